@@ -127,6 +127,10 @@ void CDravDocMacrosSite::CreateSite(IStorage* source) {
   }
 }
 
+void CDravDocMacrosSite::ForgetParent() {
+  if (site_) site_->SetParent(nullptr);
+}
+
 void CDravDocMacrosSite::ReleaseSite() {
   if (site_) site_->InternalRelease();
   site_ = nullptr;

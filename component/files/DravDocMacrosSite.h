@@ -137,6 +137,11 @@ class CDravDocMacrosSite {
   // d (1).
   static std::u16string MakeOlderStreamName(uint16_t a, uint16_t b, uint16_t c, uint8_t d);
 
+  // The engine lets go of its parent. The parent ("Document") is the
+  // document that holds this site, so while the engine keeps it neither
+  // can go: the document calls this when it is closed.
+  void ForgetParent();
+
  private:
   // Replaces the site by a new one, loaded from source when given, whose
   // engine's parent is "Document".

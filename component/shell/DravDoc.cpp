@@ -287,7 +287,7 @@ void CDravDoc::ReleaseData() {
   if (ownsPageSet_) FreePageSet(&pageSet_);
   if (scratchCreated_) FreePageSet(&scratchPageSet_);
   scratchCreated_ = false;
-  if (memberState_.workPageSetCreated) FreePageSet(&memberState_.workPageSet);
+  // The work page set is the scratch page set, freed above.
   memberState_.workPageSetCreated = false;
   for (uint32_t* table : {&assistLineTable_, &viewObjectTable_}) {
     if (*table) MiscBlockFree(*table);
@@ -313,11 +313,12 @@ int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backP
   return 1;
 }
 
+// The page set parts controls are handed (WorkWMM) is the scratch page set
+// the part pastes (2051, 2052) and the reference commands read: a part a
+// control loads there is the part they place.
 const shared::PageSetRecord& CDravDoc::GetWorkPageSet() {
-  if (!memberState_.workPageSetCreated) {
-    CreatePageSet(&memberState_.workPageSet, 1, 0);
-    memberState_.workPageSetCreated = true;
-  }
+  GetScratchPageSet(&memberState_.workPageSet, 0);
+  memberState_.workPageSetCreated = true;
   return memberState_.workPageSet;
 }
 

@@ -873,8 +873,8 @@ class CDravDoc : public COleUtlDoc,
   // What the object-model members keep per document (DravDocMembers*.cpp).
   DravDocMemberState& MemberState() { return memberState_; }
   const DravDocMemberState& MemberState() const { return memberState_; }
-  // The work page set, made on first request (one page, no background
-  // pages) and freed with the document's data.
+  // The work page set: the scratch page set (GetScratchPageSet), made on
+  // first request and freed with the document's data.
   const shared::PageSetRecord& GetWorkPageSet();
 
   // Container (ambient) queries through the custom ambient interface.

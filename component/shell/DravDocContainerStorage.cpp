@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/DravDocMacrosSite.h"
 #include "shell/ContainerStreams.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
@@ -452,6 +453,9 @@ int CDravDoc::OpenRenderingView() {
 
 HRESULT CDravDoc::CloseControl() {
   RemoveServerItems();
+  // The macro engine holds the document as its parent: a closed document
+  // must not be kept alive (and the component loaded) by its own engine.
+  if (macros_) macros_->ForgetParent();
   SetActiveView(nullptr);
   return COleUtlDoc::CloseControl();
 }

@@ -44,6 +44,7 @@ struct DravDocMemberState {
   bool dravik = false;
   // Set by Load, xbwLoad, xbwOpen and the unembedded SaveAs and Save.
   bool fileCommand = false;
+  // The handles of the work page set (the scratch page set) once given out.
   shared::PageSetRecord workPageSet{};
   bool workPageSetCreated = false;
 };

@@ -92,6 +92,27 @@ class ControlHolder : public CWnd {
 
 }  // namespace
 
+CHiddenPartsControl::CHiddenPartsControl() = default;
+CHiddenPartsControl::~CHiddenPartsControl() {
+  // The control goes before the window that holds it.
+  control_.reset();
+  holder_.reset();
+}
+
+bool CHiddenPartsControl::Open(const char16_t* path) {
+  auto holder = std::make_unique<ControlHolder>();
+  auto control = std::make_unique<CBWparts>();
+  if (!holder->Make() ||
+      !control->Create(nullptr, u"", WS_VISIBLE, CRect(), holder.get(), kHiddenPartsControlId)) {
+    return false;
+  }
+  holder_ = std::move(holder);
+  control_ = std::move(control);
+  control_->SetShort14(kPartsControlUse);
+  control_->SetText1(path);
+  return true;
+}
+
 bool SetPendingPartsMacroSource(const char16_t* path, int16_t partNumber) {
   if (!path || !*path || partNumber == 0) return false;
   // A path cut to fit would name another file: it is refused whole.
@@ -133,15 +154,10 @@ void OnPasteParts() {
   const PendingPart part = std::exchange(pending, PendingPart{});
   const CApplicationProxy application;
   application.SetActive(true);
-  ControlHolder holder;
-  CBWparts control;
-  if (!holder.Make() ||
-      !control.Create(nullptr, u"", WS_VISIBLE, CRect(), &holder, kHiddenPartsControlId)) {
-    return;
-  }
+  CHiddenPartsControl hidden;
   try {
-    control.SetShort14(kPartsControlUse);
-    control.SetText1(part.path.c_str());
+    if (!hidden.Open(part.path.c_str())) return;
+    CBWparts& control = hidden.Control();
     if (!IsInplaceServer()) {
       if (!CopyPartMacrosToDocument(control, part.number, kFigureMacroKind)) return;
       CopyPartMacrosToDocument(control, part.number, kEditMacroKind);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "../proxies/AxControlWrapper.h"
 
@@ -43,5 +44,24 @@ void OnPasteParts();
 // count of entries is reported (ReportPartsError) and answers false; a
 // framework exception ends the copy silently.
 bool CopyPartMacrosToDocument(CBWparts& control, int32_t partNumber, int16_t kind);
+
+// A parts control nobody sees, under the main window, for reading a parts
+// file and handing its parts to the document; gone with the object.
+class CHiddenPartsControl {
+ public:
+  CHiddenPartsControl();
+  ~CHiddenPartsControl();
+  CHiddenPartsControl(const CHiddenPartsControl&) = delete;
+  CHiddenPartsControl& operator=(const CHiddenPartsControl&) = delete;
+
+  // Makes the control in ordinary use (ControlMode 2) on the parts file
+  // path; false when it cannot be made.
+  bool Open(const char16_t* path);
+  CBWparts& Control() { return *control_; }
+
+ private:
+  std::unique_ptr<CWnd> holder_;
+  std::unique_ptr<CBWparts> control_;
+};
 
 }  // namespace core

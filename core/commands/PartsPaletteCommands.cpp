@@ -62,6 +62,9 @@ constexpr short kFigureMacroEntry = 1;
 constexpr short kEditMacroEntry = 2;
 constexpr int32_t kFigureMacroKind = 2;
 constexpr int32_t kEditMacroKind = 3;
+// ControlMode: ordinary use, and loading a part into the work page set.
+constexpr short kOrdinaryControlUse = 2;
+constexpr short kLoadIntoWorkPageSet = 4;
 
 // The view layouts of SetPartsViewStyle: properties 12 and 10 by style.
 struct ViewLayout {
@@ -156,15 +159,39 @@ bool WriteSelectionMacros(CBWparts& control, int32_t part) {
   return true;
 }
 
-// A part of the stock parts file called from the clip window's list: the
-// part is named for the macros that follow its paste, then the component
-// pastes it at once.
-// Not built yet: waits for the list dialog's parts control, which hands
-// the part's figures and centres to the document's work page set first.
+// Loads part of the parts file path into the document's work page set
+// through a hidden parts control, from which the component's paste takes
+// it. False after a control error (reported) or without a control.
+bool TransferPartToWorkPageSet(const char16_t* path, int16_t part) {
+  CHiddenPartsControl hidden;
+  try {
+    if (!hidden.Open(path)) return false;
+    CBWparts& control = hidden.Control();
+    CDocumentProxy().InitWorkWMM();
+    PassWorkArea(control);
+    LONG cell = 0;
+    control.SetShort14(kLoadIntoWorkPageSet);
+    control.Method27(&cell, part);
+    control.SetShort14(kOrdinaryControlUse);
+    ReportControlError(cell);
+    return cell == 0;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+// A part of the stock parts file called from the clip window's list: its
+// figures go into the document's work page set, the part is named for the
+// macros that follow its paste, then the component pastes it at once.
+// Not built yet: the part's centres and record 83's placing values are
+// not put on the edit setup before the paste (the parts control stand-in
+// keeps no centres).
 void CallStockPart(int16_t part) {
   shared::CScriptString paletteFile;
   shared::CScriptString partsFile;
   GetStockFilePaths(paletteFile, partsFile);
+  if (!TransferPartToWorkPageSet(partsFile.Text(), part)) return;
   if (!SetPendingPartsMacroSource(partsFile.Text(), part)) return;
   ExecuteCommandNumberReporting(kPastePartMethod);
 }

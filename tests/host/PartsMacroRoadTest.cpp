@@ -1,20 +1,25 @@
-// A part called from the clip window's list brings its macros, as the host
-// sees it: command 3555 through DRAV_STDFUNCTION runs the list dialog, the
-// user calls part 1 of the stock parts file, the core names that part and
-// has the document paste it (2051); the document's paste event, passed on
-// by the host as it passes every component event, makes the core copy the
-// part's figure macro into the document's macros and run its paste
-// statement through the macro execution library.
+// A part called from the clip window's list brings its figures and its
+// macros, as the host sees it: command 3555 through DRAV_STDFUNCTION runs
+// the list dialog, the user calls part 1 of the stock parts file, the core
+// has a parts control load that part's figures into the document's work
+// page set, names the part and has the document paste it (2051); the
+// document's paste event, passed on by the host as it passes every
+// component event, makes the core copy the part's figure macro into the
+// document's macros and run its paste statement through the macro
+// execution library.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ClipWindowListEditDialog.h"
 #include "HostRoad.h"
 #include "TestSupport.h"
+#include "bwfdm/FdmSample.h"
+#include "bwfdm/FdmStore.h"
 #include "outside/MacroEngine.h"
 #include "outside/MacroHostObjects.h"
 #include "outside/PartsControl.h"
@@ -61,7 +66,6 @@ class PartsMacroRoad : public hosttest::RoadTest {
     state_.Reset([] { RegDeleteValueKey(); });
     ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kSetupFolderKey, kCommonProfileValue,
                                     win::WindowsPathFromLinux(folder_) + u"\\"));
-    WriteStockFile();
   }
 
   static void RegDeleteValueKey() {
@@ -72,9 +76,9 @@ class PartsMacroRoad : public hosttest::RoadTest {
     }
   }
 
-  // The stock parts file: part 1 carries the figure macro M1 and a paste
-  // statement.
-  void WriteStockFile() const {
+  // The stock parts file: part 1 carries the figures, the figure macro M1
+  // and a paste statement.
+  void WriteStockFile(std::vector<std::vector<uint8_t>> figures) const {
     outside::PartsFile file;
     file.title = "Clips";
     outside::PartRecord part;
@@ -82,6 +86,7 @@ class PartsMacroRoad : public hosttest::RoadTest {
     part.macros = {{outside::kFigureMacroKind, "M1", "MsgBox \"door\""}};
     part.pasteFlags = outside::kPastePresent;
     part.pasteText = "Call Greet";
+    part.figures = std::move(figures);
     file.parts = {part};
     const std::vector<uint8_t> bytes = outside::WritePartsFile(file).value();
     std::ofstream(folder_ + "/" + kStockPartsFileName, std::ios::binary)
@@ -125,6 +130,22 @@ class PartsMacroRoad : public hosttest::RoadTest {
     return count;
   }
 
+  // The kinds of the figures on the road's page, in page order.
+  static std::vector<int> PageKinds() {
+    HFDM store = nullptr;
+    FDMPAGESET pageSet{};
+    int page = 0;
+    std::vector<int> kinds;
+    if (!BwFdmSamplePage(&store, &pageSet, &page)) return kinds;
+    const int count = FdmGetFigureCount(store, &pageSet, page);
+    for (int n = 0; n < count; ++n) {
+      int kind = -1, size = 0;
+      FdmGetFigureInfo(store, &pageSet, page, n, &kind, &size);
+      kinds.push_back(kind);
+    }
+    return kinds;
+  }
+
   std::string folder_;
   outside::MacroHostRecorder recorder_;
   std::unique_ptr<outside::PartsControlClass> parts_;
@@ -134,7 +155,7 @@ class PartsMacroRoad : public hosttest::RoadTest {
 // fires the paste event for the first selected figure.
 constexpr UINT kPartsInsertedCommand = 32788;
 
-TEST_F(PartsMacroRoad, ACalledPartBringsItsFigureMacroAndRunsItsPasteStatementOnce) {
+TEST_F(PartsMacroRoad, ACalledPartPlacesItsFiguresBringsItsMacroAndRunsItsStatementOnce) {
   int listShown = 0;
   BwSetDialogResponder([&listShown](CDialog& dialog) -> INT_PTR {
     if (dialog.GetTemplateId() != core::kClipWindowListEditDialogId) return IDCANCEL;
@@ -149,12 +170,19 @@ TEST_F(PartsMacroRoad, ACalledPartBringsItsFigureMacroAndRunsItsPasteStatementOn
     return IDOK;
   });
   state_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
-  host::HostCore core(u"/NOLOGO");
+  std::optional<host::HostCore> host(std::in_place, u"/NOLOGO");
+  host::HostCore& core = *host;
   const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
   ASSERT_NE(road.drawing, nullptr);
   const HWND view = GetWindow(road.window, GW_CHILD);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(DocumentMacroScript(road.drawing, u"M1").empty());
+  // The part is the sample's first figure (a line), kept in the file.
+  const std::vector<std::vector<uint8_t>> page = hosttest::PageFigures();
+  const std::vector<int> kindsBefore = PageKinds();
+  ASSERT_FALSE(page.empty());
+  ASSERT_EQ(kindsBefore.size(), page.size());
+  WriteStockFile({page.front()});
   int pasteEvents = 0;
   core.ObserveComponentEvents(
       [&pasteEvents](host::ControlSite&, std::u16string_view name, DISPPARAMS&) {
@@ -162,23 +190,22 @@ TEST_F(PartsMacroRoad, ACalledPartBringsItsFigureMacroAndRunsItsPasteStatementOn
       });
   recorder_.Clear();
 
-  // The part is named and the document asked to paste it (2051).
+  // The part is loaded, named and pasted (2051), whose view command then
+  // fires the paste event.
   EXPECT_EQ(hosttest::StandardFunction(kClipWindowListCommand), kCommandDone);
   hosttest::PumpMessages();
   EXPECT_EQ(listShown, 1);
-  EXPECT_EQ(Count(recorder_.Log(), kStatementCall), 0u);
-  // Not built yet: the document pastes from a page set other than the one
-  // the parts control fills, so this paste finds nothing to place (the
-  // document's failure is shown) and posts no view command. The view's
-  // command after a paste stands in for it, on the figures selected as a
-  // pasted part is.
-  ASSERT_GT(hosttest::SelectAllFigures(road.drawing), 0);
-  const size_t shownBefore = boxes.size();
-  SendMessageW(view, WM_COMMAND, kPartsInsertedCommand, 0);
-  hosttest::PumpMessages();
   EXPECT_EQ(pasteEvents, 1);
-  // The part's file was read and its macro stored without a message.
-  EXPECT_EQ(boxes.size(), shownBefore);
+  // The part's figure is on the page, read back from the store, and
+  // nothing was reported: the file was read, the figure placed and the
+  // macro stored without a message.
+  std::vector<int> kindsAfter = PageKinds();
+  ASSERT_EQ(kindsAfter.size(), kindsBefore.size() + 1);
+  EXPECT_EQ(kindsAfter.back(), kindsBefore.front());
+  const std::vector<std::vector<uint8_t>> placed = hosttest::PageFigures();
+  ASSERT_EQ(placed.size(), page.size() + 1);
+  EXPECT_EQ(placed.back().size(), page.front().size());
+  EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
   EXPECT_EQ(DocumentMacroScript(road.drawing, u"M1"), u"MsgBox \"door\"");
   const std::u16string log = recorder_.Log();
   EXPECT_EQ(Count(log, kStatementCall), 1u) << std::string(log.begin(), log.end());
@@ -186,13 +213,22 @@ TEST_F(PartsMacroRoad, ACalledPartBringsItsFigureMacroAndRunsItsPasteStatementOn
 
   // Nothing stays pending: the next paste event (of a part the core did
   // not name) reads no parts file and runs no statement.
+  ASSERT_GT(hosttest::SelectAllFigures(road.drawing), 0);
   SendMessageW(view, WM_COMMAND, kPartsInsertedCommand, 0);
   hosttest::PumpMessages();
   EXPECT_EQ(pasteEvents, 2);
   EXPECT_EQ(parts_->Made().size(), controlsMade);
   EXPECT_EQ(Count(recorder_.Log(), kStatementCall), 1u);
+  EXPECT_EQ(PageKinds().size(), kindsAfter.size());
 
   hosttest::EndRoadDocument(core, road.drawing);
+  // The document's macro engine, made for the part's macro, held the
+  // document as its parent: once the host has let the document go,
+  // nothing keeps the component loaded.
+  host.reset();
+  hosttest::PumpMessages();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandleW(u"BWDRAV11.dll"), nullptr) << "the component stays loaded";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "outside/PartsFile.h"
@@ -17,6 +18,11 @@ namespace outside {
 namespace {
 
 constexpr DISPID kFileId = 1;
+constexpr DISPID kControlModeId = 14;
+constexpr DISPID kAttachWorkPageSetId = 17;
+constexpr DISPID kWorkPageId = 18;
+constexpr DISPID kWorkPageNumbersId = 21;
+constexpr DISPID kTransferPartId = 27;
 constexpr DISPID kRedrawId = 29;
 constexpr DISPID kRenameId = 32;
 constexpr DISPID kHasMacroId = 40;
@@ -33,6 +39,25 @@ constexpr DISPID kEntryCountId = 74;
 constexpr DISPID kEntryTextId = 75;
 constexpr DISPID kConvertId = 76;
 constexpr char16_t kCurrentExtension[] = u".ptm";
+// ControlMode 4: TransferPart loads the part into the work page set.
+constexpr LONG kLoadIntoWorkPageSet = 4;
+// A figure entry of the store's entry layout: u32 length, u8 mark, three
+// zero bytes, the record, zero bytes up to a multiple of 4.
+constexpr size_t kEntryHead = 8;
+
+// The part's figures as the store's page entries, unmarked.
+std::vector<uint8_t> FigureEntries(const PartRecord& part) {
+  std::vector<uint8_t> entries;
+  for (const std::vector<uint8_t>& record : part.figures) {
+    const size_t at = entries.size();
+    entries.resize(at + kEntryHead + ((record.size() + 3) & ~size_t{3}), 0);
+    const auto length = static_cast<uint32_t>(record.size());
+    for (size_t i = 0; i < 4; ++i) entries[at + i] = static_cast<uint8_t>(length >> (8 * i));
+    std::copy(record.begin(), record.end(),
+              entries.begin() + static_cast<ptrdiff_t>(at + kEntryHead));
+  }
+  return entries;
+}
 
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -147,6 +172,7 @@ class PartsControl final
   // Answers the members that need a part; error is the code for the cell.
   void AnswerPartMember(DISPID id, const Call& call, VARIANT* result, LONG& error);
   LONG Rename(LONG number, const std::u16string& name);
+  LONG TransferPart(LONG number);
   LONG Convert(const std::u16string& oldPath);
 
   std::u16string file_;
@@ -155,6 +181,9 @@ class PartsControl final
   ULONG redraws_ = 0;
   std::map<DISPID, LONG> kept_;
   std::map<DISPID, VARIANT> keptValues_;  // each owned
+  // The work page set handed over (AttachWorkPageSet) and its page.
+  std::optional<FDMPAGESET> workPageSet_;
+  LONG workPage_ = 0;
 
  public:
   ~PartsControl() override {
@@ -208,6 +237,23 @@ HRESULT PartsControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
     ++redraws_;
     return S_OK;
   }
+  if (id == kAttachWorkPageSetId) {
+    // Four block handles; any zero one names no page set.
+    FDMPAGESET set{};
+    bool whole = call.args.size() == 4;
+    for (size_t i = 0; whole && i < 4; ++i) {
+      set.blocks[i] = static_cast<uint32_t>(call.Long(i));
+      whole = set.blocks[i] != 0;
+    }
+    workPageSet_ = whole ? std::optional<FDMPAGESET>(set) : std::nullopt;
+    SetBool(result, whole);
+    return S_OK;
+  }
+  if (id == kWorkPageId) {
+    workPage_ = call.Long(0);
+    return S_OK;
+  }
+  if (id == kWorkPageNumbersId) return S_OK;
   if (id == kCheckFileId) {
     SetLong(result, call.args.empty() || Load(WideOf(*call.args[0])).error != 0 ? -1 : 0);
     return S_OK;
@@ -254,6 +300,9 @@ HRESULT PartsControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
       } else if (error == 0) {
         SetLong(result, partNumber_);
       }
+      break;
+    case kTransferPartId:
+      error = TransferPart(call.Long(0));
       break;
     case kRenameId:
       error = Rename(call.Long(0), call.args.size() > 1 ? WideOf(*call.args[1]) : u"");
@@ -337,6 +386,26 @@ LONG PartsControl::Rename(LONG number, const std::u16string& name) {
   if (!bytes || !WriteBytes(loaded_.linuxPath, *bytes)) return kPartsFileNotWritten;
   loaded_.file = std::move(changed);
   return 0;
+}
+
+LONG PartsControl::TransferPart(LONG number) {
+  if (loaded_.error != 0) return loaded_.error;
+  const PartRecord* part = Part(number);
+  if (!part) return kNoSuchPart;
+  if (ShortProperty(kControlModeId) != kLoadIntoWorkPageSet) {
+    partNumber_ = number;
+    return 0;
+  }
+  if (!workPageSet_) return kWorkPageSetRefused;
+  // The page set's blocks hold all of it: any store handle writes them.
+  HFDM store = FdmCreateStore();
+  const std::vector<uint8_t> entries = FigureEntries(*part);
+  const bool put = store && FdmClearPage(store, &*workPageSet_, workPage_) &&
+                   FdmAppendPageEntries(store, &*workPageSet_, workPage_, entries.data(),
+                                        static_cast<uint32_t>(entries.size()),
+                                        static_cast<int>(part->figures.size()));
+  if (store) FdmDestroyStore(store);
+  return put ? 0 : kWorkPageSetRefused;
 }
 
 LONG PartsControl::Convert(const std::u16string& oldPath) {

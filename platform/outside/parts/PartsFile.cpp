@@ -62,7 +62,10 @@ class ByteWriter {
     const size_t at = Grow(4);
     win::PutU32LE(bytes_.data() + at, v);
   }
-  void Bytes(const std::string& text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+  template <typename Range>
+  void Bytes(const Range& text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+  }
   std::vector<uint8_t> Take() { return std::move(bytes_); }
 
  private:
@@ -76,7 +79,7 @@ class ByteWriter {
 // Macro texts are bounded only by the file itself.
 constexpr size_t kTextLimit = UINT32_MAX;
 
-bool ReadPart(ByteReader& in, PartRecord& part) {
+bool ReadPart(ByteReader& in, uint16_t version, PartRecord& part) {
   part.name = in.Text(in.U16(), kPartNameLimit);
   const uint16_t entries = in.U16();
   if (entries > kMacroEntryLimit) return false;
@@ -90,22 +93,37 @@ bool ReadPart(ByteReader& in, PartRecord& part) {
   }
   part.pasteFlags = in.U16();
   part.pasteText = in.Text(in.U32(), kTextLimit);
+  if (version == kPartsFileFirstVersion || in.Failed()) return !in.Failed();
+  const uint16_t figures = in.U16();
+  if (figures > kPartFigureLimit) return false;
+  for (uint16_t i = 0; i < figures && !in.Failed(); ++i) {
+    const uint32_t length = in.U32();
+    if (length < kFigureRecordMinimum) return false;
+    const std::string record = in.Text(length, kFigureRecordLimit);
+    part.figures.emplace_back(record.begin(), record.end());
+  }
   return !in.Failed();
+}
+
+bool KnownVersion(uint16_t version) {
+  return version == kPartsFileFirstVersion || version == kPartsFileVersion;
 }
 
 }  // namespace
 
 std::optional<PartsFile> ReadPartsFile(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
-  if (!in.Magic() || in.U16() != kPartsFileVersion) return std::nullopt;
+  if (!in.Magic()) return std::nullopt;
   PartsFile file;
+  file.version = in.U16();
+  if (!KnownVersion(file.version)) return std::nullopt;
   file.formatIndex = in.U16();
   file.title = in.Text(in.U16(), kPartsTitleLimit);
   const uint16_t count = in.U16();
   if (in.Failed() || count > kPartsCountLimit) return std::nullopt;
   for (uint16_t i = 0; i < count; ++i) {
     PartRecord part;
-    if (!ReadPart(in, part)) return std::nullopt;
+    if (!ReadPart(in, file.version, part)) return std::nullopt;
     file.parts.push_back(std::move(part));
   }
   if (!in.AtEnd()) return std::nullopt;
@@ -113,12 +131,13 @@ std::optional<PartsFile> ReadPartsFile(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> WritePartsFile(const PartsFile& file) {
-  if (file.title.size() > kPartsTitleLimit || file.parts.size() > kPartsCountLimit) {
+  if (!KnownVersion(file.version) || file.title.size() > kPartsTitleLimit ||
+      file.parts.size() > kPartsCountLimit) {
     return std::nullopt;
   }
   ByteWriter out;
   out.Bytes(std::string(kMagic, sizeof kMagic));
-  out.U16(kPartsFileVersion);
+  out.U16(file.version);
   out.U16(file.formatIndex);
   out.U16(static_cast<uint16_t>(file.title.size()));
   out.Bytes(file.title);
@@ -142,6 +161,19 @@ std::optional<std::vector<uint8_t>> WritePartsFile(const PartsFile& file) {
     out.U16(part.pasteFlags);
     out.U32(static_cast<uint32_t>(part.pasteText.size()));
     out.Bytes(part.pasteText);
+    if (file.version == kPartsFileFirstVersion) {
+      if (!part.figures.empty()) return std::nullopt;
+      continue;
+    }
+    if (part.figures.size() > kPartFigureLimit) return std::nullopt;
+    out.U16(static_cast<uint16_t>(part.figures.size()));
+    for (const std::vector<uint8_t>& record : part.figures) {
+      if (record.size() < kFigureRecordMinimum || record.size() > kFigureRecordLimit) {
+        return std::nullopt;
+      }
+      out.U32(static_cast<uint32_t>(record.size()));
+      out.Bytes(record);
+    }
   }
   return out.Take();
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../bwfdm/RecordBuilder.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "VariantArgs.h"
+#include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"
 #include "outside/PartsControl.h"
 #include "outside/PartsFile.h"
@@ -213,6 +215,72 @@ TEST_F(PartsControlTest, ConvertWritesAPtmFileOfTheSameTitleBeside) {
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/old.ptm"));
   PutFile(win::WindowsPathFromLinux(folder_ + "/old.ptm"));
   EXPECT_EQ(LongAnswer(74, DISPATCH_METHOD, {Long(1)}), 2);
+}
+
+// TransferPart in ControlMode 4 replaces the figures of the attached work
+// page set's page with the part's, which the document then reads through
+// its own store; in mode 2 it only makes the part the current one.
+TEST_F(PartsControlTest, TransferPartPutsThePartsFiguresIntoTheWorkPageSet) {
+  HFDM store = FdmCreateStore();
+  FDMPAGESET work{};
+  ASSERT_EQ(FdmCreatePageSet(store, &work, 3, 0), 1);
+  state_.AtEnd([store] { FdmDestroyStore(store); });
+  const fdmtest::Rec line = fdmtest::Line(0, 0, 500, 500);
+  const fdmtest::Rec point = fdmtest::Point(7, 9);
+  outside::PartsFile file = Sample();
+  file.parts[0].figures = {line.bytes, point.bytes};
+  PutFile(WriteFile("a.ptm", file));
+  constexpr SHORT kWorkPage = 1;
+  // A figure left from before goes.
+  ASSERT_EQ(FdmSelectEditPage(store, &work, kWorkPage), 1);
+  ASSERT_EQ(FdmAppendFigure(store, fdmtest::Point(1, 1).data()), 1);
+  auto pageFigures = [&] {
+    std::vector<std::vector<uint8_t>> figures;
+    const int count = FdmGetFigureCount(store, &work, kWorkPage);
+    for (int n = 0; n < count; ++n) {
+      int kind = 0, size = 0;
+      FdmGetFigureInfo(store, &work, kWorkPage, n, &kind, &size);
+      std::vector<uint8_t> bytes(static_cast<size_t>(size));
+      FdmReadPageFigure(store, &work, kWorkPage, n, bytes.data(), size, FDM_PART_WHOLE, nullptr);
+      figures.push_back(bytes);
+    }
+    return figures;
+  };
+
+  // Not attached yet: refused, nothing changes.
+  Call(14, DISPATCH_PROPERTYPUT, {Short(4)}, false);
+  Call(27, DISPATCH_METHOD, {Short(1)});
+  EXPECT_EQ(error_, outside::kWorkPageSetRefused);
+  EXPECT_EQ(pageFigures().size(), 1u);
+
+  EXPECT_EQ(
+      LongAnswer(17, DISPATCH_METHOD,
+                 {Long(static_cast<LONG>(work.blocks[0])), Long(static_cast<LONG>(work.blocks[1])),
+                  Long(static_cast<LONG>(work.blocks[2])), Long(static_cast<LONG>(work.blocks[3]))},
+                 false),
+      -1);
+  Call(21, DISPATCH_METHOD, {Short(1), Short(0)}, false);
+  Call(18, DISPATCH_METHOD, {Short(kWorkPage)}, false);
+  Call(27, DISPATCH_METHOD, {Short(3)});
+  EXPECT_EQ(error_, outside::kNoSuchPart);
+  EXPECT_EQ(pageFigures().size(), 1u);
+  Call(27, DISPATCH_METHOD, {Short(1)});
+  EXPECT_EQ(error_, 0);
+  const std::vector<std::vector<uint8_t>> figures = pageFigures();
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(figures[0].size(), line.bytes.size());
+  EXPECT_EQ(std::vector<uint8_t>(figures[0].begin() + 16, figures[0].end()),
+            std::vector<uint8_t>(line.bytes.begin() + 16, line.bytes.end()));
+  EXPECT_EQ(std::vector<uint8_t>(figures[1].begin() + 16, figures[1].end()),
+            std::vector<uint8_t>(point.bytes.begin() + 16, point.bytes.end()));
+
+  // In ordinary use the part becomes the current one; the page keeps its
+  // figures.
+  Call(14, DISPATCH_PROPERTYPUT, {Short(2)}, false);
+  Call(27, DISPATCH_METHOD, {Short(2)});
+  EXPECT_EQ(error_, 0);
+  EXPECT_EQ(LongAnswer(56, DISPATCH_PROPERTYGET, {}), 2);
+  EXPECT_EQ(pageFigures().size(), 2u);
 }
 
 TEST_F(PartsControlTest, OtherSettingsAreKeptAsPut) {

@@ -20,6 +20,7 @@ PartsFile SampleFile() {
                   {outside::kEditMacroKind, "E1", "Beep"}};
   first.pasteFlags = outside::kPastePresent | outside::kPasteOldFormat;
   first.pasteText = "Run \"M1\"";
+  first.figures = {{1, 2, 3, 4, 5}, {6}};
   PartRecord second;
   second.name = "Box";
   file.parts = {first, second};
@@ -39,17 +40,90 @@ TEST(PartsFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read.parts[0].macros[0].text, "Sub Main\r\nEnd Sub");
   EXPECT_EQ(read.parts[0].pasteFlags, outside::kPastePresent | outside::kPasteOldFormat);
   EXPECT_EQ(read.parts[0].pasteText, "Run \"M1\"");
+  EXPECT_EQ(read.parts[0].figures, SampleFile().parts[0].figures);
   EXPECT_EQ(read.parts[1].name, "Box");
   EXPECT_TRUE(read.parts[1].macros.empty());
+  EXPECT_TRUE(read.parts[1].figures.empty());
 }
 
 TEST(PartsFile, TheHeaderHasItsFixedLayout) {
   PartsFile file;
+  file.version = outside::kPartsFileFirstVersion;
   file.formatIndex = 2;
   file.title = "T";
   const std::vector<uint8_t> bytes = outside::WritePartsFile(file).value();
   const std::vector<uint8_t> expected = {'B', 'W', 'P', 'T', 1, 0, 2, 0, 1, 0, 'T', 0, 0};
   EXPECT_EQ(bytes, expected);
+}
+
+// Version 2 puts each part's figures after its paste macro; a version 1
+// file keeps the first layout, so it reads and writes back unchanged, and
+// cannot carry figures.
+TEST(PartsFile, FiguresFollowThePasteMacroFromVersionTwo) {
+  PartsFile file;
+  file.title = "T";
+  PartRecord part;
+  part.figures = {{0xAA, 0xBB}};
+  file.parts = {part};
+  const std::vector<uint8_t> expected = {
+      'B', 'W', 'P', 'T', 2, 0, 0,    0,   1, 0, 'T', 1, 0,  // head, one part
+      0,   0,   0,   0,                                      // no name, no entries
+      0,   0,   0,   0,   0, 0,                              // no paste macro
+      1,   0,   2,   0,   0, 0, 0xAA, 0xBB};                 // one figure of 2 bytes
+  EXPECT_EQ(outside::WritePartsFile(file).value(), expected);
+
+  const std::vector<uint8_t> first = {'B', 'W', 'P', 'T', 1, 0, 0, 0, 1, 0, 'T', 1,
+                                      0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0};
+  const PartsFile old = outside::ReadPartsFile(first).value();
+  EXPECT_EQ(old.version, outside::kPartsFileFirstVersion);
+  ASSERT_EQ(old.parts.size(), 1u);
+  EXPECT_EQ(outside::WritePartsFile(old).value(), first);
+  file.version = outside::kPartsFileFirstVersion;
+  EXPECT_FALSE(outside::WritePartsFile(file).has_value());
+}
+
+TEST(PartsFile, FigureLengthsAreChecked) {
+  // In the file above the figure count lies at 23, the one figure's
+  // length at 25.
+  PartsFile file;
+  file.title = "T";
+  PartRecord part;
+  part.figures = {{0xAA, 0xBB}};
+  file.parts = {part};
+  const std::vector<uint8_t> good = outside::WritePartsFile(file).value();
+  ASSERT_TRUE(outside::ReadPartsFile(good).has_value());
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  };
+  const Case cases[] = {
+      {"an empty figure", 25, 0},
+      {"a figure past the end", 25, 3},
+      {"a figure over the largest record", 27, 0x70},  // 0x700002 bytes
+      {"more figures than there are", 23, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    bytes[c.at] = c.value;
+    EXPECT_FALSE(outside::ReadPartsFile(bytes).has_value());
+  }
+  // The largest record is written and read; one byte more is neither.
+  part.figures = {std::vector<uint8_t>(outside::kFigureRecordLimit, 7)};
+  file.parts = {part};
+  const std::vector<uint8_t> largest = outside::WritePartsFile(file).value();
+  EXPECT_TRUE(outside::ReadPartsFile(largest).has_value());
+  part.figures.front().push_back(7);
+  file.parts = {part};
+  EXPECT_FALSE(outside::WritePartsFile(file).has_value());
+  std::vector<uint8_t> longer = largest;
+  longer[25] += 1;
+  longer.push_back(7);
+  EXPECT_FALSE(outside::ReadPartsFile(longer).has_value());
+  part.figures = {{}};
+  file.parts = {part};
+  EXPECT_FALSE(outside::WritePartsFile(file).has_value()) << "an empty figure";
 }
 
 TEST(PartsFile, EveryTruncatedFileIsRefused) {
@@ -71,7 +145,7 @@ TEST(PartsFile, DamagedFilesAreRefused) {
   // part's first entry kind at 8 + 2 + 8 + 2 + 2 + 5 + 2 = 29.
   const Case cases[] = {
       {"magic", 0, 'X'},
-      {"version", 4, 2},
+      {"version", 4, 3},
       {"entry kind", 29, 3},
       {"title length over its limit", 8, 200},
   };

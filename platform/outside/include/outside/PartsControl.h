@@ -22,10 +22,16 @@
 //   58 get (kind, part) the text of the part's first macro of kind
 //   47 (kind, part)     0 when that text is in the old dialect, else 1
 //   32 (part, name)     renames the part and writes the file
+//   27 (part)           TransferPart: with ControlMode (14) 4, replaces the
+//                       figures of the work page set's page with the part's;
+//                       else makes it the current part
 //   76 (path)           converts the old parts file at path into one of the
 //                       same title with the extension ".ptm" beside it
 // Without an error cell: 49 (path) answers -1 when that file is no
-// readable parts file, else 0; 29 (n) asks for a redraw (counted). Any
+// readable parts file, else 0; 29 (n) asks for a redraw (counted); 17
+// (four block handles) AttachWorkPageSet answers TRUE and keeps the page
+// set unless a handle is 0; 18 (page) SetWorkPage keeps the page the
+// figures go to; 21 SetWorkPageNumbers is taken and not needed. Any
 // other property put is kept and given back by its get, as a standard
 // control keeps its settings.
 #pragma once
@@ -48,6 +54,9 @@ inline constexpr LONG kPartsFileBroken = 0x02010E9C;
 inline constexpr LONG kPartsFileNotWritten = 0x02010F86;
 // The part number is not one of the file's parts.
 inline constexpr LONG kNoSuchPart = 0x02010EA2;
+// The stand-in's own: no work page set was attached, or the figure store
+// refused the part's figures there (that page is then left empty).
+inline constexpr LONG kWorkPageSetRefused = 0x02010EA3;
 
 struct IPartsControl : IDispatch {
   // The file property 1 holds (as put).
