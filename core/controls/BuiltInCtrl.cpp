@@ -6,6 +6,7 @@
 #include "com/Bstr.h"
 #include "win/Font.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -523,6 +524,21 @@ BOOL CBxBuiltInCtrl::SubclassWindow(HWND hwnd) {
   if (font) stock_.MessageFilter(WM_SETFONT, static_cast<WPARAM>(font), 0);
   stock_.AttachWindow(hwnd);
   return TRUE;
+}
+
+LRESULT CBxBuiltInListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  if (message == WM_SETFONT && wParam && hwnd) {
+    if (HDC dc = GetDC(hwnd)) {
+      HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(wParam));
+      TEXTMETRICW metrics{};
+      const BOOL measured = GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, previous);
+      ReleaseDC(hwnd, dc);
+      if (measured) ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    }
+  }
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
 }
 
 void CBxBuiltInCtrl::DoPropExchange(CPropExchange* px) {

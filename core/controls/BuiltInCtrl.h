@@ -223,7 +223,12 @@ class CBxBuiltInCtrl : public CWnd {
 
 // The list and combo pickers that live on standard list and combo boxes:
 // the same protocol on a subclassed standard window.
-class CBxBuiltInListBox : public CBxBuiltInCtrl {};
+class CBxBuiltInListBox : public CBxBuiltInCtrl {
+ public:
+  // A new font sets the item height to the font's height before the stock
+  // part takes the font.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 class CBxBuiltInComboBox : public CBxBuiltInCtrl {};
 
 // Value helpers of the control classes.

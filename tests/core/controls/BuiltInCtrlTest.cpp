@@ -9,6 +9,7 @@
 #include "ControlTestSupport.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
 
 namespace {
@@ -294,6 +295,37 @@ TEST_F(StockPartTest, TheStockFontIsRealisedForTheClientHeightOnFirstAsk) {
   ASSERT_EQ(GetObjectW(first, sizeof made, &made), static_cast<int>(sizeof made));
   EXPECT_EQ(made.lfHeight, -12);
   EXPECT_EQ(std::u16string(made.lfFaceName), u"ＭＳ ゴシック");
+}
+
+// A list picker on a standard list box measures a new font and sets its
+// item height to the font's height; the stock part then holds the font.
+TEST_F(StockPartTest, AListPickerTakesItsItemHeightFromANewFont) {
+  HWND hwnd = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80,
+                              parent_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  BWLineStyleList10 picker;
+  ASSERT_TRUE(picker.SubclassWindow(hwnd));
+  std::vector<HFONT> fonts;
+  for (LONG height : {-24L, -13L}) {
+    SCOPED_TRACE(height);
+    LOGFONTW description{};
+    description.lfHeight = height;
+    HFONT font = CreateFontIndirectW(&description);
+    ASSERT_NE(font, nullptr);
+    fonts.push_back(font);
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd, dc);
+    ASSERT_NE(metrics.tmHeight, 16);  // not the list's own default
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
+  }
+  picker.DestroyWindow();
+  for (HFONT f : fonts) DeleteObject(f);
 }
 
 TEST_F(StockPartTest, AStoringExchangeLeavesTheWindowAsItIs) {
