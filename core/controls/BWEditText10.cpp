@@ -1,10 +1,53 @@
 #include "BWEditText10.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "win/Clipboard.h"
+#include "win/GlobalMemory.h"
 
 namespace {
 constexpr std::u16string_view kBreak = u"\r\n";
 constexpr UINT EN_CHANGE = 0x0300;
+
+// Puts the text on the clipboard as Unicode text; false when the clipboard
+// could not be opened or the block not made, and then nothing changed.
+bool PutTextOnClipboard(HWND owner, std::u16string_view text) {
+  const SIZE_T bytes = (text.size() + 1) * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  if (!block) return false;
+  if (auto* data = static_cast<char16_t*>(GlobalLock(block))) {
+    std::memcpy(data, text.data(), text.size() * sizeof(char16_t));
+    GlobalUnlock(block);
+  }
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  const bool put = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+  CloseClipboard();
+  if (!put) GlobalFree(block);
+  return put;
+}
+
+// The clipboard's Unicode text, read up to its end mark but never past its
+// block; nothing when the clipboard holds none.
+std::optional<std::u16string> ClipboardText(HWND owner) {
+  if (!OpenClipboard(owner)) return std::nullopt;
+  std::optional<std::u16string> text;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    const SIZE_T units = GlobalSize(block) / sizeof(char16_t);
+    if (const auto* data = static_cast<const char16_t*>(GlobalLock(block))) {
+      SIZE_T length = 0;
+      while (length < units && data[length] != 0) ++length;
+      text.emplace(data, length);
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
 }  // namespace
 
 int CBxTextEditor::LineCount() const {
@@ -256,15 +299,19 @@ HRESULT BWEditText10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VAR
       return S_OK;
     }
     case 25:
-    case 29:
+    case 29: {
       if (editor_.locked || editor_.selLast <= editor_.selFirst) return S_OK;
-      // Not built yet: cut waits for the editor's clipboard transfer; the
-      // selection is deleted as by number 25.
+      const std::u16string_view selected =
+          std::u16string_view(editor_.text)
+              .substr(editor_.selFirst, editor_.selLast - editor_.selFirst);
+      // A cut deletes only what reached the clipboard.
+      if (id == 29 && !PutTextOnClipboard(GetSafeHwnd(), selected)) return S_OK;
       editor_.text.erase(editor_.selFirst, editor_.selLast - editor_.selFirst);
       editor_.caret = editor_.selLast = editor_.selFirst;
       editor_.changed = true;
       NotifyOwner();
       return S_OK;
+    }
     case 26:
       return S_OK;
     case 27:
@@ -282,10 +329,25 @@ HRESULT BWEditText10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VAR
       return S_OK;
     }
     case 30:
-    case 31:
-      // Not built yet: copy and paste wait for the editor's clipboard
-      // transfer.
+      if (editor_.selLast > editor_.selFirst &&
+          PutTextOnClipboard(GetSafeHwnd(),
+                             std::u16string_view(editor_.text)
+                                 .substr(editor_.selFirst, editor_.selLast - editor_.selFirst))) {
+        editor_.selFirst = editor_.caret = editor_.selLast;
+      }
       return S_OK;
+    case 31: {
+      if (!GetSafeHwnd() || editor_.locked) return S_OK;
+      const std::optional<std::u16string> pasted = ClipboardText(GetSafeHwnd());
+      if (!pasted) return S_OK;
+      editor_.text.replace(editor_.selFirst, editor_.selLast - editor_.selFirst, *pasted);
+      editor_.caret = editor_.selLast = editor_.selFirst =
+          editor_.selFirst + static_cast<LONG>(pasted->size());
+      editor_.changed = true;
+      Invalidate(TRUE);
+      NotifyOwner();
+      return S_OK;
+    }
     default:
       return DISP_E_MEMBERNOTFOUND;
   }

@@ -1,9 +1,12 @@
 #include "BuiltInCtrl.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "com/Bstr.h"
+#include "win/Font.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -138,7 +141,33 @@ IBxCtrl::IBxCtrl(CBxBuiltInCtrl* control)
       backColor_(GetSysColor(COLOR_WINDOW)),
       foreColor_(GetSysColor(COLOR_WINDOWTEXT)) {}
 
-IBxCtrl::~IBxCtrl() { DetachWindow(); }
+IBxCtrl::~IBxCtrl() {
+  DetachWindow();
+  if (realisedFont_) DeleteObject(realisedFont_);
+}
+
+HFONT IBxCtrl::RealiseFont() {
+  HWND hwnd = Window();
+  if (realisedFont_ || !hwnd || fontHolder_.sizeTenThousandths <= 0) return nullptr;
+  // The stored size in points is scaled as the control's extent (1/100 mm)
+  // maps to its client height in pixels; without an extent, 96 pixels an
+  // inch.
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const double points = fontHolder_.sizeTenThousandths / 10000.0;
+  double pixels = points * 96.0 / 72.0;
+  if (extentY_ > 0 && client.bottom > client.top) {
+    pixels = points * 2540.0 / 72.0 * (client.bottom - client.top) / extentY_;
+  }
+  LOGFONTW description{};
+  description.lfHeight = -std::max<LONG>(1, static_cast<LONG>(pixels + 0.5));
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = DEFAULT_CHARSET;
+  const std::u16string_view face = fontHolder_.face.str();
+  face.copy(description.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+  realisedFont_ = CreateFontIndirectW(&description);
+  return realisedFont_;
+}
 
 HWND IBxCtrl::Window() const { return control_->GetSafeHwnd(); }
 
@@ -356,8 +385,14 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
       if (Window()) InvalidateRect(Window(), nullptr, TRUE);
       return PassOn(message, wParam, lParam);
     case WM_GETFONT:
-      // Not built yet: the stock font is not realised from its description;
-      // the part answers the font it was given.
+      // The stock font is realised on first use and handed to the window as
+      // its font, as if the dialog had set it.
+      if (!font_) {
+        if (HFONT realised = RealiseFont()) {
+          ::SendMessageW(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(realised), 0);
+          font_ = realised;
+        }
+      }
       return reinterpret_cast<LRESULT>(font_);
     case WM_NCDESTROY:
       DetachWindow();
@@ -489,6 +524,21 @@ BOOL CBxBuiltInCtrl::SubclassWindow(HWND hwnd) {
   if (font) stock_.MessageFilter(WM_SETFONT, static_cast<WPARAM>(font), 0);
   stock_.AttachWindow(hwnd);
   return TRUE;
+}
+
+LRESULT CBxBuiltInListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  if (message == WM_SETFONT && wParam && hwnd) {
+    if (HDC dc = GetDC(hwnd)) {
+      HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(wParam));
+      TEXTMETRICW metrics{};
+      const BOOL measured = GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, previous);
+      ReleaseDC(hwnd, dc);
+      if (measured) ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    }
+  }
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
 }
 
 void CBxBuiltInCtrl::DoPropExchange(CPropExchange* px) {

@@ -148,6 +148,9 @@ class IBxCtrl {
   void PutByteAtHead(BYTE byte);
   bool RemoveQueuedChar(MSG* removed);
   bool WindowAlive() const;
+  // Makes the stock font's handle from its description once; null without
+  // a window or a size.
+  HFONT RealiseFont();
 
   CBxBuiltInCtrl* control_;
   DWORD stockProps_ = 0;
@@ -157,6 +160,7 @@ class IBxCtrl {
   COLORREF foreColor_;
   CFontDesc fontHolder_;
   HFONT font_ = nullptr;
+  HFONT realisedFont_ = nullptr;  // made by RealiseFont, deleted with the part
   CString caption_;
   DWORD eventMask_ = 0;
   DWORD buttonsDown_ = 0;
@@ -219,7 +223,12 @@ class CBxBuiltInCtrl : public CWnd {
 
 // The list and combo pickers that live on standard list and combo boxes:
 // the same protocol on a subclassed standard window.
-class CBxBuiltInListBox : public CBxBuiltInCtrl {};
+class CBxBuiltInListBox : public CBxBuiltInCtrl {
+ public:
+  // A new font sets the item height to the font's height before the stock
+  // part takes the font.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 class CBxBuiltInComboBox : public CBxBuiltInCtrl {};
 
 // Value helpers of the control classes.

@@ -25,6 +25,7 @@ struct ListState {
   std::vector<ListItem> items;
   int selection = -1;
   HFONT font = nullptr;
+  int itemHeight = 16;
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -125,6 +126,15 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
       return Valid(s, index) ? index : LB_ERR;
     case LB_GETCURSEL:
       return s.selection;
+    case LB_SETITEMHEIGHT: {
+      const auto height = static_cast<LONG>(lParam);
+      if (height < 1 || height > 255) return LB_ERR;
+      s.itemHeight = static_cast<int>(height);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return LB_OKAY;
+    }
+    case LB_GETITEMHEIGHT:
+      return s.itemHeight;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);

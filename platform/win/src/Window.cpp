@@ -47,9 +47,19 @@ std::shared_ptr<WindowClass> AddClass(const WNDCLASSEXW& wc) {
   return c;
 }
 
-// A class by name or atom; a standard control's class is registered when
-// its name is first asked for, as if the system had registered it at start.
-std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
+// A class is the module instance's own (no instance standing for the
+// program's own module) unless it was registered with CS_GLOBALCLASS or is
+// one of the standard classes.
+bool SeenByEveryInstance(const WindowClass& c) { return c.standard || (c.style & CS_GLOBALCLASS); }
+
+// A class by name or atom, looked for as the system does: first the classes
+// the given module instance registered, then the classes every instance
+// sees; a standard control's class is registered when its name is first
+// asked for, as if the system had registered it at start. A lookup without
+// an instance, where the caller does not say whose class it means, takes a
+// class of that name of any instance after those. An atom names one
+// registration, whichever instance made it.
+std::shared_ptr<WindowClass> FindClass(LPCWSTR name, HINSTANCE instance = nullptr) {
   if (!name) return nullptr;
   auto& classes = Classes().classes;
   if (reinterpret_cast<ULONG_PTR>(name) < 0x10000) {
@@ -60,12 +70,24 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     return nullptr;
   }
   std::u16string key = FoldAtomName(name);
+  std::shared_ptr<WindowClass> shared, other;
   for (auto& c : classes) {
-    if (FoldAtomName(c->name) == key) return c;
+    if (FoldAtomName(c->name) != key) continue;
+    if (c->instance == instance && !SeenByEveryInstance(*c)) return c;
+    if (SeenByEveryInstance(*c)) {
+      if (!shared) shared = c;
+    } else if (!other) {
+      other = c;
+    }
   }
+  if (shared) return shared;
   WNDCLASSEXW standard{};
-  if (StandardClassNamed(key, &standard)) return AddClass(standard);
-  return nullptr;
+  if (StandardClassNamed(key, &standard)) {
+    auto c = AddClass(standard);
+    c->standard = true;
+    return c;
+  }
+  return instance ? nullptr : other;
 }
 
 LRESULT Send(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
@@ -272,9 +294,18 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if (FindClass(wc->lpszClassName)) {
-    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-    return 0;
+  // A name is taken for an instance by its own class of that name; a class
+  // every instance sees takes the name for every instance alike.
+  std::u16string key = FoldAtomName(wc->lpszClassName);
+  WindowClass wanted;
+  wanted.style = wc->style;
+  const bool everyInstance = SeenByEveryInstance(wanted);
+  for (auto& c : Classes().classes) {
+    if (FoldAtomName(c->name) != key || c->standard) continue;
+    if (c->instance == wc->hInstance || (everyInstance && SeenByEveryInstance(*c))) {
+      SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+      return 0;
+    }
   }
   return AddClass(*wc)->atom;
 }
@@ -287,15 +318,16 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
   return RegisterClassExW(&ex);
 }
 
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-  auto c = FindClass(className);
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
+  auto c = FindClass(className, instance);
+  if (c && c->standard) return FALSE;
   if (!c) return FALSE;
   std::erase(Classes().classes, c);
   return TRUE;
 }
 
-BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc) {
-  auto c = FindClass(className);
+BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* wc) {
+  auto c = FindClass(className, instance);
   if (!c || !wc) return FALSE;
   *wc = WNDCLASSEXW{sizeof(WNDCLASSEXW), c->style,    c->proc,   0,
                     c->windowExtra,      c->instance, c->icon,   c->cursor,
@@ -306,7 +338,11 @@ BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
-  auto cls = FindClass(className);
+  auto cls = FindClass(className, instance);
+  // A window created with an instance that has no class of the name still
+  // finds one of another instance: callers pass their own module for
+  // classes the program registered under another.
+  if (!cls && instance) cls = FindClass(className);
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;

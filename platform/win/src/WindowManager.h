@@ -33,6 +33,7 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
   HICON smallIcon = nullptr;
+  bool standard = false;  // a standard control's class every process has
 };
 
 // One standard scroll bar's state.

@@ -86,8 +86,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   // while a window of another class is made, other windows may be sent
   // messages (activation), and none of them is this object's.
   WNDCLASSEXW wc{};
-  bool ownProcedure =
-      ::GetClassInfoExW(cs.hInstance, cs.lpszClass, &wc) && wc.lpfnWndProc == &AfxWndProc;
+  // The class is looked up as the window will be created: the instance's
+  // own class first, else a class of that name of another instance.
+  bool ownProcedure = (::GetClassInfoExW(cs.hInstance, cs.lpszClass, &wc) ||
+                       ::GetClassInfoExW(nullptr, cs.lpszClass, &wc)) &&
+                      wc.lpfnWndProc == &AfxWndProc;
   CWnd* outer = creating;
   creating = ownProcedure ? this : nullptr;
   HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName,

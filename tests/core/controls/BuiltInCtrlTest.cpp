@@ -7,6 +7,9 @@
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
 
 namespace {
@@ -262,6 +265,67 @@ TEST_F(StockPartTest, StockPropertiesLoadFromTheirExchange) {
   EXPECT_EQ(other.StockPart().LoadProperties(shortIn), E_FAIL);
   EXPECT_EQ(other.StockPart().ExtentX(), 2646);
   EXPECT_EQ(other.StockPart().ExtentY(), 0);
+}
+
+// WM_GETFONT realises the stored stock font once, scaled as the stored
+// extent maps to the client height (9 points over 1323 hundredths of a
+// millimetre shown in 50 pixels: 12 pixels), and hands it to the window.
+TEST_F(StockPartTest, TheStockFontIsRealisedForTheClientHeightOnFirstAsk) {
+  CTestControl control(0);
+  Make(control);
+  EXPECT_EQ(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0), 0);  // nothing stored yet
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extentX = 2646, extentY = 1323;
+  ULONG props = kStockFont;
+  CFontDesc font{CString(u"ＭＳ ゴシック"), 90000};
+  PX_Long(&store, u"_ExtentX", extentX);
+  PX_Long(&store, u"_ExtentY", extentY);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_Font(&store, u"Font", font);
+  CArchive in(out.Stored());
+  ASSERT_EQ(control.StockPart().LoadProperties(in), S_OK);
+
+  const auto first = reinterpret_cast<HFONT>(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0)), first);
+  // The window's own procedure was given the font.
+  EXPECT_EQ(reinterpret_cast<HFONT>(GetWindowLongPtrW(control.m_hWnd, GWLP_USERDATA)), first);
+  LOGFONTW made{};
+  ASSERT_EQ(GetObjectW(first, sizeof made, &made), static_cast<int>(sizeof made));
+  EXPECT_EQ(made.lfHeight, -12);
+  EXPECT_EQ(std::u16string(made.lfFaceName), u"ＭＳ ゴシック");
+}
+
+// A list picker on a standard list box measures a new font and sets its
+// item height to the font's height; the stock part then holds the font.
+TEST_F(StockPartTest, AListPickerTakesItsItemHeightFromANewFont) {
+  HWND hwnd = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80,
+                              parent_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  BWLineStyleList10 picker;
+  ASSERT_TRUE(picker.SubclassWindow(hwnd));
+  std::vector<HFONT> fonts;
+  for (LONG height : {-24L, -13L}) {
+    SCOPED_TRACE(height);
+    LOGFONTW description{};
+    description.lfHeight = height;
+    HFONT font = CreateFontIndirectW(&description);
+    ASSERT_NE(font, nullptr);
+    fonts.push_back(font);
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd, dc);
+    ASSERT_NE(metrics.tmHeight, 16);  // not the list's own default
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
+  }
+  picker.DestroyWindow();
+  for (HFONT f : fonts) DeleteObject(f);
 }
 
 TEST_F(StockPartTest, AStoringExchangeLeavesTheWindowAsItIs) {

@@ -2,11 +2,16 @@
 // driven through the stock part as the wrapper and dialogs drive them.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
+#include "win/Clipboard.h"
+#include "win/GlobalMemory.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -242,6 +247,115 @@ TEST_F(ControlTablesTest, TextEditLinesSelectionAndSettings) {
   EXPECT_EQ(part->InvokeHelper(32, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), kInvalidArg);
   EXPECT_EQ(part->InvokeHelper(7, DISPATCH_PROPERTYGET, VT_I4, &lineOfCaret, PTS_NONE),
             kInvalidArg);
+}
+
+// Cut, copy and paste of the text edit go through the clipboard as Unicode
+// text; a cut that cannot reach the clipboard deletes nothing.
+class TextEditClipboardTest : public ControlTablesTest {
+ protected:
+  void SetUp() override {
+    ControlTablesTest::SetUp();
+    guard_.Reset(EmptyTheClipboard);
+  }
+  static void EmptyTheClipboard() {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+  }
+  static std::u16string ClipboardText() {
+    std::u16string text;
+    if (!OpenClipboard(nullptr)) return u"<closed>";
+    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+      text = static_cast<const char16_t*>(GlobalLock(block));
+      GlobalUnlock(block);
+    } else {
+      text = u"<none>";
+    }
+    CloseClipboard();
+    return text;
+  }
+  static std::u16string EditText(IBxCtrl* part) {
+    CString text;
+    part->GetProperty(6, VT_BSTR, &text);
+    return text.str();
+  }
+  static void Select(IBxCtrl* part, LONG first, LONG last) {
+    BOOL ok = FALSE;
+    part->InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &ok, PTS_I4 PTS_I4, first, last);
+    ASSERT_TRUE(ok);
+  }
+  static void Run(IBxCtrl* part, DISPID id) {
+    EXPECT_EQ(part->InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), S_OK);
+  }
+};
+
+TEST_F(TextEditClipboardTest, CutCopyAndPasteMoveTextThroughTheClipboard) {
+  IBxCtrl* part = Make(u"BWEditText10");
+  ASSERT_NE(part, nullptr);
+  part->SetProperty(9, VT_BSTR, u"前後abc");
+  Select(part, 1, 3);
+  Run(part, 30);  // copy
+  EXPECT_EQ(ClipboardText(), u"後a");
+  EXPECT_EQ(EditText(part), u"前後abc");
+  Select(part, 3, 5);
+  Run(part, 29);  // cut
+  EXPECT_EQ(ClipboardText(), u"bc");
+  EXPECT_EQ(EditText(part), u"前後a");
+  Select(part, 0, 1);
+  Run(part, 31);  // paste over the selection
+  EXPECT_EQ(EditText(part), u"bc後a");
+  Select(part, -1, 0);  // a collapsed selection: copy leaves the clipboard
+  Run(part, 30);
+  EXPECT_EQ(ClipboardText(), u"bc");
+
+  // A locked editor copies but neither cuts nor pastes.
+  part->SetProperty(9, VT_BSTR, u"xyz");
+  ASSERT_TRUE(part->Control() != nullptr);
+  dynamic_cast<BWEditText10*>(part->Control())->SetLocked(TRUE);
+  Select(part, 0, 2);
+  Run(part, 29);
+  Run(part, 31);
+  EXPECT_EQ(EditText(part), u"xyz");
+  EXPECT_EQ(ClipboardText(), u"bc");
+  Run(part, 30);
+  EXPECT_EQ(ClipboardText(), u"xy");
+}
+
+TEST_F(TextEditClipboardTest, ACutThatCannotReachTheClipboardDeletesNothing) {
+  IBxCtrl* part = Make(u"BWEditText10");
+  ASSERT_NE(part, nullptr);
+  part->SetProperty(9, VT_BSTR, u"keep me");
+  Select(part, 0, 4);
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, release = false;
+  std::thread holder([&] {
+    const BOOL opened = OpenClipboard(nullptr);
+    {
+      std::lock_guard lock(m);
+      held = true;
+    }
+    cv.notify_all();
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return release; });
+    if (opened) CloseClipboard();
+  });
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return held; });
+  }
+  Run(part, 29);
+  EXPECT_EQ(EditText(part), u"keep me");
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  holder.join();
+  Run(part, 29);
+  EXPECT_EQ(EditText(part), u" me");
+  EXPECT_EQ(ClipboardText(), u"keep");
 }
 
 TEST_F(ControlTablesTest, IconDisplayAnswersItsValues) {

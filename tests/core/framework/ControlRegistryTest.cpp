@@ -160,26 +160,37 @@ TEST_F(RegistryTest, StandardClassAtomsAreTakenFromWindowsOfTheirClasses) {
   EXPECT_EQ(GetClassAtom(u"NoSuchClass"), 0);
 }
 
-// The window layer keeps one class of a name for the whole process, so a
-// second module instance finds the class the first registered: the entry
-// records the newer instance and dialogs of both instances get working
-// controls.
-TEST_F(RegistryTest, ASecondModuleInstanceGetsTheClassAndRecordsItsInstance) {
+// Window classes belong to module instances: a dialog of a second instance
+// registers "BWCombo10" again for that instance, the entry records the newer
+// atom and instance, the older atom still leads to the entry, and dialogs of
+// both instances get working controls.
+TEST_F(RegistryTest, ASecondModuleInstanceRegistersTheClassAgain) {
   HINSTANCE first = AfxGetInstanceHandle();
   HINSTANCE second = reinterpret_cast<HINSTANCE>(uintptr_t{0x7FFF0000});
   CBxControlClass* combo = FindControlClassByWindowClass(u"BWCombo10");
   ASSERT_TRUE(combo->RegisterWindowClass(first));
-  EXPECT_NE(combo->Atom(), 0);
-  const ATOM atom = combo->Atom();
   WNDCLASSEXW info{};
   info.cbSize = sizeof info;
   ASSERT_TRUE(GetClassInfoExW(first, u"BWCombo10", &info));
   EXPECT_EQ(info.lpfnWndProc, &BuiltInControlWndProc);
   EXPECT_EQ(info.style, 0x88u);
+  ASSERT_FALSE(GetClassInfoExW(second, u"BWCombo10", &info));
+  HWND probe = CreateWindowExW(0, u"BWCombo10", u"", WS_CHILD, 0, 0, 5, 5, dialog_.m_hWnd, nullptr,
+                               first, nullptr);
+  ASSERT_NE(probe, nullptr);
+  const ATOM atom = static_cast<ATOM>(GetClassLongPtrW(probe, GCW_ATOM));
+  DestroyWindow(probe);
+  ASSERT_NE(atom, 0);
   EXPECT_EQ(FindControlClassByAtom(atom), combo);
 
   ASSERT_TRUE(RegisterControlClassByName(u"bwcombo10", second));
   EXPECT_EQ(combo->Instance(), second);
+  EXPECT_NE(combo->Atom(), 0);
+  EXPECT_NE(combo->Atom(), atom);
+  ASSERT_TRUE(GetClassInfoExW(second, u"BWCombo10", &info));
+  EXPECT_EQ(info.lpfnWndProc, &BuiltInControlWndProc);
+  EXPECT_EQ(info.style, 0x88u);
+  EXPECT_EQ(FindControlClassByAtom(combo->Atom()), combo);
   EXPECT_EQ(FindControlClassByAtom(atom), combo);  // the older atom still leads here
   for (HINSTANCE instance : {first, second}) {
     BxTemplateItem item;
@@ -188,6 +199,7 @@ TEST_F(RegistryTest, ASecondModuleInstanceGetsTheClassAndRecordsItsInstance) {
     HWND hwnd = BxCreateDialogItem(item, dialog_.m_hWnd, 3, RECT{0, 0, 50, 20}, nullptr);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_NE(dynamic_cast<BWCombo10*>(CWnd::FromHandlePermanent(hwnd)), nullptr);
+    EXPECT_EQ(GetClassLongPtrW(hwnd, GCW_ATOM), instance == first ? atom : combo->Atom());
     DestroyWindow(hwnd);
   }
   EXPECT_FALSE(RegisterControlClassByName(u"NoSuchClass10", second));

@@ -108,6 +108,22 @@ TEST_F(ListControlsTest, ItemsInsertFindCarryDataAndReset) {
   }
 }
 
+TEST_F(ListControlsTest, AListBoxKeepsItsItemHeightWithinOneTo255) {
+  HWND list = Make(WC_LISTBOXW);
+  EXPECT_EQ(Send(list, LB_GETITEMHEIGHT, 0), 16);
+  const struct {
+    LPARAM height;
+    LRESULT answer;
+    LRESULT kept;
+  } cases[] = {{20, LB_OKAY, 20},   {0, LB_ERR, 20},   {256, LB_ERR, 20},
+               {255, LB_OKAY, 255}, {-1, LB_ERR, 255}, {1, LB_OKAY, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(Send(list, LB_SETITEMHEIGHT, 0, c.height), c.answer);
+    EXPECT_EQ(Send(list, LB_GETITEMHEIGHT, 0), c.kept);
+  }
+}
+
 TEST_F(ListControlsTest, FullListAnswersErrSpace) {
   HWND list = Make(WC_LISTBOXW);
   LRESULT last = 0;

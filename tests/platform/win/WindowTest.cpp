@@ -55,6 +55,86 @@ TEST_F(WindowsAndMessages, BadClassesAndParentsAreRefusedWithTheirErrors) {
   EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
 }
 
+// Classes belong to the module instance that registered them: another
+// instance registers the same name again and gets its own atom and
+// procedure; a lookup by instance finds that instance's class first, then a
+// CS_GLOBALCLASS one; unregistering one instance's class leaves the other's.
+LRESULT FirstModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcW(h, m, w, l);
+}
+LRESULT SecondModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcW(h, m, w, l);
+}
+
+TEST_F(WindowsAndMessages, ClassesAreRegisteredPerModuleInstance) {
+  HINSTANCE first = reinterpret_cast<HINSTANCE>(uintptr_t{0x51000000});
+  HINSTANCE second = reinterpret_cast<HINSTANCE>(uintptr_t{0x52000000});
+  HINSTANCE third = reinterpret_cast<HINSTANCE>(uintptr_t{0x53000000});
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = FirstModuleProc;
+  wc.hInstance = first;
+  wc.lpszClassName = u"PerInstanceClass";
+  const ATOM firstAtom = RegisterClassExW(&wc);
+  ASSERT_NE(firstAtom, 0);
+  EXPECT_EQ(RegisterClassExW(&wc), 0);  // the same instance again
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  EXPECT_FALSE(GetClassInfoExW(second, u"PerInstanceClass", &info));
+
+  wc.lpfnWndProc = SecondModuleProc;
+  wc.hInstance = second;
+  wc.lpszClassName = u"perinstanceclass";
+  const ATOM secondAtom = RegisterClassExW(&wc);
+  ASSERT_NE(secondAtom, 0);
+  EXPECT_NE(secondAtom, firstAtom);
+  ASSERT_TRUE(GetClassInfoExW(first, u"PerInstanceClass", &info));
+  EXPECT_EQ(info.lpfnWndProc, &FirstModuleProc);
+  ASSERT_TRUE(GetClassInfoExW(second, u"PerInstanceClass", &info));
+  EXPECT_EQ(info.lpfnWndProc, &SecondModuleProc);
+
+  const struct {
+    HINSTANCE instance;
+    ATOM atom;
+  } windows[] = {{first, firstAtom}, {second, secondAtom}};
+  for (const auto& c : windows) {
+    HWND w = CreateWindowExW(0, u"PerInstanceClass", u"", 0, 0, 0, 5, 5, nullptr, nullptr,
+                             c.instance, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetClassLongPtrW(w, GCW_ATOM), c.atom);
+    DestroyWindow(w);
+  }
+
+  // A global class is seen from an instance that has none of its own.
+  wc.style = CS_GLOBALCLASS;
+  wc.hInstance = third;
+  wc.lpszClassName = u"PerInstanceGlobal";
+  const ATOM globalAtom = RegisterClassExW(&wc);
+  ASSERT_NE(globalAtom, 0);
+  ASSERT_TRUE(GetClassInfoExW(first, u"PerInstanceGlobal", &info));
+  wc.hInstance = first;
+  EXPECT_EQ(RegisterClassExW(&wc), 0);  // a second global class of the name
+  wc.style = 0;
+  wc.lpfnWndProc = FirstModuleProc;
+  const ATOM localAtom = RegisterClassExW(&wc);  // a local one goes before it
+  ASSERT_NE(localAtom, 0);
+  ASSERT_TRUE(GetClassInfoExW(first, u"PerInstanceGlobal", &info));
+  EXPECT_EQ(info.lpfnWndProc, &FirstModuleProc);
+  ASSERT_TRUE(GetClassInfoExW(second, u"PerInstanceGlobal", &info));
+  EXPECT_EQ(info.lpfnWndProc, &SecondModuleProc);
+
+  EXPECT_FALSE(UnregisterClassW(u"PerInstanceClass", third));
+  EXPECT_TRUE(UnregisterClassW(u"PerInstanceClass", first));
+  EXPECT_FALSE(GetClassInfoExW(first, u"PerInstanceClass", &info));
+  ASSERT_TRUE(GetClassInfoExW(second, u"PerInstanceClass", &info));
+  EXPECT_EQ(info.lpfnWndProc, &SecondModuleProc);
+  EXPECT_TRUE(UnregisterClassW(u"PerInstanceClass", second));
+  EXPECT_TRUE(UnregisterClassW(u"PerInstanceGlobal", first));
+  EXPECT_TRUE(UnregisterClassW(u"PerInstanceGlobal", third));
+  EXPECT_FALSE(GetClassInfoExW(third, u"PerInstanceGlobal", &info));
+}
+
 TEST_F(WindowsAndMessages, HandlesAre32BitAndStaleHandlesAreRefused) {
   HWND w = MakeTopLevel(0, 0, 10, 10);
   uintptr_t value = reinterpret_cast<uintptr_t>(w);

@@ -41,6 +41,11 @@ inline constexpr UINT LB_FINDSTRING = 0x018F;
 inline constexpr UINT LB_GETITEMDATA = 0x0199;
 inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+// The height of the items in pixels (1 to 255; 16 until set); wParam the
+// item, which a fixed-height list does not look at. A height outside that
+// range answers LB_ERR and changes nothing.
+inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 
 // Combo box messages, the list box's twins on the combo box's list.
 inline constexpr UINT CB_ADDSTRING = 0x0143;
