@@ -4,11 +4,15 @@
 #include "D11ComApp.h"
 #include "DialogTemplate.h"
 #include "ProcessStateGuard.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
 TEST(CoreAppInit, InitialisationClearsTheFrameworkHelpBits) {
   testsupport::ProcessStateGuard state;
+  // The module starts at its first entry; this test may run before any other
+  // has entered it.
+  { AFX_MANAGE_STATE(AfxGetStaticModuleState()); }
   const DWORD help = SetFrameworkHelpFlags(kFrameworkHelpBits);
   state.AtEnd([help] { SetFrameworkHelpFlags(help); });
   EXPECT_EQ(help, 0u);  // cleared when the module started
