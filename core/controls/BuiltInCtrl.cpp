@@ -329,7 +329,8 @@ LRESULT IBxCtrl::OnChar(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT IBxCtrl::OnButtonDown(UINT message, DWORD button, LPARAM lParam, bool doubleClick) {
+LRESULT IBxCtrl::OnButtonDown(UINT message, WPARAM wParam, DWORD button, LPARAM lParam,
+                              bool doubleClick) {
   HWND hwnd = Window();
   const bool quiet = (eventMask_ & kEventNoCaptureOrFocus) != 0;
   if (message == WM_LBUTTONDOWN && !quiet) SetFocus(hwnd);
@@ -349,7 +350,7 @@ LRESULT IBxCtrl::OnButtonDown(UINT message, DWORD button, LPARAM lParam, bool do
       doubleClicked_ &= ~button;
     }
   }
-  return PassOn(message, 0, lParam);
+  return PassOn(message, wParam, lParam);
 }
 
 LRESULT IBxCtrl::OnButtonUp(UINT message, WPARAM wParam, DWORD button, LPARAM lParam) {
@@ -429,17 +430,17 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      return OnButtonDown(message, ButtonOf(message), lParam, false);
+      return OnButtonDown(message, wParam, ButtonOf(message), lParam, false);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       return OnButtonUp(message, wParam, ButtonOf(message), lParam);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-      return OnButtonDown(message, ButtonOf(message), lParam, true);
+      return OnButtonDown(message, wParam, ButtonOf(message), lParam, true);
     case WM_MBUTTONDBLCLK:
       if (buttonsDown_ & 4) return OnButtonUp(message, wParam, 4, lParam);
-      return OnButtonDown(message, 4, lParam, true);
+      return OnButtonDown(message, wParam, 4, lParam, true);
     default:
       break;
   }

@@ -4,6 +4,9 @@
 // dispatch number.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
@@ -24,7 +27,8 @@ constexpr UINT kControlId = 41;
 class CTestControl : public CBxBuiltInCtrl {
  public:
   explicit CTestControl(DWORD mask) { StockPart().SetEventMask(mask); }
-  std::vector<WPARAM> chars;  // WM_CHAR that reached the control's own handling
+  std::vector<WPARAM> chars;                     // WM_CHAR that reached the control's own handling
+  std::vector<std::pair<UINT, WPARAM>> buttons;  // button messages that reached it
   int setTexts = 0;
   int frameChanges = 0;
 
@@ -33,6 +37,14 @@ class CTestControl : public CBxBuiltInCtrl {
     chars.push_back(wParam);
     return 0;
   }
+  LRESULT OnButtonSeen(UINT message, WPARAM wParam, LPARAM) {
+    buttons.emplace_back(message, wParam);
+    return 0;
+  }
+  LRESULT OnLButtonDownSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONDOWN, w, l); }
+  LRESULT OnRButtonDownSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_RBUTTONDOWN, w, l); }
+  LRESULT OnLButtonDblClkSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONDBLCLK, w, l); }
+  LRESULT OnLButtonUpSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONUP, w, l); }
   LRESULT OnSetTextSeen(WPARAM wParam, LPARAM lParam) {
     ++setTexts;
     return DefWindowProc(WM_SETTEXT, wParam, lParam);
@@ -46,6 +58,10 @@ class CTestControl : public CBxBuiltInCtrl {
 
 BEGIN_MESSAGE_MAP(CTestControl, CBxBuiltInCtrl)
 ON_MESSAGE(WM_CHAR, OnCharSeen)
+ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDownSeen)
+ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownSeen)
+ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClkSeen)
+ON_MESSAGE(WM_LBUTTONUP, OnLButtonUpSeen)
 ON_MESSAGE(WM_SETTEXT, OnSetTextSeen)
 ON_MESSAGE(WM_WINDOWPOSCHANGING, OnPosChanging)
 END_MESSAGE_MAP()
@@ -199,6 +215,27 @@ TEST_F(StockPartTest, ADoubleClickFiresDblClickAndNoClickAfter) {
   SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
   SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
   EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-600, -601, -600}));
+}
+
+// The control's own handling gets the button messages as they came, with
+// the keys and buttons held: a list box extends its selection by them.
+TEST_F(StockPartTest, ButtonMessagesGoOnWithTheirKeyState) {
+  for (DWORD mask : {DWORD{0}, kEventAllStock}) {
+    SCOPED_TRACE(mask);
+    CTestControl control(mask);
+    Make(control);
+    const std::pair<UINT, WPARAM> sent[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL},
+        {WM_LBUTTONUP, MK_SHIFT},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT},
+        {WM_LBUTTONUP, MK_CONTROL},
+        {WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT | MK_CONTROL},
+    };
+    for (const auto& [message, keys] : sent) SendMessageW(control.m_hWnd, message, keys, At(5, 5));
+    const std::vector<std::pair<UINT, WPARAM>> expected(std::begin(sent), std::end(sent));
+    EXPECT_EQ(control.buttons, expected);
+    control.DestroyWindow();
+  }
 }
 
 TEST_F(StockPartTest, Bit31KeepsTheControlFromTakingCaptureOrFocus) {
