@@ -20,10 +20,25 @@ void BWListBox10::Relayout() { Repaint(); }
 void BWListBox10::Sort() {
   if (sortMode_ == 0) return;
   const bool ascending = sortMode_ == 1;
-  std::stable_sort(items_.begin(), items_.end(), [ascending](const Item& a, const Item& b) {
-    return ascending ? a.columns[0].str() < b.columns[0].str()
-                     : b.columns[0].str() < a.columns[0].str();
+  // The current and focus items move with their items.
+  std::vector<int> order(items_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const std::u16string_view x = items_[a].columns[0].str();
+    const std::u16string_view y = items_[b].columns[0].str();
+    return ascending ? x < y : y < x;
   });
+  std::vector<Item> sorted;
+  sorted.reserve(items_.size());
+  int current = -1, focus = -1;
+  for (int from : order) {
+    if (from == current_) current = static_cast<int>(sorted.size());
+    if (from == focus_) focus = static_cast<int>(sorted.size());
+    sorted.push_back(std::move(items_[from]));
+  }
+  items_ = std::move(sorted);
+  current_ = current;
+  focus_ = focus;
 }
 
 int BWListBox10::AppendItem(LPCWSTR text) { return InsertItem(text, Count()); }
@@ -42,6 +57,7 @@ int BWListBox10::InsertItem(LPCWSTR text, int index) {
   }
   items_.insert(items_.begin() + index, std::move(item));
   if (current_ >= index) ++current_;
+  if (focus_ >= index) ++focus_;
   if (Count() == 1 && current_ < 0) current_ = 0;
   Repaint();
   return index;

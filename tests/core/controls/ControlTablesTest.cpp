@@ -110,6 +110,35 @@ TEST_F(ControlTablesTest, ListBoxSortsAndChecksItsLayoutSettings) {
   }
 }
 
+// Sorting moves the items, not the marks: the item that was current (and
+// the focus item) stays so at its new position.
+TEST_F(ControlTablesTest, ListBoxSortingKeepsTheCurrentAndFocusItems) {
+  IBxCtrl* part = Make(u"BWListBox10");
+  ASSERT_NE(part, nullptr);
+  auto* list = dynamic_cast<BWListBox10*>(part->Control());
+  for (LPCWSTR text : {u"う", u"あ", u"え", u"い"}) list->AppendItem(text);
+  ASSERT_EQ(PutLong(part, 14, 1), S_OK);                                   // "う"
+  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 3L);  // "え"
+  struct Case {
+    LONG sort;
+    LONG current;  // where "う" is then
+    int focus;     // 0-based index of "え"
+  };
+  const Case cases[] = {{1, 3, 3}, {2, 2, 0}, {0, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sort);
+    ASSERT_EQ(PutLong(part, 1, c.sort), S_OK);
+    EXPECT_EQ(GetLong(part, 14), c.current);
+    EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"う");
+    EXPECT_EQ(list->FocusItem(), c.focus);
+    EXPECT_EQ(GetLong(part, 12), 1);  // the first item anchors the view
+  }
+  // An item inserted before them moves them on too.
+  ASSERT_EQ(list->InsertItem(u"ア", 0), 0);
+  EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"う");
+  EXPECT_EQ(list->ItemText(list->FocusItem())->str(), u"え");
+}
+
 TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
   IBxCtrl* part = Make(u"BWListBox10");
   ASSERT_NE(part, nullptr);
