@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -349,6 +350,59 @@ TEST_F(TextEditClipboardTest, CutCopyAndPasteMoveTextThroughTheClipboard) {
   EXPECT_EQ(ClipboardText(), u"bc");
   Run(part, 30);
   EXPECT_EQ(ClipboardText(), u"xy");
+}
+
+// A selection or caret left beyond a shorter new text never reaches past
+// it: each way of giving the editor a new text, then delete, copy, cut and
+// paste, works on what is there.
+TEST_F(TextEditClipboardTest, ANewShorterTextLeavesNoSelectionBeyondIt) {
+  IBxCtrl* part = Make(u"BWEditText10");
+  ASSERT_NE(part, nullptr);
+  struct Case {
+    const char* how;
+    std::function<void()> shorten;
+    std::u16string left;
+  };
+  const Case cases[] = {
+      {"text property", [&] { part->SetProperty(9, VT_BSTR, u"ab"); }, u"ab"},
+      {"replace",
+       [&] { part->InvokeHelper(20, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_TEXT, u"ab"); }, u"ab"},
+      {"line text",
+       [&] {
+         part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 0L, u"ab");
+       },
+       u"ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    for (DISPID run : {25, 30, 29, 31}) {
+      SCOPED_TRACE(run);
+      part->SetProperty(9, VT_BSTR, u"0123456789");
+      Select(part, 0, -1);
+      c.shorten();
+      EmptyTheClipboard();
+      Run(part, run);
+      EXPECT_EQ(EditText(part), c.left);
+    }
+  }
+  // A caret moved past its line stays within the text: a paste there
+  // goes to the end.
+  part->SetProperty(9, VT_BSTR, u"ab\r\ncd");
+  part->InvokeHelper(27, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_I4, 1L, 40L, 0L);
+  Select(part, -1, 0);
+  Run(part, 30);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3 * sizeof(char16_t));
+  auto* data = static_cast<char16_t*>(GlobalLock(block));
+  data[0] = u'e';
+  data[1] = u'f';
+  data[2] = 0;
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  Run(part, 31);
+  EXPECT_EQ(EditText(part), u"ab\r\ncdef");
 }
 
 TEST_F(TextEditClipboardTest, ACutThatCannotReachTheClipboardDeletesNothing) {
