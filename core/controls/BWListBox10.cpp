@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
+
 namespace {
 constexpr DWORD kFlagBit4 = 1u << 4;
 constexpr DWORD kFlagBit5 = 1u << 5;
@@ -108,6 +112,39 @@ void BWListBox10::SetFocusItem(int index) {
 void BWListBox10::SetTopIndex(int index) {
   if (index < 0 || index >= Count()) return;
   top_ = index;
+  Repaint();
+}
+
+int BWListBox10::ItemsPerPage() {
+  int rows = 0;
+  if (viewValue_ != 0 && layoutValue_ > 0) {
+    rows = layoutValue_;
+  } else if (HWND hwnd = GetSafeHwnd()) {
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    if (!font) font = GetStockObject(SYSTEM_FONT);
+    TEXTMETRICW metrics{};
+    if (HDC dc = ::GetDC(hwnd)) {
+      HGDIOBJ previous = SelectObject(dc, font);
+      GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, previous);
+      ::ReleaseDC(hwnd, dc);
+    }
+    if (metrics.tmHeight > 0) rows = (client.bottom - client.top) / metrics.tmHeight;
+  }
+  return std::max(1, rows) * std::max<int>(1, layoutCount_);
+}
+
+void BWListBox10::ShowCurrent() {
+  if (!GetSafeHwnd() || focus_ < 0 || focus_ >= Count()) return;
+  if (focus_ < top_) {
+    top_ = focus_;
+  } else {
+    const int page = ItemsPerPage();
+    if (focus_ < top_ + page) return;
+    top_ = focus_ - page + 1;
+  }
   Repaint();
 }
 
@@ -252,9 +289,8 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       SetFocusItem(index(0));
       return S_OK;
     case 18:
-      // Not built yet: the item view's own operation waits for the list
-      // box's item view.
       if (!method) break;
+      ShowCurrent();
       return S_OK;
     case 19:
       if (!method || args.size() != 1) break;

@@ -42,6 +42,10 @@ class BWListBox10 : public CBxBuiltInCtrl {
   int FocusItem() const { return focus_; }
   void SetTopIndex(int index);
   void Relayout();
+  // Scrolls the focus item into the page shown: up to the top when it lies
+  // above, else to the bottom when it lies below; nothing without a window
+  // or a focus item.
+  void ShowCurrent();
 
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
@@ -52,6 +56,9 @@ class BWListBox10 : public CBxBuiltInCtrl {
  private:
   void Sort();
   void Repaint();
+  // The items one page of the window shows: its rows (the fixed lines, else
+  // the client height over the font's line height) times its columns.
+  int ItemsPerPage();
   int ColumnCount() const { return columnKeys_.empty() ? 1 : static_cast<int>(columnKeys_.size()); }
 
   std::vector<Item> items_;

@@ -207,6 +207,34 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
             static_cast<HRESULT>(0x80070057));
 }
 
+// The list box's view operation scrolls its focus item into the page it
+// shows: up to the top from above, down to the bottom from below.
+TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  for (int i = 0; i < 10; ++i) list.AppendListItemObject(u"項目");
+  // Four fixed lines of one column: a page of four items.
+  list.SetLongProp9(1);
+  list.SetLongProp3(4);
+  list.RunListViewOperation();  // no focus item yet: nothing moves
+  LONG top = 0;
+  list.GetProperty(12, VT_I4, &top);
+  EXPECT_EQ(top, 1);
+  list.EnsureListItemVisible(8);
+  struct Step {
+    LONG topBefore;
+    LONG topAfter;
+  };
+  const Step steps[] = {{1, 5}, {9, 8}, {6, 6}, {8, 8}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.topBefore);
+    list.SetTopIndexProp12(s.topBefore);
+    list.RunListViewOperation();
+    list.GetProperty(12, VT_I4, &top);
+    EXPECT_EQ(top, s.topAfter);
+  }
+}
+
 TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {
   CBxAliasWnd drop;
   ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId)));
