@@ -1,8 +1,12 @@
 #include "AliasWnd.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "../controls/BuiltInControls.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
 
 IMPLEMENT_DYNAMIC(CBxAliasWnd, CWnd)
 
@@ -476,6 +480,67 @@ void CBxAliasWnd::SetComboText(LPCWSTR text) {
   VariantClear(&value);
 }
 
+void CBxAliasWnd::ClearList() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->Reset();
+    return;
+  }
+  if (BuiltIn()) return;
+  InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+}
+
+BOOL CBxAliasWnd::SelectListText(LPCWSTR text) {
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    if (!m_hWnd) return FALSE;
+    // Setting the text tells the owner, which is the change handling.
+    combo->SetText(text);
+    return TRUE;
+  }
+  if (BuiltIn()) return FALSE;
+  VARIANT value = BxTextVariant(text);
+  InvokeHelper(14, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &value);
+  VariantClear(&value);
+  return FALSE;
+}
+
+LONG CBxAliasWnd::GetListIndexProp4() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return std::max(0, drop->CurrentPosition());
+  if (BuiltIn()) return 0;
+  LONG value = 0;
+  GetProperty(4, VT_I4, &value);
+  return value;
+}
+
+LONG CBxAliasWnd::GetItemCountProp6() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->Count();
+  if (BuiltIn()) return 0;
+  LONG value = 0;
+  GetProperty(6, VT_I4, &value);
+  return value;
+}
+
+void CBxAliasWnd::SetEditorTextProp21(LPCWSTR text) {
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    combo->SetText(text);
+    return;
+  }
+  if (BuiltIn()) return;
+  VARIANT value = BxTextVariant(text);
+  SetProperty(21, VT_VARIANT, &value);
+  VariantClear(&value);
+}
+
+void CBxAliasWnd::SetLongProp1Direct(LONG value) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) {
+    edit->Editor().SetNumeric(value);
+    return;
+  }
+  // Not built yet: the combos' text field keeps no numeric setting of its
+  // own; a built-in combo takes nothing.
+  if (BuiltIn()) return;
+  SetProperty(1, VT_I4, value);
+}
+
 // ---- built-in controls only ----
 
 int CBxAliasWnd::AppendListItemObject(LPCWSTR text) {
@@ -507,4 +572,73 @@ LONG CBxAliasWnd::GetEditState() {
 
 void CBxAliasWnd::Repaint() {
   if (BuiltIn() && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LONG CBxAliasWnd::InsertDropListTextAt(LPCWSTR text, LONG position) {
+  auto* drop = BuiltInAs<BWDropDownList10>();
+  if (!drop || position < 1) return 0;
+  return drop->InsertText(text, position <= drop->Count() ? static_cast<int>(position) : 0);
+}
+
+void CBxAliasWnd::SetDropListCount(LONG count) {
+  auto* drop = BuiltInAs<BWDropDownList10>();
+  if (!drop || count <= 0 || count == drop->List().countSetting) return;
+  drop->List().countSetting = count;
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetEditTextByRef(const LPCWSTR* text) {
+  SetEditTextDirect(text ? *text : nullptr);
+}
+
+void CBxAliasWnd::SetEditLongDirect(LONG value) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->Editor().SetNumeric(value);
+}
+
+void CBxAliasWnd::SetEditModeB(short value) {
+  auto* edit = BuiltInAs<BWEditText10>();
+  if (!edit || edit->Editor().layoutValue == value) return;
+  edit->Editor().layoutValue = value;
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetEditPair(LONG line, LPCWSTR text) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) {
+    edit->Editor().SetTextAtLine(static_cast<int>(line), text ? text : u"");
+  }
+}
+
+BOOL CBxAliasWnd::GetEditPair(LONG first, LONG last) {
+  auto* edit = BuiltInAs<BWEditText10>();
+  return edit ? edit->Editor().Select(first, last) : FALSE;
+}
+
+void CBxAliasWnd::SetEditTextChecked(LPCWSTR text) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->ReplaceText(text);
+}
+
+CBxTextEditor* CBxAliasWnd::GetEditorObject() {
+  auto* edit = BuiltInAs<BWEditText10>();
+  return edit ? &edit->Editor() : nullptr;
+}
+
+void CBxAliasWnd::SetVisibleLines(LONG lines) {
+  if (!BuiltIn() || !m_hWnd || lines < 0) return;
+  auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+  if (!font) font = GetStockObject(SYSTEM_FONT);
+  TEXTMETRICW metrics{};
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return;
+  HGDIOBJ previous = SelectObject(dc, font);
+  const BOOL measured = GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ::ReleaseDC(m_hWnd, dc);
+  if (!measured) return;
+  RECT window{}, client{};
+  ::GetWindowRect(m_hWnd, &window);
+  ::GetClientRect(m_hWnd, &client);
+  const int borders = (window.bottom - window.top) - (client.bottom - client.top);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                 static_cast<int>(lines) * metrics.tmHeight + borders + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,9 @@
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "outside/RecordingControl.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
 #include "win/Windows.h"
 #include "zidu/ModuleState.h"
 
@@ -273,6 +277,114 @@ TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {
   EXPECT_TRUE(GetUpdateRect(drop.m_hWnd, &update, FALSE));
 }
 
+TEST_F(AliasWndTest, FurtherDropDownListAccessors) {
+  CBxAliasWnd drop;
+  ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId)));
+  EXPECT_EQ(drop.GetListIndexProp4(), 0);  // empty: 0, not -1
+  EXPECT_EQ(drop.GetItemCountProp6(), 0);
+  struct Insert {
+    LONG position;
+    LONG made;  // 0: nothing
+  };
+  // Within the list before the position, one past it or further appended,
+  // below 1 nothing.
+  const Insert inserts[] = {{1, 1}, {1, 1}, {5, 3}, {2, 2}, {0, 0}, {-1, 0}};
+  const char16_t* texts[] = {u"c", u"a", u"d", u"b", u"x", u"y"};
+  for (size_t i = 0; i < std::size(inserts); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(drop.InsertDropListTextAt(texts[i], inserts[i].position), inserts[i].made);
+  }
+  ASSERT_EQ(drop.GetItemCountProp6(), 4);
+  std::u16string order;
+  for (LONG p = 1; p <= 4; ++p) order += drop.GetListItemTextProp10(p).str();
+  EXPECT_EQ(order, u"abcd");
+  EXPECT_EQ(drop.GetListIndexProp4(), 3);  // the first item made, "c", stays current
+
+  auto* control = dynamic_cast<BWDropDownList10*>(CWnd::FromHandlePermanent(drop.m_hWnd));
+  ASSERT_NE(control, nullptr);
+  for (LONG count : {LONG{6}, LONG{0}, LONG{-2}}) drop.SetDropListCount(count);
+  EXPECT_EQ(control->List().countSetting, 6);
+
+  ValidateRect(drop.m_hWnd, nullptr);
+  drop.ClearList();
+  EXPECT_EQ(drop.GetItemCountProp6(), 0);
+  EXPECT_EQ(drop.GetListIndexProp4(), 0);
+  EXPECT_EQ(drop.GetCurrentListPosition(), -1);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(drop.m_hWnd, &update, FALSE));
+}
+
+TEST_F(AliasWndTest, FurtherTextEditAndComboAccessors) {
+  CBxAliasWnd edit;
+  ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"BWEditText10", 6)));
+  LPCWSTR given = u"一\r\n二";
+  edit.SetEditTextByRef(&given);
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"一\r\n二");
+  edit.SetEditPair(1, u"三四");
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"一\r\n三四");
+  EXPECT_TRUE(edit.GetEditPair(0, -1));
+  EXPECT_FALSE(edit.GetEditPair(2, 99));
+  edit.SetEditTextChecked(u"新");
+  EXPECT_EQ(edit.GetEditState(), 1);
+  ASSERT_NE(edit.GetEditorObject(), nullptr);
+  EXPECT_TRUE(edit.GetEditorObject()->changed);
+  // The numeric setting, taken up to 0xFFFF, read back by number 2.
+  for (auto [value, kept] : {std::pair<LONG, LONG>{300, 300}, {0x10000, 300}, {-1, 300}}) {
+    edit.SetEditLongDirect(value);
+    EXPECT_EQ(edit.GetLongProp2(), kept);
+  }
+  edit.SetLongProp1Direct(0xFFFF);
+  EXPECT_EQ(edit.GetLongProp2(), 0xFFFF);
+  ValidateRect(edit.m_hWnd, nullptr);
+  edit.SetEditModeB(2);
+  EXPECT_EQ(edit.GetShortProp3(), 2);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(edit.m_hWnd, &update, FALSE));
+  ValidateRect(edit.m_hWnd, nullptr);
+  edit.SetEditModeB(2);  // unchanged: no repaint
+  EXPECT_FALSE(GetUpdateRect(edit.m_hWnd, &update, FALSE));
+
+  // Sized to show three lines of its font, with its borders and 2 pixels.
+  SetWindowLongW(edit.m_hWnd, GWL_STYLE, GetWindowLongW(edit.m_hWnd, GWL_STYLE) | WS_BORDER);
+  SetWindowPos(edit.m_hWnd, nullptr, 0, 0, 80, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  LOGFONTW description{};
+  description.lfHeight = -20;
+  HFONT font = CreateFontIndirectW(&description);
+  SendMessageW(edit.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  HDC dc = GetDC(edit.m_hWnd);
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(edit.m_hWnd, dc);
+  RECT window{}, client{};
+  GetWindowRect(edit.m_hWnd, &window);
+  GetClientRect(edit.m_hWnd, &client);
+  const LONG borders = (window.bottom - window.top) - client.bottom;
+  ASSERT_GT(borders, 0);
+  edit.SetVisibleLines(3);
+  GetWindowRect(edit.m_hWnd, &window);
+  EXPECT_EQ(window.bottom - window.top, 3 * metrics.tmHeight + borders + 2);
+  EXPECT_EQ(window.right - window.left, 80);
+  DestroyWindow(edit.m_hWnd);
+  DeleteObject(font);
+
+  // A combo's text field takes texts from both accessors.
+  CBxAliasWnd combo;
+  ASSERT_TRUE(combo.BindControlWindow(MakeItem(u"BWCombo10", 7)));
+  EXPECT_TRUE(combo.SelectListText(u"選択"));
+  EXPECT_EQ(combo.GetComboText().str(), u"選択");
+  combo.SetEditorTextProp21(u"編集");
+  EXPECT_EQ(combo.GetComboText().str(), u"編集");
+  // On another built-in control they change nothing.
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", 8)));
+  EXPECT_FALSE(list.SelectListText(u"x"));
+  EXPECT_EQ(list.GetEditorObject(), nullptr);
+  EXPECT_EQ(list.InsertDropListTextAt(u"x", 1), 0);
+  EXPECT_EQ(list.GetItemCount(), 0);
+}
+
 TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
   CBxAliasWnd edit;
   ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"{9D1E8628-ACF6-11D0-8930-00C04FDD6BD4}", 5)));
@@ -408,6 +520,12 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
       {"AddListColumnKey", [&] { w.AddListColumnKey(4); }, 21, method, {VT_I4}},
       {"RemoveListColumnKeys", [&] { w.RemoveListColumnKeys(); }, 30, method, {}},
       {"GetComboText", [&] { w.GetComboText(); }, 16, method, {}},
+      {"ClearList", [&] { w.ClearList(); }, 8, method, {}},
+      {"SelectListText", [&] { w.SelectListText(u"x"); }, 14, method, {VT_BSTR}},
+      {"GetListIndexProp4", [&] { w.GetListIndexProp4(); }, 4, get, {}},
+      {"GetItemCountProp6", [&] { w.GetItemCountProp6(); }, 6, get, {}},
+      {"SetEditorTextProp21", [&] { w.SetEditorTextProp21(u"x"); }, 21, put, {VT_BSTR}},
+      {"SetLongProp1Direct", [&] { w.SetLongProp1Direct(7); }, 1, put, {VT_I4}},
       {"SetComboText", [&] { w.SetComboText(u"x"); }, 17, method, {VT_BSTR}},
   };
   for (const Case& c : cases) {
