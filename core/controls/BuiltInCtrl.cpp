@@ -674,7 +674,7 @@ HRESULT CBxBuiltInCtrl::OnGetProperty(DISPID id, VARTYPE type, void* value) {
 }
 
 HRESULT CBxBuiltInCtrl::OnSetProperty(DISPID id, VARTYPE type, va_list args) {
-  const char info[2] = {static_cast<char>(type == VT_BSTR ? VT_LIBTEXT : type), 0};
+  const char info[2] = {AfxPropertyParamCode(type), 0};
   COleCallArguments arguments;
   try {
     arguments.Read(info, args);

@@ -75,7 +75,7 @@ void CBxAliasWnd::SetProperty(DISPID id, VARTYPE type, ...) {
   if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
     part->SetPropertyV(id, type, args);
   } else if (HasSite()) {
-    const char info[2] = {static_cast<char>(type == VT_BSTR ? VT_LIBTEXT : type), 0};
+    const char info[2] = {AfxPropertyParamCode(type), 0};
     Guarded([&] {
       va_list copy;
       va_copy(copy, args);
@@ -246,6 +246,27 @@ short CBxAliasWnd::CallShortMethod4() {
   InvokeHelper(4, DISPATCH_METHOD, VT_I2, &answer, PTS_NONE);
   return answer;
 }
+
+#define BX_POINTER_GET(name, id)       \
+  void* CBxAliasWnd::name() {          \
+    void* value = nullptr;             \
+    GetProperty(id, VT_BYREF, &value); \
+    return value;                      \
+  }
+#define BX_POINTER_SET(name, id) \
+  void CBxAliasWnd::name(void* value) { SetProperty(id, VT_BYREF, value); }
+BX_POINTER_GET(GetPointerProp1, 1)
+BX_POINTER_GET(GetPointerProp4, 4)
+BX_POINTER_SET(SetPointerProp4, 4)
+BX_POINTER_GET(GetPointerProp6, 6)
+BX_POINTER_GET(GetPointerProp7, 7)
+BX_POINTER_SET(SetPointerProp7, 7)
+BX_POINTER_GET(GetPointerProp8, 8)
+BX_POINTER_SET(SetPointerProp8, 8)
+BX_POINTER_GET(GetPointerProp9, 9)
+BX_POINTER_SET(SetPointerProp9, 9)
+#undef BX_POINTER_GET
+#undef BX_POINTER_SET
 
 void CBxAliasWnd::SetForeColor(COLORREF color) {
   SetProperty(-513, VT_I4, static_cast<LONG>(color));

@@ -94,6 +94,18 @@ class CBxAliasWnd : public CWnd {
   BOOL CallBoolMethod10(LONG value);
   LONG CallLongMethod11();
   short CallShortMethod4();
+  // Pointer-sized values (VT_BYREF alone); null when the control cannot
+  // answer.
+  void* GetPointerProp1();
+  void* GetPointerProp4();
+  void SetPointerProp4(void* value);
+  void* GetPointerProp6();
+  void* GetPointerProp7();
+  void SetPointerProp7(void* value);
+  void* GetPointerProp8();
+  void SetPointerProp8(void* value);
+  void* GetPointerProp9();
+  void SetPointerProp9(void* value);
   void SetForeColor(COLORREF color);
   void SetBackColor(COLORREF color);
   void Refresh();

@@ -19,6 +19,8 @@
 #include "outside/RecordingControl.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/GlobalMemory.h"
+#include "win/Metafile.h"
 #include "win/Paint.h"
 #include "win/Windows.h"
 #include "zidu/ModuleState.h"
@@ -429,6 +431,43 @@ TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
   EXPECT_EQ(none.GetEditTextDirect().str(), u"");
 }
 
+// The icon display's picture comes through the pointer accessor as a copy
+// the caller owns; null while it has none.
+TEST_F(AliasWndTest, TheIconPictureComesAsAPointerSizedValue) {
+  CBxAliasWnd icon;
+  ASSERT_TRUE(icon.BindControlWindow(MakeItem(u"{145E2333-03D5-11CF-96D6-0020AFD806F4}", 4)));
+  EXPECT_EQ(icon.GetPointerProp9(), nullptr);
+  auto* control = dynamic_cast<BWDispIcon10*>(CWnd::FromHandlePermanent(icon.m_hWnd));
+  ASSERT_NE(control, nullptr);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  ASSERT_NE(block, nullptr);
+  auto* pict = static_cast<METAFILEPICT*>(GlobalLock(block));
+  // An empty metafile: its header and the end record.
+  const BYTE bits[24] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+  pict->hMF = SetMetaFileBitsEx(sizeof bits, bits);
+  ASSERT_NE(pict->hMF, nullptr);
+  pict->mm = MM_ANISOTROPIC;
+  pict->xExt = 1000;
+  pict->yExt = 800;
+  GlobalUnlock(block);
+  control->picture = block;
+  void* copy = icon.GetPointerProp9();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, block);
+  auto* copied = static_cast<METAFILEPICT*>(GlobalLock(copy));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->xExt, 1000);
+  EXPECT_EQ(copied->yExt, 800);
+  EXPECT_NE(copied->hMF, nullptr);
+  EXPECT_NE(copied->hMF, pict->hMF);
+  DeleteMetaFile(copied->hMF);
+  GlobalUnlock(copy);
+  GlobalFree(copy);
+  control->picture = nullptr;
+  DeleteMetaFile(pict->hMF);
+  GlobalFree(block);
+}
+
 TEST_F(AliasWndTest, DestroyingAWrapperLeavesItsWindow) {
   HWND builtIn = MakeItem(u"BWListBox10", 7);
   HWND standard = CreateWindowExW(0, u"ListBox", u"", WS_CHILD, 0, 0, 50, 50, dialog_.m_hWnd,
@@ -489,6 +528,16 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
       {"SetLongProp9", [&] { w.SetLongProp9(9); }, 9, put, {VT_I4}},
       {"SetShortProp24", [&] { w.SetShortProp24(24); }, 24, put, {VT_I2}},
       {"SetShortProp25", [&] { w.SetShortProp25(25); }, 25, put, {VT_I2}},
+      {"GetPointerProp1", [&] { w.GetPointerProp1(); }, 1, get, {}},
+      {"GetPointerProp4", [&] { w.GetPointerProp4(); }, 4, get, {}},
+      {"SetPointerProp4", [&] { w.SetPointerProp4(&w); }, 4, put, {VT_BYREF}},
+      {"GetPointerProp6", [&] { w.GetPointerProp6(); }, 6, get, {}},
+      {"GetPointerProp7", [&] { w.GetPointerProp7(); }, 7, get, {}},
+      {"SetPointerProp7", [&] { w.SetPointerProp7(&w); }, 7, put, {VT_BYREF}},
+      {"GetPointerProp8", [&] { w.GetPointerProp8(); }, 8, get, {}},
+      {"SetPointerProp8", [&] { w.SetPointerProp8(&w); }, 8, put, {VT_BYREF}},
+      {"GetPointerProp9", [&] { w.GetPointerProp9(); }, 9, get, {}},
+      {"SetPointerProp9", [&] { w.SetPointerProp9(&w); }, 9, put, {VT_BYREF}},
       {"SetForeColor", [&] { w.SetForeColor(0x123456); }, -513, put, {VT_I4}},
       {"SetBackColor", [&] { w.SetBackColor(0x654321); }, -501, put, {VT_I4}},
       {"Refresh", [&] { w.Refresh(); }, -550, method, {}},
@@ -549,6 +598,14 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
   CString text;
   w.GetTextProp2(text);
   EXPECT_EQ(text.str(), u"日本");
+  // A pointer-sized answer comes back as the pointer it carries.
+  static int target = 0;
+  VARIANT reference;
+  VariantInit(&reference);
+  reference.vt = VT_BYREF | VT_I4;
+  reference.byref = &target;
+  control->SetProperty(7, reference);
+  EXPECT_EQ(w.GetPointerProp7(), &target);
   // The icon file of an icon control, read back as a text.
   w.SetTextProp3(u"C:\\アイコン\\shell32.dll");
   CString iconFile;
