@@ -29,6 +29,7 @@ class CTestControl : public CBxBuiltInCtrl {
   explicit CTestControl(DWORD mask) { StockPart().SetEventMask(mask); }
   std::vector<WPARAM> chars;                     // WM_CHAR that reached the control's own handling
   std::vector<std::pair<UINT, WPARAM>> buttons;  // button messages that reached it
+  std::vector<WPARAM> keys;                      // WM_KEYDOWN and WM_KEYUP that reached it
   int setTexts = 0;
   int frameChanges = 0;
 
@@ -45,6 +46,10 @@ class CTestControl : public CBxBuiltInCtrl {
   LRESULT OnRButtonDownSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_RBUTTONDOWN, w, l); }
   LRESULT OnLButtonDblClkSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONDBLCLK, w, l); }
   LRESULT OnLButtonUpSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONUP, w, l); }
+  LRESULT OnKeySeen(WPARAM wParam, LPARAM) {
+    keys.push_back(wParam);
+    return 0;
+  }
   LRESULT OnSetTextSeen(WPARAM wParam, LPARAM lParam) {
     ++setTexts;
     return DefWindowProc(WM_SETTEXT, wParam, lParam);
@@ -58,6 +63,8 @@ class CTestControl : public CBxBuiltInCtrl {
 
 BEGIN_MESSAGE_MAP(CTestControl, CBxBuiltInCtrl)
 ON_MESSAGE(WM_CHAR, OnCharSeen)
+ON_MESSAGE(WM_KEYDOWN, OnKeySeen)
+ON_MESSAGE(WM_KEYUP, OnKeySeen)
 ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDownSeen)
 ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownSeen)
 ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClkSeen)
@@ -190,6 +197,54 @@ TEST_F(StockPartTest, ADoubleByteCodeGivenByTheHandlerGoesOnAsItsTwoBytesInOrder
   Pump();
   // The trail byte is put before the character queued earlier.
   EXPECT_EQ(control.chars, (std::vector<WPARAM>{0x82, 0xA0, 'b'}));
+}
+
+// A key code the handler sets to 0 swallows the key message; one it leaves
+// lets the message on unchanged.
+TEST_F(StockPartTest, AKeyCodeAnsweredWithZeroSwallowsTheKey) {
+  CTestControl control(kEventKeyDown | kEventKeyUp);
+  Make(control);
+  parent_.keyCode = [](SHORT key) { return key == 'X' ? SHORT{0} : key; };
+  for (UINT message : {UINT{WM_KEYDOWN}, UINT{WM_KEYUP}}) {
+    SendMessageW(control.m_hWnd, message, 'X', 0);
+    SendMessageW(control.m_hWnd, message, 'Y', 0);
+  }
+  EXPECT_EQ(control.keys, (std::vector<WPARAM>{'Y', 'Y'}));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-602, -602, -604, -604}));
+}
+
+// A control on an "Edit" window takes a double-byte character as its two
+// bytes: the trail byte stays queued for it.
+TEST_F(StockPartTest, AnEditKeepsTheTrailByteOfALeadByte) {
+  HWND hwnd =
+      CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, parent_.m_hWnd,
+                      reinterpret_cast<HMENU>(uintptr_t{kControlId}), nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  CTestControl control(kEventKeyPress);
+  ASSERT_TRUE(control.SubclassWindow(hwnd));
+  PostMessageW(hwnd, WM_CHAR, 0x82, 0);
+  PostMessageW(hwnd, WM_CHAR, 0xA0, 0);
+  Pump();
+  EXPECT_EQ(control.chars, (std::vector<WPARAM>{0x82, 0xA0}));
+  ASSERT_FALSE(parent_.events.empty());
+  EXPECT_EQ(parent_.events[0].args, std::vector<LONG>{0x82A0});
+  control.DestroyWindow();
+}
+
+// A middle double click while the middle button is down acts as its up;
+// otherwise as a double click.
+TEST_F(StockPartTest, AMiddleDoubleClickIsAnUpWhileTheMiddleButtonIsDown) {
+  CTestControl control(kEventAllStock);
+  Make(control);
+  SendMessageW(control.m_hWnd, WM_MBUTTONDOWN, MK_MBUTTON, At(3, 4));
+  SendMessageW(control.m_hWnd, WM_MBUTTONDBLCLK, MK_MBUTTON, At(3, 4));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-605, -607, -600}));
+  EXPECT_EQ(parent_.events[1].args, (std::vector<LONG>{4, 0, 3, 4}));
+  parent_.events.clear();
+  SendMessageW(control.m_hWnd, WM_MBUTTONDBLCLK, MK_MBUTTON, At(3, 4));
+  SendMessageW(control.m_hWnd, WM_MBUTTONUP, 0, At(3, 4));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-601, -607}));
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(StockPartTest, AButtonUpOutsideFiresMouseUpButNoClick) {
