@@ -68,8 +68,8 @@ int BWListBox10::InsertItem(LPCWSTR text, int index) {
 }
 
 void BWListBox10::SetCurrent(int index) {
-  if (items_.empty()) return;
-  if (index < 0) {
+  if (items_.empty() || index < -1) return;
+  if (index == -1) {
     if (selectionMode_ != 2) current_ = -1;
   } else if (index < Count() && items_[index].enabled) {
     current_ = index;

@@ -29,7 +29,7 @@ class BWListBox10 : public CBxBuiltInCtrl {
   // The 0-based current item, -1 for none.
   int Current() const { return current_; }
   // Makes an enabled item current; -1 clears (except in selection mode 2);
-  // nothing on an empty list.
+  // nothing on an empty list or for another index.
   void SetCurrent(int index);
   // The item's text; null outside the list.
   const CString* ItemText(int index) const;

@@ -195,8 +195,13 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
   EXPECT_EQ(list.GetListIndex(), 0);
   list.SetListIndex(3);
   EXPECT_EQ(list.GetListIndex(), 3);
-  list.SetListIndex(9);  // outside: unchanged
-  EXPECT_EQ(list.GetListIndex(), 3);
+  for (LONG outside : {LONG{9}, LONG{-1}, LONG{-7}}) {
+    SCOPED_TRACE(outside);
+    list.SetListIndex(outside);  // no position: unchanged
+    EXPECT_EQ(list.GetListIndex(), 3);
+    list.SetProperty(14, VT_I4, outside);
+    EXPECT_EQ(list.GetListIndex(), 3);
+  }
   // Through dispatch numbers the same control answers the same.
   LONG current = 0, count = 0;
   list.GetProperty(14, VT_I4, &current);
