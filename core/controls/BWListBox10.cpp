@@ -255,7 +255,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       setFlag(kFlagBit4, n != 0);
       return S_OK;
     case 12:
-      SetTopIndex(n - 1);
+      SetTopIndex(IndexOf(n));
       return S_OK;
     case 13:
       if (!(layoutFlags_ & kFlagBit7) || n >= 1) return E_INVALIDARG;
@@ -263,7 +263,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       Repaint();
       return S_OK;
     case 14:
-      SetCurrent(n - 1);
+      SetCurrent(IndexOf(n));
       return S_OK;
     case 15:
       return E_INVALIDARG;  // read only
@@ -275,7 +275,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
 HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARIANT>& args,
                                    VARIANT* result) {
   auto arg = [&](size_t i) { return i < args.size() ? BxVariantLong(args[i]) : 0; };
-  auto index = [&](size_t i) { return static_cast<int>(arg(i)) - 1; };
+  auto index = [&](size_t i) { return IndexOf(arg(i)); };
   const bool get = flags & DISPATCH_PROPERTYGET;
   const bool put = flags & DISPATCH_PROPERTYPUT;
   const bool method = flags & DISPATCH_METHOD;

@@ -19,6 +19,12 @@ class BWListBox10 : public CBxBuiltInCtrl {
   BWListBox10();
   int GetKind() override { return kBxKindList; }
 
+  // The 0-based index of a 1-based position: -1 for 0 (none), -2 for any
+  // position below 0, so that no position wraps into the list.
+  static int IndexOf(LONG position) {
+    return position >= 1 ? static_cast<int>(position - 1) : (position == 0 ? -1 : -2);
+  }
+
   int Count() const { return static_cast<int>(items_.size()); }
   // Appends (or, when the list sorts, inserts in order) an item; its
   // 0-based index. The only item of a list without a current item

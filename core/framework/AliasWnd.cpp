@@ -296,7 +296,7 @@ LONG CBxAliasWnd::GetListIndex() {
 
 void CBxAliasWnd::SetListIndex(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetCurrent(static_cast<int>(position) - 1);
+    list->SetCurrent(BWListBox10::IndexOf(position));
     return;
   }
   SetProperty(14, VT_I4, position);
@@ -304,7 +304,7 @@ void CBxAliasWnd::SetListIndex(LONG position) {
 
 void CBxAliasWnd::SetTopIndexProp12(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetTopIndex(static_cast<int>(position) - 1);
+    list->SetTopIndex(BWListBox10::IndexOf(position));
     return;
   }
   SetProperty(12, VT_I4, position);
@@ -312,7 +312,7 @@ void CBxAliasWnd::SetTopIndexProp12(LONG position) {
 
 void CBxAliasWnd::EnsureListItemVisible(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetFocusItem(static_cast<int>(position) - 1);
+    list->SetFocusItem(BWListBox10::IndexOf(position));
     return;
   }
   InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
@@ -328,7 +328,7 @@ void CBxAliasWnd::RedrawList() {
 
 CString CBxAliasWnd::GetListItemText(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    const CString* text = list->ItemText(static_cast<int>(position) - 1);
+    const CString* text = list->ItemText(BWListBox10::IndexOf(position));
     return text ? *text : CString();
   }
   VARIANT answer;
@@ -341,7 +341,7 @@ CString CBxAliasWnd::GetListItemText(LONG position) {
 
 void CBxAliasWnd::SetListItemText(LONG position, LPCWSTR text) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetItemText(static_cast<int>(position) - 1, text);
+    list->SetItemText(BWListBox10::IndexOf(position), text);
     return;
   }
   VARIANT value = BxTextVariant(text);
@@ -351,7 +351,7 @@ void CBxAliasWnd::SetListItemText(LONG position, LPCWSTR text) {
 
 void CBxAliasWnd::SetListCellText(LONG position, LONG column, LPCWSTR text) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetCellText(static_cast<int>(position) - 1, static_cast<int>(column), text);
+    list->SetCellText(BWListBox10::IndexOf(position), static_cast<int>(column), text);
     return;
   }
   VARIANT value = BxTextVariant(text);
@@ -570,7 +570,7 @@ int CBxAliasWnd::AppendListItemObject(LPCWSTR text) {
 }
 
 void CBxAliasWnd::InsertListTextAt(LPCWSTR text, LONG position) {
-  if (auto* list = BuiltInAs<BWListBox10>()) list->InsertItem(text, static_cast<int>(position) - 1);
+  if (auto* list = BuiltInAs<BWListBox10>()) list->InsertItem(text, BWListBox10::IndexOf(position));
 }
 
 CString CBxAliasWnd::GetEditTextDirect() {

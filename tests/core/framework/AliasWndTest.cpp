@@ -3,6 +3,7 @@
 // wrapper leaves its window alone when it goes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -220,6 +221,59 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
 
 // The list box's view operation scrolls its focus item into the page it
 // shows: up to the top from above, down to the bottom from below.
+// Positions at the ends of the 32-bit range are outside every list: each
+// accessor and number leaves the list as it was.
+TEST_F(AliasWndTest, ExtremePositionsChangeNothing) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  for (LPCWSTR text : {u"一", u"二"}) list.AppendListItemObject(text);
+  list.SetListIndex(2);
+  for (LONG position : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+    SCOPED_TRACE(position);
+    list.SetListIndex(position);
+    list.SetTopIndexProp12(position);
+    list.EnsureListItemVisible(position);
+    list.SetListItemText(position, u"x");
+    list.SetListCellText(position, 1, u"x");
+    list.InsertListTextAt(u"x", position);
+    EXPECT_EQ(list.GetListItemText(position).str(), u"");
+    list.SetProperty(14, VT_I4, position);
+    list.SetProperty(12, VT_I4, position);
+    list.InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
+    LONG at = 0;
+    list.InvokeHelper(19, DISPATCH_METHOD, VT_I4, &at, PTS_I4, position);
+    EXPECT_EQ(at, -1);
+    BOOL flag = TRUE;
+    list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, position,
+                      FALSE);
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, position,
+                      position, u"x");
+    list.InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, position, u"x");
+    list.InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, position, 5L);
+    list.InvokeHelper(27, DISPATCH_PROPERTYGET, VT_BOOL, &flag, PTS_I4, position);
+  }
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetListIndex(), 2);
+  EXPECT_EQ(list.GetListItemText(1).str(), u"一");
+  EXPECT_EQ(list.GetListItemText(2).str(), u"二");
+  LONG top = 0;
+  list.GetProperty(12, VT_I4, &top);
+  EXPECT_EQ(top, 1);
+
+  CBxAliasWnd drop;
+  ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId + 1)));
+  drop.InsertListText(u"一");
+  for (LONG position : {INT32_MIN, INT32_MAX}) {
+    drop.SetCurrentListItem(position);
+    drop.DeleteListItem(position);
+    EXPECT_EQ(drop.GetListItemTextProp10(position).str(), u"");
+    EXPECT_EQ(drop.InsertDropListTextAt(u"x", position), position > 0 ? 2 : 0);
+    drop.DeleteListItem(2);
+  }
+  EXPECT_EQ(drop.GetDropListCount(), 1);
+  EXPECT_EQ(drop.GetCurrentListPosition(), 1);
+}
+
 TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
   CBxAliasWnd list;
   ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
