@@ -160,7 +160,9 @@ HFONT IBxCtrl::RealiseFont() {
     pixels = points * 2540.0 / 72.0 * (client.bottom - client.top) / extentY_;
   }
   LOGFONTW description{};
-  description.lfHeight = -std::max<LONG>(1, static_cast<LONG>(pixels + 0.5));
+  // A size or extent from stored data may be anything: the height stays
+  // between 1 and the largest a font takes.
+  description.lfHeight = -static_cast<LONG>(std::clamp(pixels + 0.5, 1.0, 32767.0));
   description.lfWeight = FW_NORMAL;
   description.lfCharSet = DEFAULT_CHARSET;
   const std::u16string_view face = fontHolder_.face.str();

@@ -389,6 +389,31 @@ TEST_F(StockPartTest, TheStockFontIsRealisedForTheClientHeightOnFirstAsk) {
   EXPECT_EQ(std::u16string(made.lfFaceName), u"ＭＳ ゴシック");
 }
 
+// Stored sizes and extents from a resource may be anything: the realised
+// height stays within what a font can have.
+TEST_F(StockPartTest, AnOutsizedStoredFontIsRealisedAtABoundedHeight) {
+  CTestControl control(0);
+  Make(control);
+  SetWindowPos(control.m_hWnd, nullptr, 0, 0, 100, 2000, SWP_NOMOVE | SWP_NOZORDER);
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extentX = 1, extentY = 1;
+  ULONG props = kStockFont;
+  CFontDesc font{CString(u"ＭＳ ゴシック"), 0x7FFFFFFF};
+  PX_Long(&store, u"_ExtentX", extentX);
+  PX_Long(&store, u"_ExtentY", extentY);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_Font(&store, u"Font", font);
+  CArchive in(out.Stored());
+  ASSERT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  const auto made = reinterpret_cast<HFONT>(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0));
+  ASSERT_NE(made, nullptr);
+  LOGFONTW description{};
+  ASSERT_EQ(GetObjectW(made, sizeof description, &description),
+            static_cast<int>(sizeof description));
+  EXPECT_EQ(description.lfHeight, -0x7FFF);  // the largest, not a wrapped or tiny one
+}
+
 // A list picker on a standard list box measures a new font and sets its
 // item height to the font's height; the stock part then holds the font.
 TEST_F(StockPartTest, AListPickerTakesItsItemHeightFromANewFont) {
