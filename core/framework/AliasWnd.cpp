@@ -659,7 +659,9 @@ void CBxAliasWnd::SetVisibleLines(LONG lines) {
   ::GetWindowRect(m_hWnd, &window);
   ::GetClientRect(m_hWnd, &client);
   const int borders = (window.bottom - window.top) - (client.bottom - client.top);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
-                 static_cast<int>(lines) * metrics.tmHeight + borders + 2,
+  // A count no window could show changes nothing.
+  const int64_t height = int64_t{lines} * metrics.tmHeight + borders + 2;
+  if (height > 0x7FFF) return;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, static_cast<int>(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -427,6 +427,9 @@ TEST_F(AliasWndTest, FurtherTextEditAndComboAccessors) {
   GetWindowRect(edit.m_hWnd, &window);
   EXPECT_EQ(window.bottom - window.top, 3 * metrics.tmHeight + borders + 2);
   EXPECT_EQ(window.right - window.left, 80);
+  edit.SetVisibleLines(INT32_MAX);  // no window shows that many: unchanged
+  GetWindowRect(edit.m_hWnd, &window);
+  EXPECT_EQ(window.bottom - window.top, 3 * metrics.tmHeight + borders + 2);
   DestroyWindow(edit.m_hWnd);
   DeleteObject(font);
 
