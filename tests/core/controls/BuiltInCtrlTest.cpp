@@ -445,6 +445,24 @@ TEST_F(StockPartTest, AListPickerTakesItsItemHeightFromANewFont) {
   for (HFONT f : fonts) DeleteObject(f);
 }
 
+// A picker that subclasses a standard list box takes the font the window
+// already had into its stock part.
+TEST_F(StockPartTest, ASubclassingPickerTakesTheWindowsFont) {
+  HWND hwnd = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80,
+                              parent_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  LOGFONTW description{};
+  description.lfHeight = -15;
+  HFONT font = CreateFontIndirectW(&description);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  BWLineStyleList10 picker;
+  ASSERT_TRUE(picker.SubclassWindow(hwnd));
+  EXPECT_EQ(FindNativeControl(hwnd), &picker.StockPart());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
+  picker.DestroyWindow();
+  DeleteObject(font);
+}
+
 TEST_F(StockPartTest, AStoringExchangeLeavesTheWindowAsItIs) {
   CTestControl control(0);
   Make(control);
