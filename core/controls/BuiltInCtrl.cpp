@@ -385,6 +385,12 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
+      // The font realised from the stored description gives way to the new
+      // one.
+      if (realisedFont_ && realisedFont_ != font_) {
+        DeleteObject(realisedFont_);
+        realisedFont_ = nullptr;
+      }
       if (Window()) InvalidateRect(Window(), nullptr, TRUE);
       return PassOn(message, wParam, lParam);
     case WM_GETFONT:

@@ -387,6 +387,16 @@ TEST_F(StockPartTest, TheStockFontIsRealisedForTheClientHeightOnFirstAsk) {
   ASSERT_EQ(GetObjectW(first, sizeof made, &made), static_cast<int>(sizeof made));
   EXPECT_EQ(made.lfHeight, -12);
   EXPECT_EQ(std::u16string(made.lfFaceName), u"ＭＳ ゴシック");
+
+  // A font given later takes the place of the realised one, which goes.
+  LOGFONTW other{};
+  other.lfHeight = -20;
+  HFONT given = CreateFontIndirectW(&other);
+  SendMessageW(control.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(given), 0);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0)), given);
+  EXPECT_EQ(GetObjectW(first, sizeof made, &made), 0);
+  control.DestroyWindow();
+  DeleteObject(given);
 }
 
 // Stored sizes and extents from a resource may be anything: the realised
