@@ -67,6 +67,27 @@ int BWListBox10::InsertItem(LPCWSTR text, int index) {
   return index;
 }
 
+void BWListBox10::RemoveItem(int index) {
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+  for (int* mark : {&current_, &focus_}) {
+    if (*mark == index) {
+      *mark = -1;
+    } else if (*mark > index) {
+      --*mark;
+    }
+  }
+  if (top_ > 0 && top_ >= Count()) top_ = Count() - 1;
+  Repaint();
+}
+
+void BWListBox10::ResetContent() {
+  items_.clear();
+  current_ = focus_ = -1;
+  top_ = 0;
+  Repaint();
+}
+
 void BWListBox10::SetCurrent(int index) {
   if (items_.empty() || index < -1) return;
   if (index == -1) {

@@ -32,6 +32,12 @@ class BWListBox10 : public CBxBuiltInCtrl {
   int AppendItem(LPCWSTR text);
   // Inserts before index (Count() appends); -1 for other indexes.
   int InsertItem(LPCWSTR text, int index);
+  // Removes the item at index (nothing outside the list); the current and
+  // focus items stay on their items, or go with the removed one.
+  void RemoveItem(int index);
+  // Drops every item with the current, focus and top items, and repaints
+  // with erase (also an empty list).
+  void ResetContent();
   // The 0-based current item, -1 for none.
   int Current() const { return current_; }
   // Makes an enabled item current; -1 clears (except in selection mode 2);

@@ -433,6 +433,10 @@ void CBxAliasWnd::DeleteListItem(LONG position) {
     drop->DeleteItem(static_cast<int>(position));
     return;
   }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->RemoveItem(BWListBox10::IndexOf(position));
+    return;
+  }
   if (BuiltIn()) return;
   InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
 }
@@ -442,12 +446,17 @@ void CBxAliasWnd::ResetList() {
     drop->Reset();
     return;
   }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->ResetContent();
+    return;
+  }
   if (BuiltIn()) return;
   InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
 }
 
 LONG CBxAliasWnd::GetCurrentListPosition() {
   if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->CurrentPosition();
+  if (auto* list = BuiltInAs<BWListBox10>()) return list->Count() ? list->Current() + 1 : -1;
   if (BuiltIn()) return -1;
   LONG value = 0;
   InvokeHelper(10, DISPATCH_METHOD, VT_I4, &value, PTS_NONE);

@@ -300,6 +300,41 @@ TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
   }
 }
 
+// The list accessors with a direct path work on the built-in list box as on
+// the drop-down list: current position, removal by position, reset.
+TEST_F(AliasWndTest, ListBoxPositionsRemovalsAndReset) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  EXPECT_EQ(list.GetCurrentListPosition(), -1);  // no items
+  for (LPCWSTR text : {u"一", u"二", u"三", u"四"}) list.AppendListItemObject(text);
+  EXPECT_EQ(list.GetCurrentListPosition(), 1);
+  list.SetListIndex(0);
+  EXPECT_EQ(list.GetCurrentListPosition(), 0);  // items, none current
+  list.SetListIndex(3);
+  for (LONG position : {LONG{0}, LONG{5}, LONG{-1}}) {
+    SCOPED_TRACE(position);
+    list.DeleteListItem(position);
+    EXPECT_EQ(list.GetItemCount(), 4);
+  }
+  list.DeleteListItem(1);  // before the current item: it moves up with its item
+  EXPECT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.GetCurrentListPosition(), 2);
+  EXPECT_EQ(list.GetListItemText(2).str(), u"三");
+  list.DeleteListItem(2);  // the current item itself
+  EXPECT_EQ(list.GetCurrentListPosition(), 0);
+  EXPECT_EQ(list.GetListItemText(2).str(), u"四");
+
+  ValidateRect(list.m_hWnd, nullptr);
+  list.ResetList();
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(list.m_hWnd, &update, FALSE));
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(list.GetCurrentListPosition(), -1);
+  ValidateRect(list.m_hWnd, nullptr);
+  list.ResetList();  // an empty list still repaints
+  EXPECT_TRUE(GetUpdateRect(list.m_hWnd, &update, FALSE));
+}
+
 TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {
   CBxAliasWnd drop;
   ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId)));
