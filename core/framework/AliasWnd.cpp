@@ -382,6 +382,10 @@ CString CBxAliasWnd::GetListItemTextProp10(LONG position) {
     if (position < 1 || position > drop->Count()) return CString(u"");
     return drop->List().items[position - 1];
   }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    const CString* text = list->ItemText(BWListBox10::IndexOf(position));
+    return text ? *text : CString(u"");
+  }
   if (BuiltIn()) return CString(u"");
   CString text;
   InvokeHelper(10, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4, position);

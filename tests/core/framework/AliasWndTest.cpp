@@ -316,6 +316,12 @@ TEST_F(AliasWndTest, ListBoxPositionsRemovalsAndReset) {
     list.DeleteListItem(position);
     EXPECT_EQ(list.GetItemCount(), 4);
   }
+  for (LONG position : {LONG{0}, LONG{5}}) {
+    const CString text = list.GetListItemTextProp10(position);
+    EXPECT_EQ(text.str(), u"");
+    EXPECT_NE(static_cast<LPCWSTR>(text), nullptr);
+  }
+  EXPECT_EQ(list.GetListItemTextProp10(4).str(), u"四");
   list.DeleteListItem(1);  // before the current item: it moves up with its item
   EXPECT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(list.GetCurrentListPosition(), 2);
