@@ -77,7 +77,7 @@ void BWListBox10::RemoveItem(int index) {
       --*mark;
     }
   }
-  if (top_ > 0 && top_ >= Count()) top_ = Count() - 1;
+  if (top_ >= Count()) top_ = std::max(0, Count() - 1);
   Repaint();
 }
 

@@ -330,6 +330,16 @@ TEST_F(AliasWndTest, ListBoxPositionsRemovalsAndReset) {
   EXPECT_EQ(list.GetCurrentListPosition(), 0);
   EXPECT_EQ(list.GetListItemText(2).str(), u"四");
 
+  // Removing the items down to none from the top of the view leaves the
+  // view's top on the first item that comes after.
+  list.SetTopIndexProp12(2);
+  list.DeleteListItem(2);
+  list.DeleteListItem(1);
+  list.AppendListItemObject(u"五");
+  LONG top = 0;
+  list.GetProperty(12, VT_I4, &top);
+  EXPECT_EQ(top, 1);
+
   ValidateRect(list.m_hWnd, nullptr);
   list.ResetList();
   RECT update{};
