@@ -96,7 +96,20 @@ BOOL CBxTextEditor::SetNumeric(LONG value) {
 void CBxTextEditor::SetTextAtLine(int line, std::u16string_view value) {
   const LONG start = LineStart(line);
   if (start < 0) return;
-  text.replace(static_cast<size_t>(start), static_cast<size_t>(LineLength(line)), value);
+  std::u16string changed = text;
+  changed.replace(static_cast<size_t>(start), static_cast<size_t>(LineLength(line)), value);
+  SetText(std::move(changed));
+}
+
+void CBxTextEditor::SetText(std::u16string value) {
+  text = std::move(value);
+  selFirst = selLast = caret = 0;
+}
+
+void CBxTextEditor::MoveCaret(int line, LONG position) {
+  const LONG start = LineStart(line);
+  if (start < 0) return;
+  caret = start + std::clamp<LONG>(position, 0, LineLength(line));
 }
 
 BOOL CBxTextEditor::Select(LONG first, LONG last) {
@@ -129,7 +142,7 @@ void BWEditText10::SetText(LPCWSTR text) {
   const std::u16string_view value(text ? text : u"");
   if (GetSafeHwnd()) {
     pending_.reset();
-    editor_.text = std::u16string(value);
+    editor_.SetText(std::u16string(value));
     Invalidate(TRUE);
     NotifyOwner();
   } else if (pending_) {
@@ -152,7 +165,7 @@ void BWEditText10::SetSecondValue(SHORT value) {
 
 void BWEditText10::ReplaceText(LPCWSTR text) {
   if (editor_.locked) return;
-  editor_.text = text ? text : u"";
+  editor_.SetText(text ? text : u"");
   editor_.changed = true;
 }
 
@@ -316,9 +329,7 @@ HRESULT BWEditText10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VAR
       return S_OK;
     case 27:
       if (!need(3)) return E_INVALIDARG;
-      if (editor_.LineStart(static_cast<int>(arg(0))) >= 0) {
-        editor_.caret = editor_.LineStart(static_cast<int>(arg(0))) + std::max<LONG>(0, arg(1));
-      }
+      editor_.MoveCaret(static_cast<int>(arg(0)), arg(1));
       return S_OK;
     case 28: {
       if (!need(2)) return E_INVALIDARG;

@@ -30,6 +30,11 @@ class CBxTextEditor {
   int LineOf(LONG position) const;
   BOOL SetNumeric(LONG value);
   void SetTextAtLine(int line, std::u16string_view value);
+  // Takes a new text; the selection and the caret go back to its start, so
+  // that none of them points into text that is no longer there.
+  void SetText(std::u16string value);
+  // Moves the caret to a position of a line, kept within the line.
+  void MoveCaret(int line, LONG position);
   BOOL Select(LONG first, LONG last);
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
+
 namespace {
 constexpr DWORD kFlagBit4 = 1u << 4;
 constexpr DWORD kFlagBit5 = 1u << 5;
@@ -20,10 +24,25 @@ void BWListBox10::Relayout() { Repaint(); }
 void BWListBox10::Sort() {
   if (sortMode_ == 0) return;
   const bool ascending = sortMode_ == 1;
-  std::stable_sort(items_.begin(), items_.end(), [ascending](const Item& a, const Item& b) {
-    return ascending ? a.columns[0].str() < b.columns[0].str()
-                     : b.columns[0].str() < a.columns[0].str();
+  // The current and focus items move with their items.
+  std::vector<int> order(items_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const std::u16string_view x = items_[a].columns[0].str();
+    const std::u16string_view y = items_[b].columns[0].str();
+    return ascending ? x < y : y < x;
   });
+  std::vector<Item> sorted;
+  sorted.reserve(items_.size());
+  int current = -1, focus = -1;
+  for (int from : order) {
+    if (from == current_) current = static_cast<int>(sorted.size());
+    if (from == focus_) focus = static_cast<int>(sorted.size());
+    sorted.push_back(std::move(items_[from]));
+  }
+  items_ = std::move(sorted);
+  current_ = current;
+  focus_ = focus;
 }
 
 int BWListBox10::AppendItem(LPCWSTR text) { return InsertItem(text, Count()); }
@@ -42,14 +61,36 @@ int BWListBox10::InsertItem(LPCWSTR text, int index) {
   }
   items_.insert(items_.begin() + index, std::move(item));
   if (current_ >= index) ++current_;
+  if (focus_ >= index) ++focus_;
   if (Count() == 1 && current_ < 0) current_ = 0;
   Repaint();
   return index;
 }
 
+void BWListBox10::RemoveItem(int index) {
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+  for (int* mark : {&current_, &focus_}) {
+    if (*mark == index) {
+      *mark = -1;
+    } else if (*mark > index) {
+      --*mark;
+    }
+  }
+  if (top_ >= Count()) top_ = std::max(0, Count() - 1);
+  Repaint();
+}
+
+void BWListBox10::ResetContent() {
+  items_.clear();
+  current_ = focus_ = -1;
+  top_ = 0;
+  Repaint();
+}
+
 void BWListBox10::SetCurrent(int index) {
-  if (items_.empty()) return;
-  if (index < 0) {
+  if (items_.empty() || index < -1) return;
+  if (index == -1) {
     if (selectionMode_ != 2) current_ = -1;
   } else if (index < Count() && items_[index].enabled) {
     current_ = index;
@@ -92,6 +133,39 @@ void BWListBox10::SetFocusItem(int index) {
 void BWListBox10::SetTopIndex(int index) {
   if (index < 0 || index >= Count()) return;
   top_ = index;
+  Repaint();
+}
+
+int BWListBox10::ItemsPerPage() {
+  int rows = 0;
+  if (viewValue_ != 0 && layoutValue_ > 0) {
+    rows = layoutValue_;
+  } else if (HWND hwnd = GetSafeHwnd()) {
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    if (!font) font = GetStockObject(SYSTEM_FONT);
+    TEXTMETRICW metrics{};
+    if (HDC dc = ::GetDC(hwnd)) {
+      HGDIOBJ previous = SelectObject(dc, font);
+      GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, previous);
+      ::ReleaseDC(hwnd, dc);
+    }
+    if (metrics.tmHeight > 0) rows = (client.bottom - client.top) / metrics.tmHeight;
+  }
+  return std::max(1, rows) * std::max<int>(1, layoutCount_);
+}
+
+void BWListBox10::ShowCurrent() {
+  if (!GetSafeHwnd() || focus_ < 0 || focus_ >= Count()) return;
+  if (focus_ < top_) {
+    top_ = focus_;
+  } else {
+    const int page = ItemsPerPage();
+    if (focus_ < top_ + page) return;
+    top_ = focus_ - page + 1;
+  }
   Repaint();
 }
 
@@ -202,7 +276,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       setFlag(kFlagBit4, n != 0);
       return S_OK;
     case 12:
-      SetTopIndex(n - 1);
+      SetTopIndex(IndexOf(n));
       return S_OK;
     case 13:
       if (!(layoutFlags_ & kFlagBit7) || n >= 1) return E_INVALIDARG;
@@ -210,7 +284,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       Repaint();
       return S_OK;
     case 14:
-      SetCurrent(n - 1);
+      SetCurrent(IndexOf(n));
       return S_OK;
     case 15:
       return E_INVALIDARG;  // read only
@@ -222,7 +296,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
 HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARIANT>& args,
                                    VARIANT* result) {
   auto arg = [&](size_t i) { return i < args.size() ? BxVariantLong(args[i]) : 0; };
-  auto index = [&](size_t i) { return static_cast<int>(arg(i)) - 1; };
+  auto index = [&](size_t i) { return IndexOf(arg(i)); };
   const bool get = flags & DISPATCH_PROPERTYGET;
   const bool put = flags & DISPATCH_PROPERTYPUT;
   const bool method = flags & DISPATCH_METHOD;
@@ -236,9 +310,8 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       SetFocusItem(index(0));
       return S_OK;
     case 18:
-      // Not built yet: the item view's own operation waits for the list
-      // box's item view.
       if (!method) break;
+      ShowCurrent();
       return S_OK;
     case 19:
       if (!method || args.size() != 1) break;

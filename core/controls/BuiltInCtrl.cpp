@@ -160,7 +160,9 @@ HFONT IBxCtrl::RealiseFont() {
     pixels = points * 2540.0 / 72.0 * (client.bottom - client.top) / extentY_;
   }
   LOGFONTW description{};
-  description.lfHeight = -std::max<LONG>(1, static_cast<LONG>(pixels + 0.5));
+  // A size or extent from stored data may be anything: the height stays
+  // between 1 and the largest a font takes.
+  description.lfHeight = -static_cast<LONG>(std::clamp(pixels + 0.5, 1.0, 32767.0));
   description.lfWeight = FW_NORMAL;
   description.lfCharSet = DEFAULT_CHARSET;
   const std::u16string_view face = fontHolder_.face.str();
@@ -329,7 +331,8 @@ LRESULT IBxCtrl::OnChar(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT IBxCtrl::OnButtonDown(UINT message, DWORD button, LPARAM lParam, bool doubleClick) {
+LRESULT IBxCtrl::OnButtonDown(UINT message, WPARAM wParam, DWORD button, LPARAM lParam,
+                              bool doubleClick) {
   HWND hwnd = Window();
   const bool quiet = (eventMask_ & kEventNoCaptureOrFocus) != 0;
   if (message == WM_LBUTTONDOWN && !quiet) SetFocus(hwnd);
@@ -349,7 +352,7 @@ LRESULT IBxCtrl::OnButtonDown(UINT message, DWORD button, LPARAM lParam, bool do
       doubleClicked_ &= ~button;
     }
   }
-  return PassOn(message, 0, lParam);
+  return PassOn(message, wParam, lParam);
 }
 
 LRESULT IBxCtrl::OnButtonUp(UINT message, WPARAM wParam, DWORD button, LPARAM lParam) {
@@ -382,6 +385,12 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
+      // The font realised from the stored description gives way to the new
+      // one.
+      if (realisedFont_ && realisedFont_ != font_) {
+        DeleteObject(realisedFont_);
+        realisedFont_ = nullptr;
+      }
       if (Window()) InvalidateRect(Window(), nullptr, TRUE);
       return PassOn(message, wParam, lParam);
     case WM_GETFONT:
@@ -429,17 +438,17 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      return OnButtonDown(message, ButtonOf(message), lParam, false);
+      return OnButtonDown(message, wParam, ButtonOf(message), lParam, false);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       return OnButtonUp(message, wParam, ButtonOf(message), lParam);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-      return OnButtonDown(message, ButtonOf(message), lParam, true);
+      return OnButtonDown(message, wParam, ButtonOf(message), lParam, true);
     case WM_MBUTTONDBLCLK:
       if (buttonsDown_ & 4) return OnButtonUp(message, wParam, 4, lParam);
-      return OnButtonDown(message, 4, lParam, true);
+      return OnButtonDown(message, wParam, 4, lParam, true);
     default:
       break;
   }
@@ -673,7 +682,7 @@ HRESULT CBxBuiltInCtrl::OnGetProperty(DISPID id, VARTYPE type, void* value) {
 }
 
 HRESULT CBxBuiltInCtrl::OnSetProperty(DISPID id, VARTYPE type, va_list args) {
-  const char info[2] = {static_cast<char>(type == VT_BSTR ? VT_LIBTEXT : type), 0};
+  const char info[2] = {AfxPropertyParamCode(type), 0};
   COleCallArguments arguments;
   try {
     arguments.Read(info, args);

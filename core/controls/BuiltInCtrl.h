@@ -143,7 +143,7 @@ class IBxCtrl {
  private:
   LRESULT PassOn(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnChar(WPARAM wParam, LPARAM lParam);
-  LRESULT OnButtonDown(UINT message, DWORD button, LPARAM lParam, bool doubleClick);
+  LRESULT OnButtonDown(UINT message, WPARAM wParam, DWORD button, LPARAM lParam, bool doubleClick);
   LRESULT OnButtonUp(UINT message, WPARAM wParam, DWORD button, LPARAM lParam);
   void PutByteAtHead(BYTE byte);
   bool RemoveQueuedChar(MSG* removed);

@@ -1,8 +1,12 @@
 #include "AliasWnd.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "../controls/BuiltInControls.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
 
 IMPLEMENT_DYNAMIC(CBxAliasWnd, CWnd)
 
@@ -71,7 +75,7 @@ void CBxAliasWnd::SetProperty(DISPID id, VARTYPE type, ...) {
   if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
     part->SetPropertyV(id, type, args);
   } else if (HasSite()) {
-    const char info[2] = {static_cast<char>(type == VT_BSTR ? VT_LIBTEXT : type), 0};
+    const char info[2] = {AfxPropertyParamCode(type), 0};
     Guarded([&] {
       va_list copy;
       va_copy(copy, args);
@@ -243,6 +247,27 @@ short CBxAliasWnd::CallShortMethod4() {
   return answer;
 }
 
+#define BX_POINTER_GET(name, id)       \
+  void* CBxAliasWnd::name() {          \
+    void* value = nullptr;             \
+    GetProperty(id, VT_BYREF, &value); \
+    return value;                      \
+  }
+#define BX_POINTER_SET(name, id) \
+  void CBxAliasWnd::name(void* value) { SetProperty(id, VT_BYREF, value); }
+BX_POINTER_GET(GetPointerProp1, 1)
+BX_POINTER_GET(GetPointerProp4, 4)
+BX_POINTER_SET(SetPointerProp4, 4)
+BX_POINTER_GET(GetPointerProp6, 6)
+BX_POINTER_GET(GetPointerProp7, 7)
+BX_POINTER_SET(SetPointerProp7, 7)
+BX_POINTER_GET(GetPointerProp8, 8)
+BX_POINTER_SET(SetPointerProp8, 8)
+BX_POINTER_GET(GetPointerProp9, 9)
+BX_POINTER_SET(SetPointerProp9, 9)
+#undef BX_POINTER_GET
+#undef BX_POINTER_SET
+
 void CBxAliasWnd::SetForeColor(COLORREF color) {
   SetProperty(-513, VT_I4, static_cast<LONG>(color));
 }
@@ -271,7 +296,7 @@ LONG CBxAliasWnd::GetListIndex() {
 
 void CBxAliasWnd::SetListIndex(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetCurrent(static_cast<int>(position) - 1);
+    list->SetCurrent(BWListBox10::IndexOf(position));
     return;
   }
   SetProperty(14, VT_I4, position);
@@ -279,7 +304,7 @@ void CBxAliasWnd::SetListIndex(LONG position) {
 
 void CBxAliasWnd::SetTopIndexProp12(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetTopIndex(static_cast<int>(position) - 1);
+    list->SetTopIndex(BWListBox10::IndexOf(position));
     return;
   }
   SetProperty(12, VT_I4, position);
@@ -287,7 +312,7 @@ void CBxAliasWnd::SetTopIndexProp12(LONG position) {
 
 void CBxAliasWnd::EnsureListItemVisible(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetFocusItem(static_cast<int>(position) - 1);
+    list->SetFocusItem(BWListBox10::IndexOf(position));
     return;
   }
   InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
@@ -303,7 +328,7 @@ void CBxAliasWnd::RedrawList() {
 
 CString CBxAliasWnd::GetListItemText(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    const CString* text = list->ItemText(static_cast<int>(position) - 1);
+    const CString* text = list->ItemText(BWListBox10::IndexOf(position));
     return text ? *text : CString();
   }
   VARIANT answer;
@@ -316,7 +341,7 @@ CString CBxAliasWnd::GetListItemText(LONG position) {
 
 void CBxAliasWnd::SetListItemText(LONG position, LPCWSTR text) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetItemText(static_cast<int>(position) - 1, text);
+    list->SetItemText(BWListBox10::IndexOf(position), text);
     return;
   }
   VARIANT value = BxTextVariant(text);
@@ -326,7 +351,7 @@ void CBxAliasWnd::SetListItemText(LONG position, LPCWSTR text) {
 
 void CBxAliasWnd::SetListCellText(LONG position, LONG column, LPCWSTR text) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetCellText(static_cast<int>(position) - 1, static_cast<int>(column), text);
+    list->SetCellText(BWListBox10::IndexOf(position), static_cast<int>(column), text);
     return;
   }
   VARIANT value = BxTextVariant(text);
@@ -356,6 +381,10 @@ CString CBxAliasWnd::GetListItemTextProp10(LONG position) {
   if (auto* drop = BuiltInAs<BWDropDownList10>()) {
     if (position < 1 || position > drop->Count()) return CString(u"");
     return drop->List().items[position - 1];
+  }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    const CString* text = list->ItemText(BWListBox10::IndexOf(position));
+    return text ? *text : CString(u"");
   }
   if (BuiltIn()) return CString(u"");
   CString text;
@@ -408,6 +437,10 @@ void CBxAliasWnd::DeleteListItem(LONG position) {
     drop->DeleteItem(static_cast<int>(position));
     return;
   }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->RemoveItem(BWListBox10::IndexOf(position));
+    return;
+  }
   if (BuiltIn()) return;
   InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
 }
@@ -417,12 +450,17 @@ void CBxAliasWnd::ResetList() {
     drop->Reset();
     return;
   }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->ResetContent();
+    return;
+  }
   if (BuiltIn()) return;
   InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
 }
 
 LONG CBxAliasWnd::GetCurrentListPosition() {
   if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->CurrentPosition();
+  if (auto* list = BuiltInAs<BWListBox10>()) return list->Count() ? list->Current() + 1 : -1;
   if (BuiltIn()) return -1;
   LONG value = 0;
   InvokeHelper(10, DISPATCH_METHOD, VT_I4, &value, PTS_NONE);
@@ -476,6 +514,67 @@ void CBxAliasWnd::SetComboText(LPCWSTR text) {
   VariantClear(&value);
 }
 
+void CBxAliasWnd::ClearList() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->Reset();
+    return;
+  }
+  if (BuiltIn()) return;
+  InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+}
+
+BOOL CBxAliasWnd::SelectListText(LPCWSTR text) {
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    if (!m_hWnd) return FALSE;
+    // Setting the text tells the owner, which is the change handling.
+    combo->SetText(text);
+    return TRUE;
+  }
+  if (BuiltIn()) return FALSE;
+  VARIANT value = BxTextVariant(text);
+  InvokeHelper(14, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &value);
+  VariantClear(&value);
+  return FALSE;
+}
+
+LONG CBxAliasWnd::GetListIndexProp4() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return std::max(0, drop->CurrentPosition());
+  if (BuiltIn()) return 0;
+  LONG value = 0;
+  GetProperty(4, VT_I4, &value);
+  return value;
+}
+
+LONG CBxAliasWnd::GetItemCountProp6() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->Count();
+  if (BuiltIn()) return 0;
+  LONG value = 0;
+  GetProperty(6, VT_I4, &value);
+  return value;
+}
+
+void CBxAliasWnd::SetEditorTextProp21(LPCWSTR text) {
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    combo->SetText(text);
+    return;
+  }
+  if (BuiltIn()) return;
+  VARIANT value = BxTextVariant(text);
+  SetProperty(21, VT_VARIANT, &value);
+  VariantClear(&value);
+}
+
+void CBxAliasWnd::SetLongProp1Direct(LONG value) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) {
+    edit->Editor().SetNumeric(value);
+    return;
+  }
+  // Not built yet: the combos' text field keeps no numeric setting of its
+  // own; a built-in combo takes nothing.
+  if (BuiltIn()) return;
+  SetProperty(1, VT_I4, value);
+}
+
 // ---- built-in controls only ----
 
 int CBxAliasWnd::AppendListItemObject(LPCWSTR text) {
@@ -484,7 +583,7 @@ int CBxAliasWnd::AppendListItemObject(LPCWSTR text) {
 }
 
 void CBxAliasWnd::InsertListTextAt(LPCWSTR text, LONG position) {
-  if (auto* list = BuiltInAs<BWListBox10>()) list->InsertItem(text, static_cast<int>(position) - 1);
+  if (auto* list = BuiltInAs<BWListBox10>()) list->InsertItem(text, BWListBox10::IndexOf(position));
 }
 
 CString CBxAliasWnd::GetEditTextDirect() {
@@ -507,4 +606,75 @@ LONG CBxAliasWnd::GetEditState() {
 
 void CBxAliasWnd::Repaint() {
   if (BuiltIn() && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LONG CBxAliasWnd::InsertDropListTextAt(LPCWSTR text, LONG position) {
+  auto* drop = BuiltInAs<BWDropDownList10>();
+  if (!drop || position < 1) return 0;
+  return drop->InsertText(text, position <= drop->Count() ? static_cast<int>(position) : 0);
+}
+
+void CBxAliasWnd::SetDropListCount(LONG count) {
+  auto* drop = BuiltInAs<BWDropDownList10>();
+  if (!drop || count <= 0 || count == drop->List().countSetting) return;
+  drop->List().countSetting = count;
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetEditTextByRef(const LPCWSTR* text) {
+  SetEditTextDirect(text ? *text : nullptr);
+}
+
+void CBxAliasWnd::SetEditLongDirect(LONG value) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->Editor().SetNumeric(value);
+}
+
+void CBxAliasWnd::SetEditModeB(short value) {
+  auto* edit = BuiltInAs<BWEditText10>();
+  if (!edit || edit->Editor().layoutValue == value) return;
+  edit->Editor().layoutValue = value;
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetEditPair(LONG line, LPCWSTR text) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) {
+    edit->Editor().SetTextAtLine(static_cast<int>(line), text ? text : u"");
+  }
+}
+
+BOOL CBxAliasWnd::GetEditPair(LONG first, LONG last) {
+  auto* edit = BuiltInAs<BWEditText10>();
+  return edit ? edit->Editor().Select(first, last) : FALSE;
+}
+
+void CBxAliasWnd::SetEditTextChecked(LPCWSTR text) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->ReplaceText(text);
+}
+
+CBxTextEditor* CBxAliasWnd::GetEditorObject() {
+  auto* edit = BuiltInAs<BWEditText10>();
+  return edit ? &edit->Editor() : nullptr;
+}
+
+void CBxAliasWnd::SetVisibleLines(LONG lines) {
+  if (!BuiltIn() || !m_hWnd || lines < 0) return;
+  auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+  if (!font) font = GetStockObject(SYSTEM_FONT);
+  TEXTMETRICW metrics{};
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return;
+  HGDIOBJ previous = SelectObject(dc, font);
+  const BOOL measured = GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ::ReleaseDC(m_hWnd, dc);
+  if (!measured) return;
+  RECT window{}, client{};
+  ::GetWindowRect(m_hWnd, &window);
+  ::GetClientRect(m_hWnd, &client);
+  const int borders = (window.bottom - window.top) - (client.bottom - client.top);
+  // A count no window could show changes nothing.
+  const int64_t height = int64_t{lines} * metrics.tmHeight + borders + 2;
+  if (height > 0x7FFF) return;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, static_cast<int>(height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -17,6 +17,7 @@
 #include "zidu/Wnd.h"
 
 class CBxBuiltInCtrl;
+class CBxTextEditor;
 
 class CBxAliasWnd : public CWnd {
   DECLARE_DYNAMIC(CBxAliasWnd)
@@ -93,6 +94,18 @@ class CBxAliasWnd : public CWnd {
   BOOL CallBoolMethod10(LONG value);
   LONG CallLongMethod11();
   short CallShortMethod4();
+  // Pointer-sized values (VT_BYREF alone); null when the control cannot
+  // answer.
+  void* GetPointerProp1();
+  void* GetPointerProp4();
+  void SetPointerProp4(void* value);
+  void* GetPointerProp6();
+  void* GetPointerProp7();
+  void SetPointerProp7(void* value);
+  void* GetPointerProp8();
+  void SetPointerProp8(void* value);
+  void* GetPointerProp9();
+  void SetPointerProp9(void* value);
   void SetForeColor(COLORREF color);
   void SetBackColor(COLORREF color);
   void Refresh();
@@ -123,6 +136,20 @@ class CBxAliasWnd : public CWnd {
   void SetEditorFirstLine(LPCWSTR text);
   CString GetComboText();
   void SetComboText(LPCWSTR text);
+  // Removes every item of a drop-down list and clears its current item.
+  void ClearList();
+  // Gives the text to a combo's text field and runs its change handling:
+  // TRUE when the field took it; FALSE without a window.
+  BOOL SelectListText(LPCWSTR text);
+  // A drop-down list's current position (0 when the list is empty) and
+  // item count.
+  LONG GetListIndexProp4();
+  LONG GetItemCountProp6();
+  // The text of a combo's text field.
+  void SetEditorTextProp21(LPCWSTR text);
+  // The numeric setting of a text editor: taken when at least its lower
+  // bound, at most 0xFFFF and different.
+  void SetLongProp1Direct(LONG value);
 
   // Built-in controls only.
   // The list box's new item (0-based index), -1 when none was made.
@@ -133,6 +160,25 @@ class CBxAliasWnd : public CWnd {
   void SetEditModeA(BOOL locked);
   LONG GetEditState();
   void Repaint();
+  // A drop-down list: inserts before a 1-based position within the list,
+  // else appends; positions below 1 do nothing. The item's position, 0
+  // when none was made.
+  LONG InsertDropListTextAt(LPCWSTR text, LONG position);
+  // A drop-down list's count setting: above 0 and different, then laid out.
+  void SetDropListCount(LONG count);
+  // The text edit, as SetEditTextDirect through a pointer to the text.
+  void SetEditTextByRef(const LPCWSTR* text);
+  void SetEditLongDirect(LONG value);
+  // The editor's 16-bit layout value; a change lays the text out again.
+  void SetEditModeB(short value);
+  void SetEditPair(LONG line, LPCWSTR text);
+  BOOL GetEditPair(LONG first, LONG last);
+  void SetEditTextChecked(LPCWSTR text);
+  // The text edit's inner editor; null for any other window.
+  CBxTextEditor* GetEditorObject();
+  // Sizes the window to show that many lines of its font, with its borders
+  // and 2 pixels.
+  void SetVisibleLines(LONG lines);
   // A cell of a built-in list box: row 1-based, column 0-based (0 is the
   // item's own text). Unlike the text overload above, a control that is
   // not a built-in list box is left alone.

@@ -99,6 +99,17 @@ void AfxStoreDispatchResult(VARIANT& answer, VARTYPE type, void* result) {
     VariantInit(&answer);
     return;
   }
+  if (type == VT_BYREF) {
+    // A pointer-sized value: what a reference carries, null for nothing.
+    if (answer.vt == VT_EMPTY) {
+      *static_cast<void**>(result) = nullptr;
+    } else if (answer.vt & VT_BYREF) {
+      *static_cast<void**>(result) = answer.byref;
+    } else {
+      AfxThrowOleException(DISP_E_TYPEMISMATCH);
+    }
+    return;
+  }
   if (answer.vt != type) {
     const HRESULT hr = VariantChangeType(&answer, &answer, 0, type);
     if (FAILED(hr)) AfxThrowOleException(hr);
@@ -202,6 +213,6 @@ void COleDispatchDriver::SetProperty(DISPID id, VARTYPE type, ...) {
 
 void COleDispatchDriver::SetPropertyV(DISPID id, VARTYPE type, va_list value) {
   // The value's code: a text is the library's text pointer.
-  const char info[2] = {static_cast<char>(type == VT_BSTR ? VT_LIBTEXT : type), 0};
+  const char info[2] = {AfxPropertyParamCode(type), 0};
   InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, info, value);
 }

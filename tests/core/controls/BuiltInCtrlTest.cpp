@@ -4,6 +4,9 @@
 // dispatch number.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
@@ -24,13 +27,27 @@ constexpr UINT kControlId = 41;
 class CTestControl : public CBxBuiltInCtrl {
  public:
   explicit CTestControl(DWORD mask) { StockPart().SetEventMask(mask); }
-  std::vector<WPARAM> chars;  // WM_CHAR that reached the control's own handling
+  std::vector<WPARAM> chars;                     // WM_CHAR that reached the control's own handling
+  std::vector<std::pair<UINT, WPARAM>> buttons;  // button messages that reached it
+  std::vector<WPARAM> keys;                      // WM_KEYDOWN and WM_KEYUP that reached it
   int setTexts = 0;
   int frameChanges = 0;
 
  protected:
   LRESULT OnCharSeen(WPARAM wParam, LPARAM) {
     chars.push_back(wParam);
+    return 0;
+  }
+  LRESULT OnButtonSeen(UINT message, WPARAM wParam, LPARAM) {
+    buttons.emplace_back(message, wParam);
+    return 0;
+  }
+  LRESULT OnLButtonDownSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONDOWN, w, l); }
+  LRESULT OnRButtonDownSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_RBUTTONDOWN, w, l); }
+  LRESULT OnLButtonDblClkSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONDBLCLK, w, l); }
+  LRESULT OnLButtonUpSeen(WPARAM w, LPARAM l) { return OnButtonSeen(WM_LBUTTONUP, w, l); }
+  LRESULT OnKeySeen(WPARAM wParam, LPARAM) {
+    keys.push_back(wParam);
     return 0;
   }
   LRESULT OnSetTextSeen(WPARAM wParam, LPARAM lParam) {
@@ -46,6 +63,12 @@ class CTestControl : public CBxBuiltInCtrl {
 
 BEGIN_MESSAGE_MAP(CTestControl, CBxBuiltInCtrl)
 ON_MESSAGE(WM_CHAR, OnCharSeen)
+ON_MESSAGE(WM_KEYDOWN, OnKeySeen)
+ON_MESSAGE(WM_KEYUP, OnKeySeen)
+ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDownSeen)
+ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownSeen)
+ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClkSeen)
+ON_MESSAGE(WM_LBUTTONUP, OnLButtonUpSeen)
 ON_MESSAGE(WM_SETTEXT, OnSetTextSeen)
 ON_MESSAGE(WM_WINDOWPOSCHANGING, OnPosChanging)
 END_MESSAGE_MAP()
@@ -176,6 +199,54 @@ TEST_F(StockPartTest, ADoubleByteCodeGivenByTheHandlerGoesOnAsItsTwoBytesInOrder
   EXPECT_EQ(control.chars, (std::vector<WPARAM>{0x82, 0xA0, 'b'}));
 }
 
+// A key code the handler sets to 0 swallows the key message; one it leaves
+// lets the message on unchanged.
+TEST_F(StockPartTest, AKeyCodeAnsweredWithZeroSwallowsTheKey) {
+  CTestControl control(kEventKeyDown | kEventKeyUp);
+  Make(control);
+  parent_.keyCode = [](SHORT key) { return key == 'X' ? SHORT{0} : key; };
+  for (UINT message : {UINT{WM_KEYDOWN}, UINT{WM_KEYUP}}) {
+    SendMessageW(control.m_hWnd, message, 'X', 0);
+    SendMessageW(control.m_hWnd, message, 'Y', 0);
+  }
+  EXPECT_EQ(control.keys, (std::vector<WPARAM>{'Y', 'Y'}));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-602, -602, -604, -604}));
+}
+
+// A control on an "Edit" window takes a double-byte character as its two
+// bytes: the trail byte stays queued for it.
+TEST_F(StockPartTest, AnEditKeepsTheTrailByteOfALeadByte) {
+  HWND hwnd =
+      CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, parent_.m_hWnd,
+                      reinterpret_cast<HMENU>(uintptr_t{kControlId}), nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  CTestControl control(kEventKeyPress);
+  ASSERT_TRUE(control.SubclassWindow(hwnd));
+  PostMessageW(hwnd, WM_CHAR, 0x82, 0);
+  PostMessageW(hwnd, WM_CHAR, 0xA0, 0);
+  Pump();
+  EXPECT_EQ(control.chars, (std::vector<WPARAM>{0x82, 0xA0}));
+  ASSERT_FALSE(parent_.events.empty());
+  EXPECT_EQ(parent_.events[0].args, std::vector<LONG>{0x82A0});
+  control.DestroyWindow();
+}
+
+// A middle double click while the middle button is down acts as its up;
+// otherwise as a double click.
+TEST_F(StockPartTest, AMiddleDoubleClickIsAnUpWhileTheMiddleButtonIsDown) {
+  CTestControl control(kEventAllStock);
+  Make(control);
+  SendMessageW(control.m_hWnd, WM_MBUTTONDOWN, MK_MBUTTON, At(3, 4));
+  SendMessageW(control.m_hWnd, WM_MBUTTONDBLCLK, MK_MBUTTON, At(3, 4));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-605, -607, -600}));
+  EXPECT_EQ(parent_.events[1].args, (std::vector<LONG>{4, 0, 3, 4}));
+  parent_.events.clear();
+  SendMessageW(control.m_hWnd, WM_MBUTTONDBLCLK, MK_MBUTTON, At(3, 4));
+  SendMessageW(control.m_hWnd, WM_MBUTTONUP, 0, At(3, 4));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-601, -607}));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(StockPartTest, AButtonUpOutsideFiresMouseUpButNoClick) {
   CTestControl control(kEventAllStock);
   Make(control);
@@ -199,6 +270,27 @@ TEST_F(StockPartTest, ADoubleClickFiresDblClickAndNoClickAfter) {
   SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
   SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
   EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-600, -601, -600}));
+}
+
+// The control's own handling gets the button messages as they came, with
+// the keys and buttons held: a list box extends its selection by them.
+TEST_F(StockPartTest, ButtonMessagesGoOnWithTheirKeyState) {
+  for (DWORD mask : {DWORD{0}, kEventAllStock}) {
+    SCOPED_TRACE(mask);
+    CTestControl control(mask);
+    Make(control);
+    const std::pair<UINT, WPARAM> sent[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL},
+        {WM_LBUTTONUP, MK_SHIFT},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT},
+        {WM_LBUTTONUP, MK_CONTROL},
+        {WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT | MK_CONTROL},
+    };
+    for (const auto& [message, keys] : sent) SendMessageW(control.m_hWnd, message, keys, At(5, 5));
+    const std::vector<std::pair<UINT, WPARAM>> expected(std::begin(sent), std::end(sent));
+    EXPECT_EQ(control.buttons, expected);
+    control.DestroyWindow();
+  }
 }
 
 TEST_F(StockPartTest, Bit31KeepsTheControlFromTakingCaptureOrFocus) {
@@ -295,6 +387,41 @@ TEST_F(StockPartTest, TheStockFontIsRealisedForTheClientHeightOnFirstAsk) {
   ASSERT_EQ(GetObjectW(first, sizeof made, &made), static_cast<int>(sizeof made));
   EXPECT_EQ(made.lfHeight, -12);
   EXPECT_EQ(std::u16string(made.lfFaceName), u"ＭＳ ゴシック");
+
+  // A font given later takes the place of the realised one, which goes.
+  LOGFONTW other{};
+  other.lfHeight = -20;
+  HFONT given = CreateFontIndirectW(&other);
+  SendMessageW(control.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(given), 0);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0)), given);
+  EXPECT_EQ(GetObjectW(first, sizeof made, &made), 0);
+  control.DestroyWindow();
+  DeleteObject(given);
+}
+
+// Stored sizes and extents from a resource may be anything: the realised
+// height stays within what a font can have.
+TEST_F(StockPartTest, AnOutsizedStoredFontIsRealisedAtABoundedHeight) {
+  CTestControl control(0);
+  Make(control);
+  SetWindowPos(control.m_hWnd, nullptr, 0, 0, 100, 2000, SWP_NOMOVE | SWP_NOZORDER);
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extentX = 1, extentY = 1;
+  ULONG props = kStockFont;
+  CFontDesc font{CString(u"ＭＳ ゴシック"), 0x7FFFFFFF};
+  PX_Long(&store, u"_ExtentX", extentX);
+  PX_Long(&store, u"_ExtentY", extentY);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_Font(&store, u"Font", font);
+  CArchive in(out.Stored());
+  ASSERT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  const auto made = reinterpret_cast<HFONT>(SendMessageW(control.m_hWnd, WM_GETFONT, 0, 0));
+  ASSERT_NE(made, nullptr);
+  LOGFONTW description{};
+  ASSERT_EQ(GetObjectW(made, sizeof description, &description),
+            static_cast<int>(sizeof description));
+  EXPECT_EQ(description.lfHeight, -0x7FFF);  // the largest, not a wrapped or tiny one
 }
 
 // A list picker on a standard list box measures a new font and sets its
@@ -326,6 +453,24 @@ TEST_F(StockPartTest, AListPickerTakesItsItemHeightFromANewFont) {
   }
   picker.DestroyWindow();
   for (HFONT f : fonts) DeleteObject(f);
+}
+
+// A picker that subclasses a standard list box takes the font the window
+// already had into its stock part.
+TEST_F(StockPartTest, ASubclassingPickerTakesTheWindowsFont) {
+  HWND hwnd = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80,
+                              parent_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  LOGFONTW description{};
+  description.lfHeight = -15;
+  HFONT font = CreateFontIndirectW(&description);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  BWLineStyleList10 picker;
+  ASSERT_TRUE(picker.SubclassWindow(hwnd));
+  EXPECT_EQ(FindNativeControl(hwnd), &picker.StockPart());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
+  picker.DestroyWindow();
+  DeleteObject(font);
 }
 
 TEST_F(StockPartTest, AStoringExchangeLeavesTheWindowAsItIs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -108,6 +109,35 @@ TEST_F(ControlTablesTest, ListBoxSortsAndChecksItsLayoutSettings) {
     EXPECT_EQ(part->InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_NONE), kInvalidArg);
     EXPECT_EQ(part->InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), kInvalidArg);
   }
+}
+
+// Sorting moves the items, not the marks: the item that was current (and
+// the focus item) stays so at its new position.
+TEST_F(ControlTablesTest, ListBoxSortingKeepsTheCurrentAndFocusItems) {
+  IBxCtrl* part = Make(u"BWListBox10");
+  ASSERT_NE(part, nullptr);
+  auto* list = dynamic_cast<BWListBox10*>(part->Control());
+  for (LPCWSTR text : {u"う", u"あ", u"え", u"い"}) list->AppendItem(text);
+  ASSERT_EQ(PutLong(part, 14, 1), S_OK);                                   // "う"
+  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 3L);  // "え"
+  struct Case {
+    LONG sort;
+    LONG current;  // where "う" is then
+    int focus;     // 0-based index of "え"
+  };
+  const Case cases[] = {{1, 3, 3}, {2, 2, 0}, {0, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sort);
+    ASSERT_EQ(PutLong(part, 1, c.sort), S_OK);
+    EXPECT_EQ(GetLong(part, 14), c.current);
+    EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"う");
+    EXPECT_EQ(list->FocusItem(), c.focus);
+    EXPECT_EQ(GetLong(part, 12), 1);  // the first item anchors the view
+  }
+  // An item inserted before them moves them on too.
+  ASSERT_EQ(list->InsertItem(u"ア", 0), 0);
+  EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"う");
+  EXPECT_EQ(list->ItemText(list->FocusItem())->str(), u"え");
 }
 
 TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
@@ -320,6 +350,59 @@ TEST_F(TextEditClipboardTest, CutCopyAndPasteMoveTextThroughTheClipboard) {
   EXPECT_EQ(ClipboardText(), u"bc");
   Run(part, 30);
   EXPECT_EQ(ClipboardText(), u"xy");
+}
+
+// A selection or caret left beyond a shorter new text never reaches past
+// it: each way of giving the editor a new text, then delete, copy, cut and
+// paste, works on what is there.
+TEST_F(TextEditClipboardTest, ANewShorterTextLeavesNoSelectionBeyondIt) {
+  IBxCtrl* part = Make(u"BWEditText10");
+  ASSERT_NE(part, nullptr);
+  struct Case {
+    const char* how;
+    std::function<void()> shorten;
+    std::u16string left;
+  };
+  const Case cases[] = {
+      {"text property", [&] { part->SetProperty(9, VT_BSTR, u"ab"); }, u"ab"},
+      {"replace",
+       [&] { part->InvokeHelper(20, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_TEXT, u"ab"); }, u"ab"},
+      {"line text",
+       [&] {
+         part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 0L, u"ab");
+       },
+       u"ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    for (DISPID run : {25, 30, 29, 31}) {
+      SCOPED_TRACE(run);
+      part->SetProperty(9, VT_BSTR, u"0123456789");
+      Select(part, 0, -1);
+      c.shorten();
+      EmptyTheClipboard();
+      Run(part, run);
+      EXPECT_EQ(EditText(part), c.left);
+    }
+  }
+  // A caret moved past its line stays within the text: a paste there
+  // goes to the end.
+  part->SetProperty(9, VT_BSTR, u"ab\r\ncd");
+  part->InvokeHelper(27, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_I4, 1L, 40L, 0L);
+  Select(part, -1, 0);
+  Run(part, 30);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3 * sizeof(char16_t));
+  auto* data = static_cast<char16_t*>(GlobalLock(block));
+  data[0] = u'e';
+  data[1] = u'f';
+  data[2] = 0;
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  Run(part, 31);
+  EXPECT_EQ(EditText(part), u"ab\r\ncdef");
 }
 
 TEST_F(TextEditClipboardTest, ACutThatCannotReachTheClipboardDeletesNothing) {

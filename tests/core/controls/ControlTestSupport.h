@@ -23,6 +23,8 @@ class CEventParent : public CWnd {
   std::vector<SeenEvent> events;
   // Answers a KeyPress: the code to leave in place of the one fired.
   std::function<SHORT(SHORT)> keyPress;
+  // Answers a KeyDown or KeyUp: the key code to leave in place.
+  std::function<SHORT(SHORT)> keyCode;
 
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
     if (code != CN_EVENT) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
@@ -41,6 +43,10 @@ class CEventParent : public CWnd {
     }
     if (event->m_dispid == -603 && keyPress) {
       *p->rgvarg[0].piVal = keyPress(*p->rgvarg[0].piVal);
+    }
+    // The key code comes first, so it is the last of the reversed list.
+    if ((event->m_dispid == -602 || event->m_dispid == -604) && keyCode) {
+      *p->rgvarg[p->cArgs - 1].piVal = keyCode(*p->rgvarg[p->cArgs - 1].piVal);
     }
     events.push_back(seen);
     return TRUE;

@@ -3,7 +3,9 @@
 // wrapper leaves its window alone when it goes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +18,11 @@
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "outside/RecordingControl.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/GlobalMemory.h"
+#include "win/Metafile.h"
+#include "win/Paint.h"
 #include "win/Windows.h"
 #include "zidu/ModuleState.h"
 
@@ -189,8 +196,13 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
   EXPECT_EQ(list.GetListIndex(), 0);
   list.SetListIndex(3);
   EXPECT_EQ(list.GetListIndex(), 3);
-  list.SetListIndex(9);  // outside: unchanged
-  EXPECT_EQ(list.GetListIndex(), 3);
+  for (LONG outside : {LONG{9}, LONG{-1}, LONG{-7}}) {
+    SCOPED_TRACE(outside);
+    list.SetListIndex(outside);  // no position: unchanged
+    EXPECT_EQ(list.GetListIndex(), 3);
+    list.SetProperty(14, VT_I4, outside);
+    EXPECT_EQ(list.GetListIndex(), 3);
+  }
   // Through dispatch numbers the same control answers the same.
   LONG current = 0, count = 0;
   list.GetProperty(14, VT_I4, &current);
@@ -205,6 +217,138 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
   IBxCtrl* part = FindNativeControl(list.m_hWnd);
   EXPECT_EQ(part->InvokeHelper(22, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE),
             static_cast<HRESULT>(0x80070057));
+}
+
+// The list box's view operation scrolls its focus item into the page it
+// shows: up to the top from above, down to the bottom from below.
+// Positions at the ends of the 32-bit range are outside every list: each
+// accessor and number leaves the list as it was.
+TEST_F(AliasWndTest, ExtremePositionsChangeNothing) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  for (LPCWSTR text : {u"一", u"二"}) list.AppendListItemObject(text);
+  list.SetListIndex(2);
+  for (LONG position : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+    SCOPED_TRACE(position);
+    list.SetListIndex(position);
+    list.SetTopIndexProp12(position);
+    list.EnsureListItemVisible(position);
+    list.SetListItemText(position, u"x");
+    list.SetListCellText(position, 1, u"x");
+    list.InsertListTextAt(u"x", position);
+    EXPECT_EQ(list.GetListItemText(position).str(), u"");
+    list.SetProperty(14, VT_I4, position);
+    list.SetProperty(12, VT_I4, position);
+    list.InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
+    LONG at = 0;
+    list.InvokeHelper(19, DISPATCH_METHOD, VT_I4, &at, PTS_I4, position);
+    EXPECT_EQ(at, -1);
+    BOOL flag = TRUE;
+    list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, position,
+                      FALSE);
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, position,
+                      position, u"x");
+    list.InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, position, u"x");
+    list.InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, position, 5L);
+    list.InvokeHelper(27, DISPATCH_PROPERTYGET, VT_BOOL, &flag, PTS_I4, position);
+  }
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetListIndex(), 2);
+  EXPECT_EQ(list.GetListItemText(1).str(), u"一");
+  EXPECT_EQ(list.GetListItemText(2).str(), u"二");
+  LONG top = 0;
+  list.GetProperty(12, VT_I4, &top);
+  EXPECT_EQ(top, 1);
+
+  CBxAliasWnd drop;
+  ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId + 1)));
+  drop.InsertListText(u"一");
+  for (LONG position : {INT32_MIN, INT32_MAX}) {
+    drop.SetCurrentListItem(position);
+    drop.DeleteListItem(position);
+    EXPECT_EQ(drop.GetListItemTextProp10(position).str(), u"");
+    EXPECT_EQ(drop.InsertDropListTextAt(u"x", position), position > 0 ? 2 : 0);
+    drop.DeleteListItem(2);
+  }
+  EXPECT_EQ(drop.GetDropListCount(), 1);
+  EXPECT_EQ(drop.GetCurrentListPosition(), 1);
+}
+
+TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  for (int i = 0; i < 10; ++i) list.AppendListItemObject(u"項目");
+  // Four fixed lines of one column: a page of four items.
+  list.SetLongProp9(1);
+  list.SetLongProp3(4);
+  list.RunListViewOperation();  // no focus item yet: nothing moves
+  LONG top = 0;
+  list.GetProperty(12, VT_I4, &top);
+  EXPECT_EQ(top, 1);
+  list.EnsureListItemVisible(8);
+  struct Step {
+    LONG topBefore;
+    LONG topAfter;
+  };
+  const Step steps[] = {{1, 5}, {9, 8}, {6, 6}, {8, 8}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.topBefore);
+    list.SetTopIndexProp12(s.topBefore);
+    list.RunListViewOperation();
+    list.GetProperty(12, VT_I4, &top);
+    EXPECT_EQ(top, s.topAfter);
+  }
+}
+
+// The list accessors with a direct path work on the built-in list box as on
+// the drop-down list: current position, removal by position, reset.
+TEST_F(AliasWndTest, ListBoxPositionsRemovalsAndReset) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  EXPECT_EQ(list.GetCurrentListPosition(), -1);  // no items
+  for (LPCWSTR text : {u"一", u"二", u"三", u"四"}) list.AppendListItemObject(text);
+  EXPECT_EQ(list.GetCurrentListPosition(), 1);
+  list.SetListIndex(0);
+  EXPECT_EQ(list.GetCurrentListPosition(), 0);  // items, none current
+  list.SetListIndex(3);
+  for (LONG position : {LONG{0}, LONG{5}, LONG{-1}}) {
+    SCOPED_TRACE(position);
+    list.DeleteListItem(position);
+    EXPECT_EQ(list.GetItemCount(), 4);
+  }
+  for (LONG position : {LONG{0}, LONG{5}}) {
+    const CString text = list.GetListItemTextProp10(position);
+    EXPECT_EQ(text.str(), u"");
+    EXPECT_NE(static_cast<LPCWSTR>(text), nullptr);
+  }
+  EXPECT_EQ(list.GetListItemTextProp10(4).str(), u"四");
+  list.DeleteListItem(1);  // before the current item: it moves up with its item
+  EXPECT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.GetCurrentListPosition(), 2);
+  EXPECT_EQ(list.GetListItemText(2).str(), u"三");
+  list.DeleteListItem(2);  // the current item itself
+  EXPECT_EQ(list.GetCurrentListPosition(), 0);
+  EXPECT_EQ(list.GetListItemText(2).str(), u"四");
+
+  // Removing the items down to none from the top of the view leaves the
+  // view's top on the first item that comes after.
+  list.SetTopIndexProp12(2);
+  list.DeleteListItem(2);
+  list.DeleteListItem(1);
+  list.AppendListItemObject(u"五");
+  LONG top = 0;
+  list.GetProperty(12, VT_I4, &top);
+  EXPECT_EQ(top, 1);
+
+  ValidateRect(list.m_hWnd, nullptr);
+  list.ResetList();
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(list.m_hWnd, &update, FALSE));
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(list.GetCurrentListPosition(), -1);
+  ValidateRect(list.m_hWnd, nullptr);
+  list.ResetList();  // an empty list still repaints
+  EXPECT_TRUE(GetUpdateRect(list.m_hWnd, &update, FALSE));
 }
 
 TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {
@@ -243,6 +387,117 @@ TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {
   ValidateRect(drop.m_hWnd, nullptr);
   drop.ResetList();
   EXPECT_TRUE(GetUpdateRect(drop.m_hWnd, &update, FALSE));
+}
+
+TEST_F(AliasWndTest, FurtherDropDownListAccessors) {
+  CBxAliasWnd drop;
+  ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId)));
+  EXPECT_EQ(drop.GetListIndexProp4(), 0);  // empty: 0, not -1
+  EXPECT_EQ(drop.GetItemCountProp6(), 0);
+  struct Insert {
+    LONG position;
+    LONG made;  // 0: nothing
+  };
+  // Within the list before the position, one past it or further appended,
+  // below 1 nothing.
+  const Insert inserts[] = {{1, 1}, {1, 1}, {5, 3}, {2, 2}, {0, 0}, {-1, 0}};
+  const char16_t* texts[] = {u"c", u"a", u"d", u"b", u"x", u"y"};
+  for (size_t i = 0; i < std::size(inserts); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(drop.InsertDropListTextAt(texts[i], inserts[i].position), inserts[i].made);
+  }
+  ASSERT_EQ(drop.GetItemCountProp6(), 4);
+  std::u16string order;
+  for (LONG p = 1; p <= 4; ++p) order += drop.GetListItemTextProp10(p).str();
+  EXPECT_EQ(order, u"abcd");
+  EXPECT_EQ(drop.GetListIndexProp4(), 3);  // the first item made, "c", stays current
+
+  auto* control = dynamic_cast<BWDropDownList10*>(CWnd::FromHandlePermanent(drop.m_hWnd));
+  ASSERT_NE(control, nullptr);
+  for (LONG count : {LONG{6}, LONG{0}, LONG{-2}}) drop.SetDropListCount(count);
+  EXPECT_EQ(control->List().countSetting, 6);
+
+  ValidateRect(drop.m_hWnd, nullptr);
+  drop.ClearList();
+  EXPECT_EQ(drop.GetItemCountProp6(), 0);
+  EXPECT_EQ(drop.GetListIndexProp4(), 0);
+  EXPECT_EQ(drop.GetCurrentListPosition(), -1);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(drop.m_hWnd, &update, FALSE));
+}
+
+TEST_F(AliasWndTest, FurtherTextEditAndComboAccessors) {
+  CBxAliasWnd edit;
+  ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"BWEditText10", 6)));
+  LPCWSTR given = u"一\r\n二";
+  edit.SetEditTextByRef(&given);
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"一\r\n二");
+  edit.SetEditPair(1, u"三四");
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"一\r\n三四");
+  EXPECT_TRUE(edit.GetEditPair(0, -1));
+  EXPECT_FALSE(edit.GetEditPair(2, 99));
+  edit.SetEditTextChecked(u"新");
+  EXPECT_EQ(edit.GetEditState(), 1);
+  ASSERT_NE(edit.GetEditorObject(), nullptr);
+  EXPECT_TRUE(edit.GetEditorObject()->changed);
+  // The numeric setting, taken up to 0xFFFF, read back by number 2.
+  for (auto [value, kept] : {std::pair<LONG, LONG>{300, 300}, {0x10000, 300}, {-1, 300}}) {
+    edit.SetEditLongDirect(value);
+    EXPECT_EQ(edit.GetLongProp2(), kept);
+  }
+  edit.SetLongProp1Direct(0xFFFF);
+  EXPECT_EQ(edit.GetLongProp2(), 0xFFFF);
+  ValidateRect(edit.m_hWnd, nullptr);
+  edit.SetEditModeB(2);
+  EXPECT_EQ(edit.GetShortProp3(), 2);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(edit.m_hWnd, &update, FALSE));
+  ValidateRect(edit.m_hWnd, nullptr);
+  edit.SetEditModeB(2);  // unchanged: no repaint
+  EXPECT_FALSE(GetUpdateRect(edit.m_hWnd, &update, FALSE));
+
+  // Sized to show three lines of its font, with its borders and 2 pixels.
+  SetWindowLongW(edit.m_hWnd, GWL_STYLE, GetWindowLongW(edit.m_hWnd, GWL_STYLE) | WS_BORDER);
+  SetWindowPos(edit.m_hWnd, nullptr, 0, 0, 80, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  LOGFONTW description{};
+  description.lfHeight = -20;
+  HFONT font = CreateFontIndirectW(&description);
+  SendMessageW(edit.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  HDC dc = GetDC(edit.m_hWnd);
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(edit.m_hWnd, dc);
+  RECT window{}, client{};
+  GetWindowRect(edit.m_hWnd, &window);
+  GetClientRect(edit.m_hWnd, &client);
+  const LONG borders = (window.bottom - window.top) - client.bottom;
+  ASSERT_GT(borders, 0);
+  edit.SetVisibleLines(3);
+  GetWindowRect(edit.m_hWnd, &window);
+  EXPECT_EQ(window.bottom - window.top, 3 * metrics.tmHeight + borders + 2);
+  EXPECT_EQ(window.right - window.left, 80);
+  edit.SetVisibleLines(INT32_MAX);  // no window shows that many: unchanged
+  GetWindowRect(edit.m_hWnd, &window);
+  EXPECT_EQ(window.bottom - window.top, 3 * metrics.tmHeight + borders + 2);
+  DestroyWindow(edit.m_hWnd);
+  DeleteObject(font);
+
+  // A combo's text field takes texts from both accessors.
+  CBxAliasWnd combo;
+  ASSERT_TRUE(combo.BindControlWindow(MakeItem(u"BWCombo10", 7)));
+  EXPECT_TRUE(combo.SelectListText(u"選択"));
+  EXPECT_EQ(combo.GetComboText().str(), u"選択");
+  combo.SetEditorTextProp21(u"編集");
+  EXPECT_EQ(combo.GetComboText().str(), u"編集");
+  // On another built-in control they change nothing.
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", 8)));
+  EXPECT_FALSE(list.SelectListText(u"x"));
+  EXPECT_EQ(list.GetEditorObject(), nullptr);
+  EXPECT_EQ(list.InsertDropListTextAt(u"x", 1), 0);
+  EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
@@ -287,6 +542,43 @@ TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
   // Direct accessors on a window that is no built-in control change nothing.
   EXPECT_EQ(none.AppendListItemObject(u"x"), -1);
   EXPECT_EQ(none.GetEditTextDirect().str(), u"");
+}
+
+// The icon display's picture comes through the pointer accessor as a copy
+// the caller owns; null while it has none.
+TEST_F(AliasWndTest, TheIconPictureComesAsAPointerSizedValue) {
+  CBxAliasWnd icon;
+  ASSERT_TRUE(icon.BindControlWindow(MakeItem(u"{145E2333-03D5-11CF-96D6-0020AFD806F4}", 4)));
+  EXPECT_EQ(icon.GetPointerProp9(), nullptr);
+  auto* control = dynamic_cast<BWDispIcon10*>(CWnd::FromHandlePermanent(icon.m_hWnd));
+  ASSERT_NE(control, nullptr);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  ASSERT_NE(block, nullptr);
+  auto* pict = static_cast<METAFILEPICT*>(GlobalLock(block));
+  // An empty metafile: its header and the end record.
+  const BYTE bits[24] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+  pict->hMF = SetMetaFileBitsEx(sizeof bits, bits);
+  ASSERT_NE(pict->hMF, nullptr);
+  pict->mm = MM_ANISOTROPIC;
+  pict->xExt = 1000;
+  pict->yExt = 800;
+  GlobalUnlock(block);
+  control->picture = block;
+  void* copy = icon.GetPointerProp9();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, block);
+  auto* copied = static_cast<METAFILEPICT*>(GlobalLock(copy));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->xExt, 1000);
+  EXPECT_EQ(copied->yExt, 800);
+  EXPECT_NE(copied->hMF, nullptr);
+  EXPECT_NE(copied->hMF, pict->hMF);
+  DeleteMetaFile(copied->hMF);
+  GlobalUnlock(copy);
+  GlobalFree(copy);
+  control->picture = nullptr;
+  DeleteMetaFile(pict->hMF);
+  GlobalFree(block);
 }
 
 TEST_F(AliasWndTest, DestroyingAWrapperLeavesItsWindow) {
@@ -349,6 +641,16 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
       {"SetLongProp9", [&] { w.SetLongProp9(9); }, 9, put, {VT_I4}},
       {"SetShortProp24", [&] { w.SetShortProp24(24); }, 24, put, {VT_I2}},
       {"SetShortProp25", [&] { w.SetShortProp25(25); }, 25, put, {VT_I2}},
+      {"GetPointerProp1", [&] { w.GetPointerProp1(); }, 1, get, {}},
+      {"GetPointerProp4", [&] { w.GetPointerProp4(); }, 4, get, {}},
+      {"SetPointerProp4", [&] { w.SetPointerProp4(&w); }, 4, put, {VT_BYREF}},
+      {"GetPointerProp6", [&] { w.GetPointerProp6(); }, 6, get, {}},
+      {"GetPointerProp7", [&] { w.GetPointerProp7(); }, 7, get, {}},
+      {"SetPointerProp7", [&] { w.SetPointerProp7(&w); }, 7, put, {VT_BYREF}},
+      {"GetPointerProp8", [&] { w.GetPointerProp8(); }, 8, get, {}},
+      {"SetPointerProp8", [&] { w.SetPointerProp8(&w); }, 8, put, {VT_BYREF}},
+      {"GetPointerProp9", [&] { w.GetPointerProp9(); }, 9, get, {}},
+      {"SetPointerProp9", [&] { w.SetPointerProp9(&w); }, 9, put, {VT_BYREF}},
       {"SetForeColor", [&] { w.SetForeColor(0x123456); }, -513, put, {VT_I4}},
       {"SetBackColor", [&] { w.SetBackColor(0x654321); }, -501, put, {VT_I4}},
       {"Refresh", [&] { w.Refresh(); }, -550, method, {}},
@@ -380,6 +682,12 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
       {"AddListColumnKey", [&] { w.AddListColumnKey(4); }, 21, method, {VT_I4}},
       {"RemoveListColumnKeys", [&] { w.RemoveListColumnKeys(); }, 30, method, {}},
       {"GetComboText", [&] { w.GetComboText(); }, 16, method, {}},
+      {"ClearList", [&] { w.ClearList(); }, 8, method, {}},
+      {"SelectListText", [&] { w.SelectListText(u"x"); }, 14, method, {VT_BSTR}},
+      {"GetListIndexProp4", [&] { w.GetListIndexProp4(); }, 4, get, {}},
+      {"GetItemCountProp6", [&] { w.GetItemCountProp6(); }, 6, get, {}},
+      {"SetEditorTextProp21", [&] { w.SetEditorTextProp21(u"x"); }, 21, put, {VT_BSTR}},
+      {"SetLongProp1Direct", [&] { w.SetLongProp1Direct(7); }, 1, put, {VT_I4}},
       {"SetComboText", [&] { w.SetComboText(u"x"); }, 17, method, {VT_BSTR}},
   };
   for (const Case& c : cases) {
@@ -403,6 +711,14 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
   CString text;
   w.GetTextProp2(text);
   EXPECT_EQ(text.str(), u"日本");
+  // A pointer-sized answer comes back as the pointer it carries.
+  static int target = 0;
+  VARIANT reference;
+  VariantInit(&reference);
+  reference.vt = VT_BYREF | VT_I4;
+  reference.byref = &target;
+  control->SetProperty(7, reference);
+  EXPECT_EQ(w.GetPointerProp7(), &target);
   // The icon file of an icon control, read back as a text.
   w.SetTextProp3(u"C:\\アイコン\\shell32.dll");
   CString iconFile;

@@ -155,6 +155,25 @@ TEST_F(RegistryTest, StandardClassAtomsAreTakenFromWindowsOfTheirClasses) {
   EXPECT_NE(atoms.listBox, 0);
   EXPECT_NE(atoms.edit, 0);
   EXPECT_NE(atoms.listView, 0);
+  // Combo boxes, edits and list views take text input; list boxes and
+  // plain windows do not.
+  struct Case {
+    LPCWSTR cls;
+    BOOL input;
+  };
+  const Case cases[] = {{u"ComboBox", TRUE},
+                        {u"Edit", TRUE},
+                        {u"SysListView32", TRUE},
+                        {u"ListBox", FALSE},
+                        {u"Static", FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls, c.cls + std::char_traits<char16_t>::length(c.cls)));
+    HWND hwnd = CreateWindowExW(0, c.cls, u"", WS_CHILD, 0, 0, 10, 10, dialog_.m_hWnd, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(IsTextInputWindow(hwnd), c.input);
+    DestroyWindow(hwnd);
+  }
   EXPECT_EQ(atoms.edit, GetClassAtom(u"edit"));
   EXPECT_NE(atoms.edit, atoms.listBox);
   EXPECT_EQ(GetClassAtom(u"NoSuchClass"), 0);

@@ -186,6 +186,42 @@ TEST_F(ControlCalls, AnObjectResultIsTheCallersReference) {
   got->Release();
 }
 
+// VT_BYREF alone is a pointer-sized value: put as the reference it is, and
+// read back as the pointer a reference answer carries (null for none); an
+// answer that carries no reference does not make one.
+TEST_F(ControlCalls, APointerSizedValueTravelsAsAReference) {
+  static LONG target = 0;
+  wnd.SetProperty(12, VT_BYREF, static_cast<void*>(&target));
+  const outside::RecordedControlCall& put = OnlyCall();
+  ASSERT_EQ(put.args.size(), 1u);
+  EXPECT_EQ(put.args[0].vt, VT_BYREF);
+
+  VARIANT reference;
+  VariantInit(&reference);
+  reference.vt = VT_BYREF | VT_I4;
+  reference.plVal = &target;
+  control->SetProperty(13, reference);
+  void* got = nullptr;
+  wnd.GetProperty(13, VT_BYREF, &got);
+  EXPECT_EQ(got, &target);
+  got = &got;
+  wnd.GetProperty(14, VT_BYREF, &got);  // nothing stored: the empty value
+  EXPECT_EQ(got, nullptr);
+
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4;
+  number.lVal = 5;
+  control->SetProperty(15, number);
+  try {
+    wnd.GetProperty(15, VT_BYREF, &got);
+    ADD_FAILURE() << "no exception";
+  } catch (COleException* e) {
+    EXPECT_EQ(e->m_sc, DISP_E_TYPEMISMATCH);
+    e->Delete();
+  }
+}
+
 TEST_F(ControlCalls, FailuresRaiseTheLibrarysExceptions) {
   control->Fail(17, 0x80040201, u"部品がありません");
   try {

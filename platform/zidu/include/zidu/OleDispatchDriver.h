@@ -48,6 +48,16 @@ inline constexpr BYTE VT_LIBTEXT = 0x0E;
 // A text by reference (BSTR*): the control may put a new text there.
 #define PTS_PBSTR "\x48"
 #define PTS_NONE ""
+// A pointer-sized value (VT_BYREF alone).
+#define PTS_BYREF "\x40"
+
+// The parameter code of a property's value type: a text is the library's
+// text pointer, VT_BYREF alone a pointer-sized value.
+inline char AfxPropertyParamCode(VARTYPE type) {
+  if (type == VT_BSTR) return static_cast<char>(VT_LIBTEXT);
+  if (type == VT_BYREF) return static_cast<char>(VT_MFCBYREF);
+  return static_cast<char>(type);
+}
 
 // The arguments of one call read from a parameter-type string and its
 // variadic values, by the rules above, as variants in the order given; the
