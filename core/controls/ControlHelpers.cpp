@@ -5,7 +5,9 @@
 
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Input.h"
 #include "win/ListControls.h"
+#include "win/Menu.h"
 #include "win/Paint.h"
 #include "win/Text.h"
 #include "zidu/ModuleState.h"
@@ -66,4 +68,22 @@ SIZE GetWindowTextExtent(const char* text, HWND window) {
   if (font) SelectObject(dc, before);
   ReleaseDC(window, dc);
   return size;
+}
+
+BOOL TrackEditContextMenu(HWND control, POINT screen, UINT availability) {
+  HMENU menu = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kEditContextMenu));
+  if (!menu) return FALSE;
+  HMENU popup = GetSubMenu(menu, 0);
+  if (!popup) {
+    DestroyMenu(menu);
+    return FALSE;
+  }
+  for (int i = 0; i < kEditMenuCommands; ++i) {
+    EnableMenuItem(popup, kEditMenuFirstCommand + static_cast<UINT>(i),
+                   MF_BYCOMMAND | ((availability & (1u << i)) ? MF_ENABLED : MF_GRAYED));
+  }
+  SetForegroundWindow(control);
+  TrackPopupMenu(popup, 0, screen.x, screen.y, 0, control, nullptr);
+  DestroyMenu(menu);
+  return TRUE;
 }

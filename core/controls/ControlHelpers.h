@@ -1,5 +1,6 @@
 // Small helpers of the standard controls: the string search of lists whose
-// item data are texts, and the measuring of a text in a window's font.
+// item data are texts, the measuring of a text in a window's font and the
+// context menu of the text controls.
 #pragma once
 
 #include "win/Geometry.h"
@@ -19,3 +20,16 @@ int FindListString(HWND list, LPCWSTR text, int start, BOOL exact, BOOL caseSens
 // (WM_GETFONT) in its whole-window device context; without a window, the
 // application's main window. An empty size when there is no window.
 SIZE GetWindowTextExtent(const char* text, HWND window);
+
+// The context menu of the text controls (menu resource 32000 of the class
+// library's resources): its six commands 32001 (undo), 32002 (cut), 32003
+// (copy), 32004 (paste), 32005 (delete) and 32006 (select all) are enabled
+// by the bits 0x01 to 0x20 of availability (a clear bit greys its item).
+// The control's window comes to the foreground and the popup is tracked at
+// the screen point with the control as the command target, so that the
+// chosen command arrives as a WM_COMMAND. FALSE when the menu cannot be
+// loaded.
+inline constexpr UINT kEditContextMenu = 32000;
+inline constexpr UINT kEditMenuFirstCommand = 32001;
+inline constexpr int kEditMenuCommands = 6;
+BOOL TrackEditContextMenu(HWND control, POINT screen, UINT availability);

@@ -1,5 +1,5 @@
-// The string search of lists whose item data are texts, and text extents in
-// a window's font.
+// The string search of lists whose item data are texts, text extents in a
+// window's font and the context menu of the text controls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +9,11 @@
 #include "ControlTestSupport.h"
 #include "win/Font.h"
 #include "win/ListControls.h"
+#include "win/Menu.h"
+#include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/Window.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -102,6 +105,84 @@ TEST(GetWindowTextExtent, MeasuresInTheWindowsOwnFont) {
   EXPECT_GT(GetWindowTextExtent("\x82\xa0\x82\xa2", window).cx, 0);
   DestroyWindow(window);
   DeleteObject(font);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps the commands it is sent.
+class CommandTarget : public CWnd {
+ public:
+  std::vector<WPARAM> commands;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(TrackEditContextMenu, TheAvailableCommandsAreEnabledAndTheChosenOneIsSent) {
+  testsupport::ProcessStateGuard guard;
+  controltest::GuardWindows(guard);
+  const HINSTANCE kept = AfxGetResourceHandle();
+  guard.AtEnd([kept] {
+    AfxSetResourceHandle(kept);
+    BwSetPopupMenuResponder(nullptr);
+  });
+  AfxSetResourceHandle(GetModuleHandleW(nullptr));
+  CommandTarget control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, u"edit", WS_POPUP, 0, 0, 50, 20, nullptr, 0));
+
+  struct Item {
+    UINT id;
+    std::u16string text;
+    bool enabled;
+  };
+  std::vector<Item> shown;
+  POINT shownAt{};
+  BwSetPopupMenuResponder([&](HMENU popup, POINT at) {
+    shownAt = at;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      WCHAR text[40] = {};
+      GetMenuStringW(popup, static_cast<UINT>(i), text, 40, MF_BYPOSITION);
+      const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+      shown.push_back({GetMenuItemID(popup, i), text, !(state & MF_GRAYED)});
+    }
+    return 32003u;
+  });
+  // Undo, copy and select all.
+  ASSERT_TRUE(TrackEditContextMenu(control.GetSafeHwnd(), POINT{120, 80}, 0x01 | 0x04 | 0x20));
+  const std::vector<std::pair<UINT, std::u16string>> expected = {{32001, u"元に戻す(&U)"},
+                                                                 {0, u""},
+                                                                 {32002, u"切り取り(&T)"},
+                                                                 {32003, u"ｺﾋﾟｰ(&C)"},
+                                                                 {32004, u"貼り付け(&P)"},
+                                                                 {32005, u"削除(&D)"},
+                                                                 {0, u""},
+                                                                 {32006, u"すべて選択(&A)"}};
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].id, expected[i].first);
+    EXPECT_EQ(shown[i].text, expected[i].second);
+  }
+  EXPECT_TRUE(shown[0].enabled);
+  EXPECT_FALSE(shown[2].enabled);
+  EXPECT_TRUE(shown[3].enabled);
+  EXPECT_FALSE(shown[4].enabled);
+  EXPECT_FALSE(shown[5].enabled);
+  EXPECT_TRUE(shown[7].enabled);
+  EXPECT_EQ(shownAt.x, 120);
+  EXPECT_EQ(shownAt.y, 80);
+  EXPECT_EQ(control.commands, std::vector<WPARAM>{32003});
+
+  // A greyed command chosen arrives nowhere.
+  control.commands.clear();
+  ASSERT_TRUE(TrackEditContextMenu(control.GetSafeHwnd(), POINT{0, 0}, 0x01));
+  EXPECT_TRUE(control.commands.empty());
+  control.DestroyWindow();
 }
 
 }  // namespace
