@@ -41,7 +41,10 @@ TextLineNode* TextLineNode::InsertAfter() {
   const LONG height = bottom_ - top_;
   added->top_ = bottom_;
   added->bottom_ = bottom_ + height;
-  for (TextLineNode* later = next_; later->top_ != kFirstLineTop; later = later->next_) {
+  // Up to the first line; round to this line at most, should no line of
+  // the ring be the first.
+  for (TextLineNode* later = next_; later != this && later->top_ != kFirstLineTop;
+       later = later->next_) {
     later->top_ += height;
     later->bottom_ += height;
   }

@@ -144,3 +144,20 @@ TEST(TextScroll, ScrollingLeftStopsAtTheTextsEdgeAndDoesNothingThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLineStore, ARingWithoutAFirstLineStopsMovingLinesAtTheInsertingOne) {
+  TextLineStore store;
+  TextLineNode* head = store.Head();
+  head->SetBounds(10, 20);
+  TextLineNode* second = head->InsertAfter();
+  ASSERT_NE(second, nullptr);
+  TextLineNode* between = head->InsertAfter();
+  ASSERT_NE(between, nullptr);
+  EXPECT_EQ(between->Top(), 20);
+  EXPECT_EQ(second->Top(), 30);
+  EXPECT_EQ(head->Top(), 10);
+}
+
+}  // namespace
