@@ -257,6 +257,31 @@ TEST_F(IconPatternEditRoad, AFloodFillFillsTheConnectedTransparentCellsAndStopsA
                                 {kIconEventFilled, {3, 3, static_cast<LONG>(kRed), 1}}}));
 }
 
+TEST_F(IconPatternEditRoad, AReplacementChangesEveryCellOfTheOldColourAndState) {
+  Set(kIconEditLeftColor, static_cast<LONG>(kRed));
+  Click(VK_LBUTTON, 0, 0);
+  Click(VK_LBUTTON, 20, 20);
+  Set(kIconEditTool, kIconToolReplace);
+  Set(kIconEditRightErase, 1);
+  dialog_.events.clear();
+  Click(VK_RBUTTON, 20, 20);  // red cells become transparent, colours kept
+  EXPECT_EQ(StateAt(0, 0), 0);
+  EXPECT_EQ(ColorAt(0, 0), kRed);
+  EXPECT_EQ(StateAt(20, 20), 0);
+  EXPECT_EQ(StateAt(1, 0), 1);
+  EXPECT_EQ(dialog_.Changes(),
+            (std::vector<Event>{
+                {kIconEventUndoSnapshot, {1}},
+                {kIconEventReplaced, {static_cast<LONG>(kRed), 1, static_cast<LONG>(kWhite), 0}}}));
+  // Transparent cells take the new colour when they become opaque.
+  Set(kIconEditLeftColor, 0x00A000);
+  Click(VK_LBUTTON, 0, 0);
+  EXPECT_EQ(StateAt(20, 20), 1);
+  EXPECT_EQ(ColorAt(20, 20), 0x00A000u);
+  EXPECT_EQ(std::count(edit_->Pattern()->colors.begin(), edit_->Pattern()->colors.end(), kWhite),
+            574);
+}
+
 TEST_F(IconPatternEditRoad, ARightPressDuringALeftLineCancelsIt) {
   Set(kIconEditTool, kIconToolLine);
   const IconPattern before = *edit_->Pattern();
