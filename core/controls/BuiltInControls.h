@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BWEditText10.h"
+#include "BWIconPatternEdit10.h"
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
 
@@ -90,7 +91,6 @@ BX_PLAIN_CONTROL(BWBitmapLabel10)
 BX_PLAIN_CONTROL(BWMultiBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBButton10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
-BX_PLAIN_CONTROL(BWIconPatternEdit10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
 BX_PLAIN_CONTROL(BWLineStyleEdit10)
 BX_PLAIN_CONTROL(BWGradationBar10)

@@ -4,21 +4,38 @@ namespace core {
 
 namespace {
 
-// The types drawn without a slant: their angle tells nothing apart.
-bool IgnoresSlant(int16_t type) { return type == 2 || type == 4 || type == 5; }
+CxbwGradation ValuesOf(const Gradation& g) {
+  return CxbwGradation(g.type, g.centerX, g.centerY, g.slantAngle);
+}
 
 }  // namespace
 
-void CxbwGradationTable::Add(int16_t type, int16_t centerX, int16_t centerY, int16_t slantAngle) {
-  entries_.push_back({type, centerX, centerY, slantAngle, {}});
+Gradation& CxbwGradationTable::Add(int32_t type, int32_t centerX, int32_t centerY,
+                                   int32_t slantAngle) {
+  const CxbwGradation made(type, centerX, centerY, slantAngle);
+  entries_.push_back({static_cast<int16_t>(made.Kind()),
+                      static_cast<int16_t>(made.First()),
+                      static_cast<int16_t>(made.Second()),
+                      static_cast<int16_t>(made.Angle()),
+                      {}});
+  return entries_.back();
 }
 
-int32_t CxbwGradationTable::Find(int16_t type, int16_t centerX, int16_t centerY,
-                                 int16_t slantAngle) const {
+CxbwGradationTable& CxbwGradationTable::Add(const CxbwGradation& gradation) {
+  Add(gradation.Kind(), gradation.First(), gradation.Second(), gradation.Angle());
+  return *this;
+}
+
+CxbwGradationTable& CxbwGradationTable::Append(const CxbwGradationTable& other) {
+  // A copy first: the other table may be this one.
+  const std::vector<Gradation> added = other.entries_;
+  entries_.insert(entries_.end(), added.begin(), added.end());
+  return *this;
+}
+
+int32_t CxbwGradationTable::IndexOf(const CxbwGradation& gradation) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
-    const Gradation& g = entries_[i];
-    if (g.type != type || g.centerX != centerX || g.centerY != centerY) continue;
-    if (IgnoresSlant(type) || g.slantAngle == slantAngle) return static_cast<int32_t>(i);
+    if (ValuesOf(entries_[i]) == gradation) return static_cast<int32_t>(i);
   }
   return -1;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Gradation.h"
+
 namespace core {
 
 struct GradationStop {
@@ -26,13 +28,22 @@ struct Gradation {
 
 class CxbwGradationTable {
  public:
-  // Appends a gradation without stops.
-  void Add(int16_t type, int16_t centerX, int16_t centerY, int16_t slantAngle);
+  // Appends a gradation without stops made as CxbwGradation makes one (a
+  // value out of range takes its default) and answers it.
+  Gradation& Add(int32_t type, int32_t centerX, int32_t centerY, int32_t slantAngle);
   void Add(const Gradation& gradation) { entries_.push_back(gradation); }
-  // The index of the gradation of equal type and centre, and of equal slant
-  // angle unless the type is 2, 4 or 5 (whose look has no slant); -1 when
+  // Appends a copy of the gradation's four values.
+  CxbwGradationTable& Add(const CxbwGradation& gradation);
+  // Appends a copy of every gradation of the other table (stops included),
+  // in order.
+  CxbwGradationTable& Append(const CxbwGradationTable& other);
+  // The index of the first gradation equal to the given one (CxbwGradation's
+  // equality: the slant angle counts unless the type is 2, 4 or 5); -1 when
   // there is none.
-  int32_t Find(int16_t type, int16_t centerX, int16_t centerY, int16_t slantAngle) const;
+  int32_t IndexOf(const CxbwGradation& gradation) const;
+  int32_t Find(int16_t type, int16_t centerX, int16_t centerY, int16_t slantAngle) const {
+    return IndexOf(CxbwGradation(type, centerX, centerY, slantAngle));
+  }
   size_t Count() const { return entries_.size(); }
   // By index from 0; the caller keeps within Count().
   Gradation& Entry(size_t index) { return entries_[index]; }

@@ -11,3 +11,7 @@
 #define FIELD_BLOCK 5
 #define FIELD_SCALED 6
 #define FIELD_LONG_LIST 8
+
+// The icon editing dialog and its pattern control.
+#define IDD_ICON_EDIT 31048
+#define IDC_ICON_PATTERN 4175

@@ -9,6 +9,7 @@
 
 #include "HandleTable.h"
 #include "win/ByteOrder.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -283,4 +284,38 @@ HMENU LoadMenuA(HINSTANCE module, LPCSTR name) {
   HRSRC found = FindResourceA(module, name, reinterpret_cast<LPCSTR>(RT_MENU));
   if (!found) return nullptr;
   return LoadTemplate(LockResource(LoadResource(module, found)), SizeofResource(module, found));
+}
+
+UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  MenuItem* found = FindItem(menu, item, enable);
+  if (!found) return kNoItem;
+  constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED;
+  const UINT before = found->flags & kStateBits;
+  found->flags = (found->flags & ~kStateBits) | (enable & kStateBits);
+  return before;
+}
+
+namespace {
+
+BwPopupMenuResponder& PopupResponder() {
+  static BwPopupMenuResponder responder;
+  return responder;
+}
+
+}  // namespace
+
+void BwSetPopupMenuResponder(BwPopupMenuResponder responder) {
+  PopupResponder() = std::move(responder);
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, const RECT*) {
+  if (!FindMenu(menu) || !window || !IsWindow(window)) return FALSE;
+  // A copy: the responder may set another one while it answers.
+  const BwPopupMenuResponder responder = PopupResponder();
+  UINT chosen = responder ? responder(menu, POINT{x, y}) : 0;
+  const MenuItem* item = chosen ? FindItem(menu, chosen, MF_BYCOMMAND) : nullptr;
+  if (!item || (item->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP))) chosen = 0;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen) SendMessageW(window, WM_COMMAND, chosen, 0);
+  return TRUE;
 }

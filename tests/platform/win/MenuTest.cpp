@@ -8,6 +8,7 @@
 #include "win/Menu.h"
 #include "win/Modules.h"
 #include "win/Paths.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -134,6 +135,85 @@ TEST(MenuInsertion, ItemsGoBeforeThePositionOrCommandAndRemovalKeepsPopups) {
   DestroyMenu(bar);
   EXPECT_TRUE(IsMenu(popup)) << "no longer the bar's";
   DestroyMenu(popup);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps the commands it is sent.
+LRESULT CALLBACK CommandWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    auto* seen = reinterpret_cast<std::vector<WPARAM>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (seen) seen->push_back(wParam);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class PopupTracking : public testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CommandWindowProc;
+    wc.lpszClassName = u"MenuCommandWindow";
+    RegisterClassW(&wc);
+    window_ = CreateWindowExW(0, u"MenuCommandWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&commands_));
+    popup_ = CreatePopupMenu();
+    AppendMenuW(popup_, MF_STRING, 11, u"one");
+    AppendMenuW(popup_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup_, MF_STRING, 12, u"two");
+  }
+  void TearDown() override {
+    BwSetPopupMenuResponder(nullptr);
+    DestroyMenu(popup_);
+    DestroyWindow(window_);
+  }
+
+  HWND window_ = nullptr;
+  HMENU popup_ = nullptr;
+  std::vector<WPARAM> commands_;
+};
+
+TEST_F(PopupTracking, EnablingSetsTheGreyedAndDisabledBitsAndAnswersTheOldOnes) {
+  EXPECT_EQ(EnableMenuItem(popup_, 12, MF_GRAYED), MF_ENABLED);
+  EXPECT_EQ(GetMenuState(popup_, 12, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(EnableMenuItem(popup_, 2, MF_BYPOSITION | MF_ENABLED), MF_GRAYED);
+  EXPECT_EQ(GetMenuState(popup_, 12, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+  EXPECT_EQ(EnableMenuItem(popup_, 99, MF_GRAYED), 0xFFFFFFFFu);
+}
+
+TEST_F(PopupTracking, TheRespondersChoiceIsSentOrAnswered) {
+  POINT shownAt{};
+  BwSetPopupMenuResponder([&](HMENU menu, POINT at) {
+    EXPECT_EQ(menu, popup_);
+    shownAt = at;
+    return 12u;
+  });
+  EXPECT_TRUE(TrackPopupMenu(popup_, 0, 30, 40, 0, window_, nullptr));
+  EXPECT_EQ(commands_, std::vector<WPARAM>{12});
+  EXPECT_EQ(shownAt.x, 30);
+  EXPECT_EQ(shownAt.y, 40);
+  EXPECT_EQ(TrackPopupMenu(popup_, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 12);
+  EXPECT_EQ(commands_.size(), 1u);
+}
+
+TEST_F(PopupTracking, GreyedItemsSeparatorsAndStrangersCannotBeChosen) {
+  EnableMenuItem(popup_, 11, MF_GRAYED);
+  for (UINT answer : {11u, 0u, 77u}) {
+    SCOPED_TRACE(answer);
+    BwSetPopupMenuResponder([answer](HMENU, POINT) { return answer; });
+    EXPECT_EQ(TrackPopupMenu(popup_, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 0);
+    EXPECT_TRUE(TrackPopupMenu(popup_, 0, 0, 0, 0, window_, nullptr));
+  }
+  BwSetPopupMenuResponder(nullptr);
+  EXPECT_EQ(TrackPopupMenu(popup_, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 0);
+  EXPECT_TRUE(commands_.empty());
+  EXPECT_FALSE(TrackPopupMenu(popup_, 0, 0, 0, 0, nullptr, nullptr));
+  EXPECT_FALSE(TrackPopupMenu(nullptr, 0, 0, 0, 0, window_, nullptr));
 }
 
 }  // namespace

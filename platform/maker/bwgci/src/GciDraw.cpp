@@ -27,6 +27,66 @@ int BinaryRop(int rop) { return rop == GCI_ROP_XOR ? R2_XORPEN : R2_COPYPEN; }
 // The bytes of a row of width pixels, padded to 4 bytes as DIB rows are.
 uint64_t RowBytes(LONG width, WORD bitCount) { return (uint64_t(width) * bitCount + 31) / 32 * 4; }
 
+// The context's clip rectangle on its device context while one call draws;
+// the device context's own clip comes back afterwards.
+class ClipScope {
+ public:
+  explicit ClipScope(HGCI context) : dc_(context->dc) {
+    if (!context->clipped) return;
+    saved_ = SaveDC(dc_);
+    const RECT& r = context->clip;
+    IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
+  }
+  ~ClipScope() {
+    if (saved_) RestoreDC(dc_, saved_);
+  }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_ = 0;
+};
+
+// Fills the rectangle (right and bottom outside) in colour with the
+// context's raster operation, everywhere or on the tile's set dots.
+BOOL FillArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
+              const uint8_t* rows) {
+  if (right <= left || bottom <= top) return TRUE;
+  HDC dc = context->dc;
+  if (!rows && context->rop == GCI_ROP_COPY) {
+    const RECT area{left, top, right, bottom};
+    HBRUSH brush = CreateSolidBrush(colour);
+    const BOOL filled = FillRect(dc, &area, brush) != 0;
+    DeleteObject(brush);
+    return filled;
+  }
+  static constexpr uint8_t kWhole[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  if (!rows) rows = kWhole;
+  // Dot by dot only over what the device context can show.
+  RECT visible{};
+  if (GetClipBox(dc, &visible) != ERROR) {
+    left = std::max(left, visible.left);
+    top = std::max(top, visible.top);
+    right = std::min(right, visible.right);
+    bottom = std::min(bottom, visible.bottom);
+  }
+  constexpr int kTile = 8;
+  for (LONG y = top; y < bottom; ++y) {
+    const uint8_t row = rows[((y % kTile) + kTile) % kTile];
+    if (!row) continue;
+    for (LONG x = left; x < right; ++x) {
+      if (!(row & (0x80 >> (((x % kTile) + kTile) % kTile)))) continue;
+      if (context->rop == GCI_ROP_XOR) {
+        SetPixel(dc, x, y, GetPixel(dc, x, y) ^ colour);
+      } else {
+        SetPixel(dc, x, y, colour);
+      }
+    }
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL GciAttachDC(HGCI context, HDC dc) {
@@ -201,6 +261,10 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
   if (right - left < 1 || bottom - top < 1) return TRUE;
+  ClipScope clip(context);
+  if (context->fillMode == GCI_FILL_ON) {
+    FillArea(context, left, top, right, bottom, context->fillColor, nullptr);
+  }
   if (cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(dc) : nullptr) {
     const COLORREF c = context->lineColor;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -235,6 +299,7 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   HDC dc = context->dc;
   const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
+  ClipScope clip(context);
   HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, width, context->lineColor);
   HGDIOBJ penBefore = SelectObject(dc, pen);
   const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
@@ -250,39 +315,84 @@ BOOL GciFillRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom
                       const uint8_t* rows) {
   if (!gci::IsLive(context)) return FALSE;
   if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
-  if (right <= left || bottom <= top) return TRUE;
+  ClipScope clip(context);
+  return FillArea(context, left, top, right, bottom, colour, rows);
+}
+
+COLORREF GciSetFillColor(HGCI context, COLORREF color) {
+  if (!gci::IsLive(context)) return CLR_INVALID;
+  const COLORREF old = context->fillColor;
+  context->fillColor = color;
+  return old;
+}
+
+int GciSetFillMode(HGCI context, int mode) {
+  if (!gci::IsLive(context)) return -1;
+  if (mode != GCI_FILL_OFF && mode != GCI_FILL_ON) {
+    context->lastError = GCI_ERROR_BAD_ARGUMENT;
+    return -1;
+  }
+  const int old = context->fillMode;
+  context->fillMode = mode;
+  return old;
+}
+
+BOOL GciEllipse(HGCI context, const POINT* corners) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!corners || corners[1].x != corners[0].x || corners[2].y != corners[0].y) {
+    return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  }
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  const LONG left = std::min(corners[0].x, corners[2].x);
+  const LONG right = std::max(corners[0].x, corners[2].x);
+  const LONG top = std::min(corners[0].y, corners[1].y);
+  const LONG bottom = std::max(corners[0].y, corners[1].y);
+  if (right - left < 1 || bottom - top < 1) return TRUE;
   HDC dc = context->dc;
-  if (!rows && context->rop == GCI_ROP_COPY) {
-    const RECT area{left, top, right, bottom};
-    HBRUSH brush = CreateSolidBrush(colour);
-    const BOOL filled = FillRect(dc, &area, brush) != 0;
-    DeleteObject(brush);
-    return filled;
-  }
-  static constexpr uint8_t kWhole[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  if (!rows) rows = kWhole;
-  // Dot by dot only over what the device context can show.
+  ClipScope clip(context);
+  const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
+  HPEN pen = CreatePen(PS_SOLID, width, context->lineColor);
+  HBRUSH fill = context->fillMode == GCI_FILL_ON ? CreateSolidBrush(context->fillColor) : nullptr;
+  HGDIOBJ penBefore = SelectObject(dc, pen);
+  HGDIOBJ brushBefore = SelectObject(dc, fill ? fill : GetStockObject(NULL_BRUSH));
+  const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
+  const BOOL drawn = Ellipse(dc, left, top, right, bottom);
+  SetROP2(dc, ropBefore);
+  SelectObject(dc, brushBefore);
+  SelectObject(dc, penBefore);
+  if (fill) DeleteObject(fill);
+  DeleteObject(pen);
+  return drawn;
+}
+
+BOOL GciPoint(HGCI context, LONG x, LONG y) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  ClipScope clip(context);
   RECT visible{};
-  if (GetClipBox(dc, &visible) != ERROR) {
-    left = std::max(left, visible.left);
-    top = std::max(top, visible.top);
-    right = std::min(right, visible.right);
-    bottom = std::min(bottom, visible.bottom);
-  }
-  constexpr int kTile = 8;
-  for (LONG y = top; y < bottom; ++y) {
-    const uint8_t row = rows[((y % kTile) + kTile) % kTile];
-    if (!row) continue;
-    for (LONG x = left; x < right; ++x) {
-      if (!(row & (0x80 >> (((x % kTile) + kTile) % kTile)))) continue;
-      if (context->rop == GCI_ROP_XOR) {
-        SetPixel(dc, x, y, GetPixel(dc, x, y) ^ colour);
-      } else {
-        SetPixel(dc, x, y, colour);
-      }
-    }
-  }
+  if (GetClipBox(context->dc, &visible) != ERROR && !PtInRect(&visible, POINT{x, y})) return TRUE;
+  const COLORREF colour = context->rop == GCI_ROP_XOR
+                              ? GetPixel(context->dc, x, y) ^ context->lineColor
+                              : context->lineColor;
+  SetPixel(context->dc, x, y, colour);
   return TRUE;
+}
+
+BOOL GciSetClipRect(HGCI context, const RECT* clip) {
+  if (!gci::IsLive(context)) return FALSE;
+  context->clipped = clip != nullptr;
+  context->clip = clip ? *clip : RECT{};
+  return TRUE;
+}
+
+COLORREF GciGetPixel(HGCI bitmap, LONG x, LONG y) {
+  if (!gci::IsLive(bitmap) || !bitmap->image) return CLR_INVALID;
+  BITMAP image{};
+  if (!GetObjectW(bitmap->image, sizeof image, &image) || x < 0 || y < 0 || x >= image.bmWidth ||
+      y >= image.bmHeight) {
+    return CLR_INVALID;
+  }
+  return GetPixel(bitmap->ownDc, x, y);
 }
 
 BOOL GciQueryContext(HGCI context, int32_t* code) {

@@ -27,6 +27,12 @@ struct GciContext {
   HGDIOBJ imageBefore = nullptr;
   COLORREF lineColor = 0;
   int rop = GCI_ROP_COPY;
+  // Closed shapes are filled in the fill colour while the fill mode is on.
+  COLORREF fillColor = 0xFFFFFF;
+  int fillMode = GCI_FILL_OFF;
+  // Drawing stays inside this rectangle while it is set.
+  bool clipped = false;
+  RECT clip{};
   HGCIOBJ selected = nullptr;
   int32_t lastError = GCI_ERROR_NONE;
 };

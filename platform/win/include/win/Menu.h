@@ -9,11 +9,15 @@
 // An item with id 0 and empty text is a separator.
 #pragma once
 
+#include <functional>
+
+#include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/Resources.h"
 #include "win/WinTypes.h"
 
 inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_ENABLED = 0x0000;
 inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_DISABLED = 0x0002;
 inline constexpr UINT MF_CHECKED = 0x0008;
@@ -68,3 +72,28 @@ HMENU LoadMenuIndirectA(const void* menuTemplate);
 // runs past the resource's end.
 HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 HMENU LoadMenuA(HINSTANCE module, LPCSTR name);
+
+// Sets the item's MF_GRAYED and MF_DISABLED bits to those of enable
+// (MF_ENABLED clears both); answers the bits it had, 0xFFFFFFFF when there
+// is no such item (item as for GetMenuState).
+UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
+
+// TrackPopupMenu flags: answer the chosen command instead of sending it.
+inline constexpr UINT TPM_RETURNCMD = 0x0100;
+inline constexpr UINT TPM_NONOTIFY = 0x0080;
+
+// Shows the popup at the screen point for the user to choose from. Nothing
+// is drawn here: a popup responder (BwSetPopupMenuResponder) stands for the
+// user and answers the command id chosen (0: the menu dismissed); without
+// one every popup is dismissed. A grayed or disabled item, a separator or
+// an id the popup does not hold cannot be chosen (counted as dismissed).
+// With TPM_RETURNCMD the answer is the chosen id (0 for none); else a
+// chosen id is sent to the window as WM_COMMAND (id, 0) and the answer is
+// TRUE. FALSE (0) for a handle that is no menu or no window given.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window,
+                    const RECT* rect);
+
+// For tests: the user's answer to the next popups (the popup, the point);
+// an empty function removes it.
+using BwPopupMenuResponder = std::function<UINT(HMENU menu, POINT at)>;
+void BwSetPopupMenuResponder(BwPopupMenuResponder responder);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "bwgci/GciContext.h"
+#include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/SystemInfo.h"
 #include "win/WinTypes.h"
@@ -89,7 +90,8 @@ HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object);
 BOOL GciReleaseObject(HGCIOBJ object);
 
 // A line from (x1, y1) to (x2, y2) with the selected pen's width (one pixel
-// without a pen) in the line colour with the raster operation.
+// without a pen) in the line colour with the raster operation. As GDI's
+// LineTo, the line leaves its last pixel, (x2, y2), out.
 BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2);
 
 // The outline of the rectangle in the line colour with the raster
@@ -97,7 +99,8 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2);
 // inside right and bottom. The selected pen gives the outline's width and
 // form (one pixel, solid, without a pen). Copied outlines are drawn
 // through cairo, so that they reach a device context's vector target
-// (win/CairoDraw.h) as shapes.
+// (win/CairoDraw.h) as shapes. While the fill mode is on, the inside is
+// filled in the fill colour first (the outline's pixels included).
 BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 
 // Fills the rectangle (right and bottom edges outside, as GDI's FillRect)
@@ -106,6 +109,35 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 // tile anchored at the device origin), the rest left as it was.
 BOOL GciFillRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
                       const uint8_t* rows);
+
+// Closed shapes (GciRectangle, GciEllipse) are filled in the fill colour
+// before their outline is drawn while the fill mode is GCI_FILL_ON. Each
+// setter answers the value it replaces; another mode is refused (-1).
+inline constexpr int GCI_FILL_OFF = 0;
+inline constexpr int GCI_FILL_ON = 1;
+COLORREF GciSetFillColor(HGCI context, COLORREF color);
+int GciSetFillMode(HGCI context, int mode);
+
+// The ellipse the parallelogram of three corners encloses (the fourth
+// corner is corner 1 + corner 2 - corner 0), in the line colour with the
+// raster operation, filled first while the fill mode is on. Its pixels are
+// GDI's Ellipse over the corners' bounds: the right and bottom edges lie
+// one pixel inside. A slanted parallelogram (corner 1 not straight below
+// or above corner 0, or corner 2 not level with it) is refused
+// (GCI_ERROR_BAD_ARGUMENT): not built yet, waits for a caller that draws
+// turned ellipses.
+BOOL GciEllipse(HGCI context, const POINT* corners);
+
+// One pixel in the line colour with the raster operation.
+BOOL GciPoint(HGCI context, LONG x, LONG y);
+
+// Keeps every later drawing of the context inside the rectangle (right and
+// bottom edges outside); null removes the clip.
+BOOL GciSetClipRect(HGCI context, const RECT* clip);
+
+// The colour of a pixel of a bitmap context's image; CLR_INVALID for a
+// context without an image or a point outside it.
+COLORREF GciGetPixel(HGCI bitmap, LONG x, LONG y);
 
 // The code of the context's last failed call (with a null context: of the
 // last GciCreateBitmap that failed); FALSE for a context the library does
