@@ -1,0 +1,57 @@
+// The image-holding controls: the multi-bitmap label (several images, one
+// shown) and the bitmap button (one image per button state 0 to 3).
+//
+// An image entry holds a GDI object, whether the entry owns it (and so
+// deletes it), and its source: a resource identifier when the value fits
+// in 16 bits, else a fixed global memory block (GlobalAlloc with
+// GMEM_FIXED) that the entry owns and frees.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "ControlNumbers.h"
+
+struct BxImageEntry {
+  HGDIOBJ object = nullptr;
+  DWORD owned = 0;
+  uintptr_t source = 0;
+  // Deletes an owned object, frees a block source and clears the entry;
+  // a resource identifier is only forgotten.
+  void Release();
+};
+
+class BWMultiBitmapLabel10 : public CBxBuiltInCtrl {
+ public:
+  ~BWMultiBitmapLabel10() override;
+  // Appends an image; the entry takes over what it owns.
+  void AddImage(HGDIOBJ object, bool owned, uintptr_t source);
+  // Releases every image, empties the list and shows image 1; with
+  // repaint the whole control is invalidated with erase. TRUE.
+  BOOL RemoveAllImages(BOOL repaint);
+  int ImageCount() const { return count_; }
+  // The 1-based number of the image shown (1 without images).
+  int ShownImage() const { return shown_; }
+  // Shows another image (1 to the count); FALSE outside.
+  BOOL ShowImage(int number);
+
+ private:
+  std::vector<BxImageEntry> images_;
+  int count_ = 0;
+  int shown_ = 1;
+};
+
+class BWBitmapButton10 : public CBxBuiltInCtrl {
+ public:
+  ~BWBitmapButton10() override;
+  // Sets the image of a button state (0 to 3), releasing the one it had.
+  void SetImage(int state, HGDIOBJ object, bool owned, uintptr_t source);
+  HGDIOBJ Image(int state) const;
+  // Releases the image of a state; states outside 0 to 3 are ignored.
+  void ReleaseImage(int state);
+  void ReleaseImages();
+
+ private:
+  std::array<BxImageEntry, 4> images_{};
+};

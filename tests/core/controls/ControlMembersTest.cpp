@@ -1,0 +1,391 @@
+// Members of single built-in controls the dialog framework relies on: the
+// gradation grid's list and selection, the gradation bar's handling of
+// its colour table's messages, the release of label and button images
+// and the colour grid's focus frame.
+#include <gtest/gtest.h>
+
+#include "ControlRoad.h"
+#include "win/Gdi.h"
+#include "win/GlobalMemory.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class ControlMembersTest : public ControlRoadTest {
+ protected:
+  static core::CxbwGradationTable Gradations(int count) {
+    core::CxbwGradationTable table;
+    for (int i = 0; i < count; ++i) table.Add(static_cast<int16_t>(1 + i % 5), 50, 50, 0);
+    return table;
+  }
+  std::vector<controltest::SeenEvent> EventsOf(UINT id) const {
+    std::vector<controltest::SeenEvent> seen;
+    for (const auto& e : dialog_.events) {
+      if (e.controlId == id) seen.push_back(e);
+    }
+    return seen;
+  }
+};
+
+// ---- the gradation grid ----
+
+TEST_F(ControlMembersTest, GradationSelectEmptyListClearsTheSelectionAndStillReorders) {
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", 21);
+  HWND hwnd = grid.GetSafeHwnd();
+  core::CxbwGradationTable three = Gradations(3);
+  SetObject(grid, 6, &three);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 1);
+  EXPECT_EQ(GetObject<core::CxbwGradationTable>(grid, 6)->Count(), 3u);
+  ASSERT_EQ(EventsOf(21).size(), 1u);
+  EXPECT_EQ(EventsOf(21)[0].args, (std::vector<LONG>{0, 1}));
+  grid.SetProperty(3, VT_I4, 3);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 3);
+
+  BwClearWinEventLog();
+  dialog_.events.clear();
+  core::CxbwGradationTable empty;
+  SetObject(grid, 6, &empty);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 0);
+  const auto events = WinEvents(hwnd);
+  ASSERT_EQ(events.size(), 1u);  // no selection or focus for no item
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_REORDER);
+  EXPECT_EQ(events[0].idObject, OBJID_CLIENT);
+  EXPECT_EQ(events[0].idChild, 0);
+  ASSERT_EQ(EventsOf(21).size(), 1u);
+  EXPECT_EQ(EventsOf(21)[0].dispid, 1);
+  EXPECT_EQ(EventsOf(21)[0].args, (std::vector<LONG>{3, 0}));
+
+  // With the selection already none, an empty list still reorders but
+  // reports no selection change.
+  BwClearWinEventLog();
+  dialog_.events.clear();
+  SetObject(grid, 6, &empty);
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
+  EXPECT_TRUE(dialog_.events.empty());
+  // No object at all is refused.
+  SetObject<core::CxbwGradationTable>(grid, 6, nullptr);
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
+}
+
+TEST_F(ControlMembersTest, GradationSelectItemZeroClearsAndNumbersBeyondAreIgnored) {
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", 22);
+  HWND hwnd = grid.GetSafeHwnd();
+  core::CxbwGradationTable four = Gradations(4);
+  SetObject(grid, 6, &four);
+  BwClearWinEventLog();
+  dialog_.events.clear();
+  grid.SetProperty(3, VT_I4, 2);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 2);
+  ASSERT_EQ(EventsOf(22).size(), 1u);
+  EXPECT_EQ(EventsOf(22)[0].args, (std::vector<LONG>{1, 2}));
+  const auto events = WinEvents(hwnd);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[0].idChild, 2);
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_FOCUS);
+  EXPECT_EQ(events[1].idChild, 2);
+  for (LONG ignored : {5, -1, 2}) {
+    grid.SetProperty(3, VT_I4, ignored);
+    EXPECT_EQ(grid.GetProperty(3, VT_I4), 2);
+  }
+  EXPECT_EQ(EventsOf(22).size(), 1u);
+  grid.SetProperty(3, VT_I4, 0);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 0);
+  ASSERT_EQ(EventsOf(22).size(), 2u);
+  EXPECT_EQ(EventsOf(22)[1].args, (std::vector<LONG>{2, 0}));
+}
+
+TEST_F(ControlMembersTest, GradationSelectCurrentGradationColoursAndObject) {
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10");
+  core::CBxTransitionColorTable table;
+  table.SetFirstColor(0x0000FF);
+  table.SetSecondColor(0x00FF00);
+  table.AppendColor(0x808080, 40);
+  SetObject(grid, 7, &table);
+  EXPECT_EQ(grid.GetProperty(5, VT_I4), 0x0000FF);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 0x00FF00);
+  grid.SetProperty(4, VT_I4, 0x111111);
+  grid.SetProperty(5, VT_I4, 0x222222);
+  const auto* current = GetObject<core::CBxTransitionColorTable>(grid, 7);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->SecondColor(), 0x111111u);
+  EXPECT_EQ(current->FirstColor(), 0x222222u);
+  EXPECT_EQ(current->Colors(), table.Colors());
+  EXPECT_EQ(table.FirstColor(), 0x0000FFu);  // the given table is copied, not kept
+  // Columns and rows below 1 are refused; the arrangement is 1 or 2.
+  grid.SetProperty(1, VT_I4, 0);
+  grid.SetProperty(2, VT_I4, -3);
+  EXPECT_GE(grid.GetProperty(1, VT_I4), 1);
+  EXPECT_GE(grid.GetProperty(2, VT_I4), 1);
+  grid.SetProperty(9, VT_I4, 7);
+  EXPECT_EQ(grid.GetProperty(9, VT_I4), 2);
+  grid.SetProperty(9, VT_I4, 1);
+  EXPECT_EQ(grid.GetProperty(9, VT_I4), 1);
+}
+
+// ---- the gradation bar ----
+
+class GradationBarTest : public ControlMembersTest {
+ protected:
+  void SetUp() override {
+    ControlMembersTest::SetUp();
+    bar_ = &Make(u"BWGradationBar10", kBar, RECT{10, 10, 210, 70});
+    hwnd_ = bar_->GetSafeHwnd();
+  }
+  // Holds a table with n transition colours, 10 * (i + 1) each, and moves
+  // the current stop to stop.
+  void Fill(int n, LONG stop) {
+    core::CBxTransitionColorTable& table = Control<BWGradationBar10>(*bar_).Table();
+    for (int i = 0; i < n; ++i) table.AppendColor(static_cast<COLORREF>(10 * (i + 1)), 10 * i);
+    LONG done = 0;
+    bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, stop);
+    controltest::Pump();
+    Painted(hwnd_);
+    BwClearWinEventLog();
+    dialog_.events.clear();
+  }
+  short Stop() {
+    short stop = -1;
+    bar_->InvokeHelper(4, DISPATCH_METHOD, VT_I2, &stop, PTS_NONE);
+    return stop;
+  }
+  static constexpr UINT kBar = 31;
+  CBxAliasWnd* bar_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(GradationBarTest, CopyMakesTheTransitionCountTheCurrentStop) {
+  const core::TransitionTableMessages& m = core::TctMessages();
+  struct Case {
+    int colours;
+  };
+  for (int colours : {0, 3}) {
+    SCOPED_TRACE(colours);
+    Control<BWGradationBar10>(*bar_).Table().AssignColors(core::CBxTransitionColorTable{});
+    Fill(colours, 1);
+    SendMessageW(hwnd_, m.copy, static_cast<WPARAM>(colours), 0);
+    EXPECT_EQ(Stop(), colours);
+    // Reported (event 2 with the stop, selection of child stop + 1), then
+    // changed (event 1), then repainted whole.
+    ASSERT_EQ(EventsOf(kBar).size(), 2u);
+    EXPECT_EQ(EventsOf(kBar)[0].dispid, 2);
+    EXPECT_EQ(EventsOf(kBar)[0].args, std::vector<LONG>{colours});
+    EXPECT_EQ(EventsOf(kBar)[1].dispid, 1);
+    ASSERT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 1u);
+    EXPECT_EQ(WinEvents(hwnd_)[0].idChild, colours + 1);
+    const RECT pending = Pending(hwnd_);
+    EXPECT_EQ(pending.top, 0);
+    EXPECT_EQ(pending.bottom, 60);
+  }
+}
+
+TEST_F(GradationBarTest, RemoveAllAtStopZeroOnlyFiresTheChange) {
+  const core::TransitionTableMessages& m = core::TctMessages();
+  Fill(0, 0);
+  SendMessageW(hwnd_, m.removeAll, 0, 0);
+  EXPECT_EQ(Stop(), 0);
+  EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{1});
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 0u);
+  // From another stop the stop goes back to 0 and is reported first.
+  Fill(2, 2);
+  Control<BWGradationBar10>(*bar_).Table().AssignColors(core::CBxTransitionColorTable{});
+  SendMessageW(hwnd_, m.removeAll, 0, 0);
+  EXPECT_EQ(Stop(), 0);
+  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 1u);
+}
+
+TEST_F(GradationBarTest, ColourInfoKind3RepaintsTheWholeBarOtherKindsBelowTheMarkerBand) {
+  const core::TransitionTableMessages& m = core::TctMessages();
+  Fill(3, 1);
+  struct Case {
+    WPARAM kind;
+    LPARAM colour;
+    DWORD event;  // 0: none
+    LONG child;
+    LONG top;
+  };
+  // Colours 10, 20, 30 at positions 1..3; 99 is none of them (count + 1).
+  const Case cases[] = {
+      {0, 0, EVENT_OBJECT_VALUECHANGE, 1, 23},
+      {1, 0, EVENT_OBJECT_VALUECHANGE, 5, 23},
+      {2, 20, EVENT_OBJECT_VALUECHANGE, 3, 23},
+      {2, 99, EVENT_OBJECT_VALUECHANGE, 5, 23},
+      {3, 30, EVENT_OBJECT_NAMECHANGE, 4, 0},
+      {3, 99, EVENT_OBJECT_NAMECHANGE, 5, 0},
+      {4, 10, 0, 0, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.colour);
+    controltest::Pump();
+    Painted(hwnd_);
+    BwClearWinEventLog();
+    dialog_.events.clear();
+    SendMessageW(hwnd_, m.colorInfoChanged, c.kind, c.colour);
+    const auto events = WinEvents(hwnd_);
+    if (c.event) {
+      ASSERT_EQ(events.size(), 1u);
+      EXPECT_EQ(events[0].event, c.event);
+      EXPECT_EQ(events[0].idChild, c.child);
+    } else {
+      EXPECT_TRUE(events.empty());
+    }
+    EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{1});
+    const RECT pending = Pending(hwnd_);
+    EXPECT_EQ(pending.top, c.top);
+    EXPECT_EQ(pending.bottom, 60);
+  }
+  // While updates are suspended nothing is repainted and the change is
+  // counted instead of fired.
+  auto& bar = Control<BWGradationBar10>(*bar_);
+  controltest::Pump();
+  Painted(hwnd_);
+  dialog_.events.clear();
+  bar.SuspendUpdates(true);
+  SendMessageW(hwnd_, m.colorInfoChanged, 3, 0);
+  EXPECT_TRUE(NothingPending(hwnd_));
+  EXPECT_TRUE(dialog_.events.empty());
+  EXPECT_EQ(bar.SuspendedChanges(), 1);
+}
+
+TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePosition) {
+  const core::TransitionTableMessages& m = core::TctMessages();
+  struct Case {
+    int countAfter;
+    LONG stop;
+    WPARAM removed;
+    short stopAfter;
+    bool reported;
+  };
+  const Case cases[] = {{2, 4, 3, 3, true}, {2, 1, 2, 1, false}, {2, 2, 2, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stop);
+    auto& table = Control<BWGradationBar10>(*bar_).Table();
+    table.AssignColors(core::CBxTransitionColorTable{});
+    Fill(c.countAfter + 1, c.stop);
+    // The table has removed its colour before it tells the bar.
+    core::CBxTransitionColorTable shorter;
+    for (int i = 0; i < c.countAfter; ++i) shorter.AppendColor(table.Colors()[i].color, 0);
+    table.AssignColors(shorter);
+    SendMessageW(hwnd_, m.removeColor, c.removed, 0);
+    EXPECT_EQ(Stop(), c.stopAfter);
+    EXPECT_EQ(dialog_.Ids(), c.reported ? (std::vector<DISPID>{2, 1}) : std::vector<DISPID>{1});
+  }
+}
+
+TEST_F(GradationBarTest, StopsSelectAndColourByNumber) {
+  Fill(2, 0);
+  LONG done = -1;
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 4L);  // beyond count + 1
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(dialog_.events.empty());
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 3L);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(Stop(), 3);
+  // Only the marker band is repainted.
+  const RECT pending = Pending(hwnd_);
+  EXPECT_EQ(pending.top, 0);
+  EXPECT_EQ(pending.bottom, 23);
+  bar_->SetProperty(2, VT_I4, 0x0000FF);
+  LONG colour = 0;
+  bar_->InvokeHelper(8, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);  // stop count + 1 is the first colour
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 2L);
+  bar_->InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00AA00L);
+  EXPECT_EQ(Control<BWGradationBar10>(*bar_).Table().Colors()[1].color, 0x00AA00u);
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 0L);
+  bar_->InvokeHelper(8, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, bar_->GetProperty(1, VT_I4));
+}
+
+// ---- images of labels and buttons ----
+
+TEST_F(ControlMembersTest, RemovingLabelImagesFreesWhatTheyOwnButNeverAResourceId) {
+  CBxAliasWnd& label = Make(u"BWMultiBitmapLabel10");
+  auto& control = Control<BWMultiBitmapLabel10>(label);
+  HBITMAP owned = CreateBitmap(4, 4, 1, 1, nullptr);
+  HBITMAP shared = CreateBitmap(4, 4, 1, 1, nullptr);
+  const SIZE_T blocksBefore = BwCountGlobalBlocks();
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, 64);
+  ASSERT_TRUE(block);
+  control.AddImage(owned, true, 0x1234);  // from resource 0x1234
+  control.AddImage(shared, false, reinterpret_cast<uintptr_t>(block));
+  control.AddImage(nullptr, true, 0xFFFF);
+  ASSERT_TRUE(control.ShowImage(2));
+  EXPECT_EQ(control.ImageCount(), 3);
+  controltest::Pump();
+  Painted(label.GetSafeHwnd());
+  EXPECT_TRUE(control.RemoveAllImages(TRUE));
+  EXPECT_EQ(GetObjectType(owned), 0u);             // owned: deleted
+  EXPECT_NE(GetObjectType(shared), 0u);            // not owned: kept
+  EXPECT_EQ(BwCountGlobalBlocks(), blocksBefore);  // the block source freed
+  EXPECT_EQ(control.ImageCount(), 0);
+  EXPECT_EQ(control.ShownImage(), 1);
+  EXPECT_FALSE(NothingPending(label.GetSafeHwnd()));
+  DeleteObject(shared);
+  // Without the repaint flag nothing is invalidated.
+  controltest::Pump();
+  Painted(label.GetSafeHwnd());
+  EXPECT_TRUE(control.RemoveAllImages(FALSE));
+  EXPECT_TRUE(NothingPending(label.GetSafeHwnd()));
+}
+
+TEST_F(ControlMembersTest, ABitmapButtonReleasesOneStateOrAll) {
+  CBxAliasWnd& button = Make(u"BWBitmapButton10");
+  auto& control = Control<BWBitmapButton10>(button);
+  HBITMAP images[4];
+  for (int state = 0; state < 4; ++state) {
+    images[state] = CreateBitmap(2, 2, 1, 1, nullptr);
+    control.SetImage(state, images[state], true, static_cast<uintptr_t>(100 + state));
+  }
+  control.ReleaseImage(4);  // no such state
+  control.ReleaseImage(-1);
+  for (HBITMAP image : images) EXPECT_NE(GetObjectType(image), 0u);
+  control.ReleaseImage(1);
+  EXPECT_EQ(GetObjectType(images[1]), 0u);
+  EXPECT_EQ(control.Image(1), nullptr);
+  EXPECT_NE(GetObjectType(images[0]), 0u);
+  control.ReleaseImages();
+  for (HBITMAP image : images) EXPECT_EQ(GetObjectType(image), 0u);
+}
+
+// ---- the colour grid's focus frame ----
+
+TEST_F(ControlMembersTest, FocusFrameIsBlackOutsideOnlyWithFocusAndAlwaysWhiteInside) {
+  CBxAliasWnd& grid = Make(u"BWColorSelect10");
+  auto& control = Control<BWColorSelect10>(grid);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  const RECT frame{2, 2, 18, 18};
+  auto paintGrey = [&] {
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
+  };
+  struct Case {
+    bool focused;
+    COLORREF outer;
+  };
+  for (const Case& c : {Case{false, RGB(255, 255, 255)}, Case{true, RGB(0, 0, 0)}}) {
+    SCOPED_TRACE(c.focused);
+    SetFocus(c.focused ? grid.GetSafeHwnd() : dialog_.m_hWnd);
+    paintGrey();
+    control.DrawFocusFrame(dc, frame);
+    EXPECT_EQ(GetPixel(dc, 2, 2), c.outer);
+    EXPECT_EQ(GetPixel(dc, 17, 10), c.outer);
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(128, 128, 128));  // inside untouched
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(128, 128, 128));  // outside untouched
+  }
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+}  // namespace
