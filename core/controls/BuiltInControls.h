@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ArrowStyleList.h"
 #include "BWEditText10.h"
 #include "BWEditValue10.h"
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
+#include "ColorControls.h"
 #include "GradationControls.h"
 #include "GridPickers.h"
 #include "ImageControls.h"
@@ -94,13 +96,10 @@ BX_PLAIN_CONTROL(BWHatchingPatternView10)
 BX_PLAIN_CONTROL(BWDropDownColorSelect10)
 BX_PLAIN_CONTROL(BWDropDownGradationSelect10)
 BX_PLAIN_CONTROL(BWDropDownHatchingPatternSelect10)
-BX_PLAIN_CONTROL(BWColorEdit10)
-BX_PLAIN_CONTROL(BWColorBar10)
 BX_PLAIN_CONTROL(BWBitmapList10)
 BX_PLAIN_CONTROL(BWImageList10)
 
 BX_LISTBOX_PICKER(BWIconDisplay10)
-BX_LISTBOX_PICKER(BWArrowStyleList10)
 BX_LISTBOX_PICKER(BWDecorationPatternList10)
 BX_LISTBOX_PICKER(BWFontInformationList10)
 BX_LISTBOX_PICKER(BWLineStyleList10)

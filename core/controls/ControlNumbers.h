@@ -26,6 +26,9 @@ struct BxNumberEntry {
 
 template <typename Control, typename Base = CBxBuiltInCtrl>
 class CBxNumberedCtrl : public Base {
+ public:
+  using Base::Base;
+
  protected:
   using Entry = BxNumberEntry<Control>;
 

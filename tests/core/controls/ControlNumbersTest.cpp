@@ -5,6 +5,7 @@
 
 #include "ControlRoad.h"
 #include "HatchPatternStore.h"
+#include "win/ListControls.h"
 
 namespace {
 
@@ -466,6 +467,109 @@ TEST_F(ControlNumbersTest, LineStyleEditLengthClearAndInvert) {
   edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
   EXPECT_EQ(control.Dots(), 0u);
   EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 2, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class ColourNumbersTest : public ControlRoadTest {};
+
+// ---- the colour edit and bar ----
+
+TEST_F(ColourNumbersTest, ComponentsMakeTheColourInEachControlsModel) {
+  struct Case {
+    LPCWSTR cls;
+    LONG first, second, third;
+    COLORREF rgb;
+  };
+  // Colour edit: hue, saturation, value; colour bar: hue, lightness,
+  // saturation.
+  const Case cases[] = {
+      {u"BWColorEdit10", 0, 255, 255, RGB(255, 0, 0)},
+      {u"BWColorEdit10", 120, 255, 128, RGB(0, 128, 0)},
+      {u"BWColorEdit10", 240, 0, 200, RGB(200, 200, 200)},
+      {u"BWColorBar10", 0, 128, 255, RGB(255, 1, 1)},
+      {u"BWColorBar10", 240, 64, 255, RGB(0, 0, 128)},
+      {u"BWColorBar10", 60, 255, 0, RGB(255, 255, 255)},
+  };
+  UINT id = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << c.third);
+    CBxAliasWnd& control = Make(c.cls, id++);
+    dialog_.events.clear();
+    control.SetProperty(1, VT_I2, c.first);
+    control.SetProperty(2, VT_I2, c.second);
+    control.SetProperty(3, VT_I2, c.third);
+    EXPECT_EQ(control.GetProperty(1, VT_I2), c.first);
+    EXPECT_EQ(control.GetProperty(2, VT_I2), c.second);
+    EXPECT_EQ(control.GetProperty(3, VT_I2), c.third);
+    ASSERT_FALSE(dialog_.events.empty());
+    const controltest::SeenEvent& last = dialog_.events.back();
+    EXPECT_EQ(last.dispid, 1);
+    EXPECT_EQ(last.args, (std::vector<LONG>{c.first, c.second, c.third, static_cast<LONG>(c.rgb)}));
+  }
+}
+
+TEST_F(ColourNumbersTest, ComponentsOutOfRangeOrUnchangedTellNothing) {
+  CBxAliasWnd& edit = Make(u"BWColorEdit10");
+  edit.SetProperty(1, VT_I2, 200);
+  dialog_.events.clear();
+  for (auto [id, value] : {std::pair{1, 360}, {1, -1}, {2, 256}, {3, -5}, {1, 200}}) {
+    edit.SetProperty(id, VT_I2, value);
+  }
+  EXPECT_TRUE(dialog_.events.empty());
+  EXPECT_EQ(edit.GetProperty(1, VT_I2), 200);
+  // Enabled is the stock property.
+  edit.SetProperty(-514, VT_BOOL, FALSE);
+  EXPECT_EQ(edit.GetProperty(-514, VT_BOOL), 0);
+}
+
+TEST_F(ColourNumbersTest, ColourEditConvertsForTheWrapper) {
+  EXPECT_EQ(BWColorEdit10::RgbToComponents(0, 0, 255), (240 * 256 + 255) * 256 + 255);
+  EXPECT_EQ(BWColorEdit10::RgbToComponents(255, 255, 255), 255);
+  EXPECT_EQ(BWColorEdit10::ComponentsToRgb(60, 255, 255), RGB(255, 255, 0));
+  CBxAliasWnd& edit = Make(u"BWColorEdit10");
+  auto& control = Control<BWColorEdit10>(edit);
+  EXPECT_FALSE(control.SetRgbDirect(0x1000000));
+  EXPECT_TRUE(dialog_.events.empty());
+  EXPECT_TRUE(control.SetRgbDirect(RGB(0, 255, 0)));
+  EXPECT_EQ(edit.GetProperty(1, VT_I2), 120);
+  EXPECT_EQ(edit.GetProperty(2, VT_I2), 255);
+  EXPECT_EQ(edit.GetProperty(3, VT_I2), 255);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_TRUE(control.SetRgbDirect(RGB(0, 255, 0)));  // same colour: nobody is told
+  EXPECT_EQ(dialog_.events.size(), 1u);
+}
+
+// ---- the arrow-style list ----
+
+TEST_F(ColourNumbersTest, ArrowStyleListOffersAFifthItemOnlyWithKind1) {
+  CBxAliasWnd& list = Make(u"BWArrowStyleList10", 50);
+  list.SetProperty(1, VT_I4, 5);  // kind 0 has four items
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
+  EXPECT_TRUE(dialog_.events.empty());
+  list.SetProperty(1, VT_I4, 4);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{3});
+  list.SetProperty(2, VT_I4, 1);
+  EXPECT_EQ(list.GetProperty(2, VT_I4), 1);
+  list.SetProperty(1, VT_I4, 5);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 5);
+  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{4});
+  // Back to kind 0: the selection on the fifth item moves to the fourth,
+  // and the dialog hears of it.
+  dialog_.events.clear();
+  list.SetProperty(2, VT_I4, 0);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{3});
+  EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), LB_GETCOUNT, 0, 0), 4);
+  list.SetProperty(2, VT_I4, 2);  // no such kind
+  EXPECT_EQ(list.GetProperty(2, VT_I4), 0);
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ class ControlRoadTest : public testing::Test {
     item.instance = AfxGetInstanceHandle();
     item.className = windowClass;
     item.style = WS_VISIBLE;
-    HWND hwnd = BxCreateDialogItem(item, dialog_.m_hWnd, id, rect, nullptr);
+    std::unique_ptr<CBxBuiltInCtrl> built;
+    HWND hwnd = BxCreateDialogItem(item, dialog_.m_hWnd, id, rect, &built);
+    // A picker on a standard window is the dialog's to keep.
+    if (built) built_.push_back(std::move(built));
     EXPECT_TRUE(hwnd) << "no window of the class";
     auto wrapper = std::make_unique<CBxAliasWnd>();
     EXPECT_TRUE(wrapper->BindControlWindow(hwnd));
@@ -99,6 +102,7 @@ class ControlRoadTest : public testing::Test {
   testsupport::ProcessStateGuard guard_;
   CEventParent dialog_;
   std::vector<std::unique_ptr<CBxAliasWnd>> wrappers_;
+  std::vector<std::unique_ptr<CBxBuiltInCtrl>> built_;
 };
 
 }  // namespace controltest
