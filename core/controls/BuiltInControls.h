@@ -16,6 +16,7 @@
 #include "GridPickers.h"
 #include "ImageControls.h"
 #include "PatternEditControls.h"
+#include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
 // the icon's index, a value and the icon metafile picture built from them.
@@ -86,7 +87,6 @@ class BWStandardCombo10 : public BWCombo10 {};
   class name : public CBxBuiltInComboBox {};
 
 BX_PLAIN_CONTROL(BWPictureOptionButton10)
-BX_PLAIN_CONTROL(BWPopupMenuButton10)
 BX_PLAIN_CONTROL(BWBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBButton10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
@@ -96,7 +96,6 @@ BX_PLAIN_CONTROL(BWHatchingPatternView10)
 BX_PLAIN_CONTROL(BWDropDownColorSelect10)
 BX_PLAIN_CONTROL(BWDropDownGradationSelect10)
 BX_PLAIN_CONTROL(BWDropDownHatchingPatternSelect10)
-BX_PLAIN_CONTROL(BWBitmapList10)
 BX_PLAIN_CONTROL(BWImageList10)
 
 BX_LISTBOX_PICKER(BWIconDisplay10)

@@ -3,6 +3,8 @@
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
+#include "win/WinEvents.h"
 
 namespace {
 
@@ -63,4 +65,70 @@ void BWBitmapButton10::ReleaseImage(int state) {
 
 void BWBitmapButton10::ReleaseImages() {
   for (int state = 0; state < 4; ++state) ReleaseImage(state);
+}
+
+// ---- the bitmap list ----
+
+std::span<const BWBitmapList10::Entry> BWBitmapList10::Numbers() {
+  using C = BWBitmapList10;
+  static const Entry numbers[] = {
+      {2, &C::GetDisplayOption, &C::PutDisplayOption},
+      {7, nullptr, nullptr, &C::CallSelected},
+      {8, nullptr, nullptr, &C::CallSelect},
+      {9, nullptr, nullptr, &C::CallCount},
+  };
+  return numbers;
+}
+
+int BWBitmapList10::AddItem(HBITMAP image, bool repaint) {
+  items_.push_back(image);
+  HWND hwnd = GetSafeHwnd();
+  BxRaiseControlEvent(EVENT_OBJECT_CREATE, hwnd, Count());
+  if (repaint && hwnd) Invalidate(TRUE);
+  return Count() - 1;
+}
+
+COLORREF BWBitmapList10::BackgroundColor() const {
+  HWND hwnd = GetSafeHwnd();
+  const bool enabled = hwnd && IsWindowEnabled(hwnd);
+  return GetSysColor(enabled && !items_.empty() ? COLOR_BTNFACE : COLOR_WINDOW);
+}
+
+HRESULT BWBitmapList10::GetDisplayOption(VARIANT* value) {
+  *value = BxLongVariant(displayOption_);
+  return S_OK;
+}
+
+HRESULT BWBitmapList10::PutDisplayOption(const VARIANT& value) {
+  const LONG option = BxVariantLong(value);
+  if (option == displayOption_) return S_OK;
+  displayOption_ = option;
+  if (GetSafeHwnd()) Invalidate(TRUE);
+  return S_OK;
+}
+
+HRESULT BWBitmapList10::CallSelected(const std::vector<VARIANT>&, VARIANT* result) {
+  *result = BxLongVariant(selected_ + 1);
+  return S_OK;
+}
+
+HRESULT BWBitmapList10::CallSelect(const std::vector<VARIANT>& args, VARIANT*) {
+  const LONG number = BxArgLong(args, 0, -2);
+  if (items_.empty() || number < -1 || number > Count()) return S_OK;
+  const int index = number <= 0 ? -1 : static_cast<int>(number) - 1;
+  if (index == selected_) return S_OK;
+  selected_ = index;
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd) Invalidate(FALSE);
+  StockPart().FireEvent(2, PTS_I4, static_cast<LONG>(selected_ + 1));
+  if (selected_ >= 0) {
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, hwnd, selected_ + 1);
+    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, hwnd, selected_ + 1);
+  }
+  return S_OK;
+}
+
+HRESULT BWBitmapList10::CallCount(const std::vector<VARIANT>&, VARIANT* result) {
+  *result = BxLongVariant(Count());
+  return S_OK;
 }

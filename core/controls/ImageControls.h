@@ -55,3 +55,28 @@ class BWBitmapButton10 : public CBxBuiltInCtrl {
  private:
   std::array<BxImageEntry, 4> images_{};
 };
+
+// The bitmap list: a row of images, one of them selected (-1 none); a
+// change of the selection fires event 2 with the item number and the
+// accessibility focus and selection of its child.
+class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
+ public:
+  static std::span<const Entry> Numbers();
+  // Appends an item showing the bitmap (kept by the caller), reports the
+  // new child to accessibility clients and, with repaint, repaints.
+  int AddItem(HBITMAP image, bool repaint);
+  int Count() const { return static_cast<int>(items_.size()); }
+  // The button face while enabled with items, else the window colour.
+  COLORREF BackgroundColor() const;
+
+ private:
+  HRESULT GetDisplayOption(VARIANT* value);
+  HRESULT PutDisplayOption(const VARIANT& value);
+  HRESULT CallSelected(const std::vector<VARIANT>& args, VARIANT* result);
+  HRESULT CallSelect(const std::vector<VARIANT>& args, VARIANT* result);
+  HRESULT CallCount(const std::vector<VARIANT>& args, VARIANT* result);
+
+  std::vector<HBITMAP> items_;
+  int selected_ = -1;
+  LONG displayOption_ = 0;
+};

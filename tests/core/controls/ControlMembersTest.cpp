@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "ControlRoad.h"
+#include "MovableBlock.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
+#include "win/Menu.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -386,6 +389,146 @@ TEST_F(ControlMembersTest, FocusFrameIsBlackOutsideOnlyWithFocusAndAlwaysWhiteIn
   SelectObject(dc, previous);
   DeleteObject(bitmap);
   DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+// A dialog that keeps the notification records its controls send.
+class CNotifyParent : public controltest::CEventParent {
+ public:
+  struct Seen {
+    WPARAM id;
+    PopupMenuButtonNotify record;
+  };
+  std::vector<Seen> notes;
+  LRESULT answer = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_NOTIFY) return CEventParent::WindowProc(message, wParam, lParam);
+    notes.push_back({wParam, *reinterpret_cast<const PopupMenuButtonNotify*>(lParam)});
+    return answer;
+  }
+};
+
+class PopupMenuButtonTest : public ControlRoadTest {
+ protected:
+  void SetUp() override {
+    ControlRoadTest::SetUp();
+    ASSERT_TRUE(
+        parent_.CreateEx(0, nullptr, u"menus", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0));
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = u"BWPopupMenuButton10";
+    item.style = WS_VISIBLE;
+    hwnd_ = BxCreateDialogItem(item, parent_.m_hWnd, kId, RECT{5, 5, 85, 30}, nullptr);
+    ASSERT_TRUE(hwnd_);
+    button_ = dynamic_cast<BWPopupMenuButton10*>(FindNativeControl(hwnd_)->Control());
+    ASSERT_TRUE(button_);
+    menu_ = CreatePopupMenu();
+    button_->SetPopupMenu(menu_);
+  }
+  void TearDown() override {
+    DestroyMenu(menu_);
+    ControlRoadTest::TearDown();
+  }
+  static constexpr UINT kId = 61;
+  CNotifyParent parent_;
+  HWND hwnd_ = nullptr;
+  BWPopupMenuButton10* button_ = nullptr;
+  HMENU menu_ = nullptr;
+};
+
+TEST_F(PopupMenuButtonTest, AMenuCommandIsPassedOnAndReleasesAPressedButtonOnce) {
+  button_->SetPressed(true);
+  BwClearWinEventLog();
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4021, 0), 0);
+  ASSERT_EQ(parent_.notes.size(), 1u);
+  const CNotifyParent::Seen& seen = parent_.notes[0];
+  EXPECT_EQ(seen.id, kId);
+  EXPECT_EQ(seen.record.header.hwndFrom, hwnd_);
+  EXPECT_EQ(seen.record.header.idFrom, kId);
+  EXPECT_EQ(seen.record.header.code, 1u);
+  EXPECT_EQ(seen.record.menu, menu_);
+  EXPECT_EQ(seen.record.fields[0], 4021u);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(seen.record.fields[i], 0u);
+  EXPECT_FALSE(button_->Pressed());
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_STATECHANGE), 1u);
+  // Released already: a second command raises no state change; a control
+  // notification (code in the high word) is no menu command.
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4022, 0), 0);
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4023, 1), 0);
+  EXPECT_EQ(parent_.notes.size(), 2u);
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_STATECHANGE), 1u);
+}
+
+TEST_F(PopupMenuButtonTest, ACallersValueGoesOutWithCode5AndTheParentAnswers) {
+  parent_.answer = 77;
+  EXPECT_EQ(button_->NotifyValue(0xCAFE), 77);
+  ASSERT_EQ(parent_.notes.size(), 1u);
+  const PopupMenuButtonNotify& record = parent_.notes[0].record;
+  EXPECT_EQ(record.header.code, 5u);
+  EXPECT_EQ(record.menu, menu_);
+  EXPECT_EQ(record.fields[4], 0xCAFEu);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(record.fields[i], 0u);
+}
+
+class BitmapListTest : public ControlRoadTest {};
+
+TEST_F(BitmapListTest, SelectionByNumberOnlyWithItemsAndEachChangeIsTold) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 71);
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  LONG answer = -1;
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 1L);  // no items yet
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_WINDOW));
+  HBITMAP images[3];
+  for (HBITMAP& image : images) {
+    image = CreateBitmap(8, 8, 1, 1, nullptr);
+    control.AddItem(image, false);
+  }
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 3u);
+  EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_BTNFACE));
+  list.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 3);
+  BwClearWinEventLog();
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 2);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].dispid, 2);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{2});
+  const auto events = WinEvents(hwnd);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_FOCUS);
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[1].idChild, 2);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 4L);  // beyond
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);  // unchanged
+  EXPECT_EQ(dialog_.events.size(), 1u);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, -1L);
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{0});
+  EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_WINDOW));
+  for (HBITMAP image : images) DeleteObject(image);
+}
+
+TEST(MovableBlockTest, FreeGivesTheBlockBackOnceAndForgetsIt) {
+  CMovableBlock holder(MiscBlockCreate(16, 1));
+  ASSERT_NE(holder.Handle(), 0u);
+  const MISCBLOCK block = holder.Handle();
+  EXPECT_EQ(holder.Free(), 1);
+  EXPECT_EQ(holder.Handle(), 0u);
+  EXPECT_EQ(MiscBlockSize(block), 0u);  // the handle names no block any more
+  EXPECT_EQ(holder.Free(), 0);
+  CMovableBlock empty;
+  EXPECT_EQ(empty.Free(), 0);
 }
 
 }  // namespace
