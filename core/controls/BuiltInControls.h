@@ -12,6 +12,7 @@
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "DropDownSelects.h"
 #include "GradationControls.h"
 #include "GridPickers.h"
 #include "ImageControls.h"
@@ -93,9 +94,6 @@ BX_PLAIN_CONTROL(BWDIBLabel10)
 BX_PLAIN_CONTROL(BWIconPatternEdit10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
 BX_PLAIN_CONTROL(BWHatchingPatternView10)
-BX_PLAIN_CONTROL(BWDropDownColorSelect10)
-BX_PLAIN_CONTROL(BWDropDownGradationSelect10)
-BX_PLAIN_CONTROL(BWDropDownHatchingPatternSelect10)
 BX_PLAIN_CONTROL(BWImageList10)
 
 BX_LISTBOX_PICKER(BWIconDisplay10)

@@ -6,6 +6,7 @@
 #include "ControlRoad.h"
 #include "HatchPatternStore.h"
 #include "win/ListControls.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -570,6 +571,118 @@ TEST_F(ColourNumbersTest, ArrowStyleListOffersAFifthItemOnlyWithKind1) {
   EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), LB_GETCOUNT, 0, 0), 4);
   list.SetProperty(2, VT_I4, 2);  // no such kind
   EXPECT_EQ(list.GetProperty(2, VT_I4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class DropDownNumbersTest : public ControlRoadTest {};
+
+TEST_F(DropDownNumbersTest, DropDownColourKeepsAColourNoItemHoldsAsItsOwn) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 81);
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00});
+  SetObject(select, 1, &palette);
+  EXPECT_EQ(GetObject<core::CBxColorPalette>(select, 1)->Colors(), palette.Colors());
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 1);
+  LONG colour = 0;
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);
+  select.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00FF00L);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 2);
+  select.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x123456L);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 0);
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x123456);
+  // The extra first item: the same colour stays selected.
+  select.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00FF00L);
+  select.SetProperty(7, VT_BOOL, TRUE);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 3);
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x00FF00);
+  select.SetProperty(8, VT_BSTR, u"自動");
+  CString text;
+  select.GetProperty(8, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"自動");
+  // Grid settings take values above 0 only.
+  select.SetProperty(2, VT_I4, 6);
+  select.SetProperty(3, VT_I4, 0);
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 6);
+  EXPECT_EQ(select.GetProperty(3, VT_I4), 4);
+}
+
+TEST_F(DropDownNumbersTest, DropDownGradationCopiesItsListAndGradation) {
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", 82);
+  core::CxbwGradationTable list;
+  list.Add(1, 50, 50, 0);
+  list.Add(3, 20, 80, 45);
+  SetObject(select, 8, &list);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 1);
+  select.SetProperty(5, VT_I4, 2);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 2);
+  select.SetProperty(5, VT_I4, 3);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 2);
+  core::CBxTransitionColorTable table;
+  table.SetFirstColor(0xAA);
+  table.SetSecondColor(0xBB);
+  table.AppendColor(0xCC, 50);
+  SetObject(select, 9, &table);
+  EXPECT_EQ(select.GetProperty(7, VT_I4), 0xAA);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 0xBB);
+  EXPECT_EQ(GetObject<core::CBxTransitionColorTable>(select, 9)->Colors(), table.Colors());
+  core::CxbwGradationTable empty;
+  SetObject(select, 8, &empty);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 0);
+}
+
+TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRepaintsTheField) {
+  CBxAliasWnd& select = Make(u"BWDropDownHatchingPatternSelect10", 83);
+  auto& control = Control<BWDropDownHatchingPatternSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::HatchPatternStore store;
+  for (int i = 0; i < 3; ++i) store.NewEntry();
+  control.SetPatterns(store);
+  ASSERT_TRUE(control.SetPatternKind(1));
+  control.SetCurrent(2);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 93);
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 3);
+  EXPECT_EQ(select.GetProperty(7, VT_I4), 1);
+  core::HatchPatternStore two;
+  two.NewEntry();
+  two.NewEntry();
+  control.SetPatterns(two);
+  controltest::Pump();
+  Painted(hwnd);
+  select.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(control.Current(), 1);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 92);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT pending = Pending(hwnd);
+  EXPECT_EQ(pending.left, 0);
+  EXPECT_EQ(pending.right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  // Numbers are read only.
+  EXPECT_EQ(select.SetProperty(7, VT_I4, 0), static_cast<HRESULT>(0x80070057));
+}
+
+TEST_F(DropDownNumbersTest, ListBoxEmptyTextRepaintsOnlyWhenItChanges) {
+  CBxAliasWnd& list = Make(u"BWListBox10", 84);
+  HWND hwnd = list.GetSafeHwnd();
+  controltest::Pump();
+  Painted(hwnd);
+  list.SetProperty(6, VT_BSTR, u"");  // no text on both sides
+  EXPECT_TRUE(NothingPending(hwnd));
+  list.SetProperty(6, VT_BSTR, u"項目なし");
+  EXPECT_FALSE(NothingPending(hwnd));
+  Painted(hwnd);
+  list.SetProperty(6, VT_BSTR, u"項目なし");
+  EXPECT_TRUE(NothingPending(hwnd));
+  CString text;
+  list.GetProperty(6, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"項目なし");
 }
 
 }  // namespace
