@@ -17,6 +17,7 @@
 #include "GridPickers.h"
 #include "ImageControls.h"
 #include "PatternEditControls.h"
+#include "PickerLists.h"
 #include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
@@ -97,13 +98,8 @@ BX_PLAIN_CONTROL(BWHatchingPatternView10)
 BX_PLAIN_CONTROL(BWImageList10)
 
 BX_LISTBOX_PICKER(BWIconDisplay10)
-BX_LISTBOX_PICKER(BWDecorationPatternList10)
-BX_LISTBOX_PICKER(BWFontInformationList10)
 BX_LISTBOX_PICKER(BWLineStyleList10)
-BX_COMBOBOX_PICKER(BWDecorationPatternSelect10)
 BX_COMBOBOX_PICKER(BWLineStyleSelect10)
-BX_COMBOBOX_PICKER(BWFontInformationSelect10)
-BX_COMBOBOX_PICKER(BWFontInformationCombo10)
 
 #undef BX_PLAIN_CONTROL
 #undef BX_LISTBOX_PICKER

@@ -686,3 +686,92 @@ TEST_F(DropDownNumbersTest, ListBoxEmptyTextRepaintsOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class PickerNumbersTest : public ControlRoadTest {};
+
+TEST_F(PickerNumbersTest, DecorationPatternsFillTheListAndReportTheSelection) {
+  BxDecorationPatternList patterns{
+      {1, 2, CString(u"点線")}, {3, 4, CString(u"波線")}, {5, 6, CString(u"二重線")}};
+  struct Case {
+    LPCWSTR cls;
+    UINT countMessage, textMessage;
+    LONG reportedForSecond;  // the list tells the index, the select the number
+  };
+  const Case cases[] = {{u"BWDecorationPatternList10", LB_GETCOUNT, LB_GETTEXT, 1},
+                        {u"BWDecorationPatternSelect10", CB_GETCOUNT, CB_GETLBTEXT, 2}};
+  UINT id = 90;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& picker = Make(c.cls, id++);
+    HWND hwnd = picker.GetSafeHwnd();
+    SetObject(picker, 1, &patterns);
+    EXPECT_EQ(SendMessageW(hwnd, c.countMessage, 0, 0), 3);
+    char16_t text[16] = {};
+    SendMessageW(hwnd, c.textMessage, 2, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::u16string(text), u"二重線");
+    const auto* kept = GetObject<BxDecorationPatternList>(picker, 1);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 3u);
+    EXPECT_EQ((*kept)[1].second, 4);
+    dialog_.events.clear();
+    picker.SetProperty(2, VT_I4, 2);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 2);
+    ASSERT_EQ(dialog_.events.size(), 1u);
+    EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{c.reportedForSecond});
+    picker.SetProperty(2, VT_I4, 2);
+    picker.SetProperty(2, VT_I4, 4);
+    EXPECT_EQ(dialog_.events.size(), 1u);
+    // A new list empties the old items first.
+    BxDecorationPatternList one{{7, 8, CString(u"鎖線")}};
+    SetObject(picker, 1, &one);
+    EXPECT_EQ(SendMessageW(hwnd, c.countMessage, 0, 0), 1);
+  }
+}
+
+TEST_F(PickerNumbersTest, FontInformationPickersSelectByNumber) {
+  CBxAliasWnd& list = Make(u"BWFontInformationList10", 95);
+  HWND hwnd = list.GetSafeHwnd();
+  for (LPCWSTR face : {u"明朝", u"ゴシック"}) {
+    SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
+  }
+  list.SetProperty(1, VT_I4, 2);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].dispid, 1);
+  EXPECT_EQ(dialog_.events[0].args.at(0), 2);
+  list.SetProperty(1, VT_I4, 3);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
+  list.SetProperty(1, VT_I4, 0);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
+  EXPECT_EQ(dialog_.events.size(), 2u);
+}
+
+TEST_F(PickerNumbersTest, FontComboChoosesTheItemOfAValueAndShowsItsText) {
+  CBxAliasWnd& combo = Make(u"BWFontInformationCombo10", 96);
+  HWND hwnd = combo.GetSafeHwnd();
+  const std::pair<LPCWSTR, LONG> faces[] = {{u"明朝", 10}, {u"ゴシック", 20}};
+  for (auto [face, value] : faces) {
+    const auto at = SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
+    SendMessageW(hwnd, CB_SETITEMDATA, static_cast<WPARAM>(at), value);
+  }
+  combo.SetProperty(1, VT_I4, 20);
+  EXPECT_EQ(combo.GetProperty(1, VT_I4), 20);
+  EXPECT_EQ(SendMessageW(hwnd, CB_GETCURSEL, 0, 0), 1);
+  CString text;
+  combo.GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"ゴシック");
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].dispid, 5);
+  EXPECT_EQ(dialog_.events[0].args.at(0), 20);
+  combo.SetProperty(1, VT_I4, 30);  // no item holds it
+  EXPECT_EQ(combo.GetProperty(1, VT_I4), 20);
+  combo.SetProperty(2, VT_BSTR, u"游明朝");
+  combo.GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"游明朝");
+}
+
+}  // namespace
