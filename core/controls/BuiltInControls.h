@@ -32,8 +32,19 @@ class BWDispIcon10 : public CBxBuiltInCtrl {
   // The metafile picture (CF_METAFILEPICT block); null until built.
   HANDLE picture = nullptr;
 
+  ~BWDispIcon10() override;
+  // Releases the held picture and makes a new one from numbers 1 to 4.
+  // Not built yet: making the picture (the icon of the file, else of the
+  // stock files, with its label) waits for the icon picture maker, so the
+  // control holds no picture afterwards.
+  void RebuildPicture();
+
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
+  HRESULT PutOwnProperty(DISPID id, const VARIANT& value) override;
+
+ private:
+  void ReleasePicture();
 };
 
 // The list of a combo-type control: items, the current item (0-based, -1
@@ -94,7 +105,6 @@ BX_PLAIN_CONTROL(BWDIBButton10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
 BX_PLAIN_CONTROL(BWIconPatternEdit10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
-BX_PLAIN_CONTROL(BWHatchingPatternView10)
 BX_PLAIN_CONTROL(BWImageList10)
 
 BX_LISTBOX_PICKER(BWIconDisplay10)

@@ -15,6 +15,31 @@ bool BxBitPattern::Bit(LONG x, LONG y) const {
   return bits[static_cast<size_t>(y * size + x)] != 0;
 }
 
+// ---- the hatching-pattern view ----
+
+std::span<const BWHatchingPatternView10::Entry> BWHatchingPatternView10::Numbers() {
+  using C = BWHatchingPatternView10;
+  static const Entry numbers[] = {
+      {2, nullptr, nullptr, &C::CallShowPattern},
+  };
+  return numbers;
+}
+
+void BWHatchingPatternView10::SetDisplayValue(LONG value) {
+  if (value == displayValue_) return;
+  displayValue_ = value;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+HRESULT BWHatchingPatternView10::CallShowPattern(const std::vector<VARIANT>& args, VARIANT*) {
+  const auto* given = args.empty() ? nullptr : BxVariantObject<BxBitPattern>(args[0]);
+  if (!given) return E_INVALIDARG;
+  if (*given == pattern_) return S_OK;
+  pattern_ = *given;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return S_OK;
+}
+
 // ---- the hatching-pattern editor ----
 
 std::span<const BWHatchingPatternEdit10::Entry> BWHatchingPatternEdit10::Numbers() {

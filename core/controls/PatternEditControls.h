@@ -11,6 +11,23 @@ struct BxBitPattern {
   LONG size = 8;
   std::vector<uint8_t> bits;
   bool Bit(LONG x, LONG y) const;
+  bool operator==(const BxBitPattern&) const = default;
+};
+
+// One pattern shown with a frame; method 2 gives the pattern.
+class BWHatchingPatternView10 : public CBxNumberedCtrl<BWHatchingPatternView10> {
+ public:
+  static std::span<const Entry> Numbers();
+  const BxBitPattern& Pattern() const { return pattern_; }
+  LONG DisplayValue() const { return displayValue_; }
+  // Changes the display value; repaints a change.
+  void SetDisplayValue(LONG value);
+
+ private:
+  HRESULT CallShowPattern(const std::vector<VARIANT>& args, VARIANT* result);
+
+  BxBitPattern pattern_;
+  LONG displayValue_ = 0;
 };
 
 // Each change of the bits fires event 1 to the container.

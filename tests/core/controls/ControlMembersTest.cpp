@@ -9,6 +9,7 @@
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
+#include "win/Metafile.h"
 #include "win/SystemInfo.h"
 
 namespace {
@@ -529,6 +530,81 @@ TEST(MovableBlockTest, FreeGivesTheBlockBackOnceAndForgetsIt) {
   EXPECT_EQ(holder.Free(), 0);
   CMovableBlock empty;
   EXPECT_EQ(empty.Free(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class IconDisplayTest : public ControlRoadTest {};
+
+TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
+  CBxAliasWnd& icon = Make(u"BWDispIcon10", 97);
+  auto& control = Control<BWDispIcon10>(icon);
+  HWND hwnd = icon.GetSafeHwnd();
+  struct Case {
+    DISPID id;
+    VARTYPE type;
+    LONG number;
+    LPCWSTR text;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {1, VT_I4, 0, nullptr, false},  // unchanged label switch
+      {1, VT_I4, 1, nullptr, true},   //
+      {2, VT_BSTR, 0, u"", true},     // the same text still rebuilds
+      {3, VT_BSTR, 0, u"Z:\\a.ico", true}, {4, VT_I4, 0, nullptr, false},  // unchanged index
+      {4, VT_I4, 2, nullptr, true},                                        //
+      {6, VT_I4, 0, nullptr, false},  // unchanged display value
+      {6, VT_I4, 5, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    controltest::Pump();
+    Painted(hwnd);
+    if (c.type == VT_BSTR) {
+      icon.SetProperty(c.id, VT_BSTR, c.text);
+    } else {
+      icon.SetProperty(c.id, VT_I4, c.number);
+    }
+    EXPECT_EQ(!NothingPending(hwnd), c.repaints);
+  }
+  EXPECT_EQ(icon.GetProperty(4, VT_I4), 2);
+  EXPECT_EQ(icon.GetProperty(6, VT_I4), 5);
+  // A rebuild releases the picture held before; a display value alone
+  // does not rebuild.
+  const SIZE_T before = BwCountGlobalBlocks();
+  control.picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  icon.SetProperty(6, VT_I4, 7);
+  EXPECT_NE(control.picture, nullptr);
+  icon.SetProperty(3, VT_BSTR, u"Z:\\b.ico");
+  EXPECT_EQ(control.picture, nullptr);
+  EXPECT_EQ(BwCountGlobalBlocks(), before);
+}
+
+TEST_F(IconDisplayTest, HatchingPatternViewTakesAPatternByMethod2) {
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", 98);
+  auto& control = Control<BWHatchingPatternView10>(view);
+  HWND hwnd = view.GetSafeHwnd();
+  BxBitPattern pattern;
+  pattern.size = 8;
+  pattern.bits.assign(64, 1);
+  VARIANT given;
+  VariantInit(&given);
+  given.vt = VT_BYREF;
+  given.byref = &pattern;
+  controltest::Pump();
+  Painted(hwnd);
+  view.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &given);
+  EXPECT_EQ(control.Pattern(), pattern);
+  EXPECT_FALSE(NothingPending(hwnd));
+  Painted(hwnd);
+  view.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &given);
+  EXPECT_TRUE(NothingPending(hwnd));
+  control.SetDisplayValue(3);
+  EXPECT_FALSE(NothingPending(hwnd));
 }
 
 }  // namespace
