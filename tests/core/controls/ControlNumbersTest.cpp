@@ -3,8 +3,12 @@
 // through a control wrapper.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "ControlRoad.h"
 #include "HatchPatternStore.h"
+#include "IconFile.h"
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 
@@ -772,6 +776,49 @@ TEST_F(PickerNumbersTest, FontComboChoosesTheItemOfAValueAndShowsItsText) {
   combo.SetProperty(2, VT_BSTR, u"游明朝");
   combo.GetProperty(2, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"游明朝");
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class IconListNumbersTest : public ControlRoadTest {};
+
+TEST_F(IconListNumbersTest, AnIconFileFillsTheListWithOneItemPerIcon) {
+  const std::string path = ::testing::TempDir() + "icon_list_three.ico";
+  test_support::WriteIconFile(path, 3);
+  const std::u16string name(path.begin(), path.end());
+  CBxAliasWnd& list = Make(u"BWIconDisplay10", 99);
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(3, VT_BSTR, name.c_str());
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 3);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0), client.bottom);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 0);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{0});
+  // The same name in other letter case is the same file.
+  std::u16string upper = name;
+  for (char16_t& c : upper) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  list.SetProperty(3, VT_BSTR, upper.c_str());
+  EXPECT_EQ(dialog_.events.size(), 1u);
+  list.SetProperty(4, VT_I4, 2);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 2);
+  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{2});
+  list.SetProperty(4, VT_I4, 4);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 2);
+  // A file without icons leaves the list empty.
+  list.SetProperty(3, VT_BSTR, u"/nonexistent/none.ico");
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 0);
+  CString text;
+  list.GetProperty(3, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"/nonexistent/none.ico");
+  std::remove(path.c_str());
 }
 
 }  // namespace
