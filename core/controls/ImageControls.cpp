@@ -2,6 +2,7 @@
 
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/WinEvents.h"
@@ -131,4 +132,65 @@ HRESULT BWBitmapList10::CallSelect(const std::vector<VARIANT>& args, VARIANT*) {
 HRESULT BWBitmapList10::CallCount(const std::vector<VARIANT>&, VARIANT* result) {
   *result = BxLongVariant(Count());
   return S_OK;
+}
+
+void BWBitmapList10::DrawButtonItem(HDC dc, const RECT& cell, int index) {
+  constexpr LONG kNoImages = 0x1, kTwoState = 0x2, kStretched = 0x4;
+  HWND hwnd = GetSafeHwnd();
+  const bool current = index >= 0 && index == selected_;
+  const bool pressed = current && hwnd && GetFocus() == hwnd;
+
+  RECT face = cell;
+  if (pressed) {
+    face.left += 2;
+    face.top += 2;
+    face.right -= 1;
+    face.bottom -= 1;
+  } else {
+    face.left += 1;
+    face.top += 1;
+  }
+  FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+
+  const COLORREF lit = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shade = GetSysColor(COLOR_BTNSHADOW);
+  HPEN upper = CreatePen(PS_SOLID, 1, current ? shade : lit);
+  HPEN lower = CreatePen(PS_SOLID, 1, current ? lit : shade);
+  HGDIOBJ previous = SelectObject(dc, upper);
+  MoveToEx(dc, cell.right - 1, cell.top, nullptr);
+  LineTo(dc, cell.left, cell.top);
+  LineTo(dc, cell.left, cell.bottom);
+  SelectObject(dc, lower);
+  MoveToEx(dc, cell.left + 1, cell.bottom - 1, nullptr);
+  LineTo(dc, cell.right - 1, cell.bottom - 1);
+  LineTo(dc, cell.right - 1, cell.top);
+
+  HBITMAP image = index >= 0 && index < Count() ? items_[static_cast<size_t>(index)] : nullptr;
+  if (image && !(displayOption_ & kNoImages)) {
+    RECT area = cell;
+    InflateRect(&area, -2, -2);
+    BITMAP info{};
+    GetObjectW(image, sizeof(info), &info);
+    const int width = (displayOption_ & kTwoState) ? info.bmWidth / 2 : info.bmWidth;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ kept = SelectObject(source, image);
+    if (displayOption_ & kStretched) {
+      StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source, 0,
+                 0, width, info.bmHeight, SRCCOPY);
+    } else {
+      const int x = area.left + (area.right - area.left - width) / 2;
+      const int y = area.top + (area.bottom - area.top - info.bmHeight) / 2;
+      BitBlt(dc, x, y, width, info.bmHeight, source, 0, 0, SRCCOPY);
+    }
+    SelectObject(source, kept);
+    DeleteDC(source);
+  }
+
+  if (pressed) {
+    const RECT frame{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    FrameRect(dc, &frame, GetSysColorBrush(COLOR_HIGHLIGHT));
+  }
+  SelectObject(dc, previous);
+  DeleteObject(upper);
+  DeleteObject(lower);
 }

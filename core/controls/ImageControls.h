@@ -68,6 +68,13 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   int Count() const { return static_cast<int>(items_.size()); }
   // The button face while enabled with items, else the window colour.
   COLORREF BackgroundColor() const;
+  // Draws an item in the button look into the cell: a raised face (sunken
+  // while the current item has the focus), edges lit from the top left
+  // (the other way round for the current item), the image unless the
+  // display option's bit 0 hides images (bit 2 stretches them, bit 1
+  // shows the left half of two-state images) and a highlight frame on the
+  // current item of a focused list.
+  void DrawButtonItem(HDC dc, const RECT& cell, int index);
 
  private:
   HRESULT GetDisplayOption(VARIANT* value);

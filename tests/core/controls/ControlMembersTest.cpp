@@ -608,3 +608,89 @@ TEST_F(IconDisplayTest, HatchingPatternViewTakesAPatternByMethod2) {
 }
 
 }  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class BitmapListLookTest : public ControlRoadTest {
+ protected:
+  void SetUp() override {
+    ControlRoadTest::SetUp();
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    canvas_ = CreateCompatibleBitmap(screen, 20, 20);
+    image_ = CreateCompatibleBitmap(screen, 4, 4);
+    ReleaseDC(nullptr, screen);
+    kept_ = SelectObject(dc_, canvas_);
+    // A red 4 x 4 image.
+    HDC paint = CreateCompatibleDC(dc_);
+    HGDIOBJ old = SelectObject(paint, image_);
+    const RECT all{0, 0, 4, 4};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(paint, &all, red);
+    DeleteObject(red);
+    SelectObject(paint, old);
+    DeleteDC(paint);
+  }
+  void TearDown() override {
+    SelectObject(dc_, kept_);
+    DeleteObject(canvas_);
+    DeleteObject(image_);
+    DeleteDC(dc_);
+    ControlRoadTest::TearDown();
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  HDC dc_ = nullptr;
+  HBITMAP canvas_ = nullptr;
+  HBITMAP image_ = nullptr;
+  HGDIOBJ kept_ = nullptr;
+};
+
+TEST_F(BitmapListLookTest, TheCurrentItemOfAFocusedListIsDrawnPressedAndFramed) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 72);
+  auto& control = Control<BWBitmapList10>(list);
+  control.AddItem(image_, false);
+  control.AddItem(image_, false);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+  SetFocus(list.GetSafeHwnd());
+  const RECT cell{0, 0, 20, 20};
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), lit = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shade = GetSysColor(COLOR_BTNSHADOW), highlight = GetSysColor(COLOR_HIGHLIGHT);
+  struct Case {
+    int index;
+    bool focused;
+    COLORREF top, bottom, insideLeft;
+  };
+  const Case cases[] = {
+      {1, true, shade, lit, highlight},  // current and focused: pressed, framed
+      {1, false, shade, lit, face},      // current without focus: no frame
+      {0, true, lit, shade, face},       // another item: raised
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " " << c.focused);
+    SetFocus(c.focused ? list.GetSafeHwnd() : dialog_.m_hWnd);
+    const RECT all{0, 0, 20, 20};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    control.DrawButtonItem(dc_, cell, c.index);
+    EXPECT_EQ(At(10, 0), c.top);
+    EXPECT_EQ(At(0, 10), c.top);
+    EXPECT_EQ(At(10, 19), c.bottom);
+    EXPECT_EQ(At(19, 10), c.bottom);
+    EXPECT_EQ(At(1, 10), c.insideLeft);
+    EXPECT_EQ(At(3, 3), face);
+    EXPECT_EQ(At(9, 9), RGB(255, 0, 0));  // the image, centred
+    EXPECT_EQ(At(7, 7), face);
+  }
+  // Display option bit 0: no images.
+  list.SetProperty(2, VT_I4, 1);
+  control.DrawButtonItem(dc_, cell, 0);
+  EXPECT_EQ(At(9, 9), face);
+  // Bit 2 stretches the image over the cell less 2 pixels.
+  list.SetProperty(2, VT_I4, 4);
+  control.DrawButtonItem(dc_, cell, 0);
+  EXPECT_EQ(At(3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(At(16, 16), RGB(255, 0, 0));
+}
+
+}  // namespace
