@@ -1,5 +1,6 @@
 #include "DropDownSelects.h"
 
+#include "bwgci/GciDraw.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 
@@ -245,6 +246,43 @@ HRESULT BWDropDownGradationSelect10::CallRelayout(const std::vector<VARIANT>&, V
 }
 
 // ---- the hatching-pattern select ----
+
+namespace {
+
+struct SharedContext {
+  HGCI context = nullptr;
+  int instances = 0;
+};
+
+SharedContext& Shared() {
+  static SharedContext shared;
+  return shared;
+}
+
+}  // namespace
+
+BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10() {
+  SharedContext& shared = Shared();
+  if (shared.instances++ == 0) shared.context = GciCreateContext(nullptr);
+}
+
+BWDropDownHatchingPatternSelect10::~BWDropDownHatchingPatternSelect10() {
+  SharedContext& shared = Shared();
+  if (--shared.instances == 0 && shared.context) {
+    GciDestroyContext(shared.context);
+    shared.context = nullptr;
+  }
+}
+
+HGCI BWDropDownHatchingPatternSelect10::GetSharedContext(HDC dc) {
+  HGCI context = Shared().context;
+  if (!context) return nullptr;
+  HDC attached = nullptr;
+  if (!GciGetDC(context, &attached) || !attached) {
+    return GciAttachDC(context, dc) ? context : nullptr;
+  }
+  return attached == dc ? context : nullptr;
+}
 
 std::span<const BWDropDownHatchingPatternSelect10::Entry>
 BWDropDownHatchingPatternSelect10::Numbers() {

@@ -14,6 +14,7 @@
 #include "ControlNumbers.h"
 #include "GradationTable.h"
 #include "HatchPatternStore.h"
+#include "bwgci/GciContext.h"
 
 class CBxDropDownPicker : public CBxBuiltInCtrl {
  public:
@@ -109,7 +110,15 @@ class BWDropDownHatchingPatternSelect10
     : public CBxNumberedCtrl<BWDropDownHatchingPatternSelect10, CBxDropDownPicker> {
  public:
   static constexpr int kBuiltInPatterns = 90;
+  // The first select of the process makes the graphics context all of
+  // them draw their patterns with, the last one frees it.
+  BWDropDownHatchingPatternSelect10();
+  ~BWDropDownHatchingPatternSelect10() override;
   static std::span<const Entry> Numbers();
+  // The shared graphics context drawing on the device context: the device
+  // context is attached when the context has none; null without the
+  // context or while it draws on another device context.
+  static HGCI GetSharedContext(HDC dc);
   int ItemCount() const;
   int Current() const { return current_; }
   void SetPatterns(const core::HatchPatternStore& patterns);

@@ -6,6 +6,7 @@
 
 #include "ControlRoad.h"
 #include "MovableBlock.h"
+#include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
@@ -691,6 +692,40 @@ TEST_F(BitmapListLookTest, TheCurrentItemOfAFocusedListIsDrawnPressedAndFramed) 
   control.DrawButtonItem(dc_, cell, 0);
   EXPECT_EQ(At(3, 3), RGB(255, 0, 0));
   EXPECT_EQ(At(16, 16), RGB(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class SharedContextTest : public ControlRoadTest {};
+
+TEST_F(SharedContextTest, DropDownHatchingSelectsShareOneContextBoundToOneDeviceContext) {
+  const size_t before = BwGciLiveContextCount();
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(nullptr), nullptr);
+  CBxAliasWnd& first = Make(u"BWDropDownHatchingPatternSelect10", 110);
+  Make(u"BWDropDownHatchingPatternSelect10", 111);
+  EXPECT_EQ(BwGciLiveContextCount(), before + 1);
+  HDC one = GetDC(first.GetSafeHwnd());
+  HDC other = GetDC(dialog_.m_hWnd);
+  HGCI context = BWDropDownHatchingPatternSelect10::GetSharedContext(one);
+  ASSERT_NE(context, nullptr);
+  HDC attached = nullptr;
+  EXPECT_TRUE(GciGetDC(context, &attached));
+  EXPECT_EQ(attached, one);
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(one), context);
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(other), nullptr);
+  GciDetachDC(context);
+  ReleaseDC(first.GetSafeHwnd(), one);
+  ReleaseDC(dialog_.m_hWnd, other);
+  // The last select frees the context.
+  for (HWND child : {GetDlgItem(dialog_.m_hWnd, 110), GetDlgItem(dialog_.m_hWnd, 111)}) {
+    DestroyWindow(child);
+  }
+  EXPECT_EQ(BwGciLiveContextCount(), before);
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(nullptr), nullptr);
 }
 
 }  // namespace
