@@ -7,10 +7,6 @@
 #include "win/Paint.h"
 #include "win/WinEvents.h"
 
-void BxRaiseControlEvent(DWORD event, HWND window, LONG childId) {
-  if (window) NotifyWinEvent(event, window, OBJID_CLIENT, childId);
-}
-
 // ---- the grid ----
 
 RECT CBxGridPicker::GridArea() const {
@@ -276,43 +272,27 @@ HRESULT BWColorSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* r
 std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
   using C = BWGradationSelect10;
   static const Entry numbers[] = {
-      {1, &C::GetColumns, &C::PutGridColumns},
-      {2, &C::GetRows, &C::PutGridRows},
+      {1, &C::GetColumns, &C::PutColumns},
+      {2, &C::GetRows, &C::PutRows},
       {3, &C::GetSelected, &C::PutSelected},
       {4, &C::GetSecondColor, &C::PutSecondColor},
       {5, &C::GetFirstColor, &C::PutFirstColor},
       {6, &C::GetList, &C::PutList},
       {7, &C::GetCurrent, &C::PutCurrent},
-      {8, &C::GetDisplayOption, &C::PutGridDisplayOption},
-      {9, &C::GetArrangement, &C::PutGridArrangement},
-      {DISPID_REFRESH, nullptr, nullptr, &C::CallGridRelayout},
+      {8, &C::GetDisplayOption, &C::PutDisplayOption},
+      {9, &C::GetArrangement, &C::PutArrangement},
+      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
       {10, nullptr, nullptr, &C::CallItemAt},
   };
   return numbers;
 }
 
-void BWGradationSelect10::Relayout() {
+void BWGradationSelect10::Relayout(bool) {
   HWND hwnd = GetSafeHwnd();
   if (!hwnd) return;
   BringFirstIntoRange();
   const RECT area = GridArea();
   ::InvalidateRect(hwnd, &area, FALSE);
-}
-
-HRESULT BWGradationSelect10::PutGridColumns(const VARIANT& value) {
-  const LONG columns = BxVariantLong(value);
-  if (columns < 1 || columns == columns_) return S_OK;
-  columns_ = columns;
-  Relayout();
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutGridRows(const VARIANT& value) {
-  const LONG rows = BxVariantLong(value);
-  if (rows < 1 || rows == rows_) return S_OK;
-  rows_ = rows;
-  Relayout();
-  return S_OK;
 }
 
 HRESULT BWGradationSelect10::GetSelected(VARIANT* value) {
@@ -331,7 +311,7 @@ HRESULT BWGradationSelect10::PutSelected(const VARIANT& value) {
     const RECT cell = CellRect(selected_);
     if (selected_ >= 0 && IsRectEmpty(&cell)) {
       ScrollIntoView(selected_);
-      Relayout();
+      Relayout(false);
     } else {
       InvalidateCell(selected_);
     }
@@ -385,7 +365,7 @@ HRESULT BWGradationSelect10::PutList(const VARIANT& value) {
   // Raised whether or not the selection moved: the cells' order is new.
   BxRaiseControlEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
   if (hwnd) {
-    Relayout();
+    Relayout(false);
     if (selected_ != old) ReportSelectionChange(old);
   }
   return S_OK;
@@ -404,28 +384,6 @@ HRESULT BWGradationSelect10::PutCurrent(const VARIANT& value) {
     const RECT area = GridArea();
     ::InvalidateRect(hwnd, &area, FALSE);
   }
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutGridDisplayOption(const VARIANT& value) {
-  const DWORD flags =
-      BxVariantLong(value) != 0 ? (flags_ | kDisplayOption) : (flags_ & ~kDisplayOption);
-  if (flags == flags_) return S_OK;
-  flags_ = flags;
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutGridArrangement(const VARIANT& value) {
-  const DWORD flags = BxVariantLong(value) == 1 ? (flags_ & ~kColumnWise) : (flags_ | kColumnWise);
-  if (flags == flags_) return S_OK;
-  flags_ = flags;
-  Relayout();
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::CallGridRelayout(const std::vector<VARIANT>&, VARIANT*) {
-  Relayout();
   return S_OK;
 }
 

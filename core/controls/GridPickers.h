@@ -40,7 +40,7 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   // selection is clamped to the last item and kept in view, the grid is
   // repainted, and a moved selection is reported; with reorder the
   // accessibility clients hear of the new order first.
-  void Relayout(bool reorder);
+  virtual void Relayout(bool reorder);
   // Fires event 1 (old and new item number) and, with an item selected,
   // the accessibility selection and focus of its child.
   void ReportSelectionChange(int oldIndex);
@@ -99,7 +99,9 @@ class BWGradationSelect10 : public CBxNumberedCtrl<BWGradationSelect10, CBxGridP
   int ItemCount() const override { return static_cast<int>(list_.Count()); }
 
  private:
-  void Relayout();
+  // Only the first item shown is brought into range and the grid
+  // repainted: the selection stays and nobody is told.
+  void Relayout(bool reorder) override;
 
   HRESULT PutSelected(const VARIANT& value);
   HRESULT GetSelected(VARIANT* value);
@@ -111,11 +113,6 @@ class BWGradationSelect10 : public CBxNumberedCtrl<BWGradationSelect10, CBxGridP
   HRESULT PutList(const VARIANT& value);
   HRESULT GetCurrent(VARIANT* value);
   HRESULT PutCurrent(const VARIANT& value);
-  HRESULT PutGridColumns(const VARIANT& value);
-  HRESULT PutGridRows(const VARIANT& value);
-  HRESULT PutGridDisplayOption(const VARIANT& value);
-  HRESULT PutGridArrangement(const VARIANT& value);
-  HRESULT CallGridRelayout(const std::vector<VARIANT>& args, VARIANT* result);
   HRESULT CallItemAt(const std::vector<VARIANT>& args, VARIANT* result);
 
   core::CxbwGradationTable list_;
