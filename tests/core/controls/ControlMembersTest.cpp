@@ -279,6 +279,22 @@ TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePos
   }
 }
 
+TEST_F(GradationBarTest, AnAddedColourBecomesTheCurrentStopAndIsAnnounced) {
+  const core::TransitionTableMessages& m = core::TctMessages();
+  Fill(2, 0);
+  // The table appended its third colour before it tells the bar.
+  Control<BWGradationBar10>(*bar_).Table().AppendColor(0x777777, 90);
+  SendMessageW(hwnd_, m.addColor, 0, 0);
+  EXPECT_EQ(Stop(), 3);
+  const auto events = WinEvents(hwnd_);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_CREATE);
+  EXPECT_EQ(events[0].idChild, 4);  // the new colour's child: stop 3 + 1
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[1].idChild, 4);
+  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+}
+
 TEST_F(GradationBarTest, StopsSelectAndColourByNumber) {
   Fill(2, 0);
   LONG done = -1;

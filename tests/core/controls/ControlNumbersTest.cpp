@@ -186,6 +186,42 @@ TEST_F(ControlNumbersTest, EditValueTakesItsPersistedPropertiesWithTheirDefaults
   EXPECT_EQ(edit.GetProperty(19, VT_BOOL), 1);
 }
 
+TEST_F(ControlNumbersTest, EditValueLoadedTakesTheStoredValueAtTheStoredPlaces) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10");
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extent = 1000, figure = 4, digit = 2, value = 5, min = -50, max = 9999, step = 3;
+  ULONG props = 0;
+  BOOL ambient = TRUE, autoStep = FALSE, deter = TRUE, offset = FALSE, spin = FALSE;
+  short sign = 0;
+  // The order the control reads them in.
+  PX_Long(&store, u"_ExtentX", extent);
+  PX_Long(&store, u"_ExtentY", extent);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_Bool(&store, u"Ambient", ambient);
+  PX_Bool(&store, u"AutoStepChange", autoStep);
+  PX_Bool(&store, u"ChangeEventDeter", deter);
+  PX_Bool(&store, u"OffsetInput", offset);
+  PX_Long(&store, u"Figure", figure);
+  PX_Long(&store, u"Digit", digit);
+  PX_Long(&store, u"Value", value);
+  PX_Long(&store, u"Min", min);
+  PX_Long(&store, u"Max", max);
+  PX_Long(&store, u"Step", step);
+  PX_Short(&store, u"Sign", sign);
+  PX_Bool(&store, u"SpinButton", spin);
+  CArchive in(out.Stored());
+  ASSERT_EQ(FindNativeControl(edit.GetSafeHwnd())->LoadProperties(in), S_OK);
+  // Stored at 2 places, it reads 5 at 2 places and 50 at 3.
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 5);
+  EXPECT_EQ(Control<BWEditValue10>(edit).CurrentStep(), 3);
+  EXPECT_EQ(edit.GetProperty(2, VT_I4), -50);
+  EXPECT_EQ(edit.GetProperty(19, VT_BOOL), 1);
+  EXPECT_EQ(edit.GetProperty(3, VT_BOOL), 0);
+  edit.SetProperty(25, VT_I2, 3);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 50);
+}
+
 // ---- the colour grid ----
 
 TEST_F(ControlNumbersTest, ColorSelectSelectionBySameOrOutOfRangeNumberChangesNothing) {
