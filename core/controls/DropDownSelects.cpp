@@ -1,6 +1,6 @@
 #include "DropDownSelects.h"
 
-#include "bwgci/GciDraw.h"
+#include "SharedGciContext.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 
@@ -249,40 +249,18 @@ HRESULT BWDropDownGradationSelect10::CallRelayout(const std::vector<VARIANT>&, V
 
 namespace {
 
-struct SharedContext {
-  HGCI context = nullptr;
-  int instances = 0;
-};
-
-SharedContext& Shared() {
-  static SharedContext shared;
+CBxSharedGciContext& Shared() {
+  static CBxSharedGciContext shared;
   return shared;
 }
 
 }  // namespace
 
-BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10() {
-  SharedContext& shared = Shared();
-  if (shared.instances++ == 0) shared.context = GciCreateContext(nullptr);
-}
+BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10() { Shared().Enter(); }
 
-BWDropDownHatchingPatternSelect10::~BWDropDownHatchingPatternSelect10() {
-  SharedContext& shared = Shared();
-  if (--shared.instances == 0 && shared.context) {
-    GciDestroyContext(shared.context);
-    shared.context = nullptr;
-  }
-}
+BWDropDownHatchingPatternSelect10::~BWDropDownHatchingPatternSelect10() { Shared().Leave(); }
 
-HGCI BWDropDownHatchingPatternSelect10::GetSharedContext(HDC dc) {
-  HGCI context = Shared().context;
-  if (!context) return nullptr;
-  HDC attached = nullptr;
-  if (!GciGetDC(context, &attached) || !attached) {
-    return GciAttachDC(context, dc) ? context : nullptr;
-  }
-  return attached == dc ? context : nullptr;
-}
+HGCI BWDropDownHatchingPatternSelect10::GetSharedContext(HDC dc) { return Shared().For(dc); }
 
 std::span<const BWDropDownHatchingPatternSelect10::Entry>
 BWDropDownHatchingPatternSelect10::Numbers() {

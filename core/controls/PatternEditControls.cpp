@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "SharedGciContext.h"
 #include "win/Paint.h"
 
 namespace {
 
 bool IsPatternSize(LONG size) { return size >= 8 && size <= 32 && size % 8 == 0; }
+
+CBxSharedGciContext& LineStyleContext() {
+  static CBxSharedGciContext shared;
+  return shared;
+}
 
 }  // namespace
 
@@ -130,6 +136,12 @@ HRESULT BWHatchingPatternEdit10::CallTakePattern(const std::vector<VARIANT>& arg
 }
 
 // ---- the line-style editor ----
+
+BWLineStyleEdit10::BWLineStyleEdit10() { LineStyleContext().Enter(); }
+
+BWLineStyleEdit10::~BWLineStyleEdit10() { LineStyleContext().Leave(); }
+
+HGCI BWLineStyleEdit10::SharedContext() { return LineStyleContext().Context(); }
 
 std::span<const BWLineStyleEdit10::Entry> BWLineStyleEdit10::Numbers() {
   using C = BWLineStyleEdit10;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ControlNumbers.h"
+#include "bwgci/GciContext.h"
 
 // A square pattern of n x n bits (n = 8, 16, 24 or 32), row by row, one
 // byte a bit (non-zero set). No bits at all means every bit clear.
@@ -52,6 +53,10 @@ class BWHatchingPatternEdit10 : public CBxNumberedCtrl<BWHatchingPatternEdit10> 
 class BWLineStyleEdit10 : public CBxNumberedCtrl<BWLineStyleEdit10> {
  public:
   static constexpr LONG kMaxDots = 32;
+  // The editors share one graphics context, freed with the last of them.
+  BWLineStyleEdit10();
+  ~BWLineStyleEdit10() override;
+  static HGCI SharedContext();
   static std::span<const Entry> Numbers();
   DWORD Dots() const { return dots_; }
   LONG EditPosition() const { return position_; }

@@ -744,4 +744,18 @@ TEST_F(SharedContextTest, DropDownHatchingSelectsShareOneContextBoundToOneDevice
   EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(nullptr), nullptr);
 }
 
+TEST_F(SharedContextTest, LineStyleEditorsFreeTheirContextWithTheLastOfThem) {
+  const size_t before = BwGciLiveContextCount();
+  EXPECT_EQ(BWLineStyleEdit10::SharedContext(), nullptr);
+  Make(u"BWLineStyleEdit10", 112);
+  Make(u"BWLineStyleEdit10", 113);
+  EXPECT_NE(BWLineStyleEdit10::SharedContext(), nullptr);
+  EXPECT_EQ(BwGciLiveContextCount(), before + 1);
+  DestroyWindow(GetDlgItem(dialog_.m_hWnd, 112));
+  EXPECT_NE(BWLineStyleEdit10::SharedContext(), nullptr);
+  DestroyWindow(GetDlgItem(dialog_.m_hWnd, 113));
+  EXPECT_EQ(BWLineStyleEdit10::SharedContext(), nullptr);
+  EXPECT_EQ(BwGciLiveContextCount(), before);
+}
+
 }  // namespace
