@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "win/SystemInfo.h"
 #include "win/Window.h"
 
 namespace core {
