@@ -759,3 +759,21 @@ TEST_F(SharedContextTest, LineStyleEditorsFreeTheirContextWithTheLastOfThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gradation controls hear the same five registered messages that the
+// core registers for every window.
+TEST(TransitionTableMessages, AreTheCoresRegisteredMessages) {
+  const core::TransitionTableMessages& table = core::TctMessages();
+  const BxRegisteredMessages& core = RegisteredMessages();
+  EXPECT_EQ(table.colorInfoChanged, core.tctColorInfoChanged);
+  EXPECT_EQ(table.addColor, core.tctAddColor);
+  EXPECT_EQ(table.removeColor, core.tctRemoveColor);
+  EXPECT_EQ(table.copy, core.tctCopy);
+  EXPECT_EQ(table.removeAll, core.tctRemoveAll);
+  EXPECT_EQ(table.copy, RegisterWindowMessageW(u"WM_TCT_COPY"));
+  EXPECT_GE(table.copy, 0xC000u);
+}
+
+}  // namespace
