@@ -251,10 +251,14 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       setFlag(kFlagBit5, n != 0);
       Relayout();
       return S_OK;
-    case 6:
-      emptyText_ = BxVariantText(value);
+    case 6: {
+      // The same text again (no text on both sides included) changes nothing.
+      const CString text = BxVariantText(value);
+      if (text.str() == emptyText_.str()) return S_OK;
+      emptyText_ = text;
       if (items_.empty()) Repaint();
       return S_OK;
+    }
     case 7:
       if (layoutCount_ > 1) return E_INVALIDARG;
       setFlag(kFlagBit7, n != 0);

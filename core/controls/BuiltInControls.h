@@ -6,10 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "ArrowStyleList.h"
 #include "BWEditText10.h"
 #include "BWIconPatternEdit10.h"
+#include "BWEditValue10.h"
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
+#include "ColorControls.h"
+#include "DropDownSelects.h"
+#include "GradationControls.h"
+#include "GridPickers.h"
+#include "ImageControls.h"
+#include "PatternEditControls.h"
+#include "PickerLists.h"
+#include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
 // the icon's index, a value and the icon metafile picture built from them.
@@ -23,8 +33,19 @@ class BWDispIcon10 : public CBxBuiltInCtrl {
   // The metafile picture (CF_METAFILEPICT block); null until built.
   HANDLE picture = nullptr;
 
+  ~BWDispIcon10() override;
+  // Releases the held picture and makes a new one from numbers 1 to 4.
+  // Not built yet: making the picture (the icon of the file, else of the
+  // stock files, with its label) waits for the icon picture maker, so the
+  // control holds no picture afterwards.
+  void RebuildPicture();
+
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
+  HRESULT PutOwnProperty(DISPID id, const VARIANT& value) override;
+
+ private:
+  void ReleasePicture();
 };
 
 // The list of a combo-type control: items, the current item (0-based, -1
@@ -74,52 +95,21 @@ class BWStandardCombo10 : public BWCombo10 {};
 
 #define BX_PLAIN_CONTROL(name) \
   class name : public CBxBuiltInCtrl {};
-#define BX_LIST_CONTROL(name)                      \
-  class name : public CBxBuiltInCtrl {             \
-   public:                                         \
-    int GetKind() override { return kBxKindList; } \
-  };
 #define BX_LISTBOX_PICKER(name) \
   class name : public CBxBuiltInListBox {};
 #define BX_COMBOBOX_PICKER(name) \
   class name : public CBxBuiltInComboBox {};
 
-BX_PLAIN_CONTROL(BWBitmapButton10)
 BX_PLAIN_CONTROL(BWPictureOptionButton10)
-BX_PLAIN_CONTROL(BWPopupMenuButton10)
 BX_PLAIN_CONTROL(BWBitmapLabel10)
-BX_PLAIN_CONTROL(BWMultiBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBButton10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
-BX_PLAIN_CONTROL(BWLineStyleEdit10)
-BX_PLAIN_CONTROL(BWGradationBar10)
-BX_PLAIN_CONTROL(BWHatchingPatternView10)
-BX_PLAIN_CONTROL(BWHatchingPatternEdit10)
-BX_PLAIN_CONTROL(BWDropDownColorSelect10)
-BX_PLAIN_CONTROL(BWDropDownGradationSelect10)
-BX_PLAIN_CONTROL(BWDropDownHatchingPatternSelect10)
-BX_PLAIN_CONTROL(BWEditValue10)
-BX_PLAIN_CONTROL(BWColorEdit10)
-BX_PLAIN_CONTROL(BWColorBar10)
-BX_PLAIN_CONTROL(BWGradationEdit10)
-BX_PLAIN_CONTROL(BWBitmapList10)
 BX_PLAIN_CONTROL(BWImageList10)
-BX_LIST_CONTROL(BWColorSelect10)
-BX_LIST_CONTROL(BWGradationSelect10)
-BX_LIST_CONTROL(BWHatchingPatternSelect10)
 
-BX_LISTBOX_PICKER(BWIconDisplay10)
-BX_LISTBOX_PICKER(BWArrowStyleList10)
-BX_LISTBOX_PICKER(BWDecorationPatternList10)
-BX_LISTBOX_PICKER(BWFontInformationList10)
 BX_LISTBOX_PICKER(BWLineStyleList10)
-BX_COMBOBOX_PICKER(BWDecorationPatternSelect10)
 BX_COMBOBOX_PICKER(BWLineStyleSelect10)
-BX_COMBOBOX_PICKER(BWFontInformationSelect10)
-BX_COMBOBOX_PICKER(BWFontInformationCombo10)
 
 #undef BX_PLAIN_CONTROL
-#undef BX_LIST_CONTROL
 #undef BX_LISTBOX_PICKER
 #undef BX_COMBOBOX_PICKER

@@ -14,25 +14,33 @@ bool IgnoresAngle(int32_t kind) { return kind == 2 || kind == 4 || kind == 5; }
 
 CxbwGradation::CxbwGradation(int32_t kind, int32_t first, int32_t second, int32_t angle) {
   SetKind(kind);
-  SetFirst(first);
-  SetSecond(second);
+  SetFirstPercentage(first);
+  SetSecondPercentage(second);
   SetAngle(angle);
 }
 
-void CxbwGradation::SetKind(int32_t kind) {
-  if (kind >= kFirstKind && kind <= kLastKind) kind_ = kind;
+bool CxbwGradation::SetKind(int32_t kind) {
+  if (!(kind >= kFirstKind && kind <= kLastKind)) return false;
+  kind_ = kind;
+  return true;
 }
 
-void CxbwGradation::SetFirst(int32_t percentage) {
-  if (percentage >= 0 && percentage <= kFullPercentage) first_ = percentage;
+bool CxbwGradation::SetFirstPercentage(int32_t percentage) {
+  if (!(percentage >= 0 && percentage <= kFullPercentage)) return false;
+  first_ = percentage;
+  return true;
 }
 
-void CxbwGradation::SetSecond(int32_t percentage) {
-  if (percentage >= 0 && percentage <= kFullPercentage) second_ = percentage;
+bool CxbwGradation::SetSecondPercentage(int32_t percentage) {
+  if (!(percentage >= 0 && percentage <= kFullPercentage)) return false;
+  second_ = percentage;
+  return true;
 }
 
-void CxbwGradation::SetAngle(int32_t angle) {
-  if (angle >= 0 && angle <= kLastAngle) angle_ = angle;
+bool CxbwGradation::SetAngle(int32_t angle) {
+  if (!(angle >= 0 && angle <= kLastAngle)) return false;
+  angle_ = angle;
+  return true;
 }
 
 bool CxbwGradation::operator==(const CxbwGradation& other) const {

@@ -18,14 +18,14 @@ class CxbwGradation {
   CxbwGradation(int32_t kind, int32_t first, int32_t second, int32_t angle);
 
   int32_t Kind() const { return kind_; }
-  int32_t First() const { return first_; }
-  int32_t Second() const { return second_; }
+  int32_t FirstPercentage() const { return first_; }
+  int32_t SecondPercentage() const { return second_; }
   int32_t Angle() const { return angle_; }
-  // Each ignores a value out of its range.
-  void SetKind(int32_t kind);
-  void SetFirst(int32_t percentage);
-  void SetSecond(int32_t percentage);
-  void SetAngle(int32_t angle);
+  // Each ignores a value out of its range and answers whether it took it.
+  bool SetKind(int32_t kind);
+  bool SetFirstPercentage(int32_t percentage);
+  bool SetSecondPercentage(int32_t percentage);
+  bool SetAngle(int32_t angle);
 
   // Equal kinds and percentages; the angle counts only for the kinds drawn
   // with a slant (all but 2, 4 and 5).

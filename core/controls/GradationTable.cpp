@@ -14,15 +14,15 @@ Gradation& CxbwGradationTable::Add(int32_t type, int32_t centerX, int32_t center
                                    int32_t slantAngle) {
   const CxbwGradation made(type, centerX, centerY, slantAngle);
   entries_.push_back({static_cast<int16_t>(made.Kind()),
-                      static_cast<int16_t>(made.First()),
-                      static_cast<int16_t>(made.Second()),
+                      static_cast<int16_t>(made.FirstPercentage()),
+                      static_cast<int16_t>(made.SecondPercentage()),
                       static_cast<int16_t>(made.Angle()),
                       {}});
   return entries_.back();
 }
 
 CxbwGradationTable& CxbwGradationTable::Add(const CxbwGradation& gradation) {
-  Add(gradation.Kind(), gradation.First(), gradation.Second(), gradation.Angle());
+  Add(gradation.Kind(), gradation.FirstPercentage(), gradation.SecondPercentage(), gradation.Angle());
   return *this;
 }
 

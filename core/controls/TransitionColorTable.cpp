@@ -50,17 +50,17 @@ void CBxTransitionColorTable::Notify(UINT message, WPARAM wParam, LPARAM lParam)
   if (HWND window = GetNotifyWindow()) SendMessageW(window, message, wParam, lParam);
 }
 
-int CBxTransitionColorTable::SetStartColor(COLORREF color) {
-  if (color == startColor_) return 0;
-  startColor_ = color;
-  Notify(TransitionMessages().colorInfoChanged, kTctStartColor, 0);
+int CBxTransitionColorTable::SetSecondColor(COLORREF color) {
+  if (color == secondColor_) return 0;
+  secondColor_ = color;
+  Notify(TransitionMessages().colorInfoChanged, kTctSecondColor, 0);
   return 1;
 }
 
-int CBxTransitionColorTable::SetEndColor(COLORREF color) {
-  if (color == endColor_) return 0;
-  endColor_ = color;
-  Notify(TransitionMessages().colorInfoChanged, kTctEndColor, 0);
+int CBxTransitionColorTable::SetFirstColor(COLORREF color) {
+  if (color == firstColor_) return 0;
+  firstColor_ = color;
+  Notify(TransitionMessages().colorInfoChanged, kTctFirstColor, 0);
   return 1;
 }
 
@@ -99,8 +99,8 @@ void CBxTransitionColorTable::CopyFrom(const CBxTransitionColorTable& other) {
   const HWND window = notifyWindow_;
   notifyWindow_ = nullptr;
   RemoveAll();
-  startColor_ = other.startColor_;
-  endColor_ = other.endColor_;
+  secondColor_ = other.secondColor_;
+  firstColor_ = other.firstColor_;
   for (const auto& color : other.colors_) AddColor(color->Color(), color->Position());
   notifyWindow_ = window;
   Notify(TransitionMessages().copy, static_cast<WPARAM>(Count()), 0);

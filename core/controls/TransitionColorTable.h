@@ -1,11 +1,10 @@
-// The colours of a multi-colour gradation: a start colour, an end colour
-// and the intermediate colours between them, each at a position in the
-// owning control's units. The gradation controls that own a table name
-// their window as its notification window; every change is sent to that
-// window at once (SendMessage) with one of the five registered messages
-// "WM_TCT_COLORINFOCHANGED", "WM_TCT_ADDCOLOR", "WM_TCT_REMOVECOLOR",
-// "WM_TCT_COPY" and "WM_TCT_REMOVEALL". Setters that change nothing send
-// nothing. Intermediate colours are counted from 1.
+// The colours of a multi-colour gradation: a first colour (where it ends), a second colour (where
+// it starts) and the intermediate colours between them, each at a position in the owning control's
+// units. The gradation controls that own a table name their window as its notification window;
+// every change is sent to that window at once (SendMessage) with one of the five registered
+// messages "WM_TCT_COLORINFOCHANGED", "WM_TCT_ADDCOLOR", "WM_TCT_REMOVECOLOR", "WM_TCT_COPY" and
+// "WM_TCT_REMOVEALL". Setters that change nothing send nothing. Intermediate colours are counted
+// from 1.
 #pragma once
 
 #include <memory>
@@ -25,8 +24,8 @@ struct BxTransitionMessages {
 const BxTransitionMessages& TransitionMessages();
 
 // wParam of "WM_TCT_COLORINFOCHANGED": what changed.
-inline constexpr WPARAM kTctStartColor = 0;
-inline constexpr WPARAM kTctEndColor = 1;
+inline constexpr WPARAM kTctSecondColor = 0;
+inline constexpr WPARAM kTctFirstColor = 1;
 inline constexpr WPARAM kTctColorOfColor = 2;  // lParam: the colour object
 inline constexpr WPARAM kTctPositionOfColor = 3;
 
@@ -54,8 +53,8 @@ class CBxTransitionColor {
 
 class CBxTransitionColorTable {
  public:
-  static constexpr COLORREF kDefaultEndColor = 0xFFFFFF;
-  static constexpr COLORREF kDefaultStartColor = 0;
+  static constexpr COLORREF kDefaultFirstColor = 0xFFFFFF;
+  static constexpr COLORREF kDefaultSecondColor = 0;
 
   CBxTransitionColorTable() = default;
   // Forgets the notification window first: a table going away tells
@@ -64,11 +63,11 @@ class CBxTransitionColorTable {
   CBxTransitionColorTable(const CBxTransitionColorTable&) = delete;
   CBxTransitionColorTable& operator=(const CBxTransitionColorTable&) = delete;
 
-  COLORREF StartColor() const { return startColor_; }
-  COLORREF EndColor() const { return endColor_; }
+  COLORREF SecondColor() const { return secondColor_; }
+  COLORREF FirstColor() const { return firstColor_; }
   // 1 when the colour changed, 0 when it was the same.
-  int SetStartColor(COLORREF color);
-  int SetEndColor(COLORREF color);
+  int SetSecondColor(COLORREF color);
+  int SetFirstColor(COLORREF color);
 
   int Count() const { return static_cast<int>(colors_.size()); }
   // The colour at the 1-based index; null when there is none.
@@ -79,7 +78,7 @@ class CBxTransitionColorTable {
   int RemoveColor(int index);
   // Deletes every colour and then tells the window.
   void RemoveAll();
-  // Becomes a copy of the other table (start and end colours and every
+  // Becomes a copy of the other table (first and second colours and every
   // colour in order) and tells the window once, with "WM_TCT_COPY" and the
   // count now held.
   void CopyFrom(const CBxTransitionColorTable& other);
@@ -91,8 +90,8 @@ class CBxTransitionColorTable {
   void Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
 
  private:
-  COLORREF endColor_ = kDefaultEndColor;
-  COLORREF startColor_ = kDefaultStartColor;
+  COLORREF firstColor_ = kDefaultFirstColor;
+  COLORREF secondColor_ = kDefaultSecondColor;
   std::vector<std::unique_ptr<CBxTransitionColor>> colors_;
   HWND notifyWindow_ = nullptr;
 };

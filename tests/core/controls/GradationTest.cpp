@@ -22,8 +22,8 @@ TEST(CxbwGradation, OutOfRangeValuesLeaveTheirDefaults) {
                  << c.given[0] << "," << c.given[1] << "," << c.given[2] << "," << c.given[3]);
     const CxbwGradation g(c.given[0], c.given[1], c.given[2], c.given[3]);
     EXPECT_EQ(g.Kind(), c.expected[0]);
-    EXPECT_EQ(g.First(), c.expected[1]);
-    EXPECT_EQ(g.Second(), c.expected[2]);
+    EXPECT_EQ(g.FirstPercentage(), c.expected[1]);
+    EXPECT_EQ(g.SecondPercentage(), c.expected[2]);
     EXPECT_EQ(g.Angle(), c.expected[3]);
   }
   CxbwGradation set(3, 20, 30, 40);

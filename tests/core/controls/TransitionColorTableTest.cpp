@@ -59,16 +59,16 @@ TEST_F(TransitionColorTableTest, TheMessagesAreRegisteredByTheirNames) {
 
 TEST_F(TransitionColorTableTest, CopyFromSendsOneCopyMessageAndNoRemoveAll) {
   CBxTransitionColorTable source;
-  source.SetStartColor(0x112233);
-  source.SetEndColor(0x445566);
+  source.SetSecondColor(0x112233);
+  source.SetFirstColor(0x445566);
   for (LONG i = 1; i <= 5; ++i) source.AddColor(0x10 * i, 10 * i);
   CBxTransitionColorTable table;
   table.AddColor(7, 70);
   table.SetNotifyWindow(window_.GetSafeHwnd());
   table.CopyFrom(source);
   EXPECT_EQ(window_.sent, (std::vector<Sent>{{TransitionMessages().copy, 5, 0}}));
-  EXPECT_EQ(table.StartColor(), 0x112233u);
-  EXPECT_EQ(table.EndColor(), 0x445566u);
+  EXPECT_EQ(table.SecondColor(), 0x112233u);
+  EXPECT_EQ(table.FirstColor(), 0x445566u);
   ASSERT_EQ(table.Count(), 5);
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(table.GetAt(i)->Color(), static_cast<COLORREF>(0x10 * i));
@@ -95,9 +95,9 @@ TEST_F(TransitionColorTableTest, ChangesAreSentOnlyWhenSomethingChanged) {
   const BxTransitionMessages& m = TransitionMessages();
   CBxTransitionColorTable table;
   table.SetNotifyWindow(window_.GetSafeHwnd());
-  EXPECT_EQ(table.SetStartColor(0), 0);
-  EXPECT_EQ(table.SetEndColor(0xFFFFFF), 0);
-  EXPECT_EQ(table.SetStartColor(0x123456), 1);
+  EXPECT_EQ(table.SetSecondColor(0), 0);
+  EXPECT_EQ(table.SetFirstColor(0xFFFFFF), 0);
+  EXPECT_EQ(table.SetSecondColor(0x123456), 1);
   for (int i = 0; i < 3; ++i) table.AddColor(0, 10 * i);
   EXPECT_EQ(table.AddColor(0x808080, 90), 4);
   EXPECT_EQ(table.RemoveColor(0), 0);
@@ -106,7 +106,7 @@ TEST_F(TransitionColorTableTest, ChangesAreSentOnlyWhenSomethingChanged) {
   table.GetAt(1)->SetColor(0);  // unchanged
   table.GetAt(1)->SetColor(0xFF);
   table.RemoveAll();
-  const std::vector<Sent> expected{{m.colorInfoChanged, kTctStartColor, 0},
+  const std::vector<Sent> expected{{m.colorInfoChanged, kTctSecondColor, 0},
                                    {m.addColor, 1, 0},
                                    {m.addColor, 2, 0},
                                    {m.addColor, 3, 0},

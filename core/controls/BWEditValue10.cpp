@@ -1,0 +1,209 @@
+#include "BWEditValue10.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "win/Paint.h"
+
+namespace {
+
+// Digits of the absolute value, at least 1.
+LONG DigitsOf(LONG value) {
+  long long rest = std::llabs(static_cast<long long>(value));
+  LONG digits = 1;
+  while (rest >= 10) {
+    rest /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+}  // namespace
+
+std::span<const BWEditValue10::Entry> BWEditValue10::Numbers() {
+  using C = BWEditValue10;
+  static const Entry numbers[] = {
+      {0, &C::GetValue, &C::PutValue},
+      {5, &C::GetValue, &C::PutValue},
+      {1, &C::GetMax, &C::PutMax},
+      {2, &C::GetMin, &C::PutMin},
+      {3, &C::GetSpinButton, &C::PutSpinButton},
+      {4, &C::GetStep, &C::PutStep},
+      {10, &C::GetAutoStepChange, &C::PutAutoStepChange},
+      {19, &C::GetChangeEventDeter, &C::PutChangeEventDeter},
+      {22, &C::GetSign},
+      {23, &C::GetOffsetInput, &C::PutOffsetInput},
+      {24, &C::GetFigure, &C::PutFigure},
+      {25, &C::GetDigit, &C::PutDigit},
+  };
+  return numbers;
+}
+
+void BWEditValue10::DoPropExchange(CPropExchange* px) {
+  CBxBuiltInCtrl::DoPropExchange(px);
+  PX_Bool(px, u"Ambient", ambient_, TRUE);
+  PX_Bool(px, u"AutoStepChange", autoStepChange_, FALSE);
+  PX_Bool(px, u"ChangeEventDeter", changeEventDeter_, FALSE);
+  PX_Bool(px, u"OffsetInput", offsetInput_, FALSE);
+  PX_Long(px, u"Figure", figure_, 8);
+  PX_Long(px, u"Digit", digit_, 0);
+  PX_Long(px, u"Value", value_, 0);
+  PX_Long(px, u"Min", min_, 0);
+  PX_Long(px, u"Max", max_, 10000);
+  PX_Long(px, u"Step", step_, 1);
+  PX_Short(px, u"Sign", sign_, 0);
+  PX_Bool(px, u"SpinButton", spinButton_, TRUE);
+  if (px->IsLoading()) {
+    scale_ = digit_;
+    currentStep_ = step_;
+  }
+}
+
+LONG BWEditValue10::Low() const { return offsetInput_ ? -std::labs(max_) : min_; }
+
+LONG BWEditValue10::High() const { return offsetInput_ ? std::labs(max_) : max_; }
+
+LONG BWEditValue10::Value() const {
+  long long value = value_;
+  for (LONG places = digit_ - (scale_ < 0 ? 0 : scale_); places > 0; --places) {
+    value *= 10;
+    if (value > std::numeric_limits<LONG>::max() || value < std::numeric_limits<LONG>::min()) {
+      break;
+    }
+  }
+  if (value < Low()) return Low();
+  if (value > High()) return High();
+  return static_cast<LONG>(value);
+}
+
+void BWEditValue10::Repaint() {
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+HRESULT BWEditValue10::GetValue(VARIANT* value) {
+  *value = BxLongVariant(Value());
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutValue(const VARIANT& given) {
+  const LONG value = BxVariantLong(given);
+  if (value == value_ || value == Value()) return S_OK;
+  if (value < Low() || value > High()) return S_OK;
+  value_ = value;
+  scale_ = digit_;
+  sign_ = value < 0 ? 1 : 0;
+  Repaint();
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetMax(VARIANT* value) {
+  *value = BxLongVariant(max_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutMax(const VARIANT& given) {
+  const LONG value = BxVariantLong(given);
+  if (value == max_ || DigitsOf(value) > figure_ || value < min_) return S_OK;
+  max_ = value;
+  Repaint();
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetMin(VARIANT* value) {
+  *value = BxLongVariant(min_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutMin(const VARIANT& given) {
+  const LONG value = BxVariantLong(given);
+  if (value == min_ || DigitsOf(value) > figure_ || value > max_) return S_OK;
+  min_ = value;
+  Repaint();
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetSpinButton(VARIANT* value) {
+  *value = BxBoolVariant(spinButton_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutSpinButton(const VARIANT& given) {
+  const BOOL shown = BxVariantLong(given) != 0;
+  if (shown == spinButton_) return S_OK;
+  spinButton_ = shown;
+  Repaint();
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetStep(VARIANT* value) {
+  *value = BxLongVariant(step_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutStep(const VARIANT& given) {
+  step_ = BxVariantLong(given);
+  currentStep_ = step_;
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetAutoStepChange(VARIANT* value) {
+  *value = BxBoolVariant(autoStepChange_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutAutoStepChange(const VARIANT& given) {
+  autoStepChange_ = BxVariantLong(given) != 0;
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetChangeEventDeter(VARIANT* value) {
+  *value = BxBoolVariant(changeEventDeter_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutChangeEventDeter(const VARIANT& given) {
+  changeEventDeter_ = BxVariantLong(given) != 0;
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetSign(VARIANT* value) {
+  *value = BxShortVariant(sign_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetOffsetInput(VARIANT* value) {
+  *value = BxBoolVariant(offsetInput_);
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutOffsetInput(const VARIANT& given) {
+  offsetInput_ = BxVariantLong(given) != 0;
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetFigure(VARIANT* value) {
+  *value = BxShortVariant(static_cast<SHORT>(figure_));
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutFigure(const VARIANT& given) {
+  const LONG figure = BxVariantLong(given);
+  if (figure < 1 || figure > 9 || figure == figure_) return S_OK;
+  figure_ = figure;
+  Repaint();
+  return S_OK;
+}
+
+HRESULT BWEditValue10::GetDigit(VARIANT* value) {
+  *value = BxShortVariant(static_cast<SHORT>(digit_));
+  return S_OK;
+}
+
+HRESULT BWEditValue10::PutDigit(const VARIANT& given) {
+  const LONG digit = BxVariantLong(given);
+  if (digit < 0 || digit > 8 || digit >= figure_ || digit == digit_) return S_OK;
+  digit_ = digit;
+  // The shown text follows the new number of places.
+  Repaint();
+  return S_OK;
+}

@@ -1,0 +1,62 @@
+// The numeric value edit. Its value is an integer in units of 10^-Digit;
+// the control remembers how many decimal places the stored value was set
+// with (its scale, -1 when unknown), so that a value set before "Digit"
+// grew reads as the same quantity afterwards (5 at 0 places reads 500 at
+// 2). The allowed range is "Min" to "Max", or -|Max| to |Max| while
+// "OffsetInput" is set; "Figure" bounds the digits of "Min" and "Max".
+#pragma once
+
+#include "ControlNumbers.h"
+
+class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
+ public:
+  static std::span<const Entry> Numbers();
+
+  void DoPropExchange(CPropExchange* px) override;
+  // The value as read: the stored value scaled to "Digit" places and
+  // clamped to the allowed range.
+  LONG Value() const;
+  LONG CurrentStep() const { return currentStep_; }
+
+ private:
+  HRESULT GetValue(VARIANT* value);
+  HRESULT PutValue(const VARIANT& value);
+  HRESULT GetMax(VARIANT* value);
+  HRESULT PutMax(const VARIANT& value);
+  HRESULT GetMin(VARIANT* value);
+  HRESULT PutMin(const VARIANT& value);
+  HRESULT GetSpinButton(VARIANT* value);
+  HRESULT PutSpinButton(const VARIANT& value);
+  HRESULT GetStep(VARIANT* value);
+  HRESULT PutStep(const VARIANT& value);
+  HRESULT GetAutoStepChange(VARIANT* value);
+  HRESULT PutAutoStepChange(const VARIANT& value);
+  HRESULT GetChangeEventDeter(VARIANT* value);
+  HRESULT PutChangeEventDeter(const VARIANT& value);
+  HRESULT GetSign(VARIANT* value);
+  HRESULT GetOffsetInput(VARIANT* value);
+  HRESULT PutOffsetInput(const VARIANT& value);
+  HRESULT GetFigure(VARIANT* value);
+  HRESULT PutFigure(const VARIANT& value);
+  HRESULT GetDigit(VARIANT* value);
+  HRESULT PutDigit(const VARIANT& value);
+
+  LONG Low() const;
+  LONG High() const;
+  void Repaint();
+
+  BOOL ambient_ = TRUE;
+  BOOL autoStepChange_ = FALSE;
+  BOOL changeEventDeter_ = FALSE;
+  BOOL offsetInput_ = FALSE;
+  LONG figure_ = 8;
+  LONG digit_ = 0;
+  LONG value_ = 0;
+  LONG min_ = 0;
+  LONG max_ = 10000;
+  LONG step_ = 1;
+  short sign_ = 0;
+  BOOL spinButton_ = TRUE;
+  LONG scale_ = -1;
+  LONG currentStep_ = 1;
+};

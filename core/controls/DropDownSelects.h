@@ -1,0 +1,146 @@
+// The drop-down selects: a field showing the current colour, gradation or
+// hatching pattern, and a grid that drops down below it. The grid keeps
+// four settings of its own (columns, rows, display option, arrangement),
+// which the selects pass on by number.
+//
+// Not built yet: the dropped-down grid window; a select never shows it,
+// so it is never open and its settings always take values above 0.
+#pragma once
+
+#include <array>
+
+#include "ColorPalette.h"
+#include "ControlNumbers.h"
+#include "GradationTable.h"
+#include "HatchPatternStore.h"
+#include "TransitionColorTable.h"
+#include "bwgci/GciContext.h"
+
+class CBxDropDownPicker : public CBxBuiltInCtrl {
+ public:
+  // The grid's settings by their number 1 to 4 (0-based here).
+  LONG GridSetting(int index) const { return grid_[static_cast<size_t>(index)]; }
+  bool DroppedDown() const { return false; }
+
+ protected:
+  HRESULT GetGrid1(VARIANT* value) { return GetGrid(0, value); }
+  HRESULT GetGrid2(VARIANT* value) { return GetGrid(1, value); }
+  HRESULT GetGrid3(VARIANT* value) { return GetGrid(2, value); }
+  HRESULT GetGrid4(VARIANT* value) { return GetGrid(3, value); }
+  HRESULT PutGrid1(const VARIANT& value) { return PutGrid(0, value); }
+  HRESULT PutGrid2(const VARIANT& value) { return PutGrid(1, value); }
+  HRESULT PutGrid3(const VARIANT& value) { return PutGrid(2, value); }
+  HRESULT PutGrid4(const VARIANT& value) { return PutGrid(3, value); }
+  // The field: the client rectangle less a vertical scroll bar's width.
+  RECT FieldRect() const;
+  void RepaintField();
+
+  std::array<LONG, 4> grid_{8, 4, 1, 1};
+
+ private:
+  HRESULT GetGrid(int index, VARIANT* value);
+  HRESULT PutGrid(int index, const VARIANT& value);
+};
+
+// The drop-down colour select: a colour list, an optional extra first
+// item with a text of its own, and the current colour, which is the
+// selected item's or a custom colour no item holds.
+class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, CBxDropDownPicker> {
+ public:
+  static std::span<const Entry> Numbers();
+  int ItemCount() const;
+  // The current colour; -1 for none (or the extra item).
+  LONG CurrentColor() const;
+
+ private:
+  HRESULT GetList(VARIANT* value);
+  HRESULT PutList(const VARIANT& value);
+  HRESULT GetSelected(VARIANT* value);
+  HRESULT PutSelected(const VARIANT& value);
+  HRESULT GetExtraShown(VARIANT* value);
+  HRESULT PutExtraShown(const VARIANT& value);
+  HRESULT GetExtraText(VARIANT* value);
+  HRESULT PutExtraText(const VARIANT& value);
+  HRESULT CallRefresh(const std::vector<VARIANT>& args, VARIANT* result);
+  HRESULT CallSelectColor(const std::vector<VARIANT>& args, VARIANT* result);
+  HRESULT CallCurrentColor(const std::vector<VARIANT>& args, VARIANT* result);
+  int Extra() const { return extraShown_ ? 1 : 0; }
+  LONG ColorAt(int index) const;
+  // Makes an index current (-1 none), keeping its colour, and tells the
+  // container (event 1, the item number) when it changed.
+  void Select(int index);
+
+  core::CBxColorPalette palette_;
+  int selected_ = -1;
+  LONG customColor_ = -1;
+  bool extraShown_ = false;
+  CString extraText_;
+};
+
+// The drop-down gradation select: a list of gradation shapes and the
+// current gradation's colours.
+class BWDropDownGradationSelect10
+    : public CBxNumberedCtrl<BWDropDownGradationSelect10, CBxDropDownPicker> {
+ public:
+  static std::span<const Entry> Numbers();
+  int ItemCount() const { return static_cast<int>(list_.Count()); }
+
+ private:
+  HRESULT GetSelected(VARIANT* value);
+  HRESULT PutSelected(const VARIANT& value);
+  HRESULT GetSecondColor(VARIANT* value);
+  HRESULT PutSecondColor(const VARIANT& value);
+  HRESULT GetFirstColor(VARIANT* value);
+  HRESULT PutFirstColor(const VARIANT& value);
+  HRESULT GetList(VARIANT* value);
+  HRESULT PutList(const VARIANT& value);
+  HRESULT GetGradation(VARIANT* value);
+  HRESULT PutGradation(const VARIANT& value);
+  HRESULT CallRelayout(const std::vector<VARIANT>& args, VARIANT* result);
+
+  core::CxbwGradationTable list_;
+  CBxTransitionColorTable gradation_;
+  int selected_ = -1;
+};
+
+// The drop-down hatching-pattern select: the patterns and kinds of the
+// hatching-pattern grid, read by number; the dialog sets them through the
+// members below.
+class BWDropDownHatchingPatternSelect10
+    : public CBxNumberedCtrl<BWDropDownHatchingPatternSelect10, CBxDropDownPicker> {
+ public:
+  static constexpr int kBuiltInPatterns = 90;
+  // The first select of the process makes the graphics context all of
+  // them draw their patterns with, the last one frees it.
+  BWDropDownHatchingPatternSelect10();
+  ~BWDropDownHatchingPatternSelect10() override;
+  static std::span<const Entry> Numbers();
+  // The shared graphics context drawing on the device context: the device
+  // context is attached when the context has none; null without the
+  // context or while it draws on another device context.
+  static HGCI GetSharedContext(HDC dc);
+  int ItemCount() const;
+  int Current() const { return current_; }
+  void SetPatterns(const core::HatchPatternStore& patterns);
+  // 0 to 2, as the hatching-pattern grid; FALSE for others.
+  BOOL SetPatternKind(LONG kind);
+  // The current index (-1 none), without repaint or clamping.
+  void SetCurrent(int index) { current_ = index; }
+  // Brings the current index back within the items (the last item when
+  // it lies past the end, without repaint) and repaints the field. The
+  // reorder event belongs to the dropped-down grid, which is not built.
+  void Refresh();
+
+ private:
+  HRESULT GetPatterns(VARIANT* value);
+  HRESULT GetPatternKind(VARIANT* value);
+  HRESULT GetCount(VARIANT* value);
+  HRESULT GetSelectedValue(VARIANT* value);
+  HRESULT GetForeColor(VARIANT* value);
+  HRESULT GetBackColor(VARIANT* value);
+  HRESULT CallRefresh(const std::vector<VARIANT>& args, VARIANT* result);
+
+  core::HatchPatternStore patterns_;
+  LONG kind_ = 0;
+  int current_ = -1;
+};

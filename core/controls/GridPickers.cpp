@@ -1,0 +1,522 @@
+#include "GridPickers.h"
+
+#include <algorithm>
+
+#include "win/Gdi.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/WinEvents.h"
+
+// ---- the grid ----
+
+RECT CBxGridPicker::GridArea() const {
+  RECT area{};
+  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &area);
+  InflateRect(&area, -2, -2);
+  return area;
+}
+
+RECT CBxGridPicker::CellRect(int index) const {
+  RECT cell{};
+  if (index < first_ || index >= first_ + PageSize() || index >= ItemCount()) return cell;
+  const int relative = index - first_;
+  const bool columnWise = (flags_ & kColumnWise) != 0;
+  const int column = columnWise ? relative / rows_ : relative % columns_;
+  const int row = columnWise ? relative % rows_ : relative / columns_;
+  const RECT area = GridArea();
+  const LONG width = (area.right - area.left) / columns_;
+  const LONG height = (area.bottom - area.top) / rows_;
+  cell.left = area.left + column * width;
+  cell.top = area.top + row * height;
+  cell.right = cell.left + width;
+  cell.bottom = cell.top + height;
+  return cell;
+}
+
+int CBxGridPicker::IndexAt(POINT point) const {
+  const RECT area = GridArea();
+  const LONG width = (area.right - area.left) / columns_;
+  const LONG height = (area.bottom - area.top) / rows_;
+  if (width <= 0 || height <= 0 || point.x < area.left || point.y < area.top) return -1;
+  const LONG column = (point.x - area.left) / width;
+  const LONG row = (point.y - area.top) / height;
+  if (column >= columns_ || row >= rows_) return -1;
+  const bool columnWise = (flags_ & kColumnWise) != 0;
+  const int index = first_ + (columnWise ? column * rows_ + row : row * columns_ + column);
+  return index < ItemCount() ? index : -1;
+}
+
+int CBxGridPicker::IndexAtArgs(const std::vector<VARIANT>& args) const {
+  POINT point{BxArgLong(args, 0), BxArgLong(args, 1)};
+  HWND hwnd = GetSafeHwnd();
+  if (BxArgLong(args, 2) != 0) {
+    if (!hwnd) return 0;
+    ::ScreenToClient(hwnd, &point);
+  }
+  return IndexAt(point) + 1;
+}
+
+void CBxGridPicker::ScrollIntoView(int index) {
+  const int line = LineLength();
+  const int lineStart = index / line * line;
+  if (index < first_) {
+    first_ = lineStart;
+  } else if (index >= first_ + PageSize()) {
+    first_ = std::max(0, lineStart - (PageSize() - line));
+  }
+}
+
+void CBxGridPicker::BringFirstIntoRange() {
+  const int line = LineLength();
+  const int lines = (ItemCount() + line - 1) / line;
+  const int lastPage = std::max(0, lines * line - PageSize());
+  first_ = std::max(0, std::min(first_ / line * line, lastPage));
+}
+
+void CBxGridPicker::Relayout(bool reorder) {
+  const int old = selected_;
+  selected_ = std::min(selected_, ItemCount() - 1);
+  if (selected_ >= 0) ScrollIntoView(selected_);
+  BringFirstIntoRange();
+  if (HWND hwnd = GetSafeHwnd()) {
+    if (reorder) BxRaiseControlEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
+    const RECT area = GridArea();
+    ::InvalidateRect(hwnd, &area, FALSE);
+  }
+  if (selected_ != old) ReportSelectionChange(old);
+}
+
+void CBxGridPicker::ReportSelectionChange(int oldIndex) {
+  StockPart().FireEvent(1, PTS_I4 PTS_I4, static_cast<LONG>(oldIndex + 1),
+                        static_cast<LONG>(selected_ + 1));
+  if (selected_ < 0) return;
+  BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), selected_ + 1);
+  BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), selected_ + 1);
+}
+
+void CBxGridPicker::InvalidateCell(int index) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || index < 0) return;
+  const RECT cell = CellRect(index);
+  if (!IsRectEmpty(&cell)) ::InvalidateRect(hwnd, &cell, FALSE);
+}
+
+HRESULT CBxGridPicker::GetColumns(VARIANT* value) {
+  *value = BxLongVariant(columns_);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::PutColumns(const VARIANT& value) {
+  const LONG columns = BxVariantLong(value);
+  if (columns < 1 || columns == columns_) return S_OK;
+  columns_ = columns;
+  Relayout(true);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::GetRows(VARIANT* value) {
+  *value = BxLongVariant(rows_);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::PutRows(const VARIANT& value) {
+  const LONG rows = BxVariantLong(value);
+  if (rows < 1 || rows == rows_) return S_OK;
+  rows_ = rows;
+  Relayout(true);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::GetDisplayOption(VARIANT* value) {
+  *value = BxBoolVariant((flags_ & kDisplayOption) != 0);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::PutDisplayOption(const VARIANT& value) {
+  const DWORD flags =
+      BxVariantLong(value) != 0 ? (flags_ | kDisplayOption) : (flags_ & ~kDisplayOption);
+  if (flags == flags_) return S_OK;
+  flags_ = flags;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::GetArrangement(VARIANT* value) {
+  *value = BxLongVariant((flags_ & kColumnWise) ? 2 : 1);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::PutArrangement(const VARIANT& value) {
+  const DWORD flags = BxVariantLong(value) == 1 ? (flags_ & ~kColumnWise) : (flags_ | kColumnWise);
+  if (flags == flags_) return S_OK;
+  flags_ = flags;
+  Relayout(true);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::CallRelayout(const std::vector<VARIANT>&, VARIANT*) {
+  Relayout(true);
+  return S_OK;
+}
+
+// ---- the colour grid ----
+
+std::span<const BWColorSelect10::Entry> BWColorSelect10::Numbers() {
+  using C = BWColorSelect10;
+  static const Entry numbers[] = {
+      {1, nullptr, &C::PutList},
+      {2, nullptr, &C::PutColumns},
+      {3, nullptr, &C::PutRows},
+      {4, nullptr, &C::PutSelected},
+      {5, nullptr, &C::PutDisplayOption},
+      {6, nullptr, &C::PutArrangement},
+      {7, nullptr, &C::PutExtraItem},
+      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
+      {8, nullptr, nullptr, &C::CallSelectColor},
+      {9, nullptr, nullptr, &C::CallSelectedColor},
+      {10, nullptr, nullptr, &C::CallItemAt},
+  };
+  return numbers;
+}
+
+int BWColorSelect10::ItemCount() const { return static_cast<int>(palette_.ColorCount()) + Extra(); }
+
+LONG BWColorSelect10::ColorAt(int index) const {
+  const int colour = index - Extra();
+  if (colour < 0 || colour >= static_cast<int>(palette_.ColorCount())) return -1;
+  return static_cast<LONG>(palette_.Colors()[static_cast<size_t>(colour)]);
+}
+
+void BWColorSelect10::DrawFocusFrame(HDC dc, const RECT& rect) {
+  HWND hwnd = GetSafeHwnd();
+  const bool focused = hwnd && GetFocus() == hwnd;
+  FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(focused ? BLACK_BRUSH : WHITE_BRUSH)));
+  RECT inner = rect;
+  InflateRect(&inner, -1, -1);
+  FrameRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+HRESULT BWColorSelect10::PutList(const VARIANT& value) {
+  const auto* palette = BxVariantObject<core::CBxColorPalette>(value);
+  if (!palette) return S_OK;
+  palette_ = *palette;
+  const int old = selected_;
+  selected_ = ItemCount() == 0 ? -1 : 0;
+  first_ = 0;
+  Relayout(true);
+  if (selected_ != old) ReportSelectionChange(old);
+  return S_OK;
+}
+
+HRESULT BWColorSelect10::PutSelected(const VARIANT& value) {
+  const LONG number = BxVariantLong(value);
+  if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
+  const int old = selected_;
+  selected_ = number - 1;
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd && !::IsWindowEnabled(hwnd)) {
+    Invalidate(FALSE);
+  } else {
+    InvalidateCell(old);
+    InvalidateCell(selected_);
+  }
+  return S_OK;
+}
+
+HRESULT BWColorSelect10::PutExtraItem(const VARIANT& value) {
+  const bool on = BxVariantLong(value) != 0;
+  if (on == (Extra() != 0)) return S_OK;
+  // The same colour stays selected: its index moves with the extra item.
+  if (on) {
+    flags_ |= kExtraItem;
+    if (selected_ >= 0) ++selected_;
+  } else {
+    flags_ &= ~kExtraItem;
+    if (selected_ >= 0) --selected_;
+  }
+  Relayout(true);
+  return S_OK;
+}
+
+HRESULT BWColorSelect10::CallSelectColor(const std::vector<VARIANT>& args, VARIANT* result) {
+  const LONG colour = BxArgLong(args, 0, -1);
+  if (selected_ >= 0 && ColorAt(selected_) == colour) {
+    *result = BxLongVariant(1);
+    return S_OK;
+  }
+  int found = -1;
+  for (int i = Extra(); i < ItemCount() && found < 0; ++i) {
+    if (ColorAt(i) == colour) found = i;
+  }
+  const int old = selected_;
+  selected_ = found;
+  if (found >= 0) ScrollIntoView(found);
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  if (selected_ != old) ReportSelectionChange(old);
+  *result = BxLongVariant(found >= 0 ? 1 : 0);
+  return S_OK;
+}
+
+HRESULT BWColorSelect10::CallSelectedColor(const std::vector<VARIANT>&, VARIANT* result) {
+  *result = BxLongVariant(selected_ < 0 ? -1 : ColorAt(selected_));
+  return S_OK;
+}
+
+HRESULT BWColorSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
+  *result = BxLongVariant(IndexAtArgs(args));
+  return S_OK;
+}
+
+// ---- the gradation grid ----
+
+std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
+  using C = BWGradationSelect10;
+  static const Entry numbers[] = {
+      {1, &C::GetColumns, &C::PutColumns},
+      {2, &C::GetRows, &C::PutRows},
+      {3, &C::GetSelected, &C::PutSelected},
+      {4, &C::GetSecondColor, &C::PutSecondColor},
+      {5, &C::GetFirstColor, &C::PutFirstColor},
+      {6, &C::GetList, &C::PutList},
+      {7, &C::GetCurrent, &C::PutCurrent},
+      {8, &C::GetDisplayOption, &C::PutDisplayOption},
+      {9, &C::GetArrangement, &C::PutArrangement},
+      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
+      {10, nullptr, nullptr, &C::CallItemAt},
+  };
+  return numbers;
+}
+
+void BWGradationSelect10::Relayout(bool) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  BringFirstIntoRange();
+  const RECT area = GridArea();
+  ::InvalidateRect(hwnd, &area, FALSE);
+}
+
+HRESULT BWGradationSelect10::GetSelected(VARIANT* value) {
+  *value = BxLongVariant(selected_ + 1);
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::PutSelected(const VARIANT& value) {
+  const LONG number = BxVariantLong(value);
+  if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
+  const int old = selected_;
+  selected_ = number - 1;
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd && ::IsWindowVisible(hwnd)) {
+    InvalidateCell(old);
+    const RECT cell = CellRect(selected_);
+    if (selected_ >= 0 && IsRectEmpty(&cell)) {
+      ScrollIntoView(selected_);
+      Relayout(false);
+    } else {
+      InvalidateCell(selected_);
+    }
+    ::UpdateWindow(hwnd);
+  } else if (selected_ >= 0) {
+    ScrollIntoView(selected_);
+  }
+  ReportSelectionChange(old);
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::GetSecondColor(VARIANT* value) {
+  *value = BxLongVariant(static_cast<LONG>(current_.SecondColor()));
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::PutSecondColor(const VARIANT& value) {
+  const auto colour = static_cast<COLORREF>(BxVariantLong(value));
+  if (colour == current_.SecondColor()) return S_OK;
+  current_.SetSecondColor(colour);
+  InvalidateCell(selected_);
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::GetFirstColor(VARIANT* value) {
+  *value = BxLongVariant(static_cast<LONG>(current_.FirstColor()));
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::PutFirstColor(const VARIANT& value) {
+  const auto colour = static_cast<COLORREF>(BxVariantLong(value));
+  if (colour == current_.FirstColor()) return S_OK;
+  current_.SetFirstColor(colour);
+  InvalidateCell(selected_);
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::GetList(VARIANT* value) {
+  *value = BxObjectVariant(&list_);
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::PutList(const VARIANT& value) {
+  const auto* list = BxVariantObject<core::CxbwGradationTable>(value);
+  if (!list) return S_OK;
+  list_ = *list;
+  first_ = 0;
+  const int old = selected_;
+  selected_ = ItemCount() > 0 ? 0 : -1;
+  HWND hwnd = GetSafeHwnd();
+  // Raised whether or not the selection moved: the cells' order is new.
+  BxRaiseControlEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
+  if (hwnd) {
+    Relayout(false);
+    if (selected_ != old) ReportSelectionChange(old);
+  }
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::GetCurrent(VARIANT* value) {
+  *value = BxObjectVariant(&current_);
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::PutCurrent(const VARIANT& value) {
+  const auto* table = BxVariantObject<CBxTransitionColorTable>(value);
+  if (!table) return S_OK;
+  current_.CopyFrom(*table);
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT area = GridArea();
+    ::InvalidateRect(hwnd, &area, FALSE);
+  }
+  return S_OK;
+}
+
+HRESULT BWGradationSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
+  *result = BxLongVariant(IndexAtArgs(args));
+  return S_OK;
+}
+
+// ---- the hatching-pattern grid ----
+
+std::span<const BWHatchingPatternSelect10::Entry> BWHatchingPatternSelect10::Numbers() {
+  using C = BWHatchingPatternSelect10;
+  static const Entry numbers[] = {
+      {1, &C::GetColumns, &C::PutColumns},
+      {2, &C::GetRows, &C::PutRows},
+      {4, &C::GetPatterns, &C::PutPatterns},
+      {5, &C::GetPatternKind, &C::PutPatternKind},
+      {6, &C::GetCount},
+      {7, &C::GetSelectedValue, &C::PutSelectedValue},
+      {8, &C::GetDisplayOption, &C::PutDisplayOption},
+      {9, &C::GetArrangement, &C::PutArrangement},
+      {DISPID_FORECOLOR, &C::GetForeColor, &C::PutForeColor},
+      {DISPID_BACKCOLOR, &C::GetBackColor, &C::PutBackColor},
+      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
+      {10, nullptr, nullptr, &C::CallItemAt},
+  };
+  return numbers;
+}
+
+int BWHatchingPatternSelect10::ItemCount() const {
+  const int user = static_cast<int>(patterns_.Count());
+  switch (kind_) {
+    case 1:
+      return user;
+    case 2:
+      return kBuiltInPatterns + user;
+    default:
+      return kBuiltInPatterns;
+  }
+}
+
+LONG BWHatchingPatternSelect10::ValueOf(int index) const {
+  if (index < 0) return 0;
+  return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
+}
+
+HRESULT BWHatchingPatternSelect10::GetPatterns(VARIANT* value) {
+  *value = BxObjectVariant(&patterns_);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::PutPatterns(const VARIANT& value) {
+  const auto* store = BxVariantObject<core::HatchPatternStore>(value);
+  if (!store) return S_OK;
+  if (store != &patterns_) {
+    patterns_.Clear();
+    for (size_t i = 0; i < store->Count(); ++i) patterns_.NewEntry() = store->Entry(i);
+  }
+  const int old = selected_;
+  if (ItemCount() == 0) {
+    selected_ = -1;
+  } else if (selected_ >= ItemCount()) {
+    selected_ = 0;
+  }
+  // Only kinds showing the user's patterns change their cells.
+  Relayout(kind_ != 0);
+  if (selected_ != old) ReportSelectionChange(old);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::GetPatternKind(VARIANT* value) {
+  *value = BxLongVariant(kind_);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::PutPatternKind(const VARIANT& value) {
+  const LONG kind = BxVariantLong(value);
+  if (kind < 0 || kind > 2 || kind == kind_) return S_OK;
+  kind_ = kind;
+  Relayout(true);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::GetCount(VARIANT* value) {
+  *value = BxLongVariant(ItemCount());
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::GetSelectedValue(VARIANT* value) {
+  *value = BxLongVariant(ValueOf(selected_));
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::PutSelectedValue(const VARIANT& value) {
+  const LONG given = BxVariantLong(value);
+  int index = -1;
+  if (given != -1) {
+    index = given - ValueOf(0);
+    if (index < 0 || index >= ItemCount()) return S_OK;
+  }
+  if (index == selected_) return S_OK;
+  const int old = selected_;
+  selected_ = index;
+  if (selected_ >= 0) ScrollIntoView(selected_);
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  ReportSelectionChange(old);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::GetForeColor(VARIANT* value) {
+  *value = BxLongVariant(static_cast<LONG>(StockPart().ForeColor()));
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::PutForeColor(const VARIANT& value) {
+  StockPart().SetForeColor(static_cast<COLORREF>(BxVariantLong(value)));
+  InvalidateCell(selected_);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::GetBackColor(VARIANT* value) {
+  *value = BxLongVariant(static_cast<LONG>(StockPart().BackColor()));
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::PutBackColor(const VARIANT& value) {
+  StockPart().SetBackColor(static_cast<COLORREF>(BxVariantLong(value)));
+  InvalidateCell(selected_);
+  return S_OK;
+}
+
+HRESULT BWHatchingPatternSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
+  const int number = IndexAtArgs(args);
+  *result = BxLongVariant(ValueOf(number - 1));
+  return S_OK;
+}

@@ -1,0 +1,150 @@
+// The grid pickers: colour, gradation and hatching-pattern selects. Each
+// shows its items in cells of a number of columns and rows, from a first
+// visible item, with one item selected (-1 none). Flag bit 0 is a display
+// option and bit 1 the arrangement: clear, items run along the rows
+// (arrangement 1); set, down the columns (arrangement 2). Dispatch numbers
+// count items from 1, 0 meaning none.
+#pragma once
+
+#include "ColorPalette.h"
+#include "ControlNumbers.h"
+#include "GradationTable.h"
+#include "HatchPatternStore.h"
+#include "TransitionColorTable.h"
+
+class CBxGridPicker : public CBxBuiltInCtrl {
+ public:
+  int GetKind() override { return kBxKindList; }
+  virtual int ItemCount() const = 0;
+  // 0-based; -1 none.
+  int Selected() const { return selected_; }
+  int FirstShown() const { return first_; }
+  // The cell of an item in client coordinates; empty when not shown.
+  RECT CellRect(int index) const;
+  // The item under a point of the client area; -1 none.
+  int IndexAt(POINT point) const;
+
+ protected:
+  static constexpr DWORD kDisplayOption = 0x1;
+  static constexpr DWORD kColumnWise = 0x2;
+
+  int LineLength() const { return (flags_ & kColumnWise) ? rows_ : columns_; }
+  int PageSize() const { return columns_ * rows_; }
+  // The client rectangle moved in by 2 pixels on every side.
+  RECT GridArea() const;
+  void ScrollIntoView(int index);
+  // Makes the first shown item a multiple of the line length, at most the
+  // first item of the last full page and never below 0.
+  void BringFirstIntoRange();
+  // Lays the grid out again after a change of its shape or items: the
+  // selection is clamped to the last item and kept in view, the grid is
+  // repainted, and a moved selection is reported; with reorder the
+  // accessibility clients hear of the new order first.
+  virtual void Relayout(bool reorder);
+  // Fires event 1 (old and new item number) and, with an item selected,
+  // the accessibility selection and focus of its child.
+  void ReportSelectionChange(int oldIndex);
+  void InvalidateCell(int index);
+  // An item number of a method's point (x, y, screen flag); 0 none.
+  int IndexAtArgs(const std::vector<VARIANT>& args) const;
+
+  HRESULT GetColumns(VARIANT* value);
+  HRESULT PutColumns(const VARIANT& value);
+  HRESULT GetRows(VARIANT* value);
+  HRESULT PutRows(const VARIANT& value);
+  HRESULT GetDisplayOption(VARIANT* value);
+  HRESULT PutDisplayOption(const VARIANT& value);
+  HRESULT GetArrangement(VARIANT* value);
+  HRESULT PutArrangement(const VARIANT& value);
+  HRESULT CallRelayout(const std::vector<VARIANT>& args, VARIANT* result);
+
+  LONG columns_ = 8;
+  LONG rows_ = 2;
+  int first_ = 0;
+  int selected_ = -1;
+  DWORD flags_ = 0;
+};
+
+// The colour grid; with flag bit 2 an extra first item stands before the
+// list's colours (its value -1).
+class BWColorSelect10 : public CBxNumberedCtrl<BWColorSelect10, CBxGridPicker> {
+ public:
+  static std::span<const Entry> Numbers();
+  int ItemCount() const override;
+  // The colour of an item; -1 for the extra item.
+  LONG ColorAt(int index) const;
+  // Frames the rectangle black while the control has the focus, else
+  // white, and always the rectangle 1 pixel inside it white.
+  void DrawFocusFrame(HDC dc, const RECT& rect);
+
+ private:
+  static constexpr DWORD kExtraItem = 0x4;
+  int Extra() const { return (flags_ & kExtraItem) ? 1 : 0; }
+
+  HRESULT PutList(const VARIANT& value);
+  HRESULT PutSelected(const VARIANT& value);
+  HRESULT PutExtraItem(const VARIANT& value);
+  HRESULT CallSelectColor(const std::vector<VARIANT>& args, VARIANT* result);
+  HRESULT CallSelectedColor(const std::vector<VARIANT>& args, VARIANT* result);
+  HRESULT CallItemAt(const std::vector<VARIANT>& args, VARIANT* result);
+
+  core::CBxColorPalette palette_;
+};
+
+// The gradation grid: a list of gradation shapes and the current
+// gradation's colours, in which the selected cell is drawn.
+class BWGradationSelect10 : public CBxNumberedCtrl<BWGradationSelect10, CBxGridPicker> {
+ public:
+  static std::span<const Entry> Numbers();
+  int ItemCount() const override { return static_cast<int>(list_.Count()); }
+
+ private:
+  // Only the first item shown is brought into range and the grid
+  // repainted: the selection stays and nobody is told.
+  void Relayout(bool reorder) override;
+
+  HRESULT PutSelected(const VARIANT& value);
+  HRESULT GetSelected(VARIANT* value);
+  HRESULT GetSecondColor(VARIANT* value);
+  HRESULT PutSecondColor(const VARIANT& value);
+  HRESULT GetFirstColor(VARIANT* value);
+  HRESULT PutFirstColor(const VARIANT& value);
+  HRESULT GetList(VARIANT* value);
+  HRESULT PutList(const VARIANT& value);
+  HRESULT GetCurrent(VARIANT* value);
+  HRESULT PutCurrent(const VARIANT& value);
+  HRESULT CallItemAt(const std::vector<VARIANT>& args, VARIANT* result);
+
+  core::CxbwGradationTable list_;
+  CBxTransitionColorTable current_;
+};
+
+// The hatching-pattern grid. Kind 0 shows the 90 built-in patterns, kind 1
+// the user's patterns only, kind 2 both; an item's value is its index + 91
+// in kind 1 (the user's patterns follow the built-in ones) and index + 1
+// otherwise.
+class BWHatchingPatternSelect10 : public CBxNumberedCtrl<BWHatchingPatternSelect10, CBxGridPicker> {
+ public:
+  static constexpr int kBuiltInPatterns = 90;
+  static std::span<const Entry> Numbers();
+  int ItemCount() const override;
+  // The value of an item; 0 for -1.
+  LONG ValueOf(int index) const;
+
+ private:
+  HRESULT GetPatterns(VARIANT* value);
+  HRESULT PutPatterns(const VARIANT& value);
+  HRESULT GetPatternKind(VARIANT* value);
+  HRESULT PutPatternKind(const VARIANT& value);
+  HRESULT GetCount(VARIANT* value);
+  HRESULT GetSelectedValue(VARIANT* value);
+  HRESULT PutSelectedValue(const VARIANT& value);
+  HRESULT GetForeColor(VARIANT* value);
+  HRESULT PutForeColor(const VARIANT& value);
+  HRESULT GetBackColor(VARIANT* value);
+  HRESULT PutBackColor(const VARIANT& value);
+  HRESULT CallItemAt(const std::vector<VARIANT>& args, VARIANT* result);
+
+  core::HatchPatternStore patterns_;
+  LONG kind_ = 0;
+};

@@ -1,0 +1,46 @@
+#include "PopupMenuButton.h"
+
+#include "ControlNumbers.h"
+#include "win/Paint.h"
+#include "win/WinEvents.h"
+
+LRESULT BWPopupMenuButton10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) return OnCommand(wParam, lParam);
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
+
+LRESULT BWPopupMenuButton10::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == 0 && LOWORD(lParam) == 0) {
+    PopupMenuButtonNotify record{};
+    record.fields[0] = LOWORD(wParam);
+    SendNotify(kPopupNotifyCommand, record);
+    if (pressed_) {
+      pressed_ = false;
+      if (HWND hwnd = GetSafeHwnd()) {
+        Invalidate(TRUE);
+        BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, hwnd, CHILDID_SELF);
+      }
+    }
+  }
+  return CBxBuiltInCtrl::WindowProc(WM_COMMAND, wParam, lParam);
+}
+
+LRESULT BWPopupMenuButton10::NotifyValue(uint32_t value) {
+  PopupMenuButtonNotify record{};
+  record.fields[4] = value;
+  return SendNotify(kPopupNotifyValue, record);
+}
+
+LRESULT BWPopupMenuButton10::SendNotify(UINT code, PopupMenuButtonNotify& record) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return 0;
+  HWND parent = ::GetParent(hwnd);
+  if (!parent) return 0;
+  const int id = GetDlgCtrlID(hwnd);
+  record.header.hwndFrom = hwnd;
+  record.header.idFrom = static_cast<UINT_PTR>(id);
+  record.header.code = code;
+  record.menu = menu_;
+  return ::SendMessageW(parent, WM_NOTIFY, static_cast<WPARAM>(id),
+                        reinterpret_cast<LPARAM>(&record));
+}

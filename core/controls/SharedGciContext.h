@@ -1,0 +1,23 @@
+// A graphics context shared by every control of one class: the first
+// control of the class makes it, the last one frees it.
+#pragma once
+
+#include "bwgci/GciContext.h"
+#include "win/WinTypes.h"
+
+class CBxSharedGciContext {
+ public:
+  // One more control uses the context (made on the first).
+  void Enter();
+  // One control less; the last frees the context.
+  void Leave();
+  HGCI Context() const { return context_; }
+  int Users() const { return users_; }
+  // The context drawing on the device context: attached when it has none;
+  // null without the context or while it draws on another device context.
+  HGCI For(HDC dc) const;
+
+ private:
+  HGCI context_ = nullptr;
+  int users_ = 0;
+};

@@ -1,0 +1,781 @@
+// Members of single built-in controls the dialog framework relies on: the
+// gradation grid's list and selection, the gradation bar's handling of
+// its colour table's messages, the release of label and button images
+// and the colour grid's focus frame.
+#include <gtest/gtest.h>
+
+#include "ControlRoad.h"
+#include "MovableBlock.h"
+#include "bwgci/GciDraw.h"
+#include "win/Gdi.h"
+#include "win/GlobalMemory.h"
+#include "win/Menu.h"
+#include "win/Metafile.h"
+#include "win/SystemInfo.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class ControlMembersTest : public ControlRoadTest {
+ protected:
+  static core::CxbwGradationTable Gradations(int count) {
+    core::CxbwGradationTable table;
+    for (int i = 0; i < count; ++i) table.Add(static_cast<int16_t>(1 + i % 5), 50, 50, 0);
+    return table;
+  }
+  std::vector<controltest::SeenEvent> EventsOf(UINT id) const {
+    std::vector<controltest::SeenEvent> seen;
+    for (const auto& e : dialog_.events) {
+      if (e.controlId == id) seen.push_back(e);
+    }
+    return seen;
+  }
+};
+
+// ---- the gradation grid ----
+
+TEST_F(ControlMembersTest, GradationSelectEmptyListClearsTheSelectionAndStillReorders) {
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", 21);
+  HWND hwnd = grid.GetSafeHwnd();
+  core::CxbwGradationTable three = Gradations(3);
+  SetObject(grid, 6, &three);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 1);
+  EXPECT_EQ(GetObject<core::CxbwGradationTable>(grid, 6)->Count(), 3u);
+  ASSERT_EQ(EventsOf(21).size(), 1u);
+  EXPECT_EQ(EventsOf(21)[0].args, (std::vector<LONG>{0, 1}));
+  grid.SetProperty(3, VT_I4, 3);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 3);
+
+  BwClearWinEventLog();
+  dialog_.events.clear();
+  core::CxbwGradationTable empty;
+  SetObject(grid, 6, &empty);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 0);
+  const auto events = WinEvents(hwnd);
+  ASSERT_EQ(events.size(), 1u);  // no selection or focus for no item
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_REORDER);
+  EXPECT_EQ(events[0].idObject, OBJID_CLIENT);
+  EXPECT_EQ(events[0].idChild, 0);
+  ASSERT_EQ(EventsOf(21).size(), 1u);
+  EXPECT_EQ(EventsOf(21)[0].dispid, 1);
+  EXPECT_EQ(EventsOf(21)[0].args, (std::vector<LONG>{3, 0}));
+
+  // With the selection already none, an empty list still reorders but
+  // reports no selection change.
+  BwClearWinEventLog();
+  dialog_.events.clear();
+  SetObject(grid, 6, &empty);
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
+  EXPECT_TRUE(dialog_.events.empty());
+  // No object at all is refused.
+  SetObject<core::CxbwGradationTable>(grid, 6, nullptr);
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
+}
+
+TEST_F(ControlMembersTest, GradationSelectItemZeroClearsAndNumbersBeyondAreIgnored) {
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", 22);
+  HWND hwnd = grid.GetSafeHwnd();
+  core::CxbwGradationTable four = Gradations(4);
+  SetObject(grid, 6, &four);
+  BwClearWinEventLog();
+  dialog_.events.clear();
+  grid.SetProperty(3, VT_I4, 2);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 2);
+  ASSERT_EQ(EventsOf(22).size(), 1u);
+  EXPECT_EQ(EventsOf(22)[0].args, (std::vector<LONG>{1, 2}));
+  const auto events = WinEvents(hwnd);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[0].idChild, 2);
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_FOCUS);
+  EXPECT_EQ(events[1].idChild, 2);
+  for (LONG ignored : {5, -1, 2}) {
+    grid.SetProperty(3, VT_I4, ignored);
+    EXPECT_EQ(grid.GetProperty(3, VT_I4), 2);
+  }
+  EXPECT_EQ(EventsOf(22).size(), 1u);
+  grid.SetProperty(3, VT_I4, 0);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 0);
+  ASSERT_EQ(EventsOf(22).size(), 2u);
+  EXPECT_EQ(EventsOf(22)[1].args, (std::vector<LONG>{2, 0}));
+}
+
+TEST_F(ControlMembersTest, GradationSelectCurrentGradationColoursAndObject) {
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10");
+  CBxTransitionColorTable table;
+  table.SetFirstColor(0x0000FF);
+  table.SetSecondColor(0x00FF00);
+  table.AddColor(0x808080, 40);
+  SetObject(grid, 7, &table);
+  EXPECT_EQ(grid.GetProperty(5, VT_I4), 0x0000FF);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 0x00FF00);
+  grid.SetProperty(4, VT_I4, 0x111111);
+  grid.SetProperty(5, VT_I4, 0x222222);
+  const auto* current = GetObject<CBxTransitionColorTable>(grid, 7);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->SecondColor(), 0x111111u);
+  EXPECT_EQ(current->FirstColor(), 0x222222u);
+  ASSERT_EQ(current->Count(), 1);
+  EXPECT_EQ(current->GetAt(1)->Color(), 0x808080u);
+  EXPECT_EQ(current->GetAt(1)->Position(), 40);
+  EXPECT_EQ(table.FirstColor(), 0x0000FFu);  // the given table is copied, not kept
+  // Columns and rows below 1 are refused; the arrangement is 1 or 2.
+  grid.SetProperty(1, VT_I4, 0);
+  grid.SetProperty(2, VT_I4, -3);
+  EXPECT_GE(grid.GetProperty(1, VT_I4), 1);
+  EXPECT_GE(grid.GetProperty(2, VT_I4), 1);
+  grid.SetProperty(9, VT_I4, 7);
+  EXPECT_EQ(grid.GetProperty(9, VT_I4), 2);
+  grid.SetProperty(9, VT_I4, 1);
+  EXPECT_EQ(grid.GetProperty(9, VT_I4), 1);
+}
+
+// ---- the gradation bar ----
+
+class GradationBarTest : public ControlMembersTest {
+ protected:
+  void SetUp() override {
+    ControlMembersTest::SetUp();
+    bar_ = &Make(u"BWGradationBar10", kBar, RECT{10, 10, 210, 70});
+    hwnd_ = bar_->GetSafeHwnd();
+  }
+  // Holds a table with n transition colours, 10 * (i + 1) each, and moves
+  // the current stop to stop.
+  void Fill(int n, LONG stop) {
+    CBxTransitionColorTable& table = Control<BWGradationBar10>(*bar_).Table();
+    for (int i = 0; i < n; ++i) table.AddColor(static_cast<COLORREF>(10 * (i + 1)), 10 * i);
+    LONG done = 0;
+    bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, stop);
+    controltest::Pump();
+    Painted(hwnd_);
+    BwClearWinEventLog();
+    dialog_.events.clear();
+  }
+  short Stop() {
+    short stop = -1;
+    bar_->InvokeHelper(4, DISPATCH_METHOD, VT_I2, &stop, PTS_NONE);
+    return stop;
+  }
+  static constexpr UINT kBar = 31;
+  CBxAliasWnd* bar_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(GradationBarTest, CopyMakesTheTransitionCountTheCurrentStop) {
+  const BxTransitionMessages& m = TransitionMessages();
+  struct Case {
+    int colours;
+  };
+  for (int colours : {0, 3}) {
+    SCOPED_TRACE(colours);
+    Control<BWGradationBar10>(*bar_).Table().CopyFrom(CBxTransitionColorTable{});
+    Fill(colours, 1);
+    SendMessageW(hwnd_, m.copy, static_cast<WPARAM>(colours), 0);
+    EXPECT_EQ(Stop(), colours);
+    // Reported (event 2 with the stop, selection of child stop + 1), then
+    // changed (event 1), then repainted whole.
+    ASSERT_EQ(EventsOf(kBar).size(), 2u);
+    EXPECT_EQ(EventsOf(kBar)[0].dispid, 2);
+    EXPECT_EQ(EventsOf(kBar)[0].args, std::vector<LONG>{colours});
+    EXPECT_EQ(EventsOf(kBar)[1].dispid, 1);
+    ASSERT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 1u);
+    EXPECT_EQ(WinEvents(hwnd_)[0].idChild, colours + 1);
+    const RECT pending = Pending(hwnd_);
+    EXPECT_EQ(pending.top, 0);
+    EXPECT_EQ(pending.bottom, 60);
+  }
+}
+
+TEST_F(GradationBarTest, RemoveAllAtStopZeroOnlyFiresTheChange) {
+  const BxTransitionMessages& m = TransitionMessages();
+  Fill(0, 0);
+  SendMessageW(hwnd_, m.removeAll, 0, 0);
+  EXPECT_EQ(Stop(), 0);
+  EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{1});
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 0u);
+  // From another stop the stop goes back to 0 and is reported first.
+  Fill(2, 2);
+  Control<BWGradationBar10>(*bar_).Table().CopyFrom(CBxTransitionColorTable{});
+  SendMessageW(hwnd_, m.removeAll, 0, 0);
+  EXPECT_EQ(Stop(), 0);
+  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 1u);
+}
+
+TEST_F(GradationBarTest, ColourInfoKind3RepaintsTheWholeBarOtherKindsBelowTheMarkerBand) {
+  const BxTransitionMessages& m = TransitionMessages();
+  Fill(3, 1);
+  struct Case {
+    WPARAM kind;
+    LPARAM colour;
+    DWORD event;  // 0: none
+    LONG child;
+    LONG top;
+  };
+  // Colours 10, 20, 30 at positions 1..3; 99 is none of them (count + 1).
+  const Case cases[] = {
+      {0, 0, EVENT_OBJECT_VALUECHANGE, 1, 23},
+      {1, 0, EVENT_OBJECT_VALUECHANGE, 5, 23},
+      {2, 20, EVENT_OBJECT_VALUECHANGE, 3, 23},
+      {2, 99, EVENT_OBJECT_VALUECHANGE, 5, 23},
+      {3, 30, EVENT_OBJECT_NAMECHANGE, 4, 0},
+      {3, 99, EVENT_OBJECT_NAMECHANGE, 5, 0},
+      {4, 10, 0, 0, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.colour);
+    controltest::Pump();
+    Painted(hwnd_);
+    BwClearWinEventLog();
+    dialog_.events.clear();
+    SendMessageW(hwnd_, m.colorInfoChanged, c.kind, c.colour);
+    const auto events = WinEvents(hwnd_);
+    if (c.event) {
+      ASSERT_EQ(events.size(), 1u);
+      EXPECT_EQ(events[0].event, c.event);
+      EXPECT_EQ(events[0].idChild, c.child);
+    } else {
+      EXPECT_TRUE(events.empty());
+    }
+    EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{1});
+    const RECT pending = Pending(hwnd_);
+    EXPECT_EQ(pending.top, c.top);
+    EXPECT_EQ(pending.bottom, 60);
+  }
+  // While updates are suspended nothing is repainted and the change is
+  // counted instead of fired.
+  auto& bar = Control<BWGradationBar10>(*bar_);
+  controltest::Pump();
+  Painted(hwnd_);
+  dialog_.events.clear();
+  bar.SuspendUpdates(true);
+  SendMessageW(hwnd_, m.colorInfoChanged, 3, 0);
+  EXPECT_TRUE(NothingPending(hwnd_));
+  EXPECT_TRUE(dialog_.events.empty());
+  EXPECT_EQ(bar.SuspendedChanges(), 1);
+}
+
+TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePosition) {
+  const BxTransitionMessages& m = TransitionMessages();
+  struct Case {
+    int countAfter;
+    LONG stop;
+    WPARAM removed;
+    short stopAfter;
+    bool reported;
+  };
+  const Case cases[] = {{2, 4, 3, 3, true}, {2, 1, 2, 1, false}, {2, 2, 2, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stop);
+    auto& table = Control<BWGradationBar10>(*bar_).Table();
+    table.CopyFrom(CBxTransitionColorTable{});
+    Fill(c.countAfter + 1, c.stop);
+    // The table has removed its colour before it tells the bar.
+    CBxTransitionColorTable shorter;
+    for (int i = 0; i < c.countAfter; ++i) shorter.AddColor(table.GetAt(i + 1)->Color(), 0);
+    table.CopyFrom(shorter);
+    SendMessageW(hwnd_, m.removeColor, c.removed, 0);
+    EXPECT_EQ(Stop(), c.stopAfter);
+    EXPECT_EQ(dialog_.Ids(), c.reported ? (std::vector<DISPID>{2, 1}) : std::vector<DISPID>{1});
+  }
+}
+
+TEST_F(GradationBarTest, AnAddedColourBecomesTheCurrentStopAndIsAnnounced) {
+  const BxTransitionMessages& m = TransitionMessages();
+  Fill(2, 0);
+  // The table appended its third colour before it tells the bar.
+  Control<BWGradationBar10>(*bar_).Table().AddColor(0x777777, 90);
+  SendMessageW(hwnd_, m.addColor, 0, 0);
+  EXPECT_EQ(Stop(), 3);
+  const auto events = WinEvents(hwnd_);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_CREATE);
+  EXPECT_EQ(events[0].idChild, 4);  // the new colour's child: stop 3 + 1
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[1].idChild, 4);
+  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+}
+
+TEST_F(GradationBarTest, StopsSelectAndColourByNumber) {
+  Fill(2, 0);
+  LONG done = -1;
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 4L);  // beyond count + 1
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(dialog_.events.empty());
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 3L);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(Stop(), 3);
+  // Only the marker band is repainted.
+  const RECT pending = Pending(hwnd_);
+  EXPECT_EQ(pending.top, 0);
+  EXPECT_EQ(pending.bottom, 23);
+  bar_->SetProperty(2, VT_I4, 0x0000FF);
+  LONG colour = 0;
+  bar_->InvokeHelper(8, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);  // stop count + 1 is the first colour
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 2L);
+  bar_->InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00AA00L);
+  EXPECT_EQ(Control<BWGradationBar10>(*bar_).Table().Colors()[1].color, 0x00AA00u);
+  bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 0L);
+  bar_->InvokeHelper(8, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, bar_->GetProperty(1, VT_I4));
+}
+
+// ---- images of labels and buttons ----
+
+TEST_F(ControlMembersTest, RemovingLabelImagesFreesWhatTheyOwnButNeverAResourceId) {
+  CBxAliasWnd& label = Make(u"BWMultiBitmapLabel10");
+  auto& control = Control<BWMultiBitmapLabel10>(label);
+  HBITMAP owned = CreateBitmap(4, 4, 1, 1, nullptr);
+  HBITMAP shared = CreateBitmap(4, 4, 1, 1, nullptr);
+  const SIZE_T blocksBefore = BwCountGlobalBlocks();
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, 64);
+  ASSERT_TRUE(block);
+  control.AddImage(owned, true, 0x1234);  // from resource 0x1234
+  control.AddImage(shared, false, reinterpret_cast<uintptr_t>(block));
+  control.AddImage(nullptr, true, 0xFFFF);
+  ASSERT_TRUE(control.ShowImage(2));
+  EXPECT_EQ(control.ImageCount(), 3);
+  controltest::Pump();
+  Painted(label.GetSafeHwnd());
+  EXPECT_TRUE(control.RemoveAllImages(TRUE));
+  EXPECT_EQ(GetObjectType(owned), 0u);             // owned: deleted
+  EXPECT_NE(GetObjectType(shared), 0u);            // not owned: kept
+  EXPECT_EQ(BwCountGlobalBlocks(), blocksBefore);  // the block source freed
+  EXPECT_EQ(control.ImageCount(), 0);
+  EXPECT_EQ(control.ShownImage(), 1);
+  EXPECT_FALSE(NothingPending(label.GetSafeHwnd()));
+  DeleteObject(shared);
+  // Without the repaint flag nothing is invalidated.
+  controltest::Pump();
+  Painted(label.GetSafeHwnd());
+  EXPECT_TRUE(control.RemoveAllImages(FALSE));
+  EXPECT_TRUE(NothingPending(label.GetSafeHwnd()));
+}
+
+TEST_F(ControlMembersTest, ABitmapButtonReleasesOneStateOrAll) {
+  CBxAliasWnd& button = Make(u"BWBitmapButton10");
+  auto& control = Control<BWBitmapButton10>(button);
+  HBITMAP images[4];
+  for (int state = 0; state < 4; ++state) {
+    images[state] = CreateBitmap(2, 2, 1, 1, nullptr);
+    control.SetImage(state, images[state], true, static_cast<uintptr_t>(100 + state));
+  }
+  control.ReleaseImage(4);  // no such state
+  control.ReleaseImage(-1);
+  for (HBITMAP image : images) EXPECT_NE(GetObjectType(image), 0u);
+  control.ReleaseImage(1);
+  EXPECT_EQ(GetObjectType(images[1]), 0u);
+  EXPECT_EQ(control.Image(1), nullptr);
+  EXPECT_NE(GetObjectType(images[0]), 0u);
+  control.ReleaseImages();
+  for (HBITMAP image : images) EXPECT_EQ(GetObjectType(image), 0u);
+}
+
+// ---- the colour grid's focus frame ----
+
+TEST_F(ControlMembersTest, FocusFrameIsBlackOutsideOnlyWithFocusAndAlwaysWhiteInside) {
+  CBxAliasWnd& grid = Make(u"BWColorSelect10");
+  auto& control = Control<BWColorSelect10>(grid);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  const RECT frame{2, 2, 18, 18};
+  auto paintGrey = [&] {
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
+  };
+  struct Case {
+    bool focused;
+    COLORREF outer;
+  };
+  for (const Case& c : {Case{false, RGB(255, 255, 255)}, Case{true, RGB(0, 0, 0)}}) {
+    SCOPED_TRACE(c.focused);
+    SetFocus(c.focused ? grid.GetSafeHwnd() : dialog_.m_hWnd);
+    paintGrey();
+    control.DrawFocusFrame(dc, frame);
+    EXPECT_EQ(GetPixel(dc, 2, 2), c.outer);
+    EXPECT_EQ(GetPixel(dc, 17, 10), c.outer);
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(128, 128, 128));  // inside untouched
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(128, 128, 128));  // outside untouched
+  }
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+// A dialog that keeps the notification records its controls send.
+class CNotifyParent : public controltest::CEventParent {
+ public:
+  struct Seen {
+    WPARAM id;
+    PopupMenuButtonNotify record;
+  };
+  std::vector<Seen> notes;
+  LRESULT answer = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_NOTIFY) return CEventParent::WindowProc(message, wParam, lParam);
+    notes.push_back({wParam, *reinterpret_cast<const PopupMenuButtonNotify*>(lParam)});
+    return answer;
+  }
+};
+
+class PopupMenuButtonTest : public ControlRoadTest {
+ protected:
+  void SetUp() override {
+    ControlRoadTest::SetUp();
+    ASSERT_TRUE(
+        parent_.CreateEx(0, nullptr, u"menus", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0));
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = u"BWPopupMenuButton10";
+    item.style = WS_VISIBLE;
+    hwnd_ = BxCreateDialogItem(item, parent_.m_hWnd, kId, RECT{5, 5, 85, 30}, nullptr);
+    ASSERT_TRUE(hwnd_);
+    button_ = dynamic_cast<BWPopupMenuButton10*>(FindNativeControl(hwnd_)->Control());
+    ASSERT_TRUE(button_);
+    menu_ = CreatePopupMenu();
+    button_->SetPopupMenu(menu_);
+  }
+  void TearDown() override {
+    DestroyMenu(menu_);
+    ControlRoadTest::TearDown();
+  }
+  static constexpr UINT kId = 61;
+  CNotifyParent parent_;
+  HWND hwnd_ = nullptr;
+  BWPopupMenuButton10* button_ = nullptr;
+  HMENU menu_ = nullptr;
+};
+
+TEST_F(PopupMenuButtonTest, AMenuCommandIsPassedOnAndReleasesAPressedButtonOnce) {
+  button_->SetPressed(true);
+  BwClearWinEventLog();
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4021, 0), 0);
+  ASSERT_EQ(parent_.notes.size(), 1u);
+  const CNotifyParent::Seen& seen = parent_.notes[0];
+  EXPECT_EQ(seen.id, kId);
+  EXPECT_EQ(seen.record.header.hwndFrom, hwnd_);
+  EXPECT_EQ(seen.record.header.idFrom, kId);
+  EXPECT_EQ(seen.record.header.code, 1u);
+  EXPECT_EQ(seen.record.menu, menu_);
+  EXPECT_EQ(seen.record.fields[0], 4021u);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(seen.record.fields[i], 0u);
+  EXPECT_FALSE(button_->Pressed());
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_STATECHANGE), 1u);
+  // Released already: a second command raises no state change; a control
+  // notification (code in the high word) is no menu command.
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4022, 0), 0);
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4023, 1), 0);
+  EXPECT_EQ(parent_.notes.size(), 2u);
+  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_STATECHANGE), 1u);
+}
+
+TEST_F(PopupMenuButtonTest, ACallersValueGoesOutWithCode5AndTheParentAnswers) {
+  parent_.answer = 77;
+  EXPECT_EQ(button_->NotifyValue(0xCAFE), 77);
+  ASSERT_EQ(parent_.notes.size(), 1u);
+  const PopupMenuButtonNotify& record = parent_.notes[0].record;
+  EXPECT_EQ(record.header.code, 5u);
+  EXPECT_EQ(record.menu, menu_);
+  EXPECT_EQ(record.fields[4], 0xCAFEu);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(record.fields[i], 0u);
+}
+
+class BitmapListTest : public ControlRoadTest {};
+
+TEST_F(BitmapListTest, SelectionByNumberOnlyWithItemsAndEachChangeIsTold) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 71);
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  LONG answer = -1;
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 1L);  // no items yet
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_WINDOW));
+  HBITMAP images[3];
+  for (HBITMAP& image : images) {
+    image = CreateBitmap(8, 8, 1, 1, nullptr);
+    control.AddItem(image, false);
+  }
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 3u);
+  EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_BTNFACE));
+  list.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 3);
+  BwClearWinEventLog();
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 2);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].dispid, 2);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{2});
+  const auto events = WinEvents(hwnd);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_FOCUS);
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[1].idChild, 2);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 4L);  // beyond
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);  // unchanged
+  EXPECT_EQ(dialog_.events.size(), 1u);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, -1L);
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{0});
+  EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_WINDOW));
+  for (HBITMAP image : images) DeleteObject(image);
+}
+
+TEST(MovableBlockTest, FreeGivesTheBlockBackOnceAndForgetsIt) {
+  CMovableBlock holder(MiscBlockCreate(16, 1));
+  ASSERT_NE(holder.Handle(), 0u);
+  const MISCBLOCK block = holder.Handle();
+  EXPECT_EQ(holder.Free(), 1);
+  EXPECT_EQ(holder.Handle(), 0u);
+  EXPECT_EQ(MiscBlockSize(block), 0u);  // the handle names no block any more
+  EXPECT_EQ(holder.Free(), 0);
+  CMovableBlock empty;
+  EXPECT_EQ(empty.Free(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class IconDisplayTest : public ControlRoadTest {};
+
+TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
+  CBxAliasWnd& icon = Make(u"BWDispIcon10", 97);
+  auto& control = Control<BWDispIcon10>(icon);
+  HWND hwnd = icon.GetSafeHwnd();
+  struct Case {
+    DISPID id;
+    VARTYPE type;
+    LONG number;
+    LPCWSTR text;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {1, VT_I4, 0, nullptr, false},  // unchanged label switch
+      {1, VT_I4, 1, nullptr, true},   //
+      {2, VT_BSTR, 0, u"", true},     // the same text still rebuilds
+      {3, VT_BSTR, 0, u"Z:\\a.ico", true}, {4, VT_I4, 0, nullptr, false},  // unchanged index
+      {4, VT_I4, 2, nullptr, true},                                        //
+      {6, VT_I4, 0, nullptr, false},  // unchanged display value
+      {6, VT_I4, 5, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    controltest::Pump();
+    Painted(hwnd);
+    if (c.type == VT_BSTR) {
+      icon.SetProperty(c.id, VT_BSTR, c.text);
+    } else {
+      icon.SetProperty(c.id, VT_I4, c.number);
+    }
+    EXPECT_EQ(!NothingPending(hwnd), c.repaints);
+  }
+  EXPECT_EQ(icon.GetProperty(4, VT_I4), 2);
+  EXPECT_EQ(icon.GetProperty(6, VT_I4), 5);
+  // A rebuild releases the picture held before; a display value alone
+  // does not rebuild.
+  const SIZE_T before = BwCountGlobalBlocks();
+  control.picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  icon.SetProperty(6, VT_I4, 7);
+  EXPECT_NE(control.picture, nullptr);
+  icon.SetProperty(3, VT_BSTR, u"Z:\\b.ico");
+  EXPECT_EQ(control.picture, nullptr);
+  EXPECT_EQ(BwCountGlobalBlocks(), before);
+}
+
+TEST_F(IconDisplayTest, HatchingPatternViewTakesAPatternByMethod2) {
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", 98);
+  auto& control = Control<BWHatchingPatternView10>(view);
+  HWND hwnd = view.GetSafeHwnd();
+  BxBitPattern pattern;
+  pattern.size = 8;
+  pattern.bits.assign(64, 1);
+  VARIANT given;
+  VariantInit(&given);
+  given.vt = VT_BYREF;
+  given.byref = &pattern;
+  controltest::Pump();
+  Painted(hwnd);
+  view.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &given);
+  EXPECT_EQ(control.Pattern(), pattern);
+  EXPECT_FALSE(NothingPending(hwnd));
+  Painted(hwnd);
+  view.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &given);
+  EXPECT_TRUE(NothingPending(hwnd));
+  control.SetDisplayValue(3);
+  EXPECT_FALSE(NothingPending(hwnd));
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class BitmapListLookTest : public ControlRoadTest {
+ protected:
+  void SetUp() override {
+    ControlRoadTest::SetUp();
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    canvas_ = CreateCompatibleBitmap(screen, 20, 20);
+    image_ = CreateCompatibleBitmap(screen, 4, 4);
+    ReleaseDC(nullptr, screen);
+    kept_ = SelectObject(dc_, canvas_);
+    // A red 4 x 4 image.
+    HDC paint = CreateCompatibleDC(dc_);
+    HGDIOBJ old = SelectObject(paint, image_);
+    const RECT all{0, 0, 4, 4};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(paint, &all, red);
+    DeleteObject(red);
+    SelectObject(paint, old);
+    DeleteDC(paint);
+  }
+  void TearDown() override {
+    SelectObject(dc_, kept_);
+    DeleteObject(canvas_);
+    DeleteObject(image_);
+    DeleteDC(dc_);
+    ControlRoadTest::TearDown();
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  HDC dc_ = nullptr;
+  HBITMAP canvas_ = nullptr;
+  HBITMAP image_ = nullptr;
+  HGDIOBJ kept_ = nullptr;
+};
+
+TEST_F(BitmapListLookTest, TheCurrentItemOfAFocusedListIsDrawnPressedAndFramed) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 72);
+  auto& control = Control<BWBitmapList10>(list);
+  control.AddItem(image_, false);
+  control.AddItem(image_, false);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+  SetFocus(list.GetSafeHwnd());
+  const RECT cell{0, 0, 20, 20};
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), lit = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shade = GetSysColor(COLOR_BTNSHADOW), highlight = GetSysColor(COLOR_HIGHLIGHT);
+  struct Case {
+    int index;
+    bool focused;
+    COLORREF top, bottom, insideLeft;
+  };
+  const Case cases[] = {
+      {1, true, shade, lit, highlight},  // current and focused: pressed, framed
+      {1, false, shade, lit, face},      // current without focus: no frame
+      {0, true, lit, shade, face},       // another item: raised
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " " << c.focused);
+    SetFocus(c.focused ? list.GetSafeHwnd() : dialog_.m_hWnd);
+    const RECT all{0, 0, 20, 20};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    control.DrawButtonItem(dc_, cell, c.index);
+    EXPECT_EQ(At(10, 0), c.top);
+    EXPECT_EQ(At(0, 10), c.top);
+    EXPECT_EQ(At(10, 19), c.bottom);
+    EXPECT_EQ(At(19, 10), c.bottom);
+    EXPECT_EQ(At(1, 10), c.insideLeft);
+    EXPECT_EQ(At(3, 3), face);
+    EXPECT_EQ(At(9, 9), RGB(255, 0, 0));  // the image, centred
+    EXPECT_EQ(At(7, 7), face);
+  }
+  // Display option bit 0: no images.
+  list.SetProperty(2, VT_I4, 1);
+  control.DrawButtonItem(dc_, cell, 0);
+  EXPECT_EQ(At(9, 9), face);
+  // Bit 2 stretches the image over the cell less 2 pixels.
+  list.SetProperty(2, VT_I4, 4);
+  control.DrawButtonItem(dc_, cell, 0);
+  EXPECT_EQ(At(3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(At(16, 16), RGB(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class SharedContextTest : public ControlRoadTest {};
+
+TEST_F(SharedContextTest, DropDownHatchingSelectsShareOneContextBoundToOneDeviceContext) {
+  const size_t before = BwGciLiveContextCount();
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(nullptr), nullptr);
+  CBxAliasWnd& first = Make(u"BWDropDownHatchingPatternSelect10", 110);
+  Make(u"BWDropDownHatchingPatternSelect10", 111);
+  EXPECT_EQ(BwGciLiveContextCount(), before + 1);
+  HDC one = GetDC(first.GetSafeHwnd());
+  HDC other = GetDC(dialog_.m_hWnd);
+  HGCI context = BWDropDownHatchingPatternSelect10::GetSharedContext(one);
+  ASSERT_NE(context, nullptr);
+  HDC attached = nullptr;
+  EXPECT_TRUE(GciGetDC(context, &attached));
+  EXPECT_EQ(attached, one);
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(one), context);
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(other), nullptr);
+  GciDetachDC(context);
+  ReleaseDC(first.GetSafeHwnd(), one);
+  ReleaseDC(dialog_.m_hWnd, other);
+  // The last select frees the context.
+  for (HWND child : {GetDlgItem(dialog_.m_hWnd, 110), GetDlgItem(dialog_.m_hWnd, 111)}) {
+    DestroyWindow(child);
+  }
+  EXPECT_EQ(BwGciLiveContextCount(), before);
+  EXPECT_EQ(BWDropDownHatchingPatternSelect10::GetSharedContext(nullptr), nullptr);
+}
+
+TEST_F(SharedContextTest, LineStyleEditorsFreeTheirContextWithTheLastOfThem) {
+  const size_t before = BwGciLiveContextCount();
+  EXPECT_EQ(BWLineStyleEdit10::SharedContext(), nullptr);
+  Make(u"BWLineStyleEdit10", 112);
+  Make(u"BWLineStyleEdit10", 113);
+  EXPECT_NE(BWLineStyleEdit10::SharedContext(), nullptr);
+  EXPECT_EQ(BwGciLiveContextCount(), before + 1);
+  DestroyWindow(GetDlgItem(dialog_.m_hWnd, 112));
+  EXPECT_NE(BWLineStyleEdit10::SharedContext(), nullptr);
+  DestroyWindow(GetDlgItem(dialog_.m_hWnd, 113));
+  EXPECT_EQ(BWLineStyleEdit10::SharedContext(), nullptr);
+  EXPECT_EQ(BwGciLiveContextCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The gradation controls hear the same five registered messages that the
+// core registers for every window.
+TEST(TransitionTableMessages, AreTheCoresRegisteredMessages) {
+  const BxTransitionMessages& table = TransitionMessages();
+  const BxRegisteredMessages& core = RegisteredMessages();
+  EXPECT_EQ(table.colorInfoChanged, core.tctColorInfoChanged);
+  EXPECT_EQ(table.addColor, core.tctAddColor);
+  EXPECT_EQ(table.removeColor, core.tctRemoveColor);
+  EXPECT_EQ(table.copy, core.tctCopy);
+  EXPECT_EQ(table.removeAll, core.tctRemoveAll);
+  EXPECT_EQ(table.copy, RegisterWindowMessageW(u"WM_TCT_COPY"));
+  EXPECT_GE(table.copy, 0xC000u);
+}
+
+}  // namespace

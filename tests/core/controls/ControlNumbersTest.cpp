@@ -1,0 +1,863 @@
+// The numbered requests of the built-in controls, sent as a dialog sends
+// them: each control is made through the control registry and reached
+// through a control wrapper.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ControlRoad.h"
+#include "HatchPatternStore.h"
+#include "IconFile.h"
+#include "win/ListControls.h"
+#include "win/SystemInfo.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+constexpr HRESULT kUnknownNumber = static_cast<HRESULT>(0x80070057);
+
+class ControlNumbersTest : public ControlRoadTest {};
+
+// Every control of a window class of its own answers numbers its table
+// lacks, and the stock handling lacks, with E_INVALIDARG, for gets, puts
+// and methods alike; a number one control knows stays unknown to another.
+TEST_F(ControlNumbersTest, ANumberNoControlKnowsAnswersInvalidArg) {
+  const LPCWSTR classes[] = {u"BWBitmapButton10",
+                             u"BWPictureOptionButton10",
+                             u"BWPopupMenuButton10",
+                             u"BWBitmapLabel10",
+                             u"BWMultiBitmapLabel10",
+                             u"BWDIBButton10",
+                             u"BWDIBLabel10",
+                             u"BWStandardCombo10",
+                             u"BWIconPatternEdit10",
+                             u"BWDispIcon10",
+                             u"BWLineStyleView10",
+                             u"BWLineStyleEdit10",
+                             u"BWGradationBar10",
+                             u"BWHatchingPatternView10",
+                             u"BWHatchingPatternEdit10",
+                             u"BWDropDownColorSelect10",
+                             u"BWDropDownGradationSelect10",
+                             u"BWDropDownHatchingPatternSelect10",
+                             u"BWEditValue10",
+                             u"BWEditText10",
+                             u"BWColorEdit10",
+                             u"BWColorBar10",
+                             u"BWListBox10",
+                             u"BWGradationEdit10",
+                             u"BWBitmapList10",
+                             u"BWCombo10",
+                             u"BWImageList10",
+                             u"BWDropDownList10",
+                             u"BWColorSelect10",
+                             u"BWGradationSelect10",
+                             u"BWHatchingPatternSelect10"};
+  UINT id = 100;
+  for (LPCWSTR cls : classes) {
+    SCOPED_TRACE(testing::Message()
+                 << std::string(cls, cls + std::char_traits<char16_t>::length(cls)));
+    CBxAliasWnd& wrapper = Make(cls, id++);
+    IBxCtrl* part = FindNativeControl(wrapper.GetSafeHwnd());
+    ASSERT_TRUE(part);
+    for (DISPID unknown : {777, -777}) {
+      LONG value = 55;
+      EXPECT_EQ(part->InvokeHelper(unknown, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_NONE),
+                kUnknownNumber);
+      EXPECT_EQ(value, 55);
+      EXPECT_EQ(wrapper.SetProperty(unknown, VT_I4, 1), kUnknownNumber);
+      EXPECT_EQ(part->InvokeHelper(unknown, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 1L),
+                kUnknownNumber);
+    }
+  }
+  // "Digit" (25) belongs to the value edit alone.
+  CBxAliasWnd& value = Make(u"BWEditValue10", 300);
+  CBxAliasWnd& colours = Make(u"BWColorSelect10", 301);
+  EXPECT_EQ(value.SetProperty(25, VT_I2, 2), S_OK);
+  EXPECT_EQ(colours.SetProperty(25, VT_I2, 2), kUnknownNumber);
+  // A number known only as a set is no get, and a method is no put.
+  LONG answer = 0;
+  EXPECT_EQ(FindNativeControl(colours.GetSafeHwnd())
+                ->InvokeHelper(4, DISPATCH_PROPERTYGET, VT_I4, &answer, PTS_NONE),
+            kUnknownNumber);
+  EXPECT_EQ(colours.SetProperty(9, VT_I4, 1), kUnknownNumber);
+}
+
+// ---- the value edit ----
+
+TEST_F(ControlNumbersTest, EditValueMaxMustFitTheFigures) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10");
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 10000);
+  EXPECT_EQ(edit.GetProperty(24, VT_I2), 8);
+  edit.SetProperty(24, VT_I2, 3);
+  EXPECT_EQ(edit.GetProperty(24, VT_I2), 3);
+  edit.SetProperty(1, VT_I4, 1000);  // four digits in three figures
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 10000);
+  edit.SetProperty(1, VT_I4, 999);
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 999);
+  edit.SetProperty(1, VT_I4, -1);  // below "Min" 0
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 999);
+  // "Min" has the same digit bound and stays at or below "Max".
+  edit.SetProperty(2, VT_I4, -1000);
+  EXPECT_EQ(edit.GetProperty(2, VT_I4), 0);
+  edit.SetProperty(2, VT_I4, 1000);
+  EXPECT_EQ(edit.GetProperty(2, VT_I4), 0);
+  edit.SetProperty(2, VT_I4, -999);
+  EXPECT_EQ(edit.GetProperty(2, VT_I4), -999);
+  // "Figure" keeps to 1 to 9.
+  for (int refused : {0, 10}) {
+    edit.SetProperty(24, VT_I2, refused);
+    EXPECT_EQ(edit.GetProperty(24, VT_I2), 3);
+  }
+}
+
+TEST_F(ControlNumbersTest, EditValueReadsAValueStoredAtFewerPlacesScaledUp) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10");
+  HWND hwnd = edit.GetSafeHwnd();
+  edit.SetProperty(0, VT_I4, 5);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 5);
+  edit.SetProperty(25, VT_I2, 2);
+  EXPECT_EQ(edit.GetProperty(25, VT_I2), 2);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 500);
+  EXPECT_EQ(edit.GetProperty(5, VT_I4), 500);
+  // The same quantity given again changes nothing: no repaint, and the
+  // stored value keeps its own places (back at 0 places it reads 5).
+  controltest::Pump();
+  Painted(hwnd);
+  edit.SetProperty(5, VT_I4, 500);
+  EXPECT_TRUE(NothingPending(hwnd));
+  edit.SetProperty(25, VT_I2, 0);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 5);
+  // A value set now is stored at the current places.
+  edit.SetProperty(25, VT_I2, 2);
+  edit.SetProperty(0, VT_I4, 250);
+  EXPECT_FALSE(NothingPending(hwnd));
+  edit.SetProperty(25, VT_I2, 0);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 250);
+  // "Digit" keeps to 0..8 and below "Figure".
+  edit.SetProperty(24, VT_I2, 3);
+  edit.SetProperty(25, VT_I2, 3);
+  EXPECT_EQ(edit.GetProperty(25, VT_I2), 0);
+  edit.SetProperty(25, VT_I2, 2);
+  EXPECT_EQ(edit.GetProperty(25, VT_I2), 2);
+}
+
+TEST_F(ControlNumbersTest, EditValueRangeIsSymmetricWhileOffsetInputIsSet) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10");
+  edit.SetProperty(1, VT_I4, 100);
+  edit.SetProperty(0, VT_I4, -100);  // below "Min" 0: refused
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 0);
+  edit.SetProperty(23, VT_BOOL, TRUE);
+  EXPECT_EQ(edit.GetProperty(23, VT_BOOL), 1);
+  struct Case {
+    LONG given, read, sign;
+  };
+  const Case cases[] = {
+      {-100, -100, 1}, {-101, -100, 1}, {100, 100, 0}, {101, 100, 0}, {-7, -7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    edit.SetProperty(0, VT_I4, c.given);
+    EXPECT_EQ(edit.GetProperty(0, VT_I4), c.read);
+    EXPECT_EQ(edit.GetProperty(22, VT_I2), c.sign);
+  }
+}
+
+TEST_F(ControlNumbersTest, EditValueTakesItsPersistedPropertiesWithTheirDefaults) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10");
+  struct Case {
+    DISPID id;
+    VARTYPE type;
+    int32_t value;
+  };
+  const Case defaults[] = {{10, VT_BOOL, 0}, {19, VT_BOOL, 0}, {23, VT_BOOL, 0}, {24, VT_I2, 8},
+                           {25, VT_I2, 0},   {0, VT_I4, 0},    {2, VT_I4, 0},    {1, VT_I4, 10000},
+                           {4, VT_I4, 1},    {22, VT_I2, 0},   {3, VT_BOOL, 1}};
+  for (const Case& c : defaults) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(edit.GetProperty(c.id, c.type), c.value);
+  }
+  edit.SetProperty(4, VT_I4, 5);
+  EXPECT_EQ(Control<BWEditValue10>(edit).CurrentStep(), 5);
+  edit.SetProperty(10, VT_BOOL, TRUE);
+  edit.SetProperty(19, VT_BOOL, TRUE);
+  EXPECT_EQ(edit.GetProperty(10, VT_BOOL), 1);
+  EXPECT_EQ(edit.GetProperty(19, VT_BOOL), 1);
+}
+
+TEST_F(ControlNumbersTest, EditValueLoadedTakesTheStoredValueAtTheStoredPlaces) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10");
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extent = 1000, figure = 4, digit = 2, value = 5, min = -50, max = 9999, step = 3;
+  ULONG props = 0;
+  BOOL ambient = TRUE, autoStep = FALSE, deter = TRUE, offset = FALSE, spin = FALSE;
+  short sign = 0;
+  // The order the control reads them in.
+  PX_Long(&store, u"_ExtentX", extent);
+  PX_Long(&store, u"_ExtentY", extent);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_Bool(&store, u"Ambient", ambient);
+  PX_Bool(&store, u"AutoStepChange", autoStep);
+  PX_Bool(&store, u"ChangeEventDeter", deter);
+  PX_Bool(&store, u"OffsetInput", offset);
+  PX_Long(&store, u"Figure", figure);
+  PX_Long(&store, u"Digit", digit);
+  PX_Long(&store, u"Value", value);
+  PX_Long(&store, u"Min", min);
+  PX_Long(&store, u"Max", max);
+  PX_Long(&store, u"Step", step);
+  PX_Short(&store, u"Sign", sign);
+  PX_Bool(&store, u"SpinButton", spin);
+  CArchive in(out.Stored());
+  ASSERT_EQ(FindNativeControl(edit.GetSafeHwnd())->LoadProperties(in), S_OK);
+  // Stored at 2 places, it reads 5 at 2 places and 50 at 3.
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 5);
+  EXPECT_EQ(Control<BWEditValue10>(edit).CurrentStep(), 3);
+  EXPECT_EQ(edit.GetProperty(2, VT_I4), -50);
+  EXPECT_EQ(edit.GetProperty(19, VT_BOOL), 1);
+  EXPECT_EQ(edit.GetProperty(3, VT_BOOL), 0);
+  edit.SetProperty(25, VT_I2, 3);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 50);
+}
+
+// ---- the colour grid ----
+
+TEST_F(ControlNumbersTest, ColorSelectSelectionBySameOrOutOfRangeNumberChangesNothing) {
+  CBxAliasWnd& grid = Make(u"BWColorSelect10");
+  HWND hwnd = grid.GetSafeHwnd();
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00, 0xFF0000});
+  SetObject(grid, 1, &palette);
+  LONG colour = 0;
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);  // the first item after a new list
+  controltest::Pump();
+  Painted(hwnd);
+  grid.SetProperty(4, VT_I4, 1);  // its current item
+  EXPECT_TRUE(NothingPending(hwnd));
+  for (LONG beyond : {4, 9, -1}) {
+    grid.SetProperty(4, VT_I4, beyond);
+    grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+    EXPECT_EQ(colour, 0x0000FF);
+    EXPECT_TRUE(NothingPending(hwnd));
+  }
+  // A real change repaints the old and the new cell only.
+  grid.SetProperty(4, VT_I4, 3);
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0xFF0000);
+  const auto& control = Control<BWColorSelect10>(grid);
+  RECT cells{};
+  RECT first = control.CellRect(0), third = control.CellRect(2);
+  UnionRect(&cells, &first, &third);
+  const RECT pending = Pending(hwnd);
+  EXPECT_TRUE(EqualRect(&pending, &cells));
+  grid.SetProperty(4, VT_I4, 0);
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, -1);
+}
+
+TEST_F(ControlNumbersTest, ColorSelectExtraItemKeepsTheSameColourSelected) {
+  CBxAliasWnd& grid = Make(u"BWColorSelect10");
+  core::CBxColorPalette palette;
+  palette.SetColors({0x111111, 0x222222, 0x333333});
+  SetObject(grid, 1, &palette);
+  grid.SetProperty(4, VT_I4, 2);
+  LONG colour = 0, found = 0;
+  grid.SetProperty(7, VT_BOOL, TRUE);
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x222222);
+  grid.SetProperty(4, VT_I4, 1);  // the extra item
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, -1);
+  grid.InvokeHelper(8, DISPATCH_METHOD, VT_I4, &found, PTS_I4, 0x333333L);
+  EXPECT_EQ(found, 1);
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x333333);
+  grid.InvokeHelper(8, DISPATCH_METHOD, VT_I4, &found, PTS_I4, 0x444444L);
+  EXPECT_EQ(found, 0);
+  grid.SetProperty(7, VT_BOOL, FALSE);
+  grid.InvokeHelper(8, DISPATCH_METHOD, VT_I4, &found, PTS_I4, 0x222222L);
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x222222);
+  grid.SetProperty(7, VT_BOOL, TRUE);
+  grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x222222);
+}
+
+TEST_F(ControlNumbersTest, ColorSelectFindsTheItemUnderAPointInEitherArrangement) {
+  // A 4 x 2 grid in a 200 x 100 window: cells of 49 x 48 from (2, 2).
+  CBxAliasWnd& grid = Make(u"BWColorSelect10");
+  core::CBxColorPalette palette;
+  palette.SetColors({1, 2, 3, 4, 5, 6, 7});
+  SetObject(grid, 1, &palette);
+  grid.SetProperty(2, VT_I4, 4);
+  grid.SetProperty(3, VT_I4, 2);
+  struct Case {
+    LONG arrangement, x, y, number;
+  };
+  const Case cases[] = {{1, 3, 3, 1}, {1, 60, 3, 2},  {1, 3, 60, 5}, {1, 160, 60, 0},
+                        {2, 3, 3, 1}, {2, 60, 3, 3},  {2, 3, 60, 2}, {2, 160, 60, 0},
+                        {1, 0, 0, 0}, {1, 199, 99, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arrangement << " " << c.x << "," << c.y);
+    grid.SetProperty(6, VT_I4, c.arrangement);
+    LONG number = -1;
+    grid.InvokeHelper(10, DISPATCH_METHOD, VT_I4, &number, PTS_I4 PTS_I4 PTS_I4, c.x, c.y, 0L);
+    EXPECT_EQ(number, c.number);
+  }
+  // Screen coordinates: the control sits at (10, 10) of a dialog at (0, 0).
+  grid.SetProperty(6, VT_I4, 1);
+  LONG number = -1;
+  grid.InvokeHelper(10, DISPATCH_METHOD, VT_I4, &number, PTS_I4 PTS_I4 PTS_I4, 70L, 13L, 1L);
+  EXPECT_EQ(number, 2);
+}
+
+// ---- the hatching-pattern grid ----
+
+TEST_F(ControlNumbersTest, HatchingPatternSelectNumbersUserPatternsFrom91InKind1) {
+  CBxAliasWnd& grid = Make(u"BWHatchingPatternSelect10");
+  EXPECT_EQ(grid.GetProperty(6, VT_I4), 90);
+  core::HatchPatternStore store;
+  store.NewEntry();
+  store.NewEntry();
+  SetObject(grid, 4, &store);
+  EXPECT_EQ(GetObject<core::HatchPatternStore>(grid, 4)->Count(), 2u);
+  struct Case {
+    LONG kind, count, firstValue;
+  };
+  for (const Case& c : {Case{1, 2, 91}, Case{2, 92, 1}, Case{0, 90, 1}}) {
+    SCOPED_TRACE(c.kind);
+    grid.SetProperty(5, VT_I4, c.kind);
+    EXPECT_EQ(grid.GetProperty(5, VT_I4), c.kind);
+    EXPECT_EQ(grid.GetProperty(6, VT_I4), c.count);
+    LONG under = 0;
+    grid.InvokeHelper(10, DISPATCH_METHOD, VT_I4, &under, PTS_I4 PTS_I4 PTS_I4, 3L, 3L, 0L);
+    EXPECT_EQ(under, c.firstValue);
+  }
+  grid.SetProperty(5, VT_I4, 1);
+  grid.SetProperty(7, VT_I4, 91);
+  EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
+  for (LONG refused : {1, 90, 93}) {
+    grid.SetProperty(7, VT_I4, refused);
+    EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
+  }
+  grid.SetProperty(7, VT_I4, 92);
+  EXPECT_EQ(grid.GetProperty(7, VT_I4), 92);
+  grid.SetProperty(7, VT_I4, -1);
+  EXPECT_EQ(grid.GetProperty(7, VT_I4), 0);
+  // A kind out of 0..2 is refused.
+  grid.SetProperty(5, VT_I4, 3);
+  EXPECT_EQ(grid.GetProperty(5, VT_I4), 1);
+}
+
+TEST_F(ControlNumbersTest, HatchingPatternSelectResetsASelectionBeyondNewPatterns) {
+  CBxAliasWnd& grid = Make(u"BWHatchingPatternSelect10");
+  grid.SetProperty(5, VT_I4, 1);
+  core::HatchPatternStore three;
+  for (int i = 0; i < 3; ++i) three.NewEntry();
+  SetObject(grid, 4, &three);
+  grid.SetProperty(7, VT_I4, 93);
+  BwClearWinEventLog();
+  core::HatchPatternStore one;
+  one.NewEntry();
+  SetObject(grid, 4, &one);
+  EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
+  EXPECT_EQ(CountWinEvents(grid.GetSafeHwnd(), EVENT_OBJECT_REORDER), 1u);
+  core::HatchPatternStore none;
+  SetObject(grid, 4, &none);
+  EXPECT_EQ(grid.GetProperty(7, VT_I4), 0);
+  EXPECT_EQ(grid.GetProperty(6, VT_I4), 0);
+}
+
+// ---- the hatching-pattern editor ----
+
+TEST_F(ControlNumbersTest, HatchingPatternEditTakesOnlyMultiplesOfEightUpTo32) {
+  CBxAliasWnd& edit = Make(u"BWHatchingPatternEdit10");
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 8);
+  for (LONG size : {12, 0, 40, -8, 7}) {
+    SCOPED_TRACE(size);
+    edit.SetProperty(1, VT_I4, size);
+    EXPECT_EQ(edit.GetProperty(1, VT_I4), 8);
+  }
+  EXPECT_TRUE(dialog_.events.empty());
+  edit.SetProperty(1, VT_I4, 16);
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
+  EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{1});
+}
+
+TEST_F(ControlNumbersTest, HatchingPatternEditRotatesStretchesAndInverts) {
+  CBxAliasWnd& edit = Make(u"BWHatchingPatternEdit10");
+  const auto& control = Control<BWHatchingPatternEdit10>(edit);
+  // One bit set at (1, 0) of an 8 x 8 pattern.
+  BxBitPattern pattern;
+  pattern.size = 8;
+  pattern.bits.assign(64, 0);
+  pattern.bits[1] = 1;
+  VARIANT given;
+  VariantInit(&given);
+  given.vt = VT_BYREF;
+  given.byref = &pattern;
+  edit.InvokeHelper(6, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &given);
+  EXPECT_TRUE(control.Pattern().Bit(1, 0));
+  // New bit (x, y) = old bit (y, 7 - x): old (1, 0) lands on (7, 1).
+  edit.InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_TRUE(control.Pattern().Bit(7, 1));
+  EXPECT_FALSE(control.Pattern().Bit(1, 0));
+  // Stretched to 16, the bit covers 2 x 2.
+  edit.SetProperty(1, VT_I4, 16);
+  for (auto [x, y] : {std::pair{14, 2}, {15, 2}, {14, 3}, {15, 3}}) {
+    EXPECT_TRUE(control.Pattern().Bit(x, y)) << x << "," << y;
+  }
+  EXPECT_FALSE(control.Pattern().Bit(13, 2));
+  edit.InvokeHelper(4, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_FALSE(control.Pattern().Bit(14, 2));
+  EXPECT_TRUE(control.Pattern().Bit(0, 0));
+  edit.InvokeHelper(3, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_FALSE(control.Pattern().Bit(0, 0));
+  // An all-clear pattern does not turn: no change is reported.
+  dialog_.events.clear();
+  edit.InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_TRUE(dialog_.events.empty());
+}
+
+// ---- the gradation editor ----
+
+TEST_F(ControlNumbersTest, GradationEditKindKeepsToOneToFiveAndTellsEachChangeOnce) {
+  CBxAliasWnd& edit = Make(u"BWGradationEdit10");
+  HWND hwnd = edit.GetSafeHwnd();
+  EXPECT_EQ(edit.GetProperty(5, VT_I2), 1);
+  for (int refused : {0, 6}) {
+    edit.SetProperty(5, VT_I2, refused);
+    EXPECT_EQ(edit.GetProperty(5, VT_I2), 1);
+  }
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_VALUECHANGE), 0u);
+  BwClearWinEventLog();
+  edit.SetProperty(5, VT_I2, 3);
+  EXPECT_EQ(edit.GetProperty(5, VT_I2), 3);
+  ASSERT_EQ(WinEvents(hwnd).size(), 1u);
+  const BwWinEvent event = WinEvents(hwnd)[0];
+  EXPECT_EQ(event.event, EVENT_OBJECT_VALUECHANGE);
+  EXPECT_EQ(event.idObject, OBJID_CLIENT);
+  EXPECT_EQ(event.idChild, 2);
+  edit.SetProperty(5, VT_I2, 3);  // unchanged
+  EXPECT_EQ(WinEvents(hwnd).size(), 1u);
+}
+
+TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhileLocked) {
+  CBxAliasWnd& edit = Make(u"BWGradationEdit10");
+  struct Case {
+    DISPID id;
+    int initial, taken, below, above;
+  };
+  const Case cases[] = {{3, 50, 0, -1, 101}, {4, 50, 100, -1, 101}, {6, 0, 359, -1, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(edit.GetProperty(c.id, VT_I2), c.initial);
+    edit.SetProperty(c.id, VT_I2, c.below);
+    edit.SetProperty(c.id, VT_I2, c.above);
+    EXPECT_EQ(edit.GetProperty(c.id, VT_I2), c.initial);
+    edit.SetProperty(c.id, VT_I2, c.taken);
+    EXPECT_EQ(edit.GetProperty(c.id, VT_I2), c.taken);
+  }
+  Control<BWGradationEdit10>(edit).SetLocked(true);
+  edit.SetProperty(3, VT_I2, 20);
+  edit.SetProperty(5, VT_I2, 4);
+  EXPECT_EQ(edit.GetProperty(3, VT_I2), 0);
+  EXPECT_EQ(edit.GetProperty(5, VT_I2), 1);
+  // The colours are no shape: they change while locked.
+  edit.SetProperty(1, VT_I4, 0x123456);
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 0x123456);
+  const auto* gradation = GetObject<CxbwGradation>(edit, 7);
+  ASSERT_TRUE(gradation);
+  EXPECT_EQ(gradation->FirstPercentage(), 0);
+  EXPECT_EQ(gradation->Angle(), 359);
+}
+
+TEST_F(ControlNumbersTest, GradationEditRepaintsOnEachTableMessage) {
+  CBxAliasWnd& edit = Make(u"BWGradationEdit10");
+  HWND hwnd = edit.GetSafeHwnd();
+  const BxTransitionMessages& m = TransitionMessages();
+  for (UINT message : {m.colorInfoChanged, m.addColor, m.removeColor, m.copy, m.removeAll}) {
+    controltest::Pump();
+    Painted(hwnd);
+    SendMessageW(hwnd, message, 0, 0);
+    EXPECT_FALSE(NothingPending(hwnd)) << message;
+  }
+}
+
+// ---- the line-style editor ----
+
+TEST_F(ControlNumbersTest, LineStyleEditLengthClearAndInvert) {
+  CBxAliasWnd& edit = Make(u"BWLineStyleEdit10");
+  auto& control = Control<BWLineStyleEdit10>(edit);
+  control.SetDots(0x0000F0F0, 20);
+  edit.SetProperty(1, VT_I4, 16);  // shorter than the edit position
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
+  EXPECT_EQ(control.EditPosition(), 0);
+  EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{2});
+  for (LONG refused : {0, 33}) {
+    edit.SetProperty(1, VT_I4, refused);
+    EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
+  }
+  LONG answer = 0;
+  edit.InvokeHelper(4, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(control.Dots(), 0x0F0Fu);
+  edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
+  EXPECT_EQ(control.Dots(), 0u);
+  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 2, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class ColourNumbersTest : public ControlRoadTest {};
+
+// ---- the colour edit and bar ----
+
+TEST_F(ColourNumbersTest, ComponentsMakeTheColourInEachControlsModel) {
+  struct Case {
+    LPCWSTR cls;
+    LONG first, second, third;
+    COLORREF rgb;
+  };
+  // Colour edit: hue, saturation, value; colour bar: hue, lightness,
+  // saturation.
+  const Case cases[] = {
+      {u"BWColorEdit10", 0, 255, 255, RGB(255, 0, 0)},
+      {u"BWColorEdit10", 120, 255, 128, RGB(0, 128, 0)},
+      {u"BWColorEdit10", 240, 0, 200, RGB(200, 200, 200)},
+      {u"BWColorBar10", 0, 128, 255, RGB(255, 1, 1)},
+      {u"BWColorBar10", 240, 64, 255, RGB(0, 0, 128)},
+      {u"BWColorBar10", 60, 255, 0, RGB(255, 255, 255)},
+  };
+  UINT id = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << c.third);
+    CBxAliasWnd& control = Make(c.cls, id++);
+    dialog_.events.clear();
+    control.SetProperty(1, VT_I2, c.first);
+    control.SetProperty(2, VT_I2, c.second);
+    control.SetProperty(3, VT_I2, c.third);
+    EXPECT_EQ(control.GetProperty(1, VT_I2), c.first);
+    EXPECT_EQ(control.GetProperty(2, VT_I2), c.second);
+    EXPECT_EQ(control.GetProperty(3, VT_I2), c.third);
+    ASSERT_FALSE(dialog_.events.empty());
+    const controltest::SeenEvent& last = dialog_.events.back();
+    EXPECT_EQ(last.dispid, 1);
+    EXPECT_EQ(last.args, (std::vector<LONG>{c.first, c.second, c.third, static_cast<LONG>(c.rgb)}));
+  }
+}
+
+TEST_F(ColourNumbersTest, ComponentsOutOfRangeOrUnchangedTellNothing) {
+  CBxAliasWnd& edit = Make(u"BWColorEdit10");
+  edit.SetProperty(1, VT_I2, 200);
+  dialog_.events.clear();
+  for (auto [id, value] : {std::pair{1, 360}, {1, -1}, {2, 256}, {3, -5}, {1, 200}}) {
+    edit.SetProperty(id, VT_I2, value);
+  }
+  EXPECT_TRUE(dialog_.events.empty());
+  EXPECT_EQ(edit.GetProperty(1, VT_I2), 200);
+  // Enabled is the stock property.
+  edit.SetProperty(-514, VT_BOOL, FALSE);
+  EXPECT_EQ(edit.GetProperty(-514, VT_BOOL), 0);
+}
+
+TEST_F(ColourNumbersTest, ColourEditConvertsForTheWrapper) {
+  EXPECT_EQ(BWColorEdit10::RgbToComponents(0, 0, 255), (240 * 256 + 255) * 256 + 255);
+  EXPECT_EQ(BWColorEdit10::RgbToComponents(255, 255, 255), 255);
+  EXPECT_EQ(BWColorEdit10::ComponentsToRgb(60, 255, 255), RGB(255, 255, 0));
+  CBxAliasWnd& edit = Make(u"BWColorEdit10");
+  auto& control = Control<BWColorEdit10>(edit);
+  EXPECT_FALSE(control.SetRgbDirect(0x1000000));
+  EXPECT_TRUE(dialog_.events.empty());
+  EXPECT_TRUE(control.SetRgbDirect(RGB(0, 255, 0)));
+  EXPECT_EQ(edit.GetProperty(1, VT_I2), 120);
+  EXPECT_EQ(edit.GetProperty(2, VT_I2), 255);
+  EXPECT_EQ(edit.GetProperty(3, VT_I2), 255);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_TRUE(control.SetRgbDirect(RGB(0, 255, 0)));  // same colour: nobody is told
+  EXPECT_EQ(dialog_.events.size(), 1u);
+}
+
+// ---- the arrow-style list ----
+
+TEST_F(ColourNumbersTest, ArrowStyleListOffersAFifthItemOnlyWithKind1) {
+  CBxAliasWnd& list = Make(u"BWArrowStyleList10", 50);
+  list.SetProperty(1, VT_I4, 5);  // kind 0 has four items
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
+  EXPECT_TRUE(dialog_.events.empty());
+  list.SetProperty(1, VT_I4, 4);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{3});
+  list.SetProperty(2, VT_I4, 1);
+  EXPECT_EQ(list.GetProperty(2, VT_I4), 1);
+  list.SetProperty(1, VT_I4, 5);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 5);
+  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{4});
+  // Back to kind 0: the selection on the fifth item moves to the fourth,
+  // and the dialog hears of it.
+  dialog_.events.clear();
+  list.SetProperty(2, VT_I4, 0);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{3});
+  EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), LB_GETCOUNT, 0, 0), 4);
+  list.SetProperty(2, VT_I4, 2);  // no such kind
+  EXPECT_EQ(list.GetProperty(2, VT_I4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class DropDownNumbersTest : public ControlRoadTest {};
+
+TEST_F(DropDownNumbersTest, DropDownColourKeepsAColourNoItemHoldsAsItsOwn) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 81);
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00});
+  SetObject(select, 1, &palette);
+  EXPECT_EQ(GetObject<core::CBxColorPalette>(select, 1)->Colors(), palette.Colors());
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 1);
+  LONG colour = 0;
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);
+  select.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00FF00L);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 2);
+  select.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x123456L);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 0);
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x123456);
+  // The extra first item: the same colour stays selected.
+  select.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00FF00L);
+  select.SetProperty(7, VT_BOOL, TRUE);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 3);
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x00FF00);
+  select.SetProperty(8, VT_BSTR, u"自動");
+  CString text;
+  select.GetProperty(8, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"自動");
+  // Grid settings take values above 0 only.
+  select.SetProperty(2, VT_I4, 6);
+  select.SetProperty(3, VT_I4, 0);
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 6);
+  EXPECT_EQ(select.GetProperty(3, VT_I4), 4);
+}
+
+TEST_F(DropDownNumbersTest, DropDownGradationCopiesItsListAndGradation) {
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", 82);
+  core::CxbwGradationTable list;
+  list.Add(1, 50, 50, 0);
+  list.Add(3, 20, 80, 45);
+  SetObject(select, 8, &list);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 1);
+  select.SetProperty(5, VT_I4, 2);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 2);
+  select.SetProperty(5, VT_I4, 3);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 2);
+  CBxTransitionColorTable table;
+  table.SetFirstColor(0xAA);
+  table.SetSecondColor(0xBB);
+  table.AddColor(0xCC, 50);
+  SetObject(select, 9, &table);
+  EXPECT_EQ(select.GetProperty(7, VT_I4), 0xAA);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 0xBB);
+  const auto* copied = GetObject<CBxTransitionColorTable>(select, 9);
+  ASSERT_EQ(copied->Count(), 1);
+  EXPECT_EQ(copied->GetAt(1)->Color(), 0xCCu);
+  EXPECT_EQ(copied->GetAt(1)->Position(), 50);
+  core::CxbwGradationTable empty;
+  SetObject(select, 8, &empty);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 0);
+}
+
+TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRepaintsTheField) {
+  CBxAliasWnd& select = Make(u"BWDropDownHatchingPatternSelect10", 83);
+  auto& control = Control<BWDropDownHatchingPatternSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::HatchPatternStore store;
+  for (int i = 0; i < 3; ++i) store.NewEntry();
+  control.SetPatterns(store);
+  ASSERT_TRUE(control.SetPatternKind(1));
+  control.SetCurrent(2);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 93);
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 3);
+  EXPECT_EQ(select.GetProperty(7, VT_I4), 1);
+  core::HatchPatternStore two;
+  two.NewEntry();
+  two.NewEntry();
+  control.SetPatterns(two);
+  controltest::Pump();
+  Painted(hwnd);
+  select.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(control.Current(), 1);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 92);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT pending = Pending(hwnd);
+  EXPECT_EQ(pending.left, 0);
+  EXPECT_EQ(pending.right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  // Numbers are read only.
+  EXPECT_EQ(select.SetProperty(7, VT_I4, 0), static_cast<HRESULT>(0x80070057));
+}
+
+TEST_F(DropDownNumbersTest, ListBoxEmptyTextRepaintsOnlyWhenItChanges) {
+  CBxAliasWnd& list = Make(u"BWListBox10", 84);
+  HWND hwnd = list.GetSafeHwnd();
+  controltest::Pump();
+  Painted(hwnd);
+  list.SetProperty(6, VT_BSTR, u"");  // no text on both sides
+  EXPECT_TRUE(NothingPending(hwnd));
+  list.SetProperty(6, VT_BSTR, u"項目なし");
+  EXPECT_FALSE(NothingPending(hwnd));
+  Painted(hwnd);
+  list.SetProperty(6, VT_BSTR, u"項目なし");
+  EXPECT_TRUE(NothingPending(hwnd));
+  CString text;
+  list.GetProperty(6, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"項目なし");
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class PickerNumbersTest : public ControlRoadTest {};
+
+TEST_F(PickerNumbersTest, DecorationPatternsFillTheListAndReportTheSelection) {
+  BxDecorationPatternList patterns{
+      {1, 2, CString(u"点線")}, {3, 4, CString(u"波線")}, {5, 6, CString(u"二重線")}};
+  struct Case {
+    LPCWSTR cls;
+    UINT countMessage, textMessage;
+    LONG reportedForSecond;  // the list tells the index, the select the number
+  };
+  const Case cases[] = {{u"BWDecorationPatternList10", LB_GETCOUNT, LB_GETTEXT, 1},
+                        {u"BWDecorationPatternSelect10", CB_GETCOUNT, CB_GETLBTEXT, 2}};
+  UINT id = 90;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& picker = Make(c.cls, id++);
+    HWND hwnd = picker.GetSafeHwnd();
+    SetObject(picker, 1, &patterns);
+    EXPECT_EQ(SendMessageW(hwnd, c.countMessage, 0, 0), 3);
+    char16_t text[16] = {};
+    SendMessageW(hwnd, c.textMessage, 2, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::u16string(text), u"二重線");
+    const auto* kept = GetObject<BxDecorationPatternList>(picker, 1);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 3u);
+    EXPECT_EQ((*kept)[1].second, 4);
+    dialog_.events.clear();
+    picker.SetProperty(2, VT_I4, 2);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 2);
+    ASSERT_EQ(dialog_.events.size(), 1u);
+    EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{c.reportedForSecond});
+    picker.SetProperty(2, VT_I4, 2);
+    picker.SetProperty(2, VT_I4, 4);
+    EXPECT_EQ(dialog_.events.size(), 1u);
+    // A new list empties the old items first.
+    BxDecorationPatternList one{{7, 8, CString(u"鎖線")}};
+    SetObject(picker, 1, &one);
+    EXPECT_EQ(SendMessageW(hwnd, c.countMessage, 0, 0), 1);
+  }
+}
+
+TEST_F(PickerNumbersTest, FontInformationPickersSelectByNumber) {
+  CBxAliasWnd& list = Make(u"BWFontInformationList10", 95);
+  HWND hwnd = list.GetSafeHwnd();
+  for (LPCWSTR face : {u"明朝", u"ゴシック"}) {
+    SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
+  }
+  list.SetProperty(1, VT_I4, 2);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].dispid, 1);
+  EXPECT_EQ(dialog_.events[0].args.at(0), 2);
+  list.SetProperty(1, VT_I4, 3);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
+  list.SetProperty(1, VT_I4, 0);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
+  EXPECT_EQ(dialog_.events.size(), 2u);
+}
+
+TEST_F(PickerNumbersTest, FontComboChoosesTheItemOfAValueAndShowsItsText) {
+  CBxAliasWnd& combo = Make(u"BWFontInformationCombo10", 96);
+  HWND hwnd = combo.GetSafeHwnd();
+  const std::pair<LPCWSTR, LONG> faces[] = {{u"明朝", 10}, {u"ゴシック", 20}};
+  for (auto [face, value] : faces) {
+    const auto at = SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
+    SendMessageW(hwnd, CB_SETITEMDATA, static_cast<WPARAM>(at), value);
+  }
+  combo.SetProperty(1, VT_I4, 20);
+  EXPECT_EQ(combo.GetProperty(1, VT_I4), 20);
+  EXPECT_EQ(SendMessageW(hwnd, CB_GETCURSEL, 0, 0), 1);
+  CString text;
+  combo.GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"ゴシック");
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].dispid, 5);
+  EXPECT_EQ(dialog_.events[0].args.at(0), 20);
+  combo.SetProperty(1, VT_I4, 30);  // no item holds it
+  EXPECT_EQ(combo.GetProperty(1, VT_I4), 20);
+  combo.SetProperty(2, VT_BSTR, u"游明朝");
+  combo.GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"游明朝");
+}
+
+}  // namespace
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class IconListNumbersTest : public ControlRoadTest {};
+
+TEST_F(IconListNumbersTest, AnIconFileFillsTheListWithOneItemPerIcon) {
+  const std::string path = ::testing::TempDir() + "icon_list_three.ico";
+  test_support::WriteIconFile(path, 3);
+  const std::u16string name(path.begin(), path.end());
+  CBxAliasWnd& list = Make(u"BWIconDisplay10", 99);
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(3, VT_BSTR, name.c_str());
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 3);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0), client.bottom);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 0);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{0});
+  // The same name in other letter case is the same file.
+  std::u16string upper = name;
+  for (char16_t& c : upper) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  list.SetProperty(3, VT_BSTR, upper.c_str());
+  EXPECT_EQ(dialog_.events.size(), 1u);
+  list.SetProperty(4, VT_I4, 2);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 2);
+  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{2});
+  list.SetProperty(4, VT_I4, 4);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 2);
+  // A file without icons leaves the list empty.
+  list.SetProperty(3, VT_BSTR, u"/nonexistent/none.ico");
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 0);
+  CString text;
+  list.GetProperty(3, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"/nonexistent/none.ico");
+  std::remove(path.c_str());
+}
+
+}  // namespace
