@@ -119,6 +119,16 @@ HRESULT CBxAccessible::Init(HWND window, LONG objectId) {
   return result;
 }
 
+LRESULT CBxAccessible::AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
+  if (!IsInitialised() && FAILED(Init(window, OBJID_CLIENT))) return 0;
+  auto answer =
+      reinterpret_cast<LresultFromObjectProc>(AccessibilityLibraryEntry("LresultFromObject"));
+  if (!answer) return 0;
+  const LRESULT result = answer(IID_IAccessible, wParam, static_cast<IAccessible*>(this));
+  return result > 0 ? result : 0;
+}
+
 void CBxAccessible::Disconnect() {
   if (initialised_) CoDisconnectObject(static_cast<IAccessible*>(this), 0);
   if (typeInfo_) typeInfo_->Release();

@@ -63,6 +63,10 @@ class CBxAccessible : public IAccessible {
   // and the standard object; the next request initialises it afresh.
   void Disconnect();
   bool IsInitialised() const { return initialised_ != 0; }
+  // What the owner's window answers to WM_GETOBJECT: 0 unless the object id
+  // is OBJID_CLIENT and the object initialises (on first use, for that
+  // window); else the object handed out through LresultFromObject.
+  LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 
   // IUnknown: the count never deletes the object (Release stops at 0).
   HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -108,6 +112,9 @@ class CBxAccessible : public IAccessible {
   virtual BOOL IsValidChild(const VARIANT& child);
 
  protected:
+  // Requests for children go to the standard object too: for controls
+  // whose children the system's object knows.
+  void SetForwardChildren(bool forward) { forwardChildren_ = forward ? 1 : 0; }
   // The standard object of the owner's window, or null.
   IAccessible* StandardObject() const { return standard_; }
   // Whether a request for this child goes to the standard object.

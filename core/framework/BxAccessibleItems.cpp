@@ -119,16 +119,17 @@ LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
   std::unique_ptr<CBxDialogAccessible>& object = DialogObjects()[&dialog];
   if (!object) object = std::make_unique<CBxDialogAccessible>(dialog);
-  if (!object->IsInitialised() && FAILED(object->Init(dialog.GetSafeHwnd(), OBJID_CLIENT)))
-    return 0;
-  auto answer = AccessibilityEntry<LresultFromObjectProc>("LresultFromObject");
-  if (!answer) return 0;
-  const LRESULT result = answer(IID_IAccessible, wParam, static_cast<IAccessible*>(object.get()));
-  return result > 0 ? result : 0;
+  return object->AnswerGetObject(dialog.GetSafeHwnd(), wParam, lParam);
 }
 
 void BxDialogWindowGone(CBxDialog& dialog) {
   HWND window = dialog.GetSafeHwnd();
+  // Windowless items have no window whose end a client would see.
+  for (const BxDialogItemInfo& item : dialog.Items()) {
+    if (!item.window && item.id != 0)
+      RaiseWinEventIfEnabled(EVENT_OBJECT_DESTROY, window, OBJID_CLIENT,
+                             static_cast<LONG>(item.id));
+  }
   if (window && (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
     RaiseWinEventIfEnabled(EVENT_OBJECT_DESTROY, window, OBJID_CLIENT, CHILDID_SELF);
   // The object stays with the dialog, as a client may still hold it; the
@@ -179,6 +180,12 @@ IBxAccessibleItem* CBxDialogAccessible::ItemOfChild(const VARIANT& child) {
 bool CBxDialogAccessible::HasFocusInside() const {
   HWND focus = ::GetFocus();
   return focus && (focus == Window() || ::IsChild(Window(), focus));
+}
+
+template <typename Call>
+HRESULT CBxDialogAccessible::ForChild(const VARIANT& child, Call call) {
+  CBxAccessible* object = ChildObject(child);
+  return object ? call(*object, SelfId()) : E_INVALIDARG;
 }
 
 CBxAccessible* CBxDialogAccessible::ChildObject(const VARIANT& child) {
@@ -236,36 +243,40 @@ HRESULT CBxDialogAccessible::get_accChild(VARIANT child, IDispatch** object) {
   return S_OK;
 }
 
-// The members that answer a child through the child's own object.
-#define BX_CHILD_FORWARD(call, selfCall, ...) \
-  if (IsSelfChildId(child)) return selfCall;  \
-  CBxAccessible* object = ChildObject(child); \
-  if (!object) return E_INVALIDARG;           \
-  return object->call(__VA_ARGS__);
-
 HRESULT CBxDialogAccessible::get_accName(VARIANT child, BSTR* name) {
   if (!name) return E_INVALIDARG;
   *name = nullptr;
-  BX_CHILD_FORWARD(get_accName, CBxAccessible::get_accName(child, name), SelfId(), name)
+  if (IsSelfChildId(child)) return CBxAccessible::get_accName(child, name);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accName(self, name);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accValue(VARIANT child, BSTR* value) {
   if (!value) return E_INVALIDARG;
   *value = nullptr;
-  BX_CHILD_FORWARD(get_accValue, CBxAccessible::get_accValue(child, value), SelfId(), value)
+  if (IsSelfChildId(child)) return CBxAccessible::get_accValue(child, value);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accValue(self, value);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accDescription(VARIANT child, BSTR* description) {
   if (!description) return E_INVALIDARG;
   *description = nullptr;
-  BX_CHILD_FORWARD(get_accDescription, CBxAccessible::get_accDescription(child, description),
-                   SelfId(), description)
+  if (IsSelfChildId(child)) return CBxAccessible::get_accDescription(child, description);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accDescription(self, description);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_INVALIDARG;
   VariantInit(role);
-  BX_CHILD_FORWARD(get_accRole, AccGetRole(role), SelfId(), role)
+  if (IsSelfChildId(child)) return AccGetRole(role);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accRole(self, role);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accState(VARIANT child, VARIANT* state) {
@@ -290,7 +301,10 @@ HRESULT CBxDialogAccessible::get_accState(VARIANT child, VARIANT* state) {
 HRESULT CBxDialogAccessible::get_accHelp(VARIANT child, BSTR* help) {
   if (!help) return E_INVALIDARG;
   *help = nullptr;
-  BX_CHILD_FORWARD(get_accHelp, CBxAccessible::get_accHelp(child, help), SelfId(), help)
+  if (IsSelfChildId(child)) return CBxAccessible::get_accHelp(child, help);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accHelp(self, help);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) {
@@ -308,15 +322,19 @@ HRESULT CBxDialogAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LON
 HRESULT CBxDialogAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
   if (!shortcut) return E_INVALIDARG;
   *shortcut = nullptr;
-  BX_CHILD_FORWARD(get_accKeyboardShortcut, CBxAccessible::get_accKeyboardShortcut(child, shortcut),
-                   SelfId(), shortcut)
+  if (IsSelfChildId(child)) return CBxAccessible::get_accKeyboardShortcut(child, shortcut);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accKeyboardShortcut(self, shortcut);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   if (!action) return E_INVALIDARG;
   *action = nullptr;
-  BX_CHILD_FORWARD(get_accDefaultAction, CBxAccessible::get_accDefaultAction(child, action),
-                   SelfId(), action)
+  if (IsSelfChildId(child)) return CBxAccessible::get_accDefaultAction(child, action);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.get_accDefaultAction(self, action);
+  });
 }
 
 HRESULT CBxDialogAccessible::get_accFocus(VARIANT* focus) {
@@ -337,15 +355,20 @@ HRESULT CBxDialogAccessible::get_accFocus(VARIANT* focus) {
 
 HRESULT CBxDialogAccessible::accSelect(LONG flags, VARIANT child) {
   if (flags < 0 || flags > SELFLAG_VALID) return E_INVALIDARG;
-  BX_CHILD_FORWARD(accSelect, CBxAccessible::accSelect(flags, child), flags, SelfId())
+  if (IsSelfChildId(child)) return CBxAccessible::accSelect(flags, child);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.accSelect(flags, self);
+  });
 }
 
 HRESULT CBxDialogAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                          VARIANT child) {
   if (!left || !top || !width || !height) return E_INVALIDARG;
   *left = *top = *width = *height = 0;
-  BX_CHILD_FORWARD(accLocation, CBxAccessible::accLocation(left, top, width, height, child), left,
-                   top, width, height, SelfId())
+  if (IsSelfChildId(child)) return CBxAccessible::accLocation(left, top, width, height, child);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.accLocation(left, top, width, height, self);
+  });
 }
 
 HRESULT CBxDialogAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
@@ -395,9 +418,12 @@ HRESULT CBxDialogAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   return S_OK;
 }
 
-HRESULT CBxDialogAccessible::accDoDefaultAction(VARIANT child){
-    BX_CHILD_FORWARD(accDoDefaultAction, CBxAccessible::accDoDefaultAction(child), SelfId())}
-#undef BX_CHILD_FORWARD
+HRESULT CBxDialogAccessible::accDoDefaultAction(VARIANT child) {
+  if (IsSelfChildId(child)) return CBxAccessible::accDoDefaultAction(child);
+  return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
+    return target.accDoDefaultAction(self);
+  });
+}
 
 HRESULT CBxDialogAccessible::NavigateFrom(IBxAccessibleItem& from, LONG direction, VARIANT* end) {
   const std::vector<IBxAccessibleItem*> items = Items();
@@ -442,6 +468,16 @@ CBxWindowItemAccessible::CBxWindowItemAccessible(IBxAccessibleItem& item,
                                                  CBxDialogAccessible& dialog)
     : item_(item), dialog_(dialog) {}
 
+template <typename Call>
+HRESULT CBxWindowItemAccessible::Forward(Call call) {
+  HRESULT hr = S_OK;
+  IAccessible* windowObject = WindowObject(&hr);
+  if (!windowObject) return hr;
+  hr = call(*windowObject);
+  windowObject->Release();
+  return hr;
+}
+
 IAccessible* CBxWindowItemAccessible::WindowObject(HRESULT* result) {
   HWND window = item_.GetSafeHwnd();
   auto fromWindow =
@@ -457,15 +493,6 @@ IAccessible* CBxWindowItemAccessible::WindowObject(HRESULT* result) {
   if (!object && SUCCEEDED(*result)) *result = E_HANDLE;
   return object;
 }
-
-// Every member asks the window's object afresh and hands the call on.
-#define BX_WINDOW_FORWARD(call, ...)             \
-  HRESULT hr = S_OK;                             \
-  IAccessible* windowObject = WindowObject(&hr); \
-  if (!windowObject) return hr;                  \
-  hr = windowObject->call(__VA_ARGS__);          \
-  windowObject->Release();                       \
-  return hr;
 
 HRESULT CBxWindowItemAccessible::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_INVALIDARG;
@@ -487,11 +514,12 @@ HRESULT CBxWindowItemAccessible::get_accParent(IDispatch** parent) {
   return S_OK;
 }
 
-HRESULT CBxWindowItemAccessible::get_accChildCount(LONG* count){
-    BX_WINDOW_FORWARD(get_accChildCount, count)}
+HRESULT CBxWindowItemAccessible::get_accChildCount(LONG* count) {
+  return Forward([&](IAccessible& target) { return target.get_accChildCount(count); });
+}
 
 HRESULT CBxWindowItemAccessible::get_accChild(VARIANT child, IDispatch** object) {
-  BX_WINDOW_FORWARD(get_accChild, child, object)
+  return Forward([&](IAccessible& target) { return target.get_accChild(child, object); });
 }
 
 bool CBxWindowItemAccessible::LabelBefore(std::u16string* text, bool* noPrefix) {
@@ -538,39 +566,53 @@ HRESULT CBxWindowItemAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* sh
   return AnswerString(std::u16string(u"Alt+") + key, shortcut);
 }
 
-HRESULT CBxWindowItemAccessible::get_accValue(VARIANT child, BSTR* value){
-    BX_WINDOW_FORWARD(get_accValue, child, value)}
+HRESULT CBxWindowItemAccessible::get_accValue(VARIANT child, BSTR* value) {
+  return Forward([&](IAccessible& target) { return target.get_accValue(child, value); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accDescription(VARIANT child, BSTR* description){
-    BX_WINDOW_FORWARD(get_accDescription, child, description)}
+HRESULT CBxWindowItemAccessible::get_accDescription(VARIANT child, BSTR* description) {
+  return Forward(
+      [&](IAccessible& target) { return target.get_accDescription(child, description); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accRole(VARIANT child, VARIANT* role){
-    BX_WINDOW_FORWARD(get_accRole, child, role)}
+HRESULT CBxWindowItemAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  return Forward([&](IAccessible& target) { return target.get_accRole(child, role); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accState(VARIANT child, VARIANT* state){
-    BX_WINDOW_FORWARD(get_accState, child, state)}
+HRESULT CBxWindowItemAccessible::get_accState(VARIANT child, VARIANT* state) {
+  return Forward([&](IAccessible& target) { return target.get_accState(child, state); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accHelp(VARIANT child, BSTR* help){
-    BX_WINDOW_FORWARD(get_accHelp, child, help)}
+HRESULT CBxWindowItemAccessible::get_accHelp(VARIANT child, BSTR* help) {
+  return Forward([&](IAccessible& target) { return target.get_accHelp(child, help); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic){
-    BX_WINDOW_FORWARD(get_accHelpTopic, helpFile, child, topic)}
+HRESULT CBxWindowItemAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) {
+  return Forward(
+      [&](IAccessible& target) { return target.get_accHelpTopic(helpFile, child, topic); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accFocus(VARIANT* focus){
-    BX_WINDOW_FORWARD(get_accFocus, focus)}
+HRESULT CBxWindowItemAccessible::get_accFocus(VARIANT* focus) {
+  return Forward([&](IAccessible& target) { return target.get_accFocus(focus); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accSelection(VARIANT* selection){
-    BX_WINDOW_FORWARD(get_accSelection, selection)}
+HRESULT CBxWindowItemAccessible::get_accSelection(VARIANT* selection) {
+  return Forward([&](IAccessible& target) { return target.get_accSelection(selection); });
+}
 
-HRESULT CBxWindowItemAccessible::get_accDefaultAction(VARIANT child, BSTR* action){
-    BX_WINDOW_FORWARD(get_accDefaultAction, child, action)}
+HRESULT CBxWindowItemAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  return Forward([&](IAccessible& target) { return target.get_accDefaultAction(child, action); });
+}
 
-HRESULT CBxWindowItemAccessible::accSelect(LONG flags, VARIANT child){
-    BX_WINDOW_FORWARD(accSelect, flags, child)}
+HRESULT CBxWindowItemAccessible::accSelect(LONG flags, VARIANT child) {
+  return Forward([&](IAccessible& target) { return target.accSelect(flags, child); });
+}
 
 HRESULT CBxWindowItemAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                             VARIANT child){
-    BX_WINDOW_FORWARD(accLocation, left, top, width, height, child)}
+                                             VARIANT child) {
+  return Forward(
+      [&](IAccessible& target) { return target.accLocation(left, top, width, height, child); });
+}
 
 HRESULT CBxWindowItemAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
@@ -594,23 +636,25 @@ HRESULT CBxWindowItemAccessible::accNavigate(LONG direction, VARIANT start, VARI
   return dialog_.NavigateFrom(item_, direction, end);
 }
 
-HRESULT CBxWindowItemAccessible::accHitTest(LONG x, LONG y, VARIANT* child){
-    BX_WINDOW_FORWARD(accHitTest, x, y, child)}
+HRESULT CBxWindowItemAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  return Forward([&](IAccessible& target) { return target.accHitTest(x, y, child); });
+}
 
-HRESULT CBxWindowItemAccessible::accDoDefaultAction(VARIANT child){
-    BX_WINDOW_FORWARD(accDoDefaultAction, child)}
+HRESULT CBxWindowItemAccessible::accDoDefaultAction(VARIANT child) {
+  return Forward([&](IAccessible& target) { return target.accDoDefaultAction(child); });
+}
 
-HRESULT CBxWindowItemAccessible::put_accName(VARIANT child,
-                                             BSTR name){BX_WINDOW_FORWARD(put_accName, child, name)}
+HRESULT CBxWindowItemAccessible::put_accName(VARIANT child, BSTR name) {
+  return Forward([&](IAccessible& target) { return target.put_accName(child, name); });
+}
 
-HRESULT CBxWindowItemAccessible::put_accValue(VARIANT child, BSTR value){
-    BX_WINDOW_FORWARD(put_accValue, child, value)}
-#undef BX_WINDOW_FORWARD
+HRESULT CBxWindowItemAccessible::put_accValue(VARIANT child, BSTR value) {
+  return Forward([&](IAccessible& target) { return target.put_accValue(child, value); });
+}
 
 CBxWindowlessItemAccessible::CBxWindowlessItemAccessible(IBxAccessibleItem& item,
                                                          CBxDialogAccessible& dialog)
-    : item_(item), dialog_(dialog) {
-}
+    : item_(item), dialog_(dialog) {}
 
 HRESULT CBxWindowlessItemAccessible::get_accParent(IDispatch** parent) {
   if (!parent) return E_INVALIDARG;

@@ -63,9 +63,10 @@ class IBxAccessibleItem {
 // is OBJID_CLIENT and accessibility is there; else the dialog's object
 // through LresultFromObject.
 LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam);
-// The dialog window goes (WM_NCDESTROY): a dialog that is a child window
-// raises EVENT_OBJECT_DESTROY for itself (as "EventFlags" allows), its
-// object is disconnected and the objects of its items are freed.
+// The dialog window goes (WM_NCDESTROY): EVENT_OBJECT_DESTROY is raised (as
+// "EventFlags" allows) for each windowless item with a control id and for
+// the dialog itself when it is a child window; the dialog's object is
+// disconnected and the objects of its items are freed.
 void BxDialogWindowGone(CBxDialog& dialog);
 
 class CBxDialogAccessible : public CBxAccessible {
@@ -117,6 +118,10 @@ class CBxDialogAccessible : public CBxAccessible {
   // The object of the item the child id names, with a reference; null when
   // the child is the dialog itself.
   CBxAccessible* ChildObject(const VARIANT& child);
+  // Hands the call on to the child's object with the child id "self";
+  // E_INVALIDARG for a child the dialog does not know.
+  template <typename Call>
+  HRESULT ForChild(const VARIANT& child, Call call);
 
   CBxDialog& dialog_;
   std::map<HWND, std::unique_ptr<WindowItem>> windowItems_;
@@ -160,6 +165,9 @@ class CBxWindowItemAccessible : public CBxAccessible {
  private:
   // The window's object with a reference, or null (result E_HANDLE).
   IAccessible* WindowObject(HRESULT* result);
+  // Asks the window's object afresh and hands the call on to it.
+  template <typename Call>
+  HRESULT Forward(Call call);
   // The label before the item in the dialog's list: its text, empty when
   // there is none or it takes no "&".
   bool LabelBefore(std::u16string* text, bool* noPrefix);

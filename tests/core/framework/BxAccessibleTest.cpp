@@ -393,6 +393,27 @@ TEST_F(AccessibleDialogs, TheObjectIsMadeOnceAndInitialisedAfreshForTheNextWindo
   dialog.DestroyWindow();
 }
 
+TEST_F(AccessibleDialogs, AnItemWhoseWindowIsGoneAnswersEveryCallWithEHandle) {
+  CBxDialog dialog(kAccessibleRoad);
+  IAccessible* object = OpenRoad(dialog);
+  ASSERT_NE(object, nullptr);
+  IDispatch* child = nullptr;
+  ASSERT_EQ(object->get_accChild(Child(101), &child), S_OK);
+  auto* edit = static_cast<IAccessible*>(child);
+  EXPECT_EQ(NameOf(edit), u"Name");
+  DestroyWindow(GetDlgItem(dialog.GetSafeHwnd(), 101));
+  BSTR name = nullptr;
+  EXPECT_EQ(edit->get_accName(kSelf, &name), E_HANDLE);
+  VARIANT role;
+  EXPECT_EQ(edit->get_accRole(kSelf, &role), E_HANDLE);
+  LONG x, y, w, h;
+  EXPECT_EQ(edit->accLocation(&x, &y, &w, &h, kSelf), E_HANDLE);
+  EXPECT_EQ(edit->accDoDefaultAction(kSelf), E_HANDLE);
+  edit->Release();
+  object->Release();
+  dialog.DestroyWindow();
+}
+
 TEST_F(AccessibleDialogs, TheObjectDispatchesThroughTheTypeInformation) {
   CBxDialog dialog(kAccessibleRoad);
   IAccessible* object = OpenRoad(dialog);
