@@ -9,8 +9,9 @@
 // answers for itself from its text, style and dialog code.
 //
 // The dialog's object is made on the first WM_GETOBJECT for its client
-// area and goes with the dialog window (WM_NCDESTROY); the objects of the
-// items over windows belong to it.
+// area and stays with the dialog; when the dialog window goes
+// (WM_NCDESTROY) it is disconnected, and the objects of the items over
+// windows, which belong to it, are freed.
 //
 // Not built yet: waits for the windowless items of the dialog, so a
 // dialog's list holds only its items over windows; a windowless item in
