@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "BxAccessibleItems.h"
 #include "ResourceModules.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
@@ -484,6 +485,11 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DM_GETDEFID:
       return MAKELONG(defaultId_, DC_HASDEFID);
+    case WM_GETOBJECT:
+      return BxDialogGetObject(*this, wParam, lParam);
+    case WM_NCDESTROY:
+      BxDialogWindowGone(*this);
+      break;
     case WM_SIZE: {
       const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
       constexpr WPARAM kMinimized = 1;

@@ -85,6 +85,8 @@ void CoUninitialize() {
   if (initCount > 0 && --initCount == 0) CoFreeUnusedLibraries();
 }
 
+HRESULT CoDisconnectObject(IUnknown* object, DWORD) { return object ? S_OK : E_INVALIDARG; }
+
 LPVOID CoTaskMemAlloc(size_t size) { return std::malloc(size ? size : 1); }
 void CoTaskMemFree(LPVOID block) { std::free(block); }
 

@@ -76,3 +76,8 @@ inline constexpr DWORD REGCLS_MULTIPLEUSE = 1;
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD context, DWORD flags,
                               DWORD* cookie);
 HRESULT CoRevokeClassObject(DWORD cookie);
+
+// Cuts an object loose from the clients in other processes that hold it.
+// Every object here is in-process (nothing is marshalled), so there are none
+// to cut: S_OK; E_INVALIDARG for a null object.
+HRESULT CoDisconnectObject(IUnknown* object, DWORD reserved);

@@ -17,6 +17,9 @@ inline constexpr DWORD EVENT_OBJECT_SELECTION = 0x8006;
 inline constexpr DWORD EVENT_OBJECT_STATECHANGE = 0x800A;
 inline constexpr DWORD EVENT_OBJECT_NAMECHANGE = 0x800C;
 inline constexpr DWORD EVENT_OBJECT_VALUECHANGE = 0x800E;
+// Sent to a window to ask for its accessible object (wParam: flags, lParam:
+// the object id); 0 when the window has none of its own.
+inline constexpr UINT WM_GETOBJECT = 0x003D;
 inline constexpr LONG OBJID_WINDOW = 0;
 inline constexpr LONG OBJID_CLIENT = -4;
 inline constexpr LONG CHILDID_SELF = 0;

@@ -42,6 +42,8 @@ class CWinApp : public CCmdTarget {
 
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
+  // The application's help file (a Windows path); null when it has none.
+  LPCWSTR m_pszHelpFilePath = nullptr;
   CWnd* m_pMainWnd = nullptr;
 
  private:

@@ -1,0 +1,389 @@
+#include "BxAccessible.h"
+
+#include <algorithm>
+#include <string>
+
+#include "BxDialog.h"
+#include "SettingsRoots.h"
+#include "com/ComApi.h"
+#include "win/Modules.h"
+
+namespace {
+
+enum class Availability { Undecided, Available, Unavailable };
+
+struct AccessibilityState {
+  Availability availability = Availability::Undecided;
+  // The process's own reference; every initialised object holds one more.
+  ITypeInfo* typeInfo = nullptr;
+};
+
+AccessibilityState& State() {
+  static auto* state = new AccessibilityState;
+  return *state;
+}
+
+constexpr char16_t kAccessibilityLibrary[] = u"oleacc.dll";
+constexpr char16_t kAccessibilityKey[] = u"\\Common\\Accessibility";
+constexpr char16_t kEventFlagsValue[] = u"EventFlags";
+
+// Loads the type information of IAccessible once: from the registered type
+// library, else from the accessibility library itself.
+HRESULT AcquireTypeInfo(ITypeInfo** out) {
+  AccessibilityState& state = State();
+  if (!state.typeInfo) {
+    ITypeLib* lib = nullptr;
+    HRESULT hr = LoadRegTypeLib(LIBID_Accessibility, 1, 0, 0, &lib);
+    if (FAILED(hr)) hr = LoadTypeLib(u"OLEACC.DLL", &lib);
+    if (FAILED(hr)) return hr;
+    hr = lib->GetTypeInfoOfGuid(IID_IAccessible, &state.typeInfo);
+    lib->Release();
+    if (FAILED(hr)) return hr;
+  }
+  state.typeInfo->AddRef();
+  *out = state.typeInfo;
+  return S_OK;
+}
+
+void ClearOut(BSTR* out) { *out = nullptr; }
+void ClearOut(VARIANT* out) { VariantInit(out); }
+
+}  // namespace
+
+FARPROC AccessibilityLibraryEntry(const char* name) {
+  HMODULE library = GetModuleHandleW(kAccessibilityLibrary);
+  return library ? GetProcAddress(library, name) : nullptr;
+}
+
+bool IsAccessibilityAvailable() {
+  AccessibilityState& state = State();
+  if (state.availability == Availability::Undecided) {
+    HMODULE user = GetModuleHandleA("USER32.DLL");
+    const bool notify = user && GetProcAddress(user, "NotifyWinEvent");
+    state.availability = notify && LoadLibraryW(kAccessibilityLibrary) ? Availability::Available
+                                                                       : Availability::Unavailable;
+  }
+  return state.availability == Availability::Available;
+}
+
+void ResetAccessibilityState() {
+  AccessibilityState& state = State();
+  state.availability = Availability::Undecided;
+  if (state.typeInfo) state.typeInfo->Release();
+  state.typeInfo = nullptr;
+}
+
+DWORD AccessibilityEventFlags() {
+  const std::u16string path = std::u16string(core::kMakerSettingsRoot) + kAccessibilityKey;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(core::kCommonSettingsHive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return 0;
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LONG read = RegQueryValueExW(key, kEventFlagsValue, nullptr, &type,
+                                     reinterpret_cast<LPBYTE>(&value), &size);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value ? value : 0;
+}
+
+void RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId) {
+  if (AccessibilityEventFlags() & (DWORD{1} << (event & 31)))
+    RaiseWinEvent(event, window, objectId, childId);
+}
+
+bool IsSelfChildId(const VARIANT& child) {
+  return child.vt == VT_EMPTY || (child.vt == VT_ERROR && child.scode == DISP_E_PARAMNOTFOUND) ||
+         (child.vt == VT_I4 && child.lVal == CHILDID_SELF);
+}
+
+CBxAccessible::~CBxAccessible() { Disconnect(); }
+
+HRESULT CBxAccessible::Init(HWND window, LONG objectId) {
+  if (!IsAccessibilityAvailable()) return E_FAIL;
+  if (!typeInfo_) {
+    const HRESULT hr = AcquireTypeInfo(&typeInfo_);
+    if (FAILED(hr)) return hr;
+  }
+  HRESULT result = S_OK;
+  if (window && !standard_) {
+    auto create = reinterpret_cast<CreateStdAccessibleObjectProc>(
+        AccessibilityLibraryEntry("CreateStdAccessibleObject"));
+    if (!create ||
+        FAILED(create(window, objectId, IID_IAccessible, reinterpret_cast<void**>(&standard_)))) {
+      standard_ = nullptr;
+      result = S_FALSE;
+    }
+  }
+  initialised_ = 1;
+  return result;
+}
+
+LRESULT CBxAccessible::AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
+  if (!IsInitialised() && FAILED(Init(window, OBJID_CLIENT))) return 0;
+  auto answer =
+      reinterpret_cast<LresultFromObjectProc>(AccessibilityLibraryEntry("LresultFromObject"));
+  if (!answer) return 0;
+  const LRESULT result = answer(IID_IAccessible, wParam, static_cast<IAccessible*>(this));
+  return result > 0 ? result : 0;
+}
+
+void CBxAccessible::Disconnect() {
+  if (initialised_) CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+  if (typeInfo_) typeInfo_->Release();
+  typeInfo_ = nullptr;
+  if (standard_) standard_->Release();
+  standard_ = nullptr;
+  initialised_ = 0;
+}
+
+HRESULT CBxAccessible::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_INVALIDARG;
+  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+    *object = static_cast<IAccessible*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG CBxAccessible::AddRef() { return __atomic_add_fetch(&refs_, 1, __ATOMIC_SEQ_CST); }
+
+ULONG CBxAccessible::Release() {
+  ULONG count = __atomic_load_n(&refs_, __ATOMIC_SEQ_CST);
+  while (count > 0 && !__atomic_compare_exchange_n(&refs_, &count, count - 1, false,
+                                                   __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
+  }
+  return count > 0 ? count - 1 : 0;
+}
+
+HRESULT CBxAccessible::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_INVALIDARG;
+  *count = typeInfo_ ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT CBxAccessible::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (!info) return E_INVALIDARG;
+  *info = nullptr;
+  if (index != 0) return TYPE_E_ELEMENTNOTFOUND;
+  if (!typeInfo_) return E_NOTIMPL;
+  typeInfo_->AddRef();
+  *info = typeInfo_;
+  return S_OK;
+}
+
+HRESULT CBxAccessible::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  return typeInfo_ ? typeInfo_->GetIDsOfNames(names, count, ids) : E_NOTIMPL;
+}
+
+HRESULT CBxAccessible::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                              VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
+  if (!typeInfo_) return E_NOTIMPL;
+  return typeInfo_->Invoke(static_cast<IAccessible*>(this), id, flags, params, result, excepInfo,
+                           argErr);
+}
+
+HRESULT CBxAccessible::get_accParent(IDispatch** parent) {
+  if (!parent) return E_INVALIDARG;
+  *parent = nullptr;
+  return standard_ ? standard_->get_accParent(parent) : S_FALSE;
+}
+
+HRESULT CBxAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = 0;
+  return standard_ ? standard_->get_accChildCount(count) : S_OK;
+}
+
+HRESULT CBxAccessible::get_accChild(VARIANT child, IDispatch** object) {
+  if (!object) return E_INVALIDARG;
+  *object = nullptr;
+  // A child is asked for by its id: "no argument" names none.
+  if (child.vt == VT_EMPTY || (child.vt == VT_ERROR && child.scode == DISP_E_PARAMNOTFOUND))
+    return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->get_accChild(child, object) : S_FALSE;
+}
+
+HRESULT CBxAccessible::AnswerText(TextMember member, const VARIANT& child, BSTR* text) {
+  if (!text) return E_INVALIDARG;
+  ClearOut(text);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? (standard_->*member)(child, text) : S_FALSE;
+}
+
+HRESULT CBxAccessible::get_accName(VARIANT child, BSTR* name) {
+  return AnswerText(&IAccessible::get_accName, child, name);
+}
+
+HRESULT CBxAccessible::get_accValue(VARIANT child, BSTR* value) {
+  return AnswerText(&IAccessible::get_accValue, child, value);
+}
+
+HRESULT CBxAccessible::get_accDescription(VARIANT child, BSTR* description) {
+  return AnswerText(&IAccessible::get_accDescription, child, description);
+}
+
+HRESULT CBxAccessible::get_accHelp(VARIANT child, BSTR* help) {
+  return AnswerText(&IAccessible::get_accHelp, child, help);
+}
+
+HRESULT CBxAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
+  return AnswerText(&IAccessible::get_accKeyboardShortcut, child, shortcut);
+}
+
+HRESULT CBxAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  return AnswerText(&IAccessible::get_accDefaultAction, child, action);
+}
+
+HRESULT CBxAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  ClearOut(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->get_accRole(child, role) : S_OK;
+}
+
+HRESULT CBxAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (!state) return E_INVALIDARG;
+  ClearOut(state);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (Delegates(child)) return standard_->get_accState(child, state);
+  state->vt = VT_I4;
+  state->lVal = 0;
+  return S_OK;
+}
+
+HRESULT CBxAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) {
+  if (!helpFile || !topic) return E_INVALIDARG;
+  *helpFile = nullptr;
+  *topic = 0;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->get_accHelpTopic(helpFile, child, topic) : S_FALSE;
+}
+
+HRESULT CBxAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_INVALIDARG;
+  ClearOut(focus);
+  return standard_ ? standard_->get_accFocus(focus) : S_OK;
+}
+
+HRESULT CBxAccessible::get_accSelection(VARIANT* selection) {
+  if (!selection) return E_INVALIDARG;
+  ClearOut(selection);
+  return standard_ ? standard_->get_accSelection(selection) : S_OK;
+}
+
+HRESULT CBxAccessible::accSelect(LONG flags, VARIANT child) {
+  if (flags < 0 || flags > SELFLAG_VALID) return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->accSelect(flags, child) : S_FALSE;
+}
+
+HRESULT CBxAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                   VARIANT child) {
+  if (!left || !top || !width || !height) return E_INVALIDARG;
+  *left = *top = *width = *height = 0;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->accLocation(left, top, width, height, child)
+                          : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CBxAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  ClearOut(end);
+  if (!IsValidChild(start)) return E_INVALIDARG;
+  return Delegates(start) ? standard_->accNavigate(direction, start, end) : S_FALSE;
+}
+
+HRESULT CBxAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  if (!child) return E_INVALIDARG;
+  ClearOut(child);
+  return standard_ ? standard_->accHitTest(x, y, child) : S_OK;
+}
+
+HRESULT CBxAccessible::accDoDefaultAction(VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->accDoDefaultAction(child) : S_FALSE;
+}
+
+HRESULT CBxAccessible::put_accName(VARIANT child, BSTR name) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->put_accName(child, name) : S_FALSE;
+}
+
+HRESULT CBxAccessible::put_accValue(VARIANT child, BSTR value) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return Delegates(child) ? standard_->put_accValue(child, value) : S_FALSE;
+}
+
+BOOL CBxAccessible::IsValidChild(const VARIANT& child) { return IsSelfChildId(child); }
+
+struct CBxVariantEnum::Values {
+  std::vector<VARIANT> items;
+  ~Values() {
+    for (VARIANT& v : items) VariantClear(&v);
+  }
+};
+
+CBxVariantEnum::CBxVariantEnum(std::shared_ptr<Values> values, size_t position)
+    : values_(std::move(values)), position_(position) {}
+
+IEnumVARIANT* CBxVariantEnum::Create(std::vector<VARIANT> values) {
+  auto shared = std::make_shared<Values>();
+  shared->items = std::move(values);
+  return new CBxVariantEnum(std::move(shared), 0);
+}
+
+HRESULT CBxVariantEnum::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_INVALIDARG;
+  if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
+    *object = static_cast<IEnumVARIANT*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG CBxVariantEnum::AddRef() { return __atomic_add_fetch(&refs_, 1, __ATOMIC_SEQ_CST); }
+
+ULONG CBxVariantEnum::Release() {
+  const ULONG left = __atomic_sub_fetch(&refs_, 1, __ATOMIC_SEQ_CST);
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT CBxVariantEnum::Next(ULONG count, VARIANT* values, ULONG* fetched) {
+  if (fetched) *fetched = 0;
+  if (count > 0 && !values) return E_INVALIDARG;
+  const size_t left = values_->items.size() - position_;
+  const ULONG n = static_cast<ULONG>(std::min<size_t>(count, left));
+  for (ULONG i = 0; i < n; ++i) {
+    VariantInit(&values[i]);
+    VariantCopy(&values[i], &values_->items[position_ + i]);
+  }
+  position_ += n;
+  if (fetched) *fetched = n;
+  return n == count ? S_OK : S_FALSE;
+}
+
+HRESULT CBxVariantEnum::Skip(ULONG count) {
+  const size_t left = values_->items.size() - position_;
+  const size_t n = std::min<size_t>(count, left);
+  position_ += n;
+  return n == count ? S_OK : S_FALSE;
+}
+
+HRESULT CBxVariantEnum::Reset() {
+  position_ = 0;
+  return S_OK;
+}
+
+HRESULT CBxVariantEnum::Clone(IEnumVARIANT** copy) {
+  if (!copy) return E_INVALIDARG;
+  *copy = new CBxVariantEnum(values_, position_);
+  return S_OK;
+}

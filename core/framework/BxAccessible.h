@@ -1,0 +1,164 @@
+// Accessible objects: what screen readers and other accessibility clients
+// see of the framework's dialogs and their items, and of the built-in
+// controls.
+//
+// Accessibility is optional: the library "oleacc.dll" and the window
+// library's NotifyWinEvent are bound by name at run time. Without them no
+// object initialises (Init fails with E_FAIL), a window answers WM_GETOBJECT
+// with 0 and no events are raised; everything else works as before.
+//
+// `CBxAccessible` is the base of every accessible object. It lives inside
+// its owner (a dialog, an item, a built-in control), so its reference count
+// never deletes it: the owner disconnects it when its window goes. It
+// answers for the owner's window through the system's standard object where
+// one was made, and with empty defaults where not; derived objects answer
+// for themselves and their children.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "com/Accessible.h"
+#include "com/EnumVariant.h"
+#include "com/TypeLib.h"
+#include "win/WinEvents.h"
+
+// Whether the accessibility library and NotifyWinEvent are there. Decided
+// at the first ask and kept for the process (the library, once loaded, is
+// never freed).
+bool IsAccessibilityAvailable();
+// An entry of the accessibility library by name; null when the library or
+// the entry is not there.
+FARPROC AccessibilityLibraryEntry(const char* name);
+// Forgets that decision and drops the process's own reference on the type
+// information of IAccessible: the core's unload, and tests that take the
+// library away or give it back.
+void ResetAccessibilityState();
+
+// The value "EventFlags" of the accessibility settings key; 0 when the key
+// or a 4-byte REG_DWORD value is missing.
+DWORD AccessibilityEventFlags();
+// Raises the event only when bit (event AND 31) of "EventFlags" is set; the
+// value is read at every call, so a change takes effect at once.
+void RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId);
+
+// The three ways a VARIANT names the object itself: VT_EMPTY, the missing
+// optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND) and VT_I4 0.
+bool IsSelfChildId(const VARIANT& child);
+
+class CBxAccessible : public IAccessible {
+ public:
+  CBxAccessible() = default;
+  virtual ~CBxAccessible();
+  CBxAccessible(const CBxAccessible&) = delete;
+  CBxAccessible& operator=(const CBxAccessible&) = delete;
+
+  // Makes the object ready: E_FAIL without accessibility; a failure to load
+  // the type information is returned as it came. With a window, asks the
+  // library for the window's standard object (objectId: OBJID_CLIENT);
+  // S_FALSE when none could be made, which leaves the object answering
+  // with its defaults.
+  HRESULT Init(HWND window, LONG objectId);
+  // Cuts the object loose from its clients and drops the type information
+  // and the standard object; the next request initialises it afresh.
+  void Disconnect();
+  bool IsInitialised() const { return initialised_ != 0; }
+  // What the owner's window answers to WM_GETOBJECT: 0 unless the object id
+  // is OBJID_CLIENT and the object initialises (on first use, for that
+  // window); else the object handed out through LresultFromObject.
+  LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
+
+  // IUnknown: the count never deletes the object (Release stops at 0).
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // IDispatch through the type information of IAccessible.
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) override;
+
+  // IAccessible. Every member refuses a null out pointer and a child id
+  // that IsValidChild refuses with E_INVALIDARG, and clears its outs. A
+  // request for the object itself goes to the standard object when there
+  // is one; otherwise the answer is empty (S_FALSE), the role VT_EMPTY and
+  // the state VT_I4 0 (S_OK), the location DISP_E_MEMBERNOTFOUND.
+  HRESULT get_accParent(IDispatch** parent) override;
+  HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accChild(VARIANT child, IDispatch** object) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
+  HRESULT get_accValue(VARIANT child, BSTR* value) override;
+  HRESULT get_accDescription(VARIANT child, BSTR* description) override;
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT get_accHelp(VARIANT child, BSTR* help) override;
+  HRESULT get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) override;
+  HRESULT get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+  HRESULT get_accFocus(VARIANT* focus) override;
+  HRESULT get_accSelection(VARIANT* selection) override;
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT accSelect(LONG flags, VARIANT child) override;
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
+  // Directions outside 1 to 8 are refused before the child id is looked at.
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
+  HRESULT accDoDefaultAction(VARIANT child) override;
+  HRESULT put_accName(VARIANT child, BSTR name) override;
+  HRESULT put_accValue(VARIANT child, BSTR value) override;
+
+  // The child ids the object knows; the base knows only itself.
+  virtual BOOL IsValidChild(const VARIANT& child);
+
+ protected:
+  // Requests for children go to the standard object too: for controls
+  // whose children the system's object knows.
+  void SetForwardChildren(bool forward) { forwardChildren_ = forward ? 1 : 0; }
+  // The standard object of the owner's window, or null.
+  IAccessible* StandardObject() const { return standard_; }
+  // Whether a request for this child goes to the standard object.
+  bool Delegates(const VARIANT& child) const {
+    return standard_ && (IsSelfChildId(child) || forwardChildren_ != 0);
+  }
+
+ private:
+  using TextMember = HRESULT (IAccessible::*)(VARIANT, BSTR*);
+  // The checks and the default of the members that answer a text.
+  HRESULT AnswerText(TextMember member, const VARIANT& child, BSTR* text);
+
+  ULONG refs_ = 0;
+  DWORD initialised_ = 0;
+  IAccessible* standard_ = nullptr;
+  // When non-zero, requests for children go to the standard object too
+  // (set by controls whose children the system's object knows).
+  DWORD forwardChildren_ = 0;
+  ITypeInfo* typeInfo_ = nullptr;
+};
+
+// A snapshot of VARIANTs handed out one by one (IEnumVARIANT); the
+// enumerator owns its values and deletes itself at its last Release.
+class CBxVariantEnum final : public IEnumVARIANT {
+ public:
+  // Takes the values; they are cleared when the last enumerator over them
+  // goes.
+  static IEnumVARIANT* Create(std::vector<VARIANT> values);
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override;
+  HRESULT Skip(ULONG count) override;
+  HRESULT Reset() override;
+  // The copy starts where this one stands.
+  HRESULT Clone(IEnumVARIANT** copy) override;
+
+ private:
+  struct Values;
+  CBxVariantEnum(std::shared_ptr<Values> values, size_t position);
+  ~CBxVariantEnum() = default;
+
+  ULONG refs_ = 1;
+  std::shared_ptr<Values> values_;
+  size_t position_ = 0;
+};
