@@ -475,5 +475,55 @@ TEST_F(TabbedDialogs, AModelessDialogStaysOnOkButTheActivePageSavesItsData) {
   dialog.DestroyWindow();
 }
 
+TEST_F(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
+  CBxTabbedDialog dialog(kSecondDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  HWND page = dialog.GetPage(0)->GetSafeHwnd();
+  auto placed = [&dialog](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT stripBefore = placed(strip), pageBefore = placed(page);
+  RECT frame{};
+  GetWindowRect(dialog.GetSafeHwnd(), &frame);
+  MoveWindow(dialog.GetSafeHwnd(), frame.left, frame.top, frame.right - frame.left + 40,
+             frame.bottom - frame.top + 30, TRUE);
+  const RECT stripAfter = placed(strip), pageAfter = placed(page);
+  // Stretched right and down: the strip widens, the page grows both ways.
+  EXPECT_EQ(stripAfter.left, stripBefore.left);
+  EXPECT_EQ(stripAfter.right, stripBefore.right + 40);
+  EXPECT_EQ(stripAfter.bottom - stripAfter.top, stripBefore.bottom - stripBefore.top);
+  EXPECT_EQ(pageAfter.top, pageBefore.top);
+  EXPECT_EQ(pageAfter.right, pageBefore.right + 40);
+  EXPECT_EQ(pageAfter.bottom, pageBefore.bottom + 30);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
+  class StubbornPage : public NotesPage {
+   public:
+    bool agree = false;
+    BOOL OnQueryCancel() override { return agree; }
+  };
+  SteppedDialog dialog;
+  auto* page = new StubbornPage;
+  dialog.AddPage(page);
+  bool stillRunning = false;
+  dialog.steps = {
+      [](SteppedDialog&) { Press(VK_ESCAPE); },  // refused by the page
+      [&stillRunning, page](SteppedDialog& d) {
+        stillRunning = true;
+        page->agree = true;
+        PostMessageW(d.GetSafeHwnd(), WM_CLOSE, 0, 0);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stillRunning);
+}
+
 }  // namespace
 }  // namespace tabbed_test
