@@ -209,6 +209,10 @@ BOOL CBxTabbedDialog::SetActivePage(int index) {
   if (index != tabControl_.CurrentTab()) return tabControl_.SelectTab(index);
   CBxTabbedPage* page = GetPage(index);
   if (!page) return FALSE;
+  // Making the page's window focuses its first item: the strip keeps a
+  // focus it had.
+  HWND strip = tabControl_.m_hWnd;
+  const bool stripFocused = strip && ::GetFocus() == strip;
   if (!page->CreatePage()) return FALSE;
   active_ = index;
   const RECT r = PageRect();
@@ -216,7 +220,11 @@ BOOL CBxTabbedDialog::SetActivePage(int index) {
                  r.bottom - r.top, SWP_NOACTIVATE);
   ::ShowWindow(page->m_hWnd, SW_SHOW);
   ::EnableWindow(page->m_hWnd, TRUE);
-  if (!tabControl_.m_hWnd || ::GetFocus() != tabControl_.m_hWnd) FocusFirstItem(page);
+  if (stripFocused) {
+    ::SetFocus(strip);
+  } else {
+    FocusFirstItem(page);
+  }
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
   return TRUE;
 }

@@ -525,5 +525,41 @@ TEST_F(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
   EXPECT_TRUE(stillRunning);
 }
 
+TEST_F(TabbedDialogs, ADerivedDialogNamesThePageShownFirst) {
+  class ThirdFirst : public CBxTabbedDialog {
+   public:
+    ThirdFirst() : CBxTabbedDialog(kTabbedDialog) {}
+
+   protected:
+    int GetInitialPage() override { return 2; }
+  };
+  ThirdFirst dialog;
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  EXPECT_EQ(dialog.GetActiveIndex(), 2);
+  EXPECT_EQ(dialog.TabControl().CurrentTab(), 2);
+  // Only the shown page was made; the focus is in it.
+  EXPECT_FALSE(dialog.PageExists(0));
+  EXPECT_TRUE(dialog.PageExists(2));
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 221);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  dialog.steps = {
+      [](SteppedDialog&) { With(VK_SHIFT, VK_TAB); },  // the edit -> the strip
+      [](SteppedDialog&) { Press(VK_RIGHT); },         // the second page
+      [](SteppedDialog&) { Press(VK_RIGHT); },         // the third
+      [](SteppedDialog&) { Press(VK_LEFT); },          // the second again
+      [](SteppedDialog&) { Press(VK_TAB); },           // into the page: Red
+      [](SteppedDialog&) { Press(VK_ESCAPE); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 0, 1, 2, 1, 1}));
+  EXPECT_EQ(dialog.focus, (std::vector<int>{202, kStripId, kStripId, kStripId, kStripId, 211}));
+}
+
 }  // namespace
 }  // namespace tabbed_test
