@@ -561,5 +561,26 @@ TEST_F(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
   EXPECT_EQ(dialog.focus, (std::vector<int>{202, kStripId, kStripId, kStripId, kStripId, 211}));
 }
 
+TEST_F(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
+  struct Case {
+    UINT templateId;
+    UINT captionId;
+    const char16_t* caption;
+  };
+  const Case cases[] = {
+      {kNotesPage, 4150, u"Shapes"}, {kNotesPage, 0, u"Notes"}, {kColoursPage, 0, u"Colours"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.captionId);
+    CBxTabbedDialog dialog(kTabbedDialog);
+    dialog.AddPage(new CBxTabbedPage(c.templateId, c.captionId));
+    EXPECT_EQ(dialog.GetPage(0)->Caption(), c.caption);
+    EXPECT_EQ(dialog.TabControl().TabText(0), c.caption);
+    // A new title reaches the tab.
+    EXPECT_TRUE(dialog.SetPageTitle(0, u"Renamed"));
+    EXPECT_EQ(dialog.TabControl().TabText(0), u"Renamed");
+    EXPECT_FALSE(dialog.SetPageTitle(1, u"None"));
+  }
+}
+
 }  // namespace
 }  // namespace tabbed_test
