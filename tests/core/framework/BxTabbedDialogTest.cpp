@@ -175,24 +175,24 @@ TEST_F(TabbedDialogs, TheRoadEndsWithOkAndEveryPageKeepsItsValues) {
       keys([] { Press(VK_SPACE); }),           // checked
       keys([] { With(VK_CONTROL, VK_TAB); }),  // the second page: Red
       keys([] { Press(VK_DOWN); }),            // Green, checked
+      [&picture](SteppedDialog& d) {           // the picture of the second page
+        // The steps keep the queue busy: the window is painted before it
+        // is taken.
+        RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        picture = testsupport::WrittenWindowPicture(d.GetSafeHwnd(), "tabbed_road.png");
+      },
       keys([] { With(VK_CONTROL, VK_TAB); }),  // the third page: its edit
       type(u'Y'),                              //
       keys([] { Press(VK_TAB); }),             // out of the page: OK
       keys([] { Press(VK_TAB); }),             // Cancel (Apply is disabled)
       keys([] { Press(VK_TAB); }),             // the strip
       keys([] { Press(VK_TAB); }),             // into the page: its edit
-      [&picture](SteppedDialog& d) {           // the picture, then Enter
-        // The steps keep the queue busy: the window is painted before it
-        // is taken.
-        RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        picture = testsupport::WrittenWindowPicture(d.GetSafeHwnd(), "tabbed_road.png");
-        Press(VK_RETURN);
-      },
+      keys([] { Press(VK_RETURN); }),          // Enter in the page: OK
   };
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  const int expectedFocus[] = {202, 202, 203, 203, 211, 212, 221, 221, 1, 2, kStripId, 221};
-  const int expectedActive[] = {0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2};
+  const int expectedFocus[] = {202, 202, 203, 203, 211, 212, 212, 221, 221, 1, 2, kStripId, 221};
+  const int expectedActive[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2};
   EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
   EXPECT_EQ(dialog.active, std::vector<int>(std::begin(expectedActive), std::end(expectedActive)));
   auto* general = static_cast<GeneralPage*>(dialog.GetPage(0));
