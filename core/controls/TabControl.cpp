@@ -60,7 +60,9 @@ BOOL CBxTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 }
 
 void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
-  if (!AccessibilityEventEnabled(event)) return;
+  // Tabs made and removed are told as "EventFlags" allows; a changed state
+  // always.
+  if (event != EVENT_OBJECT_STATECHANGE && !AccessibilityEventEnabled(event)) return;
   HMODULE user = ::GetModuleHandleA("USER32.DLL");
   if (!user) return;
   auto notify = reinterpret_cast<NotifyWinEventProc>(::GetProcAddress(user, "NotifyWinEvent"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ControlTestSupport.h"
@@ -258,6 +259,33 @@ TEST_F(TabControls, RemovingATabMovesTheCurrentTab) {
   EXPECT_FALSE(strip_.RemoveTab(4));
   strip_.RemoveAllTabs();
   EXPECT_EQ(strip_.TabCount(), 0);
+}
+
+TEST_F(TabControls, EnablingATabRaisesAStateChangeWhateverEventFlagsSay) {
+  // The settings key is left without "EventFlags": create and destroy
+  // events are not raised, the state change is.
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Brindlewax\\Common\\Accessibility", 0,
+                    KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    RegDeleteValueW(key, u"EventFlags");
+    RegCloseKey(key);
+  }
+  Make({u"A", u"B", u"C"});
+  BwClearWinEventLog();
+  guard_.AtEnd([] { BwClearWinEventLog(); });
+  strip_.EnableTab(2, FALSE);
+  strip_.EnableTab(2, TRUE);
+  strip_.AddTab(u"D");
+  strip_.RemoveTab(3);
+  std::vector<std::pair<DWORD, LONG>> seen;
+  for (const BwWinEvent& e : BwWinEventLog()) {
+    EXPECT_EQ(e.hwnd, strip_.GetSafeHwnd());
+    EXPECT_EQ(e.idObject, OBJID_CLIENT);
+    seen.emplace_back(e.event, e.idChild);
+  }
+  const std::vector<std::pair<DWORD, LONG>> expected = {{EVENT_OBJECT_STATECHANGE, 3},
+                                                        {EVENT_OBJECT_STATECHANGE, 3}};
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
