@@ -61,8 +61,10 @@ BOOL CBxTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
   // Tabs made and removed are told as "EventFlags" allows; a changed state
-  // always.
-  if (event != EVENT_OBJECT_STATECHANGE && !AccessibilityEventEnabled(event)) return;
+  // and the focus always.
+  if (event != EVENT_OBJECT_STATECHANGE && event != EVENT_OBJECT_FOCUS &&
+      !AccessibilityEventEnabled(event))
+    return;
   HMODULE user = ::GetModuleHandleA("USER32.DLL");
   if (!user) return;
   auto notify = reinterpret_cast<NotifyWinEventProc>(::GetProcAddress(user, "NotifyWinEvent"));
@@ -71,6 +73,12 @@ void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
 
 void CBxTabControl::Repaint() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LRESULT CBxTabControl::SendToParent(NMHDR* header) {
+  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  if (!parent) return 0;
+  return ::SendMessageW(parent, WM_NOTIFY, kTabControlId, reinterpret_cast<LPARAM>(header));
 }
 
 int CBxTabControl::AddTab(const std::u16string& text) {
@@ -128,13 +136,11 @@ RECT CBxTabControl::TabRect(int index) const {
 BOOL CBxTabControl::SelectTab(int index) {
   if (index == current_ && index >= 0 && index < TabCount()) return TRUE;
   if (index < 0 || index >= TabCount() || tabs_[static_cast<size_t>(index)].disabled) return FALSE;
-  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
   NMHDR header{m_hWnd, kTabControlId, TCN_SELCHANGING};
-  if (parent && ::SendMessageW(parent, WM_NOTIFY, kTabControlId, reinterpret_cast<LPARAM>(&header)))
-    return FALSE;
+  if (SendToParent(&header)) return FALSE;
   current_ = index;
   header.code = TCN_SELCHANGE;
-  if (parent) ::SendMessageW(parent, WM_NOTIFY, kTabControlId, reinterpret_cast<LPARAM>(&header));
+  SendToParent(&header);
   if (m_hWnd && (GetStyle() & TCS_MULTILINE)) LayOutTabs(first_);
   Repaint();
   return TRUE;
@@ -382,7 +388,11 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETDLGCODE:
       return CWnd::WindowProc(message, wParam, lParam) | DLGC_WANTARROWS;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+      NMTCKEYDOWN key{{m_hWnd, kTabControlId, TCN_KEYDOWN},
+                      static_cast<WORD>(wParam),
+                      static_cast<UINT>(lParam)};
+      SendToParent(&key.hdr);
       switch (wParam) {
         case VK_LEFT:
         case VK_UP:
@@ -396,6 +406,7 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       break;
+    }
     case WM_LBUTTONDOWN: {
       leftDown_ = true;
       const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -413,14 +424,26 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (leftDown_) {
         leftDown_ = false;
         NMHDR header{m_hWnd, kTabControlId, NM_CLICK};
-        if (HWND parent = ::GetParent(m_hWnd))
-          ::SendMessageW(parent, WM_NOTIFY, kTabControlId, reinterpret_cast<LPARAM>(&header));
+        SendToParent(&header);
       }
       return 0;
+    case WM_RBUTTONDOWN:
+      rightDown_ = true;
+      break;
+    case WM_RBUTTONUP:
+      if (rightDown_) {
+        rightDown_ = false;
+        NMHDR header{m_hWnd, kTabControlId, NM_RCLICK};
+        SendToParent(&header);
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
+      if (message == WM_SETFOCUS) RaiseEvent(EVENT_OBJECT_FOCUS, current_ + 1);
       const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
       Repaint();
+      NMHDR header{m_hWnd, kTabControlId, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS};
+      SendToParent(&header);
       return result;
     }
     case TCM_GETCURSEL:

@@ -3,7 +3,8 @@
 // (text, disabled bit, context help id, rectangle), the current tab and the
 // height of the strip, and tells its parent of a change of the current tab
 // with WM_NOTIFY TCN_SELCHANGING (a nonzero answer refuses it) and
-// TCN_SELCHANGE, always from id 0x7C00.
+// TCN_SELCHANGE, always from id 0x7C00, as it tells of keys (TCN_KEYDOWN),
+// clicks (NM_CLICK, NM_RCLICK) and the focus (NM_SETFOCUS, NM_KILLFOCUS).
 //
 // Tabs are added and removed by the dialog that owns the strip. A left
 // click or an arrow key selects an enabled tab.
@@ -25,6 +26,16 @@ inline constexpr UINT TCN_KEYDOWN = static_cast<UINT>(-550);
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
+inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
+inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+
+// TCN_KEYDOWN: the key's virtual code and the key message's flags.
+struct NMTCKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
 
 inline constexpr DWORD TCS_MULTILINE = 0x0200;
 inline constexpr DWORD TCS_FOCUSONBUTTONDOWN = 0x1000;
@@ -123,6 +134,8 @@ class CBxTabControl : public CWnd {
   };
 
   void RaiseEvent(DWORD event, LONG child) const;
+  // WM_NOTIFY to the parent from id 0x7C00; the parent's answer.
+  LRESULT SendToParent(NMHDR* header);
   void Repaint();
   int TextHeight() const;
   int TextWidth(const std::u16string& text) const;
@@ -137,5 +150,6 @@ class CBxTabControl : public CWnd {
   int rows_ = 1;
   bool layingOut_ = false;
   bool leftDown_ = false;
+  bool rightDown_ = false;
   HFONT font_ = nullptr;
 };

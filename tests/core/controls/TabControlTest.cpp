@@ -288,5 +288,43 @@ TEST_F(TabControls, EnablingATabRaisesAStateChangeWhateverEventFlagsSay) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(TabControls, TheParentHearsOfFocusKeysAndRightClicks) {
+  Make({u"A", u"B", u"C"});
+  ASSERT_TRUE(strip_.SelectTab(1));
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 0, 150, 10, 10,
+                             parent_.GetSafeHwnd(), 5));
+  SetFocus(other.GetSafeHwnd());
+  BwClearWinEventLog();
+  guard_.AtEnd([] { BwClearWinEventLog(); });
+  parent_.seen.clear();
+  SetFocus(strip_.GetSafeHwnd());
+  SetFocus(other.GetSafeHwnd());
+  EXPECT_EQ(parent_.Codes(), (std::vector<int>{-7, -8}));
+  // The focus event names the current tab's number.
+  bool focusEvent = false;
+  for (const BwWinEvent& e : BwWinEventLog())
+    if (e.event == EVENT_OBJECT_FOCUS && e.hwnd == strip_.GetSafeHwnd() && e.idChild == 2)
+      focusEvent = true;
+  EXPECT_TRUE(focusEvent);
+  // A key: TCN_KEYDOWN with its code before the key acts.
+  SetFocus(strip_.GetSafeHwnd());
+  parent_.seen.clear();
+  Press('Q');
+  EXPECT_EQ(parent_.Codes(), std::vector<int>{-550});
+  // A right click on a tab: NM_RCLICK, no change of tab.
+  const RECT r = strip_.TabRect(2);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(strip_.GetSafeHwnd(), &p);
+  BwFeedMouseMove(p.x, p.y);
+  parent_.seen.clear();
+  BwFeedMouseButton(VK_RBUTTON, true);
+  BwFeedMouseButton(VK_RBUTTON, false);
+  controltest::Pump();
+  EXPECT_EQ(parent_.Codes(), std::vector<int>{-5});
+  EXPECT_EQ(strip_.CurrentTab(), 1);
+  other.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace tabcontrol_test
