@@ -582,5 +582,29 @@ TEST_F(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
   }
 }
 
+TEST_F(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_TRUE(dialog.SetActivePage(1));
+  ASSERT_TRUE(dialog.SetActivePage(0));
+  HWND second = dialog.GetPage(1)->GetSafeHwnd();
+  ASSERT_NE(second, nullptr);
+  // Hidden when left (the modeless dialog itself is hidden too).
+  EXPECT_FALSE(GetWindowLongW(second, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(dialog.EnablePage(1, FALSE));  // it was enabled
+  EXPECT_FALSE(IsWindowEnabled(second));
+  EXPECT_FALSE(dialog.TabControl().IsTabEnabled(1));
+  EXPECT_FALSE(dialog.SetActivePage(1));
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  EXPECT_FALSE(dialog.EnablePage(1, TRUE));  // it was disabled
+  EXPECT_TRUE(IsWindowEnabled(second));
+  EXPECT_TRUE(dialog.SetActivePage(1));
+  EXPECT_EQ(dialog.GetActiveIndex(), 1);
+  EXPECT_FALSE(dialog.SetActivePage(3));
+  EXPECT_FALSE(dialog.SetActivePageByPointer(nullptr));
+  dialog.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace tabbed_test
