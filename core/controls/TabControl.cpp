@@ -16,15 +16,15 @@ IMPLEMENT_DYNAMIC(CBxTabControl, CWnd)
 
 namespace {
 
-constexpr char16_t kAccessibilityKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
+constexpr char16_t kTabEventFlagsKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
 
-bool EmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool TabRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
 bool AccessibilityEventEnabled(DWORD event) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAccessibilityKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kTabEventFlagsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
     return false;
   DWORD type = 0;
   DWORD value = 0;
@@ -276,7 +276,7 @@ int CBxTabControl::LayOutTabs(int firstTab) {
 int CBxTabControl::TabAt(POINT point) const {
   for (int i = 0; i < TabCount(); ++i) {
     const RECT& r = tabs_[static_cast<size_t>(i)].rect;
-    if (!EmptyRect(r) && point.x >= r.left && point.x < r.right && point.y >= r.top &&
+    if (!TabRectEmpty(r) && point.x >= r.left && point.x < r.right && point.y >= r.top &&
         point.y < r.bottom)
       return i;
   }
@@ -286,7 +286,7 @@ int CBxTabControl::TabAt(POINT point) const {
 void CBxTabControl::DrawTab(HDC dc, int index, bool current) {
   const Tab& tab = tabs_[static_cast<size_t>(index)];
   RECT r = tab.rect;
-  if (EmptyRect(r)) return;
+  if (TabRectEmpty(r)) return;
   if (current) {
     r.left -= 2;
     r.right += 2;
@@ -332,7 +332,7 @@ void CBxTabControl::Paint(HDC dc) {
   HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
   HGDIOBJ oldPen = ::SelectObject(dc, light);
   const int y = stripHeight_ - kGapY;
-  if (current_ >= 0 && current_ < TabCount() && !EmptyRect(TabRect(current_))) {
+  if (current_ >= 0 && current_ < TabCount() && !TabRectEmpty(TabRect(current_))) {
     const RECT r = TabRect(current_);
     ::MoveToEx(dc, 0, y, nullptr);
     ::LineTo(dc, r.left - 2, y);

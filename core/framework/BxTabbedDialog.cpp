@@ -14,18 +14,18 @@ IMPLEMENT_DYNAMIC(CBxTabbedDialog, CBxDialog)
 
 namespace {
 
-constexpr WORD kApplyId = 0x3021;
-constexpr WORD kDialogSelfId = 0xFFFF;
-constexpr WORD kExtraItemLayout = 0xC008;
-constexpr WORD kExtraTabHelpId = 0xC00A;
-constexpr DWORD kWindowEdge = 0x00000100;  // WS_EX_WINDOWEDGE
+constexpr WORD kTabbedApplyId = 0x3021;
+constexpr WORD kTabbedDialogSelf = 0xFFFF;
+constexpr WORD kTabbedExtraLayout = 0xC008;
+constexpr WORD kTabbedExtraTabHelp = 0xC00A;
+constexpr DWORD kTabbedWindowEdge = 0x00000100;  // WS_EX_WINDOWEDGE
 
 // A page is a child of its tabbed dialog: in the dialog's tab order, hidden
 // and disabled until shown, without a frame of its own.
-constexpr DWORD kPageStyleAdd = 0x4C030000;
-constexpr DWORD kPageStyleRemove = 0x80CF0080;
+constexpr DWORD kTabbedPageStyleAdd = 0x4C030000;
+constexpr DWORD kTabbedPageStyleRemove = 0x80CF0080;
 
-bool SameName(const std::u16string& a, const char16_t* b) {
+bool TabbedSameName(const std::u16string& a, const char16_t* b) {
   const size_t n = std::char_traits<char16_t>::length(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -37,15 +37,15 @@ bool SameName(const std::u16string& a, const char16_t* b) {
   return true;
 }
 
-bool IsPlaceholder(const BwDialogItem& item) {
+bool IsTabPlaceholder(const BwDialogItem& item) {
   if (item.windowClass.isOrdinal) return false;
-  return SameName(item.windowClass.text, u"BxTb") ||
-         (SameName(item.windowClass.text, u"SysTabControl32") && item.id == kTabControlId);
+  return TabbedSameName(item.windowClass.text, u"BxTb") ||
+         (TabbedSameName(item.windowClass.text, u"SysTabControl32") && item.id == kTabControlId);
 }
 
-bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
+bool TabbedKeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
-const void* FindDialogResource(UINT id, WORD type, DWORD* size, HMODULE* module) {
+const void* FindTabbedResource(UINT id, WORD type, DWORD* size, HMODULE* module) {
   if (!id || id > 0xFFFF) return nullptr;
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
   HMODULE found = core::FindResourceModule(name, MAKEINTRESOURCEA(type));
@@ -60,10 +60,10 @@ const void* FindDialogResource(UINT id, WORD type, DWORD* size, HMODULE* module)
 
 CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
   BxStyleMasks masks;
-  masks.styleAdd = kPageStyleAdd;
-  masks.styleRemove = kPageStyleRemove;
+  masks.styleAdd = kTabbedPageStyleAdd;
+  masks.styleRemove = kTabbedPageStyleRemove;
   masks.exStyleAdd = WS_EX_CONTROLPARENT;
-  masks.exStyleRemove = kWindowEdge;
+  masks.exStyleRemove = kTabbedWindowEdge;
   SetStyleMasks(masks);
   if (captionId) {
     CString text;
@@ -72,7 +72,7 @@ CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templa
     return;
   }
   DWORD size = 0;
-  const void* data = FindDialogResource(templateId, 5, &size, nullptr);  // RT_DIALOG
+  const void* data = FindTabbedResource(templateId, 5, &size, nullptr);  // RT_DIALOG
   BwDialogTemplate parsed;
   if (data && BwParseDialogTemplate(data, size, &parsed)) caption_ = parsed.title;
 }
@@ -83,7 +83,7 @@ BOOL CBxTabbedPage::CreatePage() {
     if (!CreateFromTemplate(TemplateId(), owner_->m_hWnd)) return FALSE;
   }
   const DWORD help = DialogHelpId();
-  if (help && help != static_cast<DWORD>(-1)) owner_->SetItemHelpId(kDialogSelfId, help);
+  if (help && help != static_cast<DWORD>(-1)) owner_->SetItemHelpId(kTabbedDialogSelf, help);
   return m_hWnd != nullptr;
 }
 
@@ -273,7 +273,7 @@ BOOL CBxTabbedDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size,
   std::vector<BwDialogItem> kept;
   for (size_t i = 0; i < parsed.items.size(); ++i) {
     const BwDialogItem& item = parsed.items[i];
-    if (!IsPlaceholder(item)) {
+    if (!IsTabPlaceholder(item)) {
       kept.push_back(item);
       continue;
     }
@@ -293,15 +293,15 @@ BOOL CBxTabbedDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size,
 
 void CBxTabbedDialog::ReadTabExtras() {
   DWORD size = 0;
-  const void* data = FindDialogResource(TemplateId(), kExtrasResourceType, &size, nullptr);
+  const void* data = FindTabbedResource(TemplateId(), kExtrasResourceType, &size, nullptr);
   std::vector<BxDialogExtra> records;
   if (!data || !ParseDialogExtras(data, size, &records)) return;
   for (const BxDialogExtra& record : records) {
-    if (record.controlId == kTabControlId && record.code == kExtraItemLayout &&
+    if (record.controlId == kTabControlId && record.code == kTabbedExtraLayout &&
         record.data.size() >= 4) {
       std::memcpy(&tabLayoutAdd_, record.data.data(), 2);
       std::memcpy(&tabLayoutRemove_, record.data.data() + 2, 2);
-    } else if (record.controlId == kDialogSelfId && record.code == kExtraTabHelpId &&
+    } else if (record.controlId == kTabbedDialogSelf && record.code == kTabbedExtraTabHelp &&
                record.data.size() >= 6) {
       WORD tab = 0;
       DWORD help = 0;
@@ -363,7 +363,7 @@ BOOL CBxTabbedDialog::OnInitDialog() {
   PlaceTabControl();
   SetActivePage(active_);
   PlaceTabControl();
-  if (HWND apply = ::GetDlgItem(m_hWnd, kApplyId)) ::EnableWindow(apply, FALSE);
+  if (HWND apply = ::GetDlgItem(m_hWnd, kTabbedApplyId)) ::EnableWindow(apply, FALSE);
   tabControl_.SelectTab(active_);
   CBxTabbedPage* page = GetActivePage();
   if (focusIntoPage && page && page->m_hWnd) {
@@ -419,14 +419,14 @@ BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
   if (!msg || !m_hWnd) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
   if (msg->message == WM_KEYDOWN && TabControlEnabled()) {
-    const bool ctrl = KeyHeld(VK_CONTROL);
+    const bool ctrl = TabbedKeyHeld(VK_CONTROL);
     // Ctrl+Alt+1 to 9 and 0: the pages 1 to 10.
-    if (ctrl && KeyHeld(VK_MENU) && msg->wParam >= '0' && msg->wParam <= '9') {
+    if (ctrl && TabbedKeyHeld(VK_MENU) && msg->wParam >= '0' && msg->wParam <= '9') {
       SetActivePage(msg->wParam == '0' ? 9 : static_cast<int>(msg->wParam - '1'));
       return TRUE;
     }
     if (ctrl && msg->wParam == VK_TAB) {
-      if (tabControl_.SelectNextTab(!KeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
+      if (tabControl_.SelectNextTab(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
         FocusFirstItem(GetActivePage());
       return TRUE;
     }
