@@ -606,5 +606,23 @@ TEST_F(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
   dialog.DestroyWindow();
 }
 
+TEST_F(TabbedDialogs, EscapeInAPageDoesNothingWhileCancelIsDisabled) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  bool stillRunning = false;
+  dialog.steps = {
+      [](SteppedDialog& d) {
+        EnableWindow(GetDlgItem(d.GetSafeHwnd(), IDCANCEL), FALSE);
+        Press(VK_ESCAPE);  // in the first page's edit
+      },
+      [&stillRunning](SteppedDialog&) {
+        stillRunning = true;
+        Press(VK_RETURN);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(stillRunning);
+}
+
 }  // namespace
 }  // namespace tabbed_test
