@@ -163,8 +163,13 @@ void CBxTabbedDialog::RemovePage(int index) {
   pages_.erase(pages_.begin() + index);
   tabControl_.RemoveTab(index);
   if (m_hWnd && tabControl_.StripHeight() != height) PlaceTabControl();
-  if (active_ > index) --active_;
-  if (active_ == index && wasActive) active_ = -1;
+  // The page that took over moves down with the others after it; a page
+  // that could not hand over leaves none shown.
+  if (active_ == index) {
+    active_ = -1;
+  } else if (active_ > index) {
+    --active_;
+  }
   if (page->m_hWnd) page->DestroyWindow();
   page->owner_ = nullptr;
   page->m_pParentWnd = nullptr;

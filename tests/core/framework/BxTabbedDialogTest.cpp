@@ -624,5 +624,21 @@ TEST_F(TabbedDialogs, EscapeInAPageDoesNothingWhileCancelIsDisabled) {
   EXPECT_TRUE(stillRunning);
 }
 
+TEST_F(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_TRUE(dialog.SetActivePage(1));
+  dialog.RemovePage(1);
+  ASSERT_EQ(dialog.PageCount(), 2);
+  // The former third page, now the second, is shown.
+  EXPECT_EQ(dialog.GetActiveIndex(), 1);
+  EXPECT_EQ(dialog.TabControl().CurrentTab(), 1);
+  ASSERT_NE(dialog.GetActivePage(), nullptr);
+  EXPECT_EQ(dialog.GetActivePage()->Caption(), u"Notes");
+  EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace tabbed_test
