@@ -115,6 +115,10 @@ class CBxDialog : public CDialog {
   // The command of the Cancel button: ends with IDCANCEL.
   virtual void OnCancel();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // For derived dialogs: the style masks the template and the window get,
+  // and whether the dialog runs inside DoModal.
+  void SetStyleMasks(const BxStyleMasks& masks) { masks_ = masks; }
+  bool InModalRun() const { return !idle_; }
 
  private:
   static INT_PTR DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,41 +1,155 @@
-// A dialog of tabbed pages (a property sheet): which of its pages exist,
-// which one is current, and which the user may switch to. Pages are
-// counted from 1; every page is enabled until a caller disables it.
+// A dialog of tabbed pages (a property sheet): a framework dialog that
+// shows one of its pages at a time under a tab strip (CBxTabControl). The
+// dialog template marks where the strip goes with a placeholder item (class
+// "BxTb", or "SysTabControl32" with id 0x7C00), which is left out of the
+// window; each page is a framework dialog of its own template, made a
+// modeless child of the tabbed dialog when it is first shown.
 //
-// Not built yet: waits for the tab control and the pages' windows. Until
-// then a page exists once the caller marks it made (as showing it would).
+// Keys: Ctrl+Tab and Ctrl+Shift+Tab select the next or previous enabled
+// tab, Ctrl+Alt+1 to 9 and 0 the pages 1 to 10; Tab walks the dialog's
+// items and those of the shown page as one list; Enter and Escape in a page
+// reach the tabbed dialog's default and Cancel buttons. Page indexes count
+// from 0.
+//
+// Not built yet: the pages' and the strip's accessible objects (role,
+// navigation, selection), the focus-restore item handed over at
+// WM_SETFOCUS, mnemonics of a page typed while the focus is outside it, and
+// the help id of the tab under the pointer at WM_CONTEXTMENU and WM_HELP.
 #pragma once
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "../controls/TabControl.h"
 #include "BxDialog.h"
 
-class CBxTabbedDialog : public CBxDialog {
+class CBxTabbedDialog;
+
+class CBxTabbedPage : public CBxDialog {
+  DECLARE_DYNAMIC(CBxTabbedPage)
+
  public:
-  explicit CBxTabbedDialog(UINT templateId = 0, CWnd* parent = nullptr)
-      : CBxDialog(templateId, parent) {}
+  // The caption (the tab's text) is the string resource captionId, or the
+  // title of the page's own template when captionId is 0.
+  explicit CBxTabbedPage(UINT templateId, UINT captionId = 0);
 
-  void EnablePage(int page, BOOL enable) {
-    if (enable) {
-      disabled_.erase(page);
-    } else {
-      disabled_.insert(page);
-    }
-  }
-  BOOL IsPageEnabled(int page) const { return disabled_.count(page) == 0; }
+  const std::u16string& Caption() const { return caption_; }
+  CBxTabbedDialog* TabbedDialog() const { return owner_; }
+  bool Initialised() const { return initialised_; }
 
-  // Whether the page's object was made (a page is made when first shown).
-  BOOL PageExists(int page) const { return made_.count(page) != 0; }
-  void MarkPageMade(int page) { made_.insert(page); }
+  // Makes the page window as a modeless child of its tabbed dialog when it
+  // has none; TRUE when a window exists.
+  virtual BOOL CreatePage();
+  // Asked before the page is left (another tab, OK): saves the page's data.
+  virtual BOOL OnKillActive();
+  // Asked before the tabbed dialog is cancelled.
+  virtual BOOL OnQueryCancel() { return TRUE; }
 
-  int CurrentPage() const { return current_; }
-  void SetCurrentPage(int page) {
-    current_ = page;
-    made_.insert(page);
-  }
+  // Every message of a loop that reaches the page goes to its tabbed
+  // dialog's pre-translation.
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  // Enter in the page: the tabbed dialog's default button, unless it is
+  // disabled.
+  void OnOK() override;
+  // Escape in the page: the tabbed dialog's Cancel, unless it is disabled.
+  void OnCancel() override;
 
  private:
-  std::set<int> disabled_;
-  std::set<int> made_;
-  int current_ = 1;
+  friend class CBxTabbedDialog;
+
+  std::u16string caption_;
+  DWORD answered_ = 0;
+  bool initialised_ = false;
+  CBxTabbedDialog* owner_ = nullptr;
+};
+
+class CBxTabbedDialog : public CBxDialog {
+  DECLARE_DYNAMIC(CBxTabbedDialog)
+
+ public:
+  explicit CBxTabbedDialog(UINT templateId = 0, CWnd* parent = nullptr);
+  // Deletes every page.
+  ~CBxTabbedDialog() override;
+
+  // Appends the page (the dialog owns it from now on) and a tab for it;
+  // a page already there is ignored.
+  void AddPage(CBxTabbedPage* page);
+  // Removes and deletes the page at index; an active page hands over to
+  // the next one (the first when it was the last). Nothing for a bad index.
+  void RemovePage(int index);
+  void RemoveAllPages();
+  // The page's caption and its tab's text; FALSE for a bad index.
+  BOOL SetPageTitle(int index, const std::u16string& text);
+
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  CBxTabbedPage* GetPage(int index) const;
+  int GetPageIndex(const CBxTabbedPage* page) const;
+  CBxTabbedPage* GetActivePage() const { return GetPage(active_); }
+  int GetActiveIndex() const { return active_; }
+  // The index of the shown page; kept for callers that ask by this name.
+  int CurrentPage() const { return active_; }
+
+  // Shows the page at index (its tab selected); FALSE for a bad index, a
+  // refused change or a page that cannot be made.
+  BOOL SetActivePage(int index);
+  BOOL SetActivePageByPointer(CBxTabbedPage* page);
+  // Enables or disables the page's window (when made) and its tab; answers
+  // whether the tab was enabled before. A page not added yet keeps the
+  // state for when it is added.
+  BOOL EnablePage(int index, BOOL enable);
+  BOOL IsPageEnabled(int index) const;
+  // Whether the page at index has its window.
+  BOOL PageExists(int index) const;
+
+  // A page's template id names its tab: the help id goes with the tab;
+  // other ids are the dialog's items.
+  BOOL SetItemHelpId(UINT id, DWORD helpId);
+
+  // The strip and what the placeholder said of it.
+  CBxTabControl& TabControl() { return tabControl_; }
+  int PlaceholderIndex() const { return placeholder_; }
+  // In dialog units until the window exists, then in pixels.
+  RECT TabArea() const { return tabArea_; }
+  DWORD TabStyle() const { return tabStyle_; }
+
+  BOOL CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND parent,
+                         HINSTANCE instance) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  // The page shown first; -1 lets the dialog show its first page.
+  virtual int GetInitialPage() { return -1; }
+  BOOL OnInitDialog() override;
+  // The active page must agree to be left; then a modal run ends with
+  // IDOK (a modeless dialog stays).
+  void OnOK() override;
+  void OnCancel() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Places the strip over the tab area and the active page under it.
+  void PlaceTabControl();
+  RECT PageRect() const;
+  void FocusFirstItem(CBxTabbedPage* page);
+  bool TabControlEnabled() const;
+  void ReadTabExtras();
+  void PaintPageFrame();
+
+  WORD tabLayoutAdd_ = 0;
+  WORD tabLayoutRemove_ = 0;
+  int placeholder_ = -1;
+  RECT tabArea_{};
+  bool multiLine_ = true;
+  int active_ = -1;
+  std::vector<CBxTabbedPage*> pages_;
+  CBxTabControl tabControl_;
+  DWORD tabStyle_ = 0;
+  // Pages disabled before they were added.
+  std::set<int> disabledAhead_;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
 };

@@ -1,0 +1,471 @@
+#include "TabControl.h"
+
+#include <algorithm>
+
+#include "win/Dialog.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Input.h"
+#include "win/Modules.h"
+#include "win/Paint.h"
+#include "win/Registry.h"
+#include "win/SystemInfo.h"
+#include "win/WinEvents.h"
+
+IMPLEMENT_DYNAMIC(CBxTabControl, CWnd)
+
+namespace {
+
+constexpr char16_t kTabEventFlagsKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
+
+bool TabRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+bool AccessibilityEventEnabled(DWORD event) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kTabEventFlagsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LONG status =
+      RegQueryValueExW(key, u"EventFlags", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return false;
+  return (value >> (event & 31)) & 1;
+}
+
+CBxTabControl::~CBxTabControl() {
+  RemoveAllTabs();
+  if (m_hWnd) DestroyWindow();
+  if (font_) DeleteObject(font_);
+}
+
+BOOL CBxTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  HINSTANCE instance = AfxGetInstanceHandle();
+  WNDCLASSEXW wc{};
+  if (!::GetClassInfoExW(instance, kTabControlClass, &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &::DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = kTabControlClass;
+    if (!::RegisterClassExW(&wc)) return FALSE;
+  }
+  return CreateEx(0, kTabControlClass, u"", style | WS_CHILD, rect, parent, id);
+}
+
+void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
+  // Tabs made and removed are told as "EventFlags" allows; a changed state
+  // and the focus always.
+  if (event != EVENT_OBJECT_STATECHANGE && event != EVENT_OBJECT_FOCUS &&
+      !AccessibilityEventEnabled(event))
+    return;
+  HMODULE user = ::GetModuleHandleA("USER32.DLL");
+  if (!user) return;
+  auto notify = reinterpret_cast<NotifyWinEventProc>(::GetProcAddress(user, "NotifyWinEvent"));
+  if (notify) notify(event, m_hWnd, OBJID_CLIENT, child);
+}
+
+void CBxTabControl::Repaint() {
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LRESULT CBxTabControl::SendToParent(NMHDR* header) {
+  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  if (!parent) return 0;
+  return ::SendMessageW(parent, WM_NOTIFY, kTabControlId, reinterpret_cast<LPARAM>(header));
+}
+
+int CBxTabControl::AddTab(const std::u16string& text) {
+  Tab tab;
+  tab.text = text;
+  tabs_.push_back(tab);
+  if (m_hWnd) {
+    LayOutTabs(first_);
+    Repaint();
+  }
+  RaiseEvent(EVENT_OBJECT_CREATE, TabCount());
+  return TabCount() - 1;
+}
+
+BOOL CBxTabControl::RemoveTab(int index) {
+  if (index < 0 || index >= TabCount()) return FALSE;
+  RaiseEvent(EVENT_OBJECT_DESTROY, index + 1);
+  tabs_.erase(tabs_.begin() + index);
+  if (current_ > index) --current_;
+  if (current_ >= TabCount()) current_ = 0;
+  if (tabs_.empty()) current_ = -1;
+  if (first_ >= TabCount()) first_ = 0;
+  if (m_hWnd) {
+    LayOutTabs(first_);
+    Repaint();
+  }
+  return TRUE;
+}
+
+void CBxTabControl::RemoveAllTabs() {
+  tabs_.clear();
+  first_ = 0;
+}
+
+BOOL CBxTabControl::SetTabText(int index, const std::u16string& text) {
+  if (index < 0 || index >= TabCount()) return FALSE;
+  tabs_[static_cast<size_t>(index)].text = text;
+  if (m_hWnd) {
+    LayOutTabs(first_);
+    Repaint();
+  }
+  return TRUE;
+}
+
+std::u16string CBxTabControl::TabText(int index) const {
+  if (index < 0 || index >= TabCount()) return {};
+  return tabs_[static_cast<size_t>(index)].text;
+}
+
+RECT CBxTabControl::TabRect(int index) const {
+  if (index < 0 || index >= TabCount()) return RECT{};
+  return tabs_[static_cast<size_t>(index)].rect;
+}
+
+BOOL CBxTabControl::SelectTab(int index) {
+  if (index == current_ && index >= 0 && index < TabCount()) return TRUE;
+  if (index < 0 || index >= TabCount() || tabs_[static_cast<size_t>(index)].disabled) return FALSE;
+  NMHDR header{m_hWnd, kTabControlId, TCN_SELCHANGING};
+  if (SendToParent(&header)) return FALSE;
+  current_ = index;
+  header.code = TCN_SELCHANGE;
+  SendToParent(&header);
+  if (m_hWnd && (GetStyle() & TCS_MULTILINE)) LayOutTabs(first_);
+  Repaint();
+  return TRUE;
+}
+
+BOOL CBxTabControl::SelectNextTab(BOOL forward) {
+  const int count = TabCount();
+  if (count == 0) return TRUE;
+  const int start = current_ < 0 ? (forward ? count - 1 : 0) : current_;
+  int at = start;
+  for (int step = 0; step < count; ++step) {
+    at = (at + (forward ? 1 : count - 1)) % count;
+    if (at == current_) return TRUE;
+    if (!tabs_[static_cast<size_t>(at)].disabled) return SelectTab(at);
+  }
+  return TRUE;
+}
+
+BOOL CBxTabControl::EnableTab(int index, BOOL enable) {
+  if (index < 0 || index >= TabCount()) return FALSE;
+  Tab& tab = tabs_[static_cast<size_t>(index)];
+  const BOOL was = !tab.disabled;
+  tab.disabled = !enable;
+  Repaint();
+  RaiseEvent(EVENT_OBJECT_STATECHANGE, index + 1);
+  return was;
+}
+
+BOOL CBxTabControl::IsTabEnabled(int index) const {
+  return index >= 0 && index < TabCount() && !tabs_[static_cast<size_t>(index)].disabled;
+}
+
+DWORD CBxTabControl::SetTabHelpId(int index, DWORD helpId) {
+  if (index < 0 || index >= TabCount()) return 0;
+  const DWORD old = tabs_[static_cast<size_t>(index)].helpId;
+  tabs_[static_cast<size_t>(index)].helpId = helpId;
+  return old;
+}
+
+DWORD CBxTabControl::TabHelpId(int index) const {
+  if (index < 0 || index >= TabCount()) return 0;
+  return tabs_[static_cast<size_t>(index)].helpId;
+}
+
+DWORD CBxTabControl::GetTabHelpId(BOOL underCursor) const {
+  if (!underCursor) return TabHelpId(current_);
+  if (!m_hWnd) return 0;
+  POINT point{};
+  ::GetCursorPos(&point);
+  ::ScreenToClient(m_hWnd, &point);
+  return TabHelpId(TabAt(point));
+}
+
+int CBxTabControl::TextHeight() const {
+  HDC dc = ::GetDC(m_hWnd);
+  HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, u"M", 1, &size);
+  if (old) ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  return size.cy;
+}
+
+int CBxTabControl::TextWidth(const std::u16string& text) const {
+  HDC dc = ::GetDC(m_hWnd);
+  HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  if (old) ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  return size.cx;
+}
+
+int CBxTabControl::LayOutTabs(int firstTab) {
+  const int count = TabCount();
+  first_ = (firstTab >= 0 && firstTab < count) ? firstTab : 0;
+  if (!m_hWnd || layingOut_) return first_;
+  layingOut_ = true;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const int width = client.right;
+  const int textHeight = TextHeight();
+  if (!(GetStyle() & TCS_MULTILINE) || count == 0) {
+    rows_ = 1;
+    stripHeight_ = textHeight + 2 * kGapY + 2 * kTextMargin;
+    if (count > 0) {
+      // Every tab shares the width; the first (remainder) tabs are one
+      // pixel wider.
+      const int share = width + count - 4;
+      const int each = share / count - 2;
+      const int wider = share % count;
+      int x = kGapX;
+      for (int i = 0; i < count; ++i) {
+        const int w = std::max(0, each + (i < wider ? 1 : 0));
+        tabs_[static_cast<size_t>(i)].rect = RECT{x, kGapY, x + w, stripHeight_ - kGapY};
+        x += w + 1;
+      }
+    }
+  } else {
+    // Rows of as many tabs as the widest one lets fit; the row holding the
+    // current tab (else the first one) lies next to the page.
+    const int rowHeight = textHeight + 2 * kTextMargin;
+    const int pitch = rowHeight + kGapY;
+    int widest = 1;
+    for (const Tab& tab : tabs_) widest = std::max(widest, TextWidth(tab.text) + 2 * kTextPadding);
+    const int perRow = std::max(1, (width - 2 * kGapX) / (widest + 1));
+    rows_ = (count + perRow - 1) / perRow;
+    stripHeight_ = rows_ * pitch + 2;
+    const int keep = current_ >= 0 ? current_ : first_;
+    const int keepRow = keep / perRow;
+    for (int i = 0; i < count; ++i) {
+      const int row = i / perRow;
+      const int inRow = std::min(perRow, count - row * perRow);
+      const int column = i % perRow;
+      // Shown from the top: the kept row comes last, next to the page.
+      const int shown = (row - keepRow - 1 + 2 * rows_) % rows_;
+      const int rowWidth = rows_ > 1 ? width - 2 * kGapX : inRow * (widest + 1);
+      const int each = rowWidth / inRow;
+      const int left = kGapX + column * each;
+      const int right = column == inRow - 1 && rows_ > 1 ? kGapX + rowWidth : left + each - 1;
+      const int top = kGapY + shown * pitch;
+      tabs_[static_cast<size_t>(i)].rect = RECT{left, top, right, top + rowHeight};
+    }
+  }
+  if (client.bottom != stripHeight_)
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, stripHeight_,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  layingOut_ = false;
+  Repaint();
+  return first_;
+}
+
+int CBxTabControl::TabAt(POINT point) const {
+  for (int i = 0; i < TabCount(); ++i) {
+    const RECT& r = tabs_[static_cast<size_t>(i)].rect;
+    if (!TabRectEmpty(r) && point.x >= r.left && point.x < r.right && point.y >= r.top &&
+        point.y < r.bottom)
+      return i;
+  }
+  return -1;
+}
+
+void CBxTabControl::DrawTab(HDC dc, int index, bool current) {
+  const Tab& tab = tabs_[static_cast<size_t>(index)];
+  RECT r = tab.rect;
+  if (TabRectEmpty(r)) return;
+  if (current) {
+    r.left -= 2;
+    r.right += 2;
+    r.top -= 2;
+  }
+  ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+  HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+  HGDIOBJ old = ::SelectObject(dc, light);
+  // Left edge and top with cut corners.
+  ::MoveToEx(dc, r.left, r.bottom, nullptr);
+  ::LineTo(dc, r.left, r.top + 2);
+  ::LineTo(dc, r.left + 2, r.top);
+  ::LineTo(dc, r.right - 2, r.top);
+  // Right edge: shadow inside, black outside.
+  ::SelectObject(dc, shadow);
+  ::MoveToEx(dc, r.right - 2, r.top + 1, nullptr);
+  ::LineTo(dc, r.right - 2, r.bottom);
+  ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+  ::MoveToEx(dc, r.right - 1, r.top + 2, nullptr);
+  ::LineTo(dc, r.right - 1, r.bottom);
+  ::SelectObject(dc, old);
+  ::DeleteObject(light);
+  ::DeleteObject(shadow);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(tab.disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  RECT text = r;
+  ::DrawTextW(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (current && ::GetFocus() == m_hWnd) {
+    RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 2};
+    ::DrawFocusRect(dc, &focus);
+  }
+}
+
+void CBxTabControl::Paint(HDC dc) {
+  HGDIOBJ oldFont = font_ ? ::SelectObject(dc, font_) : nullptr;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  for (int i = 0; i < TabCount(); ++i)
+    if (i != current_) DrawTab(dc, i, false);
+  // The base line under the strip, open under the current tab.
+  HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  HGDIOBJ oldPen = ::SelectObject(dc, light);
+  const int y = stripHeight_ - kGapY;
+  if (current_ >= 0 && current_ < TabCount() && !TabRectEmpty(TabRect(current_))) {
+    const RECT r = TabRect(current_);
+    ::MoveToEx(dc, 0, y, nullptr);
+    ::LineTo(dc, r.left - 2, y);
+    ::MoveToEx(dc, r.right + 2, y, nullptr);
+    ::LineTo(dc, client.right - 1, y);
+  } else {
+    ::MoveToEx(dc, 0, y, nullptr);
+    ::LineTo(dc, client.right - 1, y);
+  }
+  ::SelectObject(dc, oldPen);
+  ::DeleteObject(light);
+  ::SetPixel(dc, client.right - 1, y, RGB(0, 0, 0));
+  if (current_ >= 0 && current_ < TabCount()) DrawTab(dc, current_, true);
+  if (oldFont) ::SelectObject(dc, oldFont);
+}
+
+LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      if (result == -1) return -1;
+      // A copy of the parent's font, owned by the strip.
+      HWND parent = ::GetParent(m_hWnd);
+      auto parentFont =
+          parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
+      LOGFONTW logFont{};
+      if (!font_ && parentFont && ::GetObjectW(parentFont, sizeof logFont, &logFont))
+        font_ = ::CreateFontIndirectW(&logFont);
+      return result;
+    }
+    case WM_SIZE: {
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      if (!layingOut_) LayOutTabs(first_);
+      return result;
+    }
+    case WM_ERASEBKGND: {
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = ::BeginPaint(m_hWnd, &ps);
+      if (ps.fErase) {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+      }
+      Paint(dc);
+      ::EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    case WM_GETDLGCODE:
+      return CWnd::WindowProc(message, wParam, lParam) | DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      NMTCKEYDOWN key{{m_hWnd, kTabControlId, TCN_KEYDOWN},
+                      static_cast<WORD>(wParam),
+                      static_cast<UINT>(lParam)};
+      SendToParent(&key.hdr);
+      switch (wParam) {
+        case VK_LEFT:
+        case VK_UP:
+          SelectNextTab(FALSE);
+          return 0;
+        case VK_RIGHT:
+        case VK_DOWN:
+          SelectNextTab(TRUE);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN: {
+      leftDown_ = true;
+      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      const int hit = TabAt(point);
+      const int before = current_;
+      if (hit >= 0 && IsTabEnabled(hit)) SelectTab(hit);
+      const DWORD style = GetStyle();
+      const bool focused = ::GetFocus() == m_hWnd;
+      if ((style & TCS_FOCUSONBUTTONDOWN) ||
+          (!(style & TCS_FOCUSNEVER) && (current_ == before || focused)))
+        ::SetFocus(m_hWnd);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (leftDown_) {
+        leftDown_ = false;
+        NMHDR header{m_hWnd, kTabControlId, NM_CLICK};
+        SendToParent(&header);
+      }
+      return 0;
+    case WM_RBUTTONDOWN:
+      rightDown_ = true;
+      break;
+    case WM_RBUTTONUP:
+      if (rightDown_) {
+        rightDown_ = false;
+        NMHDR header{m_hWnd, kTabControlId, NM_RCLICK};
+        SendToParent(&header);
+      }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      if (message == WM_SETFOCUS) RaiseEvent(EVENT_OBJECT_FOCUS, current_ + 1);
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      Repaint();
+      NMHDR header{m_hWnd, kTabControlId, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS};
+      SendToParent(&header);
+      return result;
+    }
+    case TCM_GETCURSEL:
+    case TCM_GETCURFOCUS:
+      return current_;
+    case TCM_SETCURSEL: {
+      const int previous = current_;
+      if (!SelectTab(static_cast<int>(wParam))) return -1;
+      return previous;
+    }
+    case TCM_GETITEMCOUNT:
+      return TabCount();
+    case TCM_GETROWCOUNT:
+      return rows_;
+    case WM_NCDESTROY:
+      if (font_) {
+        ::DeleteObject(font_);
+        font_ = nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,155 @@
+// The framework's own tab strip: one tab per page of a tabbed dialog, drawn
+// by the program instead of the system's tab control. It keeps its tabs
+// (text, disabled bit, context help id, rectangle), the current tab and the
+// height of the strip, and tells its parent of a change of the current tab
+// with WM_NOTIFY TCN_SELCHANGING (a nonzero answer refuses it) and
+// TCN_SELCHANGE, always from id 0x7C00, as it tells of keys (TCN_KEYDOWN),
+// clicks (NM_CLICK, NM_RCLICK) and the focus (NM_SETFOCUS, NM_KILLFOCUS).
+//
+// Tabs are added and removed by the dialog that owns the strip. A left
+// click or an arrow key selects an enabled tab.
+//
+// Not built yet: scroll arrows of a one-line strip that overflows, image
+// lists, the tab styles TCS_FIXEDWIDTH and TCS_RAGGEDRIGHT (every tab of a
+// row shares the width), the strip's accessible object and the TCM_*
+// messages beyond the current tab and the tab count.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/Notify.h"
+#include "win/Window.h"
+#include "zidu/Wnd.h"
+
+inline constexpr UINT TCN_KEYDOWN = static_cast<UINT>(-550);
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
+inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
+inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
+inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+
+// TCN_KEYDOWN: the key's virtual code and the key message's flags.
+struct NMTCKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
+
+inline constexpr DWORD TCS_MULTILINE = 0x0200;
+inline constexpr DWORD TCS_FOCUSONBUTTONDOWN = 0x1000;
+inline constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+
+inline constexpr UINT TCM_GETITEMCOUNT = 0x1304;
+inline constexpr UINT TCM_GETCURSEL = 0x130B;
+inline constexpr UINT TCM_SETCURSEL = 0x130C;
+inline constexpr UINT TCM_GETROWCOUNT = 0x132C;
+inline constexpr UINT TCM_GETCURFOCUS = 0x132F;
+
+// The control id of the strip and of its notifications.
+inline constexpr UINT kTabControlId = 0x7C00;
+inline constexpr char16_t kTabControlClass[] = u"BfexTabControl";
+
+// Whether "EventFlags" of the maker's accessibility key lets the event
+// through: bit (event & 31) of the REG_DWORD value, read at every call; a
+// missing key or a value of another type or size lets nothing through.
+bool AccessibilityEventEnabled(DWORD event);
+
+class CBxTabControl : public CWnd {
+  DECLARE_DYNAMIC(CBxTabControl)
+
+ public:
+  // Layout measures in pixels: the gap between and inside tabs, the raise
+  // of the current tab and extra row height, the text padding and the
+  // margin above and below a tab's text.
+  static constexpr int kGapX = 2;
+  static constexpr int kGapY = 2;
+  static constexpr int kTextPadding = 10;
+  static constexpr int kTextMargin = 3;
+
+  CBxTabControl() = default;
+  ~CBxTabControl() override;
+
+  // Registers the window class "BfexTabControl" for the module when it is
+  // missing and creates the child window (no extended style, empty title).
+  // FALSE when the class cannot be registered or the window not made.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+  // Appends a tab; its index. Lays the tabs out and repaints when the
+  // window exists, and raises the create event for the tab's number when
+  // "EventFlags" allows it.
+  int AddTab(const std::u16string& text);
+  // Removes the tab (destroy event for its number when allowed); a current
+  // tab after it moves down, one past the end becomes 0. FALSE for a
+  // missing tab.
+  BOOL RemoveTab(int index);
+  void RemoveAllTabs();
+  BOOL SetTabText(int index, const std::u16string& text);
+  std::u16string TabText(int index) const;
+
+  int TabCount() const { return static_cast<int>(tabs_.size()); }
+  // The current tab, -1 for none.
+  int CurrentTab() const { return current_; }
+  // Makes the tab current without telling the parent (before the strip
+  // is shown); -1 for none.
+  void SetCurrentTab(int index) { current_ = index; }
+  int StripHeight() const { return stripHeight_; }
+  int RowCount() const { return rows_; }
+  // The tab's rectangle in client coordinates (empty before a layout).
+  RECT TabRect(int index) const;
+
+  // Makes the tab current: FALSE for a missing or disabled tab or when the
+  // parent refuses TCN_SELCHANGING; TCN_SELCHANGE follows the change.
+  // The current tab answers TRUE without notifications.
+  BOOL SelectTab(int index);
+  // Selects the next (or previous) enabled tab from the current one,
+  // wrapping; TRUE without a change when there is no other.
+  BOOL SelectNextTab(BOOL forward);
+  // Sets or clears the tab's disabled bit and raises the state-change
+  // event; answers whether the tab was enabled before (FALSE for a missing
+  // tab).
+  BOOL EnableTab(int index, BOOL enable);
+  BOOL IsTabEnabled(int index) const;
+  // Stores the tab's help id; answers the previous one (0 for a missing
+  // tab, which keeps nothing).
+  DWORD SetTabHelpId(int index, DWORD helpId);
+  DWORD TabHelpId(int index) const;
+  // The current tab's help id, or with underCursor that of the tab under
+  // the mouse pointer (0 when none).
+  DWORD GetTabHelpId(BOOL underCursor) const;
+  // Lays the tabs out from that first visible tab (one row, or several
+  // rows with TCS_MULTILINE); answers it. The strip height may change.
+  int LayOutTabs(int firstTab);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  struct Tab {
+    std::u16string text;
+    bool disabled = false;
+    DWORD helpId = 0;
+    RECT rect{};
+  };
+
+  void RaiseEvent(DWORD event, LONG child) const;
+  // WM_NOTIFY to the parent from id 0x7C00; the parent's answer.
+  LRESULT SendToParent(NMHDR* header);
+  void Repaint();
+  int TextHeight() const;
+  int TextWidth(const std::u16string& text) const;
+  int TabAt(POINT point) const;
+  void Paint(HDC dc);
+  void DrawTab(HDC dc, int index, bool current);
+
+  std::vector<Tab> tabs_;
+  int current_ = -1;
+  int first_ = 0;
+  int stripHeight_ = 1;
+  int rows_ = 1;
+  bool layingOut_ = false;
+  bool leftDown_ = false;
+  bool rightDown_ = false;
+  HFONT font_ = nullptr;
+};

@@ -1,0 +1,544 @@
+#include "BxTabbedDialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ResourceModules.h"
+#include "win/Gdi.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/SystemInfo.h"
+
+IMPLEMENT_DYNAMIC(CBxTabbedPage, CBxDialog)
+IMPLEMENT_DYNAMIC(CBxTabbedDialog, CBxDialog)
+
+namespace {
+
+constexpr WORD kTabbedApplyId = 0x3021;
+constexpr WORD kTabbedDialogSelf = 0xFFFF;
+constexpr WORD kTabbedExtraLayout = 0xC008;
+constexpr WORD kTabbedExtraTabHelp = 0xC00A;
+constexpr DWORD kTabbedWindowEdge = 0x00000100;  // WS_EX_WINDOWEDGE
+
+// A page is a child of its tabbed dialog: in the dialog's tab order, hidden
+// and disabled until shown, without a frame of its own.
+constexpr DWORD kTabbedPageStyleAdd = 0x4C030000;
+constexpr DWORD kTabbedPageStyleRemove = 0x80CF0080;
+
+bool TabbedSameName(const std::u16string& a, const char16_t* b) {
+  const size_t n = std::char_traits<char16_t>::length(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsTabPlaceholder(const BwDialogItem& item) {
+  if (item.windowClass.isOrdinal) return false;
+  return TabbedSameName(item.windowClass.text, u"BxTb") ||
+         (TabbedSameName(item.windowClass.text, u"SysTabControl32") && item.id == kTabControlId);
+}
+
+bool TabbedKeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
+
+const void* FindTabbedResource(UINT id, WORD type, DWORD* size, HMODULE* module) {
+  if (!id || id > 0xFFFF) return nullptr;
+  LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
+  HMODULE found = core::FindResourceModule(name, MAKEINTRESOURCEA(type));
+  if (!found) return nullptr;
+  if (module) *module = found;
+  return core::GetRawResource(found, name, MAKEINTRESOURCEA(type), size);
+}
+
+}  // namespace
+
+// --- Pages ---------------------------------------------------------------
+
+CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
+  BxStyleMasks masks;
+  masks.styleAdd = kTabbedPageStyleAdd;
+  masks.styleRemove = kTabbedPageStyleRemove;
+  masks.exStyleAdd = WS_EX_CONTROLPARENT;
+  masks.exStyleRemove = kTabbedWindowEdge;
+  SetStyleMasks(masks);
+  if (captionId) {
+    CString text;
+    core::LoadResourceStringW(text, captionId);
+    caption_ = static_cast<LPCWSTR>(text);
+    return;
+  }
+  DWORD size = 0;
+  const void* data = FindTabbedResource(templateId, 5, &size, nullptr);  // RT_DIALOG
+  BwDialogTemplate parsed;
+  if (data && BwParseDialogTemplate(data, size, &parsed)) caption_ = parsed.title;
+}
+
+BOOL CBxTabbedPage::CreatePage() {
+  if (!m_hWnd) {
+    if (!owner_ || !owner_->m_hWnd) return FALSE;
+    if (!CreateFromTemplate(TemplateId(), owner_->m_hWnd)) return FALSE;
+  }
+  const DWORD help = DialogHelpId();
+  if (help && help != static_cast<DWORD>(-1)) owner_->SetItemHelpId(kTabbedDialogSelf, help);
+  return m_hWnd != nullptr;
+}
+
+BOOL CBxTabbedPage::OnKillActive() { return UpdateData(TRUE); }
+
+BOOL CBxTabbedPage::OnInitDialog() {
+  initialised_ = true;
+  return CBxDialog::OnInitDialog();
+}
+
+BOOL CBxTabbedPage::PreTranslateMessage(MSG* msg) {
+  return owner_ ? owner_->PreTranslateMessage(msg) : FALSE;
+}
+
+void CBxTabbedPage::OnOK() {
+  answered_ = 0;
+  if (!owner_ || !owner_->m_hWnd) return;
+  const LRESULT def = ::SendMessageW(owner_->m_hWnd, DM_GETDEFID, 0, 0);
+  const WORD id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : static_cast<WORD>(IDOK);
+  HWND button = ::GetDlgItem(owner_->m_hWnd, id);
+  if (button && !::IsWindowEnabled(button)) return;
+  ::SendMessageW(owner_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+void CBxTabbedPage::OnCancel() {
+  answered_ = 0;
+  if (!owner_ || !owner_->m_hWnd) return;
+  HWND button = ::GetDlgItem(owner_->m_hWnd, IDCANCEL);
+  if (button && !::IsWindowEnabled(button)) return;
+  ::SendMessageW(owner_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+// --- The tabbed dialog ---------------------------------------------------
+
+CBxTabbedDialog::CBxTabbedDialog(UINT templateId, CWnd* parent) : CBxDialog(templateId, parent) {}
+
+CBxTabbedDialog::~CBxTabbedDialog() {
+  if (m_hWnd) DestroyWindow();
+  RemoveAllPages();
+}
+
+CBxTabbedPage* CBxTabbedDialog::GetPage(int index) const {
+  if (index < 0 || index >= PageCount()) return nullptr;
+  return pages_[static_cast<size_t>(index)];
+}
+
+int CBxTabbedDialog::GetPageIndex(const CBxTabbedPage* page) const {
+  for (int i = 0; i < PageCount(); ++i)
+    if (pages_[static_cast<size_t>(i)] == page) return i;
+  return -1;
+}
+
+bool CBxTabbedDialog::TabControlEnabled() const {
+  return tabControl_.m_hWnd && ::IsWindowEnabled(tabControl_.m_hWnd);
+}
+
+void CBxTabbedDialog::AddPage(CBxTabbedPage* page) {
+  if (!page || GetPageIndex(page) >= 0) return;
+  pages_.push_back(page);
+  page->owner_ = this;
+  page->m_pParentWnd = this;
+  const int height = tabControl_.StripHeight();
+  const int tab = tabControl_.AddTab(page->Caption());
+  if (disabledAhead_.erase(tab)) tabControl_.EnableTab(tab, FALSE);
+  if (m_hWnd && tabControl_.StripHeight() != height) PlaceTabControl();
+}
+
+void CBxTabbedDialog::RemovePage(int index) {
+  CBxTabbedPage* page = GetPage(index);
+  if (!page) return;
+  const bool wasActive = index == active_;
+  if (m_hWnd && wasActive && PageCount() > 1)
+    SetActivePage(index + 1 < PageCount() ? index + 1 : 0);
+  const int height = tabControl_.StripHeight();
+  pages_.erase(pages_.begin() + index);
+  tabControl_.RemoveTab(index);
+  if (m_hWnd && tabControl_.StripHeight() != height) PlaceTabControl();
+  // The page that took over moves down with the others after it; a page
+  // that could not hand over leaves none shown.
+  if (active_ == index) {
+    active_ = -1;
+  } else if (active_ > index) {
+    --active_;
+  }
+  if (page->m_hWnd) page->DestroyWindow();
+  page->owner_ = nullptr;
+  page->m_pParentWnd = nullptr;
+  delete page;
+  if (wasActive && m_hWnd && tabControl_.m_hWnd && !(tabStyle_ & TCS_FOCUSNEVER))
+    ::SetFocus(tabControl_.m_hWnd);
+}
+
+void CBxTabbedDialog::RemoveAllPages() {
+  for (CBxTabbedPage* page : pages_) {
+    if (page->m_hWnd) page->DestroyWindow();
+    delete page;
+  }
+  pages_.clear();
+  tabControl_.RemoveAllTabs();
+  active_ = -1;
+}
+
+BOOL CBxTabbedDialog::SetPageTitle(int index, const std::u16string& text) {
+  CBxTabbedPage* page = GetPage(index);
+  if (!page) return FALSE;
+  page->caption_ = text;
+  const int height = tabControl_.StripHeight();
+  tabControl_.SetTabText(index, text);
+  if (m_hWnd && tabControl_.StripHeight() != height) PlaceTabControl();
+  return TRUE;
+}
+
+BOOL CBxTabbedDialog::SetActivePageByPointer(CBxTabbedPage* page) {
+  const int index = GetPageIndex(page);
+  return index < 0 ? FALSE : SetActivePage(index);
+}
+
+BOOL CBxTabbedDialog::SetActivePage(int index) {
+  if (!m_hWnd) {
+    // Before the window exists the page is only remembered.
+    if (!GetPage(index)) return FALSE;
+    active_ = index;
+    tabControl_.SetCurrentTab(index);
+    return TRUE;
+  }
+  if (index != tabControl_.CurrentTab()) return tabControl_.SelectTab(index);
+  CBxTabbedPage* page = GetPage(index);
+  if (!page) return FALSE;
+  // Making the page's window focuses its first item: the strip keeps a
+  // focus it had.
+  HWND strip = tabControl_.m_hWnd;
+  const bool stripFocused = strip && ::GetFocus() == strip;
+  if (!page->CreatePage()) return FALSE;
+  active_ = index;
+  const RECT r = PageRect();
+  ::SetWindowPos(page->m_hWnd, tabControl_.m_hWnd, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top, SWP_NOACTIVATE);
+  ::ShowWindow(page->m_hWnd, SW_SHOW);
+  ::EnableWindow(page->m_hWnd, TRUE);
+  if (stripFocused) {
+    ::SetFocus(strip);
+  } else {
+    FocusFirstItem(page);
+  }
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL CBxTabbedDialog::EnablePage(int index, BOOL enable) {
+  CBxTabbedPage* page = GetPage(index);
+  if (!page) {
+    if (index < 0) return FALSE;
+    const BOOL was = disabledAhead_.count(index) == 0;
+    if (enable) {
+      disabledAhead_.erase(index);
+    } else {
+      disabledAhead_.insert(index);
+    }
+    return was;
+  }
+  if (page->m_hWnd) ::EnableWindow(page->m_hWnd, enable);
+  return tabControl_.EnableTab(index, enable);
+}
+
+BOOL CBxTabbedDialog::IsPageEnabled(int index) const {
+  if (GetPage(index)) return tabControl_.IsTabEnabled(index);
+  return index >= 0 && disabledAhead_.count(index) == 0;
+}
+
+BOOL CBxTabbedDialog::PageExists(int index) const {
+  const CBxTabbedPage* page = GetPage(index);
+  return page && page->m_hWnd;
+}
+
+BOOL CBxTabbedDialog::SetItemHelpId(UINT id, DWORD helpId) {
+  for (int i = 0; i < PageCount(); ++i) {
+    if (pages_[static_cast<size_t>(i)]->TemplateId() != id) continue;
+    tabControl_.SetTabHelpId(i, helpId);
+    return TRUE;
+  }
+  return CBxDialog::SetItemHelpId(id, helpId);
+}
+
+BOOL CBxTabbedDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND parent,
+                                        HINSTANCE instance) {
+  BwDialogTemplate parsed;
+  if (!dialogTemplate || !BwParseDialogTemplate(dialogTemplate, size, &parsed)) return FALSE;
+  placeholder_ = -1;
+  tabArea_ = RECT{};
+  std::vector<BwDialogItem> kept;
+  for (size_t i = 0; i < parsed.items.size(); ++i) {
+    const BwDialogItem& item = parsed.items[i];
+    if (!IsTabPlaceholder(item)) {
+      kept.push_back(item);
+      continue;
+    }
+    // Every placeholder is left out; the first one says where the strip goes.
+    if (placeholder_ >= 0) continue;
+    placeholder_ = static_cast<int>(i);
+    tabArea_ = RECT{item.x, item.y, item.x + item.cx, item.y + item.cy};
+    tabStyle_ = item.style & 0xFFFF;
+    multiLine_ = (item.style & TCS_MULTILINE) != 0;
+  }
+  active_ = GetInitialPage();
+  tabControl_.SetCurrentTab(active_);
+  parsed.items = std::move(kept);
+  const std::vector<BYTE> copy = BwWriteDialogTemplate(parsed);
+  return CBxDialog::CreateDlgIndirect(copy.data(), copy.size(), parent, instance);
+}
+
+void CBxTabbedDialog::ReadTabExtras() {
+  DWORD size = 0;
+  const void* data = FindTabbedResource(TemplateId(), kExtrasResourceType, &size, nullptr);
+  std::vector<BxDialogExtra> records;
+  if (!data || !ParseDialogExtras(data, size, &records)) return;
+  for (const BxDialogExtra& record : records) {
+    if (record.controlId == kTabControlId && record.code == kTabbedExtraLayout &&
+        record.data.size() >= 4) {
+      std::memcpy(&tabLayoutAdd_, record.data.data(), 2);
+      std::memcpy(&tabLayoutRemove_, record.data.data() + 2, 2);
+    } else if (record.controlId == kTabbedDialogSelf && record.code == kTabbedExtraTabHelp &&
+               record.data.size() >= 6) {
+      WORD tab = 0;
+      DWORD help = 0;
+      std::memcpy(&tab, record.data.data(), 2);
+      std::memcpy(&help, record.data.data() + 2, 4);
+      tabControl_.SetTabHelpId(tab, help);
+    } else if (record.code == kExtraHelpId && record.data.size() >= 4) {
+      // The base dialog gave the items theirs; a page's template id names
+      // its tab.
+      DWORD help = 0;
+      std::memcpy(&help, record.data.data(), 4);
+      for (int i = 0; i < PageCount(); ++i)
+        if (pages_[static_cast<size_t>(i)]->TemplateId() == record.controlId)
+          tabControl_.SetTabHelpId(i, help);
+    }
+  }
+}
+
+BOOL CBxTabbedDialog::OnInitDialog() {
+  const BOOL base = CBxDialog::OnInitDialog();
+  const std::vector<BxDialogItemInfo>& items = Items();
+  // The strip goes behind the item before the placeholder (first when the
+  // placeholder was first, last without a placeholder).
+  HWND after = HWND_BOTTOM;
+  if (placeholder_ == 0) {
+    after = HWND_TOP;
+  } else if (placeholder_ > 0 && static_cast<size_t>(placeholder_) <= items.size()) {
+    after = items[static_cast<size_t>(placeholder_ - 1)].window;
+    if (!after) after = HWND_BOTTOM;
+  }
+  bool focusIntoPage = !(tabStyle_ & TCS_FOCUSNEVER);
+  if (focusIntoPage && placeholder_ > 0) {
+    for (size_t i = 0; i < static_cast<size_t>(placeholder_) && i < items.size(); ++i) {
+      HWND window = items[i].window;
+      if (!window) continue;
+      const DWORD style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
+      const bool stop = (style & WS_TABSTOP) != 0, group = (style & WS_GROUP) != 0;
+      if ((style & WS_VISIBLE) && !(style & WS_DISABLED) && stop != group) focusIntoPage = false;
+    }
+  }
+  DWORD style = tabStyle_ | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | WS_TABSTOP;
+  if (tabStyle_ & TCS_FOCUSNEVER) style &= ~WS_TABSTOP;
+  if (!tabControl_.Create(style, RECT{}, this, kTabControlId)) {
+    EndDialog(-1);
+    return FALSE;
+  }
+  ::SetWindowPos(tabControl_.m_hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ReadTabExtras();
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  lastWidth_ = client.right;
+  lastHeight_ = client.bottom;
+  // A dialog that names no first page shows its first one.
+  if (active_ < 0 && PageCount() > 0) {
+    active_ = 0;
+    tabControl_.SetCurrentTab(0);
+  }
+  ::MapDialogRect(m_hWnd, &tabArea_);
+  PlaceTabControl();
+  SetActivePage(active_);
+  PlaceTabControl();
+  if (HWND apply = ::GetDlgItem(m_hWnd, kTabbedApplyId)) ::EnableWindow(apply, FALSE);
+  tabControl_.SelectTab(active_);
+  CBxTabbedPage* page = GetActivePage();
+  if (focusIntoPage && page && page->m_hWnd) {
+    FocusFirstItem(page);
+    return FALSE;
+  }
+  return base;
+}
+
+RECT CBxTabbedDialog::PageRect() const {
+  const int strip = tabControl_.StripHeight();
+  return RECT{tabArea_.left + 1, tabArea_.top + strip, tabArea_.right - 2,
+              std::max(tabArea_.top + strip, tabArea_.bottom - 4)};
+}
+
+void CBxTabbedDialog::PlaceTabControl() {
+  if (!tabControl_.m_hWnd) return;
+  // The strip keeps the height its tabs need; the active page fills the
+  // rest of the tab area below it.
+  ::SetWindowPos(tabControl_.m_hWnd, nullptr, tabArea_.left, tabArea_.top,
+                 tabArea_.right - tabArea_.left, tabArea_.bottom - tabArea_.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  if (CBxTabbedPage* page = GetActivePage(); page && page->m_hWnd) {
+    const RECT r = PageRect();
+    ::SetWindowPos(page->m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxTabbedDialog::FocusFirstItem(CBxTabbedPage* page) {
+  if (!page || !page->m_hWnd) return;
+  HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
+  if (!first) return;
+  ::SetFocus(first);
+  if (::SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    ::SendMessageW(first, EM_SETSEL, 0, -1);
+}
+
+void CBxTabbedDialog::OnOK() {
+  CBxTabbedPage* page = GetActivePage();
+  if (page && page->m_hWnd && !page->OnKillActive()) return;
+  if (InModalRun()) EndDialog(IDOK);
+}
+
+void CBxTabbedDialog::OnCancel() {
+  CBxTabbedPage* page = GetActivePage();
+  if (page && page->m_hWnd && !page->OnQueryCancel()) return;
+  if (InModalRun()) EndDialog(IDCANCEL);
+}
+
+BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
+  if (!msg || !m_hWnd) return FALSE;
+  if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  if (msg->message == WM_KEYDOWN && TabControlEnabled()) {
+    const bool ctrl = TabbedKeyHeld(VK_CONTROL);
+    // Ctrl+Alt+1 to 9 and 0: the pages 1 to 10.
+    if (ctrl && TabbedKeyHeld(VK_MENU) && msg->wParam >= '0' && msg->wParam <= '9') {
+      SetActivePage(msg->wParam == '0' ? 9 : static_cast<int>(msg->wParam - '1'));
+      return TRUE;
+    }
+    if (ctrl && msg->wParam == VK_TAB) {
+      if (tabControl_.SelectNextTab(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
+        FocusFirstItem(GetActivePage());
+      return TRUE;
+    }
+  }
+  // Tab walks the dialog's items and the page's as one list: the dialog's
+  // own handling takes it.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) return FALSE;
+  CBxTabbedPage* page = GetActivePage();
+  if (page && page->m_hWnd && (msg->hwnd == page->m_hWnd || ::IsChild(page->m_hWnd, msg->hwnd)))
+    return ::IsDialogMessageW(page->m_hWnd, msg);
+  return FALSE;
+}
+
+void CBxTabbedDialog::PaintPageFrame() {
+  CBxTabbedPage* page = GetActivePage();
+  if (!page || !page->m_hWnd || !::IsWindowVisible(page->m_hWnd)) return;
+  RECT r{};
+  ::GetWindowRect(page->m_hWnd, &r);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+  r.left -= 1;
+  r.top -= 1;
+  r.right += 1;
+  r.bottom += 1;
+  HDC dc = ::GetDC(m_hWnd);
+  HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+  HGDIOBJ old = ::SelectObject(dc, light);
+  ::MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+  ::LineTo(dc, r.left, r.top);
+  ::LineTo(dc, r.right, r.top);
+  ::SelectObject(dc, shadow);
+  ::MoveToEx(dc, r.left + 1, r.bottom - 1, nullptr);
+  ::LineTo(dc, r.right - 1, r.bottom - 1);
+  ::LineTo(dc, r.right - 1, r.top);
+  ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+  ::MoveToEx(dc, r.left, r.bottom, nullptr);
+  ::LineTo(dc, r.right, r.bottom);
+  ::LineTo(dc, r.right, r.top - 1);
+  ::SelectObject(dc, old);
+  ::DeleteObject(light);
+  ::DeleteObject(shadow);
+  ::ReleaseDC(m_hWnd, dc);
+}
+
+LRESULT CBxTabbedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (!header || header->idFrom != kTabControlId) break;
+      if (header->code == TCN_SELCHANGING) {
+        LRESULT answer = 0;
+        if (OnWndMsg(message, wParam, lParam, &answer) && answer) return answer;
+        const int current = tabControl_.CurrentTab();
+        CBxTabbedPage* page = GetPage(current);
+        if (current == active_ && page && page->m_hWnd && !page->OnKillActive()) return 1;
+        if (page && page->m_hWnd) ::ShowWindow(page->m_hWnd, SW_HIDE);
+        return 0;
+      }
+      if (header->code == TCN_SELCHANGE) {
+        SetActivePage(tabControl_.CurrentTab());
+        LRESULT answer = 0;
+        OnWndMsg(message, wParam, lParam, &answer);
+        return answer;
+      }
+      break;
+    }
+    case WM_CLOSE:
+      if (InModalRun()) {
+        OnCancel();
+        return 0;
+      }
+      break;
+    case WM_SIZE: {
+      const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
+      const int width = LOWORD(lParam), height = HIWORD(lParam);
+      const int dx = width - lastWidth_, dy = height - lastHeight_;
+      constexpr WPARAM kMinimized = 1;
+      if (wParam != kMinimized && tabControl_.m_hWnd && (dx || dy)) {
+        // The tab area follows the strip's layout word as an item would.
+        const WORD layout = static_cast<WORD>((1 | tabLayoutAdd_) & ~tabLayoutRemove_);
+        if (layout & 0x02) {
+          tabArea_.left += dx;
+          tabArea_.right += dx;
+        } else if (layout & 0x04) {
+          tabArea_.right += dx;
+        }
+        if (layout & 0x08) {
+          tabArea_.top += dy;
+          tabArea_.bottom += dy;
+        } else if (layout & 0x10) {
+          tabArea_.bottom += dy;
+        }
+        PlaceTabControl();
+      }
+      if (wParam != kMinimized) {
+        lastWidth_ = width;
+        lastHeight_ = height;
+      }
+      return result;
+    }
+    case WM_PAINT: {
+      const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
+      PaintPageFrame();
+      return result;
+    }
+    default:
+      break;
+  }
+  return CBxDialog::WindowProc(message, wParam, lParam);
+}

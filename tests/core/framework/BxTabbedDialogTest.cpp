@@ -1,0 +1,644 @@
+// Tabbed dialogs made from the test program's templates, run modally or
+// modeless, driven by keys fed through the dialog's message loop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BxTabbedDialog.h"
+#include "ProcessStateGuard.h"
+#include "WindowPicture.h"
+#include "win/Input.h"
+#include "win/Modules.h"
+#include "win/Paint.h"
+#include "win/Registry.h"
+#include "win/WinEvents.h"
+#include "win/Window.h"
+#include "zidu/ModuleState.h"
+
+namespace tabbed_test {
+namespace {
+
+constexpr UINT kTabbedDialog = 4101;
+constexpr UINT kNoPlaceholderDialog = 4102;
+constexpr UINT kSecondDialog = 4103;
+constexpr UINT kGeneralPage = 4111;
+constexpr UINT kColoursPage = 4112;
+constexpr UINT kNotesPage = 4113;
+constexpr int kApplyId = 0x3021;
+constexpr int kStripId = 0x7C00;
+constexpr char16_t kAccessibilityKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
+
+void Press(BYTE key) {
+  BwFeedKey(key, true);
+  BwFeedKey(key, false);
+}
+
+void With(BYTE modifier, BYTE key) {
+  BwFeedKey(modifier, true);
+  Press(key);
+  BwFeedKey(modifier, false);
+}
+
+void With2(BYTE first, BYTE second, BYTE key) {
+  BwFeedKey(first, true);
+  With(second, key);
+  BwFeedKey(first, false);
+}
+
+void SetEventFlags(const DWORD* flags) {
+  HKEY key = nullptr;
+  if (!flags) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAccessibilityKey, 0, KEY_ALL_ACCESS, &key) ==
+        ERROR_SUCCESS) {
+      RegDeleteValueW(key, u"EventFlags");
+      RegCloseKey(key);
+    }
+    return;
+  }
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kAccessibilityKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(flags),
+                 sizeof *flags);
+  RegCloseKey(key);
+}
+
+class TabbedDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    const HINSTANCE kept = AfxGetResourceHandle();
+    guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    guard_.Reset([] {
+      BwResetWindows();
+      BwResetInput();
+      BwSetDialogResponder(nullptr);
+      BwClearWinEventLog();
+      SetEventFlags(nullptr);
+    });
+    const DWORD help = SetFrameworkHelpFlags(0);
+    guard_.AtEnd([help] { SetFrameworkHelpFlags(help); });
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+// The pages of the road, each with the values its items show.
+class GeneralPage : public CBxTabbedPage {
+ public:
+  GeneralPage() : CBxTabbedPage(kGeneralPage) {}
+  CString name = CString(u"start");
+  int bold = 0;
+  bool valid = true;
+  BOOL OnKillActive() override { return valid && CBxTabbedPage::OnKillActive(); }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 202, name);
+    DDX_Check(dx, 203, bold);
+  }
+};
+
+class ColoursPage : public CBxTabbedPage {
+ public:
+  ColoursPage() : CBxTabbedPage(kColoursPage) {}
+  int colour = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, 211, colour); }
+};
+
+class NotesPage : public CBxTabbedPage {
+ public:
+  NotesPage() : CBxTabbedPage(kNotesPage) {}
+  CString note;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, 221, note); }
+};
+
+// A tabbed dialog that runs a list of steps, one once the keys of the one
+// before were handled, recording the focused control's id before each.
+class SteppedDialog : public CBxTabbedDialog {
+ public:
+  explicit SteppedDialog(UINT id = kTabbedDialog) : CBxTabbedDialog(id) {}
+
+  std::vector<std::function<void(SteppedDialog&)>> steps;
+  std::vector<int> focus;
+  std::vector<int> active;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CBxTabbedDialog::OnInitDialog();
+    if (!steps.empty()) PostMessageW(m_hWnd, WM_APP, 0, 0);
+    return result;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_APP) return CBxTabbedDialog::WindowProc(message, wParam, lParam);
+    MSG pending;
+    if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
+        next_ < steps.size()) {
+      focus.push_back(GetDlgCtrlID(GetFocus()));
+      active.push_back(GetActiveIndex());
+      steps[next_++](*this);
+    }
+    if (next_ <= steps.size()) PostMessageW(m_hWnd, WM_APP, 0, 0);
+    return 0;
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+void AddRoadPages(CBxTabbedDialog& dialog) {
+  dialog.AddPage(new GeneralPage);
+  dialog.AddPage(new ColoursPage);
+  dialog.AddPage(new NotesPage);
+}
+
+TEST_F(TabbedDialogs, TheRoadEndsWithOkAndEveryPageKeepsItsValues) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  testsupport::Picture picture;
+  auto type = [](char16_t c) {
+    return [c](SteppedDialog&) {
+      SetWindowTextW(GetFocus(), u"");
+      Press(static_cast<BYTE>(c));
+    };
+  };
+  auto keys = [](std::function<void()> f) { return [f](SteppedDialog&) { f(); }; };
+  dialog.steps = {
+      type(u'X'),                              // the first page's edit
+      keys([] { Press(VK_TAB); }),             // -> Bold
+      keys([] { Press(VK_SPACE); }),           // checked
+      keys([] { With(VK_CONTROL, VK_TAB); }),  // the second page: Red
+      keys([] { Press(VK_DOWN); }),            // Green, checked
+      [&picture](SteppedDialog& d) {           // the picture of the second page
+        // The steps keep the queue busy: the window is painted before it
+        // is taken.
+        RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        picture = testsupport::WrittenWindowPicture(d.GetSafeHwnd(), "tabbed_road.png");
+      },
+      keys([] { With(VK_CONTROL, VK_TAB); }),  // the third page: its edit
+      type(u'Y'),                              //
+      keys([] { Press(VK_TAB); }),             // out of the page: OK
+      keys([] { Press(VK_TAB); }),             // Cancel (Apply is disabled)
+      keys([] { Press(VK_TAB); }),             // the strip
+      keys([] { Press(VK_TAB); }),             // into the page: its edit
+      keys([] { Press(VK_RETURN); }),          // Enter in the page: OK
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  const int expectedFocus[] = {202, 202, 203, 203, 211, 212, 212, 221, 221, 1, 2, kStripId, 221};
+  const int expectedActive[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+  EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
+  EXPECT_EQ(dialog.active, std::vector<int>(std::begin(expectedActive), std::end(expectedActive)));
+  auto* general = static_cast<GeneralPage*>(dialog.GetPage(0));
+  auto* colours = static_cast<ColoursPage*>(dialog.GetPage(1));
+  auto* notes = static_cast<NotesPage*>(dialog.GetPage(2));
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(general->name)), u"x");
+  EXPECT_EQ(general->bold, 1);
+  EXPECT_EQ(colours->colour, 1);
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(notes->note)), u"y");
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  ASSERT_GT(picture.width, 0);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "framework/tabbed_road.png"));
+}
+
+TEST_F(TabbedDialogs, TheStripIsMadeFromThePlaceholderAndThePagesAreChildren) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(GetDlgItem(dialog.GetSafeHwnd(), kStripId), strip);
+  EXPECT_EQ(dialog.PlaceholderIndex(), 0);
+  // No window of the placeholder's class; the strip is first in the order.
+  EXPECT_EQ(GetWindow(dialog.GetSafeHwnd(), GW_CHILD), strip);
+  EXPECT_EQ(dialog.TabControl().TabCount(), 3);
+  EXPECT_EQ(dialog.TabControl().TabText(1), u"Colours");
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  EXPECT_EQ(dialog.TabControl().CurrentTab(), 0);
+  // Apply starts disabled although its template item is enabled.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.GetSafeHwnd(), kApplyId)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog.GetSafeHwnd(), IDOK)));
+  // The strip covers the placeholder's rectangle in width.
+  RECT area{7, 7, 193, 107};
+  MapDialogRect(dialog.GetSafeHwnd(), &area);
+  RECT placed{};
+  GetWindowRect(strip, &placed);
+  MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, area.left);
+  EXPECT_EQ(placed.top, area.top);
+  EXPECT_EQ(placed.right, area.right);
+  EXPECT_EQ(placed.bottom - placed.top, dialog.TabControl().StripHeight());
+  // The shown page lies under the strip inside the area.
+  HWND page = dialog.GetPage(0)->GetSafeHwnd();
+  RECT pageRect{};
+  GetWindowRect(page, &pageRect);
+  MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&pageRect), 2);
+  EXPECT_EQ(pageRect.top, area.top + dialog.TabControl().StripHeight());
+  EXPECT_EQ(pageRect.left, area.left + 1);
+  EXPECT_LE(pageRect.bottom, area.bottom);
+  EXPECT_EQ(GetParent(page), dialog.GetSafeHwnd());
+  // Help ids of the tabs from the extras resource and by page template id.
+  EXPECT_EQ(dialog.TabControl().TabHelpId(0), 5555u);
+  EXPECT_EQ(dialog.TabControl().TabHelpId(2), 7777u);
+  EXPECT_TRUE(dialog.SetItemHelpId(kColoursPage, 99));
+  EXPECT_EQ(dialog.TabControl().TabHelpId(1), 99u);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, PagesGetTheChildStylesOfTheirMasks) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  // The second page is made but not shown yet: disabled and hidden.
+  CBxTabbedPage* page = dialog.GetPage(1);
+  ASSERT_TRUE(page->CreatePage());
+  EXPECT_TRUE(page->Initialised());
+  const DWORD templateStyle = 0x80C800C0;
+  const DWORD expected = (templateStyle & ~0x80CF0080u) | 0x4C030000u;
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(page->GetSafeHwnd(), GWL_STYLE)), expected);
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(page->GetSafeHwnd(), GWL_EXSTYLE));
+  EXPECT_TRUE(exStyle & WS_EX_CONTROLPARENT);
+  EXPECT_FALSE(exStyle & 0x100u);  // WS_EX_WINDOWEDGE
+  // The shown page is enabled and visible.
+  const DWORD shown =
+      static_cast<DWORD>(GetWindowLongW(dialog.GetPage(0)->GetSafeHwnd(), GWL_STYLE));
+  EXPECT_EQ(shown & (WS_VISIBLE | WS_DISABLED | WS_CHILD), WS_VISIBLE | WS_CHILD);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, ATemplateWithoutPlaceholderStillMakesTheStripWithAnEmptyRectangle) {
+  CBxTabbedDialog dialog(kNoPlaceholderDialog);
+  dialog.AddPage(new NotesPage);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(dialog.PlaceholderIndex(), -1);
+  RECT r{};
+  GetWindowRect(strip, &r);
+  EXPECT_LE(r.right, r.left);
+  // The template's own item is still there.
+  EXPECT_NE(GetDlgItem(dialog.GetSafeHwnd(), IDOK), nullptr);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, EveryPlaceholderIsDroppedAndTheFirstDecides) {
+  CBxTabbedDialog dialog(kSecondDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  EXPECT_EQ(dialog.PlaceholderIndex(), 1);
+  EXPECT_EQ(dialog.TabStyle(), 0x8000u);  // TCS_FOCUSNEVER
+  EXPECT_EQ(GetDlgItem(dialog.GetSafeHwnd(), 0x7C01), nullptr);
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  // Behind the label, out of the tab order.
+  EXPECT_EQ(GetWindow(GetDlgItem(dialog.GetSafeHwnd(), 100), GW_HWNDNEXT), strip);
+  EXPECT_FALSE(GetWindowLongW(strip, GWL_STYLE) & WS_TABSTOP);
+  RECT area{7, 12, 193, 107};
+  MapDialogRect(dialog.GetSafeHwnd(), &area);
+  RECT placed{};
+  GetWindowRect(strip, &placed);
+  MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.top, area.top);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, APageThatRefusesToBeLeftStaysActiveWithItsTabSelected) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  static_cast<GeneralPage*>(dialog.GetPage(0))->valid = false;
+  int tabAfter = -2;
+  bool secondShown = true;
+  dialog.steps = {
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },
+      [&](SteppedDialog& d) {
+        // A click on the strip's second tab is refused the same way.
+        d.TabControl().SelectTab(1);
+        tabAfter = d.TabControl().CurrentTab();
+        CBxTabbedPage* second = d.GetPage(1);
+        secondShown = second->GetSafeHwnd() && IsWindowVisible(second->GetSafeHwnd());
+        Press(VK_ESCAPE);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 0}));
+  EXPECT_EQ(tabAfter, 0);
+  EXPECT_FALSE(secondShown);
+}
+
+TEST_F(TabbedDialogs, CtrlAltDigitsActivateTheirPages) {
+  struct Case {
+    int pages;
+    BYTE digit;
+    int active;
+  };
+  // '0' is the tenth page; a digit past the pages changes nothing.
+  const Case cases[] = {{3, '3', 2}, {3, '2', 1}, {10, '0', 9}, {10, '9', 8}, {3, '5', 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digit);
+    SteppedDialog dialog;
+    for (int i = 0; i < c.pages; ++i) dialog.AddPage(new NotesPage);
+    dialog.steps = {
+        [&c](SteppedDialog&) { With2(VK_CONTROL, VK_MENU, c.digit); },
+        [](SteppedDialog&) { Press(VK_ESCAPE); },
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(dialog.active.size(), 2u);
+    EXPECT_EQ(dialog.active[1], c.active);
+    // The focus went into the page shown.
+    EXPECT_EQ(dialog.focus[1], 221);
+  }
+}
+
+TEST_F(TabbedDialogs, CtrlTabWrapsOverTheEnabledTabsOnly) {
+  SteppedDialog dialog;
+  for (int i = 0; i < 4; ++i) dialog.AddPage(new NotesPage);
+  // Disabled before the window exists, kept for the tabs.
+  EXPECT_TRUE(dialog.EnablePage(0, FALSE));
+  EXPECT_TRUE(dialog.EnablePage(3, FALSE));
+  EXPECT_FALSE(dialog.EnablePage(3, FALSE));
+  dialog.steps = {
+      [](SteppedDialog& d) { d.SetActivePage(1); },
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },             // 1 -> 2
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },             // 2 -> 1 (3, 0 off)
+      [](SteppedDialog&) { With2(VK_CONTROL, VK_SHIFT, VK_TAB); },  // 1 -> 2 backwards
+      [](SteppedDialog&) { Press(VK_ESCAPE); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  // The first page shown is the first one, though its tab is disabled.
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 1, 2, 1, 2}));
+  EXPECT_FALSE(dialog.IsPageEnabled(0));
+  EXPECT_TRUE(dialog.IsPageEnabled(1));
+}
+
+TEST_F(TabbedDialogs, CtrlTabWithTheStripDisabledMovesLikeTab) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  dialog.steps = {
+      [](SteppedDialog& d) { EnableWindow(d.TabControl().GetSafeHwnd(), FALSE); },
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },  // the edit -> Bold
+      [](SteppedDialog&) { Press(VK_ESCAPE); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(dialog.focus, (std::vector<int>{202, 202, 203}));
+}
+
+TEST_F(TabbedDialogs, EnterInAPageDoesNothingWhileOkIsDisabled) {
+  struct Case {
+    bool okEnabled;
+    INT_PTR result;
+  };
+  for (const Case& c : {Case{false, IDCANCEL}, Case{true, IDOK}}) {
+    SCOPED_TRACE(c.okEnabled);
+    SteppedDialog dialog;
+    AddRoadPages(dialog);
+    bool stillRunning = false;
+    dialog.steps = {
+        [&c](SteppedDialog& d) {
+          EnableWindow(GetDlgItem(d.GetSafeHwnd(), IDOK), c.okEnabled);
+          Press(VK_RETURN);  // in the first page's edit
+        },
+        [&stillRunning](SteppedDialog& d) {
+          stillRunning = true;
+          Press(VK_ESCAPE);
+        },
+    };
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(stillRunning, !c.okEnabled);
+  }
+}
+
+TEST_F(TabbedDialogs, AnAddedTabRaisesACreateEventWhenEventFlagsAllowIt) {
+  struct Case {
+    DWORD flags;
+    bool raised;
+  };
+  for (const Case& c : {Case{3, true}, Case{0, false}, Case{2, false}}) {
+    SCOPED_TRACE(c.flags);
+    SetEventFlags(&c.flags);
+    CBxTabbedDialog dialog(kTabbedDialog);
+    AddRoadPages(dialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    BwClearWinEventLog();
+    dialog.AddPage(new NotesPage);
+    bool found = false;
+    for (const BwWinEvent& e : BwWinEventLog())
+      if (e.event == EVENT_OBJECT_CREATE && e.hwnd == dialog.TabControl().GetSafeHwnd() &&
+          e.idChild == 4)
+        found = true;
+    EXPECT_EQ(found, c.raised);
+    EXPECT_EQ(dialog.TabControl().TabCount(), 4);
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(TabbedDialogs, RemovingTheActiveLastPageActivatesTheFirst) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_TRUE(dialog.SetActivePage(2));
+  EXPECT_EQ(dialog.GetActiveIndex(), 2);
+  dialog.RemovePage(2);
+  EXPECT_EQ(dialog.PageCount(), 2);
+  EXPECT_EQ(dialog.TabControl().TabCount(), 2);
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  EXPECT_EQ(dialog.TabControl().CurrentTab(), 0);
+  // Shown (the modeless dialog itself stays hidden).
+  EXPECT_TRUE(GetWindowLongW(dialog.GetPage(0)->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+  // The strip takes the focus from the removed page.
+  EXPECT_EQ(GetFocus(), dialog.TabControl().GetSafeHwnd());
+  // A page before the active one moves the active index down.
+  ASSERT_TRUE(dialog.SetActivePage(1));
+  dialog.RemovePage(0);
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  EXPECT_EQ(dialog.TabControl().TabText(0), u"Colours");
+  dialog.RemovePage(5);  // nothing
+  EXPECT_EQ(dialog.PageCount(), 1);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, AModelessDialogStaysOnOkButTheActivePageSavesItsData) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  SetWindowTextW(GetDlgItem(dialog.GetPage(0)->GetSafeHwnd(), 202), u"kept");
+  SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(IsWindow(dialog.GetSafeHwnd()));
+  EXPECT_EQ(
+      std::u16string(static_cast<LPCWSTR>(static_cast<GeneralPage*>(dialog.GetPage(0))->name)),
+      u"kept");
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
+  CBxTabbedDialog dialog(kSecondDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  HWND page = dialog.GetPage(0)->GetSafeHwnd();
+  auto placed = [&dialog](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT stripBefore = placed(strip), pageBefore = placed(page);
+  RECT frame{};
+  GetWindowRect(dialog.GetSafeHwnd(), &frame);
+  MoveWindow(dialog.GetSafeHwnd(), frame.left, frame.top, frame.right - frame.left + 40,
+             frame.bottom - frame.top + 30, TRUE);
+  const RECT stripAfter = placed(strip), pageAfter = placed(page);
+  // Stretched right and down: the strip widens, the page grows both ways.
+  EXPECT_EQ(stripAfter.left, stripBefore.left);
+  EXPECT_EQ(stripAfter.right, stripBefore.right + 40);
+  EXPECT_EQ(stripAfter.bottom - stripAfter.top, stripBefore.bottom - stripBefore.top);
+  EXPECT_EQ(pageAfter.top, pageBefore.top);
+  EXPECT_EQ(pageAfter.right, pageBefore.right + 40);
+  EXPECT_EQ(pageAfter.bottom, pageBefore.bottom + 30);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
+  class StubbornPage : public NotesPage {
+   public:
+    bool agree = false;
+    BOOL OnQueryCancel() override { return agree; }
+  };
+  SteppedDialog dialog;
+  auto* page = new StubbornPage;
+  dialog.AddPage(page);
+  bool stillRunning = false;
+  dialog.steps = {
+      [](SteppedDialog&) { Press(VK_ESCAPE); },  // refused by the page
+      [&stillRunning, page](SteppedDialog& d) {
+        stillRunning = true;
+        page->agree = true;
+        PostMessageW(d.GetSafeHwnd(), WM_CLOSE, 0, 0);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stillRunning);
+}
+
+TEST_F(TabbedDialogs, ADerivedDialogNamesThePageShownFirst) {
+  class ThirdFirst : public CBxTabbedDialog {
+   public:
+    ThirdFirst() : CBxTabbedDialog(kTabbedDialog) {}
+
+   protected:
+    int GetInitialPage() override { return 2; }
+  };
+  ThirdFirst dialog;
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  EXPECT_EQ(dialog.GetActiveIndex(), 2);
+  EXPECT_EQ(dialog.TabControl().CurrentTab(), 2);
+  // Only the shown page was made; the focus is in it.
+  EXPECT_FALSE(dialog.PageExists(0));
+  EXPECT_TRUE(dialog.PageExists(2));
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 221);
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  dialog.steps = {
+      [](SteppedDialog&) { With(VK_SHIFT, VK_TAB); },  // the edit -> the strip
+      [](SteppedDialog&) { Press(VK_RIGHT); },         // the second page
+      [](SteppedDialog&) { Press(VK_RIGHT); },         // the third
+      [](SteppedDialog&) { Press(VK_LEFT); },          // the second again
+      [](SteppedDialog&) { Press(VK_TAB); },           // into the page: Red
+      [](SteppedDialog&) { Press(VK_ESCAPE); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 0, 1, 2, 1, 1}));
+  EXPECT_EQ(dialog.focus, (std::vector<int>{202, kStripId, kStripId, kStripId, kStripId, 211}));
+}
+
+TEST_F(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
+  struct Case {
+    UINT templateId;
+    UINT captionId;
+    const char16_t* caption;
+  };
+  const Case cases[] = {
+      {kNotesPage, 4150, u"Shapes"}, {kNotesPage, 0, u"Notes"}, {kColoursPage, 0, u"Colours"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.captionId);
+    CBxTabbedDialog dialog(kTabbedDialog);
+    dialog.AddPage(new CBxTabbedPage(c.templateId, c.captionId));
+    EXPECT_EQ(dialog.GetPage(0)->Caption(), c.caption);
+    EXPECT_EQ(dialog.TabControl().TabText(0), c.caption);
+    // A new title reaches the tab.
+    EXPECT_TRUE(dialog.SetPageTitle(0, u"Renamed"));
+    EXPECT_EQ(dialog.TabControl().TabText(0), u"Renamed");
+    EXPECT_FALSE(dialog.SetPageTitle(1, u"None"));
+  }
+}
+
+TEST_F(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_TRUE(dialog.SetActivePage(1));
+  ASSERT_TRUE(dialog.SetActivePage(0));
+  HWND second = dialog.GetPage(1)->GetSafeHwnd();
+  ASSERT_NE(second, nullptr);
+  // Hidden when left (the modeless dialog itself is hidden too).
+  EXPECT_FALSE(GetWindowLongW(second, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(dialog.EnablePage(1, FALSE));  // it was enabled
+  EXPECT_FALSE(IsWindowEnabled(second));
+  EXPECT_FALSE(dialog.TabControl().IsTabEnabled(1));
+  EXPECT_FALSE(dialog.SetActivePage(1));
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  EXPECT_FALSE(dialog.EnablePage(1, TRUE));  // it was disabled
+  EXPECT_TRUE(IsWindowEnabled(second));
+  EXPECT_TRUE(dialog.SetActivePage(1));
+  EXPECT_EQ(dialog.GetActiveIndex(), 1);
+  EXPECT_FALSE(dialog.SetActivePage(3));
+  EXPECT_FALSE(dialog.SetActivePageByPointer(nullptr));
+  dialog.DestroyWindow();
+}
+
+TEST_F(TabbedDialogs, EscapeInAPageDoesNothingWhileCancelIsDisabled) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  bool stillRunning = false;
+  dialog.steps = {
+      [](SteppedDialog& d) {
+        EnableWindow(GetDlgItem(d.GetSafeHwnd(), IDCANCEL), FALSE);
+        Press(VK_ESCAPE);  // in the first page's edit
+      },
+      [&stillRunning](SteppedDialog&) {
+        stillRunning = true;
+        Press(VK_RETURN);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(stillRunning);
+}
+
+TEST_F(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
+  CBxTabbedDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_TRUE(dialog.SetActivePage(1));
+  dialog.RemovePage(1);
+  ASSERT_EQ(dialog.PageCount(), 2);
+  // The former third page, now the second, is shown.
+  EXPECT_EQ(dialog.GetActiveIndex(), 1);
+  EXPECT_EQ(dialog.TabControl().CurrentTab(), 1);
+  ASSERT_NE(dialog.GetActivePage(), nullptr);
+  EXPECT_EQ(dialog.GetActivePage()->Caption(), u"Notes");
+  EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+  dialog.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace tabbed_test
