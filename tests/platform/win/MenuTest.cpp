@@ -142,7 +142,7 @@ TEST(MenuInsertion, ItemsGoBeforeThePositionOrCommandAndRemovalKeepsPopups) {
 namespace {
 
 // A window that keeps the commands it is sent.
-LRESULT CALLBACK CommandWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CommandWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
     auto* seen = reinterpret_cast<std::vector<WPARAM>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (seen) seen->push_back(wParam);
