@@ -47,6 +47,29 @@ int BWListBox10::InsertItem(LPCWSTR text, int index) {
   return index;
 }
 
+BOOL BWListBox10::RemoveItem(int index) {
+  if (index < 0 || index >= Count()) return FALSE;
+  items_.erase(items_.begin() + index);
+  auto follow = [index](int& position) {
+    if (position > index)
+      --position;
+    else if (position == index)
+      position = -1;
+  };
+  follow(current_);
+  follow(focus_);
+  top_ = std::clamp(top_ > index ? top_ - 1 : top_, 0, std::max(Count() - 1, 0));
+  Repaint();
+  return TRUE;
+}
+
+void BWListBox10::RemoveAllItems() {
+  items_.clear();
+  current_ = focus_ = -1;
+  top_ = 0;
+  Repaint();
+}
+
 void BWListBox10::SetCurrent(int index) {
   if (items_.empty()) return;
   if (index < 0) {

@@ -26,6 +26,10 @@ class BWListBox10 : public CBxBuiltInCtrl {
   int AppendItem(LPCWSTR text);
   // Inserts before index (Count() appends); -1 for other indexes.
   int InsertItem(LPCWSTR text, int index);
+  // Removes the item (FALSE outside the list); the current, focus and top
+  // items follow the items after it.
+  BOOL RemoveItem(int index);
+  void RemoveAllItems();
   // The 0-based current item, -1 for none.
   int Current() const { return current_; }
   // Makes an enabled item current; -1 clears (except in selection mode 2);

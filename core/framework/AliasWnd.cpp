@@ -408,6 +408,10 @@ void CBxAliasWnd::DeleteListItem(LONG position) {
     drop->DeleteItem(static_cast<int>(position));
     return;
   }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->RemoveItem(static_cast<int>(position) - 1);
+    return;
+  }
   if (BuiltIn()) return;
   InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
 }
@@ -415,6 +419,10 @@ void CBxAliasWnd::DeleteListItem(LONG position) {
 void CBxAliasWnd::ResetList() {
   if (auto* drop = BuiltInAs<BWDropDownList10>()) {
     drop->Reset();
+    return;
+  }
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->RemoveAllItems();
     return;
   }
   if (BuiltIn()) return;

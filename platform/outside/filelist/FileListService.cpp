@@ -35,6 +35,7 @@ std::vector<VdaObject> Listed(VdaObject list) {
   std::memcpy(&count, list, sizeof count);
   const size_t room = (size - kVdaListHeaderBytes) / sizeof(VdaObject);
   std::vector<VdaObject> objects(std::min<size_t>(count, room));
+  if (objects.empty()) return objects;
   std::memcpy(objects.data(), static_cast<const uint8_t*>(list) + kVdaListHeaderBytes,
               objects.size() * sizeof(VdaObject));
   return objects;

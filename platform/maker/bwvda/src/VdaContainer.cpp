@@ -155,6 +155,7 @@ std::vector<VdaObject> ListedObjects(const ObjectRecord& list) {
   std::memcpy(&count, list.bytes.data(), sizeof count);
   const size_t room = (bytes - kVdaListHeaderBytes) / sizeof(VdaObject);
   std::vector<VdaObject> objects(std::min<size_t>(count, room));
+  if (objects.empty()) return objects;
   std::memcpy(objects.data(), list.bytes.data() + kVdaListHeaderBytes,
               objects.size() * sizeof(VdaObject));
   return objects;
