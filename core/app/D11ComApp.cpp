@@ -3,6 +3,7 @@
 #include "../commondialogs/FileAccess.h"
 #include "../commondialogs/MessageBoxes.h"
 #include "../filefront/BitmapLabel.h"
+#include "../framework/CoreShutdown.h"
 #include "../framework/DialogTemplate.h"
 #include "../maclib/DocumentHelper.h"
 #include "CoreErrors.h"
@@ -36,6 +37,7 @@ BOOL CD11ComApp::InitInstance() {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = core::kBitmapLabelClassName;
   RegisterClassExW(&wc);
+  core::MarkCoreLibraryInitialized();
   return TRUE;
 }
 
@@ -45,7 +47,7 @@ int CD11ComApp::ExitInstance() {
   core::ReleaseFileFindInformation();
   core::files::ReleaseFileAccess();
   core::ReleaseDocumentHelper();
-  core::messages::FreeMessageModules();
+  core::ShutdownCoreLibrary();
   return CWinApp::ExitInstance();
 }
 

@@ -257,6 +257,8 @@ HWND& MainWindowSlot() {
 void SetMessageBoxMainWindow(HWND window) { MainWindowSlot() = window; }
 HWND MessageBoxMainWindow() { return MainWindowSlot(); }
 
+void ReleaseMessageData() { MainWindowSlot() = nullptr; }
+
 bool PrepareMessageBox(uint32_t id, const MessageInsert* inserts, int buttonSet,
                        uint32_t helpContext, const char* helpFile, MessageBoxInfo* info) {
   SetUpRegistry();

@@ -87,6 +87,11 @@ int ShowMessageBox(uint32_t id, const MessageInsert* inserts, int buttonSet, int
 int RegisterMessageModule(const char* path);
 // Frees every module and empties the table; the next use sets it up again.
 void FreeMessageModules();
+// The same, by the name the core's unload uses.
+inline void ReleaseMessageModules() { FreeMessageModules(); }
+// Forgets the service's other kept data (the main window it centres on);
+// the main frame names itself again when it is created.
+void ReleaseMessageData();
 
 // What ShowMessageBox would show, without showing it: false when the
 // message cannot be found or its data does not hold together.

@@ -65,17 +65,6 @@ inline constexpr DISPID DISPID_MOUSEDOWN = -605;
 inline constexpr DISPID DISPID_MOUSEMOVE = -606;
 inline constexpr DISPID DISPID_MOUSEUP = -607;
 
-// Stock properties and methods by dispatch number.
-inline constexpr DISPID DISPID_BACKCOLOR = -501;
-inline constexpr DISPID DISPID_BORDERSTYLE = -504;
-inline constexpr DISPID DISPID_FORECOLOR = -513;
-inline constexpr DISPID DISPID_ENABLED = -514;
-inline constexpr DISPID DISPID_TEXT = -517;
-inline constexpr DISPID DISPID_CAPTION = -518;
-inline constexpr DISPID DISPID_APPEARANCE = -520;
-inline constexpr DISPID DISPID_REFRESH = -550;
-inline constexpr DISPID DISPID_DOCLICK = -551;
-
 // The private message that puts a byte at the head of the queue.
 inline constexpr UINT kTrailByteMarker = 0x379;
 

@@ -17,13 +17,10 @@
 #include <span>
 #include <type_traits>
 
+#include "com/Dispatch.h"
 #include "com/Guid.h"
 #include "zidu/Wnd.h"
 #include "zidu/ZString.h"
-
-// The stock properties and methods of controls.
-inline constexpr DISPID DISPID_ENABLED = -514;
-inline constexpr DISPID DISPID_REFRESH = -550;
 
 #define BW_AX_GET(Kind, Id)                 \
   Kind##Value Get##Kind##Id() const {       \

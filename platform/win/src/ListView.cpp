@@ -1,5 +1,6 @@
-// The standard list-view control: items with a text and a data word, and
-// the extended styles that common controls from version 4.70 on keep.
+// The standard list-view control: items with a text, a data word and the
+// focused and selected states, columns with a width and an order, and the
+// extended styles that common controls from version 4.70 on keep.
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -21,10 +22,18 @@ std::atomic<bool>& ExtendedStylesSupported() {
 struct ViewItem {
   std::u16string text;
   LPARAM data = 0;
+  UINT state = 0;  // LVIS_FOCUSED, LVIS_SELECTED
+};
+
+struct ViewColumn {
+  std::u16string text;
+  int width = 0;
 };
 
 struct ViewState {
   std::vector<ViewItem> items;
+  std::vector<ViewColumn> columns;
+  std::vector<int> order;  // column indexes from left to right
   DWORD extendedStyle = 0;
   HFONT font = nullptr;
 };
@@ -33,12 +42,80 @@ ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLon
 
 bool ValidItem(const ViewState& s, WPARAM item) { return item < s.items.size(); }
 
+constexpr UINT kKeptStates = LVIS_FOCUSED | LVIS_SELECTED;
+
+void SetState(ViewState& s, size_t index, UINT state, UINT mask) {
+  mask &= kKeptStates;
+  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
+    for (ViewItem& other : s.items) other.state &= ~LVIS_FOCUSED;
+  }
+  ViewItem& item = s.items[index];
+  item.state = (item.state & ~mask) | (state & mask);
+}
+
+LRESULT SetItemState(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item) {
+  if (!item) return FALSE;
+  if (static_cast<int>(index) == -1) {
+    // Every item at once can take the focus from all but give it to none.
+    UINT mask = item->stateMask;
+    if (item->state & LVIS_FOCUSED) mask &= ~LVIS_FOCUSED;
+    for (size_t i = 0; i < s.items.size(); ++i) SetState(s, i, item->state, mask);
+  } else {
+    if (!ValidItem(s, index)) return FALSE;
+    SetState(s, index, item->state, item->stateMask);
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
+  const UINT wanted = static_cast<UINT>(flags) & kKeptStates;
+  const long first = static_cast<int>(start) < 0 ? 0 : static_cast<long>(start) + 1;
+  for (size_t i = static_cast<size_t>(first); i < s.items.size(); ++i) {
+    if ((s.items[i].state & wanted) == wanted) return static_cast<LRESULT>(i);
+  }
+  return -1;
+}
+
+LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* column) {
+  if (!column) return -1;
+  const size_t at = std::min<size_t>(index, s.columns.size());
+  ViewColumn added;
+  if ((column->mask & LVCF_WIDTH) && column->cx > 0) added.width = column->cx;
+  if ((column->mask & LVCF_TEXT) && column->pszText) added.text = column->pszText;
+  s.columns.insert(s.columns.begin() + static_cast<ptrdiff_t>(at), std::move(added));
+  for (int& position : s.order) {
+    if (position >= static_cast<int>(at)) ++position;
+  }
+  s.order.push_back(static_cast<int>(at));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return static_cast<LRESULT>(at);
+}
+
+LRESULT ColumnOrder(ViewState& s, WPARAM count, LPARAM lParam, bool set) {
+  auto* order = reinterpret_cast<int*>(lParam);
+  if (!ExtendedStylesSupported() || !order || count != s.columns.size()) return FALSE;
+  if (!set) {
+    std::copy(s.order.begin(), s.order.end(), order);
+    return TRUE;
+  }
+  std::vector<int> wanted(order, order + count);
+  std::vector<int> sorted = wanted;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (sorted[i] != static_cast<int>(i)) return FALSE;
+  }
+  s.order = std::move(wanted);
+  return TRUE;
+}
+
 LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   if (!item || item->iItem < 0) return -1;
   const size_t at = std::min<size_t>(item->iItem, s.items.size());
   ViewItem added;
   if ((item->mask & LVIF_TEXT) && item->pszText) added.text = item->pszText;
   if (item->mask & LVIF_PARAM) added.data = item->lParam;
+  if (item->mask & LVIF_STATE) added.state = item->state & item->stateMask & kKeptStates;
   s.items.insert(s.items.begin() + at, std::move(added));
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
@@ -72,6 +149,28 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       s.items.clear();
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
+    case LVM_SETITEMSTATE:
+      return SetItemState(hwnd, s, wParam, reinterpret_cast<const LVITEMW*>(lParam));
+    case LVM_GETITEMSTATE:
+      return ValidItem(s, wParam) ? s.items[wParam].state & static_cast<UINT>(lParam) : 0;
+    case LVM_GETNEXTITEM:
+      return NextItem(s, wParam, lParam);
+    case LVM_GETSELECTEDCOUNT:
+      return std::count_if(s.items.begin(), s.items.end(),
+                           [](const ViewItem& item) { return item.state & LVIS_SELECTED; });
+    case LVM_INSERTCOLUMNW:
+      return InsertColumn(hwnd, s, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
+    case LVM_GETCOLUMNWIDTH:
+      return wParam < s.columns.size() ? s.columns[wParam].width : 0;
+    case LVM_SETCOLUMNWIDTH:
+      if (wParam >= s.columns.size()) return FALSE;
+      s.columns[wParam].width = std::max(0, static_cast<int>(lParam));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETCOLUMNORDERARRAY:
+      return ColumnOrder(s, wParam, lParam, false);
+    case LVM_SETCOLUMNORDERARRAY:
+      return ColumnOrder(s, wParam, lParam, true);
     case LVM_GETITEMTEXTW:
       return CopyItemText(s, wParam, reinterpret_cast<LVITEMW*>(lParam));
     case LVM_SETITEMTEXTW: {

@@ -4,6 +4,7 @@
 
 #include "Atoms.h"
 #include "win/ListControls.h"
+#include "win/TreeView.h"
 
 namespace win::detail {
 
@@ -64,6 +65,7 @@ constexpr StandardClass kStandardClasses[] = {
     {WC_LISTBOXW, ListBoxProc, CS_DBLCLKS},
     {WC_COMBOBOXW, ComboBoxProc, CS_DBLCLKS},
     {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
+    {WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS},
 };
 
 }  // namespace

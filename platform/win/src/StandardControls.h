@@ -1,5 +1,5 @@
 // The window classes every process has without registering them: the
-// standard list box, combo box and list-view controls.
+// standard list box, combo box, list-view and tree-view controls.
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,7 @@ namespace win::detail {
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The standard class of the folded name (FoldAtomName); false for other
 // names.

@@ -85,7 +85,8 @@ std::string WideToBytes(std::u16string_view w) {
 }
 
 bool KnownCodePage(UINT codePage) {
-  return codePage == CP_ACP || codePage == CP_SHIFT_JIS || codePage == CP_UTF8;
+  return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_SHIFT_JIS ||
+         codePage == CP_UTF8;
 }
 
 // Lead bytes of the multi-byte UTF-8 forms: the sequence length, the bits

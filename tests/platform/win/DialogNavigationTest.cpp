@@ -69,8 +69,8 @@ TEST_F(DialogNavigation, DialogMessagesTurnEscIntoTheCancelCommand) {
     UINT message;
     WPARAM wParam;
     BOOL taken;
-    size_t cancels;     // WM_COMMAND IDCANCEL at the dialog
-    size_t delivered;   // the message itself at its window
+    size_t cancels;    // WM_COMMAND IDCANCEL at the dialog
+    size_t delivered;  // the message itself at its window
   };
   const Case cases[] = {
       {control, WM_KEYDOWN, VK_ESCAPE, TRUE, 1, 0},

@@ -221,8 +221,8 @@ TEST_F(Input, TheLastActivePopupIsTheOwnedWindowActivatedLast) {
   HWND other = MakeTopLevel(300, 0, 100, 100);
   EXPECT_EQ(GetLastActivePopup(owner), owner);
   const auto owned = [&](int x) {
-    return CreateWindowExW(0, wintest::RecordingClass(), u"owned", WS_POPUP | WS_VISIBLE, x, 0, 50, 50, owner,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, wintest::RecordingClass(), u"owned", WS_POPUP | WS_VISIBLE, x, 0, 50,
+                           50, owner, nullptr, nullptr, nullptr);
   };
   HWND first = owned(110);
   HWND second = owned(170);

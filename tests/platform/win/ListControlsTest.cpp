@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WindowTestSupport.h"
 #include "win/Windows.h"
@@ -187,6 +188,65 @@ TEST_F(ListControlsTest, ListViewItemsKeepTextAndData) {
   EXPECT_EQ(std::u16string(buffer), u"rena");
   EXPECT_TRUE(Send(view, LVM_DELETEALLITEMS, 0));
   EXPECT_EQ(Send(view, LVM_GETITEMCOUNT, 0), 0);
+}
+
+// Selection and focus as the file dialogs read them: one focused item at a
+// time, the next item with given states, the number selected.
+TEST_F(ListControlsTest, ListViewSelectionAndFocusStates) {
+  HWND view = Make(WC_LISTVIEWW, LVS_REPORT);
+  char16_t text[] = u"row";
+  for (int i = 0; i < 5; ++i) {
+    LVITEMW item{LVIF_TEXT, i, 0, 0, 0, text, 0, 0, 0};
+    ASSERT_EQ(Send(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), i);
+  }
+  auto set = [&](int index, UINT state, UINT mask) {
+    LVITEMW item{LVIF_STATE, 0, 0, state, mask, nullptr, 0, 0, 0};
+    return Send(view, LVM_SETITEMSTATE, Index(index), reinterpret_cast<LPARAM>(&item));
+  };
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_FOCUSED), -1);
+  EXPECT_EQ(Send(view, LVM_GETSELECTEDCOUNT, 0), 0);
+  EXPECT_TRUE(set(1, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_TRUE(set(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
+  EXPECT_TRUE(set(4, LVIS_FOCUSED, LVIS_FOCUSED));  // takes the focus from 3
+  EXPECT_FALSE(set(5, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(Send(view, LVM_GETSELECTEDCOUNT, 0), 2);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_SELECTED), 1);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, 1, LVNI_SELECTED), 3);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, 3, LVNI_SELECTED), -1);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_FOCUSED), 4);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_FOCUSED | LVNI_SELECTED), -1);
+  EXPECT_EQ(Send(view, LVM_GETITEMSTATE, 3, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, 2, LVNI_ALL), 3);
+  // Every item at once: the selection goes, the focus stays.
+  EXPECT_TRUE(set(-1, 0, LVIS_SELECTED));
+  EXPECT_EQ(Send(view, LVM_GETSELECTEDCOUNT, 0), 0);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_FOCUSED), 4);
+}
+
+TEST_F(ListControlsTest, ListViewColumnsKeepWidthAndOrder) {
+  HWND view = Make(WC_LISTVIEWW, LVS_REPORT);
+  for (int width : {100, 60, 80}) {
+    LVCOLUMNW column{LVCF_WIDTH, 0, width, nullptr, 0, 0};
+    Send(view, LVM_INSERTCOLUMNW, 99, reinterpret_cast<LPARAM>(&column));
+  }
+  EXPECT_EQ(Send(view, LVM_GETCOLUMNWIDTH, 1), 60);
+  EXPECT_TRUE(Send(view, LVM_SETCOLUMNWIDTH, 1, 75));
+  EXPECT_EQ(Send(view, LVM_GETCOLUMNWIDTH, 1), 75);
+  EXPECT_EQ(Send(view, LVM_GETCOLUMNWIDTH, 3), 0);
+  int order[3] = {};
+  ASSERT_TRUE(Send(view, LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
+  EXPECT_EQ(std::vector<int>(order, order + 3), (std::vector<int>{0, 1, 2}));
+  int wanted[3] = {2, 0, 1};
+  ASSERT_TRUE(Send(view, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(wanted)));
+  int twice[3] = {1, 1, 0};
+  EXPECT_FALSE(Send(view, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(twice)));
+  ASSERT_TRUE(Send(view, LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
+  EXPECT_EQ(std::vector<int>(order, order + 3), (std::vector<int>{2, 0, 1}));
+  EXPECT_FALSE(Send(view, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+  // An older control does not know the column order.
+  BwSetListViewExtendedStyles(FALSE);
+  EXPECT_EQ(Send(view, LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order)), 0);
+  BwSetListViewExtendedStyles(TRUE);
 }
 
 }  // namespace

@@ -143,3 +143,18 @@ TEST(CodePage932, LeadBytesByCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The OEM code page converts as the ANSI one does.
+TEST(CodePage932, TheOemCodePageIsTheAnsiOne) {
+  const char text[] = "\x83\x74\x83\x48\x83\x8b\x83\x5f";  // "フォルダ"
+  char16_t wide[8] = {};
+  ASSERT_EQ(MultiByteToWideChar(CP_OEMCP, 0, text, -1, wide, 8), 5);
+  EXPECT_EQ(std::u16string(wide), u"フォルダ");
+  char back[16] = {};
+  ASSERT_EQ(WideCharToMultiByte(CP_OEMCP, 0, wide, -1, back, 16, nullptr, nullptr), 9);
+  EXPECT_STREQ(back, text);
+}
+
+}  // namespace

@@ -24,7 +24,8 @@ struct WindowDestroyedAtEnd {
   ~WindowDestroyedAtEnd() {
     if (!hwnd) return;
     if (!DestroyWindow(hwnd)) std::fputs("the window was not destroyed\n", stderr);
-    if (!UnregisterClassW(kClassName, nullptr)) std::fputs("the class was not unregistered\n", stderr);
+    if (!UnregisterClassW(kClassName, nullptr))
+      std::fputs("the class was not unregistered\n", stderr);
     if (!UnhookWindowsHookEx(hook)) std::fputs("the hook was not removed\n", stderr);
   }
 };

@@ -59,12 +59,8 @@ TEST_F(WindowsAndMessages, BadClassesAndParentsAreRefusedWithTheirErrors) {
 // instance registers the same name again and gets its own atom and
 // procedure; a lookup by instance finds that instance's class first, then a
 // CS_GLOBALCLASS one; unregistering one instance's class leaves the other's.
-LRESULT FirstModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcW(h, m, w, l);
-}
-LRESULT SecondModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcW(h, m, w, l);
-}
+LRESULT FirstModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+LRESULT SecondModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 TEST_F(WindowsAndMessages, ClassesAreRegisteredPerModuleInstance) {
   HINSTANCE first = reinterpret_cast<HINSTANCE>(uintptr_t{0x51000000});

@@ -33,6 +33,17 @@ inline constexpr DISPID DISPID_PROPERTYPUT = -3;
 inline constexpr DISPID DISPID_NEWENUM = -4;
 inline constexpr MEMBERID MEMBERID_NIL = DISPID_UNKNOWN;
 
+// The stock properties and methods of controls.
+inline constexpr DISPID DISPID_BACKCOLOR = -501;
+inline constexpr DISPID DISPID_BORDERSTYLE = -504;
+inline constexpr DISPID DISPID_FORECOLOR = -513;
+inline constexpr DISPID DISPID_ENABLED = -514;
+inline constexpr DISPID DISPID_TEXT = -517;
+inline constexpr DISPID DISPID_CAPTION = -518;
+inline constexpr DISPID DISPID_APPEARANCE = -520;
+inline constexpr DISPID DISPID_REFRESH = -550;
+inline constexpr DISPID DISPID_DOCLICK = -551;
+
 // The standard error event, and the ambient properties a container answers
 // to the controls it hosts.
 inline constexpr DISPID DISPID_ERROREVENT = -608;

@@ -32,6 +32,7 @@ struct Container {
 };
 
 struct ObjectRecord {
+  int references = 1;
   int kind = 0;
   uint32_t tag = 0;
   std::vector<uint8_t> bytes;
@@ -144,15 +145,88 @@ VdaResult VdaCreateObject(int kind, uint32_t tag, uint32_t size, VdaObject* obje
   return 0;
 }
 
+namespace {
+
+// The objects a list's bytes hold, as far as they hold them.
+std::vector<VdaObject> ListedObjects(const ObjectRecord& list) {
+  const size_t bytes = list.bytes.size() - kObjectTailBytes;
+  if (bytes < kVdaListHeaderBytes) return {};
+  uint32_t count = 0;
+  std::memcpy(&count, list.bytes.data(), sizeof count);
+  const size_t room = (bytes - kVdaListHeaderBytes) / sizeof(VdaObject);
+  std::vector<VdaObject> objects(std::min<size_t>(count, room));
+  if (objects.empty()) return objects;
+  std::memcpy(objects.data(), list.bytes.data() + kVdaListHeaderBytes,
+              objects.size() * sizeof(VdaObject));
+  return objects;
+}
+
+VdaResult Release(ContainerState& s, VdaObject object) {
+  auto it = s.objects.find(object);
+  if (it == s.objects.end()) return kVdaErrBadObject;
+  if (--it->second->references > 0) return 0;
+  std::unique_ptr<ObjectRecord> record = std::move(it->second);
+  s.objects.erase(it);
+  if (record->container) CloseElementsOf(s, record->container.get());
+  if (record->tag == kVdaTagList) {
+    for (VdaObject listed : ListedObjects(*record)) Release(s, listed);
+  }
+  return 0;
+}
+
+}  // namespace
+
 VdaResult VdaFreeObject(VdaObject object) {
   if (auto failed = Enter("VdaFreeObject", {object != nullptr})) return *failed;
   if (!object) return 0;
   ContainerState& s = State();
   std::lock_guard lock(s.mutex);
-  auto it = s.objects.find(object);
-  if (it == s.objects.end()) return kVdaErrBadObject;
-  if (it->second->container) CloseElementsOf(s, it->second->container.get());
-  s.objects.erase(it);
+  return Release(s, object);
+}
+
+VdaResult VdaAddObjectReference(VdaObject object) {
+  if (auto failed = Enter("VdaAddObjectReference", {object != nullptr})) return *failed;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, object);
+  if (!record) return kVdaErrBadObject;
+  ++record->references;
+  return 0;
+}
+
+VdaResult VdaGetObjectSize(VdaObject object, uint32_t* size) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, object);
+  if (!record || !size) return kVdaErrBadObject;
+  const size_t bytes = record->bytes.size() - kObjectTailBytes;
+  *size = static_cast<uint32_t>(record->tag == kVdaTagText ? bytes / sizeof(char16_t) : bytes);
+  return 0;
+}
+
+VdaResult VdaGetObjectTag(VdaObject object, uint32_t* tag) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, object);
+  if (!record || !tag) return kVdaErrBadObject;
+  *tag = record->tag;
+  return 0;
+}
+
+VdaResult VdaCreateList(const VdaObject* objects, uint32_t count, VdaObject* list) {
+  if (auto failed = Enter("VdaCreateList", {count})) return *failed;
+  if (!list || (count && !objects)) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!FindObject(s, objects[i])) return kVdaErrBadObject;
+  }
+  VdaObject made = NewObject(s, 1, kVdaTagList, kVdaListHeaderBytes + count * sizeof(VdaObject));
+  auto* bytes = static_cast<uint8_t*>(made);
+  std::memcpy(bytes, &count, sizeof count);
+  if (count) std::memcpy(bytes + kVdaListHeaderBytes, objects, count * sizeof(VdaObject));
+  for (uint32_t i = 0; i < count; ++i) ++FindObject(s, objects[i])->references;
+  *list = made;
   return 0;
 }
 

@@ -40,8 +40,9 @@ HANDLE SetClipboardData(UINT format, HANDLE data);
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 // The format after previous (0: the first), in the order they were set, then
-// the stand-in text format; 0 after the last.
+// the stand-in formats made of them (text, DIB, bitmap); 0 after the last.
 UINT EnumClipboardFormats(UINT previous);
+// The number of formats set (the stand-ins made of them not counted).
 int CountClipboardFormats();
 HWND GetClipboardOwner();
 

@@ -81,8 +81,31 @@ inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
 // the styles held before.
 inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+// wParam: the item to start after (-1: from the first); lParam: the
+// LVNI_ flags the item must have (LVNI_ALL: any). Answers the first later
+// item with them, -1 when there is none.
+inline constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+// wParam: the column; answers its width in pixels, 0 for no such column.
+inline constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
+// wParam: the column; lParam: the width. FALSE for no such column.
+inline constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+// wParam: the item (-1: every item); lParam: an LVITEMW whose state and
+// stateMask give the states to change. Only one item has LVIS_FOCUSED: a
+// newly focused item takes it from the other.
+inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
+// wParam: the item; lParam: the states asked for. Answers those it has.
+inline constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
+inline constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+// wParam: the number of columns; lParam: the int array. The order of the
+// columns from left to right (new columns keep their insertion order).
+// Controls older than 4.70 do not know them and answer 0.
+inline constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
+inline constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 // lParam: an LVITEMW; answers the new item's index, -1 on failure.
 inline constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;
+// wParam: the index the column takes; lParam: an LVCOLUMNW (LVCF_WIDTH
+// gives its width, else 0). Answers its index, -1 on failure.
+inline constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;
 // wParam: the item; lParam: an LVITEMW whose pszText and cchTextMax give the
 // buffer. Answers the characters copied.
 inline constexpr UINT LVM_GETITEMTEXTW = LVM_FIRST + 115;
@@ -91,6 +114,26 @@ inline constexpr UINT LVM_SETITEMTEXTW = LVM_FIRST + 116;
 
 inline constexpr UINT LVIF_TEXT = 0x0001;
 inline constexpr UINT LVIF_PARAM = 0x0004;
+inline constexpr UINT LVIF_STATE = 0x0008;
+
+inline constexpr UINT LVIS_FOCUSED = 0x0001;
+inline constexpr UINT LVIS_SELECTED = 0x0002;
+
+inline constexpr UINT LVNI_ALL = 0x0000;
+inline constexpr UINT LVNI_FOCUSED = 0x0001;
+inline constexpr UINT LVNI_SELECTED = 0x0002;
+
+inline constexpr UINT LVCF_WIDTH = 0x0002;
+inline constexpr UINT LVCF_TEXT = 0x0004;
+
+struct LVCOLUMNW {
+  UINT mask;
+  int fmt;
+  int cx;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iSubItem;
+};
 
 struct LVITEMW {
   UINT mask;

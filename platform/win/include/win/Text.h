@@ -11,6 +11,8 @@
 #include "win/WinTypes.h"
 
 inline constexpr UINT CP_ACP = 0;
+// The OEM code page, which on this system is the ANSI one (932).
+inline constexpr UINT CP_OEMCP = 1;
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr UINT CP_SHIFT_JIS = 932;
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;

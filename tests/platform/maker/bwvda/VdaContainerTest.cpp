@@ -169,3 +169,63 @@ TEST_F(VdaContainerTest, PlannedFailuresAreAnsweredAndEveryCallIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects are counted: each reference is dropped by one free, and a list
+// holds a reference of each object it lists until it goes itself.
+TEST_F(VdaContainerTest, ListsHoldAReferenceOfEachListedObject) {
+  const int before = BwVdaOpenHandleCount();
+  VdaObject a = nullptr;
+  VdaObject b = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, VdaTag("ITM"), 12, &a), 0);
+  ASSERT_EQ(VdaObjectFromText(u"name", 1, 0, &b), 0);
+  uint32_t size = 0;
+  ASSERT_EQ(VdaGetObjectSize(b, &size), 0);
+  EXPECT_EQ(size, 4u);
+  const VdaObject items[] = {a, b};
+  VdaObject list = nullptr;
+  ASSERT_EQ(VdaCreateList(items, 2, &list), 0);
+  uint32_t tag = 0;
+  ASSERT_EQ(VdaGetObjectTag(list, &tag), 0);
+  EXPECT_EQ(tag, kVdaTagList);
+  ASSERT_EQ(VdaGetObjectSize(list, &size), 0);
+  EXPECT_EQ(size, kVdaListHeaderBytes + 2 * sizeof(VdaObject));
+  uint32_t count = 0;
+  std::memcpy(&count, list, sizeof count);
+  EXPECT_EQ(count, 2u);
+
+  ASSERT_EQ(VdaAddObjectReference(a), 0);
+  EXPECT_EQ(VdaFreeObject(a), 0);
+  EXPECT_EQ(VdaFreeObject(b), 0);
+  EXPECT_EQ(VdaGetObjectSize(b, &size), 0);  // the list keeps it
+  EXPECT_EQ(VdaFreeObject(list), 0);
+  EXPECT_EQ(VdaGetObjectSize(b, &size), kVdaErrBadObject);
+  EXPECT_EQ(VdaGetObjectSize(a, &size), 0);  // one reference left
+  EXPECT_EQ(VdaFreeObject(a), 0);
+  EXPECT_EQ(VdaFreeObject(a), kVdaErrBadObject);
+  EXPECT_EQ(BwVdaOpenHandleCount(), before);
+}
+
+// A list whose count passes its bytes releases only what its bytes hold;
+// a list of an unknown object is not made.
+TEST_F(VdaContainerTest, AListWhoseCountPassesItsBytesReleasesOnlyItsEntries) {
+  const int before = BwVdaOpenHandleCount();
+  VdaObject item = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, VdaTag("ITM"), 4, &item), 0);
+  VdaObject list = nullptr;
+  ASSERT_EQ(VdaCreateList(&item, 1, &list), 0);
+  const uint32_t wrong = 1000;
+  std::memcpy(list, &wrong, sizeof wrong);
+  EXPECT_EQ(VdaFreeObject(list), 0);
+  EXPECT_EQ(VdaFreeObject(item), 0);
+  EXPECT_EQ(BwVdaOpenHandleCount(), before);
+
+  int local = 0;
+  VdaObject unknown = &local;
+  VdaObject none = nullptr;
+  EXPECT_EQ(VdaCreateList(&unknown, 1, &none), kVdaErrBadObject);
+  EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace

@@ -49,8 +49,6 @@
 
 #include "bwvda/VdaContainer.h"
 
-inline constexpr uint32_t kVdaTagList = VdaTag("LST");
-
 inline constexpr uint32_t kVdaOpenWrite = 0x1;
 inline constexpr uint32_t kVdaOpenAttributes = 0x4;
 inline constexpr uint32_t kVdaShareMask = 0xFF0;

@@ -12,6 +12,14 @@
 //   (kVdaErrBadObject). An object of tag "STR" holds size UTF-16 units, any
 //   other size bytes; both start zeroed. VdaFreeObject of null does nothing
 //   and succeeds.
+// - A typed object is counted: it is made with one reference,
+//   VdaAddObjectReference (ordinal 17) adds one, and VdaFreeObject
+//   (ordinal 15) drops one; the object goes with its last reference.
+// - A list (tag "LST") holds a 32-bit count, four bytes kept zero and then
+//   count object pointers. VdaCreateList takes a reference on each object
+//   it lists; when the list goes, it drops one reference of each object its
+//   bytes hold (never more entries than its size holds, whatever its count
+//   says, and only objects the library knows).
 // - A container is a typed object of its own (tag "VDC"), made from a tag
 //   object holding its version tag; freeing it closes the elements still
 //   open in it.
@@ -80,6 +88,17 @@ VdaResult VdaGetVersion(VDAVERSION* record);
 
 VdaResult VdaCreateObject(int kind, uint32_t tag, uint32_t size, VdaObject* object);
 VdaResult VdaFreeObject(VdaObject object);
+VdaResult VdaAddObjectReference(VdaObject object);
+// The object's size in bytes (units of two bytes for a text object).
+VdaResult VdaGetObjectSize(VdaObject object, uint32_t* size);
+// The tag of a live object.
+VdaResult VdaGetObjectTag(VdaObject object, uint32_t* tag);
+
+inline constexpr uint32_t kVdaTagList = VdaTag("LST");
+inline constexpr uint32_t kVdaListHeaderBytes = 8;
+// A new list (kind 1) of count objects, each taking a reference; every
+// object must be live (kVdaErrBadObject, and no list, otherwise).
+VdaResult VdaCreateList(const VdaObject* objects, uint32_t count, VdaObject* list);
 // A text object (tag "STR") holding text and its NUL.
 VdaResult VdaObjectFromText(LPCWSTR text, int kind, int flags, VdaObject* object);
 // The text object of a class object's name.

@@ -1,0 +1,37 @@
+#include "CommonDialogCaches.h"
+
+#include "ColorPaletteStore.h"
+#include "CommonDialogFonts.h"
+#include "FileAccess.h"
+
+namespace core {
+
+namespace {
+
+HMODULE& OnDemandLibrary() {
+  static HMODULE library = nullptr;
+  return library;
+}
+
+}  // namespace
+
+void DiscardCommonDialogCaches() { DropCommonDialogFontCache(); }
+
+void ReleaseCommonDialogTexts() { ReleaseCurrentColorPalette(); }
+
+void ReleaseCommonDialogLists() { files::ReleaseFileAccess(); }
+
+HMODULE LoadCommonDialogLibrary(LPCSTR fileName) {
+  HMODULE& library = OnDemandLibrary();
+  if (!library && fileName) library = LoadLibraryA(fileName);
+  return library;
+}
+
+void UnloadCommonDialogLibrary() {
+  HMODULE& library = OnDemandLibrary();
+  if (!library) return;
+  FreeLibrary(library);
+  library = nullptr;
+}
+
+}  // namespace core
