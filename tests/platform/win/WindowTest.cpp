@@ -23,7 +23,7 @@ TEST_F(WindowsAndMessages, CreateSendsNcCreateCreateSizeMoveInOrder) {
   for (const auto& l : Log()) {
     if (l.hwnd == w) order.push_back(l.message);
   }
-  std::vector<UINT> expected{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE};
+  std::vector<UINT> expected{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(LogOf(WM_SIZE)[0].lParam, MAKELPARAM(200, 100));
 }
@@ -59,12 +59,8 @@ TEST_F(WindowsAndMessages, BadClassesAndParentsAreRefusedWithTheirErrors) {
 // instance registers the same name again and gets its own atom and
 // procedure; a lookup by instance finds that instance's class first, then a
 // CS_GLOBALCLASS one; unregistering one instance's class leaves the other's.
-LRESULT FirstModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcW(h, m, w, l);
-}
-LRESULT SecondModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcW(h, m, w, l);
-}
+LRESULT FirstModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+LRESULT SecondModuleProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 TEST_F(WindowsAndMessages, ClassesAreRegisteredPerModuleInstance) {
   HINSTANCE first = reinterpret_cast<HINSTANCE>(uintptr_t{0x51000000});
