@@ -725,8 +725,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   ResizeSurface(*w);
   bool moved = old.left != r.left || old.top != r.top;
-  bool sized =
-      (old.right - old.left) != (r.right - r.left) || (old.bottom - old.top) != (r.bottom - r.top);
+  const bool sized = resized;
   bool visible = (w->style & WS_VISIBLE) != 0;
   const RECT newClient = ClientRectOf(*w);
   const bool clientChanged =

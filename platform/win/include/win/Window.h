@@ -423,9 +423,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // The window is sent WM_WINDOWPOSCHANGING with the proposal first (unless
 // SWP_NOSENDCHANGING) and takes the proposal as the procedure leaves it;
 // DefWindowProc keeps a new size of a sizable (WS_THICKFRAME) or overlapped
-// window within the tracking sizes that WM_GETMINMAXINFO gives. Afterwards
-// WM_WINDOWPOSCHANGED tells the outcome, followed by WM_SIZE and WM_MOVE when
-// the size or place changed. MoveWindow goes the same way.
+// window within the tracking sizes that WM_GETMINMAXINFO gives. A new size
+// or SWP_FRAMECHANGED asks the window for its client rectangle
+// (WM_NCCALCSIZE); SWP_FRAMECHANGED also has it drawn again, frame and
+// client area. Afterwards WM_WINDOWPOSCHANGED tells the outcome, followed by
+// WM_SIZE and WM_MOVE when the size, the client size or the place changed.
+// MoveWindow goes the same way.
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 BOOL ShowWindow(HWND hwnd, int command);
 // A change of the display: the screen takes the new size (SM_CXSCREEN,
