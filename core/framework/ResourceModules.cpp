@@ -38,8 +38,9 @@ std::u16string FoldedName(const char* fileName) {
 // native) holds the current module state.
 HMODULE ClassLibraryResourceHandle(LPCSTR name, LPCSTR type) {
   const AFX_MODULE_STATE* own = AfxGetStaticModuleState();
-  for (HMODULE module : {AfxGetResourceHandle(), AfxGetInstanceHandle(),
-                         own ? own->m_hCurrentResourceHandle : nullptr}) {
+  for (HMODULE module :
+       {AfxGetResourceHandle(), AfxGetInstanceHandle(),
+        own ? own->m_hCurrentResourceHandle : nullptr, AfxGetLibraryResourceHandle()}) {
     if (module && FindResourceA(module, name, type)) return module;
   }
   return nullptr;

@@ -6,7 +6,7 @@
 // (resource-only libraries that override the core's own resources, loaded
 // as data files on first use, the one added last first), then as the class
 // library looks for them: the current module's resource module, its
-// instance, then the core's own module. Without a CBxWinApp application
+// instance, the core's own module, then the class library's own. Without a CBxWinApp application
 // object only the class library's search runs. A module of the list that
 // fails to load stays listed and is tried again at the next lookup.
 #pragma once

@@ -75,10 +75,7 @@ LRESULT ToolbarWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOLORCHANGE:
       if (!(colors.flags & 1)) {
         LoadSystemColors();
-        RebuildBrushes();
-        for (auto& item : items) {
-          if (item->IsButton()) static_cast<ToolbarButton&>(*item).ReloadImage();
-        }
+        RebuildImagesAndBrushes();
         Invalidate();
       }
       return 0;
@@ -88,10 +85,8 @@ LRESULT ToolbarWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ReleaseDC(nullptr, screen);
       if (device != paletteDevice) {
         paletteDevice = device;
-        RebuildBrushes();
-        for (auto& item : items) {
-          if (item->IsButton()) static_cast<ToolbarButton&>(*item).ReloadImage();
-        }
+        DropPalette();
+        RebuildImagesAndBrushes();
         FrameChanged();
         Invalidate();
       }
@@ -672,16 +667,15 @@ LRESULT ToolbarWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case BFXTB_GETPALETTE:
-      // Not built yet: waits for palette devices in the platform's GDI; the
-      // screen is never a palette device, so no palette is in use.
-      return 0;
+      return reinterpret_cast<LRESULT>(Palette());
     case BFXTB_SETPALETTEMODE: {
       const uint16_t on = LOWORD(lParam) ? 1 : 0;
       const uint16_t background = HIWORD(lParam) ? 1 : 0;
       if (on != paletteMode || background != paletteBackground) {
         paletteMode = on;
         paletteBackground = background;
-        RebuildBrushes();
+        if (!on) DropPalette();
+        RebuildImagesAndBrushes();
         FrameChanged();
         Invalidate();
       }

@@ -297,9 +297,18 @@ void ToolbarButton::Paint(HDC dc) {
 void ToolbarWindow::OnPaint() {
   PAINTSTRUCT ps{};
   HDC screenDC = BeginPaint(window, &ps);
+  if (screenDC) PaintClient(screenDC, ps.rcPaint);
+  EndPaint(window, &ps);
+}
+
+void ToolbarWindow::PaintClient(HDC screenDC, const RECT& paint) {
   RECT client{};
   GetClientRect(window, &client);
-  const RECT paint = ps.rcPaint;
+  const HPALETTE used = Palette();
+  const bool background = paletteBackground != 0;
+  PaletteSelection onScreen(screenDC, used, background, true);
+  PaletteSelection onMemory(memoryDC, used, background, true);
+  PaletteSelection onMask(maskDC, used, background, true);
   HDC buffer = CreateCompatibleDC(screenDC);
   HBITMAP bitmap = buffer ? CreateCompatibleBitmap(screenDC, std::max<int>(paint.right, 1),
                                                    std::max<int>(client.bottom, 1))
@@ -342,7 +351,6 @@ void ToolbarWindow::OnPaint() {
   }
   if (bitmap) DeleteObject(bitmap);
   if (buffer) DeleteDC(buffer);
-  EndPaint(window, &ps);
 }
 
 // ---------------------------------------------------------------- frame
@@ -384,6 +392,14 @@ void ToolbarWindow::OnNcPaint() {
   const int l = BorderWidth(1), t = BorderWidth(2), r = BorderWidth(4), b = BorderWidth(8);
   if (l + t + r + b + margins.left + margins.top + margins.right + margins.bottom == 0) return;
   HDC dc = GetWindowDC(window);
+  if (!dc) return;
+  DrawFrame(dc, w);
+  ReleaseDC(window, dc);
+}
+
+void ToolbarWindow::DrawFrame(HDC dc, const RECT& w) {
+  PaletteSelection selected(dc, Palette(), paletteBackground != 0, true);
+  const int l = BorderWidth(1), t = BorderWidth(2), r = BorderWidth(4), b = BorderWidth(8);
   RECT client{};
   GetClientRect(window, &client);
   OffsetRect(&client, l + margins.left, t + margins.top);
@@ -414,7 +430,6 @@ void ToolbarWindow::OnNcPaint() {
     default:
       break;
   }
-  ReleaseDC(window, dc);
 }
 
 void ToolbarWindow::FrameChanged() const {

@@ -54,6 +54,18 @@ HBRUSH MakePatternBrush(HDC dc, COLORREF first, COLORREF second, const uint8_t r
   return brush;
 }
 
+// A palette of a DIB's colour table.
+HPALETTE PaletteOfTable(const RGBQUAD* table, uint32_t count) {
+  std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+  auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
+  log->palVersion = kLogPaletteVersion;
+  log->palNumEntries = static_cast<WORD>(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    log->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+  }
+  return CreatePalette(log);
+}
+
 // A pointer-sized lParam read as a record pointer.
 template <typename T>
 T* Record(LPARAM lParam) {
@@ -61,6 +73,17 @@ T* Record(LPARAM lParam) {
 }
 
 }  // namespace
+
+PaletteSelection::PaletteSelection(HDC dc, HPALETTE palette, bool background, bool realise)
+    : dc_(dc) {
+  if (!dc || !palette) return;
+  old_ = SelectPalette(dc, palette, background ? TRUE : FALSE);
+  if (old_ && realise) RealizePalette(dc);
+}
+
+PaletteSelection::~PaletteSelection() {
+  if (old_) SelectPalette(dc_, old_, TRUE);
+}
 
 UINT ToolbarDataFormat() { return g_dataFormat; }
 
@@ -192,6 +215,7 @@ ToolbarWindow::~ToolbarWindow() {
   if (maskDC) DeleteDC(maskDC);
   if (ditherBrush) DeleteObject(ditherBrush);
   if (hotDitherBrush) DeleteObject(hotDitherBrush);
+  DropPalette();
   if (dragCursor && ownDragCursor) DestroyCursor(dragCursor);
 }
 
@@ -207,6 +231,7 @@ void ToolbarWindow::LoadSystemColors() {
 bool ToolbarWindow::RebuildBrushes() {
   static constexpr uint8_t kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
   static constexpr uint8_t kSparse[8] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  PaletteSelection selected(memoryDC, Palette(), paletteBackground != 0, false);
   HBRUSH dither = MakePatternBrush(memoryDC, Color(5), Color(6), kChecker);
   HBRUSH hot = MakePatternBrush(memoryDC, Color(5), Color(6), kSparse);
   if (!dither || !hot) {
@@ -219,6 +244,30 @@ bool ToolbarWindow::RebuildBrushes() {
   ditherBrush = dither;
   hotDitherBrush = hot;
   return true;
+}
+
+void ToolbarWindow::RebuildImagesAndBrushes() {
+  // Images first: the first 8-bit image may give the toolbar its palette,
+  // through which the brushes are made.
+  for (auto& item : items) {
+    if (item->IsButton()) static_cast<ToolbarButton&>(*item).ReloadImage();
+  }
+  RebuildBrushes();
+}
+
+HPALETTE ToolbarWindow::Palette() {
+  if (!PaletteInUse()) return nullptr;
+  if (!palette) {
+    palette = CreateHalftonePalette(nullptr);
+    ownPalette = 0;
+  }
+  return palette;
+}
+
+void ToolbarWindow::DropPalette() {
+  if (palette) DeleteObject(palette);
+  palette = nullptr;
+  ownPalette = 0;
 }
 
 ToolbarItem* ToolbarWindow::ItemAt(int index) const {
@@ -543,10 +592,7 @@ bool ToolbarWindow::SetColors(const ToolbarColorScheme* scheme) {
   } else {
     LoadSystemColors();
   }
-  RebuildBrushes();
-  for (auto& item : items) {
-    if (item->IsButton()) static_cast<ToolbarButton&>(*item).ReloadImage();
-  }
+  RebuildImagesAndBrushes();
   Invalidate();
   return true;
 }
@@ -603,10 +649,24 @@ HBITMAP ToolbarWindow::LoadImage(LPCSTR name, int* width, int* height) {
   HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
   ReleaseDC(nullptr, screen);
   if (!bitmap) return nullptr;
+  // An 8-bit image on a palette screen is drawn through a palette of its
+  // mapped colours, which becomes the toolbar's when it has none of its own.
+  HPALETTE imagePalette = nullptr;
+  if (header.biBitCount == 8 && paletteDevice) imagePalette = PaletteOfTable(table, colorCount);
   HGDIOBJ old = SelectObject(memoryDC, bitmap);
-  StretchDIBits(memoryDC, 0, 0, w, h, 0, 0, w, h, raw + tableEnd,
-                reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+  {
+    PaletteSelection selected(memoryDC, imagePalette, false, false);
+    StretchDIBits(memoryDC, 0, 0, w, h, 0, 0, w, h, raw + tableEnd,
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+  }
   SelectObject(memoryDC, old);
+  if (imagePalette && PaletteInUse() && !ownPalette) {
+    DropPalette();
+    palette = imagePalette;
+    ownPalette = 1;
+  } else if (imagePalette) {
+    DeleteObject(imagePalette);
+  }
   if (width) *width = w;
   if (height) *height = h;
   return bitmap;

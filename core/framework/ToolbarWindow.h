@@ -10,10 +10,25 @@
 #include "Toolbar.h"
 #include "com/DragDrop.h"
 #include "win/MouseTracking.h"
+#include "win/Palette.h"
 
 namespace core::toolbar {
 
 class ToolbarWindow;
+
+// Holds a palette selected into a DC, realised when asked, until it ends;
+// a null palette selects nothing.
+class PaletteSelection {
+ public:
+  PaletteSelection(HDC dc, HPALETTE palette, bool background, bool realise);
+  ~PaletteSelection();
+  PaletteSelection(const PaletteSelection&) = delete;
+  PaletteSelection& operator=(const PaletteSelection&) = delete;
+
+ private:
+  HDC dc_;
+  HPALETTE old_ = nullptr;
+};
 
 // A bitmap named by a string or by a resource id.
 struct BitmapName {
@@ -138,6 +153,15 @@ class ToolbarWindow {
   COLORREF Color(int role) const { return colors.colors[role]; }
   void LoadSystemColors();
   bool RebuildBrushes();
+  // Images and brushes made again after a colour or palette change.
+  void RebuildImagesAndBrushes();
+
+  // Palette: in use while palette use is on and the screen is a palette
+  // device. The toolbar's palette is the first 8-bit bitmap's (ownPalette
+  // 1) or else the halftone palette, made on first use.
+  bool PaletteInUse() const { return paletteMode && paletteDevice; }
+  HPALETTE Palette();
+  void DropPalette();
 
   // Settings with their checks (shared by the messages and the restore).
   bool SetStyle(uint32_t value);
@@ -173,6 +197,11 @@ class ToolbarWindow {
   // Painting, frame, mouse (ToolbarPaint.cpp).
   void OnPaint();
   void OnNcPaint();
+  // The client area's paint rectangle drawn on the paint DC.
+  void PaintClient(HDC screenDC, const RECT& paint);
+  // Border and margins drawn on the window DC; w is the window rectangle
+  // at (0, 0).
+  void DrawFrame(HDC dc, const RECT& w);
   LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
   int BorderWidth(int edge) const;
   void FrameChanged() const;
@@ -279,6 +308,8 @@ class ToolbarWindow {
   uint16_t paletteMode = 0;
   uint16_t paletteBackground = 0;
   uint16_t paletteDevice = 0;
+  int16_t ownPalette = 0;
+  HPALETTE palette = nullptr;
   ToolbarColorScheme colors{};
 };
 

@@ -29,6 +29,7 @@ std::shared_ptr<GdiObject> AnyObject(HGDIOBJ object, HandleKind* kind) {
     case HandleKind::kBitmap:
     case HandleKind::kRegion:
     case HandleKind::kDc:
+    case HandleKind::kPalette:
       return std::static_pointer_cast<GdiObject>(
           HandleTable::Instance().Get(BwHandleValue(object), *kind));
     default:
@@ -109,6 +110,10 @@ struct StockObjects {
     objects[NULL_PEN] = pen(PS_NULL, 0);
     objects[SYSTEM_FONT] = font(16, u"System");
     objects[DEFAULT_GUI_FONT] = font(-12, u"ＭＳ Ｐゴシック");
+    auto palette = std::make_shared<PaletteObject>();
+    palette->stock = true;
+    palette->entries = StaticColours();
+    objects[DEFAULT_PALETTE] = Register<HPALETTE>(palette, HandleKind::kPalette);
     auto bitmap = std::make_shared<BitmapObject>();
     bitmap->stock = true;
     bitmap->pixmap = std::make_shared<Pixmap>(1, 1, true);
@@ -136,12 +141,14 @@ void InitState(DcState& s) {
   s.pen = static_cast<HPEN>(Stock().objects[BLACK_PEN]);
   s.brush = static_cast<HBRUSH>(Stock().objects[WHITE_BRUSH]);
   s.font = static_cast<HFONT>(Stock().objects[SYSTEM_FONT]);
+  s.palette = static_cast<HPALETTE>(Stock().objects[DEFAULT_PALETTE]);
 }
 
 void RetainState(const DcState& s) {
   Retain(s.pen);
   Retain(s.brush);
   Retain(s.font);
+  Retain(s.palette);
   if (s.bitmap) Retain(s.bitmap);
 }
 
@@ -149,6 +156,7 @@ void ReleaseState(const DcState& s) {
   Release(s.pen);
   Release(s.brush);
   Release(s.font);
+  Release(s.palette);
   if (s.bitmap) Release(s.bitmap);
 }
 
@@ -181,6 +189,12 @@ std::shared_ptr<BitmapObject> FindBitmap(HBITMAP bitmap) {
 }
 std::shared_ptr<RegionObject> FindRegion(HRGN region) {
   return Lookup<RegionObject>(region, HandleKind::kRegion);
+}
+std::shared_ptr<PaletteObject> FindPalette(HPALETTE palette) {
+  return Lookup<PaletteObject>(palette, HandleKind::kPalette);
+}
+HPALETTE NewPalette(std::shared_ptr<PaletteObject> palette) {
+  return Register<HPALETTE>(std::move(palette), HandleKind::kPalette);
 }
 
 HDC NewWindowDc(HWND hwnd, bool wholeWindow) {
@@ -496,6 +510,8 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID out) {
     }
     case HandleKind::kFont:
       return give(std::static_pointer_cast<FontObject>(o)->font);
+    case HandleKind::kPalette:
+      return give(static_cast<WORD>(std::static_pointer_cast<PaletteObject>(o)->entries.size()));
     default:
       return 0;
   }
@@ -532,6 +548,8 @@ DWORD GetObjectType(HGDIOBJ object) {
       return OBJ_BITMAP;
     case HandleKind::kRegion:
       return OBJ_REGION;
+    case HandleKind::kPalette:
+      return OBJ_PAL;
     case HandleKind::kDc: {
       auto dc = FindDc(static_cast<HDC>(object));
       return dc->kind == DcObject::Kind::kMemory ? OBJ_MEMDC : OBJ_DC;
@@ -694,6 +712,13 @@ BOOL RestoreDC(HDC hdc, int saved) {
   return TRUE;
 }
 
+namespace {
+
+// A printer page is never a palette device.
+bool OnPaletteScreen(const DcObject& dc) { return BwIsPaletteDisplay() && !dc.vectorSurface; }
+
+}  // namespace
+
 int GetDeviceCaps(HDC hdc, int index) {
   auto dc = FindDc(hdc);
   if (!dc) return 0;
@@ -712,7 +737,12 @@ int GetDeviceCaps(HDC hdc, int index) {
     case LOGPIXELSY:
       return 96;
     case RASTERCAPS:
-      return 0x7E99;  // blits, scaling, DIBs; no palette
+      // Blits, scaling, DIBs; a palette on a palette screen.
+      return 0x7E99 | (OnPaletteScreen(*dc) ? RC_PALETTE : 0);
+    case SIZEPALETTE:
+      return OnPaletteScreen(*dc) ? 256 : 0;
+    case NUMRESERVED:
+      return OnPaletteScreen(*dc) ? 20 : 0;
     default:
       return 0;
   }

@@ -12,6 +12,7 @@
 #include "Region.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Palette.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -58,11 +59,17 @@ struct RegionObject : GdiObject {
   Region region;
 };
 
+struct PaletteObject : GdiObject {
+  std::vector<PALETTEENTRY> entries;
+};
+
 struct DcState {
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
   HBITMAP bitmap = nullptr;
+  HPALETTE palette = nullptr;      // DEFAULT_PALETTE until one is selected
+  bool paletteBackground = false;  // SelectPalette's background flag
   int rop2 = R2_COPYPEN;
   int bkMode = OPAQUE;
   COLORREF bkColor = RGB(255, 255, 255);
@@ -101,6 +108,10 @@ std::shared_ptr<BrushObject> FindBrush(HBRUSH brush);
 std::shared_ptr<FontObject> FindFont(HFONT font);
 std::shared_ptr<BitmapObject> FindBitmap(HBITMAP bitmap);
 std::shared_ptr<RegionObject> FindRegion(HRGN region);
+std::shared_ptr<PaletteObject> FindPalette(HPALETTE palette);
+HPALETTE NewPalette(std::shared_ptr<PaletteObject> palette);
+// The stock DEFAULT_PALETTE's 20 static colours.
+const std::vector<PALETTEENTRY>& StaticColours();
 HDC NewWindowDc(HWND hwnd, bool wholeWindow);
 HBITMAP NewBitmap(std::shared_ptr<BitmapObject> bitmap);
 HBRUSH NewBrush(std::shared_ptr<BrushObject> brush);

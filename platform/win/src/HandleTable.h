@@ -41,6 +41,7 @@ enum class HandleKind : uint8_t {
   kProcess,
   kFileMapping,
   kMenu,
+  kPalette,
 };
 
 class HandleTable {

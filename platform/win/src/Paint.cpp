@@ -136,7 +136,14 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   auto w = FindWindow(hwnd);
   if (!w || !paint) return nullptr;
-  if (w->frameDirty) DrawNonClient(*w);
+  if (w->frameDirty) {
+    // The window draws its own non-client area, DefWindowProc the frame,
+    // caption and scroll bars of its styles.
+    w->frameDirty = false;
+    if (IsReallyVisible(hwnd)) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+    w = FindWindow(hwnd);
+    if (!w) return nullptr;
+  }
   Region update = w->update;
   bool erase = w->erase;
   w->update.Clear();

@@ -88,7 +88,7 @@ void DrawNonClient(Window& w) {
   if (!root || !root->surface || !IsReallyVisible(w.hwnd)) return;
   Pixmap& p = *root->surface;
   POINT clientOrigin = ClientOriginInSurface(w);
-  RECT insets = NonClientInsets(w.style, w.exStyle);
+  RECT insets = InsetsOf(w);
   RECT client = ClientRectOf(w);
   RECT window{clientOrigin.x - insets.left, clientOrigin.y - insets.top,
               clientOrigin.x + client.right + insets.right,

@@ -224,14 +224,50 @@ POINT WindowOriginOnScreen(const Window& w) {
   return p;
 }
 
+RECT InsetsOf(const Window& w) {
+  return w.answeredInsets ? *w.answeredInsets : NonClientInsets(w.style, w.exStyle);
+}
+
+void CalculateNonClient(HWND hwnd, const RECT& proposed, WINDOWPOS* pos) {
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  NCCALCSIZE_PARAMS params{};
+  params.rgrc[0] = proposed;
+  params.rgrc[1] = w->rect;
+  const RECT oldInsets = InsetsOf(*w);
+  params.rgrc[2] = RECT{w->rect.left + oldInsets.left, w->rect.top + oldInsets.top,
+                        w->rect.right - oldInsets.right, w->rect.bottom - oldInsets.bottom};
+  params.lppos = pos;
+  w->defaultFrameAnswer = false;
+  // Both forms begin with the proposed rectangle, which the window turns
+  // into its client rectangle.
+  Send(hwnd, WM_NCCALCSIZE, pos ? TRUE : FALSE, reinterpret_cast<LPARAM>(&params));
+  w = FindWindow(hwnd);
+  if (!w) return;
+  const RECT& client = params.rgrc[0];
+  if (w->defaultFrameAnswer || EqualRect(&client, &proposed)) {
+    w->answeredInsets.reset();
+    return;
+  }
+  // A client rectangle reaching outside the proposed one is cut to it.
+  const LONG left =
+      std::clamp<LONG>(client.left - proposed.left, 0, proposed.right - proposed.left);
+  const LONG top = std::clamp<LONG>(client.top - proposed.top, 0, proposed.bottom - proposed.top);
+  const LONG right =
+      std::clamp<LONG>(proposed.right - client.right, 0, proposed.right - proposed.left - left);
+  const LONG bottom =
+      std::clamp<LONG>(proposed.bottom - client.bottom, 0, proposed.bottom - proposed.top - top);
+  w->answeredInsets = RECT{left, top, right, bottom};
+}
+
 POINT ClientOriginOnScreen(const Window& w) {
   POINT p = WindowOriginOnScreen(w);
-  RECT insets = NonClientInsets(w.style, w.exStyle);
+  RECT insets = InsetsOf(w);
   return POINT{p.x + insets.left, p.y + insets.top};
 }
 
 RECT ClientRectOf(const Window& w) {
-  RECT insets = NonClientInsets(w.style, w.exStyle);
+  RECT insets = InsetsOf(w);
   int width = std::max<LONG>(0, w.rect.right - w.rect.left - insets.left - insets.right);
   int height = std::max<LONG>(0, w.rect.bottom - w.rect.top - insets.top - insets.bottom);
   return RECT{0, 0, width, height};
@@ -265,6 +301,7 @@ Region VisibleClientRegion(const Window& w) {
 void ClientAreaChanged(HWND hwnd) {
   auto w = FindWindow(hwnd);
   if (!w) return;
+  CalculateNonClient(hwnd, w->rect, nullptr);
   w->frameDirty = true;
   SendSizeAndMove(*w);
   InvalidateWhole(hwnd);
@@ -385,8 +422,13 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   CREATESTRUCTW cs{
       param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
       windowName, className, exStyle};
-  if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
-      Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+  if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
+  CalculateNonClient(hwnd, w->rect, nullptr);
+  if (!IsWindow(hwnd)) return nullptr;
+  if (Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
   }
@@ -650,12 +692,21 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   cy = proposal.cy;
   flags = proposal.flags;
   RECT old = w->rect;
+  const RECT oldClient = ClientRectOf(*w);
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   RECT r = w->rect;
   if (!(flags & SWP_NOMOVE)) OffsetRect(&r, x - r.left, y - r.top);
   if (!(flags & SWP_NOSIZE)) {
     r.right = r.left + std::max(0, cx);
     r.bottom = r.top + std::max(0, cy);
+  }
+  const bool resized =
+      (old.right - old.left) != (r.right - r.left) || (old.bottom - old.top) != (r.bottom - r.top);
+  if (resized || (flags & SWP_FRAMECHANGED)) {
+    WINDOWPOS pos{hwnd, after, r.left, r.top, r.right - r.left, r.bottom - r.top, flags};
+    CalculateNonClient(hwnd, r, &pos);
+    w = FindWindow(hwnd);
+    if (!w) return FALSE;
   }
   w->rect = r;
   if (!(flags & SWP_NOZORDER)) {
@@ -674,11 +725,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   ResizeSurface(*w);
   bool moved = old.left != r.left || old.top != r.top;
-  bool sized =
-      (old.right - old.left) != (r.right - r.left) || (old.bottom - old.top) != (r.bottom - r.top);
+  const bool sized = resized;
   bool visible = (w->style & WS_VISIBLE) != 0;
-  if (!(flags & SWP_NOREDRAW) &&
-      (moved || sized || visible != wasVisible || !(flags & SWP_NOZORDER))) {
+  const RECT newClient = ClientRectOf(*w);
+  const bool clientChanged =
+      oldClient.right != newClient.right || oldClient.bottom != newClient.bottom;
+  if (!(flags & SWP_NOREDRAW) && (moved || sized || visible != wasVisible ||
+                                  !(flags & SWP_NOZORDER) || (flags & SWP_FRAMECHANGED))) {
     if (wasVisible && w->parent) InvalidateWindow(w->parent, Region(old), true, false);
     if (visible) InvalidateWhole(hwnd);
   }
@@ -689,7 +742,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     w = FindWindow(hwnd);
     if (!w) return TRUE;
   }
-  if (moved || sized) SendSizeAndMove(*w);
+  if (moved || sized || clientChanged) SendSizeAndMove(*w);
   if (visible && !wasVisible && !w->parent && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hwnd);
   if (!visible && wasVisible) {
     if (!w->parent && Focus().active == hwnd)
@@ -1126,6 +1179,21 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       return TRUE;
+    case WM_NCCALCSIZE: {
+      // The widths of the window's styles; the layer keeps following them.
+      w->defaultFrameAnswer = true;
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (!r) return 0;
+      const RECT insets = NonClientInsets(w->style, w->exStyle);
+      r->left += insets.left;
+      r->top += insets.top;
+      r->right = std::max(r->left, r->right - insets.right);
+      r->bottom = std::max(r->top, r->bottom - insets.bottom);
+      return 0;
+    }
+    case WM_NCPAINT:
+      DrawNonClient(*w);
+      return 0;
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
       return TRUE;

@@ -76,6 +76,11 @@ struct Window {
   std::shared_ptr<Pixmap> surface;  // top-level windows only
   ScrollState scroll[2];            // SB_HORZ, SB_VERT
   bool frameDirty = true;           // the non-client area needs drawing
+  // The non-client widths the window answered to WM_NCCALCSIZE itself;
+  // empty while it leaves them to DefWindowProc (they follow its styles).
+  std::optional<RECT> answeredInsets;
+  // Set by DefWindowProc's WM_NCCALCSIZE while the layer asks the window.
+  bool defaultFrameAnswer = false;
   // The normal (restored) rectangle while the window is maximised or
   // minimised.
   RECT normal{};
@@ -96,6 +101,15 @@ bool IsReallyVisible(HWND hwnd);
 
 // Non-client widths of a window of those styles (left, top, right, bottom).
 RECT NonClientInsets(DWORD style, DWORD exStyle);
+// The window's own non-client widths: what it answered to WM_NCCALCSIZE,
+// else those of its styles.
+RECT InsetsOf(const Window& w);
+// Asks the window for its client rectangle inside the window rectangle
+// proposed (parent client or screen coordinates) by WM_NCCALCSIZE; pos,
+// when given, is the move under way (wParam TRUE with NCCALCSIZE_PARAMS).
+// A window that passes the message to DefWindowProc, or answers with the
+// rectangle unchanged, keeps the widths of its styles.
+void CalculateNonClient(HWND hwnd, const RECT& proposed, WINDOWPOS* pos);
 POINT WindowOriginOnScreen(const Window& w);
 POINT ClientOriginOnScreen(const Window& w);
 RECT ClientRectOf(const Window& w);  // client coordinates

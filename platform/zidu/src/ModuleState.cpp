@@ -1,5 +1,6 @@
 #include "zidu/ModuleState.h"
 
+#include "win/Modules.h"
 #include "zidu/WinApp.h"
 
 namespace {
@@ -34,6 +35,9 @@ AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { AfxSetModuleState(previous_); }
 
 HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
+HINSTANCE AfxGetLibraryResourceHandle() {
+  return BwModuleFromAddress(reinterpret_cast<const void*>(&AfxGetLibraryResourceHandle));
+}
 void AfxSetResourceHandle(HINSTANCE module) {
   AfxGetModuleState()->m_hCurrentResourceHandle = module;
 }

@@ -13,15 +13,21 @@ using toolbartest::kCommand;
 using toolbartest::ToolbarTest;
 using toolbartest::Val;
 
-// The part of a written window picture that shows window's client area.
-testsupport::Picture ClientPart(HWND window, const testsupport::Picture& whole) {
+// The part of a written window picture that shows the whole of window,
+// its frame with its client area.
+testsupport::Picture WindowPart(HWND window, const testsupport::Picture& whole) {
   RECT client{};
   GetClientRect(window, &client);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int left = frame.left - origin.x, top = frame.top - origin.y;
   testsupport::Picture part;
-  part.width = client.right;
-  part.height = client.bottom;
-  for (int y = 0; y < part.height; ++y) {
-    for (int x = 0; x < part.width; ++x) {
+  part.width = frame.right - frame.left;
+  part.height = frame.bottom - frame.top;
+  for (int y = top; y < top + part.height; ++y) {
+    for (int x = left; x < left + part.width; ++x) {
       part.pixels.push_back(testsupport::WindowPicturePixel(window, whole, x, y));
     }
   }
@@ -54,20 +60,27 @@ class ToolbarRoad : public ToolbarTest {
 };
 
 TEST_F(ToolbarRoad, ThePaintedToolbarMatchesItsReferencePicture) {
-  auto bar = MakeToolbar(8, 8, 220, 28, 77);
+  // A raised frame around the first, etched lines above and below the
+  // flat one; both with margins inside.
+  auto bar = MakeToolbar(8, 8, 226, 34, 77);
   ToolbarColorScheme scheme{};
   scheme.size = sizeof(scheme);
   SendRecord(*bar, BFXTB_GETDEFAULTCOLORS, 0, &scheme);
+  const RECT around{2, 2, 2, 2}, sides{4, 2, 4, 2};
+  SendRecord(*bar, BFXTB_SETMARGINS, 0, &around);
+  Send(*bar, BFXTB_SETBORDER, 0, MAKELPARAM(2, 0xF));
   Fill(*bar);
-  auto flat = MakeToolbar(8, 44, 220, 28, 78);
+  auto flat = MakeToolbar(8, 50, 228, 34, 78);
   Send(*flat, BFXTB_SETSTYLE, 0, kTbsFlat);
+  SendRecord(*flat, BFXTB_SETMARGINS, 0, &sides);
+  Send(*flat, BFXTB_SETBORDER, 0, MAKELPARAM(3, 0x2 | 0x8));
   Fill(*flat);
   UpdateWindow(owner_);
   UpdateWindow(*bar);
   UpdateWindow(*flat);
   auto whole = testsupport::WrittenWindowPicture(owner_, "toolbar_road.png");
-  EXPECT_TRUE(testsupport::MatchesReferencePicture(ClientPart(*bar, whole), "toolbar/raised.png"));
-  EXPECT_TRUE(testsupport::MatchesReferencePicture(ClientPart(*flat, whole), "toolbar/flat.png"));
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(WindowPart(*bar, whole), "toolbar/raised.png"));
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(WindowPart(*flat, whole), "toolbar/flat.png"));
 }
 
 TEST_F(ToolbarRoad, AUserClicksHoldsForAFlyoutAndDragsAButtonAway) {

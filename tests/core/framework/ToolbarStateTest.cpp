@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ResourceModules.h"
 #include "ToolbarTestSupport.h"
 #include "com/SimpleUnknown.h"
+#include "zidu/ModuleState.h"
 #include "zidu/OleDataSource.h"
 
 namespace {
@@ -315,6 +317,34 @@ TEST_F(ToolbarDrag, WithRemovalABButtonDroppedNowhereGoesUnlessCtrlIsHeld) {
   Drag(owner_, POINT{350, 180});
   EXPECT_EQ(owner_.Of(BFXTBN_REMOVING).size(), 1u);
   EXPECT_EQ(Send(*first_, BFXTB_GETITEMCOUNT), 1);
+}
+
+// Dragged off to where nothing takes it, a removing toolbar's button shows
+// the class library's drag-remove cursor 31120, not the no-drop cursor.
+TEST_F(ToolbarDrag, ARemovingDragShowsTheClassLibrarysDragRemoveCursor) {
+  const HMODULE library = AfxGetLibraryResourceHandle();
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(core::FindResourceModule(MAKEINTRESOURCEA(31120), MAKEINTRESOURCEA(12)), library);
+  CursorAtRelease cursor(state_);
+  // Without removal the drag shows the no-drop cursor.
+  Drag(owner_, POINT{350, 180});
+  EXPECT_EQ(cursor.shown, LoadCursorW(nullptr, IDC_NO));
+  Send(*first_, BFXTB_SETSTYLE, 0, kTbsDragOut | kTbsAcceptDrops | kTbsRemoveOnDropNowhere);
+  owner_.answers[BFXTBN_QUERYREMOVE] = [](void*) { return 1; };  // kept
+  Drag(owner_, POINT{350, 180});
+  ASSERT_NE(cursor.shown, nullptr);
+  EXPECT_NE(cursor.shown, LoadCursorW(nullptr, IDC_NO));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(cursor.shown, &info));
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(info.xHotspot, 0u);  // the arrow's tip
+  EXPECT_EQ(info.yHotspot, 0u);
+  BITMAP mask{};
+  ASSERT_NE(GetObjectW(info.hbmMask, sizeof(mask), &mask), 0);
+  EXPECT_EQ(mask.bmWidth, 32);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  EXPECT_EQ(Send(*first_, BFXTB_GETITEMCOUNT), 2);
 }
 
 TEST_F(ToolbarDrag, AButtonMovedWithinItsToolbarTakesTheGroupStartsAlong) {

@@ -40,8 +40,8 @@ TEST_F(WindowPosTest, TheProposalComesFirstAndTheOutcomeBeforeSizeAndMove) {
   });
   Log().clear();
   ASSERT_TRUE(MoveWindow(w, 30, 40, 250, 120, TRUE));
-  EXPECT_EQ(MessagesOf(w),
-            (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE,
+                                              WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
   EXPECT_EQ(proposed.hwnd, w);
   EXPECT_EQ(proposed.x, 30);
   EXPECT_EQ(proposed.cx, 250);

@@ -23,7 +23,7 @@ TEST_F(WindowsAndMessages, CreateSendsNcCreateCreateSizeMoveInOrder) {
   for (const auto& l : Log()) {
     if (l.hwnd == w) order.push_back(l.message);
   }
-  std::vector<UINT> expected{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE};
+  std::vector<UINT> expected{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(LogOf(WM_SIZE)[0].lParam, MAKELPARAM(200, 100));
 }

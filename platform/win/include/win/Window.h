@@ -48,13 +48,16 @@ inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 // lParam: its keyboard layout.
 inline constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
 inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
-// Not built yet: waits for non-client areas that windows work out
-// themselves; the layer computes them from the styles and sends neither
-// WM_NCCALCSIZE nor WM_NCPAINT, nor WM_SYSCOLORCHANGE and WM_CANCELMODE of
+// Not built yet: waits for system colour changes and modes the system
+// cancels; the layer sends neither WM_SYSCOLORCHANGE nor WM_CANCELMODE of
 // its own (a caller may send them).
 inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
+// See NCCALCSIZE_PARAMS.
 inline constexpr UINT WM_NCCALCSIZE = 0x0083;
+// Sent by BeginPaint when the non-client area needs drawing (wParam 1, the
+// whole of it); the window draws it through GetWindowDC, DefWindowProc
+// draws the frame, caption and scroll bars of its styles.
 inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
@@ -212,6 +215,21 @@ struct WINDOWPOS {
   UINT flags;
 };
 using LPWINDOWPOS = WINDOWPOS*;
+
+// WM_NCCALCSIZE, sent after WM_NCCREATE, when a window changes size and at
+// SetWindowPos with SWP_FRAMECHANGED. lParam points to the window rectangle
+// proposed (parent client or screen coordinates), which the window turns
+// into its client rectangle and answers 0; with wParam TRUE it is the first
+// rectangle of an NCCALCSIZE_PARAMS (then the window's old rectangle, its
+// old client rectangle and the move under way). The client rectangle stays
+// inside the proposed one. DefWindowProc takes off the widths of the
+// window's styles (frame, caption, scroll bars); a window that answers with
+// the rectangle unchanged keeps those widths too.
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos;
+};
+using LPNCCALCSIZE_PARAMS = NCCALCSIZE_PARAMS*;
 
 // WM_GETMINMAXINFO: lParam points to it, filled with the defaults; the
 // procedure may raise the minimum or lower the maximum tracking size.
@@ -405,9 +423,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // The window is sent WM_WINDOWPOSCHANGING with the proposal first (unless
 // SWP_NOSENDCHANGING) and takes the proposal as the procedure leaves it;
 // DefWindowProc keeps a new size of a sizable (WS_THICKFRAME) or overlapped
-// window within the tracking sizes that WM_GETMINMAXINFO gives. Afterwards
-// WM_WINDOWPOSCHANGED tells the outcome, followed by WM_SIZE and WM_MOVE when
-// the size or place changed. MoveWindow goes the same way.
+// window within the tracking sizes that WM_GETMINMAXINFO gives. A new size
+// or SWP_FRAMECHANGED asks the window for its client rectangle
+// (WM_NCCALCSIZE); SWP_FRAMECHANGED also has it drawn again, frame and
+// client area. Afterwards WM_WINDOWPOSCHANGED tells the outcome, followed by
+// WM_SIZE and WM_MOVE when the size, the client size or the place changed.
+// MoveWindow goes the same way.
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 BOOL ShowWindow(HWND hwnd, int command);
 // A change of the display: the screen takes the new size (SM_CXSCREEN,

@@ -50,6 +50,10 @@ class AFX_MAINTAIN_STATE2 {
 
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// The class library's own module, which holds the resources it brings
+// (the drag-remove cursor 31120): looked at last by the resource search of
+// the modules built on it.
+HINSTANCE AfxGetLibraryResourceHandle();
 // Makes module the current module's resource module (where its resources
 // are looked for first).
 void AfxSetResourceHandle(HINSTANCE module);
