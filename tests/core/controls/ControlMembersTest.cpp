@@ -316,7 +316,7 @@ TEST_F(GradationBarTest, StopsSelectAndColourByNumber) {
   EXPECT_EQ(colour, 0x0000FF);  // stop count + 1 is the first colour
   bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 2L);
   bar_->InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0x00AA00L);
-  EXPECT_EQ(Control<BWGradationBar10>(*bar_).Table().Colors()[1].color, 0x00AA00u);
+  EXPECT_EQ(Control<BWGradationBar10>(*bar_).Table().GetAt(2)->Color(), 0x00AA00u);
   bar_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 0L);
   bar_->InvokeHelper(8, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
   EXPECT_EQ(colour, bar_->GetProperty(1, VT_I4));
