@@ -8,6 +8,7 @@
 
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
+#include "WindowPicture.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/WinEvents.h"
@@ -72,11 +73,16 @@ class TemplateDialogs : public testing::Test {
   testsupport::ProcessStateGuard guard_;
 };
 
+int FocusedId();
+
 // The road dialog with its variables; a step list drives it with fed keys,
 // one step once the keys of the one before were handled.
 class RoadDialog : public CBxDialog {
  public:
-  RoadDialog() : CBxDialog(kRoadDialog) {}
+  // Buttons and labels are windowless unless asked otherwise.
+  explicit RoadDialog(bool windowless = true) : CBxDialog(kRoadDialog) {
+    if (!windowless) SetOptionFlags(kDialogNoWindowless, 0);
+  }
 
   CString name = CString(u"start");
   int check = 0;
@@ -101,7 +107,7 @@ class RoadDialog : public CBxDialog {
     MSG pending;
     if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
         next_ < steps.size()) {
-      focus.push_back(GetDlgCtrlID(GetFocus()));
+      focus.push_back(FocusedId());
       steps[next_++]();
     }
     if (next_ <= steps.size()) PostMessageW(m_hWnd, WM_APP, 0, 0);
@@ -111,6 +117,12 @@ class RoadDialog : public CBxDialog {
  private:
   size_t next_ = 0;
 };
+
+// The control id of the item with the keyboard focus, windowless or not.
+int FocusedId() {
+  if (CBxDlgItem* item = BxFocusItem()) return static_cast<int>(item->Id());
+  return GetDlgCtrlID(GetFocus());
+}
 
 void Press(BYTE key) {
   BwFeedKey(key, true);
@@ -123,8 +135,13 @@ void With(BYTE modifier, BYTE key) {
   BwFeedKey(modifier, false);
 }
 
-TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
-  RoadDialog dialog;
+// The road runs the same with windowless buttons and labels and with
+// windowed ones.
+class RoadDialogs : public TemplateDialogs, public testing::WithParamInterface<bool> {};
+
+TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
+  RoadDialog dialog(GetParam());
+  testsupport::Picture picture;
   dialog.steps = {
       [] { Press(VK_TAB); },           // edit -> Red
       [] { Press(VK_TAB); },           // -> Check
@@ -145,10 +162,15 @@ TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
       [] { Press(VK_SPACE); },         // and checks it again
       [] { With(VK_SHIFT, VK_TAB); },  // -> Red
       [] { Press(VK_DOWN); },          // -> Blue, checked
-      [] { Press(VK_RETURN); },        // the default: OK
+      [&] {                            // as the user sees it now
+        if (!GetParam()) return;
+        UpdateWindow(dialog.GetSafeHwnd());
+        picture = testsupport::WrittenWindowPicture(dialog.GetSafeHwnd(), "road_dialog.png");
+      },
+      [] { Press(VK_RETURN); },  // the default: OK
   };
-  const int expectedFocus[] = {101, 102, 104, 105, 1,   2,   101, 2,
-                               101, 101, 2,   104, 104, 104, 102, 103};
+  const int expectedFocus[] = {101, 102, 104, 105, 1,   2,   101, 2,  101,
+                               101, 2,   104, 104, 104, 102, 103, 103};
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(dialog.initialised);
   EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
@@ -156,7 +178,12 @@ TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
   EXPECT_EQ(dialog.check, 1);
   EXPECT_EQ(dialog.radio, 1);
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  // The windowless items are drawn by the dialog.
+  if (GetParam())
+    EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "dialogs/road_dialog.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowlessAndWindowed, RoadDialogs, testing::Bool());
 
 TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   RoadDialog dialog;
@@ -167,10 +194,10 @@ TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   char16_t text[16] = {};
   GetDlgItemTextW(hwnd, 101, text, 16);
   EXPECT_EQ(std::u16string(text), u"start");
-  EXPECT_EQ(IsDlgButtonChecked(hwnd, 102), BST_CHECKED);
+  EXPECT_EQ(dialog.FindItem(102)->SendMessage(BM_GETCHECK, 0, 0), BST_CHECKED);
   // The caption's help button is gone; the label is centred vertically.
   EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
-  EXPECT_TRUE(GetWindowLongW(GetDlgItem(hwnd, 100), GWL_STYLE) & SS_CENTERIMAGE);
+  EXPECT_TRUE(dialog.FindItem(100)->Style() & SS_CENTERIMAGE);
   // The built-in list box has its registered class.
   char16_t name[40] = {};
   GetClassNameW(GetDlgItem(hwnd, 105), name, 40);
@@ -178,11 +205,12 @@ TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   // Items in template order; the extras' values.
   const UINT ids[] = {100, 101, 102, 103, 104, 105, 1, 2};
   ASSERT_EQ(dialog.Items().size(), 8u);
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(dialog.Items()[i].id, ids[i]);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(dialog.Items()[i]->Id(), ids[i]);
   EXPECT_EQ(dialog.DialogHelpId(), 12345u);
-  EXPECT_EQ(dialog.FindItem(101)->imeSetting, 4);
-  EXPECT_EQ(dialog.FindItem(103)->layout, 0);
-  EXPECT_EQ(dialog.FindItem(104)->imeSetting, 0);  // after the end of the list
+  EXPECT_EQ(dialog.FindItem(101)->ImeSetting(), 4);
+  EXPECT_EQ(dialog.FindItem(103)->Layout(), 0);
+  // After the end of the list: the windowless check box keeps setting 3.
+  EXPECT_EQ(dialog.FindItem(104)->ImeSetting(), 3);
   EXPECT_EQ(dialog.SetItemFlags(101, 3), 4);
   EXPECT_EQ(dialog.SetItemFlags(999, 3), 0);
   EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd, DM_GETDEFID, 0, 0)), 0x534B0001u);
@@ -264,7 +292,7 @@ TEST_F(TemplateDialogs, AnItemsInputMethodSettingIsAppliedWhenItGetsTheFocus) {
   RoadDialog dialog;
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND edit = GetDlgItem(dialog.GetSafeHwnd(), 101);
-  HWND check = GetDlgItem(dialog.GetSafeHwnd(), 104);
+  HWND check = GetDlgItem(dialog.GetSafeHwnd(), 105);
   struct Case {
     WORD setting;
     LONG mode;
@@ -311,7 +339,7 @@ TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND hwnd = dialog.GetSafeHwnd();
   BwClearWinEventLog();
-  SetFocus(GetDlgItem(hwnd, 104));
+  dialog.FindItem(104)->SetFocus();  // windowless
   SetFocus(GetDlgItem(hwnd, 101));
   std::vector<LONG> children;
   for (const BwWinEvent& e : BwWinEventLog()) {
@@ -324,16 +352,15 @@ TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
 
   BwWithdrawWindowLibraryEntry("NotifyWinEvent");
   BwClearWinEventLog();
-  SetFocus(GetDlgItem(hwnd, 104));
-  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, 104));
+  SetFocus(GetDlgItem(hwnd, 105));
+  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, 105));
   EXPECT_TRUE(BwWinEventLog().empty());
   dialog.DestroyWindow();
 }
 
-RECT PlaceIn(HWND dialog, int id) {
+RECT PlaceIn(CBxDialog& dialog, int id) {
   RECT r{};
-  GetWindowRect(GetDlgItem(dialog, id), &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  dialog.FindItem(static_cast<UINT>(id))->GetItemRect(&r);
   return r;
 }
 
@@ -344,7 +371,7 @@ TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
   HWND hwnd = dialog.GetSafeHwnd();
   const int ids[] = {100, 101, 102, 1};
   RECT before[4];
-  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(hwnd, ids[i]);
+  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(dialog, ids[i]);
   RECT frame{};
   GetWindowRect(hwnd, &frame);
   SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
@@ -355,7 +382,7 @@ TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
   const Change changes[] = {{0, 0, 0, 0}, {0, 0, 40, 0}, {0, 0, 40, 30}, {40, 30, 40, 30}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(ids[i]);
-    const RECT after = PlaceIn(hwnd, ids[i]);
+    const RECT after = PlaceIn(dialog, ids[i]);
     EXPECT_EQ(after.left - before[i].left, changes[i].left);
     EXPECT_EQ(after.top - before[i].top, changes[i].top);
     EXPECT_EQ(after.right - before[i].right, changes[i].right);
