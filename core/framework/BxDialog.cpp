@@ -10,7 +10,9 @@
 #include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/Resources.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "win/ToolTip.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
@@ -26,6 +28,7 @@ constexpr WORD kExtraImeSetting = 0xC000;
 constexpr WORD kExtraListString = 0xC002;
 constexpr WORD kExtraButtonImage = 0xC003;
 constexpr WORD kExtraComboString = 0xC004;
+constexpr WORD kExtraToolTip = 0xC005;
 constexpr WORD kExtraStyle = 0xC006;
 constexpr WORD kExtraExStyle = 0xC007;
 
@@ -497,9 +500,12 @@ BOOL CBxDialog::ApplyExtras() {
         item->SetLayout(static_cast<WORD>((item->Layout() | ReadU16(record.data, 0)) &
                                           ~ReadU16(record.data, 2)));
         break;
+      case kExtraToolTip:
+        AddToolTip(item, ExtraText(record.data).c_str(), FALSE);
+        break;
       default:
-        // Not built yet: waits for the tooltips (0xC005) and the wide-text
-        // message of the receiving controls (0xC009).
+        // Not built yet: waits for the wide-text message of the receiving
+        // controls (0xC009).
         break;
     }
   }
@@ -873,8 +879,59 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
   return FALSE;
 }
 
+HWND CBxDialog::GetToolTip() {
+  if (tooltip_ && ::IsWindow(tooltip_)) return tooltip_;
+  if (!m_hWnd) return nullptr;
+  InitCommonControls();
+  tooltip_ = ::CreateWindowExW(0, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0, m_hWnd, nullptr,
+                               nullptr, nullptr);
+  if (!tooltip_) return nullptr;
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+  ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
+  return tooltip_;
+}
+
+BOOL CBxDialog::AddToolTip(CBxDlgItem* item, LPCWSTR text, BOOL centred) {
+  HWND tip = item ? GetToolTip() : nullptr;
+  if (!tip) return FALSE;
+  TOOLINFOW info{};
+  info.cbSize = 40;  // the short form of the record
+  info.hwnd = m_hWnd;
+  item->FillToolInfo(&info);
+  if (centred) info.uFlags |= TTF_CENTERTIP;
+  info.lpszText = const_cast<LPWSTR>(text);
+  return ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
 BOOL CBxDialog::PreTranslateMessage(MSG* msg) {
   if (!m_hWnd || !msg || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return FALSE;
+  switch (msg->message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      // The tooltip sees the mouse over the dialog and its descendants,
+      // in the client coordinates of the window under it.
+      if (tooltip_ && ::IsWindow(tooltip_)) {
+        POINT screen = msg->pt;
+        HWND under = reinterpret_cast<HWND>(
+            ::SendMessageW(tooltip_, TTM_WINDOWFROMPOINT, 0, reinterpret_cast<LPARAM>(&screen)));
+        if (under && (under == m_hWnd || ::IsChild(m_hWnd, under))) {
+          MSG relayed = *msg;
+          relayed.hwnd = under;
+          POINT client = screen;
+          ::ScreenToClient(under, &client);
+          relayed.lParam = MAKELPARAM(client.x, client.y);
+          ::SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+      }
+      break;
+    default:
+      break;
+  }
   switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -940,6 +997,8 @@ void CBxDialog::OnNcDestroy() {
       RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_CLIENT, it->Id());
   DialogMap().erase(m_hWnd);
   DeleteItems();
+  if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
+  tooltip_ = nullptr;
   if (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)
     RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_WINDOW, CHILDID_SELF);
 }
@@ -1073,6 +1132,12 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (target) SetFocusWithSelection(target);
       return 0;
     }
+    case WM_ENABLE:
+      if (tooltip_ && ::IsWindow(tooltip_)) {
+        ::EnableWindow(tooltip_, wParam ? TRUE : FALSE);
+        ::SendMessageW(tooltip_, TTM_ACTIVATE, wParam ? TRUE : FALSE, 0);
+      }
+      break;
     case WM_NCDESTROY:
       OnNcDestroy();
       break;

@@ -131,6 +131,12 @@ class CBxDialog : public CDialog {
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // The dialog's tooltip, made (and activated) on first use; null when it
+  // cannot be made.
+  HWND GetToolTip();
+  // Adds the item's tip with the text, centred under the item when asked.
+  BOOL AddToolTip(CBxDlgItem* item, LPCWSTR text, BOOL centred);
+
  protected:
   // Called once the window exists.
   virtual BOOL OnInitDialog() { return TRUE; }
@@ -203,4 +209,5 @@ class CBxDialog : public CDialog {
   CBxDlgItem* capture_ = nullptr;
   CBxDlgItem* focusRestore_ = nullptr;
   bool skipRestore_ = false;
+  HWND tooltip_ = nullptr;
 };

@@ -230,8 +230,7 @@ void CBxDlgItemWindow::Detach() {
   hwnd_ = nullptr;
 }
 
-LRESULT CBxDlgItemWindow::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                                  LPARAM lParam) {
+LRESULT CBxDlgItemWindow::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CBxDlgItemWindow* item = FromHandle(hwnd);
   if (!item) return ::DefWindowProcW(hwnd, message, wParam, lParam);
   const WNDPROC previous = item->previous_;
@@ -265,6 +264,11 @@ BOOL CBxDlgItemWindow::PtInItem(POINT point) {
   RECT r{};
   GetItemRect(&r);
   return ::PtInRect(&r, point);
+}
+
+void CBxDlgItemWindow::FillToolInfo(TOOLINFOW* info) {
+  info->uFlags |= TTF_IDISHWND;
+  info->uId = reinterpret_cast<UINT_PTR>(hwnd_);
 }
 
 LRESULT CBxDlgItemWindow::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -411,6 +415,11 @@ BOOL CBxDlgItemWindowless::Init() {
 
 BOOL CBxDlgItemWindowless::PtInItem(POINT point) {
   return (style_ & WS_VISIBLE) && ::PtInRect(&rect_, point);
+}
+
+void CBxDlgItemWindowless::FillToolInfo(TOOLINFOW* info) {
+  info->uId = id_;
+  info->rect = rect_;
 }
 
 LRESULT CBxDlgItemWindowless::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -568,6 +577,16 @@ void CBxDlgItemWindowless::MoveItem(const RECT& rect) {
   if (HWND dialogWindow = DialogWindow()) ::InvalidateRect(dialogWindow, &rect_, TRUE);
   rect_ = rect;
   InvalidateRect(nullptr, TRUE);
+  // The item's tip follows it.
+  if (HWND tip = dialog_ ? dialog_->tooltip_ : nullptr) {
+    TOOLINFOW info{sizeof(TOOLINFOW)};
+    info.hwnd = DialogWindow();
+    info.uId = id_;
+    if (::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) {
+      info.rect = rect_;
+      ::SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+  }
 }
 
 void CBxDlgItemWindowless::InvalidateRect(const RECT* rect, BOOL erase) {

@@ -15,6 +15,7 @@
 
 #include "win/Dialog.h"
 #include "win/Gdi.h"
+#include "win/ToolTip.h"
 #include "zidu/Object.h"
 
 class CBxDialog;
@@ -92,6 +93,10 @@ class CBxDlgItem : public CObject {
   virtual void Paint(HDC dc, const RECT& paint) = 0;
   // Whether the point (dialog client coordinates) lies in the visible item.
   virtual BOOL PtInItem(POINT point) = 0;
+  // The item's tool in its dialog's tooltip: the window itself for a
+  // window item, the control id and the item's rectangle for a windowless
+  // one.
+  virtual void FillToolInfo(TOOLINFOW* info) = 0;
   // Whether the character is the item's mnemonic ("&" in its text).
   virtual BOOL IsMnemonic(char16_t character);
   virtual LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
@@ -175,6 +180,7 @@ class CBxDlgItemWindow : public CBxDlgItem {
   BOOL Init() override;
   void Paint(HDC, const RECT&) override {}
   BOOL PtInItem(POINT point) override;
+  void FillToolInfo(TOOLINFOW* info) override;
   LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   UINT GetDlgCtrlID() override;
   LONG GetWindowLong(int index) override;
@@ -225,6 +231,7 @@ class CBxDlgItemWindowless : public CBxDlgItem {
 
   BOOL Init() override;
   BOOL PtInItem(POINT point) override;
+  void FillToolInfo(TOOLINFOW* info) override;
   LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   UINT GetDlgCtrlID() override { return id_; }
   LONG GetWindowLong(int index) override;

@@ -336,4 +336,56 @@ TEST_F(WindowlessItems, SpaceTogglesTheFocusedCheckBox) {
   EXPECT_EQ(Clicks(102), 2);
 }
 
+// Extras records give items tips: a windowless item's tip shows while the
+// mouse is over the item, a window item's over its window; the tip goes
+// when the mouse leaves.
+TEST_F(WindowlessItems, TipsOfTheExtrasShowOverTheirItems) {
+  HWND tip = dialog_.GetToolTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+  auto hover = [&](UINT id) {
+    const POINT p = Middle(id);
+    BwFeedMouseMove(p.x, p.y);
+    Pump();
+  };
+  auto shownText = [&] {
+    char16_t text[40] = {};
+    GetWindowTextW(tip, text, 40);
+    return std::u16string(text);
+  };
+  hover(108);
+  EXPECT_EQ(BwToolTipShownTool(tip), 108u);
+  EXPECT_EQ(shownText(), u"Push it");
+  EXPECT_TRUE(IsWindowVisible(tip));
+  hover(101);
+  EXPECT_EQ(BwToolTipShownTool(tip), reinterpret_cast<UINT_PTR>(GetDlgItem(hwnd_, 101)));
+  EXPECT_EQ(shownText(), u"Type here");
+  hover(102);
+  EXPECT_EQ(shownText(), u"Apple");
+  hover(104);  // no tip of its own
+  EXPECT_FALSE(IsWindowVisible(tip));
+  // A disabled dialog shows no tips.
+  EnableWindow(hwnd_, FALSE);
+  hover(108);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EnableWindow(hwnd_, TRUE);
+  hover(104);
+  hover(108);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  // The tip's rectangle follows its item.
+  CBxDlgItem* push = dialog_.FindItem(108);
+  RECT r{};
+  push->GetItemRect(&r);
+  OffsetRect(&r, 0, 20);
+  push->MoveItem(r);
+  TOOLINFOW info{sizeof(TOOLINFOW)};
+  info.hwnd = hwnd_;
+  info.uId = 108;
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(info.rect.top, r.top);
+  EXPECT_EQ(info.rect.bottom, r.bottom);
+  dialog_.DestroyWindow();
+  EXPECT_FALSE(IsWindow(tip));
+}
+
 }  // namespace
