@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
+#include "DlgInitData.h"
 #include "ResourceModules.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
@@ -22,6 +24,7 @@ IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
 namespace {
 
 constexpr WORD kDialogSelf = 0xFFFF;
+constexpr WORD kIdHelp = 9;
 constexpr WPARAM kVkCancel = 0x03;
 constexpr WPARAM kVkExecute = 0x2B;
 constexpr WORD kExtraImeSetting = 0xC000;
@@ -29,6 +32,11 @@ constexpr WORD kExtraListString = 0xC002;
 constexpr WORD kExtraButtonImage = 0xC003;
 constexpr WORD kExtraComboString = 0xC004;
 constexpr WORD kExtraToolTip = 0xC005;
+// Dialog-initialisation resources, and the 16-bit numbers of the list and
+// combo string messages their records may carry.
+constexpr WORD kDlgInitResourceType = 240;
+constexpr WORD kWin16ListAddString = 0x0401;
+constexpr WORD kWin16ComboAddString = 0x0403;
 constexpr WORD kExtraStyle = 0xC006;
 constexpr WORD kExtraExStyle = 0xC007;
 
@@ -437,6 +445,10 @@ BOOL CBxDialog::HandleInitDialog() {
   ::GetClientRect(m_hWnd, &client);
   lastWidth_ = client.right;
   lastHeight_ = client.bottom;
+  if (!ExecuteDialogInit()) {
+    EndDialog(-1);
+    return FALSE;
+  }
   helpId_ = static_cast<DWORD>(-1);
   if (!ApplyExtras()) {
     EndDialog(-1);
@@ -448,6 +460,43 @@ BOOL CBxDialog::HandleInitDialog() {
   if (!OnInitDialog()) return FALSE;
   if (CBxDlgItem* first = GetNextTabItem(nullptr, false)) SetFocusWithSelection(first);
   return FALSE;
+}
+
+BOOL CBxDialog::ExecuteDialogInit() {
+  if (!templateModule_) return TRUE;
+  DWORD size = 0;
+  const void* data =
+      core::GetRawResource(templateModule_, MAKEINTRESOURCEA(static_cast<WORD>(GetTemplateId())),
+                           MAKEINTRESOURCEA(kDlgInitResourceType), &size);
+  if (!data) return TRUE;
+  std::vector<BYTE> kept;
+  if (!ExecuteBuiltInDlgInit(m_hWnd, std::span<const BYTE>(static_cast<const BYTE*>(data), size),
+                             &kept))
+    return FALSE;
+  // The records the built-in controls did not take: strings for the list
+  // and combo boxes (also in their 16-bit message numbers).
+  size_t at = 0;
+  while (kept.size() - at >= 8) {
+    WORD id = 0, message = 0;
+    DWORD length = 0;
+    std::memcpy(&id, kept.data() + at, 2);
+    if (id == 0) break;
+    std::memcpy(&message, kept.data() + at + 2, 2);
+    std::memcpy(&length, kept.data() + at + 4, 4);
+    at += 8;
+    if (length > kept.size() - at) return FALSE;
+    const std::vector<BYTE> body(kept.begin() + static_cast<std::ptrdiff_t>(at),
+                                 kept.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+    UINT sent = 0;
+    if (message == LB_ADDSTRING || message == kWin16ListAddString) sent = LB_ADDSTRING;
+    if (message == CB_ADDSTRING || message == kWin16ComboAddString) sent = CB_ADDSTRING;
+    CBxDlgItem* item = FindItem(id);
+    if (!sent || !item) continue;
+    const std::u16string text = ExtraText(body);
+    item->SendMessage(sent, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  return TRUE;
 }
 
 BOOL CBxDialog::ApplyExtras() {
@@ -879,6 +928,35 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
   return FALSE;
 }
 
+BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
+  if (command != HELP_CONTEXT) return ::WinHelpA(m_hWnd, HelpFilePath().c_str(), command, data);
+  // Modes end first: menus, captures and drags of the dialog and of the
+  // window holding it.
+  HWND top = m_hWnd;
+  while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
+    top = ::GetParent(top);
+  ::SendMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
+  if (top != m_hWnd) ::SendMessageW(top, WM_CANCELMODE, 0, 0);
+  if (HWND capture = ::GetCapture()) ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  // The topic opens in the help file's secondary window.
+  const std::string file = HelpFilePath() + ">proc1";
+  // Not built yet: a help call that fails tells the user nothing (the class
+  // library's failed-help message box).
+  return ::WinHelpA(top, file.c_str(), HELP_CONTEXT, data);
+}
+
+std::string CBxDialog::HelpFilePath() {
+  // The application's help file: its program's name with the extension
+  // ".HLP".
+  char path[260] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
+  std::string file(path, length);
+  const size_t slash = file.find_last_of("/\\");
+  const size_t dot = file.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) file.resize(dot);
+  return file + ".HLP";
+}
+
 HWND CBxDialog::GetToolTip() {
   if (tooltip_ && ::IsWindow(tooltip_)) return tooltip_;
   if (!m_hWnd) return nullptr;
@@ -1070,6 +1148,11 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (code == BN_CLICKED && id == IDCANCEL) {
         OnCancel();
+        return 0;
+      }
+      if (code == BN_CLICKED && id == kIdHelp) {
+        // The dialog's own help topic, when it has one.
+        if (helpId_ != 0 && helpId_ != static_cast<DWORD>(-1)) WinHelp(helpId_, HELP_CONTEXT);
         return 0;
       }
       // A double click on a radio button accepts the dialog unless the

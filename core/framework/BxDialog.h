@@ -23,6 +23,7 @@
 // for the user (its dialog responder; IDCANCEL without one).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "BxDlgItem.h"
@@ -130,6 +131,13 @@ class CBxDialog : public CDialog {
   BOOL UpdateData(BOOL save = TRUE);
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Help: HELP_CONTEXT ends the modes of the dialog and the window holding
+  // it and opens the topic `data` of the application's help file in its
+  // secondary window ("file>proc1") for that window; other commands go to
+  // the help engine with the dialog window.
+  virtual BOOL WinHelp(DWORD_PTR data, UINT command);
+  // The application's help file: the program's path with ".HLP".
+  static std::string HelpFilePath();
 
   // The dialog's tooltip, made (and activated) on first use; null when it
   // cannot be made.
@@ -177,6 +185,10 @@ class CBxDialog : public CDialog {
   const void* FindTemplate(DWORD* size, HMODULE* module) const;
   BOOL HandleInitDialog();
   BOOL ApplyExtras();
+  // Runs the template's dialog-initialisation resource (type 240): built-in
+  // controls load their properties, list and combo boxes get their
+  // strings. FALSE when the data cannot be run.
+  BOOL ExecuteDialogInit();
   void RunModalLoop();
   void AppendItem(CBxDlgItem* item);
   void UnlinkItem(CBxDlgItem* item);

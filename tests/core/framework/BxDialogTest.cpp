@@ -9,7 +9,9 @@
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
+#include "win/Help.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Modules.h"
 #include "win/WinEvents.h"
 #include "win/Window.h"
@@ -389,6 +391,65 @@ TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
     EXPECT_EQ(after.bottom - before[i].bottom, changes[i].bottom);
   }
   dialog.DestroyWindow();
+}
+
+// The dialog-initialisation resource fills the list and combo boxes at
+// initialisation; data that cannot be run ends the dialog with -1.
+TEST_F(TemplateDialogs, DialogInitDataFillsListsAndBadDataEndsTheDialog) {
+  CBxDialog dialog(4005);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND list = GetDlgItem(dialog.GetSafeHwnd(), 101);
+  HWND combo = GetDlgItem(dialog.GetSafeHwnd(), 102);
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  char16_t text[16] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"alpha");
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"beta");
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
+  SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"gamma");
+  dialog.DestroyWindow();
+
+  CBxDialog bad(4006);
+  EXPECT_EQ(bad.DoModal(), -1);
+  EXPECT_EQ(bad.GetSafeHwnd(), nullptr);
+}
+
+// The Help command opens the dialog's topic (extras help id 12345) in the
+// help file's secondary window; a dialog without a topic and F1 (help keys
+// are off in the framework's flags) open nothing.
+TEST_F(TemplateDialogs, TheHelpCommandOpensTheDialogsTopic) {
+  guard_.Reset(BwClearWinHelpCalls);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  const std::vector<BwWinHelpCall> calls = BwWinHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].owner, hwnd);
+  EXPECT_EQ(calls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(calls[0].data, 12345u);
+  const std::string suffix = ".HLP>proc1";
+  ASSERT_GT(calls[0].helpFile.size(), suffix.size());
+  EXPECT_EQ(calls[0].helpFile.substr(calls[0].helpFile.size() - suffix.size()), suffix);
+  BwClearWinHelpCalls();
+  BwFeedKey(VK_F1, true);
+  BwFeedKey(VK_F1, false);
+  MSG msg{};
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (dialog.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  EXPECT_TRUE(BwWinHelpCalls().empty());
+  dialog.DestroyWindow();
+
+  CBxDialog plain(4003);  // no topic of its own
+  ASSERT_TRUE(plain.CreateModelessDialog());
+  SendMessageW(plain.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  EXPECT_TRUE(BwWinHelpCalls().empty());
+  plain.DestroyWindow();
 }
 
 }  // namespace
