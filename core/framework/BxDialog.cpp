@@ -25,6 +25,8 @@ namespace {
 
 constexpr WORD kDialogSelf = 0xFFFF;
 constexpr WORD kIdHelp = 9;
+// WM_GETOBJECT, the accessibility query.
+constexpr UINT kGetObjectMessage = 0x003D;
 constexpr WPARAM kVkCancel = 0x03;
 constexpr WPARAM kVkExecute = 0x2B;
 constexpr WORD kExtraImeSetting = 0xC000;
@@ -1215,6 +1217,30 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (target) SetFocusWithSelection(target);
       return 0;
     }
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wParam) == WM_CREATE) {
+        HWND child = reinterpret_cast<HWND>(lParam);
+        if (::GetParent(child) == m_hWnd && !CBxDlgItemWindow::FromHandle(child)) {
+          // A child window made later becomes an item too: the first item
+          // whose window was missing, else a new one at the end.
+          CBxDlgItemWindow* item = nullptr;
+          for (CBxDlgItem* it = first_; it && !item; it = it->next_)
+            if (!it->IsWindowless() && !it->GetSafeHwnd() && !it->IsInitialised())
+              item = static_cast<CBxDlgItemWindow*>(it);
+          if (item && HIWORD(wParam)) item->id_ = HIWORD(wParam);
+          if (!item) {
+            item = new CBxDlgItemWindow(static_cast<UINT>(::GetDlgCtrlID(child)));
+            item->dialog_ = this;
+            AppendItem(item);
+          }
+          item->Attach(child);
+          item->state_ |= 1;
+        }
+      }
+      break;
+    case kGetObjectMessage:
+      // The accessible object answers here once it is built.
+      break;
     case WM_ENABLE:
       if (tooltip_ && ::IsWindow(tooltip_)) {
         ::EnableWindow(tooltip_, wParam ? TRUE : FALSE);

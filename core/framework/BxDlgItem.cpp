@@ -204,8 +204,8 @@ BOOL CBxDlgItemWindow::Init() {
     }
   }
   if (!hwnd) {
-    // The window was not made (an unknown class): the item stays unbound.
-    dialog_ = nullptr;
+    // The window was not made: the item stays unbound (and in the list)
+    // until a child window made later takes it.
     return FALSE;
   }
   Attach(hwnd);

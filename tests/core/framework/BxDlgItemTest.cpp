@@ -388,4 +388,23 @@ TEST_F(WindowlessItems, TipsOfTheExtrasShowOverTheirItems) {
   EXPECT_FALSE(IsWindow(tip));
 }
 
+// A child window made after the dialog becomes an item at the end of the
+// list: Tab reaches it after Cancel, and it goes with its window.
+TEST_F(WindowlessItems, AChildWindowMadeLaterBecomesAnItem) {
+  HWND late = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 50, 12,
+                              hwnd_, reinterpret_cast<HMENU>(120), nullptr, nullptr);
+  ASSERT_NE(late, nullptr);
+  CBxDlgItem* item = dialog_.FindItem(120);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetSafeHwnd(), late);
+  EXPECT_EQ(dialog_.LastItem(), item);
+  dialog_.FindItem(IDCANCEL)->SetFocus();
+  Press(VK_TAB);
+  EXPECT_EQ(FocusedId(), 120);
+  EXPECT_EQ(GetFocus(), late);
+  DestroyWindow(late);
+  EXPECT_EQ(dialog_.FindItem(120), nullptr);
+  EXPECT_EQ(dialog_.LastItem()->Id(), static_cast<UINT>(IDCANCEL));
+}
+
 }  // namespace
