@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "DlgInitData.h"
@@ -80,6 +81,17 @@ constexpr LONG kConversionModes[] = {0x10001, 0x20001, 0x40001, 0x30001, 0x50001
 constexpr LONG kWideConversionModes[] = {0x60001, 0x70001, 0x90001, 0x80001, 0xA0001};
 constexpr DWORD kImeOnBit = 0x80000000u;
 
+// The windows whose input method a dialog detached, and the input-method
+// context of the last dialog window initialised, which they get back.
+std::set<HWND>& DetachedImeWindows() {
+  static auto* windows = new std::set<HWND>;
+  return *windows;
+}
+HZEMACTX& DialogImeContext() {
+  static HZEMACTX context = nullptr;
+  return context;
+}
+
 DWORD& SharedIme() {
   static DWORD state = 1;
   return state;
@@ -142,7 +154,24 @@ DWORD SharedImeState() { return SharedIme(); }
 
 void SetSharedImeState(DWORD state) { SharedIme() = state; }
 
+void DetachIme(HWND window) {
+  if (!window || !::IsWindow(window)) return;
+  ZemaAssociate(window, nullptr);
+  DetachedImeWindows().insert(window);
+}
+
+void ForgetDetachedIme(HWND window) { DetachedImeWindows().erase(window); }
+
 void ApplyImeSetting(HWND window, WORD setting) {
+  if (setting == kImeSettingOff) {
+    // No input at all in the item.
+    DetachIme(window);
+    return;
+  }
+  if (DetachedImeWindows().erase(window)) {
+    // Attached again with the context of the last dialog initialised.
+    ZemaAssociate(window, DialogImeContext());
+  }
   HZEMACTX context = ZemaGetContext(window);
   if (!context) return;
   bool store = false;
@@ -173,8 +202,6 @@ void ApplyImeSetting(HWND window, WORD setting) {
   } else if (value >= 104 && value <= 108) {
     switchOn(kWideConversionModes[value - 104]);
   }
-  // Not built yet: setting 3 detaches the input method from the window,
-  // which waits for ZemaAssociate.
   ZemaReleaseContext(window, context);
 }
 
@@ -456,6 +483,16 @@ BOOL CBxDialog::HandleInitDialog() {
     EndDialog(-1);
     return FALSE;
   }
+  // The dialog window's input-method context is kept for the windows that
+  // get the input method back; the dialog window and the windowed items
+  // with setting 3 lose it.
+  if (HZEMACTX context = ZemaGetContext(m_hWnd)) {
+    DialogImeContext() = context;
+    ZemaReleaseContext(m_hWnd, context);
+  }
+  DetachIme(m_hWnd);
+  for (CBxDlgItem* it = first_; it; it = it->next_)
+    if (it->GetSafeHwnd() && it->ImeSetting() == kImeSettingOff) DetachIme(it->GetSafeHwnd());
   // The variables reach the controls before the dialog's own
   // initialisation, as the class library's base initialisation does.
   UpdateData(FALSE);
@@ -1076,6 +1113,7 @@ void CBxDialog::OnNcDestroy() {
     if (it->IsWindowless() && it->Id())
       RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_CLIENT, it->Id());
   DialogMap().erase(m_hWnd);
+  ForgetDetachedIme(m_hWnd);
   DeleteItems();
   if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
   tooltip_ = nullptr;

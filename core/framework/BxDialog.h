@@ -37,8 +37,13 @@
 DWORD SharedImeState();
 void SetSharedImeState(DWORD state);
 // Applies an item's input-method setting to the window that gets the
-// focus; with setting 0 the shared state.
+// focus: with setting 0 the shared state, with 3 no input method at all.
 void ApplyImeSetting(HWND window, WORD setting);
+// Detaches the input method from the window (input-method setting 3); a
+// later setting other than 3 attaches it again.
+void DetachIme(HWND window);
+// Forgets a window that goes.
+void ForgetDetachedIme(HWND window);
 // Keeps the window's state as the shared state (an item with setting 0
 // losing the focus).
 void SaveSharedImeState(HWND window);

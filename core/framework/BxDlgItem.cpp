@@ -251,6 +251,7 @@ LRESULT CBxDlgItemWindow::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam,
   }
   if (message == WM_NCDESTROY) {
     // The item goes with its window.
+    ForgetDetachedIme(hwnd);
     item->Detach();
     const LRESULT result = ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
     delete item;

@@ -452,4 +452,38 @@ TEST_F(TemplateDialogs, TheHelpCommandOpensTheDialogsTopic) {
   plain.DestroyWindow();
 }
 
+// Setting 3 detaches the input method: the dialog window and a list box
+// lose it at initialisation, an item set to 3 when it gets the focus; any
+// other setting gives it back.
+TEST_F(TemplateDialogs, SettingThreeDetachesTheInputMethod) {
+  guard_.Reset(BwZemaReset);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  HWND edit = GetDlgItem(hwnd, 101);
+  HWND list = GetDlgItem(hwnd, 105);
+  EXPECT_TRUE(BwZemaIsDetached(hwnd));
+  EXPECT_FALSE(BwZemaIsDetached(edit));
+  dialog.SetItemFlags(101, 3);
+  SetFocus(list);
+  SetFocus(edit);
+  EXPECT_TRUE(BwZemaIsDetached(edit));
+  dialog.SetItemFlags(101, 4);
+  SetFocus(list);
+  SetFocus(edit);
+  EXPECT_FALSE(BwZemaIsDetached(edit));
+  HZEMACTX context = ZemaGetContext(edit);
+  LONG mode = 0;
+  ZemaGetConversionMode(context, &mode);
+  ZemaReleaseContext(edit, context);
+  EXPECT_EQ(mode, 0x10001);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  dialog.DestroyWindow();
+  // A standard list box keeps the input method off from the start.
+  CBxDialog lists(4005);
+  ASSERT_TRUE(lists.CreateModelessDialog());
+  EXPECT_TRUE(BwZemaIsDetached(GetDlgItem(lists.GetSafeHwnd(), 101)));
+  lists.DestroyWindow();
+}
+
 }  // namespace
