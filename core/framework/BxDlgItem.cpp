@@ -126,15 +126,20 @@ BOOL CBxDlgItemRef::Create(LPCWSTR className, LPCWSTR text, DWORD style, const R
     windowless->InvalidateRect(nullptr, TRUE);
     item = windowless;
   } else {
+    // The item is in the list before its window exists, so the dialog's
+    // notice of the new child finds it.
+    auto* windowed = new CBxDlgItemWindow(id);
+    windowed->dialog_ = dialog;
+    dialog->AppendItem(windowed);
     HWND hwnd =
         CreateWindowExW(0, className, text, style | WS_CHILD, rect.left, rect.top,
                         rect.right - rect.left, rect.bottom - rect.top, dialog->GetSafeHwnd(),
                         reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd) return FALSE;
-    auto* windowed = new CBxDlgItemWindow(id);
-    windowed->dialog_ = dialog;
-    dialog->AppendItem(windowed);
-    windowed->Attach(hwnd);
+    if (!hwnd) {
+      delete windowed;
+      return FALSE;
+    }
+    if (!windowed->GetSafeHwnd()) windowed->Attach(hwnd);
     windowed->state_ |= 1;
     item = windowed;
   }

@@ -407,4 +407,31 @@ TEST_F(WindowlessItems, AChildWindowMadeLaterBecomesAnItem) {
   EXPECT_EQ(dialog_.LastItem()->Id(), static_cast<UINT>(IDCANCEL));
 }
 
+// Items made at run time through a reference: a standard button is
+// windowless, another class a window; the reference comes unbound when its
+// item goes with the dialog.
+TEST_F(WindowlessItems, ReferencesMakeItemsAtRunTime) {
+  CBxDlgItemRef button;
+  ASSERT_TRUE(button.Create(u"BUTTON", u"&Run", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                            RECT{150, 150, 200, 170}, &dialog_, 130));
+  EXPECT_TRUE(button->IsWindowless());
+  EXPECT_EQ(button->Id(), 130u);
+  EXPECT_TRUE(button->Style() & WS_CHILD);
+  EXPECT_EQ(dialog_.FindItem(130), button.Item());
+  EXPECT_EQ(dialog_.LastItem(), button.Item());
+  // Bound already: a second Create makes nothing.
+  EXPECT_FALSE(button.Create(u"Button", u"x", 0, RECT{}, &dialog_, 131));
+  CBxDlgItemRef edit;
+  ASSERT_TRUE(edit.Create(u"Edit", u"", WS_VISIBLE, RECT{150, 5, 200, 17}, &dialog_, 132));
+  EXPECT_FALSE(edit->IsWindowless());
+  EXPECT_NE(edit->GetSafeHwnd(), nullptr);
+  // The windowless button is clicked by its mnemonic.
+  dialog_.commands.clear();
+  With(VK_MENU, 'R');
+  EXPECT_EQ(Clicks(130), 1);
+  dialog_.DestroyWindow();
+  EXPECT_EQ(button.Item(), nullptr);
+  EXPECT_EQ(edit.Item(), nullptr);
+}
+
 }  // namespace
