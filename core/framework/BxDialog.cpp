@@ -2,16 +2,21 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "BxAccessibleItems.h"
+#include "DlgInitData.h"
 #include "ResourceModules.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/Resources.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "win/ToolTip.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
@@ -21,10 +26,19 @@ IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
 namespace {
 
 constexpr WORD kDialogSelf = 0xFFFF;
+constexpr WORD kIdHelp = 9;
+constexpr WPARAM kVkCancel = 0x03;
+constexpr WPARAM kVkExecute = 0x2B;
 constexpr WORD kExtraImeSetting = 0xC000;
 constexpr WORD kExtraListString = 0xC002;
 constexpr WORD kExtraButtonImage = 0xC003;
 constexpr WORD kExtraComboString = 0xC004;
+constexpr WORD kExtraToolTip = 0xC005;
+// Dialog-initialisation resources, and the 16-bit numbers of the list and
+// combo string messages their records may carry.
+constexpr WORD kDlgInitResourceType = 240;
+constexpr WORD kWin16ListAddString = 0x0401;
+constexpr WORD kWin16ComboAddString = 0x0403;
 constexpr WORD kExtraStyle = 0xC006;
 constexpr WORD kExtraExStyle = 0xC007;
 
@@ -66,20 +80,64 @@ constexpr LONG kConversionModes[] = {0x10001, 0x20001, 0x40001, 0x30001, 0x50001
 constexpr LONG kWideConversionModes[] = {0x60001, 0x70001, 0x90001, 0x80001, 0xA0001};
 constexpr DWORD kImeOnBit = 0x80000000u;
 
+// The windows whose input method a dialog detached, and the input-method
+// context of the last dialog window initialised, which they get back.
+std::set<HWND>& DetachedImeWindows() {
+  static auto* windows = new std::set<HWND>;
+  return *windows;
+}
+HZEMACTX& DialogImeContext() {
+  static HZEMACTX context = nullptr;
+  return context;
+}
+
 DWORD& SharedIme() {
   static DWORD state = 1;
   return state;
 }
 
-// The windowed items of every framework dialog, with the procedure their
-// window had before.
-struct HookedItem {
-  CBxDialog* dialog;
-  WNDPROC previous;
-};
-std::map<HWND, HookedItem>& HookedItems() {
-  static auto* items = new std::map<HWND, HookedItem>;
-  return *items;
+std::map<HWND, CBxDialog*>& DialogMap() {
+  static auto* map = new std::map<HWND, CBxDialog*>;
+  return *map;
+}
+
+bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+LRESULT DlgCodeOf(HWND hwnd, const MSG* msg) {
+  return hwnd ? ::SendMessageW(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0,
+                               reinterpret_cast<LPARAM>(msg))
+              : 0;
+}
+
+// The outermost framework dialog reached from the item's dialog through
+// child dialogs.
+CBxDialog* OutermostDialog(CBxDlgItem* item) {
+  CBxDialog* dialog = item ? item->Dialog() : nullptr;
+  while (dialog && dialog->GetSafeHwnd() &&
+         (::GetWindowLongW(dialog->GetSafeHwnd(), GWL_STYLE) & WS_CHILD)) {
+    CBxDialog* parent = CBxDialog::FromDialogWindow(::GetParent(dialog->GetSafeHwnd()));
+    if (!parent) break;
+    dialog = parent;
+  }
+  return dialog;
+}
+
+// The push button that shows as default while `item` has the focus: the
+// item itself when it is a push button, else its dialog's default button.
+CBxDlgItem* DefaultLookOf(CBxDlgItem* item) {
+  if (!item) return nullptr;
+  if (item->DlgCode() & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) return item;
+  CBxDialog* dialog = item->Dialog();
+  if (!dialog || !dialog->GetSafeHwnd()) return nullptr;
+  const LRESULT def = ::SendMessageW(dialog->GetSafeHwnd(), DM_GETDEFID, 0, 0);
+  if (HIWORD(def) != DC_HASDEFID) return nullptr;
+  return dialog->FindItem(LOWORD(def));
+}
+
+void SetFocusWithSelection(CBxDlgItem* item) {
+  if (!item) return;
+  if (item->DlgCode() & DLGC_HASSETSEL) item->SendMessage(EM_SETSEL, 0, -1);
+  item->SetFocus();
 }
 
 }  // namespace
@@ -95,7 +153,24 @@ DWORD SharedImeState() { return SharedIme(); }
 
 void SetSharedImeState(DWORD state) { SharedIme() = state; }
 
+void DetachIme(HWND window) {
+  if (!window || !::IsWindow(window)) return;
+  ZemaAssociate(window, nullptr);
+  DetachedImeWindows().insert(window);
+}
+
+void ForgetDetachedIme(HWND window) { DetachedImeWindows().erase(window); }
+
 void ApplyImeSetting(HWND window, WORD setting) {
+  if (setting == kImeSettingOff) {
+    // No input at all in the item.
+    DetachIme(window);
+    return;
+  }
+  if (DetachedImeWindows().erase(window)) {
+    // Attached again with the context of the last dialog initialised.
+    ZemaAssociate(window, DialogImeContext());
+  }
   HZEMACTX context = ZemaGetContext(window);
   if (!context) return;
   bool store = false;
@@ -126,8 +201,6 @@ void ApplyImeSetting(HWND window, WORD setting) {
   } else if (value >= 104 && value <= 108) {
     switchOn(kWideConversionModes[value - 104]);
   }
-  // Not built yet: setting 3 detaches the input method from the window,
-  // which waits for ZemaAssociate.
   ZemaReleaseContext(window, context);
 }
 
@@ -141,8 +214,93 @@ void SaveSharedImeState(HWND window) {
   ZemaReleaseContext(window, context);
 }
 
+CBxDlgItem* SetFocusItem(CBxDlgItem* item) {
+  CBxDlgItem* previous = BxFocusItem();
+  if (item == previous) return previous;
+  if (item && item->Id() != 0 && item->Id() != kExtrasResourceType && item->Dialog())
+    RaiseWinEvent(EVENT_OBJECT_FOCUS, item->Dialog()->GetSafeHwnd(), OBJID_CLIENT,
+                  static_cast<LONG>(item->Id()));
+  CBxDlgItem::focusItem_ = item;
+  if (previous) {
+    if (previous->Dialog() && OutermostDialog(previous) != OutermostDialog(item))
+      previous->Dialog()->focusRestore_ = previous;
+    if (previous->IsWindowless()) {
+      HWND now =
+          item ? (item->GetSafeHwnd() ? item->GetSafeHwnd()
+                                      : (item->Dialog() ? item->Dialog()->GetSafeHwnd() : nullptr))
+               : ::GetFocus();
+      previous->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(now), 0);
+    }
+  }
+  if (item && item->Dialog()) item->Dialog()->focusRestore_ = nullptr;
+  if (!item && previous && !previous->IsWindowless() && previous->GetSafeHwnd() &&
+      (::GetFocus() == previous->GetSafeHwnd() || ::IsChild(previous->GetSafeHwnd(), ::GetFocus())))
+    return previous;
+  // The focused push button shows as default, otherwise the dialog's
+  // default button does.
+  CBxDlgItem* oldLook = DefaultLookOf(previous);
+  CBxDlgItem* newLook = DefaultLookOf(item);
+  if (oldLook != newLook) {
+    if (oldLook && (oldLook->DlgCode() & DLGC_DEFPUSHBUTTON))
+      oldLook->SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (newLook && newLook->IsVisibleAndEnabled() && (newLook->DlgCode() & DLGC_UNDEFPUSHBUTTON))
+      newLook->SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    if (CBxDialog* d = OutermostDialog(previous)) ::UpdateWindow(d->GetSafeHwnd());
+    if (CBxDialog* d = OutermostDialog(item)) ::UpdateWindow(d->GetSafeHwnd());
+  }
+  return previous;
+}
+
 CBxDialog::CBxDialog(UINT templateId, CWnd* parent)
     : CDialog(templateId, parent), frameworkFlags_(FrameworkFlags()) {}
+
+CBxDialog::~CBxDialog() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+  DeleteItems();
+}
+
+CBxDialog* CBxDialog::FromDialogWindow(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto found = DialogMap().find(hwnd);
+  return found == DialogMap().end() ? nullptr : found->second;
+}
+
+std::vector<CBxDlgItem*> CBxDialog::Items() const {
+  std::vector<CBxDlgItem*> items;
+  for (CBxDlgItem* it = first_; it; it = it->next_) items.push_back(it);
+  return items;
+}
+
+void CBxDialog::AppendItem(CBxDlgItem* item) {
+  item->prev_ = last_;
+  item->next_ = nullptr;
+  if (last_) {
+    last_->next_ = item;
+  } else {
+    first_ = item;
+  }
+  last_ = item;
+}
+
+void CBxDialog::UnlinkItem(CBxDlgItem* item) {
+  if (item->prev_) {
+    item->prev_->next_ = item->next_;
+  } else if (first_ == item) {
+    first_ = item->next_;
+  }
+  if (item->next_) {
+    item->next_->prev_ = item->prev_;
+  } else if (last_ == item) {
+    last_ = item->prev_;
+  }
+  item->prev_ = item->next_ = nullptr;
+}
+
+void CBxDialog::DeleteItems() {
+  while (first_) delete first_;
+  capture_ = nullptr;
+  focusRestore_ = nullptr;
+}
 
 BOOL CBxDialog::CreateDialogWindow(HWND parent) {
   return CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, kDefaultWidth, kDefaultHeight, parent, 0);
@@ -224,11 +382,11 @@ void CBxDialog::RunModalLoop() {
       if (!ended_) result_ = -1;
       return;
     }
+    // The dialog's own keyboard interface takes the dialog keys; the
+    // system's dialog manager cannot see the windowless items.
     if (PreTranslateMessage(&msg)) continue;
-    if (!::IsDialogMessageW(m_hWnd, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
   }
 }
 
@@ -251,19 +409,27 @@ BOOL CBxDialog::CreateModelessDialog() {
 BOOL CBxDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND parent,
                                   HINSTANCE instance) {
   BxPreparedTemplate prepared;
-  // Windowless items are not built yet: every template keeps its buttons
-  // and labels as windows.
-  if (!PrepareDialogTemplate(dialogTemplate, size, instance, frameworkFlags_,
-                             optionFlags_ | kDialogNoWindowless, &masks_, &prepared))
+  if (!PrepareDialogTemplate(dialogTemplate, size, instance, frameworkFlags_, optionFlags_, &masks_,
+                             &prepared))
     return FALSE;
   templateModule_ = instance;
-  items_.clear();
-  for (const BxPreparedItem& item : prepared.items) {
-    BxDialogItemInfo info;
-    info.id = item.item.id;
-    info.imeSetting = item.imeSetting;
-    info.helpId = item.item.helpId;
-    items_.push_back(info);
+  DeleteItems();
+  // Every control gets its item, in template order; windowless ones live
+  // only as items.
+  for (const BxPreparedItem& entry : prepared.items) {
+    CBxDlgItem* item = nullptr;
+    if (entry.windowless) {
+      if (entry.item.windowClass.ordinal == kDialogClassStatic) {
+        item = new CBxWindowlessStatic(entry.item);
+      } else {
+        item = new CBxWindowlessButton(entry.item);
+      }
+    } else {
+      item = new CBxDlgItemWindow(entry.item.id);
+    }
+    item->imeSetting_ = entry.imeSetting;
+    item->dialog_ = this;
+    AppendItem(item);
   }
   if (prepared.defaultId) defaultId_ = prepared.defaultId;
   const void* use = prepared.rewritten ? prepared.bytes.data() : dialogTemplate;
@@ -272,7 +438,7 @@ BOOL CBxDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND 
                                    &CBxDialog::DialogProcedure, reinterpret_cast<LPARAM>(this));
   if (!hwnd || !m_hWnd) {
     if (hwnd) ::DestroyWindow(hwnd);
-    items_.clear();
+    DeleteItems();
     return FALSE;
   }
   // The masks hold for the window too.
@@ -296,32 +462,79 @@ INT_PTR CBxDialog::DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
   if (message != WM_INITDIALOG) return FALSE;
   auto* dialog = reinterpret_cast<CBxDialog*>(lParam);
   if (!dialog || !dialog->SubclassWindow(hwnd)) return FALSE;
+  DialogMap()[hwnd] = dialog;
   return dialog->HandleInitDialog();
 }
 
 BOOL CBxDialog::HandleInitDialog() {
-  for (BxDialogItemInfo& item : items_)
-    item.window = ::GetDlgItem(m_hWnd, static_cast<int>(item.id));
-  HookItemWindows();
+  font_ = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+  for (CBxDlgItem* it = first_; it; it = it->next_) it->Init();
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   lastWidth_ = client.right;
   lastHeight_ = client.bottom;
+  if (!ExecuteDialogInit()) {
+    EndDialog(-1);
+    return FALSE;
+  }
   helpId_ = static_cast<DWORD>(-1);
   if (!ApplyExtras()) {
     EndDialog(-1);
     return FALSE;
   }
+  // The dialog window's input-method context is kept for the windows that
+  // get the input method back; the dialog window and the windowed items
+  // with setting 3 lose it.
+  if (HZEMACTX context = ZemaGetContext(m_hWnd)) {
+    DialogImeContext() = context;
+    ZemaReleaseContext(m_hWnd, context);
+  }
+  DetachIme(m_hWnd);
+  for (CBxDlgItem* it = first_; it; it = it->next_)
+    if (it->GetSafeHwnd() && it->ImeSetting() == kImeSettingOff) DetachIme(it->GetSafeHwnd());
   // The variables reach the controls before the dialog's own
   // initialisation, as the class library's base initialisation does.
   UpdateData(FALSE);
   if (!OnInitDialog()) return FALSE;
-  if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE)) {
-    ::SetFocus(first);
-    if (::SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-      ::SendMessageW(first, EM_SETSEL, 0, -1);
-  }
+  if (CBxDlgItem* first = GetNextTabItem(nullptr, false)) SetFocusWithSelection(first);
   return FALSE;
+}
+
+BOOL CBxDialog::ExecuteDialogInit() {
+  if (!templateModule_) return TRUE;
+  DWORD size = 0;
+  const void* data =
+      core::GetRawResource(templateModule_, MAKEINTRESOURCEA(static_cast<WORD>(GetTemplateId())),
+                           MAKEINTRESOURCEA(kDlgInitResourceType), &size);
+  if (!data) return TRUE;
+  std::vector<BYTE> kept;
+  if (!ExecuteBuiltInDlgInit(m_hWnd, std::span<const BYTE>(static_cast<const BYTE*>(data), size),
+                             &kept))
+    return FALSE;
+  // The records the built-in controls did not take: strings for the list
+  // and combo boxes (also in their 16-bit message numbers).
+  size_t at = 0;
+  while (kept.size() - at >= 8) {
+    WORD id = 0, message = 0;
+    DWORD length = 0;
+    std::memcpy(&id, kept.data() + at, 2);
+    if (id == 0) break;
+    std::memcpy(&message, kept.data() + at + 2, 2);
+    std::memcpy(&length, kept.data() + at + 4, 4);
+    at += 8;
+    if (length > kept.size() - at) return FALSE;
+    const std::vector<BYTE> body(kept.begin() + static_cast<std::ptrdiff_t>(at),
+                                 kept.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+    UINT sent = 0;
+    if (message == LB_ADDSTRING || message == kWin16ListAddString) sent = LB_ADDSTRING;
+    if (message == CB_ADDSTRING || message == kWin16ComboAddString) sent = CB_ADDSTRING;
+    CBxDlgItem* item = FindItem(id);
+    if (!sent || !item) continue;
+    const std::u16string text = ExtraText(body);
+    item->SendMessage(sent, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  return TRUE;
 }
 
 BOOL CBxDialog::ApplyExtras() {
@@ -343,44 +556,43 @@ BOOL CBxDialog::ApplyExtras() {
         SetOptionFlags(ReadU16(record.data, 0), ReadU16(record.data, 2));
       continue;
     }
-    BxDialogItemInfo* item = nullptr;
-    for (BxDialogItemInfo& candidate : items_)
-      if (candidate.id == record.controlId && !item) item = &candidate;
+    CBxDlgItem* item = nullptr;
+    for (CBxDlgItem* it = first_; it && !item; it = it->next_)
+      if (it->Id() == record.controlId) item = it;
     if (!item) continue;
-    HWND window = item->window;
     switch (record.code) {
       case kExtraImeSetting:
-        item->imeSetting = ReadU16(record.data, 0);
+        item->SetImeSetting(ReadU16(record.data, 0));
         break;
       case kExtraListString:
       case kExtraComboString: {
         const std::u16string text = ExtraText(record.data);
-        if (window)
-          ::SendMessageW(window, record.code == kExtraListString ? LB_ADDSTRING : CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(text.c_str()));
+        item->SendMessage(record.code == kExtraListString ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                          reinterpret_cast<LPARAM>(text.c_str()));
         break;
       }
       case kExtraButtonImage:
-        if (record.data.size() == 4 && window)
-          ::SendMessageW(window, BM_SETIMAGE, ReadU16(record.data, 0), ReadU16(record.data, 2));
+        if (record.data.size() == 4)
+          item->SendMessage(BM_SETIMAGE, ReadU16(record.data, 0), ReadU16(record.data, 2));
         break;
       case kExtraStyle:
-      case kExtraExStyle: {
-        if (!window || record.data.size() < 8) break;
-        const int index = record.code == kExtraStyle ? GWL_STYLE : GWL_EXSTYLE;
-        const DWORD value = static_cast<DWORD>(::GetWindowLongW(window, index));
-        ::SetWindowLongW(
-            window, index,
-            static_cast<LONG>((value & ~ReadU32(record.data, 0)) | ReadU32(record.data, 4)));
+        if (record.data.size() >= 8)
+          item->ModifyStyle(ReadU32(record.data, 0), ReadU32(record.data, 4));
         break;
-      }
+      case kExtraExStyle:
+        if (record.data.size() >= 8)
+          item->ModifyStyleEx(ReadU32(record.data, 0), ReadU32(record.data, 4));
+        break;
       case kExtraOptionFlags:
-        item->layout =
-            static_cast<WORD>((item->layout | ReadU16(record.data, 0)) & ~ReadU16(record.data, 2));
+        item->SetLayout(static_cast<WORD>((item->Layout() | ReadU16(record.data, 0)) &
+                                          ~ReadU16(record.data, 2)));
+        break;
+      case kExtraToolTip:
+        AddToolTip(item, ExtraText(record.data).c_str(), FALSE);
         break;
       default:
-        // Not built yet: waits for the tooltips (0xC005) and the wide-text
-        // message of the receiving controls (0xC009).
+        // Not built yet: waits for the wide-text message of the receiving
+        // controls (0xC009).
         break;
     }
   }
@@ -394,18 +606,18 @@ void CBxDialog::EndDialog(INT_PTR result) {
   if (m_hWnd && idle_ && ::IsWindow(m_hWnd)) ::EndDialog(m_hWnd, result);
 }
 
-const BxDialogItemInfo* CBxDialog::FindItem(UINT id) const {
+CBxDlgItem* CBxDialog::FindItem(UINT id) const {
   if (!id || !m_hWnd || !::IsWindow(m_hWnd)) return nullptr;
-  for (const BxDialogItemInfo& item : items_)
-    if (item.id == id) return &item;
+  for (CBxDlgItem* it = first_; it; it = it->next_)
+    if (it->Id() == id) return it;
   return nullptr;
 }
 
 WORD CBxDialog::SetItemFlags(UINT id, WORD value) {
-  for (BxDialogItemInfo& item : items_) {
-    if (item.id != id) continue;
-    const WORD old = item.imeSetting;
-    item.imeSetting = value;
+  for (CBxDlgItem* it = first_; it; it = it->next_) {
+    if (it->Id() != id) continue;
+    const WORD old = it->ImeSetting();
+    it->SetImeSetting(value);
     return old;
   }
   return 0;
@@ -416,9 +628,9 @@ BOOL CBxDialog::SetItemHelpId(UINT id, DWORD helpId) {
     helpId_ = helpId;
     return TRUE;
   }
-  for (BxDialogItemInfo& item : items_) {
-    if (item.id != id) continue;
-    item.helpId = helpId;
+  for (CBxDlgItem* it = first_; it; it = it->next_) {
+    if (it->Id() != id) continue;
+    it->SetContextHelpId(helpId);
     return TRUE;
   }
   return FALSE;
@@ -432,46 +644,48 @@ BOOL CBxDialog::UpdateData(BOOL save) {
 }
 
 void CBxDialog::DDX_Text(CDataExchange* dx, int id, CString& value) {
-  HWND control = ::GetDlgItem(m_hWnd, id);
-  if (!control) return;
+  CBxDlgItem* item = FindItem(static_cast<UINT>(id));
+  if (!item) return;
   if (dx->m_bSaveAndValidate) {
-    value = CString(WindowText(control));
-  } else if (WindowText(control) != std::u16string(static_cast<LPCWSTR>(value))) {
-    ::SetWindowTextW(control, value);
+    value = CString(item->GetWindowText());
+  } else if (item->GetWindowText() != std::u16string(static_cast<LPCWSTR>(value))) {
+    item->SetWindowText(value);
   }
 }
 
 void CBxDialog::DDX_Check(CDataExchange* dx, int id, int& value) {
-  HWND control = ::GetDlgItem(m_hWnd, id);
-  if (!control) return;
+  CBxDlgItem* item = FindItem(static_cast<UINT>(id));
+  if (!item) return;
   if (dx->m_bSaveAndValidate) {
-    value = static_cast<int>(::SendMessageW(control, BM_GETCHECK, 0, 0));
+    value = static_cast<int>(item->SendMessage(BM_GETCHECK, 0, 0));
   } else {
     if (value < 0 || value > 2) value = 0;
-    ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    item->SendMessage(BM_SETCHECK, static_cast<WPARAM>(value), 0);
   }
 }
 
 void CBxDialog::DDX_Radio(CDataExchange* dx, int id, int& index) {
   // The group runs from the item with the id to the next item with
   // WS_GROUP; only radio buttons count.
-  size_t at = 0;
-  while (at < items_.size() && items_[at].id != static_cast<UINT>(id)) ++at;
-  if (at == items_.size()) return;
+  CBxDlgItem* start = FindItem(static_cast<UINT>(id));
+  if (!start) return;
   if (dx->m_bSaveAndValidate) index = -1;
   int counted = 0;
-  for (size_t i = at; i < items_.size(); ++i) {
-    HWND control = items_[i].window;
-    if (!control) continue;
-    if (i > at && (::GetWindowLongW(control, GWL_STYLE) & WS_GROUP)) break;
-    if (!(::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
+  for (CBxDlgItem* it = start; it; it = it->next_) {
+    if (it != start && (it->Style() & WS_GROUP)) break;
+    if (!(it->DlgCode() & DLGC_RADIOBUTTON)) continue;
     if (dx->m_bSaveAndValidate) {
-      if (index < 0 && ::SendMessageW(control, BM_GETCHECK, 0, 0)) index = counted;
+      if (index < 0 && it->SendMessage(BM_GETCHECK, 0, 0)) index = counted;
     } else {
-      ::SendMessageW(control, BM_SETCHECK, counted == index ? BST_CHECKED : BST_UNCHECKED, 0);
+      it->SendMessage(BM_SETCHECK, counted == index ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     ++counted;
   }
+}
+
+void CBxDialog::DDX_ItemRef(CDataExchange* dx, int id, CBxDlgItemRef& ref) {
+  if (ref.Item()) return;
+  if (CBxDlgItem* item = FindItem(static_cast<UINT>(id))) ref.Bind(item);
 }
 
 void CBxDialog::OnOK() {
@@ -481,7 +695,453 @@ void CBxDialog::OnOK() {
 
 void CBxDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+CBxDlgItem* CBxDialog::ChildItemFromPoint(POINT point, UINT flags) {
+  POINT screen = point;
+  ::ClientToScreen(m_hWnd, &screen);
+  for (CBxDlgItem* it = first_; it; it = it->next_) {
+    if ((flags & 1) && !(it->Style() & WS_VISIBLE)) continue;
+    if ((flags & 2) && (it->Style() & WS_DISABLED)) continue;
+    if ((flags & 4) && ((it->ExStyle() & WS_EX_TRANSPARENT) ||
+                        it->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) ==
+                            static_cast<LRESULT>(-1)))
+      continue;
+    if (it->PtInItem(point)) return it;
+  }
+  return nullptr;
+}
+
+CBxDlgItem* CBxDialog::CaptureItem() {
+  if (capture_ && ::GetCapture() == m_hWnd) return capture_;
+  return CBxDlgItemWindow::FromHandle(::GetCapture());
+}
+
+void CBxDialog::SetCaptureItem(CBxDlgItem* item) {
+  capture_ = item;
+  if (item) {
+    if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+  } else if (::GetCapture() == m_hWnd) {
+    ::ReleaseCapture();
+  }
+}
+
+CBxDlgItem* CBxDialog::ItemOfWindowOrAncestor(HWND window) {
+  for (HWND w = window; w && w != m_hWnd; w = ::GetParent(w)) {
+    CBxDlgItemWindow* item = CBxDlgItemWindow::FromHandle(w);
+    if (item && item->Dialog() == this) return item;
+  }
+  return nullptr;
+}
+
+CBxDlgItem* CBxDialog::GetNextTabItem(CBxDlgItem* from, bool previous) {
+  size_t count = 0;
+  for (CBxDlgItem* it = first_; it; it = it->next_) ++count;
+  CBxDlgItem* it = from;
+  bool wrapped = false;
+  for (size_t step = 0; step <= count + 1; ++step) {
+    CBxDlgItem* next = it ? (previous ? it->prev_ : it->next_) : (previous ? last_ : first_);
+    if (!next) {
+      // Off the end: a child dialog that is part of its framework parent's
+      // tab order continues there; otherwise wrap round.
+      const HWND parentWindow = ::GetParent(m_hWnd);
+      CBxDialog* parent = FromDialogWindow(parentWindow);
+      CBxDlgItemWindow* own = CBxDlgItemWindow::FromHandle(m_hWnd);
+      if (parent && own && (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) &&
+          (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+        return parent->GetNextTabItem(own, previous);
+      if (wrapped) return nullptr;
+      wrapped = true;
+      next = previous ? last_ : first_;
+      if (!next) return nullptr;
+    }
+    it = next;
+    if (from && it == from) return nullptr;
+    if (!it->IsVisibleAndEnabled()) continue;
+    if (it->ExStyle() & WS_EX_CONTROLPARENT) {
+      CBxDialog* inner = FromDialogWindow(it->GetSafeHwnd());
+      if (!inner) return it;
+      for (CBxDlgItem* in = previous ? inner->last_ : inner->first_; in;
+           in = previous ? in->prev_ : in->next_)
+        if (in->IsVisibleAndEnabled() && (in->Style() & WS_TABSTOP)) return in;
+      continue;
+    }
+    if (it->Style() & WS_TABSTOP) return it;
+  }
+  return nullptr;
+}
+
+CBxDlgItem* CBxDialog::GetNextGroupItem(CBxDlgItem* from, bool previous) {
+  if (!first_) return nullptr;
+  if (!from) from = previous ? first_ : last_;
+  auto groupStart = [this](CBxDlgItem* item) {
+    while (item->prev_ && !(item->Style() & WS_GROUP)) item = item->prev_;
+    return item;
+  };
+  auto groupEnd = [this](CBxDlgItem* item) {
+    while (item->next_ && !(item->next_->Style() & WS_GROUP)) item = item->next_;
+    return item;
+  };
+  CBxDlgItem* it = from;
+  size_t count = 0;
+  for (CBxDlgItem* c = first_; c; c = c->next_) ++count;
+  for (size_t step = 0; step <= count; ++step) {
+    if (!previous) {
+      CBxDlgItem* next = it->next_ ? it->next_ : first_;
+      it = (next->Style() & WS_GROUP) || !it->next_ ? groupStart(it) : next;
+    } else if ((it->Style() & WS_GROUP) || !it->prev_) {
+      it = groupEnd(it);
+    } else {
+      it = it->prev_;
+    }
+    if (it == from) return from;
+    if (it->IsVisibleAndEnabled()) return it;
+  }
+  return from;
+}
+
+namespace {
+
+bool MatchesMnemonic(CBxDlgItem* item, char16_t character) {
+  if (item->DlgCode() & DLGC_WANTCHARS) return false;
+  if ((item->DlgCode() & DLGC_STATIC) && (item->Style() & SS_NOPREFIX) &&
+      !(item->DlgCode() & DLGC_BUTTON))
+    return false;
+  return item->IsMnemonic(character) != FALSE;
+}
+
+}  // namespace
+
+CBxDlgItem* CBxDialog::FindMnemonicItem(CBxDlgItem* from, char16_t character) {
+  if (!first_) return nullptr;
+  // First once round the current item's group.
+  if (from) {
+    CBxDlgItem* start = from;
+    while (start->prev_ && !(start->Style() & WS_GROUP)) start = start->prev_;
+    CBxDlgItem* it = from;
+    for (;;) {
+      it = (it->next_ && !(it->next_->Style() & WS_GROUP)) ? it->next_ : start;
+      if (it->IsVisibleAndEnabled() && MatchesMnemonic(it, character)) return it;
+      if (it == from) break;
+    }
+  }
+  // Then every item from the one after the current item, wrapping.
+  CBxDlgItem* it = from;
+  for (CBxDlgItem* c = first_; c; c = c->next_) {
+    it = (it && it->next_) ? it->next_ : first_;
+    if (!(it->Style() & WS_VISIBLE)) continue;
+    if (CBxDialog* inner = FromDialogWindow(it->GetSafeHwnd())) {
+      if (CBxDlgItem* found = inner->FindMnemonicItem(nullptr, character)) return found;
+      continue;
+    }
+    if (MatchesMnemonic(it, character)) return it;
+  }
+  return nullptr;
+}
+
+BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
+  const char16_t character = static_cast<char16_t>(msg->wParam);
+  if (character == u' ') return FALSE;
+  CBxDlgItem* current = nullptr;
+  if (FromDialogWindow(msg->hwnd) == this) {
+    current = BxFocusItem();
+    if (current && current->Dialog() != this) current = nullptr;
+  } else {
+    if (!::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+    current = ItemOfWindowOrAncestor(msg->hwnd);
+  }
+  if (msg->message == WM_CHAR && (DlgCodeOf(msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+    return FALSE;
+  CBxDlgItem* match = FindMnemonicItem(current, character);
+  if (!match) {
+    const DWORD style = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
+    if (!(style & WS_CHILD)) return FALSE;
+    CBxDialog* parent = FromDialogWindow(::GetParent(m_hWnd));
+    if (parent && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+      return parent->HandleMnemonicKey(msg);
+    ::MessageBeep(0);
+    return TRUE;
+  }
+  CBxDlgItem* first = match;
+  while (match->Style() & WS_DISABLED) {
+    match = FindMnemonicItem(match, character);
+    if (!match || match == first) return TRUE;
+  }
+  CBxDialog* owner = match->Dialog() ? match->Dialog() : this;
+  const LRESULT code = match->DlgCode();
+  if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON)) {
+    // A label hands on to the control after it.
+    SetFocusWithSelection(owner->GetNextTabItem(match, false));
+  } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+    match->SendMessage(BM_CLICK, 0, 0);
+  } else if (code & DLGC_BUTTON) {
+    match->SetFocus();
+    if (owner->FindMnemonicItem(match, character) == match) match->SendMessage(BM_CLICK, 0, 0);
+  } else {
+    SetFocusWithSelection(match);
+  }
+  return TRUE;
+}
+
+BOOL CBxDialog::HandleTabKey(const MSG* msg) {
+  if (DlgCodeOf(msg->hwnd, msg) & DLGC_WANTTAB) return FALSE;
+  CBxDlgItem* current = nullptr;
+  if (::GetFocus() == m_hWnd) {
+    current = BxFocusItem();
+    if (current && (current->Dialog() != this || (current->DlgCode() & DLGC_WANTTAB)))
+      return current->Dialog() == this ? FALSE : TRUE;
+  } else {
+    current = ItemOfWindowOrAncestor(::GetFocus());
+  }
+  CBxDlgItem* next = GetNextTabItem(current, KeyHeld(VK_SHIFT));
+  if (!next || next == current) return FALSE;
+  SetFocusWithSelection(next);
+  return TRUE;
+}
+
+BOOL CBxDialog::HandleArrowKey(const MSG* msg) {
+  const WPARAM key = msg->wParam;
+  if (DlgCodeOf(msg->hwnd, msg) & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return FALSE;
+  CBxDlgItem* current = nullptr;
+  if (::GetFocus() == m_hWnd) {
+    current = BxFocusItem();
+    if (!current || current->Dialog() != this ||
+        (current->DlgCode() & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
+      return FALSE;
+  } else {
+    current = ItemOfWindowOrAncestor(::GetFocus());
+    if (!current) return FALSE;
+  }
+  const bool previous = key == VK_LEFT || key == VK_UP;
+  CBxDlgItem* it = current;
+  for (;;) {
+    it = GetNextGroupItem(it, previous);
+    if (!it || it == current) return TRUE;
+    if (it->IsVisibleAndEnabled() && !(it->DlgCode() & DLGC_STATIC)) break;
+  }
+  SetFocusWithSelection(it);
+  if (it->DlgCode() & DLGC_RADIOBUTTON) it->SendMessage(BM_CLICK, 0, 0);
+  return TRUE;
+}
+
+BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
+  const WPARAM key = msg->wParam;
+  if (key == kVkCancel || key == VK_RETURN || key == VK_ESCAPE || key == kVkExecute) {
+    const bool cancel = key == kVkCancel || key == VK_ESCAPE;
+    if (DlgCodeOf(msg->hwnd, msg) & DLGC_WANTALLKEYS) {
+      if (cancel || !KeyHeld(VK_MENU)) return FALSE;
+    }
+    if (!FromDialogWindow(msg->hwnd) && !CBxDlgItemWindow::FromHandle(msg->hwnd)) return FALSE;
+    UINT id = IDCANCEL;
+    if (!cancel) {
+      CBxDlgItem* focus = BxFocusItem();
+      const LRESULT code = focus && focus->Dialog() == this ? focus->DlgCode() : 0;
+      if ((code & DLGC_BUTTON) && (code & DLGC_DEFPUSHBUTTON)) {
+        if (focus->Style() & WS_DISABLED) return FALSE;
+        id = focus->Id();
+      } else {
+        id = defaultId_;
+      }
+    }
+    HWND target = m_hWnd;
+    CBxDlgItem* item = FindItem(id);
+    if (item && (item->Style() & WS_DISABLED)) {
+      const bool childOfParent = (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) &&
+                                 (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+      CBxDialog* parent = FromDialogWindow(::GetParent(m_hWnd));
+      if (!childOfParent || !parent) return TRUE;
+      target = parent->m_hWnd;
+      if (!cancel) {
+        const LRESULT def = ::SendMessageW(target, DM_GETDEFID, 0, 0);
+        id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+        CBxDlgItem* parentButton = parent->FindItem(id);
+        if (parentButton && (parentButton->Style() & WS_DISABLED)) return FALSE;
+      }
+    }
+    ::SendMessageW(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return TRUE;
+  }
+  if (msg->message != WM_KEYDOWN) return FALSE;
+  if (key == VK_TAB) return HandleTabKey(msg);
+  if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)
+    return HandleArrowKey(msg);
+  return FALSE;
+}
+
+BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
+  if (command != HELP_CONTEXT) return ::WinHelpA(m_hWnd, HelpFilePath().c_str(), command, data);
+  // Modes end first: menus, captures and drags of the dialog and of the
+  // window holding it.
+  HWND top = m_hWnd;
+  while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
+    top = ::GetParent(top);
+  ::SendMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
+  if (top != m_hWnd) ::SendMessageW(top, WM_CANCELMODE, 0, 0);
+  if (HWND capture = ::GetCapture()) ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  // The topic opens in the help file's secondary window.
+  const std::string file = HelpFilePath() + ">proc1";
+  // Not built yet: a help call that fails tells the user nothing (the class
+  // library's failed-help message box).
+  return ::WinHelpA(top, file.c_str(), HELP_CONTEXT, data);
+}
+
+std::string CBxDialog::HelpFilePath() {
+  // The application's help file: its program's name with the extension
+  // ".HLP".
+  char path[260] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
+  std::string file(path, length);
+  const size_t slash = file.find_last_of("/\\");
+  const size_t dot = file.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) file.resize(dot);
+  return file + ".HLP";
+}
+
+HWND CBxDialog::GetToolTip() {
+  if (tooltip_ && ::IsWindow(tooltip_)) return tooltip_;
+  if (!m_hWnd) return nullptr;
+  InitCommonControls();
+  tooltip_ = ::CreateWindowExW(0, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0, m_hWnd, nullptr,
+                               nullptr, nullptr);
+  if (!tooltip_) return nullptr;
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+  ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
+  return tooltip_;
+}
+
+BOOL CBxDialog::AddToolTip(CBxDlgItem* item, LPCWSTR text, BOOL centred) {
+  HWND tip = item ? GetToolTip() : nullptr;
+  if (!tip) return FALSE;
+  TOOLINFOW info{};
+  info.cbSize = 40;  // the short form of the record
+  info.hwnd = m_hWnd;
+  item->FillToolInfo(&info);
+  if (centred) info.uFlags |= TTF_CENTERTIP;
+  info.lpszText = const_cast<LPWSTR>(text);
+  return ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+BOOL CBxDialog::PreTranslateMessage(MSG* msg) {
+  if (!m_hWnd || !msg || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return FALSE;
+  switch (msg->message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      // The tooltip sees the mouse over the dialog and its descendants,
+      // in the client coordinates of the window under it.
+      if (tooltip_ && ::IsWindow(tooltip_)) {
+        POINT screen = msg->pt;
+        HWND under = reinterpret_cast<HWND>(
+            ::SendMessageW(tooltip_, TTM_WINDOWFROMPOINT, 0, reinterpret_cast<LPARAM>(&screen)));
+        if (under && (under == m_hWnd || ::IsChild(m_hWnd, under))) {
+          MSG relayed = *msg;
+          relayed.hwnd = under;
+          POINT client = screen;
+          ::ScreenToClient(under, &client);
+          relayed.lParam = MAKELPARAM(client.x, client.y);
+          ::SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (HandleDialogKey(msg)) return TRUE;
+      break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      return HandleMnemonicKey(msg);
+    default:
+      break;
+  }
+  return PreTranslateHook(msg);
+}
+
+HBRUSH CBxDialog::CtlColorForItem(HDC dc, CBxDlgItem* item, UINT ctlType) {
+  if (item && item->GetSafeHwnd())
+    return reinterpret_cast<HBRUSH>(
+        CDialog::WindowProc(WM_CTLCOLORMSGBOX + ctlType, reinterpret_cast<WPARAM>(dc),
+                            reinterpret_cast<LPARAM>(item->GetSafeHwnd())));
+  return reinterpret_cast<HBRUSH>(::SendMessageW(m_hWnd, WM_CTLCOLORMSGBOX + ctlType,
+                                                 reinterpret_cast<WPARAM>(dc),
+                                                 reinterpret_cast<LPARAM>(m_hWnd)));
+}
+
+void CBxDialog::ExcludeChildWindowsFromClip(HDC dc, const RECT& paint) {
+  if (!UsesWindowless()) return;
+  for (CBxDlgItem* it = first_; it; it = it->next_) {
+    if (it->IsWindowless() || !it->IsWindowVisible() || (it->ExStyle() & WS_EX_TRANSPARENT))
+      continue;
+    RECT r{};
+    it->GetItemRect(&r);
+    ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+  for (CBxDlgItem* it = last_; it; it = it->prev_) it->Paint(dc, paint);
+  ::SelectClipRgn(dc, nullptr);
+}
+
+LRESULT CBxDialog::OnPaint() {
+  PAINTSTRUCT ps{};
+  HDC dc = ::BeginPaint(m_hWnd, &ps);
+  ExcludeChildWindowsFromClip(dc, ps.rcPaint);
+  ::EndPaint(m_hWnd, &ps);
+  return 0;
+}
+
+void CBxDialog::RestoreFocus() {
+  if (skipRestore_) {
+    skipRestore_ = false;
+    focusRestore_ = nullptr;
+    return;
+  }
+  if (CBxDlgItem* item = focusRestore_) {
+    focusRestore_ = nullptr;
+    item->SetFocus();
+  }
+}
+
+void CBxDialog::OnNcDestroy() {
+  CBxDlgItem* focus = BxFocusItem();
+  if (focus && focus->Dialog() == this) CBxDlgItem::focusItem_ = nullptr;
+  for (CBxDlgItem* it = first_; it; it = it->next_)
+    if (it->IsWindowless() && it->Id())
+      RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_CLIENT, it->Id());
+  DialogMap().erase(m_hWnd);
+  ForgetDetachedIme(m_hWnd);
+  DeleteItems();
+  if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
+  tooltip_ = nullptr;
+  if (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)
+    RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_WINDOW, CHILDID_SELF);
+}
+
+void CBxDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
+  if (!(item->Layout() & 0x1E) || (!dx && !dy)) return;
+  RECT r{};
+  item->GetItemRect(&r);
+  if (item->Layout() & kLayoutMoveRight) {
+    r.left += dx;
+    r.right += dx;
+  } else if (item->Layout() & kLayoutStretchRight) {
+    r.right += dx;
+  }
+  if (item->Layout() & kLayoutMoveDown) {
+    r.top += dy;
+    r.bottom += dy;
+  } else if (item->Layout() & kLayoutStretchDown) {
+    r.bottom += dy;
+  }
+  item->MoveItem(r);
+  item->InvalidateRect(nullptr, TRUE);
+}
+
 LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool windowless = UsesWindowless();
   switch (message) {
     case DM_GETDEFID:
       return MAKELONG(defaultId_, DC_HASDEFID);
@@ -490,6 +1150,25 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
       BxDialogWindowGone(*this);
       break;
+    case DM_SETDEFID: {
+      const WORD id = static_cast<WORD>(wParam);
+      if (!windowless) {
+        defaultId_ = id;
+        break;
+      }
+      if (id == defaultId_) return TRUE;
+      CBxDlgItem* old = FindItem(defaultId_);
+      CBxDlgItem* now = FindItem(id);
+      defaultId_ = id;
+      CBxDlgItem* focus = BxFocusItem();
+      if (!(focus && focus->Dialog() == this && focus == old)) {
+        if (old && (old->DlgCode() & DLGC_BUTTON) && (old->DlgCode() & DLGC_DEFPUSHBUTTON))
+          old->SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        if (now && (now->DlgCode() & DLGC_BUTTON) && (now->DlgCode() & DLGC_UNDEFPUSHBUTTON))
+          now->SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      }
+      return TRUE;
+    }
     case WM_SIZE: {
       const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
       constexpr WPARAM kMinimized = 1;
@@ -497,16 +1176,13 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const int width = LOWORD(lParam);
       const int height = HIWORD(lParam);
       if ((lastWidth_ || lastHeight_) && (width != lastWidth_ || height != lastHeight_)) {
-        for (const BxDialogItemInfo& item : items_)
-          LayoutItemOnSize(item, width - lastWidth_, height - lastHeight_);
+        for (CBxDlgItem* it = first_; it; it = it->next_)
+          LayoutItemOnSize(it, width - lastWidth_, height - lastHeight_);
       }
       lastWidth_ = width;
       lastHeight_ = height;
       return result;
     }
-    case DM_SETDEFID:
-      defaultId_ = static_cast<WORD>(wParam);
-      break;
     case WM_COMMAND: {
       const WORD id = LOWORD(wParam);
       const WORD code = HIWORD(wParam);
@@ -518,79 +1194,139 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCancel();
         return 0;
       }
+      if (code == BN_CLICKED && id == kIdHelp) {
+        // The dialog's own help topic, when it has one.
+        if (helpId_ != 0 && helpId_ != static_cast<DWORD>(-1)) WinHelp(helpId_, HELP_CONTEXT);
+        return 0;
+      }
       // A double click on a radio button accepts the dialog unless the
       // item's layout word says otherwise.
       if (code == BN_DOUBLECLICKED) {
-        for (const BxDialogItemInfo& item : items_) {
-          if (item.id != id || !(item.layout & 1) || !item.window) continue;
-          if (::SendMessageW(item.window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+        for (CBxDlgItem* it = first_; it; it = it->next_) {
+          if (it->Id() != id) continue;
+          if ((it->Layout() & kLayoutDoubleClickAccepts) && (it->DlgCode() & DLGC_RADIOBUTTON))
             ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           break;
         }
       }
       break;
     }
+    case WM_ERASEBKGND: {
+      // The dialog's face, as the system's dialogs have.
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_3DFACE));
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: {
+      const LRESULT answer = CDialog::WindowProc(message, wParam, lParam);
+      if (answer) return answer;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+      ::SetBkColor(dc, ::GetSysColor(COLOR_3DFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_3DFACE));
+    }
+    case WM_PAINT:
+      if (windowless) return OnPaint();
+      break;
+    case WM_SETFOCUS: {
+      const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+      RestoreFocus();
+      return result;
+    }
+    case WM_KILLFOCUS: {
+      const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+      HWND gaining = reinterpret_cast<HWND>(wParam);
+      if (!FromDialogWindow(gaining) && !CBxDlgItemWindow::FromHandle(gaining)) {
+        CBxDlgItem* focus = BxFocusItem();
+        if (focus && focus->IsWindowless()) SetFocusItem(nullptr);
+      }
+      if (capture_) SetCaptureItem(nullptr);
+      return result;
+    }
+    case WM_NEXTDLGCTL: {
+      CBxDlgItem* target = nullptr;
+      if (LOWORD(lParam)) {
+        target = ItemOfWindowOrAncestor(reinterpret_cast<HWND>(wParam));
+      } else {
+        CBxDlgItem* focus = BxFocusItem();
+        if (focus && focus->Dialog() != this) focus = nullptr;
+        CBxDlgItem* from = focusRestore_ ? focusRestore_ : focus;
+        target = from ? GetNextTabItem(from, wParam != 0) : GetNextTabItem(nullptr, wParam != 0);
+      }
+      if (target) SetFocusWithSelection(target);
+      return 0;
+    }
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wParam) == WM_CREATE) {
+        HWND child = reinterpret_cast<HWND>(lParam);
+        if (::GetParent(child) == m_hWnd && !CBxDlgItemWindow::FromHandle(child)) {
+          // A child window made later becomes an item too: the first item
+          // whose window was missing, else a new one at the end.
+          CBxDlgItemWindow* item = nullptr;
+          for (CBxDlgItem* it = first_; it && !item; it = it->next_)
+            if (!it->IsWindowless() && !it->GetSafeHwnd() && !it->IsInitialised())
+              item = static_cast<CBxDlgItemWindow*>(it);
+          if (item && HIWORD(wParam)) item->id_ = HIWORD(wParam);
+          if (!item) {
+            item = new CBxDlgItemWindow(static_cast<UINT>(::GetDlgCtrlID(child)));
+            item->dialog_ = this;
+            AppendItem(item);
+          }
+          item->Attach(child);
+          item->state_ |= 1;
+        }
+      }
+      break;
+    case WM_ENABLE:
+      if (tooltip_ && ::IsWindow(tooltip_)) {
+        ::EnableWindow(tooltip_, wParam ? TRUE : FALSE);
+        ::SendMessageW(tooltip_, TTM_ACTIVATE, wParam ? TRUE : FALSE, 0);
+      }
+      break;
+    case WM_NCDESTROY:
+      OnNcDestroy();
+      break;
     default:
       break;
   }
+  if (windowless) {
+    CBxDlgItem* focus = BxFocusItem();
+    if ((message == WM_KEYDOWN || message == WM_KEYUP) && focus && focus->IsWindowless() &&
+        !(focus->Style() & WS_DISABLED)) {
+      if (focus->Dialog() != this && focus->Dialog() &&
+          !::IsChild(m_hWnd, focus->Dialog()->GetSafeHwnd()) &&
+          !::IsChild(focus->Dialog()->GetSafeHwnd(), m_hWnd)) {
+        // The focus item belongs to an unrelated dialog.
+        if (focusRestore_) {
+          RestoreFocus();
+        } else {
+          SetFocusItem(nullptr);
+        }
+      }
+      focus = BxFocusItem();
+      if (focus && focus->IsWindowless() && focus->Dialog() == this)
+        return focus->SendMessage(message, wParam, lParam);
+    }
+    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
+      CBxDlgItem* target = CaptureItem();
+      if (!target) {
+        const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        target = ChildItemFromPoint(p, 1 | 2 | 4);
+        if (!target) target = ChildItemFromPoint(p, 1 | 2);
+      }
+      if (target && target->IsWindowless()) {
+        if (message == WM_RBUTTONUP) {
+          POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+          ::ClientToScreen(m_hWnd, &screen);
+          target->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),
+                              MAKELPARAM(screen.x, screen.y));
+        }
+        return target->SendMessage(message, wParam, lParam);
+      }
+    }
+  }
   return CDialog::WindowProc(message, wParam, lParam);
-}
-
-void CBxDialog::HookItemWindows() {
-  for (const BxDialogItemInfo& item : items_) {
-    if (!item.window || HookedItems().count(item.window)) continue;
-    auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(item.window, GWLP_WNDPROC));
-    HookedItems()[item.window] = HookedItem{this, previous};
-    ::SetWindowLongPtrW(item.window, GWLP_WNDPROC,
-                        reinterpret_cast<LONG_PTR>(&CBxDialog::ItemWindowProc));
-  }
-}
-
-BxDialogItemInfo* CBxDialog::ItemOfWindow(HWND window) {
-  for (BxDialogItemInfo& item : items_)
-    if (item.window == window) return &item;
-  return nullptr;
-}
-
-LRESULT CBxDialog::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto found = HookedItems().find(hwnd);
-  if (found == HookedItems().end()) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-  const HookedItem hooked = found->second;
-  if (message == WM_NCDESTROY) {
-    HookedItems().erase(found);
-    return ::CallWindowProcW(hooked.previous, hwnd, message, wParam, lParam);
-  }
-  BxDialogItemInfo* item = hooked.dialog->ItemOfWindow(hwnd);
-  if (item && message == WM_KILLFOCUS && item->imeSetting == 0) SaveSharedImeState(hwnd);
-  const LRESULT result = ::CallWindowProcW(hooked.previous, hwnd, message, wParam, lParam);
-  if (item && message == WM_SETFOCUS) {
-    // Screen readers follow the focus by the item's control id.
-    if (item->id != 0 && item->id != kExtrasResourceType)
-      RaiseWinEvent(EVENT_OBJECT_FOCUS, hooked.dialog->m_hWnd, OBJID_CLIENT,
-                    static_cast<LONG>(item->id));
-    ApplyImeSetting(hwnd, item->imeSetting);
-  }
-  return result;
-}
-
-void CBxDialog::LayoutItemOnSize(const BxDialogItemInfo& item, int dx, int dy) {
-  constexpr WORD kMoveRight = 0x02, kStretchRight = 0x04, kMoveDown = 0x08, kStretchDown = 0x10;
-  if (!item.window || !(item.layout & 0x1E)) return;
-  RECT r{};
-  ::GetWindowRect(item.window, &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  if (item.layout & kMoveRight) {
-    r.left += dx;
-    r.right += dx;
-  } else if (item.layout & kStretchRight) {
-    r.right += dx;
-  }
-  if (item.layout & kMoveDown) {
-    r.top += dy;
-    r.bottom += dy;
-  } else if (item.layout & kStretchDown) {
-    r.bottom += dy;
-  }
-  ::MoveWindow(item.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  ::InvalidateRect(item.window, nullptr, TRUE);
 }

@@ -9,10 +9,13 @@
 // EndDialog, unless a dialog responder of the class library is installed,
 // which answers for the user once the dialog is initialised.
 //
-// Not built yet: waits for the windowless items, so buttons and labels keep
-// their windows (every dialog prepares its template as one with option bit
-// 1); the size grip, the tooltips, the wheel translation and the
-// accessible object wait as well.
+// Every control is an item (BxDlgItem.h); plain buttons and labels are
+// windowless items that the dialog paints and drives. The dialog has its
+// own keyboard interface over both kinds (PreTranslateMessage): Enter,
+// Escape, Tab, the arrows in a group, mnemonics and the default button.
+//
+// Not built yet: the size grip, the wheel translation and the accessible
+// object.
 //
 // Without a template the dialog window is an empty popup of the standard
 // dialog size. A modal run ends with what OnInitDialog passed to EndDialog;
@@ -20,8 +23,10 @@
 // for the user (its dialog responder; IDCANCEL without one).
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "BxDlgItem.h"
 #include "DialogTemplate.h"
 #include "win/MessageBox.h"
 #include "zidu/Dialog.h"
@@ -32,8 +37,13 @@
 DWORD SharedImeState();
 void SetSharedImeState(DWORD state);
 // Applies an item's input-method setting to the window that gets the
-// focus; with setting 0 the shared state.
+// focus: with setting 0 the shared state, with 3 no input method at all.
 void ApplyImeSetting(HWND window, WORD setting);
+// Detaches the input method from the window (input-method setting 3); a
+// later setting other than 3 attaches it again.
+void DetachIme(HWND window);
+// Forgets a window that goes.
+void ForgetDetachedIme(HWND window);
 // Keeps the window's state as the shared state (an item with setting 0
 // losing the focus).
 void SaveSharedImeState(HWND window);
@@ -41,16 +51,6 @@ void SaveSharedImeState(HWND window);
 // Raises an accessibility event through NotifyWinEvent, looked up by name
 // in "USER32.DLL" at every call; nothing when the system lacks it.
 void RaiseWinEvent(DWORD event, HWND window, LONG objectId, LONG childId);
-
-// One control of a framework dialog, in template order.
-struct BxDialogItemInfo {
-  UINT id = 0;
-  HWND window = nullptr;  // null for a windowless item
-  WORD imeSetting = 0;
-  // Bit 0: a double click accepts the dialog; bits 1 to 4: layout on size.
-  WORD layout = 1;
-  DWORD helpId = 0;
-};
 
 class CBxDialog : public CDialog {
   DECLARE_DYNAMIC(CBxDialog)
@@ -60,6 +60,7 @@ class CBxDialog : public CDialog {
   static constexpr int kDefaultHeight = 240;
 
   explicit CBxDialog(UINT templateId = 0, CWnd* parent = nullptr);
+  ~CBxDialog() override;
 
   UINT TemplateId() const { return GetTemplateId(); }
 
@@ -84,27 +85,70 @@ class CBxDialog : public CDialog {
   // kDialogNoSubstitution).
   DWORD OptionFlags() const { return optionFlags_; }
   void SetOptionFlags(DWORD set, DWORD clear) { optionFlags_ = (optionFlags_ | set) & ~clear; }
+  // Whether buttons and labels become windowless items in this dialog.
+  bool UsesWindowless() const { return DialogUsesWindowless(frameworkFlags_, optionFlags_); }
   // The id of the default push button (IDOK unless the template or
   // DM_SETDEFID says otherwise).
   WORD DefaultId() const { return defaultId_; }
-  const std::vector<BxDialogItemInfo>& Items() const { return items_; }
+  // The items in list (tab) order.
+  std::vector<CBxDlgItem*> Items() const;
+  CBxDlgItem* FirstItem() const { return first_; }
+  CBxDlgItem* LastItem() const { return last_; }
   // The item with that control id; null for id 0 or when the dialog window
   // no longer exists.
-  const BxDialogItemInfo* FindItem(UINT id) const;
+  CBxDlgItem* FindItem(UINT id) const;
   // Replaces the input-method setting of the item; answers the previous
   // one (0 without such an item).
   WORD SetItemFlags(UINT id, WORD value);
   // Sets the context help id of an item (0xFFFF: the dialog); answers
   // FALSE without such an item.
-  BOOL SetItemHelpId(UINT id, DWORD helpId);
+  virtual BOOL SetItemHelpId(UINT id, DWORD helpId);
   DWORD DialogHelpId() const { return helpId_; }
+
+  // The framework dialog of a dialog window; null for other windows.
+  static CBxDialog* FromDialogWindow(HWND hwnd);
+  // The first item (list order) whose area holds the client point,
+  // skipping with flag 1 invisible items, with 2 disabled ones, with 4
+  // transparent ones.
+  CBxDlgItem* ChildItemFromPoint(POINT point, UINT flags);
+  // The windowless item that holds the mouse capture (or the window item
+  // of the capturing window); setting one captures the mouse for the
+  // dialog, null releases it.
+  CBxDlgItem* CaptureItem();
+  void SetCaptureItem(CBxDlgItem* item);
+  // The next (previous) item Tab reaches from `from` (null: from the start
+  // or, backwards, the end); null when there is none.
+  CBxDlgItem* GetNextTabItem(CBxDlgItem* from, bool previous);
+  // The next (previous) visible, enabled item of from's group.
+  CBxDlgItem* GetNextGroupItem(CBxDlgItem* from, bool previous);
+  // The item whose mnemonic the character is, searched from `from`.
+  CBxDlgItem* FindMnemonicItem(CBxDlgItem* from, char16_t character);
+  // The item after a focus change that did not reach this dialog's window.
+  CBxDlgItem* FocusRestoreItem() const { return focusRestore_; }
 
   // Data exchange through the items (save: control to variable).
   void DDX_Text(CDataExchange* dx, int id, CString& value);
   void DDX_Check(CDataExchange* dx, int id, int& value);
   void DDX_Radio(CDataExchange* dx, int id, int& index);
+  // Binds the reference to the item of that id on the first exchange.
+  void DDX_ItemRef(CDataExchange* dx, int id, CBxDlgItemRef& ref);
   // Runs DoDataExchange in the direction; FALSE without a window.
   BOOL UpdateData(BOOL save = TRUE);
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Help: HELP_CONTEXT ends the modes of the dialog and the window holding
+  // it and opens the topic `data` of the application's help file in its
+  // secondary window ("file>proc1") for that window; other commands go to
+  // the help engine with the dialog window.
+  virtual BOOL WinHelp(DWORD_PTR data, UINT command);
+  // The application's help file: the program's path with ".HLP".
+  static std::string HelpFilePath();
+
+  // The dialog's tooltip, made (and activated) on first use; null when it
+  // cannot be made.
+  HWND GetToolTip();
+  // Adds the item's tip with the text, centred under the item when asked.
+  BOOL AddToolTip(CBxDlgItem* item, LPCWSTR text, BOOL centred);
 
  protected:
   // Called once the window exists.
@@ -120,21 +164,54 @@ class CBxDialog : public CDialog {
   void SetStyleMasks(const BxStyleMasks& masks) { masks_ = masks; }
   bool InModalRun() const { return !idle_; }
 
+  // Tab and Shift+Tab over the items; TRUE when the key was taken.
+  virtual BOOL HandleTabKey(const MSG* msg);
+  // The brush of an item's background (CTLCOLOR_STATIC and the like).
+  virtual HBRUSH CtlColorForItem(HDC dc, CBxDlgItem* item, UINT ctlType);
+  // Hook with one value for derived dialogs; does nothing.
+  virtual void OnItemHook(LPARAM value) {}
+  // Moves or stretches one item by the change of the client size, as its
+  // layout bits 1 to 4 say.
+  virtual void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy);
+  // Paints the windowless items into the paint DC, the windowed ones
+  // clipped out.
+  virtual void ExcludeChildWindowsFromClip(HDC dc, const RECT& paint);
+  // Mnemonic characters (WM_CHAR, WM_SYSCHAR); TRUE when taken.
+  virtual BOOL HandleMnemonicKey(const MSG* msg);
+  // Tried by PreTranslateMessage before the default; FALSE.
+  virtual BOOL PreTranslateHook(MSG* msg) { return FALSE; }
+
  private:
+  friend class CBxDlgItem;
+  friend class CBxDlgItemWindow;
+  friend class CBxDlgItemWindowless;
+  friend class CBxDlgItemRef;
+  friend CBxDlgItem* SetFocusItem(CBxDlgItem* item);
+
   static INT_PTR DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL CreateDialogWindow(HWND parent);
   // Finds the template of the kept id; null when there is none.
   const void* FindTemplate(DWORD* size, HMODULE* module) const;
   BOOL HandleInitDialog();
-  // Moves or stretches the item by the change of the client size, as its
-  // layout bits 1 to 4 say.
-  void LayoutItemOnSize(const BxDialogItemInfo& item, int dx, int dy);
   BOOL ApplyExtras();
+  // Runs the template's dialog-initialisation resource (type 240): built-in
+  // controls load their properties, list and combo boxes get their
+  // strings. FALSE when the data cannot be run.
+  BOOL ExecuteDialogInit();
   void RunModalLoop();
-  // Windowed items get and lose the focus through their window procedure.
-  static LRESULT ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void HookItemWindows();
-  BxDialogItemInfo* ItemOfWindow(HWND window);
+  void AppendItem(CBxDlgItem* item);
+  void UnlinkItem(CBxDlgItem* item);
+  void DeleteItems();
+  // The dialog key handler (Enter, Escape, Tab, arrows).
+  BOOL HandleDialogKey(const MSG* msg);
+  BOOL HandleArrowKey(const MSG* msg);
+  // The item of a window of this dialog: the window's own item or that of
+  // its nearest ancestor that is one.
+  CBxDlgItem* ItemOfWindowOrAncestor(HWND window);
+  // Restores the focus to the focus-restore item (WM_SETFOCUS).
+  void RestoreFocus();
+  LRESULT OnPaint();
+  void OnNcDestroy();
 
   bool ended_ = false;
   bool idle_ = true;
@@ -147,5 +224,11 @@ class CBxDialog : public CDialog {
   int lastWidth_ = 0;
   int lastHeight_ = 0;
   HMODULE templateModule_ = nullptr;
-  std::vector<BxDialogItemInfo> items_;
+  HFONT font_ = nullptr;
+  CBxDlgItem* first_ = nullptr;
+  CBxDlgItem* last_ = nullptr;
+  CBxDlgItem* capture_ = nullptr;
+  CBxDlgItem* focusRestore_ = nullptr;
+  bool skipRestore_ = false;
+  HWND tooltip_ = nullptr;
 };

@@ -34,6 +34,11 @@ bool CornerInside(const BwDialogItem& inner, const BwDialogItem& box) {
          inner.y < box.y + box.cy;
 }
 
+// The text records of an extras resource.
+constexpr WORD kExtraListStringCode = 0xC002;
+constexpr WORD kExtraComboStringCode = 0xC004;
+constexpr WORD kExtraToolTipCode = 0xC005;
+
 bool MasksMatch(DWORD value, DWORD add, DWORD remove) {
   return (value & add) == add && (value & remove) == 0;
 }
@@ -181,6 +186,18 @@ BOOL ParseDialogExtras(const void* data, size_t size, std::vector<BxDialogExtra>
     DWORD length = 0;
     std::memcpy(&length, bytes + at + 4, 4);
     at += 8;
+    const bool text = record.code == kExtraListStringCode || record.code == kExtraComboStringCode ||
+                      record.code == kExtraToolTipCode;
+    if (length == 0 && text) {
+      // A text whose length is taken from the text: it runs to its NUL,
+      // which must lie inside the resource.
+      const BYTE* end = static_cast<const BYTE*>(std::memchr(bytes + at, 0, size - at));
+      if (!end) return FALSE;
+      record.data.assign(bytes + at, end);
+      at = static_cast<size_t>(end - bytes) + 1;
+      records.push_back(std::move(record));
+      continue;
+    }
     if (length > size - at) return FALSE;
     record.data.assign(bytes + at, bytes + at + length);
     at += length;

@@ -89,6 +89,7 @@ inline constexpr WORD kExtrasResourceType = 0x7C00;
 inline constexpr WORD kExtraHelpId = 0xC001;
 inline constexpr WORD kExtraOptionFlags = 0xC008;
 // Reads records up to the one whose control id is 0 (or the end of the
-// resource). FALSE, with nothing kept, when a record's header or data
-// passes the end.
+// resource). A list, combo or tooltip text record of length 0 holds a text
+// that runs to its NUL. FALSE, with nothing kept, when a record's header
+// or data passes the end (or such a text has no NUL inside it).
 BOOL ParseDialogExtras(const void* data, size_t size, std::vector<BxDialogExtra>* out);

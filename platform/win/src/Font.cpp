@@ -453,13 +453,18 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
 namespace {
 
 // Removes mnemonic marks: "&x" draws "x", "&&" draws "&".
-std::u16string StripPrefix(std::u16string_view s) {
+// `mnemonic` gets the place in the result of the first character marked by
+// a single "&" (npos when there is none).
+std::u16string StripPrefix(std::u16string_view s, size_t* mnemonic) {
   std::u16string out;
+  *mnemonic = std::u16string::npos;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'&' && i + 1 < s.size())
+    if (s[i] == u'&' && i + 1 < s.size()) {
       ++i;
-    else if (s[i] == u'&')
+      if (s[i] != u'&' && *mnemonic == std::u16string::npos) *mnemonic = out.size();
+    } else if (s[i] == u'&') {
       continue;
+    }
     out.push_back(s[i]);
   }
   return out;
@@ -506,7 +511,9 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   if (!font) return 0;
   std::u16string_view raw =
       count < 0 ? std::u16string_view(text) : std::u16string_view(text, count);
-  std::u16string shown = (format & DT_NOPREFIX) ? std::u16string(raw) : StripPrefix(raw);
+  size_t mnemonic = std::u16string::npos;
+  std::u16string shown =
+      (format & DT_NOPREFIX) ? std::u16string(raw) : StripPrefix(raw, &mnemonic);
   LONG width = rect->right - rect->left;
   auto measure = [&](std::u16string_view s) { return font->Width(s); };
   std::vector<std::u16string> lines = BreakLines(shown, format, width, measure);
@@ -528,6 +535,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   }
   UINT savedAlign = dc->state.textAlign;
   dc->state.textAlign = TA_LEFT | TA_TOP;
+  size_t lineStart = 0;
   for (const auto& line : lines) {
     LONG w = measure(line);
     LONG x = rect->left;
@@ -537,6 +545,21 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
       x = rect->right - w;
     ExtTextOutW(hdc, x, top, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, rect, line.data(),
                 static_cast<UINT>(line.size()), nullptr);
+    if (mnemonic != std::u16string::npos && mnemonic >= lineStart &&
+        mnemonic < lineStart + line.size()) {
+      // The mnemonic character is underlined in the text colour.
+      const size_t at = mnemonic - lineStart;
+      const LONG left = x + measure(std::u16string_view(line).substr(0, at));
+      const LONG right = left + measure(std::u16string_view(line).substr(at, 1));
+      const LONG y = top + font->ascent() + std::max<LONG>(1, font->descent() / 2);
+      const LONG thickness = std::max<LONG>(1, std::lround(font->height() / 16.0));
+      RECT underline{left, y, right, y + thickness};
+      if (!(format & DT_NOCLIP)) IntersectRect(&underline, &underline, rect);
+      HBRUSH brush = CreateSolidBrush(dc->state.textColor);
+      FillRect(hdc, &underline, brush);
+      DeleteObject(brush);
+    }
+    lineStart += line.size();
     top += lineHeight;
   }
   dc->state.textAlign = savedAlign;

@@ -19,10 +19,14 @@ struct Tool {
   UINT_PTR id;
   UINT flags;
   RECT rect;
+  // The text the control keeps; asked for when shown when `callback`.
+  bool callback = true;
+  std::u16string text;
 };
 
 struct ToolTip {
   bool active = true;
+  int maxWidth = -1;
   std::vector<Tool> tools;
   UINT_PTR shown = kNoTool;
 };
@@ -43,15 +47,31 @@ void Hide(HWND hwnd, ToolTip& s) {
 // The tool under the client point of window, or null.
 const Tool* ToolAt(const ToolTip& s, HWND window, POINT point) {
   for (const Tool& tool : s.tools) {
-    if (tool.window != window) continue;
     RECT rect = tool.rect;
-    if (tool.flags & TTF_IDISHWND) GetClientRect(reinterpret_cast<HWND>(tool.id), &rect);
+    if (tool.flags & TTF_IDISHWND) {
+      // The tool is the child window itself.
+      if (reinterpret_cast<HWND>(tool.id) != window) continue;
+      GetClientRect(window, &rect);
+    } else if (tool.window != window) {
+      continue;
+    }
     if (PtInRect(&rect, point)) return &tool;
   }
   return nullptr;
 }
 
 void Show(HWND hwnd, ToolTip& s, const Tool& tool) {
+  if (!tool.callback) {
+    SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(tool.text.c_str()));
+    s.shown = tool.id;
+    if (tool.text.empty()) {
+      ShowWindow(hwnd, SW_HIDE);
+    } else {
+      SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    return;
+  }
   NMTTDISPINFOA info{};
   info.hdr.hwndFrom = hwnd;
   info.hdr.idFrom = tool.id;
@@ -103,9 +123,48 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       delete s;
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case TTM_ADDTOOLA:
+    case TTM_ADDTOOLW: {
       if (!info || !info->hwnd || FindTool(*s, *info) != s->tools.end()) return FALSE;
-      s->tools.push_back(Tool{info->hwnd, info->uId, info->uFlags, info->rect});
+      Tool tool{info->hwnd, info->uId, info->uFlags, info->rect};
+      const bool callback = info->lpszText == LPSTR_TEXTCALLBACKA;
+      if (!callback && info->lpszText && !IS_INTRESOURCE(info->lpszText)) {
+        tool.callback = false;
+        if (message == TTM_ADDTOOLW) {
+          tool.text = reinterpret_cast<const TOOLINFOW*>(lParam)->lpszText;
+        } else {
+          tool.text = win::AnsiToWide(info->lpszText).value_or(u"");
+        }
+      } else if (!callback) {
+        tool.callback = false;  // no text: the tool shows no tip
+      }
+      s->tools.push_back(std::move(tool));
       return TRUE;
+    }
+    case TTM_GETTOOLINFOW: {
+      if (!info) return FALSE;
+      auto found = FindTool(*s, *info);
+      if (found == s->tools.end()) return FALSE;
+      auto* out = reinterpret_cast<TOOLINFOW*>(lParam);
+      out->uFlags = found->flags;
+      out->rect = found->rect;
+      if (out->lpszText && !IS_INTRESOURCE(out->lpszText) &&
+          out->lpszText != reinterpret_cast<LPWSTR>(LPSTR_TEXTCALLBACKA) && !found->callback) {
+        const size_t n = std::min<size_t>(found->text.size(), 79);
+        std::copy_n(found->text.begin(), n, out->lpszText);
+        out->lpszText[n] = u'\0';
+      }
+      return TRUE;
+    }
+    case TTM_SETMAXTIPWIDTH: {
+      const int old = s->maxWidth;
+      s->maxWidth = static_cast<int>(lParam);
+      return old;
+    }
+    case TTM_WINDOWFROMPOINT:
+      return lParam ? reinterpret_cast<LRESULT>(
+                          WindowFromPoint(*reinterpret_cast<const POINT*>(lParam)))
+                    : 0;
+    case TTM_DELTOOLW:
     case TTM_DELTOOLA:
       if (info) {
         auto found = FindTool(*s, *info);
@@ -115,6 +174,7 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
+    case TTM_NEWTOOLRECTW:
     case TTM_NEWTOOLRECTA:
       if (info) {
         auto found = FindTool(*s, *info);

@@ -438,6 +438,21 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     InvalidateWhole(hwnd);
     if (!child) SetActiveWindow(hwnd);
   }
+  // The parents learn of a new child, up the chain of child windows,
+  // unless it asked them not to be told.
+  constexpr DWORD kNoParentNotify = 0x00000004;
+  if (child && !(exStyle & kNoParentNotify)) {
+    const WPARAM created =
+        MAKEWPARAM(WM_CREATE, static_cast<WORD>(reinterpret_cast<UINT_PTR>(menu)));
+    for (HWND up = hwnd; up && IsWindow(hwnd);) {
+      auto u = FindWindow(up);
+      if (!u || !(u->style & WS_CHILD) || !u->parent) break;
+      if (up != hwnd && (u->exStyle & kNoParentNotify)) break;
+      Send(u->parent, WM_PARENTNOTIFY, created, reinterpret_cast<LPARAM>(hwnd));
+      up = u->parent;
+    }
+  }
+  if (!IsWindow(hwnd)) return nullptr;
   return hwnd;
 }
 

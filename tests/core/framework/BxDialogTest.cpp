@@ -8,7 +8,10 @@
 
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
+#include "WindowPicture.h"
+#include "win/Help.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Modules.h"
 #include "win/WinEvents.h"
 #include "win/Window.h"
@@ -72,11 +75,16 @@ class TemplateDialogs : public testing::Test {
   testsupport::ProcessStateGuard guard_;
 };
 
+int FocusedId();
+
 // The road dialog with its variables; a step list drives it with fed keys,
 // one step once the keys of the one before were handled.
 class RoadDialog : public CBxDialog {
  public:
-  RoadDialog() : CBxDialog(kRoadDialog) {}
+  // Buttons and labels are windowless unless asked otherwise.
+  explicit RoadDialog(bool windowless = true) : CBxDialog(kRoadDialog) {
+    if (!windowless) SetOptionFlags(kDialogNoWindowless, 0);
+  }
 
   CString name = CString(u"start");
   int check = 0;
@@ -101,7 +109,7 @@ class RoadDialog : public CBxDialog {
     MSG pending;
     if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
         next_ < steps.size()) {
-      focus.push_back(GetDlgCtrlID(GetFocus()));
+      focus.push_back(FocusedId());
       steps[next_++]();
     }
     if (next_ <= steps.size()) PostMessageW(m_hWnd, WM_APP, 0, 0);
@@ -111,6 +119,12 @@ class RoadDialog : public CBxDialog {
  private:
   size_t next_ = 0;
 };
+
+// The control id of the item with the keyboard focus, windowless or not.
+int FocusedId() {
+  if (CBxDlgItem* item = BxFocusItem()) return static_cast<int>(item->Id());
+  return GetDlgCtrlID(GetFocus());
+}
 
 void Press(BYTE key) {
   BwFeedKey(key, true);
@@ -123,8 +137,13 @@ void With(BYTE modifier, BYTE key) {
   BwFeedKey(modifier, false);
 }
 
-TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
-  RoadDialog dialog;
+// The road runs the same with windowless buttons and labels and with
+// windowed ones.
+class RoadDialogs : public TemplateDialogs, public testing::WithParamInterface<bool> {};
+
+TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
+  RoadDialog dialog(GetParam());
+  testsupport::Picture picture;
   dialog.steps = {
       [] { Press(VK_TAB); },           // edit -> Red
       [] { Press(VK_TAB); },           // -> Check
@@ -145,10 +164,15 @@ TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
       [] { Press(VK_SPACE); },         // and checks it again
       [] { With(VK_SHIFT, VK_TAB); },  // -> Red
       [] { Press(VK_DOWN); },          // -> Blue, checked
-      [] { Press(VK_RETURN); },        // the default: OK
+      [&] {                            // as the user sees it now
+        if (!GetParam()) return;
+        UpdateWindow(dialog.GetSafeHwnd());
+        picture = testsupport::WrittenWindowPicture(dialog.GetSafeHwnd(), "road_dialog.png");
+      },
+      [] { Press(VK_RETURN); },  // the default: OK
   };
-  const int expectedFocus[] = {101, 102, 104, 105, 1,   2,   101, 2,
-                               101, 101, 2,   104, 104, 104, 102, 103};
+  const int expectedFocus[] = {101, 102, 104, 105, 1,   2,   101, 2,  101,
+                               101, 2,   104, 104, 104, 102, 103, 103};
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(dialog.initialised);
   EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
@@ -156,7 +180,12 @@ TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
   EXPECT_EQ(dialog.check, 1);
   EXPECT_EQ(dialog.radio, 1);
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  // The windowless items are drawn by the dialog.
+  if (GetParam())
+    EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "dialogs/road_dialog.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowlessAndWindowed, RoadDialogs, testing::Bool());
 
 TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   RoadDialog dialog;
@@ -167,10 +196,10 @@ TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   char16_t text[16] = {};
   GetDlgItemTextW(hwnd, 101, text, 16);
   EXPECT_EQ(std::u16string(text), u"start");
-  EXPECT_EQ(IsDlgButtonChecked(hwnd, 102), BST_CHECKED);
+  EXPECT_EQ(dialog.FindItem(102)->SendMessage(BM_GETCHECK, 0, 0), BST_CHECKED);
   // The caption's help button is gone; the label is centred vertically.
   EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
-  EXPECT_TRUE(GetWindowLongW(GetDlgItem(hwnd, 100), GWL_STYLE) & SS_CENTERIMAGE);
+  EXPECT_TRUE(dialog.FindItem(100)->Style() & SS_CENTERIMAGE);
   // The built-in list box has its registered class.
   char16_t name[40] = {};
   GetClassNameW(GetDlgItem(hwnd, 105), name, 40);
@@ -178,11 +207,12 @@ TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   // Items in template order; the extras' values.
   const UINT ids[] = {100, 101, 102, 103, 104, 105, 1, 2};
   ASSERT_EQ(dialog.Items().size(), 8u);
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(dialog.Items()[i].id, ids[i]);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(dialog.Items()[i]->Id(), ids[i]);
   EXPECT_EQ(dialog.DialogHelpId(), 12345u);
-  EXPECT_EQ(dialog.FindItem(101)->imeSetting, 4);
-  EXPECT_EQ(dialog.FindItem(103)->layout, 0);
-  EXPECT_EQ(dialog.FindItem(104)->imeSetting, 0);  // after the end of the list
+  EXPECT_EQ(dialog.FindItem(101)->ImeSetting(), 4);
+  EXPECT_EQ(dialog.FindItem(103)->Layout(), 0);
+  // After the end of the list: the windowless check box keeps setting 3.
+  EXPECT_EQ(dialog.FindItem(104)->ImeSetting(), 3);
   EXPECT_EQ(dialog.SetItemFlags(101, 3), 4);
   EXPECT_EQ(dialog.SetItemFlags(999, 3), 0);
   EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd, DM_GETDEFID, 0, 0)), 0x534B0001u);
@@ -264,7 +294,7 @@ TEST_F(TemplateDialogs, AnItemsInputMethodSettingIsAppliedWhenItGetsTheFocus) {
   RoadDialog dialog;
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND edit = GetDlgItem(dialog.GetSafeHwnd(), 101);
-  HWND check = GetDlgItem(dialog.GetSafeHwnd(), 104);
+  HWND check = GetDlgItem(dialog.GetSafeHwnd(), 105);
   struct Case {
     WORD setting;
     LONG mode;
@@ -311,7 +341,7 @@ TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND hwnd = dialog.GetSafeHwnd();
   BwClearWinEventLog();
-  SetFocus(GetDlgItem(hwnd, 104));
+  dialog.FindItem(104)->SetFocus();  // windowless
   SetFocus(GetDlgItem(hwnd, 101));
   std::vector<LONG> children;
   for (const BwWinEvent& e : BwWinEventLog()) {
@@ -324,16 +354,15 @@ TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
 
   BwWithdrawWindowLibraryEntry("NotifyWinEvent");
   BwClearWinEventLog();
-  SetFocus(GetDlgItem(hwnd, 104));
-  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, 104));
+  SetFocus(GetDlgItem(hwnd, 105));
+  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, 105));
   EXPECT_TRUE(BwWinEventLog().empty());
   dialog.DestroyWindow();
 }
 
-RECT PlaceIn(HWND dialog, int id) {
+RECT PlaceIn(CBxDialog& dialog, int id) {
   RECT r{};
-  GetWindowRect(GetDlgItem(dialog, id), &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  dialog.FindItem(static_cast<UINT>(id))->GetItemRect(&r);
   return r;
 }
 
@@ -344,7 +373,7 @@ TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
   HWND hwnd = dialog.GetSafeHwnd();
   const int ids[] = {100, 101, 102, 1};
   RECT before[4];
-  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(hwnd, ids[i]);
+  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(dialog, ids[i]);
   RECT frame{};
   GetWindowRect(hwnd, &frame);
   SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
@@ -355,13 +384,106 @@ TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
   const Change changes[] = {{0, 0, 0, 0}, {0, 0, 40, 0}, {0, 0, 40, 30}, {40, 30, 40, 30}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(ids[i]);
-    const RECT after = PlaceIn(hwnd, ids[i]);
+    const RECT after = PlaceIn(dialog, ids[i]);
     EXPECT_EQ(after.left - before[i].left, changes[i].left);
     EXPECT_EQ(after.top - before[i].top, changes[i].top);
     EXPECT_EQ(after.right - before[i].right, changes[i].right);
     EXPECT_EQ(after.bottom - before[i].bottom, changes[i].bottom);
   }
   dialog.DestroyWindow();
+}
+
+// The dialog-initialisation resource fills the list and combo boxes at
+// initialisation; data that cannot be run ends the dialog with -1.
+TEST_F(TemplateDialogs, DialogInitDataFillsListsAndBadDataEndsTheDialog) {
+  CBxDialog dialog(4005);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND list = GetDlgItem(dialog.GetSafeHwnd(), 101);
+  HWND combo = GetDlgItem(dialog.GetSafeHwnd(), 102);
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  char16_t text[16] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"alpha");
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"beta");
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
+  SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"gamma");
+  dialog.DestroyWindow();
+
+  CBxDialog bad(4006);
+  EXPECT_EQ(bad.DoModal(), -1);
+  EXPECT_EQ(bad.GetSafeHwnd(), nullptr);
+}
+
+// The Help command opens the dialog's topic (extras help id 12345) in the
+// help file's secondary window; a dialog without a topic and F1 (help keys
+// are off in the framework's flags) open nothing.
+TEST_F(TemplateDialogs, TheHelpCommandOpensTheDialogsTopic) {
+  guard_.Reset(BwClearWinHelpCalls);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  const std::vector<BwWinHelpCall> calls = BwWinHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].owner, hwnd);
+  EXPECT_EQ(calls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(calls[0].data, 12345u);
+  const std::string suffix = ".HLP>proc1";
+  ASSERT_GT(calls[0].helpFile.size(), suffix.size());
+  EXPECT_EQ(calls[0].helpFile.substr(calls[0].helpFile.size() - suffix.size()), suffix);
+  BwClearWinHelpCalls();
+  BwFeedKey(VK_F1, true);
+  BwFeedKey(VK_F1, false);
+  MSG msg{};
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (dialog.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  EXPECT_TRUE(BwWinHelpCalls().empty());
+  dialog.DestroyWindow();
+
+  CBxDialog plain(4003);  // no topic of its own
+  ASSERT_TRUE(plain.CreateModelessDialog());
+  SendMessageW(plain.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  EXPECT_TRUE(BwWinHelpCalls().empty());
+  plain.DestroyWindow();
+}
+
+// Setting 3 detaches the input method: the dialog window and a list box
+// lose it at initialisation, an item set to 3 when it gets the focus; any
+// other setting gives it back.
+TEST_F(TemplateDialogs, SettingThreeDetachesTheInputMethod) {
+  guard_.Reset(BwZemaReset);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  HWND edit = GetDlgItem(hwnd, 101);
+  HWND list = GetDlgItem(hwnd, 105);
+  EXPECT_TRUE(BwZemaIsDetached(hwnd));
+  EXPECT_FALSE(BwZemaIsDetached(edit));
+  dialog.SetItemFlags(101, 3);
+  SetFocus(list);
+  SetFocus(edit);
+  EXPECT_TRUE(BwZemaIsDetached(edit));
+  dialog.SetItemFlags(101, 4);
+  SetFocus(list);
+  SetFocus(edit);
+  EXPECT_FALSE(BwZemaIsDetached(edit));
+  HZEMACTX context = ZemaGetContext(edit);
+  LONG mode = 0;
+  ZemaGetConversionMode(context, &mode);
+  ZemaReleaseContext(edit, context);
+  EXPECT_EQ(mode, 0x10001);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  dialog.DestroyWindow();
+  // A standard list box keeps the input method off from the start.
+  CBxDialog lists(4005);
+  ASSERT_TRUE(lists.CreateModelessDialog());
+  EXPECT_TRUE(BwZemaIsDetached(GetDlgItem(lists.GetSafeHwnd(), 101)));
+  lists.DestroyWindow();
 }
 
 }  // namespace

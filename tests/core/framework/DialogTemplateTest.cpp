@@ -251,4 +251,28 @@ TEST_F(DialogTemplates, AnExtrasRecordPassingTheResourceIsRefused) {
   EXPECT_TRUE(records.empty());
 }
 
+// A text record of length 0 runs to its NUL; the next record follows it.
+// Without a NUL inside the resource it is refused, nothing read past.
+TEST_F(DialogTemplates, ATextOfLengthZeroRunsToItsNul) {
+  std::vector<BYTE> extras = Record(7, 0xC005, {'t', 'i', 'p', 0}, 0);
+  const std::vector<BYTE> next = Record(8, 0xC002, {'x'}, 1);
+  extras.insert(extras.end(), next.begin(), next.end());
+  std::vector<BxDialogExtra> records;
+  ASSERT_TRUE(ParseDialogExtras(extras.data(), extras.size(), &records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].data, (std::vector<BYTE>{'t', 'i', 'p'}));
+  EXPECT_EQ(records[1].controlId, 8);
+  EXPECT_EQ(records[1].data, (std::vector<BYTE>{'x'}));
+  // Other codes of length 0 carry no data.
+  const std::vector<BYTE> flags = Record(7, kExtraOptionFlags, {}, 0);
+  ASSERT_TRUE(ParseDialogExtras(flags.data(), flags.size(), &records));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].data.empty());
+  // No NUL before the end.
+  const std::vector<BYTE> open = Record(7, 0xC004, {'a', 'b'}, 0);
+  records.clear();
+  EXPECT_FALSE(ParseDialogExtras(open.data(), open.size(), &records));
+  EXPECT_TRUE(records.empty());
+}
+
 }  // namespace

@@ -116,7 +116,8 @@ inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
 // Lines break at "\n" (and, with DT_WORDBREAK, before a word, or a
 // character, that would pass the right edge); "&" marks a mnemonic and is
-// not drawn ("&&" draws one) unless DT_NOPREFIX. Answers the text height.
+// not drawn ("&&" draws one) unless DT_NOPREFIX: the first character so
+// marked is underlined in the text colour. Answers the text height.
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);
 
 struct ENUMLOGFONTEXW {

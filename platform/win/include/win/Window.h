@@ -90,6 +90,10 @@ inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_MOUSEFIRST = 0x0200;
 inline constexpr UINT WM_MOUSELAST = 0x020A;
+// A new child window (WS_CHILD without WS_EX_NOPARENTNOTIFY) is reported to
+// its parent, after its WM_CREATE, with MAKEWPARAM(WM_CREATE, id) and its
+// handle, and on up the chain while the parents are children that do not
+// have WS_EX_NOPARENTNOTIFY.
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 // Session, settings, font and palette changes and the system menu's

@@ -1,0 +1,437 @@
+// Windowless dialog items and the dialog's own keyboard interface, driven
+// through a dialog made from a template with fed mouse and keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BxDialog.h"
+#include "ProcessStateGuard.h"
+#include "WindowPicture.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/SystemInfo.h"
+#include "win/WinEvents.h"
+#include "win/Window.h"
+
+namespace {
+
+constexpr UINT kItemsDialog = 4004;
+
+// Records the commands it gets instead of ending.
+class ItemsDialog : public CBxDialog {
+ public:
+  ItemsDialog() : CBxDialog(kItemsDialog) {}
+  std::vector<std::pair<int, int>> commands;  // id, notification
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) {
+      commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    }
+    return CBxDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+class WindowlessItems : public testing::Test {
+ protected:
+  void SetUp() override {
+    const HINSTANCE kept = AfxGetResourceHandle();
+    guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    guard_.Reset([] {
+      BwResetWindows();
+      BwResetInput();
+    });
+    guard_.Reset(BwClearWinEventLog);
+    ASSERT_TRUE(dialog_.CreateModelessDialog());
+    hwnd_ = dialog_.GetSafeHwnd();
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    dialog_.commands.clear();
+  }
+  void TearDown() override {
+    if (dialog_.GetSafeHwnd()) dialog_.DestroyWindow();
+  }
+
+  // Handles the queued input as the modal loop does.
+  void Pump() {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (dialog_.PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  void Press(BYTE key) {
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    Pump();
+  }
+  void With(BYTE modifier, BYTE key) {
+    BwFeedKey(modifier, true);
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    BwFeedKey(modifier, false);
+    Pump();
+  }
+  // The screen point at the middle of an item.
+  POINT Middle(UINT id) {
+    RECT r{};
+    dialog_.FindItem(id)->GetWindowRect(&r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void Click(UINT id) {
+    const POINT p = Middle(id);
+    BwFeedClick(p.x, p.y);
+    Pump();
+    // Far away and a while later: the next click is no double click.
+    BwFeedMouseMove(1, 1);
+    Pump();
+  }
+  LRESULT Check(UINT id) { return dialog_.FindItem(id)->SendMessage(BM_GETCHECK, 0, 0); }
+  int FocusedId() {
+    CBxDlgItem* item = BxFocusItem();
+    return item ? static_cast<int>(item->Id()) : -1;
+  }
+  int Clicks(int id) {
+    int n = 0;
+    for (const auto& c : dialog_.commands)
+      if (c.first == id && c.second == BN_CLICKED) ++n;
+    return n;
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  ItemsDialog dialog_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(WindowlessItems, ButtonsAndLabelsHaveNoWindowsButItemsInTemplateOrder) {
+  // Only the edit is a child window.
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(hwnd_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(GetDlgCtrlID(children[0]), 101);
+  std::vector<UINT> ids;
+  for (CBxDlgItem* item : dialog_.Items()) {
+    ids.push_back(item->Id());
+    EXPECT_EQ(item->IsWindowless() != FALSE, item->Id() != 101) << item->Id();
+  }
+  EXPECT_EQ(ids, (std::vector<UINT>{100, 101, 102, 103, 104, 105, 106, 109, 107, 108, 1, 2}));
+  // OK, Cancel and Help items get their help ids.
+  EXPECT_EQ(dialog_.FindItem(1)->GetContextHelpId(), 0xB95ED581u);
+  EXPECT_EQ(dialog_.FindItem(2)->GetContextHelpId(), 0xB95ED582u);
+}
+
+TEST_F(WindowlessItems, PushButtonsAnswerTheirDialogCodes) {
+  // The focus sits in the edit, so OK shows as the default.
+  EXPECT_EQ(FocusedId(), 101);
+  EXPECT_EQ(dialog_.FindItem(1)->DlgCode(), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+  EXPECT_EQ(dialog_.FindItem(108)->DlgCode(), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+  EXPECT_EQ(dialog_.FindItem(105)->DlgCode(), DLGC_BUTTON | DLGC_RADIOBUTTON);
+  EXPECT_EQ(dialog_.FindItem(102)->DlgCode(), DLGC_BUTTON);
+  EXPECT_EQ(dialog_.FindItem(100)->DlgCode(), DLGC_STATIC);
+  EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd_, DM_GETDEFID, 0, 0)), 0x534B0001u);
+}
+
+TEST_F(WindowlessItems, AnAutoThreeStateBoxCyclesUnderClicks) {
+  std::vector<LRESULT> states{Check(104)};
+  for (int i = 0; i < 3; ++i) {
+    Click(104);
+    states.push_back(Check(104));
+  }
+  EXPECT_EQ(states,
+            (std::vector<LRESULT>{BST_UNCHECKED, BST_INDETERMINATE, BST_CHECKED, BST_UNCHECKED}));
+  EXPECT_EQ(Clicks(104), 3);
+  EXPECT_EQ(FocusedId(), 104);
+}
+
+TEST_F(WindowlessItems, ClickingAnAutoRadioButtonChecksItAloneInItsGroup) {
+  Click(105);
+  EXPECT_EQ(Check(105), BST_CHECKED);
+  CBxDlgItem* two = dialog_.FindItem(106);
+  EXPECT_FALSE(two->Style() & WS_TABSTOP);
+  Click(106);
+  EXPECT_EQ(Check(105), BST_UNCHECKED);
+  EXPECT_EQ(Check(106), BST_CHECKED);
+  EXPECT_TRUE(two->Style() & WS_TABSTOP);
+  // The one it unchecked is no tab stop any more.
+  EXPECT_FALSE(dialog_.FindItem(105)->Style() & WS_TABSTOP);
+  // Again: nothing in the group changes, the click is still told.
+  dialog_.commands.clear();
+  Click(106);
+  EXPECT_EQ(Check(105), BST_UNCHECKED);
+  EXPECT_EQ(Check(106), BST_CHECKED);
+  EXPECT_EQ(Check(107), BST_UNCHECKED);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{106, BN_CLICKED}}));
+}
+
+TEST_F(WindowlessItems, PressingMovingOutAndReleasingClicksNothing) {
+  const POINT p = Middle(108);
+  BwFeedMouseMove(p.x, p.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  Pump();
+  EXPECT_TRUE(dialog_.FindItem(108)->SendMessage(BM_GETSTATE, 0, 0) & BST_PUSHED);
+  BwFeedMouseMove(p.x + 200, p.y + 200);
+  Pump();
+  EXPECT_FALSE(dialog_.FindItem(108)->SendMessage(BM_GETSTATE, 0, 0) & BST_PUSHED);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Clicks(108), 0);
+  // Back in before the release, it clicks.
+  BwFeedMouseMove(p.x, p.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  BwFeedMouseMove(p.x + 200, p.y);
+  BwFeedMouseMove(p.x, p.y);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Clicks(108), 1);
+}
+
+// WM_GETTEXT fills the caller's buffer as a window does: at most
+// wParam - 1 characters and a NUL; the answer is the count.
+TEST_F(WindowlessItems, GetTextCopiesIntoTheCallersBuffer) {
+  struct Case {
+    WPARAM size;
+    std::u16string text;
+  };
+  const Case cases[] = {{32, u"&Apple"}, {4, u"&Ap"}, {1, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    char16_t buffer[40];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    const LRESULT got =
+        dialog_.FindItem(102)->SendMessage(WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_EQ(got, static_cast<LRESULT>(c.text.size()));
+    EXPECT_EQ(std::u16string(buffer), c.text);
+    EXPECT_EQ(buffer[c.size], u'#');  // nothing written past the buffer
+  }
+  EXPECT_EQ(dialog_.FindItem(102)->SendMessage(WM_GETTEXTLENGTH, 0, 0), 6);
+}
+
+TEST_F(WindowlessItems, ShowingTwiceRaisesOneShowEvent) {
+  CBxDlgItem* item = dialog_.FindItem(108);
+  BwClearWinEventLog();
+  item->ShowWindow(SW_HIDE);
+  item->ShowWindow(SW_HIDE);
+  item->ShowWindow(SW_SHOW);
+  item->ShowWindow(SW_SHOW);
+  std::vector<DWORD> events;
+  for (const BwWinEvent& e : BwWinEventLog()) {
+    EXPECT_EQ(e.idChild, 108);
+    events.push_back(e.event);
+  }
+  EXPECT_EQ(events, (std::vector<DWORD>{EVENT_OBJECT_HIDE, EVENT_OBJECT_SHOW}));
+}
+
+// The label draws the character after "&" underlined: the same text
+// without the "&" looks different only there.
+TEST_F(WindowlessItems, ALabelUnderlinesItsMnemonic) {
+  const auto withPrefix = testsupport::WrittenWindowPicture(hwnd_, "label_prefix.png");
+  dialog_.FindItem(100)->SetWindowText(u"Label");
+  UpdateWindow(hwnd_);
+  const auto without = testsupport::WrittenWindowPicture(hwnd_, "label_plain.png");
+  EXPECT_GT(testsupport::DifferentPixels(withPrefix, without), 0u);
+  RECT r{};
+  dialog_.FindItem(100)->GetItemRect(&r);
+  // Every difference lies below the middle of the label (the underline).
+  const int middle = (r.top + r.bottom) / 2;
+  bool aboveDiffers = false;
+  for (int y = r.top; y < middle; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (testsupport::WindowPicturePixel(hwnd_, withPrefix, x, y) !=
+          testsupport::WindowPicturePixel(hwnd_, without, x, y))
+        aboveDiffers = true;
+  EXPECT_FALSE(aboveDiffers);
+}
+
+TEST_F(WindowlessItems, EnterClicksTheFocusedPushButtonOrTheDefault) {
+  // On a push button: that button.
+  dialog_.FindItem(108)->SetFocus();
+  Press(VK_RETURN);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{108, 0}}));
+  // In the edit: the default button.
+  dialog_.commands.clear();
+  SetFocus(GetDlgItem(hwnd_, 101));
+  Press(VK_RETURN);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{IDOK, 0}}));
+  // The default disabled: nothing.
+  dialog_.commands.clear();
+  dialog_.FindItem(IDOK)->EnableWindow(FALSE);
+  Press(VK_RETURN);
+  EXPECT_TRUE(dialog_.commands.empty());
+  // Escape: Cancel.
+  Press(VK_ESCAPE);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{IDCANCEL, 0}}));
+}
+
+TEST_F(WindowlessItems, MnemonicsFocusAndClick) {
+  // A label's letter focuses the control after it.
+  dialog_.FindItem(108)->SetFocus();
+  With(VK_MENU, 'L');
+  EXPECT_EQ(FocusedId(), 101);
+  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd_, 101));
+  // A letter two check boxes share moves between them, checking neither.
+  With(VK_MENU, 'A');
+  EXPECT_EQ(FocusedId(), 102);
+  With(VK_MENU, 'A');
+  EXPECT_EQ(FocusedId(), 103);
+  With(VK_MENU, 'A');
+  EXPECT_EQ(FocusedId(), 102);
+  EXPECT_EQ(Check(102), BST_UNCHECKED);
+  EXPECT_EQ(Check(103), BST_UNCHECKED);
+  // A letter of one check box alone checks it.
+  With(VK_MENU, 'T');
+  EXPECT_EQ(FocusedId(), 104);
+  EXPECT_EQ(Check(104), BST_INDETERMINATE);
+  // A push button's letter clicks it.
+  dialog_.commands.clear();
+  With(VK_MENU, 'P');
+  EXPECT_EQ(Clicks(108), 1);
+  // A letter nobody has: a beep, the character taken.
+  const unsigned beeps = BwMessageBeepCount();
+  With(VK_MENU, 'Z');
+  EXPECT_EQ(BwMessageBeepCount(), beeps);  // a top-level dialog leaves it
+}
+
+TEST_F(WindowlessItems, ArrowsMoveInTheGroupAndPassOverLabels) {
+  Click(105);
+  ASSERT_EQ(FocusedId(), 105);
+  Press(VK_DOWN);
+  EXPECT_EQ(FocusedId(), 106);
+  EXPECT_EQ(Check(106), BST_CHECKED);
+  Press(VK_DOWN);  // the label "Note" is passed over
+  EXPECT_EQ(FocusedId(), 107);
+  EXPECT_EQ(Check(107), BST_CHECKED);
+  EXPECT_EQ(Check(106), BST_UNCHECKED);
+  Press(VK_DOWN);  // round to the first of the group
+  EXPECT_EQ(FocusedId(), 105);
+  Press(VK_UP);
+  EXPECT_EQ(FocusedId(), 107);
+  Press(VK_LEFT);
+  EXPECT_EQ(FocusedId(), 106);
+}
+
+TEST_F(WindowlessItems, TabWalksTheTabStopsAndWraps) {
+  std::vector<int> seen{FocusedId()};
+  for (int i = 0; i < 8; ++i) {
+    Press(VK_TAB);
+    seen.push_back(FocusedId());
+  }
+  // The label, the radio buttons after the first and the label among them
+  // are no tab stops.
+  EXPECT_EQ(seen, (std::vector<int>{101, 102, 103, 104, 105, 108, 1, 2, 101}));
+  With(VK_SHIFT, VK_TAB);
+  EXPECT_EQ(FocusedId(), 2);
+}
+
+// Space presses and releases the focused windowless button.
+TEST_F(WindowlessItems, SpaceTogglesTheFocusedCheckBox) {
+  dialog_.FindItem(102)->SetFocus();
+  Press(VK_SPACE);
+  EXPECT_EQ(Check(102), BST_CHECKED);
+  Press(VK_SPACE);
+  EXPECT_EQ(Check(102), BST_UNCHECKED);
+  EXPECT_EQ(Clicks(102), 2);
+}
+
+// Extras records give items tips: a windowless item's tip shows while the
+// mouse is over the item, a window item's over its window; the tip goes
+// when the mouse leaves.
+TEST_F(WindowlessItems, TipsOfTheExtrasShowOverTheirItems) {
+  HWND tip = dialog_.GetToolTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+  auto hover = [&](UINT id) {
+    const POINT p = Middle(id);
+    BwFeedMouseMove(p.x, p.y);
+    Pump();
+  };
+  auto shownText = [&] {
+    char16_t text[40] = {};
+    GetWindowTextW(tip, text, 40);
+    return std::u16string(text);
+  };
+  hover(108);
+  EXPECT_EQ(BwToolTipShownTool(tip), 108u);
+  EXPECT_EQ(shownText(), u"Push it");
+  EXPECT_TRUE(IsWindowVisible(tip));
+  hover(101);
+  EXPECT_EQ(BwToolTipShownTool(tip), reinterpret_cast<UINT_PTR>(GetDlgItem(hwnd_, 101)));
+  EXPECT_EQ(shownText(), u"Type here");
+  hover(102);
+  EXPECT_EQ(shownText(), u"Apple");
+  hover(104);  // no tip of its own
+  EXPECT_FALSE(IsWindowVisible(tip));
+  // A disabled dialog shows no tips.
+  EnableWindow(hwnd_, FALSE);
+  hover(108);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EnableWindow(hwnd_, TRUE);
+  hover(104);
+  hover(108);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  // The tip's rectangle follows its item.
+  CBxDlgItem* push = dialog_.FindItem(108);
+  RECT r{};
+  push->GetItemRect(&r);
+  OffsetRect(&r, 0, 20);
+  push->MoveItem(r);
+  TOOLINFOW info{sizeof(TOOLINFOW)};
+  info.hwnd = hwnd_;
+  info.uId = 108;
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(info.rect.top, r.top);
+  EXPECT_EQ(info.rect.bottom, r.bottom);
+  dialog_.DestroyWindow();
+  EXPECT_FALSE(IsWindow(tip));
+}
+
+// A child window made after the dialog becomes an item at the end of the
+// list: Tab reaches it after Cancel, and it goes with its window.
+TEST_F(WindowlessItems, AChildWindowMadeLaterBecomesAnItem) {
+  HWND late = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 50, 12,
+                              hwnd_, reinterpret_cast<HMENU>(120), nullptr, nullptr);
+  ASSERT_NE(late, nullptr);
+  CBxDlgItem* item = dialog_.FindItem(120);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetSafeHwnd(), late);
+  EXPECT_EQ(dialog_.LastItem(), item);
+  dialog_.FindItem(IDCANCEL)->SetFocus();
+  Press(VK_TAB);
+  EXPECT_EQ(FocusedId(), 120);
+  EXPECT_EQ(GetFocus(), late);
+  DestroyWindow(late);
+  EXPECT_EQ(dialog_.FindItem(120), nullptr);
+  EXPECT_EQ(dialog_.LastItem()->Id(), static_cast<UINT>(IDCANCEL));
+}
+
+// Items made at run time through a reference: a standard button is
+// windowless, another class a window; the reference comes unbound when its
+// item goes with the dialog.
+TEST_F(WindowlessItems, ReferencesMakeItemsAtRunTime) {
+  CBxDlgItemRef button;
+  ASSERT_TRUE(button.Create(u"BUTTON", u"&Run", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                            RECT{150, 150, 200, 170}, &dialog_, 130));
+  EXPECT_TRUE(button->IsWindowless());
+  EXPECT_EQ(button->Id(), 130u);
+  EXPECT_TRUE(button->Style() & WS_CHILD);
+  EXPECT_EQ(dialog_.FindItem(130), button.Item());
+  EXPECT_EQ(dialog_.LastItem(), button.Item());
+  // Bound already: a second Create makes nothing.
+  EXPECT_FALSE(button.Create(u"Button", u"x", 0, RECT{}, &dialog_, 131));
+  CBxDlgItemRef edit;
+  ASSERT_TRUE(edit.Create(u"Edit", u"", WS_VISIBLE, RECT{150, 5, 200, 17}, &dialog_, 132));
+  EXPECT_FALSE(edit->IsWindowless());
+  EXPECT_NE(edit->GetSafeHwnd(), nullptr);
+  // The windowless button is clicked by its mnemonic.
+  dialog_.commands.clear();
+  With(VK_MENU, 'R');
+  EXPECT_EQ(Clicks(130), 1);
+  dialog_.DestroyWindow();
+  EXPECT_EQ(button.Item(), nullptr);
+  EXPECT_EQ(edit.Item(), nullptr);
+}
+
+}  // namespace
