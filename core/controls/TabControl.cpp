@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "AccessibilityEvents.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
-#include "win/Registry.h"
 #include "win/SystemInfo.h"
 #include "win/WinEvents.h"
 
@@ -16,25 +16,9 @@ IMPLEMENT_DYNAMIC(CBxTabControl, CWnd)
 
 namespace {
 
-constexpr char16_t kTabEventFlagsKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
-
 bool TabRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
-
-bool AccessibilityEventEnabled(DWORD event) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kTabEventFlagsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  DWORD type = 0;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  const LONG status =
-      RegQueryValueExW(key, u"EventFlags", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return false;
-  return (value >> (event & 31)) & 1;
-}
 
 CBxTabControl::~CBxTabControl() {
   RemoveAllTabs();
@@ -62,13 +46,10 @@ BOOL CBxTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
   // Tabs made and removed are told as "EventFlags" allows; a changed state
   // and the focus always.
-  if (event != EVENT_OBJECT_STATECHANGE && event != EVENT_OBJECT_FOCUS &&
-      !AccessibilityEventEnabled(event))
-    return;
-  HMODULE user = ::GetModuleHandleA("USER32.DLL");
-  if (!user) return;
-  auto notify = reinterpret_cast<NotifyWinEventProc>(::GetProcAddress(user, "NotifyWinEvent"));
-  if (notify) notify(event, m_hWnd, OBJID_CLIENT, child);
+  if (event == EVENT_OBJECT_STATECHANGE || event == EVENT_OBJECT_FOCUS)
+    RaiseWinEvent(event, m_hWnd, OBJID_CLIENT, child);
+  else
+    RaiseWinEventIfEnabled(event, m_hWnd, OBJID_CLIENT, child);
 }
 
 void CBxTabControl::Repaint() {

@@ -51,11 +51,6 @@ inline constexpr UINT TCM_GETCURFOCUS = 0x132F;
 inline constexpr UINT kTabControlId = 0x7C00;
 inline constexpr char16_t kTabControlClass[] = u"BfexTabControl";
 
-// Whether "EventFlags" of the maker's accessibility key lets the event
-// through: bit (event & 31) of the REG_DWORD value, read at every call; a
-// missing key or a value of another type or size lets nothing through.
-bool AccessibilityEventEnabled(DWORD event);
-
 class CBxTabControl : public CWnd {
   DECLARE_DYNAMIC(CBxTabControl)
 

@@ -24,8 +24,6 @@ AccessibilityState& State() {
 }
 
 constexpr char16_t kAccessibilityLibrary[] = u"oleacc.dll";
-constexpr char16_t kAccessibilityKey[] = u"\\Common\\Accessibility";
-constexpr char16_t kEventFlagsValue[] = u"EventFlags";
 
 // Loads the type information of IAccessible once: from the registered type
 // library, else from the accessibility library itself.
@@ -71,25 +69,6 @@ void ResetAccessibilityState() {
   state.availability = Availability::Undecided;
   if (state.typeInfo) state.typeInfo->Release();
   state.typeInfo = nullptr;
-}
-
-DWORD AccessibilityEventFlags() {
-  const std::u16string path = std::u16string(core::kMakerSettingsRoot) + kAccessibilityKey;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(core::kCommonSettingsHive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return 0;
-  DWORD type = 0;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  const LONG read = RegQueryValueExW(key, kEventFlagsValue, nullptr, &type,
-                                     reinterpret_cast<LPBYTE>(&value), &size);
-  RegCloseKey(key);
-  return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value ? value : 0;
-}
-
-void RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId) {
-  if (AccessibilityEventFlags() & (DWORD{1} << (event & 31)))
-    RaiseWinEvent(event, window, objectId, childId);
 }
 
 bool IsSelfChildId(const VARIANT& child) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "../controls/AccessibilityEvents.h"
 #include "com/Accessible.h"
 #include "com/EnumVariant.h"
 #include "com/TypeLib.h"
@@ -34,13 +35,6 @@ FARPROC AccessibilityLibraryEntry(const char* name);
 // information of IAccessible: the core's unload, and tests that take the
 // library away or give it back.
 void ResetAccessibilityState();
-
-// The value "EventFlags" of the accessibility settings key; 0 when the key
-// or a 4-byte REG_DWORD value is missing.
-DWORD AccessibilityEventFlags();
-// Raises the event only when bit (event AND 31) of "EventFlags" is set; the
-// value is read at every call, so a change takes effect at once.
-void RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId);
 
 // The three ways a VARIANT names the object itself: VT_EMPTY, the missing
 // optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND) and VT_I4 0.

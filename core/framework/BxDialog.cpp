@@ -142,13 +142,6 @@ void SetFocusWithSelection(CBxDlgItem* item) {
 
 }  // namespace
 
-void RaiseWinEvent(DWORD event, HWND window, LONG objectId, LONG childId) {
-  HMODULE user = ::GetModuleHandleA("USER32.DLL");
-  if (!user) return;
-  auto notify = reinterpret_cast<NotifyWinEventProc>(::GetProcAddress(user, "NotifyWinEvent"));
-  if (notify) notify(event, window, objectId, childId);
-}
-
 DWORD SharedImeState() { return SharedIme(); }
 
 void SetSharedImeState(DWORD state) { SharedIme() = state; }

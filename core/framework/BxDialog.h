@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "../controls/AccessibilityEvents.h"
 #include "BxDlgItem.h"
 #include "DialogTemplate.h"
 #include "win/MessageBox.h"
@@ -47,10 +48,6 @@ void ForgetDetachedIme(HWND window);
 // Keeps the window's state as the shared state (an item with setting 0
 // losing the focus).
 void SaveSharedImeState(HWND window);
-
-// Raises an accessibility event through NotifyWinEvent, looked up by name
-// in "USER32.DLL" at every call; nothing when the system lacks it.
-void RaiseWinEvent(DWORD event, HWND window, LONG objectId, LONG childId);
 
 class CBxDialog : public CDialog {
   DECLARE_DYNAMIC(CBxDialog)

@@ -12,7 +12,7 @@ struct Tracking {
   HWND window = nullptr;
 };
 
-Tracking& State() {
+Tracking& TrackingState() {
   static Tracking tracking;
   return tracking;
 }
@@ -29,7 +29,7 @@ extern "C" BOOL TrackMouseEvent(LPTRACKMOUSEEVENT request) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  Tracking& s = State();
+  Tracking& s = TrackingState();
   std::lock_guard lock(s.mutex);
   if (request->dwFlags & TME_CANCEL) {
     if (s.window == request->hwndTrack) s.window = nullptr;
@@ -40,7 +40,7 @@ extern "C" BOOL TrackMouseEvent(LPTRACKMOUSEEVENT request) {
 }
 
 HWND BwMouseLeaveWindow() {
-  Tracking& s = State();
+  Tracking& s = TrackingState();
   std::lock_guard lock(s.mutex);
   return s.window;
 }
@@ -51,7 +51,7 @@ namespace win::detail {
 void NoteMouseTarget(HWND target) {
   HWND left = nullptr;
   {
-    Tracking& s = State();
+    Tracking& s = TrackingState();
     std::lock_guard lock(s.mutex);
     if (!s.window || s.window == target) return;
     left = s.window;

@@ -23,10 +23,8 @@
 #include "win/ToolTip.h"
 #include "win/Window.h"
 
-// TTM_ACTIVATE, TTM_GETTOOLCOUNT and TTF_IDISHWND are the common controls'
-// (win/ToolTip.h).
-inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
-inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
+// TTM_ACTIVATE, TTM_GETTOOLCOUNT, TTM_ADDTOOLW, TTM_DELTOOLW, TTF_IDISHWND
+// and TOOLINFOW are the common controls' (win/ToolTip.h).
 inline constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
 
@@ -35,17 +33,6 @@ inline constexpr UINT TTF_SUBCLASS = 0x0010;
 
 // Answered by GetClassNameW for the control's windows.
 inline constexpr char16_t CTL_TOOLTIPS_CLASS[] = u"BwCtlToolTip";
-
-struct TOOLINFOW {
-  UINT cbSize;
-  UINT uFlags;
-  HWND hwnd;
-  UINT_PTR uId;
-  RECT rect;
-  HINSTANCE hinst;
-  LPWSTR lpszText;
-  LPARAM lParam;
-};
 
 // A new tool-tip control owned by owner (a pop-up window, hidden); null when
 // the window cannot be made.
