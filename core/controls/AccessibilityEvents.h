@@ -4,6 +4,7 @@
 // "EventFlags" setting allows.
 #pragma once
 
+#include "win/Handles.h"
 #include "win/WinTypes.h"
 
 // Raises the event through the system's NotifyWinEvent, when there is one.

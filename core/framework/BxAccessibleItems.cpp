@@ -125,10 +125,10 @@ LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam) {
 void BxDialogWindowGone(CBxDialog& dialog) {
   HWND window = dialog.GetSafeHwnd();
   // Windowless items have no window whose end a client would see.
-  for (const BxDialogItemInfo& item : dialog.Items()) {
-    if (!item.window && item.id != 0)
+  for (CBxDlgItem* item : dialog.Items()) {
+    if (item->IsWindowless() && item->Id() != 0)
       RaiseWinEventIfEnabled(EVENT_OBJECT_DESTROY, window, OBJID_CLIENT,
-                             static_cast<LONG>(item.id));
+                             static_cast<LONG>(item->Id()));
   }
   if (window && (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
     RaiseWinEventIfEnabled(EVENT_OBJECT_DESTROY, window, OBJID_CLIENT, CHILDID_SELF);
@@ -150,13 +150,16 @@ HWND CBxDialogAccessible::Window() const { return dialog_.GetSafeHwnd(); }
 
 std::vector<IBxAccessibleItem*> CBxDialogAccessible::Items() {
   std::vector<IBxAccessibleItem*> items;
-  for (const BxDialogItemInfo& info : dialog_.Items()) {
-    if (!info.window) {
+  for (CBxDlgItem* info : dialog_.Items()) {
+    HWND window = info->GetSafeHwnd();
+    // Not built yet: windowless items have no accessible object of their
+    // own here (they are passed as null).
+    if (!window) {
       items.push_back(nullptr);
       continue;
     }
-    std::unique_ptr<WindowItem>& item = windowItems_[info.window];
-    if (!item) item = std::make_unique<WindowItem>(info.window, *this);
+    std::unique_ptr<WindowItem>& item = windowItems_[window];
+    if (!item) item = std::make_unique<WindowItem>(window, *this);
     items.push_back(item.get());
   }
   return items;

@@ -1101,16 +1101,14 @@ void CBxDialog::RestoreFocus() {
 void CBxDialog::OnNcDestroy() {
   CBxDlgItem* focus = BxFocusItem();
   if (focus && focus->Dialog() == this) CBxDlgItem::focusItem_ = nullptr;
-  for (CBxDlgItem* it = first_; it; it = it->next_)
-    if (it->IsWindowless() && it->Id())
-      RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_CLIENT, it->Id());
+  // The destroy events of the windowless items and of a child dialog, and
+  // the accessible object let go.
+  BxDialogWindowGone(*this);
   DialogMap().erase(m_hWnd);
   ForgetDetachedIme(m_hWnd);
   DeleteItems();
   if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
   tooltip_ = nullptr;
-  if (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)
-    RaiseWinEvent(EVENT_OBJECT_DESTROY, m_hWnd, OBJID_WINDOW, CHILDID_SELF);
 }
 
 void CBxDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
@@ -1140,9 +1138,6 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELONG(defaultId_, DC_HASDEFID);
     case WM_GETOBJECT:
       return BxDialogGetObject(*this, wParam, lParam);
-    case WM_NCDESTROY:
-      BxDialogWindowGone(*this);
-      break;
     case DM_SETDEFID: {
       const WORD id = static_cast<WORD>(wParam);
       if (!windowless) {

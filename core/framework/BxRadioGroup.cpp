@@ -24,30 +24,39 @@ std::vector<HWND> RadioGroupOfWindows(HWND first) {
   return group;
 }
 
-std::vector<HWND> RadioGroupOfItems(const CBxDialog& dialog, UINT firstId) {
-  std::vector<HWND> group;
-  const std::vector<BxDialogItemInfo>& items = dialog.Items();
+// The same over a dialog's items, windowed or windowless alike.
+std::vector<CBxDlgItem*> RadioGroupOfItems(const CBxDialog& dialog, UINT firstId) {
+  std::vector<CBxDlgItem*> group;
+  const std::vector<CBxDlgItem*> items = dialog.Items();
   size_t at = 0;
-  while (at < items.size() && items[at].id != firstId) ++at;
+  while (at < items.size() && items[at]->Id() != firstId) ++at;
   for (size_t i = at; i < items.size(); ++i) {
-    HWND control = items[i].window;
-    if (!control) continue;
-    if (i != at && RadioStartsGroup(control)) break;
-    if (IsRadioControl(control)) group.push_back(control);
+    CBxDlgItem* item = items[i];
+    if (i != at && (item->Style() & WS_GROUP)) break;
+    if (item->DlgCode() & DLGC_RADIOBUTTON) group.push_back(item);
   }
   return group;
 }
 
-WORD CheckedRadio(const std::vector<HWND>& group) {
+LRESULT SendTo(HWND control, UINT message, WPARAM wParam) {
+  return ::SendMessageW(control, message, wParam, 0);
+}
+LRESULT SendTo(CBxDlgItem* item, UINT message, WPARAM wParam) {
+  return item->SendMessage(message, wParam, 0);
+}
+
+template <typename Control>
+WORD CheckedRadio(const std::vector<Control>& group) {
   WORD checked = kRadioNoneChecked;
   for (size_t i = 0; i < group.size(); ++i)
-    if (::SendMessageW(group[i], BM_GETCHECK, 0, 0)) checked = static_cast<WORD>(i);
+    if (SendTo(group[i], BM_GETCHECK, 0)) checked = static_cast<WORD>(i);
   return checked;
 }
 
-void CheckRadioAt(const std::vector<HWND>& group, WORD index) {
+template <typename Control>
+void CheckRadioAt(const std::vector<Control>& group, WORD index) {
   for (size_t i = 0; i < group.size(); ++i)
-    ::SendMessageW(group[i], BM_SETCHECK, static_cast<WORD>(i) == index ? 1 : 0, 0);
+    SendTo(group[i], BM_SETCHECK, static_cast<WORD>(i) == index ? 1 : 0);
 }
 
 }  // namespace

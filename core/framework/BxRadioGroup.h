@@ -12,6 +12,6 @@
 WORD GetCheckedRadioIndexWnd(HWND first);
 void SetCheckedRadioIndexWnd(HWND first, WORD index);
 // The same over a dialog's items in template order, from the item with
-// the control id firstId; items without a window are passed over.
+// the control id firstId, windowed and windowless items alike.
 WORD GetCheckedRadioIndex(const CBxDialog& dialog, UINT firstId);
 void CheckRadioInGroup(const CBxDialog& dialog, UINT firstId, WORD index);

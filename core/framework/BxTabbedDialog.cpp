@@ -327,20 +327,20 @@ void CBxTabbedDialog::ReadTabExtras() {
 
 BOOL CBxTabbedDialog::OnInitDialog() {
   const BOOL base = CBxDialog::OnInitDialog();
-  const std::vector<BxDialogItemInfo>& items = Items();
+  const std::vector<CBxDlgItem*> items = Items();
   // The strip goes behind the item before the placeholder (first when the
   // placeholder was first, last without a placeholder).
   HWND after = HWND_BOTTOM;
   if (placeholder_ == 0) {
     after = HWND_TOP;
   } else if (placeholder_ > 0 && static_cast<size_t>(placeholder_) <= items.size()) {
-    after = items[static_cast<size_t>(placeholder_ - 1)].window;
+    after = items[static_cast<size_t>(placeholder_ - 1)]->GetSafeHwnd();
     if (!after) after = HWND_BOTTOM;
   }
   bool focusIntoPage = !(tabStyle_ & TCS_FOCUSNEVER);
   if (focusIntoPage && placeholder_ > 0) {
     for (size_t i = 0; i < static_cast<size_t>(placeholder_) && i < items.size(); ++i) {
-      HWND window = items[i].window;
+      HWND window = items[i]->GetSafeHwnd();
       if (!window) continue;
       const DWORD style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
       const bool stop = (style & WS_TABSTOP) != 0, group = (style & WS_GROUP) != 0;
