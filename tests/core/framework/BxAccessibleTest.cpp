@@ -554,7 +554,7 @@ constexpr LRESULT kPushCode = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
 constexpr LRESULT kDefaultCode = DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
 constexpr LRESULT kLabelCode = DLGC_STATIC;
 
-class WindowlessItems : public AccessibleDialogs {
+class WindowlessItemObjects : public AccessibleDialogs {
  protected:
   void SetUp() override {
     AccessibleDialogs::SetUp();
@@ -572,7 +572,7 @@ class WindowlessItems : public AccessibleDialogs {
   CBxDialogAccessible* parent_ = nullptr;
 };
 
-TEST_F(WindowlessItems, ACheckBoxAfterALabelKeepsItsOwnTextAsName) {
+TEST_F(WindowlessItemObjects, ACheckBoxAfterALabelKeepsItsOwnTextAsName) {
   StandInWindowlessItem label(*parent_, 200, u"&Name", SS_LEFT, kLabelCode, false);
   StandInWindowlessItem check(*parent_, 201, u"&Check", BS_AUTOCHECKBOX, kCheckCode, true);
   StandInWindowlessItem plain(*parent_, 202, u"A&B", SS_LEFT | SS_NOPREFIX, kLabelCode, false);
@@ -594,7 +594,7 @@ TEST_F(WindowlessItems, ACheckBoxAfterALabelKeepsItsOwnTextAsName) {
   parent->Release();
 }
 
-TEST_F(WindowlessItems, TheRoleAndDefaultActionFollowTheDialogCodeAndCheckState) {
+TEST_F(WindowlessItemObjects, TheRoleAndDefaultActionFollowTheDialogCodeAndCheckState) {
   struct Case {
     LRESULT code;
     bool buttonClass;
@@ -638,7 +638,7 @@ TEST_F(WindowlessItems, TheRoleAndDefaultActionFollowTheDialogCodeAndCheckState)
   }
 }
 
-TEST_F(WindowlessItems, TheStateIsEmptyWhileTheFocusIsOutsideTheDialog) {
+TEST_F(WindowlessItemObjects, TheStateIsEmptyWhileTheFocusIsOutsideTheDialog) {
   StandInWindowlessItem check(*parent_, 201, u"&Check", BS_AUTOCHECKBOX, kCheckCode, true);
   StandInWindowlessItem ok(*parent_, 202, u"OK", BS_DEFPUSHBUTTON, kDefaultCode, true);
   StandInWindowlessItem label(*parent_, 203, u"Label", WS_DISABLED, kLabelCode, false);
@@ -666,7 +666,7 @@ TEST_F(WindowlessItems, TheStateIsEmptyWhileTheFocusIsOutsideTheDialog) {
   EXPECT_EQ(focus.vt, VT_EMPTY);
 }
 
-TEST_F(WindowlessItems, TakingTheFocusWorksOnlyAloneAndWhileTheFocusIsInTheDialog) {
+TEST_F(WindowlessItemObjects, TakingTheFocusWorksOnlyAloneAndWhileTheFocusIsInTheDialog) {
   StandInWindowlessItem check(*parent_, 201, u"&Check", BS_AUTOCHECKBOX, kCheckCode, true);
   SetFocus(nullptr);
   EXPECT_EQ(check.object.accSelect(SELFLAG_TAKEFOCUS, kSelf), S_FALSE);
@@ -679,7 +679,7 @@ TEST_F(WindowlessItems, TakingTheFocusWorksOnlyAloneAndWhileTheFocusIsInTheDialo
   EXPECT_TRUE(check.focused);
 }
 
-TEST_F(WindowlessItems, LocationHitTestAndHelpTopicAnswerForTheItem) {
+TEST_F(WindowlessItemObjects, LocationHitTestAndHelpTopicAnswerForTheItem) {
   StandInWindowlessItem check(*parent_, 201, u"&Check", BS_AUTOCHECKBOX, kCheckCode, true);
   LONG x = 0, y = 0, w = 0, h = 0;
   ASSERT_EQ(check.object.accLocation(&x, &y, &w, &h, kSelf), S_OK);
