@@ -19,8 +19,8 @@ struct AccessibilityState {
 };
 
 AccessibilityState& State() {
-  static auto* state = new AccessibilityState;
-  return *state;
+  static AccessibilityState state;
+  return state;
 }
 
 constexpr char16_t kAccessibilityLibrary[] = u"oleacc.dll";

@@ -67,8 +67,8 @@ bool IsPushButton(LRESULT code) {
 
 // The dialogs' objects, made on their first WM_GETOBJECT.
 std::map<const CBxDialog*, std::unique_ptr<CBxDialogAccessible>>& DialogObjects() {
-  static auto* objects = new std::map<const CBxDialog*, std::unique_ptr<CBxDialogAccessible>>;
-  return *objects;
+  static std::map<const CBxDialog*, std::unique_ptr<CBxDialogAccessible>> objects;
+  return objects;
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ constexpr DWORD kImeOnBit = 0x80000000u;
 // The windows whose input method a dialog detached, and the input-method
 // context of the last dialog window initialised, which they get back.
 std::set<HWND>& DetachedImeWindows() {
-  static auto* windows = new std::set<HWND>;
-  return *windows;
+  static std::set<HWND> windows;
+  return windows;
 }
 HZEMACTX& DialogImeContext() {
   static HZEMACTX context = nullptr;
@@ -97,8 +97,8 @@ DWORD& SharedIme() {
 }
 
 std::map<HWND, CBxDialog*>& DialogMap() {
-  static auto* map = new std::map<HWND, CBxDialog*>;
-  return *map;
+  static std::map<HWND, CBxDialog*> map;
+  return map;
 }
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }

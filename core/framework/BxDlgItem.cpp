@@ -21,8 +21,8 @@ IMPLEMENT_DYNAMIC(CBxWindowlessButton, CBxDlgItemWindowless)
 namespace {
 
 std::map<HWND, CBxDlgItemWindow*>& ChildWindowMap() {
-  static auto* map = new std::map<HWND, CBxDlgItemWindow*>;
-  return *map;
+  static std::map<HWND, CBxDlgItemWindow*> map;
+  return map;
 }
 
 constexpr LRESULT kHitTransparent = -1;

@@ -152,6 +152,14 @@ class GradationBarTest : public ControlMembersTest {
     BwClearWinEventLog();
     dialog_.events.clear();
   }
+  // Changes the bar's table without telling the bar (its window is named
+  // again at the bar's next message), so that a test sends the table's
+  // message itself.
+  void CopySilently(const CBxTransitionColorTable& other) {
+    CBxTransitionColorTable& table = Control<BWGradationBar10>(*bar_).Table();
+    table.SetNotifyWindow(nullptr);
+    table.CopyFrom(other);
+  }
   short Stop() {
     short stop = -1;
     bar_->InvokeHelper(4, DISPATCH_METHOD, VT_I2, &stop, PTS_NONE);
@@ -169,7 +177,7 @@ TEST_F(GradationBarTest, CopyMakesTheTransitionCountTheCurrentStop) {
   };
   for (int colours : {0, 3}) {
     SCOPED_TRACE(colours);
-    Control<BWGradationBar10>(*bar_).Table().CopyFrom(CBxTransitionColorTable{});
+    CopySilently(CBxTransitionColorTable{});
     Fill(colours, 1);
     SendMessageW(hwnd_, m.copy, static_cast<WPARAM>(colours), 0);
     EXPECT_EQ(Stop(), colours);
@@ -196,7 +204,7 @@ TEST_F(GradationBarTest, RemoveAllAtStopZeroOnlyFiresTheChange) {
   EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_SELECTION), 0u);
   // From another stop the stop goes back to 0 and is reported first.
   Fill(2, 2);
-  Control<BWGradationBar10>(*bar_).Table().CopyFrom(CBxTransitionColorTable{});
+  CopySilently(CBxTransitionColorTable{});
   SendMessageW(hwnd_, m.removeAll, 0, 0);
   EXPECT_EQ(Stop(), 0);
   EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
@@ -269,12 +277,12 @@ TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePos
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stop);
     auto& table = Control<BWGradationBar10>(*bar_).Table();
-    table.CopyFrom(CBxTransitionColorTable{});
+    CopySilently(CBxTransitionColorTable{});
     Fill(c.countAfter + 1, c.stop);
     // The table has removed its colour before it tells the bar.
     CBxTransitionColorTable shorter;
     for (int i = 0; i < c.countAfter; ++i) shorter.AddColor(table.GetAt(i + 1)->Color(), 0);
-    table.CopyFrom(shorter);
+    CopySilently(shorter);
     SendMessageW(hwnd_, m.removeColor, c.removed, 0);
     EXPECT_EQ(Stop(), c.stopAfter);
     EXPECT_EQ(dialog_.Ids(), c.reported ? (std::vector<DISPID>{2, 1}) : std::vector<DISPID>{1});
@@ -282,11 +290,9 @@ TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePos
 }
 
 TEST_F(GradationBarTest, AnAddedColourBecomesTheCurrentStopAndIsAnnounced) {
-  const BxTransitionMessages& m = TransitionMessages();
   Fill(2, 0);
-  // The table appended its third colour before it tells the bar.
+  // The table appends its third colour and then tells the bar.
   Control<BWGradationBar10>(*bar_).Table().AddColor(0x777777, 90);
-  SendMessageW(hwnd_, m.addColor, 0, 0);
   EXPECT_EQ(Stop(), 3);
   const auto events = WinEvents(hwnd_);
   ASSERT_EQ(events.size(), 2u);
