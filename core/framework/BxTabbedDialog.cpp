@@ -59,6 +59,7 @@ const void* FindTabbedResource(UINT id, WORD type, DWORD* size, HMODULE* module)
 // --- Pages ---------------------------------------------------------------
 
 CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
+  SetOptionFlags(kDialogNoWindowless, 0);
   BxStyleMasks masks;
   masks.styleAdd = kTabbedPageStyleAdd;
   masks.styleRemove = kTabbedPageStyleRemove;
@@ -120,7 +121,12 @@ void CBxTabbedPage::OnCancel() {
 
 // --- The tabbed dialog ---------------------------------------------------
 
-CBxTabbedDialog::CBxTabbedDialog(UINT templateId, CWnd* parent) : CBxDialog(templateId, parent) {}
+CBxTabbedDialog::CBxTabbedDialog(UINT templateId, CWnd* parent) : CBxDialog(templateId, parent) {
+  // Not built yet: the tab keys between the strip, the pages and the
+  // dialog's buttons go through windows, so tabbed dialogs and their pages
+  // keep windowed items.
+  SetOptionFlags(kDialogNoWindowless, 0);
+}
 
 CBxTabbedDialog::~CBxTabbedDialog() {
   if (m_hWnd) DestroyWindow();

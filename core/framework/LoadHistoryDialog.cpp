@@ -106,11 +106,12 @@ void LoadHistoryDialog::SetChecked(int row, bool checked) {
 }
 
 void LoadHistoryDialog::EnableButton(UINT id, bool enable) {
-  if (HWND button = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(button, enable ? TRUE : FALSE);
+  // Buttons may be windowless items of the dialog.
+  if (CBxDlgItem* button = FindItem(id)) button->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void LoadHistoryDialog::FocusItem(UINT id) {
-  if (HWND item = ::GetDlgItem(m_hWnd, id)) ::SetFocus(item);
+  if (CBxDlgItem* item = FindItem(id)) item->SetFocus();
 }
 
 int LoadHistoryDialog::Ask(uint32_t message) {

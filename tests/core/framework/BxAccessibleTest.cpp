@@ -108,7 +108,10 @@ class AccessibleDialogs : public testing::Test {
   }
 
   // The road dialog, shown, with its object.
+  // Its items keep their windows: the dialog's object reaches window items
+  // only (windowless items are answered as missing children).
   IAccessible* OpenRoad(CBxDialog& dialog) {
+    dialog.SetOptionFlags(kDialogNoWindowless, 0);
     EXPECT_TRUE(dialog.CreateModelessDialog());
     dialog.ShowWindow(SW_SHOW);
     return AskObject(dialog.GetSafeHwnd());
@@ -781,6 +784,7 @@ TEST_F(AccessibilityEvents, ADialogThatIsAChildWindowRaisesItsDestroyEvent) {
   for (bool child : {false, true}) {
     SCOPED_TRACE(child);
     CBxDialog dialog(kAccessibleRoad);
+    dialog.SetOptionFlags(kDialogNoWindowless, 0);
     ASSERT_TRUE(dialog.CreateFromTemplate(kAccessibleRoad, parent.GetSafeHwnd()));
     HWND hwnd = dialog.GetSafeHwnd();
     if (child)

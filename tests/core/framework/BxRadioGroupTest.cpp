@@ -24,6 +24,8 @@ class RadioGroups : public testing::Test {
     guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
     AfxSetResourceHandle(GetModuleHandleW(nullptr));
     guard_.Reset([] { BwResetWindows(); });
+    // Windowed items, so that the buttons can be reached by window too.
+    dialog_.SetOptionFlags(kDialogNoWindowless, 0);
     ASSERT_TRUE(dialog_.CreateModelessDialog());
   }
   void TearDown() override { dialog_.DestroyWindow(); }
@@ -86,6 +88,30 @@ TEST_F(RadioGroups, SettingChecksOneButtonAndClearsTheRestOfItsGroup) {
       EXPECT_EQ(SendMessageW(Item(305), BM_GETCHECK, 0, 0), 1);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowlessRadioGroups, TheCheckedButtonIsFoundAndSetThroughTheItems) {
+  testsupport::ProcessStateGuard guard;
+  const HINSTANCE kept = AfxGetResourceHandle();
+  guard.AtEnd([kept] { AfxSetResourceHandle(kept); });
+  AfxSetResourceHandle(GetModuleHandleW(nullptr));
+  guard.Reset([] { BwResetWindows(); });
+  CBxDialog dialog{kRadioDialog};
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_TRUE(dialog.FindItem(302));
+  ASSERT_TRUE(dialog.FindItem(302)->IsWindowless());
+  EXPECT_EQ(GetCheckedRadioIndex(dialog, 301), 0xFFFF);
+  dialog.FindItem(302)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(GetCheckedRadioIndex(dialog, 301), 1);
+  CheckRadioInGroup(dialog, 301, 2);
+  EXPECT_EQ(dialog.FindItem(302)->SendMessage(BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(dialog.FindItem(304)->SendMessage(BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(GetCheckedRadioIndex(dialog, 301), 2);
+  dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -118,16 +118,16 @@ class LoadHistoryDialogTest : public ::testing::Test {
     SendMessageW(dialog_->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   }
   bool Enabled(UINT id) {
-    return IsWindowEnabled(::GetDlgItem(dialog_->GetSafeHwnd(), id)) != FALSE;
+    CBxDlgItem* item = dialog_->FindItem(id);
+    return item && !(item->Style() & WS_DISABLED);
   }
   bool Ended(INT_PTR* result = nullptr) {
     INT_PTR ignored = 0;
     return BwDialogEnded(dialog_->GetSafeHwnd(), result ? result : &ignored);
   }
   std::u16string Text(UINT id) {
-    char16_t text[64] = {};
-    GetWindowTextW(::GetDlgItem(dialog_->GetSafeHwnd(), id), text, 64);
-    return text;
+    CBxDlgItem* item = dialog_->FindItem(id);
+    return item ? item->GetWindowText() : std::u16string();
   }
 
   testsupport::ProcessStateGuard guard_;
@@ -210,7 +210,7 @@ TEST_F(LoadHistoryDialogTest, DeletingTheLastRowsLeavesOnlyClose) {
   Press(LoadHistoryDialog::kDeleteId);
   EXPECT_EQ(history_.GetCount(), 0);
   EXPECT_FALSE(Enabled(LoadHistoryDialog::kDeleteAllId));
-  EXPECT_EQ(GetFocus(), ::GetDlgItem(dialog_->GetSafeHwnd(), LoadHistoryDialog::kCloseId));
+  EXPECT_EQ(BxFocusItem(), dialog_->FindItem(LoadHistoryDialog::kCloseId));
 }
 
 TEST_F(LoadHistoryDialogTest, DecliningDeleteOrDeleteAllKeepsEveryEntryAndCheck) {
@@ -236,7 +236,7 @@ TEST_F(LoadHistoryDialogTest, AgreeingToDeleteAllEmptiesTheHistory) {
                   LoadHistoryDialog::kDeleteAllId}) {
     EXPECT_FALSE(Enabled(id)) << id;
   }
-  EXPECT_EQ(GetFocus(), ::GetDlgItem(dialog_->GetSafeHwnd(), LoadHistoryDialog::kCloseId));
+  EXPECT_EQ(BxFocusItem(), dialog_->FindItem(LoadHistoryDialog::kCloseId));
 }
 
 TEST_F(LoadHistoryDialogTest, OpenWithNothingCheckedShowsTheMessageAndStays) {
