@@ -442,13 +442,14 @@ BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
-  // Tab walks the dialog's items and the page's as one list: the dialog's
-  // own handling takes it.
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) return FALSE;
+  // Keys inside the page go to the page's keyboard interface first: Tab
+  // walks the page's items and climbs to the dialog's after the last one,
+  // arrows walk the page's groups. The rest is the dialog's.
   CBxTabbedPage* page = GetActivePage();
-  if (page && page->m_hWnd && (msg->hwnd == page->m_hWnd || ::IsChild(page->m_hWnd, msg->hwnd)))
-    return ::IsDialogMessageW(page->m_hWnd, msg);
-  return FALSE;
+  if (page && page->m_hWnd && (msg->hwnd == page->m_hWnd || ::IsChild(page->m_hWnd, msg->hwnd)) &&
+      page->CBxDialog::PreTranslateMessage(msg))
+    return TRUE;
+  return CBxDialog::PreTranslateMessage(msg);
 }
 
 void CBxTabbedDialog::PaintPageFrame() {
