@@ -184,6 +184,38 @@ class CBxAliasWnd : public CWnd {
   // not a built-in list box is left alone.
   void SetListCellText(LONG row, LONG column, const CBxWString& text);
 
+  // Pickers on a standard combo box: the 1-based current position (0
+  // none), setting it (0 clears), the item count.
+  LONG GetComboIndexDirect();
+  void SetComboIndexDirect(LONG position);
+  LONG GetComboCount();
+  // Pickers on a standard list box: the same on its list.
+  LONG GetListIndexLB();
+  void SetListIndexLB(LONG position);
+  LONG GetListCountLB();
+  void ClearListLB();
+  // The bitmap button: the bitmap of a state (index 0-3; others are
+  // refused) from a bitmap resource of the framework's resource search; a
+  // null id frees that state's bitmap. Repaints when asked.
+  void CallDirect3(UINT resourceId, int index, BOOL repaint);
+  // The bitmap button's four state bitmaps at once.
+  void SetBitmapIds4(UINT normal, UINT pressed, UINT focused, UINT disabled, BOOL repaint);
+  // The multi-bitmap label: shows image 1..count; other numbers are
+  // ignored. Repaints when asked.
+  void SetCurrentImage(int number, BOOL repaint);
+
+  // Not built yet: the accessors of the picker tables and list modes
+  // (GetComboItemData, GetListItemData, SetComboMode, AddComboEntry,
+  // SetListSource, SetListMode, AddListEntry), of the colour pickers' entry
+  // kinds (SetItemKindDirect, GetItemKindDirect), of the controls' own style
+  // words (SetStyleBits32/128/256/512) and of the image, bitmap-label,
+  // pop-up menu and button members (LoadBitmapSet, SetImageById,
+  // SetBitmapById, FitToBitmap, FitToBitmapB, SetPopupMenu, LoadPopupMenu,
+  // SetImageHandle, GetImageValue, SetDisplayValue, IsPressed, SetPressed,
+  // InvalidateDirect, SetDisplayMode, SetOwnerValue, GetLongDirect,
+  // GetStateFlagDirect, GetDataBlockDirect): they wait for the controls
+  // that hold those tables, modes and members.
+
  private:
   CBxBuiltInCtrl* BuiltIn() const;
   template <typename T>
