@@ -31,6 +31,10 @@ HRESULT Guarded(Call call) {
 CBxAliasWnd::CBxAliasWnd(IDispatch* control) { AttachControlSite(control); }
 
 CBxAliasWnd::~CBxAliasWnd() {
+  // A picker made for this wrapper stays with its window but forgets it.
+  if (CBxBuiltInCtrl* control = BuiltIn(); control && control->m_pOwnerWrapper == this) {
+    control->m_pOwnerWrapper = nullptr;
+  }
   // The dialog owns its windows: give the window up before the base
   // destructor would destroy it. A window the wrapper subclassed gets its
   // own procedure back, so that its later messages find no dead object.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "WideString.h"
 #include "com/Dispatch.h"
@@ -33,7 +34,8 @@ class CBxAliasWnd : public CWnd {
   // (neither subclassed nor entered into the handle map); another window
   // is subclassed. FALSE for a null or taken window.
   BOOL BindControlWindow(HWND window);
-  // The pickers on standard list and combo boxes override it; FALSE here.
+  // The pickers on standard list and combo boxes override it
+  // (CBxPickerAliasWnd); FALSE here.
   virtual BOOL AttachStandardWindow(HWND window) { return FALSE; }
 
   // The three routings.
@@ -221,4 +223,37 @@ class CBxAliasWnd : public CWnd {
   template <typename T>
   T* BuiltInAs() const;
   bool HasSite() const { return GetControlUnknown() != nullptr; }
+};
+
+// A picker control made by its wrapper for a standard window: it goes
+// with its window.
+template <typename Picker>
+class CBxWrapperMadePicker : public Picker {
+ protected:
+  void PostNcDestroy() override { delete this; }
+};
+
+// The wrapper of a picker that lives on a standard list or combo box
+// (Picker: BWLineStyleList10, BWDecorationPatternSelect10, ...). It adds
+// no data: the picker it makes for a window records it as its owner
+// wrapper and goes with the window.
+template <typename Picker>
+class CBxPickerAliasWnd : public CBxAliasWnd {
+ public:
+  // Makes the picker, subclasses the window with it, becomes its owner
+  // wrapper and names the window. FALSE, nothing changed, when the wrapper
+  // has a window already, the window is null or has an object, or the
+  // picker cannot be made or subclass it.
+  BOOL AttachStandardWindow(HWND window) override {
+    if (!window || m_hWnd || CWnd::FromHandlePermanent(window)) return FALSE;
+    auto* picker = new (std::nothrow) CBxWrapperMadePicker<Picker>;
+    if (!picker) return FALSE;
+    if (!picker->SubclassWindow(window)) {
+      delete picker;
+      return FALSE;
+    }
+    picker->m_pOwnerWrapper = this;
+    m_hWnd = window;
+    return TRUE;
+  }
 };

@@ -930,3 +930,55 @@ TEST_F(PickerAccessorsTest, TheMultiBitmapLabelShowsOnlyImagesItHas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wrapper of a picker on a standard window makes the picker itself:
+// the picker subclasses the window, names the wrapper as its owner, and
+// goes with its window; the wrapper never takes the window along.
+TEST_F(AliasWndTest, APickerWrapperMakesItsPickerOnAStandardWindow) {
+  HWND hwnd = ::CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 80,
+                                dialog_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  for (LPCWSTR text : {u"一", u"二"})
+    ::SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+
+  CBxAliasWnd plain;
+  EXPECT_FALSE(plain.AttachStandardWindow(hwnd));
+  EXPECT_EQ(FindNativeControl(hwnd), nullptr);
+
+  auto wrapper = std::make_unique<CBxPickerAliasWnd<BWDecorationPatternList10>>();
+  ASSERT_TRUE(wrapper->AttachStandardWindow(hwnd));
+  EXPECT_EQ(wrapper->m_hWnd, hwnd);
+  IBxCtrl* part = FindNativeControl(hwnd);
+  ASSERT_NE(part, nullptr);
+  auto* picker = dynamic_cast<BWDecorationPatternList10*>(part->Control());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->m_pOwnerWrapper, wrapper.get());
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), picker);
+  // The wrapper reaches the window through its picker.
+  EXPECT_EQ(wrapper->GetListCountLB(), 2);
+  wrapper->SetListIndexLB(2);
+  EXPECT_EQ(::SendMessageW(hwnd, LB_GETCURSEL, 0, 0), 1);
+
+  // Neither a second window nor a window that has an object is taken.
+  CBxPickerAliasWnd<BWDecorationPatternList10> other;
+  EXPECT_FALSE(wrapper->AttachStandardWindow(hwnd));
+  EXPECT_FALSE(other.AttachStandardWindow(hwnd));
+  EXPECT_FALSE(other.AttachStandardWindow(nullptr));
+  EXPECT_EQ(other.m_hWnd, nullptr);
+
+  // The wrapper goes first: the window and its picker stay, unowned.
+  wrapper.reset();
+  ASSERT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(FindNativeControl(hwnd), part);
+  EXPECT_EQ(picker->m_pOwnerWrapper, nullptr);
+  EXPECT_EQ(::SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 2);
+
+  // The picker goes with its window (the leak check sees it freed).
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(FindNativeControl(hwnd), nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
+}
+
+}  // namespace
