@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "../controls/BuiltInControls.h"
+#include "ResourceModules.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -30,6 +31,10 @@ HRESULT Guarded(Call call) {
 CBxAliasWnd::CBxAliasWnd(IDispatch* control) { AttachControlSite(control); }
 
 CBxAliasWnd::~CBxAliasWnd() {
+  // A picker made for this wrapper stays with its window but forgets it.
+  if (CBxBuiltInCtrl* control = BuiltIn(); control && control->m_pOwnerWrapper == this) {
+    control->m_pOwnerWrapper = nullptr;
+  }
   // The dialog owns its windows: give the window up before the base
   // destructor would destroy it. A window the wrapper subclassed gets its
   // own procedure back, so that its later messages find no dead object.
@@ -677,4 +682,90 @@ void CBxAliasWnd::SetVisibleLines(LONG lines) {
   if (height > 0x7FFF) return;
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, static_cast<int>(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- pickers on standard windows ----
+
+namespace {
+
+// A standard window's current position as 1-based (0 for none).
+LONG PositionFromIndex(LRESULT index) { return index < 0 ? 0 : static_cast<LONG>(index) + 1; }
+// A 1-based position as a standard window's index; -1 (none) below 1.
+WPARAM IndexFromPosition(LONG position) {
+  return position > 0 ? static_cast<WPARAM>(position - 1) : static_cast<WPARAM>(-1);
+}
+
+constexpr WORD kBitmapResourceType = 2;  // RT_BITMAP
+
+}  // namespace
+
+LONG CBxAliasWnd::GetComboIndexDirect() {
+  if (!BuiltInAs<CBxBuiltInComboBox>() || !m_hWnd) return 0;
+  return PositionFromIndex(::SendMessageW(m_hWnd, CB_GETCURSEL, 0, 0));
+}
+
+void CBxAliasWnd::SetComboIndexDirect(LONG position) {
+  if (!BuiltInAs<CBxBuiltInComboBox>() || !m_hWnd) return;
+  // Position 0 (or below) clears the selection, as CB_SETCURSEL with -1.
+  // Not built yet: the pickers' own selection-change handling, which waits
+  // for their selection tables.
+  ::SendMessageW(m_hWnd, CB_SETCURSEL, IndexFromPosition(position), 0);
+}
+
+LONG CBxAliasWnd::GetComboCount() {
+  if (!BuiltInAs<CBxBuiltInComboBox>() || !m_hWnd) return 0;
+  return static_cast<LONG>(::SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0));
+}
+
+LONG CBxAliasWnd::GetListIndexLB() {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return 0;
+  return PositionFromIndex(::SendMessageW(m_hWnd, LB_GETCURSEL, 0, 0));
+}
+
+void CBxAliasWnd::SetListIndexLB(LONG position) {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return;
+  // Not built yet: the pickers' own selection-change handling, as above.
+  ::SendMessageW(m_hWnd, LB_SETCURSEL, IndexFromPosition(position), 0);
+}
+
+LONG CBxAliasWnd::GetListCountLB() {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return 0;
+  return static_cast<LONG>(::SendMessageW(m_hWnd, LB_GETCOUNT, 0, 0));
+}
+
+void CBxAliasWnd::ClearListLB() {
+  if (BuiltInAs<CBxBuiltInListBox>() && m_hWnd) ::SendMessageW(m_hWnd, LB_RESETCONTENT, 0, 0);
+}
+
+// ---- image controls ----
+
+void CBxAliasWnd::CallDirect3(UINT resourceId, int index, BOOL repaint) {
+  auto* button = BuiltInAs<BWBitmapButton10>();
+  if (!button || index < 0 || index > 3) return;
+  if (resourceId == 0) {
+    button->ReleaseImage(index);
+  } else {
+    const WORD id = static_cast<WORD>(resourceId);
+    if (id != resourceId) return;
+    HMODULE module = core::FindResourceModule(kBitmapResourceType, id);
+    HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+    // A bitmap that cannot be had leaves the state's bitmap as it was.
+    if (!bitmap) return;
+    button->SetImage(index, bitmap, true, id);
+  }
+  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetBitmapIds4(UINT normal, UINT pressed, UINT focused, UINT disabled,
+                                BOOL repaint) {
+  if (!BuiltInAs<BWBitmapButton10>()) return;
+  const UINT ids[] = {normal, pressed, focused, disabled};
+  for (int state = 0; state < 4; ++state) CallDirect3(ids[state], state, FALSE);
+  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetCurrentImage(int number, BOOL repaint) {
+  auto* label = BuiltInAs<BWMultiBitmapLabel10>();
+  if (!label || !label->ShowImage(number)) return;
+  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "WideString.h"
 #include "com/Dispatch.h"
@@ -33,7 +34,8 @@ class CBxAliasWnd : public CWnd {
   // (neither subclassed nor entered into the handle map); another window
   // is subclassed. FALSE for a null or taken window.
   BOOL BindControlWindow(HWND window);
-  // The pickers on standard list and combo boxes override it; FALSE here.
+  // The pickers on standard list and combo boxes override it
+  // (CBxPickerAliasWnd); FALSE here.
   virtual BOOL AttachStandardWindow(HWND window) { return FALSE; }
 
   // The three routings.
@@ -184,9 +186,74 @@ class CBxAliasWnd : public CWnd {
   // not a built-in list box is left alone.
   void SetListCellText(LONG row, LONG column, const CBxWString& text);
 
+  // Pickers on a standard combo box: the 1-based current position (0
+  // none), setting it (0 clears), the item count.
+  LONG GetComboIndexDirect();
+  void SetComboIndexDirect(LONG position);
+  LONG GetComboCount();
+  // Pickers on a standard list box: the same on its list.
+  LONG GetListIndexLB();
+  void SetListIndexLB(LONG position);
+  LONG GetListCountLB();
+  void ClearListLB();
+  // The bitmap button: the bitmap of a state (index 0-3; others are
+  // refused) from a bitmap resource of the framework's resource search; a
+  // null id frees that state's bitmap. Repaints when asked.
+  void CallDirect3(UINT resourceId, int index, BOOL repaint);
+  // The bitmap button's four state bitmaps at once.
+  void SetBitmapIds4(UINT normal, UINT pressed, UINT focused, UINT disabled, BOOL repaint);
+  // The multi-bitmap label: shows image 1..count; other numbers are
+  // ignored. Repaints when asked.
+  void SetCurrentImage(int number, BOOL repaint);
+
+  // Not built yet: the accessors of the picker tables and list modes
+  // (GetComboItemData, GetListItemData, SetComboMode, AddComboEntry,
+  // SetListSource, SetListMode, AddListEntry), of the colour pickers' entry
+  // kinds (SetItemKindDirect, GetItemKindDirect), of the controls' own style
+  // words (SetStyleBits32/128/256/512) and of the image, bitmap-label,
+  // pop-up menu and button members (LoadBitmapSet, SetImageById,
+  // SetBitmapById, FitToBitmap, FitToBitmapB, SetPopupMenu, LoadPopupMenu,
+  // SetImageHandle, GetImageValue, SetDisplayValue, IsPressed, SetPressed,
+  // InvalidateDirect, SetDisplayMode, SetOwnerValue, GetLongDirect,
+  // GetStateFlagDirect, GetDataBlockDirect): they wait for the controls
+  // that hold those tables, modes and members.
+
  private:
   CBxBuiltInCtrl* BuiltIn() const;
   template <typename T>
   T* BuiltInAs() const;
   bool HasSite() const { return GetControlUnknown() != nullptr; }
+};
+
+// A picker control made by its wrapper for a standard window: it goes
+// with its window.
+template <typename Picker>
+class CBxWrapperMadePicker : public Picker {
+ protected:
+  void PostNcDestroy() override { delete this; }
+};
+
+// The wrapper of a picker that lives on a standard list or combo box
+// (Picker: BWLineStyleList10, BWDecorationPatternSelect10, ...). It adds
+// no data: the picker it makes for a window records it as its owner
+// wrapper and goes with the window.
+template <typename Picker>
+class CBxPickerAliasWnd : public CBxAliasWnd {
+ public:
+  // Makes the picker, subclasses the window with it, becomes its owner
+  // wrapper and names the window. FALSE, nothing changed, when the wrapper
+  // has a window already, the window is null or has an object, or the
+  // picker cannot be made or subclass it.
+  BOOL AttachStandardWindow(HWND window) override {
+    if (!window || m_hWnd || CWnd::FromHandlePermanent(window)) return FALSE;
+    auto* picker = new (std::nothrow) CBxWrapperMadePicker<Picker>;
+    if (!picker) return FALSE;
+    if (!picker->SubclassWindow(window)) {
+      delete picker;
+      return FALSE;
+    }
+    picker->m_pOwnerWrapper = this;
+    m_hWnd = window;
+    return TRUE;
+  }
 };

@@ -149,6 +149,9 @@ CBxOleClipboard* processClipboard = nullptr;
 
 // CBxOleDataObject
 
+IMPLEMENT_DYNAMIC(CBxOleDataObject, CCmdTarget)
+IMPLEMENT_DYNAMIC(CBxOleClipboard, CBxOleDataObject)
+
 CBxOleDataObject::CBxOleDataObject()
     : cfNative_(Registered("Native")),
       cfOwnerLink_(Registered("OwnerLink")),

@@ -18,6 +18,8 @@
 namespace core {
 
 class CBxOleDataObject : public CCmdTarget {
+  DECLARE_DYNAMIC(CBxOleDataObject)
+
  public:
   // Registers the OLE clipboard formats.
   CBxOleDataObject();
@@ -87,6 +89,8 @@ class CBxClipboardViewerWnd {
 };
 
 class CBxOleClipboard : public CBxOleDataObject {
+  DECLARE_DYNAMIC(CBxOleClipboard)
+
  public:
   CBxOleClipboard();
   ~CBxOleClipboard() override;

@@ -261,6 +261,8 @@ HRESULT ScanClassesForFormat(const char* conversionKey, const char* formatName,
   return result;
 }
 
+IMPLEMENT_DYNAMIC(CBxOleRegistry, CCmdTarget)
+
 CBxOleRegistry::CBxOleRegistry()
     : cfSnapShot_(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("REDoroZari"))),
       cfSnapShot32_(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("RIDureVode32"))) {}

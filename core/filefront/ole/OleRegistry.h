@@ -42,6 +42,8 @@ IEnumFORMATETC* AsEnumFORMATETC(CBxFormatEnumerator* enumerator);
 bool FormatListed(CBxFormatEnumerator* enumerator, CLIPFORMAT format);
 
 class CBxOleRegistry : public CCmdTarget {
+  DECLARE_DYNAMIC(CBxOleRegistry)
+
  public:
   // Registers "REDoroZari" and "RIDureVode32".
   CBxOleRegistry();

@@ -120,6 +120,11 @@ HRESULT VerbResult(int32_t code) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CBxOleUIItemList, CObject)
+IMPLEMENT_DYNAMIC(CBxOCXUIItemList, CBxOleUIItemList)
+IMPLEMENT_DYNAMIC(CBxOleUIItem, CObject)
+IMPLEMENT_DYNAMIC(CBxOCXUIItem, CBxOleUIItem)
+
 CBxOleUIItemList::~CBxOleUIItemList() {
   while (!items_.IsEmpty()) {
     auto* item = static_cast<CBxOleUIItem*>(items_.RemoveHead());

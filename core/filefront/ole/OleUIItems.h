@@ -23,6 +23,8 @@ namespace core {
 class CBxOleUIItem;
 
 class CBxOleUIItemList : public CObject {
+  DECLARE_DYNAMIC(CBxOleUIItemList)
+
  public:
   CBxOleUIItemList() = default;
   // Deletes every item.
@@ -46,6 +48,8 @@ class CBxOleUIItemList : public CObject {
 };
 
 class CBxOCXUIItemList : public CBxOleUIItemList {
+  DECLARE_DYNAMIC(CBxOCXUIItemList)
+
  public:
   // Takes over one reference of collection (which may be null).
   explicit CBxOCXUIItemList(IScriptObject* collection) : collection_(collection) {}
@@ -63,6 +67,8 @@ class CBxOCXUIItemList : public CBxOleUIItemList {
 };
 
 class CBxOleUIItem : public CObject {
+  DECLARE_DYNAMIC(CBxOleUIItem)
+
  public:
   // An item with an owner appends itself to it.
   explicit CBxOleUIItem(CBxOleUIItemList* owner = nullptr);
@@ -114,6 +120,8 @@ class CBxOleUIItem : public CObject {
 };
 
 class CBxOCXUIItem : public CBxOleUIItem {
+  DECLARE_DYNAMIC(CBxOCXUIItem)
+
  public:
   // Takes over one reference of object (which may be null).
   CBxOCXUIItem(IScriptObject* object, CBxOleUIItemList* owner);

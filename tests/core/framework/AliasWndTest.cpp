@@ -22,6 +22,7 @@
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/Metafile.h"
+#include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/Windows.h"
 #include "zidu/ModuleState.h"
@@ -769,6 +770,215 @@ TEST_F(AliasWndTest, WideStringCellTextReachesOnlyABuiltInListBox) {
   // And so is a wrapper without any control.
   CBxAliasWnd none;
   none.SetListCellText(1, 0, CBxWString(u"x"));
+}
+
+}  // namespace
+
+namespace {
+
+// A picker on a standard window: the dialog keeps its control object.
+class PickerAccessorsTest : public AliasWndTest {
+ protected:
+  HWND MakePicker(LPCWSTR name, UINT id) {
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = name;
+    item.style = WS_VISIBLE;
+    built_.emplace_back();
+    return BxCreateDialogItem(item, dialog_.m_hWnd, id, RECT{10, 10, 110, 90}, &built_.back());
+  }
+  void TearDown() override {
+    dialog_.DestroyWindow();
+    built_.clear();
+  }
+  std::vector<std::unique_ptr<CBxBuiltInCtrl>> built_;
+};
+
+struct StandardPickerCase {
+  LPCWSTR name;
+  UINT add, getCurrent;
+  LONG (CBxAliasWnd::*getIndex)();
+  void (CBxAliasWnd::*setIndex)(LONG);
+  LONG (CBxAliasWnd::*count)();
+};
+
+// The list-box pickers and the combo-box pickers answer their standard
+// window's positions 1-based; other accessors' windows are left alone.
+TEST_F(PickerAccessorsTest, StandardWindowPickersAnswerTheirPositionsOneBased) {
+  const StandardPickerCase cases[] = {
+      {u"BWDecorationPatternList10", LB_ADDSTRING, LB_GETCURSEL, &CBxAliasWnd::GetListIndexLB,
+       &CBxAliasWnd::SetListIndexLB, &CBxAliasWnd::GetListCountLB},
+      {u"BWFontInformationSelect10", CB_ADDSTRING, CB_GETCURSEL, &CBxAliasWnd::GetComboIndexDirect,
+       &CBxAliasWnd::SetComboIndexDirect, &CBxAliasWnd::GetComboCount},
+  };
+  UINT id = kListId;
+  for (const StandardPickerCase& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    HWND hwnd = MakePicker(c.name, ++id);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_NE(FindNativeControl(hwnd), nullptr);
+    CBxAliasWnd picker;
+    ASSERT_TRUE(picker.BindControlWindow(hwnd));
+    EXPECT_EQ((picker.*c.count)(), 0);
+    EXPECT_EQ((picker.*c.getIndex)(), 0);
+    for (LPCWSTR text : {u"一", u"二", u"三"})
+      ::SendMessageW(hwnd, c.add, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ((picker.*c.count)(), 3);
+    EXPECT_EQ((picker.*c.getIndex)(), 0);  // none selected
+    (picker.*c.setIndex)(3);
+    EXPECT_EQ((picker.*c.getIndex)(), 3);
+    EXPECT_EQ(::SendMessageW(hwnd, c.getCurrent, 0, 0), 2);
+    (picker.*c.setIndex)(0);
+    EXPECT_EQ((picker.*c.getIndex)(), 0);
+    EXPECT_EQ(::SendMessageW(hwnd, c.getCurrent, 0, 0), -1);
+  }
+}
+
+TEST_F(PickerAccessorsTest, ClearingAListPickerEmptiesOnlyAPickersList) {
+  CBxAliasWnd picker;
+  ASSERT_TRUE(picker.BindControlWindow(MakePicker(u"BWFontInformationList10", kListId)));
+  for (LPCWSTR text : {u"a", u"b"})
+    picker.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  picker.ClearListLB();
+  EXPECT_EQ(picker.SendMessage(LB_GETCOUNT, 0, 0), 0);
+
+  // A standard list box that is no built-in control, and a built-in list
+  // box that is not a picker on a standard window: nothing changes.
+  HWND plain = ::CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                                 dialog_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  for (LPCWSTR text : {u"a", u"b"})
+    ::SendMessageW(plain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  ::SendMessageW(plain, LB_SETCURSEL, 1, 0);
+  CBxAliasWnd other;
+  ASSERT_TRUE(other.BindControlWindow(plain));
+  EXPECT_EQ(other.GetListCountLB(), 0);
+  EXPECT_EQ(other.GetListIndexLB(), 0);
+  other.SetListIndexLB(1);
+  other.ClearListLB();
+  EXPECT_EQ(::SendMessageW(plain, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(::SendMessageW(plain, LB_GETCURSEL, 0, 0), 1);
+
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId + 5)));
+  list.AppendListItemObject(u"x");
+  EXPECT_EQ(list.GetListCountLB(), 0);
+  list.ClearListLB();
+  EXPECT_EQ(list.GetItemCount(), 1);
+}
+
+// The bitmap button takes its state bitmaps from the bitmap resources the
+// framework's resource search finds.
+TEST_F(PickerAccessorsTest, TheBitmapButtonTakesStateBitmapsFromResources) {
+  HMODULE module = LoadLibraryW(u"bwtesttoolbar.dll");
+  ASSERT_NE(module, nullptr);
+  guard_.AtEnd([module] { FreeLibrary(module); });
+  guard_.Keep(AfxGetModuleState()->m_hCurrentResourceHandle);
+  AfxSetResourceHandle(module);
+
+  CBxAliasWnd wrapper;
+  ASSERT_TRUE(wrapper.BindControlWindow(MakeItem(u"BWBitmapButton10", kListId)));
+  auto* button = dynamic_cast<BWBitmapButton10*>(FindNativeControl(wrapper.m_hWnd)->Control());
+  ASSERT_NE(button, nullptr);
+
+  ValidateRect(wrapper.m_hWnd, nullptr);
+  wrapper.CallDirect3(101, 2, FALSE);
+  HGDIOBJ second = button->Image(2);
+  ASSERT_NE(second, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObjectW(second, sizeof(info), &info), 0);
+  EXPECT_GT(info.bmWidth, 0);
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(wrapper.m_hWnd, &update, FALSE));
+  for (int index : {-1, 4}) wrapper.CallDirect3(102, index, TRUE);
+  EXPECT_FALSE(GetUpdateRect(wrapper.m_hWnd, &update, FALSE));
+  EXPECT_EQ(button->Image(0), nullptr);
+  wrapper.CallDirect3(999, 2, FALSE);  // no such bitmap: the old one stays
+  EXPECT_EQ(button->Image(2), second);
+  wrapper.CallDirect3(0x10065, 2, FALSE);  // no resource id
+  EXPECT_EQ(button->Image(2), second);
+  wrapper.CallDirect3(0, 2, TRUE);
+  EXPECT_EQ(button->Image(2), nullptr);
+  EXPECT_TRUE(GetUpdateRect(wrapper.m_hWnd, &update, FALSE));
+
+  wrapper.SetBitmapIds4(101, 102, 0, 103, FALSE);
+  EXPECT_NE(button->Image(0), nullptr);
+  EXPECT_NE(button->Image(1), nullptr);
+  EXPECT_EQ(button->Image(2), nullptr);
+  EXPECT_NE(button->Image(3), nullptr);
+  EXPECT_NE(button->Image(0), button->Image(1));
+}
+
+TEST_F(PickerAccessorsTest, TheMultiBitmapLabelShowsOnlyImagesItHas) {
+  CBxAliasWnd wrapper;
+  ASSERT_TRUE(wrapper.BindControlWindow(MakeItem(u"BWMultiBitmapLabel10", kListId)));
+  auto* label = dynamic_cast<BWMultiBitmapLabel10*>(FindNativeControl(wrapper.m_hWnd)->Control());
+  ASSERT_NE(label, nullptr);
+  for (int i = 0; i < 3; ++i) label->AddImage(CreateBitmap(4, 4, 1, 32, nullptr), true, 0);
+  wrapper.SetCurrentImage(3, TRUE);
+  EXPECT_EQ(label->ShownImage(), 3);
+  for (int number : {0, 4, -1}) {
+    wrapper.SetCurrentImage(number, TRUE);
+    EXPECT_EQ(label->ShownImage(), 3) << number;
+  }
+  // Another control is left alone.
+  CBxAliasWnd button;
+  ASSERT_TRUE(button.BindControlWindow(MakeItem(u"BWBitmapButton10", kListId + 1)));
+  button.SetCurrentImage(1, TRUE);
+  wrapper.SetCurrentImage(1, FALSE);
+  EXPECT_EQ(label->ShownImage(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The wrapper of a picker on a standard window makes the picker itself:
+// the picker subclasses the window, names the wrapper as its owner, and
+// goes with its window; the wrapper never takes the window along.
+TEST_F(AliasWndTest, APickerWrapperMakesItsPickerOnAStandardWindow) {
+  HWND hwnd = ::CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 80,
+                                dialog_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  for (LPCWSTR text : {u"一", u"二"})
+    ::SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+
+  CBxAliasWnd plain;
+  EXPECT_FALSE(plain.AttachStandardWindow(hwnd));
+  EXPECT_EQ(FindNativeControl(hwnd), nullptr);
+
+  auto wrapper = std::make_unique<CBxPickerAliasWnd<BWDecorationPatternList10>>();
+  ASSERT_TRUE(wrapper->AttachStandardWindow(hwnd));
+  EXPECT_EQ(wrapper->m_hWnd, hwnd);
+  IBxCtrl* part = FindNativeControl(hwnd);
+  ASSERT_NE(part, nullptr);
+  auto* picker = dynamic_cast<BWDecorationPatternList10*>(part->Control());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->m_pOwnerWrapper, wrapper.get());
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), picker);
+  // The wrapper reaches the window through its picker.
+  EXPECT_EQ(wrapper->GetListCountLB(), 2);
+  wrapper->SetListIndexLB(2);
+  EXPECT_EQ(::SendMessageW(hwnd, LB_GETCURSEL, 0, 0), 1);
+
+  // Neither a second window nor a window that has an object is taken.
+  CBxPickerAliasWnd<BWDecorationPatternList10> other;
+  EXPECT_FALSE(wrapper->AttachStandardWindow(hwnd));
+  EXPECT_FALSE(other.AttachStandardWindow(hwnd));
+  EXPECT_FALSE(other.AttachStandardWindow(nullptr));
+  EXPECT_EQ(other.m_hWnd, nullptr);
+
+  // The wrapper goes first: the window and its picker stay, unowned.
+  wrapper.reset();
+  ASSERT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(FindNativeControl(hwnd), part);
+  EXPECT_EQ(picker->m_pOwnerWrapper, nullptr);
+  EXPECT_EQ(::SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 2);
+
+  // The picker goes with its window (the leak check sees it freed).
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(FindNativeControl(hwnd), nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
 }
 
 }  // namespace

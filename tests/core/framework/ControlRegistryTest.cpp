@@ -3,8 +3,10 @@
 // names, and dialog-initialisation data handed to built-in controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
@@ -154,18 +156,16 @@ TEST_F(RegistryTest, StandardClassAtomsAreTakenFromWindowsOfTheirClasses) {
   EXPECT_NE(atoms.comboBox, 0);
   EXPECT_NE(atoms.listBox, 0);
   EXPECT_NE(atoms.edit, 0);
+  EXPECT_NE(atoms.treeView, 0);
   EXPECT_NE(atoms.listView, 0);
-  // Combo boxes, edits and list views take text input; list boxes and
-  // plain windows do not.
+  // Combo boxes, edits, tree and list views take text input; list boxes
+  // and plain windows do not.
   struct Case {
     LPCWSTR cls;
     BOOL input;
   };
-  const Case cases[] = {{u"ComboBox", TRUE},
-                        {u"Edit", TRUE},
-                        {u"SysListView32", TRUE},
-                        {u"ListBox", FALSE},
-                        {u"Static", FALSE}};
+  const Case cases[] = {{u"ComboBox", TRUE},      {u"Edit", TRUE},     {u"SysTreeView32", TRUE},
+                        {u"SysListView32", TRUE}, {u"ListBox", FALSE}, {u"Static", FALSE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cls, c.cls + std::char_traits<char16_t>::length(c.cls)));
     HWND hwnd = CreateWindowExW(0, c.cls, u"", WS_CHILD, 0, 0, 10, 10, dialog_.m_hWnd, nullptr,
@@ -267,6 +267,45 @@ TEST_F(RegistryTest, PrivateClassNamesAreReCreatedOnlyFromTheirExactForm) {
   ASSERT_TRUE(hwnd);
   SendMessageW(hwnd, WM_SETFONT, 0x1234, 0);
   EXPECT_EQ(SendMessageW(hwnd, WM_GETFONT, 0, 0), 0x1234);
+}
+
+// A control that notes every message its object handles.
+std::vector<UINT>* recordedMessages = nullptr;
+class CRecordingCtrl : public CBxBuiltInCtrl {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (recordedMessages) recordedMessages->push_back(message);
+    return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+  }
+};
+CBxBuiltInCtrl* MakeRecording(HWND window) {
+  auto* control = new CRecordingCtrl;
+  if (window) {
+    control->Attach(window);
+    control->StockPart().AttachWindow(window);
+  }
+  return control;
+}
+
+// The common window procedure builds the object at the window's very first
+// message, so the object handles creation itself.
+TEST_F(RegistryTest, TheCommonProcedureBuildsTheObjectBeforeTheFirstMessageIsHandled) {
+  std::vector<UINT> seen;
+  recordedMessages = &seen;
+  guard_.AtEnd([] { recordedMessages = nullptr; });
+  CBxControlClass entry(u"{00000000-0000-0000-0000-0000000000A1}", u"BWRecordingTest10", 0,
+                        MakeRecording, 0x88, 0, 0);
+  std::unique_ptr<CBxBuiltInCtrl> built;
+  HWND hwnd = MakeItem(u"{00000000-0000-0000-0000-0000000000a1}", 40, &built);
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(built, nullptr);
+  ASSERT_NE(dynamic_cast<CRecordingCtrl*>(CWnd::FromHandlePermanent(hwnd)), nullptr);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), static_cast<UINT>(WM_NCCREATE));
+  EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_CREATE)), seen.end());
+  DestroyWindow(hwnd);
+  EXPECT_EQ(seen.back(), static_cast<UINT>(WM_NCDESTROY));
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
 }
 
 TEST_F(RegistryTest, TheObjectGoesAfterNcDestroyAndANewWindowBuildsANewOne) {

@@ -14,12 +14,14 @@
 
 class CWinApp;
 class COleObjectFactory;
+struct AFX_CLASSINIT;
 
 struct AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle = nullptr;
   HINSTANCE m_hCurrentResourceHandle = nullptr;
   CWinApp* m_pCurrentWinApp = nullptr;
   COleObjectFactory* m_pFactoryFirst = nullptr;  // the module's factory list
+  AFX_CLASSINIT* m_pClassInitFirst = nullptr;    // the module's class list
   LONG m_nObjectCount = 0;                       // live objects and locks
   bool m_bInitialized = false;
   bool m_bInitFailed = false;

@@ -1,8 +1,15 @@
 // CObject and run-time class records: a class's name, size, base and, for
 // creatable classes, its creation function.
+//
+// A module makes its classes known by name with one static AFX_CLASSINIT
+// object per class: it enters the record into the module's class list
+// (the module state of the code that makes it) while it lives, so that
+// CRuntimeClass::FromName and CreateObject by name find it while that
+// module's state is current.
 #pragma once
 
 #include "win/WinTypes.h"
+#include "zidu/ModuleState.h"
 
 class CObject;
 
@@ -17,6 +24,26 @@ struct CRuntimeClass {
   // the allocation fails.
   CObject* CreateObject() const;
   BOOL IsDerivedFrom(const CRuntimeClass* base) const;
+
+  // The record of the class of that name in the current module's class
+  // list (the name compared exactly); null when none is entered.
+  static const CRuntimeClass* FromName(LPCSTR className);
+  // A new object of the class of that name; null when the class is not
+  // entered, not creatable or the allocation fails.
+  static CObject* CreateObject(LPCSTR className);
+};
+
+// Enters a class record into a module's class list for its lifetime.
+struct AFX_CLASSINIT {
+  explicit AFX_CLASSINIT(const CRuntimeClass* cls,
+                         AFX_MODULE_STATE* state = AfxGetStaticModuleState());
+  ~AFX_CLASSINIT();
+  AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
+  AFX_CLASSINIT& operator=(const AFX_CLASSINIT&) = delete;
+
+  const CRuntimeClass* m_pClass;
+  AFX_MODULE_STATE* m_pModuleState;
+  AFX_CLASSINIT* m_pNext = nullptr;
 };
 
 class CObject {

@@ -1,0 +1,74 @@
+#include "FrameworkClasses.h"
+
+#include "../controls/TabControl.h"
+#include "../filefront/ole/OleDataObject.h"
+#include "../filefront/ole/OleRegistry.h"
+#include "../filefront/ole/OleUIItems.h"
+#include "AliasWnd.h"
+#include "BxAutomation.h"
+#include "BxDialog.h"
+#include "BxDlgItem.h"
+#include "BxDocument.h"
+#include "BxFrames.h"
+#include "BxServerDoc.h"
+#include "BxTabbedDialog.h"
+#include "BxWinApp.h"
+#include "FileDialogControls.h"
+#include "Toolbar.h"
+
+IMPLEMENT_DYNCREATE(CxbwGijRGCtrlWrap, CWnd)
+IMPLEMENT_DYNCREATE(CxbwGijCVCtrlWrap, CWnd)
+IMPLEMENT_DYNCREATE(CxbwThesaurusSearchCtrl, CWnd)
+
+namespace {
+
+// In the order the core enters them at load.
+// Not built yet: the records of the colour palette, the hatching pattern
+// table and pattern, the gradation table, the transition colour and its
+// table, the gradation value, the file dialog base, the tray icon and the
+// list item classes of the list box, bitmap list, drop-down list and image
+// list (CBxListBoxItem, CbxBitmapListItem, CbxDropListTextItem,
+// CBxImageListItem, CbxListItem): those classes are not class-library
+// objects yet; they wait for their controls' and services' own work.
+const AFX_CLASSINIT frameworkClasses[] = {
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDialog)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItem)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxAliasWnd)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxTabbedPage)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxTabControl)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxTabbedDialog)},
+    AFX_CLASSINIT{&core::CBxOleDataObject::classCBxOleDataObject},
+    AFX_CLASSINIT{&core::CBxOleClipboard::classCBxOleClipboard},
+    AFX_CLASSINIT{&core::CBxOleRegistry::classCBxOleRegistry},
+    AFX_CLASSINIT{&core::CBxOCXUIItemList::classCBxOCXUIItemList},
+    AFX_CLASSINIT{&core::CBxOCXUIItem::classCBxOCXUIItem},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxToolBarCtrl)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwGijRGCtrlWrap)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwGijCVCtrlWrap)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItemWindow)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxWindowlessStatic)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItemWindowless)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxWindowlessButton)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwThesaurusSearchCtrl)},
+    AFX_CLASSINIT{&core::CBxOleUIItemList::classCBxOleUIItemList},
+    AFX_CLASSINIT{&core::CBxOleUIItem::classCBxOleUIItem},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwFileViewCtrl)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwViewerCtrl)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwDirectoryViewCtrl)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwDropDownPathViewCtrl)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxWinApp)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxStupApp)},
+    AFX_CLASSINIT{RUNTIME_CLASS(ABxApplication)},
+    AFX_CLASSINIT{RUNTIME_CLASS(ABxDocuments)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxMDIFrame)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxServerDoc)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDocument)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxSDIFrame)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDockBar)},
+    AFX_CLASSINIT{RUNTIME_CLASS(ABxDocument)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDocObjectServer)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxDocIPFrameWnd)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxIPFrameWnd)},
+};
+
+}  // namespace

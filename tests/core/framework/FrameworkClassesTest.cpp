@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FrameworkClasses.h"
+#include "zidu/Object.h"
+
+namespace {
+
+enum class Creatable { yes, no, unchecked };
+
+struct ClassRow {
+  const char* name;
+  const char* base;
+  Creatable creatable;
+};
+
+// The framework classes the core makes known by name, with their bases;
+// the control wrappers are made by class.
+constexpr ClassRow kClasses[] = {
+    {"CBxDialog", "CDialog", Creatable::no},
+    {"CBxDlgItem", "CObject", Creatable::no},
+    {"CBxAliasWnd", "CWnd", Creatable::no},
+    {"CBxTabbedPage", "CBxDialog", Creatable::no},
+    {"CBxTabControl", "CWnd", Creatable::no},
+    {"CBxTabbedDialog", "CBxDialog", Creatable::no},
+    {"CBxOleDataObject", "CCmdTarget", Creatable::no},
+    {"CBxOleClipboard", "CBxOleDataObject", Creatable::no},
+    {"CBxOleRegistry", "CCmdTarget", Creatable::no},
+    {"CBxOCXUIItemList", "CBxOleUIItemList", Creatable::no},
+    {"CBxOCXUIItem", "CBxOleUIItem", Creatable::no},
+    {"CBxToolBarCtrl", "CWnd", Creatable::no},
+    {"CxbwGijRGCtrlWrap", "CWnd", Creatable::yes},
+    {"CxbwGijCVCtrlWrap", "CWnd", Creatable::yes},
+    {"CBxDlgItemWindow", "CBxDlgItem", Creatable::no},
+    {"CBxWindowlessStatic", "CBxDlgItemWindowless", Creatable::no},
+    {"CBxDlgItemWindowless", "CBxDlgItem", Creatable::no},
+    {"CBxWindowlessButton", "CBxDlgItemWindowless", Creatable::no},
+    {"CxbwThesaurusSearchCtrl", "CWnd", Creatable::yes},
+    {"CBxOleUIItemList", "CObject", Creatable::no},
+    {"CBxOleUIItem", "CObject", Creatable::no},
+    {"CxbwFileViewCtrl", "CAxControlWrapper", Creatable::yes},
+    {"CxbwViewerCtrl", "CAxControlWrapper", Creatable::yes},
+    {"CxbwDirectoryViewCtrl", "CAxControlWrapper", Creatable::yes},
+    {"CxbwDropDownPathViewCtrl", "CAxControlWrapper", Creatable::yes},
+    {"CBxWinApp", "CWinApp", Creatable::no},
+    // The automation objects, documents and frames are made by their class
+    // factories and templates; creating them here would start their
+    // services.
+    {"CBxStupApp", "CCmdTarget", Creatable::unchecked},
+    {"ABxApplication", "CCmdTarget", Creatable::unchecked},
+    {"ABxDocuments", "CCmdTarget", Creatable::unchecked},
+    {"CBxMDIFrame", "CMDIFrameWnd", Creatable::no},
+    {"CBxServerDoc", "COleServerDoc", Creatable::unchecked},
+    {"CBxDocument", "CDocument", Creatable::unchecked},
+    {"CBxSDIFrame", "CFrameWnd", Creatable::no},
+    {"CBxDockBar", "CDockBar", Creatable::no},
+    {"ABxDocument", "CCmdTarget", Creatable::unchecked},
+    {"CBxDocObjectServer", "CCmdTarget", Creatable::no},
+    {"CBxDocIPFrameWnd", "CBxIPFrameWnd", Creatable::unchecked},
+    {"CBxIPFrameWnd", "COleIPFrameWnd", Creatable::unchecked},
+};
+
+// The core's class list is read in the core's module state, as the class
+// library's queries run inside the core.
+class FrameworkClassesTest : public ::testing::Test {
+ protected:
+  AFX_MAINTAIN_STATE2 state_{AfxGetStaticModuleState()};
+};
+
+TEST_F(FrameworkClassesTest, EachClassIsFoundByNameWithItsBase) {
+  for (const ClassRow& row : kClasses) {
+    SCOPED_TRACE(row.name);
+    const CRuntimeClass* cls = CRuntimeClass::FromName(row.name);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_STREQ(cls->m_lpszClassName, row.name);
+    ASSERT_NE(cls->m_pBaseClass, nullptr);
+    EXPECT_STREQ(cls->m_pBaseClass->m_lpszClassName, row.base);
+    EXPECT_GT(cls->m_nObjectSize, 0);
+  }
+}
+
+TEST_F(FrameworkClassesTest, CreatableClassesMakeObjectsOfTheirOwnClass) {
+  for (const ClassRow& row : kClasses) {
+    if (row.creatable == Creatable::unchecked) continue;
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(row.name));
+    if (row.creatable == Creatable::no) {
+      EXPECT_EQ(object, nullptr);
+      continue;
+    }
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, row.name);
+    EXPECT_TRUE(object->IsKindOf(object->GetRuntimeClass()->m_pBaseClass));
+    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+  }
+}
+
+TEST_F(FrameworkClassesTest, TheControlWrappersArePlainWindowsWithoutAWindow) {
+  std::unique_ptr<CObject> object(CRuntimeClass::CreateObject("CxbwThesaurusSearchCtrl"));
+  auto* wrapper = dynamic_cast<CxbwThesaurusSearchCtrl*>(object.get());
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(wrapper->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(wrapper->GetControlUnknown(), nullptr);
+}
+
+TEST_F(FrameworkClassesTest, AnotherModuleDoesNotSeeTheCoresClasses) {
+  AFX_MODULE_STATE other;
+  AFX_MAINTAIN_STATE2 switched(&other);
+  EXPECT_EQ(CRuntimeClass::FromName("CBxDialog"), nullptr);
+  EXPECT_EQ(CRuntimeClass::CreateObject("CxbwGijRGCtrlWrap"), nullptr);
+}
+
+}  // namespace
