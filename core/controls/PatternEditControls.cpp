@@ -82,7 +82,9 @@ bool BitmapOf(const BxBitPattern& pattern, core::CxbwPatternBitmap& bitmap) {
 }
 
 // Each of red, green and blue replaced by 255 minus it.
-COLORREF Inverse(COLORREF color) { return RGB(255 - GetRValue(color), 255 - GetGValue(color), 255 - GetBValue(color)); }
+COLORREF Inverse(COLORREF color) {
+  return RGB(255 - GetRValue(color), 255 - GetGValue(color), 255 - GetBValue(color));
+}
 
 // The graphics context drawing on a window's device context for one step.
 class HatchWindowDrawing {
@@ -199,8 +201,7 @@ BOOL CBxHatchingPatternView::SubclassWindow(HWND hwnd) {
   return TRUE;
 }
 
-HRESULT CBxHatchingPatternView::CallShowPattern(const std::vector<VARIANT>& args,
-                                                VARIANT* result) {
+HRESULT CBxHatchingPatternView::CallShowPattern(const std::vector<VARIANT>& args, VARIANT* result) {
   *result = BxLongVariant(FALSE);
   if (args.empty()) return S_OK;
   // The least form, kept for its callers: a whole pattern by reference.
@@ -223,7 +224,7 @@ HRESULT CBxHatchingPatternView::CallShowPattern(const std::vector<VARIANT>& args
 }
 
 LRESULT CBxHatchingPatternView::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = DefaultProc(WM_SETFOCUS, wParam, lParam);
+  const LRESULT result = DefWindowProc(WM_SETFOCUS, wParam, lParam);
   // The view takes no input: a Tab sends the focus on to the next control.
   PostMessageW(m_hWnd, WM_KEYDOWN, VK_TAB, kKeyRepeatCount);
   PostMessageW(m_hWnd, WM_KEYUP, VK_TAB, kKeyRepeatCount | kKeyUpFlags);
@@ -238,7 +239,8 @@ LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
     RECT client{};
     GetClientRect(&client);
     GciSetClipRect(context, &client);
-    pattern_.Paint(context, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
+    pattern_.Paint(context,
+                   RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
                    foreground_, background_);
     Frame(context, client, GetSysColor(COLOR_WINDOWFRAME));
     GciSetClipRect(context, nullptr);
@@ -445,7 +447,8 @@ void CBxHatchingPatternEdit::MoveCursor(POINT cell) {
   const POINT old = cursor_;
   cursor_ = cell;
   RedrawCells({old, cell});
-  if (old.x != cell.x || old.y != cell.y) BxRaiseControlEvent(EVENT_OBJECT_FOCUS, m_hWnd, ChildOf(cell));
+  if (old.x != cell.x || old.y != cell.y)
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, m_hWnd, ChildOf(cell));
 }
 
 bool CBxHatchingPatternEdit::ReportChange(POINT cell) {
@@ -570,7 +573,7 @@ LRESULT CBxHatchingPatternEdit::OnKeyDownMessage(WPARAM wParam, LPARAM lParam) {
       break;
     }
     default:
-      return DefaultProc(WM_KEYDOWN, wParam, lParam);
+      return DefWindowProc(WM_KEYDOWN, wParam, lParam);
   }
   if (changed) ReportChange(cursor_);
   return 0;
@@ -578,17 +581,17 @@ LRESULT CBxHatchingPatternEdit::OnKeyDownMessage(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CBxHatchingPatternEdit::OnKeyUpMessage(WPARAM wParam, LPARAM lParam) {
   if (state_ == kKeyHeld) state_ = kIdle;
-  return DefaultProc(WM_KEYUP, wParam, lParam);
+  return DefWindowProc(WM_KEYUP, wParam, lParam);
 }
 
 LRESULT CBxHatchingPatternEdit::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = DefaultProc(WM_SETFOCUS, wParam, lParam);
+  const LRESULT result = DefWindowProc(WM_SETFOCUS, wParam, lParam);
   RedrawCells({cursor_});
   return result;
 }
 
 LRESULT CBxHatchingPatternEdit::OnKillFocusMessage(WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = DefaultProc(WM_KILLFOCUS, wParam, lParam);
+  const LRESULT result = DefWindowProc(WM_KILLFOCUS, wParam, lParam);
   state_ = kIdle;
   RedrawCells({cursor_});
   return result;
@@ -597,7 +600,7 @@ LRESULT CBxHatchingPatternEdit::OnKillFocusMessage(WPARAM wParam, LPARAM lParam)
 LRESULT CBxHatchingPatternEdit::OnCancelModeMessage(WPARAM wParam, LPARAM lParam) {
   if (::GetCapture() == m_hWnd) ReleaseCapture();
   state_ = kIdle;
-  return DefaultProc(WM_CANCELMODE, wParam, lParam);
+  return DefWindowProc(WM_CANCELMODE, wParam, lParam);
 }
 
 HRESULT CBxHatchingPatternEdit::GetSize(VARIANT* value) {
@@ -645,8 +648,7 @@ HRESULT CBxHatchingPatternEdit::CallRotate(const std::vector<VARIANT>&, VARIANT*
   return S_OK;
 }
 
-HRESULT CBxHatchingPatternEdit::CallTakePattern(const std::vector<VARIANT>& args,
-                                                VARIANT* result) {
+HRESULT CBxHatchingPatternEdit::CallTakePattern(const std::vector<VARIANT>& args, VARIANT* result) {
   *result = BxLongVariant(FALSE);
   if (args.empty()) return S_OK;
   core::CxbwPatternBitmap made = pattern_;
