@@ -202,6 +202,10 @@ bool CBxRegistryKey::DeleteValue(const char16_t* subPath, const char16_t* name) 
   return MiscRegDeleteValue(key_, subPath, name) >= 0;
 }
 
+bool CBxRegistryKey::DeleteKey(const char16_t* subPath) {
+  return MiscRegDeleteKey(key_, subPath) >= 0;
+}
+
 LONG CBxRegistryKey::ReadLong(const char16_t* subPath, const char16_t* name, LONG defaultValue) {
   LONG value = 0;
   return MiscRegReadLong(key_, subPath, name, &value) >= 0 ? value : defaultValue;

@@ -98,6 +98,8 @@ class CBxRegistryKey {
   // The library's result itself (negative on failure).
   LONG WriteBinaryRaw(const char16_t* subPath, const char16_t* name, const void* data, DWORD size);
   bool DeleteValue(const char16_t* subPath, const char16_t* name);
+  // Deletes the sub-path below the key with all it holds.
+  bool DeleteKey(const char16_t* subPath);
   // The stored value, or defaultValue when it cannot be read.
   LONG ReadLong(const char16_t* subPath, const char16_t* name, LONG defaultValue);
   // The stored value or defaultValue into *value; always true.

@@ -1,13 +1,11 @@
 // The stock hatch and line pattern files: the user's own hatching patterns
 // and line patterns, saved and loaded between the attribute pickers' store
 // (core/controls/HatchPatternStore.h) and the files the settings records
-// 5023 and 5021 name.
-//
-// Hatch pattern file (integers little-endian): "BWUP", u32 version
-// 0x00010001, u32 total size of the file, u32 entry count n, then n index
-// rows of four u32 offsets from the start of the file (patterns A, B, C, D;
-// 0 for a pattern the entry does not have), then the patterns, entry after
-// entry, each entry's present patterns in the order A to D.
+// 5023 and 5021 name. The hatch pattern file is the hatching pattern
+// table's (CxbwHatchingPatternTable::LoadFile and SaveFile): "BWUP", u32
+// version 0x00010001, u32 total size of the file, u32 entry count n, then n
+// index rows of four u32 offsets from the start of the file (patterns A, B,
+// C, D; 0 for a pattern the entry does not have), then the patterns.
 //
 // No function here shows a message; the callers report a false answer.
 #pragma once
@@ -16,12 +14,7 @@
 
 namespace core {
 
-inline constexpr char kHatchFileMagic[4] = {'B', 'W', 'U', 'P'};
-inline constexpr uint32_t kHatchFileVersion = 0x00010001;
-inline constexpr uint32_t kHatchFileHeaderBytes = 12;
-inline constexpr uint32_t kHatchFileIndexStart = 16;
-inline constexpr uint32_t kHatchFileIndexRowBytes = 16;
-
+// The process store's hatching pattern table's SaveFile and LoadFile.
 // Writes the store's entries whole in place of the file
 // (win/FileReplacement.h); false for a null or empty name or a file that
 // cannot be written, the old file kept as it was.

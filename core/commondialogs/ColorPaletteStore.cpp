@@ -10,9 +10,6 @@ namespace core {
 
 namespace {
 
-constexpr char16_t kCommonRoot[] = u"Common\\";
-constexpr size_t kBytesPerColor = 3;
-
 std::unique_ptr<CBxColorPalette>& CurrentPalette() {
   static std::unique_ptr<CBxColorPalette> palette;
   return palette;
@@ -33,37 +30,12 @@ int FindPalette(const std::u16string& name, int count) {
 
 }  // namespace
 
-bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) {
-  CBxCommonKey key;
-  if (!key.Open((std::u16string(kCommonRoot) + (path ? path : u"")).c_str())) return false;
-  LONG count = 0;
-  if (key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) count = 0;
-  std::u16string name;
-  if (key.ReadText(nullptr, u"Name", name) != ERROR_SUCCESS || name.empty() || count < 0) {
-    return false;
-  }
-  std::vector<uint32_t> colors;
-  if (count > 0) {
-    std::vector<uint8_t> bytes;
-    const size_t wanted = static_cast<size_t>(count) * kBytesPerColor;
-    if (key.ReadBinary(nullptr, u"RGB", bytes) != ERROR_SUCCESS || bytes.size() < wanted) {
-      return false;
-    }
-    for (size_t at = 0; at < wanted; at += kBytesPerColor) {
-      colors.push_back(static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) |
-                                             (bytes[at + 2] << 16)));
-    }
-  }
-  palette.SetName(std::move(name));
-  palette.SetColors(std::move(colors));
-  return true;
-}
+bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) { return palette.Load(path); }
 
 int ColorPaletteCount() {
   CBxCommonKey key;
   LONG count = 0;
-  if (!key.Open(kColorPaletteKey) ||
-      key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) {
+  if (!key.Open(kColorPaletteKey) || key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) {
     return 0;
   }
   return static_cast<int>(count);

@@ -30,11 +30,7 @@ int SelectCurrentColorPalette(CBxColorPalette** palette);
 // Forgets the current palette object.
 void ReleaseCurrentColorPalette();
 
-// Reads the palette of the key "Common\" + path, kept as "Name" (text),
-// "Count" (number) and "RGB" (three bytes a colour: red, green, blue).
-// False, the palette unchanged, when the key or its "Name" is missing or
-// empty, or "RGB" holds fewer than three bytes a colour of "Count" (a
-// missing "Count" is 0: the palette then takes the name and no colours).
+// Reads the palette of the key "COMMON\" + path (CBxColorPalette::Load).
 bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette);
 
 // The stored palettes: "Count" (0 when missing) and the "Name" of palette

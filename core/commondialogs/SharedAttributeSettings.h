@@ -2,10 +2,8 @@
 // gradation list ("Common\Gradation") and the fuzzy-search rule flags
 // ("Common\QiraRule2", value "Settings").
 //
-// The gradation list is stored as "Count" and, for i from 1, a text value
-// "<i>": the type, centre x, centre y and slant angle, then each stop as
-// position and colour, all in decimal separated by ",". A value that does
-// not read as such ends the list there.
+// The gradation list is the gradation table's Save and Load under
+// "Gradation" (core/controls/GradationTable.h).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +12,6 @@
 
 namespace core {
 
-inline constexpr char16_t kGradationListKey[] = u"Common\\Gradation";
 inline constexpr uint32_t kDefaultSearchRuleFlags = 0x3F07FF;
 
 // Fills the list (emptied first) from the stored gradations.

@@ -1,8 +1,22 @@
 #include "GradationTable.h"
 
+#include <cstdint>
+#include <string>
+
+#include "../app/RegistryKeys.h"
+#include "shared/ByteOrder.h"
+
 namespace core {
 
 namespace {
+
+constexpr char16_t kGradationCommonRoot[] = u"COMMON\\";
+constexpr size_t kStopBytes = 8;
+
+std::u16string GradationSubKey(LONG n) {
+  const std::string digits = std::to_string(n);
+  return u"Gradation" + std::u16string(digits.begin(), digits.end());
+}
 
 CxbwGradation ValuesOf(const Gradation& g) {
   return CxbwGradation(g.type, g.centerX, g.centerY, g.slantAngle);
@@ -22,7 +36,8 @@ Gradation& CxbwGradationTable::Add(int32_t type, int32_t centerX, int32_t center
 }
 
 CxbwGradationTable& CxbwGradationTable::Add(const CxbwGradation& gradation) {
-  Add(gradation.Kind(), gradation.FirstPercentage(), gradation.SecondPercentage(), gradation.Angle());
+  Add(gradation.Kind(), gradation.FirstPercentage(), gradation.SecondPercentage(),
+      gradation.Angle());
   return *this;
 }
 
@@ -38,6 +53,73 @@ int32_t CxbwGradationTable::IndexOf(const CxbwGradation& gradation) const {
     if (ValuesOf(entries_[i]) == gradation) return static_cast<int32_t>(i);
   }
   return -1;
+}
+
+const Gradation* CxbwGradationTable::GetAt(int index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return &entries_[static_cast<size_t>(index)];
+}
+
+bool CxbwGradationTable::Save(const char16_t* subPath) const {
+  CBxCommonKey key;
+  const std::u16string path = kGradationCommonRoot + std::u16string(subPath ? subPath : u"");
+  if (!key.Open(path.c_str(), kKeyWriteCreate)) return false;
+  LONG stored = 0;
+  if (key.QueryValue(nullptr, u"Count", &stored) != ERROR_SUCCESS) stored = 0;
+  for (LONG n = 1; n <= stored; ++n) key.DeleteKey(GradationSubKey(n).c_str());
+  if (key.SetValue(nullptr, u"Count", static_cast<LONG>(entries_.size())) != ERROR_SUCCESS) {
+    return false;
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Gradation& g = entries_[i];
+    const std::u16string sub = GradationSubKey(static_cast<LONG>(i + 1));
+    key.SetValue(sub.c_str(), u"Angle", g.slantAngle);
+    key.SetValue(sub.c_str(), u"PointX", g.centerX);
+    key.SetValue(sub.c_str(), u"PointY", g.centerY);
+    key.SetValue(sub.c_str(), u"Type", g.type - 1);
+    if (g.stops.empty()) continue;
+    std::vector<uint8_t> stops(g.stops.size() * kStopBytes);
+    for (size_t s = 0; s < g.stops.size(); ++s) {
+      shared::PutU32LE(stops.data() + kStopBytes * s, static_cast<uint32_t>(g.stops[s].position));
+      shared::PutU32LE(stops.data() + kStopBytes * s + 4, static_cast<uint32_t>(g.stops[s].color));
+    }
+    key.WriteBinary(sub.c_str(), u"Stops", stops.data(), static_cast<DWORD>(stops.size()));
+  }
+  return true;
+}
+
+bool CxbwGradationTable::Load(const char16_t* subPath) {
+  CBxCommonKey key;
+  const std::u16string path = kGradationCommonRoot + std::u16string(subPath ? subPath : u"");
+  if (!key.Open(path.c_str())) return false;
+  LONG count = 0;
+  if (key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) count = 0;
+  Clear();
+  for (LONG n = 1; n <= count; ++n) {
+    const std::u16string sub = GradationSubKey(n);
+    LONG angle = 0;
+    LONG x = 0;
+    LONG y = 0;
+    LONG type = 1;
+    if (key.QueryValue(sub.c_str(), u"Angle", &angle) != ERROR_SUCCESS) angle = 0;
+    if (key.QueryValue(sub.c_str(), u"PointX", &x) != ERROR_SUCCESS) x = 0;
+    if (key.QueryValue(sub.c_str(), u"PointY", &y) != ERROR_SUCCESS) y = 0;
+    if (key.QueryValue(sub.c_str(), u"Type", &type) != ERROR_SUCCESS) type = 1;
+    // The stored type is one less; one past the 32-bit range is out of
+    // range as well (and the type takes its default).
+    const int64_t kind = int64_t{type} + 1;
+    Gradation& g = Add(kind > INT32_MAX ? 0 : static_cast<int32_t>(kind), x, y, angle);
+    std::vector<uint8_t> stops;
+    if (key.ReadBinary(sub.c_str(), u"Stops", stops) != ERROR_SUCCESS ||
+        stops.size() % kStopBytes != 0) {
+      continue;
+    }
+    for (size_t at = 0; at < stops.size(); at += kStopBytes) {
+      g.stops.push_back({static_cast<int32_t>(shared::ReadU32LE(stops.data() + at)),
+                         static_cast<int32_t>(shared::ReadU32LE(stops.data() + at + 4))});
+    }
+  }
+  return true;
 }
 
 }  // namespace core

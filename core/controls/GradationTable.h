@@ -1,6 +1,13 @@
 // The gradations the fill palette offers: each a type, a centre (x and y,
 // percentages), a slant angle and its colour stops, a stop's position a
 // percentage 0 to 100.
+//
+// The table is kept in the settings shared with the maker's other programs,
+// in the key "COMMON\" + a caller's sub-path (the callers pass "Gradation"):
+// "Count" and, for n from 1, the sub-key "Gradation" + n with "Angle",
+// "PointX", "PointY" and "Type" (the type - 1, 0 to 4), all numbers. A
+// gradation's stops go with it as "Stops", eight bytes a stop (position and
+// colour, 32-bit little-endian), which the other programs leave alone.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +56,20 @@ class CxbwGradationTable {
   Gradation& Entry(size_t index) { return entries_[index]; }
   const Gradation& Entry(size_t index) const { return entries_[index]; }
   void Clear() { entries_.clear(); }
+  int GetCount() const { return static_cast<int>(entries_.size()); }
+  // Null outside 0 to count - 1.
+  const Gradation* GetAt(int index) const;
+  void RemoveAll() { Clear(); }
+
+  // Writes the table into "COMMON\" + subPath (created when missing): the
+  // sub-keys of the stored count go first, then "Count" (false, nothing
+  // more written, when that write fails) and a sub-key a gradation.
+  bool Save(const char16_t* subPath) const;
+  // Replaces the table with the one stored under "COMMON\" + subPath;
+  // false, the table unchanged, when the key is missing. A missing value
+  // reads as 0 (the type as stored 1), so a missing sub-key loads as type 2
+  // at 0, 0 and angle 0; a value out of range leaves its default.
+  bool Load(const char16_t* subPath);
   bool operator==(const CxbwGradationTable&) const = default;
 
  private:

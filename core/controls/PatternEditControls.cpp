@@ -3,7 +3,16 @@
 #include <algorithm>
 
 #include "SharedGciContext.h"
+#include "bwgci/GciDraw.h"
+#include "bwgci/GciFill.h"
+#include "win/Dialog.h"
+#include "win/Gdi.h"
+#include "win/Input.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
+#include "win/WinEvents.h"
+#include "win/Window.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -21,35 +30,258 @@ bool BxBitPattern::Bit(LONG x, LONG y) const {
   return bits[static_cast<size_t>(y * size + x)] != 0;
 }
 
-// ---- the hatching-pattern view ----
+namespace {
 
-std::span<const BWHatchingPatternView10::Entry> BWHatchingPatternView10::Numbers() {
-  using C = BWHatchingPatternView10;
+CBxSharedGciContext& HatchViewContext() {
+  static CBxSharedGciContext shared;
+  return shared;
+}
+
+CBxSharedGciContext& HatchEditContext() {
+  static CBxSharedGciContext shared;
+  return shared;
+}
+
+constexpr COLORREF kHatchBlack = 0x000000;
+constexpr COLORREF kHatchWhite = 0xFFFFFF;
+constexpr int kFirstStockStyle = 1;
+constexpr int kLastStockStyle = 90;
+constexpr LONG kKeyRepeatCount = 1;
+constexpr LPARAM kKeyUpFlags = 0xC0000000;
+constexpr LPARAM kKeyRepeatFlag = 0x40000000;
+constexpr DISPID kHatchEventCellChanged = 1;
+constexpr DISPID kHatchEventMouseOverCell = 2;
+
+BxBitPattern BitPatternOf(const core::CxbwPatternBitmap& bitmap) {
+  BxBitPattern pattern;
+  pattern.size = bitmap.Size();
+  if (bitmap.IsEmpty()) return pattern;
+  pattern.bits.resize(static_cast<size_t>(pattern.size * pattern.size));
+  for (LONG y = 0; y < pattern.size; ++y) {
+    for (LONG x = 0; x < pattern.size; ++x) {
+      pattern.bits[static_cast<size_t>(y * pattern.size + x)] = bitmap.GetPixel(x, y) ? 1 : 0;
+    }
+  }
+  return pattern;
+}
+
+// The bitmap of a pattern given by reference; false for a pattern of
+// another size or with bits of another count.
+bool BitmapOf(const BxBitPattern& pattern, core::CxbwPatternBitmap& bitmap) {
+  if (!IsPatternSize(pattern.size) ||
+      (!pattern.bits.empty() &&
+       pattern.bits.size() != static_cast<size_t>(pattern.size * pattern.size))) {
+    return false;
+  }
+  core::CxbwPatternBitmap made(pattern.size);
+  for (LONG y = 0; y < pattern.size && !pattern.bits.empty(); ++y) {
+    for (LONG x = 0; x < pattern.size; ++x) made.SetPixel(x, y, pattern.Bit(x, y));
+  }
+  bitmap = std::move(made);
+  return true;
+}
+
+// Each of red, green and blue replaced by 255 minus it.
+COLORREF Inverse(COLORREF color) {
+  return RGB(255 - GetRValue(color), 255 - GetGValue(color), 255 - GetBValue(color));
+}
+
+// The graphics context drawing on a window's device context for one step.
+class HatchWindowDrawing {
+ public:
+  HatchWindowDrawing(HWND window, HGCI context) : window_(window), context_(context) {
+    if (!context_) return;
+    dc_ = GetDC(window);
+    if (dc_ && !GciAttachDC(context_, dc_)) {
+      ReleaseDC(window_, dc_);
+      dc_ = nullptr;
+    }
+  }
+  ~HatchWindowDrawing() {
+    if (!dc_) return;
+    GciSetClipRect(context_, nullptr);
+    GciDetachDC(context_);
+    ReleaseDC(window_, dc_);
+  }
+  HatchWindowDrawing(const HatchWindowDrawing&) = delete;
+  HatchWindowDrawing& operator=(const HatchWindowDrawing&) = delete;
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HGCI context_;
+  HDC dc_ = nullptr;
+};
+
+// Fills the rectangle (right and bottom outside) in one colour with the
+// hatch that shows its background colour alone.
+void FillInColour(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour) {
+  const int hatch = GciSetHatch(context, GCI_HATCH_BACKGROUND);
+  const COLORREF before = GciSetHatchBkColor(context, colour);
+  GciBeginFill(context);
+  GciRectangle(context, left, top, right, bottom);
+  GciEndFill(context);
+  GciSetHatchBkColor(context, before);
+  GciSetHatch(context, hatch);
+}
+
+// The frame along a rectangle's edges (right and bottom outside).
+void Frame(HGCI context, const RECT& r, COLORREF colour) {
+  GciSetLineColor(context, colour);
+  GciLine(context, r.left, r.top, r.left, r.bottom - 1);
+  GciLine(context, r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+  GciLine(context, r.right - 1, r.bottom - 1, r.right - 1, r.top);
+  GciLine(context, r.right - 1, r.top, r.left, r.top);
+}
+
+// The colours a control keeps after loading: black on white, or for the
+// saved version the stock part's ForeColor and BackColor.
+void LoadHatchColours(CPropExchange* px, IBxCtrl& stock, DWORD savedVersion, COLORREF& foreground,
+                      COLORREF& background) {
+  if (!px->IsLoading()) return;
+  foreground = kHatchBlack;
+  background = kHatchWhite;
+  DWORD version = savedVersion;
+  px->ExchangeVersion(version, savedVersion, TRUE);
+  if (version != savedVersion) return;
+  stock.LoadStockProperties(px);
+  foreground = stock.ForeColor();
+  background = stock.BackColor();
+}
+
+}  // namespace
+
+// ---- the hatching pattern view ----
+
+BEGIN_MESSAGE_MAP(CBxHatchingPatternView, CBxBuiltInCtrl)
+ON_MESSAGE(WM_PAINT, OnPaintMessage)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
+ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
+END_MESSAGE_MAP()
+
+CBxHatchingPatternView::CBxHatchingPatternView() {
+  StockPart().SetForeColor(kHatchBlack);
+  StockPart().SetBackColor(kHatchWhite);
+  HatchViewContext().Enter();
+}
+
+CBxHatchingPatternView::~CBxHatchingPatternView() { HatchViewContext().Leave(); }
+
+HGCI CBxHatchingPatternView::SharedContext() { return HatchViewContext().Context(); }
+
+std::span<const CBxHatchingPatternView::Entry> CBxHatchingPatternView::Numbers() {
+  using C = CBxHatchingPatternView;
   static const Entry numbers[] = {
       {2, nullptr, nullptr, &C::CallShowPattern},
   };
   return numbers;
 }
 
-void BWHatchingPatternView10::SetDisplayValue(LONG value) {
+BxBitPattern CBxHatchingPatternView::Pattern() const { return BitPatternOf(pattern_); }
+
+void CBxHatchingPatternView::SetBackgroundColor(COLORREF color) {
+  if (color == background_) return;
+  background_ = color;
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+void CBxHatchingPatternView::SetDisplayValue(LONG value) {
   if (value == displayValue_) return;
   displayValue_ = value;
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-HRESULT BWHatchingPatternView10::CallShowPattern(const std::vector<VARIANT>& args, VARIANT*) {
-  const auto* given = args.empty() ? nullptr : BxVariantObject<BxBitPattern>(args[0]);
-  if (!given) return E_INVALIDARG;
-  if (*given == pattern_) return S_OK;
-  pattern_ = *given;
-  if (GetSafeHwnd()) Invalidate(FALSE);
+void CBxHatchingPatternView::DoPropExchange(CPropExchange* px) {
+  LoadHatchColours(px, StockPart(), kSavedVersion, foreground_, background_);
+}
+
+BOOL CBxHatchingPatternView::SubclassWindow(HWND hwnd) {
+  if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
+  ZemaAssociate(hwnd, nullptr);
+  return TRUE;
+}
+
+HRESULT CBxHatchingPatternView::CallShowPattern(const std::vector<VARIANT>& args, VARIANT* result) {
+  *result = BxLongVariant(FALSE);
+  if (args.empty()) return S_OK;
+  // The least form, kept for its callers: a whole pattern by reference.
+  if (const auto* given = BxVariantObject<BxBitPattern>(args[0])) {
+    core::CxbwPatternBitmap bitmap;
+    if (!BitmapOf(*given, bitmap)) return E_INVALIDARG;
+    if (bitmap == pattern_) return S_OK;
+    pattern_ = std::move(bitmap);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+    *result = BxLongVariant(TRUE);
+    return S_OK;
+  }
+  const LONG style = BxVariantLong(args[0], 0);
+  if (style < kFirstStockStyle || style > kLastStockStyle || !pattern_.FromHatchStyle(style)) {
+    return S_OK;
+  }
+  if (GetSafeHwnd()) Invalidate(TRUE);
+  *result = BxLongVariant(TRUE);
   return S_OK;
 }
 
-// ---- the hatching-pattern editor ----
+LRESULT CBxHatchingPatternView::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_SETFOCUS, wParam, lParam);
+  // The view takes no input: a Tab sends the focus on to the next control.
+  PostMessageW(m_hWnd, WM_KEYDOWN, VK_TAB, kKeyRepeatCount);
+  PostMessageW(m_hWnd, WM_KEYUP, VK_TAB, kKeyRepeatCount | kKeyUpFlags);
+  return result;
+}
 
-std::span<const BWHatchingPatternEdit10::Entry> BWHatchingPatternEdit10::Numbers() {
-  using C = BWHatchingPatternEdit10;
+LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(m_hWnd, &paint);
+  HGCI context = SharedContext();
+  if (dc && context && GciAttachDC(context, dc)) {
+    RECT client{};
+    GetClientRect(&client);
+    GciSetClipRect(context, &client);
+    pattern_.Paint(context,
+                   RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
+                   foreground_, background_);
+    Frame(context, client, GetSysColor(COLOR_WINDOWFRAME));
+    GciSetClipRect(context, nullptr);
+    GciDetachDC(context);
+  }
+  EndPaint(m_hWnd, &paint);
+  return 0;
+}
+
+// ---- the hatching pattern edit ----
+
+BEGIN_MESSAGE_MAP(CBxHatchingPatternEdit, CBxBuiltInCtrl)
+ON_MESSAGE(WM_PAINT, OnPaintMessage)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
+ON_MESSAGE(WM_GETDLGCODE, OnDialogCode)
+ON_MESSAGE(WM_LBUTTONDOWN, OnLeftDown)
+ON_MESSAGE(WM_LBUTTONUP, OnLeftUp)
+ON_MESSAGE(WM_RBUTTONDOWN, OnRightDown)
+ON_MESSAGE(WM_RBUTTONUP, OnRightUp)
+ON_MESSAGE(WM_MOUSEMOVE, OnMouseMoveMessage)
+ON_MESSAGE(WM_KEYDOWN, OnKeyDownMessage)
+ON_MESSAGE(WM_KEYUP, OnKeyUpMessage)
+ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
+ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
+ON_MESSAGE(WM_CANCELMODE, OnCancelModeMessage)
+END_MESSAGE_MAP()
+
+CBxHatchingPatternEdit::CBxHatchingPatternEdit() {
+  StockPart().SetForeColor(kHatchBlack);
+  StockPart().SetBackColor(kHatchWhite);
+  // The control takes the capture and the focus itself.
+  StockPart().SetEventMask(kEventNoCaptureOrFocus);
+  HatchEditContext().Enter();
+}
+
+CBxHatchingPatternEdit::~CBxHatchingPatternEdit() { HatchEditContext().Leave(); }
+
+HGCI CBxHatchingPatternEdit::SharedContext() { return HatchEditContext().Context(); }
+
+std::span<const CBxHatchingPatternEdit::Entry> CBxHatchingPatternEdit::Numbers() {
+  using C = CBxHatchingPatternEdit;
   static const Entry numbers[] = {
       {1, &C::GetSize, &C::PutSize},
       {3, nullptr, nullptr, &C::CallClear},
@@ -60,78 +292,384 @@ std::span<const BWHatchingPatternEdit10::Entry> BWHatchingPatternEdit10::Numbers
   return numbers;
 }
 
-void BWHatchingPatternEdit10::BitsChanged(bool relayout) {
-  if (GetSafeHwnd()) Invalidate(relayout);
-  StockPart().FireEvent(1, PTS_NONE);
+BxBitPattern CBxHatchingPatternEdit::Pattern() const { return BitPatternOf(pattern_); }
+
+void CBxHatchingPatternEdit::GetBlock(uint8_t block[core::kHatchPatternBlockBytes]) const {
+  core::CxbwHatchingPattern pattern;
+  core::HatchPatternSize size{};
+  if (core::HatchPatternSizeOf(pattern_.Size(), &size)) pattern.Bitmap(size) = pattern_;
+  pattern.GetBlock(block);
 }
 
-HRESULT BWHatchingPatternEdit10::GetSize(VARIANT* value) {
-  *value = BxLongVariant(pattern_.size);
-  return S_OK;
+void CBxHatchingPatternEdit::DoPropExchange(CPropExchange* px) {
+  LoadHatchColours(px, StockPart(), kSavedVersion, foreground_, background_);
 }
 
-HRESULT BWHatchingPatternEdit10::PutSize(const VARIANT& value) {
-  const LONG size = BxVariantLong(value);
-  if (!IsPatternSize(size) || size == pattern_.size) return S_OK;
-  // The bits are stretched to the new size, each new bit taking the old
-  // bit it falls on.
-  BxBitPattern scaled;
-  scaled.size = size;
-  if (!pattern_.bits.empty()) {
-    scaled.bits.resize(static_cast<size_t>(size * size));
-    for (LONG y = 0; y < size; ++y) {
-      for (LONG x = 0; x < size; ++x) {
-        scaled.bits[static_cast<size_t>(y * size + x)] =
-            pattern_.Bit(x * pattern_.size / size, y * pattern_.size / size) ? 1 : 0;
+BOOL CBxHatchingPatternEdit::SubclassWindow(HWND hwnd) {
+  if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
+  ZemaAssociate(hwnd, nullptr);
+  return TRUE;
+}
+
+LRESULT CBxHatchingPatternEdit::OnDialogCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
+
+bool CBxHatchingPatternEdit::HasFocus() const { return m_hWnd && ::GetFocus() == m_hWnd; }
+
+CBxHatchingPatternEdit::Grid CBxHatchingPatternEdit::GridOf(const RECT& client) const {
+  Grid grid;
+  const int n = pattern_.Size();
+  const LONG w = client.right - client.left;
+  const LONG h = client.bottom - client.top;
+  if (n == 0 || 2 * n >= w || 2 * n >= h) return grid;
+  const LONG fx = w % n == 0 ? n : w % n;
+  const LONG fy = h % n == 0 ? n : h % n;
+  grid.rect = RECT{client.left + fx / 2, client.top + fy / 2, client.right + fx / 2 - fx + 1,
+                   client.bottom + fy / 2 - fy + 1};
+  grid.cellWidth = (grid.rect.right - grid.rect.left) / n;
+  grid.cellHeight = (grid.rect.bottom - grid.rect.top) / n;
+  return grid;
+}
+
+POINT CBxHatchingPatternEdit::CellAt(POINT point) const {
+  RECT client{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+  const Grid grid = GridOf(client);
+  const RECT& r = grid.rect;
+  if (grid.Empty() || point.x < r.left || point.x >= r.right || point.y < r.top ||
+      point.y >= r.bottom) {
+    return POINT{-1, -1};
+  }
+  const int n = pattern_.Size();
+  POINT cell{0, n - 1};
+  for (int k = 1; k < n; ++k) {
+    if (r.left + 1 + k * grid.cellWidth <= point.x) cell.x = k;
+  }
+  for (int j = 0; j < n; ++j) {
+    if (point.y < r.top + (j + 1) * grid.cellHeight + 1) {
+      cell.y = j;
+      break;
+    }
+  }
+  return cell;
+}
+
+void CBxHatchingPatternEdit::DrawCell(HGCI context, const Grid& grid, POINT cell) {
+  // The cell's inside, between the grid lines.
+  const LONG left = grid.rect.left + cell.x * grid.cellWidth + 1;
+  const LONG top = grid.rect.top + cell.y * grid.cellHeight + 1;
+  const LONG right = left + grid.cellWidth - 1;
+  const LONG bottom = top + grid.cellHeight - 1;
+  const COLORREF colour = pattern_.GetPixel(cell.x, cell.y) ? foreground_ : background_;
+  FillInColour(context, left, top, right, bottom, colour);
+  if (!HasFocus() || cell.x != cursor_.x || cell.y != cursor_.y) return;
+  // The cursor mark: a cross through the cell's middle row and column.
+  GciSetLineColor(context, Inverse(colour));
+  const LONG middleY = top + (grid.cellHeight - 2) / 2;
+  const LONG middleX = left + (grid.cellWidth - 2) / 2;
+  GciLine(context, left, middleY, right, middleY);
+  GciLine(context, middleX, top, middleX, bottom);
+}
+
+void CBxHatchingPatternEdit::DrawGrid(HGCI context, const Grid& grid, bool lines) {
+  GciSetClipRect(context, &grid.rect);
+  GciSetBrushOrigin(context, grid.rect.left, grid.rect.top, 0);
+  const int n = pattern_.Size();
+  // The set cells first, then the clear ones.
+  for (bool set : {true, false}) {
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) {
+        if (pattern_.GetPixel(x, y) == set) DrawCell(context, grid, POINT{x, y});
       }
     }
   }
-  pattern_ = std::move(scaled);
-  BitsChanged(true);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternEdit10::CallClear(const std::vector<VARIANT>&, VARIANT*) {
-  pattern_.bits.clear();
-  BitsChanged(false);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternEdit10::CallInvert(const std::vector<VARIANT>&, VARIANT*) {
-  if (pattern_.bits.empty())
-    pattern_.bits.assign(static_cast<size_t>(pattern_.size * pattern_.size), 0);
-  for (uint8_t& bit : pattern_.bits) bit = bit ? 0 : 1;
-  BitsChanged(false);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternEdit10::CallRotate(const std::vector<VARIANT>&, VARIANT*) {
-  const auto& bits = pattern_.bits;
-  const bool uniform = bits.empty() || std::all_of(bits.begin(), bits.end(),
-                                                   [&](uint8_t b) { return !b == !bits[0]; });
-  if (uniform) return S_OK;
-  const LONG n = pattern_.size;
-  std::vector<uint8_t> turned(bits.size());
-  for (LONG y = 0; y < n; ++y) {
-    for (LONG x = 0; x < n; ++x) {
-      turned[static_cast<size_t>(y * n + x)] = pattern_.Bit(y, n - 1 - x) ? 1 : 0;
+  if (lines) {
+    Frame(context, grid.rect, GetSysColor(COLOR_WINDOWFRAME));
+    GciSetLineColor(context, GetSysColor(COLOR_BTNSHADOW));
+    for (int k = 1; k < n; ++k) {
+      const LONG x = grid.rect.left + k * grid.cellWidth;
+      const LONG y = grid.rect.top + k * grid.cellHeight;
+      GciLine(context, x, grid.rect.top + 1, x, grid.rect.bottom - 1);
+      GciLine(context, grid.rect.left + 1, y, grid.rect.right - 1, y);
     }
   }
-  pattern_.bits = std::move(turned);
-  BitsChanged(false);
+  GciSetClipRect(context, nullptr);
+}
+
+LRESULT CBxHatchingPatternEdit::OnPaintMessage(WPARAM, LPARAM) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(m_hWnd, &paint);
+  HGCI context = SharedContext();
+  if (dc && context && GciAttachDC(context, dc)) {
+    RECT client{};
+    GetClientRect(&client);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const Grid grid = GridOf(client);
+    if (grid.Empty()) {
+      FillInColour(context, client.left, client.top, client.right, client.bottom, face);
+      Frame(context, client, GetSysColor(COLOR_WINDOWFRAME));
+    } else {
+      const RECT& g = grid.rect;
+      FillInColour(context, client.left, client.top, client.right, g.top, face);
+      FillInColour(context, client.left, g.bottom, client.right, client.bottom, face);
+      FillInColour(context, client.left, g.top, g.left, g.bottom, face);
+      FillInColour(context, g.right, g.top, client.right, g.bottom, face);
+      DrawGrid(context, grid, true);
+    }
+    GciDetachDC(context);
+  }
+  EndPaint(m_hWnd, &paint);
+  return 0;
+}
+
+void CBxHatchingPatternEdit::RedrawCells(const std::vector<POINT>& cells) {
+  if (!m_hWnd || !IsWindowVisible(m_hWnd)) return;
+  RECT client{};
+  GetClientRect(&client);
+  const Grid grid = GridOf(client);
+  if (grid.Empty()) return;
+  HatchWindowDrawing drawing(m_hWnd, SharedContext());
+  if (!drawing) return;
+  GciSetClipRect(SharedContext(), &grid.rect);
+  for (POINT cell : cells) DrawCell(SharedContext(), grid, cell);
+}
+
+void CBxHatchingPatternEdit::RedrawAll() {
+  if (!m_hWnd || !IsWindowVisible(m_hWnd)) return;
+  RECT client{};
+  GetClientRect(&client);
+  const Grid grid = GridOf(client);
+  if (grid.Empty()) return;
+  HatchWindowDrawing drawing(m_hWnd, SharedContext());
+  if (drawing) DrawGrid(SharedContext(), grid, false);
+}
+
+void CBxHatchingPatternEdit::MoveCursor(POINT cell) {
+  const POINT old = cursor_;
+  cursor_ = cell;
+  RedrawCells({old, cell});
+  if (old.x != cell.x || old.y != cell.y)
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, m_hWnd, ChildOf(cell));
+}
+
+bool CBxHatchingPatternEdit::ReportChange(POINT cell) {
+  if (!StockPart().FireEvent(kHatchEventCellChanged, PTS_I4 PTS_I4, static_cast<LONG>(cell.x + 1),
+                             static_cast<LONG>(cell.y + 1))) {
+    return false;
+  }
+  BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, ChildOf(cell));
+  return true;
+}
+
+LRESULT CBxHatchingPatternEdit::OnButtonDown(bool left, LPARAM lParam) {
+  if (state_ == kKeyHeld) return 0;
+  const POINT cell = CellAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (cell.x < 0) return 0;
+  state_ = left ? kPainting : kErasing;
+  SetCapture();
+  SetFocus();
+  const bool changed = pattern_.GetPixel(cell.x, cell.y) != left;
+  pattern_.SetPixel(cell.x, cell.y, left);
+  MoveCursor(cell);
+  if (changed) ReportChange(cell);
+  return 0;
+}
+
+LRESULT CBxHatchingPatternEdit::OnButtonUp(int state) {
+  if (::GetCapture() == m_hWnd && state_ == state) {
+    state_ = kIdle;
+    ReleaseCapture();
+  }
+  return 0;
+}
+
+std::vector<POINT> CBxHatchingPatternEdit::LineCells(POINT from, POINT to) const {
+  const int n = pattern_.Size();
+  if (from.x < to.x) std::swap(from, to);
+  // Drawn in black on a white one-bit bitmap of the pattern's size.
+  std::vector<POINT> cells;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(n, n, 1, 1, nullptr);
+  if (!dc || !bitmap) {
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    return cells;
+  }
+  HGDIOBJ bitmapBefore = SelectObject(dc, bitmap);
+  const RECT whole{0, 0, n, n};
+  FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HGDIOBJ penBefore = SelectObject(dc, GetStockObject(BLACK_PEN));
+  MoveToEx(dc, from.x, from.y, nullptr);
+  LineTo(dc, to.x, to.y);
+  SetPixel(dc, from.x, from.y, kHatchBlack);
+  SetPixel(dc, to.x, to.y, kHatchBlack);
+  for (int y = 0; y < n && cells.size() < static_cast<size_t>(2 * n); ++y) {
+    for (int x = 0; x < n && cells.size() < static_cast<size_t>(2 * n); ++x) {
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) == kHatchBlack) cells.push_back(POINT{x, y});
+    }
+  }
+  SelectObject(dc, penBefore);
+  SelectObject(dc, bitmapBefore);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return cells;
+}
+
+LRESULT CBxHatchingPatternEdit::OnMouseMoveMessage(WPARAM, LPARAM lParam) {
+  const POINT cell = CellAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (cell.x < 0) return 0;
+  if (!StockPart().FireEvent(kHatchEventMouseOverCell, PTS_I4 PTS_I4, static_cast<LONG>(cell.x + 1),
+                             static_cast<LONG>(cell.y + 1))) {
+    return 0;
+  }
+  if ((state_ != kPainting && state_ != kErasing) || (cell.x == cursor_.x && cell.y == cursor_.y)) {
+    return 0;
+  }
+  const bool set = state_ == kPainting;
+  const std::vector<POINT> line = LineCells(cursor_, cell);
+  for (POINT c : line) pattern_.SetPixel(c.x, c.y, set);
+  const POINT old = cursor_;
+  cursor_ = cell;
+  std::vector<POINT> redrawn = line;
+  redrawn.push_back(old);
+  RedrawCells(redrawn);
+  if (!ReportChange(cell)) return 0;
+  BxRaiseControlEvent(EVENT_OBJECT_FOCUS, m_hWnd, ChildOf(cell));
+  for (POINT c : line) BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, ChildOf(c));
+  return 0;
+}
+
+LRESULT CBxHatchingPatternEdit::OnKeyDownMessage(WPARAM wParam, LPARAM lParam) {
+  RECT client{};
+  GetClientRect(&client);
+  if (state_ == kPainting || state_ == kErasing || GridOf(client).Empty()) return 0;
+  const int n = pattern_.Size();
+  bool changed = false;
+  switch (wParam) {
+    case VK_SHIFT:
+    case VK_SPACE:
+      state_ = kKeyHeld;
+      if (!(lParam & kKeyRepeatFlag)) {
+        pattern_.SetPixel(cursor_.x, cursor_.y, !pattern_.GetPixel(cursor_.x, cursor_.y));
+        RedrawCells({cursor_});
+        changed = true;
+      }
+      break;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      state_ = kKeyHeld;
+      POINT target = cursor_;
+      if (wParam == VK_LEFT) target.x = (target.x + n - 1) % n;
+      if (wParam == VK_RIGHT) target.x = (target.x + 1) % n;
+      if (wParam == VK_UP) target.y = (target.y + n - 1) % n;
+      if (wParam == VK_DOWN) target.y = (target.y + 1) % n;
+      const bool value = pattern_.GetPixel(cursor_.x, cursor_.y);
+      if (GetKeyState(VK_SHIFT) < 0 && pattern_.GetPixel(target.x, target.y) != value) {
+        pattern_.SetPixel(target.x, target.y, value);
+        changed = true;
+      }
+      MoveCursor(target);
+      break;
+    }
+    default:
+      return DefWindowProc(WM_KEYDOWN, wParam, lParam);
+  }
+  if (changed) ReportChange(cursor_);
+  return 0;
+}
+
+LRESULT CBxHatchingPatternEdit::OnKeyUpMessage(WPARAM wParam, LPARAM lParam) {
+  if (state_ == kKeyHeld) state_ = kIdle;
+  return DefWindowProc(WM_KEYUP, wParam, lParam);
+}
+
+LRESULT CBxHatchingPatternEdit::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_SETFOCUS, wParam, lParam);
+  RedrawCells({cursor_});
+  return result;
+}
+
+LRESULT CBxHatchingPatternEdit::OnKillFocusMessage(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_KILLFOCUS, wParam, lParam);
+  state_ = kIdle;
+  RedrawCells({cursor_});
+  return result;
+}
+
+LRESULT CBxHatchingPatternEdit::OnCancelModeMessage(WPARAM wParam, LPARAM lParam) {
+  if (::GetCapture() == m_hWnd) ReleaseCapture();
+  state_ = kIdle;
+  return DefWindowProc(WM_CANCELMODE, wParam, lParam);
+}
+
+HRESULT CBxHatchingPatternEdit::GetSize(VARIANT* value) {
+  *value = BxLongVariant(pattern_.Size());
   return S_OK;
 }
 
-HRESULT BWHatchingPatternEdit10::CallTakePattern(const std::vector<VARIANT>& args, VARIANT*) {
-  const auto* given = args.empty() ? nullptr : BxVariantObject<BxBitPattern>(args[0]);
-  if (!given || !IsPatternSize(given->size) ||
-      (!given->bits.empty() &&
-       given->bits.size() != static_cast<size_t>(given->size * given->size))) {
-    return E_INVALIDARG;
+HRESULT CBxHatchingPatternEdit::PutSize(const VARIANT& value) {
+  const LONG size = BxVariantLong(value);
+  if (!IsPatternSize(size) || size == pattern_.Size()) return S_OK;
+  pattern_.Rescale(size);
+  cursor_ = POINT{0, 0};
+  if (GetSafeHwnd() && IsWindowVisible(m_hWnd)) Invalidate(TRUE);
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEdit::CallClear(const std::vector<VARIANT>&, VARIANT* result) {
+  *result = BxLongVariant(TRUE);
+  if (pattern_.IsEmpty()) return S_OK;
+  pattern_.Release();
+  RedrawAll();
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEdit::CallInvert(const std::vector<VARIANT>&, VARIANT* result) {
+  pattern_.Invert();
+  RedrawAll();
+  *result = BxLongVariant(TRUE);
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEdit::CallRotate(const std::vector<VARIANT>&, VARIANT* result) {
+  *result = BxLongVariant(TRUE);
+  const int n = pattern_.Size();
+  int set = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) set += pattern_.GetPixel(x, y) ? 1 : 0;
+  if (set == 0 || set == n * n) return S_OK;
+  core::CxbwPatternBitmap turned(n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) turned.SetPixel(x, y, pattern_.GetPixel(y, n - 1 - x));
   }
-  const bool resized = given->size != pattern_.size;
-  pattern_ = *given;
-  BitsChanged(resized);
+  pattern_ = std::move(turned);
+  RedrawAll();
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEdit::CallTakePattern(const std::vector<VARIANT>& args, VARIANT* result) {
+  *result = BxLongVariant(FALSE);
+  if (args.empty()) return S_OK;
+  core::CxbwPatternBitmap made = pattern_;
+  // The least form, kept for its callers: a whole pattern by reference.
+  if (const auto* given = BxVariantObject<BxBitPattern>(args[0])) {
+    if (!BitmapOf(*given, made)) return E_INVALIDARG;
+  } else {
+    const LONG style = BxVariantLong(args[0], 0);
+    if (style < kFirstStockStyle || style > kLastStockStyle || !made.FromHatchStyle(style)) {
+      return S_OK;
+    }
+  }
+  const bool resized = made.Size() != pattern_.Size();
+  pattern_ = std::move(made);
+  if (resized) {
+    cursor_ = POINT{0, 0};
+    if (GetSafeHwnd()) Invalidate(TRUE);
+  } else {
+    RedrawAll();
+  }
+  *result = BxLongVariant(TRUE);
   return S_OK;
 }
 

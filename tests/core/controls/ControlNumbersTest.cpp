@@ -384,7 +384,8 @@ TEST_F(ControlNumbersTest, HatchingPatternEditTakesOnlyMultiplesOfEightUpTo32) {
   EXPECT_TRUE(dialog_.events.empty());
   edit.SetProperty(1, VT_I4, 16);
   EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
-  EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{1});
+  // A new size changes no cell by the user's hand: no event 1.
+  EXPECT_TRUE(dialog_.events.empty());
 }
 
 TEST_F(ControlNumbersTest, HatchingPatternEditRotatesStretchesAndInverts) {

@@ -123,6 +123,27 @@ TEST_F(TransitionColorTableTest, ChangesAreSentOnlyWhenSomethingChanged) {
   EXPECT_EQ(table.Count(), 0);
 }
 
+TEST_F(TransitionColorTableTest, AColoursChangesCarryTheColourObject) {
+  const BxTransitionMessages& m = TransitionMessages();
+  CBxTransitionColorTable table;
+  table.AddColor(0x10, 5);
+  table.AddColor(0x20, 6);
+  table.SetNotifyWindow(window_.GetSafeHwnd());
+  CBxTransitionColor* second = table.GetAt(2);
+  second->SetPosition(6);  // unchanged
+  second->SetPosition(60);
+  second->SetColor(0x30);
+  const auto object = reinterpret_cast<LPARAM>(second);
+  const std::vector<Sent> expected{{m.colorInfoChanged, kTctPositionOfColor, object},
+                                   {m.colorInfoChanged, kTctColorOfColor, object}};
+  EXPECT_EQ(window_.sent, expected);
+  // A colour made without a table changes silently.
+  CBxTransitionColor alone;
+  alone.SetColor(0x40);
+  EXPECT_EQ(window_.sent.size(), 2u);
+  EXPECT_EQ(alone.Position(), 0);
+}
+
 TEST_F(TransitionColorTableTest, ATableGoingAwayOrWithoutAWindowSendsNothing) {
   {
     CBxTransitionColorTable table;

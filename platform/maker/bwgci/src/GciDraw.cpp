@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr WORD kOneBit = 1;
 constexpr WORD kTrueColourBits = 24;
 constexpr WORD kFullColourBits = 32;
 
@@ -89,6 +90,15 @@ BOOL FillArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORR
 
 }  // namespace
 
+namespace gci {
+
+BOOL FillTiles(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
+               const uint8_t* rows) {
+  return FillArea(context, left, top, right, bottom, colour, rows);
+}
+
+}  // namespace gci
+
 BOOL GciAttachDC(HGCI context, HDC dc) {
   if (!gci::IsLive(context)) return FALSE;
   if (!dc) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
@@ -111,7 +121,8 @@ BOOL GciGetDC(HGCI context, HDC* dc) {
 
 HGCI GciCreateBitmap(HGCI, GciBitmapDescription* description) {
   if (!description || description->width < 1 || description->height < 1 ||
-      (description->bitCount != kTrueColourBits && description->bitCount != kFullColourBits)) {
+      (description->bitCount != kOneBit && description->bitCount != kTrueColourBits &&
+       description->bitCount != kFullColourBits)) {
     gci::SetLibraryError(GCI_ERROR_BAD_ARGUMENT);
     return nullptr;
   }
@@ -125,7 +136,12 @@ HGCI GciCreateBitmap(HGCI, GciBitmapDescription* description) {
     gci::SetLibraryError(GCI_ERROR_NO_MEMORY);
     return nullptr;
   }
-  BITMAPINFO info{};
+  // A one-bit image has the colours black (0) and white (1).
+  struct {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[2];
+  } info{};
+  info.bmiColors[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = description->width;
   info.bmiHeader.biHeight = -description->height;  // rows top down
@@ -134,7 +150,8 @@ HGCI GciCreateBitmap(HGCI, GciBitmapDescription* description) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   context->ownDc = CreateCompatibleDC(nullptr);
-  context->image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  context->image = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info),
+                                    DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!context->ownDc || !context->image || !bits) {
     gci::SetLibraryError(GCI_ERROR_NO_MEMORY);
     return nullptr;
@@ -244,7 +261,7 @@ HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
   if (!gci::IsLive(context)) return nullptr;
   HGCIOBJ old = context->selected;
   context->selected = object;
-  if (object) context->lineColor = object->pen.color;
+  if (object && !object->isPattern) context->lineColor = object->pen.color;
   return old;
 }
 
@@ -262,6 +279,8 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
   if (right - left < 1 || bottom - top < 1) return TRUE;
   ClipScope clip(context);
+  // Inside a filling bracket the shape is filled and not outlined.
+  if (context->filling) return gci::FillShapeArea(context, left, top, right, bottom);
   if (context->fillMode == GCI_FILL_ON) {
     FillArea(context, left, top, right, bottom, context->fillColor, nullptr);
   }

@@ -3,14 +3,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bwgci/GciContext.h"
 #include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
 
-// A drawing object made for a context (a pen: the colour it draws with).
+// A drawing object made for a context: a pen (the colour it draws with)
+// or a pattern brush (its one-bit image, one byte a dot, and two colours).
 struct GciObject {
-  GciPenDescription pen;
+  GciPenDescription pen{};
+  bool isPattern = false;
+  LONG patternWidth = 0;
+  LONG patternHeight = 0;
+  std::vector<uint8_t> patternDots;
+  COLORREF setColour = 0;
+  COLORREF clearColour = 0;
 };
 
 struct GciContext {
@@ -34,6 +42,13 @@ struct GciContext {
   bool clipped = false;
   RECT clip{};
   HGCIOBJ selected = nullptr;
+  // Hatch number (0 none), the colour of a hatch's clear dots, the origin
+  // patterns and hatches are tiled from, and whether a filling bracket is
+  // open (GciBeginFill).
+  int hatch = 0;
+  COLORREF hatchBackground = 0xFFFFFF;
+  POINT brushOrigin{};
+  bool filling = false;
   int32_t lastError = GCI_ERROR_NONE;
 };
 
@@ -45,5 +60,13 @@ bool IsLive(HGCI context);
 // The library's error of the last call that made no context.
 void SetLibraryError(int32_t code);
 int32_t LibraryError();
+// Fills the rectangle (right and bottom outside) in colour on the set dots
+// of the 8 x 8 tile rows anchored at the device origin (everywhere for
+// null rows), with the context's raster operation (GciDraw.cpp).
+BOOL FillTiles(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
+               const uint8_t* rows);
+// Fills a closed shape's rectangle inside a filling bracket with the
+// selected pattern brush, the hatch or the fill colour (GciFill.cpp).
+BOOL FillShapeArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 
 }  // namespace gci

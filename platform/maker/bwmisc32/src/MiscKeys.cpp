@@ -143,6 +143,14 @@ LONG MiscRegDeleteValue(HKEY key, LPCWSTR subPath, LPCWSTR name) {
   return status == ERROR_SUCCESS ? 0 : Failed(status);
 }
 
+LONG MiscRegDeleteKey(HKEY key, LPCWSTR subPath) {
+  if (auto failed = Enter("MiscRegDeleteKey", {KeyNumber(key)})) return *failed;
+  if (!key) return Failed(ERROR_INVALID_HANDLE);
+  if (!subPath || !subPath[0]) return Failed(ERROR_INVALID_PARAMETER);
+  const LONG status = RegDeleteTreeW(key, subPath);
+  return status == ERROR_SUCCESS ? 0 : Failed(status);
+}
+
 LONG MiscRegReadString(HKEY key, LPCWSTR subPath, LPCWSTR name, LPWSTR buffer, DWORD size) {
   if (auto failed = Enter("MiscRegReadString", {KeyNumber(key), size})) return *failed;
   DWORD type = REG_NONE;

@@ -59,6 +59,23 @@ TEST_F(MiscKeys, ReadingOpensOnlyWhatExistsAndWritingCreates) {
   MiscRegCloseUserKey(key);
 }
 
+TEST_F(MiscKeys, DeletingASubPathTakesItsWholeTreeButNeverTheKeyItself) {
+  HKEY key = MiscRegOpenCommonKey(u"Common\\Gradation", 33);
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(MiscRegWriteLong(key, u"Gradation1\\Deep", u"Angle", 5), 0);
+  ASSERT_EQ(MiscRegWriteLong(key, u"Gradation2", u"Angle", 6), 0);
+  EXPECT_EQ(MiscRegDeleteKey(key, u"Gradation1"), 0);
+  LONG value = 0;
+  EXPECT_EQ(MiscRegReadLong(key, u"Gradation1\\Deep", u"Angle", &value), -ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(MiscRegReadLong(key, u"Gradation2", u"Angle", &value), 0);
+  EXPECT_EQ(MiscRegDeleteKey(key, u"Gradation1"), -ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(MiscRegDeleteKey(key, u""), -ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(MiscRegDeleteKey(key, nullptr), -ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(MiscRegDeleteKey(nullptr, u"Gradation2"), -ERROR_INVALID_HANDLE);
+  EXPECT_EQ(MiscRegReadLong(key, u"Gradation2", u"Angle", &value), 0);
+  MiscRegCloseCommonKey(key);
+}
+
 TEST_F(MiscKeys, ValuesOfAnotherTypeAreRefused) {
   HKEY key = MiscRegOpenUserKey(u"Dravik", 33);
   ASSERT_NE(key, nullptr);

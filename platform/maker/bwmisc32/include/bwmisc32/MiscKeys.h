@@ -29,6 +29,10 @@ LONG MiscRegWriteBinary(HKEY key, LPCWSTR subPath, LPCWSTR name, const void* dat
 LONG MiscRegWriteLong(HKEY key, LPCWSTR subPath, LPCWSTR name, LONG value);
 LONG MiscRegWriteString(HKEY key, LPCWSTR subPath, LPCWSTR name, LPCWSTR text);
 LONG MiscRegDeleteValue(HKEY key, LPCWSTR subPath, LPCWSTR name);
+// Deletes the sub-path below the key with every key and value below it;
+// a null or empty sub-path is refused (-ERROR_INVALID_PARAMETER): a key
+// does not delete itself.
+LONG MiscRegDeleteKey(HKEY key, LPCWSTR subPath);
 // A string value: at most size - 1 units and a NUL into buffer (null: none
 // copied); answers the value's size in units with its NUL.
 LONG MiscRegReadString(HKEY key, LPCWSTR subPath, LPCWSTR name, LPWSTR buffer, DWORD size);

@@ -1,0 +1,381 @@
+// The hatching pattern view and edit on their road: made in a test dialog
+// as a dialog makes them, driven by the user's fed mouse and keys and by
+// the dialog's numbers, looked at in their painted pixels.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ControlRoad.h"
+#include "HatchPatternStore.h"
+#include "PatternEditControls.h"
+#include "WindowPicture.h"
+#include "bwgci/GciFill.h"
+#include "win/Input.h"
+#include "win/Paths.h"
+#include "win/SystemInfo.h"
+#include "zidu/PropExchange.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+constexpr UINT kEditId = 21;
+constexpr UINT kViewId = 22;
+
+class HatchingPatternControls : public ControlRoadTest {
+ protected:
+  CBxAliasWnd& MakeEdit(RECT rect = {10, 10, 90, 90}, UINT id = kEditId) {
+    CBxAliasWnd& edit = Make(u"BWHatchingPatternEdit10", id, rect);
+    UpdateWindow(edit.GetSafeHwnd());
+    controltest::Pump();
+    return edit;
+  }
+  static LONG Invoke(CBxAliasWnd& control, DISPID id, LONG argument) {
+    LONG result = -1;
+    control.InvokeHelper(id, DISPATCH_METHOD, VT_I4, &result, PTS_I4, argument);
+    return result;
+  }
+  static LONG Invoke(CBxAliasWnd& control, DISPID id) {
+    LONG result = -1;
+    control.InvokeHelper(id, DISPATCH_METHOD, VT_I4, &result, PTS_NONE);
+    return result;
+  }
+  // The screen point at the middle of a cell of the edit.
+  static POINT CellPoint(CBxAliasWnd& edit, int x, int y) {
+    auto& control = Control<BWHatchingPatternEdit10>(edit);
+    RECT client{};
+    GetClientRect(edit.GetSafeHwnd(), &client);
+    const CBxHatchingPatternEdit::Grid grid = control.GridOf(client);
+    POINT p{grid.rect.left + x * grid.cellWidth + grid.cellWidth / 2,
+            grid.rect.top + y * grid.cellHeight + grid.cellHeight / 2};
+    ClientToScreen(edit.GetSafeHwnd(), &p);
+    return p;
+  }
+  static void MoveTo(POINT screen) {
+    BwFeedMouseMove(screen.x, screen.y);
+    controltest::Pump();
+  }
+  static void Button(BYTE button, bool down) {
+    BwFeedMouseButton(button, down);
+    controltest::Pump();
+  }
+  static void Key(BYTE key) {
+    BwFeedKey(key, true);
+    controltest::Pump();
+    BwFeedKey(key, false);
+    controltest::Pump();
+  }
+  // The events of one number with their arguments.
+  std::vector<std::vector<LONG>> Events(DISPID id) const {
+    std::vector<std::vector<LONG>> seen;
+    for (const controltest::SeenEvent& e : dialog_.events) {
+      if (e.dispid == id) seen.push_back(e.args);
+    }
+    return seen;
+  }
+  static std::vector<std::string> Cells(const core::CxbwPatternBitmap& bitmap) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < bitmap.Size(); ++y) {
+      std::string row;
+      for (int x = 0; x < bitmap.Size(); ++x) row += bitmap.GetPixel(x, y) ? '#' : '.';
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // A client-area pixel of a control as painted.
+  static COLORREF PaintedPixel(HWND control, const testsupport::Picture& picture, int x, int y) {
+    const uint32_t p = testsupport::WindowPicturePixel(control, picture, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+};
+
+TEST_F(HatchingPatternControls, TheViewTakesOnlyStockStylesOneToNinety) {
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
+  auto& control = Control<BWHatchingPatternView10>(view);
+  HWND hwnd = view.GetSafeHwnd();
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  for (LONG style : {0, 91, -1}) {
+    EXPECT_EQ(Invoke(view, 2, style), FALSE) << style;
+    EXPECT_TRUE(NothingPending(hwnd)) << style;
+    EXPECT_TRUE(control.Bitmap().IsEmpty());
+  }
+  EXPECT_EQ(Invoke(view, 2, 5), TRUE);
+  EXPECT_FALSE(NothingPending(hwnd));
+  uint8_t rows[8];
+  ASSERT_TRUE(GciStockHatchRows(5, rows));
+  uint8_t bits[8] = {};
+  ASSERT_EQ(control.Bitmap().GetBits(bits, 8), 8);
+  EXPECT_EQ(std::vector<uint8_t>(bits, bits + 8), std::vector<uint8_t>(rows, rows + 8));
+}
+
+TEST_F(HatchingPatternControls, TheViewHandsTheFocusOnToTheNextControl) {
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
+  std::vector<MSG> posted;
+  ::SetFocus(view.GetSafeHwnd());
+  MSG msg;
+  while (PeekMessageW(&msg, view.GetSafeHwnd(), WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    posted.push_back(msg);
+  }
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(posted[0].wParam, static_cast<WPARAM>(VK_TAB));
+  EXPECT_EQ(posted[0].lParam, 1);
+  EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_KEYUP));
+  EXPECT_EQ(posted[1].wParam, static_cast<WPARAM>(VK_TAB));
+}
+
+// Stored data of another version than 0x10000 keeps black on white; the
+// saved version takes ForeColor and BackColor.
+TEST_F(HatchingPatternControls, OnlyTheSavedVersionTakesTheStoredColours) {
+  struct Case {
+    DWORD version;
+    COLORREF foreground;
+    COLORREF background;
+  };
+  const Case cases[] = {
+      {0x10000, 0x0000FF, 0x00FF00}, {0x10001, 0, 0xFFFFFF}, {0xFFFF, 0, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    CArchive out;
+    CArchivePropExchange store(out);
+    DWORD version = c.version;
+    store.ExchangeVersion(version, c.version, TRUE);
+    LONG extent = 100;
+    ULONG props = kStockForeColor | kStockBackColor;
+    DWORD fore = 0x0000FF;
+    DWORD back = 0x00FF00;
+    PX_Long(&store, u"_ExtentX", extent);
+    PX_Long(&store, u"_ExtentY", extent);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Color(&store, u"ForeColor", fore);
+    PX_Color(&store, u"BackColor", back);
+    CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
+    CBxAliasWnd& edit = Make(u"BWHatchingPatternEdit10", kEditId, {60, 10, 140, 90});
+    auto& viewControl = Control<BWHatchingPatternView10>(view);
+    auto& editControl = Control<BWHatchingPatternEdit10>(edit);
+    CArchive inView(out.Stored());
+    CArchive inEdit(out.Stored());
+    viewControl.StockPart().LoadProperties(inView);
+    editControl.StockPart().LoadProperties(inEdit);
+    EXPECT_EQ(viewControl.Foreground(), c.foreground);
+    EXPECT_EQ(viewControl.Background(), c.background);
+    EXPECT_EQ(editControl.Foreground(), c.foreground);
+    EXPECT_EQ(editControl.Background(), c.background);
+    view.DestroyWindow();
+    edit.DestroyWindow();
+  }
+}
+
+TEST_F(HatchingPatternControls, ATwentyPixelEditShowsAGridOfEightButNotOfSixteen) {
+  CBxAliasWnd& edit = MakeEdit({10, 10, 30, 30});
+  HWND hwnd = edit.GetSafeHwnd();
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  ASSERT_NE(frame, face);
+  const testsupport::Picture eight = testsupport::WrittenWindowPicture(hwnd, "hatch_edit_8.png");
+  // fx = 20 mod 8 = 4: the grid runs from 2 to 18 with cells 2 wide.
+  EXPECT_EQ(PaintedPixel(hwnd, eight, 0, 0), face);
+  EXPECT_EQ(PaintedPixel(hwnd, eight, 2, 2), frame);
+  EXPECT_EQ(PaintedPixel(hwnd, eight, 18, 18), frame);
+  EXPECT_EQ(PaintedPixel(hwnd, eight, 3, 3), 0xFFFFFFu);
+  EXPECT_EQ(PaintedPixel(hwnd, eight, 4, 3), shadow);
+  EXPECT_EQ(PaintedPixel(hwnd, eight, 19, 19), face);
+
+  edit.SetProperty(1, VT_I4, 16);
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  const testsupport::Picture sixteen = testsupport::WrittenWindowPicture(hwnd, "hatch_edit_16.png");
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool edge = x == 0 || y == 0 || x == 19 || y == 19;
+      ASSERT_EQ(PaintedPixel(hwnd, sixteen, x, y), edge ? frame : face) << x << "," << y;
+    }
+  }
+  // Without a grid the keys change nothing.
+  ::SetFocus(hwnd);
+  Key(VK_SPACE);
+  EXPECT_TRUE(Control<BWHatchingPatternEdit10>(edit).Bitmap().IsEmpty());
+}
+
+TEST_F(HatchingPatternControls, ArrowsWrapAtTheEdgesOfTheGrid) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  MoveTo(CellPoint(edit, 7, 0));
+  Button(VK_RBUTTON, true);
+  Button(VK_RBUTTON, false);
+  ASSERT_EQ(control.Cursor().x, 7);
+  ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+  BwClearWinEventLog();
+  Key(VK_RIGHT);
+  EXPECT_EQ(control.Cursor().x, 0);
+  EXPECT_EQ(control.Cursor().y, 0);
+  EXPECT_EQ(CountWinEvents(edit.GetSafeHwnd(), EVENT_OBJECT_FOCUS), 1u);
+  Key(VK_LEFT);
+  EXPECT_EQ(control.Cursor().x, 7);
+  Key(VK_UP);
+  EXPECT_EQ(control.Cursor().y, 7);
+  Key(VK_DOWN);
+  EXPECT_EQ(control.Cursor().y, 0);
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kIdle);
+  // Moving changes no cell.
+  EXPECT_TRUE(Events(1).empty());
+  EXPECT_EQ(Cells(control.Bitmap()), std::vector<std::string>(8, "........"));
+}
+
+TEST_F(HatchingPatternControls, SpaceAndShiftWithArrowsChangeCellsWithOneEventEach) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  ::SetFocus(edit.GetSafeHwnd());
+  controltest::Pump();
+  Key(VK_SPACE);  // (0, 0) set
+  EXPECT_TRUE(control.Bitmap().GetPixel(0, 0));
+  EXPECT_EQ(Events(1), (std::vector<std::vector<LONG>>{{1, 1}}));
+  // Shift held toggles the cell once; each arrow then carries its value.
+  BwFeedKey(VK_SHIFT, true);
+  controltest::Pump();
+  EXPECT_FALSE(control.Bitmap().GetPixel(0, 0));
+  Key(VK_SPACE);  // Space again: (0, 0) set
+  BwFeedKey(VK_RIGHT, true);
+  BwFeedKey(VK_RIGHT, false);
+  BwFeedKey(VK_DOWN, true);
+  BwFeedKey(VK_DOWN, false);
+  BwFeedKey(VK_SHIFT, false);
+  controltest::Pump();
+  EXPECT_EQ(Cells(control.Bitmap())[0], "##......");
+  EXPECT_EQ(Cells(control.Bitmap())[1], ".#......");
+  EXPECT_EQ(Events(1), (std::vector<std::vector<LONG>>{{1, 1}, {1, 1}, {1, 1}, {2, 1}, {2, 2}}));
+  EXPECT_EQ(CountWinEvents(edit.GetSafeHwnd(), EVENT_OBJECT_VALUECHANGE), 5u);
+}
+
+TEST_F(HatchingPatternControls, RotatingAUniformPatternChangesNothing) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  EXPECT_EQ(Invoke(edit, 4), TRUE);  // invert: all foreground
+  const std::vector<std::string> all(8, "########");
+  EXPECT_EQ(Cells(control.Bitmap()), all);
+  EXPECT_EQ(Invoke(edit, 5), TRUE);
+  EXPECT_EQ(Cells(control.Bitmap()), all);
+  EXPECT_EQ(Invoke(edit, 3), TRUE);  // clear
+  EXPECT_TRUE(control.Bitmap().IsEmpty());
+  EXPECT_EQ(Invoke(edit, 3), TRUE);
+  // A stock style turns a quarter clockwise: new (x, y) = old (y, 7 - x).
+  ASSERT_EQ(Invoke(edit, 6, 5), TRUE);
+  const core::CxbwPatternBitmap before = control.Bitmap();
+  EXPECT_EQ(Invoke(edit, 5), TRUE);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      ASSERT_EQ(control.Bitmap().GetPixel(x, y), before.GetPixel(y, 7 - x)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(Invoke(edit, 6, 91), FALSE);
+  EXPECT_TRUE(Events(1).empty());
+}
+
+TEST_F(HatchingPatternControls, SizeTwelveIsIgnoredAndSixteenScalesAnEightPatternUp) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  ASSERT_EQ(Invoke(edit, 6, 5), TRUE);
+  const core::CxbwPatternBitmap eight = control.Bitmap();
+  edit.SetProperty(1, VT_I4, 12);
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 8);
+  EXPECT_EQ(control.Bitmap(), eight);
+  edit.SetProperty(1, VT_I4, 16);
+  ASSERT_EQ(control.Bitmap().Size(), 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(control.Bitmap().GetPixel(x, y), eight.GetPixel(x / 2, y / 2)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(control.Cursor().x, 0);
+}
+
+// A press on cell (0, 0) and one move onto (7, 3) set the cells of the
+// straight line between them and fire event 1 once for the move.
+TEST_F(HatchingPatternControls, ADragDrawsTheStraightLineOfCells) {
+  CBxAliasWnd& edit = MakeEdit();
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {100, 10, 140, 50});
+  ASSERT_NE(view.GetSafeHwnd(), nullptr);
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  MoveTo(CellPoint(edit, 0, 0));
+  Button(VK_LBUTTON, true);
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kPainting);
+  EXPECT_EQ(Events(1), (std::vector<std::vector<LONG>>{{1, 1}}));
+  dialog_.events.clear();
+  MoveTo(CellPoint(edit, 7, 3));
+  EXPECT_EQ(Events(1), (std::vector<std::vector<LONG>>{{8, 4}}));
+  EXPECT_EQ(Events(2), (std::vector<std::vector<LONG>>{{8, 4}}));
+  // The cells a one-pixel pen covers from (7, 3) to (0, 0).
+  const std::vector<std::string> line = {
+      "##......",  //
+      "..##....",  //
+      "....##..",  //
+      "......##",  //
+      "........", "........", "........", "........",
+  };
+  EXPECT_EQ(Cells(control.Bitmap()), line);
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kIdle);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // The right button erases along its line.
+  MoveTo(CellPoint(edit, 7, 3));
+  Button(VK_RBUTTON, true);
+  MoveTo(CellPoint(edit, 5, 3));
+  Button(VK_RBUTTON, false);
+  EXPECT_EQ(Cells(control.Bitmap())[3], "........");
+
+  // The dialog reads the pattern as a block; saved, it loads back equal.
+  uint8_t block[core::kHatchPatternBlockBytes];
+  control.GetBlock(block);
+  EXPECT_EQ(block[0], 0x01);
+  core::CxbwHatchingPatternTable table;
+  table.NewEntry().SetBlock(block);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("hatch-road-" + std::to_string(::getpid()) + ".uhp");
+  const std::u16string name = win::WindowsPathFromLinux(file.string());
+  ASSERT_TRUE(table.SaveFile(name.c_str()));
+  core::CxbwHatchingPatternTable loaded;
+  ASSERT_TRUE(loaded.LoadFile(name.c_str()));
+  std::filesystem::remove(file);
+  ASSERT_EQ(loaded.GetCount(), 1);
+  EXPECT_EQ(*loaded.GetAt(0), *table.GetAt(0));
+  EXPECT_EQ(loaded.GetAt(0)->Bitmap(core::HatchPatternSize::A), control.Bitmap());
+}
+
+// The edit as it looks (normal, focused with the cursor mark, disabled) and
+// the view showing stock style 5, in one test dialog.
+TEST_F(HatchingPatternControls, TheControlsLookLikeTheirReferencePicture) {
+  CBxAliasWnd& normal = MakeEdit({10, 10, 92, 92}, 31);
+  CBxAliasWnd& focused = MakeEdit({100, 10, 182, 92}, 32);
+  CBxAliasWnd& disabled = MakeEdit({190, 10, 272, 92}, 33);
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {280, 10, 330, 60});
+  for (CBxAliasWnd* edit : {&normal, &focused, &disabled}) ASSERT_EQ(Invoke(*edit, 6, 13), TRUE);
+  ASSERT_EQ(Invoke(view, 2, 5), TRUE);
+  ::EnableWindow(disabled.GetSafeHwnd(), FALSE);
+  MoveTo(CellPoint(focused, 2, 5));
+  Button(VK_LBUTTON, true);
+  Button(VK_LBUTTON, false);
+  ASSERT_EQ(::GetFocus(), focused.GetSafeHwnd());
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "hatching_pattern_dialog.png");
+  testsupport::Picture picture;
+  picture.width = 340;
+  picture.height = 100;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(
+          testsupport::WindowPicturePixel(dialog_.GetSafeHwnd(), written, x, y));
+    }
+  }
+  EXPECT_TRUE(
+      testsupport::MatchesReferencePicture(picture, "controls/hatching_pattern_controls.png"));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Filled shapes: hatches, pattern brushes from one-bit images, the brush
+// origin, the filling bracket, one-bit images and the viewport record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bwgci/GciFill.h"
+#include "win/Gdi.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+
+class Image {
+ public:
+  Image(LONG width, LONG height, WORD bitCount = 32, COLORREF background = kWhite) {
+    description_ = {width, height, bitCount, background, nullptr, 0};
+    context_ = GciCreateBitmap(nullptr, &description_);
+  }
+  ~Image() {
+    if (context_) GciFreeBitmap(context_);
+  }
+  HGCI get() const { return context_; }
+  const GciBitmapDescription& description() const { return description_; }
+  // Fills the rectangle inside a filling bracket.
+  void Fill(LONG left, LONG top, LONG right, LONG bottom) {
+    ASSERT_TRUE(GciBeginFill(context_));
+    ASSERT_TRUE(GciRectangle(context_, left, top, right, bottom));
+    ASSERT_TRUE(GciEndFill(context_));
+  }
+
+ private:
+  GciBitmapDescription description_{};
+  HGCI context_ = nullptr;
+};
+
+TEST(GciFillTest, HatchesSixteenAndSeventeenAreTheFillAndTheBackgroundColourAlone) {
+  struct Case {
+    int hatch;
+    COLORREF everywhere;
+  };
+  for (const Case& c : {Case{16, kRed}, Case{17, kBlue}}) {
+    SCOPED_TRACE(c.hatch);
+    Image image(10, 10);
+    ASSERT_NE(image.get(), nullptr);
+    EXPECT_EQ(GciSetHatch(image.get(), c.hatch), 0);
+    GciSetFillColor(image.get(), kRed);
+    GciSetHatchBkColor(image.get(), kBlue);
+    image.Fill(1, 1, 9, 9);
+    for (LONG y = 0; y < 10; ++y) {
+      for (LONG x = 0; x < 10; ++x) {
+        const bool inside = x >= 1 && x < 9 && y >= 1 && y < 9;
+        ASSERT_EQ(GciGetPixel(image.get(), x, y), inside ? c.everywhere : kWhite) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(GciFillTest, AHatchIsTiledFromTheBrushOriginAndUnknownHatchesAreRefused) {
+  uint8_t rows[8];
+  ASSERT_TRUE(GciStockHatchRows(5, rows));
+  Image image(16, 16);
+  GciSetHatch(image.get(), 5 + 15);
+  GciSetFillColor(image.get(), kBlack);
+  GciSetHatchBkColor(image.get(), kWhite);
+  ASSERT_TRUE(GciSetBrushOrigin(image.get(), 3, 2, 0));
+  image.Fill(0, 0, 16, 16);
+  for (LONG y = 0; y < 16; ++y) {
+    for (LONG x = 0; x < 16; ++x) {
+      const bool set = rows[(y - 2 + 16) % 8] & (0x80 >> ((x - 3 + 16) % 8));
+      ASSERT_EQ(GciGetPixel(image.get(), x, y), set ? kBlack : kWhite) << x << "," << y;
+    }
+  }
+  for (int bad : {1, 15, 106, -1}) {
+    EXPECT_EQ(GciSetHatch(image.get(), bad), -1);
+    int32_t code = 0;
+    ASSERT_TRUE(GciQueryContext(image.get(), &code));
+    EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
+  }
+  EXPECT_EQ(GciGetHatch(image.get()), 20);
+  EXPECT_FALSE(GciStockHatchRows(0, rows));
+  EXPECT_FALSE(GciStockHatchRows(91, rows));
+}
+
+TEST(GciFillTest, StockStylesDifferFromOneAnother) {
+  std::vector<std::vector<uint8_t>> seen;
+  for (int style = 1; style <= kGciStockHatchStyles; ++style) {
+    uint8_t rows[8];
+    ASSERT_TRUE(GciStockHatchRows(style, rows));
+    seen.emplace_back(rows, rows + 8);
+  }
+  // Every style looks different from the one before it.
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << i + 1;
+}
+
+TEST(GciFillTest, APatternBrushPaintsItsSetAndClearDotsFromTheOrigin) {
+  Image image(12, 12);
+  // A 4 x 4 pattern: only its dot (1, 2) set.
+  const uint8_t bits[4] = {0x00, 0x00, 0x40, 0x00};
+  const GciRegionDescription pattern{GCI_REGION_PATTERN, 4, 4, 1, kRed, kBlue, bits};
+  HGCIOBJ brush = nullptr;
+  ASSERT_TRUE(GciCreateRegion(image.get(), &pattern, &brush));
+  const COLORREF line = GciGetLineColor(image.get());
+  EXPECT_EQ(GciSelectObject(image.get(), brush), nullptr);
+  EXPECT_EQ(GciGetLineColor(image.get()), line);
+  GciSetBrushOrigin(image.get(), 2, 2, 0);
+  image.Fill(2, 2, 10, 10);
+  for (LONG y = 2; y < 10; ++y) {
+    for (LONG x = 2; x < 10; ++x) {
+      const bool set = (x - 2) % 4 == 1 && (y - 2) % 4 == 2;
+      ASSERT_EQ(GciGetPixel(image.get(), x, y), set ? kRed : kBlue) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(GciGetPixel(image.get(), 10, 10), kWhite);
+  GciSelectObject(image.get(), nullptr);
+  EXPECT_TRUE(GciReleaseObject(brush));
+
+  const GciRegionDescription bad[] = {
+      {1, 4, 4, 1, kRed, kBlue, bits},
+      {GCI_REGION_PATTERN, 0, 4, 1, kRed, kBlue, bits},
+      {GCI_REGION_PATTERN, 9, 4, 1, kRed, kBlue, bits},
+      {GCI_REGION_PATTERN, 4, 4, 1, kRed, kBlue, nullptr},
+  };
+  for (const GciRegionDescription& b : bad) {
+    HGCIOBJ none = reinterpret_cast<HGCIOBJ>(1);
+    EXPECT_FALSE(GciCreateRegion(image.get(), &b, &none));
+    EXPECT_EQ(none, nullptr);
+  }
+}
+
+TEST(GciFillTest, OutsideTheBracketARectangleIsOutlinedAndBracketsDoNotNest) {
+  Image image(6, 6);
+  GciSetHatch(image.get(), 16);
+  GciSetFillColor(image.get(), kRed);
+  GciSetLineColor(image.get(), kBlack);
+  ASSERT_TRUE(GciRectangle(image.get(), 0, 0, 6, 6));
+  EXPECT_EQ(GciGetPixel(image.get(), 0, 0), kBlack);
+  EXPECT_EQ(GciGetPixel(image.get(), 2, 2), kWhite);
+  EXPECT_FALSE(GciEndFill(image.get()));
+  ASSERT_TRUE(GciBeginFill(image.get()));
+  EXPECT_FALSE(GciBeginFill(image.get()));
+  ASSERT_TRUE(GciRectangle(image.get(), 0, 0, 6, 6));
+  EXPECT_TRUE(GciEndFill(image.get()));
+  EXPECT_EQ(GciGetPixel(image.get(), 0, 0), kRed);
+}
+
+TEST(GciFillTest, AOneBitImageHoldsWhiteAsSetBitsInRowsOfItsStride) {
+  Image image(8, 8, 1, kWhite);
+  ASSERT_NE(image.get(), nullptr);
+  EXPECT_EQ(image.description().stride, 4);
+  GciSetHatch(image.get(), 17);
+  GciSetHatchBkColor(image.get(), kBlack);
+  image.Fill(0, 0, 4, 8);
+  const auto* bytes = static_cast<const uint8_t*>(image.description().bits);
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(bytes[row * image.description().stride], 0x0F);
+}
+
+TEST(GciFillTest, TheViewportOfAPixelContextIsNinetySixDotsAnInch) {
+  Image image(2, 2);
+  GciViewport viewport{};
+  ASSERT_TRUE(GciGetViewport(image.get(), &viewport));
+  EXPECT_EQ(viewport.unitKind, GCI_UNIT_PIXEL);
+  EXPECT_EQ(viewport.valueX, 96);
+  EXPECT_EQ(viewport.valueY, 96);
+  EXPECT_EQ(viewport.scaleX, 1);
+  EXPECT_FALSE(GciGetViewport(image.get(), nullptr));
+  POINT origin{5, 5};
+  ASSERT_TRUE(GciGetBrushOrigin(image.get(), &origin));
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_FALSE(GciSetBrushOrigin(image.get(), 1, 1, 1));
+}
+
+}  // namespace
