@@ -381,6 +381,80 @@ TEST_F(ControlMembersTest, ABitmapButtonReleasesOneStateOrAll) {
 
 // ---- the colour grid's focus frame ----
 
+// ---- the picture push buttons ----
+
+// A toggle button flips its checked state with each click inside it; the
+// one accessibility report of a click cycle comes with the press that
+// checks it and with the click that leaves it neither checked nor
+// pressed. Every click inside tells the parent.
+TEST_F(ControlMembersTest, AToggleButtonFlipsOnEachClickAndReportsItsRelease) {
+  struct Case {
+    LPCWSTR cls;
+    bool clickMessageToggles;  // BM_CLICK: the DIB button only tells the parent
+  };
+  const Case cases[] = {{u"BWBitmapButton10", true}, {u"BWDIBButton10", false}};
+  UINT id = 150;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& wrapper = Make(c.cls, id, RECT{10, 10, 60, 40});
+    HWND hwnd = wrapper.GetSafeHwnd();
+    auto& button = Control<CBxImageButton>(wrapper);
+    const auto press = [hwnd](LONG x, LONG y) {
+      SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    };
+    const auto release = [hwnd](LONG x, LONG y) {
+      SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    const auto stateChanges = [hwnd] { return CountWinEvents(hwnd, EVENT_OBJECT_STATECHANGE); };
+    const WPARAM clicked = MAKEWPARAM(id, BN_CLICKED);
+
+    // A plain push button: pressed and released, never checked.
+    dialog_.commands.clear();
+    BwClearWinEventLog();
+    press(5, 5);
+    EXPECT_TRUE(button.Pressed());
+    release(5, 5);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(stateChanges(), 2u);
+    EXPECT_EQ(dialog_.commands, std::vector<WPARAM>{clicked});
+
+    button.SetButtonStyle(kImageButtonToggle);
+    BwClearWinEventLog();
+    press(5, 5);
+    release(5, 5);
+    EXPECT_TRUE(button.Checked());
+    EXPECT_EQ(stateChanges(), 1u);  // the press only
+    BwClearWinEventLog();
+    press(5, 5);
+    release(5, 5);
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(stateChanges(), 1u);  // the click that unchecked it
+    EXPECT_EQ(dialog_.commands.size(), 3u);
+
+    // Released outside: nothing changes and the parent hears nothing.
+    press(5, 5);
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+    EXPECT_FALSE(button.Pressed());
+    release(200, 5);
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(dialog_.commands.size(), 3u);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    SendMessageW(hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(button.Checked(), c.clickMessageToggles ? TRUE : FALSE);
+    EXPECT_EQ(dialog_.commands.size(), 4u);
+    // Leaving the toggle style unchecks the button.
+    button.SetCheck(1, TRUE);
+    EXPECT_TRUE(button.Checked());
+    button.SetButtonStyle(0);
+    EXPECT_FALSE(button.Checked());
+    button.SetCheck(1, TRUE);  // not a toggle button any more
+    EXPECT_FALSE(button.Checked());
+    ++id;
+  }
+}
+
 TEST_F(ControlMembersTest, FocusFrameIsBlackOutsideOnlyWithFocusAndAlwaysWhiteInside) {
   CBxAliasWnd& grid = Make(u"BWColorSelect10");
   auto& control = Control<BWColorSelect10>(grid);
