@@ -1,6 +1,9 @@
 #include "DropDownSelects.h"
 
+#include "GradationFill.h"
 #include "SharedGciContext.h"
+#include "bwgci/GciDraw.h"
+#include "win/Gdi.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 
@@ -170,6 +173,41 @@ std::span<const BWDropDownGradationSelect10::Entry> BWDropDownGradationSelect10:
       {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
   };
   return numbers;
+}
+
+LRESULT BWDropDownGradationSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+    Draw(dc);
+    ::EndPaint(GetSafeHwnd(), &paint);
+  }
+  return 0;
+}
+
+void BWDropDownGradationSelect10::Draw(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &client, face);
+  const RECT field = FieldRect();
+  if (IsRectEmpty(&field)) return;
+  const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+  if (selected_ >= 0 && !IsRectEmpty(&inside)) {
+    if (HGCI context = GciCreateContext(nullptr)) {
+      if (GciAttachDC(context, dc)) {
+        const core::Gradation& entry = list_.Entry(static_cast<size_t>(selected_));
+        const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+        BxPaintGradation(context, inside, BxGradationDescription(shape, BxTableStops(gradation_)),
+                         true);
+        GciDetachDC(context);
+      }
+      GciDestroyContext(context);
+    }
+  }
+  FrameRect(dc, &field, face);
 }
 
 HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {

@@ -84,6 +84,13 @@ class BWDropDownGradationSelect10
  public:
   static std::span<const Entry> Numbers();
   int ItemCount() const { return static_cast<int>(list_.Count()); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Draws the control: the button face, then in the field the selected
+  // gradation in the control's colours inside the field moved in by 1
+  // pixel (through an off-screen image), framed in the button face.
+  // Not built yet: the drop-down button beside the field shows only the
+  // button face.
+  void Draw(HDC dc);
 
  private:
   HRESULT GetSelected(VARIANT* value);

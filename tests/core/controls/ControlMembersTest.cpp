@@ -6,6 +6,7 @@
 
 #include "ControlRoad.h"
 #include "MovableBlock.h"
+#include "WindowPicture.h"
 #include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
@@ -129,6 +130,153 @@ TEST_F(ControlMembersTest, GradationSelectCurrentGradationColoursAndObject) {
   EXPECT_EQ(grid.GetProperty(9, VT_I4), 2);
   grid.SetProperty(9, VT_I4, 1);
   EXPECT_EQ(grid.GetProperty(9, VT_I4), 1);
+}
+
+// The gradation grid as the user sees it: five gradation shapes in four
+// columns of two rows of 30-pixel cells; the selected first cell in the
+// current gradation's colours (red at 0 to blue at 100) with its highlight
+// frame, the others black to white, the empty cells in the button face.
+TEST_F(ControlMembersTest, GradationSelectDrawsEachCellsGradationAndFramesTheSelectedOne) {
+  constexpr UINT kGrid = 40;
+  constexpr COLORREF kRed = 0x0000FF;
+  constexpr COLORREF kBlue = 0xFF0000;
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", kGrid, RECT{10, 10, 134, 74});
+  HWND hwnd = grid.GetSafeHwnd();
+  grid.SetProperty(1, VT_I4, 4);
+  grid.SetProperty(2, VT_I4, 2);
+  core::CxbwGradationTable shapes;
+  shapes.Add(1, 50, 50, 0);   // linear, left to right
+  shapes.Add(2, 50, 50, 0);   // radial from the centre
+  shapes.Add(3, 50, 50, 45);  // box, turned
+  shapes.Add(4, 30, 70, 0);   // ellipse off the centre
+  shapes.Add(5, 50, 50, 0);   // rectangle
+  SetObject(grid, 6, &shapes);
+  CBxTransitionColorTable colours;
+  colours.SetSecondColor(kRed);
+  colours.SetFirstColor(kBlue);
+  colours.AddColor(0x00FF00, 50);
+  SetObject(grid, 7, &colours);
+  ASSERT_EQ(grid.GetProperty(3, VT_I4), 1);
+  UpdateWindow(hwnd);
+  controltest::Pump();
+
+  const testsupport::Picture window =
+      testsupport::WrittenWindowPicture(hwnd, "gradation_select_window.png");
+  const auto at = [&](int x, int y) {
+    return static_cast<COLORREF>(testsupport::WindowPicturePixel(hwnd, window, x, y));
+  };
+  const auto rgb = [](COLORREF c) {  // the picture's 0xRRGGBB of a colour value
+    return static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  };
+  const COLORREF face = rgb(GetSysColor(COLOR_BTNFACE));
+  const COLORREF highlight = rgb(GetSysColor(COLOR_HIGHLIGHT));
+  // The grid starts 2 pixels in; cell (column c, row r) is
+  // (2 + 30c, 2 + 30r) to 30 pixels on.
+  EXPECT_EQ(at(0, 0), face);
+  EXPECT_EQ(at(32, 2), face);  // the second cell's own edge
+  // The selected cell: its frame, 2 pixels wide on (4, 4, 31, 31) with
+  // GDI's rule (the right and bottom edges one pixel inside), over a
+  // gradation that runs from red on the left through the green stop in
+  // the middle to blue on the right.
+  for (const POINT p :
+       {POINT{3, 16}, POINT{4, 16}, POINT{29, 16}, POINT{30, 16}, POINT{16, 3}, POINT{16, 30}}) {
+    EXPECT_EQ(at(p.x, p.y), highlight) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(at(2, 16), face);
+  EXPECT_EQ(at(31, 16), face);
+  const auto red = [](COLORREF c) { return c >> 16 & 0xFF; };
+  const auto green = [](COLORREF c) { return c >> 8 & 0xFF; };
+  const auto blue = [](COLORREF c) { return c & 0xFF; };
+  EXPECT_GT(red(at(5, 16)), 0xC0u);
+  EXPECT_LT(green(at(5, 16)), 0x40u);
+  EXPECT_EQ(blue(at(5, 16)), 0u);
+  EXPECT_GT(green(at(16, 16)), 0xE0u);
+  EXPECT_GT(blue(at(28, 16)), 0xC0u);
+  EXPECT_EQ(red(at(28, 16)), 0u);
+  // The radial cell: black at its centre, white in its corners.
+  EXPECT_LT(at(47, 17) & 0xFF, 0x20u);
+  EXPECT_GT(at(33, 3) & 0xFF, 0xE0u);
+  // The empty sixth to eighth cells: button face throughout.
+  for (const POINT p : {POINT{47, 47}, POINT{77, 47}, POINT{107, 40}}) {
+    EXPECT_EQ(at(p.x, p.y), face) << p.x << "," << p.y;
+  }
+
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  testsupport::Picture picture;
+  picture.width = client.right;
+  picture.height = client.bottom;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) picture.pixels.push_back(at(x, y));
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/gradation_select.png"));
+
+  // Another selection moves the frame and the colours.
+  grid.SetProperty(3, VT_I4, 2);
+  controltest::Pump();
+  const testsupport::Picture moved =
+      testsupport::WrittenWindowPicture(hwnd, "gradation_select_moved.png");
+  EXPECT_EQ(testsupport::WindowPicturePixel(hwnd, moved, 34, 16), highlight);
+  EXPECT_NE(testsupport::WindowPicturePixel(hwnd, moved, 4, 16), highlight);
+  // The radial cell's centre is red now, the linear cell black on the left.
+  const COLORREF centre = testsupport::WindowPicturePixel(hwnd, moved, 47, 17);
+  EXPECT_GT(red(centre), 0xC0u);
+  EXPECT_EQ(blue(centre), 0u);
+  const COLORREF left = testsupport::WindowPicturePixel(hwnd, moved, 5, 16);
+  EXPECT_LT(red(left), 0x30u);
+  EXPECT_EQ(red(left), green(left));
+  EXPECT_EQ(red(left), blue(left));
+}
+
+// The drop-down gradation select shows the selected gradation in its
+// colours inside its field (the client less a scroll bar's width), framed
+// in the button face; a new colour table repaints it.
+TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInItsField) {
+  constexpr UINT kSelect = 41;
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", kSelect, RECT{10, 10, 130, 34});
+  HWND hwnd = select.GetSafeHwnd();
+  const auto rgb = [](COLORREF c) {
+    return static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  };
+  const uint32_t face = rgb(GetSysColor(COLOR_BTNFACE));
+  const LONG fieldRight = 120 - GetSystemMetrics(SM_CXVSCROLL);
+  const auto picture = [&](const char* name) {
+    UpdateWindow(hwnd);
+    controltest::Pump();
+    const testsupport::Picture window = testsupport::WrittenWindowPicture(hwnd, name);
+    return [hwnd, window](int x, int y) {
+      return testsupport::WindowPicturePixel(hwnd, window, x, y);
+    };
+  };
+  // No gradation selected: the button face throughout.
+  auto empty = picture("dropdown_gradation_empty.png");
+  EXPECT_EQ(empty(10, 12), face);
+
+  core::CxbwGradationTable shapes;
+  shapes.Add(1, 50, 50, 90);  // linear, running up
+  SetObject(select, 8, &shapes);
+  select.SetProperty(6, VT_I4, 0x0000FF);  // second colour, at the start
+  select.SetProperty(7, VT_I4, 0xFF0000);  // first colour, at the end
+  auto drawn = picture("dropdown_gradation.png");
+  EXPECT_EQ(drawn(0, 12), face);  // the field's frame
+  EXPECT_EQ(drawn(fieldRight - 1, 12), face);
+  EXPECT_EQ(drawn(20, 0), face);
+  EXPECT_EQ(drawn(fieldRight + 2, 12), face);  // beside the field
+  // Blue at the top, red at the bottom, each mixed a little only.
+  EXPECT_GT(drawn(20, 1) & 0xFF, 0xE0u);
+  EXPECT_LT(drawn(20, 1) >> 16, 0x20u);
+  EXPECT_EQ(drawn(20, 1) & 0x00FF00, 0u);
+  EXPECT_GT(drawn(20, 22) >> 16, 0xE0u);
+  EXPECT_LT(drawn(20, 22) & 0xFF, 0x20u);
+  EXPECT_EQ(drawn(20, 22) & 0x00FF00, 0u);
+
+  CBxTransitionColorTable green;
+  green.SetSecondColor(0x00FF00);
+  green.SetFirstColor(0x00FF00);
+  SetObject(select, 9, &green);
+  auto recoloured = picture("dropdown_gradation_green.png");
+  EXPECT_EQ(recoloured(20, 1), 0x00FF00u);
+  EXPECT_EQ(recoloured(20, 22), 0x00FF00u);
 }
 
 // ---- the gradation bar ----
