@@ -3,6 +3,8 @@
 // its colour table's messages, the release of label and button images
 // and the colour grid's focus frame.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "ControlRoad.h"
 #include "MovableBlock.h"
@@ -72,6 +74,43 @@ TEST_F(ControlMembersTest, GradationSelectEmptyListClearsTheSelectionAndStillReo
   // No object at all is refused.
   SetObject<core::CxbwGradationTable>(grid, 6, nullptr);
   EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
+}
+
+// An object handed over by number must lie in memory the control may read
+// and write: a pointer into a page the process cannot read, or may only
+// read, is refused for every object number, and nothing changes.
+TEST_F(ControlMembersTest, ObjectsOutsideReadableAndWritableMemoryAreRefused) {
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  void* pages = mmap(nullptr, static_cast<size_t>(pageSize) * 2, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  auto* readOnly = static_cast<char*>(pages);
+  auto* unmapped = readOnly + pageSize;
+  ASSERT_EQ(mprotect(readOnly, static_cast<size_t>(pageSize), PROT_READ), 0);
+  ASSERT_EQ(munmap(unmapped, static_cast<size_t>(pageSize)), 0);
+
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", 23);
+  core::CxbwGradationTable three = Gradations(3);
+  SetObject(grid, 6, &three);
+  CBxTransitionColorTable colours;
+  colours.SetFirstColor(0x123456);
+  SetObject(grid, 7, &colours);
+  CBxAliasWnd& colourGrid = Make(u"BWColorSelect10", 24);
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00});
+  SetObject(colourGrid, 1, &palette);
+  for (char* bad : {readOnly, unmapped}) {
+    SetObject(grid, 6, reinterpret_cast<core::CxbwGradationTable*>(bad));
+    SetObject(grid, 7, reinterpret_cast<CBxTransitionColorTable*>(bad));
+    SetObject(colourGrid, 1, reinterpret_cast<core::CBxColorPalette*>(bad));
+  }
+  EXPECT_EQ(GetObject<core::CxbwGradationTable>(grid, 6)->Count(), 3u);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 1);
+  EXPECT_EQ(grid.GetProperty(5, VT_I4), 0x123456);
+  LONG colour = 0;
+  colourGrid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);
+  munmap(readOnly, static_cast<size_t>(pageSize));
 }
 
 TEST_F(ControlMembersTest, GradationSelectItemZeroClearsAndNumbersBeyondAreIgnored) {
