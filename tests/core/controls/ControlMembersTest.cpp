@@ -8,6 +8,7 @@
 
 #include "ControlRoad.h"
 #include "MovableBlock.h"
+#include "SettingsRoots.h"
 #include "WindowPicture.h"
 #include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
@@ -476,18 +477,52 @@ TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePos
   }
 }
 
+// The new colour's creation is announced only as the user's "EventFlags"
+// setting allows (bit 0 for EVENT_OBJECT_CREATE); the selection always.
 TEST_F(GradationBarTest, AnAddedColourBecomesTheCurrentStopAndIsAnnounced) {
-  Fill(2, 0);
-  // The table appends its third colour and then tells the bar.
-  Control<BWGradationBar10>(*bar_).Table().AddColor(0x777777, 90);
-  EXPECT_EQ(Stop(), 3);
-  const auto events = WinEvents(hwnd_);
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].event, EVENT_OBJECT_CREATE);
-  EXPECT_EQ(events[0].idChild, 4);  // the new colour's child: stop 3 + 1
-  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
-  EXPECT_EQ(events[1].idChild, 4);
-  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+  const std::u16string keyPath =
+      std::u16string(core::kMakerSettingsRoot) + u"\\Common\\Accessibility";
+  const auto setFlags = [&keyPath](DWORD flags) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(core::kCommonSettingsHive, keyPath.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags),
+                   sizeof flags);
+    RegCloseKey(key);
+  };
+  guard_.AtEnd([keyPath] {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(core::kCommonSettingsHive, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) ==
+        ERROR_SUCCESS) {
+      RegDeleteValueW(key, u"EventFlags");
+      RegCloseKey(key);
+    }
+  });
+  struct Case {
+    DWORD flags;
+    bool created;
+  };
+  for (const Case c : {Case{0x1, true}, Case{0xFFFFFFFE, false}}) {
+    SCOPED_TRACE(c.flags);
+    setFlags(c.flags);
+    Control<BWGradationBar10>(*bar_).Table().RemoveAll();
+    Fill(2, 0);
+    // The table appends its third colour and then tells the bar.
+    Control<BWGradationBar10>(*bar_).Table().AddColor(0x777777, 90);
+    EXPECT_EQ(Stop(), 3);
+    std::vector<BwWinEvent> events = WinEvents(hwnd_);
+    if (c.created) {
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events[0].event, EVENT_OBJECT_CREATE);
+      EXPECT_EQ(events[0].idChild, 4);  // the new colour's child: stop 3 + 1
+      events.erase(events.begin());
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+    EXPECT_EQ(events[0].idChild, 4);
+    EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+  }
 }
 
 TEST_F(GradationBarTest, StopsSelectAndColourByNumber) {
