@@ -55,7 +55,9 @@ TEST_F(ControlNumbersTest, ANumberNoControlKnowsAnswersInvalidArg) {
                              u"BWDropDownList10",
                              u"BWColorSelect10",
                              u"BWGradationSelect10",
-                             u"BWHatchingPatternSelect10"};
+                             u"BWHatchingPatternSelect10",
+                             u"BWLineStyleList10",
+                             u"BWLineStyleSelect10"};
   UINT id = 100;
   for (LPCWSTR cls : classes) {
     SCOPED_TRACE(testing::Message()
