@@ -4,8 +4,125 @@
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
+#include "win/Geometry.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+
+// ---- the dropped-down grid ----
+
+// The grid's window: a pop-up below the select that holds the mouse while
+// it is open, so that a click anywhere reaches it.
+class CBxDropDownGrid : public CWnd {
+ public:
+  explicit CBxDropDownGrid(CBxDropDownPicker* picker) : picker_(picker) {}
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_LBUTTONDOWN: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int index = picker_->GridIndexAt(point);
+        picker_->CloseUp(index >= 0 ? index : picker_->IndexAtOpen());
+        return 0;
+      }
+      case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) picker_->CloseUp(picker_->IndexAtOpen());
+        return 0;
+      case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+          RECT client{};
+          ::GetClientRect(GetSafeHwnd(), &client);
+          FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+          ::EndPaint(GetSafeHwnd(), &paint);
+        }
+        return 0;
+      }
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+
+ private:
+  CBxDropDownPicker* picker_;
+};
+
+namespace {
+
+constexpr int kGridMargin = 1;
+constexpr size_t kGridColumns = 0;
+constexpr size_t kGridRows = 1;
+constexpr size_t kGridArrangement = 3;
+
+}  // namespace
+
+CBxDropDownPicker::CBxDropDownPicker() = default;
+CBxDropDownPicker::CBxDropDownPicker(LONG cellWidth, LONG cellHeight)
+    : cellWidth_(cellWidth), cellHeight_(cellHeight) {}
+
+CBxDropDownPicker::~CBxDropDownPicker() {
+  if (window_ && window_->GetSafeHwnd()) window_->DestroyWindow();
+}
+
+bool CBxDropDownPicker::DroppedDown() const {
+  return window_ && window_->GetSafeHwnd() && ::IsWindowVisible(window_->GetSafeHwnd());
+}
+
+HWND CBxDropDownPicker::DropDownWindow() const {
+  return window_ ? window_->GetSafeHwnd() : nullptr;
+}
+
+BOOL CBxDropDownPicker::DropDown() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || DroppedDown()) return FALSE;
+  RECT below{};
+  ::GetWindowRect(hwnd, &below);
+  const LONG width = grid_[kGridColumns] * cellWidth_ + 2 * kGridMargin;
+  const LONG height = grid_[kGridRows] * cellHeight_ + 2 * kGridMargin;
+  if (!window_) window_ = std::make_unique<CBxDropDownGrid>(this);
+  if (!window_->GetSafeHwnd() &&
+      !window_->CreateEx(0, nullptr, u"", WS_POPUP | WS_BORDER, below.left, below.bottom, width,
+                         height, hwnd, 0)) {
+    return FALSE;
+  }
+  HWND grid = window_->GetSafeHwnd();
+  ::SetWindowPos(grid, nullptr, below.left, below.bottom, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  indexAtOpen_ = CurrentIndex();
+  ::ShowWindow(grid, SW_SHOWNA);
+  ::SetCapture(grid);
+  return TRUE;
+}
+
+void CBxDropDownPicker::CloseUp(int index) {
+  if (!DroppedDown()) return;
+  HWND grid = window_->GetSafeHwnd();
+  ::ShowWindow(grid, SW_HIDE);
+  HWND captured = ::GetCapture();
+  if (captured == grid || captured == GetSafeHwnd()) ::ReleaseCapture();
+  if (index != CurrentIndex()) SelectIndex(index);
+}
+
+int CBxDropDownPicker::GridIndexAt(POINT point) const {
+  const LONG x = point.x - kGridMargin;
+  const LONG y = point.y - kGridMargin;
+  if (x < 0 || y < 0 || cellWidth_ <= 0 || cellHeight_ <= 0) return -1;
+  const LONG column = x / cellWidth_;
+  const LONG row = y / cellHeight_;
+  if (column >= grid_[kGridColumns] || row >= grid_[kGridRows]) return -1;
+  const LONG index = grid_[kGridArrangement] == 1 ? row * grid_[kGridColumns] + column
+                                                  : column * grid_[kGridRows] + row;
+  return index < ItemCount() ? static_cast<int>(index) : -1;
+}
+
+void CBxDropDownPicker::RepaintGrid() {
+  if (DroppedDown()) ::InvalidateRect(window_->GetSafeHwnd(), nullptr, TRUE);
+}
+
+LRESULT CBxDropDownPicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN && ::IsWindowEnabled(GetSafeHwnd())) DropDown();
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
 
 // ---- the common part ----
 
@@ -131,6 +248,7 @@ HRESULT BWDropDownColorSelect10::PutExtraText(const VARIANT& value) {
 }
 
 HRESULT BWDropDownColorSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
+  CloseUp(IndexAtOpen());
   if (selected_ >= ItemCount()) Select(ItemCount() - 1);
   RepaintField();
   return S_OK;
@@ -218,10 +336,14 @@ HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {
 HRESULT BWDropDownGradationSelect10::PutSelected(const VARIANT& value) {
   const LONG number = BxVariantLong(value);
   if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
-  selected_ = static_cast<int>(number) - 1;
-  RepaintField();
-  StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(number));
+  SelectIndex(static_cast<int>(number) - 1);
   return S_OK;
+}
+
+void BWDropDownGradationSelect10::SelectIndex(int index) {
+  selected_ = index;
+  RepaintField();
+  StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(index + 1));
 }
 
 HRESULT BWDropDownGradationSelect10::GetSecondColor(VARIANT* value) {
@@ -234,6 +356,7 @@ HRESULT BWDropDownGradationSelect10::PutSecondColor(const VARIANT& value) {
   if (colour == gradation_.SecondColor()) return S_OK;
   gradation_.SetSecondColor(colour);
   RepaintField();
+  RepaintGrid();
   return S_OK;
 }
 
@@ -247,6 +370,7 @@ HRESULT BWDropDownGradationSelect10::PutFirstColor(const VARIANT& value) {
   if (colour == gradation_.FirstColor()) return S_OK;
   gradation_.SetFirstColor(colour);
   RepaintField();
+  RepaintGrid();
   return S_OK;
 }
 
@@ -274,6 +398,7 @@ HRESULT BWDropDownGradationSelect10::PutGradation(const VARIANT& value) {
   if (!table) return S_OK;
   gradation_.CopyFrom(*table);
   if (GetSafeHwnd()) Invalidate(FALSE);
+  RepaintGrid();
   return S_OK;
 }
 
@@ -294,7 +419,10 @@ CBxSharedGciContext& Shared() {
 
 }  // namespace
 
-BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10() { Shared().Enter(); }
+BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10()
+    : CBxNumberedCtrl(kCellSize, kCellSize) {
+  Shared().Enter();
+}
 
 BWDropDownHatchingPatternSelect10::~BWDropDownHatchingPatternSelect10() { Shared().Leave(); }
 
@@ -337,7 +465,14 @@ BOOL BWDropDownHatchingPatternSelect10::SetPatternKind(LONG kind) {
 }
 
 void BWDropDownHatchingPatternSelect10::Refresh() {
+  CloseUp(IndexAtOpen());
   if (current_ >= ItemCount()) current_ = ItemCount() - 1;
+  BxRaiseControlEvent(EVENT_OBJECT_REORDER, DropDownWindow(), CHILDID_SELF);
+  RepaintField();
+}
+
+void BWDropDownHatchingPatternSelect10::SelectIndex(int index) {
+  current_ = index;
   RepaintField();
 }
 

@@ -714,6 +714,84 @@ TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRe
   EXPECT_EQ(select.SetProperty(7, VT_I4, 0), static_cast<HRESULT>(0x80070057));
 }
 
+// A click on a drop-down select drops its grid down below it; while it is
+// open the grid's settings stay as they are. A click on a cell takes that
+// item; a click beside the cells, Escape or a refresh goes back to the
+// item current when the grid opened.
+TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) {
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", 85, RECT{10, 10, 150, 34});
+  auto& control = Control<BWDropDownGradationSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::CxbwGradationTable shapes;
+  for (int kind = 1; kind <= 5; ++kind) shapes.Add(kind, 50, 50, 0);
+  SetObject(select, 8, &shapes);
+  select.SetProperty(1, VT_I4, 3);  // three columns
+  select.SetProperty(2, VT_I4, 2);  // two rows
+  ASSERT_EQ(select.GetProperty(5, VT_I4), 1);
+  EXPECT_FALSE(control.DroppedDown());
+  EXPECT_EQ(control.DropDownWindow(), nullptr);
+
+  const auto open = [&] {
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  };
+  open();
+  ASSERT_TRUE(control.DroppedDown());
+  HWND grid = control.DropDownWindow();
+  EXPECT_EQ(GetCapture(), grid);
+  RECT below{}, dropped{};
+  GetWindowRect(hwnd, &below);
+  GetWindowRect(grid, &dropped);
+  EXPECT_EQ(dropped.left, below.left);
+  EXPECT_EQ(dropped.top, below.bottom);
+  select.SetProperty(1, VT_I4, 4);  // refused while open
+  EXPECT_EQ(select.GetProperty(1, VT_I4), 3);
+
+  // The second cell of the second row: item 5, told as the selection.
+  dialog_.events.clear();
+  const LONG x = 1 + 48 + 10;
+  const LONG y = 1 + 36 + 10;
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  EXPECT_FALSE(control.DroppedDown());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{5});
+  select.SetProperty(1, VT_I4, 4);  // closed: taken
+  EXPECT_EQ(select.GetProperty(1, VT_I4), 4);
+
+  // With four columns the third cell of the second row (the seventh) holds
+  // no item of the five; a click there, or Escape, keeps the item current
+  // at opening and tells nobody.
+  dialog_.events.clear();
+  for (int way = 0; way < 2; ++way) {
+    open();
+    ASSERT_TRUE(control.DroppedDown());
+    if (way == 0) {
+      SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1 + 2 * 48 + 5, 1 + 36 + 5));
+    } else {
+      SendMessageW(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    EXPECT_FALSE(control.DroppedDown());
+    EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
+  }
+  EXPECT_TRUE(dialog_.events.empty());
+
+  // The hatching select's refresh closes an open grid with the item of its
+  // opening and tells accessibility clients of the grid's new order.
+  CBxAliasWnd& hatching = Make(u"BWDropDownHatchingPatternSelect10", 86, RECT{10, 40, 150, 64});
+  auto& patterns = Control<BWDropDownHatchingPatternSelect10>(hatching);
+  patterns.SetCurrent(4);
+  SendMessageW(hatching.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_TRUE(patterns.DroppedDown());
+  patterns.SetCurrent(7);  // as a move inside the grid would
+  BwClearWinEventLog();
+  hatching.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_FALSE(patterns.DroppedDown());
+  EXPECT_EQ(patterns.Current(), 4);
+  EXPECT_EQ(CountWinEvents(patterns.DropDownWindow(), EVENT_OBJECT_REORDER), 1u);
+}
+
 TEST_F(DropDownNumbersTest, ListBoxEmptyTextRepaintsOnlyWhenItChanges) {
   CBxAliasWnd& list = Make(u"BWListBox10", 84);
   HWND hwnd = list.GetSafeHwnd();
