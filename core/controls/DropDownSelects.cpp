@@ -1,5 +1,7 @@
 #include "DropDownSelects.h"
 
+#include <algorithm>
+
 #include "GradationFill.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
@@ -31,9 +33,7 @@ class CBxDropDownGrid : public CWnd {
       case WM_PAINT: {
         PAINTSTRUCT paint{};
         if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-          RECT client{};
-          ::GetClientRect(GetSafeHwnd(), &client);
-          FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+          picker_->DrawGrid(dc);
           ::EndPaint(GetSafeHwnd(), &paint);
         }
         return 0;
@@ -101,6 +101,36 @@ void CBxDropDownPicker::CloseUp(int index) {
   HWND captured = ::GetCapture();
   if (captured == grid || captured == GetSafeHwnd()) ::ReleaseCapture();
   if (index != CurrentIndex()) SelectIndex(index);
+}
+
+RECT CBxDropDownPicker::GridCellRect(int index) const {
+  const LONG columns = grid_[kGridColumns];
+  const LONG rows = grid_[kGridRows];
+  if (index < 0 || index >= columns * rows) return RECT{};
+  const bool alongRows = grid_[kGridArrangement] == 1;
+  const LONG column = alongRows ? index % columns : index / rows;
+  const LONG row = alongRows ? index / columns : index % rows;
+  const LONG left = kGridMargin + column * cellWidth_;
+  const LONG top = kGridMargin + row * cellHeight_;
+  return RECT{left, top, left + cellWidth_, top + cellHeight_};
+}
+
+void CBxDropDownPicker::DrawGrid(HDC dc) {
+  HWND grid = DropDownWindow();
+  if (!grid) return;
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HGCI context = GciCreateContext(nullptr);
+  if (!context) return;
+  if (GciAttachDC(context, dc)) {
+    const int last = std::min<LONG>(ItemCount(), grid_[kGridColumns] * grid_[kGridRows]);
+    for (int index = 0; index < last; ++index) {
+      DrawGridCell(dc, context, index, GridCellRect(index));
+    }
+    GciDetachDC(context);
+  }
+  GciDestroyContext(context);
 }
 
 int CBxDropDownPicker::GridIndexAt(POINT point) const {
@@ -247,6 +277,17 @@ HRESULT BWDropDownColorSelect10::PutExtraText(const VARIANT& value) {
   return S_OK;
 }
 
+void BWDropDownColorSelect10::DrawGridCell(HDC dc, HGCI, int index, const RECT& cell) {
+  constexpr COLORREF kOutline = 0xFFFFFF;
+  const LONG colour = ColorAt(index);
+  HBRUSH fill = CreateSolidBrush(colour < 0 ? kOutline : static_cast<COLORREF>(colour));
+  FillRect(dc, &cell, fill);
+  DeleteObject(fill);
+  HBRUSH outline = CreateSolidBrush(kOutline);
+  FrameRect(dc, &cell, outline);
+  DeleteObject(outline);
+}
+
 HRESULT BWDropDownColorSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
   CloseUp(IndexAtOpen());
   if (selected_ >= ItemCount()) Select(ItemCount() - 1);
@@ -338,6 +379,17 @@ HRESULT BWDropDownGradationSelect10::PutSelected(const VARIANT& value) {
   if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
   SelectIndex(static_cast<int>(number) - 1);
   return S_OK;
+}
+
+void BWDropDownGradationSelect10::DrawGridCell(HDC, HGCI context, int index, const RECT& cell) {
+  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  if (IsRectEmpty(&inside)) return;
+  const core::Gradation& entry = list_.Entry(static_cast<size_t>(index));
+  const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+  BxPaintGradation(
+      context, inside,
+      BxGradationDescription(shape, index == selected_ ? BxTableStops(gradation_) : BxShapeStops()),
+      false);
 }
 
 void BWDropDownGradationSelect10::SelectIndex(int index) {

@@ -6,8 +6,9 @@
 // A click on the select drops its grid down below it; a click on a cell
 // of the grid takes that item, a click elsewhere or Escape closes the
 // grid with the item current when it opened.
-// Not built yet: the dropped-down grid draws the button face only (no
-// cells), has no scrolling and no keyboard moves.
+// Not built yet: the dropped-down grid draws the colour and gradation
+// cells only (no hatching patterns), has no scrolling and no keyboard
+// moves.
 #pragma once
 
 #include <array>
@@ -56,6 +57,18 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   // Repaints the open grid.
   void RepaintGrid();
 
+ public:
+  // Draws the grid: the button face, then each cell that holds an item
+  // through DrawGridCell.
+  void DrawGrid(HDC dc);
+  // The rectangle of an item's cell in the grid's client area; empty for
+  // an item outside the grid.
+  RECT GridCellRect(int index) const;
+
+ protected:
+  // Draws one item into its cell; nothing by default.
+  virtual void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) {}
+
   HRESULT GetGrid1(VARIANT* value) { return GetGrid(0, value); }
   HRESULT GetGrid2(VARIANT* value) { return GetGrid(1, value); }
   HRESULT GetGrid3(VARIANT* value) { return GetGrid(2, value); }
@@ -95,6 +108,9 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
  protected:
   int CurrentIndex() const override { return selected_; }
   void SelectIndex(int index) override { Select(index); }
+  // The item's colour filling the cell, outlined in white; the extra item
+  // white.
+  void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
 
  private:
   static constexpr LONG kCellSize = 14;
@@ -142,6 +158,9 @@ class BWDropDownGradationSelect10
  protected:
   int CurrentIndex() const override { return selected_; }
   void SelectIndex(int index) override;
+  // The item's gradation inside the cell moved in by 1 pixel: the current
+  // item in the control's colours, the others black to white.
+  void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
 
  private:
   static constexpr LONG kCellWidth = 48;

@@ -317,6 +317,55 @@ TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInIts
   auto recoloured = picture("dropdown_gradation_green.png");
   EXPECT_EQ(recoloured(20, 1), 0x00FF00u);
   EXPECT_EQ(recoloured(20, 22), 0x00FF00u);
+
+  // The dropped-down grid: the current item's cell in the control's
+  // colours, the second item's black to white, an empty cell the button
+  // face (cells of 48 x 36 from a 1-pixel margin).
+  shapes.Add(2, 50, 50, 0);
+  SetObject(select, 8, &shapes);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  auto& control = Control<BWDropDownGradationSelect10>(select);
+  ASSERT_TRUE(control.DroppedDown());
+  HWND grid = control.DropDownWindow();
+  UpdateWindow(grid);
+  controltest::Pump();
+  const testsupport::Picture shown = testsupport::WrittenWindowPicture(grid, "dropdown_grid.png");
+  const auto cell = [&](int x, int y) {
+    return testsupport::WindowPicturePixel(grid, shown, x, y);
+  };
+  EXPECT_EQ(cell(25, 19), 0x00FF00u);
+  EXPECT_LT(cell(1 + 48 + 24, 1 + 18) & 0xFF, 0x20u);  // the radial cell's black centre
+  EXPECT_GT(cell(1 + 48 + 2, 1 + 2) & 0xFF, 0xE0u);    // and its white corner
+  EXPECT_EQ(cell(1 + 48 + 24, 1 + 18) >> 16, cell(1 + 48 + 24, 1 + 18) & 0xFF);  // grey
+  EXPECT_EQ(cell(1 + 2 * 48 + 24, 1 + 18), face);
+  SendMessageW(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(control.DroppedDown());
+}
+
+// The colour select's dropped-down grid shows each colour filling its
+// 14-pixel cell inside a white outline.
+TEST_F(ControlMembersTest, DropDownColorGridShowsTheColoursInWhiteOutlines) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 42, RECT{10, 10, 130, 34});
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00, 0xFF0000});
+  SetObject(select, 1, &palette);
+  SendMessageW(select.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  auto& control = Control<BWDropDownColorSelect10>(select);
+  ASSERT_TRUE(control.DroppedDown());
+  HWND grid = control.DropDownWindow();
+  UpdateWindow(grid);
+  controltest::Pump();
+  const testsupport::Picture shown = testsupport::WrittenWindowPicture(grid, "colour_grid.png");
+  const auto at = [&](int x, int y) { return testsupport::WindowPicturePixel(grid, shown, x, y); };
+  // Picture pixels are 0xRRGGBB: red, green and blue cells in a row.
+  EXPECT_EQ(at(1 + 7, 1 + 7), 0xFF0000u);
+  EXPECT_EQ(at(1 + 14 + 7, 1 + 7), 0x00FF00u);
+  EXPECT_EQ(at(1 + 28 + 7, 1 + 7), 0x0000FFu);
+  EXPECT_EQ(at(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(at(1 + 13, 1 + 7), 0xFFFFFFu);
+  EXPECT_EQ(at(1 + 3 * 14 + 7, 1 + 7), (GetSysColor(COLOR_BTNFACE) & 0xFF) << 16 |
+                                           (GetSysColor(COLOR_BTNFACE) & 0xFF00) |
+                                           (GetSysColor(COLOR_BTNFACE) >> 16 & 0xFF));
 }
 
 // ---- the gradation bar ----
