@@ -45,6 +45,12 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   int IndexAtOpen() const { return indexAtOpen_; }
   // The item of a point of the grid's client area; -1 none.
   int GridIndexAt(POINT point) const;
+  // The rectangle of an item's cell in the grid's client area; empty for
+  // an item outside the grid.
+  RECT GridCellRect(int index) const;
+  // Draws the grid: the button face, then each cell that holds an item
+  // through DrawGridCell.
+  void DrawGrid(HDC dc);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
@@ -56,16 +62,6 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   virtual void SelectIndex(int index) = 0;
   // Repaints the open grid.
   void RepaintGrid();
-
- public:
-  // Draws the grid: the button face, then each cell that holds an item
-  // through DrawGridCell.
-  void DrawGrid(HDC dc);
-  // The rectangle of an item's cell in the grid's client area; empty for
-  // an item outside the grid.
-  RECT GridCellRect(int index) const;
-
- protected:
   // Draws one item into its cell; nothing by default.
   virtual void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) {}
 
