@@ -8,8 +8,8 @@
 
 #include "ArrowStyleList.h"
 #include "BWEditText10.h"
-#include "BWIconPatternEdit10.h"
 #include "BWEditValue10.h"
+#include "BWIconPatternEdit10.h"
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
@@ -95,21 +95,11 @@ class BWStandardCombo10 : public BWCombo10 {};
 
 #define BX_PLAIN_CONTROL(name) \
   class name : public CBxBuiltInCtrl {};
-#define BX_LISTBOX_PICKER(name) \
-  class name : public CBxBuiltInListBox {};
-#define BX_COMBOBOX_PICKER(name) \
-  class name : public CBxBuiltInComboBox {};
 
 BX_PLAIN_CONTROL(BWPictureOptionButton10)
 BX_PLAIN_CONTROL(BWBitmapLabel10)
-BX_PLAIN_CONTROL(BWDIBButton10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
 BX_PLAIN_CONTROL(BWImageList10)
 
-BX_LISTBOX_PICKER(BWLineStyleList10)
-BX_COMBOBOX_PICKER(BWLineStyleSelect10)
-
 #undef BX_PLAIN_CONTROL
-#undef BX_LISTBOX_PICKER
-#undef BX_COMBOBOX_PICKER

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BuiltInCtrl.h"
+#include "win/VirtualMemory.h"
 
 template <typename Control>
 struct BxNumberEntry {
@@ -60,10 +61,14 @@ class CBxNumberedCtrl : public Base {
 };
 
 // An object a number takes or hands out travels as a VT_BYREF pointer to
-// it; null, or a value of another type, is no object.
+// it; null, a value of another type, or a pointer to a block the process
+// may not both read and write (as large as the object) is no object.
 template <typename T>
 T* BxVariantObject(const VARIANT& value) {
-  if (value.vt != VT_BYREF) return nullptr;
+  if (value.vt != VT_BYREF || !value.byref) return nullptr;
+  if (IsBadReadPtr(value.byref, sizeof(T)) || IsBadWritePtr(value.byref, sizeof(T))) {
+    return nullptr;
+  }
   return static_cast<T*>(value.byref);
 }
 template <typename T>

@@ -1,8 +1,158 @@
 #include "DropDownSelects.h"
 
+#include <algorithm>
+
+#include "GradationFill.h"
 #include "SharedGciContext.h"
+#include "bwgci/GciDraw.h"
+#include "win/Gdi.h"
+#include "win/Geometry.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+
+// ---- the dropped-down grid ----
+
+// The grid's window: a pop-up below the select that holds the mouse while
+// it is open, so that a click anywhere reaches it.
+class CBxDropDownGrid : public CWnd {
+ public:
+  explicit CBxDropDownGrid(CBxDropDownPicker* picker) : picker_(picker) {}
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_LBUTTONDOWN: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int index = picker_->GridIndexAt(point);
+        picker_->CloseUp(index >= 0 ? index : picker_->IndexAtOpen());
+        return 0;
+      }
+      case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) picker_->CloseUp(picker_->IndexAtOpen());
+        return 0;
+      case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+          picker_->DrawGrid(dc);
+          ::EndPaint(GetSafeHwnd(), &paint);
+        }
+        return 0;
+      }
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+
+ private:
+  CBxDropDownPicker* picker_;
+};
+
+namespace {
+
+constexpr int kGridMargin = 1;
+constexpr size_t kGridColumns = 0;
+constexpr size_t kGridRows = 1;
+constexpr size_t kGridArrangement = 3;
+
+}  // namespace
+
+CBxDropDownPicker::CBxDropDownPicker() = default;
+CBxDropDownPicker::CBxDropDownPicker(LONG cellWidth, LONG cellHeight)
+    : cellWidth_(cellWidth), cellHeight_(cellHeight) {}
+
+CBxDropDownPicker::~CBxDropDownPicker() {
+  if (window_ && window_->GetSafeHwnd()) window_->DestroyWindow();
+}
+
+bool CBxDropDownPicker::DroppedDown() const {
+  return window_ && window_->GetSafeHwnd() && ::IsWindowVisible(window_->GetSafeHwnd());
+}
+
+HWND CBxDropDownPicker::DropDownWindow() const {
+  return window_ ? window_->GetSafeHwnd() : nullptr;
+}
+
+BOOL CBxDropDownPicker::DropDown() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || DroppedDown()) return FALSE;
+  RECT below{};
+  ::GetWindowRect(hwnd, &below);
+  const LONG width = grid_[kGridColumns] * cellWidth_ + 2 * kGridMargin;
+  const LONG height = grid_[kGridRows] * cellHeight_ + 2 * kGridMargin;
+  if (!window_) window_ = std::make_unique<CBxDropDownGrid>(this);
+  if (!window_->GetSafeHwnd() &&
+      !window_->CreateEx(0, nullptr, u"", WS_POPUP | WS_BORDER, below.left, below.bottom, width,
+                         height, hwnd, 0)) {
+    return FALSE;
+  }
+  HWND grid = window_->GetSafeHwnd();
+  ::SetWindowPos(grid, nullptr, below.left, below.bottom, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  indexAtOpen_ = CurrentIndex();
+  ::ShowWindow(grid, SW_SHOWNA);
+  ::SetCapture(grid);
+  return TRUE;
+}
+
+void CBxDropDownPicker::CloseUp(int index) {
+  if (!DroppedDown()) return;
+  HWND grid = window_->GetSafeHwnd();
+  ::ShowWindow(grid, SW_HIDE);
+  HWND captured = ::GetCapture();
+  if (captured == grid || captured == GetSafeHwnd()) ::ReleaseCapture();
+  if (index != CurrentIndex()) SelectIndex(index);
+}
+
+RECT CBxDropDownPicker::GridCellRect(int index) const {
+  const LONG columns = grid_[kGridColumns];
+  const LONG rows = grid_[kGridRows];
+  if (index < 0 || index >= columns * rows) return RECT{};
+  const bool alongRows = grid_[kGridArrangement] == 1;
+  const LONG column = alongRows ? index % columns : index / rows;
+  const LONG row = alongRows ? index / columns : index % rows;
+  const LONG left = kGridMargin + column * cellWidth_;
+  const LONG top = kGridMargin + row * cellHeight_;
+  return RECT{left, top, left + cellWidth_, top + cellHeight_};
+}
+
+void CBxDropDownPicker::DrawGrid(HDC dc) {
+  HWND grid = DropDownWindow();
+  if (!grid) return;
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HGCI context = GciCreateContext(nullptr);
+  if (!context) return;
+  if (GciAttachDC(context, dc)) {
+    const int last = std::min<LONG>(ItemCount(), grid_[kGridColumns] * grid_[kGridRows]);
+    for (int index = 0; index < last; ++index) {
+      DrawGridCell(dc, context, index, GridCellRect(index));
+    }
+    GciDetachDC(context);
+  }
+  GciDestroyContext(context);
+}
+
+int CBxDropDownPicker::GridIndexAt(POINT point) const {
+  const LONG x = point.x - kGridMargin;
+  const LONG y = point.y - kGridMargin;
+  if (x < 0 || y < 0 || cellWidth_ <= 0 || cellHeight_ <= 0) return -1;
+  const LONG column = x / cellWidth_;
+  const LONG row = y / cellHeight_;
+  if (column >= grid_[kGridColumns] || row >= grid_[kGridRows]) return -1;
+  const LONG index = grid_[kGridArrangement] == 1 ? row * grid_[kGridColumns] + column
+                                                  : column * grid_[kGridRows] + row;
+  return index < ItemCount() ? static_cast<int>(index) : -1;
+}
+
+void CBxDropDownPicker::RepaintGrid() {
+  if (DroppedDown()) ::InvalidateRect(window_->GetSafeHwnd(), nullptr, TRUE);
+}
+
+LRESULT CBxDropDownPicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN && ::IsWindowEnabled(GetSafeHwnd())) DropDown();
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
 
 // ---- the common part ----
 
@@ -127,7 +277,19 @@ HRESULT BWDropDownColorSelect10::PutExtraText(const VARIANT& value) {
   return S_OK;
 }
 
+void BWDropDownColorSelect10::DrawGridCell(HDC dc, HGCI, int index, const RECT& cell) {
+  constexpr COLORREF kOutline = 0xFFFFFF;
+  const LONG colour = ColorAt(index);
+  HBRUSH fill = CreateSolidBrush(colour < 0 ? kOutline : static_cast<COLORREF>(colour));
+  FillRect(dc, &cell, fill);
+  DeleteObject(fill);
+  HBRUSH outline = CreateSolidBrush(kOutline);
+  FrameRect(dc, &cell, outline);
+  DeleteObject(outline);
+}
+
 HRESULT BWDropDownColorSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
+  CloseUp(IndexAtOpen());
   if (selected_ >= ItemCount()) Select(ItemCount() - 1);
   RepaintField();
   return S_OK;
@@ -172,6 +334,41 @@ std::span<const BWDropDownGradationSelect10::Entry> BWDropDownGradationSelect10:
   return numbers;
 }
 
+LRESULT BWDropDownGradationSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+    Draw(dc);
+    ::EndPaint(GetSafeHwnd(), &paint);
+  }
+  return 0;
+}
+
+void BWDropDownGradationSelect10::Draw(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &client, face);
+  const RECT field = FieldRect();
+  if (IsRectEmpty(&field)) return;
+  const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+  if (selected_ >= 0 && !IsRectEmpty(&inside)) {
+    if (HGCI context = GciCreateContext(nullptr)) {
+      if (GciAttachDC(context, dc)) {
+        const core::Gradation& entry = list_.Entry(static_cast<size_t>(selected_));
+        const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+        BxPaintGradation(context, inside, BxGradationDescription(shape, BxTableStops(gradation_)),
+                         true);
+        GciDetachDC(context);
+      }
+      GciDestroyContext(context);
+    }
+  }
+  FrameRect(dc, &field, face);
+}
+
 HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {
   *value = BxLongVariant(selected_ + 1);
   return S_OK;
@@ -180,10 +377,25 @@ HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {
 HRESULT BWDropDownGradationSelect10::PutSelected(const VARIANT& value) {
   const LONG number = BxVariantLong(value);
   if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
-  selected_ = static_cast<int>(number) - 1;
-  RepaintField();
-  StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(number));
+  SelectIndex(static_cast<int>(number) - 1);
   return S_OK;
+}
+
+void BWDropDownGradationSelect10::DrawGridCell(HDC, HGCI context, int index, const RECT& cell) {
+  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  if (IsRectEmpty(&inside)) return;
+  const core::Gradation& entry = list_.Entry(static_cast<size_t>(index));
+  const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+  BxPaintGradation(
+      context, inside,
+      BxGradationDescription(shape, index == selected_ ? BxTableStops(gradation_) : BxShapeStops()),
+      false);
+}
+
+void BWDropDownGradationSelect10::SelectIndex(int index) {
+  selected_ = index;
+  RepaintField();
+  StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(index + 1));
 }
 
 HRESULT BWDropDownGradationSelect10::GetSecondColor(VARIANT* value) {
@@ -196,6 +408,7 @@ HRESULT BWDropDownGradationSelect10::PutSecondColor(const VARIANT& value) {
   if (colour == gradation_.SecondColor()) return S_OK;
   gradation_.SetSecondColor(colour);
   RepaintField();
+  RepaintGrid();
   return S_OK;
 }
 
@@ -209,6 +422,7 @@ HRESULT BWDropDownGradationSelect10::PutFirstColor(const VARIANT& value) {
   if (colour == gradation_.FirstColor()) return S_OK;
   gradation_.SetFirstColor(colour);
   RepaintField();
+  RepaintGrid();
   return S_OK;
 }
 
@@ -236,6 +450,7 @@ HRESULT BWDropDownGradationSelect10::PutGradation(const VARIANT& value) {
   if (!table) return S_OK;
   gradation_.CopyFrom(*table);
   if (GetSafeHwnd()) Invalidate(FALSE);
+  RepaintGrid();
   return S_OK;
 }
 
@@ -256,7 +471,10 @@ CBxSharedGciContext& Shared() {
 
 }  // namespace
 
-BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10() { Shared().Enter(); }
+BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10()
+    : CBxNumberedCtrl(kCellSize, kCellSize) {
+  Shared().Enter();
+}
 
 BWDropDownHatchingPatternSelect10::~BWDropDownHatchingPatternSelect10() { Shared().Leave(); }
 
@@ -299,7 +517,14 @@ BOOL BWDropDownHatchingPatternSelect10::SetPatternKind(LONG kind) {
 }
 
 void BWDropDownHatchingPatternSelect10::Refresh() {
+  CloseUp(IndexAtOpen());
   if (current_ >= ItemCount()) current_ = ItemCount() - 1;
+  BxRaiseControlEvent(EVENT_OBJECT_REORDER, DropDownWindow(), CHILDID_SELF);
+  RepaintField();
+}
+
+void BWDropDownHatchingPatternSelect10::SelectIndex(int index) {
+  current_ = index;
   RepaintField();
 }
 

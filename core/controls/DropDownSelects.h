@@ -3,11 +3,16 @@
 // four settings of its own (columns, rows, display option, arrangement),
 // which the selects pass on by number.
 //
-// Not built yet: the dropped-down grid window; a select never shows it,
-// so it is never open and its settings always take values above 0.
+// A click on the select drops its grid down below it; a click on a cell
+// of the grid takes that item, a click elsewhere or Escape closes the
+// grid with the item current when it opened.
+// Not built yet: the dropped-down grid draws the colour and gradation
+// cells only (no hatching patterns), has no scrolling and no keyboard
+// moves.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "ColorPalette.h"
 #include "ControlNumbers.h"
@@ -16,13 +21,50 @@
 #include "TransitionColorTable.h"
 #include "bwgci/GciContext.h"
 
+class CBxDropDownGrid;
+
 class CBxDropDownPicker : public CBxBuiltInCtrl {
  public:
+  CBxDropDownPicker();
+  ~CBxDropDownPicker() override;
   // The grid's settings by their number 1 to 4 (0-based here).
   LONG GridSetting(int index) const { return grid_[static_cast<size_t>(index)]; }
-  bool DroppedDown() const { return false; }
+  virtual int ItemCount() const = 0;
+  // Whether the grid is dropped down (its window shown).
+  bool DroppedDown() const;
+  // The grid's window; null before the grid first dropped down.
+  HWND DropDownWindow() const;
+  // Drops the grid down below the control, taking the mouse, and keeps the
+  // current item to go back to. FALSE when it is open already or cannot
+  // be made.
+  BOOL DropDown();
+  // Closes an open grid: hides it, gives the mouse back and makes the
+  // index current when it differs (the container hears of it).
+  void CloseUp(int index);
+  // The current item (0-based) when the grid last dropped down.
+  int IndexAtOpen() const { return indexAtOpen_; }
+  // The item of a point of the grid's client area; -1 none.
+  int GridIndexAt(POINT point) const;
+  // The rectangle of an item's cell in the grid's client area; empty for
+  // an item outside the grid.
+  RECT GridCellRect(int index) const;
+  // Draws the grid: the button face, then each cell that holds an item
+  // through DrawGridCell.
+  void DrawGrid(HDC dc);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
+  // Cell size of the grid in pixels.
+  CBxDropDownPicker(LONG cellWidth, LONG cellHeight);
+  // The current item, 0-based (-1 none), and making one current with the
+  // control's own notification.
+  virtual int CurrentIndex() const = 0;
+  virtual void SelectIndex(int index) = 0;
+  // Repaints the open grid.
+  void RepaintGrid();
+  // Draws one item into its cell; nothing by default.
+  virtual void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) {}
+
   HRESULT GetGrid1(VARIANT* value) { return GetGrid(0, value); }
   HRESULT GetGrid2(VARIANT* value) { return GetGrid(1, value); }
   HRESULT GetGrid3(VARIANT* value) { return GetGrid(2, value); }
@@ -35,11 +77,17 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   RECT FieldRect() const;
   void RepaintField();
 
+  // Columns, rows, display option and arrangement (1 along the rows).
   std::array<LONG, 4> grid_{8, 4, 1, 1};
 
  private:
   HRESULT GetGrid(int index, VARIANT* value);
   HRESULT PutGrid(int index, const VARIANT& value);
+
+  LONG cellWidth_ = 14;
+  LONG cellHeight_ = 14;
+  int indexAtOpen_ = -1;
+  std::unique_ptr<CBxDropDownGrid> window_;
 };
 
 // The drop-down colour select: a colour list, an optional extra first
@@ -47,12 +95,22 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
 // selected item's or a custom colour no item holds.
 class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, CBxDropDownPicker> {
  public:
+  BWDropDownColorSelect10() : CBxNumberedCtrl(kCellSize, kCellSize) {}
   static std::span<const Entry> Numbers();
-  int ItemCount() const;
+  int ItemCount() const override;
   // The current colour; -1 for none (or the extra item).
   LONG CurrentColor() const;
 
+ protected:
+  int CurrentIndex() const override { return selected_; }
+  void SelectIndex(int index) override { Select(index); }
+  // The item's colour filling the cell, outlined in white; the extra item
+  // white.
+  void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
+
  private:
+  static constexpr LONG kCellSize = 14;
+
   HRESULT GetList(VARIANT* value);
   HRESULT PutList(const VARIANT& value);
   HRESULT GetSelected(VARIANT* value);
@@ -82,10 +140,28 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
 class BWDropDownGradationSelect10
     : public CBxNumberedCtrl<BWDropDownGradationSelect10, CBxDropDownPicker> {
  public:
+  BWDropDownGradationSelect10() : CBxNumberedCtrl(kCellWidth, kCellHeight) {}
   static std::span<const Entry> Numbers();
-  int ItemCount() const { return static_cast<int>(list_.Count()); }
+  int ItemCount() const override { return static_cast<int>(list_.Count()); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Draws the control: the button face, then in the field the selected
+  // gradation in the control's colours inside the field moved in by 1
+  // pixel (through an off-screen image), framed in the button face.
+  // Not built yet: the drop-down button beside the field shows only the
+  // button face.
+  void Draw(HDC dc);
+
+ protected:
+  int CurrentIndex() const override { return selected_; }
+  void SelectIndex(int index) override;
+  // The item's gradation inside the cell moved in by 1 pixel: the current
+  // item in the control's colours, the others black to white.
+  void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
 
  private:
+  static constexpr LONG kCellWidth = 48;
+  static constexpr LONG kCellHeight = 36;
+
   HRESULT GetSelected(VARIANT* value);
   HRESULT PutSelected(const VARIANT& value);
   HRESULT GetSecondColor(VARIANT* value);
@@ -119,19 +195,26 @@ class BWDropDownHatchingPatternSelect10
   // context is attached when the context has none; null without the
   // context or while it draws on another device context.
   static HGCI GetSharedContext(HDC dc);
-  int ItemCount() const;
+  int ItemCount() const override;
   int Current() const { return current_; }
   void SetPatterns(const core::HatchPatternStore& patterns);
   // 0 to 2, as the hatching-pattern grid; FALSE for others.
   BOOL SetPatternKind(LONG kind);
   // The current index (-1 none), without repaint or clamping.
   void SetCurrent(int index) { current_ = index; }
-  // Brings the current index back within the items (the last item when
-  // it lies past the end, without repaint) and repaints the field. The
-  // reorder event belongs to the dropped-down grid, which is not built.
+  // Closes an open grid with the item current when it opened, brings the
+  // current index back within the items (the last item when it lies past
+  // the end, without repaint), tells accessibility clients of the grid's
+  // new order and repaints the field.
   void Refresh();
 
+ protected:
+  int CurrentIndex() const override { return current_; }
+  void SelectIndex(int index) override;
+
  private:
+  static constexpr LONG kCellSize = 32;
+
   HRESULT GetPatterns(VARIANT* value);
   HRESULT GetPatternKind(VARIANT* value);
   HRESULT GetCount(VARIANT* value);

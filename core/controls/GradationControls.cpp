@@ -1,5 +1,6 @@
 #include "GradationControls.h"
 
+#include "AccessibilityEvents.h"
 #include "win/Paint.h"
 #include "win/WinEvents.h"
 
@@ -153,8 +154,8 @@ bool BWGradationBar10::OnTableMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (message == m.addColor) {
       // The table appended the colour after its last transition colour:
       // its child id is the new count + 1, the stop the bar moves to next.
-      // Not built yet: the accessibility event flags do not gate it.
-      BxRaiseControlEvent(EVENT_OBJECT_CREATE, hwnd, count + 1);
+      // Announced only as the user's event flags allow.
+      if (hwnd) RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, count + 1);
     }
     stop_ = count;
     ReportStop();

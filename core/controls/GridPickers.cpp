@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GradationFill.h"
+#include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Paint.h"
@@ -285,6 +287,58 @@ std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
       {10, nullptr, nullptr, &C::CallItemAt},
   };
   return numbers;
+}
+
+LRESULT BWGradationSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+    Draw(dc);
+    ::EndPaint(GetSafeHwnd(), &paint);
+  }
+  return 0;
+}
+
+void BWGradationSelect10::Draw(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HGCI context = GciCreateContext(nullptr);
+  if (!context) return;
+  if (GciAttachDC(context, dc)) {
+    const int last = std::min(first_ + PageSize(), ItemCount());
+    for (int index = first_; index < last; ++index) DrawCell(context, dc, index);
+    GciDetachDC(context);
+  }
+  GciDestroyContext(context);
+}
+
+void BWGradationSelect10::DrawCell(HGCI context, HDC dc, int index) {
+  const RECT cell = CellRect(index);
+  if (IsRectEmpty(&cell)) return;
+  FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+  const core::Gradation& entry = list_.Entry(static_cast<size_t>(index));
+  const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+  const bool selected = index == selected_;
+  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  if (!IsRectEmpty(&inside)) {
+    BxPaintGradation(
+        context, inside,
+        BxGradationDescription(shape, selected ? BxTableStops(current_) : BxShapeStops()), false);
+  }
+  if (!selected) return;
+  constexpr int kFrameWidth = 2;
+  const GciPenDescription pen{GCI_PEN_SOLID, GetSysColor(COLOR_HIGHLIGHT), kFrameWidth};
+  HGCIOBJ frame = nullptr;
+  if (!GciCreatePen(context, &pen, &frame)) return;
+  HGCIOBJ before = GciSelectObject(context, frame);
+  const int fillBefore = GciSetFillMode(context, GCI_FILL_OFF);
+  GciRectangle(context, cell.left + 2, cell.top + 2, cell.right - 1, cell.bottom - 1);
+  GciSetFillMode(context, fillBefore);
+  GciSelectObject(context, before);
+  GciReleaseObject(frame);
 }
 
 void BWGradationSelect10::Relayout(bool) {

@@ -11,6 +11,7 @@
 #include "GradationTable.h"
 #include "HatchPatternStore.h"
 #include "TransitionColorTable.h"
+#include "bwgci/GciContext.h"
 
 class CBxGridPicker : public CBxBuiltInCtrl {
  public:
@@ -97,8 +98,16 @@ class BWGradationSelect10 : public CBxNumberedCtrl<BWGradationSelect10, CBxGridP
  public:
   static std::span<const Entry> Numbers();
   int ItemCount() const override { return static_cast<int>(list_.Count()); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Draws the grid: the button face, and each shown cell's gradation
+  // inside the cell moved in by 1 pixel, the selected cell in the current
+  // gradation's colours and framed in the highlight colour, 2 pixels wide,
+  // on (left + 2, top + 2, right - 1, bottom - 1), the others in black to
+  // white.
+  void Draw(HDC dc);
 
  private:
+  void DrawCell(HGCI context, HDC dc, int index);
   // Only the first item shown is brought into range and the grid
   // repainted: the selection stays and nobody is told.
   void Relayout(bool reorder) override;

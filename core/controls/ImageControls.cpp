@@ -1,5 +1,6 @@
 #include "ImageControls.h"
 
+#include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -43,6 +44,109 @@ BOOL BWMultiBitmapLabel10::ShowImage(int number) {
   shown_ = number;
   if (GetSafeHwnd()) Invalidate(TRUE);
   return TRUE;
+}
+
+// ---- the picture push buttons ----
+
+void CBxImageButton::SetButtonStyle(DWORD style) {
+  if (style > highestStyle_ || style == style_) return;
+  if ((style ^ style_) & kImageButtonToggle) checked_ = FALSE;
+  style_ = style;
+}
+
+void CBxImageButton::SetCheck(LONG value, BOOL redraw) {
+  if (!Toggles()) return;
+  const BOOL checked = value == 1;
+  if (checked == checked_) return;
+  checked_ = checked;
+  if (redraw && GetSafeHwnd()) Invalidate(TRUE);
+}
+
+bool CBxImageButton::Inside(LPARAM point) const {
+  RECT client{};
+  ::GetClientRect(GetSafeHwnd(), &client);
+  const LONG x = GET_X_LPARAM(point);
+  const LONG y = GET_Y_LPARAM(point);
+  return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
+}
+
+void CBxImageButton::SetPressed(BOOL pressed) {
+  if (pressed == pressed_) return;
+  pressed_ = pressed;
+  HWND hwnd = GetSafeHwnd();
+  Invalidate(TRUE);
+  // A toggle button's release is reported by its click, if at all.
+  if (checked_ || (!pressed_ && Toggles())) return;
+  BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, hwnd, CHILDID_SELF);
+}
+
+void CBxImageButton::OnClicked() {
+  if (!Toggles()) return;
+  checked_ = !checked_;
+  Invalidate(TRUE);
+  if (!checked_ && !pressed_) {
+    BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, GetSafeHwnd(), CHILDID_SELF);
+  }
+}
+
+void CBxImageButton::NotifyClicked() {
+  HWND hwnd = GetSafeHwnd();
+  HWND parent = ::GetParent(hwnd);
+  if (!parent) return;
+  const int id = ::GetDlgCtrlID(hwnd);
+  ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+}
+
+LRESULT CBxImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT made = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (made != -1) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetButtonStyle(LOWORD(create->style));
+      }
+      return made;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (Inside(lParam)) SetPressed(TRUE);
+      if (!holding_) ::SetCapture(hwnd);
+      holding_ = true;
+      break;
+    case WM_MOUSEMOVE:
+      if ((wParam & MK_LBUTTON) && holding_ && ::GetCapture() == hwnd) {
+        SetPressed(Inside(lParam) ? TRUE : FALSE);
+      }
+      break;
+    case WM_LBUTTONUP: {
+      SetPressed(FALSE);
+      if (!holding_) break;
+      holding_ = false;
+      if (::GetCapture() == hwnd) ::ReleaseCapture();
+      if (Inside(lParam)) {
+        OnClicked();
+        NotifyClicked();
+        // The parent may have destroyed the button.
+        if (!::IsWindow(hwnd)) return 0;
+      }
+      break;
+    }
+    case WM_CANCELMODE:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      SetPressed(FALSE);
+      if (holding_ && ::GetCapture() == hwnd) ::ReleaseCapture();
+      holding_ = false;
+      break;
+    case BM_CLICK:
+      if (clickToggles_) OnClicked();
+      NotifyClicked();
+      return 0;
+    default:
+      break;
+  }
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
 }
 
 // ---- the bitmap button ----

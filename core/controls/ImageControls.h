@@ -42,8 +42,49 @@ class BWMultiBitmapLabel10 : public CBxBuiltInCtrl {
   int shown_ = 1;
 };
 
-class BWBitmapButton10 : public CBxBuiltInCtrl {
+// The picture push buttons (bitmap and DIB button). A press shows the
+// button pressed while the left button is held inside it; a release
+// inside clicks it and tells the parent (BN_CLICKED). With the toggle
+// style each click flips the checked state; a button left neither
+// checked nor pressed reports its state change to accessibility clients.
+inline constexpr DWORD kImageButtonToggle = 0x04;
+
+class CBxImageButton : public CBxBuiltInCtrl {
  public:
+  // Takes a style (values above the class's highest are ignored); a change
+  // of the toggle bit unchecks the button.
+  void SetButtonStyle(DWORD style);
+  DWORD ButtonStyle() const { return style_; }
+  BOOL Checked() const { return checked_; }
+  BOOL Pressed() const { return pressed_; }
+  // Checks (1) or unchecks a toggle button; other buttons ignore it.
+  void SetCheck(LONG value, BOOL redraw);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  // highestStyle: the largest style the class takes; clickToggles: whether
+  // BM_CLICK flips a toggle button (the DIB button only tells the parent).
+  CBxImageButton(DWORD highestStyle, bool clickToggles)
+      : highestStyle_(highestStyle), clickToggles_(clickToggles) {}
+
+ private:
+  bool Toggles() const { return (style_ & kImageButtonToggle) != 0; }
+  bool Inside(LPARAM point) const;
+  void SetPressed(BOOL pressed);
+  void OnClicked();
+  void NotifyClicked();
+
+  DWORD highestStyle_;
+  bool clickToggles_;
+  DWORD style_ = 0;
+  BOOL checked_ = FALSE;
+  BOOL pressed_ = FALSE;
+  bool holding_ = false;  // the left button went down on the button
+};
+
+class BWBitmapButton10 : public CBxImageButton {
+ public:
+  BWBitmapButton10() : CBxImageButton(127, true) {}
   ~BWBitmapButton10() override;
   // Sets the image of a button state (0 to 3), releasing the one it had.
   void SetImage(int state, HGDIOBJ object, bool owned, uintptr_t source);
@@ -59,6 +100,11 @@ class BWBitmapButton10 : public CBxBuiltInCtrl {
 // The bitmap list: a row of images, one of them selected (-1 none); a
 // change of the selection fires event 2 with the item number and the
 // accessibility focus and selection of its child.
+class BWDIBButton10 : public CBxImageButton {
+ public:
+  BWDIBButton10() : CBxImageButton(31, false) {}
+};
+
 class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
  public:
   static std::span<const Entry> Numbers();

@@ -41,6 +41,16 @@ void ItemViewEngine::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, 
   if (invalidated) UpdateWindow(window);
 }
 
+void ItemViewEngine::SetFocusMarked(bool marked) {
+  if (marked == FocusMarked()) return;
+  flags_ = static_cast<uint8_t>(marked ? flags_ | kFocusMarked : flags_ & ~kFocusMarked);
+  HWND window = owner_ ? owner_->GetSafeHwnd() : nullptr;
+  const int index = itemList_ ? itemList_->IndexOf(focusItem_) : -1;
+  if (!window || index < 0) return;
+  InvalidateRect(window, &itemList_->Entries()[static_cast<size_t>(index)].rect, FALSE);
+  UpdateWindow(window);
+}
+
 void ItemViewEngine::Paint(HDC dc, const RECT& update, const RECT& clip) {
   if (!renderer_ || !itemList_) return;
   renderer_->PrepareDC(dc, update, clip);

@@ -7,6 +7,7 @@
 // navigation moves; the engine's own steps call them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,12 @@ class ItemViewEngine {
   ItemViewRenderer* Renderer() const { return renderer_.get(); }
   CWnd* Owner() const { return owner_; }
   ItemViewItem* FocusItem() const { return focusItem_; }
+  // Whether the focus item is shown marked (bit 0 of the engine's flags);
+  // the combo and drop-down list controls ask before they mark it.
+  bool FocusMarked() const { return (flags_ & kFocusMarked) != 0; }
+  // Shows the focus item marked or not; a change repaints that item (when
+  // it is listed and the owner has a window).
+  void SetFocusMarked(bool marked);
 
   // Makes the new item the focus item; with redraw and an owner window,
   // invalidates the rectangles of the old and the new item that are still
@@ -115,6 +122,9 @@ class ItemViewEngine {
   std::unique_ptr<ItemViewStyle> style_;
   std::unique_ptr<ItemViewItemList> itemList_;
   std::unique_ptr<ItemViewRenderer> renderer_;
+  static constexpr uint8_t kFocusMarked = 0x01;
+
   CWnd* owner_ = nullptr;
   ItemViewItem* focusItem_ = nullptr;
+  uint8_t flags_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "PickerLists.h"
 
+#include "LinePatternList.h"
 #include "win/Image.h"
 #include "win/ListControls.h"
 #include "win/Text.h"
@@ -301,3 +302,229 @@ HRESULT BWIconDisplay10::PutSelected(const VARIANT& value) {
   StockPart().FireEvent(1, PTS_I4, number);
   return S_OK;
 }
+
+// ---- the line-style pickers ----
+
+namespace {
+
+constexpr LONG kLineStyleViews = 3;  // 0 stock, 1 user, 2 stock and user
+constexpr LONG kLineStyleViewStock = 0;
+constexpr LONG kLineStyleViewUser = 1;
+
+// The none item, the five stock styles and the new-style item.
+const BxLineStyleItem kNoneItem{kLineStyleSpecial, 0, 1, 0, u"なし"};
+const BxLineStyleItem kStockItems[] = {
+    {kLineStyleStock, 0, 1, 128, {}},       {kLineStyleStock, 1, 2, 128, {}},
+    {kLineStyleStock, 2, 4, 192, {}},       {kLineStyleStock, 3, 20, 0xA0FFFF, {}},
+    {kLineStyleStock, 4, 20, 0xA0FEFF, {}},
+};
+const BxLineStyleItem kNewStyleItem{kLineStyleSpecial, 1, 16, 0xFFFF, u"新規作成"};
+
+// The item's name: a special item's own, else its kind's name and its
+// 1-based number.
+std::u16string LineStyleItemName(const BxLineStyleItem& item) {
+  if (item.kind == kLineStyleSpecial) return item.name;
+  const std::u16string kindName = item.kind == kLineStyleStock ? u"ストック線種" : u"ユーザ線種";
+  std::u16string number;
+  for (char c : std::to_string(item.number + 1)) number += static_cast<char16_t>(c);
+  return kindName + number;
+}
+
+}  // namespace
+
+template <typename Control, typename Base>
+std::span<const BxNumberEntry<Control>> CBxLineStylePicker<Control, Base>::Numbers() {
+  using C = CBxLineStylePicker;
+  static const BxNumberEntry<Control> numbers[] = {
+      {2, &C::GetSelected, &C::PutSelected},
+      {3, &C::GetView, &C::PutView},
+      {4, &C::GetCount},
+      {6, &C::GetCaption, &C::PutCaption},
+      {7, nullptr, nullptr, &C::CallRebuild},
+  };
+  return numbers;
+}
+
+template <typename Control, typename Base>
+BOOL CBxLineStylePicker<Control, Base>::SubclassWindow(HWND hwnd) {
+  if (!CBxNumberedCtrl<Control, Base>::SubclassWindow(hwnd)) return FALSE;
+  Build(view_, true, true);
+  return TRUE;
+}
+
+template <typename Control, typename Base>
+const BxLineStyleItem* CBxLineStylePicker<Control, Base>::Item(int index) const {
+  HWND hwnd = this->GetSafeHwnd();
+  if (!hwnd || index < 0 || index >= items_.Count(hwnd)) return nullptr;
+  const auto data = ::SendMessageW(hwnd, items_.GetDataMessage(), static_cast<WPARAM>(index), 0);
+  return reinterpret_cast<const BxLineStyleItem*>(data);
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::Append(const BxLineStyleItem& item) {
+  HWND hwnd = this->GetSafeHwnd();
+  const std::u16string name = LineStyleItemName(item);
+  const auto at =
+      ::SendMessageW(hwnd, items_.AddMessage(), 0, reinterpret_cast<LPARAM>(name.c_str()));
+  if (at < 0) return;
+  records_.push_back(std::make_unique<BxLineStyleItem>(item));
+  ::SendMessageW(hwnd, items_.SetDataMessage(), static_cast<WPARAM>(at),
+                 reinterpret_cast<LPARAM>(records_.back().get()));
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::RemoveAll() {
+  HWND hwnd = this->GetSafeHwnd();
+  // From the last item to the first; each record goes with its item.
+  for (int i = items_.Count(hwnd); i-- > 0;) {
+    ::SendMessageW(hwnd, deleteMessage_, static_cast<WPARAM>(i), 0);
+  }
+  records_.clear();
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::Build(LONG view, bool force, bool selectFirst) {
+  if (view == view_ && !force) return;
+  const LONG previous = view_;
+  view_ = view;
+  HWND hwnd = this->GetSafeHwnd();
+  if (!hwnd) return;
+  const auto appendUserStyles = [this] {
+    if (!userStyles_) return;
+    const auto& patterns = userStyles_->Patterns();
+    for (size_t i = 0; i < patterns.size(); ++i) {
+      Append({kLineStyleUser,
+              static_cast<SHORT>(i),
+              patterns[i].length,
+              static_cast<LONG>(patterns[i].word),
+              {}});
+    }
+  };
+  if (view == kLineStyleViewUser) {
+    RemoveAll();
+    if (caption_) Append(kNoneItem);
+    appendUserStyles();
+    if (newStyleItem_) Append(kNewStyleItem);
+  } else if (view == kLineStyleViewStock || previous != kLineStyleViewStock) {
+    RemoveAll();
+    if (caption_) Append(kNoneItem);
+    for (const BxLineStyleItem& item : kStockItems) Append(item);
+    if (view != kLineStyleViewStock) appendUserStyles();
+  } else {
+    // From the stock styles to both: the stock items stay.
+    appendUserStyles();
+  }
+  if (selectFirst) {
+    SelectIndex(0);
+    current_ = 1;
+  }
+}
+
+template <typename Control, typename Base>
+bool CBxLineStylePicker<Control, Base>::SelectIndex(int index) {
+  HWND hwnd = this->GetSafeHwnd();
+  if (!hwnd) return false;
+  const auto result =
+      ::SendMessageW(hwnd, items_.SetCurrentMessage(), static_cast<WPARAM>(index), 0);
+  return result != LB_ERR || index == -1;
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::OnSelectionChanged() {
+  HWND hwnd = this->GetSafeHwnd();
+  const LONG selected = items_.Current(hwnd) + 1;
+  if (selected == current_) return;
+  const LONG old = current_;
+  current_ = selected;
+  if (selected == 1 && caption_) {
+    this->StockPart().FireEvent(3, PTS_NONE);
+  } else {
+    this->StockPart().FireEvent(2, PTS_I4 PTS_I4, old, selected);
+  }
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::SetUserLineStyles(const core::LinePatternList* styles) {
+  if (!styles) return;
+  userStyles_ = styles;
+  if (view_ != kLineStyleViewStock) Build(view_, true, true);
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::GetSelected(VARIANT* value) {
+  *value = BxLongVariant(items_.Current(this->GetSafeHwnd()) + 1);
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::PutSelected(const VARIANT& value) {
+  HWND hwnd = this->GetSafeHwnd();
+  const LONG number = BxVariantLong(value);
+  // A number beyond the items would clear the window's selection: it is
+  // ignored instead.
+  if (!hwnd || number < 0 || number > items_.Count(hwnd)) return S_OK;
+  SelectIndex(static_cast<int>(number) - 1);
+  OnSelectionChanged();
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::GetView(VARIANT* value) {
+  *value = BxLongVariant(view_);
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::PutView(const VARIANT& value) {
+  const LONG view = BxVariantLong(value);
+  if (view < 0 || view >= kLineStyleViews || view == view_) return S_OK;
+  Build(view, false, true);
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::GetCount(VARIANT* value) {
+  *value = BxLongVariant(items_.Count(this->GetSafeHwnd()));
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::GetCaption(VARIANT* value) {
+  *value = BxBoolVariant(caption_);
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::PutCaption(const VARIANT& value) {
+  const BOOL caption = BxVariantLong(value) != 0;
+  if (caption == caption_) return S_OK;
+  caption_ = caption;
+  if (!this->GetSafeHwnd()) return S_OK;
+  Build(view_, true, false);
+  // The same style stays selected: one line lower with the none item, one
+  // line higher without it.
+  if (caption_) {
+    if (SelectIndex(static_cast<int>(current_))) ++current_;
+  } else if (current_ < 2) {
+    if (!SelectIndex(0)) {
+      SelectIndex(-1);
+      current_ = 0;
+    }
+  } else if (SelectIndex(static_cast<int>(current_) - 2)) {
+    --current_;
+  }
+  return S_OK;
+}
+
+template <typename Control, typename Base>
+HRESULT CBxLineStylePicker<Control, Base>::CallRebuild(const std::vector<VARIANT>&, VARIANT*) {
+  if (view_ == kLineStyleViewStock) return S_OK;
+  Build(view_, true, false);
+  // The window's selection went with the old items; the current item
+  // stays what it was.
+  SelectIndex(static_cast<int>(current_) - 1);
+  return S_OK;
+}
+
+template class CBxLineStylePicker<BWLineStyleList10, CBxBuiltInListBox>;
+template class CBxLineStylePicker<BWLineStyleSelect10, CBxBuiltInComboBox>;

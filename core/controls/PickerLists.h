@@ -3,7 +3,9 @@
 // the standard window; their selection numbers count from 1 (0 none).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ControlNumbers.h"
 
@@ -26,6 +28,10 @@ class CBxPickerItems {
   LONG Data(HWND hwnd, int index) const;
   int Add(HWND hwnd, LPCWSTR text, LONG data) const;
   void Reset(HWND hwnd) const;
+  UINT AddMessage() const { return m_.add; }
+  UINT SetCurrentMessage() const { return m_.setCurrent; }
+  UINT GetDataMessage() const { return m_.getData; }
+  UINT SetDataMessage() const { return m_.setData; }
 
  private:
   const BxPickerMessages& m_;
@@ -139,4 +145,91 @@ class BWIconDisplay10 : public CBxNumberedCtrl<BWIconDisplay10, CBxBuiltInListBo
 
   CBxPickerItems items_;
   CString file_;
+};
+
+// One item of a line-style picker: what it stands for. Special items are
+// the none item (number 0) and the new-style item (number 1); stock
+// styles are numbered 0 to 4, user styles by their place in the user's
+// list. The style value and the second value say how the item's line is
+// drawn.
+struct BxLineStyleItem {
+  SHORT kind = 0;  // 0 special, 1 stock, 2 user
+  SHORT number = 0;
+  LONG style = 0;
+  LONG second = 0;
+  std::u16string name;  // of a special item
+};
+inline constexpr SHORT kLineStyleSpecial = 0;
+inline constexpr SHORT kLineStyleStock = 1;
+inline constexpr SHORT kLineStyleUser = 2;
+
+namespace core {
+class LinePatternList;
+}
+
+// The line-style list (a list box) and select (a combo box): the none
+// item while the caption is shown, then by View the five stock styles (0),
+// the user's styles and a new-style item (1, the select without it), or
+// the stock and the user's styles (2). The current item counts from 1;
+// a new current item fires event 2 (old, new), or event 3 when it is the
+// none item. Each item's data is its BxLineStyleItem, kept by the picker.
+template <typename Control, typename Base>
+class CBxLineStylePicker : public CBxNumberedCtrl<Control, Base> {
+ public:
+  static std::span<const BxNumberEntry<Control>> Numbers();
+  // Subclasses the window and fills it with View 0, its first item
+  // current.
+  BOOL SubclassWindow(HWND hwnd) override;
+  // The user's line styles the picker shows (kept by the caller; null is
+  // ignored); outside View 0 the list is made again, its first item
+  // current.
+  void SetUserLineStyles(const core::LinePatternList* styles);
+  // The window's selection was changed by the user: the current item
+  // follows it and the dialog hears of it.
+  // Not built yet: the dialog does not hand the list's own selection
+  // notice back to the picker, so only a caller reaches this.
+  void OnSelectionChanged();
+  // The record of the item at a 0-based index; null outside the items.
+  const BxLineStyleItem* Item(int index) const;
+
+ protected:
+  CBxLineStylePicker(const BxPickerMessages& messages, UINT deleteMessage, bool newStyleItem)
+      : items_(messages), deleteMessage_(deleteMessage), newStyleItem_(newStyleItem) {}
+
+ private:
+  HRESULT GetSelected(VARIANT* value);
+  HRESULT PutSelected(const VARIANT& value);
+  HRESULT GetView(VARIANT* value);
+  HRESULT PutView(const VARIANT& value);
+  HRESULT GetCount(VARIANT* value);
+  HRESULT GetCaption(VARIANT* value);
+  HRESULT PutCaption(const VARIANT& value);
+  HRESULT CallRebuild(const std::vector<VARIANT>& args, VARIANT* result);
+
+  // Makes the items for a View (nothing when it is the current View,
+  // unless forced); with selectFirst the first item becomes current.
+  void Build(LONG view, bool force, bool selectFirst);
+  void Append(const BxLineStyleItem& item);
+  void RemoveAll();
+  // Selects a 0-based index in the window; false when that failed.
+  bool SelectIndex(int index);
+
+  CBxPickerItems items_;
+  UINT deleteMessage_;
+  bool newStyleItem_;
+  LONG current_ = 1;
+  LONG view_ = 0;
+  BOOL caption_ = TRUE;
+  const core::LinePatternList* userStyles_ = nullptr;
+  std::vector<std::unique_ptr<BxLineStyleItem>> records_;
+};
+
+class BWLineStyleList10 : public CBxLineStylePicker<BWLineStyleList10, CBxBuiltInListBox> {
+ public:
+  BWLineStyleList10() : CBxLineStylePicker(ListBoxPickerMessages(), LB_DELETESTRING, true) {}
+};
+
+class BWLineStyleSelect10 : public CBxLineStylePicker<BWLineStyleSelect10, CBxBuiltInComboBox> {
+ public:
+  BWLineStyleSelect10() : CBxLineStylePicker(ComboBoxPickerMessages(), CB_DELETESTRING, false) {}
 };

@@ -3,9 +3,13 @@
 // its colour table's messages, the release of label and button images
 // and the colour grid's focus frame.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "ControlRoad.h"
 #include "MovableBlock.h"
+#include "SettingsRoots.h"
+#include "WindowPicture.h"
 #include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
@@ -73,6 +77,43 @@ TEST_F(ControlMembersTest, GradationSelectEmptyListClearsTheSelectionAndStillReo
   EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
 }
 
+// An object handed over by number must lie in memory the control may read
+// and write: a pointer into a page the process cannot read, or may only
+// read, is refused for every object number, and nothing changes.
+TEST_F(ControlMembersTest, ObjectsOutsideReadableAndWritableMemoryAreRefused) {
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  void* pages = mmap(nullptr, static_cast<size_t>(pageSize) * 2, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  auto* readOnly = static_cast<char*>(pages);
+  auto* unmapped = readOnly + pageSize;
+  ASSERT_EQ(mprotect(readOnly, static_cast<size_t>(pageSize), PROT_READ), 0);
+  ASSERT_EQ(munmap(unmapped, static_cast<size_t>(pageSize)), 0);
+
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", 23);
+  core::CxbwGradationTable three = Gradations(3);
+  SetObject(grid, 6, &three);
+  CBxTransitionColorTable colours;
+  colours.SetFirstColor(0x123456);
+  SetObject(grid, 7, &colours);
+  CBxAliasWnd& colourGrid = Make(u"BWColorSelect10", 24);
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00});
+  SetObject(colourGrid, 1, &palette);
+  for (char* bad : {readOnly, unmapped}) {
+    SetObject(grid, 6, reinterpret_cast<core::CxbwGradationTable*>(bad));
+    SetObject(grid, 7, reinterpret_cast<CBxTransitionColorTable*>(bad));
+    SetObject(colourGrid, 1, reinterpret_cast<core::CBxColorPalette*>(bad));
+  }
+  EXPECT_EQ(GetObject<core::CxbwGradationTable>(grid, 6)->Count(), 3u);
+  EXPECT_EQ(grid.GetProperty(3, VT_I4), 1);
+  EXPECT_EQ(grid.GetProperty(5, VT_I4), 0x123456);
+  LONG colour = 0;
+  colourGrid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x0000FF);
+  munmap(readOnly, static_cast<size_t>(pageSize));
+}
+
 TEST_F(ControlMembersTest, GradationSelectItemZeroClearsAndNumbersBeyondAreIgnored) {
   CBxAliasWnd& grid = Make(u"BWGradationSelect10", 22);
   HWND hwnd = grid.GetSafeHwnd();
@@ -129,6 +170,202 @@ TEST_F(ControlMembersTest, GradationSelectCurrentGradationColoursAndObject) {
   EXPECT_EQ(grid.GetProperty(9, VT_I4), 2);
   grid.SetProperty(9, VT_I4, 1);
   EXPECT_EQ(grid.GetProperty(9, VT_I4), 1);
+}
+
+// The gradation grid as the user sees it: five gradation shapes in four
+// columns of two rows of 30-pixel cells; the selected first cell in the
+// current gradation's colours (red at 0 to blue at 100) with its highlight
+// frame, the others black to white, the empty cells in the button face.
+TEST_F(ControlMembersTest, GradationSelectDrawsEachCellsGradationAndFramesTheSelectedOne) {
+  constexpr UINT kGrid = 40;
+  constexpr COLORREF kRed = 0x0000FF;
+  constexpr COLORREF kBlue = 0xFF0000;
+  CBxAliasWnd& grid = Make(u"BWGradationSelect10", kGrid, RECT{10, 10, 134, 74});
+  HWND hwnd = grid.GetSafeHwnd();
+  grid.SetProperty(1, VT_I4, 4);
+  grid.SetProperty(2, VT_I4, 2);
+  core::CxbwGradationTable shapes;
+  shapes.Add(1, 50, 50, 0);   // linear, left to right
+  shapes.Add(2, 50, 50, 0);   // radial from the centre
+  shapes.Add(3, 50, 50, 45);  // box, turned
+  shapes.Add(4, 30, 70, 0);   // ellipse off the centre
+  shapes.Add(5, 50, 50, 0);   // rectangle
+  SetObject(grid, 6, &shapes);
+  CBxTransitionColorTable colours;
+  colours.SetSecondColor(kRed);
+  colours.SetFirstColor(kBlue);
+  colours.AddColor(0x00FF00, 50);
+  SetObject(grid, 7, &colours);
+  ASSERT_EQ(grid.GetProperty(3, VT_I4), 1);
+  UpdateWindow(hwnd);
+  controltest::Pump();
+
+  const testsupport::Picture window =
+      testsupport::WrittenWindowPicture(hwnd, "gradation_select_window.png");
+  const auto at = [&](int x, int y) {
+    return static_cast<COLORREF>(testsupport::WindowPicturePixel(hwnd, window, x, y));
+  };
+  const auto rgb = [](COLORREF c) {  // the picture's 0xRRGGBB of a colour value
+    return static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  };
+  const COLORREF face = rgb(GetSysColor(COLOR_BTNFACE));
+  const COLORREF highlight = rgb(GetSysColor(COLOR_HIGHLIGHT));
+  // The grid starts 2 pixels in; cell (column c, row r) is
+  // (2 + 30c, 2 + 30r) to 30 pixels on.
+  EXPECT_EQ(at(0, 0), face);
+  EXPECT_EQ(at(32, 2), face);  // the second cell's own edge
+  // The selected cell: its frame, 2 pixels wide on (4, 4, 31, 31) with
+  // GDI's rule (the right and bottom edges one pixel inside), over a
+  // gradation that runs from red on the left through the green stop in
+  // the middle to blue on the right.
+  for (const POINT p :
+       {POINT{3, 16}, POINT{4, 16}, POINT{29, 16}, POINT{30, 16}, POINT{16, 3}, POINT{16, 30}}) {
+    EXPECT_EQ(at(p.x, p.y), highlight) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(at(2, 16), face);
+  EXPECT_EQ(at(31, 16), face);
+  const auto red = [](COLORREF c) { return c >> 16 & 0xFF; };
+  const auto green = [](COLORREF c) { return c >> 8 & 0xFF; };
+  const auto blue = [](COLORREF c) { return c & 0xFF; };
+  EXPECT_GT(red(at(5, 16)), 0xC0u);
+  EXPECT_LT(green(at(5, 16)), 0x40u);
+  EXPECT_EQ(blue(at(5, 16)), 0u);
+  EXPECT_GT(green(at(16, 16)), 0xE0u);
+  EXPECT_GT(blue(at(28, 16)), 0xC0u);
+  EXPECT_EQ(red(at(28, 16)), 0u);
+  // The radial cell: black at its centre, white in its corners.
+  EXPECT_LT(at(47, 17) & 0xFF, 0x20u);
+  EXPECT_GT(at(33, 3) & 0xFF, 0xE0u);
+  // The empty sixth to eighth cells: button face throughout.
+  for (const POINT p : {POINT{47, 47}, POINT{77, 47}, POINT{107, 40}}) {
+    EXPECT_EQ(at(p.x, p.y), face) << p.x << "," << p.y;
+  }
+
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  testsupport::Picture picture;
+  picture.width = client.right;
+  picture.height = client.bottom;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) picture.pixels.push_back(at(x, y));
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/gradation_select.png"));
+
+  // Another selection moves the frame and the colours.
+  grid.SetProperty(3, VT_I4, 2);
+  controltest::Pump();
+  const testsupport::Picture moved =
+      testsupport::WrittenWindowPicture(hwnd, "gradation_select_moved.png");
+  EXPECT_EQ(testsupport::WindowPicturePixel(hwnd, moved, 34, 16), highlight);
+  EXPECT_NE(testsupport::WindowPicturePixel(hwnd, moved, 4, 16), highlight);
+  // The radial cell's centre is red now, the linear cell black on the left.
+  const COLORREF centre = testsupport::WindowPicturePixel(hwnd, moved, 47, 17);
+  EXPECT_GT(red(centre), 0xC0u);
+  EXPECT_EQ(blue(centre), 0u);
+  const COLORREF left = testsupport::WindowPicturePixel(hwnd, moved, 5, 16);
+  EXPECT_LT(red(left), 0x30u);
+  EXPECT_EQ(red(left), green(left));
+  EXPECT_EQ(red(left), blue(left));
+}
+
+// The drop-down gradation select shows the selected gradation in its
+// colours inside its field (the client less a scroll bar's width), framed
+// in the button face; a new colour table repaints it.
+TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInItsField) {
+  constexpr UINT kSelect = 41;
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", kSelect, RECT{10, 10, 130, 34});
+  HWND hwnd = select.GetSafeHwnd();
+  const auto rgb = [](COLORREF c) {
+    return static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  };
+  const uint32_t face = rgb(GetSysColor(COLOR_BTNFACE));
+  const LONG fieldRight = 120 - GetSystemMetrics(SM_CXVSCROLL);
+  const auto picture = [&](const char* name) {
+    UpdateWindow(hwnd);
+    controltest::Pump();
+    const testsupport::Picture window = testsupport::WrittenWindowPicture(hwnd, name);
+    return [hwnd, window](int x, int y) {
+      return testsupport::WindowPicturePixel(hwnd, window, x, y);
+    };
+  };
+  // No gradation selected: the button face throughout.
+  auto empty = picture("dropdown_gradation_empty.png");
+  EXPECT_EQ(empty(10, 12), face);
+
+  core::CxbwGradationTable shapes;
+  shapes.Add(1, 50, 50, 90);  // linear, running up
+  SetObject(select, 8, &shapes);
+  select.SetProperty(6, VT_I4, 0x0000FF);  // second colour, at the start
+  select.SetProperty(7, VT_I4, 0xFF0000);  // first colour, at the end
+  auto drawn = picture("dropdown_gradation.png");
+  EXPECT_EQ(drawn(0, 12), face);  // the field's frame
+  EXPECT_EQ(drawn(fieldRight - 1, 12), face);
+  EXPECT_EQ(drawn(20, 0), face);
+  EXPECT_EQ(drawn(fieldRight + 2, 12), face);  // beside the field
+  // Blue at the top, red at the bottom, each mixed a little only.
+  EXPECT_GT(drawn(20, 1) & 0xFF, 0xE0u);
+  EXPECT_LT(drawn(20, 1) >> 16, 0x20u);
+  EXPECT_EQ(drawn(20, 1) & 0x00FF00, 0u);
+  EXPECT_GT(drawn(20, 22) >> 16, 0xE0u);
+  EXPECT_LT(drawn(20, 22) & 0xFF, 0x20u);
+  EXPECT_EQ(drawn(20, 22) & 0x00FF00, 0u);
+
+  CBxTransitionColorTable green;
+  green.SetSecondColor(0x00FF00);
+  green.SetFirstColor(0x00FF00);
+  SetObject(select, 9, &green);
+  auto recoloured = picture("dropdown_gradation_green.png");
+  EXPECT_EQ(recoloured(20, 1), 0x00FF00u);
+  EXPECT_EQ(recoloured(20, 22), 0x00FF00u);
+
+  // The dropped-down grid: the current item's cell in the control's
+  // colours, the second item's black to white, an empty cell the button
+  // face (cells of 48 x 36 from a 1-pixel margin).
+  shapes.Add(2, 50, 50, 0);
+  SetObject(select, 8, &shapes);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  auto& control = Control<BWDropDownGradationSelect10>(select);
+  ASSERT_TRUE(control.DroppedDown());
+  HWND grid = control.DropDownWindow();
+  UpdateWindow(grid);
+  controltest::Pump();
+  const testsupport::Picture shown = testsupport::WrittenWindowPicture(grid, "dropdown_grid.png");
+  const auto cell = [&](int x, int y) {
+    return testsupport::WindowPicturePixel(grid, shown, x, y);
+  };
+  EXPECT_EQ(cell(25, 19), 0x00FF00u);
+  EXPECT_LT(cell(1 + 48 + 24, 1 + 18) & 0xFF, 0x20u);  // the radial cell's black centre
+  EXPECT_GT(cell(1 + 48 + 2, 1 + 2) & 0xFF, 0xE0u);    // and its white corner
+  EXPECT_EQ(cell(1 + 48 + 24, 1 + 18) >> 16, cell(1 + 48 + 24, 1 + 18) & 0xFF);  // grey
+  EXPECT_EQ(cell(1 + 2 * 48 + 24, 1 + 18), face);
+  SendMessageW(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(control.DroppedDown());
+}
+
+// The colour select's dropped-down grid shows each colour filling its
+// 14-pixel cell inside a white outline.
+TEST_F(ControlMembersTest, DropDownColorGridShowsTheColoursInWhiteOutlines) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 42, RECT{10, 10, 130, 34});
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00, 0xFF0000});
+  SetObject(select, 1, &palette);
+  SendMessageW(select.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  auto& control = Control<BWDropDownColorSelect10>(select);
+  ASSERT_TRUE(control.DroppedDown());
+  HWND grid = control.DropDownWindow();
+  UpdateWindow(grid);
+  controltest::Pump();
+  const testsupport::Picture shown = testsupport::WrittenWindowPicture(grid, "colour_grid.png");
+  const auto at = [&](int x, int y) { return testsupport::WindowPicturePixel(grid, shown, x, y); };
+  // Picture pixels are 0xRRGGBB: red, green and blue cells in a row.
+  EXPECT_EQ(at(1 + 7, 1 + 7), 0xFF0000u);
+  EXPECT_EQ(at(1 + 14 + 7, 1 + 7), 0x00FF00u);
+  EXPECT_EQ(at(1 + 28 + 7, 1 + 7), 0x0000FFu);
+  EXPECT_EQ(at(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(at(1 + 13, 1 + 7), 0xFFFFFFu);
+  EXPECT_EQ(at(1 + 3 * 14 + 7, 1 + 7), (GetSysColor(COLOR_BTNFACE) & 0xFF) << 16 |
+                                           (GetSysColor(COLOR_BTNFACE) & 0xFF00) |
+                                           (GetSysColor(COLOR_BTNFACE) >> 16 & 0xFF));
 }
 
 // ---- the gradation bar ----
@@ -289,18 +526,52 @@ TEST_F(GradationBarTest, RemoveColorMovesAStopPastTheEndBackAndReportsFromThePos
   }
 }
 
+// The new colour's creation is announced only as the user's "EventFlags"
+// setting allows (bit 0 for EVENT_OBJECT_CREATE); the selection always.
 TEST_F(GradationBarTest, AnAddedColourBecomesTheCurrentStopAndIsAnnounced) {
-  Fill(2, 0);
-  // The table appends its third colour and then tells the bar.
-  Control<BWGradationBar10>(*bar_).Table().AddColor(0x777777, 90);
-  EXPECT_EQ(Stop(), 3);
-  const auto events = WinEvents(hwnd_);
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].event, EVENT_OBJECT_CREATE);
-  EXPECT_EQ(events[0].idChild, 4);  // the new colour's child: stop 3 + 1
-  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
-  EXPECT_EQ(events[1].idChild, 4);
-  EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+  const std::u16string keyPath =
+      std::u16string(core::kMakerSettingsRoot) + u"\\Common\\Accessibility";
+  const auto setFlags = [&keyPath](DWORD flags) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(core::kCommonSettingsHive, keyPath.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags),
+                   sizeof flags);
+    RegCloseKey(key);
+  };
+  guard_.AtEnd([keyPath] {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(core::kCommonSettingsHive, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) ==
+        ERROR_SUCCESS) {
+      RegDeleteValueW(key, u"EventFlags");
+      RegCloseKey(key);
+    }
+  });
+  struct Case {
+    DWORD flags;
+    bool created;
+  };
+  for (const Case c : {Case{0x1, true}, Case{0xFFFFFFFE, false}}) {
+    SCOPED_TRACE(c.flags);
+    setFlags(c.flags);
+    Control<BWGradationBar10>(*bar_).Table().RemoveAll();
+    Fill(2, 0);
+    // The table appends its third colour and then tells the bar.
+    Control<BWGradationBar10>(*bar_).Table().AddColor(0x777777, 90);
+    EXPECT_EQ(Stop(), 3);
+    std::vector<BwWinEvent> events = WinEvents(hwnd_);
+    if (c.created) {
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events[0].event, EVENT_OBJECT_CREATE);
+      EXPECT_EQ(events[0].idChild, 4);  // the new colour's child: stop 3 + 1
+      events.erase(events.begin());
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+    EXPECT_EQ(events[0].idChild, 4);
+    EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 1}));
+  }
 }
 
 TEST_F(GradationBarTest, StopsSelectAndColourByNumber) {
@@ -380,6 +651,80 @@ TEST_F(ControlMembersTest, ABitmapButtonReleasesOneStateOrAll) {
 }
 
 // ---- the colour grid's focus frame ----
+
+// ---- the picture push buttons ----
+
+// A toggle button flips its checked state with each click inside it; the
+// one accessibility report of a click cycle comes with the press that
+// checks it and with the click that leaves it neither checked nor
+// pressed. Every click inside tells the parent.
+TEST_F(ControlMembersTest, AToggleButtonFlipsOnEachClickAndReportsItsRelease) {
+  struct Case {
+    LPCWSTR cls;
+    bool clickMessageToggles;  // BM_CLICK: the DIB button only tells the parent
+  };
+  const Case cases[] = {{u"BWBitmapButton10", true}, {u"BWDIBButton10", false}};
+  UINT id = 150;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& wrapper = Make(c.cls, id, RECT{10, 10, 60, 40});
+    HWND hwnd = wrapper.GetSafeHwnd();
+    auto& button = Control<CBxImageButton>(wrapper);
+    const auto press = [hwnd](LONG x, LONG y) {
+      SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    };
+    const auto release = [hwnd](LONG x, LONG y) {
+      SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    const auto stateChanges = [hwnd] { return CountWinEvents(hwnd, EVENT_OBJECT_STATECHANGE); };
+    const WPARAM clicked = MAKEWPARAM(id, BN_CLICKED);
+
+    // A plain push button: pressed and released, never checked.
+    dialog_.commands.clear();
+    BwClearWinEventLog();
+    press(5, 5);
+    EXPECT_TRUE(button.Pressed());
+    release(5, 5);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(stateChanges(), 2u);
+    EXPECT_EQ(dialog_.commands, std::vector<WPARAM>{clicked});
+
+    button.SetButtonStyle(kImageButtonToggle);
+    BwClearWinEventLog();
+    press(5, 5);
+    release(5, 5);
+    EXPECT_TRUE(button.Checked());
+    EXPECT_EQ(stateChanges(), 1u);  // the press only
+    BwClearWinEventLog();
+    press(5, 5);
+    release(5, 5);
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(stateChanges(), 1u);  // the click that unchecked it
+    EXPECT_EQ(dialog_.commands.size(), 3u);
+
+    // Released outside: nothing changes and the parent hears nothing.
+    press(5, 5);
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+    EXPECT_FALSE(button.Pressed());
+    release(200, 5);
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(dialog_.commands.size(), 3u);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    SendMessageW(hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(button.Checked(), c.clickMessageToggles ? TRUE : FALSE);
+    EXPECT_EQ(dialog_.commands.size(), 4u);
+    // Leaving the toggle style unchecks the button.
+    button.SetCheck(1, TRUE);
+    EXPECT_TRUE(button.Checked());
+    button.SetButtonStyle(0);
+    EXPECT_FALSE(button.Checked());
+    button.SetCheck(1, TRUE);  // not a toggle button any more
+    EXPECT_FALSE(button.Checked());
+    ++id;
+  }
+}
 
 TEST_F(ControlMembersTest, FocusFrameIsBlackOutsideOnlyWithFocusAndAlwaysWhiteInside) {
   CBxAliasWnd& grid = Make(u"BWColorSelect10");

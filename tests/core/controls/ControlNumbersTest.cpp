@@ -9,6 +9,7 @@
 #include "ControlRoad.h"
 #include "HatchPatternStore.h"
 #include "IconFile.h"
+#include "LinePatternList.h"
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 
@@ -54,7 +55,9 @@ TEST_F(ControlNumbersTest, ANumberNoControlKnowsAnswersInvalidArg) {
                              u"BWDropDownList10",
                              u"BWColorSelect10",
                              u"BWGradationSelect10",
-                             u"BWHatchingPatternSelect10"};
+                             u"BWHatchingPatternSelect10",
+                             u"BWLineStyleList10",
+                             u"BWLineStyleSelect10"};
   UINT id = 100;
   for (LPCWSTR cls : classes) {
     SCOPED_TRACE(testing::Message()
@@ -712,6 +715,84 @@ TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRe
   EXPECT_EQ(select.SetProperty(7, VT_I4, 0), static_cast<HRESULT>(0x80070057));
 }
 
+// A click on a drop-down select drops its grid down below it; while it is
+// open the grid's settings stay as they are. A click on a cell takes that
+// item; a click beside the cells, Escape or a refresh goes back to the
+// item current when the grid opened.
+TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) {
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", 85, RECT{10, 10, 150, 34});
+  auto& control = Control<BWDropDownGradationSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::CxbwGradationTable shapes;
+  for (int kind = 1; kind <= 5; ++kind) shapes.Add(kind, 50, 50, 0);
+  SetObject(select, 8, &shapes);
+  select.SetProperty(1, VT_I4, 3);  // three columns
+  select.SetProperty(2, VT_I4, 2);  // two rows
+  ASSERT_EQ(select.GetProperty(5, VT_I4), 1);
+  EXPECT_FALSE(control.DroppedDown());
+  EXPECT_EQ(control.DropDownWindow(), nullptr);
+
+  const auto open = [&] {
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  };
+  open();
+  ASSERT_TRUE(control.DroppedDown());
+  HWND grid = control.DropDownWindow();
+  EXPECT_EQ(GetCapture(), grid);
+  RECT below{}, dropped{};
+  GetWindowRect(hwnd, &below);
+  GetWindowRect(grid, &dropped);
+  EXPECT_EQ(dropped.left, below.left);
+  EXPECT_EQ(dropped.top, below.bottom);
+  select.SetProperty(1, VT_I4, 4);  // refused while open
+  EXPECT_EQ(select.GetProperty(1, VT_I4), 3);
+
+  // The second cell of the second row: item 5, told as the selection.
+  dialog_.events.clear();
+  const LONG x = 1 + 48 + 10;
+  const LONG y = 1 + 36 + 10;
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  EXPECT_FALSE(control.DroppedDown());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
+  ASSERT_EQ(dialog_.events.size(), 1u);
+  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{5});
+  select.SetProperty(1, VT_I4, 4);  // closed: taken
+  EXPECT_EQ(select.GetProperty(1, VT_I4), 4);
+
+  // With four columns the third cell of the second row (the seventh) holds
+  // no item of the five; a click there, or Escape, keeps the item current
+  // at opening and tells nobody.
+  dialog_.events.clear();
+  for (int way = 0; way < 2; ++way) {
+    open();
+    ASSERT_TRUE(control.DroppedDown());
+    if (way == 0) {
+      SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1 + 2 * 48 + 5, 1 + 36 + 5));
+    } else {
+      SendMessageW(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    EXPECT_FALSE(control.DroppedDown());
+    EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
+  }
+  EXPECT_TRUE(dialog_.events.empty());
+
+  // The hatching select's refresh closes an open grid with the item of its
+  // opening and tells accessibility clients of the grid's new order.
+  CBxAliasWnd& hatching = Make(u"BWDropDownHatchingPatternSelect10", 86, RECT{10, 40, 150, 64});
+  auto& patterns = Control<BWDropDownHatchingPatternSelect10>(hatching);
+  patterns.SetCurrent(4);
+  SendMessageW(hatching.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_TRUE(patterns.DroppedDown());
+  patterns.SetCurrent(7);  // as a move inside the grid would
+  BwClearWinEventLog();
+  hatching.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_FALSE(patterns.DroppedDown());
+  EXPECT_EQ(patterns.Current(), 4);
+  EXPECT_EQ(CountWinEvents(patterns.DropDownWindow(), EVENT_OBJECT_REORDER), 1u);
+}
+
 TEST_F(DropDownNumbersTest, ListBoxEmptyTextRepaintsOnlyWhenItChanges) {
   CBxAliasWnd& list = Make(u"BWListBox10", 84);
   HWND hwnd = list.GetSafeHwnd();
@@ -816,6 +897,170 @@ TEST_F(PickerNumbersTest, FontComboChoosesTheItemOfAValueAndShowsItsText) {
   combo.SetProperty(2, VT_BSTR, u"游明朝");
   combo.GetProperty(2, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"游明朝");
+}
+
+// ---- the line-style pickers ----
+
+struct LineStylePickerCase {
+  LPCWSTR cls;
+  UINT countMessage, textMessage;
+  bool newStyleItem;  // the list has it, the select does not
+};
+const LineStylePickerCase kLineStylePickers[] = {
+    {u"BWLineStyleList10", LB_GETCOUNT, LB_GETTEXT, true},
+    {u"BWLineStyleSelect10", CB_GETCOUNT, CB_GETLBTEXT, false}};
+
+// The items' names, top to bottom.
+std::vector<std::u16string> ItemNames(HWND hwnd, const LineStylePickerCase& c) {
+  std::vector<std::u16string> names;
+  const auto count = SendMessageW(hwnd, c.countMessage, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char16_t text[32] = {};
+    SendMessageW(hwnd, c.textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    names.emplace_back(text);
+  }
+  return names;
+}
+
+template <typename Picker>
+Picker& LineStylePicker(CBxAliasWnd& wrapper) {
+  IBxCtrl* part = FindNativeControl(wrapper.GetSafeHwnd());
+  EXPECT_TRUE(part);
+  auto* picker = dynamic_cast<Picker*>(part->Control());
+  EXPECT_TRUE(picker);
+  return *picker;
+}
+
+TEST_F(PickerNumbersTest, LineStylePickersShowTheStockStylesAndReportTheCurrentItem) {
+  UINT id = 60;
+  for (const LineStylePickerCase& c : kLineStylePickers) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& picker = Make(c.cls, id++);
+    HWND hwnd = picker.GetSafeHwnd();
+    // View 0 with the caption: the none item and the five stock styles,
+    // the first item current.
+    EXPECT_EQ(picker.GetProperty(3, VT_I4), 0);
+    EXPECT_EQ(picker.GetProperty(4, VT_I4), 6);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 1);
+    EXPECT_NE(picker.GetProperty(6, VT_BOOL), 0);
+    EXPECT_EQ(ItemNames(hwnd, c),
+              (std::vector<std::u16string>{u"なし", u"ストック線種1", u"ストック線種2",
+                                           u"ストック線種3", u"ストック線種4", u"ストック線種5"}));
+    dialog_.events.clear();
+    picker.SetProperty(2, VT_I4, 4);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 4);
+    ASSERT_EQ(dialog_.events.size(), 1u);
+    EXPECT_EQ(dialog_.events[0].dispid, 2);
+    EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{1, 4}));
+    picker.SetProperty(2, VT_I4, 4);  // its current item
+    picker.SetProperty(2, VT_I4, 7);  // beyond the items
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 4);
+    EXPECT_EQ(dialog_.events.size(), 1u);
+    // The none item is told apart.
+    picker.SetProperty(2, VT_I4, 1);
+    ASSERT_EQ(dialog_.events.size(), 2u);
+    EXPECT_EQ(dialog_.events[1].dispid, 3);
+    EXPECT_TRUE(dialog_.events[1].args.empty());
+    picker.SetProperty(4, VT_I4, 9);  // the count is read only
+    EXPECT_EQ(picker.GetProperty(4, VT_I4), 6);
+  }
+}
+
+TEST_F(PickerNumbersTest, LineStyleViewsShowTheUsersStylesAndTheNewStyleItemOnlyInTheList) {
+  core::LinePatternList user;
+  ASSERT_TRUE(user.Add({8, 0xF0}));
+  ASSERT_TRUE(user.Add({4, 0xA0}));
+  UINT id = 65;
+  for (const LineStylePickerCase& c : kLineStylePickers) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& picker = Make(c.cls, id++);
+    HWND hwnd = picker.GetSafeHwnd();
+    const auto withNew = [&c](std::vector<std::u16string> names) {
+      if (c.newStyleItem) names.push_back(u"新規作成");
+      return names;
+    };
+    // View 1 without the user's styles: the none and the new-style item.
+    picker.SetProperty(3, VT_I4, 1);
+    EXPECT_EQ(ItemNames(hwnd, c), withNew({u"なし"}));
+    picker.SetProperty(3, VT_I4, 3);  // no such View
+    EXPECT_EQ(picker.GetProperty(3, VT_I4), 1);
+    // The user's styles make the list again, its first item current.
+    auto* list = dynamic_cast<BWLineStyleList10*>(FindNativeControl(hwnd)->Control());
+    auto* select = dynamic_cast<BWLineStyleSelect10*>(FindNativeControl(hwnd)->Control());
+    const auto setUser = [&](const core::LinePatternList* styles) {
+      if (list) list->SetUserLineStyles(styles);
+      if (select) select->SetUserLineStyles(styles);
+    };
+    const auto item = [&](int index) { return list ? list->Item(index) : select->Item(index); };
+    picker.SetProperty(2, VT_I4, 2);
+    setUser(&user);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 1);
+    EXPECT_EQ(ItemNames(hwnd, c), withNew({u"なし", u"ユーザ線種1", u"ユーザ線種2"}));
+    const BxLineStyleItem* second = item(2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->kind, kLineStyleUser);
+    EXPECT_EQ(second->number, 1);
+    EXPECT_EQ(second->style, 4);
+    EXPECT_EQ(second->second, 0xA0);
+    if (c.newStyleItem) {
+      ASSERT_TRUE(item(3));
+      EXPECT_EQ(item(3)->style, 16);
+      EXPECT_EQ(item(3)->second, 0xFFFF);
+    }
+    // From View 1 to 2 the list is made in full.
+    picker.SetProperty(3, VT_I4, 2);
+    EXPECT_EQ(picker.GetProperty(4, VT_I4), 8);
+    // From View 0 to 2 the stock items stay and the user's follow them.
+    picker.SetProperty(3, VT_I4, 0);
+    const BxLineStyleItem* fourthStock = item(4);
+    ASSERT_TRUE(fourthStock);
+    EXPECT_EQ(fourthStock->style, 20);
+    EXPECT_EQ(fourthStock->second, 0xA0FFFF);
+    picker.SetProperty(3, VT_I4, 2);
+    EXPECT_EQ(item(4), fourthStock);
+    EXPECT_EQ(ItemNames(hwnd, c),
+              (std::vector<std::u16string>{u"なし", u"ストック線種1", u"ストック線種2",
+                                           u"ストック線種3", u"ストック線種4", u"ストック線種5",
+                                           u"ユーザ線種1", u"ユーザ線種2"}));
+    // Method 7 takes a new user style in and keeps the current item.
+    picker.SetProperty(2, VT_I4, 3);
+    ASSERT_TRUE(user.Add({2, 0x80}));
+    picker.InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+    EXPECT_EQ(picker.GetProperty(4, VT_I4), 9);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 3);
+    user = core::LinePatternList();
+    ASSERT_TRUE(user.Add({8, 0xF0}));
+    ASSERT_TRUE(user.Add({4, 0xA0}));
+  }
+}
+
+TEST_F(PickerNumbersTest, LineStyleCaptionGoesAndComesBackKeepingTheSameStyle) {
+  UINT id = 70;
+  for (const LineStylePickerCase& c : kLineStylePickers) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& picker = Make(c.cls, id++);
+    HWND hwnd = picker.GetSafeHwnd();
+    picker.SetProperty(2, VT_I4, 3);  // the second stock style
+    dialog_.events.clear();
+    picker.SetProperty(6, VT_BOOL, FALSE);
+    EXPECT_EQ(picker.GetProperty(6, VT_BOOL), 0);
+    EXPECT_EQ(picker.GetProperty(4, VT_I4), 5);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 2);
+    EXPECT_EQ(ItemNames(hwnd, c).front(), u"ストック線種1");
+    picker.SetProperty(6, VT_BOOL, FALSE);  // unchanged
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 2);
+    picker.SetProperty(6, VT_BOOL, TRUE);
+    EXPECT_EQ(picker.GetProperty(4, VT_I4), 6);
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 3);
+    // The same style throughout: the dialog hears nothing.
+    EXPECT_TRUE(dialog_.events.empty());
+    // Without the caption the first item is a style like any other.
+    picker.SetProperty(6, VT_BOOL, FALSE);
+    picker.SetProperty(2, VT_I4, 1);
+    ASSERT_EQ(dialog_.events.size(), 1u);
+    EXPECT_EQ(dialog_.events[0].dispid, 2);
+    EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{2, 1}));
+  }
 }
 
 }  // namespace

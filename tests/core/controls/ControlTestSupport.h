@@ -52,6 +52,13 @@ class CEventParent : public CWnd {
     return TRUE;
   }
 
+  // The wParam of every WM_COMMAND a control sent.
+  std::vector<WPARAM> commands;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
   std::vector<DISPID> Ids() const {
     std::vector<DISPID> ids;
     for (const SeenEvent& e : events) ids.push_back(e.dispid);

@@ -1,8 +1,11 @@
-// Gradation values and the gradation table's lookups and copies.
+// Gradation values, the gradation table's lookups and copies, and the
+// gradation fills the pickers draw.
 #include <gtest/gtest.h>
 
 #include "Gradation.h"
+#include "GradationFill.h"
 #include "GradationTable.h"
+#include "bwgci/GciDraw.h"
 
 namespace {
 
@@ -65,6 +68,60 @@ TEST(CxbwGradationTable, AddMakesTheGradationAsItsConstructorAndAppendCopiesInOr
   EXPECT_EQ(other.Entry(2), withStops);
   EXPECT_EQ(other.Entry(3).type, 4);
   EXPECT_EQ(other.Entry(5), withStops);
+}
+
+}  // namespace
+
+namespace {
+
+// The description of a gradation fill: kind - 1, angle, the two
+// percentages, the stop count, then the table's transition colours in
+// order followed by (0, second colour) and (100, first colour).
+TEST(GradationFill, TheDescriptionHoldsTheShapeAndTheTablesStopsInOrder) {
+  CBxTransitionColorTable table;
+  table.SetSecondColor(0x112233);
+  table.SetFirstColor(0x445566);
+  table.AddColor(0x778899, 40);
+  const std::vector<uint8_t> bytes =
+      BxGradationDescription(CxbwGradation(3, 20, 80, 300), BxTableStops(table));
+  const std::vector<uint8_t> expected = {2,   0, 0x2C, 0x01, 20,   0,    0,    0, 80, 0,
+                                         0,   0, 3,    0,    0,    0,    0,    0, 0,  0,  // header
+                                         40,  0, 0,    0,    0x99, 0x88, 0x77, 0,   // transition
+                                         0,   0, 0,    0,    0x33, 0x22, 0x11, 0,   // second colour
+                                         100, 0, 0,    0,    0x66, 0x55, 0x44, 0};  // first colour
+  EXPECT_EQ(bytes, expected);
+  const BxGradationStops shape = BxShapeStops();
+  EXPECT_EQ(shape, (BxGradationStops{{0, 0x000000}, {100, 0xFFFFFF}}));
+}
+
+// The fill reaches the target alike directly and through an off-screen
+// image, inside the rectangle only; a description the pattern maker
+// refuses draws nothing.
+TEST(GradationFill, DrawnDirectlyOrThroughAnImageAlike) {
+  const auto description = BxGradationDescription(CxbwGradation(2, 50, 50, 0), BxShapeStops());
+  const RECT rect{3, 2, 19, 14};
+  std::vector<std::vector<COLORREF>> drawn;
+  for (const bool throughImage : {false, true}) {
+    GciBitmapDescription image{24, 18, 32, 0x00FF00, nullptr, 0};
+    HGCI target = GciCreateBitmap(nullptr, &image);
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(BxPaintGradation(target, rect, description, throughImage));
+    std::vector<COLORREF> pixels;
+    for (LONG y = 0; y < 18; ++y) {
+      for (LONG x = 0; x < 24; ++x) pixels.push_back(GciGetPixel(target, x, y));
+    }
+    EXPECT_EQ(GciGetPixel(target, 2, 5), 0x00FF00u);      // left of the rectangle
+    EXPECT_EQ(GciGetPixel(target, 19, 5), 0x00FF00u);     // its right edge lies outside
+    EXPECT_LT(GciGetPixel(target, 11, 8) & 0xFF, 0x20u);  // black at the centre
+    EXPECT_GT(GciGetPixel(target, 3, 2) & 0xFF, 0xE0u);   // white in the corner
+    std::vector<uint8_t> cut = description;
+    cut.resize(cut.size() - 1);
+    EXPECT_FALSE(BxPaintGradation(target, RECT{0, 0, 4, 4}, cut, throughImage));
+    EXPECT_EQ(GciGetPixel(target, 0, 0), 0x00FF00u);
+    drawn.push_back(pixels);
+    GciFreeBitmap(target);
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace

@@ -151,6 +151,25 @@ TEST_F(ItemViewEngineTest, AFocusChangeInvalidatesTheListedItemsOnly) {
   EXPECT_EQ(engine_.FocusItem(), nullptr);
 }
 
+// The focus mark flag starts clear; a change repaints the focus item's
+// rectangle alone, and only when the item is listed.
+TEST_F(ItemViewEngineTest, MarkingTheFocusItemRepaintsItOnlyOnAChange) {
+  MakeOwner();
+  EXPECT_FALSE(engine_.FocusMarked());
+  engine_.SetFocusItem(nullptr, &items_[1], false);
+  engine_.SetFocusMarked(true);
+  EXPECT_TRUE(engine_.FocusMarked());
+  ASSERT_EQ(owner_.painted.size(), 1u);
+  EXPECT_TRUE(SameRect(owner_.painted[0], RECT{0, 20, 50, 40}));
+  engine_.SetFocusMarked(true);  // unchanged
+  EXPECT_EQ(owner_.painted.size(), 1u);
+  ItemViewItem gone;
+  engine_.SetFocusItem(nullptr, &gone, false);
+  engine_.SetFocusMarked(false);
+  EXPECT_FALSE(engine_.FocusMarked());
+  EXPECT_EQ(owner_.painted.size(), 1u);
+}
+
 TEST_F(ItemViewEngineTest, PressesFocusTheItemHitAndMovesOnlyWithTheLeftButton) {
   engine_.OnMouseMove(0, 10, 30);
   EXPECT_EQ(engine_.FocusItem(), nullptr);

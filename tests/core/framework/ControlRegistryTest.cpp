@@ -137,9 +137,11 @@ TEST_F(RegistryTest, APickerNameGivesAStandardListBoxWithItsStylesAndASubclassin
   ASSERT_NE(dynamic_cast<BWLineStyleList10*>(built.get()), nullptr);
   EXPECT_EQ(CWnd::FromHandlePermanent(list), built.get());
   EXPECT_EQ(FindNativeControl(list), &built->StockPart());
-  // The list box still works through its own procedure.
+  // The list box still works through its own procedure (the line-style
+  // list starts with its own items).
+  const LRESULT before = SendMessageW(list, LB_GETCOUNT, 0, 0);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"実線"));
-  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), before + 1);
   // A built-in list box is no text-input window; a standard edit is.
   EXPECT_FALSE(IsTextInputWindow(list));
   HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD, 0, 0, 10, 10, dialog_.m_hWnd, nullptr,

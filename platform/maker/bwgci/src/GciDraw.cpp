@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "GciState.h"
 #include "win/CairoDraw.h"
@@ -382,6 +383,34 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   if (fill) DeleteObject(fill);
   DeleteObject(pen);
   return drawn;
+}
+
+BOOL GciDrawImage(HGCI context, LONG left, LONG top, LONG width, LONG height,
+                  const COLORREF* pixels) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!pixels || width < 1 || height < 1) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  if (uint64_t(width) * uint64_t(height) * 4 > kGciMaxBitmapBytes) {
+    return Failed(context, GCI_ERROR_NO_MEMORY);
+  }
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  // A 32-bit device-independent image holds blue, green and red in that
+  // order, where a colour value holds red first.
+  std::vector<uint32_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const COLORREF c = pixels[i];
+    rows[i] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ClipScope clip(context);
+  StretchDIBits(context->dc, left, top, width, height, 0, 0, width, height, rows.data(), &info,
+                DIB_RGB_COLORS, SRCCOPY);
+  return TRUE;
 }
 
 BOOL GciPoint(HGCI context, LONG x, LONG y) {

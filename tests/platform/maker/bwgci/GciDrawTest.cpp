@@ -174,6 +174,50 @@ TEST(GciDrawTest, FillsPaintTheWholeRectangleOrTheTilesSetDots) {
   EXPECT_EQ(tiled.PixelAt(1, 0), kWhite);
 }
 
+TEST(GciDrawTest, AnImageIsCopiedInItsColoursInsideTheClip) {
+  constexpr COLORREF kBlue = 0xFF0000;
+  constexpr COLORREF kOdd = 0x123456;
+  // Three by two: red, blue, odd over odd, red, blue.
+  const COLORREF image[] = {kRed, kBlue, kOdd, kOdd, kRed, kBlue};
+  Bitmap bitmap(8, 8);
+  GciSetRop(bitmap.get(), GCI_ROP_XOR);  // takes no part in a copy
+  ASSERT_TRUE(GciDrawImage(bitmap.get(), 2, 3, 3, 2, image));
+  EXPECT_EQ(bitmap.PixelAt(2, 3), kRed);
+  EXPECT_EQ(bitmap.PixelAt(3, 3), kBlue);
+  EXPECT_EQ(bitmap.PixelAt(4, 3), kOdd);
+  EXPECT_EQ(bitmap.PixelAt(2, 4), kOdd);
+  EXPECT_EQ(bitmap.PixelAt(4, 4), kBlue);
+  EXPECT_EQ(bitmap.PixelAt(5, 3), kWhite);
+  EXPECT_EQ(bitmap.PixelAt(2, 5), kWhite);
+  EXPECT_EQ(bitmap.PixelAt(1, 3), kWhite);
+
+  // The clip keeps the first column out; an image running past the
+  // bitmap's edge is cut there.
+  Bitmap clipped(4, 4);
+  const RECT clip{1, 0, 4, 4};
+  GciSetClipRect(clipped.get(), &clip);
+  ASSERT_TRUE(GciDrawImage(clipped.get(), 0, 2, 3, 2, image));
+  EXPECT_EQ(clipped.PixelAt(0, 2), kWhite);
+  EXPECT_EQ(clipped.PixelAt(1, 2), kBlue);
+  EXPECT_EQ(clipped.PixelAt(2, 3), kBlue);
+  ASSERT_TRUE(GciDrawImage(clipped.get(), 3, 3, 3, 2, image));
+  EXPECT_EQ(clipped.PixelAt(3, 3), kRed);
+
+  int32_t code = 0;
+  EXPECT_FALSE(GciDrawImage(bitmap.get(), 0, 0, 0, 2, image));
+  ASSERT_TRUE(GciQueryContext(bitmap.get(), &code));
+  EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
+  EXPECT_FALSE(GciDrawImage(bitmap.get(), 0, 0, 3, 2, nullptr));
+  EXPECT_FALSE(GciDrawImage(bitmap.get(), 0, 0, 100000, 100000, image));
+  ASSERT_TRUE(GciQueryContext(bitmap.get(), &code));
+  EXPECT_EQ(code, GCI_ERROR_NO_MEMORY);
+  HGCI unattached = GciCreateContext(nullptr);
+  EXPECT_FALSE(GciDrawImage(unattached, 0, 0, 3, 2, image));
+  ASSERT_TRUE(GciQueryContext(unattached, &code));
+  EXPECT_EQ(code, GCI_ERROR_NO_TARGET);
+  GciDestroyContext(unattached);
+}
+
 TEST(GciDrawTest, AContextWithoutADeviceContextDrawsNothing) {
   HGCI context = GciCreateContext(nullptr);
   HDC dc = reinterpret_cast<HDC>(1);

@@ -128,6 +128,14 @@ int GciSetFillMode(HGCI context, int mode);
 // turned ellipses.
 BOOL GciEllipse(HGCI context, const POINT* corners);
 
+// Copies an image of width x height colours (COLORREF, rows top down) with
+// its top-left corner at (left, top), inside the clip; the raster
+// operation takes no part. FALSE (GCI_ERROR_BAD_ARGUMENT) for null pixels
+// or a size below 1, or an image beyond kGciMaxBitmapBytes (as 32-bit
+// pixels, GCI_ERROR_NO_MEMORY).
+BOOL GciDrawImage(HGCI context, LONG left, LONG top, LONG width, LONG height,
+                  const COLORREF* pixels);
+
 // One pixel in the line colour with the raster operation.
 BOOL GciPoint(HGCI context, LONG x, LONG y);
 
