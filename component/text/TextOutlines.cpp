@@ -158,7 +158,10 @@ int CTextFrameEditor::ConvertRangeToOutlines(const TextRange& range) {
       x += s.advance + s.spacing;
       if (index < range.start || index >= range.end) continue;
       const char16_t code = static_cast<char16_t>(s.code);
-      if (code <= kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember)) continue;
+      if (code <= kSpace || code == kIdeographicSpace ||
+          (s.flags & (kSlotControl | kSlotStacked))) {
+        continue;
+      }
       if (!CharacterToOutlines(line, index, cellX, s.advance)) return 0;
     }
   }
