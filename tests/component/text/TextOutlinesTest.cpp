@@ -124,6 +124,26 @@ TEST_F(TextOutlinesTest, EachCharacterIsAFillInWritingOrderAndSpacesMakeNothing)
   }
 }
 
+// The members of an even-spacing group are characters like any other; its
+// header and trailer make nothing.
+TEST_F(TextOutlinesTest, AnEvenSpacingGroupsMembersBecomeFills) {
+  std::u16string text = u"I";
+  text += std::u16string{28, 8, 38, 0x8003, 0, 2, 8, 28};
+  text += u"OI";
+  text += u"\x1D\x02\x1D";
+  const int frame = AddFrame({text});
+  const int before = doc->GetFigureCount(page);
+  EXPECT_EQ(Convert({frame}), 1);
+  const std::vector<Bytes> records = PageRecords(page);
+  ASSERT_EQ(static_cast<int>(records.size()), before + 2);
+  std::vector<int> contours;
+  for (size_t k = records.size() - 3; k < records.size(); ++k) {
+    ASSERT_EQ(Kind(records[k]), kFillKind);
+    contours.push_back(shared::ReadU16LE(records[k].data() + figures::kFillOutlineCountAt));
+  }
+  EXPECT_EQ(contours, (std::vector<int>{1, 2, 1}));
+}
+
 TEST_F(TextOutlinesTest, AFrameOfParagraphEndsOnlyMakesNothingAndIsStillDeleted) {
   const int frame = AddFrame({u"\r\r"});
   std::vector<Bytes> others = PageRecords(page);
