@@ -1234,7 +1234,13 @@ class CTextFrameEditor {
   int ConvertRangeToOutlines(const TextRange& range);
   // The outline figures of character index of line, whose cell starts at
   // cellX and advances by advance; 1, or 0 as above.
-  int CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance);
+  // With stacked, index is a member of a superscript group's part and
+  // stands where the part places it.
+  int CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance,
+                          bool stacked = false);
+  // The outline figures of the stacked parts of the superscript group whose
+  // first member is first, its cell starting at x; 1, or 0 as above.
+  int StackedPartsToOutlines(int line, int first, int32_t x);
   // Converts the whole text of the open frame; 1 or 0 as above.
   int ConvertFrameToOutlines();
 
