@@ -1729,6 +1729,9 @@ class CTextFrameEditor {
   // (an earlier element above, a later one below) only as far as it
   // overlaps them.
   void UpdateSuperscriptLayout(int header);
+  // The layout values of the superscript groups whose members lie in
+  // first..last (excluded), after their attributes or fonts changed.
+  void UpdateSuperscriptsIn(int first, int last);
   bool openEnded_ = false;
   std::bitset<textlayout::kLineTableSize> redraw_;
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};

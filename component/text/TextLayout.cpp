@@ -695,6 +695,21 @@ void CTextFrameEditor::UpdateSuperscriptLayout(int header) {
   }
 }
 
+void CTextFrameEditor::UpdateSuperscriptsIn(int first, int last) {
+  // A group whose members the range begins in, then every group that
+  // starts inside it.
+  const int opening = GroupOpeningBefore(first);
+  StackedGroup group;
+  if (opening >= 0 && ReadStackedGroup(opening + 1 - kStackedHeaderUnits, &group)) {
+    UpdateSuperscriptLayout(group.header);
+  }
+  for (int p = std::max(first, 1); p < std::min(last, CharCount()); ++p) {
+    if (GetChar(p) != kGroupHeader || !ReadStackedGroup(p, &group)) continue;
+    UpdateSuperscriptLayout(p);
+    p = group.end - 1;
+  }
+}
+
 void CTextFrameEditor::MeasureLineExtents(int first, int end, int mode, int* ascent, int* descent,
                                           int* decorationTop, int* decorationBottom,
                                           int* largestSize) {

@@ -270,6 +270,7 @@ void CTextFrameEditor::ApplyAttributes(int start, int end, int mode, const uint8
     OverwriteRecords(p, 1, a, f);
   }
   textChanged_ = true;
+  UpdateSuperscriptsIn(first, last);
   if (mode & 0xF0) return;
   const int line = LineOfPosition(textCaret_.line, first);
   Reflow(line, first, last, 1);

@@ -379,6 +379,23 @@ TEST_F(TextStyleCommandsTest, WritingASuperscriptsTextsStacksItsParts) {
   EXPECT_EQ(editor->Line(1).endX - editor->Line(1).startX, editor->Slot(0).advance + 2 * size);
 }
 
+// A size change over a superscript group's members works its layout
+// values out again: two members of 14 points make it as wide as two of
+// them.
+TEST_F(TextStyleCommandsTest, ASizeStepOverASuperscriptGroupWidensIt) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"一二三四"}));
+  editor->SetAnnotation(2, 4, 6);
+  std::u16string header = TextOf(editor).substr(1, 16);
+  ASSERT_EQ(header[3], 2 * Size(kSizeTenths));
+  const uint8_t none[textstore::kAttributeBytes] = {};
+  editor->ApplyAttributes(1, editor->CharCount(), 4, none, none);  // 2 points larger
+  header = TextOf(editor).substr(1, 16);
+  EXPECT_EQ(header[3], 2 * Size(kSizeTenths + 20));
+  EXPECT_EQ(header[4], Size(kSizeTenths + 20));
+  ASSERT_EQ(editor->LayoutLine(1), 0);
+  EXPECT_EQ(editor->Line(1).endX - editor->Line(1).startX, 4 * Size(kSizeTenths + 20));
+}
+
 TEST_F(TextStyleCommandsTest, AGroupTextOver40UnitsIsRefusedAndTheGroupKept) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"abcdefg"}));
   editor->SetEvenSpacing(1, 6, 10);
