@@ -210,20 +210,32 @@ int CTextFrameEditor::OverflowState() const {
 int CTextFrameEditor::LastTextLine() const { return std::max(1, LineCount()); }
 
 void CTextFrameEditor::CharacterExtent(int index, int32_t* above, int32_t* height) {
-  LoadAttributes(index);
-  const uint8_t* a = currentAttributes_.data();
-  int g = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
-  if (g == 0) g = baseSize_;
-  const int v = a[kAttrVScaleAt] & 0x1F;
-  if (v) g = g * (v + 9) * 5 / 100;
-  int h = shared::ReadU16LE(a + kAttrShiftAt) & 0x0FFF;
-  if (h & 0x0800) h -= 0x1000;
-  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
-  int up = g / 2 - h;
-  if ((word & kCharAlignMask) == kCharAlignFar) up = g - h;
-  if ((word & kCharAlignMask) == kCharAlignNear) up = h;
+  int g = 0;
+  int h = 0;
+  CellHeightAndShift(index, &g, &h);
+  int up = 0;
+  int down = 0;
+  AlignedExtent(FrameCharAlignment(), g, h, &up, &down);
   *above = up;
   *height = g;
+}
+
+bool CTextFrameEditor::StackedCharacterExtent(int index, int32_t* above, int32_t* height) {
+  // The group's header ends with the 28 before its members.
+  const int opening = GroupOpeningBefore(index);
+  StackedGroup group;
+  if (opening < 0 || !ReadStackedGroup(opening + 1 - kStackedHeaderUnits, &group)) return false;
+  const StackedPart* part = PartOf(group, index);
+  if (!part) return false;
+  int g = 0;
+  int h = 0;
+  CellHeightAndShift(index, &g, &h);
+  int up = 0;
+  int down = 0;
+  AlignedExtent(PartAlignment(part->kind), g, h, &up, &down);
+  *above = up - part->offset;
+  *height = g;
+  return true;
 }
 
 void CTextFrameEditor::ComputeCaretCell(TextCaret* caret) {
@@ -256,7 +268,25 @@ void CTextFrameEditor::ComputeCaretCell(TextCaret* caret) {
     CharacterExtent(caret->index, &above, &height);
     caret->top = LineTop(line) + rec.ascent - above;
     caret->bottom = caret->top + height;
-    if (IsAfterGroupHeader(caret->index) && GroupKindAt(caret->index) == kEvenSpacingKind) {
+    StackedGroup group;
+    if (IsAfterGroupHeader(caret->index) && GroupKindAt(caret->index) == kSuperscriptKind &&
+        ReadStackedGroup(caret->index - kStackedHeaderUnits, &group) && group.first < group.end) {
+      // On a superscript group the cell covers its stacked parts.
+      caret->top = INT32_MAX;
+      caret->bottom = INT32_MIN;
+      for (int p = group.first; p < group.end; ++p) {
+        const StackedPart* part = PartOf(group, p);
+        int g = 0;
+        int h = 0;
+        CellHeightAndShift(p, &g, &h);
+        int up = 0;
+        int down = 0;
+        AlignedExtent(PartAlignment(part ? part->kind : 0), g, h, &up, &down);
+        const int32_t top = LineTop(line) + rec.ascent - up + (part ? part->offset : 0);
+        caret->top = std::min(caret->top, top);
+        caret->bottom = std::max(caret->bottom, top + g);
+      }
+    } else if (IsAfterGroupHeader(caret->index) && GroupKindAt(caret->index) == kEvenSpacingKind) {
       // Directly inside an even-spacing group the cell covers its members
       // up to its end or the line's.
       int32_t end = x;

@@ -144,7 +144,9 @@ void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF 
       LoadAttributes(index);
       const int value = DecorationValue(currentAttributes_.data(), kind);
       const uint32_t colour = RunColour(currentAttributes_.data(), kind);
-      if (value == 0 || slots_[k].code == kParagraphEnd || index < fromIndex) {
+      // The members of a superscript group's parts show no decorations.
+      if (value == 0 || slots_[k].code == kParagraphEnd || index < fromIndex ||
+          (slots_[k].flags & kSlotStacked)) {
         x += slots_[k].advance + slots_[k].spacing;
         ++k;
         continue;
@@ -155,7 +157,7 @@ void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF 
       int32_t below = 0;
       int j = k;
       for (; j < count; ++j) {
-        if (slots_[j].code == kParagraphEnd ||
+        if (slots_[j].code == kParagraphEnd || (slots_[j].flags & kSlotStacked) ||
             !ContinuesDecoration(kind, value, colour, rec.start + j)) {
           break;
         }

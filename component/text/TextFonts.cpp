@@ -399,6 +399,7 @@ void CTextFrameEditor::ChangeFontsOfRange(const TextRange& range, int mode,
   }
   EmptyWindows();
   textChanged_ = true;
+  UpdateSuperscriptsIn(first, last);
   Reflow(std::max(range.startLine, 1), first, last, 0);
 }
 

@@ -1234,7 +1234,13 @@ class CTextFrameEditor {
   int ConvertRangeToOutlines(const TextRange& range);
   // The outline figures of character index of line, whose cell starts at
   // cellX and advances by advance; 1, or 0 as above.
-  int CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance);
+  // With stacked, index is a member of a superscript group's part and
+  // stands where the part places it.
+  int CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance,
+                          bool stacked = false);
+  // The outline figures of the stacked parts of the superscript group whose
+  // first member is first, its cell starting at x; 1, or 0 as above.
+  int StackedPartsToOutlines(int line, int first, int32_t x);
   // Converts the whole text of the open frame; 1 or 0 as above.
   int ConvertFrameToOutlines();
 
@@ -1583,7 +1589,16 @@ class CTextFrameEditor {
   // The centre of the cell of character index of line, the cell starting
   // at cellX (layout units) and advancing by advance, in document units;
   // the character's attributes are loaded.
-  FDMPOINT CellCentre(int line, int index, int32_t cellX, int16_t advance);
+  // With stacked, index is a member of a superscript group and stands
+  // where its part places it across the line.
+  FDMPOINT CellCentre(int line, int index, int32_t cellX, int16_t advance, bool stacked = false);
+  // Draws the stacked parts of the superscript group whose first member is
+  // first, the group's cell starting at x; each part of a non-zero type by
+  // DrawRun.
+  void DrawStackedParts(ITextFramePane* pane, int line, int first, int32_t x);
+  // Draws the characters from..to (excluded) of a superscript group's part
+  // as a run of their own from x (the line's slots kept).
+  void DrawRun(ITextFramePane* pane, int line, int32_t x, int from, int to);
   // The character size of the loaded attributes in document units (the
   // frame's base size when they give none).
   int LoadedCharSize() const;
@@ -1667,6 +1682,56 @@ class CTextFrameEditor {
   int groupLeft_ = 0;
   int groupGap_ = 0;
   int groupExtra_ = 0;
+  // A superscript group's members: the width its header stores, and
+  // whether the next member is its first.
+  bool groupStacked_ = false;
+  bool groupFirst_ = false;
+  int groupWidth_ = 0;
+  // The stacked parts of a superscript group (header units 7/8, 9/10 and
+  // 11/12: each part's offset across the line from the line's reference,
+  // and its entry: type in bits 8-11, length in bits 0-7). The parts'
+  // members follow the header back to back, in entry order.
+  struct StackedPart {
+    int from = 0;
+    int to = 0;  // behind its last member
+    int kind = 0;
+    int offset = 0;
+  };
+  struct StackedGroup {
+    int header = 0;
+    int first = 0;  // the group's first member
+    int end = 0;    // behind its last member
+    int width = 0;
+    std::array<StackedPart, 3> parts{};
+  };
+  // The superscript group whose header starts at header; false when none
+  // starts there. Parts that claim more members than the group holds are
+  // cut to its members.
+  bool ReadStackedGroup(int header, StackedGroup* group);
+  static const StackedPart* PartOf(const StackedGroup& group, int index);
+  // How a part of kind stands on its reference: 1 on it, 0 centred on it,
+  // 2 hanging from it (the frame's character alignments 256, 0 and 512).
+  static int PartAlignment(int kind);
+  // The extents before (up) and behind (down) the reference of a cell of
+  // height g with base shift h by alignment (as PartAlignment).
+  static void AlignedExtent(int alignment, int g, int h, int* up, int* down);
+  // The cell height (size after vertical scaling) and base shift of index.
+  void CellHeightAndShift(int index, int* g, int* h);
+  // The frame's character alignment as PartAlignment counts it.
+  int FrameCharAlignment() const;
+  // The extent of member index of a superscript group: above the line's
+  // reference, and its height; false when index is no member of one.
+  bool StackedCharacterExtent(int index, int32_t* above, int32_t* height);
+  // The layout values of the superscript group whose header starts at
+  // header, from its members: its width (unit 3, the widest part), its
+  // largest cell height (unit 4) and the parts' offsets. The first part
+  // stands on the line; each other part moves off the parts of its side
+  // (an earlier element above, a later one below) only as far as it
+  // overlaps them.
+  void UpdateSuperscriptLayout(int header);
+  // The layout values of the superscript groups whose members lie in
+  // first..last (excluded), after their attributes or fonts changed.
+  void UpdateSuperscriptsIn(int first, int last);
   bool openEnded_ = false;
   std::bitset<textlayout::kLineTableSize> redraw_;
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};

@@ -263,16 +263,22 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
     controlEnd_ = pos + h;
     const char16_t members = GetChar(pos + h - 3);
     groupLeft_ = members & 0xFF;
-    const bool even = (GetChar(pos + 2) & 0xFF) == kEvenSpacingKind;
+    const int kind = GetChar(pos + 2) & 0xFF;
+    const bool even = kind == kEvenSpacingKind;
     groupGap_ = even ? static_cast<int16_t>(GetChar(pos + 4)) : 0;
     groupExtra_ = even ? members >> 8 : 0;
+    // A superscript group's parts stand one above the other in the width
+    // its header stores.
+    groupStacked_ = kind == kSuperscriptKind && h == kStackedHeaderUnits;
+    groupFirst_ = groupStacked_;
+    groupWidth_ = groupStacked_ ? static_cast<int16_t>(GetChar(pos + kStackedWidthUnit)) : 0;
     control = true;
   } else if (!control && code == kGroupTrailer && GetChar(pos + 2) == kGroupTrailer) {
     controlEnd_ = pos + kTrailerUnits;
     control = true;
   }
   if (control) {
-    s.flags = kSlotFixed | kSlotGroupMember;
+    s.flags = kSlotFixed | kSlotGroupMember | kSlotControl;
     return 0;
   }
   const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
@@ -338,9 +344,23 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
     spacing += SpacingShare(mono, frameSpacing) - (frameSpacing < 0 ? 1 : 0);
   }
   if (slot == 0) spacing = (word & kDirectionMask) >= kFirstOneLineDirection ? spacing / 2 : 0;
-  if (groupLeft_ > 0) {
-    // Not built yet: waits for the layout values of superscript headers;
-    // their members stand one after another.
+  if (groupLeft_ > 0 && groupStacked_) {
+    // The group's first member holds the group's width (and the spacing
+    // that follows a character), the others no room: the members are drawn
+    // by the group's parts. Their decorations are not drawn.
+    s.flags =
+        static_cast<uint16_t>((s.flags & ~kSlotDecorationMask) | kSlotGroupMember | kSlotStacked);
+    if (groupFirst_) {
+      s.advance = static_cast<int16_t>(std::max(groupWidth_, 0));
+    } else {
+      s.advance = 0;
+      spacing = 0;
+      s.flags |= kSlotFixed;
+    }
+    groupFirst_ = false;
+    if (--groupLeft_ == 0) groupStacked_ = false;
+    breakClass = 0;
+  } else if (groupLeft_ > 0) {
     s.flags |= kSlotGroupMember;
     if (--groupLeft_ > 0) {
       spacing += groupGap_ + (groupExtra_ > 0 ? 1 : 0);
@@ -422,6 +442,7 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   lineStartPos_ = start;
   controlEnd_ = 0;
   groupLeft_ = groupGap_ = groupExtra_ = 0;
+  groupStacked_ = groupFirst_ = false;
   if (GetChar(start) == kPropertyGroup && GetChar(start - 1) == kParagraphEnd) {
     controlEnd_ = start + GetChar(start + 1);
   }
@@ -529,46 +550,223 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   return start + count;
 }
 
+bool CTextFrameEditor::ReadStackedGroup(int header, StackedGroup* group) {
+  if (header < 0 || GetChar(header) != kGroupHeader || GetChar(header + 1) != kStackedHeaderUnits ||
+      (GetChar(header + 2) & 0xFF) != kSuperscriptKind) {
+    return false;
+  }
+  *group = StackedGroup{};
+  group->header = header;
+  group->first = header + kStackedHeaderUnits;
+  group->end = group->first + (GetChar(header + kStackedCountUnit) & kStackedLengthMask);
+  group->width = static_cast<int16_t>(GetChar(header + kStackedWidthUnit));
+  int at = group->first;
+  for (size_t i = 0; i < group->parts.size(); ++i) {
+    const char16_t entry = GetChar(header + kStackedOffsetUnits[i] + 1);
+    StackedPart& part = group->parts[i];
+    part.from = at;
+    part.to = std::min(at + (entry & kStackedLengthMask), group->end);
+    part.kind = (entry >> kStackedKindShift) & kStackedKindMask;
+    part.offset = static_cast<int16_t>(GetChar(header + kStackedOffsetUnits[i]));
+    at = part.to;
+  }
+  return true;
+}
+
+const CTextFrameEditor::StackedPart* CTextFrameEditor::PartOf(const StackedGroup& group,
+                                                              int index) {
+  for (const StackedPart& part : group.parts) {
+    if (index >= part.from && index < part.to) return &part;
+  }
+  return nullptr;
+}
+
+int CTextFrameEditor::PartAlignment(int kind) {
+  static constexpr int kAlignments[] = {0, 2, 0, 1, 0, 2, 0, 1};
+  return kind >= 0 && kind < static_cast<int>(std::size(kAlignments)) ? kAlignments[kind] : 0;
+}
+
+void CTextFrameEditor::AlignedExtent(int alignment, int g, int h, int* up, int* down) {
+  switch (alignment) {
+    case 1:  // standing on the reference
+      *up = g - h;
+      *down = h;
+      break;
+    case 2:  // hanging from it
+      *up = h;
+      *down = g + h;
+      break;
+    default:  // centred on it
+      *up = g / 2 - h;
+      *down = g / 2 + h;
+      break;
+  }
+}
+
+void CTextFrameEditor::CellHeightAndShift(int index, int* g, int* h) {
+  LoadAttributes(index);
+  const uint8_t* a = currentAttributes_.data();
+  int size = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
+  if (size == 0) size = baseSize_;
+  *g = Scaled(size, a[kAttrVScaleAt] & 0x1F);
+  int shift = shared::ReadU16LE(a + kAttrShiftAt) & 0x0FFF;
+  if (shift & 0x0800) shift -= 0x1000;
+  *h = shift;
+}
+
+int CTextFrameEditor::FrameCharAlignment() const {
+  const uint16_t align = shared::ReadU16LE(record_.data() + kCompositionAt) & kCharAlignMask;
+  if (align == 0) return 0;
+  return align == kCharAlignNear ? 2 : 1;
+}
+
+void CTextFrameEditor::UpdateSuperscriptLayout(int header) {
+  StackedGroup group;
+  if (!ReadStackedGroup(header, &group)) return;
+  struct Placed {
+    int element = 0;  // 0 above, 1 middle, 2 below
+    int top = 0, bottom = 0;
+    bool present = false;
+  };
+  std::array<Placed, 3> placed{};
+  int width = 0;
+  int largest = 0;
+  const auto noDrawing = [](const LineSlot&, int) {};
+  for (size_t i = 0; i < group.parts.size(); ++i) {
+    const StackedPart& part = group.parts[i];
+    if (part.from >= part.to) continue;
+    width = std::max(width, LayoutDetachedRun(0, part.from, part.to, noDrawing));
+    int size = 0;
+    for (int p = part.from; p < part.to; ++p) {
+      int g = 0;
+      int h = 0;
+      CellHeightAndShift(p, &g, &h);
+      size = std::max(size, g);
+    }
+    largest = std::max(largest, size);
+    int up = 0;
+    int down = 0;
+    AlignedExtent(PartAlignment(part.kind), size, 0, &up, &down);
+    (void)down;
+    // Types 5 to 7 are the upper element, 4 the middle, 1 to 3 the lower
+    // one; a part of another type stands with the middle.
+    const int element =
+        part.kind >= 5 && part.kind <= 7 ? 0 : (part.kind >= 1 && part.kind <= 3 ? 2 : 1);
+    // The part's cell: as tall as its largest character.
+    placed[i] = Placed{element, -up, size - up, true};
+  }
+  // The first part stands on the line; the others move off the parts of
+  // their side, nearest element first.
+  std::array<int, 3> offsets{};
+  int anchor = -1;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (placed[i].present) {
+      anchor = static_cast<int>(i);
+      break;
+    }
+  }
+  if (anchor >= 0) {
+    const Placed& a = placed[static_cast<size_t>(anchor)];
+    int top = a.top;
+    int bottom = a.bottom;
+    for (int element = a.element - 1; element >= 0; --element) {
+      for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& q = placed[i];
+        if (!q.present || static_cast<int>(i) == anchor || q.element != element) continue;
+        offsets[i] = std::min(0, top - q.bottom);
+        top = q.top + offsets[i];
+      }
+    }
+    for (int element = a.element; element <= 2; ++element) {
+      for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& q = placed[i];
+        if (!q.present || static_cast<int>(i) == anchor || q.element != element) continue;
+        offsets[i] = std::max(0, bottom - q.top);
+        bottom = q.bottom + offsets[i];
+      }
+    }
+  }
+  const char16_t values[2] = {static_cast<char16_t>(std::min(width, 0x7FFF)),
+                              static_cast<char16_t>(largest)};
+  OverwriteChars(header + kStackedWidthUnit, 2, values);
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    const auto offset = static_cast<char16_t>(static_cast<int16_t>(offsets[i]));
+    OverwriteChars(header + kStackedOffsetUnits[i], 1, &offset);
+  }
+}
+
+void CTextFrameEditor::UpdateSuperscriptsIn(int first, int last) {
+  // A group whose members the range begins in, then every group that
+  // starts inside it.
+  const int opening = GroupOpeningBefore(first);
+  StackedGroup group;
+  if (opening >= 0 && ReadStackedGroup(opening + 1 - kStackedHeaderUnits, &group)) {
+    UpdateSuperscriptLayout(group.header);
+  }
+  for (int p = std::max(first, 1); p < std::min(last, CharCount()); ++p) {
+    if (GetChar(p) != kGroupHeader || !ReadStackedGroup(p, &group)) continue;
+    UpdateSuperscriptLayout(p);
+    p = group.end - 1;
+  }
+}
+
 void CTextFrameEditor::MeasureLineExtents(int first, int end, int mode, int* ascent, int* descent,
                                           int* decorationTop, int* decorationBottom,
                                           int* largestSize) {
-  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  const int frameAlignment = FrameCharAlignment();
   int above = 0;
   int below = 0;
   int reach = 0;
   int largest = 0;
   int superscriptEnd = -1;
+  StackedGroup stacked;
+  bool inStacked = false;
   for (int p = first; p < end; ++p) {
     const char16_t code = GetChar(p);
-    if (code == kGroupHeader && p >= superscriptEnd) {
+    if (code == kGroupHeader && p >= superscriptEnd && !inStacked) {
       // A header's units and members: a superscript group's are left out in
-      // the plain mode.
+      // the plain mode; in the groups mode its members stand where their
+      // parts place them, its header and trailer take no room.
       const int h = GetChar(p + 1);
-      if (mode == kExtentPlain && (GetChar(p + 2) & 0xFF) == kSuperscriptKind) {
-        superscriptEnd = p + h + (GetChar(p + h - 3) & 0xFF);
+      if ((GetChar(p + 2) & 0xFF) == kSuperscriptKind) {
+        if (mode == kExtentPlain) {
+          superscriptEnd = p + h + (GetChar(p + h - 3) & 0xFF);
+        } else if (ReadStackedGroup(p, &stacked)) {
+          inStacked = true;
+          p = stacked.first - 1;
+          continue;
+        }
       }
     }
     if (p < superscriptEnd) continue;
-    LoadAttributes(p);
-    const uint8_t* a = currentAttributes_.data();
-    int g = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
-    if (g == 0) g = baseSize_;
-    const int size = g;
-    g = Scaled(g, a[kAttrVScaleAt] & 0x1F);
-    int h = shared::ReadU16LE(a + kAttrShiftAt) & 0x0FFF;
-    if (h & 0x0800) h -= 0x1000;
-    int up = g - h;
-    int down = h;
-    if ((word & kCharAlignMask) == 0) {
-      up = g / 2 - h;
-      down = g / 2 + h;
-    } else if ((word & kCharAlignMask) == kCharAlignNear) {
-      up = h;
-      down = g + h;
+    const StackedPart* part = nullptr;
+    if (inStacked) {
+      if (p >= stacked.end) {
+        inStacked = false;
+        if (code == kGroupTrailer) {
+          p += kTrailerUnits - 1;
+          continue;
+        }
+      } else {
+        part = PartOf(stacked, p);
+      }
+    }
+    int g = 0;
+    int h = 0;
+    CellHeightAndShift(p, &g, &h);
+    const int size = shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask;
+    int up = 0;
+    int down = 0;
+    AlignedExtent(inStacked ? PartAlignment(part ? part->kind : 0) : frameAlignment, g, h, &up,
+                  &down);
+    if (part) {
+      up -= part->offset;
+      down += part->offset;
     }
     above = std::max(above, up);
     below = std::max(below, down);
-    reach = std::max(reach, down + ((size * kDecorationDescent + kHalfWidthRound) >> 10));
+    reach = std::max(
+        reach, down + (((size ? size : baseSize_) * kDecorationDescent + kHalfWidthRound) >> 10));
     largest = std::max(largest, g);
   }
   *ascent = above;
@@ -901,6 +1099,7 @@ int CTextFrameEditor::LayoutLine(int line) {
   composeLimit_ = rec.limitX;
   controlEnd_ = 0;
   groupLeft_ = groupGap_ = groupExtra_ = 0;
+  groupStacked_ = groupFirst_ = false;
   if (GetChar(start) == kPropertyGroup && GetChar(start - 1) == kParagraphEnd) {
     controlEnd_ = start + GetChar(start + 1);
   }
@@ -937,9 +1136,12 @@ int CTextFrameEditor::LayoutDetachedRun(int x, int first, int end, const Detache
   const int keptControl = controlEnd_;
   const int keptCount = slotCount_;
   const int keptSpread = spreadResult_;
-  const std::array<int, 3> keptGroup = {groupLeft_, groupGap_, groupExtra_};
+  const std::array<int, 4> keptGroup = {groupLeft_, groupGap_, groupExtra_, groupWidth_};
+  const bool keptStacked = groupStacked_;
+  const bool keptFirst = groupFirst_;
   controlEnd_ = 0;
   groupLeft_ = groupGap_ = groupExtra_ = 0;
+  groupStacked_ = groupFirst_ = false;
   int at = x;
   for (int i = 0; i < count; ++i) {
     MeasureChar(first + i, i == 0 ? -1 : i);
@@ -954,6 +1156,9 @@ int CTextFrameEditor::LayoutDetachedRun(int x, int first, int end, const Detache
   groupLeft_ = keptGroup[0];
   groupGap_ = keptGroup[1];
   groupExtra_ = keptGroup[2];
+  groupWidth_ = keptGroup[3];
+  groupStacked_ = keptStacked;
+  groupFirst_ = keptFirst;
   if (MiscBlockRead(scratchBlock_, 0, kept, slots_.data()) != kept) {
     for (uint32_t i = 0; i < kept; ++i) slots_[i] = LineSlot{kSpace, 0, 0, 0, 0};
   }

@@ -28,7 +28,14 @@ inline constexpr uint16_t kSlotUpperLine = 0x0020;
 inline constexpr uint16_t kSlotBorder = 0x0040;
 inline constexpr uint16_t kSlotStrikeThrough = 0x0080;
 inline constexpr uint16_t kSlotPattern = 0x0100;
+inline constexpr uint16_t kSlotDecorationMask = 0x01F0;
 inline constexpr uint16_t kSlotAdjustmentOff = 0x0800;  // the run's adjustment-off bit
+// A unit of a paragraph property group or of the header or trailer of an
+// information-character group: it takes no room and is not drawn.
+inline constexpr uint16_t kSlotControl = 0x2000;
+// A member of a superscript group: the group's first member holds the
+// group's width, and the members are drawn as the group's stacked parts.
+inline constexpr uint16_t kSlotStacked = 0x4000;
 inline constexpr uint16_t kSlotWordSpace = 0x8000;
 
 inline constexpr int kSlotCount = 204;

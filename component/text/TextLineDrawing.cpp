@@ -163,8 +163,8 @@ void CTextFrameEditor::LoadPaneRect(ITextFramePane* pane) {
   if (visible.right <= visible.left || visible.bottom <= visible.top) return;
   const POINT a = pane->TextPaneDocToClient(visible.left, visible.top);
   const POINT b = pane->TextPaneDocToClient(visible.right, visible.bottom);
-  paneRect_ = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                   std::max(a.y, b.y) + 1};
+  paneRect_ =
+      RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
   paneRectKnown_ = true;
 }
 
@@ -173,8 +173,7 @@ bool CTextFrameEditor::ClipToPane(ITextFramePane* pane, const FDMRECT& rect) {
   if (!GciGetDC(gci_, &dc) || !dc) return false;
   const POINT a = pane->TextPaneDocToClient(rect.left, rect.top);
   const POINT b = pane->TextPaneDocToClient(rect.right, rect.bottom);
-  RECT clip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-            std::max(a.y, b.y) + 1};
+  RECT clip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
   if (paneRectKnown_) {
     clip = RECT{std::max(clip.left, paneRect_.left), std::max(clip.top, paneRect_.top),
                 std::min(clip.right, paneRect_.right), std::min(clip.bottom, paneRect_.bottom)};
@@ -307,7 +306,6 @@ void CTextFrameEditor::RestoreTailHighlight(ITextFramePane* pane, int line, int 
 
 void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromIndex,
                                      bool marksOnly) {
-  // Not built yet: waits for the stacked parts of superscript groups.
   const TextLineRecord rec = lines_[line];
   LoadLineSlots(line);
   const int count = std::clamp(slotCount_, 0, kSlotCount);
@@ -327,8 +325,14 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
     if (fromIndex > 0 && index < fromIndex) continue;
     const char16_t code = static_cast<char16_t>(s.code);
     if (marksOnly && code != kParagraphEnd) continue;
+    if (s.flags & kSlotStacked) {
+      // A superscript group's members are drawn as its parts, from the
+      // group's first member.
+      if (IsAfterGroupHeader(index)) DrawStackedParts(pane, line, index, cellX);
+      continue;
+    }
     if (code != kParagraphEnd &&
-        (code < kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember))) {
+        (code < kSpace || code == kIdeographicSpace || (s.flags & kSlotControl))) {
       continue;
     }
     const FDMPOINT cell = CellCentre(line, index, cellX, s.advance);
@@ -345,10 +349,38 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
   FlushBatch();
 }
 
-FDMPOINT CTextFrameEditor::CellCentre(int line, int index, int32_t cellX, int16_t advance) {
+void CTextFrameEditor::DrawStackedParts(ITextFramePane* pane, int line, int first, int32_t x) {
+  StackedGroup group;
+  if (!ReadStackedGroup(first - kStackedHeaderUnits, &group)) return;
+  for (const StackedPart& part : group.parts) {
+    if (part.kind != 0 && part.from < part.to) DrawRun(pane, line, x, part.from, part.to);
+  }
+}
+
+void CTextFrameEditor::DrawRun(ITextFramePane* pane, int line, int32_t x, int from, int to) {
+  // The run's characters are laid out on their own from x, the line's
+  // slots kept; each stands across the line where its part places it.
+  const POINT origin = pane->TextPaneDocToClient(0, 0);
+  int index = from;
+  LayoutDetachedRun(x, from, to, [&](const LineSlot& s, int at) {
+    const int i = index++;
+    const char16_t code = static_cast<char16_t>(s.code);
+    if (code <= kSpace || code == kIdeographicSpace) return;
+    const FDMPOINT cell = CellCentre(line, i, at, s.advance, true);
+    const POINT centre = pane->TextPaneDocToClient(cell.x, cell.y);
+    const int size = LoadedCharSize();
+    const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
+    EmitCharacter(CharacterOutput(i, pixels, drawingBackground_), centre.x, centre.y, code);
+  });
+}
+
+FDMPOINT CTextFrameEditor::CellCentre(int line, int index, int32_t cellX, int16_t advance,
+                                      bool stacked) {
   int32_t above = 0;
   int32_t height = 0;
-  CharacterExtent(index, &above, &height);
+  if (!stacked || !StackedCharacterExtent(index, &above, &height)) {
+    CharacterExtent(index, &above, &height);
+  }
   int32_t cx = cellX + advance / 2;
   int32_t cy = LineTop(line) + lines_[line].ascent - above + height / 2;
   LayoutToDocPoint(&cx, &cy);
@@ -429,7 +461,8 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
   if (!BeginPaneDrawing(pane, dc)) return;
   // The layout display's page panes draw the lines whole where the others
   // draw only their marks.
-  if (mode == kRedrawMarksOnly && pane->TextPaneDisplayMode() == ITextFramePane::kDisplayLayoutPages) {
+  if (mode == kRedrawMarksOnly &&
+      pane->TextPaneDisplayMode() == ITextFramePane::kDisplayLayoutPages) {
     mode = kRedrawWhole;
   }
   const int count = std::max(1, LineCount());

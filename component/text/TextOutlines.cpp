@@ -90,8 +90,9 @@ std::vector<uint8_t> ContourRecord(const std::vector<FDMPOINT>& points, uint32_t
 
 }  // namespace
 
-int CTextFrameEditor::CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance) {
-  const FDMPOINT cell = CellCentre(line, index, cellX, advance);
+int CTextFrameEditor::CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance,
+                                          bool stacked) {
+  const FDMPOINT cell = CellCentre(line, index, cellX, advance, stacked);
   const int size = LoadedCharSize();
   const GciTextOutput output = CharacterOutput(index, size, 0xFFFFFF);
   uint8_t description[kFontDescriptionBytes];
@@ -107,8 +108,8 @@ int CTextFrameEditor::CharacterToOutlines(int line, int index, int32_t cellX, in
   place.sizeY = static_cast<double>(size) * output.scaleY / GCI_TEXT_SCALE_ONE;
   place.originX = -metrics.advance * place.sizeX / kOutlineEm / 2;
   const double extent = metrics.ascent + metrics.descent;
-  place.baseline = extent > 0 ? place.sizeY / 2 - place.sizeY * metrics.descent / extent
-                              : place.sizeY / 2;
+  place.baseline =
+      extent > 0 ? place.sizeY / 2 - place.sizeY * metrics.descent / extent : place.sizeY / 2;
   place.shear = std::tan(output.slant / kTenthsPerRadian);
   place.cosTurn = std::cos(output.rotation / kTenthsPerRadian);
   place.sinTurn = std::sin(output.rotation / kTenthsPerRadian);
@@ -144,8 +145,6 @@ int CTextFrameEditor::CharacterToOutlines(int line, int index, int32_t cellX, in
 }
 
 int CTextFrameEditor::ConvertRangeToOutlines(const TextRange& range) {
-  // Not built yet: waits for the stacked parts of superscript groups, whose
-  // characters are passed over as the pane passes them over.
   for (int line = range.startLine; line <= range.endLine && line <= LineCount(); ++line) {
     const TextLineRecord rec = lines_[line];
     LoadLineSlots(line);
@@ -158,9 +157,35 @@ int CTextFrameEditor::ConvertRangeToOutlines(const TextRange& range) {
       x += s.advance + s.spacing;
       if (index < range.start || index >= range.end) continue;
       const char16_t code = static_cast<char16_t>(s.code);
-      if (code <= kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember)) continue;
+      if ((s.flags & kSlotStacked) && IsAfterGroupHeader(index)) {
+        // A superscript group's parts, as the pane draws them.
+        if (!StackedPartsToOutlines(line, index, cellX)) return 0;
+        continue;
+      }
+      if (code <= kSpace || code == kIdeographicSpace ||
+          (s.flags & (kSlotControl | kSlotStacked))) {
+        continue;
+      }
       if (!CharacterToOutlines(line, index, cellX, s.advance)) return 0;
     }
+  }
+  return 1;
+}
+
+int CTextFrameEditor::StackedPartsToOutlines(int line, int first, int32_t x) {
+  StackedGroup group;
+  if (!ReadStackedGroup(first - kStackedHeaderUnits, &group)) return 1;
+  for (const StackedPart& part : group.parts) {
+    if (part.kind == 0 || part.from >= part.to) continue;
+    int index = part.from;
+    int result = 1;
+    LayoutDetachedRun(x, part.from, part.to, [&](const LineSlot& s, int at) {
+      const int i = index++;
+      const char16_t code = static_cast<char16_t>(s.code);
+      if (result == 0 || code <= kSpace || code == kIdeographicSpace) return;
+      result = CharacterToOutlines(line, i, at, s.advance, true);
+    });
+    if (result == 0) return 0;
   }
   return 1;
 }

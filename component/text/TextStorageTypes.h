@@ -19,6 +19,17 @@ inline constexpr int kTrailerUnits = 3;
 inline constexpr int kPropertyFrameUnits = 4;  // 30, L before the entries; L, 30 after
 inline constexpr char16_t kEvenSpacingKind = 38;
 inline constexpr char16_t kSuperscriptKind = 39;
+// A superscript group's header [28, 16, 39, width, largest size, ...,
+// offset 1, entry 1, offset 2, entry 2, offset 3, entry 3, N, 16, 28]: an
+// entry holds its part's type in bits 8-11 and its length in bits 0-7.
+inline constexpr int kStackedHeaderUnits = 16;
+inline constexpr int kStackedWidthUnit = 3;
+inline constexpr int kStackedSizeUnit = 4;
+inline constexpr int kStackedOffsetUnits[] = {7, 9, 11};  // each part's entry follows
+inline constexpr int kStackedCountUnit = 13;
+inline constexpr uint16_t kStackedLengthMask = 0x00FF;
+inline constexpr int kStackedKindShift = 8;
+inline constexpr uint16_t kStackedKindMask = 0x0F;
 
 // Paragraph property entry tags (the high byte of an entry's first unit).
 inline constexpr uint16_t kEntryTagMask = 0xFF00;

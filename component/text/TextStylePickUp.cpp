@@ -26,7 +26,6 @@ constexpr int kEvenHeaderUnits = 8;
 constexpr int kEvenCountUnit = 5;
 constexpr int kSuperscriptHeaderUnits = 16;
 constexpr int kSuperscriptCountUnit = 13;
-constexpr int kSuperscriptWidthUnit = 3;
 constexpr int kEntryUnits[] = {8, 10, 12};
 constexpr uint16_t kCountMask = 0x00FF;
 constexpr char16_t kIdeographicSpace = 0x3000;
@@ -187,11 +186,7 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
     if (even) {
       UpdateEvenSpacing(start, n, header[3] & 0x7FFF);
     } else {
-      int largest = 0;
-      const int32_t width = NaturalWidth(caret, n, &largest);
-      const char16_t values[2] = {static_cast<char16_t>(std::min<int32_t>(width, 0x7FFF)),
-                                  static_cast<char16_t>(largest)};
-      OverwriteChars(start + kSuperscriptWidthUnit, 2, values);
+      UpdateSuperscriptLayout(start);
     }
   }
   textChanged_ = true;

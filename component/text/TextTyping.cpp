@@ -37,13 +37,6 @@ constexpr char16_t kDelete = 127;
 constexpr int kEvenHeaderUnits = 8;
 // The shortest group header: [28, H, kind, N, H, 28].
 constexpr int kLeastGroupHeader = 6;
-// A superscript group's header: its width and largest size at units 3 and
-// 4, each part an offset and an entry at units 7 and 8, 9 and 10, 11 and
-// 12, the member count at 13.
-constexpr int kSuperscriptHeaderUnits = 16;
-constexpr int kSuperscriptWidthUnit = 3;
-constexpr int kSuperscriptFirstEntryUnit = 8;
-constexpr uint16_t kSuperscriptLengthMask = 0x00FF;
 constexpr uint16_t kColumnCountBit = 0x8000;
 constexpr int32_t kInquireButtonsOk = 1;
 
@@ -277,6 +270,7 @@ void CTextFrameEditor::ApplyAttributes(int start, int end, int mode, const uint8
     OverwriteRecords(p, 1, a, f);
   }
   textChanged_ = true;
+  UpdateSuperscriptsIn(first, last);
   if (mode & 0xF0) return;
   const int line = LineOfPosition(textCaret_.line, first);
   Reflow(line, first, last, 1);
@@ -440,26 +434,21 @@ void CTextFrameEditor::UpdateEvenSpacing(int start, int members, int columns) {
 }
 
 void CTextFrameEditor::SetAnnotation(int start, int end, int entryType) {
-  char16_t header[kSuperscriptHeaderUnits] = {};
+  char16_t header[kStackedHeaderUnits] = {};
   header[0] = kGroupHeader;
-  header[1] = kSuperscriptHeaderUnits;
+  header[1] = kStackedHeaderUnits;
   header[2] = kSuperscriptKind;
-  header[kSuperscriptHeaderUnits - 2] = kSuperscriptHeaderUnits;
-  header[kSuperscriptHeaderUnits - 1] = kGroupHeader;
-  const int members = InsertGroup(start, &end, header, kSuperscriptHeaderUnits);
+  header[kStackedHeaderUnits - 2] = kStackedHeaderUnits;
+  header[kStackedHeaderUnits - 1] = kGroupHeader;
+  const int members = InsertGroup(start, &end, header, kStackedHeaderUnits);
   if (members == 0) return;
-  // One part holding every member: its entry (type and length), its offset
-  // across the line (0: the first part stands on the line), and the
-  // group's layout values, the part's natural width and largest size.
-  const int first = start + kSuperscriptHeaderUnits;
-  int largest = 0;
-  const int32_t width = NaturalWidth(first, members, &largest);
-  const char16_t values[2] = {static_cast<char16_t>(std::min<int32_t>(width, 0x7FFF)),
-                              static_cast<char16_t>(largest)};
-  OverwriteChars(start + kSuperscriptWidthUnit, 2, values);
-  const char16_t entry =
-      static_cast<char16_t>(((entryType & 0x0F) << 8) | (members & kSuperscriptLengthMask));
-  OverwriteChars(start + kSuperscriptFirstEntryUnit, 1, &entry);
+  // One part holding every member: its entry (type and length), then the
+  // group's layout values from it (the part stands on the line).
+  const int first = start + kStackedHeaderUnits;
+  const char16_t entry = static_cast<char16_t>(
+      ((entryType & kStackedKindMask) << kStackedKindShift) | (members & kStackedLengthMask));
+  OverwriteChars(start + kStackedOffsetUnits[0] + 1, 1, &entry);
+  UpdateSuperscriptLayout(start);
   const int line = LineOfPosition(textCaret_.line, start);
   Reflow(line, start, first + members + kTrailerUnits, 1);
   SetCaret(line, std::min(first + members + kTrailerUnits, CharCount()));

@@ -225,7 +225,8 @@ class TextFrameDrawer {
     bool open = false;
     for (const LaidChar& c : line.chars) {
       const CharStyle& s = text_.styles[c.position];
-      int value = c.code == kParagraphEnd ? 0 : ValueOf(d, s);
+      // The members of a superscript group's parts show no decorations.
+      int value = c.code == kParagraphEnd || c.stacked || c.holder ? 0 : ValueOf(d, s);
       COLORREF colour = d == Decoration::kReverse ? s.colour : s.decorationColour;
       if (value == 0) {
         open = false;

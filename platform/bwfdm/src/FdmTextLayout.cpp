@@ -32,6 +32,20 @@ constexpr int kTabStopLimit = 4096;
 constexpr int kPropertyGroupFraming = 4;
 constexpr int kGroupHeaderLeast = 3;
 constexpr int kGroupTrailerUnits = 3;
+// A superscript group's header: 16 units, kind 39 in the third; its stored
+// width at unit 3, each part's offset and entry at 7/8, 9/10 and 11/12
+// (entry: type in bits 8-11, length in bits 0-7), the member count at 13.
+constexpr char16_t kStackedHeaderUnits = 16;
+constexpr char16_t kSuperscriptKind = 39;
+constexpr int kStackedWidthUnit = 3;
+constexpr int kStackedOffsetUnits[] = {7, 9, 11};
+constexpr int kStackedCountUnit = 13;
+constexpr int kStackedLengthMask = 0xFF;
+constexpr int kStackedKindShift = 8;
+constexpr int kStackedKindMask = 0x0F;
+// How a part of each type stands on its reference: centred, hanging from
+// it or standing on it.
+constexpr int kPartAlignments[] = {0, 512, 0, 256, 0, 512, 0, 256};
 
 // Lengths along a line truncated to whole units, held where 64-bit sums of
 // them cannot overflow.
@@ -81,6 +95,16 @@ class LineBuilder {
     int previousSize = 0;
     double lineStart = x;
     for (int i = from; i < to;) {
+      if (IsStackedHeader(i)) {
+        // The group's parts stand from its place; it takes its stored
+        // width.
+        const size_t holder = line.chars.size();
+        i = MeasureStacked(i, to, x, x - lineStart, lineEnd - lineStart, &line);
+        x += line.chars[holder].advance;
+        previous = 0;
+        first = false;
+        continue;
+      }
       if (int skip = StructureAt(text_.units, i)) {
         i += skip;
         continue;
@@ -125,6 +149,51 @@ class LineBuilder {
   }
 
  private:
+  bool IsStackedHeader(int i) const {
+    const std::vector<char16_t>& u = text_.units;
+    return static_cast<size_t>(i) + kStackedHeaderUnits <= u.size() && u[i] == kGroupOpen &&
+           u[i + 1] == kStackedHeaderUnits && (u[i + 2] & 0xFF) == kSuperscriptKind;
+  }
+
+  // Lays the superscript group whose header is at i out from x: a holder
+  // of its stored width, then each drawn part's members (before limit)
+  // from x; answers the position behind its members (its trailer follows).
+  int MeasureStacked(int i, int limit, double x, double at, double lineEnd, LaidLine* line) {
+    const std::vector<char16_t>& u = text_.units;
+    const int first = i + kStackedHeaderUnits;
+    const int end = std::min({first + (u[i + kStackedCountUnit] & kStackedLengthMask),
+                              static_cast<int>(u.size()), std::max(limit, first)});
+    LaidChar holder;
+    holder.position = i;
+    holder.x = x;
+    holder.advance = std::max<int>(static_cast<int16_t>(u[i + kStackedWidthUnit]), 0);
+    holder.holder = true;
+    line->chars.push_back(holder);
+    int from = first;
+    for (int offsetUnit : kStackedOffsetUnits) {
+      const char16_t entry = u[i + offsetUnit + 1];
+      const int to = std::min(from + (entry & kStackedLengthMask), end);
+      const int kind = (entry >> kStackedKindShift) & kStackedKindMask;
+      double px = x;
+      char16_t previous = 0;
+      int previousSize = 0;
+      for (int j = from; kind != 0 && j < to; ++j) {
+        LaidChar c = MeasureChar(j, false, previous, previousSize, at, lineEnd);
+        c.x = px;
+        px += c.advance;
+        c.advance = 0;
+        c.stacked = true;
+        c.stackAlign = kind < int(std::size(kPartAlignments)) ? kPartAlignments[kind] : 0;
+        c.stackOffset = static_cast<int16_t>(u[i + offsetUnit]);
+        previous = c.code;
+        previousSize = StyleSize(j);
+        line->chars.push_back(c);
+      }
+      from = to;
+    }
+    return end;
+  }
+
   // previous: the code of the character before on the line (0 for none).
   LaidChar MeasureChar(int i, bool first, char16_t previous, int previousSize, double at,
                        double lineEnd) {
@@ -175,7 +244,7 @@ class LineBuilder {
 // Places the cells across the line around the reference line.
 void PlaceCells(LaidLine& line, int charAlign, const FrameText& text) {
   for (LaidChar& c : line.chars) {
-    CellReach reach = ReachOf(charAlign, c.height, text.styles[c.position].baseShift);
+    CellReach reach = ReachOfChar(c, charAlign, text.styles[c.position].baseShift);
     c.top = line.reference - reach.above;
   }
 }
@@ -208,7 +277,8 @@ std::vector<LaidLine> LayOutSimple(const FrameText& text, const LayoutRect& area
                 text.styles[stop].baseShift);
     double above = closing.above, below = closing.below;
     for (const LaidChar& c : line.chars) {
-      CellReach r = ReachOf(s.charAlign, c.height, text.styles[c.position].baseShift);
+      if (c.holder) continue;
+      CellReach r = ReachOfChar(c, s.charAlign, text.styles[c.position].baseShift);
       above = std::max(above, r.above);
       below = std::max(below, r.below);
     }
@@ -239,14 +309,17 @@ std::vector<LaidLine> LayOutStored(const FrameText& text, const LayoutRect& area
     if (to <= from) continue;
     reached = to;
     LaidLine line = builder.Measure(from, to, area.left + record.startX, area.left + record.limitX);
-    if ((record.flags & kLineSpread) && line.chars.size() > 1) {
+    // A superscript group's members move with its holder.
+    size_t cells = 0;
+    for (const LaidChar& c : line.chars) cells += c.stacked ? 0 : 1;
+    if ((record.flags & kLineSpread) && cells > 1) {
       // Spread lines reach their stored end: the difference is shared by
       // the characters after the first.
       double extra = (record.endX - record.startX) - ContentWidth(line);
-      double share = extra / double(line.chars.size() - 1), moved = 0;
+      double share = extra / double(cells - 1), moved = 0;
       for (size_t k = 1; k < line.chars.size(); ++k) {
-        line.chars[k].x += moved + share;
-        moved += share;
+        if (!line.chars[k].stacked) moved += share;
+        line.chars[k].x += moved;
       }
     }
     line.reference = area.top + record.offset + record.ascent;
@@ -267,6 +340,14 @@ CellReach ReachOf(int charAlign, double height, int baseShift) {
     default:
       return {height / 2 - baseShift, height / 2 + baseShift};
   }
+}
+
+CellReach ReachOfChar(const LaidChar& c, int charAlign, int baseShift) {
+  if (!c.stacked) return ReachOf(charAlign, c.height, baseShift);
+  CellReach reach = ReachOf(c.stackAlign, c.height, baseShift);
+  reach.above -= c.stackOffset;
+  reach.below += c.stackOffset;
+  return reach;
 }
 
 int ScaledLength(int length, int code) {

@@ -27,6 +27,15 @@ struct LaidChar {
   double top = 0;      // the cell's top across the line
   double height = 0;
   bool drawn = false;  // a character that shows a glyph
+  // A member of a superscript group's stacked part: it stands across the
+  // line by its part's alignment (as the frame's character alignments) and
+  // offset from the line's reference, and takes no room along the line.
+  bool stacked = false;
+  int stackAlign = 0;
+  double stackOffset = 0;
+  // The room a superscript group takes along the line (its stored width):
+  // no cell of its own.
+  bool holder = false;
 };
 
 struct LaidLine {
@@ -47,6 +56,9 @@ struct CellReach {
   double below;
 };
 CellReach ReachOf(int charAlign, double height, int baseShift);
+// The extent of a laid character's cell: a stacked part's member by its
+// part, others by the frame's character alignment.
+CellReach ReachOfChar(const LaidChar& c, int charAlign, int baseShift);
 
 // A scale code k (1 to 31) stands for (k + 9) x 5 per cent, 0 for 100 per
 // cent: the length scaled (truncated), and the scale in 1/1024 (rounded).

@@ -41,6 +41,28 @@ TEST_F(TextCaretTest, InsideAnEvenSpacingGroupTheCellCoversItsMembers) {
   EXPECT_EQ(Caret().right, 100 + 121 + 120 - 1);
 }
 
+// On a superscript group the cell covers its stacked parts: the group's
+// width, from the top of its highest part to the bottom of its lowest.
+TEST_F(TextCaretTest, OnASuperscriptGroupTheCellCoversItsStackedParts) {
+  std::u16string text = u"甲";
+  text += std::u16string{28, 16, 39, 200, 100, 0, 0, 0, 0x0702, 50, 0x0401, 100, 0x0102, 5, 16, 28};
+  text += u"一二三四五";
+  text += u"\x1D\x05\x1D";
+  text += u"乙";
+  Lay(text);
+  editor->SetInputMode(textcaret::kInputOverwrite);
+  editor->SetCaret(1, 1 + 16 + 1);
+  EXPECT_EQ(Caret().left, 100);
+  EXPECT_EQ(Caret().right, 299);
+  // The line's reference lies 100 down: type 7 stands on it, type 1 hangs
+  // 100 to 200 below it.
+  EXPECT_EQ(Caret().top, 0);
+  EXPECT_EQ(Caret().bottom, 300);
+  editor->SetCaret(1, 1);
+  EXPECT_EQ(Caret().top, 50);
+  EXPECT_EQ(Caret().bottom, 150);
+}
+
 TEST_F(TextCaretTest, TheSystemCaretIsMadeInThePaneAtTheCell) {
   Lay(u"一二三");
   editor->RestoreCaret(window_);

@@ -96,6 +96,24 @@ TEST_F(TextDecorationsTest, NeighbouringWordsWithOneUnderlineGetOneLineAndAColou
   EXPECT_EQ(*second.rbegin(), *one.rbegin());
 }
 
+// The members of a superscript group's parts show no decorations: an
+// underline of its members draws nothing, one of the characters around it
+// still does.
+TEST_F(TextDecorationsTest, AStackedSuperscriptGroupShowsNoDecorations) {
+  MakeBitmap(200, 200);
+  std::u16string text = u"一";
+  text += std::u16string{28, 16, 39, 200, 100, 0, 0, 0, 0x0702, 0, 0, 0, 0, 2, 16, 28};
+  text += u"二三\x1D\x02\x1D乙";
+  const auto plain = textengine::Attributes(textengine::kSize);
+  std::vector<std::array<uint8_t, 20>> attrs(text.size(), plain);
+  attrs[0] = Decorated(1, 0, kGreen);
+  attrs[17] = attrs[18] = Decorated(1, 0, kRed);
+  LayEach(text, attrs);
+  editor->RedrawFrameInPane(pane_.get(), dc_);
+  EXPECT_TRUE(ColumnsOf(kRed).empty());
+  EXPECT_FALSE(ColumnsOf(kGreen).empty());
+}
+
 TEST_F(TextDecorationsTest, UnderlinePensAreAsWideAsTheirStyle) {
   pane_->scale = 1;
   MakeBitmap(400, 300);

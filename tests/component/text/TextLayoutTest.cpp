@@ -473,6 +473,45 @@ TEST_F(TextLayoutTest, LineExtentsLeaveSuperscriptGroupsOutOnlyInThePlainMode) {
   }
 }
 
+// A superscript group of three parts stored with its layout values: "一二"
+// of type 7 (standing on the reference), "三" of type 4 (centred on it,
+// 50 down) and "四五" of type 1 (hanging from it, 100 down), the group as
+// wide as its header says.
+std::u16string StackedGroup(int width) {
+  std::u16string g = {
+      28, 16, 39, static_cast<char16_t>(width), 100, 0, 0, 0, 0x0702, 50, 0x0401, 100, 0x0102,
+      5,  16, 28};
+  g += u"一二三四五";
+  g += u"\x1D\x05\x1D";
+  return g;
+}
+
+TEST_F(TextLayoutTest, ASuperscriptGroupTakesItsStoredWidthWithItsPartsStacked) {
+  for (int width : {200, 250}) {
+    SCOPED_TRACE(width);
+    ASSERT_EQ(Layout(u"甲" + StackedGroup(width) + u"乙", 1000), 1);
+    EXPECT_EQ(editor->Line(1).endX, 100 + width + 100);
+    // The parts stand from the reference 100 above (type 7) to 200 below
+    // (type 1 hanging from 100 down).
+    EXPECT_EQ(editor->Line(1).ascent, 100);
+    EXPECT_EQ(editor->Line(1).height, 300);
+    ASSERT_EQ(editor->LayoutLine(1), 0);
+    // The group's first member holds its width, the others none.
+    EXPECT_EQ(editor->Slot(17).advance + editor->Slot(17).spacing, width);
+    for (int k = 18; k < 22; ++k) {
+      EXPECT_EQ(editor->Slot(k).advance + editor->Slot(k).spacing, 0) << k;
+      EXPECT_TRUE(editor->Slot(k).flags & textlayout::kSlotGroupMember) << k;
+    }
+  }
+}
+
+// The group is one unit for line breaking: it moves whole to the next line.
+TEST_F(TextLayoutTest, AStackedSuperscriptGroupBreaksWhole) {
+  ASSERT_EQ(Layout(u"一二三四五六七八" + StackedGroup(250) + u"乙", 1000), 2);
+  EXPECT_EQ(editor->Line(2).start, 9);
+  EXPECT_EQ(editor->Line(2).endX - editor->Line(2).startX, 250 + 100);
+}
+
 // Indents in base pitches: the first line's from the first word of the
 // entry, the other lines' from the second.
 TEST_F(TextLayoutTest, ParagraphIndentsNarrowItsLines) {

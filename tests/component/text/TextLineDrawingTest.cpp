@@ -122,6 +122,73 @@ TEST_F(TextLineDrawingTest, WhiteTextTakesTheBackgroundAndBlackOnBlackIsWhite) {
   EXPECT_EQ(OutputOf(Plain(), 1).colour, 0u);
 }
 
+struct Drawn {
+  char16_t code;
+  int x, y;
+  bool operator==(const Drawn&) const = default;
+};
+
+std::vector<Drawn> DrawnGlyphs(const std::vector<BwGciTextCall>& calls) {
+  std::vector<Drawn> drawn;
+  for (const BwGciTextCall& c : calls) {
+    for (const auto& g : c.glyphs) {
+      drawn.push_back(
+          {static_cast<char16_t>(g.code), static_cast<int>(g.x), static_cast<int>(g.y)});
+    }
+  }
+  return drawn;
+}
+
+// The members of an even-spacing group are drawn with the gaps its header
+// keeps (21 after the first member, 20 after the second).
+TEST_F(TextLineDrawingTest, AnEvenSpacingGroupsMembersAreDrawn) {
+  std::u16string text = u"一";
+  text += std::u16string{28, 8, 38, 0x8003, 20, 1 << 8 | 3, 8, 28};
+  text += u"二三四";
+  text += u"\x1D\x03\x1D";
+  text += u"五";
+  LayEach(text, std::vector<std::array<uint8_t, 20>>(text.size(), Plain()));
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  const std::vector<Drawn> drawn = DrawnGlyphs(Calls());
+  std::u16string codes;
+  std::vector<int> xs;
+  for (const Drawn& d : drawn) {
+    codes += d.code;
+    xs.push_back(d.x);
+  }
+  EXPECT_EQ(codes, u"一二三四五");
+  EXPECT_EQ(xs, (std::vector<int>{5, 15, 27, 39, 49}));
+}
+
+// A superscript group's parts are drawn from the group's cell, each across
+// the line by its offset and standing on, centred on or hanging from it by
+// its type: "一二" of type 7 at offset 0, "三" of type 4 at 50, "四五" of
+// type 1 at 100; the line's reference lies 100 down.
+TEST_F(TextLineDrawingTest, ASuperscriptGroupsPartsAreDrawnStacked) {
+  std::u16string text = u"甲";
+  text += std::u16string{28, 16, 39, 200, 100, 0, 0, 0, 0x0702, 50, 0x0401, 100, 0x0102, 5, 16, 28};
+  text += u"一二三四五";
+  text += u"\x1D\x05\x1D";
+  text += u"乙";
+  LayEach(text, std::vector<std::array<uint8_t, 20>>(text.size(), Plain()));
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  EXPECT_EQ(DrawnGlyphs(Calls()), (std::vector<Drawn>{{u'甲', 5, 10},
+                                                      {u'一', 15, 5},
+                                                      {u'二', 25, 5},
+                                                      {u'三', 15, 15},
+                                                      {u'四', 15, 25},
+                                                      {u'五', 25, 25},
+                                                      {u'乙', 35, 10}}));
+  // A part of type 0 is not drawn.
+  BwGciRecordTextCalls(true);
+  text[1 + 10] = 0x0001;
+  LayEach(text, std::vector<std::array<uint8_t, 20>>(text.size(), Plain()));
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  std::u16string codes;
+  for (const Drawn& d : DrawnGlyphs(Calls())) codes += d.code;
+  EXPECT_EQ(codes, u"甲一二四五乙");
+}
+
 TEST_F(TextLineDrawingTest, CharactersLandOnTheirCellsAndNothingIsDrawnWithUpdatingOff) {
   LayEach(u"一二", {Plain(), Plain()});
   editor->DrawLine(pane_.get(), dc_, 1, 0);

@@ -124,6 +124,52 @@ TEST_F(TextOutlinesTest, EachCharacterIsAFillInWritingOrderAndSpacesMakeNothing)
   }
 }
 
+// The members of an even-spacing group are characters like any other; its
+// header and trailer make nothing.
+TEST_F(TextOutlinesTest, AnEvenSpacingGroupsMembersBecomeFills) {
+  std::u16string text = u"I";
+  text += std::u16string{28, 8, 38, 0x8003, 0, 2, 8, 28};
+  text += u"OI";
+  text += u"\x1D\x02\x1D";
+  const int frame = AddFrame({text});
+  const int before = doc->GetFigureCount(page);
+  EXPECT_EQ(Convert({frame}), 1);
+  const std::vector<Bytes> records = PageRecords(page);
+  ASSERT_EQ(static_cast<int>(records.size()), before + 2);
+  std::vector<int> contours;
+  for (size_t k = records.size() - 3; k < records.size(); ++k) {
+    ASSERT_EQ(Kind(records[k]), kFillKind);
+    contours.push_back(shared::ReadU16LE(records[k].data() + figures::kFillOutlineCountAt));
+  }
+  EXPECT_EQ(contours, (std::vector<int>{1, 2, 1}));
+}
+
+// A superscript group's parts become fills where the pane draws them: an
+// "O" of type 7 standing on the line's reference above an "O" of type 1
+// hanging from it, both at the group's place.
+TEST_F(TextOutlinesTest, ASuperscriptGroupsStackedPartsBecomeFills) {
+  const auto size = static_cast<char16_t>(textmaker::Size(textmaker::kSizeTenths));
+  std::u16string text = u"I";
+  text += std::u16string{28, 16, 39, size, size, 0, 0, 0, 0x0701, 0, 0x0101, 0, 0, 2, 16, 28};
+  text += u"OO";
+  text += u"\x1D\x02\x1D";
+  const int frame = AddFrame({text});
+  const int before = doc->GetFigureCount(page);
+  EXPECT_EQ(Convert({frame}), 1);
+  const std::vector<Bytes> records = PageRecords(page);
+  ASSERT_EQ(static_cast<int>(records.size()), before + 2);
+  const Bytes& upper = records[records.size() - 2];
+  const Bytes& lower = records.back();
+  ASSERT_EQ(Kind(upper), kFillKind);
+  ASSERT_EQ(Kind(lower), kFillKind);
+  const FDMRECT up = AnchorBox(upper);
+  const FDMRECT down = AnchorBox(lower);
+  EXPECT_EQ(up.left, down.left);
+  EXPECT_EQ(up.right, down.right);
+  EXPECT_LT(up.bottom, down.top);
+  EXPECT_GT(up.left, AnchorBox(records[records.size() - 3]).right);
+}
+
 TEST_F(TextOutlinesTest, AFrameOfParagraphEndsOnlyMakesNothingAndIsStillDeleted) {
   const int frame = AddFrame({u"\r\r"});
   std::vector<Bytes> others = PageRecords(page);

@@ -352,6 +352,50 @@ TEST_F(TextStyleCommandsTest, ASuperscriptEntryOfType6IsElement0BothWays) {
   EXPECT_EQ(TextOf(editor), u"ad");
 }
 
+// Writing the texts of a stored group of three parts (types 7, 4 and 1)
+// stacks them: the group as wide as its widest part, its largest size, the
+// first part on the line, the next centred just below it (half a size
+// down), the last hanging below that (a size down).
+TEST_F(TextStyleCommandsTest, WritingASuperscriptsTextsStacksItsParts) {
+  std::u16string stored = u"a";
+  stored += std::u16string{28, 16, 39, 0, 0, 0, 0, 0, 0x0701, 0, 0x0401, 0, 0x0101, 3, 16, 28};
+  stored += u"xyz";
+  stored += u"\x1D\x03\x1D";
+  CTextFrameEditor* editor = OpenWorker(AddFrame({stored}));
+  editor->SetCaret(1, 2 + 16);
+  for (auto& s : FrameStyle()->m_superScriptString) s.clear();
+  editor->ReadSuperScriptText();
+  EXPECT_EQ(FrameStyle()->m_superScriptString, (std::array<std::u16string, 3>{u"x", u"y", u"z"}));
+  FrameStyle()->m_superScriptString = {u"一二", u"三", u"四五"};
+  editor->WriteSuperScriptText();
+  const int size = Size(kSizeTenths);
+  const std::u16string header = TextOf(editor).substr(1, 16);
+  EXPECT_EQ(header[3], 2 * size);
+  EXPECT_EQ(header[4], size);
+  EXPECT_EQ(header.substr(7, 7), (std::u16string{0, 0x0702, static_cast<char16_t>(size / 2), 0x0401,
+                                                 static_cast<char16_t>(size), 0x0102, 5}));
+  // The line takes the group's width.
+  ASSERT_EQ(editor->LayoutLine(1), 0);
+  EXPECT_EQ(editor->Line(1).endX - editor->Line(1).startX, editor->Slot(0).advance + 2 * size);
+}
+
+// A size change over a superscript group's members works its layout
+// values out again: two members of 14 points make it as wide as two of
+// them.
+TEST_F(TextStyleCommandsTest, ASizeStepOverASuperscriptGroupWidensIt) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"一二三四"}));
+  editor->SetAnnotation(2, 4, 6);
+  std::u16string header = TextOf(editor).substr(1, 16);
+  ASSERT_EQ(header[3], 2 * Size(kSizeTenths));
+  const uint8_t none[textstore::kAttributeBytes] = {};
+  editor->ApplyAttributes(1, editor->CharCount(), 4, none, none);  // 2 points larger
+  header = TextOf(editor).substr(1, 16);
+  EXPECT_EQ(header[3], 2 * Size(kSizeTenths + 20));
+  EXPECT_EQ(header[4], Size(kSizeTenths + 20));
+  ASSERT_EQ(editor->LayoutLine(1), 0);
+  EXPECT_EQ(editor->Line(1).endX - editor->Line(1).startX, 4 * Size(kSizeTenths + 20));
+}
+
 TEST_F(TextStyleCommandsTest, AGroupTextOver40UnitsIsRefusedAndTheGroupKept) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"abcdefg"}));
   editor->SetEvenSpacing(1, 6, 10);

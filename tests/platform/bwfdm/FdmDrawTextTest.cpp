@@ -256,6 +256,44 @@ TEST_F(FdmDrawText, FullFramesDrawTheirStoredLinesFromTheRecordOrTheTextBlock) {
   EXPECT_TRUE(surface_->Pixels() == inRecord);
 }
 
+// A superscript group's parts stand at the group's place, each across the
+// line by its stored offset and type: "二" of type 7 on the line's
+// reference, "三" of type 4 centred half a size below it, "四" of type 1
+// hanging a size below it; "五" follows the group's stored width (two
+// sizes).
+TEST_F(FdmDrawText, ASuperscriptGroupsPartsStandStackedAtItsPlace) {
+  TextFrameSetup setup;
+  setup.rect = {0, 0, 2000, 1000};
+  setup.transparent = true;
+  const auto s = static_cast<char16_t>(kSize);
+  FullText t;
+  t.units = u"\r一";
+  t.units += std::u16string{28,     16,     39, static_cast<char16_t>(2 * s), s, 0, 0, 0, 0x0701,
+                            static_cast<char16_t>(s / 2), 0x0401, s, 0x0101, 3, 16, 28};
+  t.units += u"二三四\x1D\x03\x1D五\r\r";
+  t.attributes = std::vector<Attributes>(t.units.size(), Ink(kBlack));
+  t.attributes[18] = Ink(kRed);
+  t.attributes[19] = Ink(kGreen);
+  t.attributes[20] = Ink(kBlue);
+  t.attributes[24] = Ink(kBrown);
+  t.fonts = std::vector<int16_t>(t.units.size(), 0);
+  t.table = {Font{0, u"ＭＳ 明朝"}, Font{1, u"ＭＳ ゴシック"}};
+  const int end = static_cast<int>(t.units.size()) - 1;
+  t.lines = {{0}, {1, 0, 0, 2000, kSize, 3 * kSize, 3 * kSize, 4 * kSize}, {end}};
+  ASSERT_EQ(Draw(FullTextFrame(setup, t, true)), 1);
+  struct Case {
+    COLORREF colour;
+    int left, top;  // the cell's corner in sizes
+  } cases[] = {{kRed, 1, 0}, {kGreen, 1, 1}, {kBlue, 1, 2}, {kBrown, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    const RECT ink = surface_->BoundsOf(c.colour);
+    ASSERT_LT(ink.left, ink.right);
+    EXPECT_TRUE(Inside(ink, Device({c.left * kSize, c.top * kSize, (c.left + 1) * kSize + 1,
+                                    (c.top + 1) * kSize + 1})));
+  }
+}
+
 // A damaged record whose third line starts back at the first line's
 // characters draws them once: the third line holds only what no earlier
 // line drew.
