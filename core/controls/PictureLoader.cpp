@@ -92,8 +92,9 @@ class ConverterLibrary {
   HMODULE module_;
 };
 
-// Frees every distinct block of the record's two lists once.
-void FreeConverterBlocks(bwgif::ConverterRecord* record, int firstFrame) {
+}  // namespace
+
+void BxFreeConverterBlocks(bwgif::ConverterRecord* record, int firstFrame) {
   for (HGLOBAL* list : {record->frames, record->masks}) {
     for (int i = 0; i < bwgif::kMaxFrames; ++i) {
       for (int j = 0; j < i; ++j) {
@@ -116,6 +117,8 @@ void FreeConverterBlocks(bwgif::ConverterRecord* record, int firstFrame) {
     record->frames[i] = record->masks[i] = nullptr;
   }
 }
+
+namespace {
 
 void PrepareRecords(bwgif::ConverterRecord* record, bwgif::InputRecord* input, uintptr_t handle,
                     uint16_t depth, std::span<const uint8_t> data) {
@@ -192,10 +195,10 @@ HBITMAP LoadGif(std::span<const uint8_t> data, int width, int height, COLORREF b
   convert(&record, &input, 1, area);
   destruct(handle);
   if (input.result != bwgif::kConvertedResult) {
-    FreeConverterBlocks(&record, 0);
+    BxFreeConverterBlocks(&record, 0);
     return nullptr;
   }
-  FreeConverterBlocks(&record, 1);
+  BxFreeConverterBlocks(&record, 1);
   const std::vector<uint8_t> frame = BlockBytes(record.frames[0]);
   const std::vector<uint8_t> mask = BlockBytes(record.masks[0]);
   if (record.frames[0]) GlobalFree(record.frames[0]);
@@ -221,7 +224,7 @@ HBITMAP LoadJpeg(std::span<const uint8_t> data, int width, int height, bool keep
   destruct(handle);
   // A JPEG has one frame: any other block is freed unread.
   std::fill(std::begin(record.masks), std::end(record.masks), nullptr);
-  FreeConverterBlocks(&record, 1);
+  BxFreeConverterBlocks(&record, 1);
   const std::vector<uint8_t> frame = BlockBytes(record.frames[0]);
   if (record.frames[0]) GlobalFree(record.frames[0]);
   if (input.result != bwgif::kConvertedResult || input.more == 0) return nullptr;

@@ -76,5 +76,13 @@ class CBxImageListItem : public ItemViewItem {
 // less, or a block that disagrees with its header.
 HBITMAP BxCreateImageFromDib(std::span<const uint8_t> dib, int width, int height, bool keepAspect);
 
+// Frees the blocks a converter handed in its two lists from the given
+// frame on, each block once however many slots name it, and clears those
+// slots.
+namespace bwgif {
+struct ConverterRecord;
+}
+void BxFreeConverterBlocks(bwgif::ConverterRecord* record, int firstFrame);
+
 // The image's size (0 x 0 for null).
 SIZE BxImageSize(HBITMAP image);
