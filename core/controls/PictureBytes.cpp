@@ -1,6 +1,7 @@
 #include "PictureBytes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,10 @@ void Put16(std::vector<uint8_t>* out, size_t at, uint16_t v) {
 }
 void Put32(std::vector<uint8_t>* out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t Narrow(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 constexpr size_t kFileHeaderBytes = 14;
@@ -63,6 +68,13 @@ void Pack(int32_t width, int32_t height, uint16_t bitCount, uint32_t colours,
 
 }  // namespace
 
+Extent Bounds::Size() const {
+  const auto side = [](int64_t from, int64_t to) {
+    return static_cast<int32_t>(std::clamp<int64_t>(to - from, INT32_MIN, INT32_MAX));
+  };
+  return {side(left, right), side(top, bottom)};
+}
+
 int DetectFormat(std::span<const uint8_t> head, std::u16string_view path) {
   if (head.size() < kDetectBytes) return kNoPicture;
   if (head[0] == 'B' && head[1] == 'M') return kBitmap;
@@ -86,9 +98,9 @@ Extent FitSize(Extent box, Extent size) {
     const int64_t byHeight = static_cast<int64_t>(box.cy) * 10000 / size.cy;
     const int64_t byWidth = static_cast<int64_t>(box.cx) * 10000 / size.cx;
     if (byHeight < byWidth) {
-      result = {static_cast<int32_t>(static_cast<int64_t>(box.cy) * size.cx / size.cy), box.cy};
+      result = {Narrow(static_cast<int64_t>(box.cy) * size.cx / size.cy), box.cy};
     } else {
-      result = {box.cx, static_cast<int32_t>(static_cast<int64_t>(box.cx) * size.cy / size.cx)};
+      result = {box.cx, Narrow(static_cast<int64_t>(box.cx) * size.cy / size.cx)};
     }
   }
   result.cx = std::max(result.cx, 1);

@@ -74,7 +74,8 @@ inline size_t DibStride(int64_t width, int bitCount) {
 // The bounds a metafile gives for fitting, in its own units.
 struct Bounds {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Extent Size() const { return {right - left, bottom - top}; }
+  // The width and height, held within 32 bits.
+  Extent Size() const;
 };
 
 // An enhanced metafile: the header record (type 1, its size at least 88
