@@ -19,6 +19,7 @@
 #include "ImageControls.h"
 #include "PatternEditControls.h"
 #include "PickerLists.h"
+#include "PictureLists.h"
 #include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
@@ -105,7 +106,6 @@ BX_PLAIN_CONTROL(BWBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBButton10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
-BX_PLAIN_CONTROL(BWImageList10)
 
 BX_LISTBOX_PICKER(BWLineStyleList10)
 BX_COMBOBOX_PICKER(BWLineStyleSelect10)
