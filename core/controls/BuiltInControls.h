@@ -19,6 +19,7 @@
 #include "ImageControls.h"
 #include "PatternEditControls.h"
 #include "PickerLists.h"
+#include "PictureLists.h"
 #include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
@@ -100,6 +101,5 @@ BX_PLAIN_CONTROL(BWPictureOptionButton10)
 BX_PLAIN_CONTROL(BWBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
 BX_PLAIN_CONTROL(BWLineStyleView10)
-BX_PLAIN_CONTROL(BWImageList10)
 
 #undef BX_PLAIN_CONTROL

@@ -1,12 +1,22 @@
 #include "ImageControls.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "win/Resources.h"
+#include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
+#include "win/Text.h"
 #include "win/WinEvents.h"
+#include "zemalib/Zema.h"
+#include "zidu/ModuleState.h"
+#include "zidu/WinApp.h"
 
 namespace {
 
@@ -174,10 +184,31 @@ void BWBitmapButton10::ReleaseImages() {
 
 // ---- the bitmap list ----
 
+namespace {
+
+constexpr int kBitmapCell = 32;
+constexpr UINT kStringPictureName = 65464;
+constexpr int kEventChosen = 1;
+constexpr int kEventFocus = 2;
+constexpr UINT kTimers[] = {1, 2, 3, 4, 5};
+
+}  // namespace
+
+BWBitmapList10::BWBitmapList10() {
+  grid_.cellWidth = kBitmapCell;
+  grid_.cellHeight = kBitmapCell;
+}
+
+BWBitmapList10::~BWBitmapList10() {
+  for (Tile& tile : items_) {
+    if (tile.made) DeleteObject(tile.made);
+  }
+}
+
 std::span<const BWBitmapList10::Entry> BWBitmapList10::Numbers() {
   using C = BWBitmapList10;
   static const Entry numbers[] = {
-      {2, &C::GetDisplayOption, &C::PutDisplayOption},
+      {2, &C::GetVScrollBar, &C::PutVScrollBar},
       {7, nullptr, nullptr, &C::CallSelected},
       {8, nullptr, nullptr, &C::CallSelect},
       {9, nullptr, nullptr, &C::CallCount},
@@ -186,11 +217,46 @@ std::span<const BWBitmapList10::Entry> BWBitmapList10::Numbers() {
 }
 
 int BWBitmapList10::AddItem(HBITMAP image, bool repaint) {
-  items_.push_back(image);
+  Tile tile;
+  tile.given = image;
+  items_.push_back(tile);
+  Added();
+  if (repaint && GetSafeHwnd()) Invalidate(TRUE);
+  return Count() - 1;
+}
+
+bool BWBitmapList10::AddResource(WORD id) {
+  HMODULE module = AfxGetResourceHandle();
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
+  if (!found) return false;
+  const void* data = LockResource(LoadResource(module, found));
+  if (!data) return false;
+  Tile tile;
+  tile.dib = static_cast<const BYTE*>(data);
+  tile.dibBytes = SizeofResource(module, found);
+  items_.push_back(tile);
+  Added();
+  return true;
+}
+
+void BWBitmapList10::Added() {
   HWND hwnd = GetSafeHwnd();
   BxRaiseControlEvent(EVENT_OBJECT_CREATE, hwnd, Count());
-  if (repaint && hwnd) Invalidate(TRUE);
-  return Count() - 1;
+  // The first picture takes the focus without an event.
+  if (Count() == 1 && selected_ < 0) selected_ = 0;
+  UpdateScrollBar();
+  if (hwnd && grid_.Visible(Count() - 1, Count())) ::InvalidateRect(hwnd, &grid_.area, TRUE);
+}
+
+HBITMAP BWBitmapList10::ImageOf(int index) {
+  if (index < 0 || index >= Count()) return nullptr;
+  Tile& tile = items_[static_cast<size_t>(index)];
+  if (tile.given) return tile.given;
+  if (!tile.made && tile.dib) {
+    // A picture of at most one pixel's width or height gets no image.
+    tile.made = BxCreateImageFromDib({tile.dib, tile.dibBytes}, 0, 0, false);
+  }
+  return tile.made;
 }
 
 COLORREF BWBitmapList10::BackgroundColor() const {
@@ -199,16 +265,34 @@ COLORREF BWBitmapList10::BackgroundColor() const {
   return GetSysColor(enabled && !items_.empty() ? COLOR_BTNFACE : COLOR_WINDOW);
 }
 
-HRESULT BWBitmapList10::GetDisplayOption(VARIANT* value) {
-  *value = BxLongVariant(displayOption_);
+void BWBitmapList10::SetDisplayOption(LONG option) {
+  if (option == displayOption_) return;
+  displayOption_ = option;
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+CString BWBitmapList10::AccessibleName(int number) const {
+  // Asked from outside the window procedure (the accessible object): the
+  // control library's own resources.
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  char16_t text[128] = {};
+  LoadStringW(AfxGetResourceHandle(), kStringPictureName, text, 128);
+  std::u16string name(text);
+  for (char c : std::to_string(number)) name.push_back(static_cast<char16_t>(c));
+  return CString(name.c_str());
+}
+
+HRESULT BWBitmapList10::GetVScrollBar(VARIANT* value) {
+  *value = BxBoolVariant(vScrollBar_);
   return S_OK;
 }
 
-HRESULT BWBitmapList10::PutDisplayOption(const VARIANT& value) {
-  const LONG option = BxVariantLong(value);
-  if (option == displayOption_) return S_OK;
-  displayOption_ = option;
-  if (GetSafeHwnd()) Invalidate(TRUE);
+HRESULT BWBitmapList10::PutVScrollBar(const VARIANT& value) {
+  const bool wanted = BxVariantLong(value) != 0;
+  if (wanted == vScrollBar_) return S_OK;
+  vScrollBar_ = wanted;
+  UpdateScrollBar();
+  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &grid_.area, TRUE);
   return S_OK;
 }
 
@@ -220,22 +304,336 @@ HRESULT BWBitmapList10::CallSelected(const std::vector<VARIANT>&, VARIANT* resul
 HRESULT BWBitmapList10::CallSelect(const std::vector<VARIANT>& args, VARIANT*) {
   const LONG number = BxArgLong(args, 0, -2);
   if (items_.empty() || number < -1 || number > Count()) return S_OK;
-  const int index = number <= 0 ? -1 : static_cast<int>(number) - 1;
-  if (index == selected_) return S_OK;
-  selected_ = index;
-  HWND hwnd = GetSafeHwnd();
-  if (hwnd) Invalidate(FALSE);
-  StockPart().FireEvent(2, PTS_I4, static_cast<LONG>(selected_ + 1));
-  if (selected_ >= 0) {
-    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, hwnd, selected_ + 1);
-    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, hwnd, selected_ + 1);
-  }
+  MoveFocus(number <= 0 ? -1 : static_cast<int>(number) - 1, true);
   return S_OK;
 }
 
 HRESULT BWBitmapList10::CallCount(const std::vector<VARIANT>&, VARIANT* result) {
   *result = BxLongVariant(Count());
   return S_OK;
+}
+
+void BWBitmapList10::MoveFocus(int to, bool events) {
+  if (to == selected_) return;
+  const int from = selected_;
+  selected_ = to;
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd) {
+    for (int index : {from, to}) {
+      if (!grid_.Visible(index, Count())) continue;
+      const RECT cell = grid_.ItemRect(index);
+      ::InvalidateRect(hwnd, &cell, FALSE);
+    }
+  }
+  if (!events) return;
+  StockPart().FireEvent(kEventFocus, PTS_I4, static_cast<LONG>(selected_ + 1));
+  if (selected_ >= 0) {
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, hwnd, selected_ + 1);
+    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, hwnd, selected_ + 1);
+  }
+}
+
+void BWBitmapList10::Layout() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  grid_.area = client;
+  grid_.rows = std::max(1, static_cast<int>(client.bottom - client.top) / grid_.cellHeight);
+  grid_.columns = std::max(1, static_cast<int>(client.right - client.left) / grid_.cellWidth);
+  grid_.top = grid_.Row(grid_.top) * grid_.columns;
+}
+
+void BWBitmapList10::UpdateScrollBar() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  const bool shown = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  if (!vScrollBar_) {
+    if (shown) {
+      ::ShowScrollBar(hwnd, SB_VERT, FALSE);
+      Layout();
+    }
+    return;
+  }
+  // Shown while the setting is on, even when every picture is visible;
+  // enabled only while the pictures exceed the cells.
+  const int cells = grid_.Cells();
+  const bool scrolls = cells > 0 && cells < Count() && ::IsWindowEnabled(hwnd);
+  SCROLLINFO info{
+      sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+  if (scrolls) {
+    info.nMax = grid_.columns * ((Count() + grid_.columns - 1) / grid_.columns) - 1;
+    info.nPage = static_cast<UINT>(cells);
+    info.nPos = grid_.top;
+  }
+  if (!shown) ::ShowScrollBar(hwnd, SB_VERT, TRUE);
+  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  ::EnableScrollBar(hwnd, SB_VERT, scrolls ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  if (!shown) Layout();
+}
+
+void BWBitmapList10::SetTop(int top) {
+  top = std::clamp(top, 0, grid_.LastPageTop(Count()));
+  if (top == grid_.top) return;
+  grid_.top = top;
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  if (vScrollBar_) ::SetScrollPos(hwnd, SB_VERT, top, TRUE);
+  ::InvalidateRect(hwnd, &grid_.area, TRUE);
+}
+
+void BWBitmapList10::Arrow(int target) {
+  const int count = Count();
+  if (selected_ < 0 || grid_.Cells() < 1) return;
+  if (!grid_.Visible(selected_, count)) {
+    if (target != selected_) MoveFocus(target, true);
+    SetTop(grid_.TopShowing(selected_));
+    return;
+  }
+  if (target == selected_) return;
+  MoveFocus(target, true);
+  if (!grid_.Visible(target, count)) SetTop(grid_.TopShowing(target));
+}
+
+void BWBitmapList10::Choose() {
+  if (selected_ >= 0) StockPart().FireEvent(kEventChosen, PTS_I4, static_cast<LONG>(selected_ + 1));
+}
+
+void BWBitmapList10::OnKey(UINT key) {
+  const int count = Count();
+  if (count == 0) return;
+  const int f = selected_;
+  const int columns = std::max(grid_.columns, 1);
+  const auto row = [&](int index) { return grid_.Row(index); };
+  switch (key) {
+    case VK_RETURN:
+      Choose();
+      break;
+    case VK_UP:
+      // The row above, else the first item unless it shares the row.
+      if (f >= 0) Arrow(f - columns >= 0 ? f - columns : (row(0) == row(f) ? f : 0));
+      break;
+    case VK_DOWN:
+      if (f >= 0) {
+        Arrow(f + columns < count ? f + columns : (row(count - 1) == row(f) ? f : count - 1));
+      }
+      break;
+    case VK_LEFT:
+      if (f >= 0) Arrow(f > 0 ? f - 1 : f);
+      break;
+    case VK_RIGHT:
+      // The list is walked in order: past a row's end to the next row.
+      if (f >= 0) Arrow(f + 1 < count ? f + 1 : f);
+      break;
+    case VK_HOME:
+      SetTop(0);
+      MoveFocus(0, true);
+      break;
+    case VK_END:
+      SetTop(grid_.LastPageTop(count));
+      MoveFocus(count - 1, true);
+      break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (f < 0) break;
+      if (grid_.rows < 2) {
+        OnKey(key == VK_PRIOR ? VK_UP : VK_DOWN);
+        break;
+      }
+      const int page = (grid_.rows - 1) * columns;
+      int target = key == VK_PRIOR ? (f < page ? f % columns : f - page) : f + page;
+      if (target >= count) target = count - 1;
+      MoveFocus(target, true);
+      SetTop(grid_.TopShowing(target));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void BWBitmapList10::DrawItem(HDC dc, int index) {
+  if (!grid_.Visible(index, Count())) return;
+  const RECT cell = grid_.ItemRect(index);
+  const LONG l = cell.left, t = cell.top, r = cell.right, b = cell.bottom;
+  const RECT inside{l + 1, t + 1, r - 1, b - 1};
+  FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HGDIOBJ kept = SelectObject(dc, light);
+  MoveToEx(dc, r - 2, t, nullptr);
+  LineTo(dc, l, t);
+  LineTo(dc, l, b - 1);
+  SelectObject(dc, dark);
+  LineTo(dc, r - 1, b - 1);
+  LineTo(dc, r - 1, t - 1);
+  if (HBITMAP image = ImageOf(index)) {
+    BITMAP info{};
+    GetObjectW(image, sizeof(info), &info);
+    const int x = inside.left + (inside.right - inside.left - info.bmWidth) / 2;
+    const int y = inside.top + (inside.bottom - inside.top - info.bmHeight) / 2;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, image);
+    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  }
+  HPEN focusPen = nullptr;
+  if (index == selected_) {
+    HWND hwnd = GetSafeHwnd();
+    const bool focused = hwnd && ::GetFocus() == hwnd;
+    focusPen =
+        CreatePen(focused ? PS_SOLID : PS_DASH, focused ? 2 : 1, GetSysColor(COLOR_HIGHLIGHT));
+    SelectObject(dc, focusPen);
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, l + 1, t + 1, r, b);
+    SelectObject(dc, brush);
+  }
+  SelectObject(dc, kept);
+  DeleteObject(light);
+  DeleteObject(dark);
+  if (focusPen) DeleteObject(focusPen);
+}
+
+BOOL BWBitmapList10::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return FALSE;
+  const MSG before = *msg;
+  Choose();
+  // A container that changed the message took the key.
+  return std::memcmp(&before, msg, sizeof(MSG)) != 0;
+}
+
+void BWBitmapList10::DoPropExchange(CPropExchange* px) {
+  CBxBuiltInCtrl::DoPropExchange(px);
+  BOOL ambient = TRUE, scrollBar = vScrollBar_;
+  LONG focusWidth = 2, lostFocusWidth = 1;
+  PX_Bool(px, u"Ambient", ambient, TRUE);
+  PX_Long(px, u"FocusWidth", focusWidth, 2);
+  PX_Long(px, u"LostFocusWidth", lostFocusWidth, 1);
+  PX_Bool(px, u"VScrollBar", scrollBar, TRUE);
+  if (px->IsLoading()) vScrollBar_ = scrollBar != FALSE;
+}
+
+LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (result == -1) return -1;
+      ZemaAssociate(hwnd, 0);
+      StockPart().SetEventMask(kEventAllStock);
+      return result;
+    }
+    case kAddPictures: {
+      WORD first = LOWORD(wParam), last = LOWORD(lParam);
+      if (first > last) std::swap(first, last);
+      bool all = true;
+      for (UINT id = first; id <= last; ++id) all = AddResource(static_cast<WORD>(id)) && all;
+      return all ? 1 : 0;
+    }
+    case WM_SIZE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      Layout();
+      UpdateScrollBar();
+      return result;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(hwnd, &paint);
+      HBRUSH back = CreateSolidBrush(BackgroundColor());
+      FillRect(dc, &paint.rcPaint, back);
+      DeleteObject(back);
+      for (int cell = 0; cell < grid_.Cells() && grid_.top + cell < Count(); ++cell) {
+        if (displayOption_ & 0x8) {
+          DrawButtonItem(dc, grid_.ItemRect(grid_.top + cell), grid_.top + cell);
+        } else {
+          DrawItem(dc, grid_.top + cell);
+        }
+      }
+      ::EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      OnKey(static_cast<UINT>(wParam));
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE: {
+      if (message == WM_LBUTTONDOWN) {
+        tracking_ = true;
+        ::SetCapture(hwnd);
+      }
+      if (tracking_ && (message == WM_LBUTTONDOWN || (wParam & MK_LBUTTON))) {
+        const int hit = grid_.HitTest({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Count());
+        if (hit >= 0) MoveFocus(hit, true);
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      tracking_ = false;
+      if (::GetCapture() == hwnd) ::ReleaseCapture();
+      for (UINT timer : kTimers) ::KillTimer(hwnd, timer);
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDBLCLK: {
+      tracking_ = true;
+      const int hit = grid_.HitTest({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Count());
+      if (hit >= 0) {
+        Choose();
+        if (HWND parent = ::GetParent(hwnd)) {
+          ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd), 2),
+                         reinterpret_cast<LPARAM>(hwnd));
+        }
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    }
+    case WM_VSCROLL: {
+      const int columns = std::max(grid_.columns, 1);
+      const int page = std::max(grid_.rows - 1, 1) * columns;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+          SetTop(grid_.top - columns);
+          break;
+        case SB_LINEDOWN:
+          SetTop(grid_.top + columns);
+          break;
+        case SB_PAGEUP:
+          SetTop(grid_.top - page);
+          break;
+        case SB_PAGEDOWN:
+          SetTop(grid_.top + page);
+          break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+          SetTop(columns * (static_cast<short>(HIWORD(wParam)) / columns));
+          break;
+        default:
+          break;
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (message == WM_KILLFOCUS) {
+        tracking_ = false;
+        if (::GetCapture() == hwnd) ::ReleaseCapture();
+        for (UINT timer : kTimers) ::KillTimer(hwnd, timer);
+      }
+      ::InvalidateRect(hwnd, nullptr, TRUE);
+      return result;
+    }
+    case WM_ENABLE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      UpdateScrollBar();
+      return result;
+    }
+    default:
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+  }
 }
 
 void BWBitmapList10::DrawButtonItem(HDC dc, const RECT& cell, int index) {
@@ -269,7 +667,7 @@ void BWBitmapList10::DrawButtonItem(HDC dc, const RECT& cell, int index) {
   LineTo(dc, cell.right - 1, cell.bottom - 1);
   LineTo(dc, cell.right - 1, cell.top);
 
-  HBITMAP image = index >= 0 && index < Count() ? items_[static_cast<size_t>(index)] : nullptr;
+  HBITMAP image = ImageOf(index);
   if (image && !(displayOption_ & kNoImages)) {
     RECT area = cell;
     InflateRect(&area, -2, -2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "PictureLists.h"
 
 struct BxImageEntry {
   HGDIOBJ object = nullptr;
@@ -97,21 +98,35 @@ class BWBitmapButton10 : public CBxImageButton {
   std::array<BxImageEntry, 4> images_{};
 };
 
-// The bitmap list: a row of images, one of them selected (-1 none); a
-// change of the selection fires event 2 with the item number and the
-// accessibility focus and selection of its child.
+// The DIB button: the image button of class 31, whose BM_CLICK only
+// notifies (it flips no toggle).
 class BWDIBButton10 : public CBxImageButton {
  public:
   BWDIBButton10() : CBxImageButton(31, false) {}
 };
 
+// The bitmap list: pictures from the application's bitmap resources (or
+// bitmaps given by the caller) as raised tiles in a grid of 32 x 32 cells;
+// one of them has the focus (-1 none). Message 0xF7 adds the resources of
+// an identifier range. A focus change fires event 2 with the item number
+// and the accessibility focus and selection of its child; a double click,
+// Enter or the accessible default action fires event 1.
 class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
  public:
+  static constexpr UINT kAddPictures = 0xF7;
+
+  BWBitmapList10();
+  ~BWBitmapList10() override;
   static std::span<const Entry> Numbers();
   // Appends an item showing the bitmap (kept by the caller), reports the
   // new child to accessibility clients and, with repaint, repaints.
   int AddItem(HBITMAP image, bool repaint);
+  // Appends the bitmap resource (a packed bitmap found through the
+  // resource modules); false, with nothing added, when it is missing.
+  bool AddResource(WORD id);
   int Count() const { return static_cast<int>(items_.size()); }
+  int FocusIndex() const { return selected_; }
+  const BxPictureGrid& Grid() const { return grid_; }
   // The button face while enabled with items, else the window colour.
   COLORREF BackgroundColor() const;
   // Draws an item in the button look into the cell: a raised face (sunken
@@ -121,15 +136,48 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // shows the left half of two-state images) and a highlight frame on the
   // current item of a focused list.
   void DrawButtonItem(HDC dc, const RECT& cell, int index);
+  // Draws an item as a tile: the face, a raised edge, the picture centred
+  // at its own size and, on the focus item, a frame (dashed while the list
+  // lacks the keyboard focus).
+  void DrawItem(HDC dc, int index);
+  // The button look's display option (bit 0 no images, bit 1 two-state
+  // images, bit 2 stretched); set repaints.
+  void SetDisplayOption(LONG option);
+  LONG DisplayOption() const { return displayOption_; }
+  // The accessible name of the n-th picture: string 65464 followed by n.
+  CString AccessibleName(int number) const;
+  void OnKey(UINT key);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void DoPropExchange(CPropExchange* px) override;
 
  private:
-  HRESULT GetDisplayOption(VARIANT* value);
-  HRESULT PutDisplayOption(const VARIANT& value);
+  struct Tile {
+    HBITMAP given = nullptr;    // the caller's, kept by the caller
+    const BYTE* dib = nullptr;  // a locked resource
+    DWORD dibBytes = 0;
+    HBITMAP made = nullptr;  // made from the resource on first drawing
+  };
+  HRESULT GetVScrollBar(VARIANT* value);
+  HRESULT PutVScrollBar(const VARIANT& value);
   HRESULT CallSelected(const std::vector<VARIANT>& args, VARIANT* result);
   HRESULT CallSelect(const std::vector<VARIANT>& args, VARIANT* result);
   HRESULT CallCount(const std::vector<VARIANT>& args, VARIANT* result);
 
-  std::vector<HBITMAP> items_;
+  void Added();
+  void Layout();
+  void UpdateScrollBar();
+  void SetTop(int top);
+  void MoveFocus(int to, bool events);
+  void Arrow(int target);
+  void Choose();
+  HBITMAP ImageOf(int index);
+
+  std::vector<Tile> items_;
+  BxPictureGrid grid_;
   int selected_ = -1;
   LONG displayOption_ = 0;
+  bool vScrollBar_ = true;
+  bool tracking_ = false;
 };

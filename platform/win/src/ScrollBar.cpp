@@ -117,8 +117,12 @@ void DrawNonClient(Window& w) {
       return bar == SB_VERT ? RECT{r.left, r.top + start, r.right, r.top + start + length}
                             : RECT{r.left + start, r.top, r.left + start + length, r.bottom};
     };
-    for (RECT box :
-         {part(0, l.arrow), part(l.length - l.arrow, l.arrow), part(l.thumbStart, l.thumbLength)}) {
+    // A disabled bar shows its arrows without a thumb.
+    const int boxes = w.scroll[bar].disabledArrows == ESB_DISABLE_BOTH ? 2 : 3;
+    const RECT parts[3] = {part(0, l.arrow), part(l.length - l.arrow, l.arrow),
+                           part(l.thumbStart, l.thumbLength)};
+    for (int i = 0; i < boxes; ++i) {
+      const RECT box = parts[i];
       Fill(p, box, GetSysColor(COLOR_BTNFACE));
       Frame(p, box, GetSysColor(COLOR_BTNSHADOW));
     }
@@ -135,6 +139,7 @@ void ClickScrollBar(HWND hwnd, int hit, POINT screen) {
   auto w = FindWindow(hwnd);
   if (!w) return;
   int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+  if (w->scroll[bar].disabledArrows == ESB_DISABLE_BOTH) return;
   POINT p = screen;
   ScreenToClient(hwnd, &p);
   BarLayout l = Layout(*w, bar);
@@ -242,4 +247,28 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     ClientAreaChanged(hwnd);
   }
   return TRUE;
+}
+
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  auto w = FindWindow(hwnd);
+  if (!w || (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH)) return FALSE;
+  BOOL changed = FALSE;
+  for (int one : {SB_HORZ, SB_VERT}) {
+    if (bar != SB_BOTH && static_cast<int>(bar) != one) continue;
+    ScrollState& s = w->scroll[one];
+    if (s.disabledArrows == (arrows & ESB_DISABLE_BOTH)) continue;
+    s.disabledArrows = arrows & ESB_DISABLE_BOTH;
+    changed = TRUE;
+  }
+  if (changed) {
+    w->frameDirty = true;
+    if (IsReallyVisible(hwnd)) DrawNonClient(*w);
+  }
+  return changed;
+}
+
+UINT BwScrollBarDisabledArrows(HWND hwnd, int bar) {
+  auto w = FindWindow(hwnd);
+  if (!w || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+  return w->scroll[bar].disabledArrows;
 }

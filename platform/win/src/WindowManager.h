@@ -43,6 +43,7 @@ struct ScrollState {
   UINT page = 0;
   int pos = 0;
   int trackPos = 0;
+  UINT disabledArrows = 0;  // ESB_DISABLE_... bits of EnableScrollBar
 };
 
 // What a layered window was given by SetLayeredWindowAttributes.

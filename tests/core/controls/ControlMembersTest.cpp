@@ -1053,11 +1053,11 @@ TEST_F(BitmapListLookTest, TheCurrentItemOfAFocusedListIsDrawnPressedAndFramed) 
     EXPECT_EQ(At(7, 7), face);
   }
   // Display option bit 0: no images.
-  list.SetProperty(2, VT_I4, 1);
+  control.SetDisplayOption(1);
   control.DrawButtonItem(dc_, cell, 0);
   EXPECT_EQ(At(9, 9), face);
   // Bit 2 stretches the image over the cell less 2 pixels.
-  list.SetProperty(2, VT_I4, 4);
+  control.SetDisplayOption(4);
   control.DrawButtonItem(dc_, cell, 0);
   EXPECT_EQ(At(3, 3), RGB(255, 0, 0));
   EXPECT_EQ(At(16, 16), RGB(255, 0, 0));

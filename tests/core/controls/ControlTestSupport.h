@@ -25,6 +25,8 @@ class CEventParent : public CWnd {
   std::function<SHORT(SHORT)> keyPress;
   // Answers a KeyDown or KeyUp: the key code to leave in place.
   std::function<SHORT(SHORT)> keyCode;
+  // Runs after each event is recorded (a container acting on it).
+  std::function<void(DISPID)> onEvent;
 
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
     if (code != CN_EVENT) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
@@ -49,6 +51,7 @@ class CEventParent : public CWnd {
       *p->rgvarg[p->cArgs - 1].piVal = keyCode(*p->rgvarg[p->cArgs - 1].piVal);
     }
     events.push_back(seen);
+    if (onEvent) onEvent(event->m_dispid);
     return TRUE;
   }
 

@@ -1,11 +1,15 @@
-// The walk over a metafile's records.
+// The walk over a metafile's records, the conversion of a Windows metafile
+// to an enhanced one and the playing of enhanced metafiles.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "win/Gdi.h"
 #include "win/Metafile.h"
+#include "win/Paint.h"
 
 namespace {
 
@@ -97,6 +101,119 @@ TEST(Metafile, RecordsThatDoNotFitTheirBytesEndTheWalk) {
     EXPECT_LE(seen.functions.size(), 2u) << c.what;
     DeleteMetaFile(metafile);
   }
+}
+
+// A 20 x 20 white bitmap to play into, and its pixels read back.
+class MetafilePlayTarget {
+ public:
+  MetafilePlayTarget() {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, 20, 20);
+    ReleaseDC(nullptr, screen);
+    kept_ = SelectObject(dc_, bitmap_);
+    const RECT all{0, 0, 20, 20};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  ~MetafilePlayTarget() {
+    SelectObject(dc_, kept_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ kept_;
+};
+
+constexpr COLORREF kPlayedRed = RGB(255, 0, 0);
+
+// A window of 100 x 100 units whose left half is a red rectangle without
+// an outline.
+std::vector<BYTE> LeftHalfRedMetafile() {
+  return Metafile({{0x020C, {100, 100}},                           // SETWINDOWEXT (y, x)
+                   {0x02FC, {0 /*BS_SOLID*/, 0x00FF, 0x0000, 0}},  // CREATEBRUSHINDIRECT
+                   {0x012D, {0}},                                  // SELECTOBJECT 0
+                   {0x02FA, {5 /*PS_NULL*/, 0, 0, 0, 0}},          // CREATEPENINDIRECT
+                   {0x012D, {1}},
+                   {0x041B, {100, 50, 0, 0}}});  // RECTANGLE (b, r, t, l)
+}
+
+TEST(Metafile, AConvertedWindowsMetafileIsPlayedOverItsWindowIntoTheRectangle) {
+  const std::vector<BYTE> bytes = LeftHalfRedMetafile();
+  HENHMETAFILE metafile =
+      SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
+  ASSERT_NE(metafile, nullptr);
+  ENHMETAHEADER header{};
+  ASSERT_EQ(GetEnhMetaFileHeader(metafile, sizeof(header), &header), sizeof(header));
+  EXPECT_EQ(header.dSignature, ENHMETA_SIGNATURE);
+  EXPECT_EQ(header.rclBounds.right - header.rclBounds.left, 100);
+  EXPECT_EQ(header.rclBounds.bottom - header.rclBounds.top, 100);
+  MetafilePlayTarget target;
+  const RECT into{0, 0, 19, 19};
+  EXPECT_TRUE(PlayEnhMetaFile(target.dc(), metafile, &into));
+  EXPECT_EQ(target.At(2, 10), kPlayedRed);
+  EXPECT_EQ(target.At(7, 2), kPlayedRed);
+  EXPECT_EQ(target.At(14, 10), RGB(255, 255, 255));
+  // The device context's own brush and pen are back.
+  EXPECT_EQ(GetCurrentObject(target.dc(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+  DeleteEnhMetaFile(metafile);
+}
+
+TEST(Metafile, RecordsThatPassTheirBytesOrTheirOwnSizeAreRefused) {
+  // A Windows record claiming more words than the metafile holds.
+  std::vector<BYTE> passing = LeftHalfRedMetafile();
+  passing[18] = 0xFF;
+  EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(passing.size()), passing.data(), nullptr, nullptr),
+            nullptr);
+  // A rectangle record too short for its four parameters.
+  std::vector<BYTE> shortRecord = Metafile({{0x041B, {100, 50}}});
+  EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(shortRecord.size()), shortRecord.data(), nullptr,
+                               nullptr),
+            nullptr);
+
+  // Enhanced: a polygon whose point count passes the record, and a record
+  // whose size passes the metafile, stop the play with FALSE.
+  const std::vector<BYTE> good = LeftHalfRedMetafile();
+  HENHMETAFILE converted =
+      SetWinMetaFileBits(static_cast<UINT>(good.size()), good.data(), nullptr, nullptr);
+  ASSERT_NE(converted, nullptr);
+  std::vector<BYTE> emf(GetEnhMetaFileBits(converted, 0, nullptr));
+  GetEnhMetaFileBits(converted, static_cast<UINT>(emf.size()), emf.data());
+  DeleteEnhMetaFile(converted);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> extra;
+  };
+  std::vector<BYTE> polygon;
+  Put(polygon, 86, 4);  // EMR_POLYGON16
+  Put(polygon, 32, 4);  // one point's room
+  for (int i = 0; i < 4; ++i) Put(polygon, 0, 4);
+  Put(polygon, 1000, 4);  // points claimed
+  Put(polygon, 0, 4);
+  std::vector<BYTE> passingRecord;
+  Put(passingRecord, 43, 4);  // EMR_RECTANGLE
+  Put(passingRecord, 4096, 4);
+  for (int i = 0; i < 4; ++i) Put(passingRecord, 0, 4);
+  for (const Case& c : {Case{"polygon", polygon}, Case{"record", passingRecord}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> bytes(emf.begin(), emf.begin() + 88);
+    bytes.insert(bytes.end(), c.extra.begin(), c.extra.end());
+    bytes.insert(bytes.end(), emf.begin() + 88, emf.end());
+    const uint32_t total = static_cast<uint32_t>(bytes.size());
+    std::memcpy(bytes.data() + 48, &total, 4);
+    HENHMETAFILE metafile = SetEnhMetaFileBits(total, bytes.data());
+    MetafilePlayTarget target;
+    const RECT into{0, 0, 19, 19};
+    EXPECT_FALSE(PlayEnhMetaFile(target.dc(), metafile, &into));
+    DeleteEnhMetaFile(metafile);
+  }
+  MetafilePlayTarget target;
+  const RECT into{0, 0, 19, 19};
+  EXPECT_FALSE(PlayEnhMetaFile(target.dc(), nullptr, &into));
 }
 
 }  // namespace

@@ -76,4 +76,27 @@ TEST_F(ScrollBars, TheBarIsDrawnInTheWindowPicture) {
   ReleaseDC(w, dc);
 }
 
+TEST_F(ScrollBars, ADisabledBarStaysShownAndIgnoresPresses) {
+  HWND w = MakeTopLevel(0, 0, 200, 200);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 100, 0, 0};
+  SetScrollInfo(w, SB_VERT, &info, TRUE);
+  Pump();
+  EXPECT_TRUE(EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH));
+  EXPECT_FALSE(EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH));  // already so
+  EXPECT_EQ(BwScrollBarDisabledArrows(w, SB_VERT), ESB_DISABLE_BOTH);
+  EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & WS_VSCROLL);
+  const int barX = 200 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  wintest::Log().clear();
+  BwFeedClick(barX, 5);
+  Pump();
+  EXPECT_TRUE(LogOf(WM_VSCROLL).empty());
+  // Enabled again (a press far from the first, so no double click).
+  EXPECT_TRUE(EnableScrollBar(w, SB_VERT, ESB_ENABLE_BOTH));
+  BwFeedClick(barX, 195);
+  Pump();
+  ASSERT_FALSE(LogOf(WM_VSCROLL).empty());
+  EXPECT_EQ(LOWORD(LogOf(WM_VSCROLL)[0].wParam), SB_LINEDOWN);
+  EXPECT_FALSE(EnableScrollBar(nullptr, SB_VERT, ESB_DISABLE_BOTH));
+}
+
 }  // namespace

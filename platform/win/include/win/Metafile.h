@@ -1,11 +1,14 @@
-// Metafiles as the clipboard and data objects carry them.
+// Metafiles as the clipboard and data objects carry them, and the playing
+// of enhanced metafiles into a device context.
 //
 // A metafile handle holds the metafile's bytes; metafiles are made from
-// bytes and handed on, not recorded or played here. Each handle is checked
+// bytes and handed on, not recorded. A Windows metafile is played by
+// converting it to an enhanced one (SetWinMetaFileBits). Each handle is checked
 // against the process-wide handle table: a stale or unknown one fails (null,
 // 0 or FALSE).
 #pragma once
 
+#include "win/Geometry.h"
 #include "win/Handles.h"
 
 struct HMETAFILE__;
@@ -61,3 +64,52 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bits);
 UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE bits);
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
 HENHMETAFILE CopyEnhMetaFileW(HENHMETAFILE metafile, LPCWSTR file);
+
+// The header record of an enhanced metafile (its first 88 bytes).
+// (RECT and SIZE hold 32-bit values: the record's own layout.)
+struct ENHMETAHEADER {
+  DWORD iType;
+  DWORD nSize;
+  RECT rclBounds;
+  RECT rclFrame;
+  DWORD dSignature;
+  DWORD nVersion;
+  DWORD nBytes;
+  DWORD nRecords;
+  WORD nHandles;
+  WORD sReserved;
+  DWORD nDescription;
+  DWORD offDescription;
+  DWORD nPalEntries;
+  SIZE szlDevice;
+  SIZE szlMillimeters;
+};
+inline constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520;  // " EMF"
+
+// Copies the header record (at most size bytes); with header null answers
+// the header's size. 0 for a stale handle.
+UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header);
+
+// A Windows metafile's bytes converted to an enhanced metafile (the
+// reference device and the picture record are not used: may be null).
+// The records taken are the window origin and extent, the map, background
+// and fill modes, the text and background colours, move and line, the
+// rectangle, ellipse, polygon and polyline, and the pens and brushes made,
+// selected and deleted through the metafile's object table; others are
+// skipped. The enhanced metafile's bounds are the window's origin and
+// extent when the metafile sets them, else the box of the points drawn.
+// Null when the bytes are no whole Windows metafile (as EnumMetaFile
+// checks them) or a record is shorter than its parameters.
+HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference,
+                                const METAFILEPICT* picture);
+
+// Plays the enhanced metafile into the rectangle (right and bottom
+// included): the header's bounds are mapped onto it, the metafile's own
+// window and viewport settings applied first. The records played are the
+// ones SetWinMetaFileBits makes, EMR_POLYGON and EMR_POLYLINE, save and
+// restore of the device context; others are skipped. Every record's size
+// is checked against the bytes and against its own parameters: a record
+// that passes them ends the play with FALSE, as does a stale handle. The
+// device context's objects and settings are restored afterwards and the
+// objects the records made are deleted.
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);

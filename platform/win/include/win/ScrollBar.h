@@ -56,3 +56,14 @@ int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
+// Disabling a bar's arrows: a bar with both disabled ignores clicks and
+// shows no thumb. ESB_ENABLE_BOTH enables it again. FALSE for a window
+// that is gone or another bar, and when the state is already the one asked.
+inline constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+inline constexpr UINT ESB_DISABLE_LTUP = 0x0001;
+inline constexpr UINT ESB_DISABLE_RTDN = 0x0002;
+inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+// The ESB_DISABLE_... bits of the bar (0 for a window that is gone).
+UINT BwScrollBarDisabledArrows(HWND hwnd, int bar);

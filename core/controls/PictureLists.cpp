@@ -1,0 +1,636 @@
+#include "PictureLists.h"
+
+#include <cstring>
+
+#include "com/Bstr.h"
+#include "win/Dialog.h"
+#include "win/Gdi.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/ScrollBar.h"
+#include "win/SystemInfo.h"
+#include "win/Timer.h"
+#include "win/WinEvents.h"
+#include "zemalib/Zema.h"
+
+// ---- the grid ----
+
+RECT BxPictureGrid::ItemRect(int index) const {
+  const int columnsShown = std::max(columns, 1);
+  const int cell = index - top;
+  // Rows above the first shown one lie above the area (floor division).
+  const int row = cell >= 0 ? cell / columnsShown : -((-cell + columnsShown - 1) / columnsShown);
+  const int column = cell - row * columnsShown;
+  const LONG left = area.left + column * cellWidth;
+  const LONG topEdge = area.top + row * cellHeight;
+  return RECT{left, topEdge, left + cellWidth, topEdge + cellHeight};
+}
+
+int BxPictureGrid::HitTest(POINT point, int count) const {
+  if (point.x < area.left || point.y < area.top || cellWidth < 1 || cellHeight < 1) return -1;
+  const int column = (point.x - area.left) / cellWidth;
+  const int row = (point.y - area.top) / cellHeight;
+  if (column >= columns || row >= rows) return -1;
+  const int index = top + row * columns + column;
+  return index < count ? index : -1;
+}
+
+int BxPictureGrid::LastPageTop(int count) const {
+  const int lastRow = count > 0 ? Row(count - 1) : 0;
+  return std::max(0, (lastRow - rows + 1) * columns);
+}
+
+int BxPictureGrid::TopShowing(int index) const {
+  if (index < top) return Row(index) * columns;
+  if (index >= top + Cells()) return std::max(0, (Row(index) - rows + 1) * columns);
+  return top;
+}
+
+// ---- the image list ----
+
+namespace {
+
+constexpr UINT kTimerUp = 1;
+constexpr UINT kTimerDown = 2;
+constexpr UINT kAutoScrollMs = 30;
+constexpr int kEventSelection = 1;
+constexpr int kEventChosen = 2;
+constexpr WORD kNotifyDoubleClick = 2;
+// The frame looks of a cell.
+enum class CellFrame { kPlain, kSelected, kFocused };
+
+void FillWith(HDC dc, const RECT& rect, int colour) {
+  FillRect(dc, &rect, GetSysColorBrush(colour));
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ kept = SelectObject(dc, pen);
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+  SelectObject(dc, kept);
+  DeleteObject(pen);
+}
+
+void Ring(HDC dc, const RECT& r, COLORREF light, COLORREF dark) {
+  Line(dc, r.left, r.bottom - 1, r.left, r.top, light);
+  Line(dc, r.left, r.top, r.right - 1, r.top, light);
+  Line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
+  Line(dc, r.right - 1, r.bottom - 1, r.left, r.bottom - 1, dark);
+  SetPixel(dc, r.left, r.bottom - 1, light);
+}
+
+}  // namespace
+
+BWImageList10::BWImageList10() {
+  StockPart().SetBackColor(0x80000005);
+  StockPart().SetForeColor(0x80000008);
+  StockPart().SetEventMask(kEventAllStock);
+}
+
+BWImageList10::~BWImageList10() = default;
+
+std::span<const BWImageList10::Entry> BWImageList10::Numbers() {
+  using C = BWImageList10;
+  static const Entry numbers[] = {
+      {1, &C::GetLines, &C::PutLines},
+      {2, &C::GetColumns, &C::PutColumns},
+      {3, &C::GetVScrollBar, &C::PutVScrollBar},
+  };
+  return numbers;
+}
+
+int BWImageList10::AddItem(LPCWSTR path, LPCWSTR caption, bool enabled) {
+  auto item = std::make_unique<CBxImageListItem>();
+  item->path = path ? path : u"";
+  item->caption = caption ? caption : u"";
+  if (!enabled) item->flags &= ~kBxImageItemEnabled;
+  item->index = GetItemCount();
+  items_.push_back(std::move(item));
+  if (focus_ < 0) focus_ = 0;
+  UpdateScrollBar();
+  if (GetSafeHwnd() && grid_.Visible(GetItemCount() - 1, GetItemCount())) InvalidateItems();
+  return GetItemCount() - 1;
+}
+
+CBxImageListItem* BWImageList10::Item(int index) const {
+  return index >= 0 && index < GetItemCount() ? items_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int BWImageList10::GetSelectedIndex() const {
+  if (items_.empty() || focus_ < 0 || noSelection_) return 0;
+  return focus_ + 1;
+}
+
+void BWImageList10::SetSelectedIndex(int number) {
+  if (number < 0 || number - 1 >= GetItemCount()) return;
+  if (number == 0) {
+    if (!noSelection_) SetNoSelection(true, focus_);
+    return;
+  }
+  if (noSelection_) {
+    SetNoSelection(false, number - 1);
+  } else {
+    MoveFocus(number - 1, false);
+    InvalidateItems();
+  }
+}
+
+int BWImageList10::ItemFromPoint(int x, int y, bool screen) const {
+  POINT point{x, y};
+  if (screen && GetSafeHwnd()) ::ScreenToClient(GetSafeHwnd(), &point);
+  return grid_.HitTest(point, GetItemCount()) + 1;
+}
+
+bool BWImageList10::Enabled(int index) const {
+  const CBxImageListItem* item = Item(index);
+  return item && item->Enabled();
+}
+
+int BWImageList10::EnabledAbove(int index) const {
+  for (int j = index - grid_.columns; j >= 0; j -= grid_.columns) {
+    if (Enabled(j)) return j;
+  }
+  for (int j = 0; j < grid_.Row(index) * grid_.columns; ++j) {
+    if (Enabled(j)) return j;
+  }
+  return index;
+}
+
+int BWImageList10::EnabledBelow(int index) const {
+  for (int j = index + grid_.columns; j < GetItemCount(); j += grid_.columns) {
+    if (Enabled(j)) return j;
+  }
+  for (int j = GetItemCount() - 1; j >= (grid_.Row(index) + 1) * grid_.columns; --j) {
+    if (Enabled(j)) return j;
+  }
+  return index;
+}
+
+int BWImageList10::EnabledStep(int index, int step) const {
+  for (int j = index + step; j >= 0 && j < GetItemCount(); j += step) {
+    if (Enabled(j)) return j;
+  }
+  return index;
+}
+
+bool BWImageList10::HasFocus() const { return GetSafeHwnd() && ::GetFocus() == GetSafeHwnd(); }
+
+void BWImageList10::RepaintItem(int index) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || !grid_.Visible(index, GetItemCount())) return;
+  HDC dc = ::GetDC(hwnd);
+  IntersectClipRect(dc, grid_.area.left, grid_.area.top, grid_.area.right, grid_.area.bottom);
+  DrawItem(dc, index);
+  ::ReleaseDC(hwnd, dc);
+}
+
+void BWImageList10::InvalidateItems() {
+  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &grid_.area, TRUE);
+}
+
+void BWImageList10::MoveFocus(int to, bool redraw) {
+  const int from = focus_;
+  if (noSelection_) {
+    focus_ = to;
+    return;
+  }
+  if (from == to || to < 0) return;
+  focus_ = to;
+  if (redraw) {
+    RepaintItem(from);
+    RepaintItem(to);
+  }
+  if (from < 0) return;
+  // The focus-changed notice: event 1 and the accessibility events.
+  BSTR path = SysAllocString(Item(to)->path.c_str());
+  StockPart().FireEvent(kEventSelection, PTS_I4 PTS_PBSTR, static_cast<LONG>(to + 1), &path);
+  SysFreeString(path);
+  if (GetSafeHwnd()) {
+    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), to + 1);
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), to + 1);
+  }
+}
+
+void BWImageList10::SetNoSelection(bool state, int index) {
+  if (noSelection_ == state) return;
+  noSelection_ = state;
+  if (index < 0) index = focus_;
+  if (index < 0) return;
+  const LONG number = state ? 0 : index + 1;
+  BSTR path = SysAllocString(Item(index)->path.c_str());
+  StockPart().FireEvent(kEventSelection, PTS_I4 PTS_PBSTR, number, &path);
+  SysFreeString(path);
+  if (!state && GetSafeHwnd()) {
+    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), index + 1);
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), index + 1);
+  }
+  const int old = focus_;
+  focus_ = index;
+  RepaintItem(old);
+  RepaintItem(index);
+}
+
+void BWImageList10::SetTop(int top) {
+  top = std::clamp(top, 0, grid_.LastPageTop(GetItemCount()));
+  if (top == grid_.top) return;
+  grid_.top = top;
+  if (GetSafeHwnd() && vScrollBar_) ::SetScrollPos(GetSafeHwnd(), SB_VERT, top, TRUE);
+  InvalidateItems();
+}
+
+void BWImageList10::Arrow(int target) {
+  if (focus_ < 0 || grid_.Cells() < 1) return;
+  if (noSelection_) {
+    SetNoSelection(false, focus_);
+    SetTop(grid_.TopShowing(focus_));
+    return;
+  }
+  const int count = GetItemCount();
+  if (!grid_.Visible(focus_, count)) {
+    if (target != focus_) MoveFocus(target, grid_.Visible(target, count));
+    SetTop(grid_.TopShowing(focus_));
+    return;
+  }
+  if (target == focus_) return;
+  if (grid_.Visible(target, count)) {
+    MoveFocus(target, true);
+    return;
+  }
+  MoveFocus(target, false);
+  SetTop(grid_.TopShowing(target));
+}
+
+void BWImageList10::OnKey(UINT key) {
+  const int count = GetItemCount();
+  if (count == 0) return;
+  switch (key) {
+    case VK_RETURN:
+      Choose();
+      break;
+    case VK_UP:
+      if (focus_ >= 0) Arrow(EnabledAbove(focus_));
+      break;
+    case VK_DOWN:
+      if (focus_ >= 0) Arrow(EnabledBelow(focus_));
+      break;
+    case VK_LEFT:
+      if (focus_ >= 0) Arrow(EnabledStep(focus_, -1));
+      break;
+    case VK_RIGHT:
+      if (focus_ >= 0) Arrow(EnabledStep(focus_, 1));
+      break;
+    case VK_HOME:
+    case VK_END: {
+      if (grid_.Cells() < 1) break;
+      const int to = key == VK_HOME ? 0 : count - 1;
+      SetTop(key == VK_HOME ? 0 : grid_.LastPageTop(count));
+      if (noSelection_) {
+        SetNoSelection(false, to);
+      } else {
+        MoveFocus(to, true);
+      }
+      break;
+    }
+    case VK_PRIOR:
+    case VK_NEXT: {
+      // The engine's page steps: the focus moves a page less one row.
+      if (focus_ < 0) break;
+      const int step = std::max(grid_.rows - 1, 1) * grid_.columns;
+      const int to = std::clamp(focus_ + (key == VK_NEXT ? step : -step), 0, count - 1);
+      Arrow(to);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void BWImageList10::Choose() {
+  if (focus_ < 0) return;
+  BSTR path = SysAllocString(Item(focus_)->path.c_str());
+  StockPart().FireEvent(kEventChosen, PTS_I4 PTS_PBSTR, static_cast<LONG>(focus_ + 1), &path);
+  SysFreeString(path);
+}
+
+HRESULT BWImageList10::GetLines(VARIANT* value) {
+  *value = BxLongVariant(grid_.rows);
+  return S_OK;
+}
+
+HRESULT BWImageList10::PutLines(const VARIANT& value) {
+  const LONG lines = BxVariantLong(value);
+  if (lines < 1 || lines == grid_.rows) return S_OK;
+  grid_.rows = lines;
+  Layout();
+  UpdateScrollBar();
+  InvalidateItems();
+  return S_OK;
+}
+
+HRESULT BWImageList10::GetColumns(VARIANT* value) {
+  *value = BxLongVariant(grid_.columns);
+  return S_OK;
+}
+
+HRESULT BWImageList10::PutColumns(const VARIANT& value) {
+  const LONG columns = BxVariantLong(value);
+  if (columns < 1 || columns == grid_.columns) return S_OK;
+  grid_.columns = columns;
+  // The top keeps beginning a row.
+  grid_.top = grid_.Row(grid_.top) * grid_.columns;
+  Layout();
+  UpdateScrollBar();
+  InvalidateItems();
+  return S_OK;
+}
+
+HRESULT BWImageList10::GetVScrollBar(VARIANT* value) {
+  *value = BxBoolVariant(vScrollBar_);
+  return S_OK;
+}
+
+HRESULT BWImageList10::PutVScrollBar(const VARIANT& value) {
+  const bool wanted = BxVariantLong(value) != 0;
+  if (wanted == vScrollBar_) return S_OK;
+  vScrollBar_ = wanted;
+  UpdateScrollBar();
+  InvalidateItems();
+  return S_OK;
+}
+
+void BWImageList10::Layout() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  grid_.area = client;
+  grid_.rows = std::max(grid_.rows, 1);
+  grid_.columns = std::max(grid_.columns, 1);
+  grid_.cellWidth = (client.right - client.left) / grid_.columns;
+  grid_.cellHeight = (client.bottom - client.top) / grid_.rows;
+}
+
+void BWImageList10::UpdateScrollBar() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  const bool shown = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  if (!vScrollBar_) {
+    if (shown) {
+      ::ShowScrollBar(hwnd, SB_VERT, FALSE);
+      Layout();
+    }
+    return;
+  }
+  const int count = GetItemCount();
+  const int visible = grid_.Cells();
+  SCROLLINFO info{
+      sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+  const bool scrolls = visible > 0 && visible < count;
+  if (scrolls) {
+    info.nMax = grid_.columns * ((count + grid_.columns - 1) / grid_.columns) - 1;
+    info.nPage = static_cast<UINT>(visible);
+    info.nPos = grid_.top;
+  }
+  if (!shown) ::ShowScrollBar(hwnd, SB_VERT, TRUE);
+  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  ::EnableScrollBar(hwnd, SB_VERT,
+                    scrolls && ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  if (!shown) Layout();
+}
+
+void BWImageList10::OnScroll(int code, int position) {
+  const int count = GetItemCount();
+  const int columns = std::max(grid_.columns, 1);
+  const int page = std::max(grid_.rows - 1, 1) * columns;
+  switch (code) {
+    case SB_LINEUP:
+      SetTop(grid_.top - columns);
+      break;
+    case SB_LINEDOWN:
+      SetTop(grid_.top + columns);
+      break;
+    case SB_PAGEUP:
+      SetTop(grid_.top - page);
+      break;
+    case SB_PAGEDOWN:
+      SetTop(grid_.top + page);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      SetTop(std::min(columns * (position / columns), grid_.LastPageTop(count)));
+      break;
+    default:
+      break;
+  }
+}
+
+void BWImageList10::DrawItem(HDC dc, int index) {
+  const int count = GetItemCount();
+  if (!grid_.Visible(index, count)) return;
+  CBxImageListItem* item = Item(index);
+  HWND hwnd = GetSafeHwnd();
+  const bool enabled = !hwnd || ::IsWindowEnabled(hwnd);
+  const RECT cell = grid_.ItemRect(index);
+  const bool selected = index == focus_ && enabled && !noSelection_;
+  // The cell's content: the picture fitted into the area inside the margin.
+  RECT inside{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+  FillWith(dc, cell, COLOR_WINDOW);
+  const int width = inside.right - inside.left - 2 * margin_;
+  const int height = inside.bottom - inside.top - 2 * margin_;
+  HBITMAP image = width >= 1 && height >= 1
+                      ? item->GetPicture(width, height, GetSysColor(COLOR_WINDOW), true)
+                      : nullptr;
+  if (image) {
+    const SIZE size = BxImageSize(image);
+    const int x = inside.left + (inside.right - inside.left - size.cx) / 2;
+    const int y = inside.top + (inside.bottom - inside.top - size.cy) / 2;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ kept = SelectObject(source, image);
+    BitBlt(dc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
+    SelectObject(source, kept);
+    DeleteDC(source);
+  } else {
+    // No picture: a black frame 2 pixels inside and a cross joining its
+    // corners.
+    const RECT frame{inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
+    if (frame.right - frame.left > 1 && frame.bottom - frame.top > 1) {
+      FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      Line(dc, frame.left, frame.top, frame.right - 1, frame.bottom - 1, RGB(0, 0, 0));
+      Line(dc, frame.right - 1, frame.top, frame.left, frame.bottom - 1, RGB(0, 0, 0));
+    }
+  }
+  // The frame: two rings inside the cell.
+  const RECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  CellFrame look = CellFrame::kPlain;
+  if (selected) look = HasFocus() ? CellFrame::kFocused : CellFrame::kSelected;
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  switch (look) {
+    case CellFrame::kPlain:
+      if (raisedCells_) {
+        Ring(dc, cell, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+      } else {
+        Ring(dc, cell, window, window);
+      }
+      Ring(dc, inner, window, window);
+      break;
+    case CellFrame::kSelected: {
+      Ring(dc, cell, window, window);
+      Ring(dc, inner, window, window);
+      HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_HIGHLIGHT));
+      HGDIOBJ keptPen = SelectObject(dc, pen);
+      HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, cell.left + 1, cell.top + 1, cell.right, cell.bottom);
+      SelectObject(dc, keptBrush);
+      SelectObject(dc, keptPen);
+      DeleteObject(pen);
+      break;
+    }
+    case CellFrame::kFocused: {
+      const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+      Ring(dc, cell, highlight, highlight);
+      Ring(dc, inner, highlight, highlight);
+      break;
+    }
+  }
+}
+
+void BWImageList10::Draw(HDC dc, const RECT& clip) {
+  FillWith(dc, clip, COLOR_WINDOW);
+  const int count = GetItemCount();
+  for (int cell = 0; cell < grid_.Cells(); ++cell) {
+    const int index = grid_.top + cell;
+    if (index >= count) break;
+    RECT rect = grid_.ItemRect(index), meet{};
+    if (IntersectRect(&meet, &rect, &clip)) DrawItem(dc, index);
+  }
+}
+
+BOOL BWImageList10::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || focus_ < 0) return FALSE;
+  const MSG before = *msg;
+  Choose();
+  // A handler that changed the message took the key.
+  return std::memcmp(&before, msg, sizeof(MSG)) != 0;
+}
+
+LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (result == -1) return -1;
+      ::SetWindowLongW(hwnd, GWL_STYLE,
+                       ::GetWindowLongW(hwnd, GWL_STYLE) | WS_VISIBLE | WS_TABSTOP);
+      ZemaAssociate(hwnd, 0);
+      return result;
+    }
+    case WM_SIZE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      Layout();
+      UpdateScrollBar();
+      return result;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(hwnd, &paint);
+      Draw(dc, paint.rcPaint);
+      ::EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE: {
+      if (message == WM_LBUTTONDOWN) {
+        tracking_ = true;
+        ::SetCapture(hwnd);
+      }
+      if (message == WM_MOUSEMOVE && (!tracking_ || !(wParam & MK_LBUTTON))) {
+        return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      }
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      const RECT& area = grid_.area;
+      if (message == WM_MOUSEMOVE && focus_ >= 0 && grid_.Visible(focus_, GetItemCount()) &&
+          point.x >= area.left && point.x < area.right) {
+        // Vertical auto-scroll only: left and right of the area nothing.
+        const bool above = point.y < area.top, below = point.y >= area.bottom;
+        const int step = above ? EnabledAbove(focus_) : below ? EnabledBelow(focus_) : focus_;
+        ::KillTimer(hwnd, above ? kTimerDown : kTimerUp);
+        if ((above || below) && step != focus_ && !grid_.Visible(step, GetItemCount())) {
+          ::SetTimer(hwnd, above ? kTimerUp : kTimerDown, kAutoScrollMs, nullptr);
+        } else {
+          ::KillTimer(hwnd, kTimerUp);
+          ::KillTimer(hwnd, kTimerDown);
+        }
+      } else if (message == WM_MOUSEMOVE) {
+        ::KillTimer(hwnd, kTimerUp);
+        ::KillTimer(hwnd, kTimerDown);
+      }
+      const int hit = grid_.HitTest(point, GetItemCount());
+      if (hit >= 0 && Enabled(hit)) {
+        if (noSelection_) {
+          SetNoSelection(false, hit);
+        } else if (hit != focus_) {
+          MoveFocus(hit, true);
+        }
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      tracking_ = false;
+      if (::GetCapture() == hwnd) ::ReleaseCapture();
+      ::KillTimer(hwnd, kTimerUp);
+      ::KillTimer(hwnd, kTimerDown);
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDBLCLK: {
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (focus_ >= 0 && grid_.HitTest(point, GetItemCount()) == focus_) {
+        Choose();
+        if (HWND parent = ::GetParent(hwnd)) {
+          const int id = ::GetDlgCtrlID(hwnd);
+          ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, kNotifyDoubleClick),
+                         reinterpret_cast<LPARAM>(hwnd));
+        }
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    }
+    case WM_TIMER:
+      if (wParam == kTimerUp) OnKey(VK_UP);
+      if (wParam == kTimerDown) OnKey(VK_DOWN);
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (message == WM_KILLFOCUS) {
+        tracking_ = false;
+        if (::GetCapture() == hwnd) ::ReleaseCapture();
+        ::KillTimer(hwnd, kTimerUp);
+        ::KillTimer(hwnd, kTimerDown);
+      }
+      RepaintItem(focus_);
+      return result;
+    }
+    case WM_KEYDOWN:
+      OnKey(static_cast<UINT>(wParam));
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_VSCROLL:
+      OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return 0;
+    case WM_ENABLE:
+      if (vScrollBar_) UpdateScrollBar();
+      ::InvalidateRect(hwnd, nullptr, TRUE);
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_SYSCOLORCHANGE:
+      // Transparent pictures were composed over the old window colour.
+      for (auto& item : items_) {
+        if (!item->Opaque()) item->ResetPicture();
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    default:
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+  }
+}

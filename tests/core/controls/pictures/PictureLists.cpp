@@ -1,0 +1,1 @@
+// The picture-list tests' resource module: no code, only its resources.
