@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "BxAccessibleItems.h"
 #include "BxDialog.h"
 #include "win/FrameControls.h"
 #include "win/Input.h"
@@ -402,7 +403,10 @@ CBxDlgItemWindowless::CBxDlgItemWindowless(const BwDialogItem& item)
   }
 }
 
-CBxDlgItemWindowless::~CBxDlgItemWindowless() = default;
+CBxDlgItemWindowless::~CBxDlgItemWindowless() {
+  // A client may still hold the item's accessible object: it is cut off.
+  if (dialog_) BxAccessibleItemGone(*dialog_, *this);
+}
 
 HWND CBxDlgItemWindowless::DialogWindow() const {
   return dialog_ ? dialog_->GetSafeHwnd() : nullptr;
