@@ -8,6 +8,7 @@
 #include "BxAccessibleItems.h"
 #include "DlgInitData.h"
 #include "ResourceModules.h"
+#include "WideString.h"
 #include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
@@ -347,6 +348,13 @@ INT_PTR CBxDialog::DoModal() {
         }
       }
       result = result_;
+      if (m_hWnd && ::IsWindow(m_hWnd)) {
+        // The input method is told the dialog's run ended; the window goes
+        // out of sight without moving or taking the activation.
+        if (DialogImeContext()) ZemaDialogEnded(DialogImeContext());
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+      }
     }
   } catch (CException* e) {
     e->Delete();
@@ -583,9 +591,23 @@ BOOL CBxDialog::ApplyExtras() {
       case kExtraToolTip:
         AddToolTip(item, ExtraText(record.data).c_str(), FALSE);
         break;
+      case kExtraWideText: {
+        // What the text means is the receiving control's business.
+        CBxWString text;
+        if (record.data.size() >= 4 && ReadU16(record.data, 0) == 0xFFFF) {
+          CString loaded;
+          core::LoadResourceStringW(loaded, ReadU16(record.data, 2));
+          text = static_cast<LPCWSTR>(loaded);
+        } else {
+          std::u16string units(record.data.size() / 2, u'\0');
+          if (!units.empty()) std::memcpy(units.data(), record.data.data(), units.size() * 2);
+          if (const size_t nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
+          text = units.c_str();
+        }
+        item->SendMessage(kWideTextMessage, 0, reinterpret_cast<LPARAM>(&text));
+        break;
+      }
       default:
-        // Not built yet: waits for the wide-text message of the receiving
-        // controls (0xC009).
         break;
     }
   }

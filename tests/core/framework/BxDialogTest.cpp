@@ -8,6 +8,7 @@
 
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
+#include "WideString.h"
 #include "WindowPicture.h"
 #include "win/Help.h"
 #include "win/Input.h"
@@ -55,6 +56,7 @@ TEST(BxDialog, AModelessDialogIsMadeWithItsKeptTemplateAndParent) {
 
 constexpr UINT kRoadDialog = 4001;
 constexpr UINT kLongExtrasDialog = 4002;
+constexpr UINT kWideTextDialog = 4007;
 
 // The dialog templates come from the test program's own resources.
 class TemplateDialogs : public testing::Test {
@@ -487,3 +489,79 @@ TEST_F(TemplateDialogs, SettingThreeDetachesTheInputMethod) {
 }
 
 }  // namespace
+
+namespace {
+
+// The probe control of dialog 4007: keeps the wide texts it is sent.
+std::vector<std::u16string>& ProbeTexts() {
+  static std::vector<std::u16string> texts;
+  return texts;
+}
+
+LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kWideTextMessage && wParam == 0) {
+    ProbeTexts().push_back(reinterpret_cast<const CBxWString*>(lParam)->str());
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(TemplateDialogs, WideTextRecordsReachTheirItemAsAWideString) {
+  WNDCLASSW probe{};
+  probe.lpfnWndProc = ProbeProc;
+  probe.hInstance = GetModuleHandleW(nullptr);
+  probe.lpszClassName = u"BxWideProbe";
+  ASSERT_NE(RegisterClassW(&probe), 0);
+  guard_.AtEnd([] {
+    UnregisterClassW(u"BxWideProbe", GetModuleHandleW(nullptr));
+    ProbeTexts().clear();
+  });
+  ProbeTexts().clear();
+  CBxDialog dialog(kWideTextDialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  const std::vector<std::u16string> expected = {u"あBC", u"Shapes", u"XY"};
+  EXPECT_EQ(ProbeTexts(), expected);
+  dialog.DestroyWindow();
+}
+
+// Ends its modal run from its initialisation and watches its window go out
+// of sight.
+class EndingDialog : public CBxDialog {
+ public:
+  EndingDialog() : CBxDialog(kRoadDialog) {}
+  int hiddenWithInputMethodCalls = -1;
+
+ protected:
+  BOOL OnInitDialog() override {
+    PostMessageW(m_hWnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if ((pos->flags & SWP_HIDEWINDOW) && (pos->flags & SWP_NOMOVE) &&
+          (pos->flags & SWP_NOACTIVATE) && hiddenWithInputMethodCalls < 0)
+        hiddenWithInputMethodCalls = BwZemaDialogEndedCalls();
+    }
+    return CBxDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(TemplateDialogs, AModalRunEndsByTellingTheInputMethodAndHidingTheWindow) {
+  guard_.Reset(BwZemaReset);
+  EndingDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  // The input method heard of the end (with the dialog's context) before
+  // the window was hidden, in place.
+  EXPECT_EQ(dialog.hiddenWithInputMethodCalls, 1);
+  EXPECT_NE(BwZemaLastDialogEnded(), nullptr);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  // A modeless dialog has no run to end.
+  BwZemaReset();
+  CBxDialog modeless(kRoadDialog);
+  ASSERT_TRUE(modeless.CreateModelessDialog());
+  modeless.DestroyWindow();
+  EXPECT_EQ(BwZemaDialogEndedCalls(), 0);
+}
