@@ -104,6 +104,31 @@ std::map<HWND, CBxDialog*>& DialogMap() {
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
+// Whether the window is a combo box of the framework: the standard combo
+// class, which the framework's own and the registry's combo boxes use.
+bool IsFrameworkComboBox(HWND hwnd) {
+  WCHAR name[16] = {};
+  const int length = hwnd ? ::GetClassNameW(hwnd, name, 16) : 0;
+  std::u16string text(name, static_cast<size_t>(length > 0 ? length : 0));
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return text == u"COMBOBOX";
+}
+
+// The framework combo box a window is or lies in (its edit field); null
+// when there is none.
+HWND FrameworkComboOf(HWND hwnd) {
+  if (IsFrameworkComboBox(hwnd)) return hwnd;
+  HWND parent = hwnd ? ::GetParent(hwnd) : nullptr;
+  return IsFrameworkComboBox(parent) ? parent : nullptr;
+}
+
+// The window of an item when it is a framework combo box; null otherwise.
+HWND ItemCombo(CBxDlgItem* item) {
+  HWND window = item ? item->GetSafeHwnd() : nullptr;
+  return IsFrameworkComboBox(window) ? window : nullptr;
+}
+
 LRESULT DlgCodeOf(HWND hwnd, const MSG* msg) {
   return hwnd ? ::SendMessageW(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0,
                                reinterpret_cast<LPARAM>(msg))
@@ -883,8 +908,11 @@ BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
   CBxDialog* owner = match->Dialog() ? match->Dialog() : this;
   const LRESULT code = match->DlgCode();
   if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON)) {
-    // A label hands on to the control after it.
-    SetFocusWithSelection(owner->GetNextTabItem(match, false));
+    // A label hands on to the control after it; a combo box there opens
+    // its list.
+    CBxDlgItem* next = owner->GetNextTabItem(match, false);
+    SetFocusWithSelection(next);
+    if (HWND combo = ItemCombo(next)) ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
   } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
     match->SendMessage(BM_CLICK, 0, 0);
   } else if (code & DLGC_BUTTON) {
@@ -892,6 +920,7 @@ BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
     if (owner->FindMnemonicItem(match, character) == match) match->SendMessage(BM_CLICK, 0, 0);
   } else {
     SetFocusWithSelection(match);
+    if (HWND combo = ItemCombo(match)) ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
   }
   return TRUE;
 }
@@ -914,6 +943,15 @@ BOOL CBxDialog::HandleTabKey(const MSG* msg) {
 
 BOOL CBxDialog::HandleArrowKey(const MSG* msg) {
   const WPARAM key = msg->wParam;
+  // Up and Down open a closed combo box's list instead of leaving it.
+  if (key == VK_UP || key == VK_DOWN) {
+    if (HWND combo = FrameworkComboOf(msg->hwnd)) {
+      if (!::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        return TRUE;
+      }
+    }
+  }
   if (DlgCodeOf(msg->hwnd, msg) & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return FALSE;
   CBxDlgItem* current = nullptr;
   if (::GetFocus() == m_hWnd) {
@@ -945,6 +983,9 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
       if (cancel || !KeyHeld(VK_MENU)) return FALSE;
     }
     if (!FromDialogWindow(msg->hwnd) && !CBxDlgItemWindow::FromHandle(msg->hwnd)) return FALSE;
+    // An open list takes Enter and Escape itself.
+    if (IsFrameworkComboBox(msg->hwnd) && ::SendMessageW(msg->hwnd, CB_GETDROPPEDSTATE, 0, 0))
+      return FALSE;
     UINT id = IDCANCEL;
     if (!cancel) {
       CBxDlgItem* focus = BxFocusItem();

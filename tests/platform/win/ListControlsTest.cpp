@@ -146,6 +146,52 @@ TEST_F(ListControlsTest, ComboSelectionShowsItsText) {
   EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), -1);
 }
 
+std::vector<WPARAM>& ParentCommands() {
+  static std::vector<WPARAM> commands;
+  return commands;
+}
+
+WNDPROC g_parentProc = nullptr;
+
+LRESULT RecordingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) ParentCommands().push_back(wParam);
+  return CallWindowProcW(g_parentProc, hwnd, message, wParam, lParam);
+}
+
+// The list of a combo box opens and closes by message and keys; the
+// parent hears of each change once.
+TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
+  HWND combo = Make(WC_COMBOBOXW);
+  SetWindowLongW(combo, GWL_ID, 9);
+  ParentCommands().clear();
+  g_parentProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+  const auto dropped = [&] { return Send(combo, CB_GETDROPPEDSTATE, 0); };
+  EXPECT_EQ(dropped(), FALSE);
+  EXPECT_EQ(Send(combo, CB_SHOWDROPDOWN, TRUE), TRUE);
+  EXPECT_EQ(dropped(), TRUE);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);  // already open: no second notice
+  Send(combo, WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(dropped(), FALSE);
+  Send(combo, WM_KEYDOWN, VK_ESCAPE);  // closed: Escape is not the list's
+  Send(combo, WM_KEYDOWN, VK_F4);
+  EXPECT_EQ(dropped(), TRUE);
+  Send(combo, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(dropped(), FALSE);
+  Send(combo, WM_SYSKEYDOWN, VK_DOWN);
+  EXPECT_EQ(dropped(), TRUE);
+  Send(combo, WM_KILLFOCUS, 0);
+  EXPECT_EQ(dropped(), FALSE);
+  const std::vector<WPARAM> expected = {MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP),
+                                        MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP),
+                                        MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP)};
+  EXPECT_EQ(ParentCommands(), expected);
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+  // A list box has no such list.
+  HWND list = Make(WC_LISTBOXW);
+  EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE, 0), 0);
+}
+
 TEST_F(ListControlsTest, ListViewExtendedStylesChangeByMask) {
   HWND view = Make(WC_LISTVIEWW, LVS_REPORT);
   EXPECT_EQ(
