@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "../controls/BuiltInControls.h"
+#include "BxDlgItem.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -30,6 +31,7 @@ HRESULT Guarded(Call call) {
 CBxAliasWnd::CBxAliasWnd(IDispatch* control) { AttachControlSite(control); }
 
 CBxAliasWnd::~CBxAliasWnd() {
+  CBxDlgItemWindow::ForgetAlias(this);
   // The dialog owns its windows: give the window up before the base
   // destructor would destroy it. A window the wrapper subclassed gets its
   // own procedure back, so that its later messages find no dead object.

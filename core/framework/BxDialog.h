@@ -49,6 +49,8 @@ void ForgetDetachedIme(HWND window);
 // losing the focus).
 void SaveSharedImeState(HWND window);
 
+class CBxAliasWnd;
+
 class CBxDialog : public CDialog {
   DECLARE_DYNAMIC(CBxDialog)
 
@@ -129,6 +131,12 @@ class CBxDialog : public CDialog {
   void DDX_Radio(CDataExchange* dx, int id, int& index);
   // Binds the reference to the item of that id on the first exchange.
   void DDX_ItemRef(CDataExchange* dx, int id, CBxDlgItemRef& ref);
+  // Binds the wrapper to the control's window on the first exchange: a
+  // built-in control's window is only named (and the item clears the name
+  // when it goes), another window is subclassed. Throws
+  // CNotSupportedException when the dialog has no such window or it cannot
+  // be subclassed.
+  void DDX_AliasWnd(CDataExchange* dx, int id, CBxAliasWnd& wnd);
   // Runs DoDataExchange in the direction; FALSE without a window.
   BOOL UpdateData(BOOL save = TRUE);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "AliasWnd.h"
 #include "BxAccessibleItems.h"
 #include "BxDialog.h"
 #include "win/FrameControls.h"
@@ -188,7 +189,15 @@ BOOL CBxDlgItem::IsMnemonic(char16_t character) {
 // ---------------------------------------------------------------------------
 // Window items
 
-CBxDlgItemWindow::~CBxDlgItemWindow() { Detach(); }
+CBxDlgItemWindow::~CBxDlgItemWindow() {
+  if (alias_) alias_->m_hWnd = nullptr;
+  Detach();
+}
+
+void CBxDlgItemWindow::ForgetAlias(CBxAliasWnd* alias) {
+  for (auto& [hwnd, item] : ChildWindowMap())
+    if (item->alias_ == alias) item->alias_ = nullptr;
+}
 
 CBxDlgItemWindow* CBxDlgItemWindow::FromHandle(HWND hwnd) {
   auto found = ChildWindowMap().find(hwnd);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AliasWnd.h"
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
 #include "WideString.h"
@@ -17,6 +18,7 @@
 #include "win/WinEvents.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
+#include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -564,4 +566,70 @@ TEST_F(TemplateDialogs, AModalRunEndsByTellingTheInputMethodAndHidingTheWindow) 
   ASSERT_TRUE(modeless.CreateModelessDialog());
   modeless.DestroyWindow();
   EXPECT_EQ(BwZemaDialogEndedCalls(), 0);
+}
+
+// Binds wrappers to the road's list box (a built-in control), its edit and,
+// when asked, a control it does not have.
+class AliasDialog : public CBxDialog {
+ public:
+  AliasDialog() : CBxDialog(kRoadDialog) {}
+  CBxAliasWnd list;
+  CBxAliasWnd edit;
+  bool askMissing = false;
+  CBxAliasWnd missing;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_AliasWnd(dx, 105, list);
+    DDX_AliasWnd(dx, 101, edit);
+    if (askMissing) DDX_AliasWnd(dx, 999, missing);
+  }
+};
+
+TEST_F(TemplateDialogs, AliasWrappersNameBuiltInControlsAndSubclassOthers) {
+  AliasDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ASSERT_TRUE(dialog.UpdateData(FALSE));
+  HWND list = GetDlgItem(hwnd, 105);
+  HWND edit = GetDlgItem(hwnd, 101);
+  EXPECT_EQ(dialog.list.GetSafeHwnd(), list);
+  EXPECT_EQ(dialog.edit.GetSafeHwnd(), edit);
+  // The built-in control is only named; the edit is the wrapper's.
+  EXPECT_NE(CWnd::FromHandlePermanent(list), &dialog.list);
+  EXPECT_EQ(CWnd::FromHandlePermanent(edit), &dialog.edit);
+  auto* listItem = static_cast<CBxDlgItemWindow*>(dialog.FindItem(105));
+  EXPECT_EQ(listItem->Alias(), &dialog.list);
+  // A later exchange keeps the binding.
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(dialog.list.GetSafeHwnd(), list);
+  // A control the dialog does not have cannot be bound.
+  dialog.askMissing = true;
+  bool thrown = false;
+  try {
+    dialog.UpdateData(FALSE);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(dialog.missing.GetSafeHwnd(), nullptr);
+  // The item that goes clears the name it held.
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.list.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(TemplateDialogs, AWrapperThatGoesFirstIsNoItemsAliasAnyMore) {
+  CBxDialog dialog(kRoadDialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  auto* listItem = static_cast<CBxDlgItemWindow*>(dialog.FindItem(105));
+  {
+    CBxAliasWnd list;
+    CDataExchange dx(&dialog, FALSE);
+    dialog.DDX_AliasWnd(&dx, 105, list);
+    EXPECT_EQ(listItem->Alias(), &list);
+  }
+  EXPECT_EQ(listItem->Alias(), nullptr);
+  // The item's end touches no wrapper (ASan would see a dead one).
+  dialog.DestroyWindow();
 }
