@@ -362,6 +362,7 @@ INT_PTR CBxDialog::DoModal() {
   if (disabledParent) ::EnableWindow(parent, FALSE);
   idle_ = false;
   INT_PTR result = -1;
+  bool wasActive = false;
   try {
     if (CreateDlgIndirect(dialogTemplate, size, parent, module)) {
       if (!ended_) {
@@ -374,6 +375,9 @@ INT_PTR CBxDialog::DoModal() {
       }
       result = result_;
       if (m_hWnd && ::IsWindow(m_hWnd)) {
+        // Hiding may take the activation from the window here; it is
+        // given to the parent below when the dialog held it.
+        wasActive = ::GetActiveWindow() == m_hWnd;
         // The input method is told the dialog's run ended; the window goes
         // out of sight without moving or taking the activation.
         if (DialogImeContext()) ZemaDialogEnded(DialogImeContext());
@@ -393,6 +397,9 @@ INT_PTR CBxDialog::DoModal() {
     throw;
   }
   if (disabledParent) ::EnableWindow(parent, TRUE);
+  // The activation goes back to the window the dialog belonged to.
+  if (parent && m_hWnd && (wasActive || ::GetActiveWindow() == m_hWnd))
+    ::SetActiveWindow(parent);
   if (m_hWnd) DestroyWindow();
   idle_ = true;
   return result;
@@ -1201,6 +1208,14 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELONG(defaultId_, DC_HASDEFID);
     case WM_GETOBJECT:
       return BxDialogGetObject(*this, wParam, lParam);
+    case WM_PALETTECHANGED: {
+      // The dialog's own controls realise their palettes too.
+      const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+      for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+           child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessageW(child, message, wParam, lParam);
+      return result;
+    }
     case DM_SETDEFID: {
       const WORD id = static_cast<WORD>(wParam);
       if (!windowless) {

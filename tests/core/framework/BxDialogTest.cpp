@@ -500,7 +500,13 @@ std::vector<std::u16string>& ProbeTexts() {
   return texts;
 }
 
+std::vector<WPARAM>& ProbePaletteChanges() {
+  static std::vector<WPARAM> changes;
+  return changes;
+}
+
 LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PALETTECHANGED) ProbePaletteChanges().push_back(wParam);
   if (message == kWideTextMessage && wParam == 0) {
     ProbeTexts().push_back(reinterpret_cast<const CBxWString*>(lParam)->str());
     return 0;
@@ -525,6 +531,11 @@ TEST_F(TemplateDialogs, WideTextRecordsReachTheirItemAsAWideString) {
   ASSERT_TRUE(dialog.CreateModelessDialog());
   const std::vector<std::u16string> expected = {u"あBC", u"Shapes", u"XY"};
   EXPECT_EQ(ProbeTexts(), expected);
+  // A palette change reaches the dialog's own controls.
+  ProbePaletteChanges().clear();
+  HWND changer = dialog.GetSafeHwnd();
+  SendMessageW(dialog.GetSafeHwnd(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(changer), 0);
+  EXPECT_EQ(ProbePaletteChanges(), std::vector<WPARAM>{reinterpret_cast<WPARAM>(changer)});
   dialog.DestroyWindow();
 }
 
@@ -532,7 +543,7 @@ TEST_F(TemplateDialogs, WideTextRecordsReachTheirItemAsAWideString) {
 // of sight.
 class EndingDialog : public CBxDialog {
  public:
-  EndingDialog() : CBxDialog(kRoadDialog) {}
+  explicit EndingDialog(CWnd* parent = nullptr) : CBxDialog(kRoadDialog, parent) {}
   int hiddenWithInputMethodCalls = -1;
 
  protected:
@@ -632,4 +643,27 @@ TEST_F(TemplateDialogs, AWrapperThatGoesFirstIsNoItemsAliasAnyMore) {
   EXPECT_EQ(listItem->Alias(), nullptr);
   // The item's end touches no wrapper (ASan would see a dead one).
   dialog.DestroyWindow();
+}
+
+TEST_F(TemplateDialogs, AModalRunGivesTheActivationBackToItsParent) {
+  WNDCLASSW owner{};
+  owner.lpfnWndProc = DefWindowProcW;
+  owner.hInstance = GetModuleHandleW(nullptr);
+  owner.lpszClassName = u"BxOwnerProbe";
+  ASSERT_NE(RegisterClassW(&owner), 0);
+  guard_.AtEnd([] { UnregisterClassW(u"BxOwnerProbe", GetModuleHandleW(nullptr)); });
+  HWND window = CreateWindowExW(0, u"BxOwnerProbe", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  SetActiveWindow(window);
+  CWnd parent;
+  parent.Attach(window);
+  {
+    EndingDialog dialog(&parent);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+  }
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_EQ(GetActiveWindow(), window);
+  parent.Detach();
+  DestroyWindow(window);
 }
