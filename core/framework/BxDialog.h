@@ -14,8 +14,8 @@
 // own keyboard interface over both kinds (PreTranslateMessage): Enter,
 // Escape, Tab, the arrows in a group, mnemonics and the default button.
 //
-// Not built yet: the size grip, the wheel translation and the accessible
-// object.
+// Not built yet: the size grip, the wheel translation, the replacement of
+// old template fonts and the hidden per-thread owner of modeless dialogs.
 //
 // Without a template the dialog window is an empty popup of the standard
 // dialog size. A modal run ends with what OnInitDialog passed to EndDialog;
