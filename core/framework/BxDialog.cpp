@@ -15,6 +15,7 @@
 #include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/Resources.h"
+#include "win/SizeGrip.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/ToolTip.h"
@@ -398,8 +399,7 @@ INT_PTR CBxDialog::DoModal() {
   }
   if (disabledParent) ::EnableWindow(parent, TRUE);
   // The activation goes back to the window the dialog belonged to.
-  if (parent && m_hWnd && (wasActive || ::GetActiveWindow() == m_hWnd))
-    ::SetActiveWindow(parent);
+  if (parent && m_hWnd && (wasActive || ::GetActiveWindow() == m_hWnd)) ::SetActiveWindow(parent);
   if (m_hWnd) DestroyWindow();
   idle_ = true;
   return result;
@@ -528,7 +528,21 @@ BOOL CBxDialog::HandleInitDialog() {
   // The variables reach the controls before the dialog's own
   // initialisation, as the class library's base initialisation does.
   UpdateData(FALSE);
-  if (!OnInitDialog()) return FALSE;
+  const BOOL focusFirst = OnInitDialog();
+  // A resizable dialog shows its size grip in the bottom-right corner; the
+  // grip's item moves with that corner.
+  if ((optionFlags_ & kDialogResizable) && !sizeGrip_ && ::IsWindow(m_hWnd)) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    sizeGrip_ = ::CreateWindowExW(
+        0, WC_SCROLLBARW, u"", WS_CHILD | WS_GROUP | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
+        client.left, client.top, client.right - client.left, client.bottom - client.top, m_hWnd,
+        nullptr, templateModule_, nullptr);
+    if (CBxDlgItemWindow* grip = CBxDlgItemWindow::FromHandle(sizeGrip_))
+      grip->SetLayout(static_cast<WORD>(grip->Layout() | kLayoutMoveRight | kLayoutMoveDown));
+    if (sizeGrip_ && !::IsZoomed(m_hWnd)) ::ShowWindow(sizeGrip_, SW_SHOW);
+  }
+  if (!focusFirst) return FALSE;
   if (CBxDlgItem* first = GetNextTabItem(nullptr, false)) SetFocusWithSelection(first);
   return FALSE;
 }
@@ -1179,6 +1193,7 @@ void CBxDialog::OnNcDestroy() {
   DeleteItems();
   if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
   tooltip_ = nullptr;
+  sizeGrip_ = nullptr;
 }
 
 void CBxDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
@@ -1247,6 +1262,10 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       lastWidth_ = width;
       lastHeight_ = height;
+      constexpr WPARAM kMaximized = 2;
+      // The window layer may report a maximised size as a plain one.
+      const bool maximized = wParam == kMaximized || ::IsZoomed(m_hWnd);
+      if (sizeGrip_) ::ShowWindow(sizeGrip_, maximized ? SW_HIDE : SW_SHOW);
       return result;
     }
     case WM_COMMAND: {

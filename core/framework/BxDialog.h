@@ -14,7 +14,7 @@
 // own keyboard interface over both kinds (PreTranslateMessage): Enter,
 // Escape, Tab, the arrows in a group, mnemonics and the default button.
 //
-// Not built yet: the size grip, the wheel translation, the replacement of
+// Not built yet: the wheel translation, the replacement of
 // old template fonts and the hidden per-thread owner of modeless dialogs.
 //
 // Without a template the dialog window is an empty popup of the standard
@@ -122,6 +122,9 @@ class CBxDialog : public CDialog {
   CBxDlgItem* GetNextGroupItem(CBxDlgItem* from, bool previous);
   // The item whose mnemonic the character is, searched from `from`.
   CBxDlgItem* FindMnemonicItem(CBxDlgItem* from, char16_t character);
+  // The size grip of a resizable dialog (made after OnInitDialog); null
+  // without one.
+  HWND SizeGrip() const { return sizeGrip_; }
   // The item after a focus change that did not reach this dialog's window.
   CBxDlgItem* FocusRestoreItem() const { return focusRestore_; }
 
@@ -236,4 +239,6 @@ class CBxDialog : public CDialog {
   CBxDlgItem* focusRestore_ = nullptr;
   bool skipRestore_ = false;
   HWND tooltip_ = nullptr;
+  // The size grip of a resizable dialog; null without one.
+  HWND sizeGrip_ = nullptr;
 };

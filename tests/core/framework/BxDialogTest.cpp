@@ -15,6 +15,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
+#include "win/SystemInfo.h"
 #include "win/WinEvents.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
@@ -666,4 +667,61 @@ TEST_F(TemplateDialogs, AModalRunGivesTheActivationBackToItsParent) {
   EXPECT_EQ(GetActiveWindow(), window);
   parent.Detach();
   DestroyWindow(window);
+}
+
+// The place of a child window in its parent's client area.
+RECT ChildPlace(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(TemplateDialogs, AResizableDialogKeepsItsSizeGripInTheCornerAndHidesItMaximised) {
+  CBxDialog dialog(4003);
+  dialog.SetOptionFlags(kDialogResizable, 0);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  HWND grip = dialog.SizeGrip();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_EQ(GetParent(grip), hwnd);
+  WCHAR name[16] = {};
+  GetClassNameW(grip, name, 16);
+  EXPECT_EQ(std::u16string(name), u"ScrollBar");
+  const auto inCorner = [&] {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const RECT place = ChildPlace(grip);
+    EXPECT_EQ(place.right, client.right);
+    EXPECT_EQ(place.bottom, client.bottom);
+    EXPECT_EQ(place.right - place.left, GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(place.bottom - place.top, GetSystemMetrics(SM_CYHSCROLL));
+  };
+  inCorner();
+  EXPECT_TRUE(IsWindowVisible(grip));
+  // The grip is an item that moves with the corner.
+  auto* item = CBxDlgItemWindow::FromHandle(grip);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Dialog(), &dialog);
+  EXPECT_EQ(item->Layout() & (kLayoutMoveRight | kLayoutMoveDown),
+            kLayoutMoveRight | kLayoutMoveDown);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  inCorner();
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  EXPECT_FALSE(IsWindowVisible(grip));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(grip));
+  inCorner();
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.SizeGrip(), nullptr);
+  // A dialog that is not resizable has none.
+  CBxDialog fixed(4003);
+  ASSERT_TRUE(fixed.CreateModelessDialog());
+  EXPECT_EQ(fixed.SizeGrip(), nullptr);
+  for (CBxDlgItem* it : fixed.Items()) EXPECT_NE(it->Id(), 0u);
+  fixed.DestroyWindow();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "win/SizeGrip.h"
 #include "win/Windows.h"
 
 namespace {
@@ -190,6 +191,26 @@ TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
   // A list box has no such list.
   HWND list = Make(WC_LISTBOXW);
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE, 0), 0);
+}
+
+// A size grip takes the system scroll-bar size in the bottom-right corner
+// of the rectangle it is made with; another scroll bar keeps its rectangle.
+TEST_F(ListControlsTest, ASizeGripSitsInTheCornerOfItsRectangle) {
+  HWND grip = Make(WC_SCROLLBARW, SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN);
+  RECT r{};
+  GetWindowRect(grip, &r);
+  MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&r), 2);
+  const int cx = GetSystemMetrics(SM_CXVSCROLL);
+  const int cy = GetSystemMetrics(SM_CYHSCROLL);
+  EXPECT_EQ(r.left, 100 - cx);
+  EXPECT_EQ(r.top, 80 - cy);
+  EXPECT_EQ(r.right, 100);
+  EXPECT_EQ(r.bottom, 80);
+  UpdateWindow(grip);
+  HWND plain = Make(WC_SCROLLBARW, SBS_SIZEGRIP);
+  GetClientRect(plain, &r);
+  EXPECT_EQ(r.right, 100);
+  EXPECT_EQ(r.bottom, 80);
 }
 
 TEST_F(ListControlsTest, ListViewExtendedStylesChangeByMask) {
