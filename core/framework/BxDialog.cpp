@@ -19,6 +19,7 @@
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/ToolTip.h"
+#include "win/Version.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
@@ -500,6 +501,17 @@ INT_PTR CBxDialog::DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 BOOL CBxDialog::HandleInitDialog() {
+  // Systems without a wheel message of their own (Windows 95 and 98, NT
+  // 3.x) send the wheel driver's registered one, which the dialog turns
+  // into WM_MOUSEWHEEL. The dialog takes its window over here, so this is
+  // where it registers it.
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  wheelMessage_ = 0;
+  if (::GetVersionExW(&version) &&
+      ((version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMajorVersion < 5) ||
+       (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 3)))
+    wheelMessage_ = ::RegisterWindowMessageW(u"MSWHEEL_ROLLMSG");
   font_ = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
   for (CBxDlgItem* it = first_; it; it = it->next_) it->Init();
   RECT client{};
@@ -1182,6 +1194,28 @@ void CBxDialog::RestoreFocus() {
   }
 }
 
+void CBxDialog::TranslateWheel(WPARAM wParam, LPARAM lParam) {
+  WPARAM keys = 0;
+  const std::pair<int, WPARAM> held[] = {{VK_CONTROL, MK_CONTROL},
+                                         {VK_SHIFT, MK_SHIFT},
+                                         {VK_LBUTTON, MK_LBUTTON},
+                                         {VK_RBUTTON, MK_RBUTTON},
+                                         {VK_MBUTTON, MK_MBUTTON}};
+  for (const auto& [key, bit] : held)
+    if (::GetAsyncKeyState(key) & 0x8000) keys |= bit;
+  const WPARAM wheel = (static_cast<WPARAM>(wParam & 0xFFFF) << 16) | keys;
+  HWND focus = ::GetFocus();
+  CBxDlgItem* item = BxFocusItem();
+  if (focus == m_hWnd && UsesWindowless() && item) {
+    item->SendMessage(WM_MOUSEWHEEL, wheel, lParam);
+    return;
+  }
+  // The focus window first, then its parents, until one takes it or the
+  // dialog is reached.
+  for (HWND w = focus; w && w != m_hWnd; w = ::GetParent(w))
+    if (::SendMessageW(w, WM_MOUSEWHEEL, wheel, lParam)) break;
+}
+
 void CBxDialog::OnNcDestroy() {
   CBxDlgItem* focus = BxFocusItem();
   if (focus && focus->Dialog() == this) CBxDlgItem::focusItem_ = nullptr;
@@ -1218,6 +1252,10 @@ void CBxDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
 
 LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool windowless = UsesWindowless();
+  if (wheelMessage_ && message == wheelMessage_) {
+    TranslateWheel(wParam, lParam);
+    return 0;
+  }
   switch (message) {
     case DM_GETDEFID:
       return MAKELONG(defaultId_, DC_HASDEFID);

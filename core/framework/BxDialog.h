@@ -14,8 +14,8 @@
 // own keyboard interface over both kinds (PreTranslateMessage): Enter,
 // Escape, Tab, the arrows in a group, mnemonics and the default button.
 //
-// Not built yet: the wheel translation, the replacement of
-// old template fonts and the hidden per-thread owner of modeless dialogs.
+// Not built yet: the replacement of old template fonts and the hidden per-thread owner of modeless
+// dialogs.
 //
 // Without a template the dialog window is an empty popup of the standard
 // dialog size. A modal run ends with what OnInitDialog passed to EndDialog;
@@ -220,6 +220,10 @@ class CBxDialog : public CDialog {
   void RestoreFocus();
   LRESULT OnPaint();
   void OnNcDestroy();
+  // The wheel driver's message as WM_MOUSEWHEEL (rotation in the high
+  // word, the held keys and buttons in the low word) to the focus item,
+  // or to the focus window and its parents up to the dialog.
+  void TranslateWheel(WPARAM wParam, LPARAM lParam);
 
   bool ended_ = false;
   bool idle_ = true;
@@ -241,4 +245,7 @@ class CBxDialog : public CDialog {
   HWND tooltip_ = nullptr;
   // The size grip of a resizable dialog; null without one.
   HWND sizeGrip_ = nullptr;
+  // The wheel driver's registered message on systems without a wheel
+  // message of their own; 0 otherwise.
+  UINT wheelMessage_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "win/ListControls.h"
 #include "win/Modules.h"
 #include "win/SystemInfo.h"
+#include "win/Version.h"
 #include "win/WinEvents.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
@@ -506,8 +507,14 @@ std::vector<WPARAM>& ProbePaletteChanges() {
   return changes;
 }
 
+std::vector<WPARAM>& ProbeWheels() {
+  static std::vector<WPARAM> wheels;
+  return wheels;
+}
+
 LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PALETTECHANGED) ProbePaletteChanges().push_back(wParam);
+  if (message == WM_MOUSEWHEEL) ProbeWheels().push_back(wParam);
   if (message == kWideTextMessage && wParam == 0) {
     ProbeTexts().push_back(reinterpret_cast<const CBxWString*>(lParam)->str());
     return 0;
@@ -724,4 +731,50 @@ TEST_F(TemplateDialogs, AResizableDialogKeepsItsSizeGripInTheCornerAndHidesItMax
   EXPECT_EQ(fixed.SizeGrip(), nullptr);
   for (CBxDlgItem* it : fixed.Items()) EXPECT_NE(it->Id(), 0u);
   fixed.DestroyWindow();
+}
+
+// On systems without a wheel message of their own the wheel driver's
+// registered message reaches the focused control as WM_MOUSEWHEEL, with the
+// rotation in the high word and the held keys in the low word.
+TEST_F(TemplateDialogs, OnOldSystemsTheWheelDriversMessageReachesTheFocusedControl) {
+  WNDCLASSW probe{};
+  probe.lpfnWndProc = ProbeProc;
+  probe.hInstance = GetModuleHandleW(nullptr);
+  probe.lpszClassName = u"BxWideProbe";
+  ASSERT_NE(RegisterClassW(&probe), 0);
+  guard_.AtEnd([] {
+    UnregisterClassW(u"BxWideProbe", GetModuleHandleW(nullptr));
+    ProbeWheels().clear();
+    ProbeTexts().clear();
+  });
+  guard_.Reset(BwResetWindowsVersion);
+  const UINT driver = RegisterWindowMessageW(u"MSWHEEL_ROLLMSG");
+  struct Case {
+    DWORD major, minor, platform;
+    bool translated;
+  };
+  const Case cases[] = {
+      {4, 10, VER_PLATFORM_WIN32_WINDOWS, true},  // Windows 98
+      {3, 51, VER_PLATFORM_WIN32_NT, true},       // NT 3.51
+      {4, 0, VER_PLATFORM_WIN32_NT, false},       // NT 4.0
+      {5, 0, VER_PLATFORM_WIN32_NT, false},       // Windows 2000
+      {4, 90, VER_PLATFORM_WIN32_WINDOWS, true},  // Windows Me
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.major << "." << c.minor << " " << c.platform);
+    BwSetWindowsVersion(c.major, c.minor, 0, c.platform);
+    ProbeWheels().clear();
+    CBxDialog dialog(kWideTextDialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    SetFocus(GetDlgItem(hwnd, 300));
+    BwFeedKey(VK_SHIFT, true);
+    SendMessageW(hwnd, driver, static_cast<WPARAM>(-120), MAKELPARAM(10, 20));
+    BwFeedKey(VK_SHIFT, false);
+    const std::vector<WPARAM> expected =
+        c.translated ? std::vector<WPARAM>{MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-120))}
+                     : std::vector<WPARAM>{};
+    EXPECT_EQ(ProbeWheels(), expected);
+    dialog.DestroyWindow();
+  }
 }
