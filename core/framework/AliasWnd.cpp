@@ -5,6 +5,7 @@
 
 #include "../controls/BuiltInControls.h"
 #include "ResourceModules.h"
+#include "BxDlgItem.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -35,6 +36,7 @@ CBxAliasWnd::~CBxAliasWnd() {
   if (CBxBuiltInCtrl* control = BuiltIn(); control && control->m_pOwnerWrapper == this) {
     control->m_pOwnerWrapper = nullptr;
   }
+  CBxDlgItemWindow::ForgetAlias(this);
   // The dialog owns its windows: give the window up before the base
   // destructor would destroy it. A window the wrapper subclassed gets its
   // own procedure back, so that its later messages find no dead object.

@@ -115,6 +115,36 @@ class CBxDialogAccessible::WindowItem final : public IBxAccessibleItem {
   CBxWindowItemAccessible object_;
 };
 
+// A windowless item of the dialog; its object answers from the item's
+// text, style and dialog code.
+class CBxDialogAccessible::WindowlessItem final : public IBxAccessibleItem {
+ public:
+  WindowlessItem(CBxDlgItem& item, CBxDialogAccessible& dialog)
+      : item_(item), object_(*this, dialog) {}
+
+  UINT GetDlgCtrlID() override { return item_.GetDlgCtrlID(); }
+  HWND GetSafeHwnd() override { return nullptr; }
+  LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return item_.SendMessage(message, wParam, lParam);
+  }
+  LONG GetWindowLong(int index) override { return item_.GetWindowLong(index); }
+  std::u16string GetWindowText() override { return item_.GetWindowText(); }
+  void GetWindowRect(RECT* rect) override { item_.GetWindowRect(rect); }
+  BOOL IsWindowVisible() override { return item_.IsWindowVisible(); }
+  DWORD GetContextHelpId() override { return item_.GetContextHelpId(); }
+  bool IsButtonClass() override { return dynamic_cast<CBxWindowlessButton*>(&item_) != nullptr; }
+  bool HasFocus() override { return BxFocusItem() == &item_; }
+  void SetFocus() override { item_.SetFocus(); }
+  CBxAccessible* GetAccessible() override {
+    if (!object_.IsInitialised()) object_.Init(nullptr, OBJID_CLIENT);
+    return &object_;
+  }
+
+ private:
+  CBxDlgItem& item_;
+  CBxWindowlessItemAccessible object_;
+};
+
 LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
   std::unique_ptr<CBxDialogAccessible>& object = DialogObjects()[&dialog];
@@ -140,11 +170,21 @@ void BxDialogWindowGone(CBxDialog& dialog) {
   found->second->ReleaseItems();
 }
 
+void BxAccessibleItemGone(CBxDialog& dialog, CBxDlgItem& item) {
+  auto found = DialogObjects().find(&dialog);
+  if (found != DialogObjects().end()) found->second->ReleaseItem(item);
+}
+
 CBxDialogAccessible::CBxDialogAccessible(CBxDialog& dialog) : dialog_(dialog) {}
 
 CBxDialogAccessible::~CBxDialogAccessible() = default;
 
-void CBxDialogAccessible::ReleaseItems() { windowItems_.clear(); }
+void CBxDialogAccessible::ReleaseItems() {
+  windowItems_.clear();
+  windowlessItems_.clear();
+}
+
+void CBxDialogAccessible::ReleaseItem(CBxDlgItem& item) { windowlessItems_.erase(&item); }
 
 HWND CBxDialogAccessible::Window() const { return dialog_.GetSafeHwnd(); }
 
@@ -152,8 +192,13 @@ std::vector<IBxAccessibleItem*> CBxDialogAccessible::Items() {
   std::vector<IBxAccessibleItem*> items;
   for (CBxDlgItem* info : dialog_.Items()) {
     HWND window = info->GetSafeHwnd();
-    // Not built yet: windowless items have no accessible object of their
-    // own here (they are passed as null).
+    if (info->IsWindowless()) {
+      std::unique_ptr<WindowlessItem>& item = windowlessItems_[info];
+      if (!item) item = std::make_unique<WindowlessItem>(*info, *this);
+      items.push_back(item.get());
+      continue;
+    }
+    // An item whose window was never found has nothing to show.
     if (!window) {
       items.push_back(nullptr);
       continue;

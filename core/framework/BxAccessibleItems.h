@@ -13,11 +13,9 @@
 // (WM_NCDESTROY) it is disconnected, and the objects of the items over
 // windows, which belong to it, are freed.
 //
-// Not built yet: waits for the windowless items of the dialog, so a
-// dialog's list holds only its items over windows; a windowless item in
-// that list has no object (its enumeration fails with E_INVALIDARG). The
-// windowless items will answer IBxAccessibleItem and own their
-// CBxWindowlessItemAccessible.
+// The objects of the items, over windows or windowless, belong to the
+// dialog's object (made as its children are first asked for); a windowless
+// item that goes takes its object with it (BxAccessibleItemGone).
 #pragma once
 
 #include <map>
@@ -30,6 +28,7 @@
 
 class CBxDialog;
 class CBxDialogAccessible;
+class CBxDlgItem;
 
 // A dialog item as its accessible object sees it: the item operations the
 // objects need, named as the items name them.
@@ -69,6 +68,9 @@ LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam);
 // the dialog itself when it is a child window; the dialog's object is
 // disconnected and the objects of its items are freed.
 void BxDialogWindowGone(CBxDialog& dialog);
+// A windowless item of the dialog goes: its object is disconnected and
+// freed.
+void BxAccessibleItemGone(CBxDialog& dialog, CBxDlgItem& item);
 
 class CBxDialogAccessible : public CBxAccessible {
  public:
@@ -76,10 +78,11 @@ class CBxDialogAccessible : public CBxAccessible {
   ~CBxDialogAccessible() override;
 
   HWND Window() const;
-  // Frees the objects of the items over windows (their windows are gone).
+  // Frees the objects of the items (the dialog window is gone).
   void ReleaseItems();
-  // The dialog's items in list order (tab order); null entries stand for
-  // items that have no accessible view yet.
+  // Frees the object of one windowless item that goes.
+  void ReleaseItem(CBxDlgItem& item);
+  // The dialog's items in list order (tab order).
   std::vector<IBxAccessibleItem*> Items();
   // The item whose accessible object (or control id) the child id names;
   // null when none does.
@@ -116,6 +119,7 @@ class CBxDialogAccessible : public CBxAccessible {
 
  private:
   class WindowItem;
+  class WindowlessItem;
   // The object of the item the child id names, with a reference; null when
   // the child is the dialog itself.
   CBxAccessible* ChildObject(const VARIANT& child);
@@ -126,6 +130,7 @@ class CBxDialogAccessible : public CBxAccessible {
 
   CBxDialog& dialog_;
   std::map<HWND, std::unique_ptr<WindowItem>> windowItems_;
+  std::map<CBxDlgItem*, std::unique_ptr<WindowlessItem>> windowlessItems_;
 };
 
 // The object of an item over a window: every call asks the window's own

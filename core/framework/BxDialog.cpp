@@ -8,15 +8,18 @@
 #include "BxAccessibleItems.h"
 #include "DlgInitData.h"
 #include "ResourceModules.h"
+#include "WideString.h"
 #include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/Resources.h"
+#include "win/SizeGrip.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/ToolTip.h"
+#include "win/Version.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
@@ -102,6 +105,31 @@ std::map<HWND, CBxDialog*>& DialogMap() {
 }
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Whether the window is a combo box of the framework: the standard combo
+// class, which the framework's own and the registry's combo boxes use.
+bool IsFrameworkComboBox(HWND hwnd) {
+  WCHAR name[16] = {};
+  const int length = hwnd ? ::GetClassNameW(hwnd, name, 16) : 0;
+  std::u16string text(name, static_cast<size_t>(length > 0 ? length : 0));
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return text == u"COMBOBOX";
+}
+
+// The framework combo box a window is or lies in (its edit field); null
+// when there is none.
+HWND FrameworkComboOf(HWND hwnd) {
+  if (IsFrameworkComboBox(hwnd)) return hwnd;
+  HWND parent = hwnd ? ::GetParent(hwnd) : nullptr;
+  return IsFrameworkComboBox(parent) ? parent : nullptr;
+}
+
+// The window of an item when it is a framework combo box; null otherwise.
+HWND ItemCombo(CBxDlgItem* item) {
+  HWND window = item ? item->GetSafeHwnd() : nullptr;
+  return IsFrameworkComboBox(window) ? window : nullptr;
+}
 
 LRESULT DlgCodeOf(HWND hwnd, const MSG* msg) {
   return hwnd ? ::SendMessageW(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0,
@@ -336,6 +364,7 @@ INT_PTR CBxDialog::DoModal() {
   if (disabledParent) ::EnableWindow(parent, FALSE);
   idle_ = false;
   INT_PTR result = -1;
+  bool wasActive = false;
   try {
     if (CreateDlgIndirect(dialogTemplate, size, parent, module)) {
       if (!ended_) {
@@ -347,6 +376,16 @@ INT_PTR CBxDialog::DoModal() {
         }
       }
       result = result_;
+      if (m_hWnd && ::IsWindow(m_hWnd)) {
+        // Hiding may take the activation from the window here; it is
+        // given to the parent below when the dialog held it.
+        wasActive = ::GetActiveWindow() == m_hWnd;
+        // The input method is told the dialog's run ended; the window goes
+        // out of sight without moving or taking the activation.
+        if (DialogImeContext()) ZemaDialogEnded(DialogImeContext());
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+      }
     }
   } catch (CException* e) {
     e->Delete();
@@ -360,6 +399,8 @@ INT_PTR CBxDialog::DoModal() {
     throw;
   }
   if (disabledParent) ::EnableWindow(parent, TRUE);
+  // The activation goes back to the window the dialog belonged to.
+  if (parent && m_hWnd && (wasActive || ::GetActiveWindow() == m_hWnd)) ::SetActiveWindow(parent);
   if (m_hWnd) DestroyWindow();
   idle_ = true;
   return result;
@@ -460,6 +501,17 @@ INT_PTR CBxDialog::DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 BOOL CBxDialog::HandleInitDialog() {
+  // Systems without a wheel message of their own (Windows 95 and 98, NT
+  // 3.x) send the wheel driver's registered one, which the dialog turns
+  // into WM_MOUSEWHEEL. The dialog takes its window over here, so this is
+  // where it registers it.
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  wheelMessage_ = 0;
+  if (::GetVersionExW(&version) &&
+      ((version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMajorVersion < 5) ||
+       (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 3)))
+    wheelMessage_ = ::RegisterWindowMessageW(u"MSWHEEL_ROLLMSG");
   font_ = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
   for (CBxDlgItem* it = first_; it; it = it->next_) it->Init();
   RECT client{};
@@ -488,7 +540,21 @@ BOOL CBxDialog::HandleInitDialog() {
   // The variables reach the controls before the dialog's own
   // initialisation, as the class library's base initialisation does.
   UpdateData(FALSE);
-  if (!OnInitDialog()) return FALSE;
+  const BOOL focusFirst = OnInitDialog();
+  // A resizable dialog shows its size grip in the bottom-right corner; the
+  // grip's item moves with that corner.
+  if ((optionFlags_ & kDialogResizable) && !sizeGrip_ && ::IsWindow(m_hWnd)) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    sizeGrip_ = ::CreateWindowExW(
+        0, WC_SCROLLBARW, u"", WS_CHILD | WS_GROUP | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
+        client.left, client.top, client.right - client.left, client.bottom - client.top, m_hWnd,
+        nullptr, templateModule_, nullptr);
+    if (CBxDlgItemWindow* grip = CBxDlgItemWindow::FromHandle(sizeGrip_))
+      grip->SetLayout(static_cast<WORD>(grip->Layout() | kLayoutMoveRight | kLayoutMoveDown));
+    if (sizeGrip_ && !::IsZoomed(m_hWnd)) ::ShowWindow(sizeGrip_, SW_SHOW);
+  }
+  if (!focusFirst) return FALSE;
   if (CBxDlgItem* first = GetNextTabItem(nullptr, false)) SetFocusWithSelection(first);
   return FALSE;
 }
@@ -583,9 +649,23 @@ BOOL CBxDialog::ApplyExtras() {
       case kExtraToolTip:
         AddToolTip(item, ExtraText(record.data).c_str(), FALSE);
         break;
+      case kExtraWideText: {
+        // What the text means is the receiving control's business.
+        CBxWString text;
+        if (record.data.size() >= 4 && ReadU16(record.data, 0) == 0xFFFF) {
+          CString loaded;
+          core::LoadResourceStringW(loaded, ReadU16(record.data, 2));
+          text = static_cast<LPCWSTR>(loaded);
+        } else {
+          std::u16string units(record.data.size() / 2, u'\0');
+          if (!units.empty()) std::memcpy(units.data(), record.data.data(), units.size() * 2);
+          if (const size_t nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
+          text = units.c_str();
+        }
+        item->SendMessage(kWideTextMessage, 0, reinterpret_cast<LPARAM>(&text));
+        break;
+      }
       default:
-        // Not built yet: waits for the wide-text message of the receiving
-        // controls (0xC009).
         break;
     }
   }
@@ -861,8 +941,11 @@ BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
   CBxDialog* owner = match->Dialog() ? match->Dialog() : this;
   const LRESULT code = match->DlgCode();
   if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON)) {
-    // A label hands on to the control after it.
-    SetFocusWithSelection(owner->GetNextTabItem(match, false));
+    // A label hands on to the control after it; a combo box there opens
+    // its list.
+    CBxDlgItem* next = owner->GetNextTabItem(match, false);
+    SetFocusWithSelection(next);
+    if (HWND combo = ItemCombo(next)) ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
   } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
     match->SendMessage(BM_CLICK, 0, 0);
   } else if (code & DLGC_BUTTON) {
@@ -870,6 +953,7 @@ BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
     if (owner->FindMnemonicItem(match, character) == match) match->SendMessage(BM_CLICK, 0, 0);
   } else {
     SetFocusWithSelection(match);
+    if (HWND combo = ItemCombo(match)) ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
   }
   return TRUE;
 }
@@ -892,6 +976,15 @@ BOOL CBxDialog::HandleTabKey(const MSG* msg) {
 
 BOOL CBxDialog::HandleArrowKey(const MSG* msg) {
   const WPARAM key = msg->wParam;
+  // Up and Down open a closed combo box's list instead of leaving it.
+  if (key == VK_UP || key == VK_DOWN) {
+    if (HWND combo = FrameworkComboOf(msg->hwnd)) {
+      if (!::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        return TRUE;
+      }
+    }
+  }
   if (DlgCodeOf(msg->hwnd, msg) & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return FALSE;
   CBxDlgItem* current = nullptr;
   if (::GetFocus() == m_hWnd) {
@@ -923,6 +1016,9 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
       if (cancel || !KeyHeld(VK_MENU)) return FALSE;
     }
     if (!FromDialogWindow(msg->hwnd) && !CBxDlgItemWindow::FromHandle(msg->hwnd)) return FALSE;
+    // An open list takes Enter and Escape itself.
+    if (IsFrameworkComboBox(msg->hwnd) && ::SendMessageW(msg->hwnd, CB_GETDROPPEDSTATE, 0, 0))
+      return FALSE;
     UINT id = IDCANCEL;
     if (!cancel) {
       CBxDlgItem* focus = BxFocusItem();
@@ -1098,6 +1194,28 @@ void CBxDialog::RestoreFocus() {
   }
 }
 
+void CBxDialog::TranslateWheel(WPARAM wParam, LPARAM lParam) {
+  WPARAM keys = 0;
+  const std::pair<int, WPARAM> held[] = {{VK_CONTROL, MK_CONTROL},
+                                         {VK_SHIFT, MK_SHIFT},
+                                         {VK_LBUTTON, MK_LBUTTON},
+                                         {VK_RBUTTON, MK_RBUTTON},
+                                         {VK_MBUTTON, MK_MBUTTON}};
+  for (const auto& [key, bit] : held)
+    if (::GetAsyncKeyState(key) & 0x8000) keys |= bit;
+  const WPARAM wheel = (static_cast<WPARAM>(wParam & 0xFFFF) << 16) | keys;
+  HWND focus = ::GetFocus();
+  CBxDlgItem* item = BxFocusItem();
+  if (focus == m_hWnd && UsesWindowless() && item) {
+    item->SendMessage(WM_MOUSEWHEEL, wheel, lParam);
+    return;
+  }
+  // The focus window first, then its parents, until one takes it or the
+  // dialog is reached.
+  for (HWND w = focus; w && w != m_hWnd; w = ::GetParent(w))
+    if (::SendMessageW(w, WM_MOUSEWHEEL, wheel, lParam)) break;
+}
+
 void CBxDialog::OnNcDestroy() {
   CBxDlgItem* focus = BxFocusItem();
   if (focus && focus->Dialog() == this) CBxDlgItem::focusItem_ = nullptr;
@@ -1109,6 +1227,7 @@ void CBxDialog::OnNcDestroy() {
   DeleteItems();
   if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
   tooltip_ = nullptr;
+  sizeGrip_ = nullptr;
 }
 
 void CBxDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
@@ -1133,11 +1252,23 @@ void CBxDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
 
 LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool windowless = UsesWindowless();
+  if (wheelMessage_ && message == wheelMessage_) {
+    TranslateWheel(wParam, lParam);
+    return 0;
+  }
   switch (message) {
     case DM_GETDEFID:
       return MAKELONG(defaultId_, DC_HASDEFID);
     case WM_GETOBJECT:
       return BxDialogGetObject(*this, wParam, lParam);
+    case WM_PALETTECHANGED: {
+      // The dialog's own controls realise their palettes too.
+      const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+      for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+           child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessageW(child, message, wParam, lParam);
+      return result;
+    }
     case DM_SETDEFID: {
       const WORD id = static_cast<WORD>(wParam);
       if (!windowless) {
@@ -1169,6 +1300,10 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       lastWidth_ = width;
       lastHeight_ = height;
+      constexpr WPARAM kMaximized = 2;
+      // The window layer may report a maximised size as a plain one.
+      const bool maximized = wParam == kMaximized || ::IsZoomed(m_hWnd);
+      if (sizeGrip_) ::ShowWindow(sizeGrip_, maximized ? SW_HIDE : SW_SHOW);
       return result;
     }
     case WM_COMMAND: {

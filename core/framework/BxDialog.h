@@ -14,8 +14,8 @@
 // own keyboard interface over both kinds (PreTranslateMessage): Enter,
 // Escape, Tab, the arrows in a group, mnemonics and the default button.
 //
-// Not built yet: the size grip, the wheel translation and the accessible
-// object.
+// Not built yet: the replacement of old template fonts and the hidden per-thread owner of modeless
+// dialogs.
 //
 // Without a template the dialog window is an empty popup of the standard
 // dialog size. A modal run ends with what OnInitDialog passed to EndDialog;
@@ -48,6 +48,8 @@ void ForgetDetachedIme(HWND window);
 // Keeps the window's state as the shared state (an item with setting 0
 // losing the focus).
 void SaveSharedImeState(HWND window);
+
+class CBxAliasWnd;
 
 class CBxDialog : public CDialog {
   DECLARE_DYNAMIC(CBxDialog)
@@ -120,6 +122,9 @@ class CBxDialog : public CDialog {
   CBxDlgItem* GetNextGroupItem(CBxDlgItem* from, bool previous);
   // The item whose mnemonic the character is, searched from `from`.
   CBxDlgItem* FindMnemonicItem(CBxDlgItem* from, char16_t character);
+  // The size grip of a resizable dialog (made after OnInitDialog); null
+  // without one.
+  HWND SizeGrip() const { return sizeGrip_; }
   // The item after a focus change that did not reach this dialog's window.
   CBxDlgItem* FocusRestoreItem() const { return focusRestore_; }
 
@@ -129,6 +134,12 @@ class CBxDialog : public CDialog {
   void DDX_Radio(CDataExchange* dx, int id, int& index);
   // Binds the reference to the item of that id on the first exchange.
   void DDX_ItemRef(CDataExchange* dx, int id, CBxDlgItemRef& ref);
+  // Binds the wrapper to the control's window on the first exchange: a
+  // built-in control's window is only named (and the item clears the name
+  // when it goes), another window is subclassed. Throws
+  // CNotSupportedException when the dialog has no such window or it cannot
+  // be subclassed.
+  void DDX_AliasWnd(CDataExchange* dx, int id, CBxAliasWnd& wnd);
   // Runs DoDataExchange in the direction; FALSE without a window.
   BOOL UpdateData(BOOL save = TRUE);
 
@@ -209,6 +220,10 @@ class CBxDialog : public CDialog {
   void RestoreFocus();
   LRESULT OnPaint();
   void OnNcDestroy();
+  // The wheel driver's message as WM_MOUSEWHEEL (rotation in the high
+  // word, the held keys and buttons in the low word) to the focus item,
+  // or to the focus window and its parents up to the dialog.
+  void TranslateWheel(WPARAM wParam, LPARAM lParam);
 
   bool ended_ = false;
   bool idle_ = true;
@@ -228,4 +243,9 @@ class CBxDialog : public CDialog {
   CBxDlgItem* focusRestore_ = nullptr;
   bool skipRestore_ = false;
   HWND tooltip_ = nullptr;
+  // The size grip of a resizable dialog; null without one.
+  HWND sizeGrip_ = nullptr;
+  // The wheel driver's registered message on systems without a wheel
+  // message of their own; 0 otherwise.
+  UINT wheelMessage_ = 0;
 };

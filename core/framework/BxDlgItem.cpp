@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "AliasWnd.h"
+#include "BxAccessibleItems.h"
 #include "BxDialog.h"
 #include "win/FrameControls.h"
 #include "win/Input.h"
@@ -187,7 +189,15 @@ BOOL CBxDlgItem::IsMnemonic(char16_t character) {
 // ---------------------------------------------------------------------------
 // Window items
 
-CBxDlgItemWindow::~CBxDlgItemWindow() { Detach(); }
+CBxDlgItemWindow::~CBxDlgItemWindow() {
+  if (alias_) alias_->m_hWnd = nullptr;
+  Detach();
+}
+
+void CBxDlgItemWindow::ForgetAlias(CBxAliasWnd* alias) {
+  for (auto& [hwnd, item] : ChildWindowMap())
+    if (item->alias_ == alias) item->alias_ = nullptr;
+}
 
 CBxDlgItemWindow* CBxDlgItemWindow::FromHandle(HWND hwnd) {
   auto found = ChildWindowMap().find(hwnd);
@@ -402,7 +412,10 @@ CBxDlgItemWindowless::CBxDlgItemWindowless(const BwDialogItem& item)
   }
 }
 
-CBxDlgItemWindowless::~CBxDlgItemWindowless() = default;
+CBxDlgItemWindowless::~CBxDlgItemWindowless() {
+  // A client may still hold the item's accessible object: it is cut off.
+  if (dialog_) BxAccessibleItemGone(*dialog_, *this);
+}
 
 HWND CBxDlgItemWindowless::DialogWindow() const {
   return dialog_ ? dialog_->GetSafeHwnd() : nullptr;

@@ -18,6 +18,7 @@
 #include "win/ToolTip.h"
 #include "zidu/Object.h"
 
+class CBxAliasWnd;
 class CBxDialog;
 class CBxDlgItem;
 
@@ -209,6 +210,12 @@ class CBxDlgItemWindow : public CBxDlgItem {
   void Attach(HWND hwnd);
   // The window item of a child window; null when it has none.
   static CBxDlgItemWindow* FromHandle(HWND hwnd);
+  // The wrapper that names the item's built-in control (DDX_AliasWnd);
+  // its window handle is cleared when the item goes.
+  CBxAliasWnd* Alias() const { return alias_; }
+  void SetAlias(CBxAliasWnd* alias) { alias_ = alias; }
+  // A wrapper that goes is no item's alias any more.
+  static void ForgetAlias(CBxAliasWnd* alias);
 
  private:
   static LRESULT ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -217,6 +224,7 @@ class CBxDlgItemWindow : public CBxDlgItem {
   WNDPROC previous_ = nullptr;
   // The context help id of the window.
   DWORD helpId_ = 0;
+  CBxAliasWnd* alias_ = nullptr;
 };
 
 // A windowless item: its style, rectangle, text and font are its own.

@@ -198,6 +198,16 @@ BOOL ParseDialogExtras(const void* data, size_t size, std::vector<BxDialogExtra>
       records.push_back(std::move(record));
       continue;
     }
+    if (length == 0 && record.code == kExtraWideText) {
+      // A wide text runs to its 16-bit NUL, inside the resource.
+      size_t end = at;
+      while (end + 1 < size && (bytes[end] | bytes[end + 1]) != 0) end += 2;
+      if (end + 1 >= size) return FALSE;
+      record.data.assign(bytes + at, bytes + end);
+      at = end + 2;
+      records.push_back(std::move(record));
+      continue;
+    }
     if (length > size - at) return FALSE;
     record.data.assign(bytes + at, bytes + at + length);
     at += length;

@@ -88,6 +88,10 @@ struct BxDialogExtra {
 inline constexpr WORD kExtrasResourceType = 0x7C00;
 inline constexpr WORD kExtraHelpId = 0xC001;
 inline constexpr WORD kExtraOptionFlags = 0xC008;
+// An item's wide text (UTF-16, or 0xFFFF and a string id), sent to the item
+// as kWideTextMessage with the address of a CBxWString holding it.
+inline constexpr WORD kExtraWideText = 0xC009;
+inline constexpr UINT kWideTextMessage = 0x0500;
 // Reads records up to the one whose control id is 0 (or the end of the
 // resource). A list, combo or tooltip text record of length 0 holds a text
 // that runs to its NUL. FALSE, with nothing kept, when a record's header

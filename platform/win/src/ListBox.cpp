@@ -6,6 +6,7 @@
 
 #include "Atoms.h"
 #include "StandardControls.h"
+#include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
 
@@ -26,6 +27,7 @@ struct ListState {
   int selection = -1;
   HFONT font = nullptr;
   int itemHeight = 16;
+  bool dropped = false;  // a combo box's list is shown
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -164,6 +166,45 @@ constexpr std::pair<UINT, UINT> kComboToList[] = {
     {CB_GETCURSEL, LB_GETCURSEL},
 };
 
+// Shows or closes a combo box's list; the parent hears of a change.
+void ShowDropDown(HWND hwnd, ListState& s, bool show) {
+  if (s.dropped == show) return;
+  s.dropped = show;
+  SendMessageW(GetParent(hwnd), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(hwnd), show ? CBN_DROPDOWN : CBN_CLOSEUP),
+               reinterpret_cast<LPARAM>(hwnd));
+}
+
+// The combo box's own messages: its list shown or closed, by message, by
+// F4 and Alt+Down, and closed by Escape, Enter and the loss of the focus.
+bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LRESULT* result) {
+  switch (message) {
+    case CB_SHOWDROPDOWN:
+      ShowDropDown(hwnd, s, wParam != 0);
+      *result = TRUE;
+      return true;
+    case CB_GETDROPPEDSTATE:
+      *result = s.dropped ? TRUE : FALSE;
+      return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 || (message == WM_SYSKEYDOWN && wParam == VK_DOWN)) {
+        ShowDropDown(hwnd, s, !s.dropped);
+      } else if (s.dropped && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
+        ShowDropDown(hwnd, s, false);
+      } else {
+        return false;
+      }
+      *result = 0;
+      return true;
+    case WM_KILLFOCUS:
+      ShowDropDown(hwnd, s, false);
+      return false;
+    default:
+      return false;
+  }
+}
+
 LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool combo) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new ListState));
@@ -176,6 +217,8 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (LRESULT answer = 0; combo && ComboMessage(hwnd, *state, message, wParam, &answer))
+    return answer;
   UINT listMessage = combo && message != WM_SETFONT && message != WM_GETFONT ? 0 : message;
   if (combo) {
     for (const auto& [cb, lb] : kComboToList) {

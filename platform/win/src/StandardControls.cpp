@@ -66,6 +66,7 @@ constexpr StandardClass kStandardClasses[] = {
     {WC_COMBOBOXW, ComboBoxProc, CS_DBLCLKS},
     {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
     {WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS},
+    {u"ScrollBar", ScrollBarProc, 0},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "zidu/Exceptions.h"
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 namespace {
@@ -12,6 +14,13 @@ BwDialogResponder& Responder() {
 }
 
 }  // namespace
+
+HWND CDataExchange::PrepareCtrl(int id) {
+  HWND dialog = m_pDlgWnd ? m_pDlgWnd->GetSafeHwnd() : nullptr;
+  HWND control = dialog ? GetDlgItem(dialog, id) : nullptr;
+  if (!control) AfxThrowNotSupportedException();
+  return control;
+}
 
 INT_PTR CDialog::DoModal() {
   // Call a copy: a responder may install another one while it runs, which

@@ -5,6 +5,7 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CResourceException, CException)
+IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 IMPLEMENT_DYNAMIC(COleException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(COleDispatchException, CException)
@@ -65,3 +66,4 @@ void AfxThrowOleDispatchExceptionScode(SCODE sc, LPCTSTR description, UINT helpI
 }
 
 void AfxThrowResourceException() { throw new CResourceException; }
+void AfxThrowNotSupportedException() { throw new CNotSupportedException; }

@@ -107,11 +107,10 @@ class AccessibleDialogs : public testing::Test {
     return object;
   }
 
-  // The road dialog, shown, with its object.
-  // Its items keep their windows: the dialog's object reaches window items
-  // only (windowless items are answered as missing children).
-  IAccessible* OpenRoad(CBxDialog& dialog) {
-    dialog.SetOptionFlags(kDialogNoWindowless, 0);
+  // The road dialog, shown, with its object; its buttons and label keep
+  // their windows unless `windowless`.
+  IAccessible* OpenRoad(CBxDialog& dialog, bool windowless = false) {
+    if (!windowless) dialog.SetOptionFlags(kDialogNoWindowless, 0);
     EXPECT_TRUE(dialog.CreateModelessDialog());
     dialog.ShowWindow(SW_SHOW);
     return AskObject(dialog.GetSafeHwnd());
@@ -120,10 +119,23 @@ class AccessibleDialogs : public testing::Test {
   testsupport::ProcessStateGuard guard_;
 };
 
-TEST_F(AccessibleDialogs, AnEditAfterTheLabelIsNamedByTheLabelWithItsShortcut) {
+// The road with windowed items and with windowless buttons and label: the
+// dialog's object answers alike.
+class AccessibleRoads : public AccessibleDialogs, public testing::WithParamInterface<bool> {
+ protected:
+  bool Windowless() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndWindowless, AccessibleRoads, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Windowless" : "Windowed";
+                         });
+
+TEST_P(AccessibleRoads, AnEditAfterTheLabelIsNamedByTheLabelWithItsShortcut) {
   CBxDialog dialog(kAccessibleRoad);
-  IAccessible* object = OpenRoad(dialog);
+  IAccessible* object = OpenRoad(dialog, Windowless());
   ASSERT_NE(object, nullptr);
+  ASSERT_EQ(dialog.FindItem(100)->IsWindowless(), Windowless());
   BSTR shortcut = nullptr;
   EXPECT_EQ(object->get_accKeyboardShortcut(Child(101), &shortcut), S_OK);
   EXPECT_EQ(Take(shortcut), u"Alt+N");
@@ -153,9 +165,9 @@ TEST_F(AccessibleDialogs, AnEditAfterTheLabelIsNamedByTheLabelWithItsShortcut) {
   dialog.DestroyWindow();
 }
 
-TEST_F(AccessibleDialogs, HitTestOverTheGapBetweenTwoItemsAnswersTheDialog) {
+TEST_P(AccessibleRoads, HitTestOverTheGapBetweenTwoItemsAnswersTheDialog) {
   CBxDialog dialog(kAccessibleRoad);
-  IAccessible* object = OpenRoad(dialog);
+  IAccessible* object = OpenRoad(dialog, Windowless());
   ASSERT_NE(object, nullptr);
   HWND hwnd = dialog.GetSafeHwnd();
   // Between the label's right edge (x 37) and the edit's left edge (x 40),
@@ -185,9 +197,9 @@ TEST_F(AccessibleDialogs, HitTestOverTheGapBetweenTwoItemsAnswersTheDialog) {
   dialog.DestroyWindow();
 }
 
-TEST_F(AccessibleDialogs, TheChildrenEnumerateAsControlIds) {
+TEST_P(AccessibleRoads, TheChildrenEnumerateAsControlIds) {
   CBxDialog dialog(kAccessibleRoad);
-  IAccessible* object = OpenRoad(dialog);
+  IAccessible* object = OpenRoad(dialog, Windowless());
   ASSERT_NE(object, nullptr);
   LONG count = 0;
   ASSERT_EQ(object->get_accChildCount(&count), S_OK);
@@ -217,6 +229,71 @@ TEST_F(AccessibleDialogs, TheChildrenEnumerateAsControlIds) {
   ASSERT_EQ(clone->Next(1, got, &fetched), S_OK);
   EXPECT_EQ(got[0].lVal, 101);
   clone->Release();
+  object->Release();
+  dialog.DestroyWindow();
+}
+
+TEST_F(AccessibleDialogs, WindowlessItemsAnswerThroughTheDialogsObject) {
+  CBxDialog dialog(kAccessibleRoad);
+  IAccessible* object = OpenRoad(dialog, true);
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(dialog.FindItem(104)->IsWindowless());
+  // The default actions' texts are the core's own strings.
+  HMODULE core = LoadLibraryW(u"bwtestcoreresources.dll");
+  ASSERT_NE(core, nullptr);
+  guard_.AtEnd([core] { FreeLibrary(core); });
+  AfxSetResourceHandle(core);
+  const auto action = [&](LONG id) {
+    BSTR text = nullptr;
+    object->get_accDefaultAction(Child(id), &text);
+    return Take(text);
+  };
+  const auto role = [&](LONG id) {
+    VARIANT v;
+    EXPECT_EQ(object->get_accRole(Child(id), &v), S_OK);
+    return v.lVal;
+  };
+  // The check box after a label keeps its own text as its name.
+  EXPECT_EQ(NameOf(object, Child(104)), u"Check");
+  EXPECT_EQ(NameOf(object, Child(100)), u"Name");
+  EXPECT_EQ(role(100), ROLE_SYSTEM_STATICTEXT);
+  EXPECT_EQ(role(104), ROLE_SYSTEM_CHECKBUTTON);
+  EXPECT_EQ(role(102), ROLE_SYSTEM_RADIOBUTTON);
+  EXPECT_EQ(role(1), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(action(1), u"押す");
+  EXPECT_EQ(action(102), u"選択する");
+  EXPECT_EQ(action(104), u"ON/OFFを切り替える");
+  // The default action clicks the box itself.
+  EXPECT_EQ(object->accDoDefaultAction(Child(104)), S_OK);
+  EXPECT_EQ(dialog.FindItem(104)->SendMessage(BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(action(104), u"選択しない");
+  BSTR none = nullptr;
+  EXPECT_EQ(object->get_accDefaultAction(Child(100), &none), S_FALSE);
+  // The item's own object names the dialog's as its parent and lies where
+  // the item is.
+  IDispatch* child = nullptr;
+  ASSERT_EQ(object->get_accChild(Child(104), &child), S_OK);
+  auto* check = static_cast<IAccessible*>(child);
+  IDispatch* parent = nullptr;
+  ASSERT_EQ(check->get_accParent(&parent), S_OK);
+  EXPECT_EQ(parent, static_cast<IDispatch*>(object));
+  parent->Release();
+  LONG x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(check->accLocation(&x, &y, &w, &h, kSelf), S_OK);
+  RECT r{};
+  dialog.FindItem(104)->GetWindowRect(&r);
+  EXPECT_EQ(x, r.left);
+  EXPECT_EQ(y, r.top);
+  EXPECT_EQ(x + w, r.right);
+  EXPECT_EQ(y + h, r.bottom);
+  EXPECT_GT(w, 0);
+  // A hit over the box answers the box's object.
+  VARIANT hit;
+  ASSERT_EQ(object->accHitTest(x + 2, y + h / 2, &hit), S_OK);
+  IAccessible* hitObject = ObjectOf(hit);
+  EXPECT_EQ(hitObject, check);
+  if (hitObject) hitObject->Release();
+  check->Release();
   object->Release();
   dialog.DestroyWindow();
 }

@@ -6,16 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "AliasWnd.h"
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
+#include "WideString.h"
 #include "WindowPicture.h"
 #include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
+#include "win/SystemInfo.h"
+#include "win/Version.h"
 #include "win/WinEvents.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
+#include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -55,6 +60,7 @@ TEST(BxDialog, AModelessDialogIsMadeWithItsKeptTemplateAndParent) {
 
 constexpr UINT kRoadDialog = 4001;
 constexpr UINT kLongExtrasDialog = 4002;
+constexpr UINT kWideTextDialog = 4007;
 
 // The dialog templates come from the test program's own resources.
 class TemplateDialogs : public testing::Test {
@@ -487,3 +493,288 @@ TEST_F(TemplateDialogs, SettingThreeDetachesTheInputMethod) {
 }
 
 }  // namespace
+
+namespace {
+
+// The probe control of dialog 4007: keeps the wide texts it is sent.
+std::vector<std::u16string>& ProbeTexts() {
+  static std::vector<std::u16string> texts;
+  return texts;
+}
+
+std::vector<WPARAM>& ProbePaletteChanges() {
+  static std::vector<WPARAM> changes;
+  return changes;
+}
+
+std::vector<WPARAM>& ProbeWheels() {
+  static std::vector<WPARAM> wheels;
+  return wheels;
+}
+
+LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PALETTECHANGED) ProbePaletteChanges().push_back(wParam);
+  if (message == WM_MOUSEWHEEL) ProbeWheels().push_back(wParam);
+  if (message == kWideTextMessage && wParam == 0) {
+    ProbeTexts().push_back(reinterpret_cast<const CBxWString*>(lParam)->str());
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(TemplateDialogs, WideTextRecordsReachTheirItemAsAWideString) {
+  WNDCLASSW probe{};
+  probe.lpfnWndProc = ProbeProc;
+  probe.hInstance = GetModuleHandleW(nullptr);
+  probe.lpszClassName = u"BxWideProbe";
+  ASSERT_NE(RegisterClassW(&probe), 0);
+  guard_.AtEnd([] {
+    UnregisterClassW(u"BxWideProbe", GetModuleHandleW(nullptr));
+    ProbeTexts().clear();
+  });
+  ProbeTexts().clear();
+  CBxDialog dialog(kWideTextDialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  const std::vector<std::u16string> expected = {u"あBC", u"Shapes", u"XY"};
+  EXPECT_EQ(ProbeTexts(), expected);
+  // A palette change reaches the dialog's own controls.
+  ProbePaletteChanges().clear();
+  HWND changer = dialog.GetSafeHwnd();
+  SendMessageW(dialog.GetSafeHwnd(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(changer), 0);
+  EXPECT_EQ(ProbePaletteChanges(), std::vector<WPARAM>{reinterpret_cast<WPARAM>(changer)});
+  dialog.DestroyWindow();
+}
+
+// Ends its modal run from its initialisation and watches its window go out
+// of sight.
+class EndingDialog : public CBxDialog {
+ public:
+  explicit EndingDialog(CWnd* parent = nullptr) : CBxDialog(kRoadDialog, parent) {}
+  int hiddenWithInputMethodCalls = -1;
+
+ protected:
+  BOOL OnInitDialog() override {
+    PostMessageW(m_hWnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if ((pos->flags & SWP_HIDEWINDOW) && (pos->flags & SWP_NOMOVE) &&
+          (pos->flags & SWP_NOACTIVATE) && hiddenWithInputMethodCalls < 0)
+        hiddenWithInputMethodCalls = BwZemaDialogEndedCalls();
+    }
+    return CBxDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(TemplateDialogs, AModalRunEndsByTellingTheInputMethodAndHidingTheWindow) {
+  guard_.Reset(BwZemaReset);
+  EndingDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  // The input method heard of the end (with the dialog's context) before
+  // the window was hidden, in place.
+  EXPECT_EQ(dialog.hiddenWithInputMethodCalls, 1);
+  EXPECT_NE(BwZemaLastDialogEnded(), nullptr);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  // A modeless dialog has no run to end.
+  BwZemaReset();
+  CBxDialog modeless(kRoadDialog);
+  ASSERT_TRUE(modeless.CreateModelessDialog());
+  modeless.DestroyWindow();
+  EXPECT_EQ(BwZemaDialogEndedCalls(), 0);
+}
+
+// Binds wrappers to the road's list box (a built-in control), its edit and,
+// when asked, a control it does not have.
+class AliasDialog : public CBxDialog {
+ public:
+  AliasDialog() : CBxDialog(kRoadDialog) {}
+  CBxAliasWnd list;
+  CBxAliasWnd edit;
+  bool askMissing = false;
+  CBxAliasWnd missing;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_AliasWnd(dx, 105, list);
+    DDX_AliasWnd(dx, 101, edit);
+    if (askMissing) DDX_AliasWnd(dx, 999, missing);
+  }
+};
+
+TEST_F(TemplateDialogs, AliasWrappersNameBuiltInControlsAndSubclassOthers) {
+  AliasDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ASSERT_TRUE(dialog.UpdateData(FALSE));
+  HWND list = GetDlgItem(hwnd, 105);
+  HWND edit = GetDlgItem(hwnd, 101);
+  EXPECT_EQ(dialog.list.GetSafeHwnd(), list);
+  EXPECT_EQ(dialog.edit.GetSafeHwnd(), edit);
+  // The built-in control is only named; the edit is the wrapper's.
+  EXPECT_NE(CWnd::FromHandlePermanent(list), &dialog.list);
+  EXPECT_EQ(CWnd::FromHandlePermanent(edit), &dialog.edit);
+  auto* listItem = static_cast<CBxDlgItemWindow*>(dialog.FindItem(105));
+  EXPECT_EQ(listItem->Alias(), &dialog.list);
+  // A later exchange keeps the binding.
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(dialog.list.GetSafeHwnd(), list);
+  // A control the dialog does not have cannot be bound.
+  dialog.askMissing = true;
+  bool thrown = false;
+  try {
+    dialog.UpdateData(FALSE);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(dialog.missing.GetSafeHwnd(), nullptr);
+  // The item that goes clears the name it held.
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.list.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(TemplateDialogs, AWrapperThatGoesFirstIsNoItemsAliasAnyMore) {
+  CBxDialog dialog(kRoadDialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  auto* listItem = static_cast<CBxDlgItemWindow*>(dialog.FindItem(105));
+  {
+    CBxAliasWnd list;
+    CDataExchange dx(&dialog, FALSE);
+    dialog.DDX_AliasWnd(&dx, 105, list);
+    EXPECT_EQ(listItem->Alias(), &list);
+  }
+  EXPECT_EQ(listItem->Alias(), nullptr);
+  // The item's end touches no wrapper (ASan would see a dead one).
+  dialog.DestroyWindow();
+}
+
+TEST_F(TemplateDialogs, AModalRunGivesTheActivationBackToItsParent) {
+  WNDCLASSW owner{};
+  owner.lpfnWndProc = DefWindowProcW;
+  owner.hInstance = GetModuleHandleW(nullptr);
+  owner.lpszClassName = u"BxOwnerProbe";
+  ASSERT_NE(RegisterClassW(&owner), 0);
+  guard_.AtEnd([] { UnregisterClassW(u"BxOwnerProbe", GetModuleHandleW(nullptr)); });
+  HWND window = CreateWindowExW(0, u"BxOwnerProbe", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  SetActiveWindow(window);
+  CWnd parent;
+  parent.Attach(window);
+  {
+    EndingDialog dialog(&parent);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+  }
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_EQ(GetActiveWindow(), window);
+  parent.Detach();
+  DestroyWindow(window);
+}
+
+// The place of a child window in its parent's client area.
+RECT ChildPlace(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(TemplateDialogs, AResizableDialogKeepsItsSizeGripInTheCornerAndHidesItMaximised) {
+  CBxDialog dialog(4003);
+  dialog.SetOptionFlags(kDialogResizable, 0);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  HWND grip = dialog.SizeGrip();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_EQ(GetParent(grip), hwnd);
+  WCHAR name[16] = {};
+  GetClassNameW(grip, name, 16);
+  EXPECT_EQ(std::u16string(name), u"ScrollBar");
+  const auto inCorner = [&] {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const RECT place = ChildPlace(grip);
+    EXPECT_EQ(place.right, client.right);
+    EXPECT_EQ(place.bottom, client.bottom);
+    EXPECT_EQ(place.right - place.left, GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(place.bottom - place.top, GetSystemMetrics(SM_CYHSCROLL));
+  };
+  inCorner();
+  EXPECT_TRUE(IsWindowVisible(grip));
+  // The grip is an item that moves with the corner.
+  auto* item = CBxDlgItemWindow::FromHandle(grip);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Dialog(), &dialog);
+  EXPECT_EQ(item->Layout() & (kLayoutMoveRight | kLayoutMoveDown),
+            kLayoutMoveRight | kLayoutMoveDown);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  inCorner();
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  EXPECT_FALSE(IsWindowVisible(grip));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(grip));
+  inCorner();
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.SizeGrip(), nullptr);
+  // A dialog that is not resizable has none.
+  CBxDialog fixed(4003);
+  ASSERT_TRUE(fixed.CreateModelessDialog());
+  EXPECT_EQ(fixed.SizeGrip(), nullptr);
+  for (CBxDlgItem* it : fixed.Items()) EXPECT_NE(it->Id(), 0u);
+  fixed.DestroyWindow();
+}
+
+// On systems without a wheel message of their own the wheel driver's
+// registered message reaches the focused control as WM_MOUSEWHEEL, with the
+// rotation in the high word and the held keys in the low word.
+TEST_F(TemplateDialogs, OnOldSystemsTheWheelDriversMessageReachesTheFocusedControl) {
+  WNDCLASSW probe{};
+  probe.lpfnWndProc = ProbeProc;
+  probe.hInstance = GetModuleHandleW(nullptr);
+  probe.lpszClassName = u"BxWideProbe";
+  ASSERT_NE(RegisterClassW(&probe), 0);
+  guard_.AtEnd([] {
+    UnregisterClassW(u"BxWideProbe", GetModuleHandleW(nullptr));
+    ProbeWheels().clear();
+    ProbeTexts().clear();
+  });
+  guard_.Reset(BwResetWindowsVersion);
+  const UINT driver = RegisterWindowMessageW(u"MSWHEEL_ROLLMSG");
+  struct Case {
+    DWORD major, minor, platform;
+    bool translated;
+  };
+  const Case cases[] = {
+      {4, 10, VER_PLATFORM_WIN32_WINDOWS, true},  // Windows 98
+      {3, 51, VER_PLATFORM_WIN32_NT, true},       // NT 3.51
+      {4, 0, VER_PLATFORM_WIN32_NT, false},       // NT 4.0
+      {5, 0, VER_PLATFORM_WIN32_NT, false},       // Windows 2000
+      {4, 90, VER_PLATFORM_WIN32_WINDOWS, true},  // Windows Me
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.major << "." << c.minor << " " << c.platform);
+    BwSetWindowsVersion(c.major, c.minor, 0, c.platform);
+    ProbeWheels().clear();
+    CBxDialog dialog(kWideTextDialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    SetFocus(GetDlgItem(hwnd, 300));
+    BwFeedKey(VK_SHIFT, true);
+    SendMessageW(hwnd, driver, static_cast<WPARAM>(-120), MAKELPARAM(10, 20));
+    BwFeedKey(VK_SHIFT, false);
+    const std::vector<WPARAM> expected =
+        c.translated ? std::vector<WPARAM>{MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-120))}
+                     : std::vector<WPARAM>{};
+    EXPECT_EQ(ProbeWheels(), expected);
+    dialog.DestroyWindow();
+  }
+}

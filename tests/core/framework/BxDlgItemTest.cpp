@@ -9,6 +9,7 @@
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/WinEvents.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr UINT kItemsDialog = 4004;
+constexpr UINT kComboDialog = 4008;
 
 // Records the commands it gets instead of ending.
 class ItemsDialog : public CBxDialog {
@@ -311,6 +313,54 @@ TEST_F(WindowlessItems, ArrowsMoveInTheGroupAndPassOverLabels) {
   EXPECT_EQ(FocusedId(), 107);
   Press(VK_LEFT);
   EXPECT_EQ(FocusedId(), 106);
+}
+
+// Up and Down in a closed combo box open its list instead of moving in the
+// group; while it is open, Enter and Escape are the list's.
+TEST_F(WindowlessItems, UpAndDownOpenAClosedComboBoxsList) {
+  dialog_.DestroyWindow();
+  ASSERT_TRUE(dialog_.CreateFromTemplate(kComboDialog, nullptr));
+  hwnd_ = dialog_.GetSafeHwnd();
+  ShowWindow(hwnd_, SW_SHOW);
+  HWND combo = GetDlgItem(hwnd_, 201);
+  ASSERT_NE(combo, nullptr);
+  const auto dropped = [combo] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  SetFocus(combo);
+  dialog_.commands.clear();
+  Press(VK_DOWN);
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(GetFocus(), combo);
+  EXPECT_EQ(Check(202), BST_UNCHECKED);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{201, CBN_DROPDOWN}}));
+  // Escape closes the list, not the dialog.
+  dialog_.commands.clear();
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{201, CBN_CLOSEUP}}));
+  Press(VK_UP);
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(Check(200), BST_UNCHECKED);
+  dialog_.commands.clear();
+  Press(VK_RETURN);
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{201, CBN_CLOSEUP}}));
+  // With the list closed Enter is the dialog's again.
+  dialog_.commands.clear();
+  Press(VK_RETURN);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{IDOK, 0}}));
+  // From a radio button the arrows reach the combo box (passing over the
+  // label) without opening it; the label's letter focuses it and opens it.
+  dialog_.FindItem(200)->SetFocus();
+  Press(VK_DOWN);
+  EXPECT_EQ(GetFocus(), combo);
+  EXPECT_FALSE(dropped());
+  dialog_.FindItem(202)->SetFocus();
+  With(VK_MENU, 'K');
+  EXPECT_EQ(GetFocus(), combo);
+  EXPECT_TRUE(dropped());
+  // Leaving the combo box closes its list.
+  dialog_.FindItem(202)->SetFocus();
+  EXPECT_FALSE(dropped());
 }
 
 TEST_F(WindowlessItems, TabWalksTheTabStopsAndWraps) {

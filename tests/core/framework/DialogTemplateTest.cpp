@@ -275,4 +275,22 @@ TEST_F(DialogTemplates, ATextOfLengthZeroRunsToItsNul) {
   EXPECT_TRUE(records.empty());
 }
 
+// A wide text of length 0 runs to its 16-bit NUL: a zero byte inside a
+// character does not end it, and a text without a NUL is refused.
+TEST_F(DialogTemplates, AWideTextOfLengthZeroRunsToItsWideNul) {
+  std::vector<BYTE> extras = Record(7, kExtraWideText, {0x42, 0x30, 0x00, 0x41, 0, 0}, 0);
+  const std::vector<BYTE> next = Record(8, 0xC002, {'x'}, 1);
+  extras.insert(extras.end(), next.begin(), next.end());
+  std::vector<BxDialogExtra> records;
+  ASSERT_TRUE(ParseDialogExtras(extras.data(), extras.size(), &records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].data, (std::vector<BYTE>{0x42, 0x30, 0x00, 0x41}));
+  EXPECT_EQ(records[1].controlId, 8);
+  // An odd byte left after the last character is no NUL.
+  const std::vector<BYTE> open = Record(7, kExtraWideText, {0x41, 0x00, 0x00}, 0);
+  records.clear();
+  EXPECT_FALSE(ParseDialogExtras(open.data(), open.size(), &records));
+  EXPECT_TRUE(records.empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "win/SizeGrip.h"
 #include "win/Windows.h"
 
 namespace {
@@ -144,6 +145,72 @@ TEST_F(ListControlsTest, ComboSelectionShowsItsText) {
   EXPECT_EQ(std::u16string(text), u"second");
   EXPECT_EQ(Send(combo, CB_SETCURSEL, 5), CB_ERR);
   EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), -1);
+}
+
+std::vector<WPARAM>& ParentCommands() {
+  static std::vector<WPARAM> commands;
+  return commands;
+}
+
+WNDPROC g_parentProc = nullptr;
+
+LRESULT RecordingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) ParentCommands().push_back(wParam);
+  return CallWindowProcW(g_parentProc, hwnd, message, wParam, lParam);
+}
+
+// The list of a combo box opens and closes by message and keys; the
+// parent hears of each change once.
+TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
+  HWND combo = Make(WC_COMBOBOXW);
+  SetWindowLongW(combo, GWL_ID, 9);
+  ParentCommands().clear();
+  g_parentProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+  const auto dropped = [&] { return Send(combo, CB_GETDROPPEDSTATE, 0); };
+  EXPECT_EQ(dropped(), FALSE);
+  EXPECT_EQ(Send(combo, CB_SHOWDROPDOWN, TRUE), TRUE);
+  EXPECT_EQ(dropped(), TRUE);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);  // already open: no second notice
+  Send(combo, WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(dropped(), FALSE);
+  Send(combo, WM_KEYDOWN, VK_ESCAPE);  // closed: Escape is not the list's
+  Send(combo, WM_KEYDOWN, VK_F4);
+  EXPECT_EQ(dropped(), TRUE);
+  Send(combo, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(dropped(), FALSE);
+  Send(combo, WM_SYSKEYDOWN, VK_DOWN);
+  EXPECT_EQ(dropped(), TRUE);
+  Send(combo, WM_KILLFOCUS, 0);
+  EXPECT_EQ(dropped(), FALSE);
+  const std::vector<WPARAM> expected = {MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP),
+                                        MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP),
+                                        MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP)};
+  EXPECT_EQ(ParentCommands(), expected);
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+  // A list box has no such list.
+  HWND list = Make(WC_LISTBOXW);
+  EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE, 0), 0);
+}
+
+// A size grip takes the system scroll-bar size in the bottom-right corner
+// of the rectangle it is made with; another scroll bar keeps its rectangle.
+TEST_F(ListControlsTest, ASizeGripSitsInTheCornerOfItsRectangle) {
+  HWND grip = Make(WC_SCROLLBARW, SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN);
+  RECT r{};
+  GetWindowRect(grip, &r);
+  MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&r), 2);
+  const int cx = GetSystemMetrics(SM_CXVSCROLL);
+  const int cy = GetSystemMetrics(SM_CYHSCROLL);
+  EXPECT_EQ(r.left, 100 - cx);
+  EXPECT_EQ(r.top, 80 - cy);
+  EXPECT_EQ(r.right, 100);
+  EXPECT_EQ(r.bottom, 80);
+  UpdateWindow(grip);
+  HWND plain = Make(WC_SCROLLBARW, SBS_SIZEGRIP);
+  GetClientRect(plain, &r);
+  EXPECT_EQ(r.right, 100);
+  EXPECT_EQ(r.bottom, 80);
 }
 
 TEST_F(ListControlsTest, ListViewExtendedStylesChangeByMask) {

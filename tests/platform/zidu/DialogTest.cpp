@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "win/Window.h"
 #include "zidu/Dialog.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -74,6 +76,48 @@ TEST(Dialog, ItsRunTimeClassIsADialogAndAWindow) {
   CountDialog dialog;
   EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CDialog)));
   EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CWnd)));
+}
+
+// An exchange finds the dialog's control window by its id; a control the
+// dialog does not have throws CNotSupportedException.
+TEST(Dialog, AnExchangeFindsItsControlOrThrowsNotSupported) {
+  WNDCLASSW plain{};
+  plain.lpfnWndProc = DefWindowProcW;
+  plain.lpszClassName = u"BwExchangeWindow";
+  ASSERT_NE(RegisterClassW(&plain), 0);
+  HWND parent = CreateWindowExW(0, u"BwExchangeWindow", u"", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+  HWND control =
+      CreateWindowExW(0, u"BwExchangeWindow", u"", WS_CHILD, 0, 0, 10, 10, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(42)), nullptr, nullptr);
+  CWnd dialog;
+  dialog.Attach(parent);
+  CDataExchange dx(&dialog, TRUE);
+  EXPECT_EQ(dx.PrepareCtrl(42), control);
+  bool thrown = false;
+  try {
+    dx.PrepareCtrl(43);
+  } catch (CNotSupportedException* e) {
+    thrown = e->IsKindOf(RUNTIME_CLASS(CNotSupportedException));
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  // Without a window nothing is found.
+  CWnd none;
+  CDataExchange empty(&none, FALSE);
+  EXPECT_THROW(
+      {
+        try {
+          empty.PrepareCtrl(42);
+        } catch (CNotSupportedException* e) {
+          e->Delete();
+          throw 1;
+        }
+      },
+      int);
+  dialog.Detach();
+  DestroyWindow(parent);
+  UnregisterClassW(u"BwExchangeWindow", nullptr);
 }
 
 }  // namespace

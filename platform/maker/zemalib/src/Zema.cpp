@@ -33,6 +33,8 @@ struct ZemaState {
   int outstanding = 0;
   int callsOutside = 0;
   LONG propertyAnswer = 0;
+  int dialogEndedCalls = 0;
+  HZEMACTX lastDialogEnded = nullptr;
 };
 
 ZemaState& TheState() {
@@ -132,6 +134,25 @@ void BwZemaReset() {
   TheState().outstanding = 0;
   TheState().callsOutside = 0;
   TheState().propertyAnswer = 0;
+  TheState().dialogEndedCalls = 0;
+  TheState().lastDialogEnded = nullptr;
+}
+
+BOOL ZemaDialogEnded(HZEMACTX context) {
+  std::lock_guard hold(TheState().lock);
+  ++TheState().dialogEndedCalls;
+  TheState().lastDialogEnded = context;
+  return context != nullptr;
+}
+
+int BwZemaDialogEndedCalls() {
+  std::lock_guard hold(TheState().lock);
+  return TheState().dialogEndedCalls;
+}
+
+HZEMACTX BwZemaLastDialogEnded() {
+  std::lock_guard hold(TheState().lock);
+  return TheState().lastDialogEnded;
 }
 
 BOOL ZemaSetOpenOn(HZEMACTX context) {

@@ -39,6 +39,7 @@ inline constexpr BYTE VK_DOWN = 0x28;
 inline constexpr BYTE VK_INSERT = 0x2D;
 inline constexpr BYTE VK_DELETE = 0x2E;
 inline constexpr BYTE VK_F1 = 0x70;
+inline constexpr BYTE VK_F4 = 0x73;
 inline constexpr BYTE VK_F10 = 0x79;
 
 // Mouse key flags of a mouse message's wParam.

@@ -61,6 +61,15 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT CB_GETITEMDATA = 0x0150;
 inline constexpr UINT CB_SETITEMDATA = 0x0151;
 inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+// The combo box's list: shown (wParam TRUE) or closed, and whether it is
+// shown. The list is kept as a state only (it draws nothing of its own).
+inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+// Notifications to the combo box's parent (WM_COMMAND high word).
+inline constexpr WORD CBN_SETFOCUS = 3;
+inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
 
 // List-view window styles.
 inline constexpr DWORD LVS_REPORT = 0x0001;

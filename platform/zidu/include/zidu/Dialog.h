@@ -21,6 +21,11 @@ class CDataExchange {
   CDataExchange(CWnd* dialog, BOOL saveAndValidate)
       : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
+  // The window of the dialog's control with that id, made the control the
+  // exchange works on; throws CNotSupportedException when the dialog has
+  // no such control window.
+  HWND PrepareCtrl(int id);
+
   BOOL m_bSaveAndValidate;
   CWnd* m_pDlgWnd;
 };

@@ -38,6 +38,12 @@ class CResourceException : public CException {
   DECLARE_DYNAMIC(CResourceException)
 };
 
+// An operation the object or window cannot do (a window that cannot be
+// subclassed, a control missing from a dialog).
+class CNotSupportedException : public CException {
+  DECLARE_DYNAMIC(CNotSupportedException)
+};
+
 // An OLE call failed with m_sc.
 class COleException : public CException {
   DECLARE_DYNAMIC(COleException)
@@ -102,6 +108,7 @@ class COleDispatchException : public CException {
 
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowResourceException();
+[[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowOleException(SCODE sc);
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);
 [[noreturn]] void AfxThrowOleDispatchException(WORD code, LPCTSTR description, UINT helpId = 0);

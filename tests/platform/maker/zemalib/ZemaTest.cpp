@@ -40,6 +40,23 @@ TEST_F(ZemaTest, AssociatingNoContextDetachesTheWindowAndAContextBindsItAgain) {
   EXPECT_FALSE(ZemaAssociate(gone, nullptr));
 }
 
+TEST_F(ZemaTest, TheEndOfADialogRunIsRecordedWithItsContext) {
+  HZEMACTX context = ZemaGetContext(window);
+  ZemaReleaseContext(window, context);
+  EXPECT_TRUE(ZemaDialogEnded(context));
+  EXPECT_FALSE(ZemaDialogEnded(nullptr));
+  EXPECT_EQ(BwZemaDialogEndedCalls(), 2);
+  EXPECT_EQ(BwZemaLastDialogEnded(), nullptr);
+  EXPECT_TRUE(ZemaDialogEnded(context));
+  EXPECT_EQ(BwZemaLastDialogEnded(), context);
+  // Not a call made outside a held context: the library is handed the
+  // dialog's kept context as it is.
+  EXPECT_EQ(BwZemaCallsOutsideContext(), 0);
+  BwZemaReset();
+  EXPECT_EQ(BwZemaDialogEndedCalls(), 0);
+  EXPECT_EQ(BwZemaLastDialogEnded(), nullptr);
+}
+
 TEST_F(ZemaTest, AWindowKeepsItsOpenStatusAndSettingsAcrossContexts) {
   HZEMACTX context = ZemaGetContext(window);
   ASSERT_NE(context, nullptr);

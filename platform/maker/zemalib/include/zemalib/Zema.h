@@ -88,6 +88,11 @@ inline constexpr DWORD kZemaQueryReconvertScope = 0x10000;
 // success.
 BOOL ZemaSetReconvertString(HZEMACTX context, int set, const void* record, DWORD size);
 
+// A dialog that held the context ended its modal run (ordinal 71): the
+// input method may let go of what it kept for the dialog's windows. The
+// context is not held for the call.
+BOOL ZemaDialogEnded(HZEMACTX context);
+
 // Test facilities: the number of contexts handed out and not given back,
 // and a fresh state for every window.
 int BwZemaOutstandingContexts();
@@ -95,6 +100,9 @@ void BwZemaReset();
 // Calls made with a context that was not held at the time (a call outside
 // a ZemaGetContext / ZemaReleaseContext pair).
 int BwZemaCallsOutsideContext();
+// The calls of ZemaDialogEnded since the reset, and the last context given.
+int BwZemaDialogEndedCalls();
+HZEMACTX BwZemaLastDialogEnded();
 // Queues units as the result of window's next composition, its record
 // claiming claimedUnits, naming fontName, and posts WM_IME_COMPOSITION
 // with the result-string bit (0x0800) to the window.

@@ -1,0 +1,15 @@
+// The standard scroll-bar class ("ScrollBar") as far as the layer has it:
+// the size box and size grip a resizable window shows in its bottom-right
+// corner. Other scroll-bar styles make an empty window.
+#pragma once
+
+#include "win/Window.h"
+
+inline constexpr LPCWSTR WC_SCROLLBARW = u"ScrollBar";
+// With SBS_SIZEBOX or SBS_SIZEGRIP: the box takes the system scroll-bar
+// size (SM_CXVSCROLL by SM_CYHSCROLL) in the bottom-right corner of the
+// rectangle it is created with.
+inline constexpr DWORD SBS_SIZEBOXBOTTOMRIGHTALIGN = 0x0004;
+inline constexpr DWORD SBS_SIZEBOX = 0x0008;
+// A size box drawn as the grip of a window's corner.
+inline constexpr DWORD SBS_SIZEGRIP = 0x0010;
