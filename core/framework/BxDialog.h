@@ -177,6 +177,9 @@ class CBxDialog : public CDialog {
   virtual BOOL HandleMnemonicKey(const MSG* msg);
   // Tried by PreTranslateMessage before the default; FALSE.
   virtual BOOL PreTranslateHook(MSG* msg) { return FALSE; }
+  // Moves the item in the list (the tab and z-order) to directly behind
+  // `after`; null puts it first. Nothing for an item of another dialog.
+  void MoveItemBehind(CBxDlgItem* item, CBxDlgItem* after);
 
  private:
   friend class CBxDlgItem;

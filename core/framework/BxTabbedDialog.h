@@ -131,10 +131,17 @@ class CBxTabbedDialog : public CBxDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  friend class CBxTabbedPage;
+
   // Places the strip over the tab area and the active page under it.
   void PlaceTabControl();
   RECT PageRect() const;
   void FocusFirstItem(CBxTabbedPage* page);
+  // Sends the button's command unless the button is disabled.
+  void PressButton(WORD id);
+  // Moves the item directly behind `after` (first: to the front) in the
+  // list and its window in the z-order.
+  void OrderItemBehind(CBxDlgItem* item, CBxDlgItem* after, bool first);
   bool TabControlEnabled() const;
   void ReadTabExtras();
   void PaintPageFrame();
