@@ -5,6 +5,7 @@
 
 #include "ResourceModules.h"
 #include "win/Gdi.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
@@ -154,6 +155,11 @@ void CBxTabbedDialog::OrderItemBehind(CBxDlgItem* item, CBxDlgItem* after, bool 
     }
   }
   ::SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CBxTabbedDialog::SetStripHelpId(DWORD helpId) {
+  if (CBxDlgItem* strip = CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd))
+    strip->SetContextHelpId(helpId);
 }
 
 bool CBxTabbedDialog::TabControlEnabled() const {
@@ -521,6 +527,29 @@ LRESULT CBxTabbedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         OnWndMsg(message, wParam, lParam, &answer);
         return answer;
       }
+      break;
+    }
+    case WM_SETFOCUS: {
+      // Coming back to the dialog goes back to the item of the page that
+      // had the focus when it left.
+      CBxTabbedPage* page = GetActivePage();
+      if (!FocusRestoreItem() && page && page->FocusRestoreItem()) {
+        SetFocusRestoreItem(page->FocusRestoreItem());
+        page->SetFocusRestoreItem(nullptr);
+      }
+      break;
+    }
+    case WM_CONTEXTMENU:
+      // Help on the strip is the tab's: the one under the pointer for a
+      // click, the current one from the keyboard.
+      if (tabControl_.m_hWnd && reinterpret_cast<HWND>(wParam) == tabControl_.m_hWnd)
+        SetStripHelpId(tabControl_.GetTabHelpId(lParam != -1));
+      break;
+    case WM_HELP: {
+      const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+      if (info && info->iContextType == HELPINFO_WINDOW && tabControl_.m_hWnd &&
+          info->hItemHandle == tabControl_.m_hWnd)
+        SetStripHelpId(tabControl_.GetTabHelpId(FALSE));
       break;
     }
     case WM_CLOSE:

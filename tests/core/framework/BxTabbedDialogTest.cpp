@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "BxRadioGroup.h"
 #include "BxTabbedDialog.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
@@ -701,6 +703,86 @@ TEST_P(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
   ASSERT_NE(dialog.GetActivePage(), nullptr);
   EXPECT_EQ(dialog.GetActivePage()->Caption(), u"Notes");
   EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+  dialog.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace tabbed_test
+
+namespace tabbed_test {
+namespace {
+
+TEST_P(TabbedDialogs, ComingBackToTheDialogRestoresTheFocusInsideThePage) {
+  TestDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  dialog.ShowWindow(SW_SHOW);
+  CBxDlgItem* bold = dialog.GetPage(0)->FindItem(203);
+  ASSERT_NE(bold, nullptr);
+  bold->SetFocus();
+  ASSERT_EQ(BxFocusItem(), bold);
+  // Another window takes the focus; the page keeps the item to go back to.
+  CBxDialog other(kNoPlaceholderDialog);
+  ASSERT_TRUE(other.CreateModelessDialog());
+  SetFocus(other.GetSafeHwnd());
+  EXPECT_NE(BxFocusItem(), bold);
+  // The tabbed dialog is activated again: the page's item has the focus,
+  // and the page keeps no item of its own to go back to.
+  SetActiveWindow(dialog.GetSafeHwnd());
+  EXPECT_EQ(BxFocusItem(), bold);
+  EXPECT_EQ(FocusedId(), 203);
+  EXPECT_EQ(dialog.GetPage(0)->FocusRestoreItem(), nullptr);
+  EXPECT_EQ(dialog.FocusRestoreItem(), nullptr);
+  other.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+TEST_P(TabbedDialogs, AMnemonicTypedOutsideThePageReachesThePagesItems) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  int colour = -1;
+  dialog.steps = {
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },  // the second page
+      [](SteppedDialog&) { Press(VK_TAB); },             // out of the page: OK
+      [](SteppedDialog&) { With(VK_MENU, 'G'); },        // Green in the page
+      [&colour](SteppedDialog& d) {
+        colour = static_cast<int>(GetCheckedRadioIndex(*d.GetPage(1), 211));
+        Press(VK_ESCAPE);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.focus, (std::vector<int>{202, 211, 1, 212}));
+  EXPECT_EQ(colour, 1);
+}
+
+TEST_P(TabbedDialogs, HelpOnTheStripTakesTheHelpIdOfTheTabConcerned) {
+  TestDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  dialog.ShowWindow(SW_SHOW);
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  CBxDlgItem* stripItem = dialog.FindItem(kStripId);
+  ASSERT_NE(stripItem, nullptr);
+  ASSERT_EQ(stripItem->GetSafeHwnd(), strip);
+  // From the keyboard: the current tab's (the first, 5555 from the extras).
+  SendMessageW(dialog.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip), -1);
+  EXPECT_EQ(stripItem->GetContextHelpId(), 5555u);
+  // A right click: the tab under the pointer (the third, 7777).
+  RECT third = dialog.TabControl().TabRect(2);
+  POINT p{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
+  ClientToScreen(strip, &p);
+  SetCursorPos(p.x, p.y);
+  SendMessageW(dialog.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip),
+               MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(stripItem->GetContextHelpId(), 7777u);
+  // F1 on the strip: the current tab's again.
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = kStripId;
+  info.hItemHandle = strip;
+  SendMessageW(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(stripItem->GetContextHelpId(), 5555u);
   dialog.DestroyWindow();
 }
 
