@@ -478,12 +478,21 @@ BOOL FileViewBridge::SetText(const char* text, LONG value) {
 BOOL FileViewBridge::SetMode(LONG value) { return service_ && service_->SetMode(0, value) >= 0; }
 
 FileViewWindowRef::FileViewWindowRef(FileViewBridge* bridge, FileViewBridge::AttachKind kind,
-                                     HWND window, HWND owner)
+                                     HWND window, HWND owner, bool acceptDrops)
     : bridge_(bridge), kind_(kind) {
   bridge_->Attach(kind, window, owner);
+  if (acceptDrops && kind == FileViewBridge::kListWindow) {
+    dropTarget_ = new COleDropTarget;
+    if (!dropTarget_->Register(window)) {
+      delete dropTarget_;
+      dropTarget_ = nullptr;
+    }
+  }
 }
 
 FileViewWindowRef::~FileViewWindowRef() {
+  // The target's destruction revokes its registration.
+  delete dropTarget_;
   bridge_->Detach(kind_);
   bridge_->Release();
 }

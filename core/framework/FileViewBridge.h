@@ -28,6 +28,7 @@
 #include "outside/FileListService.h"
 #include "win/Notify.h"
 #include "win/TreeView.h"
+#include "zidu/OleDropTarget.h"
 
 inline constexpr UINT kFileViewMessageRequest = static_cast<UINT>(-9988);
 inline constexpr UINT kFileViewMayRunRequest = static_cast<UINT>(-9989);
@@ -172,13 +173,22 @@ class FileViewBridge {
 // construction, detaches and releases on destruction.
 class FileViewWindowRef {
  public:
+  // With acceptDrops a list window's wrapper registers a drop target for
+  // the window; when the registration fails (the window has a target
+  // already) the target goes again and the wrapper takes no drops.
+  // Not built yet: the target refuses every drag until the file dialogs
+  // handle drops on their list.
   FileViewWindowRef(FileViewBridge* bridge, FileViewBridge::AttachKind kind, HWND window,
-                    HWND owner);
+                    HWND owner, bool acceptDrops = false);
   ~FileViewWindowRef();
   FileViewWindowRef(const FileViewWindowRef&) = delete;
   FileViewWindowRef& operator=(const FileViewWindowRef&) = delete;
 
+  // The registered drop target; null when the wrapper takes no drops.
+  COleDropTarget* DropTarget() const { return dropTarget_; }
+
  private:
   FileViewBridge* bridge_;
   FileViewBridge::AttachKind kind_;
+  COleDropTarget* dropTarget_ = nullptr;
 };

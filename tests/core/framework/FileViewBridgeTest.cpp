@@ -426,6 +426,35 @@ TEST_F(FileViewBridgeTest, TheLastWrappersReleaseDeletesTheBridge) {
   EXPECT_FALSE(IsWindow(hidden));
 }
 
+TEST_F(FileViewBridgeTest, AListWrapperThatTakesDropsRegistersATargetOrDoesWithout) {
+  // The fixture's wrappers take no drops: the windows are free.
+  EXPECT_EQ(listRef_->DropTarget(), nullptr);
+  auto wrapper = std::make_unique<FileViewWindowRef>(bridge_, FileViewBridge::kListWindow, list_,
+                                                     dialog_, true);
+  ASSERT_NE(wrapper->DropTarget(), nullptr);
+  EXPECT_EQ(wrapper->DropTarget()->GetWindow(), list_);
+  // The window's target is the wrapper's: another cannot register.
+  COleDropTarget other;
+  EXPECT_FALSE(other.Register(list_));
+  wrapper.reset();
+  // Gone with the wrapper: the window is free again.
+  ASSERT_TRUE(other.Register(list_));
+  // A window that has a target already: the wrapper drops its own (no leak)
+  // and takes no drops; the other target stays.
+  wrapper = std::make_unique<FileViewWindowRef>(bridge_, FileViewBridge::kListWindow, list_,
+                                                dialog_, true);
+  EXPECT_EQ(wrapper->DropTarget(), nullptr);
+  EXPECT_EQ(other.GetWindow(), list_);
+  wrapper.reset();
+  other.Revoke();
+  // A tree wrapper takes no drops whatever it asks.
+  wrapper = std::make_unique<FileViewWindowRef>(bridge_, FileViewBridge::kTreeWindow, tree_,
+                                                dialog_, true);
+  EXPECT_EQ(wrapper->DropTarget(), nullptr);
+  EXPECT_TRUE(other.Register(tree_));
+  other.Revoke();
+}
+
 TEST_F(FileViewBridgeTest, ServiceMessageAndTextAccessors) {
   ASSERT_TRUE(bridge_->ShowServiceMessage(nullptr));
   ASSERT_EQ(service_->Calls().size(), 2u);
