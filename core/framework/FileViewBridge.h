@@ -58,6 +58,8 @@ inline constexpr DWORD kFileOpEverything = 0xFFFFFFFFu;
 // Option bit that forbids the "remove" form of operation C.
 inline constexpr DWORD kFileViewNoRemoveOption = 0x2000;
 
+class FileViewWindowRef;
+
 class FileViewBridge {
  public:
   enum AttachKind { kListWindow = 0, kTreeWindow = 1, kThirdWindow = 2 };
@@ -160,6 +162,10 @@ class FileViewBridge {
   DWORD options_;
   ULONG references_ = 0;
   HWND owner_ = nullptr;
+  friend class FileViewWindowRef;
+  // The wrapper of each attached window (list, tree, third), whose
+  // preparation step runs before an operation on its window.
+  FileViewWindowRef* wrappers_[3] = {};
   HWND list_ = nullptr;
   HWND tree_ = nullptr;
   HWND third_ = nullptr;
@@ -180,9 +186,13 @@ class FileViewWindowRef {
   // handle drops on their list.
   FileViewWindowRef(FileViewBridge* bridge, FileViewBridge::AttachKind kind, HWND window,
                     HWND owner, bool acceptDrops = false);
-  ~FileViewWindowRef();
+  virtual ~FileViewWindowRef();
   FileViewWindowRef(const FileViewWindowRef&) = delete;
   FileViewWindowRef& operator=(const FileViewWindowRef&) = delete;
+
+  // The window's own step before the bridge carries out an operation on
+  // what the window selects (the focused window's); nothing here.
+  virtual void PrepareOperation(FileViewBridge::Operation operation) {}
 
   // The registered drop target; null when the wrapper takes no drops.
   COleDropTarget* DropTarget() const { return dropTarget_; }

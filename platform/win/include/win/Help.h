@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/WinTypes.h"
 
