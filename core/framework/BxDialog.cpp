@@ -317,6 +317,23 @@ void CBxDialog::UnlinkItem(CBxDlgItem* item) {
   item->prev_ = item->next_ = nullptr;
 }
 
+void CBxDialog::MoveItemBehind(CBxDlgItem* item, CBxDlgItem* after) {
+  if (!item || item == after || item->dialog_ != this || (after && after->dialog_ != this)) return;
+  UnlinkItem(item);
+  item->prev_ = after;
+  item->next_ = after ? after->next_ : first_;
+  if (item->next_) {
+    item->next_->prev_ = item;
+  } else {
+    last_ = item;
+  }
+  if (after) {
+    after->next_ = item;
+  } else {
+    first_ = item;
+  }
+}
+
 void CBxDialog::DeleteItems() {
   while (first_) delete first_;
   capture_ = nullptr;

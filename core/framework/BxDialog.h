@@ -188,6 +188,11 @@ class CBxDialog : public CDialog {
   virtual BOOL HandleMnemonicKey(const MSG* msg);
   // Tried by PreTranslateMessage before the default; FALSE.
   virtual BOOL PreTranslateHook(MSG* msg) { return FALSE; }
+  // Moves the item in the list (the tab and z-order) to directly behind
+  // `after`; null puts it first. Nothing for an item of another dialog.
+  void MoveItemBehind(CBxDlgItem* item, CBxDlgItem* after);
+  // Replaces the item the focus goes back to when the dialog window gets it.
+  void SetFocusRestoreItem(CBxDlgItem* item) { focusRestore_ = item; }
 
  private:
   friend class CBxDlgItem;

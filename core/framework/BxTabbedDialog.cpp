@@ -5,6 +5,7 @@
 
 #include "ResourceModules.h"
 #include "win/Gdi.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
@@ -59,7 +60,6 @@ const void* FindTabbedResource(UINT id, WORD type, DWORD* size, HMODULE* module)
 // --- Pages ---------------------------------------------------------------
 
 CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
-  SetOptionFlags(kDialogNoWindowless, 0);
   BxStyleMasks masks;
   masks.styleAdd = kTabbedPageStyleAdd;
   masks.styleRemove = kTabbedPageStyleRemove;
@@ -103,30 +103,18 @@ void CBxTabbedPage::OnOK() {
   answered_ = 0;
   if (!owner_ || !owner_->m_hWnd) return;
   const LRESULT def = ::SendMessageW(owner_->m_hWnd, DM_GETDEFID, 0, 0);
-  const WORD id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : static_cast<WORD>(IDOK);
-  HWND button = ::GetDlgItem(owner_->m_hWnd, id);
-  if (button && !::IsWindowEnabled(button)) return;
-  ::SendMessageW(owner_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
+  owner_->PressButton(HIWORD(def) == DC_HASDEFID ? LOWORD(def) : static_cast<WORD>(IDOK));
 }
 
 void CBxTabbedPage::OnCancel() {
   answered_ = 0;
   if (!owner_ || !owner_->m_hWnd) return;
-  HWND button = ::GetDlgItem(owner_->m_hWnd, IDCANCEL);
-  if (button && !::IsWindowEnabled(button)) return;
-  ::SendMessageW(owner_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
+  owner_->PressButton(IDCANCEL);
 }
 
 // --- The tabbed dialog ---------------------------------------------------
 
-CBxTabbedDialog::CBxTabbedDialog(UINT templateId, CWnd* parent) : CBxDialog(templateId, parent) {
-  // Not built yet: the tab keys between the strip, the pages and the
-  // dialog's buttons go through windows, so tabbed dialogs and their pages
-  // keep windowed items.
-  SetOptionFlags(kDialogNoWindowless, 0);
-}
+CBxTabbedDialog::CBxTabbedDialog(UINT templateId, CWnd* parent) : CBxDialog(templateId, parent) {}
 
 CBxTabbedDialog::~CBxTabbedDialog() {
   if (m_hWnd) DestroyWindow();
@@ -142,6 +130,36 @@ int CBxTabbedDialog::GetPageIndex(const CBxTabbedPage* page) const {
   for (int i = 0; i < PageCount(); ++i)
     if (pages_[static_cast<size_t>(i)] == page) return i;
   return -1;
+}
+
+void CBxTabbedDialog::PressButton(WORD id) {
+  // The button is an item, windowless or not; a missing one still gets its
+  // command.
+  CBxDlgItem* button = FindItem(id);
+  if (button && (button->Style() & WS_DISABLED)) return;
+  ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button ? button->GetSafeHwnd() : nullptr));
+}
+
+void CBxTabbedDialog::OrderItemBehind(CBxDlgItem* item, CBxDlgItem* after, bool first) {
+  if (!item) return;
+  MoveItemBehind(item, first ? nullptr : after);
+  // The windows follow the list: behind the nearest window before the item.
+  HWND window = item->GetSafeHwnd();
+  if (!window) return;
+  HWND above = HWND_TOP;
+  for (CBxDlgItem* it = item->Previous(); it; it = it->Previous()) {
+    if (HWND w = it->GetSafeHwnd()) {
+      above = w;
+      break;
+    }
+  }
+  ::SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CBxTabbedDialog::SetStripHelpId(DWORD helpId) {
+  if (CBxDlgItem* strip = CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd))
+    strip->SetContextHelpId(helpId);
 }
 
 bool CBxTabbedDialog::TabControlEnabled() const {
@@ -227,8 +245,11 @@ BOOL CBxTabbedDialog::SetActivePage(int index) {
   if (!page->CreatePage()) return FALSE;
   active_ = index;
   const RECT r = PageRect();
-  ::SetWindowPos(page->m_hWnd, tabControl_.m_hWnd, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top, SWP_NOACTIVATE);
+  ::SetWindowPos(page->m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  // The page comes directly behind the strip in the tab order.
+  OrderItemBehind(CBxDlgItemWindow::FromHandle(page->m_hWnd),
+                  CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd), false);
   ::ShowWindow(page->m_hWnd, SW_SHOW);
   ::EnableWindow(page->m_hWnd, TRUE);
   if (stripFocused) {
@@ -335,20 +356,15 @@ BOOL CBxTabbedDialog::OnInitDialog() {
   const BOOL base = CBxDialog::OnInitDialog();
   const std::vector<CBxDlgItem*> items = Items();
   // The strip goes behind the item before the placeholder (first when the
-  // placeholder was first, last without a placeholder).
-  HWND after = HWND_BOTTOM;
-  if (placeholder_ == 0) {
-    after = HWND_TOP;
-  } else if (placeholder_ > 0 && static_cast<size_t>(placeholder_) <= items.size()) {
-    after = items[static_cast<size_t>(placeholder_ - 1)]->GetSafeHwnd();
-    if (!after) after = HWND_BOTTOM;
-  }
+  // placeholder was first, last without a placeholder or past the list).
+  const bool stripFirst = placeholder_ == 0;
+  CBxDlgItem* after = items.empty() ? nullptr : items.back();
+  if (placeholder_ > 0 && static_cast<size_t>(placeholder_) <= items.size())
+    after = items[static_cast<size_t>(placeholder_ - 1)];
   bool focusIntoPage = !(tabStyle_ & TCS_FOCUSNEVER);
   if (focusIntoPage && placeholder_ > 0) {
     for (size_t i = 0; i < static_cast<size_t>(placeholder_) && i < items.size(); ++i) {
-      HWND window = items[i]->GetSafeHwnd();
-      if (!window) continue;
-      const DWORD style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
+      const DWORD style = items[i]->Style();
       const bool stop = (style & WS_TABSTOP) != 0, group = (style & WS_GROUP) != 0;
       if ((style & WS_VISIBLE) && !(style & WS_DISABLED) && stop != group) focusIntoPage = false;
     }
@@ -359,7 +375,7 @@ BOOL CBxTabbedDialog::OnInitDialog() {
     EndDialog(-1);
     return FALSE;
   }
-  ::SetWindowPos(tabControl_.m_hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  OrderItemBehind(CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd), after, stripFirst);
   ReadTabExtras();
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
@@ -374,7 +390,7 @@ BOOL CBxTabbedDialog::OnInitDialog() {
   PlaceTabControl();
   SetActivePage(active_);
   PlaceTabControl();
-  if (HWND apply = ::GetDlgItem(m_hWnd, kTabbedApplyId)) ::EnableWindow(apply, FALSE);
+  if (CBxDlgItem* apply = FindItem(kTabbedApplyId)) apply->EnableWindow(FALSE);
   tabControl_.SelectTab(active_);
   CBxTabbedPage* page = GetActivePage();
   if (focusIntoPage && page && page->m_hWnd) {
@@ -407,11 +423,13 @@ void CBxTabbedDialog::PlaceTabControl() {
 
 void CBxTabbedDialog::FocusFirstItem(CBxTabbedPage* page) {
   if (!page || !page->m_hWnd) return;
-  HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
-  if (!first) return;
-  ::SetFocus(first);
-  if (::SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-    ::SendMessageW(first, EM_SETSEL, 0, -1);
+  // The page's own tab order, windowless items included; an answer outside
+  // the page (a page without tab stops climbs to the dialog) is not taken.
+  CBxDlgItem* first = page->GetNextTabItem(nullptr, false);
+  CBxDialog* owner = first ? first->Dialog() : nullptr;
+  if (!owner || (owner != page && !::IsChild(page->m_hWnd, owner->GetSafeHwnd()))) return;
+  first->SetFocus();
+  if (first->DlgCode() & DLGC_HASSETSEL) first->SendMessage(EM_SETSEL, 0, -1);
 }
 
 void CBxTabbedDialog::OnOK() {
@@ -429,6 +447,12 @@ void CBxTabbedDialog::OnCancel() {
 BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
   if (!msg || !m_hWnd) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && !::IsWindowVisible(msg->hwnd)) {
+    // A key queued for a page that was left since (typed ahead of a page
+    // switch) goes where the focus is now, as a key typed now would.
+    HWND focus = ::GetFocus();
+    if (focus && focus != msg->hwnd && ::IsChild(m_hWnd, focus)) msg->hwnd = focus;
+  }
   if (msg->message == WM_KEYDOWN && TabControlEnabled()) {
     const bool ctrl = TabbedKeyHeld(VK_CONTROL);
     // Ctrl+Alt+1 to 9 and 0: the pages 1 to 10.
@@ -503,6 +527,29 @@ LRESULT CBxTabbedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         OnWndMsg(message, wParam, lParam, &answer);
         return answer;
       }
+      break;
+    }
+    case WM_SETFOCUS: {
+      // Coming back to the dialog goes back to the item of the page that
+      // had the focus when it left.
+      CBxTabbedPage* page = GetActivePage();
+      if (!FocusRestoreItem() && page && page->FocusRestoreItem()) {
+        SetFocusRestoreItem(page->FocusRestoreItem());
+        page->SetFocusRestoreItem(nullptr);
+      }
+      break;
+    }
+    case WM_CONTEXTMENU:
+      // Help on the strip is the tab's: the one under the pointer for a
+      // click, the current one from the keyboard.
+      if (tabControl_.m_hWnd && reinterpret_cast<HWND>(wParam) == tabControl_.m_hWnd)
+        SetStripHelpId(tabControl_.GetTabHelpId(lParam != -1));
+      break;
+    case WM_HELP: {
+      const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+      if (info && info->iContextType == HELPINFO_WINDOW && tabControl_.m_hWnd &&
+          info->hItemHandle == tabControl_.m_hWnd)
+        SetStripHelpId(tabControl_.GetTabHelpId(FALSE));
       break;
     }
     case WM_CLOSE:

@@ -11,10 +11,12 @@
 // reach the tabbed dialog's default and Cancel buttons. Page indexes count
 // from 0.
 //
+// Coming back to the dialog puts the focus back on the page's item that had
+// it; WM_CONTEXTMENU and WM_HELP on the strip give the strip the help id of
+// the tab concerned.
+//
 // Not built yet: the pages' and the strip's accessible objects (role,
-// navigation, selection), the focus-restore item handed over at
-// WM_SETFOCUS, mnemonics of a page typed while the focus is outside it, and
-// the help id of the tab under the pointer at WM_CONTEXTMENU and WM_HELP.
+// navigation, selection).
 #pragma once
 
 #include <set>
@@ -131,10 +133,19 @@ class CBxTabbedDialog : public CBxDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  friend class CBxTabbedPage;
+
   // Places the strip over the tab area and the active page under it.
   void PlaceTabControl();
   RECT PageRect() const;
   void FocusFirstItem(CBxTabbedPage* page);
+  // Sends the button's command unless the button is disabled.
+  void PressButton(WORD id);
+  // The strip window's context help id (its item's).
+  void SetStripHelpId(DWORD helpId);
+  // Moves the item directly behind `after` (first: to the front) in the
+  // list and its window in the z-order.
+  void OrderItemBehind(CBxDlgItem* item, CBxDlgItem* after, bool first);
   bool TabControlEnabled() const;
   void ReadTabExtras();
   void PaintPageFrame();

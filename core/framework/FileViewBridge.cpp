@@ -352,9 +352,13 @@ void FileViewBridge::Run(Operation operation) {
   if (form.bit && (GetUnavailableOperations() & form.bit)) return;
   if (operation == Operation::kCWithItems && (options_ & kFileViewNoRemoveOption)) return;
   if (!MayRun(form.permission)) return;
-  // Not built yet: the focused window's own preparation step before an
-  // operation waits for the file dialogs' window wrappers.
   const HWND focus = GetFocus();
+  // The focused view's wrapper gets ready first (what it selects may change).
+  if (list_ && focus == list_ && wrappers_[kListWindow]) {
+    wrappers_[kListWindow]->PrepareOperation(operation);
+  } else if (tree_ && focus == tree_ && wrappers_[kTreeWindow]) {
+    wrappers_[kTreeWindow]->PrepareOperation(operation);
+  }
   VdaObject items = nullptr;
   LONG code = 0;
   int focusedRow = -1;
@@ -478,12 +482,24 @@ BOOL FileViewBridge::SetText(const char* text, LONG value) {
 BOOL FileViewBridge::SetMode(LONG value) { return service_ && service_->SetMode(0, value) >= 0; }
 
 FileViewWindowRef::FileViewWindowRef(FileViewBridge* bridge, FileViewBridge::AttachKind kind,
-                                     HWND window, HWND owner)
+                                     HWND window, HWND owner, bool acceptDrops)
     : bridge_(bridge), kind_(kind) {
   bridge_->Attach(kind, window, owner);
+  bridge_->wrappers_[kind] = this;
+  if (acceptDrops && kind == FileViewBridge::kListWindow) {
+    dropTarget_ = new COleDropTarget;
+    if (!dropTarget_->Register(window)) {
+      delete dropTarget_;
+      if (bridge_->wrappers_[kind_] == this) bridge_->wrappers_[kind_] = nullptr;
+      dropTarget_ = nullptr;
+    }
+  }
 }
 
 FileViewWindowRef::~FileViewWindowRef() {
+  // The target's destruction revokes its registration.
+  delete dropTarget_;
+  if (bridge_->wrappers_[kind_] == this) bridge_->wrappers_[kind_] = nullptr;
   bridge_->Detach(kind_);
   bridge_->Release();
 }

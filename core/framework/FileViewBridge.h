@@ -28,6 +28,7 @@
 #include "outside/FileListService.h"
 #include "win/Notify.h"
 #include "win/TreeView.h"
+#include "zidu/OleDropTarget.h"
 
 inline constexpr UINT kFileViewMessageRequest = static_cast<UINT>(-9988);
 inline constexpr UINT kFileViewMayRunRequest = static_cast<UINT>(-9989);
@@ -56,6 +57,8 @@ inline constexpr DWORD kFileOpEverything = 0xFFFFFFFFu;
 
 // Option bit that forbids the "remove" form of operation C.
 inline constexpr DWORD kFileViewNoRemoveOption = 0x2000;
+
+class FileViewWindowRef;
 
 class FileViewBridge {
  public:
@@ -159,6 +162,10 @@ class FileViewBridge {
   DWORD options_;
   ULONG references_ = 0;
   HWND owner_ = nullptr;
+  friend class FileViewWindowRef;
+  // The wrapper of each attached window (list, tree, third), whose
+  // preparation step runs before an operation on its window.
+  FileViewWindowRef* wrappers_[3] = {};
   HWND list_ = nullptr;
   HWND tree_ = nullptr;
   HWND third_ = nullptr;
@@ -172,13 +179,26 @@ class FileViewBridge {
 // construction, detaches and releases on destruction.
 class FileViewWindowRef {
  public:
+  // With acceptDrops a list window's wrapper registers a drop target for
+  // the window; when the registration fails (the window has a target
+  // already) the target goes again and the wrapper takes no drops.
+  // Not built yet: the target refuses every drag until the file dialogs
+  // handle drops on their list.
   FileViewWindowRef(FileViewBridge* bridge, FileViewBridge::AttachKind kind, HWND window,
-                    HWND owner);
-  ~FileViewWindowRef();
+                    HWND owner, bool acceptDrops = false);
+  virtual ~FileViewWindowRef();
   FileViewWindowRef(const FileViewWindowRef&) = delete;
   FileViewWindowRef& operator=(const FileViewWindowRef&) = delete;
+
+  // The window's own step before the bridge carries out an operation on
+  // what the window selects (the focused window's); nothing here.
+  virtual void PrepareOperation(FileViewBridge::Operation operation) {}
+
+  // The registered drop target; null when the wrapper takes no drops.
+  COleDropTarget* DropTarget() const { return dropTarget_; }
 
  private:
   FileViewBridge* bridge_;
   FileViewBridge::AttachKind kind_;
+  COleDropTarget* dropTarget_ = nullptr;
 };

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "BxRadioGroup.h"
 #include "BxTabbedDialog.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
@@ -65,9 +67,15 @@ void SetEventFlags(const DWORD* flags) {
   RegCloseKey(key);
 }
 
-class TabbedDialogs : public testing::Test {
+// Whether the dialogs and pages the tests make keep windowed items: every
+// test runs once over windowless buttons and labels (the dialogs' default)
+// and once over windows.
+bool windowedItems = false;
+
+class TabbedDialogs : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    windowedItems = GetParam();
     const HINSTANCE kept = AfxGetResourceHandle();
     guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
     AfxSetResourceHandle(GetModuleHandleW(nullptr));
@@ -85,14 +93,51 @@ class TabbedDialogs : public testing::Test {
   testsupport::ProcessStateGuard guard_;
 };
 
-// The pages of the road, each with the values its items show.
-class GeneralPage : public CBxTabbedPage {
+INSTANTIATE_TEST_SUITE_P(Items, TabbedDialogs, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Windowed" : "Windowless";
+                         });
+
+class TestDialog : public CBxTabbedDialog {
  public:
-  GeneralPage() : CBxTabbedPage(kGeneralPage) {}
+  explicit TestDialog(UINT id = kTabbedDialog) : CBxTabbedDialog(id) {
+    if (windowedItems) SetOptionFlags(kDialogNoWindowless, 0);
+  }
+};
+
+class TestPage : public CBxTabbedPage {
+ public:
+  explicit TestPage(UINT templateId, UINT captionId = 0) : CBxTabbedPage(templateId, captionId) {
+    if (windowedItems) SetOptionFlags(kDialogNoWindowless, 0);
+  }
+};
+
+// The control id of the focused item, windowless or not.
+int FocusedId() {
+  HWND focus = GetFocus();
+  CBxDlgItem* item = BxFocusItem();
+  if (item && item->IsWindowless() && item->Dialog() && item->Dialog()->GetSafeHwnd() == focus)
+    return static_cast<int>(item->Id());
+  return GetDlgCtrlID(focus);
+}
+
+bool ItemEnabled(CBxDialog& dialog, UINT id) {
+  CBxDlgItem* item = dialog.FindItem(id);
+  return item && !(item->Style() & WS_DISABLED);
+}
+
+void EnableItem(CBxDialog& dialog, UINT id, BOOL enable) {
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->EnableWindow(enable);
+}
+
+// The pages of the road, each with the values its items show.
+class GeneralPage : public TestPage {
+ public:
+  GeneralPage() : TestPage(kGeneralPage) {}
   CString name = CString(u"start");
   int bold = 0;
   bool valid = true;
-  BOOL OnKillActive() override { return valid && CBxTabbedPage::OnKillActive(); }
+  BOOL OnKillActive() override { return valid && TestPage::OnKillActive(); }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override {
@@ -101,18 +146,18 @@ class GeneralPage : public CBxTabbedPage {
   }
 };
 
-class ColoursPage : public CBxTabbedPage {
+class ColoursPage : public TestPage {
  public:
-  ColoursPage() : CBxTabbedPage(kColoursPage) {}
+  ColoursPage() : TestPage(kColoursPage) {}
   int colour = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, 211, colour); }
 };
 
-class NotesPage : public CBxTabbedPage {
+class NotesPage : public TestPage {
  public:
-  NotesPage() : CBxTabbedPage(kNotesPage) {}
+  NotesPage() : TestPage(kNotesPage) {}
   CString note;
 
  protected:
@@ -121,9 +166,9 @@ class NotesPage : public CBxTabbedPage {
 
 // A tabbed dialog that runs a list of steps, one once the keys of the one
 // before were handled, recording the focused control's id before each.
-class SteppedDialog : public CBxTabbedDialog {
+class SteppedDialog : public TestDialog {
  public:
-  explicit SteppedDialog(UINT id = kTabbedDialog) : CBxTabbedDialog(id) {}
+  explicit SteppedDialog(UINT id = kTabbedDialog) : TestDialog(id) {}
 
   std::vector<std::function<void(SteppedDialog&)>> steps;
   std::vector<int> focus;
@@ -140,7 +185,7 @@ class SteppedDialog : public CBxTabbedDialog {
     MSG pending;
     if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
         next_ < steps.size()) {
-      focus.push_back(GetDlgCtrlID(GetFocus()));
+      focus.push_back(FocusedId());
       active.push_back(GetActiveIndex());
       steps[next_++](*this);
     }
@@ -152,13 +197,18 @@ class SteppedDialog : public CBxTabbedDialog {
   size_t next_ = 0;
 };
 
+// The dialog paints windowless buttons itself: each kind has its picture.
+const char* RoadPictureName() {
+  return windowedItems ? "tabbed_road.png" : "tabbed_road_windowless.png";
+}
+
 void AddRoadPages(CBxTabbedDialog& dialog) {
   dialog.AddPage(new GeneralPage);
   dialog.AddPage(new ColoursPage);
   dialog.AddPage(new NotesPage);
 }
 
-TEST_F(TabbedDialogs, TheRoadEndsWithOkAndEveryPageKeepsItsValues) {
+TEST_P(TabbedDialogs, TheRoadEndsWithOkAndEveryPageKeepsItsValues) {
   SteppedDialog dialog;
   AddRoadPages(dialog);
   testsupport::Picture picture;
@@ -180,7 +230,7 @@ TEST_F(TabbedDialogs, TheRoadEndsWithOkAndEveryPageKeepsItsValues) {
         // is taken.
         RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        picture = testsupport::WrittenWindowPicture(d.GetSafeHwnd(), "tabbed_road.png");
+        picture = testsupport::WrittenWindowPicture(d.GetSafeHwnd(), RoadPictureName());
       },
       keys([] { With(VK_CONTROL, VK_TAB); }),  // the third page: its edit
       type(u'Y'),                              //
@@ -204,26 +254,37 @@ TEST_F(TabbedDialogs, TheRoadEndsWithOkAndEveryPageKeepsItsValues) {
   EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(notes->note)), u"y");
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
   ASSERT_GT(picture.width, 0);
-  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "framework/tabbed_road.png"));
+  EXPECT_TRUE(
+      testsupport::MatchesReferencePicture(picture, std::string("framework/") + RoadPictureName()));
 }
 
-TEST_F(TabbedDialogs, TheStripIsMadeFromThePlaceholderAndThePagesAreChildren) {
-  CBxTabbedDialog dialog(kTabbedDialog);
+TEST_P(TabbedDialogs, TheStripIsMadeFromThePlaceholderAndThePagesAreChildren) {
+  TestDialog dialog(kTabbedDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND strip = dialog.TabControl().GetSafeHwnd();
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(GetDlgItem(dialog.GetSafeHwnd(), kStripId), strip);
   EXPECT_EQ(dialog.PlaceholderIndex(), 0);
-  // No window of the placeholder's class; the strip is first in the order.
+  // No window of the placeholder's class; the strip is first in the order,
+  // the shown page directly behind it, then the template's items.
   EXPECT_EQ(GetWindow(dialog.GetSafeHwnd(), GW_CHILD), strip);
+  ASSERT_NE(dialog.FirstItem(), nullptr);
+  EXPECT_EQ(dialog.FirstItem()->GetSafeHwnd(), strip);
+  ASSERT_NE(dialog.FirstItem()->Next(), nullptr);
+  EXPECT_EQ(dialog.FirstItem()->Next()->GetSafeHwnd(), dialog.GetPage(0)->GetSafeHwnd());
+  ASSERT_NE(dialog.FirstItem()->Next()->Next(), nullptr);
+  EXPECT_EQ(dialog.FirstItem()->Next()->Next()->Id(), static_cast<UINT>(IDOK));
+  // Over windowless items the buttons are items only.
+  EXPECT_EQ(dialog.FindItem(IDOK)->IsWindowless(), !windowedItems);
   EXPECT_EQ(dialog.TabControl().TabCount(), 3);
   EXPECT_EQ(dialog.TabControl().TabText(1), u"Colours");
   EXPECT_EQ(dialog.GetActiveIndex(), 0);
   EXPECT_EQ(dialog.TabControl().CurrentTab(), 0);
   // Apply starts disabled although its template item is enabled.
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.GetSafeHwnd(), kApplyId)));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog.GetSafeHwnd(), IDOK)));
+  ASSERT_NE(dialog.FindItem(kApplyId), nullptr);
+  EXPECT_FALSE(ItemEnabled(dialog, kApplyId));
+  EXPECT_TRUE(ItemEnabled(dialog, IDOK));
   // The strip covers the placeholder's rectangle in width.
   RECT area{7, 7, 193, 107};
   MapDialogRect(dialog.GetSafeHwnd(), &area);
@@ -251,8 +312,8 @@ TEST_F(TabbedDialogs, TheStripIsMadeFromThePlaceholderAndThePagesAreChildren) {
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, PagesGetTheChildStylesOfTheirMasks) {
-  CBxTabbedDialog dialog(kTabbedDialog);
+TEST_P(TabbedDialogs, PagesGetTheChildStylesOfTheirMasks) {
+  TestDialog dialog(kTabbedDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   // The second page is made but not shown yet: disabled and hidden.
@@ -272,8 +333,8 @@ TEST_F(TabbedDialogs, PagesGetTheChildStylesOfTheirMasks) {
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, ATemplateWithoutPlaceholderStillMakesTheStripWithAnEmptyRectangle) {
-  CBxTabbedDialog dialog(kNoPlaceholderDialog);
+TEST_P(TabbedDialogs, ATemplateWithoutPlaceholderStillMakesTheStripWithAnEmptyRectangle) {
+  TestDialog dialog(kNoPlaceholderDialog);
   dialog.AddPage(new NotesPage);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND strip = dialog.TabControl().GetSafeHwnd();
@@ -283,20 +344,23 @@ TEST_F(TabbedDialogs, ATemplateWithoutPlaceholderStillMakesTheStripWithAnEmptyRe
   GetWindowRect(strip, &r);
   EXPECT_LE(r.right, r.left);
   // The template's own item is still there.
-  EXPECT_NE(GetDlgItem(dialog.GetSafeHwnd(), IDOK), nullptr);
+  EXPECT_NE(dialog.FindItem(IDOK), nullptr);
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, EveryPlaceholderIsDroppedAndTheFirstDecides) {
-  CBxTabbedDialog dialog(kSecondDialog);
+TEST_P(TabbedDialogs, EveryPlaceholderIsDroppedAndTheFirstDecides) {
+  TestDialog dialog(kSecondDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   EXPECT_EQ(dialog.PlaceholderIndex(), 1);
   EXPECT_EQ(dialog.TabStyle(), 0x8000u);  // TCS_FOCUSNEVER
   EXPECT_EQ(GetDlgItem(dialog.GetSafeHwnd(), 0x7C01), nullptr);
+  EXPECT_EQ(dialog.FindItem(0x7C01), nullptr);
   HWND strip = dialog.TabControl().GetSafeHwnd();
   // Behind the label, out of the tab order.
-  EXPECT_EQ(GetWindow(GetDlgItem(dialog.GetSafeHwnd(), 100), GW_HWNDNEXT), strip);
+  ASSERT_NE(dialog.FindItem(100), nullptr);
+  ASSERT_NE(dialog.FindItem(100)->Next(), nullptr);
+  EXPECT_EQ(dialog.FindItem(100)->Next()->GetSafeHwnd(), strip);
   EXPECT_FALSE(GetWindowLongW(strip, GWL_STYLE) & WS_TABSTOP);
   RECT area{7, 12, 193, 107};
   MapDialogRect(dialog.GetSafeHwnd(), &area);
@@ -307,7 +371,7 @@ TEST_F(TabbedDialogs, EveryPlaceholderIsDroppedAndTheFirstDecides) {
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, APageThatRefusesToBeLeftStaysActiveWithItsTabSelected) {
+TEST_P(TabbedDialogs, APageThatRefusesToBeLeftStaysActiveWithItsTabSelected) {
   SteppedDialog dialog;
   AddRoadPages(dialog);
   static_cast<GeneralPage*>(dialog.GetPage(0))->valid = false;
@@ -330,7 +394,7 @@ TEST_F(TabbedDialogs, APageThatRefusesToBeLeftStaysActiveWithItsTabSelected) {
   EXPECT_FALSE(secondShown);
 }
 
-TEST_F(TabbedDialogs, CtrlAltDigitsActivateTheirPages) {
+TEST_P(TabbedDialogs, CtrlAltDigitsActivateTheirPages) {
   struct Case {
     int pages;
     BYTE digit;
@@ -354,7 +418,7 @@ TEST_F(TabbedDialogs, CtrlAltDigitsActivateTheirPages) {
   }
 }
 
-TEST_F(TabbedDialogs, CtrlTabWrapsOverTheEnabledTabsOnly) {
+TEST_P(TabbedDialogs, CtrlTabWrapsOverTheEnabledTabsOnly) {
   SteppedDialog dialog;
   for (int i = 0; i < 4; ++i) dialog.AddPage(new NotesPage);
   // Disabled before the window exists, kept for the tabs.
@@ -375,7 +439,7 @@ TEST_F(TabbedDialogs, CtrlTabWrapsOverTheEnabledTabsOnly) {
   EXPECT_TRUE(dialog.IsPageEnabled(1));
 }
 
-TEST_F(TabbedDialogs, CtrlTabWithTheStripDisabledMovesLikeTab) {
+TEST_P(TabbedDialogs, CtrlTabWithTheStripDisabledMovesLikeTab) {
   SteppedDialog dialog;
   AddRoadPages(dialog);
   dialog.steps = {
@@ -388,7 +452,7 @@ TEST_F(TabbedDialogs, CtrlTabWithTheStripDisabledMovesLikeTab) {
   EXPECT_EQ(dialog.focus, (std::vector<int>{202, 202, 203}));
 }
 
-TEST_F(TabbedDialogs, EnterInAPageDoesNothingWhileOkIsDisabled) {
+TEST_P(TabbedDialogs, EnterInAPageDoesNothingWhileOkIsDisabled) {
   struct Case {
     bool okEnabled;
     INT_PTR result;
@@ -400,7 +464,7 @@ TEST_F(TabbedDialogs, EnterInAPageDoesNothingWhileOkIsDisabled) {
     bool stillRunning = false;
     dialog.steps = {
         [&c](SteppedDialog& d) {
-          EnableWindow(GetDlgItem(d.GetSafeHwnd(), IDOK), c.okEnabled);
+          EnableItem(d, IDOK, c.okEnabled);
           Press(VK_RETURN);  // in the first page's edit
         },
         [&stillRunning](SteppedDialog& d) {
@@ -413,7 +477,7 @@ TEST_F(TabbedDialogs, EnterInAPageDoesNothingWhileOkIsDisabled) {
   }
 }
 
-TEST_F(TabbedDialogs, AnAddedTabRaisesACreateEventWhenEventFlagsAllowIt) {
+TEST_P(TabbedDialogs, AnAddedTabRaisesACreateEventWhenEventFlagsAllowIt) {
   struct Case {
     DWORD flags;
     bool raised;
@@ -421,7 +485,7 @@ TEST_F(TabbedDialogs, AnAddedTabRaisesACreateEventWhenEventFlagsAllowIt) {
   for (const Case& c : {Case{3, true}, Case{0, false}, Case{2, false}}) {
     SCOPED_TRACE(c.flags);
     SetEventFlags(&c.flags);
-    CBxTabbedDialog dialog(kTabbedDialog);
+    TestDialog dialog(kTabbedDialog);
     AddRoadPages(dialog);
     ASSERT_TRUE(dialog.CreateModelessDialog());
     BwClearWinEventLog();
@@ -437,8 +501,8 @@ TEST_F(TabbedDialogs, AnAddedTabRaisesACreateEventWhenEventFlagsAllowIt) {
   }
 }
 
-TEST_F(TabbedDialogs, RemovingTheActiveLastPageActivatesTheFirst) {
-  CBxTabbedDialog dialog(kTabbedDialog);
+TEST_P(TabbedDialogs, RemovingTheActiveLastPageActivatesTheFirst) {
+  TestDialog dialog(kTabbedDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   ASSERT_TRUE(dialog.SetActivePage(2));
@@ -462,8 +526,8 @@ TEST_F(TabbedDialogs, RemovingTheActiveLastPageActivatesTheFirst) {
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, AModelessDialogStaysOnOkButTheActivePageSavesItsData) {
-  CBxTabbedDialog dialog(kTabbedDialog);
+TEST_P(TabbedDialogs, AModelessDialogStaysOnOkButTheActivePageSavesItsData) {
+  TestDialog dialog(kTabbedDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   SetWindowTextW(GetDlgItem(dialog.GetPage(0)->GetSafeHwnd(), 202), u"kept");
@@ -475,8 +539,8 @@ TEST_F(TabbedDialogs, AModelessDialogStaysOnOkButTheActivePageSavesItsData) {
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
-  CBxTabbedDialog dialog(kSecondDialog);
+TEST_P(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
+  TestDialog dialog(kSecondDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND strip = dialog.TabControl().GetSafeHwnd();
@@ -503,7 +567,7 @@ TEST_F(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
+TEST_P(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
   class StubbornPage : public NotesPage {
    public:
     bool agree = false;
@@ -525,10 +589,10 @@ TEST_F(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
   EXPECT_TRUE(stillRunning);
 }
 
-TEST_F(TabbedDialogs, ADerivedDialogNamesThePageShownFirst) {
-  class ThirdFirst : public CBxTabbedDialog {
+TEST_P(TabbedDialogs, ADerivedDialogNamesThePageShownFirst) {
+  class ThirdFirst : public TestDialog {
    public:
-    ThirdFirst() : CBxTabbedDialog(kTabbedDialog) {}
+    ThirdFirst() : TestDialog(kTabbedDialog) {}
 
    protected:
     int GetInitialPage() override { return 2; }
@@ -541,11 +605,11 @@ TEST_F(TabbedDialogs, ADerivedDialogNamesThePageShownFirst) {
   // Only the shown page was made; the focus is in it.
   EXPECT_FALSE(dialog.PageExists(0));
   EXPECT_TRUE(dialog.PageExists(2));
-  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 221);
+  EXPECT_EQ(FocusedId(), 221);
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
+TEST_P(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
   SteppedDialog dialog;
   AddRoadPages(dialog);
   dialog.steps = {
@@ -561,7 +625,7 @@ TEST_F(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
   EXPECT_EQ(dialog.focus, (std::vector<int>{202, kStripId, kStripId, kStripId, kStripId, 211}));
 }
 
-TEST_F(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
+TEST_P(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
   struct Case {
     UINT templateId;
     UINT captionId;
@@ -571,8 +635,8 @@ TEST_F(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
       {kNotesPage, 4150, u"Shapes"}, {kNotesPage, 0, u"Notes"}, {kColoursPage, 0, u"Colours"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.captionId);
-    CBxTabbedDialog dialog(kTabbedDialog);
-    dialog.AddPage(new CBxTabbedPage(c.templateId, c.captionId));
+    TestDialog dialog(kTabbedDialog);
+    dialog.AddPage(new TestPage(c.templateId, c.captionId));
     EXPECT_EQ(dialog.GetPage(0)->Caption(), c.caption);
     EXPECT_EQ(dialog.TabControl().TabText(0), c.caption);
     // A new title reaches the tab.
@@ -582,8 +646,8 @@ TEST_F(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
   }
 }
 
-TEST_F(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
-  CBxTabbedDialog dialog(kTabbedDialog);
+TEST_P(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
+  TestDialog dialog(kTabbedDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   ASSERT_TRUE(dialog.SetActivePage(1));
@@ -601,18 +665,20 @@ TEST_F(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
   EXPECT_TRUE(IsWindowEnabled(second));
   EXPECT_TRUE(dialog.SetActivePage(1));
   EXPECT_EQ(dialog.GetActiveIndex(), 1);
+  // The shown page's item goes directly behind the strip's.
+  EXPECT_EQ(dialog.FirstItem()->Next()->GetSafeHwnd(), second);
   EXPECT_FALSE(dialog.SetActivePage(3));
   EXPECT_FALSE(dialog.SetActivePageByPointer(nullptr));
   dialog.DestroyWindow();
 }
 
-TEST_F(TabbedDialogs, EscapeInAPageDoesNothingWhileCancelIsDisabled) {
+TEST_P(TabbedDialogs, EscapeInAPageDoesNothingWhileCancelIsDisabled) {
   SteppedDialog dialog;
   AddRoadPages(dialog);
   bool stillRunning = false;
   dialog.steps = {
       [](SteppedDialog& d) {
-        EnableWindow(GetDlgItem(d.GetSafeHwnd(), IDCANCEL), FALSE);
+        EnableItem(d, IDCANCEL, FALSE);
         Press(VK_ESCAPE);  // in the first page's edit
       },
       [&stillRunning](SteppedDialog&) {
@@ -624,8 +690,8 @@ TEST_F(TabbedDialogs, EscapeInAPageDoesNothingWhileCancelIsDisabled) {
   EXPECT_TRUE(stillRunning);
 }
 
-TEST_F(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
-  CBxTabbedDialog dialog(kTabbedDialog);
+TEST_P(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
+  TestDialog dialog(kTabbedDialog);
   AddRoadPages(dialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   ASSERT_TRUE(dialog.SetActivePage(1));
@@ -637,6 +703,86 @@ TEST_F(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
   ASSERT_NE(dialog.GetActivePage(), nullptr);
   EXPECT_EQ(dialog.GetActivePage()->Caption(), u"Notes");
   EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+  dialog.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace tabbed_test
+
+namespace tabbed_test {
+namespace {
+
+TEST_P(TabbedDialogs, ComingBackToTheDialogRestoresTheFocusInsideThePage) {
+  TestDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  dialog.ShowWindow(SW_SHOW);
+  CBxDlgItem* bold = dialog.GetPage(0)->FindItem(203);
+  ASSERT_NE(bold, nullptr);
+  bold->SetFocus();
+  ASSERT_EQ(BxFocusItem(), bold);
+  // Another window takes the focus; the page keeps the item to go back to.
+  CBxDialog other(kNoPlaceholderDialog);
+  ASSERT_TRUE(other.CreateModelessDialog());
+  SetFocus(other.GetSafeHwnd());
+  EXPECT_NE(BxFocusItem(), bold);
+  // The tabbed dialog is activated again: the page's item has the focus,
+  // and the page keeps no item of its own to go back to.
+  SetActiveWindow(dialog.GetSafeHwnd());
+  EXPECT_EQ(BxFocusItem(), bold);
+  EXPECT_EQ(FocusedId(), 203);
+  EXPECT_EQ(dialog.GetPage(0)->FocusRestoreItem(), nullptr);
+  EXPECT_EQ(dialog.FocusRestoreItem(), nullptr);
+  other.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+TEST_P(TabbedDialogs, AMnemonicTypedOutsideThePageReachesThePagesItems) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  int colour = -1;
+  dialog.steps = {
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },  // the second page
+      [](SteppedDialog&) { Press(VK_TAB); },             // out of the page: OK
+      [](SteppedDialog&) { With(VK_MENU, 'G'); },        // Green in the page
+      [&colour](SteppedDialog& d) {
+        colour = static_cast<int>(GetCheckedRadioIndex(*d.GetPage(1), 211));
+        Press(VK_ESCAPE);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.focus, (std::vector<int>{202, 211, 1, 212}));
+  EXPECT_EQ(colour, 1);
+}
+
+TEST_P(TabbedDialogs, HelpOnTheStripTakesTheHelpIdOfTheTabConcerned) {
+  TestDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  dialog.ShowWindow(SW_SHOW);
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  CBxDlgItem* stripItem = dialog.FindItem(kStripId);
+  ASSERT_NE(stripItem, nullptr);
+  ASSERT_EQ(stripItem->GetSafeHwnd(), strip);
+  // From the keyboard: the current tab's (the first, 5555 from the extras).
+  SendMessageW(dialog.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip), -1);
+  EXPECT_EQ(stripItem->GetContextHelpId(), 5555u);
+  // A right click: the tab under the pointer (the third, 7777).
+  RECT third = dialog.TabControl().TabRect(2);
+  POINT p{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
+  ClientToScreen(strip, &p);
+  SetCursorPos(p.x, p.y);
+  SendMessageW(dialog.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip),
+               MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(stripItem->GetContextHelpId(), 7777u);
+  // F1 on the strip: the current tab's again.
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = kStripId;
+  info.hItemHandle = strip;
+  SendMessageW(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(stripItem->GetContextHelpId(), 5555u);
   dialog.DestroyWindow();
 }
 

@@ -426,6 +426,102 @@ TEST_F(FileViewBridgeTest, TheLastWrappersReleaseDeletesTheBridge) {
   EXPECT_FALSE(IsWindow(hidden));
 }
 
+TEST_F(FileViewBridgeTest, TheFocusedViewsWrapperPreparesBeforeTheService) {
+  // Each wrapper notes its preparations and how many operations the
+  // service had carried out by then.
+  struct Preparation {
+    HWND window;
+    FileViewBridge::Operation operation;
+    size_t operationsRun;
+  };
+  std::vector<Preparation> seen;
+  class Preparing : public FileViewWindowRef {
+   public:
+    Preparing(FileViewBridge* bridge, FileViewBridge::AttachKind kind, HWND window, HWND owner,
+              RecordingFileListService* service, std::vector<Preparation>* seen)
+        : FileViewWindowRef(bridge, kind, window, owner),
+          window_(window),
+          service_(service),
+          seen_(seen) {}
+    void PrepareOperation(FileViewBridge::Operation operation) override {
+      size_t runs = 0;
+      for (const auto& call : service_->Calls())
+        if (call.slot == outside::kServiceRunOperationSlot) ++runs;
+      seen_->push_back({window_, operation, runs});
+    }
+
+   private:
+    HWND window_;
+    RecordingFileListService* service_;
+    std::vector<Preparation>* seen_;
+  };
+  Rows({{0, kAll}, {0, kAll}});
+  Select({1});
+  Focus(1);
+  ASSERT_NE(TreeEntry(0, kAll), nullptr);
+  auto list = std::make_unique<Preparing>(bridge_, FileViewBridge::kListWindow, list_, dialog_,
+                                          service_, &seen);
+  auto tree = std::make_unique<Preparing>(bridge_, FileViewBridge::kTreeWindow, tree_, dialog_,
+                                          service_, &seen);
+  const struct {
+    HWND focus;
+    FileViewBridge::Operation operation;
+  } cases[] = {{list_, FileViewBridge::Operation::kB},
+               {tree_, FileViewBridge::Operation::kA},
+               {list_, FileViewBridge::Operation::kD}};
+  for (const auto& c : cases) {
+    SetFocus(c.focus);
+    service_->ForgetCalls();
+    seen.clear();
+    bridge_->Run(c.operation);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].window, c.focus);
+    EXPECT_EQ(seen[0].operation, c.operation);
+    EXPECT_EQ(seen[0].operationsRun, 0u);
+    EXPECT_EQ(CallsOf(outside::kServiceRunOperationSlot).size(), 1u);
+  }
+  // Refused by the owner: no preparation either.
+  owner_.permit = false;
+  seen.clear();
+  bridge_->Run(FileViewBridge::Operation::kA);
+  EXPECT_TRUE(seen.empty());
+  owner_.permit = true;
+  // A wrapper that went prepares nothing any more.
+  tree.reset();
+  SetFocus(tree_);
+  bridge_->Run(FileViewBridge::Operation::kA);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(FileViewBridgeTest, AListWrapperThatTakesDropsRegistersATargetOrDoesWithout) {
+  // The fixture's wrappers take no drops: the windows are free.
+  EXPECT_EQ(listRef_->DropTarget(), nullptr);
+  auto wrapper = std::make_unique<FileViewWindowRef>(bridge_, FileViewBridge::kListWindow, list_,
+                                                     dialog_, true);
+  ASSERT_NE(wrapper->DropTarget(), nullptr);
+  EXPECT_EQ(wrapper->DropTarget()->GetWindow(), list_);
+  // The window's target is the wrapper's: another cannot register.
+  COleDropTarget other;
+  EXPECT_FALSE(other.Register(list_));
+  wrapper.reset();
+  // Gone with the wrapper: the window is free again.
+  ASSERT_TRUE(other.Register(list_));
+  // A window that has a target already: the wrapper drops its own (no leak)
+  // and takes no drops; the other target stays.
+  wrapper = std::make_unique<FileViewWindowRef>(bridge_, FileViewBridge::kListWindow, list_,
+                                                dialog_, true);
+  EXPECT_EQ(wrapper->DropTarget(), nullptr);
+  EXPECT_EQ(other.GetWindow(), list_);
+  wrapper.reset();
+  other.Revoke();
+  // A tree wrapper takes no drops whatever it asks.
+  wrapper = std::make_unique<FileViewWindowRef>(bridge_, FileViewBridge::kTreeWindow, tree_,
+                                                dialog_, true);
+  EXPECT_EQ(wrapper->DropTarget(), nullptr);
+  EXPECT_TRUE(other.Register(tree_));
+  other.Revoke();
+}
+
 TEST_F(FileViewBridgeTest, ServiceMessageAndTextAccessors) {
   ASSERT_TRUE(bridge_->ShowServiceMessage(nullptr));
   ASSERT_EQ(service_->Calls().size(), 2u);

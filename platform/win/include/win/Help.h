@@ -5,12 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/WinTypes.h"
 
 inline constexpr UINT HELP_CONTEXT = 0x0001;
 inline constexpr UINT HELP_QUIT = 0x0002;
 inline constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
+
+// WM_HELP (F1 or a help-mode click): lParam points at a HELPINFO saying
+// which window or menu item asks for help.
+inline constexpr UINT WM_HELP = 0x0053;
+inline constexpr int HELPINFO_WINDOW = 0x0001;
+inline constexpr int HELPINFO_MENUITEM = 0x0002;
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+};
 
 // Records the call and answers TRUE; FALSE for a null or empty help file
 // with any command other than HELP_QUIT. The file is in the system code
