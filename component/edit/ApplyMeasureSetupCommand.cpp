@@ -3,15 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include "bwfdm/FdmStore.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/attributes/MLineSetup.h"
+#include "figures/FigureRecordTests.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/items/SelectionItem.h"
-#include "bwfdm/FdmStore.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravDoc.h"
 
 namespace {
 
@@ -20,14 +21,16 @@ constexpr uint16_t kMeasureSetupDrawModeBits = 0x0300;
 
 // Rebuilds one measure line with the setup; false when it is not one to
 // change or cannot be built (the figure's record is then of no use).
-bool ApplyMeasureSetupTo(CMeasureLineFigure& figure, const CMLineSetup& setup, bool guidePosts,
-                         const CApplyMeasureSetupCommand::Texts* texts) {
+bool ApplyMeasureSetupTo(HFDM store, CMeasureLineFigure& figure, const CMLineSetup& setup,
+                         bool guidePosts, const CApplyMeasureSetupCommand::Texts* texts) {
   uint8_t* record = figure.GetRecord();
   if (!CMeasureLineFigure::IsMeasureLineRecord(record)) return false;
+  // A guide post is known by its tag, as everywhere else: its settings
+  // name the measure line it was built as.
+  if (figures::IsGuidePostFigure(store, record) != guidePosts) return false;
   const uint16_t length = shared::ReadU16LE(record + figures::kLengthAt);
   const std::vector<uint8_t> before(record, record + length);
   figure.LoadSettings(before.data());
-  if ((figure.Data().kind == figures::kMeasureGuidePost) != guidePosts) return false;
   figure.ApplySetup(setup, false);
   figure.RestoreFromRecord(before.data());
   if (texts) {
@@ -65,7 +68,9 @@ int CApplyMeasureSetupCommand::Execute(void*) {
     auto* figure = dynamic_cast<CMeasureLineFigure*>(loaded.get());
     if (!figure) continue;
     const uint16_t oldLength = shared::ReadU16LE(figure->GetRecord() + figures::kLengthAt);
-    if (!ApplyMeasureSetupTo(*figure, *setup, guidePost_ != 0, texts)) continue;
+    if (!ApplyMeasureSetupTo(document->GetStore(), *figure, *setup, guidePost_ != 0, texts)) {
+      continue;
+    }
     uint8_t* record = figure->GetRecord();
     const bool written = shared::ReadU16LE(record + figures::kLengthAt) == oldLength
                              ? document->ReplaceFigureIn(set, page, number, record) != 0

@@ -4,8 +4,9 @@
 #include <new>
 #include <numeric>
 
-#include "edit/DeleteFiguresCommand.h"
 #include "edit/AttributeReplacer.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "figures/FigureRecord.h"
 #include "geometry/RectGeometry.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
@@ -13,6 +14,7 @@
 #include "objectmodel/attributes/DotAppearance.h"
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
+#include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 
 namespace {
@@ -26,6 +28,12 @@ FDMRECT ExtentOf(CSelection& selection) {
 }
 
 bool IsEmptyRect(const FDMRECT& r) { return r.left == r.right && r.top == r.bottom; }
+
+// Text, paste and image frames, whose copies are more than their bytes.
+bool IsFrameRecord(const uint8_t* record) {
+  return static_cast<int>(figures::RecordKindOf(record)) >=
+         static_cast<int>(shared::FigureKind::PasteFrame);
+}
 
 }  // namespace
 
@@ -59,6 +67,12 @@ int CAttributePairUndo::CollectPages(CDravDoc* document, const CSelection* selec
 }
 
 int CAttributePairUndo::SaveSelectionFigures(CDravDoc* document, CSelection& selection) {
+  return SaveSelectionFigures(document, selection, [](int) { return std::span<const uint8_t>{}; });
+}
+
+int CAttributePairUndo::SaveSelectionFigures(
+    CDravDoc* document, CSelection& selection,
+    const std::function<std::span<const uint8_t>(int)>& known) {
   auto entry = std::find_if(entries_.begin(), entries_.end(),
                             [&](const PageFigures& e) { return e.page == selection.GetPage(); });
   if (entry == entries_.end()) return 0;
@@ -79,6 +93,11 @@ int CAttributePairUndo::SaveSelectionFigures(CDravDoc* document, CSelection& sel
     }
     copies.reserve(numbers.size());
     for (int16_t number : numbers) {
+      const std::span<const uint8_t> read = known(number);
+      if (!read.empty() && !IsFrameRecord(read.data())) {
+        copies.emplace_back(read.begin(), read.end());
+        continue;
+      }
       copies.push_back(ReadFigureCopy(document, entry->page, number, 1));
       if (copies.back().empty()) return fail();
     }

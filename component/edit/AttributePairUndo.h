@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "edit/AttributeUndo.h"
@@ -38,6 +40,12 @@ class CAttributePairUndo : public CUndoRecord {
   // entry of its page; 0 when there is none or a copy cannot be taken (the
   // entries are then freed), 1 for an empty selection.
   int SaveSelectionFigures(CDravDoc* document, CSelection& selection);
+  // The same with the whole records of some figures already read: known(n)
+  // gives figure n's record as the store holds it, or an empty span when
+  // it was not read. Frames are always read again (their copies keep their
+  // text, item or image block).
+  int SaveSelectionFigures(CDravDoc* document, CSelection& selection,
+                           const std::function<std::span<const uint8_t>(int)>& known);
 
   int Undo(CDravDoc* document, short* firstPage, FDMRECT* firstArea, short* secondPage,
            FDMRECT* secondArea) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -188,54 +189,104 @@ int CAttributeReplacer::Replace(CSelection* selection, int page, int confirmEach
 // could not be read or the undo record could not keep the figures.
 int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttributePairUndo* undo) {
   context_.page = static_cast<int16_t>(page);
-  std::vector<int> figures;
+  // The lists are kept from page to page: a large block made again for
+  // every page cost more than its use.
+  std::vector<int>& figures = pageFigures_;
+  figures.clear();
   matched_.clear();
   matchedBytes_.clear();
+  matchedNext_ = 0;
   if (!confirmEach_ && !selection) {
     CSelection* matches = manager_->PrepareSlot(kMatchSlot, context_, 1);
     if (!matches) return 0;
     matches->RemoveAll();
-    std::vector<int16_t> numbers;
+    std::vector<int16_t>& numbers = pageNumbers_;
+    numbers.clear();
     const int count = document_->GetFigureCount(page);
     for (int n = 0; n < count; ++n) {
       const int match = MatchFigure(page, n);
       if (match == kMatchFailed) return 0;
       if (match != kMatches) continue;
       numbers.push_back(static_cast<int16_t>(n));
-      const uint32_t size = attribute_walk::RecordSize(document_, record_.data());
+      const uint32_t size = readSize_;
       if (size == 0 || size > record_.size()) return 0;
       matched_.push_back(MatchedRecord{n, matchedBytes_.size(), size});
       matchedBytes_.insert(matchedBytes_.end(), record_.begin(), record_.begin() + size);
     }
-    // The matches join the empty slot in figure order, their extents and
-    // records read for all of them at once.
-    if (!matches->AddFiguresAtHead(numbers)) return 0;
+    // The matches join the empty slot in figure order, their extents read
+    // for all of them at once, their records those the match read.
+    std::vector<const uint8_t*>& records = pageRecords_;
+    records.clear();
+    for (const MatchedRecord& kept : matched_)
+      records.push_back(matchedBytes_.data() + kept.offset);
+    if (!matches->AddFiguresAtHead(numbers, records)) return 0;
   }
   if (confirmEach_ && !selection) {
     for (int n = 0; n < document_->GetFigureCount(page); ++n) figures.push_back(n);
   } else {
     CSelection* matches = manager_->GetSelection(kMatchSlot);
     if (!matches) return 0;
-    if (undo && matches->GetCount() > 0 && !undo->SaveSelectionFigures(document_, *matches)) {
+    // The undo copies of this page's matches are the records the match
+    // read.
+    if (undo && matches->GetCount() > 0 &&
+        !undo->SaveSelectionFigures(document_, *matches, [&](int n) {
+          const MatchedRecord* kept = FindMatched(n);
+          return kept ? std::span<const uint8_t>(matchedBytes_.data() + kept->offset, kept->size)
+                      : std::span<const uint8_t>{};
+        })) {
       return 0;
     }
+    matchedNext_ = 0;
     for (const auto& item : matches->Items()) figures.push_back(item->GetNumber());
   }
-  for (int n : figures) {
-    int answer = kNotReplaced;
-    do {
-      answer = ReplaceInFigure(page, n);
-      if (answer == kFailed) ThrowDocumentError(edit_error::kCommandFailed);
-      if (answer == kStop) return kStop;
-    } while (confirmEach_ && resume_ &&
-             (childPosition_ != kNoPosition || outlinePosition_ != kNoPosition));
+  walkingPage_ = true;
+  try {
+    for (int n : figures) {
+      int answer = kNotReplaced;
+      do {
+        answer = ReplaceInFigure(page, n);
+        if (answer == kFailed) ThrowDocumentError(edit_error::kCommandFailed);
+        if (answer == kStop) {
+          walkingPage_ = false;
+          if (!WritePendingRecords(page)) ThrowDocumentError(edit_error::kCommandFailed);
+          return kStop;
+        }
+      } while (confirmEach_ && resume_ &&
+               (childPosition_ != kNoPosition || outlinePosition_ != kNoPosition));
+    }
+  } catch (...) {
+    // The figures replaced before the failure are written as they were.
+    walkingPage_ = false;
+    WritePendingRecords(page);
+    throw;
   }
+  walkingPage_ = false;
+  if (!WritePendingRecords(page)) ThrowDocumentError(edit_error::kCommandFailed);
   return 1;
+}
+
+int CAttributeReplacer::WritePendingRecords(int page) {
+  if (pendingWrites_.empty()) return 1;
+  std::vector<CDravDoc::FigureWrite> writes;
+  writes.reserve(pendingWrites_.size());
+  for (const MatchedRecord& pending : pendingWrites_) {
+    writes.push_back(CDravDoc::FigureWrite{pending.figure, pendingBytes_.data() + pending.offset});
+  }
+  pendingWrites_.clear();
+  const shared::PageSetRecord& pageSet = document_->GetPageSet();
+  const int written = document_->ReplaceFiguresIn(&pageSet, page, writes);
+  pendingBytes_.clear();
+  return written;
 }
 
 int CAttributeReplacer::ReadCandidate(int page, int figure, std::vector<uint8_t>* record) {
   // One read gives the kind with the record: every record fits the buffer.
-  if (!attribute_walk::ReadWhole(document_, document_->GetPageSet(), page, figure, record)) {
+  // Bytes behind the record are never read: the buffer keeps what it held.
+  record->resize(std::max(record->size(), size_t{shared::kMaxCompositeBytes}));
+  const shared::PageSetRecord& pageSet = document_->GetPageSet();
+  if (document_->ReadFigureFrom(&pageSet, page, figure, record->data(),
+                                static_cast<int>(record->size()), FDM_PART_WHOLE,
+                                &readSize_) != 1) {
     return -1;
   }
   if (!TakesKind(static_cast<int>(figures::RecordKindOf(record->data())))) return 0;
@@ -244,6 +295,19 @@ int CAttributeReplacer::ReadCandidate(int page, int figure, std::vector<uint8_t>
   const int plane = (*record)[figures::kPlaneAt];
   if (plane < 1 || plane > 16 || !(InputPlanes() >> (plane - 1) & 1)) return 0;
   return 1;
+}
+
+const CAttributeReplacer::MatchedRecord* CAttributeReplacer::FindMatched(int figure) {
+  // The walks ask in figure order: the record after the last one found is
+  // tried first.
+  if (matchedNext_ < matched_.size() && matched_[matchedNext_].figure == figure) {
+    return &matched_[matchedNext_++];
+  }
+  const auto kept = std::lower_bound(matched_.begin(), matched_.end(), figure,
+                                     [](const MatchedRecord& m, int n) { return m.figure < n; });
+  if (kept == matched_.end() || kept->figure != figure) return nullptr;
+  matchedNext_ = static_cast<size_t>(kept - matched_.begin()) + 1;
+  return &*kept;
 }
 
 int CAttributeReplacer::MatchFigure(int page, int figure) {
@@ -263,9 +327,8 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
   std::vector<uint8_t>& record = record_;
   // A match of this page's walk is replaced as it was read for the match.
   int readable = 0;
-  const auto kept = std::lower_bound(matched_.begin(), matched_.end(), figure,
-                                     [](const MatchedRecord& m, int n) { return m.figure < n; });
-  if (kept != matched_.end() && kept->figure == figure && page == context_.page) {
+  const MatchedRecord* kept = page == context_.page ? FindMatched(figure) : nullptr;
+  if (kept) {
     record.resize(std::max(record.size(), size_t{shared::kMaxCompositeBytes}));
     std::copy_n(matchedBytes_.begin() + static_cast<std::ptrdiff_t>(kept->offset), kept->size,
                 record.begin());
@@ -298,7 +361,15 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
   }
   if (!walk.changed) return kNotReplaced;
   if (!confirmEach_) {
-    if (!WritePage(page, figure, stored, record.data())) {
+    // A record of its old length waits to be written with the page's
+    // others; one of another length is deleted and inserted at once.
+    const uint32_t size = attribute_walk::RecordSize(document_, record.data());
+    if (walkingPage_ && size != 0 && size == stored) {
+      pendingWrites_.push_back(MatchedRecord{figure, pendingBytes_.size(), size});
+      pendingBytes_.insert(pendingBytes_.end(), record.begin(), record.begin() + size);
+      return kReplaced;
+    }
+    if (!WritePendingRecords(page) || !WritePage(page, figure, stored, record.data())) {
       ThrowDocumentError(edit_error::kCommandFailed);
     }
     return kReplaced;

@@ -159,6 +159,25 @@ class CAttributeReplacer {
   };
   std::vector<MatchedRecord> matched_;
   std::vector<uint8_t> matchedBytes_;
+  // The byte count of the last read into record_.
+  uint32_t readSize_ = 0;
+  // The replaced records of the current page that keep their length, in
+  // figure order, waiting to be written together (everything at once
+  // only).
+  std::vector<MatchedRecord> pendingWrites_;
+  std::vector<uint8_t> pendingBytes_;
+  // Set while ReplaceOnPage walks a page: only then do writes wait.
+  bool walkingPage_ = false;
+  // Writes them; 0 when the store refused one.
+  int WritePendingRecords(int page);
+  // Where the next FindMatched looks first.
+  size_t matchedNext_ = 0;
+  // The current page's matching figure numbers and the figures walked.
+  std::vector<int16_t> pageNumbers_;
+  std::vector<int> pageFigures_;
+  std::vector<const uint8_t*> pageRecords_;
+  // The kept record of figure n of the current page; null when none.
+  const MatchedRecord* FindMatched(int figure);
 };
 
 // A replacer with its pair of attribute sets of one class and the undo
@@ -173,9 +192,7 @@ class CPatternReplacer : public CAttributeReplacer {
     replace_ = replace;
   }
   void BindSearchPattern(CDravDoc* document) override { search_ = (document->*Search)(); }
-  void BindReplacePattern(CDravDoc* document) override {
-    replace_ = (document->*Replacement)();
-  }
+  void BindReplacePattern(CDravDoc* document) override { replace_ = (document->*Replacement)(); }
   std::unique_ptr<CAttributePairUndo> CreateUndoRecord() override {
     auto record = std::make_unique<Undo>();
     record->Capture(*search_, *replace_);

@@ -197,7 +197,8 @@ CSelectionItem* CSelection::AddFigure(int n, int position, int check) {
   return added;
 }
 
-bool CSelection::AddFiguresAtHead(std::span<const int16_t> numbers) {
+bool CSelection::AddFiguresAtHead(std::span<const int16_t> numbers,
+                                  std::span<const uint8_t* const> records) {
   // Below this many figures the calls of one AddFigure each cost no more.
   constexpr size_t kFiguresForOneRead = 32;
   const std::vector<int32_t> wanted(numbers.begin(), numbers.end());
@@ -216,7 +217,7 @@ bool CSelection::AddFiguresAtHead(std::span<const int16_t> numbers) {
                                 GetCount() + static_cast<int>(numbers.size()));
   for (size_t i = numbers.size(); i-- > 0;) {
     if (HoldsNumber(numbers[i])) return false;
-    const uint8_t* record = reader.Read(numbers[i]);
+    const uint8_t* record = records.size() == numbers.size() ? records[i] : reader.Read(numbers[i]);
     if (!record) return false;
     InsertItem(numbers[i], kItemAtHead);
     TakeIntoCaches(record, extents[i]);

@@ -170,7 +170,11 @@ class CSelection {
   // AddFigure (head, check 1) of each from the last to the first does, and
   // stops where that would stop; false then. Many figures are read with
   // one store call for their extents and one pass over their records.
-  bool AddFiguresAtHead(std::span<const int16_t> numbers);
+  // records, when given, holds the whole record of each figure as the
+  // caller read it (one per number), which the caches then take instead of
+  // reading them again.
+  bool AddFiguresAtHead(std::span<const int16_t> numbers,
+                        std::span<const uint8_t* const> records = {});
   // Adds a deep copy of the item (its figure, child items and points) at the
   // head or the tail; null as AddFigure with the duplicate check answers.
   CSelectionItem* AddItemCopy(const CSelectionItem& source, int position);

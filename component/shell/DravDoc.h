@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "objectmodel/attributes/AttributeDocument.h"
@@ -286,6 +287,15 @@ class CDravDoc : public COleUtlDoc,
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReplaceFigure(int page, int index, uint8_t* record);
   int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
+  // ReplaceFigureIn for several figures of one page, in the order given,
+  // with the page selected once; stops at the first figure the store
+  // refuses (0), the figures before it replaced.
+  struct FigureWrite {
+    int index;
+    uint8_t* record;
+  };
+  int ReplaceFiguresIn(const shared::PageSetRecord* pageSet, int page,
+                       std::span<const FigureWrite> writes);
   int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts) override;
   // copied, when given, receives the bytes the store wrote into buffer (0
   // when the read fails).

@@ -157,6 +157,31 @@ int CDravDoc::ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, in
   return 1;
 }
 
+int CDravDoc::ReplaceFiguresIn(const shared::PageSetRecord* pageSet, int page,
+                               std::span<const FigureWrite> writes) {
+  if (!pageSet) return 0;
+  if (writes.empty()) return 1;
+  // While figure edits mark the leading figures, each figure's mark is
+  // worked out on its own.
+  if (figureEditExecution_ != 0) {
+    for (const FigureWrite& write : writes) {
+      if (!ReplaceFigureIn(pageSet, page, write.index, write.record)) return 0;
+    }
+    return 1;
+  }
+  FDMPAGESET set = ToStorePageSet(*pageSet);
+  if (!FdmSelectEditPage(store_, &set, page) || !FdmSelectPage(store_, &set, page)) return 0;
+  for (const FigureWrite& write : writes) {
+    if (!write.record) return 0;
+    SetMarked(write.record, false);
+    if (!FdmReplaceFigure(store_, write.index, write.record)) return 0;
+  }
+  if (IsSamePageSet(*pageSet, pageSet_) && page == GetSpecialPageIndex()) {
+    MarkReferenceEditChanged();
+  }
+  return 1;
+}
+
 bool CDravDoc::GetFigurePageSet(FDMPAGESET* out) const {
   if (!out) return false;
   *out = ToStorePageSet(pageSet_);

@@ -10,6 +10,7 @@
 #include "edit/AttributeReplacer.h"
 #include "edit/UndoList.h"
 #include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
 #include "figures/FillRecord.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
@@ -43,7 +44,9 @@ constexpr LONG kNothingFound = 0x2021275;
 constexpr LONG kAllPagesRefused = 0x2020CFA;
 constexpr LONG kEmptySelection = 0x2020B21;
 
-uint32_t ColourOf(const Bytes& record) { return shared::ReadU32LE(record.data() + figures::kColourAt); }
+uint32_t ColourOf(const Bytes& record) {
+  return shared::ReadU32LE(record.data() + figures::kColourAt);
+}
 
 class AttributeReplacerTest : public edittest::EditCommandTest {
  protected:
@@ -88,9 +91,9 @@ class AttributeReplacerTest : public edittest::EditCommandTest {
   int32_t Replace(int16_t number, int32_t scope, int32_t options) {
     sink->Clear();
     shared::OwnedScriptValue ignored;
-    return membercalls::Call(doc, u"EC", kSprInvokeMethod,
-                             {membercalls::S(number), membercalls::L(scope), membercalls::L(options)},
-                             &ignored);
+    return membercalls::Call(
+        doc, u"EC", kSprInvokeMethod,
+        {membercalls::S(number), membercalls::L(scope), membercalls::L(options)}, &ignored);
   }
   int Groups() const { return Manager()->GetMainList()->GetGroupCount(); }
   std::vector<uint32_t> Colours() const {
@@ -365,6 +368,54 @@ TEST_F(AttributeReplacerTest, AFillsOutlinesChangeAndItsInteriorStays) {
   }
 }
 
+// A gradation fill and a fill of a user pattern: the line replacer
+// changes their outlines' colour and nothing else, so the gradation block
+// and the pattern blocks behind the outlines come through as they were.
+TEST_F(AttributeReplacerTest, AFillsGradationAndPatternBlocksComeThroughTheOutlineChange) {
+  struct Case {
+    const char* name;
+    int16_t type;
+  };
+  const Case cases[] = {{"gradation", CInterior::kGradationInterior},
+                        {"user pattern", CInterior::kPatternInterior}};
+  CInterior* interior = doc->GetReplaceInterior();
+  interior->Pattern().m_patternStyle = CPattern::kUserPatternStyle;
+  interior->Pattern().UserPattern().m_flags = 1;
+  for (int i = 0; i < 8; ++i) {
+    interior->Pattern().UserPattern().m_pattern8[i] = static_cast<uint8_t>(i % 2 ? 0x55 : 0xAA);
+  }
+  doc->GetSearchBorder()->m_color = kRed;
+  doc->GetReplaceBorder()->m_color = kGreen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes plain = seltest::FillOfOutlines({Coloured(figtest::Ellipse(0, 0, 50, 50), kRed),
+                                                 Coloured(figtest::Ellipse(0, 0, 20, 20), kRed)});
+    CFillFigure made;
+    made.SetDocument(doc);
+    ASSERT_TRUE(made.SetRecord(plain.data()));
+    interior->m_interiorType = c.type;
+    ASSERT_TRUE(made.ApplyInterior(*interior));
+    const uint8_t* r = made.GetRecord();
+    const Bytes fill(r, r + figures::RecordByteSize(doc->GetStore(), r));
+    ASSERT_GT(fill[figures::kFillExtraCountAt], 0) << "the fill carries blocks";
+    ASSERT_EQ(
+        (shared::ReadU16LE(fill.data() + figures::kFillFlagsAt) & figures::kFillGradation) != 0,
+        c.type == CInterior::kGradationInterior);
+    while (!PageRecords(page).empty()) ASSERT_EQ(doc->DeleteFigure(page, 0), 1);
+    Append(fill);
+    const Bytes before = RecordAt(0);
+    Answer({5});
+
+    ASSERT_EQ(Replace(kLines, kScopePage, 0), 0);
+
+    Bytes expected = before;
+    for (int i = 0; i < 2; ++i) {
+      shared::PutU32LE(FillOutlineAt(expected.data(), i) + figures::kColourAt, kGreen);
+    }
+    EXPECT_EQ(RecordAt(0), expected);
+  }
+}
+
 // Confirming part by part inside a figure: each child is asked about on
 // its own and the walk goes on inside the figure where it stopped; without
 // that, one answer covers the figure.
@@ -407,7 +458,7 @@ TEST_F(AttributeReplacerTest, ResumeAsksAboutEachChildInsideTheFigure) {
 
 TEST_F(AttributeReplacerTest, DotsMatchStyleSizeAndColourAndTheFirstStyleHasNoSize) {
   Bytes dot = figtest::Point(10, 10);
-  shared::PutU16LE(dot.data() + figures::kStyleAt, 2);     // style 3
+  shared::PutU16LE(dot.data() + figures::kStyleAt, 2);   // style 3
   shared::PutU16LE(dot.data() + figures::kWeightAt, 4);  // size 5
   Append(dot);
   Bytes other = dot;
