@@ -3,13 +3,16 @@
 // undoable edit command.
 #include <gtest/gtest.h>
 
-#include "objectmodel/EditSetup.h"
-
-#include "figures/CompositeRecord.h"
 #include "SelectionObjectsFixture.h"
-#include "objectmodel/attributes/ShapeInfo.h"
 #include "edit/ShapeInfoTool.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/Pattern.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace selectioncalls {
 namespace {
@@ -333,6 +336,41 @@ TEST_F(ShapeInfoTest, TheUndoableApplyGivesTheAttributesByKind) {
   }
   Put(border.get(), u"Color", Long(keptLine));
   Put(dots.get(), u"Color", Long(keptDot));
+}
+
+// A closed outline takes the change interior through 6095: the polyline
+// becomes a fill of that colour with the polyline as its one outline, and
+// one undo gives the polyline back.
+TEST_F(ShapeInfoTest, TheUndoableApplyGivesAClosedOutlineTheChangeInterior) {
+  const FDMPOINT corners[] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}};
+  const uint16_t length = static_cast<uint16_t>(figures::kListPointsAt + 8 * std::size(corners));
+  Bytes box(length, 0);
+  box[0] = 1;
+  shared::PutU16LE(box.data() + 2, 0x6006);
+  shared::PutU16LE(box.data() + 4, length);
+  shared::PutU16LE(box.data() + figures::kStyleAt, 1 << figures::kClosureShift);
+  shared::PutU16LE(box.data() + figures::kCountAt, static_cast<uint16_t>(std::size(corners)));
+  for (size_t i = 0; i < std::size(corners); ++i)
+    figures::PutRecordPoint(box.data() + figures::kListPointsAt + 8 * i, corners[i]);
+  const int figure = Add(box);
+  Select({figure});
+  Fill();
+  const Bytes before = Read(figure);
+  CInterior* interior = doc->GetChangeInterior();
+  const int keptType = interior->m_interiorType;
+  const uint32_t keptColour = interior->Pattern().m_color;
+  interior->m_interiorType = CInterior::kPatternInterior;
+  interior->Pattern().m_color = 0x00FF00;
+  doc->AddAttributeChanges(0x7);
+  ASSERT_EQ(EC(6095), 0);
+  const Bytes filled = Read(figure);
+  EXPECT_EQ(figures::RecordKindOf(filled.data()), shared::FigureKind::Fill);
+  EXPECT_EQ(shared::ReadU16LE(filled.data() + figures::kFillOutlineCountAt), 1);
+  EXPECT_EQ(shared::ReadU32LE(filled.data() + figures::kFillColourAt), 0x00FF00u);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(Read(figure), before);
+  interior->m_interiorType = keptType;
+  interior->Pattern().m_color = keptColour;
 }
 
 TEST_F(ShapeInfoTest, ARefusedChangeRaisesAndRefillsFromTheFigure) {
