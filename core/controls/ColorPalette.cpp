@@ -65,17 +65,18 @@ bool CBxColorPalette::Load(const char16_t* subPath) {
   // A count whose bytes would pass 32 bits is no palette's.
   if (count < 0 || static_cast<uint64_t>(count) > kMaxStoredColors) return false;
   std::vector<uint32_t> colors;
-  if (count > 0) {
-    std::vector<uint8_t> bytes;
-    if (key.ReadBinary(nullptr, u"RGB", bytes) != ERROR_SUCCESS ||
-        bytes.size() != static_cast<size_t>(count) * kBytesPerColor) {
-      return false;
-    }
-    colors.reserve(static_cast<size_t>(count));
-    for (size_t at = 0; at < bytes.size(); at += kBytesPerColor) {
-      colors.push_back(
-          static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)));
-    }
+  // The colours' bytes must be exactly what the count says: colours beyond
+  // it (also under a missing count) make the palette not whole.
+  std::vector<uint8_t> bytes;
+  if (key.ReadBinary(nullptr, u"RGB", bytes) != ERROR_SUCCESS) {
+    if (count > 0) return false;
+    bytes.clear();
+  }
+  if (bytes.size() != static_cast<size_t>(count) * kBytesPerColor) return false;
+  colors.reserve(static_cast<size_t>(count));
+  for (size_t at = 0; at < bytes.size(); at += kBytesPerColor) {
+    colors.push_back(
+        static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)));
   }
   name_ = std::move(name);
   colors_ = std::move(colors);

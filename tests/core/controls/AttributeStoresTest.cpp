@@ -119,18 +119,24 @@ TEST_F(AttributeStores, APaletteThatIsNotWholeDoesNotLoad) {
     const char16_t* name;  // null: none stored
     LONG count;
     size_t rgbBytes;
+    bool countStored = true;
   };
   const Case cases[] = {
-      {"no name", nullptr, 1, 3},        {"an empty name", u"", 1, 3},
-      {"a byte short", u"P", 2, 5},      {"a byte more", u"P", 2, 7},
-      {"a colour more", u"P", 1, 6},     {"a count that wraps to two bytes", u"P", 0x55555556, 2},
+      {"no name", nullptr, 1, 3},
+      {"an empty name", u"", 1, 3},
+      {"a byte short", u"P", 2, 5},
+      {"a byte more", u"P", 2, 7},
+      {"a colour more", u"P", 1, 6},
+      {"a count that wraps to two bytes", u"P", 0x55555556, 2},
       {"a negative count", u"P", -1, 3},
+      {"colours under a count of 0", u"P", 0, 3},
+      {"colours without a count", u"P", 0, 6, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
     if (c.name) SetText(u"ColorPalette\\Palette1", u"Name", c.name);
-    SetNumber(u"ColorPalette\\Palette1", u"Count", c.count);
+    if (c.countStored) SetNumber(u"ColorPalette\\Palette1", u"Count", c.count);
     SetBytes(u"ColorPalette\\Palette1", u"RGB", std::vector<uint8_t>(c.rgbBytes, 0x40));
     core::CBxColorPalette palette;
     palette.SetName(u"Kept");
