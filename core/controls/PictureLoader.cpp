@@ -64,13 +64,15 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& file, bool*
   if (!stream) return std::nullopt;
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                             std::istreambuf_iterator<char>());
-  if (stream.bad()) {
-    *readError = true;
-    return std::nullopt;
+  // The stream's buffer throws when the system fails a read.
+  try {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                               std::istreambuf_iterator<char>());
+    if (!stream.bad()) return bytes;
+  } catch (const std::ios_base::failure&) {
   }
-  return bytes;
+  *readError = true;
+  return std::nullopt;
 }
 
 // Loads a converter library by name for one picture and releases it when

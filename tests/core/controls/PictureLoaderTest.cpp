@@ -287,6 +287,21 @@ TEST_F(PictureLoading, AJpegLoadsThroughItsConverterWhichIsReleasedAfterwards) {
   // Cut: no picture.
   auto cut = Item("cut.jpg", pf::Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
   EXPECT_EQ(cut->LoadPicture(64, 64, kWhite, true), kBxPictureNoImage);
+  // Cut inside the image data, past the tables: libjpeg only warns and
+  // fills the rest, which is still no whole picture.
+  const pf::Bytes large = pf::Jpeg(
+      256, 256, [](int x, int y) { return static_cast<COLORREF>(RGB(x, y, (x * y) & 0xFF)); });
+  auto cutScan =
+      Item("cutscan.jpg", pf::Bytes(large.begin(), large.begin() + large.size() * 9 / 10));
+  EXPECT_EQ(cutScan->LoadPicture(64, 64, kWhite, true), kBxPictureNoImage);
+}
+
+// A file the system cannot read (reading this process's memory file from
+// its start fails) is a file error, not an exception out of the load.
+TEST_F(PictureLoading, AFileThatCannotBeReadIsAFileError) {
+  auto item = std::make_unique<CBxImageListItem>();
+  item->path = win::WindowsPathFromLinux("/proc/self/mem");
+  EXPECT_EQ(item->LoadPicture(64, 64, kWhite, true), kBxPictureFileError);
 }
 
 TEST_F(PictureLoading, WithoutTheJpegConverterTheLoadAnswers2AndNoLibraryStaysLoaded) {

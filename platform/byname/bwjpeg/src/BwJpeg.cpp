@@ -28,7 +28,11 @@ struct Failure {
 };
 
 void OnError(j_common_ptr info) { longjmp(reinterpret_cast<Failure*>(info->err)->back, 1); }
-void OnMessage(j_common_ptr, int) {}
+// Prints nothing, but counts warnings as libjpeg's own does: a file cut
+// inside its image data only warns, and the count is what tells it.
+void OnMessage(j_common_ptr info, int level) {
+  if (level < 0) ++info->err->num_warnings;
+}
 
 struct Converter {
   uint16_t depth;
