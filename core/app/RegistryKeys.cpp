@@ -244,6 +244,11 @@ void CBxProfileKey::Close() {
   key_ = nullptr;
 }
 
+bool CBxProfileKey::DeleteSubKey(const char16_t* name) {
+  if (!key_ || !name || !*name) return false;
+  return DeleteKey(name);
+}
+
 std::optional<std::vector<uint8_t>> CBxProfileKey::ReadBinary(const char16_t* name) {
   const LONG size = MiscRegReadBinary(key_, nullptr, name, nullptr, 0);
   if (size < 0) return std::nullopt;

@@ -134,6 +134,10 @@ class CBxProfileKey : public CBxRegistryKey {
   bool WriteBinary(const char16_t* name, const std::vector<uint8_t>& bytes);
   bool WriteText(const char16_t* name, const std::u16string& text);
   bool WriteLong(const char16_t* name, int32_t value);
+  // Deletes the named sub-key of the open key with all it holds; true when
+  // the library reports it done. No key open, or no name (which would be
+  // the open key itself), deletes nothing and answers false.
+  bool DeleteSubKey(const char16_t* name);
 };
 
 // A key below the library's second root: the settings shared with the

@@ -41,7 +41,7 @@ class CBxTextEditor {
 class BWEditText10 : public CBxBuiltInCtrl {
  public:
   BWEditText10() = default;
-  int GetKind() override { return kBxKindTextInput; }
+  int GetControlKind() override { return kBxKindTextInput; }
 
   CBxTextEditor& Editor() { return editor_; }
   // The pending text when one is held, else the editor's text.

@@ -17,7 +17,7 @@ class BWListBox10 : public CBxBuiltInCtrl {
   };
 
   BWListBox10();
-  int GetKind() override { return kBxKindList; }
+  int GetControlKind() override { return kBxKindList; }
 
   // The 0-based index of a 1-based position: -1 for 0 (none), -2 for any
   // position below 0, so that no position wraps into the list.

@@ -83,7 +83,7 @@ class BWDropDownList10 : public CBxBuiltInCtrl {
 // Controls with an inner text editor line: the combos.
 class BWCombo10 : public CBxBuiltInCtrl {
  public:
-  int GetKind() override { return kBxKindTextInput; }
+  int GetControlKind() override { return kBxKindTextInput; }
   const CString& Text() const { return text_; }
   // Sets the text and tells the owner.
   void SetText(LPCWSTR text);

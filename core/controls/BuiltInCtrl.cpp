@@ -243,7 +243,7 @@ HRESULT IBxCtrl::DetachWindow() {
 }
 
 LRESULT IBxCtrl::OnMnemonic(MSG* msg) { return control_->OnMnemonic(msg); }
-int IBxCtrl::GetKind() { return control_->GetKind(); }
+int IBxCtrl::GetControlKind() { return control_->GetControlKind(); }
 void IBxCtrl::DoPropExchange(CPropExchange* px) { control_->DoPropExchange(px); }
 
 bool IBxCtrl::WindowAlive() const {
@@ -405,6 +405,14 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(font_);
     case WM_NCDESTROY:
       DetachWindow();
+      // Clients that still hold the accessible object get no more answers
+      // from it; a window made again starts a fresh one.
+      if (control_->Accessible().IsInitialised()) control_->Accessible().Disconnect();
+      return PassOn(message, wParam, lParam);
+    case WM_GETOBJECT:
+      return control_->Accessible().AnswerGetObject(Window(), wParam, lParam);
+    case WM_PALETTECHANGED:
+      control_->OnPaletteChangedBy(reinterpret_cast<HWND>(wParam));
       return PassOn(message, wParam, lParam);
     case WM_GETDLGCODE: {
       LRESULT code = PassOn(message, wParam, lParam);
@@ -457,63 +465,53 @@ LRESULT IBxCtrl::MessageFilter(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int IBxCtrl::LoadStockProperties(CPropExchange* px) {
   HWND hwnd = Window();
-  // Each value is kept as soon as it is read: data cut short keeps what
-  // came before the cut.
+  // The extents and the mask are kept as soon as they are read; the stock
+  // values the mask selects are read whole first and only then given to
+  // the control and its window, so data cut short among them (the
+  // exchange raises) changes no colour, text, font or style.
   PX_Long(px, u"_ExtentX", extentX_, 0);
   PX_Long(px, u"_ExtentY", extentY_, 0);
   PX_ULong(px, u"_StockProps", stockProps_, 0);
-  bool read = false;
-  if (stockProps_ & (kStockCaption | kStockText)) {
-    if (stockProps_ & kStockCaption) PX_String(px, u"Caption", caption_, u"");
-    if (stockProps_ & kStockText) PX_String(px, u"Text", caption_, u"");
+  const DWORD mask = stockProps_;
+  CString caption = caption_;
+  if (mask & kStockCaption) PX_String(px, u"Caption", caption, u"");
+  if (mask & kStockText) PX_String(px, u"Text", caption, u"");
+  DWORD fore = 0, back = 0;
+  if (mask & kStockForeColor) PX_Color(px, u"ForeColor", fore, 0);
+  if (mask & kStockBackColor) PX_Color(px, u"BackColor", back, 0);
+  CFontDesc font = fontHolder_;
+  if (mask & kStockFont) PX_Font(px, u"Font", font, nullptr);
+  short border = 0, appearance = 0;
+  BOOL enabled = TRUE;
+  if (mask & kStockBorderStyle) PX_Short(px, u"BorderStyle", border, 0);
+  if (mask & kStockEnabled) PX_Bool(px, u"Enabled", enabled, TRUE);
+  if (mask & kStockAppearance) PX_Short(px, u"Appearance", appearance, 0);
+
+  if (mask & (kStockCaption | kStockText)) {
+    caption_ = caption;
     if (hwnd) SetWindowTextW(hwnd, caption_);
-    read = true;
   }
-  if (stockProps_ & kStockForeColor) {
-    DWORD color = 0;
-    PX_Color(px, u"ForeColor", color, 0);
-    OleTranslateColor(color, nullptr, &foreColor_);
-    read = true;
+  if (mask & kStockForeColor) OleTranslateColor(fore, nullptr, &foreColor_);
+  if (mask & kStockBackColor) OleTranslateColor(back, nullptr, &backColor_);
+  if (mask & kStockFont) fontHolder_ = font;
+  if ((mask & kStockBorderStyle) && hwnd) {
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    SetWindowLongW(
+        hwnd, GWL_STYLE,
+        border ? (style | static_cast<LONG>(WS_BORDER)) : (style & ~static_cast<LONG>(WS_BORDER)));
   }
-  if (stockProps_ & kStockBackColor) {
-    DWORD color = 0;
-    PX_Color(px, u"BackColor", color, 0);
-    OleTranslateColor(color, nullptr, &backColor_);
-    read = true;
+  if ((mask & kStockEnabled) && hwnd) EnableWindow(hwnd, enabled);
+  if ((mask & kStockAppearance) && hwnd) {
+    const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    SetWindowLongW(hwnd, GWL_EXSTYLE,
+                   appearance ? (ex | static_cast<LONG>(WS_EX_CLIENTEDGE))
+                              : (ex & ~static_cast<LONG>(WS_EX_CLIENTEDGE)));
   }
-  if (stockProps_ & kStockFont) {
-    PX_Font(px, u"Font", fontHolder_, nullptr);
-    read = true;
+  if ((mask & (kStockCaption | kStockText | kStockForeColor | kStockBackColor | kStockFont |
+               kStockBorderStyle | kStockEnabled | kStockAppearance)) &&
+      hwnd) {
+    InvalidateRect(hwnd, nullptr, TRUE);
   }
-  if (stockProps_ & kStockBorderStyle) {
-    short border = 0;
-    PX_Short(px, u"BorderStyle", border, 0);
-    if (hwnd) {
-      const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-      SetWindowLongW(hwnd, GWL_STYLE,
-                     border ? (style | static_cast<LONG>(WS_BORDER))
-                            : (style & ~static_cast<LONG>(WS_BORDER)));
-    }
-    read = true;
-  }
-  if (stockProps_ & kStockEnabled) {
-    BOOL enabled = TRUE;
-    PX_Bool(px, u"Enabled", enabled, TRUE);
-    if (hwnd) EnableWindow(hwnd, enabled);
-    read = true;
-  }
-  if (stockProps_ & kStockAppearance) {
-    short appearance = 0;
-    PX_Short(px, u"Appearance", appearance, 0);
-    if (hwnd) {
-      const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
-      SetWindowLongW(hwnd, GWL_EXSTYLE,
-                     appearance ? (ex | static_cast<LONG>(WS_EX_CLIENTEDGE))
-                                : (ex & ~static_cast<LONG>(WS_EX_CLIENTEDGE)));
-    }
-    read = true;
-  }
-  if (read && hwnd) InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
 }
 
@@ -525,6 +523,28 @@ CBxBuiltInCtrl::~CBxBuiltInCtrl() { stock_.DetachWindow(); }
 
 LRESULT CBxBuiltInCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return stock_.MessageFilter(message, wParam, lParam);
+}
+
+void CBxBuiltInCtrl::SetStockEnabled(BOOL enabled) {
+  HWND hwnd = GetSafeHwnd();
+  const bool enable = enabled != FALSE;
+  if (hwnd && ((GetStyle() & WS_DISABLED) == 0) != enable) {
+    EnableWindow(hwnd, enable);
+    Invalidate(TRUE);
+  }
+}
+
+void CBxBuiltInCtrl::OnPaletteChangedBy(HWND changer) {
+  if (GetSafeHwnd() && changer != GetSafeHwnd()) Invalidate(TRUE);
+}
+
+void CBxBuiltInListBox::OnPaletteChangedBy(HWND) {
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+BOOL CBxCountedAccessible::IsValidChild(const VARIANT& child) {
+  if (IsSelfChildId(child)) return TRUE;
+  return child.vt == VT_I4 && child.lVal >= 1 && count_ && child.lVal <= count_();
 }
 
 BOOL CBxBuiltInCtrl::SubclassWindow(HWND hwnd) {
@@ -629,14 +649,9 @@ HRESULT CBxBuiltInCtrl::PutStockProperty(DISPID id, const VARIANT& value) {
       }
       return S_OK;
     }
-    case DISPID_ENABLED: {
-      const bool enable = BxVariantLong(value) != 0;
-      if (hwnd && ((GetStyle() & WS_DISABLED) == 0) != enable) {
-        EnableWindow(hwnd, enable);
-        Invalidate(TRUE);
-      }
+    case DISPID_ENABLED:
+      SetStockEnabled(BxVariantLong(value) != 0);
       return S_OK;
-    }
     case DISPID_FORECOLOR: {
       const auto color = static_cast<COLORREF>(BxVariantLong(value));
       if (color != stock_.ForeColor()) {

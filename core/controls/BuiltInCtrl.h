@@ -17,8 +17,10 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
 #include <vector>
 
+#include "../framework/BxAccessible.h"
 #include "com/OleControl.h"
 #include "zidu/OleDispatchDriver.h"
 #include "zidu/PropExchange.h"
@@ -99,7 +101,7 @@ class IBxCtrl {
   virtual HRESULT AttachWindow(HWND window);
   virtual HRESULT DetachWindow();
   virtual LRESULT OnMnemonic(MSG* msg);
-  virtual int GetKind();
+  virtual int GetControlKind();
   virtual void DoPropExchange(CPropExchange* px);
 
   CBxBuiltInCtrl* Control() const { return control_; }
@@ -170,14 +172,22 @@ class CBxBuiltInCtrl : public CWnd {
   ~CBxBuiltInCtrl() override;
 
   IBxCtrl& StockPart() { return stock_; }
+  // The stock Enabled state, set without the dispatch route: the window is
+  // enabled or disabled when it differs, and repainted.
+  void SetStockEnabled(BOOL enabled);
 
   virtual HRESULT OnGetProperty(DISPID id, VARTYPE type, void* value);
   virtual HRESULT OnSetProperty(DISPID id, VARTYPE type, va_list args);
   virtual HRESULT OnInvoke(DISPID id, WORD flags, VARTYPE resultType, void* result,
                            const char* paramInfo, va_list args);
   virtual LRESULT OnMnemonic(MSG* msg) { return 0; }
-  virtual int GetKind() { return kBxKindPlain; }
+  virtual int GetControlKind() { return kBxKindPlain; }
   virtual void DoPropExchange(CPropExchange* px);
+  // The accessible object the control's window hands out for WM_GETOBJECT
+  // (the client area) and cuts loose at WM_NCDESTROY. The base object
+  // answers for the control alone; a control with child elements or
+  // answers of its own returns its own object.
+  virtual CBxAccessible& Accessible() { return accessible_; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Hands the window's font to the stock part, subclasses the window and
@@ -202,12 +212,28 @@ class CBxBuiltInCtrl : public CWnd {
   HRESULT PutStockProperty(DISPID id, const VARIANT& value);
 
   friend class IBxCtrl;
+  // WM_PALETTECHANGED: repaints with erase unless this control's own
+  // window changed the palette.
+  virtual void OnPaletteChangedBy(HWND changer);
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CWnd::WindowProc(message, wParam, lParam);
   }
 
  private:
   IBxCtrl stock_;
+  CBxAccessible accessible_;
+};
+
+// The accessible object of a control whose child elements are numbered 1
+// to a count the control knows (one per tab, cell or item): those and the
+// control itself are valid child ids, any other id or type is refused.
+class CBxCountedAccessible : public CBxAccessible {
+ public:
+  explicit CBxCountedAccessible(std::function<LONG()> count) : count_(std::move(count)) {}
+  BOOL IsValidChild(const VARIANT& child) override;
+
+ private:
+  std::function<LONG()> count_;
 };
 
 // The list and combo pickers that live on standard list and combo boxes:
@@ -217,6 +243,10 @@ class CBxBuiltInListBox : public CBxBuiltInCtrl {
   // A new font sets the item height to the font's height before the stock
   // part takes the font.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  // A list repaints on every palette change, its own included.
+  void OnPaletteChangedBy(HWND changer) override;
 };
 class CBxBuiltInComboBox : public CBxBuiltInCtrl {};
 

@@ -15,7 +15,7 @@
 
 class CBxGridPicker : public CBxBuiltInCtrl {
  public:
-  int GetKind() override { return kBxKindList; }
+  int GetControlKind() override { return kBxKindList; }
   virtual int ItemCount() const = 0;
   // 0-based; -1 none.
   int Selected() const { return selected_; }

@@ -4,8 +4,8 @@
 #include <cstdarg>
 
 #include "../controls/BuiltInControls.h"
-#include "ResourceModules.h"
 #include "BxDlgItem.h"
+#include "ResourceModules.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -161,6 +161,18 @@ BOOL CBxAliasWnd::GetEnabled() {
 }
 void CBxAliasWnd::SetEnabled(BOOL enabled) { SetProperty(-514, VT_BOOL, enabled); }
 
+void CBxAliasWnd::SetEnabledDirect(BOOL enabled) {
+  if (FindNativeControl(m_hWnd)) {
+    SetEnabledBuiltIn(enabled);
+  } else {
+    SetProperty(-514, VT_BOOL, enabled);
+  }
+}
+
+void CBxAliasWnd::SetEnabledBuiltIn(BOOL enabled) {
+  if (IBxCtrl* part = FindNativeControl(m_hWnd)) part->Control()->SetStockEnabled(enabled);
+}
+
 #define BX_LONG_GET(name, id)       \
   LONG CBxAliasWnd::name() {        \
     LONG value = 0;                 \
@@ -263,6 +275,7 @@ short CBxAliasWnd::CallShortMethod4() {
 #define BX_POINTER_SET(name, id) \
   void CBxAliasWnd::name(void* value) { SetProperty(id, VT_BYREF, value); }
 BX_POINTER_GET(GetPointerProp1, 1)
+BX_POINTER_SET(SetByRefProp1, 1)
 BX_POINTER_GET(GetPointerProp4, 4)
 BX_POINTER_SET(SetPointerProp4, 4)
 BX_POINTER_GET(GetPointerProp6, 6)

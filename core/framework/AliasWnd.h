@@ -54,6 +54,14 @@ class CBxAliasWnd : public CWnd {
   // Accessors by dispatch number.
   BOOL GetEnabled();
   void SetEnabled(BOOL enabled);
+  // A built-in control gets its stock Enabled state set directly (the
+  // window is enabled or disabled when it differs, and repainted); another
+  // control gets DISPID_ENABLED (-514) as VT_BOOL through its site.
+  void SetEnabledDirect(BOOL enabled);
+  // The same for a built-in control only: nothing for another window.
+  void SetEnabledBuiltIn(BOOL enabled);
+  // Property 1 as a pointer (VT_BYREF).
+  void SetByRefProp1(void* pointer);
   LONG GetValue();
   void SetLongProp1(LONG value);
   LONG GetLongProp2();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../controls/AccessibilityEvents.h"
+#include "BxVariantEnum.h"
 #include "com/Accessible.h"
 #include "com/EnumVariant.h"
 #include "com/TypeLib.h"
@@ -128,31 +129,4 @@ class CBxAccessible : public IAccessible {
   // (set by controls whose children the system's object knows).
   DWORD forwardChildren_ = 0;
   ITypeInfo* typeInfo_ = nullptr;
-};
-
-// A snapshot of VARIANTs handed out one by one (IEnumVARIANT); the
-// enumerator owns its values and deletes itself at its last Release.
-class CBxVariantEnum final : public IEnumVARIANT {
- public:
-  // Takes the values; they are cleared when the last enumerator over them
-  // goes.
-  static IEnumVARIANT* Create(std::vector<VARIANT> values);
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
-  HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override;
-  HRESULT Skip(ULONG count) override;
-  HRESULT Reset() override;
-  // The copy starts where this one stands.
-  HRESULT Clone(IEnumVARIANT** copy) override;
-
- private:
-  struct Values;
-  CBxVariantEnum(std::shared_ptr<Values> values, size_t position);
-  ~CBxVariantEnum() = default;
-
-  ULONG refs_ = 1;
-  std::shared_ptr<Values> values_;
-  size_t position_ = 0;
 };

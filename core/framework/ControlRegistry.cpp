@@ -443,7 +443,7 @@ BOOL IsTextInputWindow(HWND window) {
     return TRUE;
   }
   IBxCtrl* part = FindNativeControl(window);
-  return part && part->GetKind() == kBxKindTextInput;
+  return part && part->GetControlKind() == kBxKindTextInput;
 }
 
 HWND BxCreateDialogItem(BxTemplateItem item, HWND dialog, UINT id, const RECT& rect,

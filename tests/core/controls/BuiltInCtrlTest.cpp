@@ -32,6 +32,8 @@ class CTestControl : public CBxBuiltInCtrl {
   std::vector<WPARAM> keys;                      // WM_KEYDOWN and WM_KEYUP that reached it
   int setTexts = 0;
   int frameChanges = 0;
+  int paints = 0;  // WM_PAINT that found something to paint
+  int erases = 0;  // WM_ERASEBKGND
 
  protected:
   LRESULT OnCharSeen(WPARAM wParam, LPARAM) {
@@ -54,6 +56,17 @@ class CTestControl : public CBxBuiltInCtrl {
     ++setTexts;
     return DefWindowProc(WM_SETTEXT, wParam, lParam);
   }
+  LRESULT OnPaintSeen(WPARAM, LPARAM) {
+    PAINTSTRUCT ps{};
+    BeginPaint(m_hWnd, &ps);
+    ++paints;
+    EndPaint(m_hWnd, &ps);
+    return 0;
+  }
+  LRESULT OnEraseSeen(WPARAM, LPARAM) {
+    ++erases;
+    return 1;
+  }
   LRESULT OnPosChanging(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) ++frameChanges;
     return DefWindowProc(WM_WINDOWPOSCHANGING, wParam, lParam);
@@ -71,6 +84,8 @@ ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClkSeen)
 ON_MESSAGE(WM_LBUTTONUP, OnLButtonUpSeen)
 ON_MESSAGE(WM_SETTEXT, OnSetTextSeen)
 ON_MESSAGE(WM_WINDOWPOSCHANGING, OnPosChanging)
+ON_MESSAGE(WM_PAINT, OnPaintSeen)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseSeen)
 END_MESSAGE_MAP()
 
 class StockPartTest : public testing::Test {
@@ -596,9 +611,147 @@ TEST_F(ProtocolTest, KindsOfTheControls) {
   BWStandardCombo10 standardCombo;
   BWColorSelect10 colour;
   BWBitmapButton10 button;
-  const Case cases[] = {{&edit, 2},          {&list, 4},   {&combo, 2},
-                        {&standardCombo, 2}, {&colour, 4}, {&button, 0}};
-  for (const Case& c : cases) EXPECT_EQ(c.control->StockPart().GetKind(), c.kind);
+  BWLineStyleView10 lineStyleView;
+  const Case cases[] = {{&edit, 2},   {&list, 4},   {&combo, 2},        {&standardCombo, 2},
+                        {&colour, 4}, {&button, 0}, {&lineStyleView, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.control->StockPart().GetControlKind(), c.kind);
+}
+
+// What is waiting to be painted: {paints, erases} after the window is
+// brought up to date.
+std::pair<int, int> Repainted(CTestControl& control) {
+  control.paints = control.erases = 0;
+  UpdateWindow(control.m_hWnd);
+  return {control.paints, control.erases};
+}
+
+TEST_F(ProtocolTest, RefreshRepaintsWithEraseAndWrongCallShapesAreRefused) {
+  CTestControl control(0);
+  Make(control);
+  IBxCtrl& part = control.StockPart();
+  Repainted(control);
+  EXPECT_EQ(part.InvokeHelper(-550, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), S_OK);
+  EXPECT_EQ(Repainted(control), std::make_pair(1, 1));
+  // A put takes exactly one value, a get none; a method the base does not
+  // know and flags of no kind are refused.
+  const HRESULT kInvalid = static_cast<HRESULT>(0x80070057);
+  LONG got = 77;
+  EXPECT_EQ(part.InvokeHelper(-501, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4,
+                              0x123456L, 0x654321L),
+            kInvalid);
+  EXPECT_EQ(part.InvokeHelper(-501, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_NONE), kInvalid);
+  EXPECT_EQ(part.BackColor(), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(part.InvokeHelper(-501, DISPATCH_PROPERTYGET, VT_I4, &got, PTS_I4, 1L), kInvalid);
+  EXPECT_EQ(got, 77);
+  EXPECT_EQ(part.InvokeHelper(-501, 0, VT_I4, &got, PTS_NONE), kInvalid);
+  EXPECT_EQ(part.InvokeHelper(-501, 8, VT_I4, &got, PTS_NONE), kInvalid);
+  EXPECT_EQ(part.InvokeHelper(-552, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), kInvalid);
+  EXPECT_EQ(got, 77);
+  // None of them painted anything.
+  EXPECT_EQ(Repainted(control), std::make_pair(0, 0));
+  // The right shapes do their work.
+  EXPECT_EQ(part.InvokeHelper(-501, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, 0x123456L),
+            S_OK);
+  EXPECT_EQ(part.InvokeHelper(-501, DISPATCH_PROPERTYGET, VT_I4, &got, PTS_NONE), S_OK);
+  EXPECT_EQ(got, 0x123456);
+}
+
+TEST_F(ProtocolTest, APaletteChangeRepaintsUnlessTheControlMadeIt) {
+  CTestControl control(0);
+  Make(control);
+  Repainted(control);
+  SendMessageW(control.m_hWnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(control.m_hWnd), 0);
+  EXPECT_EQ(Repainted(control), std::make_pair(0, 0));
+  SendMessageW(control.m_hWnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(parent_.m_hWnd), 0);
+  EXPECT_EQ(Repainted(control), std::make_pair(1, 1));
+  SendMessageW(control.m_hWnd, WM_PALETTECHANGED, 0, 0);
+  EXPECT_EQ(Repainted(control), std::make_pair(1, 1));
+}
+
+// The list-like controls repaint on every palette change, their own too.
+TEST_F(ProtocolTest, AListRepaintsOnItsOwnPaletteChange) {
+  CBxBuiltInListBox list;
+  HWND hwnd = CreateWindowExW(0, u"ListBox", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 80, 80,
+                              parent_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(list.SubclassWindow(hwnd));
+  ValidateRect(hwnd, nullptr);
+  SendMessageW(hwnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(hwnd), 0);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  list.DestroyWindow();
+}
+
+TEST_F(ProtocolTest, TextReadsTheWindowTextSetBehindTheControlsBack) {
+  CTestControl control(0);
+  Make(control);
+  IBxCtrl& part = control.StockPart();
+  part.SetProperty(-517, VT_BSTR, u"前");
+  SetWindowTextW(control.m_hWnd, u"直接の文字");
+  for (DISPID id : {-517, -518}) {
+    CString text;
+    part.GetProperty(id, VT_BSTR, &text);
+    EXPECT_EQ(text.str(), u"直接の文字");
+  }
+  // The caption follows, so putting the direct text again changes nothing.
+  const int before = control.setTexts;
+  part.SetProperty(-518, VT_BSTR, u"直接の文字");
+  EXPECT_EQ(control.setTexts, before);
+}
+
+// Stock property data cut anywhere inside the stock values gives the
+// control none of them: its colours, text, styles and enabled state stay
+// as they were, and nothing is read past the data's end (ASan watches the
+// exactly sized buffers).
+TEST_F(StockPartTest, StockPropertiesCutShortChangeNothing) {
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extentX = 2646, extentY = 1323;
+  ULONG props = kStockBackColor | kStockCaption | kStockForeColor | kStockBorderStyle |
+                kStockEnabled | kStockAppearance;
+  CString caption(u"切れた");
+  DWORD fore = 0x00102030, back = 0x00405060;
+  short border = 1, appearance = 1;
+  BOOL enabled = FALSE;
+  PX_Long(&store, u"_ExtentX", extentX);
+  PX_Long(&store, u"_ExtentY", extentY);
+  PX_ULong(&store, u"_StockProps", props);
+  const size_t headerSize = out.Stored().size();
+  PX_String(&store, u"Caption", caption);
+  PX_Color(&store, u"ForeColor", fore);
+  PX_Color(&store, u"BackColor", back);
+  PX_Short(&store, u"BorderStyle", border);
+  PX_Bool(&store, u"Enabled", enabled);
+  PX_Short(&store, u"Appearance", appearance);
+  const std::vector<BYTE>& whole = out.Stored();
+  for (size_t cut = headerSize; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    CTestControl control(0);
+    Make(control);
+    SetWindowTextW(control.m_hWnd, u"元");
+    const LONG style = GetWindowLongW(control.m_hWnd, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(control.m_hWnd, GWL_EXSTYLE);
+    // Exactly the bytes before the cut, in a buffer of their own.
+    const std::vector<BYTE> part(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut));
+    CArchive in(part);
+    EXPECT_EQ(control.StockPart().LoadProperties(in), E_FAIL);
+    EXPECT_EQ(control.StockPart().ForeColor(), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(control.StockPart().BackColor(), GetSysColor(COLOR_WINDOW));
+    char16_t text[8] = {};
+    GetWindowTextW(control.m_hWnd, text, 8);
+    EXPECT_EQ(std::u16string(text), u"元");
+    EXPECT_EQ(GetWindowLongW(control.m_hWnd, GWL_STYLE), style);
+    EXPECT_EQ(GetWindowLongW(control.m_hWnd, GWL_EXSTYLE), exStyle);
+    EXPECT_TRUE(IsWindowEnabled(control.m_hWnd));
+    control.DestroyWindow();
+  }
+  // The whole data gives them all.
+  CTestControl control(0);
+  Make(control);
+  CArchive in(whole);
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(control.StockPart().ForeColor(), 0x00102030u);
+  EXPECT_EQ(control.StockPart().BackColor(), 0x00405060u);
+  EXPECT_FALSE(IsWindowEnabled(control.m_hWnd));
 }
 
 }  // namespace
