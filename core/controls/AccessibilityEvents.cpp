@@ -35,7 +35,8 @@ DWORD AccessibilityEventFlags() {
   return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value ? value : 0;
 }
 
-void RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId) {
-  if (AccessibilityEventFlags() & (DWORD{1} << (event & 31)))
-    RaiseWinEvent(event, window, objectId, childId);
+BOOL RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId) {
+  if (!(AccessibilityEventFlags() & (DWORD{1} << (event & 31)))) return FALSE;
+  RaiseWinEvent(event, window, objectId, childId);
+  return TRUE;
 }

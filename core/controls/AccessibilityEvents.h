@@ -12,6 +12,7 @@ void RaiseWinEvent(DWORD event, HWND window, LONG objectId, LONG childId);
 // The value "EventFlags" of the accessibility settings key; 0 when the key
 // or a 4-byte REG_DWORD value is missing.
 DWORD AccessibilityEventFlags();
-// Raises the event only when bit (event AND 31) of "EventFlags" is set; the
-// value is read at every call, so a change takes effect at once.
-void RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId);
+// Raises the event only when bit (event AND 31) of "EventFlags" is set
+// (TRUE), else FALSE; the value is read at every call, so a change takes
+// effect at once.
+BOOL RaiseWinEventIfEnabled(DWORD event, HWND window, LONG objectId, LONG childId);

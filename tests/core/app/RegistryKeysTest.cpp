@@ -205,15 +205,15 @@ TEST_F(SettingsKeys, WritesAndDeletionsReportWhetherTheLibraryDidThem) {
 TEST_F(SettingsKeys, DeleteSubKeyRemovesOnlyThatSubKey) {
   core::CBxProfileKey key;
   EXPECT_FALSE(key.DeleteSubKey(u"Sub")) << "no key is open";
-  ASSERT_TRUE(key.Open(u"Dravik\11.0\USER\Palette", core::kKeyWriteCreate));
-  ASSERT_TRUE(key.WriteLong(u"Sub\Inner", u"Number", 5));
+  ASSERT_TRUE(key.Open(u"Dravik\\11.0\\USER\\Palette", core::kKeyWriteCreate));
+  ASSERT_TRUE(key.WriteLong(u"Sub\\Inner", u"Number", 5));
   ASSERT_TRUE(key.WriteLong(u"Other", u"Number", 6));
   ASSERT_TRUE(key.WriteLong(nullptr, u"Own", 7));
   EXPECT_FALSE(key.DeleteSubKey(nullptr));
   EXPECT_FALSE(key.DeleteSubKey(u""));
   EXPECT_EQ(key.ReadLong(nullptr, u"Own", 0), 7);
   EXPECT_TRUE(key.DeleteSubKey(u"Sub"));
-  EXPECT_EQ(key.ReadLong(u"Sub\Inner", u"Number", 0), 0);
+  EXPECT_EQ(key.ReadLong(u"Sub\\Inner", u"Number", -1), -1);
   EXPECT_EQ(key.ReadLong(u"Other", u"Number", 0), 6);
   EXPECT_EQ(key.ReadLong(nullptr, u"Own", 0), 7);
   EXPECT_FALSE(key.DeleteSubKey(u"Sub")) << "already gone";

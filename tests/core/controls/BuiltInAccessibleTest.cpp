@@ -11,8 +11,10 @@
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
+#include "SettingsRoots.h"
 #include "TestSupport.h"
 #include "win/Modules.h"
+#include "win/Registry.h"
 #include "win/WinEvents.h"
 
 namespace {
@@ -189,6 +191,31 @@ TEST_F(BuiltInAccessible, ACountedControlKnowsItsChildrenAndNoOtherIds) {
   EXPECT_EQ(object.Release(), 0u);
   EXPECT_EQ(object.AddRef(), 1u);
   EXPECT_EQ(object.Release(), 0u);
+}
+
+// An optional event goes out only while its bit of "EventFlags" is set,
+// and the caller learns whether it went.
+TEST_F(BuiltInAccessible, AnOptionalEventSaysWhetherItWasRaised) {
+  const std::u16string path = std::u16string(core::kMakerSettingsRoot) + u"\\Common\\Accessibility";
+  guard_.AtEnd([path] { RegDeleteKeyW(core::kCommonSettingsHive, path.c_str()); });
+  HWND window = reinterpret_cast<HWND>(0x4570);
+  BwClearWinEventLog();
+  EXPECT_FALSE(RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, window, OBJID_CLIENT, 3));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(core::kCommonSettingsHive, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD createOnly = 1;  // bit 0: EVENT_OBJECT_CREATE (0x8000)
+  RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&createOnly),
+                 sizeof createOnly);
+  RegCloseKey(key);
+  EXPECT_TRUE(RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, window, OBJID_CLIENT, 3));
+  EXPECT_FALSE(RaiseWinEventIfEnabled(EVENT_OBJECT_DESTROY, window, OBJID_CLIENT, 3));
+  const std::vector<BwWinEvent> log = BwWinEventLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].event, 0x8000u);
+  EXPECT_EQ(log[0].idChild, 3);
+  BwClearWinEventLog();
 }
 
 }  // namespace
