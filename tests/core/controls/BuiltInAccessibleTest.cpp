@@ -124,6 +124,18 @@ TEST_F(BuiltInAccessible, TheClientAreaGetsTheControlsObjectUntilTheWindowGoes) 
 
   control.DestroyWindow();
   EXPECT_FALSE(control.Accessible().IsInitialised());
+  // The control on a window made again answers afresh, for the new window.
+  Make(control);
+  IBxCtrl* part = FindNativeControl(control.m_hWnd);
+  ASSERT_EQ(part, &control.StockPart());
+  IAccessible* fresh = Take(SendMessageW(control.m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
+  ASSERT_EQ(fresh, static_cast<IAccessible*>(&control.Accessible()));
+  MoveWindow(control.m_hWnd, 10, 10, 60, 30, TRUE);
+  EXPECT_EQ(fresh->accLocation(&x, &y, &w, &h, Child(CHILDID_SELF)), S_OK);
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 30);
+  fresh->Release();
+  control.DestroyWindow();
 }
 
 // An object that counts how often it is asked about a child id.
