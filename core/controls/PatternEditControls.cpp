@@ -328,6 +328,28 @@ BOOL CBxHatchingPatternEdit::SubclassWindow(HWND hwnd) {
 
 LRESULT CBxHatchingPatternEdit::OnDialogCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
 
+BOOL CBxHatchingPatternEdit::PreTranslateMessage(MSG* msg) {
+  if (!msg || !m_hWnd || msg->hwnd != m_hWnd ||
+      (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP)) {
+    return FALSE;
+  }
+  switch (msg->wParam) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      break;
+    default:
+      return FALSE;
+  }
+  if (msg->message == WM_KEYDOWN) {
+    OnKeyDownMessage(msg->wParam, msg->lParam);
+  } else {
+    OnKeyUpMessage(msg->wParam, msg->lParam);
+  }
+  return TRUE;
+}
+
 bool CBxHatchingPatternEdit::HasFocus() const { return m_hWnd && ::GetFocus() == m_hWnd; }
 
 CBxHatchingPatternEdit::Grid CBxHatchingPatternEdit::GridOf(const RECT& client) const {

@@ -176,6 +176,10 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
 
   void DoPropExchange(CPropExchange* px) override;
   BOOL SubclassWindow(HWND hwnd) override;
+  // Takes the key-down and key-up messages of the four arrow keys meant
+  // for the control before the dialog sees them: handled here, never
+  // dispatched, so the dialog does not move the focus with them.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
