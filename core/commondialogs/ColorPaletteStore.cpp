@@ -1,6 +1,5 @@
 #include "ColorPaletteStore.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +8,6 @@
 namespace core {
 
 namespace {
-
-std::unique_ptr<CBxColorPalette>& CurrentPalette() {
-  static std::unique_ptr<CBxColorPalette> palette;
-  return palette;
-}
 
 std::u16string PaletteKeyName(int number) {
   const std::string digits = std::to_string(number);
@@ -72,12 +66,13 @@ int SelectCurrentColorPalette(CBxColorPalette** palette) {
     key.WriteText(nullptr, u"Current", first.c_str());
   }
   key.Close();
-  CurrentPalette() = std::make_unique<CBxColorPalette>();
-  LoadColorPalette((u"ColorPalette\\" + PaletteKeyName(number)).c_str(), *CurrentPalette());
-  if (palette) *palette = CurrentPalette().get();
-  return static_cast<int>(CurrentPalette()->ColorCount());
+  ResetCurrentColorPalette();
+  CBxColorPalette& current = CurrentColorPalette();
+  LoadColorPalette((u"ColorPalette\\" + PaletteKeyName(number)).c_str(), current);
+  if (palette) *palette = &current;
+  return static_cast<int>(current.ColorCount());
 }
 
-void ReleaseCurrentColorPalette() { CurrentPalette().reset(); }
+void ReleaseCurrentColorPalette() { ResetCurrentColorPalette(); }
 
 }  // namespace core

@@ -4,9 +4,9 @@
 // the name of the palette in use and "Current" the longer-lived choice that
 // stands in when "Current2" names no palette.
 //
-// The store holds one current palette object, made anew by each
-// SelectCurrentColorPalette; callers keep no pointer to it across a later
-// call.
+// The palette in use is loaded into the process's current palette
+// (CurrentColorPalette, core/controls/ColorPalette.h), emptied first by
+// each SelectCurrentColorPalette.
 //
 // Not built yet: waits for the colour palette store's upkeep, so an empty
 // store is not given its default palettes, an old one is not brought up to
@@ -23,11 +23,11 @@ inline constexpr char16_t kColorPaletteKey[] = u"Common\\ColorPalette";
 
 // Finds the palette in use by the name in "Current2", else by the name in
 // "Current" (which then becomes "Current2"), else takes "Palette1" (whose
-// name then becomes both), and loads it into a new current palette object.
-// palette receives the object (empty when it could not be loaded); answers
-// its number of colours.
+// name then becomes both), and loads it into the emptied current palette.
+// palette receives the current palette (empty when nothing could be
+// loaded); answers its number of colours.
 int SelectCurrentColorPalette(CBxColorPalette** palette);
-// Forgets the current palette object.
+// Empties the current palette.
 void ReleaseCurrentColorPalette();
 
 // Reads the palette of the key "COMMON\" + path (CBxColorPalette::Load).

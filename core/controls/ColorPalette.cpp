@@ -83,4 +83,13 @@ bool CBxColorPalette::Load(const char16_t* subPath) {
   return true;
 }
 
+CBxColorPalette& CurrentColorPalette() {
+  static CBxColorPalette current;
+  return current;
+}
+
+void SetCurrentColorPalette(const CBxColorPalette& palette) { CurrentColorPalette() = palette; }
+
+void ResetCurrentColorPalette() { CurrentColorPalette() = CBxColorPalette(); }
+
 }  // namespace core

@@ -56,4 +56,15 @@ class CBxColorPalette {
   std::vector<uint32_t> colors_;
 };
 
+// The process's current colour palette: one palette, empty when the
+// library is loaded and emptied again when it is unloaded. The colour
+// palette store (core/commondialogs/ColorPaletteStore.h) loads the palette
+// in use into it, and the command layer copies it to and from there; the
+// object stays the same, so callers may keep a pointer to it.
+CBxColorPalette& CurrentColorPalette();
+// Makes the current palette a copy of the given one.
+void SetCurrentColorPalette(const CBxColorPalette& palette);
+// Empties the current palette (no name, no colours): the library's unload.
+void ResetCurrentColorPalette();
+
 }  // namespace core

@@ -184,9 +184,9 @@ void CxbwPatternBitmap::Invert() {
 
 bool CxbwPatternBitmap::FromHatchStyle(int style) {
   if (style < 1 || style > kStockStyles) return false;
-  if (bits_.empty()) bits_.assign(BytesOfSide(size_), 0);
   // The style drawn white on black into a one-bit image: its white dots
-  // are the set bits.
+  // are the set bits. The bitmap changes only once the image is drawn, so
+  // a failure leaves it as it was (an empty one empty).
   GciBitmapDescription image{kStockSide, kStockSide, 1, 0xFFFFFF, nullptr, 0};
   HGCI context = GciCreateBitmap(nullptr, &image);
   if (!context) return false;

@@ -92,7 +92,8 @@ class CxbwPatternBitmap {
   // Inverts every bit (an empty bitmap becomes all foreground).
   void Invert();
   // The 8 x 8 image of the stock hatching style (1 to 90) drawn through the
-  // graphics library; false, nothing changed, for another style.
+  // graphics library; false, nothing changed, for another style or when
+  // the library cannot make its image.
   bool FromHatchStyle(int style);
   // Tiles the bitmap over the rectangle (right and bottom inside it) from
   // its top-left corner: set bits in foreground, clear ones in background.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "../framework/WideString.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciFill.h"
+#include "com/Bstr.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
@@ -157,6 +159,8 @@ BEGIN_MESSAGE_MAP(CBxHatchingPatternView, CBxBuiltInCtrl)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
 ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
+ON_MESSAGE(WM_GETOBJECT, OnGetObjectMessage)
+ON_MESSAGE(WM_NCDESTROY, OnNcDestroyMessage)
 END_MESSAGE_MAP()
 
 CBxHatchingPatternView::CBxHatchingPatternView() {
@@ -231,6 +235,15 @@ LRESULT CBxHatchingPatternView::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) 
   return result;
 }
 
+LRESULT CBxHatchingPatternView::OnGetObjectMessage(WPARAM wParam, LPARAM lParam) {
+  return accessible_.AnswerGetObject(m_hWnd, wParam, lParam);
+}
+
+LRESULT CBxHatchingPatternView::OnNcDestroyMessage(WPARAM wParam, LPARAM lParam) {
+  accessible_.Disconnect();
+  return DefWindowProc(WM_NCDESTROY, wParam, lParam);
+}
+
 LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(m_hWnd, &paint);
@@ -266,6 +279,8 @@ ON_MESSAGE(WM_KEYUP, OnKeyUpMessage)
 ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
 ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
 ON_MESSAGE(WM_CANCELMODE, OnCancelModeMessage)
+ON_MESSAGE(WM_GETOBJECT, OnGetObjectMessage)
+ON_MESSAGE(WM_NCDESTROY, OnNcDestroyMessage)
 END_MESSAGE_MAP()
 
 CBxHatchingPatternEdit::CBxHatchingPatternEdit() {
@@ -312,6 +327,28 @@ BOOL CBxHatchingPatternEdit::SubclassWindow(HWND hwnd) {
 }
 
 LRESULT CBxHatchingPatternEdit::OnDialogCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
+
+BOOL CBxHatchingPatternEdit::PreTranslateMessage(MSG* msg) {
+  if (!msg || !m_hWnd || msg->hwnd != m_hWnd ||
+      (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP)) {
+    return FALSE;
+  }
+  switch (msg->wParam) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      break;
+    default:
+      return FALSE;
+  }
+  if (msg->message == WM_KEYDOWN) {
+    OnKeyDownMessage(msg->wParam, msg->lParam);
+  } else {
+    OnKeyUpMessage(msg->wParam, msg->lParam);
+  }
+  return TRUE;
+}
 
 bool CBxHatchingPatternEdit::HasFocus() const { return m_hWnd && ::GetFocus() == m_hWnd; }
 
@@ -597,6 +634,22 @@ LRESULT CBxHatchingPatternEdit::OnKillFocusMessage(WPARAM wParam, LPARAM lParam)
   return result;
 }
 
+LRESULT CBxHatchingPatternEdit::OnGetObjectMessage(WPARAM wParam, LPARAM lParam) {
+  return accessible_.AnswerGetObject(m_hWnd, wParam, lParam);
+}
+
+LRESULT CBxHatchingPatternEdit::OnNcDestroyMessage(WPARAM wParam, LPARAM lParam) {
+  accessible_.Disconnect();
+  return DefWindowProc(WM_NCDESTROY, wParam, lParam);
+}
+
+void CBxHatchingPatternEdit::ChangeCell(POINT cell, bool set) {
+  if (pattern_.GetPixel(cell.x, cell.y) == set) return;
+  pattern_.SetPixel(cell.x, cell.y, set);
+  RedrawCells({cell});
+  ReportChange(cell);
+}
+
 LRESULT CBxHatchingPatternEdit::OnCancelModeMessage(WPARAM wParam, LPARAM lParam) {
   if (::GetCapture() == m_hWnd) ReleaseCapture();
   state_ = kIdle;
@@ -670,6 +723,266 @@ HRESULT CBxHatchingPatternEdit::CallTakePattern(const std::vector<VARIANT>& args
     RedrawAll();
   }
   *result = BxLongVariant(TRUE);
+  return S_OK;
+}
+
+// ---- what accessibility clients see ----
+
+namespace {
+
+HRESULT AnswerCopy(const std::u16string& text, BSTR* out) {
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// A string of the string table; S_FALSE (no text) when it cannot be
+// loaded.
+HRESULT AnswerString(UINT id, BSTR* out) {
+  CBxWString text;
+  if (!text.LoadString(id)) return S_FALSE;
+  return AnswerCopy(text.str(), out);
+}
+
+std::u16string StringOf(UINT id) {
+  CBxWString text;
+  text.LoadString(id);
+  return text.str();
+}
+
+void SetChild(VARIANT* out, LONG child) {
+  out->vt = VT_I4;
+  out->lVal = child;
+}
+
+// The bits every object of a control answers for its window: unavailable
+// while disabled, invisible while hidden.
+LONG WindowStateBits(HWND window) {
+  LONG bits = 0;
+  if (!IsWindowEnabled(window)) bits |= STATE_SYSTEM_UNAVAILABLE;
+  if (!IsWindowVisible(window)) bits |= STATE_SYSTEM_INVISIBLE;
+  return bits;
+}
+
+}  // namespace
+
+HRESULT CBxHatchingPatternViewAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  SetChild(role, ROLE_SYSTEM_GRAPHIC);
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternViewAccessible::get_accState(VARIANT child, VARIANT* state) {
+  const HRESULT result = CBxAccessible::get_accState(child, state);
+  if (FAILED(result)) return result;
+  if (state->vt != VT_I4) {
+    VariantClear(state);
+    SetChild(state, 0);
+  }
+  state->lVal &= ~(STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE);
+  state->lVal |= WindowStateBits(view_.GetSafeHwnd());
+  return S_OK;
+}
+
+LONG CBxHatchingPatternEditAccessible::Cells() const {
+  const LONG n = edit_.pattern_.Size();
+  return n * n;
+}
+
+POINT CBxHatchingPatternEditAccessible::CellOf(const VARIANT& child) const {
+  if (IsSelfChildId(child) || child.vt != VT_I4) return POINT{-1, -1};
+  const LONG n = edit_.pattern_.Size();
+  const LONG index = child.lVal - 1;
+  return POINT{index % n, index / n};
+}
+
+BOOL CBxHatchingPatternEditAccessible::IsValidChild(const VARIANT& child) {
+  if (IsSelfChildId(child)) return TRUE;
+  return child.vt == VT_I4 && child.lVal >= 1 && child.lVal <= Cells();
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = Cells();
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::get_accName(child, name);
+  return AnswerString(kStringCellName, name);
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accValue(VARIANT child, BSTR* value) {
+  if (!value) return E_INVALIDARG;
+  *value = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::get_accValue(child, value);
+  const POINT cell = CellOf(child);
+  return AnswerString(
+      edit_.pattern_.GetPixel(cell.x, cell.y) ? kStringForeground : kStringBackground, value);
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  const std::u16string text = StringOf(IsSelfChildId(child) ? kStringControlRole : kStringCellRole);
+  if (text.empty()) return S_FALSE;
+  role->vt = VT_BSTR;
+  return AnswerCopy(text, &role->bstrVal);
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (!state) return E_INVALIDARG;
+  VariantInit(state);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  const HWND window = edit_.GetSafeHwnd();
+  LONG bits = WindowStateBits(window);
+  const bool focused = edit_.HasFocus();
+  if (window && IsWindowEnabled(window)) {
+    if (IsSelfChildId(child)) {
+      if (::GetActiveWindow()) bits |= STATE_SYSTEM_FOCUSABLE;
+      if (focused) bits |= STATE_SYSTEM_FOCUSED;
+    } else if (focused) {
+      const POINT cell = CellOf(child);
+      bits |= STATE_SYSTEM_FOCUSABLE;
+      if (cell.x == edit_.cursor_.x && cell.y == edit_.cursor_.y) bits |= STATE_SYSTEM_FOCUSED;
+    }
+  }
+  SetChild(state, bits);
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_INVALIDARG;
+  VariantInit(focus);
+  if (!edit_.HasFocus()) return S_FALSE;
+  SetChild(focus, edit_.ChildOf(edit_.cursor_));
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  if (!action) return E_INVALIDARG;
+  *action = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::get_accDefaultAction(child, action);
+  const POINT cell = CellOf(child);
+  return AnswerString(
+      edit_.pattern_.GetPixel(cell.x, cell.y) ? kStringMakeBackground : kStringMakeForeground,
+      action);
+}
+
+HRESULT CBxHatchingPatternEditAccessible::accSelect(LONG flags, VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
+  const HWND window = edit_.GetSafeHwnd();
+  if (!window || !IsWindowEnabled(window) || !edit_.HasFocus()) return S_FALSE;
+  if (IsSelfChildId(child)) return S_OK;
+  edit_.MoveCursor(CellOf(child));
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::accLocation(LONG* left, LONG* top, LONG* width,
+                                                      LONG* height, VARIANT child) {
+  if (!left || !top || !width || !height) return E_INVALIDARG;
+  *left = *top = *width = *height = 0;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::accLocation(left, top, width, height, child);
+  RECT client{};
+  ::GetClientRect(edit_.GetSafeHwnd(), &client);
+  const CBxHatchingPatternEdit::Grid grid = edit_.GridOf(client);
+  if (grid.Empty()) return S_FALSE;
+  const POINT cell = CellOf(child);
+  POINT corner{grid.rect.left + cell.x * grid.cellWidth + 1,
+               grid.rect.top + cell.y * grid.cellHeight + 1};
+  ::ClientToScreen(edit_.GetSafeHwnd(), &corner);
+  *left = corner.x;
+  *top = corner.y;
+  *width = grid.cellWidth;
+  *height = grid.cellHeight;
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  VariantInit(end);
+  if (!IsValidChild(start)) return E_INVALIDARG;
+  const LONG cells = Cells();
+  if (IsSelfChildId(start)) {
+    if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
+      SetChild(end, direction == NAVDIR_FIRSTCHILD ? 1 : cells);
+      return S_OK;
+    }
+    return CBxAccessible::accNavigate(direction, start, end);
+  }
+  const LONG n = edit_.pattern_.Size();
+  const LONG from = start.lVal;
+  const POINT cell = CellOf(start);
+  LONG to = 0;
+  switch (direction) {
+    case NAVDIR_UP:
+      to = from - n;
+      break;
+    case NAVDIR_DOWN:
+      to = from + n;
+      break;
+    case NAVDIR_LEFT:
+      to = cell.x > 0 ? from - 1 : 0;
+      break;
+    case NAVDIR_RIGHT:
+      to = cell.x < n - 1 ? from + 1 : 0;
+      break;
+    case NAVDIR_NEXT:
+      to = from + 1;
+      break;
+    case NAVDIR_PREVIOUS:
+      to = from - 1;
+      break;
+    default:
+      // A cell has no children of its own.
+      return S_FALSE;
+  }
+  if (to < 1 || to > cells) return S_FALSE;
+  SetChild(end, to);
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  if (!child) return E_INVALIDARG;
+  VariantInit(child);
+  const HWND window = edit_.GetSafeHwnd();
+  POINT point{x, y};
+  RECT client{};
+  if (!window || !::ScreenToClient(window, &point) || !::GetClientRect(window, &client) ||
+      point.x < client.left || point.x >= client.right || point.y < client.top ||
+      point.y >= client.bottom) {
+    return S_FALSE;
+  }
+  const POINT cell = edit_.CellAt(point);
+  SetChild(child, cell.x < 0 ? CHILDID_SELF : edit_.ChildOf(cell));
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::accDoDefaultAction(VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::accDoDefaultAction(child);
+  const POINT cell = CellOf(child);
+  edit_.ChangeCell(cell, !edit_.pattern_.GetPixel(cell.x, cell.y));
+  return S_OK;
+}
+
+HRESULT CBxHatchingPatternEditAccessible::put_accValue(VARIANT child, BSTR value) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::put_accValue(child, value);
+  const std::u16string given(com::BstrView(value));
+  const std::u16string foreground = StringOf(kStringForeground);
+  const std::u16string background = StringOf(kStringBackground);
+  if (given.empty() || (given != foreground && given != background)) return E_INVALIDARG;
+  edit_.ChangeCell(CellOf(child), given == foreground);
   return S_OK;
 }
 

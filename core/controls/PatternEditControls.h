@@ -3,9 +3,68 @@
 
 #include <cstdint>
 
+#include "../framework/BxAccessible.h"
 #include "ControlNumbers.h"
 #include "HatchPatternStore.h"
 #include "bwgci/GciContext.h"
+
+class CBxHatchingPatternView;
+class CBxHatchingPatternEdit;
+
+// What accessibility clients see of the hatching pattern view: a graphic,
+// unavailable while the control is disabled and invisible while it is
+// hidden; everything else as every control's object answers.
+class CBxHatchingPatternViewAccessible : public CBxAccessible {
+ public:
+  explicit CBxHatchingPatternViewAccessible(CBxHatchingPatternView& view) : view_(view) {}
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+
+ private:
+  CBxHatchingPatternView& view_;
+};
+
+// What accessibility clients see of the hatching pattern edit: the control
+// with one child a cell, N x N children numbered N y + x + 1. A cell is
+// named "点", its value is "前景色" (set) or "背景色" (clear) and can be
+// written as one of the two, its default action makes it the other colour;
+// its location is the cell's rectangle on the screen. Roles are texts: the
+// control's "塗りつぶしパターン編集", a cell's "塗りつぶしパターン情報".
+class CBxHatchingPatternEditAccessible : public CBxAccessible {
+ public:
+  // The texts of the string table.
+  static constexpr UINT kStringControlRole = 65492;
+  static constexpr UINT kStringCellName = 65493;
+  static constexpr UINT kStringCellRole = 65494;
+  static constexpr UINT kStringForeground = 65495;
+  static constexpr UINT kStringBackground = 65496;
+  static constexpr UINT kStringMakeForeground = 65497;
+  static constexpr UINT kStringMakeBackground = 65498;
+
+  explicit CBxHatchingPatternEditAccessible(CBxHatchingPatternEdit& edit) : edit_(edit) {}
+
+  BOOL IsValidChild(const VARIANT& child) override;
+  HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
+  HRESULT get_accValue(VARIANT child, BSTR* value) override;
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT get_accFocus(VARIANT* focus) override;
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT accSelect(LONG flags, VARIANT child) override;
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
+  HRESULT accDoDefaultAction(VARIANT child) override;
+  HRESULT put_accValue(VARIANT child, BSTR value) override;
+
+ private:
+  // The cell of a child id; (-1, -1) for the control itself.
+  POINT CellOf(const VARIANT& child) const;
+  LONG Cells() const;
+
+  CBxHatchingPatternEdit& edit_;
+};
 
 // A square pattern of n x n bits (n = 8, 16, 24 or 32), row by row, one
 // byte a bit (non-zero set). No bits at all means every bit clear. The
@@ -53,6 +112,8 @@ class CBxHatchingPatternView : public CBxNumberedCtrl<CBxHatchingPatternView> {
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnEraseMessage(WPARAM, LPARAM) { return 0; }
   LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetObjectMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcDestroyMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -62,6 +123,7 @@ class CBxHatchingPatternView : public CBxNumberedCtrl<CBxHatchingPatternView> {
   COLORREF foreground_ = 0x000000;
   COLORREF background_ = 0xFFFFFF;
   LONG displayValue_ = 0;
+  CBxHatchingPatternViewAccessible accessible_{*this};
 };
 class BWHatchingPatternView10 : public CBxHatchingPatternView {};
 
@@ -114,6 +176,10 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
 
   void DoPropExchange(CPropExchange* px) override;
   BOOL SubclassWindow(HWND hwnd) override;
+  // Takes the key-down and key-up messages of the four arrow keys meant
+  // for the control before the dialog sees them: handled here, never
+  // dispatched, so the dialog does not move the focus with them.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
@@ -129,9 +195,13 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnKillFocusMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnCancelModeMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetObjectMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcDestroyMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
+  friend class CBxHatchingPatternEditAccessible;
+
   HRESULT GetSize(VARIANT* value);
   HRESULT PutSize(const VARIANT& value);
   HRESULT CallClear(const std::vector<VARIANT>& args, VARIANT* result);
@@ -151,6 +221,9 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   void MoveCursor(POINT cell);
   // The user changed the cell: event 1 and a value change for its child.
   bool ReportChange(POINT cell);
+  // The user (through an accessibility client) makes the cell set or
+  // clear: when it changes, it is redrawn and reported.
+  void ChangeCell(POINT cell, bool set);
   LONG ChildOf(POINT cell) const { return pattern_.Size() * cell.y + cell.x + 1; }
   // The cells of the straight line between two cells, as a one-pixel pen
   // draws it from the end with the larger x.
@@ -161,6 +234,7 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   COLORREF background_ = 0xFFFFFF;
   POINT cursor_{0, 0};
   int state_ = kIdle;
+  CBxHatchingPatternEditAccessible accessible_{*this};
 };
 class BWHatchingPatternEdit10 : public CBxHatchingPatternEdit {};
 

@@ -1,9 +1,19 @@
 #include "SharedGciContext.h"
 
 #include "bwgci/GciDraw.h"
+#include "bwgci/GciMapping.h"
+
+HGCI BxCreateControlContext() {
+  HGCI context = GciCreateContext(nullptr);
+  if (!context) return nullptr;
+  static constexpr GciFontRecord kControlFont{{1, 1, 1, 1, 1, 0, 0, 0}};
+  GciSetMapMode(context, GCI_MAP_PIXELS);
+  GciSetFont(context, &kControlFont);
+  return context;
+}
 
 void CBxSharedGciContext::Enter() {
-  if (users_++ == 0) context_ = GciCreateContext(nullptr);
+  if (users_++ == 0) context_ = BxCreateControlContext();
 }
 
 void CBxSharedGciContext::Leave() {

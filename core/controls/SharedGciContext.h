@@ -5,9 +5,15 @@
 #include "bwgci/GciContext.h"
 #include "win/WinTypes.h"
 
+// A graphics context as the controls draw with it: default attributes, map
+// mode 1 (device pixels) and the font record 1, 1, 1, 1, 1, 0, 0, 0. Null
+// when the library cannot make one.
+HGCI BxCreateControlContext();
+
 class CBxSharedGciContext {
  public:
-  // One more control uses the context (made on the first).
+  // One more control uses the context (made on the first, as
+  // BxCreateControlContext makes it).
   void Enter();
   // One control less; the last frees the context.
   void Leave();

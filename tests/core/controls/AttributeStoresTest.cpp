@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "ColorPalette.h"
+#include "ColorPaletteStore.h"
 #include "GradationTable.h"
 #include "ProcessStateGuard.h"
+#include "SharedAttributeSettings.h"
 #include "bwmisc32/MiscKeys.h"
 #include "win/Registry.h"
 
@@ -21,6 +23,7 @@ class AttributeStores : public testing::Test {
     guard_.Reset([] {
       RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
       BwMiscKeyProbe().Reset();
+      core::ResetCurrentColorPalette();
     });
   }
   void TearDown() override { guard_.Release(); }
@@ -177,6 +180,46 @@ TEST_F(AttributeStores, PaletteColoursAreSetAndRemovedByIndex) {
   EXPECT_EQ(palette.GetName(), u"");
 }
 
+// ---- the current palette ----
+
+TEST_F(AttributeStores, TheCurrentPaletteIsOneObjectThatTheStoreLoadsThePaletteInUseInto) {
+  core::CBxColorPalette& current = core::CurrentColorPalette();
+  EXPECT_EQ(current, core::CBxColorPalette());
+  core::CBxColorPalette blue;
+  blue.SetName(u"Blue");
+  blue.Add(0xFF0000);
+  blue.Add(0x112233);
+  ASSERT_TRUE(blue.Save(u"ColorPalette\\Palette1"));
+  core::CBxColorPalette red;
+  red.SetName(u"Red");
+  red.Add(0x0000FF);
+  ASSERT_TRUE(red.Save(u"ColorPalette\\Palette2"));
+  SetNumber(u"ColorPalette", u"Count", 2);
+  SetText(u"ColorPalette", u"Current2", u"Red");
+
+  core::CBxColorPalette* handed = nullptr;
+  EXPECT_EQ(core::SelectCurrentColorPalette(&handed), 1);
+  EXPECT_EQ(handed, &current);
+  EXPECT_EQ(current, red);
+
+  // Setting copies into the same object; selecting again replaces it.
+  core::SetCurrentColorPalette(blue);
+  EXPECT_EQ(core::CurrentColorPalette(), blue);
+  SetText(u"ColorPalette", u"Current2", u"Blue");
+  EXPECT_EQ(core::SelectCurrentColorPalette(&handed), 2);
+  EXPECT_EQ(handed, &current);
+  EXPECT_EQ(current, blue);
+
+  // A palette in use that cannot be loaded leaves the current one empty.
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\ColorPalette\\Palette1");
+  EXPECT_EQ(core::SelectCurrentColorPalette(&handed), 0);
+  EXPECT_EQ(current, core::CBxColorPalette());
+
+  core::SetCurrentColorPalette(red);
+  core::ReleaseCurrentColorPalette();
+  EXPECT_EQ(current, core::CBxColorPalette());
+}
+
 // ---- the gradation table ----
 
 TEST_F(AttributeStores, SavingThreeGradationsOverFiveLeavesExactlyThreeSubKeys) {
@@ -256,6 +299,88 @@ TEST_F(AttributeStores, AFailedCountWriteFailsTheSaveAndWritesNoGradation) {
   BwMiscKeyProbe().PlanFailure("MiscRegWriteLong", -5);
   EXPECT_FALSE(table.Save(u"Gradation"));
   EXPECT_FALSE(Exists(u"Gradation\\Gradation1"));
+}
+
+// ---- the stored gradations the pickers offer ----
+
+struct Shape {
+  int16_t type;
+  int16_t x;
+  int16_t y;
+  int16_t angle;
+};
+// The twelve defaults of an empty store, then the twelve version-2 ones.
+constexpr Shape kDefaults[] = {
+    {1, 0, 0, 0},    {2, 0, 0, 0},    {3, 0, 0, 0},    {4, 0, 0, 0},
+    {5, 0, 0, 0},    {1, 0, 0, 90},   {2, 50, 50, 90}, {3, 0, 0, 45},
+    {4, 50, 50, 90}, {5, 50, 50, 90}, {3, 50, 50, 45}, {1, 50, 50, 45},
+};
+constexpr Shape kVersion2[] = {
+    {1, 100, 100, 100}, {2, 70, 30, 100}, {3, 50, 100, 135}, {3, 50, 0, 135},
+    {3, 70, 70, 125},   {3, 50, 50, 75},  {4, 10, 90, 75},   {4, 50, 100, 75},
+    {1, 35, 50, 0},     {5, 50, 100, 0},  {5, 100, 100, 0},  {4, 100, 100, 0},
+};
+
+void ExpectShapes(const core::CxbwGradationTable& table, const std::vector<Shape>& shapes) {
+  ASSERT_EQ(table.GetCount(), static_cast<int>(shapes.size()));
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const core::Gradation* g = table.GetAt(static_cast<int>(i));
+    EXPECT_EQ((std::vector<int>{g->type, g->centerX, g->centerY, g->slantAngle}),
+              (std::vector<int>{shapes[i].type, shapes[i].x, shapes[i].y, shapes[i].angle}))
+        << "entry " << i;
+  }
+}
+
+TEST_F(AttributeStores, AFreshStoreGivesTheTwelveDefaultsAndTheTwelveVersionTwoGradations) {
+  core::CxbwGradationTable table;
+  table.Add(2, 10, 10, 0);  // what the table held is replaced
+  core::LoadGradationTable(&table);
+  std::vector<Shape> expected(std::begin(kDefaults), std::end(kDefaults));
+  expected.insert(expected.end(), std::begin(kVersion2), std::end(kVersion2));
+  ExpectShapes(table, expected);
+  EXPECT_EQ(Number(u"Gradation", u"Version"), 2);
+  EXPECT_EQ(Number(u"Gradation", u"Count"), 24);
+  // Stored as loaded: a second load reads the same 24 and adds nothing.
+  core::CxbwGradationTable again;
+  core::LoadGradationTable(&again);
+  EXPECT_EQ(again, table);
+  core::LoadGradationTable(nullptr);
+}
+
+TEST_F(AttributeStores, AVersionOneStoreGetsOnlyTheVersionTwoGradationsItHasNoEqualOf) {
+  // Version 1 (no "Version"): a radial gradation equal to (2, 70, 30, 100)
+  // whatever its angle, and a linear one whose angle differs from
+  // (1, 35, 50, 0).
+  core::CxbwGradationTable stored;
+  stored.Add(2, 70, 30, 45);
+  stored.Add(1, 35, 50, 10);
+  ASSERT_TRUE(stored.Save(u"Gradation"));
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  std::vector<Shape> expected{{2, 70, 30, 45}, {1, 35, 50, 10}};
+  for (const Shape& shape : kVersion2) {
+    if (shape.type == 2 && shape.x == 70 && shape.y == 30) continue;
+    expected.push_back(shape);
+  }
+  ExpectShapes(table, expected);
+  EXPECT_EQ(Number(u"Gradation", u"Version"), 2);
+  EXPECT_EQ(Number(u"Gradation", u"Count"), 13);
+}
+
+TEST_F(AttributeStores, AStoreAtVersionTwoLoadsAsItIsAndAnEmptiedOneGetsTheDefaultsAgain) {
+  core::CxbwGradationTable stored;
+  stored.Add(4, 20, 30, 0);
+  ASSERT_TRUE(stored.Save(u"Gradation"));
+  SetNumber(u"Gradation", u"Version", 2);
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  ExpectShapes(table, {{4, 20, 30, 0}});
+  // Every shape deleted: the next load refills the defaults, and a store
+  // already at version 2 gets no version-2 gradations.
+  SetNumber(u"Gradation", u"Count", 0);
+  core::LoadGradationTable(&table);
+  ExpectShapes(table, std::vector<Shape>(std::begin(kDefaults), std::end(kDefaults)));
+  EXPECT_EQ(Number(u"Gradation", u"Count"), 12);
 }
 
 }  // namespace

@@ -230,6 +230,25 @@ TEST(HatchingPattern, StockStylesAreTheLibrarysHatchesAndOnlyOneToNinety) {
   }
 }
 
+TEST(HatchingPattern, AStockStyleTheGraphicsLibraryCannotDrawLeavesTheBitmapAsItWas) {
+  BwGciProbe().Reset();
+  // An empty bitmap stays empty, a filled one keeps its size and bits.
+  CxbwPatternBitmap empty(16);
+  CxbwPatternBitmap filled(24);
+  filled.SetPixel(5, 7, true);
+  const CxbwPatternBitmap filledBefore = filled;
+  for (CxbwPatternBitmap* bitmap : {&empty, &filled}) {
+    const CxbwPatternBitmap before = *bitmap;
+    BwGciProbe().PlanFailure("GciCreateBitmap", GCI_ERROR_NO_MEMORY);
+    EXPECT_FALSE(bitmap->FromHatchStyle(5));
+    EXPECT_EQ(*bitmap, before);
+  }
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_EQ(empty.Size(), 16);
+  EXPECT_EQ(filled, filledBefore);
+  BwGciProbe().Reset();
+}
+
 TEST(HatchingPattern, ShrinkingKeepsEverySetPixelAndInvertingAnEmptyBitmapFillsIt) {
   CxbwPatternBitmap bitmap(16);
   bitmap.SetPixel(3, 5, true);  // one lone pixel

@@ -227,6 +227,34 @@ TEST_F(HatchingPatternControls, ArrowsWrapAtTheEdgesOfTheGrid) {
   EXPECT_EQ(Cells(control.Bitmap()), std::vector<std::string>(8, "........"));
 }
 
+// A message loop's pre-translation hands the arrow keys to the edit
+// before the dialog could navigate with them; other keys and other
+// windows' arrows go on to be dispatched.
+TEST_F(HatchingPatternControls, TheEditTakesItsArrowKeysBeforeTheDialogSeesThem) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  HWND hwnd = edit.GetSafeHwnd();
+  ::SetFocus(hwnd);
+  controltest::Pump();
+  const auto translate = [](HWND window, UINT message, WPARAM key) {
+    MSG msg{window, message, key, message == WM_KEYUP ? LPARAM(0xC0000001) : LPARAM(1), 0, {}};
+    return AfxPreTranslateMessage(&msg);
+  };
+  EXPECT_TRUE(translate(hwnd, WM_KEYDOWN, VK_RIGHT));
+  EXPECT_EQ(control.Cursor().x, 1);
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kKeyHeld);
+  EXPECT_TRUE(translate(hwnd, WM_KEYUP, VK_RIGHT));
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kIdle);
+  EXPECT_TRUE(translate(hwnd, WM_KEYDOWN, VK_UP));
+  EXPECT_EQ(control.Cursor().y, 7);
+  EXPECT_TRUE(translate(hwnd, WM_KEYUP, VK_UP));
+  EXPECT_FALSE(translate(hwnd, WM_KEYDOWN, VK_SPACE));
+  EXPECT_FALSE(translate(hwnd, WM_KEYDOWN, VK_TAB));
+  EXPECT_FALSE(translate(dialog_.m_hWnd, WM_KEYDOWN, VK_LEFT));
+  EXPECT_EQ(control.Cursor().x, 1);
+  EXPECT_TRUE(control.Bitmap().IsEmpty());
+}
+
 TEST_F(HatchingPatternControls, SpaceAndShiftWithArrowsChangeCellsWithOneEventEach) {
   CBxAliasWnd& edit = MakeEdit();
   auto& control = Control<BWHatchingPatternEdit10>(edit);

@@ -59,3 +59,8 @@ GciContext* LiveContext(HGCI context) {
 }  // namespace
 
 size_t BwGciLiveContextCount() { return LiveContexts().size(); }
+
+win::StandInProbe& BwGciProbe() {
+  static auto* probe = new win::StandInProbe;
+  return *probe;
+}

@@ -127,6 +127,10 @@ HGCI GciCreateBitmap(HGCI, GciBitmapDescription* description) {
     gci::SetLibraryError(GCI_ERROR_BAD_ARGUMENT);
     return nullptr;
   }
+  if (const auto planned = BwGciProbe().TakeFailure("GciCreateBitmap")) {
+    gci::SetLibraryError(*planned);
+    return nullptr;
+  }
   const uint64_t stride = RowBytes(description->width, description->bitCount);
   if (stride * uint64_t(description->height) > kGciMaxBitmapBytes) {
     gci::SetLibraryError(GCI_ERROR_NO_MEMORY);

@@ -82,9 +82,24 @@ BOOL GciStockHatchRows(int style, uint8_t rows[8]) {
   return TRUE;
 }
 
+BOOL GciShadeHatchRows(int shade, uint8_t rows[8]) {
+  if (shade < GCI_HATCH_FIRST_SHADE || shade > GCI_HATCH_LAST_SHADE || !rows) return FALSE;
+  // The order in which a 4 x 4 block's dots turn on as the shade darkens.
+  static constexpr int kDither[4][4] = {
+      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < kHatchTile; ++y) {
+    uint8_t row = 0;
+    for (int x = 0; x < kHatchTile; ++x) {
+      if (kDither[y % 4][x % 4] < shade) row |= static_cast<uint8_t>(0x80 >> x);
+    }
+    rows[y] = row;
+  }
+  return TRUE;
+}
+
 int GciSetHatch(HGCI context, int hatch) {
   if (!gci::IsLive(context)) return -1;
-  if (hatch != GCI_HATCH_NONE && (hatch < GCI_HATCH_FIRST_STYLE || hatch > GCI_HATCH_LAST_STYLE)) {
+  if (hatch < GCI_HATCH_NONE || hatch > GCI_HATCH_LAST_STYLE) {
     context->lastError = GCI_ERROR_BAD_ARGUMENT;
     return -1;
   }
@@ -203,7 +218,11 @@ BOOL FillShapeArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
     return FillTiles(context, left, top, right, bottom, context->fillColor, nullptr);
   }
   uint8_t style[kHatchTile];
-  GciStockHatchRows(context->hatch - (GCI_HATCH_FIRST_STYLE - 1), style);
+  if (context->hatch <= GCI_HATCH_LAST_SHADE) {
+    GciShadeHatchRows(context->hatch, style);
+  } else {
+    GciStockHatchRows(context->hatch - (GCI_HATCH_FIRST_STYLE - 1), style);
+  }
   // The tile moved from the brush origin to the device origin, and its
   // clear dots as a tile of their own.
   uint8_t set[kHatchTile];

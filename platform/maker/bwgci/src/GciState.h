@@ -7,6 +7,7 @@
 
 #include "bwgci/GciContext.h"
 #include "bwgci/GciDraw.h"
+#include "bwgci/GciMapping.h"
 #include "win/Gdi.h"
 
 // A drawing object made for a context: a pen (the colour it draws with)
@@ -49,6 +50,11 @@ struct GciContext {
   COLORREF hatchBackground = 0xFFFFFF;
   POINT brushOrigin{};
   bool filling = false;
+  // The map mode (GCI_MAP_NONE until one is chosen) and the font record,
+  // once one is given.
+  int mapMode = GCI_MAP_NONE;
+  bool hasFont = false;
+  GciFontRecord font{};
   int32_t lastError = GCI_ERROR_NONE;
 };
 

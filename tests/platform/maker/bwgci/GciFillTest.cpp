@@ -2,6 +2,7 @@
 // origin, the filling bracket, one-bit images and the viewport record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -75,7 +76,7 @@ TEST(GciFillTest, AHatchIsTiledFromTheBrushOriginAndUnknownHatchesAreRefused) {
       ASSERT_EQ(GciGetPixel(image.get(), x, y), set ? kBlack : kWhite) << x << "," << y;
     }
   }
-  for (int bad : {1, 15, 106, -1}) {
+  for (int bad : {106, -1, -16}) {
     EXPECT_EQ(GciSetHatch(image.get(), bad), -1);
     int32_t code = 0;
     ASSERT_TRUE(GciQueryContext(image.get(), &code));
@@ -84,6 +85,53 @@ TEST(GciFillTest, AHatchIsTiledFromTheBrushOriginAndUnknownHatchesAreRefused) {
   EXPECT_EQ(GciGetHatch(image.get()), 20);
   EXPECT_FALSE(GciStockHatchRows(0, rows));
   EXPECT_FALSE(GciStockHatchRows(91, rows));
+}
+
+TEST(GciFillTest, ShadeHatchesSetFourDotsMorePerStepAndKeepTheLighterShadesDots) {
+  uint8_t lighter[8] = {};
+  for (int shade = 1; shade <= 15; ++shade) {
+    SCOPED_TRACE(shade);
+    uint8_t rows[8];
+    ASSERT_TRUE(GciShadeHatchRows(shade, rows));
+    int dots = 0;
+    for (int y = 0; y < 8; ++y) {
+      dots += __builtin_popcount(rows[y]);
+      EXPECT_EQ(rows[y] & lighter[y], lighter[y]) << "row " << y;
+      // The tile repeats every four dots both ways.
+      EXPECT_EQ(rows[y], rows[(y + 4) % 8]);
+      EXPECT_EQ(rows[y] >> 4, rows[y] & 0x0F);
+    }
+    EXPECT_EQ(dots, 4 * shade);
+    std::copy(rows, rows + 8, lighter);
+  }
+  // Shade 8 is the checkerboard.
+  uint8_t half[8];
+  ASSERT_TRUE(GciShadeHatchRows(8, half));
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(half[y], y % 2 == 0 ? 0xAA : 0x55) << y;
+  uint8_t rows[8];
+  EXPECT_FALSE(GciShadeHatchRows(0, rows));
+  EXPECT_FALSE(GciShadeHatchRows(16, rows));
+}
+
+TEST(GciFillTest, AShadeHatchFillsItsDotsInTheFillColourAndTheRestInTheBackground) {
+  for (int shade : {1, 8, 15}) {
+    SCOPED_TRACE(shade);
+    uint8_t rows[8];
+    ASSERT_TRUE(GciShadeHatchRows(shade, rows));
+    Image image(12, 12);
+    EXPECT_EQ(GciSetHatch(image.get(), shade), 0);
+    EXPECT_EQ(GciGetHatch(image.get()), shade);
+    GciSetFillColor(image.get(), kRed);
+    GciSetHatchBkColor(image.get(), kBlue);
+    ASSERT_TRUE(GciSetBrushOrigin(image.get(), 1, 3, 0));
+    image.Fill(0, 0, 12, 12);
+    for (LONG y = 0; y < 12; ++y) {
+      for (LONG x = 0; x < 12; ++x) {
+        const bool set = rows[(y - 3 + 8) % 8] & (0x80 >> ((x - 1 + 8) % 8));
+        ASSERT_EQ(GciGetPixel(image.get(), x, y), set ? kRed : kBlue) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(GciFillTest, StockStylesDifferFromOneAnother) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "win/Handles.h"
+#include "win/StandInProbe.h"
 
 struct GciContext;
 using HGCI = GciContext*;
@@ -19,6 +20,9 @@ HGCI GciCreateContext(const GciContextAttributes* attributes);
 // FALSE for a null, unknown or already destroyed context.
 BOOL GciDestroyContext(HGCI context);
 
-
 // For tests: the number of live contexts of the process.
 size_t BwGciLiveContextCount();
+// For tests: failures planned for the library's entries. A planned
+// failure of "GciCreateBitmap" makes that call answer null with the
+// planned code as the library's last error.
+win::StandInProbe& BwGciProbe();

@@ -15,11 +15,14 @@
 
 #include "bwgci/GciDraw.h"
 
-// Hatch numbers: 0 none (plain fill colour); 16 to 105 the stock hatching
-// styles 1 to 90 (style s is hatch s + 15), each an 8 x 8 tile. Hatch 16 is
-// all set (the fill colour), hatch 17 all clear (the hatch background
-// colour alone). Numbers 1 to 15 are not built yet: no caller asks for them.
+// Hatch numbers: 0 none (plain fill colour); 1 to 15 the library's shades,
+// hatch h setting h of every 16 dots; 16 to 105 the stock hatching styles
+// 1 to 90 (style s is hatch s + 15). Each is an 8 x 8 tile. Hatch 16 is all
+// set (the fill colour), hatch 17 all clear (the hatch background colour
+// alone).
 inline constexpr int GCI_HATCH_NONE = 0;
+inline constexpr int GCI_HATCH_FIRST_SHADE = 1;
+inline constexpr int GCI_HATCH_LAST_SHADE = 15;
 inline constexpr int GCI_HATCH_FIRST_STYLE = 16;
 inline constexpr int GCI_HATCH_LAST_STYLE = 105;
 inline constexpr int GCI_HATCH_BACKGROUND = 17;
@@ -28,6 +31,12 @@ inline constexpr int kGciStockHatchStyles = 90;
 // The 8 rows of the stock hatching style (1 to 90), bit 7 the leftmost
 // dot; FALSE for another style.
 BOOL GciStockHatchRows(int style, uint8_t rows[8]);
+
+// The 8 rows of the shade hatch (1 to 15), bit 7 the leftmost dot: the
+// dots of every 4 x 4 block set in the order of an ordered dither, so that
+// hatch h sets 4h of the tile's 64 dots and every dot of hatch h - 1; FALSE
+// for another number.
+BOOL GciShadeHatchRows(int shade, uint8_t rows[8]);
 
 // Each answers the value it replaces; an unknown hatch is refused (-1,
 // GCI_ERROR_BAD_ARGUMENT).
