@@ -159,8 +159,6 @@ BEGIN_MESSAGE_MAP(CBxHatchingPatternView, CBxBuiltInCtrl)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
 ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
-ON_MESSAGE(WM_GETOBJECT, OnGetObjectMessage)
-ON_MESSAGE(WM_NCDESTROY, OnNcDestroyMessage)
 END_MESSAGE_MAP()
 
 CBxHatchingPatternView::CBxHatchingPatternView() {
@@ -235,15 +233,6 @@ LRESULT CBxHatchingPatternView::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) 
   return result;
 }
 
-LRESULT CBxHatchingPatternView::OnGetObjectMessage(WPARAM wParam, LPARAM lParam) {
-  return accessible_.AnswerGetObject(m_hWnd, wParam, lParam);
-}
-
-LRESULT CBxHatchingPatternView::OnNcDestroyMessage(WPARAM wParam, LPARAM lParam) {
-  accessible_.Disconnect();
-  return DefWindowProc(WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(m_hWnd, &paint);
@@ -279,8 +268,6 @@ ON_MESSAGE(WM_KEYUP, OnKeyUpMessage)
 ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
 ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
 ON_MESSAGE(WM_CANCELMODE, OnCancelModeMessage)
-ON_MESSAGE(WM_GETOBJECT, OnGetObjectMessage)
-ON_MESSAGE(WM_NCDESTROY, OnNcDestroyMessage)
 END_MESSAGE_MAP()
 
 CBxHatchingPatternEdit::CBxHatchingPatternEdit() {
@@ -632,15 +619,6 @@ LRESULT CBxHatchingPatternEdit::OnKillFocusMessage(WPARAM wParam, LPARAM lParam)
   state_ = kIdle;
   RedrawCells({cursor_});
   return result;
-}
-
-LRESULT CBxHatchingPatternEdit::OnGetObjectMessage(WPARAM wParam, LPARAM lParam) {
-  return accessible_.AnswerGetObject(m_hWnd, wParam, lParam);
-}
-
-LRESULT CBxHatchingPatternEdit::OnNcDestroyMessage(WPARAM wParam, LPARAM lParam) {
-  accessible_.Disconnect();
-  return DefWindowProc(WM_NCDESTROY, wParam, lParam);
 }
 
 void CBxHatchingPatternEdit::ChangeCell(POINT cell, bool set) {

@@ -107,13 +107,13 @@ class CBxHatchingPatternView : public CBxNumberedCtrl<CBxHatchingPatternView> {
   // stock properties and the colours from ForeColor and BackColor.
   void DoPropExchange(CPropExchange* px) override;
   BOOL SubclassWindow(HWND hwnd) override;
+  // Answers with the graphic role and the view's state.
+  CBxAccessible& Accessible() override { return accessible_; }
 
  protected:
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnEraseMessage(WPARAM, LPARAM) { return 0; }
   LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnGetObjectMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnNcDestroyMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -180,6 +180,8 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   // for the control before the dialog sees them: handled here, never
   // dispatched, so the dialog does not move the focus with them.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Answers for the control and each of its cells.
+  CBxAccessible& Accessible() override { return accessible_; }
 
  protected:
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
@@ -195,8 +197,6 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnKillFocusMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnCancelModeMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnGetObjectMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnNcDestroyMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -76,6 +76,117 @@ bool IsSelfChildId(const VARIANT& child) {
          (child.vt == VT_I4 && child.lVal == CHILDID_SELF);
 }
 
+// What a client holds: a counted object of its own that passes each call on
+// to the accessible object while it is connected. The owner, and the object
+// inside it, may be gone long before the client lets go.
+class CBxAccessible::Link : public IAccessible {
+ public:
+  explicit Link(CBxAccessible* target) : target_(target) {}
+  void Cut() { target_ = nullptr; }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_INVALIDARG;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+      *object = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    // Other interfaces (a dialog's child enumerator) are the object's own.
+    return target_ ? target_->QueryInterface(iid, object) : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return __atomic_add_fetch(&refs_, 1, __ATOMIC_SEQ_CST); }
+  ULONG Release() override {
+    const ULONG count = __atomic_sub_fetch(&refs_, 1, __ATOMIC_SEQ_CST);
+    if (count == 0) delete this;
+    return count;
+  }
+
+  HRESULT get_accParent(IDispatch** parent) override {
+    return target_ ? target_->get_accParent(parent) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accChildCount(LONG* count) override {
+    return target_ ? target_->get_accChildCount(count) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accChild(VARIANT child, IDispatch** object) override {
+    return target_ ? target_->get_accChild(child, object) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accName(VARIANT child, BSTR* name) override {
+    return target_ ? target_->get_accName(child, name) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accValue(VARIANT child, BSTR* value) override {
+    return target_ ? target_->get_accValue(child, value) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accDescription(VARIANT child, BSTR* description) override {
+    return target_ ? target_->get_accDescription(child, description) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override {
+    return target_ ? target_->get_accRole(child, role) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accState(VARIANT child, VARIANT* state) override {
+    return target_ ? target_->get_accState(child, state) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accHelp(VARIANT child, BSTR* help) override {
+    return target_ ? target_->get_accHelp(child, help) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) override {
+    return target_ ? target_->get_accHelpTopic(helpFile, child, topic) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return target_ ? target_->get_accKeyboardShortcut(child, shortcut) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accFocus(VARIANT* focus) override {
+    return target_ ? target_->get_accFocus(focus) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accSelection(VARIANT* selection) override {
+    return target_ ? target_->get_accSelection(selection) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return target_ ? target_->get_accDefaultAction(child, action) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT accSelect(LONG flags, VARIANT child) override {
+    return target_ ? target_->accSelect(flags, child) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+    return target_ ? target_->accLocation(left, top, width, height, child) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+    return target_ ? target_->accNavigate(direction, start, end) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override {
+    return target_ ? target_->accHitTest(x, y, child) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT accDoDefaultAction(VARIANT child) override {
+    return target_ ? target_->accDoDefaultAction(child) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT put_accName(VARIANT child, BSTR name) override {
+    return target_ ? target_->put_accName(child, name) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT put_accValue(VARIANT child, BSTR value) override {
+    return target_ ? target_->put_accValue(child, value) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    return target_ ? target_->GetTypeInfoCount(count) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
+    return target_ ? target_->GetTypeInfo(index, lcid, info) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+    return target_ ? target_->GetIDsOfNames(iid, names, count, lcid, ids) : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) override {
+    return target_ ? target_->Invoke(id, iid, lcid, flags, params, result, excepInfo, argErr)
+                   : CO_E_OBJNOTCONNECTED;
+  }
+
+ private:
+  ~Link() = default;
+
+  ULONG refs_ = 1;
+  CBxAccessible* target_;
+};
+
 CBxAccessible::~CBxAccessible() { Disconnect(); }
 
 HRESULT CBxAccessible::Init(HWND window, LONG objectId) {
@@ -104,12 +215,19 @@ LRESULT CBxAccessible::AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam
   auto answer =
       reinterpret_cast<LresultFromObjectProc>(AccessibilityLibraryEntry("LresultFromObject"));
   if (!answer) return 0;
-  const LRESULT result = answer(IID_IAccessible, wParam, static_cast<IAccessible*>(this));
+  IAccessible* link = ClientObject();
+  const LRESULT result = answer(IID_IAccessible, wParam, link);
+  link->Release();
   return result > 0 ? result : 0;
 }
 
 void CBxAccessible::Disconnect() {
   if (initialised_) CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+  if (link_) {
+    link_->Cut();
+    link_->Release();
+    link_ = nullptr;
+  }
   if (typeInfo_) typeInfo_->Release();
   typeInfo_ = nullptr;
   if (standard_) standard_->Release();
@@ -117,11 +235,20 @@ void CBxAccessible::Disconnect() {
   initialised_ = 0;
 }
 
+IAccessible* CBxAccessible::ClientObject() {
+  if (link_) {
+    link_->AddRef();
+  } else {
+    link_ = new Link(this);  // the object's own reference
+    link_->AddRef();
+  }
+  return link_;
+}
+
 HRESULT CBxAccessible::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_INVALIDARG;
   if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
-    *object = static_cast<IAccessible*>(this);
-    AddRef();
+    *object = ClientObject();
     return S_OK;
   }
   *object = nullptr;

@@ -9,7 +9,10 @@
 //
 // `CBxAccessible` is the base of every accessible object. It lives inside
 // its owner (a dialog, an item, a built-in control), so its reference count
-// never deletes it: the owner disconnects it when its window goes. It
+// never deletes it: the owner disconnects it when its window goes. Clients
+// never get the object itself through WM_GETOBJECT: they get a counted link
+// to it, which outlives the owner and, once disconnected, answers every call
+// with CO_E_OBJNOTCONNECTED. It
 // answers for the owner's window through the system's standard object where
 // one was made, and with empty defaults where not; derived objects answer
 // for themselves and their children.
@@ -60,10 +63,17 @@ class CBxAccessible : public IAccessible {
   bool IsInitialised() const { return initialised_ != 0; }
   // What the owner's window answers to WM_GETOBJECT: 0 unless the object id
   // is OBJID_CLIENT and the object initialises (on first use, for that
-  // window); else the object handed out through LresultFromObject.
+  // window); else the object's link handed out through LresultFromObject
+  // (one link per connection, so every request gets the same one).
   LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 
+  // What a client is given of this object: its link, with a reference for
+  // the caller (made on first use and after each Disconnect).
+  IAccessible* ClientObject();
+
   // IUnknown: the count never deletes the object (Release stops at 0).
+  // IUnknown, IDispatch and IAccessible are answered with the link, so a
+  // client only ever holds links and compares them as one object.
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override;
   ULONG Release() override;
@@ -122,8 +132,13 @@ class CBxAccessible : public IAccessible {
   // The checks and the default of the members that answer a text.
   HRESULT AnswerText(TextMember member, const VARIANT& child, BSTR* text);
 
+  class Link;
+
   ULONG refs_ = 0;
   DWORD initialised_ = 0;
+  // The link handed to clients since the last connection; the object holds
+  // one reference on it until Disconnect cuts it.
+  Link* link_ = nullptr;
   IAccessible* standard_ = nullptr;
   // When non-zero, requests for children go to the standard object too
   // (set by controls whose children the system's object knows).

@@ -32,9 +32,8 @@ void SetSelf(VARIANT* out) {
 
 // The object as a VARIANT child, with a reference.
 void SetObject(VARIANT* out, CBxAccessible* object) {
-  object->AddRef();
   out->vt = VT_DISPATCH;
-  out->pdispVal = static_cast<IAccessible*>(object);
+  out->pdispVal = object->ClientObject();
 }
 
 HRESULT AnswerString(std::u16string_view text, BSTR* out) {
@@ -286,8 +285,7 @@ HRESULT CBxDialogAccessible::get_accChild(VARIANT child, IDispatch** object) {
   if (IsSelfChildId(child)) return CBxAccessible::get_accChild(child, object);
   CBxAccessible* itemObject = ChildObject(child);
   if (!itemObject) return E_INVALIDARG;
-  itemObject->AddRef();
-  *object = static_cast<IAccessible*>(itemObject);
+  *object = itemObject->ClientObject();
   return S_OK;
 }
 
@@ -557,8 +555,7 @@ HRESULT CBxWindowItemAccessible::QueryInterface(REFIID iid, void** object) {
 
 HRESULT CBxWindowItemAccessible::get_accParent(IDispatch** parent) {
   if (!parent) return E_INVALIDARG;
-  dialog_.AddRef();
-  *parent = static_cast<IAccessible*>(&dialog_);
+  *parent = dialog_.ClientObject();
   return S_OK;
 }
 
@@ -706,8 +703,7 @@ CBxWindowlessItemAccessible::CBxWindowlessItemAccessible(IBxAccessibleItem& item
 
 HRESULT CBxWindowlessItemAccessible::get_accParent(IDispatch** parent) {
   if (!parent) return E_INVALIDARG;
-  dialog_.AddRef();
-  *parent = static_cast<IAccessible*>(&dialog_);
+  *parent = dialog_.ClientObject();
   return S_OK;
 }
 

@@ -97,7 +97,6 @@ TEST_F(BuiltInAccessible, TheClientAreaGetsTheControlsObjectUntilTheWindowGoes) 
   EXPECT_FALSE(control.Accessible().IsInitialised());
   IAccessible* object = Take(SendMessageW(control.m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object, static_cast<IAccessible*>(&control.Accessible()));
   EXPECT_TRUE(control.Accessible().IsInitialised());
   // A second request hands out the same object.
   IAccessible* again = Take(SendMessageW(control.m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
@@ -129,13 +128,37 @@ TEST_F(BuiltInAccessible, TheClientAreaGetsTheControlsObjectUntilTheWindowGoes) 
   IBxCtrl* part = FindNativeControl(control.m_hWnd);
   ASSERT_EQ(part, &control.StockPart());
   IAccessible* fresh = Take(SendMessageW(control.m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
-  ASSERT_EQ(fresh, static_cast<IAccessible*>(&control.Accessible()));
+  ASSERT_NE(fresh, nullptr);
   MoveWindow(control.m_hWnd, 10, 10, 60, 30, TRUE);
   EXPECT_EQ(fresh->accLocation(&x, &y, &w, &h, Child(CHILDID_SELF)), S_OK);
   EXPECT_EQ(w, 60);
   EXPECT_EQ(h, 30);
   fresh->Release();
   control.DestroyWindow();
+}
+
+// A client keeps the object it took after the control is gone: its calls
+// are answered as disconnected and its Release touches nothing freed.
+TEST_F(BuiltInAccessible, AnObjectAClientKeepsOutlivesItsControl) {
+  auto* control = new BWBitmapButton10;
+  Make(*control);
+  IAccessible* kept = Take(SendMessageW(control->m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
+  ASSERT_NE(kept, nullptr);
+  // An answer nobody claims stays in the accessibility library's table.
+  const LRESULT unclaimed = SendMessageW(control->m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT);
+  EXPECT_GT(unclaimed, 0);
+  control->DestroyWindow();
+  delete control;
+
+  LONG count = -1;
+  EXPECT_EQ(kept->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+  VARIANT role;
+  EXPECT_EQ(kept->get_accRole(Child(CHILDID_SELF), &role), CO_E_OBJNOTCONNECTED);
+  IAccessible* late = Take(unclaimed);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+  late->Release();
+  kept->Release();
 }
 
 // An object that counts how often it is asked about a child id.

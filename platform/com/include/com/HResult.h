@@ -34,5 +34,6 @@ inline constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8u);
 inline constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9u);
 inline constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FBu);
 inline constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FCu);
+inline constexpr HRESULT CO_E_OBJNOTCONNECTED = MakeHResult(0x800401FDu);
 inline constexpr HRESULT SELFREG_E_TYPELIB = MakeHResult(0x80040200u);
 inline constexpr HRESULT SELFREG_E_CLASS = MakeHResult(0x80040201u);
