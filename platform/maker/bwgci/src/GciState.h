@@ -81,5 +81,7 @@ bool LineDashes(HGCI context, bool styled, std::vector<int32_t>* runs, int* unit
 BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled);
 BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 bool TakeDashes(const GciPenDescription& description, GciObject* pen);
+// A fill brush: a pattern of one set dot in the colour (GciStyles.cpp).
+BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object);
 
 }  // namespace gci

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "GciState.h"
@@ -118,6 +119,19 @@ BOOL GciStyledLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
 }
 
 namespace gci {
+
+BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object) {
+  auto* made = new (std::nothrow) GciObject;
+  if (!made) return StyleFailed(context, GCI_ERROR_NO_MEMORY);
+  made->isPattern = true;
+  made->patternWidth = 1;
+  made->patternHeight = 1;
+  made->patternDots.assign(1, 1);
+  made->setColour = colour;
+  made->clearColour = colour;
+  *object = made;
+  return TRUE;
+}
 
 bool TakeDashes(const GciPenDescription& description, GciObject* pen) {
   pen->pen.dashes = nullptr;

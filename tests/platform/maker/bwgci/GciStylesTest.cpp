@@ -317,3 +317,29 @@ TEST(GciStylesTest, AnImageDrawnThroughAMaskKeepsTheDestinationWhereTheMaskIsCle
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GciStylesTest, AFillBrushFillsShapesInItsColourUntilItIsDeselected) {
+  Canvas canvas(6, 3);
+  GciRegionDescription description{GCI_REGION_BRUSH, 0, 0, 0, kGreen, 0, nullptr};
+  HGCIOBJ brush = nullptr;
+  ASSERT_TRUE(GciCreateRegion(canvas.get(), &description, &brush));
+  ASSERT_NE(brush, nullptr);
+  GciSetFillColor(canvas.get(), kRed);
+  HGCIOBJ before = GciSelectObject(canvas.get(), brush);
+  ASSERT_TRUE(GciBeginFill(canvas.get()));
+  GciRectangle(canvas.get(), 0, 0, 3, 3);
+  GciSelectObject(canvas.get(), before);
+  GciRectangle(canvas.get(), 3, 0, 6, 3);
+  ASSERT_TRUE(GciEndFill(canvas.get()));
+  EXPECT_EQ(canvas.Row(1, kGreen), "###...");
+  EXPECT_EQ(canvas.Row(1, kRed), "...###");
+  EXPECT_TRUE(GciReleaseObject(brush));
+  // Kind 1 is not made.
+  description.kind = 1;
+  EXPECT_FALSE(GciCreateRegion(canvas.get(), &description, &brush));
+  EXPECT_EQ(brush, nullptr);
+}
+
+}  // namespace
