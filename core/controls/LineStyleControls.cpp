@@ -24,7 +24,6 @@ namespace {
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr LONG kLineStyleKeyRepeatCount = 1;
-constexpr LPARAM kLineStyleKeyUpFlags = 0xC0000000;
 constexpr LPARAM kLineStyleKeyRepeatFlag = 0x40000000;
 constexpr int kItemPenWidth = 2;
 constexpr LONG kItemInset = 5;
@@ -429,7 +428,7 @@ LRESULT CBxLineStyleView::OnSetFocusMessage(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = DefWindowProc(WM_SETFOCUS, wParam, lParam);
   // The view keeps no focus: a Tab moves it on to the next control.
   PostMessageW(m_hWnd, WM_KEYDOWN, VK_TAB, kLineStyleKeyRepeatCount);
-  PostMessageW(m_hWnd, WM_KEYUP, VK_TAB, kLineStyleKeyRepeatCount | kLineStyleKeyUpFlags);
+  PostMessageW(m_hWnd, WM_KEYUP, VK_TAB, kLineStyleKeyRepeatCount);
   return result;
 }
 

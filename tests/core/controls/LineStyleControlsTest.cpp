@@ -291,6 +291,22 @@ TEST_F(LineStyleControls, ClickingTheViewDoesNotActivateItAndItsFocusGoesOn) {
   EXPECT_EQ(posted[0].lParam, 1);
   EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_KEYUP));
   EXPECT_EQ(posted[1].wParam, static_cast<WPARAM>(VK_TAB));
+  EXPECT_EQ(posted[1].lParam, 1);
+  // With another window active, a fed click on the view neither activates
+  // the dialog nor reaches the view.
+  CWnd other;
+  ASSERT_TRUE(
+      other.CreateEx(0, nullptr, u"other", WS_POPUP | WS_VISIBLE, 500, 0, 50, 50, nullptr, 0));
+  SetActiveWindow(other.GetSafeHwnd());
+  ::SetFocus(other.GetSafeHwnd());
+  controltest::Pump();
+  POINT middle{30, 20};
+  ClientToScreen(dialog_.GetSafeHwnd(), &middle);
+  Click(middle);
+  EXPECT_EQ(GetActiveWindow(), other.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), other.GetSafeHwnd());
+  EXPECT_FALSE(PeekMessageW(&msg, hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  other.DestroyWindow();
   auto& control = Control<BWLineStyleView10>(view);
   VARIANT self;
   VariantInit(&self);
@@ -332,6 +348,8 @@ TEST_F(LineStyleControls, OnlyAWholePropertySetOfTheSavedVersionGivesTheColours)
       {StoredColours(0x10001, 0x0000FF, 0x00FF00), false},
       {StoredColours(0xFFFF, 0x0000FF, 0x00FF00), false},
       {std::vector<BYTE>(whole.begin(), whole.begin() + 2), false},
+      // Cut inside BackColor, after ForeColor was read.
+      {std::vector<BYTE>(whole.begin(), whole.end() - 2), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data.size());
