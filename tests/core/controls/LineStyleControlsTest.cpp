@@ -20,8 +20,6 @@ namespace {
 
 using controltest::ControlRoadTest;
 
-constexpr COLORREF kLineBlack = 0x000000;
-
 // ---- the pattern form ----
 
 TEST(LineStylePatternTest, CellsBecomeRunsStartingWithADrawnRun) {
