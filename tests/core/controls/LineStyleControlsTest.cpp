@@ -137,6 +137,23 @@ TEST_F(LineStyleItemTest, TheFocusItemOfAnEmptyListIsBackgroundWithADottedFrame)
   EXPECT_EQ(Row(5, window).substr(1, 58), std::string(58, '#'));
 }
 
+TEST_F(LineStyleItemTest, ASpecialItemShowsItsNameFivePixelsInAndNoLine) {
+  const BxLineStyleItem none{kLineStyleSpecial, 0, 1, 0, u"なし"};
+  DrawLineStyleItem(context_, Item(0, 0, &none));
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  std::string columns(60, '.');
+  for (LONG y = 0; y < 12; ++y) {
+    const std::string row = Row(y, text);
+    for (size_t x = 0; x < row.size(); ++x) {
+      if (row[x] == '#') columns[x] = '#';
+    }
+  }
+  EXPECT_EQ(columns.substr(0, 5), ".....");
+  EXPECT_NE(columns.find('#'), std::string::npos);
+  // No line along the middle past the text.
+  EXPECT_EQ(Row(6, text).substr(45), std::string(15, '.'));
+}
+
 TEST_F(LineStyleItemTest, SelectedAndDisabledItemsTakeTheirColours) {
   const BxLineStyleItem stock{kLineStyleStock, 0, 1, 128, {}};
   DrawLineStyleItem(context_, Item(0, ODS_SELECTED, &stock));
@@ -211,6 +228,24 @@ class LineStyleControls : public ControlRoadTest {
     return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
   }
 };
+
+TEST_F(LineStyleControls, ViewsAndEditsEachShareAContextFreedWithTheLastOfThem) {
+  const size_t before = BwGciLiveContextCount();
+  EXPECT_EQ(BWLineStyleView10::SharedContext(), nullptr);
+  CBxAliasWnd& first = MakeView({10, 10, 60, 30}, 45);
+  CBxAliasWnd& second = MakeView({10, 40, 60, 60}, 46);
+  CBxAliasWnd& edit = MakeEdit({10, 70, 200, 90}, 47);
+  EXPECT_NE(BWLineStyleView10::SharedContext(), nullptr);
+  EXPECT_NE(BWLineStyleView10::SharedContext(), BWLineStyleEdit10::SharedContext());
+  EXPECT_EQ(BwGciLiveContextCount(), before + 2);
+  first.DestroyWindow();
+  EXPECT_NE(BWLineStyleView10::SharedContext(), nullptr);
+  second.DestroyWindow();
+  EXPECT_EQ(BWLineStyleView10::SharedContext(), nullptr);
+  EXPECT_NE(BWLineStyleEdit10::SharedContext(), nullptr);
+  edit.DestroyWindow();
+  EXPECT_EQ(BwGciLiveContextCount(), before);
+}
 
 TEST_F(LineStyleControls, TheViewsLineIsAFifthOfItsHeightWideInItsMiddle) {
   struct Case {
