@@ -3,16 +3,21 @@
 // as a dialog makes them and driven by fed input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BxAccessible.h"
 #include "ControlRoad.h"
 #include "LineStyleControls.h"
 #include "PickerLists.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
 #include "bwgci/GciDraw.h"
 #include "com/Bstr.h"
 #include "win/Input.h"
+#include "win/Modules.h"
 #include "win/SystemInfo.h"
 #include "zidu/PropExchange.h"
 
@@ -670,6 +675,59 @@ TEST_F(LineStyleControls, TheAccessibleCellsAnswerRoleStateFocusNavigationAndPla
   EXPECT_EQ(got[0].lVal, 1);
   EXPECT_EQ(got[15].lVal, 16);
   children->Release();
+}
+
+// A client reaches the edit's object through WM_GETOBJECT while the
+// accessibility library is there, and gets nothing without it.
+TEST_F(LineStyleControls, AClientReachesTheEditsCellsThroughTheAccessibilityLibrary) {
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> keptPath =
+      path ? std::optional<std::string>(path) : std::nullopt;
+  guard_.AtEnd([keptPath] {
+    if (keptPath) {
+      setenv("BW_LIBRARY_PATH", keptPath->c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+    ResetAccessibilityState();
+  });
+  CBxAliasWnd& edit = MakeEdit();
+  HWND hwnd = edit.GetSafeHwnd();
+  unsetenv("BW_LIBRARY_PATH");
+  ResetAccessibilityState();
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT), 0);
+
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  ResetAccessibilityState();
+  const LRESULT answer = SendMessageW(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT);
+  ASSERT_GT(answer, 0);
+  auto take = reinterpret_cast<ObjectFromLresultProc>(
+      GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+  ASSERT_NE(take, nullptr);
+  IAccessible* object = nullptr;
+  ASSERT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 16);
+  VARIANT cell;
+  VariantInit(&cell);
+  cell.vt = VT_I4;
+  cell.lVal = 16;
+  BSTR drawn = SysAllocString(u"前景色");
+  EXPECT_EQ(object->put_accValue(cell, drawn), S_OK);
+  EXPECT_EQ(Cells(Control<BWLineStyleEdit10>(edit)), std::string(15, '.') + "#");
+  EXPECT_EQ(Changes(), 1u);
+  cell.lVal = 17;
+  EXPECT_EQ(object->put_accValue(cell, drawn), E_INVALIDARG);
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = drawn;
+  BSTR value = nullptr;
+  EXPECT_EQ(object->get_accValue(text, &value), E_INVALIDARG);
+  EXPECT_EQ(value, nullptr);
+  SysFreeString(drawn);
+  object->Release();
 }
 
 // The road: a dialog holding the edit by its class identifier and a view.
