@@ -291,6 +291,15 @@ class CBxLineStyleEditAccessible : public CBxAccessible {
  public:
   explicit CBxLineStyleEditAccessible(CBxLineStyleEdit* edit) : edit_(edit) {}
 
+  // A client that asks for IEnumVARIANT gets an enumerator of the cells
+  // as they are now.
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object && iid == IID_IEnumVARIANT) {
+      *object = edit_->AccEnumChildren();
+      return *object ? S_OK : E_OUTOFMEMORY;
+    }
+    return CBxAccessible::QueryInterface(iid, object);
+  }
   BOOL IsValidChild(const VARIANT& child) override { return edit_->IsAccChild(child); }
   HRESULT get_accChildCount(LONG* count) override {
     if (!count) return E_INVALIDARG;

@@ -727,6 +727,15 @@ TEST_F(LineStyleControls, AClientReachesTheEditsCellsThroughTheAccessibilityLibr
   EXPECT_EQ(object->get_accValue(text, &value), E_INVALIDARG);
   EXPECT_EQ(value, nullptr);
   SysFreeString(drawn);
+  // The cells as an enumeration.
+  IEnumVARIANT* cells = nullptr;
+  ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&cells)), S_OK);
+  VARIANT got[17];
+  ULONG fetched = 0;
+  EXPECT_EQ(cells->Next(17, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 16u);
+  EXPECT_EQ(got[15].lVal, 16);
+  cells->Release();
   object->Release();
 }
 
