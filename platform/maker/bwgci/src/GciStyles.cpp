@@ -31,20 +31,20 @@ int PenWidth(HGCI context) {
              : 1;
 }
 
-// The pieces [from, to) of a line n pixels long, drawn or gap, as the runs
+// The segments [from, to) of a line n pixels long, drawn or gap, as the runs
 // (each unit pixels) repeat along it; an empty run list is one drawn run.
-struct Piece {
+struct Segment {
   LONG from;
   LONG to;
   bool drawn;
 };
-std::vector<Piece> Pieces(const std::vector<int32_t>& runs, int unit, LONG n) {
-  std::vector<Piece> pieces;
+std::vector<Segment> Segments(const std::vector<int32_t>& runs, int unit, LONG n) {
+  std::vector<Segment> segments;
   int64_t period = 0;
   for (int32_t run : runs) period += run;
   if (runs.empty() || period == 0) {
-    if (n > 0) pieces.push_back({0, n, true});
-    return pieces;
+    if (n > 0) segments.push_back({0, n, true});
+    return segments;
   }
   LONG at = 0;
   size_t index = 0;
@@ -53,10 +53,10 @@ std::vector<Piece> Pieces(const std::vector<int32_t>& runs, int unit, LONG n) {
     const bool drawn = index % 2 == 0;
     if (length > 0) {
       const LONG to = std::min<LONG>(n, at + length);
-      if (!pieces.empty() && pieces.back().drawn == drawn) {
-        pieces.back().to = to;
+      if (!segments.empty() && segments.back().drawn == drawn) {
+        segments.back().to = to;
       } else {
-        pieces.push_back({at, to, drawn});
+        segments.push_back({at, to, drawn});
       }
       at = to;
     }
@@ -64,12 +64,12 @@ std::vector<Piece> Pieces(const std::vector<int32_t>& runs, int unit, LONG n) {
     // count a drawn run meets the next drawn one and they join.
     index = (index + 1) % runs.size();
   }
-  return pieces;
+  return segments;
 }
 
-// Fills a piece's rectangle in the line colour (drawn) or, in the opaque
+// Fills a segment's rectangle in the line colour (drawn) or, in the opaque
 // background mode, in the hatch background colour (gap).
-void FillPiece(HGCI context, bool drawn, LONG left, LONG top, LONG right, LONG bottom) {
+void FillSegment(HGCI context, bool drawn, LONG left, LONG top, LONG right, LONG bottom) {
   if (drawn) {
     GciFillRectangle(context, left, top, right, bottom, context->lineColor, nullptr);
   } else if (context->bkMode == GCI_BK_OPAQUE) {
@@ -185,14 +185,14 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
     const LONG end = across ? x2 : y2;
     const LONG step = end >= start ? 1 : -1;
     const LONG n = std::labs(end - start);
-    for (const Piece& piece : Pieces(runs, unit, n)) {
-      // The piece's pixels along the line, lowest first.
-      const LONG a = step > 0 ? start + piece.from : start - piece.to + 1;
-      const LONG b = step > 0 ? start + piece.to : start - piece.from + 1;
+    for (const Segment& segment : Segments(runs, unit, n)) {
+      // The segment's pixels along the line, lowest first.
+      const LONG a = step > 0 ? start + segment.from : start - segment.to + 1;
+      const LONG b = step > 0 ? start + segment.to : start - segment.from + 1;
       if (across) {
-        FillPiece(context, piece.drawn, a, y1 - half, b, y1 - half + width);
+        FillSegment(context, segment.drawn, a, y1 - half, b, y1 - half + width);
       } else {
-        FillPiece(context, piece.drawn, x1 - half, a, x1 - half + width, b);
+        FillSegment(context, segment.drawn, x1 - half, a, x1 - half + width, b);
       }
     }
     return TRUE;
@@ -204,15 +204,16 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
   const LONG sx = x1 < x2 ? 1 : -1;
   const LONG sy = y1 < y2 ? 1 : -1;
   const LONG n = std::max(dx, -dy);
-  const std::vector<Piece> pieces = Pieces(runs, unit, n);
+  const std::vector<Segment> segments = Segments(runs, unit, n);
   LONG error = dx + dy;
   LONG x = x1;
   LONG y = y1;
   size_t at = 0;
   for (LONG i = 0; i < n; ++i) {
-    while (at < pieces.size() && pieces[at].to <= i) ++at;
-    if (at < pieces.size()) {
-      FillPiece(context, pieces[at].drawn, x - half, y - half, x - half + width, y - half + width);
+    while (at < segments.size() && segments[at].to <= i) ++at;
+    if (at < segments.size()) {
+      FillSegment(context, segments[at].drawn, x - half, y - half, x - half + width,
+                  y - half + width);
     }
     const LONG twice = 2 * error;
     if (twice >= dy) {
@@ -243,10 +244,10 @@ BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom)
   std::vector<int32_t> runs;
   int unit = 1;
   LineDashes(context, true, &runs, &unit);
-  for (const Piece& piece : Pieces(runs, unit, static_cast<LONG>(outline.size()))) {
-    for (LONG i = piece.from; i < piece.to; ++i) {
+  for (const Segment& segment : Segments(runs, unit, static_cast<LONG>(outline.size()))) {
+    for (LONG i = segment.from; i < segment.to; ++i) {
       const POINT p = outline[static_cast<size_t>(i)];
-      FillPiece(context, piece.drawn, p.x, p.y, p.x + 1, p.y + 1);
+      FillSegment(context, segment.drawn, p.x, p.y, p.x + 1, p.y + 1);
     }
   }
   return TRUE;
