@@ -17,6 +17,7 @@
 #include "GradationControls.h"
 #include "GridPickers.h"
 #include "ImageControls.h"
+#include "LineStyleControls.h"
 #include "PatternEditControls.h"
 #include "PickerLists.h"
 #include "PictureLists.h"
@@ -100,6 +101,5 @@ class BWStandardCombo10 : public BWCombo10 {};
 BX_PLAIN_CONTROL(BWPictureOptionButton10)
 BX_PLAIN_CONTROL(BWBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
-BX_PLAIN_CONTROL(BWLineStyleView10)
 
 #undef BX_PLAIN_CONTROL

@@ -20,11 +20,6 @@ namespace {
 
 bool IsPatternSize(LONG size) { return size >= 8 && size <= 32 && size % 8 == 0; }
 
-CBxSharedGciContext& LineStyleContext() {
-  static CBxSharedGciContext shared;
-  return shared;
-}
-
 }  // namespace
 
 bool BxBitPattern::Bit(LONG x, LONG y) const {
@@ -961,67 +956,5 @@ HRESULT CBxHatchingPatternEditAccessible::put_accValue(VARIANT child, BSTR value
   const std::u16string background = StringOf(kStringBackground);
   if (given.empty() || (given != foreground && given != background)) return E_INVALIDARG;
   edit_.ChangeCell(CellOf(child), given == foreground);
-  return S_OK;
-}
-
-// ---- the line-style editor ----
-
-BWLineStyleEdit10::BWLineStyleEdit10() { LineStyleContext().Enter(); }
-
-BWLineStyleEdit10::~BWLineStyleEdit10() { LineStyleContext().Leave(); }
-
-HGCI BWLineStyleEdit10::SharedContext() { return LineStyleContext().Context(); }
-
-std::span<const BWLineStyleEdit10::Entry> BWLineStyleEdit10::Numbers() {
-  using C = BWLineStyleEdit10;
-  static const Entry numbers[] = {
-      {1, &C::GetLength, &C::PutLength},
-      {3, nullptr, nullptr, &C::CallClear},
-      {4, nullptr, nullptr, &C::CallInvert},
-  };
-  return numbers;
-}
-
-DWORD BWLineStyleEdit10::Mask() const {
-  return length_ >= kMaxDots ? 0xFFFFFFFFu : ((1u << length_) - 1u);
-}
-
-void BWLineStyleEdit10::SetDots(DWORD dots, LONG position) {
-  dots_ = dots & Mask();
-  position_ = std::clamp<LONG>(position, 0, length_ - 1);
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void BWLineStyleEdit10::DotsChanged() {
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  StockPart().FireEvent(2, PTS_NONE);
-}
-
-HRESULT BWLineStyleEdit10::GetLength(VARIANT* value) {
-  *value = BxLongVariant(length_);
-  return S_OK;
-}
-
-HRESULT BWLineStyleEdit10::PutLength(const VARIANT& value) {
-  const LONG length = BxVariantLong(value);
-  if (length < 1 || length > kMaxDots || length == length_) return S_OK;
-  length_ = length;
-  if (length_ <= position_) position_ = 0;
-  dots_ &= Mask();
-  DotsChanged();
-  return S_OK;
-}
-
-HRESULT BWLineStyleEdit10::CallClear(const std::vector<VARIANT>&, VARIANT* result) {
-  dots_ = 0;
-  DotsChanged();
-  *result = BxLongVariant(1);
-  return S_OK;
-}
-
-HRESULT BWLineStyleEdit10::CallInvert(const std::vector<VARIANT>&, VARIANT* result) {
-  dots_ = ~dots_ & Mask();
-  DotsChanged();
-  *result = BxLongVariant(1);
   return S_OK;
 }

@@ -1,4 +1,4 @@
-// The hatching pattern view and edit, and the line-style editor.
+// The hatching pattern view and edit.
 #pragma once
 
 #include <cstdint>
@@ -237,30 +237,3 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   CBxHatchingPatternEditAccessible accessible_{*this};
 };
 class BWHatchingPatternEdit10 : public CBxHatchingPatternEdit {};
-
-// A line style of up to 32 dots; each change of the dots fires event 2.
-class BWLineStyleEdit10 : public CBxNumberedCtrl<BWLineStyleEdit10> {
- public:
-  static constexpr LONG kMaxDots = 32;
-  // The editors share one graphics context, freed with the last of them.
-  BWLineStyleEdit10();
-  ~BWLineStyleEdit10() override;
-  static HGCI SharedContext();
-  static std::span<const Entry> Numbers();
-  DWORD Dots() const { return dots_; }
-  LONG EditPosition() const { return position_; }
-  // Sets the dots and the edit position as the user's clicks do.
-  void SetDots(DWORD dots, LONG position);
-
- private:
-  HRESULT GetLength(VARIANT* value);
-  HRESULT PutLength(const VARIANT& value);
-  HRESULT CallClear(const std::vector<VARIANT>& args, VARIANT* result);
-  HRESULT CallInvert(const std::vector<VARIANT>& args, VARIANT* result);
-  DWORD Mask() const;
-  void DotsChanged();
-
-  LONG length_ = kMaxDots;
-  LONG position_ = 0;
-  DWORD dots_ = 0;
-};

@@ -83,6 +83,7 @@ class CBxAccessible::Link : public IAccessible {
  public:
   explicit Link(CBxAccessible* target) : target_(target) {}
   void Cut() { target_ = nullptr; }
+  CBxAccessible* Target() const { return target_; }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_INVALIDARG;
@@ -243,6 +244,11 @@ IAccessible* CBxAccessible::ClientObject() {
     link_->AddRef();
   }
   return link_;
+}
+
+CBxAccessible* CBxAccessible::FromClientObject(IUnknown* client) {
+  auto* link = dynamic_cast<Link*>(client);
+  return link ? link->Target() : nullptr;
 }
 
 HRESULT CBxAccessible::QueryInterface(REFIID iid, void** object) {

@@ -70,6 +70,9 @@ class CBxAccessible : public IAccessible {
   // What a client is given of this object: its link, with a reference for
   // the caller (made on first use and after each Disconnect).
   IAccessible* ClientObject();
+  // The object a client's pointer leads to: the object behind one of these
+  // links while it is connected, else null.
+  static CBxAccessible* FromClientObject(IUnknown* client);
 
   // IUnknown: the count never deletes the object (Release stops at 0).
   // IUnknown, IDispatch and IAccessible are answered with the link, so a

@@ -215,10 +215,10 @@ IBxAccessibleItem* CBxDialogAccessible::ItemOfChild(const VARIANT& child) {
       if (item && item->GetDlgCtrlID() == static_cast<UINT>(child.lVal)) return item;
   }
   if (child.vt == VT_DISPATCH && child.pdispVal) {
+    CBxAccessible* named = CBxAccessible::FromClientObject(child.pdispVal);
     for (IBxAccessibleItem* item : Items()) {
       CBxAccessible* object = item ? item->GetAccessible() : nullptr;
-      if (object && static_cast<IDispatch*>(static_cast<IAccessible*>(object)) == child.pdispVal)
-        return item;
+      if (object && object == named) return item;
     }
   }
   return nullptr;

@@ -496,21 +496,23 @@ TEST_F(ControlNumbersTest, GradationEditRepaintsOnEachTableMessage) {
 TEST_F(ControlNumbersTest, LineStyleEditLengthClearAndInvert) {
   CBxAliasWnd& edit = Make(u"BWLineStyleEdit10");
   auto& control = Control<BWLineStyleEdit10>(edit);
-  control.SetDots(0x0000F0F0, 20);
-  edit.SetProperty(1, VT_I4, 16);  // shorter than the edit position
+  ASSERT_TRUE(control.SetPattern({32, 0x0000F0F0}));
+  edit.SetProperty(1, VT_I4, 16);
   EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
-  EXPECT_EQ(control.EditPosition(), 0);
   EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{2});
-  for (LONG refused : {0, 33}) {
+  for (LONG refused : {0, 33, 16}) {
     edit.SetProperty(1, VT_I4, refused);
     EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
   }
+  EXPECT_EQ(dialog_.Ids(), std::vector<DISPID>{2});
+  // Inverting turns the whole word over, the cells past the count too.
   LONG answer = 0;
   edit.InvokeHelper(4, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
   EXPECT_EQ(answer, 1);
-  EXPECT_EQ(control.Dots(), 0x0F0Fu);
+  EXPECT_EQ(control.Pattern().word, 0xFFFF0F0Fu);
   edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
-  EXPECT_EQ(control.Dots(), 0u);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(control.Pattern().word, 0u);
   EXPECT_EQ(dialog_.Ids(), (std::vector<DISPID>{2, 2, 2}));
 }
 

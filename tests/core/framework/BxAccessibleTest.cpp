@@ -560,8 +560,9 @@ TEST_F(AccessibleDialogs, AnObjectWithoutAStandardObjectAnswersItsDefaults) {
   void* other = nullptr;
   EXPECT_EQ(object.QueryInterface(IID_IEnumVARIANT, &other), E_NOINTERFACE);
   EXPECT_EQ(object.QueryInterface(IID_IDispatch, &other), S_OK);
-  EXPECT_EQ(other, static_cast<IDispatch*>(&object));
-  object.Release();
+  // A client gets the object's link, which leads back to it.
+  EXPECT_EQ(CBxAccessible::FromClientObject(static_cast<IDispatch*>(other)), &object);
+  static_cast<IDispatch*>(other)->Release();
 }
 
 TEST_F(AccessibleDialogs, InitFailsWithoutTheLibrary) {
@@ -640,7 +641,8 @@ class WindowlessItemObjects : public AccessibleDialogs {
     AccessibleDialogs::SetUp();
     object_ = OpenRoad(dialog_);
     ASSERT_NE(object_, nullptr);
-    parent_ = static_cast<CBxDialogAccessible*>(static_cast<CBxAccessible*>(object_));
+    parent_ = static_cast<CBxDialogAccessible*>(CBxAccessible::FromClientObject(object_));
+    ASSERT_NE(parent_, nullptr);
   }
   void TearDown() override {
     if (object_) object_->Release();

@@ -255,11 +255,15 @@ BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* o
   if (object) *object = nullptr;
   if (!gci::IsLive(context)) return FALSE;
   if (!description || !object ||
-      (description->form != GCI_PEN_SOLID && description->form != GCI_PEN_DOTTED)) {
+      (description->form != GCI_PEN_SOLID && description->form != GCI_PEN_DOTTED &&
+       description->form != GCI_PEN_DASHED)) {
     return Failed(context, GCI_ERROR_BAD_ARGUMENT);
   }
-  *object = new (std::nothrow) GciObject{*description};
-  return *object ? TRUE : Failed(context, GCI_ERROR_NO_MEMORY);
+  auto made = std::unique_ptr<GciObject>(new (std::nothrow) GciObject{*description});
+  if (!made) return Failed(context, GCI_ERROR_NO_MEMORY);
+  if (!gci::TakeDashes(*description, made.get())) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  *object = made.release();
+  return TRUE;
 }
 
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
@@ -289,6 +293,7 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   if (context->fillMode == GCI_FILL_ON) {
     FillArea(context, left, top, right, bottom, context->fillColor, nullptr);
   }
+  if (context->lineStyle != 0) return gci::StyledRectangle(context, left, top, right, bottom);
   if (cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(dc) : nullptr) {
     const COLORREF c = context->lineColor;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -323,6 +328,9 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   HDC dc = context->dc;
   const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
+  if (context->selected && context->selected->pen.form == GCI_PEN_DASHED) {
+    return gci::DashedLine(context, x1, y1, x2, y2, false);
+  }
   ClipScope clip(context);
   HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, width, context->lineColor);
   HGDIOBJ penBefore = SelectObject(dc, pen);

@@ -154,6 +154,9 @@ BOOL GciEndFill(HGCI context) {
 BOOL GciCreateRegion(HGCI context, const GciRegionDescription* description, HGCIOBJ* object) {
   if (object) *object = nullptr;
   if (!gci::IsLive(context)) return FALSE;
+  if (description && object && description->kind == GCI_REGION_BRUSH) {
+    return gci::MakeFillBrush(context, description->setColour, object);
+  }
   if (!description || !object || description->kind != GCI_REGION_PATTERN ||
       description->width < 1 || description->height < 1 || description->width > kMaxPatternDots ||
       description->height > kMaxPatternDots || description->rowBytes * 8 < description->width ||

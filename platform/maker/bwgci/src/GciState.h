@@ -20,6 +20,8 @@ struct GciObject {
   std::vector<uint8_t> patternDots;
   COLORREF setColour = 0;
   COLORREF clearColour = 0;
+  // A dashed pen's runs in pen widths, drawn first (GciStyles.cpp).
+  std::vector<int32_t> dashRuns;
 };
 
 struct GciContext {
@@ -56,6 +58,10 @@ struct GciContext {
   bool hasFont = false;
   GciFontRecord font{};
   int32_t lastError = GCI_ERROR_NONE;
+  // The line style of GciSetLineStyle (0 solid) and the background mode
+  // of the gaps of styled lines (GciStyles.cpp).
+  int lineStyle = 0;
+  int bkMode = 0;
 };
 
 namespace gci {
@@ -74,5 +80,14 @@ BOOL FillTiles(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLOR
 // Fills a closed shape's rectangle inside a filling bracket with the
 // selected pattern brush, the hatch or the fill colour (GciFill.cpp).
 BOOL FillShapeArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
+// Dashed pens and line styles (GciStyles.cpp): the runs a line of the
+// context draws with (empty for a solid line) and the pixels per run unit.
+// A pen's description is checked and its dashes copied into the object.
+bool LineDashes(HGCI context, bool styled, std::vector<int32_t>* runs, int* unit);
+BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled);
+BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
+bool TakeDashes(const GciPenDescription& description, GciObject* pen);
+// A fill brush: a pattern of one set dot in the colour (GciStyles.cpp).
+BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object);
 
 }  // namespace gci

@@ -76,10 +76,15 @@ int GciGetRop(HGCI context);
 // dots and gaps each three widths long.
 inline constexpr int GCI_PEN_SOLID = 1;
 inline constexpr int GCI_PEN_DOTTED = 4;
+// A pen of form GCI_PEN_DASHED draws the dashes its dash description gives
+// (bwgci/GciStyles.h); the description is copied when the pen is made.
+inline constexpr int GCI_PEN_DASHED = 2;
+struct GciDashDescription;
 struct GciPenDescription {
   int form;
   COLORREF color;
   int width = 1;
+  const GciDashDescription* dashes = nullptr;
 };
 using HGCIOBJ = struct GciObject*;
 // FALSE (and *object null) for an unknown form.

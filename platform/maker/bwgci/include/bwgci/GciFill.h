@@ -57,7 +57,11 @@ BOOL GciEndFill(HGCI context);
 
 // A pattern brush from a one-bit image: width x height dots, rows top
 // down, rowBytes bytes a row, bit 7 of a byte the leftmost dot of its
-// eight. The bits are copied: the caller may free them at once.
+// eight. The bits are copied: the caller may free them at once. A fill
+// brush (GCI_REGION_BRUSH) fills in its set colour alone; its other fields
+// are not read. Not built yet: kind 1, a clipping region, waits for a
+// control that clips through a selected region.
+inline constexpr int GCI_REGION_BRUSH = 2;
 inline constexpr int GCI_REGION_PATTERN = 3;
 struct GciRegionDescription {
   int kind;

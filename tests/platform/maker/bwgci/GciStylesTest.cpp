@@ -1,0 +1,345 @@
+// Dashed pens, the dotted line style, styled lines and images drawn
+// through a mask.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bwgci/GciFill.h"
+#include "bwgci/GciImages.h"
+#include "bwgci/GciStyles.h"
+#include "win/Gdi.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00FF00;
+
+class Canvas {
+ public:
+  Canvas(LONG width, LONG height) {
+    description_ = {width, height, 32, kWhite, nullptr, 0};
+    context_ = GciCreateBitmap(nullptr, &description_);
+  }
+  ~Canvas() {
+    if (context_) GciFreeBitmap(context_);
+  }
+  HGCI get() const { return context_; }
+  // A row of the canvas as text: '#' a pixel of the colour, '.' another.
+  std::string Row(LONG y, COLORREF colour = kRed) const {
+    std::string row;
+    for (LONG x = 0; x < description_.width; ++x) {
+      row += GciGetPixel(context_, x, y) == colour ? '#' : '.';
+    }
+    return row;
+  }
+  std::string Column(LONG x, COLORREF colour = kRed) const {
+    std::string column;
+    for (LONG y = 0; y < description_.height; ++y) {
+      column += GciGetPixel(context_, x, y) == colour ? '#' : '.';
+    }
+    return column;
+  }
+
+ private:
+  GciBitmapDescription description_{};
+  HGCI context_ = nullptr;
+};
+
+// Makes and selects a dashed pen; released with the helper.
+class DashedPen {
+ public:
+  DashedPen(HGCI context, const GciDashDescription& dash, int width, COLORREF colour)
+      : context_(context) {
+    const GciPenDescription pen{GCI_PEN_DASHED, colour, width, &dash};
+    made_ = GciCreatePen(context, &pen, &object_);
+    if (made_) before_ = GciSelectObject(context, object_);
+  }
+  ~DashedPen() {
+    if (!made_) return;
+    GciSelectObject(context_, before_);
+    GciReleaseObject(object_);
+  }
+  bool made() const { return made_ != FALSE; }
+
+ private:
+  HGCI context_;
+  HGCIOBJ object_ = nullptr;
+  HGCIOBJ before_ = nullptr;
+  BOOL made_ = FALSE;
+};
+
+TEST(GciStylesTest, AUserDashedPenDrawsItsRunsInPenWidthsStartingWithADrawnRun) {
+  struct Case {
+    std::vector<int32_t> runs;
+    int width;
+    std::string row;
+  };
+  const Case cases[] = {
+      {{4, 4}, 1, "####....####....####"}, {{0, 4, 4}, 1, "....####....####...."},
+      {{1}, 1, "####################"},    {{2, 1}, 1, "##.##.##.##.##.##.##"},
+      {{2, 2}, 2, "####....####....####"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Canvas canvas(20, 9);
+    const GciDashDescription dash{GCI_DASH_USER, 0, static_cast<int32_t>(c.runs.size()),
+                                  c.runs.data()};
+    DashedPen pen(canvas.get(), dash, c.width, kRed);
+    ASSERT_TRUE(pen.made());
+    ASSERT_TRUE(GciLine(canvas.get(), 0, 4, 20, 4));
+    EXPECT_EQ(canvas.Row(4), c.row);
+    // A width of w covers the rows from y - w / 2 on.
+    EXPECT_EQ(canvas.Row(3), c.width == 2 ? c.row : std::string(20, '.'));
+    EXPECT_EQ(canvas.Row(5), std::string(20, '.'));
+  }
+}
+
+TEST(GciStylesTest, AWidePenCentresItsRowsOnTheLineAndLeavesTheEndPointOut) {
+  Canvas canvas(12, 25);
+  const int32_t runs[] = {1};
+  const GciDashDescription dash{GCI_DASH_USER, 0, 1, runs};
+  DashedPen pen(canvas.get(), dash, 5, kRed);
+  ASSERT_TRUE(pen.made());
+  ASSERT_TRUE(GciLine(canvas.get(), 1, 12, 11, 12));
+  EXPECT_EQ(canvas.Column(5), std::string(10, '.') + "#####" + std::string(10, '.'));
+  EXPECT_EQ(canvas.Row(12), ".##########.");
+  // Drawn from right to left the same pixels but the first are drawn.
+  Canvas back(12, 25);
+  DashedPen backPen(back.get(), dash, 5, kRed);
+  ASSERT_TRUE(GciLine(back.get(), 11, 12, 1, 12));
+  EXPECT_EQ(back.Row(12), "..##########");
+}
+
+TEST(GciStylesTest, StockDashStylesAreFiveAndTheirRunsAreCopied) {
+  int32_t runs[kGciMaxDashRuns] = {};
+  ASSERT_EQ(GciStockDashRuns(GCI_DASH_LONG_DASH_DOT_DOT, runs), 4);
+  EXPECT_EQ(std::vector<int32_t>(runs, runs + 4), (std::vector<int32_t>{17, 1, 1, 1}));
+  EXPECT_EQ(GciStockDashRuns(GCI_DASH_SOLID, runs), 1);
+  EXPECT_EQ(GciStockDashRuns(5, runs), 0);
+  EXPECT_EQ(GciStockDashRuns(-1, runs), 0);
+
+  Canvas canvas(20, 3);
+  const GciDashDescription dash{GCI_DASH_DOT, 0, 0, nullptr};
+  DashedPen pen(canvas.get(), dash, 1, kRed);
+  ASSERT_TRUE(pen.made());
+  ASSERT_TRUE(GciLine(canvas.get(), 0, 1, 20, 1));
+  EXPECT_EQ(canvas.Row(1), "#.#.#.#.#.#.#.#.#.#.");
+}
+
+TEST(GciStylesTest, BadDashDescriptionsMakeNoPen) {
+  Canvas canvas(4, 4);
+  const int32_t negative[] = {2, -1};
+  const int32_t zeros[] = {0, 0};
+  const int32_t many[34] = {1};
+  const GciDashDescription bad[] = {
+      {GCI_DASH_USER, 0, 0, negative}, {GCI_DASH_USER, 0, 2, negative},
+      {GCI_DASH_USER, 0, 2, zeros},    {GCI_DASH_USER, 0, 34, many},
+      {GCI_DASH_USER, 0, 2, nullptr},  {5, 0, 0, nullptr},
+  };
+  for (const GciDashDescription& dash : bad) {
+    const GciPenDescription pen{GCI_PEN_DASHED, kRed, 1, &dash};
+    HGCIOBJ object = reinterpret_cast<HGCIOBJ>(1);
+    EXPECT_FALSE(GciCreatePen(canvas.get(), &pen, &object)) << dash.style << " " << dash.count;
+    EXPECT_EQ(object, nullptr);
+    int32_t code = 0;
+    ASSERT_TRUE(GciQueryContext(canvas.get(), &code));
+    EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
+  }
+  const GciPenDescription noDashes{GCI_PEN_DASHED, kRed, 1, nullptr};
+  HGCIOBJ object = nullptr;
+  EXPECT_FALSE(GciCreatePen(canvas.get(), &noDashes, &object));
+}
+
+TEST(GciStylesTest, APenKeepsItsOwnCopyOfTheRuns) {
+  Canvas canvas(8, 3);
+  int32_t runs[] = {2, 2};
+  const GciDashDescription dash{GCI_DASH_USER, 0, 2, runs};
+  DashedPen pen(canvas.get(), dash, 1, kRed);
+  ASSERT_TRUE(pen.made());
+  runs[0] = 8;
+  ASSERT_TRUE(GciLine(canvas.get(), 0, 1, 8, 1));
+  EXPECT_EQ(canvas.Row(1), "##..##..");
+}
+
+TEST(GciStylesTest, TheDottedStyleDrawsAnExclusiveOrFrameThatASecondDrawingTakesAway) {
+  Canvas canvas(8, 6);
+  const GciLineStyle dotted{GCI_LINE_DOTTED};
+  EXPECT_EQ(GciSetLineStyle(canvas.get(), &dotted), GCI_LINE_SOLID);
+  EXPECT_EQ(GciGetLineStyle(canvas.get()), GCI_LINE_DOTTED);
+  GciSetLineColor(canvas.get(), kWhite);
+  ASSERT_EQ(GciSetRop(canvas.get(), GCI_ROP_XOR), GCI_ROP_COPY);
+  ASSERT_TRUE(GciRectangle(canvas.get(), 1, 1, 7, 5));
+  // White exclusive-or white is black: every other pixel once round.
+  EXPECT_EQ(canvas.Row(0, kBlack), "........");
+  EXPECT_EQ(canvas.Row(1, kBlack), ".#.#.#..");
+  EXPECT_EQ(canvas.Row(2, kBlack), "......#.");
+  EXPECT_EQ(canvas.Row(3, kBlack), ".#......");
+  EXPECT_EQ(canvas.Row(4, kBlack), "..#.#.#.");
+  EXPECT_EQ(canvas.Row(5, kBlack), "........");
+  ASSERT_TRUE(GciRectangle(canvas.get(), 1, 1, 7, 5));
+  for (LONG y = 0; y < 6; ++y) EXPECT_EQ(canvas.Row(y, kWhite), "########") << y;
+  // Back to solid lines.
+  EXPECT_EQ(GciSetLineStyle(canvas.get(), nullptr), GCI_LINE_DOTTED);
+  const GciLineStyle unknown{2};
+  EXPECT_EQ(GciSetLineStyle(canvas.get(), &unknown), -1);
+  EXPECT_EQ(GciGetLineStyle(canvas.get()), GCI_LINE_SOLID);
+}
+
+TEST(GciStylesTest, AStyledLineFollowsTheLineStyleAndTheOpaqueModeFillsItsGaps) {
+  Canvas canvas(10, 12);
+  const GciLineStyle dotted{GCI_LINE_DOTTED};
+  GciSetLineStyle(canvas.get(), &dotted);
+  GciSetLineColor(canvas.get(), kRed);
+  ASSERT_TRUE(GciStyledLine(canvas.get(), 0, 1, 10, 1));
+  EXPECT_EQ(canvas.Row(1), "#.#.#.#.#.");
+  EXPECT_EQ(canvas.Row(1, kWhite), ".#.#.#.#.#");
+  EXPECT_EQ(GciSetBkMode(canvas.get(), GCI_BK_OPAQUE), GCI_BK_TRANSPARENT);
+  GciSetHatchBkColor(canvas.get(), kGreen);
+  ASSERT_TRUE(GciStyledLine(canvas.get(), 2, 3, 2, 11));
+  // Rows 3 to 10 (row 1 is the first line's dot).
+  EXPECT_EQ(canvas.Column(2), ".#.#.#.#.#..");
+  EXPECT_EQ(canvas.Column(2, kGreen), "....#.#.#.#.");
+  EXPECT_EQ(GciSetBkMode(canvas.get(), 3), -1);
+  EXPECT_EQ(GciGetBkMode(canvas.get()), GCI_BK_OPAQUE);
+  // Without a style or a dashed pen a styled line is solid; a plain
+  // GciLine keeps ignoring the style.
+  GciSetLineStyle(canvas.get(), nullptr);
+  ASSERT_TRUE(GciStyledLine(canvas.get(), 0, 6, 10, 6));
+  EXPECT_EQ(canvas.Row(6), "##########");
+  GciSetLineStyle(canvas.get(), &dotted);
+  ASSERT_TRUE(GciLine(canvas.get(), 0, 8, 10, 8));
+  EXPECT_EQ(canvas.Row(8), "##########");
+}
+
+TEST(GciStylesTest, ASlantedDashedLineStepsPixelByPixel) {
+  Canvas canvas(8, 8);
+  const int32_t runs[] = {2, 1};
+  const GciDashDescription dash{GCI_DASH_USER, 0, 2, runs};
+  DashedPen pen(canvas.get(), dash, 1, kRed);
+  ASSERT_TRUE(GciLine(canvas.get(), 0, 0, 7, 7));
+  std::string diagonal;
+  for (LONG i = 0; i < 8; ++i) diagonal += GciGetPixel(canvas.get(), i, i) == kRed ? '#' : '.';
+  EXPECT_EQ(diagonal, "##.##.#.");
+}
+
+// ---- images ----
+
+// A packed bitmap: header, colours, rows.
+struct Dib {
+  std::vector<uint8_t> block;
+  const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(block.data()); }
+  const uint8_t* bits() const { return block.data() + bitsAt; }
+  size_t bitsAt = 0;
+};
+Dib MakeDib(LONG width, LONG height, WORD bitCount, std::vector<RGBQUAD> colours,
+            std::vector<uint8_t> rows) {
+  Dib dib;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = bitCount;
+  header.biCompression = BI_RGB;
+  header.biClrUsed = static_cast<DWORD>(colours.size());
+  dib.block.resize(sizeof header + colours.size() * sizeof(RGBQUAD));
+  std::memcpy(dib.block.data(), &header, sizeof header);
+  if (!colours.empty()) {
+    std::memcpy(dib.block.data() + sizeof header, colours.data(), colours.size() * sizeof(RGBQUAD));
+  }
+  dib.bitsAt = dib.block.size();
+  dib.block.insert(dib.block.end(), rows.begin(), rows.end());
+  return dib;
+}
+
+TEST(GciStylesTest, ImagesTakeTheirPixelsFromABitmapAndRefuseAnotherShape) {
+  HGCIIMAGE image = GciNewImage(3, 2, 1);
+  ASSERT_NE(image, nullptr);
+  // Rows bottom first, 4 bytes each: bottom 101, top 010.
+  const Dib dib =
+      MakeDib(3, 2, 1, {{0, 0, 0xFF, 0}, {0xFF, 0, 0, 0}}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0});
+  ASSERT_TRUE(GciCopyImage(image, dib.bits(), dib.info()));
+  EXPECT_EQ(GciImagePixel(image, 0, 0), kRed);
+  EXPECT_EQ(GciImagePixel(image, 1, 0), 0xFF0000u);
+  EXPECT_EQ(GciImagePixel(image, 0, 1), 0xFF0000u);
+  EXPECT_EQ(GciImagePixel(image, 1, 1), kRed);
+  EXPECT_EQ(GciImagePixel(image, 3, 0), CLR_INVALID);
+  for (const Dib& other : {MakeDib(4, 2, 1, {}, std::vector<uint8_t>(8)),
+                           MakeDib(3, 3, 1, {}, std::vector<uint8_t>(12)),
+                           MakeDib(3, 2, 8, {}, std::vector<uint8_t>(8)),
+                           MakeDib(3, 2, 1, std::vector<RGBQUAD>(3), std::vector<uint8_t>(8))}) {
+    EXPECT_FALSE(GciCopyImage(image, other.bits(), other.info()));
+  }
+  EXPECT_EQ(GciImagePixel(image, 0, 0), kRed);
+  EXPECT_TRUE(GciDeleteImage(image));
+  EXPECT_FALSE(GciDeleteImage(image));
+  EXPECT_EQ(GciImagePixel(image, 0, 0), CLR_INVALID);
+  for (int bits : {0, 2, 16, 32}) EXPECT_EQ(GciNewImage(3, 2, bits), nullptr) << bits;
+  EXPECT_EQ(GciNewImage(0, 2, 24), nullptr);
+  EXPECT_EQ(GciNewImage(3, 16385, 24), nullptr);
+}
+
+TEST(GciStylesTest, AnImageDrawnThroughAMaskKeepsTheDestinationWhereTheMaskIsClear) {
+  HGCIIMAGE image = GciNewImage(4, 1, 24);
+  HGCIIMAGE mask = GciNewImage(4, 1, 1);
+  ASSERT_TRUE(image && mask);
+  const Dib colours = MakeDib(4, 1, 24, {}, {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0});
+  ASSERT_TRUE(GciCopyImage(image, colours.bits(), colours.info()));
+  const Dib dots = MakeDib(4, 1, 1, {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}}, {0x60, 0, 0, 0});
+  ASSERT_TRUE(GciCopyImage(mask, dots.bits(), dots.info()));
+  struct Case {
+    int rop;
+    std::string row;
+  };
+  for (const Case& c : {Case{GCI_ROP_KEEP, "..##.."}, Case{GCI_ROP_COPY, ".####."}}) {
+    SCOPED_TRACE(c.rop);
+    Canvas canvas(6, 1);
+    const RECT rect{1, 0, 6, 1};
+    ASSERT_TRUE(GciDrawImageRect(canvas.get(), &rect, image, mask, c.rop));
+    EXPECT_EQ(canvas.Row(0, kGreen), c.row);
+  }
+  Canvas canvas(6, 1);
+  const RECT narrow{0, 0, 2, 1};
+  ASSERT_TRUE(GciDrawImageRect(canvas.get(), &narrow, image, nullptr, GCI_ROP_KEEP));
+  EXPECT_EQ(canvas.Row(0, kGreen), "##....");
+  HGCIIMAGE wrongMask = GciNewImage(3, 1, 1);
+  for (auto [m, rop] : {std::pair{mask, 204 + 1}, std::pair{wrongMask, GCI_ROP_KEEP},
+                        std::pair{image, GCI_ROP_KEEP}}) {
+    EXPECT_FALSE(GciDrawImageRect(canvas.get(), &narrow, image, m, rop));
+  }
+  GciDeleteImage(wrongMask);
+  GciDeleteImage(mask);
+  GciDeleteImage(image);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GciStylesTest, AFillBrushFillsShapesInItsColourUntilItIsDeselected) {
+  Canvas canvas(6, 3);
+  GciRegionDescription description{GCI_REGION_BRUSH, 0, 0, 0, kGreen, 0, nullptr};
+  HGCIOBJ brush = nullptr;
+  ASSERT_TRUE(GciCreateRegion(canvas.get(), &description, &brush));
+  ASSERT_NE(brush, nullptr);
+  GciSetFillColor(canvas.get(), kRed);
+  HGCIOBJ before = GciSelectObject(canvas.get(), brush);
+  ASSERT_TRUE(GciBeginFill(canvas.get()));
+  GciRectangle(canvas.get(), 0, 0, 3, 3);
+  GciSelectObject(canvas.get(), before);
+  GciRectangle(canvas.get(), 3, 0, 6, 3);
+  ASSERT_TRUE(GciEndFill(canvas.get()));
+  EXPECT_EQ(canvas.Row(1, kGreen), "###...");
+  EXPECT_EQ(canvas.Row(1, kRed), "...###");
+  EXPECT_TRUE(GciReleaseObject(brush));
+  // Kind 1 is not made.
+  description.kind = 1;
+  EXPECT_FALSE(GciCreateRegion(canvas.get(), &description, &brush));
+  EXPECT_EQ(brush, nullptr);
+}
+
+}  // namespace
