@@ -1,6 +1,7 @@
 #include "win/Metafile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -411,30 +412,34 @@ struct Player {
   POINT windowOrg{0, 0}, viewportOrg{0, 0};
   SIZE windowExt{1, 1}, viewportExt{1, 1};
   std::vector<HGDIOBJ> objects;
+  std::vector<HGDIOBJ> retired;
 
+  // Every value the file gives is clamped to the 32-bit range before it
+  // is multiplied, so that no product passes 64 bits.
+  static int64_t Clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
   POINT Map(int64_t x, int64_t y) const {
     if (scaled && windowExt.cx && windowExt.cy) {
-      x = (x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x;
-      y = (y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y;
+      x = Clamp32(Clamp32(x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x);
+      y = Clamp32(Clamp32(y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y);
     } else {
-      x = x - windowOrg.x + viewportOrg.x;
-      y = y - windowOrg.y + viewportOrg.y;
+      x = Clamp32(x - windowOrg.x + viewportOrg.x);
+      y = Clamp32(y - windowOrg.y + viewportOrg.y);
     }
     const int64_t bw = std::max<int64_t>(1, int64_t{bounds.right} - bounds.left);
     const int64_t bh = std::max<int64_t>(1, int64_t{bounds.bottom} - bounds.top);
-    const int64_t tw = int64_t{target.right} - target.left;
-    const int64_t th = int64_t{target.bottom} - target.top;
+    const int64_t tw = Clamp32(int64_t{target.right} - target.left);
+    const int64_t th = Clamp32(int64_t{target.bottom} - target.top);
     const auto clamp = [](int64_t v) {
       return static_cast<LONG>(std::clamp<int64_t>(v, -0x3FFFFFFF, 0x3FFFFFFF));
     };
-    return POINT{clamp(target.left + (x - bounds.left) * tw / bw),
-                 clamp(target.top + (y - bounds.top) * th / bh)};
+    return POINT{clamp(target.left + Clamp32(x - bounds.left) * tw / bw),
+                 clamp(target.top + Clamp32(y - bounds.top) * th / bh)};
   }
   int Width(int64_t w) const {
     const int64_t bw = std::max<int64_t>(1, int64_t{bounds.right} - bounds.left);
-    int64_t scaledW = w * (int64_t{target.right} - target.left) / bw;
-    if (scaled && windowExt.cx) scaledW = scaledW * viewportExt.cx / windowExt.cx;
-    return static_cast<int>(std::clamp<int64_t>(std::llabs(scaledW), 1, 1000));
+    int64_t scaledW = Clamp32(Clamp32(w) * Clamp32(int64_t{target.right} - target.left) / bw);
+    if (scaled && windowExt.cx) scaledW = Clamp32(scaledW * viewportExt.cx / windowExt.cx);
+    return static_cast<int>(std::clamp<int64_t>(scaledW < 0 ? -scaledW : scaledW, 1, 1000));
   }
   HGDIOBJ Object(uint32_t index) const {
     if (index & kStockObjectBit) return GetStockObject(static_cast<int>(index & 0xFF));
@@ -445,8 +450,23 @@ struct Player {
       DeleteObject(object);
       return;
     }
-    if (objects[index]) DeleteObject(objects[index]);
+    if (objects[index]) Retire(objects[index]);
     objects[index] = object;
+  }
+  // Deletes an object the table no longer holds; one still selected (into
+  // the device context or a state it saved) is deleted when the play ends.
+  void Retire(HGDIOBJ object) {
+    if (object && !DeleteObject(object)) retired.push_back(object);
+  }
+  // After the device context's own state is back: nothing of the play is
+  // selected any more.
+  void DeleteAll() {
+    for (HGDIOBJ object : objects) {
+      if (object) DeleteObject(object);
+    }
+    for (HGDIOBJ object : retired) DeleteObject(object);
+    objects.clear();
+    retired.clear();
   }
 };
 
@@ -556,7 +576,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           // Deselected first: the stock objects take its place.
           SelectObject(dc, GetStockObject(BLACK_PEN));
           SelectObject(dc, GetStockObject(WHITE_BRUSH));
-          DeleteObject(player.objects[index]);
+          player.Retire(player.objects[index]);
           player.objects[index] = nullptr;
         }
         break;
@@ -566,7 +586,13 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                      CreatePen(static_cast<int>(u32(1) & 0xF), player.Width(i32(2)), u32(4)));
         break;
       case kEmrCreateBrush: {
-        const LOGBRUSH brush{u32(1), u32(2), static_cast<ULONG_PTR>(u32(3))};
+        // A pattern brush's third word would be taken as a bitmap handle of
+        // this process: only brushes that name no object are made, any
+        // other style takes its slot as a null brush.
+        const uint32_t style = u32(1);
+        const bool plain = style == BS_SOLID || style == BS_HATCHED || style == BS_NULL;
+        const LOGBRUSH brush{plain ? style : BS_NULL, u32(2),
+                             static_cast<ULONG_PTR>(style == BS_HATCHED ? u32(3) : 0)};
         player.Store(u32(0), CreateBrushIndirect(&brush));
         break;
       }
@@ -611,8 +637,6 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     at += bytes;
   }
   RestoreDC(dc, saved);
-  for (HGDIOBJ object : player.objects) {
-    if (object) DeleteObject(object);
-  }
+  player.DeleteAll();
   return result;
 }
