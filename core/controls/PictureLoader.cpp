@@ -249,10 +249,16 @@ HBITMAP PlayIntoImage(HENHMETAFILE metafile, Extent target, COLORREF background)
   FillRect(dc, &all, brush);
   DeleteObject(brush);
   const RECT into{0, 0, target.cx - 1, target.cy - 1};
-  PlayEnhMetaFile(dc, metafile, &into);
+  // A play that stops early (a record that does not fit, no end record)
+  // leaves part of the drawing out: that is no picture.
+  const BOOL played = PlayEnhMetaFile(dc, metafile, &into);
   GdiFlush();
   SelectObject(dc, kept);
   DeleteDC(dc);
+  if (!played) {
+    DeleteObject(section);
+    return nullptr;
+  }
   // The pixels go through a packed bitmap, so that the image is made the
   // one way every reader's is.
   std::vector<uint8_t> dib(kInfoBytes + bxpicture::DibStride(target.cx, kImageBits) * target.cy);
