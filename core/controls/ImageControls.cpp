@@ -190,6 +190,7 @@ namespace {
 constexpr int kBitmapCell = 32;
 constexpr UINT kStringPictureName = 65464;
 constexpr UINT kStringDefaultAction = 65463;
+constexpr DWORD kBitmapListVersion = 0x10003;
 constexpr int kEventChosen = 1;
 constexpr int kEventFocus = 2;
 constexpr UINT kTimers[] = {1, 2, 3, 4, 5};
@@ -625,6 +626,9 @@ BOOL BWBitmapList10::PreTranslateMessage(MSG* msg) {
 }
 
 void BWBitmapList10::DoPropExchange(CPropExchange* px) {
+  // The stored properties begin with their version, as every control's do.
+  DWORD version = kBitmapListVersion;
+  px->ExchangeVersion(version, kBitmapListVersion, TRUE);
   CBxBuiltInCtrl::DoPropExchange(px);
   BOOL ambient = TRUE, scrollBar = vScrollBar_;
   LONG focusWidth = 2, lostFocusWidth = 1;

@@ -198,12 +198,35 @@ void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
   DeleteObject(pen);
 }
 
-void Ring(HDC dc, const RECT& r, COLORREF light, COLORREF dark) {
-  Line(dc, r.left, r.bottom - 1, r.left, r.top, light);
-  Line(dc, r.left, r.top, r.right - 1, r.top, light);
-  Line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
-  Line(dc, r.right - 1, r.bottom - 1, r.left, r.bottom - 1, dark);
-  SetPixel(dc, r.left, r.bottom - 1, light);
+// A one-pixel ring inside r: the top and left edges (and the bottom-left
+// pixel) in the light system colour, the bottom and right ones in the dark.
+void Ring(HDC dc, const RECT& r, int light, int dark) {
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return;
+  HBRUSH lit = GetSysColorBrush(light), shade = GetSysColorBrush(dark);
+  const RECT left{r.left, r.top, r.left + 1, r.bottom};
+  const RECT top{r.left, r.top, r.right - 1, r.top + 1};
+  const RECT right{r.right - 1, r.top, r.right, r.bottom - 1};
+  const RECT bottom{r.left + 1, r.bottom - 1, r.right, r.bottom};
+  FillRect(dc, &left, lit);
+  FillRect(dc, &top, lit);
+  FillRect(dc, &right, shade);
+  FillRect(dc, &bottom, shade);
+}
+
+// Fills what of the area lies outside the hole with the system colour.
+void FillAround(HDC dc, const RECT& area, const RECT& hole, int colour) {
+  RECT inside{};
+  if (!IntersectRect(&inside, &area, &hole)) {
+    FillWith(dc, area, colour);
+    return;
+  }
+  const RECT bands[] = {{area.left, area.top, area.right, inside.top},
+                        {area.left, inside.bottom, area.right, area.bottom},
+                        {area.left, inside.top, inside.left, inside.bottom},
+                        {inside.right, inside.top, area.right, inside.bottom}};
+  for (const RECT& band : bands) {
+    if (band.right > band.left && band.bottom > band.top) FillWith(dc, band, colour);
+  }
 }
 
 }  // namespace
@@ -669,7 +692,6 @@ void BWImageList10::DrawItem(HDC dc, int index) {
   // The cell's content: the picture fitted into the area inside the margin,
   // above the caption strip when captions are on.
   RECT inside{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
-  FillWith(dc, cell, COLOR_WINDOW);
   const int below = captions_ ? captionHeight_ + kCaptionGap : 0;
   const int width = inside.right - inside.left - 2 * margin_;
   const int height = inside.bottom - inside.top - 2 * margin_ - below;
@@ -681,6 +703,8 @@ void BWImageList10::DrawItem(HDC dc, int index) {
     const SIZE size = BxImageSize(image);
     const int x = pictureArea.left + (pictureArea.right - pictureArea.left - size.cx) / 2;
     const int y = pictureArea.top + (pictureArea.bottom - pictureArea.top - size.cy) / 2;
+    // The picture covers its own rectangle: the background goes around it.
+    FillAround(dc, cell, RECT{x, y, x + size.cx, y + size.cy}, COLOR_WINDOW);
     if (opaqueFrame_ && item->Opaque()) {
       const RECT frame{x - 1, y - 1, x + size.cx + 1, y + size.cy + 1};
       FrameRect(dc, &frame, GetSysColorBrush(COLOR_3DLIGHT));
@@ -691,6 +715,7 @@ void BWImageList10::DrawItem(HDC dc, int index) {
     SelectObject(source, kept);
     DeleteDC(source);
   } else {
+    FillWith(dc, cell, COLOR_WINDOW);
     // No picture: a black frame 2 pixels inside and a cross joining its
     // corners.
     const RECT frame{inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
@@ -719,19 +744,18 @@ void BWImageList10::DrawItem(HDC dc, int index) {
   const RECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
   CellFrame look = CellFrame::kPlain;
   if (selected) look = HasFocus() ? CellFrame::kFocused : CellFrame::kSelected;
-  const COLORREF window = GetSysColor(COLOR_WINDOW);
   switch (look) {
     case CellFrame::kPlain:
       if (raisedCells_) {
-        Ring(dc, cell, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        Ring(dc, cell, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
       } else {
-        Ring(dc, cell, window, window);
+        Ring(dc, cell, COLOR_WINDOW, COLOR_WINDOW);
       }
-      Ring(dc, inner, window, window);
+      Ring(dc, inner, COLOR_WINDOW, COLOR_WINDOW);
       break;
     case CellFrame::kSelected: {
-      Ring(dc, cell, window, window);
-      Ring(dc, inner, window, window);
+      Ring(dc, cell, COLOR_WINDOW, COLOR_WINDOW);
+      Ring(dc, inner, COLOR_WINDOW, COLOR_WINDOW);
       HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_HIGHLIGHT));
       HGDIOBJ keptPen = SelectObject(dc, pen);
       HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -742,16 +766,28 @@ void BWImageList10::DrawItem(HDC dc, int index) {
       break;
     }
     case CellFrame::kFocused: {
-      const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-      Ring(dc, cell, highlight, highlight);
-      Ring(dc, inner, highlight, highlight);
+      Ring(dc, cell, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
+      Ring(dc, inner, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
       break;
     }
   }
 }
 
 void BWImageList10::Draw(HDC dc, const RECT& clip) {
-  FillWith(dc, clip, COLOR_WINDOW);
+  // The converters stay loaded for the pictures of one paint.
+  BxConverterSession converters;
+  // The cells of the rows whole with items paint their own background;
+  // the rest of the clip is filled here.
+  const int shown = std::clamp(GetItemCount() - grid_.top, 0, grid_.Cells());
+  const int wholeRows = shown / std::max(grid_.columns, 1);
+  const RECT covered{grid_.area.left, grid_.area.top,
+                     grid_.area.left + grid_.columns * grid_.cellWidth,
+                     grid_.area.top + wholeRows * grid_.cellHeight};
+  if (wholeRows > 0) {
+    FillAround(dc, clip, covered, COLOR_WINDOW);
+  } else {
+    FillWith(dc, clip, COLOR_WINDOW);
+  }
   const int count = GetItemCount();
   for (int cell = 0; cell < grid_.Cells(); ++cell) {
     const int index = grid_.top + cell;

@@ -12,6 +12,8 @@
 #include "PictureFiles.h"
 #include "TestSupport.h"
 #include "WindowPicture.h"
+#include "bwgif/BwGif.h"
+#include "bwgif/Converter.h"
 #include "com/Accessible.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
@@ -412,6 +414,37 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
   EXPECT_EQ(control.AccSelect(SELFLAG_TAKESELECTION, 1), S_FALSE);
 }
 
+// A container hands the stored properties over as the list stored them:
+// version 0x10003, the stock ones, then "Ambient", "FocusWidth",
+// "LostFocusWidth" and "VScrollBar", of which only the last is used.
+TEST_F(BitmapListRoad, StoredPropertiesLoadAfterTheirVersion) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 89, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  ASSERT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+  CArchive out;
+  {
+    CArchivePropExchange store(out);
+    DWORD version = 0x10003;
+    store.ExchangeVersion(version, 0x10003, TRUE);
+    LONG extentX = 150, extentY = 80, focusWidth = 3, lostFocusWidth = 2;
+    ULONG props = 0;
+    BOOL ambient = FALSE, bar = FALSE;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Bool(&store, u"Ambient", ambient);
+    PX_Long(&store, u"FocusWidth", focusWidth);
+    PX_Long(&store, u"LostFocusWidth", lostFocusWidth);
+    PX_Bool(&store, u"VScrollBar", bar);
+  }
+  CArchive in(out.Stored());
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(control.StockPart().ExtentX(), 150);
+  EXPECT_FALSE(list.GetProperty(2, VT_BOOL));
+}
+
 // ---- the image list ----
 
 class ImageListRoad : public PictureListRoad {
@@ -619,11 +652,7 @@ TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
     PX_Bool(&store, u"VScrollBar", bar);
   }
   CArchive in(out.Stored());
-  {
-    CArchivePropExchange load(in);
-    control.DoPropExchange(&load);
-    EXPECT_EQ(load.GetVersion(), 0x10000u);
-  }
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
   EXPECT_EQ(list->GetProperty(1, VT_I4), 2);
   EXPECT_EQ(list->GetProperty(2, VT_I4), 3);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
@@ -935,6 +964,9 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   // metafile and a text file.
   EXPECT_TRUE(testsupport::MatchesReferencePicture(DialogPart("image_lists.png", 0, 395, 100),
                                                    "controls/image_lists.png"));
+  // The paint held the converters only while it ran.
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+  EXPECT_EQ(GetModuleHandleW(bwgif::kLibraryName), nullptr);
 }
 
 }  // namespace picture_lists_test

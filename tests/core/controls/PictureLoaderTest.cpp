@@ -500,4 +500,32 @@ TEST_F(PictureLoading, TheGifConverterMakesNoMoreFramesThanItsPixelBudget) {
   FreeLibrary(library);
 }
 
+// Within a session the converter stays loaded from the first picture that
+// needs it to the end of the outermost session; then nothing stays loaded.
+TEST_F(PictureLoading, AConverterSessionHoldsTheConvertersUntilItsEnd) {
+  auto first = Item("one.jpg", pf::Jpeg(16, 16, [](int, int) { return kRed; }));
+  auto second = Item("two.jpg", pf::Jpeg(16, 16, [](int, int) { return kBlue; }));
+  {
+    BxConverterSession outer;
+    EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);  // not before it is needed
+    {
+      BxConverterSession inner;
+      ASSERT_EQ(first->LoadPicture(16, 16, kWhite, true), kBxPictureLoaded);
+    }
+    EXPECT_NE(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+    ASSERT_EQ(second->LoadPicture(16, 16, kWhite, true), kBxPictureLoaded);
+    EXPECT_TRUE(Near(PixelOf(second->image, 8, 8), kBlue, 40));
+  }
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+  // A session without the converter: every load answers 2, and nothing is
+  // loaded afterwards either.
+  unsetenv("BW_LIBRARY_PATH");
+  {
+    BxConverterSession session;
+    EXPECT_EQ(first->LoadPicture(16, 16, kWhite, true), kBxPictureNoImage);
+    EXPECT_EQ(second->LoadPicture(16, 16, kWhite, true), kBxPictureNoImage);
+  }
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+}
+
 }  // namespace picture_loader_test
