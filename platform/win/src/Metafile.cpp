@@ -135,6 +135,8 @@ enum : uint32_t {
   kEmrSetBkMode = 18,
   kEmrSetPolyFillMode = 19,
   kEmrSetTextColor = 24,
+  kEmrExcludeClipRect = 29,
+  kEmrIntersectClipRect = 30,
   kEmrSetBkColor = 25,
   kEmrMoveTo = 27,
   kEmrSaveDC = 33,
@@ -228,6 +230,8 @@ enum : uint16_t {
   kMetaMoveTo = 0x0214,
   kMetaEllipse = 0x0418,
   kMetaRectangle = 0x041B,
+  kMetaExcludeClipRect = 0x0415,
+  kMetaIntersectClipRect = 0x0416,
   kMetaPolygon = 0x0324,
   kMetaPolyline = 0x0325,
   kMetaSelectObject = 0x012D,
@@ -335,6 +339,16 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
         writer.Record(function == kMetaRectangle ? kEmrRectangle : kEmrEllipse,
                       {static_cast<uint32_t>(lt.x), static_cast<uint32_t>(lt.y),
                        static_cast<uint32_t>(rb.x), static_cast<uint32_t>(rb.y)});
+        break;
+      }
+      case kMetaExcludeClipRect:
+      case kMetaIntersectClipRect: {
+        if (!need(4)) return nullptr;
+        // bottom, right, top, left
+        writer.Record(
+            function == kMetaIntersectClipRect ? kEmrIntersectClipRect : kEmrExcludeClipRect,
+            {static_cast<uint32_t>(word(3)), static_cast<uint32_t>(word(2)),
+             static_cast<uint32_t>(word(1)), static_cast<uint32_t>(word(0))});
         break;
       }
       case kMetaPolygon:
@@ -499,14 +513,14 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     const auto u32 = [p](size_t i) { return Get32(p + 4 * i); };
     // Each record's own parameters must lie inside it.
     static const std::pair<uint32_t, size_t> kNeeds[] = {
-        {kEmrSetWindowExt, 8},    {kEmrSetWindowOrg, 8}, {kEmrSetViewportExt, 8},
-        {kEmrSetViewportOrg, 8},  {kEmrSetMapMode, 4},   {kEmrSetBkMode, 4},
-        {kEmrSetPolyFillMode, 4}, {kEmrSetTextColor, 4}, {kEmrSetBkColor, 4},
-        {kEmrMoveTo, 8},          {kEmrLineTo, 8},       {kEmrSelectObject, 4},
-        {kEmrDeleteObject, 4},    {kEmrCreatePen, 20},   {kEmrCreateBrush, 16},
-        {kEmrEllipse, 16},        {kEmrRectangle, 16},   {kEmrPolygon16, 20},
-        {kEmrPolyline16, 20},     {kEmrPolygon, 20},     {kEmrPolyline, 20},
-        {kEmrRestoreDC, 4}};
+        {kEmrSetWindowExt, 8},    {kEmrSetWindowOrg, 8},     {kEmrSetViewportExt, 8},
+        {kEmrSetViewportOrg, 8},  {kEmrSetMapMode, 4},       {kEmrSetBkMode, 4},
+        {kEmrSetPolyFillMode, 4}, {kEmrSetTextColor, 4},     {kEmrSetBkColor, 4},
+        {kEmrMoveTo, 8},          {kEmrLineTo, 8},           {kEmrSelectObject, 4},
+        {kEmrDeleteObject, 4},    {kEmrCreatePen, 20},       {kEmrCreateBrush, 16},
+        {kEmrEllipse, 16},        {kEmrRectangle, 16},       {kEmrPolygon16, 20},
+        {kEmrPolyline16, 20},     {kEmrPolygon, 20},         {kEmrPolyline, 20},
+        {kEmrRestoreDC, 4},       {kEmrExcludeClipRect, 16}, {kEmrIntersectClipRect, 16}};
     bool shortRecord = false;
     for (const auto& [kind, need] : kNeeds) {
       if (kind == type && have < need) shortRecord = true;
@@ -594,6 +608,20 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         const LOGBRUSH brush{plain ? style : BS_NULL, u32(2),
                              static_cast<ULONG_PTR>(style == BS_HATCHED ? u32(3) : 0)};
         player.Store(u32(0), CreateBrushIndirect(&brush));
+        break;
+      }
+      case kEmrExcludeClipRect:
+      case kEmrIntersectClipRect: {
+        // The clip is the device context's own: the state saved when the
+        // play began gives the caller's back.
+        const POINT a = player.Map(i32(0), i32(1)), b = player.Map(i32(2), i32(3));
+        const int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        const int top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        if (type == kEmrIntersectClipRect) {
+          IntersectClipRect(dc, left, top, right, bottom);
+        } else {
+          ExcludeClipRect(dc, left, top, right, bottom);
+        }
         break;
       }
       case kEmrRectangle:

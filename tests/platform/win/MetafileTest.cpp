@@ -367,4 +367,60 @@ TEST(Metafile, APlayLeavesNoObjectBehind) {
   }
 }
 
+// Clipping records narrow where the records after them draw; the device
+// context's own clip is back when the play ends.
+TEST(Metafile, ClipRecordsNarrowTheDrawingUntilThePlayEnds) {
+  constexpr uint32_t kEmrExcludeClipRect = 29, kEmrIntersectClipRect = 30;
+  const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> red = {
+      {kEmrCreateBrush, {1, BS_SOLID, RGB(255, 0, 0), 0}},
+      {kEmrSelectObject, {1}},
+      {kEmrCreatePen, {2, 5 /*PS_NULL*/, 0, 0, 0}},
+      {kEmrSelectObject, {2}},
+  };
+  struct Case {
+    const char* what;
+    uint32_t type;
+    COLORREF left, right;  // at (5, 10) and (15, 10)
+  };
+  for (const Case& c : {Case{"intersect", kEmrIntersectClipRect, kPlayedRed, RGB(255, 255, 255)},
+                        Case{"exclude", kEmrExcludeClipRect, RGB(255, 255, 255), kPlayedRed}}) {
+    SCOPED_TRACE(c.what);
+    auto records = red;
+    records.push_back({c.type, {0, 0, 50, 100}});
+    records.push_back({kEmrRectangle, {0, 0, 101, 101}});
+    MetafilePlayTarget target;
+    EXPECT_TRUE(Play(Enhanced(records, 3), &target));
+    EXPECT_EQ(target.At(5, 10), c.left);
+    EXPECT_EQ(target.At(15, 10), c.right);
+    // The caller draws everywhere again.
+    const RECT all{0, 0, 20, 20};
+    FillRect(target.dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(target.At(5, 10), RGB(0, 0, 0));
+    EXPECT_EQ(target.At(15, 10), RGB(0, 0, 0));
+  }
+  // A Windows metafile's clip record goes through the conversion; a short
+  // one is refused.
+  const std::vector<BYTE> clipped =
+      Metafile({{0x020C, {100, 100}},
+                {0x0416, {100, 100, 0, 50}},  // bottom, right, top, left
+                {0x02FC, {0, 0x00FF, 0x0000, 0}},
+                {0x012D, {0}},
+                {0x02FA, {5, 0, 0, 0, 0}},
+                {0x012D, {1}},
+                {0x041B, {101, 101, 0, 0}}});
+  HENHMETAFILE converted =
+      SetWinMetaFileBits(static_cast<UINT>(clipped.size()), clipped.data(), nullptr, nullptr);
+  ASSERT_NE(converted, nullptr);
+  MetafilePlayTarget target;
+  const RECT into{0, 0, 19, 19};
+  EXPECT_TRUE(PlayEnhMetaFile(target.dc(), converted, &into));
+  EXPECT_EQ(target.At(5, 10), RGB(255, 255, 255));
+  EXPECT_EQ(target.At(15, 10), kPlayedRed);
+  DeleteEnhMetaFile(converted);
+  const std::vector<BYTE> shortClip = Metafile({{0x0416, {100, 100}}});
+  EXPECT_EQ(
+      SetWinMetaFileBits(static_cast<UINT>(shortClip.size()), shortClip.data(), nullptr, nullptr),
+      nullptr);
+}
+
 }  // namespace
