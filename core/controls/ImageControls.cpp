@@ -13,6 +13,7 @@
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "win/Timer.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
@@ -188,9 +189,12 @@ namespace {
 
 constexpr int kBitmapCell = 32;
 constexpr UINT kStringPictureName = 65464;
+constexpr UINT kStringDefaultAction = 65463;
+constexpr DWORD kBitmapListVersion = 0x10003;
 constexpr int kEventChosen = 1;
 constexpr int kEventFocus = 2;
 constexpr UINT kTimers[] = {1, 2, 3, 4, 5};
+constexpr UINT kAutoScrollMs = 30;
 
 }  // namespace
 
@@ -280,6 +284,56 @@ CString BWBitmapList10::AccessibleName(int number) const {
   std::u16string name(text);
   for (char c : std::to_string(number)) name.push_back(static_cast<char16_t>(c));
   return CString(name.c_str());
+}
+
+CString BWBitmapList10::AccDefaultAction(LONG child) const {
+  HWND hwnd = GetSafeHwnd();
+  if (child < 1 || child > Count() || !hwnd || !::IsWindowEnabled(hwnd)) return CString();
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  char16_t text[128] = {};
+  LoadStringW(AfxGetResourceHandle(), kStringDefaultAction, text, 128);
+  return CString(text);
+}
+
+BxPictureListAccess BWBitmapList10::Access() const {
+  BxPictureListAccess access;
+  access.window = GetSafeHwnd();
+  access.grid = &grid_;
+  access.count = Count();
+  access.focus = selected_;
+  access.selected = selected_ >= 0;
+  access.gatedByEnabled = true;
+  return access;
+}
+
+LONG BWBitmapList10::AccFocus() const {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || ::GetFocus() != hwnd) return -1;
+  return selected_ + 1;
+}
+
+HRESULT BWBitmapList10::AccSelect(LONG flags, LONG child) {
+  const HRESULT check = BxPictureListSelectCheck(Access(), flags, child);
+  if (check != S_OK) return check;
+  MoveFocus(static_cast<int>(child) - 1, true);
+  return S_OK;
+}
+
+HRESULT BWBitmapList10::AccDoDefaultAction(LONG child) {
+  HWND hwnd = GetSafeHwnd();
+  if (child == 0 || !hwnd || !::IsWindowEnabled(hwnd)) return S_FALSE;
+  if (child < 0 || child > Count()) return E_INVALIDARG;
+  Choose();
+  NotifyDoubleClick();
+  return S_OK;
+}
+
+void BWBitmapList10::NotifyDoubleClick() {
+  HWND hwnd = GetSafeHwnd();
+  if (HWND parent = hwnd ? ::GetParent(hwnd) : nullptr) {
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd), 2),
+                   reinterpret_cast<LPARAM>(hwnd));
+  }
 }
 
 HRESULT BWBitmapList10::GetVScrollBar(VARIANT* value) {
@@ -399,31 +453,40 @@ void BWBitmapList10::Choose() {
   if (selected_ >= 0) StockPart().FireEvent(kEventChosen, PTS_I4, static_cast<LONG>(selected_ + 1));
 }
 
+int BWBitmapList10::StepAbove(int index) const {
+  // The row above, else the first item unless it shares the row.
+  const int columns = std::max(grid_.columns, 1);
+  if (index - columns >= 0) return index - columns;
+  return grid_.Row(0) == grid_.Row(index) ? index : 0;
+}
+
+int BWBitmapList10::StepBelow(int index) const {
+  const int columns = std::max(grid_.columns, 1);
+  if (index + columns < Count()) return index + columns;
+  return grid_.Row(Count() - 1) == grid_.Row(index) ? index : Count() - 1;
+}
+
 void BWBitmapList10::OnKey(UINT key) {
   const int count = Count();
   if (count == 0) return;
   const int f = selected_;
   const int columns = std::max(grid_.columns, 1);
-  const auto row = [&](int index) { return grid_.Row(index); };
   switch (key) {
     case VK_RETURN:
       Choose();
       break;
     case VK_UP:
-      // The row above, else the first item unless it shares the row.
-      if (f >= 0) Arrow(f - columns >= 0 ? f - columns : (row(0) == row(f) ? f : 0));
+      if (f >= 0) Arrow(StepAbove(f));
       break;
     case VK_DOWN:
-      if (f >= 0) {
-        Arrow(f + columns < count ? f + columns : (row(count - 1) == row(f) ? f : count - 1));
-      }
+      if (f >= 0) Arrow(StepBelow(f));
       break;
     case VK_LEFT:
-      if (f >= 0) Arrow(f > 0 ? f - 1 : f);
+      if (f >= 0) Arrow(StepLeft(f));
       break;
     case VK_RIGHT:
       // The list is walked in order: past a row's end to the next row.
-      if (f >= 0) Arrow(f + 1 < count ? f + 1 : f);
+      if (f >= 0) Arrow(StepRight(f));
       break;
     case VK_HOME:
       SetTop(0);
@@ -495,6 +558,65 @@ void BWBitmapList10::DrawItem(HDC dc, int index) {
   if (focusPen) DeleteObject(focusPen);
 }
 
+void BWBitmapList10::OnScroll(int code, int position) {
+  const int columns = std::max(grid_.columns, 1);
+  const int page = std::max(grid_.rows - 1, 1) * columns;
+  switch (code) {
+    case SB_LINEUP:
+      SetTop(grid_.top - columns);
+      break;
+    case SB_LINEDOWN:
+      SetTop(grid_.top + columns);
+      break;
+    case SB_PAGEUP:
+      SetTop(grid_.top - page);
+      break;
+    case SB_PAGEDOWN:
+      SetTop(grid_.top + page);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      SetTop(columns * (position / columns));
+      break;
+    default:
+      break;
+  }
+}
+
+void BWBitmapList10::AutoScroll(POINT point) {
+  HWND hwnd = GetSafeHwnd();
+  const int count = Count();
+  if (!hwnd || grid_.Cells() < 1 || selected_ < 0 || !grid_.Visible(selected_, count)) return;
+  const RECT& area = grid_.area;
+  const bool across = point.x >= area.left && point.x < area.right;
+  const bool along = point.y >= area.top && point.y < area.bottom;
+  // Timers 1 to 4: up, down, left, right; inside the area and in the
+  // corners none runs.
+  int timer = 0, step = selected_;
+  if (across && point.y < area.top) {
+    timer = 1;
+    step = StepAbove(selected_);
+  } else if (across && point.y >= area.bottom) {
+    timer = 2;
+    step = StepBelow(selected_);
+  } else if (along && point.x < area.left) {
+    timer = 3;
+    step = StepLeft(selected_);
+  } else if (along && point.x >= area.right) {
+    timer = 4;
+    step = StepRight(selected_);
+  }
+  for (UINT other = 1; other <= 4; ++other) {
+    if (static_cast<int>(other) != timer) ::KillTimer(hwnd, other);
+  }
+  if (timer == 0) return;
+  if (step != selected_ && !grid_.Visible(step, count)) {
+    ::SetTimer(hwnd, static_cast<UINT>(timer), kAutoScrollMs, nullptr);
+  } else {
+    ::KillTimer(hwnd, static_cast<UINT>(timer));
+  }
+}
+
 BOOL BWBitmapList10::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return FALSE;
   const MSG before = *msg;
@@ -504,6 +626,9 @@ BOOL BWBitmapList10::PreTranslateMessage(MSG* msg) {
 }
 
 void BWBitmapList10::DoPropExchange(CPropExchange* px) {
+  // The stored properties begin with their version, as every control's do.
+  DWORD version = kBitmapListVersion;
+  px->ExchangeVersion(version, kBitmapListVersion, TRUE);
   CBxBuiltInCtrl::DoPropExchange(px);
   BOOL ambient = TRUE, scrollBar = vScrollBar_;
   LONG focusWidth = 2, lostFocusWidth = 1;
@@ -567,7 +692,9 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetCapture(hwnd);
       }
       if (tracking_ && (message == WM_LBUTTONDOWN || (wParam & MK_LBUTTON))) {
-        const int hit = grid_.HitTest({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Count());
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (message == WM_MOUSEMOVE) AutoScroll(point);
+        const int hit = grid_.HitTest(point, Count());
         if (hit >= 0) MoveFocus(hit, true);
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
@@ -583,36 +710,21 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const int hit = grid_.HitTest({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Count());
       if (hit >= 0) {
         Choose();
-        if (HWND parent = ::GetParent(hwnd)) {
-          ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd), 2),
-                         reinterpret_cast<LPARAM>(hwnd));
-        }
+        NotifyDoubleClick();
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
-    case WM_VSCROLL: {
-      const int columns = std::max(grid_.columns, 1);
-      const int page = std::max(grid_.rows - 1, 1) * columns;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          SetTop(grid_.top - columns);
-          break;
-        case SB_LINEDOWN:
-          SetTop(grid_.top + columns);
-          break;
-        case SB_PAGEUP:
-          SetTop(grid_.top - page);
-          break;
-        case SB_PAGEDOWN:
-          SetTop(grid_.top + page);
-          break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-          SetTop(columns * (static_cast<short>(HIWORD(wParam)) / columns));
-          break;
-        default:
-          break;
-      }
+    case WM_VSCROLL:
+      OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_MOUSEWHEEL:
+      BxPictureListWheel(static_cast<short>(HIWORD(wParam)),
+                         [this](int code) { OnScroll(code, 0); });
+      return 1;
+    case WM_TIMER: {
+      // The auto-scroll steps.
+      static constexpr UINT kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT};
+      if (wParam >= 1 && wParam <= 4) OnKey(kKeys[wParam - 1]);
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_SETFOCUS:

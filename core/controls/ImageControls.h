@@ -146,6 +146,23 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   LONG DisplayOption() const { return displayOption_; }
   // The accessible name of the n-th picture: string 65464 followed by n.
   CString AccessibleName(int number) const;
+  // The other accessible answers (see BxPictureListAccess): the focus item
+  // counts as selected; pictures are offered only while the list is
+  // enabled.
+  BxPictureListAccess Access() const;
+  LONG AccChildCount() const { return Count(); }
+  // A picture's default action while the list is enabled: string 65463;
+  // empty for none.
+  CString AccDefaultAction(LONG child) const;
+  // The focus item's number while the window has the focus (0 without
+  // one), -1 while it lacks the focus.
+  LONG AccFocus() const;
+  // The focus item's number, 0 for none.
+  LONG AccSelection() const { return selected_ + 1; }
+  HRESULT AccSelect(LONG flags, LONG child);
+  // Event 1 and the double click's notice, as a double click; S_FALSE for
+  // the list itself or a disabled list.
+  HRESULT AccDoDefaultAction(LONG child);
   void OnKey(UINT key);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -166,12 +183,22 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   HRESULT CallCount(const std::vector<VARIANT>& args, VARIANT* result);
 
   void Added();
+  // The neighbours an arrow or auto-scroll step moves the focus to.
+  int StepAbove(int index) const;
+  int StepBelow(int index) const;
+  int StepLeft(int index) const { return index > 0 ? index - 1 : index; }
+  int StepRight(int index) const { return index + 1 < Count() ? index + 1 : index; }
+  void OnScroll(int code, int position);
+  // While the button is held: the timer of the direction the point lies
+  // beyond the items area runs while its step leads out of view.
+  void AutoScroll(POINT point);
   void Layout();
   void UpdateScrollBar();
   void SetTop(int top);
   void MoveFocus(int to, bool events);
   void Arrow(int target);
   void Choose();
+  void NotifyDoubleClick();
   HBITMAP ImageOf(int index);
 
   std::vector<Tile> items_;

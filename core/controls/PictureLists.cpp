@@ -1,17 +1,24 @@
 #include "PictureLists.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
+#include "com/Accessible.h"
 #include "com/Bstr.h"
+#include "shared/WheelScrollLines.h"
 #include "win/Dialog.h"
+#include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
+#include "win/Text.h"
 #include "win/Timer.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
+#include "zidu/PropExchange.h"
 
 // ---- the grid ----
 
@@ -46,6 +53,122 @@ int BxPictureGrid::TopShowing(int index) const {
   return top;
 }
 
+void BxPictureListWheel(short delta, const std::function<void(int code)>& scroll) {
+  const int lines = shared::WheelScrollLines();
+  if (lines == -1) {
+    scroll(delta < 0 ? SB_PAGEDOWN : SB_PAGEUP);
+    return;
+  }
+  const int steps = lines == INT32_MIN ? 0 : std::abs(lines);
+  for (int i = 0; i < steps; ++i) scroll(delta < 0 ? SB_LINEDOWN : SB_LINEUP);
+}
+
+// ---- the accessible answers ----
+
+namespace {
+
+bool IsEnabledWindow(HWND hwnd) { return hwnd && ::IsWindowEnabled(hwnd); }
+bool HasKeyboardFocus(HWND hwnd) { return hwnd && ::GetFocus() == hwnd; }
+
+}  // namespace
+
+LONG BxPictureListState(const BxPictureListAccess& access, LONG child) {
+  const HWND hwnd = access.window;
+  const bool enabled = IsEnabledWindow(hwnd);
+  const bool visible = hwnd && ::IsWindowVisible(hwnd);
+  const bool active = ::GetActiveWindow() != nullptr;
+  const bool focused = HasKeyboardFocus(hwnd);
+  LONG state = 0;
+  if (child == 0) {
+    if (focused) state |= STATE_SYSTEM_FOCUSED;
+    if (active && (enabled || !access.gatedByEnabled)) state |= STATE_SYSTEM_FOCUSABLE;
+    if (!enabled) state |= STATE_SYSTEM_UNAVAILABLE;
+    if (!visible) state |= STATE_SYSTEM_INVISIBLE;
+    return state;
+  }
+  const int index = static_cast<int>(child) - 1;
+  const bool offered = enabled || !access.gatedByEnabled;
+  if (offered) state |= STATE_SYSTEM_SELECTABLE;
+  if (offered && active) state |= STATE_SYSTEM_FOCUSABLE;
+  const bool selected = access.selected && index == access.focus;
+  if (selected) state |= STATE_SYSTEM_SELECTED;
+  if (selected && focused) state |= STATE_SYSTEM_FOCUSED;
+  if (!visible || !access.grid->Visible(index, access.count)) state |= STATE_SYSTEM_INVISIBLE;
+  if (!enabled) state |= STATE_SYSTEM_UNAVAILABLE;
+  return state;
+}
+
+bool BxPictureListLocation(const BxPictureListAccess& access, LONG child, RECT* screen) {
+  const BxPictureGrid& grid = *access.grid;
+  if (!access.window || grid.Cells() < 1 || access.count < 1 || child < 1 || child > access.count) {
+    return false;
+  }
+  const RECT cell = grid.ItemRect(static_cast<int>(child) - 1);
+  POINT corner{cell.left, cell.top};
+  ::ClientToScreen(access.window, &corner);
+  *screen = RECT{corner.x, corner.y, corner.x + (cell.right - cell.left),
+                 corner.y + (cell.bottom - cell.top)};
+  return true;
+}
+
+LONG BxPictureListNavigate(const BxPictureListAccess& access, LONG direction, LONG start) {
+  const LONG count = access.count;
+  if (start == 0) {
+    if (count < 1) return 0;
+    if (direction == NAVDIR_FIRSTCHILD) return 1;
+    if (direction == NAVDIR_LASTCHILD) return count;
+    return 0;
+  }
+  if (start < 1 || start > count) return 0;
+  const LONG columns = std::max(access.grid->columns, 1);
+  const LONG index = start - 1;
+  LONG to = -1;
+  switch (direction) {
+    case NAVDIR_UP:
+      to = index - columns;
+      break;
+    case NAVDIR_DOWN:
+      to = index + columns;
+      break;
+    case NAVDIR_LEFT:
+      to = index % columns > 0 ? index - 1 : -1;
+      break;
+    case NAVDIR_RIGHT:
+      to = index % columns < columns - 1 ? index + 1 : -1;
+      break;
+    case NAVDIR_NEXT:
+      to = index + 1;
+      break;
+    case NAVDIR_PREVIOUS:
+      to = index - 1;
+      break;
+    default:
+      break;
+  }
+  return to >= 0 && to < count ? to + 1 : 0;
+}
+
+LONG BxPictureListHitTest(const BxPictureListAccess& access, POINT screen) {
+  if (!access.window) return -1;
+  POINT point = screen;
+  ::ScreenToClient(access.window, &point);
+  RECT client{};
+  ::GetClientRect(access.window, &client);
+  if (point.x < client.left || point.y < client.top || point.x >= client.right ||
+      point.y >= client.bottom) {
+    return -1;
+  }
+  return access.grid->HitTest(point, access.count) + 1;
+}
+
+HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, LONG child) {
+  if (!(flags & (SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION))) return E_INVALIDARG;
+  if (child == 0 || !IsEnabledWindow(access.window)) return S_FALSE;
+  if ((flags & SELFLAG_TAKEFOCUS) && !HasKeyboardFocus(access.window)) return S_FALSE;
+  if (child < 1 || child > access.count) return S_FALSE;
+  return S_OK;
+}
+
 // ---- the image list ----
 
 namespace {
@@ -56,6 +179,9 @@ constexpr UINT kAutoScrollMs = 30;
 constexpr int kEventSelection = 1;
 constexpr int kEventChosen = 2;
 constexpr WORD kNotifyDoubleClick = 2;
+constexpr DWORD kImageListVersion = 0x10000;
+// The gap between a caption strip and the cell's bottom.
+constexpr int kCaptionGap = 4;
 // The frame looks of a cell.
 enum class CellFrame { kPlain, kSelected, kFocused };
 
@@ -72,12 +198,35 @@ void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
   DeleteObject(pen);
 }
 
-void Ring(HDC dc, const RECT& r, COLORREF light, COLORREF dark) {
-  Line(dc, r.left, r.bottom - 1, r.left, r.top, light);
-  Line(dc, r.left, r.top, r.right - 1, r.top, light);
-  Line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
-  Line(dc, r.right - 1, r.bottom - 1, r.left, r.bottom - 1, dark);
-  SetPixel(dc, r.left, r.bottom - 1, light);
+// A one-pixel ring inside r: the top and left edges (and the bottom-left
+// pixel) in the light system colour, the bottom and right ones in the dark.
+void Ring(HDC dc, const RECT& r, int light, int dark) {
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return;
+  HBRUSH lit = GetSysColorBrush(light), shade = GetSysColorBrush(dark);
+  const RECT left{r.left, r.top, r.left + 1, r.bottom};
+  const RECT top{r.left, r.top, r.right - 1, r.top + 1};
+  const RECT right{r.right - 1, r.top, r.right, r.bottom - 1};
+  const RECT bottom{r.left + 1, r.bottom - 1, r.right, r.bottom};
+  FillRect(dc, &left, lit);
+  FillRect(dc, &top, lit);
+  FillRect(dc, &right, shade);
+  FillRect(dc, &bottom, shade);
+}
+
+// Fills what of the area lies outside the hole with the system colour.
+void FillAround(HDC dc, const RECT& area, const RECT& hole, int colour) {
+  RECT inside{};
+  if (!IntersectRect(&inside, &area, &hole)) {
+    FillWith(dc, area, colour);
+    return;
+  }
+  const RECT bands[] = {{area.left, area.top, area.right, inside.top},
+                        {area.left, inside.bottom, area.right, area.bottom},
+                        {area.left, inside.top, inside.left, inside.bottom},
+                        {inside.right, inside.top, area.right, inside.bottom}};
+  for (const RECT& band : bands) {
+    if (band.right > band.left && band.bottom > band.top) FillWith(dc, band, colour);
+  }
 }
 
 }  // namespace
@@ -313,6 +462,62 @@ void BWImageList10::Choose() {
   SysFreeString(path);
 }
 
+void BWImageList10::ChooseAndNotify() {
+  Choose();
+  HWND hwnd = GetSafeHwnd();
+  if (HWND parent = hwnd ? ::GetParent(hwnd) : nullptr) {
+    const int id = ::GetDlgCtrlID(hwnd);
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, kNotifyDoubleClick),
+                   reinterpret_cast<LPARAM>(hwnd));
+  }
+}
+
+BxPictureListAccess BWImageList10::Access() const {
+  BxPictureListAccess access;
+  access.window = GetSafeHwnd();
+  access.grid = &grid_;
+  access.count = GetItemCount();
+  access.focus = focus_;
+  access.selected = !noSelection_;
+  return access;
+}
+
+std::u16string BWImageList10::AccName(LONG child) const {
+  const CBxImageListItem* item = Item(static_cast<int>(child) - 1);
+  if (!item) return {};
+  if (!item->caption.empty()) return item->caption;
+  std::u16string name = u"\u753B\u50CF";  // "画像"
+  for (char c : std::to_string(child)) name.push_back(static_cast<char16_t>(c));
+  return name;
+}
+
+std::u16string BWImageList10::AccDefaultAction(LONG child) const {
+  HWND hwnd = GetSafeHwnd();
+  if (child < 1 || child > GetItemCount() || !hwnd || !::IsWindowEnabled(hwnd)) return {};
+  return u"\u30C0\u30D6\u30EB\u30AF\u30EA\u30C3\u30AF";  // "ダブルクリック"
+}
+
+LONG BWImageList10::AccFocus() const {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || ::GetFocus() != hwnd) return -1;
+  return GetSelectedIndex();
+}
+
+HRESULT BWImageList10::AccSelect(LONG flags, LONG child) {
+  const HRESULT check = BxPictureListSelectCheck(Access(), flags, child);
+  if (check != S_OK) return check;
+  SetSelectedIndex(static_cast<int>(child));
+  return S_OK;
+}
+
+HRESULT BWImageList10::AccDoDefaultAction(LONG child) {
+  HWND hwnd = GetSafeHwnd();
+  if (child == 0 || !hwnd || !::IsWindowEnabled(hwnd)) return S_FALSE;
+  if (child < 0 || child > GetItemCount()) return E_INVALIDARG;
+  ChooseAndNotify();
+  return S_OK;
+}
+
 HRESULT BWImageList10::GetLines(VARIANT* value) {
   *value = BxLongVariant(grid_.rows);
   return S_OK;
@@ -357,6 +562,57 @@ HRESULT BWImageList10::PutVScrollBar(const VARIANT& value) {
   UpdateScrollBar();
   InvalidateItems();
   return S_OK;
+}
+
+void BWImageList10::DoPropExchange(CPropExchange* px) {
+  DWORD version = kImageListVersion;
+  px->ExchangeVersion(version, kImageListVersion, TRUE);
+  CBxBuiltInCtrl::DoPropExchange(px);
+  LONG lines = grid_.rows, columns = grid_.columns;
+  BOOL scrollBar = vScrollBar_ ? TRUE : FALSE;
+  PX_Long(px, u"Lines", lines, grid_.rows);
+  PX_Long(px, u"Columns", columns, grid_.columns);
+  PX_Bool(px, u"VScrollBar", scrollBar, vScrollBar_ ? TRUE : FALSE);
+  if (!px->IsLoading()) return;
+  // Counts below 1 are kept out as the properties keep them out.
+  if (lines >= 1) grid_.rows = lines;
+  if (columns >= 1) grid_.columns = columns;
+  grid_.top = grid_.Row(grid_.top) * grid_.columns;
+  vScrollBar_ = scrollBar != FALSE;
+  Layout();
+  UpdateScrollBar();
+  InvalidateItems();
+}
+
+HFONT BWImageList10::Font() const {
+  HWND hwnd = GetSafeHwnd();
+  return hwnd ? reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)) : nullptr;
+}
+
+void BWImageList10::MeasureText() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  HDC dc = ::GetDC(hwnd);
+  HFONT font = Font();
+  HGDIOBJ kept = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICW metrics{};
+  if (GetTextMetricsW(dc, &metrics)) textHeight_ = metrics.tmHeight;
+  if (kept) SelectObject(dc, kept);
+  ::ReleaseDC(hwnd, dc);
+  if (captions_) captionHeight_ = textHeight_;
+}
+
+void BWImageList10::SetCaptions(bool on) {
+  if (on == captions_) return;
+  captions_ = on;
+  captionHeight_ = on ? textHeight_ : 0;
+  InvalidateItems();
+}
+
+void BWImageList10::SetOpaqueFrame(bool on) {
+  if (on == opaqueFrame_) return;
+  opaqueFrame_ = on;
+  InvalidateItems();
 }
 
 void BWImageList10::Layout() {
@@ -433,24 +689,33 @@ void BWImageList10::DrawItem(HDC dc, int index) {
   const bool enabled = !hwnd || ::IsWindowEnabled(hwnd);
   const RECT cell = grid_.ItemRect(index);
   const bool selected = index == focus_ && enabled && !noSelection_;
-  // The cell's content: the picture fitted into the area inside the margin.
+  // The cell's content: the picture fitted into the area inside the margin,
+  // above the caption strip when captions are on.
   RECT inside{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
-  FillWith(dc, cell, COLOR_WINDOW);
+  const int below = captions_ ? captionHeight_ + kCaptionGap : 0;
   const int width = inside.right - inside.left - 2 * margin_;
-  const int height = inside.bottom - inside.top - 2 * margin_;
+  const int height = inside.bottom - inside.top - 2 * margin_ - below;
+  const RECT pictureArea{inside.left, inside.top, inside.right, inside.bottom - below};
   HBITMAP image = width >= 1 && height >= 1
                       ? item->GetPicture(width, height, GetSysColor(COLOR_WINDOW), true)
                       : nullptr;
   if (image) {
     const SIZE size = BxImageSize(image);
-    const int x = inside.left + (inside.right - inside.left - size.cx) / 2;
-    const int y = inside.top + (inside.bottom - inside.top - size.cy) / 2;
+    const int x = pictureArea.left + (pictureArea.right - pictureArea.left - size.cx) / 2;
+    const int y = pictureArea.top + (pictureArea.bottom - pictureArea.top - size.cy) / 2;
+    // The picture covers its own rectangle: the background goes around it.
+    FillAround(dc, cell, RECT{x, y, x + size.cx, y + size.cy}, COLOR_WINDOW);
+    if (opaqueFrame_ && item->Opaque()) {
+      const RECT frame{x - 1, y - 1, x + size.cx + 1, y + size.cy + 1};
+      FrameRect(dc, &frame, GetSysColorBrush(COLOR_3DLIGHT));
+    }
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ kept = SelectObject(source, image);
     BitBlt(dc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
     SelectObject(source, kept);
     DeleteDC(source);
   } else {
+    FillWith(dc, cell, COLOR_WINDOW);
     // No picture: a black frame 2 pixels inside and a cross joining its
     // corners.
     const RECT frame{inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
@@ -460,23 +725,37 @@ void BWImageList10::DrawItem(HDC dc, int index) {
       Line(dc, frame.right - 1, frame.top, frame.left, frame.bottom - 1, RGB(0, 0, 0));
     }
   }
+  if (captions_ && captionHeight_ > 0) {
+    RECT strip{inside.left, inside.bottom - kCaptionGap - captionHeight_, inside.right,
+               inside.bottom - kCaptionGap};
+    HFONT font = Font();
+    HGDIOBJ keptFont = font ? SelectObject(dc, font) : nullptr;
+    const COLORREF keptText =
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const COLORREF keptBack = SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    const int keptMode = SetBkMode(dc, OPAQUE);
+    DrawTextW(dc, item->caption.c_str(), -1, &strip, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetBkMode(dc, keptMode);
+    SetBkColor(dc, keptBack);
+    SetTextColor(dc, keptText);
+    if (keptFont) SelectObject(dc, keptFont);
+  }
   // The frame: two rings inside the cell.
   const RECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
   CellFrame look = CellFrame::kPlain;
   if (selected) look = HasFocus() ? CellFrame::kFocused : CellFrame::kSelected;
-  const COLORREF window = GetSysColor(COLOR_WINDOW);
   switch (look) {
     case CellFrame::kPlain:
       if (raisedCells_) {
-        Ring(dc, cell, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        Ring(dc, cell, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
       } else {
-        Ring(dc, cell, window, window);
+        Ring(dc, cell, COLOR_WINDOW, COLOR_WINDOW);
       }
-      Ring(dc, inner, window, window);
+      Ring(dc, inner, COLOR_WINDOW, COLOR_WINDOW);
       break;
     case CellFrame::kSelected: {
-      Ring(dc, cell, window, window);
-      Ring(dc, inner, window, window);
+      Ring(dc, cell, COLOR_WINDOW, COLOR_WINDOW);
+      Ring(dc, inner, COLOR_WINDOW, COLOR_WINDOW);
       HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_HIGHLIGHT));
       HGDIOBJ keptPen = SelectObject(dc, pen);
       HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -487,16 +766,28 @@ void BWImageList10::DrawItem(HDC dc, int index) {
       break;
     }
     case CellFrame::kFocused: {
-      const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-      Ring(dc, cell, highlight, highlight);
-      Ring(dc, inner, highlight, highlight);
+      Ring(dc, cell, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
+      Ring(dc, inner, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
       break;
     }
   }
 }
 
 void BWImageList10::Draw(HDC dc, const RECT& clip) {
-  FillWith(dc, clip, COLOR_WINDOW);
+  // The converters stay loaded for the pictures of one paint.
+  BxConverterSession converters;
+  // The cells of the rows whole with items paint their own background;
+  // the rest of the clip is filled here.
+  const int shown = std::clamp(GetItemCount() - grid_.top, 0, grid_.Cells());
+  const int wholeRows = shown / std::max(grid_.columns, 1);
+  const RECT covered{grid_.area.left, grid_.area.top,
+                     grid_.area.left + grid_.columns * grid_.cellWidth,
+                     grid_.area.top + wholeRows * grid_.cellHeight};
+  if (wholeRows > 0) {
+    FillAround(dc, clip, covered, COLOR_WINDOW);
+  } else {
+    FillWith(dc, clip, COLOR_WINDOW);
+  }
   const int count = GetItemCount();
   for (int cell = 0; cell < grid_.Cells(); ++cell) {
     const int index = grid_.top + cell;
@@ -522,7 +813,13 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (result == -1) return -1;
       ::SetWindowLongW(hwnd, GWL_STYLE,
                        ::GetWindowLongW(hwnd, GWL_STYLE) | WS_VISIBLE | WS_TABSTOP);
+      MeasureText();
       ZemaAssociate(hwnd, 0);
+      return result;
+    }
+    case WM_SETFONT: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      MeasureText();
       return result;
     }
     case WM_SIZE: {
@@ -586,14 +883,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (focus_ >= 0 && grid_.HitTest(point, GetItemCount()) == focus_) {
-        Choose();
-        if (HWND parent = ::GetParent(hwnd)) {
-          const int id = ::GetDlgCtrlID(hwnd);
-          ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, kNotifyDoubleClick),
-                         reinterpret_cast<LPARAM>(hwnd));
-        }
-      }
+      if (focus_ >= 0 && grid_.HitTest(point, GetItemCount()) == focus_) ChooseAndNotify();
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
@@ -618,6 +908,10 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
       OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return 0;
+    case WM_MOUSEWHEEL:
+      BxPictureListWheel(static_cast<short>(HIWORD(wParam)),
+                         [this](int code) { OnScroll(code, 0); });
+      return 1;
     case WM_ENABLE:
       if (vScrollBar_) UpdateScrollBar();
       ::InvalidateRect(hwnd, nullptr, TRUE);

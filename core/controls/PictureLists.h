@@ -7,7 +7,9 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ControlNumbers.h"
@@ -39,6 +41,44 @@ class BxPictureGrid {
   int TopShowing(int index) const;
 };
 
+// The accessible answers both lists give about their items, as their
+// accessible object asks: child ids are an item's index + 1, 0 the list
+// itself.
+struct BxPictureListAccess {
+  HWND window = nullptr;
+  const BxPictureGrid* grid = nullptr;
+  int count = 0;
+  int focus = -1;         // the focus item's index, -1 for none
+  bool selected = false;  // the focus item shows as selected
+  // The bitmap list's items are selectable and focusable only while the
+  // list is enabled; the image list's always.
+  bool gatedByEnabled = false;
+};
+// The state bits: of the list (focused, focusable, unavailable,
+// invisible) or of an item (selectable, focusable, selected, focused,
+// invisible outside the visible cells, unavailable).
+LONG BxPictureListState(const BxPictureListAccess& access, LONG child);
+// An item's cell in screen coordinates, moved by whole cells from the
+// visible ones when it is scrolled away; false without cells or items.
+bool BxPictureListLocation(const BxPictureListAccess& access, LONG child, RECT* screen);
+// From an item: up and down by a row, left and right within its row,
+// next and previous by one; from the list: its first and last item. 0
+// when there is none.
+LONG BxPictureListNavigate(const BxPictureListAccess& access, LONG direction, LONG start);
+// The item under the point (screen coordinates); 0 for the list itself,
+// -1 outside its window.
+LONG BxPictureListHitTest(const BxPictureListAccess& access, POINT screen);
+// Whether accSelect may go on: E_INVALIDARG for flags without taking the
+// focus or the selection; S_FALSE for the list itself, a disabled list,
+// taking the focus while the window lacks it, or a child without an item.
+HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, LONG child);
+
+// One wheel message of either list: with the system's wheel lines n, -1
+// gives one page step (SB_PAGEDOWN for a turn towards the user, a negative
+// delta, else SB_PAGEUP), any other n |n| line steps; one message scrolls
+// once whatever its delta. The steps go to scroll as WM_VSCROLL codes.
+void BxPictureListWheel(short delta, const std::function<void(int code)>& scroll);
+
 // The image list: picture files drawn fitted into cells that stretch over
 // the window; one item is selected (or none); Enter or a double click
 // chooses it.
@@ -62,6 +102,32 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   bool NoSelection() const { return noSelection_; }
   const BxPictureGrid& Grid() const { return grid_; }
 
+  // Captions: each cell gets a strip of one line of the control's font
+  // below its picture, showing the item's caption.
+  void SetCaptions(bool on);
+  bool Captions() const { return captions_; }
+  // A one-pixel frame in the light 3D colour around each opaque picture.
+  void SetOpaqueFrame(bool on);
+  bool OpaqueFrame() const { return opaqueFrame_; }
+
+  // The accessible answers (see BxPictureListAccess); a name is the
+  // item's caption, else "画像" followed by its child id.
+  BxPictureListAccess Access() const;
+  LONG AccChildCount() const { return GetItemCount(); }
+  std::u16string AccName(LONG child) const;
+  // The default action's name, empty for none (the list itself, a
+  // disabled list).
+  std::u16string AccDefaultAction(LONG child) const;
+  // The selected item's id while the window has the keyboard focus (0
+  // without one), -1 while it lacks the focus.
+  LONG AccFocus() const;
+  // The selected item's id, 0 for none.
+  LONG AccSelection() const { return GetSelectedIndex(); }
+  HRESULT AccSelect(LONG flags, LONG child);
+  // Chooses the focus item as a double click does; S_FALSE for the list
+  // itself or a disabled list.
+  HRESULT AccDoDefaultAction(LONG child);
+
   void OnKey(UINT key);
   // Paints the items area (the control's WM_PAINT, or any device context).
   void Draw(HDC dc, const RECT& clip);
@@ -69,6 +135,9 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Version 0x10000: the stock properties, then "Lines", "Columns" and
+  // "VScrollBar", each defaulting to the list's current value.
+  void DoPropExchange(CPropExchange* px) override;
 
  private:
   HRESULT GetLines(VARIANT* value);
@@ -81,6 +150,9 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   void Layout();
   void UpdateScrollBar();
   void SetTop(int top);
+  // The height of the control's font, taken on creation and on WM_SETFONT.
+  void MeasureText();
+  HFONT Font() const;
   bool Enabled(int index) const;
   int EnabledAbove(int index) const;
   int EnabledBelow(int index) const;
@@ -90,6 +162,8 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   void SetNoSelection(bool state, int index);
   void Arrow(int target);
   void Choose();
+  // Choose with the double click's notice to the parent.
+  void ChooseAndNotify();
   void RepaintItem(int index);
   void InvalidateItems();
   void OnScroll(int code, int position);
@@ -105,4 +179,6 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   bool raisedCells_ = true;
   int margin_ = 5;
   int captionHeight_ = 0;
+  bool opaqueFrame_ = false;
+  int textHeight_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -64,34 +65,74 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& file, bool*
   if (!stream) return std::nullopt;
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) return std::nullopt;
-  // The stream's buffer throws when the system fails a read.
+  // Read in blocks: a failing read of the system leaves the stream bad.
+  std::vector<uint8_t> bytes;
+  constexpr size_t kBlock = 64 * 1024;
   try {
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                               std::istreambuf_iterator<char>());
-    if (!stream.bad()) return bytes;
+    for (;;) {
+      const size_t had = bytes.size();
+      bytes.resize(had + kBlock);
+      stream.read(reinterpret_cast<char*>(bytes.data() + had), kBlock);
+      bytes.resize(had + static_cast<size_t>(stream.gcount()));
+      if (stream.bad()) break;
+      if (!stream) return bytes;
+    }
   } catch (const std::ios_base::failure&) {
   }
   *readError = true;
   return std::nullopt;
 }
 
+// The libraries a converter session holds, by name, with their entries;
+// a library that could not be loaded is kept as null, so that it is not
+// looked for again within the session.
+struct HeldLibrary {
+  HMODULE module = nullptr;
+  std::map<std::string, FARPROC> entries;
+};
+struct ConverterSessionState {
+  int depth = 0;
+  std::map<std::u16string, HeldLibrary> held;
+};
+thread_local ConverterSessionState session;
+
 // Loads a converter library by name for one picture and releases it when
-// done.
+// done; inside a session the session's copy serves.
 class ConverterLibrary {
  public:
-  explicit ConverterLibrary(const char16_t* name) : module_(LoadLibraryW(name)) {}
+  explicit ConverterLibrary(const char16_t* name) {
+    if (session.depth == 0) {
+      module_ = LoadLibraryW(name);
+      owned_ = true;
+      return;
+    }
+    auto found = session.held.find(name);
+    if (found == session.held.end()) {
+      found = session.held.emplace(name, HeldLibrary{LoadLibraryW(name), {}}).first;
+    }
+    held_ = &found->second;
+    module_ = held_->module;
+  }
   ~ConverterLibrary() {
-    if (module_) FreeLibrary(module_);
+    if (owned_ && module_) FreeLibrary(module_);
   }
   ConverterLibrary(const ConverterLibrary&) = delete;
   ConverterLibrary& operator=(const ConverterLibrary&) = delete;
   template <typename Entry>
   Entry Find(const char* name) const {
-    return module_ ? reinterpret_cast<Entry>(GetProcAddress(module_, name)) : nullptr;
+    if (!module_) return nullptr;
+    if (!held_) return reinterpret_cast<Entry>(GetProcAddress(module_, name));
+    auto found = held_->entries.find(name);
+    if (found == held_->entries.end()) {
+      found = held_->entries.emplace(name, GetProcAddress(module_, name)).first;
+    }
+    return reinterpret_cast<Entry>(found->second);
   }
 
  private:
-  HMODULE module_;
+  HMODULE module_ = nullptr;
+  bool owned_ = false;
+  HeldLibrary* held_ = nullptr;
 };
 
 }  // namespace
@@ -249,10 +290,16 @@ HBITMAP PlayIntoImage(HENHMETAFILE metafile, Extent target, COLORREF background)
   FillRect(dc, &all, brush);
   DeleteObject(brush);
   const RECT into{0, 0, target.cx - 1, target.cy - 1};
-  PlayEnhMetaFile(dc, metafile, &into);
+  // A play that stops early (a record that does not fit, no end record)
+  // leaves part of the drawing out: that is no picture.
+  const BOOL played = PlayEnhMetaFile(dc, metafile, &into);
   GdiFlush();
   SelectObject(dc, kept);
   DeleteDC(dc);
+  if (!played) {
+    DeleteObject(section);
+    return nullptr;
+  }
   // The pixels go through a packed bitmap, so that the image is made the
   // one way every reader's is.
   std::vector<uint8_t> dib(kInfoBytes + bxpicture::DibStride(target.cx, kImageBits) * target.cy);
@@ -290,6 +337,16 @@ HBITMAP LoadMetafile(std::span<const uint8_t> data, int width, int height, COLOR
 
 }  // namespace
 
+BxConverterSession::BxConverterSession() { ++session.depth; }
+
+BxConverterSession::~BxConverterSession() {
+  if (--session.depth > 0) return;
+  for (auto& [name, library] : session.held) {
+    if (library.module) FreeLibrary(library.module);
+  }
+  session.held.clear();
+}
+
 SIZE BxImageSize(HBITMAP image) {
   BITMAP info{};
   if (!image || !GetObjectW(image, sizeof(info), &info)) return SIZE{0, 0};
@@ -305,12 +362,13 @@ HBITMAP BxCreateImageFromDib(std::span<const uint8_t> dib, int width, int height
     target = keepAspect ? bxpicture::FitSize({width, height}, source) : Extent{width, height};
   }
   if (target.cx <= 1 || target.cy <= 1) return nullptr;
-  void* bits = nullptr;
-  HBITMAP image = NewImage(target.cx, target.cy, &bits);
-  if (!image) return nullptr;
+  // A device bitmap: nothing reads its bits, so it need not keep a DIB in
+  // step with its pixels.
   HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP image = CreateCompatibleBitmap(screen, target.cx, target.cy);
+  HDC dc = image ? CreateCompatibleDC(screen) : nullptr;
   ReleaseDC(nullptr, screen);
+  if (!image) return nullptr;
   HGDIOBJ kept = SelectObject(dc, image);
   SetStretchBltMode(dc, STRETCH_DELETESCANS);
   const int drawn = StretchDIBits(

@@ -36,7 +36,7 @@ class CBxImageListItem : public ItemViewItem {
   // The picture file; after a load, its full Windows path.
   std::u16string path;
   std::u16string caption;
-  // The image made from the picture (a 24-bit DIB section), owned.
+  // The image made from the picture (a device bitmap), owned.
   HBITMAP image = nullptr;
   // Bit 0 enabled, bit 1 opaque, bits 2-9 where the file name starts in
   // the path, bits 10-17 the picture format (bxpicture::kBitmap and so on,
@@ -83,6 +83,19 @@ namespace bwgif {
 struct ConverterRecord;
 }
 void BxFreeConverterBlocks(bwgif::ConverterRecord* record, int firstFrame);
+
+// While a session is open on the thread, the converter libraries that
+// loads take by name stay loaded, with the entries found in them, until the
+// outermost session ends; a paint of many pictures opens one so that each
+// picture does not load and release the libraries again. Outside a session
+// every load loads and releases them itself.
+class BxConverterSession {
+ public:
+  BxConverterSession();
+  ~BxConverterSession();
+  BxConverterSession(const BxConverterSession&) = delete;
+  BxConverterSession& operator=(const BxConverterSession&) = delete;
+};
 
 // The image's size (0 x 0 for null).
 SIZE BxImageSize(HBITMAP image);

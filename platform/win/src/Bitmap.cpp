@@ -95,6 +95,29 @@ bool PlainBitfields(BITMAPINFOHEADER* h, const BYTE* masks) {
   return true;
 }
 
+namespace {
+
+// The colour of pixel x of a DIB row.
+inline uint32_t DibPixel(const BITMAPINFOHEADER& h, const RGBQUAD* colours, int ncolours,
+                         const BYTE* src, int x) {
+  switch (h.biBitCount) {
+    case 1:
+    case 4:
+    case 8: {
+      int bitsPer = h.biBitCount;
+      int bitOffset = x * bitsPer;
+      int index = (src[bitOffset / 8] >> (8 - bitsPer - bitOffset % 8)) & ((1 << bitsPer) - 1);
+      return index < ncolours ? QuadToPixel(colours[index]) : 0;
+    }
+    case 24:
+      return (src[x * 3 + 2] << 16) | (src[x * 3 + 1] << 8) | src[x * 3];
+    default:
+      return (src[x * 4 + 2] << 16) | (src[x * 4 + 1] << 8) | src[x * 4];
+  }
+}
+
+}  // namespace
+
 // Reads DIB rows into pixmap rows [first, first + lines) counted from the
 // bottom for a bottom-up DIB.
 void DibToPixmap(const BITMAPINFOHEADER& h, const RGBQUAD* colours, const BYTE* bits, Pixmap& pix,
@@ -111,23 +134,7 @@ void DibToPixmap(const BITMAPINFOHEADER& h, const RGBQUAD* colours, const BYTE* 
     const BYTE* src = bits + static_cast<size_t>(line) * stride;
     uint32_t* row = pix.Row(y);
     for (int x = 0; x < std::min<int>(h.biWidth, pix.width); ++x) {
-      uint32_t p;
-      switch (h.biBitCount) {
-        case 1:
-        case 4:
-        case 8: {
-          int bitsPer = h.biBitCount;
-          int bitOffset = x * bitsPer;
-          int index = (src[bitOffset / 8] >> (8 - bitsPer - bitOffset % 8)) & ((1 << bitsPer) - 1);
-          p = index < ncolours ? QuadToPixel(colours[index]) : 0;
-          break;
-        }
-        case 24:
-          p = (src[x * 3 + 2] << 16) | (src[x * 3 + 1] << 8) | src[x * 3];
-          break;
-        default:
-          p = (src[x * 4 + 2] << 16) | (src[x * 4 + 1] << 8) | src[x * 4];
-      }
+      const uint32_t p = DibPixel(h, colours, ncolours, src, x);
       row[x] = pix.mono ? ToMonoPixel(p) : p;
     }
   }
@@ -468,10 +475,67 @@ HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const vo
   return CreateBitmap(h.biWidth, std::abs(h.biHeight), 1, 32, nullptr);
 }
 
+namespace {
+
+// A shrinking copy of a source rectangle inside the DIB onto a device
+// context that maps one to one: only the source pixels the stretch samples
+// (the centre of each destination pixel, as Blit samples) are read, into a
+// bitmap of the destination's size that is then copied unscaled. Null when
+// the copy does not qualify; the caller then converts the whole DIB.
+HBITMAP SampledDib(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const BITMAPINFO* info, const BYTE* bits, DWORD rop) {
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  const int rows = std::abs(h.biHeight);
+  if (rop != SRCCOPY || width <= 0 || height <= 0 || srcWidth <= width || srcHeight <= height ||
+      srcX < 0 || srcY < 0 || srcWidth > h.biWidth - srcX || srcHeight > rows - srcY) {
+    return nullptr;
+  }
+  auto dc = FindDc(hdc);
+  if (!dc) return nullptr;
+  const RECT d = ToDeviceRect(dc->state, RECT{x, y, x + width, y + height});
+  if (d.right - d.left != width || d.bottom - d.top != height) return nullptr;
+  auto b = std::make_shared<BitmapObject>();
+  b->pixmap = std::make_shared<Pixmap>(width, height, false);
+  b->bitsPixel = 32;
+  const bool bottomUp = h.biHeight > 0;
+  // The source rectangle's top as a row of the picture (top down).
+  const int top = bottomUp ? rows - srcY - srcHeight : srcY;
+  const size_t stride = DibStride(h.biWidth, h.biBitCount);
+  const int ncolours = ColourCount(h);
+  std::vector<int> columns(static_cast<size_t>(width));
+  for (int i = 0; i < width; ++i) {
+    columns[static_cast<size_t>(i)] =
+        srcX + static_cast<int>((static_cast<long long>(i) * 2 + 1) * srcWidth / (2LL * width));
+  }
+  for (int j = 0; j < height; ++j) {
+    const int py =
+        top + static_cast<int>((static_cast<long long>(j) * 2 + 1) * srcHeight / (2LL * height));
+    const int dibRow = bottomUp ? rows - 1 - py : py;
+    const BYTE* src = bits + static_cast<size_t>(dibRow) * stride;
+    uint32_t* row = b->pixmap->Row(j);
+    for (int i = 0; i < width; ++i) {
+      row[i] = DibPixel(h, info->bmiColors, ncolours, src, columns[static_cast<size_t>(i)]);
+    }
+  }
+  return NewBitmap(b);
+}
+
+}  // namespace
+
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT, DWORD rop) {
   if (!info || !bits || !DibSupported(info->bmiHeader)) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (HBITMAP sampled = SampledDib(hdc, x, y, width, height, srcX, srcY, srcWidth, srcHeight, info,
+                                   static_cast<const BYTE*>(bits), rop)) {
+    HDC mem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(mem, sampled);
+    const BOOL ok = StretchBlt(hdc, x, y, width, height, mem, 0, 0, width, height, rop);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(sampled);
+    return ok ? srcHeight : 0;
+  }
   // A colour copy, so that even a 1-bit DIB shows its own table's colours.
   HBITMAP temp = BitmapFromDib(h, info->bmiColors, static_cast<const BYTE*>(bits), false);
   HDC mem = CreateCompatibleDC(hdc);

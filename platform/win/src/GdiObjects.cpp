@@ -474,6 +474,14 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
+DWORD GetGuiResources(HANDLE, DWORD flags) {
+  if (flags != GR_GDIOBJECTS) return 0;
+  return static_cast<DWORD>(HandleTable::Instance().CountOf(
+      {HandleKind::kPen, HandleKind::kBrush, HandleKind::kFont, HandleKind::kBitmap,
+       HandleKind::kRegion, HandleKind::kPalette, HandleKind::kDc, HandleKind::kMetaFile,
+       HandleKind::kEnhMetaFile}));
+}
+
 int GetObjectW(HGDIOBJ object, int size, LPVOID out) {
   HandleKind kind;
   auto o = AnyObject(object, &kind);

@@ -74,4 +74,19 @@ std::shared_ptr<void> HandleTable::Remove(uint32_t handle) {
   return object;
 }
 
+size_t HandleTable::CountOf(std::initializer_list<HandleKind> kinds) const {
+  std::lock_guard lock(mutex_);
+  size_t count = 0;
+  for (const Slot& slot : slots_) {
+    if (!slot.object) continue;
+    for (HandleKind kind : kinds) {
+      if (slot.kind == kind) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
 }  // namespace win::detail

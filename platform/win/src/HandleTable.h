@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -55,6 +56,8 @@ class HandleTable {
   bool KindOf(uint32_t handle, HandleKind* kind) const;
   // Frees the slot; answers the object that was there (null if none).
   std::shared_ptr<void> Remove(uint32_t handle);
+  // How many live handles are of one of the kinds.
+  size_t CountOf(std::initializer_list<HandleKind> kinds) const;
 
   template <typename T>
   std::shared_ptr<T> GetAs(uint32_t handle, HandleKind kind) const {

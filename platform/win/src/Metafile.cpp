@@ -1,6 +1,7 @@
 #include "win/Metafile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -134,6 +135,8 @@ enum : uint32_t {
   kEmrSetBkMode = 18,
   kEmrSetPolyFillMode = 19,
   kEmrSetTextColor = 24,
+  kEmrExcludeClipRect = 29,
+  kEmrIntersectClipRect = 30,
   kEmrSetBkColor = 25,
   kEmrMoveTo = 27,
   kEmrSaveDC = 33,
@@ -227,6 +230,8 @@ enum : uint16_t {
   kMetaMoveTo = 0x0214,
   kMetaEllipse = 0x0418,
   kMetaRectangle = 0x041B,
+  kMetaExcludeClipRect = 0x0415,
+  kMetaIntersectClipRect = 0x0416,
   kMetaPolygon = 0x0324,
   kMetaPolyline = 0x0325,
   kMetaSelectObject = 0x012D,
@@ -336,6 +341,16 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
                        static_cast<uint32_t>(rb.x), static_cast<uint32_t>(rb.y)});
         break;
       }
+      case kMetaExcludeClipRect:
+      case kMetaIntersectClipRect: {
+        if (!need(4)) return nullptr;
+        // bottom, right, top, left
+        writer.Record(
+            function == kMetaIntersectClipRect ? kEmrIntersectClipRect : kEmrExcludeClipRect,
+            {static_cast<uint32_t>(word(3)), static_cast<uint32_t>(word(2)),
+             static_cast<uint32_t>(word(1)), static_cast<uint32_t>(word(0))});
+        break;
+      }
       case kMetaPolygon:
       case kMetaPolyline: {
         if (!need(1)) return nullptr;
@@ -411,30 +426,34 @@ struct Player {
   POINT windowOrg{0, 0}, viewportOrg{0, 0};
   SIZE windowExt{1, 1}, viewportExt{1, 1};
   std::vector<HGDIOBJ> objects;
+  std::vector<HGDIOBJ> retired;
 
+  // Every value the file gives is clamped to the 32-bit range before it
+  // is multiplied, so that no product passes 64 bits.
+  static int64_t Clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
   POINT Map(int64_t x, int64_t y) const {
     if (scaled && windowExt.cx && windowExt.cy) {
-      x = (x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x;
-      y = (y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y;
+      x = Clamp32(Clamp32(x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x);
+      y = Clamp32(Clamp32(y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y);
     } else {
-      x = x - windowOrg.x + viewportOrg.x;
-      y = y - windowOrg.y + viewportOrg.y;
+      x = Clamp32(x - windowOrg.x + viewportOrg.x);
+      y = Clamp32(y - windowOrg.y + viewportOrg.y);
     }
     const int64_t bw = std::max<int64_t>(1, int64_t{bounds.right} - bounds.left);
     const int64_t bh = std::max<int64_t>(1, int64_t{bounds.bottom} - bounds.top);
-    const int64_t tw = int64_t{target.right} - target.left;
-    const int64_t th = int64_t{target.bottom} - target.top;
+    const int64_t tw = Clamp32(int64_t{target.right} - target.left);
+    const int64_t th = Clamp32(int64_t{target.bottom} - target.top);
     const auto clamp = [](int64_t v) {
       return static_cast<LONG>(std::clamp<int64_t>(v, -0x3FFFFFFF, 0x3FFFFFFF));
     };
-    return POINT{clamp(target.left + (x - bounds.left) * tw / bw),
-                 clamp(target.top + (y - bounds.top) * th / bh)};
+    return POINT{clamp(target.left + Clamp32(x - bounds.left) * tw / bw),
+                 clamp(target.top + Clamp32(y - bounds.top) * th / bh)};
   }
   int Width(int64_t w) const {
     const int64_t bw = std::max<int64_t>(1, int64_t{bounds.right} - bounds.left);
-    int64_t scaledW = w * (int64_t{target.right} - target.left) / bw;
-    if (scaled && windowExt.cx) scaledW = scaledW * viewportExt.cx / windowExt.cx;
-    return static_cast<int>(std::clamp<int64_t>(std::llabs(scaledW), 1, 1000));
+    int64_t scaledW = Clamp32(Clamp32(w) * Clamp32(int64_t{target.right} - target.left) / bw);
+    if (scaled && windowExt.cx) scaledW = Clamp32(scaledW * viewportExt.cx / windowExt.cx);
+    return static_cast<int>(std::clamp<int64_t>(scaledW < 0 ? -scaledW : scaledW, 1, 1000));
   }
   HGDIOBJ Object(uint32_t index) const {
     if (index & kStockObjectBit) return GetStockObject(static_cast<int>(index & 0xFF));
@@ -445,8 +464,23 @@ struct Player {
       DeleteObject(object);
       return;
     }
-    if (objects[index]) DeleteObject(objects[index]);
+    if (objects[index]) Retire(objects[index]);
     objects[index] = object;
+  }
+  // Deletes an object the table no longer holds; one still selected (into
+  // the device context or a state it saved) is deleted when the play ends.
+  void Retire(HGDIOBJ object) {
+    if (object && !DeleteObject(object)) retired.push_back(object);
+  }
+  // After the device context's own state is back: nothing of the play is
+  // selected any more.
+  void DeleteAll() {
+    for (HGDIOBJ object : objects) {
+      if (object) DeleteObject(object);
+    }
+    for (HGDIOBJ object : retired) DeleteObject(object);
+    objects.clear();
+    retired.clear();
   }
 };
 
@@ -479,14 +513,14 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     const auto u32 = [p](size_t i) { return Get32(p + 4 * i); };
     // Each record's own parameters must lie inside it.
     static const std::pair<uint32_t, size_t> kNeeds[] = {
-        {kEmrSetWindowExt, 8},    {kEmrSetWindowOrg, 8}, {kEmrSetViewportExt, 8},
-        {kEmrSetViewportOrg, 8},  {kEmrSetMapMode, 4},   {kEmrSetBkMode, 4},
-        {kEmrSetPolyFillMode, 4}, {kEmrSetTextColor, 4}, {kEmrSetBkColor, 4},
-        {kEmrMoveTo, 8},          {kEmrLineTo, 8},       {kEmrSelectObject, 4},
-        {kEmrDeleteObject, 4},    {kEmrCreatePen, 20},   {kEmrCreateBrush, 16},
-        {kEmrEllipse, 16},        {kEmrRectangle, 16},   {kEmrPolygon16, 20},
-        {kEmrPolyline16, 20},     {kEmrPolygon, 20},     {kEmrPolyline, 20},
-        {kEmrRestoreDC, 4}};
+        {kEmrSetWindowExt, 8},    {kEmrSetWindowOrg, 8},     {kEmrSetViewportExt, 8},
+        {kEmrSetViewportOrg, 8},  {kEmrSetMapMode, 4},       {kEmrSetBkMode, 4},
+        {kEmrSetPolyFillMode, 4}, {kEmrSetTextColor, 4},     {kEmrSetBkColor, 4},
+        {kEmrMoveTo, 8},          {kEmrLineTo, 8},           {kEmrSelectObject, 4},
+        {kEmrDeleteObject, 4},    {kEmrCreatePen, 20},       {kEmrCreateBrush, 16},
+        {kEmrEllipse, 16},        {kEmrRectangle, 16},       {kEmrPolygon16, 20},
+        {kEmrPolyline16, 20},     {kEmrPolygon, 20},         {kEmrPolyline, 20},
+        {kEmrRestoreDC, 4},       {kEmrExcludeClipRect, 16}, {kEmrIntersectClipRect, 16}};
     bool shortRecord = false;
     for (const auto& [kind, need] : kNeeds) {
       if (kind == type && have < need) shortRecord = true;
@@ -556,7 +590,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           // Deselected first: the stock objects take its place.
           SelectObject(dc, GetStockObject(BLACK_PEN));
           SelectObject(dc, GetStockObject(WHITE_BRUSH));
-          DeleteObject(player.objects[index]);
+          player.Retire(player.objects[index]);
           player.objects[index] = nullptr;
         }
         break;
@@ -566,8 +600,28 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                      CreatePen(static_cast<int>(u32(1) & 0xF), player.Width(i32(2)), u32(4)));
         break;
       case kEmrCreateBrush: {
-        const LOGBRUSH brush{u32(1), u32(2), static_cast<ULONG_PTR>(u32(3))};
+        // A pattern brush's third word would be taken as a bitmap handle of
+        // this process: only brushes that name no object are made, any
+        // other style takes its slot as a null brush.
+        const uint32_t style = u32(1);
+        const bool plain = style == BS_SOLID || style == BS_HATCHED || style == BS_NULL;
+        const LOGBRUSH brush{plain ? style : BS_NULL, u32(2),
+                             static_cast<ULONG_PTR>(style == BS_HATCHED ? u32(3) : 0)};
         player.Store(u32(0), CreateBrushIndirect(&brush));
+        break;
+      }
+      case kEmrExcludeClipRect:
+      case kEmrIntersectClipRect: {
+        // The clip is the device context's own: the state saved when the
+        // play began gives the caller's back.
+        const POINT a = player.Map(i32(0), i32(1)), b = player.Map(i32(2), i32(3));
+        const int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        const int top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        if (type == kEmrIntersectClipRect) {
+          IntersectClipRect(dc, left, top, right, bottom);
+        } else {
+          ExcludeClipRect(dc, left, top, right, bottom);
+        }
         break;
       }
       case kEmrRectangle:
@@ -611,8 +665,6 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     at += bytes;
   }
   RestoreDC(dc, saved);
-  for (HGDIOBJ object : player.objects) {
-    if (object) DeleteObject(object);
-  }
+  player.DeleteAll();
   return result;
 }

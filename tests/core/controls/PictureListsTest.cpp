@@ -3,17 +3,27 @@
 // the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "ControlRoad.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
+#include "WindowPicture.h"
+#include "bwgif/BwGif.h"
+#include "bwgif/Converter.h"
+#include "com/Accessible.h"
 #include "win/Dialog.h"
+#include "win/Font.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/Paths.h"
 #include "win/ScrollBar.h"
+#include "win/SystemInfo.h"
 #include "win/Timer.h"
+#include "zidu/PropExchange.h"
 
 namespace picture_lists_test {
 
@@ -64,7 +74,30 @@ class PictureListRoad : public ControlRoadTest {
     SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
   }
 
+  // The system's wheel lines for this test, put back afterwards.
+  void WheelLines(int lines) {
+    UINT kept = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &kept, 0);
+    guard_.AtEnd([kept] { SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, kept, nullptr, 0); });
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, static_cast<UINT>(lines), nullptr, 0);
+  }
+  static LRESULT Wheel(HWND hwnd, short delta) {
+    return SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+  }
+
   static inline MSG* current_ = nullptr;
+};
+
+// One wheel message scrolls by the system's lines once, whatever its
+// delta: a page for -1, nothing for 0. Both lists share the handling.
+struct WheelCase {
+  int lines;
+  short delta;
+  int top;  // in rows from a top of row 2
+};
+constexpr WheelCase kWheelCases[] = {
+    {1, -120, 3}, {1, -360, 3}, {2, -120, 4},  {1, 120, 1},
+    {3, 120, 0},  {0, -120, 2}, {-1, -120, 3}, {-1, 240, 1},
 };
 
 // ---- the bitmap list ----
@@ -212,6 +245,204 @@ TEST_F(BitmapListRoad, ThePicturesAccessibleNameIsString65464AndItsNumber) {
             u"\u30D3\u30C3\u30C8\u30DE\u30C3\u30D71");
   EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(control.AccessibleName(12))),
             u"\u30D3\u30C3\u30C8\u30DE\u30C3\u30D712");
+}
+
+TEST_F(BitmapListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 86, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  for (int i = 0; i < 8; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  const BxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.rows, 2);  // 2 rows of 4 (the bar takes its width)
+  ASSERT_GE(grid.LastPageTop(control.Count()), 4 * grid.columns);
+  for (const WheelCase& c : kWheelCases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " lines, delta " << c.delta);
+    WheelLines(c.lines);
+    SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2 * grid.columns), 0);
+    ASSERT_EQ(grid.top, 2 * grid.columns);
+    EXPECT_EQ(Wheel(hwnd, c.delta), 1);
+    EXPECT_EQ(grid.top, c.top * grid.columns);
+  }
+}
+
+// Dragging past the items area steps the focus towards the point every
+// 30 ms while that step leads out of view: timers for up, down, left and
+// right, none in the corners.
+TEST_F(BitmapListRoad, DraggingPastTheItemsAreaScrollsTowardsThePoint) {
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 87, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  for (int i = 0; i < 8; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  const BxPictureGrid& grid = control.Grid();
+  const int columns = grid.columns;
+  const RECT cell = grid.ItemRect(columns + 1);  // second row, second column
+  Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
+  EXPECT_EQ(control.FocusIndex(), columns + 1);
+  // A corner: nothing.
+  Click(hwnd, WM_MOUSEMOVE, grid.area.right + 10, grid.area.bottom + 10);
+  BwAdvanceClock(100);
+  controltest::Pump();
+  EXPECT_EQ(grid.top, 0);
+  // Below, within the width: one row down per step.
+  Click(hwnd, WM_MOUSEMOVE, cell.left + 5, grid.area.bottom + 10);
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(control.FocusIndex(), 2 * columns + 1);
+  EXPECT_EQ(grid.top, columns);
+  // Above, while the item above is in view: nothing runs.
+  Click(hwnd, WM_MOUSEMOVE, cell.left + 5, -10);
+  BwAdvanceClock(100);
+  controltest::Pump();
+  EXPECT_EQ(grid.top, columns);
+  EXPECT_EQ(control.FocusIndex(), 2 * columns + 1);
+  // Over the first visible row, then above it: up a row.
+  const RECT first = grid.ItemRect(columns + 1);
+  Click(hwnd, WM_MOUSEMOVE, first.left + 5, first.top + 5);
+  EXPECT_EQ(control.FocusIndex(), columns + 1);
+  Click(hwnd, WM_MOUSEMOVE, first.left + 5, -10);
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(control.FocusIndex(), 1);
+  EXPECT_EQ(grid.top, 0);
+  // Right of the area, within its height, at the last column of the last
+  // visible row: the next item is out of view.
+  const int lastVisible = grid.top + grid.Cells() - 1;
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, 0);
+  const RECT last = grid.ItemRect(lastVisible);
+  Click(hwnd, WM_LBUTTONDOWN, last.left + 5, last.top + 5);
+  ASSERT_EQ(control.FocusIndex(), lastVisible);
+  Click(hwnd, WM_MOUSEMOVE, grid.area.right + 10, last.top + 5);
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(control.FocusIndex(), lastVisible + 1);
+  EXPECT_TRUE(grid.Visible(lastVisible + 1, control.Count()));
+  // Letting go stops it.
+  Click(hwnd, WM_LBUTTONUP, grid.area.right + 10, last.top + 5, 0);
+  const int stopped = control.FocusIndex();
+  BwAdvanceClock(200);
+  controltest::Pump();
+  EXPECT_EQ(control.FocusIndex(), stopped);
+}
+
+// The accessible answers of the pictures: states, places, neighbours, the
+// point's picture, selecting and the default action.
+TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 88, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  for (int i = 0; i < 4; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  const BxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.columns, 4);
+  ASSERT_EQ(grid.rows, 2);
+  SetActiveWindow(dialog_.GetSafeHwnd());
+  SetFocus(hwnd);
+  ASSERT_NE(GetActiveWindow(), nullptr);
+  const BxPictureListAccess access = control.Access();
+  EXPECT_EQ(control.AccChildCount(), 12);
+  struct State {
+    LONG child;
+    LONG state;
+  };
+  for (const State& c :
+       {State{0, 0x100004}, State{1, 0x300006}, State{2, 0x300000}, State{10, 0x308000}}) {
+    EXPECT_EQ(BxPictureListState(access, c.child), c.state) << c.child;
+  }
+  EXPECT_EQ(control.AccFocus(), 1);
+  EXPECT_EQ(control.AccSelection(), 1);
+  // Places: the cells in screen coordinates, rows below the visible ones
+  // counted on.
+  RECT place{};
+  ASSERT_TRUE(BxPictureListLocation(access, 10, &place));
+  POINT corner{grid.area.left + 32, grid.area.top + 64};
+  ClientToScreen(hwnd, &corner);
+  EXPECT_EQ(place.left, corner.x);
+  EXPECT_EQ(place.top, corner.y);
+  EXPECT_EQ(place.right - place.left, 32);
+  EXPECT_FALSE(BxPictureListLocation(access, 13, &place));
+  EXPECT_FALSE(BxPictureListLocation(access, 0, &place));
+  struct Step {
+    LONG start, direction, end;
+  };
+  const Step steps[] = {
+      {0, NAVDIR_FIRSTCHILD, 1}, {0, NAVDIR_LASTCHILD, 12}, {0, NAVDIR_NEXT, 0},
+      {1, NAVDIR_UP, 0},         {1, NAVDIR_DOWN, 5},       {1, NAVDIR_LEFT, 0},
+      {1, NAVDIR_RIGHT, 2},      {4, NAVDIR_RIGHT, 0},      {5, NAVDIR_PREVIOUS, 4},
+      {12, NAVDIR_NEXT, 0},      {12, NAVDIR_DOWN, 0},      {9, NAVDIR_UP, 5},
+  };
+  for (const Step& c : steps) {
+    EXPECT_EQ(BxPictureListNavigate(access, c.direction, c.start), c.end)
+        << c.start << " " << c.direction;
+  }
+  // The point's picture; the list itself beside the cells; nothing outside.
+  POINT third{grid.area.left + 2 * 32 + 10, grid.area.top + 10};
+  ClientToScreen(hwnd, &third);
+  EXPECT_EQ(BxPictureListHitTest(access, third), 3);
+  POINT beside{grid.area.left + 4 * 32 + 2, grid.area.top + 10};
+  ClientToScreen(hwnd, &beside);
+  EXPECT_EQ(BxPictureListHitTest(access, beside), 0);
+  EXPECT_EQ(BxPictureListHitTest(access, POINT{-500, -500}), -1);
+  // Selecting.
+  EXPECT_EQ(control.AccSelect(0, 3), E_INVALIDARG);
+  EXPECT_EQ(control.AccSelect(SELFLAG_TAKESELECTION, 0), S_FALSE);
+  EXPECT_EQ(control.AccSelect(SELFLAG_TAKESELECTION, 13), S_FALSE);
+  EXPECT_EQ(control.AccSelect(SELFLAG_TAKESELECTION, 3), S_OK);
+  EXPECT_EQ(control.FocusIndex(), 2);
+  ASSERT_FALSE(Own().empty());
+  EXPECT_EQ(Own().back().dispid, 2);
+  EXPECT_EQ(Own().back().args[0], 3);
+  // The default action chooses the focus picture.
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(control.AccDefaultAction(1))),
+            u"\u30C0\u30D6\u30EB\u30AF\u30EA\u30C3\u30AF");
+  EXPECT_TRUE(control.AccDefaultAction(0).IsEmpty());
+  EXPECT_EQ(control.AccDoDefaultAction(0), S_FALSE);
+  EXPECT_EQ(control.AccDoDefaultAction(5), S_OK);
+  EXPECT_EQ(Own().back().dispid, 1);
+  EXPECT_EQ(Own().back().args[0], 3);
+  // Without the focus: taking it is refused, and the focus answer is none.
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_EQ(control.AccSelect(SELFLAG_TAKEFOCUS, 2), S_FALSE);
+  EXPECT_EQ(control.AccFocus(), -1);
+  // Disabled: the pictures are unavailable and offer nothing.
+  ::EnableWindow(hwnd, FALSE);
+  for (const State& c : {State{0, 0x1}, State{3, 0x3}, State{2, 0x1}}) {
+    EXPECT_EQ(BxPictureListState(control.Access(), c.child), c.state) << c.child;
+  }
+  EXPECT_TRUE(control.AccDefaultAction(1).IsEmpty());
+  EXPECT_EQ(control.AccDoDefaultAction(1), S_FALSE);
+  EXPECT_EQ(control.AccSelect(SELFLAG_TAKESELECTION, 1), S_FALSE);
+}
+
+// A container hands the stored properties over as the list stored them:
+// version 0x10003, the stock ones, then "Ambient", "FocusWidth",
+// "LostFocusWidth" and "VScrollBar", of which only the last is used.
+TEST_F(BitmapListRoad, StoredPropertiesLoadAfterTheirVersion) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 89, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  ASSERT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+  CArchive out;
+  {
+    CArchivePropExchange store(out);
+    DWORD version = 0x10003;
+    store.ExchangeVersion(version, 0x10003, TRUE);
+    LONG extentX = 150, extentY = 80, focusWidth = 3, lostFocusWidth = 2;
+    ULONG props = 0;
+    BOOL ambient = FALSE, bar = FALSE;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Bool(&store, u"Ambient", ambient);
+    PX_Long(&store, u"FocusWidth", focusWidth);
+    PX_Long(&store, u"LostFocusWidth", lostFocusWidth);
+    PX_Bool(&store, u"VScrollBar", bar);
+  }
+  CArchive in(out.Stored());
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(control.StockPart().ExtentX(), 150);
+  EXPECT_FALSE(list.GetProperty(2, VT_BOOL));
 }
 
 // ---- the image list ----
@@ -379,6 +610,363 @@ TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
   SelectObject(dc, kept);
   DeleteObject(canvas);
   DeleteDC(dc);
+}
+
+TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 20);
+  HWND hwnd = list->GetSafeHwnd();
+  list->SetProperty(2, VT_I4, 2L);
+  list->SetProperty(1, VT_I4, 2L);
+  const BxPictureGrid& grid = control.Grid();
+  for (const WheelCase& c : kWheelCases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " lines, delta " << c.delta);
+    WheelLines(c.lines);
+    SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 4), 0);
+    ASSERT_EQ(grid.top, 4);
+    EXPECT_EQ(Wheel(hwnd, c.delta), 1);
+    EXPECT_EQ(grid.top, c.top * 2);
+  }
+}
+
+// The three properties after the stock ones, version 0x10000: loaded as
+// the container hands them over, saved with the list's current values.
+TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 10);
+  HWND hwnd = list->GetSafeHwnd();
+  CArchive out;
+  {
+    CArchivePropExchange store(out);
+    DWORD version = 0x10000;
+    store.ExchangeVersion(version, 0x10000, TRUE);
+    LONG extentX = 100, extentY = 50;
+    ULONG props = 0;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    LONG lines = 2, columns = 3;
+    BOOL bar = TRUE;
+    PX_Long(&store, u"Lines", lines);
+    PX_Long(&store, u"Columns", columns);
+    PX_Bool(&store, u"VScrollBar", bar);
+  }
+  CArchive in(out.Stored());
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(list->GetProperty(1, VT_I4), 2);
+  EXPECT_EQ(list->GetProperty(2, VT_I4), 3);
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
+  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 11);
+  EXPECT_EQ(info.nPage, 6u);
+
+  // Saving: the version, what the stock part writes, then the three values.
+  list->SetProperty(1, VT_I4, 4L);
+  list->SetProperty(3, VT_BOOL, FALSE);
+  CArchive saved, expected;
+  {
+    CArchivePropExchange store(saved);
+    control.DoPropExchange(&store);
+    CArchivePropExchange reference(expected);
+    DWORD version = 0x10000;
+    reference.ExchangeVersion(version, 0x10000, TRUE);
+    control.CBxBuiltInCtrl::DoPropExchange(&reference);
+    LONG lines = 4, columns = 3;
+    BOOL bar = FALSE;
+    PX_Long(&reference, u"Lines", lines);
+    PX_Long(&reference, u"Columns", columns);
+    PX_Bool(&reference, u"VScrollBar", bar);
+  }
+  EXPECT_EQ(saved.Stored(), expected.Stored());
+}
+
+// Captions: a strip of one text line 4 pixels above the cell's inside
+// bottom, the picture fitted above it; opaque pictures framed on request.
+TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFrame) {
+  CBxAliasWnd& list = Make(u"BWImageList10", 92, {0, 0, 100, 100});
+  auto& control = Control<BWImageList10>(list);
+  list.SetProperty(3, VT_BOOL, FALSE);
+  ASSERT_TRUE(pf::Write(folder_ + "/wide.bmp",
+                        pf::Bitmap24(80, 40, [](int, int) { return RGB(255, 0, 0); })));
+  control.AddItem(Path("wide.bmp").c_str(), u"MMMMMMMMMMMMMMMMMMMMMMMM");
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ kept = SelectObject(dc, canvas);
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  // Without captions: inside (2, 2, 98, 98), margin 5: an area of 86 x 86,
+  // the picture 86 x 43 centred at rows 28 to 70.
+  control.DrawItem(dc, 0);
+  EXPECT_EQ(GetPixel(dc, 50, 30), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 50, 26), window);
+  EXPECT_EQ(GetPixel(dc, 50, 85), window);
+  control.SetCaptions(true);
+  control.DrawItem(dc, 0);
+  // The strip: from 98 - 4 - h to 98 - 4, with the caption's dark text.
+  const int h = [&] {
+    TEXTMETRICW metrics{};
+    HGDIOBJ font = SelectObject(
+        dc, reinterpret_cast<HFONT>(SendMessageW(list.GetSafeHwnd(), WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, font);
+    return static_cast<int>(metrics.tmHeight);
+  }();
+  ASSERT_GT(h, 0);
+  int dark = 0;
+  for (int y = 94 - h; y < 94; ++y) {
+    for (int x = 3; x < 97; ++x) dark += GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+  }
+  EXPECT_GT(dark, 10);
+  for (int x = 3; x < 97; ++x) EXPECT_EQ(GetPixel(dc, x, 95), window) << x;
+  // The picture fits 86 x (86 - h - 4) and sits centred above the strip.
+  const int pictureHeight = std::min(43, 86 - h - 4);
+  const int top = 2 + (96 - h - 4 - pictureHeight) / 2;
+  EXPECT_EQ(GetPixel(dc, 50, top), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 50, top - 1), window);
+  // The frame: one light pixel around the opaque picture.
+  control.SetCaptions(false);
+  control.SetOpaqueFrame(true);
+  control.DrawItem(dc, 0);
+  EXPECT_EQ(GetPixel(dc, 50, 27), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(GetPixel(dc, 50, 28), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 50, 26), window);
+  SelectObject(dc, kept);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
+TEST_F(ImageListRoad, ItemsAnswerAccessibilityClientsByCaptionOrNumber) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 4);
+  HWND hwnd = list->GetSafeHwnd();
+  control.AddItem(Path("red.bmp").c_str(), u"赤");
+  list->SetProperty(2, VT_I4, 2L);
+  list->SetProperty(1, VT_I4, 1L);
+  SetActiveWindow(dialog_.GetSafeHwnd());
+  SetFocus(hwnd);
+  ASSERT_NE(GetActiveWindow(), nullptr);
+  EXPECT_EQ(control.AccChildCount(), 5);
+  EXPECT_EQ(control.AccName(2), u"\u753B\u50CF2");
+  EXPECT_EQ(control.AccName(5), u"赤");
+  EXPECT_EQ(control.AccName(6), u"");
+  // Nothing selected yet: no item is selected or focused.
+  EXPECT_EQ(BxPictureListState(control.Access(), 1), 0x300000);
+  EXPECT_EQ(control.AccSelection(), 0);
+  EXPECT_EQ(control.AccFocus(), 0);
+  EXPECT_EQ(control.AccSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, 2), S_OK);
+  EXPECT_EQ(control.GetSelectedIndex(), 2);
+  struct State {
+    LONG child;
+    LONG state;
+  };
+  for (const State& c :
+       {State{0, 0x100004}, State{2, 0x300006}, State{1, 0x300000}, State{3, 0x308000}}) {
+    EXPECT_EQ(BxPictureListState(control.Access(), c.child), c.state) << c.child;
+  }
+  EXPECT_EQ(control.AccFocus(), 2);
+  EXPECT_EQ(control.AccSelection(), 2);
+  EXPECT_EQ(BxPictureListNavigate(control.Access(), NAVDIR_DOWN, 2), 4);
+  EXPECT_EQ(BxPictureListNavigate(control.Access(), NAVDIR_RIGHT, 2), 0);
+  EXPECT_EQ(BxPictureListNavigate(control.Access(), NAVDIR_LASTCHILD, 0), 5);
+  // The default action chooses the selected item as a double click does.
+  dialog_.events.clear();
+  EXPECT_EQ(control.AccDefaultAction(1), u"\u30C0\u30D6\u30EB\u30AF\u30EA\u30C3\u30AF");
+  EXPECT_EQ(control.AccDoDefaultAction(1), S_OK);
+  ASSERT_EQ(Own().size(), 1u);
+  EXPECT_EQ(Own()[0].dispid, 2);
+  EXPECT_EQ(Own()[0].args[0], 2);
+  // Disabled: still selectable, but unavailable and without an action.
+  SetFocus(dialog_.GetSafeHwnd());
+  ::EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(BxPictureListState(control.Access(), 1), 0x300001);
+  EXPECT_EQ(control.AccDefaultAction(1), u"");
+  EXPECT_EQ(control.AccDoDefaultAction(1), S_FALSE);
+}
+
+// ---- the road: both lists in a dialog under fed input ----
+
+class PictureListsDialogRoad : public ImageListRoad {
+ protected:
+  void SetUp() override {
+    ImageListRoad::SetUp();
+    // The GIF and JPEG converters are found where the build puts them.
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept) {
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      } else {
+        unsetenv("BW_LIBRARY_PATH");
+      }
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  }
+  // The part of the dialog from (0, top), width x height, as drawn.
+  testsupport::Picture DialogPart(const char* name, int top, int width, int height) {
+    UpdateWindow(dialog_.GetSafeHwnd());
+    Loop();
+    const testsupport::Picture written =
+        testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), name);
+    testsupport::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = top; y < top + height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        picture.pixels.push_back(
+            testsupport::WindowPicturePixel(dialog_.GetSafeHwnd(), written, x, y));
+      }
+    }
+    return picture;
+  }
+  // Dispatches what is queued as a dialog's message loop does: each
+  // message is offered for pre-translation first.
+  static void Loop() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!AfxPreTranslateMessage(&msg)) DispatchMessageW(&msg);
+    }
+  }
+  static POINT CenterOf(HWND hwnd, const RECT& cell) {
+    POINT p{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ClientToScreen(hwnd, &p);
+    return p;
+  }
+  static void ClickAt(POINT screen, int times = 1) {
+    BwFeedMouseMove(screen.x, screen.y);
+    Loop();
+    for (int i = 0; i < times; ++i) {
+      BwFeedMouseButton(VK_LBUTTON, true);
+      Loop();
+      BwFeedMouseButton(VK_LBUTTON, false);
+      Loop();
+    }
+  }
+  static void Press(BYTE key) {
+    BwFeedKey(key, true);
+    Loop();
+    BwFeedKey(key, false);
+    Loop();
+  }
+  // The events one control fired into the dialog (its own, not the stock
+  // ones): (number, first argument).
+  std::vector<std::pair<DISPID, LONG>> EventsOf(UINT id) const {
+    std::vector<std::pair<DISPID, LONG>> seen;
+    for (const controltest::SeenEvent& e : dialog_.events) {
+      if (e.controlId == id && e.dispid > 0) seen.emplace_back(e.dispid, e.args.at(0));
+    }
+    return seen;
+  }
+  // The picture files of the image lists: every format the loader reads
+  // and a file that is none.
+  void WriteFixtures() {
+    std::vector<COLORREF> palette(16, RGB(255, 255, 255));
+    palette[1] = RGB(0, 128, 0);
+    palette[2] = RGB(255, 200, 0);
+    std::vector<uint8_t> indices(16 * 16);
+    for (int i = 0; i < 256; ++i) indices[i] = ((i / 16) / 4 + (i % 16) / 4) % 2 ? 1 : 2;
+    ASSERT_TRUE(pf::Write(folder_ + "/os2.bmp", pf::Bitmap4(16, 16, palette, indices, true)));
+    std::vector<uint8_t> ring(12 * 12);
+    for (int i = 0; i < 144; ++i) {
+      const int x = i % 12 - 6, y = i / 12 - 6;
+      ring[i] = x * x + y * y < 36 ? (x * x + y * y < 9 ? 2 : 1) : 2;
+    }
+    ASSERT_TRUE(pf::Write(folder_ + "/clear.gif",
+                          pf::Gif(12, 12, {0, RGB(0, 0, 255), RGB(0, 0, 0)}, ring, 2)));
+    ASSERT_TRUE(pf::Write(folder_ + "/photo.jpg", pf::Jpeg(32, 24, [](int x, int y) {
+                            return static_cast<COLORREF>(RGB(x * 8, y * 10, 128));
+                          })));
+    ASSERT_TRUE(
+        pf::Write(folder_ + "/place.wmf",
+                  pf::PlaceableMetafile(
+                      pf::FilledRectangle(200, 100, RGB(255, 0, 255), 0, 0, 100, 100), 200, 100)));
+    ASSERT_TRUE(pf::Write(folder_ + "/stripes.bmp", pf::Bitmap24(20, 10, [](int x, int) {
+                            return x % 4 < 2 ? RGB(0, 160, 160) : RGB(255, 255, 255);
+                          })));
+  }
+  BWImageList10& Images(CBxAliasWnd*& wrapper, UINT id, const RECT& rect) {
+    wrapper = &Make(u"BWImageList10", id, rect);
+    auto& control = Control<BWImageList10>(*wrapper);
+    wrapper->SetProperty(2, VT_I4, 3L);
+    wrapper->SetProperty(1, VT_I4, 2L);
+    for (const char* name :
+         {"stripes.bmp", "os2.bmp", "clear.gif", "photo.jpg", "place.wmf", "notes.txt"}) {
+      control.AddItem(Path(name).c_str());
+    }
+    return control;
+  }
+  BWBitmapList10& Bitmaps(CBxAliasWnd*& wrapper, UINT id, const RECT& rect) {
+    wrapper = &Make(u"BWBitmapList10", id, rect);
+    auto& control = Control<BWBitmapList10>(*wrapper);
+    SendMessageW(wrapper->GetSafeHwnd(), BWBitmapList10::kAddPictures, 198, 200);
+    SendMessageW(wrapper->GetSafeHwnd(), BWBitmapList10::kAddPictures, 198, 200);
+    return control;
+  }
+};
+
+TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePicturesMatch) {
+  WriteFixtures();
+  CBxAliasWnd *imagesNormal = nullptr, *imagesFocused = nullptr, *imagesDisabled = nullptr;
+  CBxAliasWnd *bitmapsNormal = nullptr, *bitmapsFocused = nullptr, *bitmapsDisabled = nullptr;
+  Images(imagesNormal, 101, {5, 5, 130, 95});
+  BWImageList10& images = Images(imagesFocused, 102, {135, 5, 260, 95});
+  BWImageList10& off = Images(imagesDisabled, 103, {265, 5, 390, 95});
+  Bitmaps(bitmapsNormal, 111, {5, 105, 130, 185});
+  BWBitmapList10& bitmaps = Bitmaps(bitmapsFocused, 112, {135, 105, 260, 185});
+  Bitmaps(bitmapsDisabled, 113, {265, 105, 390, 185});
+  off.SetSelectedIndex(5);
+  ::EnableWindow(imagesDisabled->GetSafeHwnd(), FALSE);
+  ::EnableWindow(bitmapsDisabled->GetSafeHwnd(), FALSE);
+  dialog_.events.clear();
+
+  // The bitmap list: a click on the third picture, Down, a double click
+  // on the first.
+  HWND bitmapWindow = bitmapsFocused->GetSafeHwnd();
+  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().ItemRect(2)));
+  EXPECT_EQ(::GetFocus(), bitmapWindow);
+  Press(VK_LEFT);
+  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().ItemRect(0)), 2);
+  EXPECT_EQ(EventsOf(112), (std::vector<std::pair<DISPID, LONG>>{{2, 3}, {2, 2}, {2, 1}, {1, 1}}));
+  LONG number = 0;
+  bitmapsFocused->InvokeHelper(7, DISPATCH_METHOD, VT_I4, &number, PTS_NONE);
+  EXPECT_EQ(number, 1);
+  // Normal, focused (on its first picture) and disabled bitmap lists.
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(DialogPart("bitmap_lists.png", 100, 395, 90),
+                                                   "controls/bitmap_lists.png"));
+
+  // The image list: a click selects the GIF, Right the JPEG, Down the text
+  // file below it, Left the metafile; a double click on the bitmap chooses
+  // it.
+  HWND imageWindow = imagesFocused->GetSafeHwnd();
+  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(2)));
+  EXPECT_EQ(::GetFocus(), imageWindow);
+  EXPECT_EQ(images.GetSelectedIndex(), 3);
+  Press(VK_DOWN);
+  EXPECT_EQ(images.GetSelectedIndex(), 6);
+  Press(VK_LEFT);
+  EXPECT_EQ(images.GetSelectedIndex(), 5);
+  EXPECT_EQ(imagesFocused->GetProperty(1, VT_I4), 2);
+  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(0)), 2);
+  EXPECT_EQ(images.GetSelectedIndex(), 1);
+  EXPECT_EQ(EventsOf(102),
+            (std::vector<std::pair<DISPID, LONG>>{{1, 3}, {1, 6}, {1, 5}, {1, 1}, {2, 1}}));
+  // The disabled lists took nothing.
+  ClickAt(CenterOf(imagesDisabled->GetSafeHwnd(), off.Grid().ItemRect(1)));
+  EXPECT_EQ(off.GetSelectedIndex(), 5);
+  EXPECT_TRUE(EventsOf(103).empty());
+  EXPECT_TRUE(EventsOf(113).empty());
+  // Back to the middle item, focused, for the picture.
+  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(1)));
+  ASSERT_EQ(::GetFocus(), imageWindow);
+
+  // Normal, focused (on its second picture) and disabled image lists over
+  // a bitmap, an OS/2 bitmap, a transparent GIF, a JPEG, a placeable
+  // metafile and a text file.
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(DialogPart("image_lists.png", 0, 395, 100),
+                                                   "controls/image_lists.png"));
+  // The paint held the converters only while it ran.
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+  EXPECT_EQ(GetModuleHandleW(bwgif::kLibraryName), nullptr);
 }
 
 }  // namespace picture_lists_test

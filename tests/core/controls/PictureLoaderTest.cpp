@@ -401,4 +401,131 @@ TEST_F(PictureLoading, APlaceableMetafileIsFittedToItsBoxAndDamagedOnesGiveNoPic
   }
 }
 
+// An enhanced metafile of 100 x 100 units: a red brush and a rectangle over
+// (0, 0, 50, 100), then extra record bytes before the end record.
+pf::Bytes EnhancedMetafile(const std::vector<uint32_t>& extra) {
+  std::vector<uint32_t> words = {39,   24, 1, 0 /*BS_SOLID*/,
+                                 kRed, 0,      // CREATEBRUSHINDIRECT
+                                 37,   12, 1,  // SELECTOBJECT
+                                 43,   24, 0, 0,
+                                 50,   100};  // RECTANGLE
+  words.insert(words.end(), extra.begin(), extra.end());
+  for (uint32_t w : {14u, 20u, 0u, 16u, 20u}) words.push_back(w);  // EOF
+  std::vector<uint32_t> header = {1,
+                                  88,
+                                  0,
+                                  0,
+                                  100,
+                                  100,
+                                  0,
+                                  0,
+                                  100,
+                                  100,
+                                  0x464D4520,
+                                  0x10000,
+                                  static_cast<uint32_t>(88 + 4 * words.size()),
+                                  5,
+                                  2};
+  header.resize(22, 0);
+  header.insert(header.end(), words.begin(), words.end());
+  pf::Bytes bytes;
+  for (uint32_t w : header) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(w >> (8 * i)));
+  }
+  return bytes;
+}
+
+// A metafile whose play stops at a record that does not fit gives no
+// picture, even though its records' sizes lead to its end record.
+TEST_F(PictureLoading, AnEnhancedMetafileWhosePlayStopsEarlyIsNoPicture) {
+  auto good = Item("good.emf", EnhancedMetafile({}));
+  ASSERT_EQ(good->LoadPicture(40, 40, kWhite, true), kBxPictureLoaded);
+  EXPECT_EQ(PixelOf(good->image, 5, 20), kRed);
+  EXPECT_EQ(PixelOf(good->image, 35, 20), kWhite);
+  // A polygon claiming 1,000 points in a record with room for one.
+  auto stops = Item("stops.emf", EnhancedMetafile({86, 32, 0, 0, 0, 0, 1000, 0}));
+  EXPECT_EQ(stops->LoadPicture(40, 40, kWhite, true), kBxPictureNoImage);
+  EXPECT_EQ(stops->image, nullptr);
+}
+
+// The converter directly: a few bytes that claim twenty frames of a huge
+// logical screen get no more frames than the decode's budget holds, and
+// frames of a small screen are all made.
+TEST_F(PictureLoading, TheGifConverterMakesNoMoreFramesThanItsPixelBudget) {
+  struct Case {
+    const char* what;
+    uint16_t width, height;
+    int fewest, most;  // frames made
+  };
+  const Case cases[] = {
+      {"huge screen", 0xFFFF, 256, 1, 10},
+      {"small screen", 64, 64, 20, 20},
+  };
+  HMODULE library = LoadLibraryW(bwgif::kLibraryName);
+  ASSERT_NE(library, nullptr);
+  auto construct = reinterpret_cast<bwgif::ConstructGifEntry>(
+      GetProcAddress(library, bwgif::kConstructGifEntry));
+  auto convert = reinterpret_cast<bwgif::ConvertTransparentGifEntry>(
+      GetProcAddress(library, bwgif::kConvertTransparentGifEntry));
+  ASSERT_TRUE(construct && convert);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pf::Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+    for (uint16_t v : {c.width, c.height}) {
+      gif.push_back(static_cast<uint8_t>(v));
+      gif.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    // A global table of two colours, then twenty frames of one pixel.
+    for (uint8_t b : {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF}) gif.push_back(b);
+    for (int i = 0; i < 20; ++i) {
+      for (uint8_t b : {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0}) gif.push_back(b);
+    }
+    gif.push_back(0x3B);
+    bwgif::ConverterRecord record;
+    record.depth = 8;
+    record.converter = construct(0);
+    record.self = &record;
+    bwgif::InputRecord input;
+    input.size = static_cast<uint32_t>(gif.size());
+    input.data = gif.data();
+    uint8_t area[8] = {};
+    convert(&record, &input, 1, area);
+    EXPECT_EQ(input.result, bwgif::kConvertedResult);
+    int made = 0;
+    while (made < bwgif::kMaxFrames && record.frames[made]) ++made;
+    EXPECT_GE(made, c.fewest);
+    EXPECT_LE(made, c.most);
+    BxFreeConverterBlocks(&record, 0);
+  }
+  FreeLibrary(library);
+}
+
+// Within a session the converter stays loaded from the first picture that
+// needs it to the end of the outermost session; then nothing stays loaded.
+TEST_F(PictureLoading, AConverterSessionHoldsTheConvertersUntilItsEnd) {
+  auto first = Item("one.jpg", pf::Jpeg(16, 16, [](int, int) { return kRed; }));
+  auto second = Item("two.jpg", pf::Jpeg(16, 16, [](int, int) { return kBlue; }));
+  {
+    BxConverterSession outer;
+    EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);  // not before it is needed
+    {
+      BxConverterSession inner;
+      ASSERT_EQ(first->LoadPicture(16, 16, kWhite, true), kBxPictureLoaded);
+    }
+    EXPECT_NE(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+    ASSERT_EQ(second->LoadPicture(16, 16, kWhite, true), kBxPictureLoaded);
+    EXPECT_TRUE(Near(PixelOf(second->image, 8, 8), kBlue, 40));
+  }
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+  // A session without the converter: every load answers 2, and nothing is
+  // loaded afterwards either.
+  unsetenv("BW_LIBRARY_PATH");
+  {
+    BxConverterSession session;
+    EXPECT_EQ(first->LoadPicture(16, 16, kWhite, true), kBxPictureNoImage);
+    EXPECT_EQ(second->LoadPicture(16, 16, kWhite, true), kBxPictureNoImage);
+  }
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+}
+
 }  // namespace picture_loader_test

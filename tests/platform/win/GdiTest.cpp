@@ -812,4 +812,89 @@ TEST(GdiBitmaps, DrawingIntoADibChangesOnlyThePixelsDrawn) {
   }
 }
 
+// A shrinking StretchDIBits reads only the source pixels it samples; the
+// picture is the one the DIB made into a bitmap and stretched by StretchBlt
+// gives, whatever the depth, the row order and the source rectangle, and
+// also where the short way does not apply (a scaling map mode, another
+// raster operation, a source rectangle leaving the DIB, a stretch).
+TEST(GdiBitmaps, StretchDIBitsGivesThePixelsOfTheStretchedBitmap) {
+  struct Case {
+    const char* what;
+    int bits, width, height;  // height < 0: top-down rows
+    RECT source;              // x, y, width, height as StretchDIBits takes them
+    int toWidth, toHeight;
+    DWORD rop;
+    bool scaled;
+  };
+  const Case cases[] = {
+      {"24 bits, a thumbnail", 24, 96, 72, {0, 0, 96, 72}, 18, 13, SRCCOPY, false},
+      {"8 bits top-down", 8, 37, -23, {0, 0, 37, 23}, 10, 7, SRCCOPY, false},
+      {"4 bits, a part", 4, 20, 16, {3, 2, 12, 9}, 5, 4, SRCCOPY, false},
+      {"32 bits, a part of a top-down DIB", 32, 30, -20, {5, 4, 20, 13}, 7, 6, SRCCOPY, false},
+      {"a scaling map mode", 24, 40, 30, {0, 0, 40, 30}, 10, 9, SRCCOPY, true},
+      {"another operation", 24, 40, 30, {0, 0, 40, 30}, 10, 9, SRCINVERT, false},
+      {"beyond the DIB", 24, 40, 30, {10, 0, 40, 30}, 10, 9, SRCCOPY, false},
+      {"growing", 8, 6, 5, {0, 0, 6, 5}, 17, 11, SRCCOPY, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct {
+      BITMAPINFOHEADER h;
+      RGBQUAD colours[256];
+    } info{};
+    info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+                              c.width,
+                              c.height,
+                              1,
+                              static_cast<WORD>(c.bits),
+                              BI_RGB,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0};
+    for (int i = 0; i < 256; ++i) {
+      info.colours[i] = RGBQUAD{static_cast<BYTE>(i * 7), static_cast<BYTE>(255 - i),
+                                static_cast<BYTE>(i * 13), 0};
+    }
+    const size_t stride = ((static_cast<size_t>(c.width) * c.bits + 31) / 32) * 4;
+    std::vector<BYTE> bits(stride * std::abs(c.height));
+    uint32_t seed = 12345;
+    for (BYTE& b : bits) {
+      seed = seed * 1103515245u + 12345u;
+      b = static_cast<BYTE>(seed >> 16);
+    }
+    const auto* bi = reinterpret_cast<const BITMAPINFO*>(&info);
+    Canvas shrunk(40, 40), reference(40, 40);
+    for (const Canvas* canvas : {&shrunk, &reference}) {
+      if (!c.scaled) continue;
+      SetMapMode(canvas->dc(), MM_ANISOTROPIC);
+      SetWindowExtEx(canvas->dc(), 2, 2, nullptr);
+      SetViewportExtEx(canvas->dc(), 3, 3, nullptr);
+    }
+    EXPECT_NE(
+        StretchDIBits(shrunk.dc(), 2, 3, c.toWidth, c.toHeight, c.source.left, c.source.top,
+                      c.source.right, c.source.bottom, bits.data(), bi, DIB_RGB_COLORS, c.rop),
+        0);
+    // The same DIB as a bitmap, stretched: its source rows counted from
+    // the top of the picture.
+    HBITMAP whole = CreateDIBitmap(nullptr, &info.h, CBM_INIT, bits.data(), bi, DIB_RGB_COLORS);
+    ASSERT_NE(whole, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ kept = SelectObject(memory, whole);
+    const int rows = std::abs(c.height);
+    const int top = c.height > 0 ? rows - c.source.top - c.source.bottom : c.source.top;
+    EXPECT_TRUE(StretchBlt(reference.dc(), 2, 3, c.toWidth, c.toHeight, memory, c.source.left, top,
+                           c.source.right, c.source.bottom, c.rop));
+    SelectObject(memory, kept);
+    DeleteDC(memory);
+    DeleteObject(whole);
+    for (const Canvas* canvas : {&shrunk, &reference}) {
+      SetMapMode(canvas->dc(), MM_TEXT);
+    }
+    EXPECT_EQ(shrunk.Pixels(), reference.Pixels());
+    EXPECT_GT(shrunk.CountNot(RGB(255, 255, 255)), c.toWidth * c.toHeight / 2);
+  }
+}
+
 }  // namespace

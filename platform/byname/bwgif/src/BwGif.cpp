@@ -31,6 +31,12 @@ constexpr uint32_t kQuadBytes = 4;
 constexpr int kColourResolution = 8;
 // The largest side the converter takes.
 constexpr int32_t kMaxSide = 0xFFFF;
+// Every frame is made at the logical screen's size whatever the file holds,
+// so a few bytes could claim twenty frames of the largest screen: the
+// frames of one conversion together hold at most this many pixels (two and
+// a half frames of the largest screen a single frame may have), and those
+// past it are not made.
+constexpr int64_t kPixelBudget = int64_t{kMaxSide} * 1024 * 5 / 2;
 
 int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
   auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
@@ -286,8 +292,10 @@ BW_EXPORT int32_t GFCConvertTransparentGif(bwgif::ConverterRecord* record,
   // A cut or damaged file gives nothing.
   if (DGifSlurp(gif.get()) != GIF_OK) return 0;
   const int count = std::min(gif->ImageCount, bwgif::kMaxFrames);
+  const int64_t framePixels = static_cast<int64_t>(gif->SWidth) * gif->SHeight;
   int made = 0;
   for (int i = 0; i < count; ++i) {
+    if (framePixels * (made + 1) > kPixelBudget) break;
     if (!MakeFrame(gif.get(), i, &record->frames[i], &record->masks[i])) break;
     ++made;
   }

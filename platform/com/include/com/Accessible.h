@@ -43,6 +43,7 @@ inline constexpr LONG ROLE_SYSTEM_DIALOG = 0x12;
 inline constexpr LONG ROLE_SYSTEM_CLIENT = 0x0A;
 inline constexpr LONG ROLE_SYSTEM_GROUPING = 0x14;
 inline constexpr LONG ROLE_SYSTEM_LIST = 0x21;
+inline constexpr LONG ROLE_SYSTEM_LISTITEM = 0x22;
 inline constexpr LONG ROLE_SYSTEM_PAGETAB = 0x25;
 inline constexpr LONG ROLE_SYSTEM_GRAPHIC = 0x28;
 inline constexpr LONG ROLE_SYSTEM_STATICTEXT = 0x29;
@@ -64,6 +65,7 @@ inline constexpr LONG STATE_SYSTEM_READONLY = 0x40;
 inline constexpr LONG STATE_SYSTEM_DEFAULT = 0x100;
 inline constexpr LONG STATE_SYSTEM_INVISIBLE = 0x8000;
 inline constexpr LONG STATE_SYSTEM_FOCUSABLE = 0x100000;
+inline constexpr LONG STATE_SYSTEM_SELECTABLE = 0x200000;
 
 // Directions of accNavigate: 1 to 8.
 inline constexpr LONG NAVDIR_UP = 1;

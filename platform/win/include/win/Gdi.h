@@ -197,6 +197,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 // Stock objects are not deleted (TRUE all the same); an object selected
 // into a DC is not deleted (FALSE).
 BOOL DeleteObject(HGDIOBJ object);
+// The live GDI objects (pens, brushes, fonts, bitmaps, regions, palettes,
+// device contexts and metafiles) of the process: there is one process, so
+// the process handle is not looked at. Other flags answer 0.
+inline constexpr DWORD GR_GDIOBJECTS = 0;
+DWORD GetGuiResources(HANDLE process, DWORD flags);
 // BITMAP for a bitmap, LOGPEN for a pen, LOGBRUSH for a brush, LOGFONTW for a
 // font (Font.h); answers the bytes written, or the size needed when out is
 // null; 0 for a bad handle.
