@@ -186,6 +186,70 @@ BOOL CBxDlgItem::IsMnemonic(char16_t character) {
   return LOBYTE(VkKeyScanW(character)) == LOBYTE(VkKeyScanW(mnemonic));
 }
 
+namespace {
+
+// The four placeholder items: top, bottom, topmost, not-topmost. They hold
+// no window and belong to no dialog.
+CBxDlgItem* const* Placeholders() {
+  static CBxDlgItem* const items[4] = {new CBxDlgItemWindow(0), new CBxDlgItemWindow(0),
+                                       new CBxDlgItemWindow(0), new CBxDlgItemWindow(0)};
+  return items;
+}
+
+enum PlaceholderKind { kTop = 0, kBottom = 1, kTopmost = 2, kNotTopmost = 3 };
+
+int PlaceholderKindOf(const CBxDlgItem* item) {
+  for (int i = 0; i < 4; ++i)
+    if (item && Placeholders()[i] == item) return i;
+  return -1;
+}
+
+}  // namespace
+
+CBxDlgItem* CBxDlgItem::Placeholder(HWND special) {
+  if (special == HWND_TOP) return Placeholders()[kTop];
+  if (special == HWND_BOTTOM) return Placeholders()[kBottom];
+  if (special == HWND_TOPMOST) return Placeholders()[kTopmost];
+  if (special == HWND_NOTOPMOST) return Placeholders()[kNotTopmost];
+  return nullptr;
+}
+
+CBxDlgItem* CBxDlgItem::FromInsertAfter(HWND after) {
+  if (CBxDlgItem* placeholder = Placeholder(after)) return placeholder;
+  return CBxDlgItemWindow::FromHandle(after);
+}
+
+BOOL CBxDlgItem::MoveInList(CBxDlgItem* after) {
+  if (!dialog_) return FALSE;
+  const int kind = PlaceholderKindOf(after);
+  if (kind < 0 && (!after || after->dialog_ != dialog_)) return FALSE;
+  if (after == this) return TRUE;
+  if (kind == kBottom) {
+    if (dialog_->last_ != this) dialog_->MoveItemBehind(this, dialog_->last_);
+  } else if (kind >= 0) {
+    if (dialog_->first_ != this) dialog_->MoveItemBehind(this, nullptr);
+  } else if (prev_ != after) {
+    dialog_->MoveItemBehind(this, after);
+  }
+  HWND window = GetSafeHwnd();
+  if (!window) return TRUE;
+  // The window goes behind the nearest window before the item in the list.
+  HWND above = kind == kBottom ? HWND_BOTTOM : HWND_TOP;
+  if (kind < 0) {
+    for (CBxDlgItem* it = prev_; it; it = it->prev_) {
+      if (HWND w = it->GetSafeHwnd()) {
+        above = w;
+        break;
+      }
+    }
+  }
+  const HWND previousWindow = ::GetWindow(window, GW_HWNDPREV);
+  const bool there = above == HWND_BOTTOM ? ::GetWindow(window, GW_HWNDNEXT) == nullptr
+                                          : previousWindow == (above == HWND_TOP ? nullptr : above);
+  if (!there) ::SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // Window items
 
@@ -272,7 +336,56 @@ LRESULT CBxDlgItemWindow::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam,
     delete item;
     return result;
   }
-  return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  const LRESULT result = ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGED && lParam && FromHandle(hwnd) == item) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (!(pos->flags & SWP_NOZORDER)) item->FollowWindowOrder(pos->hwndInsertAfter);
+  }
+  return result;
+}
+
+void CBxDlgItemWindow::FollowWindowOrder(HWND after) {
+  CBxDialog* dialog = dialog_;
+  if (!dialog) return;
+  if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+    // To the top of the list when a window is above it there.
+    for (CBxDlgItem* it = prev_; it; it = it->Previous()) {
+      if (!it->GetSafeHwnd()) continue;
+      dialog->MoveItemBehind(this, nullptr);
+      return;
+    }
+  } else if (after == HWND_BOTTOM) {
+    for (CBxDlgItem* it = next_; it; it = it->Next()) {
+      if (!it->GetSafeHwnd()) continue;
+      dialog->MoveItemBehind(this, dialog->last_);
+      return;
+    }
+  } else {
+    CBxDlgItemWindow* above = FromHandle(after);
+    if (!above || above == this || above->dialog_ != dialog) return;
+    // Windowless items between the two keep their places.
+    CBxDlgItem* it = prev_;
+    while (it && it != above && it->IsWindowless()) it = it->Previous();
+    if (it != above) dialog->MoveItemBehind(this, above);
+  }
+}
+
+BOOL CBxDlgItemWindow::SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy, UINT flags) {
+  if (!(flags & SWP_NOZORDER)) {
+    if (!MoveInList(after)) return FALSE;
+    flags |= SWP_NOZORDER;
+  }
+  return hwnd_ ? ::SetWindowPos(hwnd_, nullptr, x, y, cx, cy, flags) : FALSE;
+}
+
+BOOL CBxDlgItemWindow::GetWindowPlacement(WINDOWPLACEMENT* placement) {
+  if (!placement || !hwnd_) return FALSE;
+  placement->length = sizeof(WINDOWPLACEMENT);
+  return ::GetWindowPlacement(hwnd_, placement);
+}
+
+BOOL CBxDlgItemWindow::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  return placement && hwnd_ ? ::SetWindowPlacement(hwnd_, placement) : FALSE;
 }
 
 BOOL CBxDlgItemWindow::PtInItem(POINT point) {
@@ -596,6 +709,10 @@ void CBxDlgItemWindowless::MoveItem(const RECT& rect) {
   if (HWND dialogWindow = DialogWindow()) ::InvalidateRect(dialogWindow, &rect_, TRUE);
   rect_ = rect;
   InvalidateRect(nullptr, TRUE);
+  UpdateToolRect();
+}
+
+void CBxDlgItemWindowless::UpdateToolRect() {
   // The item's tip follows it.
   if (HWND tip = dialog_ ? dialog_->tooltip_ : nullptr) {
     TOOLINFOW info{sizeof(TOOLINFOW)};
@@ -606,6 +723,50 @@ void CBxDlgItemWindowless::MoveItem(const RECT& rect) {
       ::SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
     }
   }
+}
+
+BOOL CBxDlgItemWindowless::SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy,
+                                        UINT flags) {
+  const RECT old = rect_;
+  RECT now = rect_;
+  if (!(flags & SWP_NOMOVE)) ::OffsetRect(&now, x - now.left, y - now.top);
+  if (!(flags & SWP_NOSIZE)) {
+    now.right = now.left + cx;
+    now.bottom = now.top + cy;
+  }
+  rect_ = now;
+  if (flags & SWP_HIDEWINDOW) style_ &= ~WS_VISIBLE;
+  if (flags & SWP_SHOWWINDOW) style_ |= WS_VISIBLE;
+  // A refused move keeps the rectangle it was given and repaints nothing.
+  if (!(flags & SWP_NOZORDER) && !MoveInList(after)) return FALSE;
+  const bool changed = !::EqualRect(&old, &now);
+  if (!(flags & SWP_NOREDRAW)) {
+    HWND dialogWindow = DialogWindow();
+    if (dialogWindow && IsInitialised()) {
+      if (changed) ::InvalidateRect(dialogWindow, &old, TRUE);
+      ::InvalidateRect(dialogWindow, &now, TRUE);
+    }
+  }
+  if (changed) UpdateToolRect();
+  return TRUE;
+}
+
+BOOL CBxDlgItemWindowless::GetWindowPlacement(WINDOWPLACEMENT* placement) {
+  if (!placement) return FALSE;
+  *placement = WINDOWPLACEMENT{};
+  placement->length = sizeof(WINDOWPLACEMENT);
+  placement->showCmd = SW_SHOWNORMAL;
+  placement->rcNormalPosition = rect_;
+  return TRUE;
+}
+
+BOOL CBxDlgItemWindowless::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  if (!placement || placement->length != sizeof(WINDOWPLACEMENT) || placement->flags != 0)
+    return FALSE;
+  // The shown state first (its event), then the rectangle.
+  ShowWindow(placement->showCmd == SW_HIDE ? SW_HIDE : SW_SHOW);
+  if (!::EqualRect(&rect_, &placement->rcNormalPosition)) MoveItem(placement->rcNormalPosition);
+  return TRUE;
 }
 
 void CBxDlgItemWindowless::InvalidateRect(const RECT* rect, BOOL erase) {
