@@ -429,10 +429,18 @@ TEST_F(AccessibleDialogs, NavigationKeepsToTheGroupAndTheList) {
 // previous walk the pages that have windows, then lead out to the dialog's
 // next usable item and back to the strip; selecting a page shows it; the
 // dialog's last child looks past the shown page.
+// A page that can refuse to be left.
+class RefusingPage : public CBxTabbedPage {
+ public:
+  using CBxTabbedPage::CBxTabbedPage;
+  bool refuse = false;
+  BOOL OnKillActive() override { return !refuse && CBxTabbedPage::OnKillActive(); }
+};
+
 TEST_F(AccessibleDialogs, PagesArePageTabsWithTheirOwnNavigationAndSelection) {
   CBxTabbedDialog dialog(4101);
-  CBxTabbedPage* pages[] = {new CBxTabbedPage(4111), new CBxTabbedPage(4112),
-                            new CBxTabbedPage(4113)};
+  auto* refusing = new RefusingPage(4111);
+  CBxTabbedPage* pages[] = {refusing, new CBxTabbedPage(4112), new CBxTabbedPage(4113)};
   for (CBxTabbedPage* page : pages) dialog.AddPage(page);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   dialog.ShowWindow(SW_SHOW);
@@ -488,14 +496,20 @@ TEST_F(AccessibleDialogs, PagesArePageTabsWithTheirOwnNavigationAndSelection) {
   label->Release();
   // With the buttons hidden the shown first page is the dialog's last
   // visible item: the last child is the last page with a window.
-  for (UINT id : {UINT{IDOK}, UINT{IDCANCEL}, UINT{0x3021}}) dialog.FindItem(id)->ShowWindow(SW_HIDE);
+  for (UINT id : {UINT{IDOK}, UINT{IDCANCEL}, UINT{0x3021}})
+    dialog.FindItem(id)->ShowWindow(SW_HIDE);
   VARIANT last;
   ASSERT_EQ(outer->accNavigate(NAVDIR_LASTCHILD, kSelf, &last), S_OK);
   IAccessible* lastPage = ObjectOf(last);
   ASSERT_NE(lastPage, nullptr);
   EXPECT_EQ(NameOf(lastPage), u"Notes");
   lastPage->Release();
-  // Selecting the third page shows it.
+  // Selecting the third page shows it, unless the shown page refuses to
+  // be left.
+  refusing->refuse = true;
+  EXPECT_EQ(third->accSelect(SELFLAG_TAKEFOCUS, kSelf), S_FALSE);
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  refusing->refuse = false;
   EXPECT_EQ(third->accSelect(SELFLAG_TAKEFOCUS, kSelf), S_OK);
   EXPECT_EQ(dialog.GetActiveIndex(), 2);
   EXPECT_TRUE(IsWindowVisible(pages[2]->GetSafeHwnd()));
