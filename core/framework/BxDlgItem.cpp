@@ -7,8 +7,11 @@
 #include "AliasWnd.h"
 #include "BxAccessibleItems.h"
 #include "BxDialog.h"
+#include "ResourceModules.h"
 #include "win/FrameControls.h"
+#include "win/Image.h"
 #include "win/Input.h"
+#include "win/Metafile.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -43,6 +46,13 @@ constexpr DWORD kSsWhiteFrame = 0x09;
 constexpr DWORD kSsEtchedHorz = 0x10;
 constexpr DWORD kSsEtchedVert = 0x11;
 constexpr DWORD kSsEtchedFrame = 0x12;
+constexpr DWORD kSsBitmap = 0x0E;
+// Image types of a label's picture, and the resource types they load from.
+constexpr int kImageBitmap = 0;
+constexpr int kImageIcon = 1;
+constexpr int kImageEnhMetaFile = 3;
+constexpr WORD kRtBitmap = 2;
+constexpr WORD kRtGroupIcon = 14;
 // Button text alignment and the notify style.
 constexpr DWORD kBsLeft = 0x100;
 constexpr DWORD kBsRight = 0x200;
@@ -830,19 +840,46 @@ void CBxDlgItemWindowless::DrawItemText(HDC dc, RECT rect, UINT format) {
 CBxWindowlessStatic::~CBxWindowlessStatic() { ReleaseImage(); }
 
 void CBxWindowlessStatic::ReleaseImage() {
-  if (image_ && (imageType_ & kOwnedImage)) {
-    if ((imageType_ & 0xFF) == 0) DeleteObject(image_);
-    // Not built yet: owned icons and enhanced metafiles wait for the image
-    // statics' resource loading.
+  if (image_ && imageType_ != kNoImage && (imageType_ & kOwnedImage)) {
+    switch (imageType_ & 0xFF) {
+      case kImageBitmap:
+        DeleteObject(image_);
+        break;
+      case kImageIcon:
+        DestroyIcon(static_cast<HICON>(image_));
+        break;
+      case kImageEnhMetaFile:
+        DeleteEnhMetaFile(static_cast<HENHMETAFILE>(image_));
+        break;
+      default:
+        break;
+    }
   }
   image_ = nullptr;
   imageType_ = kNoImage;
 }
 
 BOOL CBxWindowlessStatic::Init() {
-  // Not built yet: SS_ICON and SS_BITMAP labels do not load their image
-  // from the template's resource id; they draw nothing until STM_SETIMAGE.
-  return CBxDlgItemWindowless::Init();
+  const BOOL result = CBxDlgItemWindowless::Init();
+  // An icon or bitmap label named by a resource id loads its picture from
+  // the module that holds it, and owns it.
+  const DWORD type = style_ & SS_TYPEMASK;
+  if (!resourceId_ || image_ || (type != SS_ICON && type != kSsBitmap)) return result;
+  LPCSTR name = MAKEINTRESOURCEA(resourceId_);
+  if (type == SS_ICON) {
+    HMODULE module = core::FindResourceModule(name, MAKEINTRESOURCEA(kRtGroupIcon));
+    if (HICON icon = module ? LoadIconW(module, MAKEINTRESOURCEW(resourceId_)) : nullptr) {
+      image_ = icon;
+      imageType_ = kOwnedImage | kImageIcon;
+    }
+  } else {
+    HMODULE module = core::FindResourceModule(name, MAKEINTRESOURCEA(kRtBitmap));
+    if (HBITMAP bitmap = module ? LoadBitmapW(module, MAKEINTRESOURCEW(resourceId_)) : nullptr) {
+      image_ = bitmap;
+      imageType_ = kOwnedImage | kImageBitmap;
+    }
+  }
+  return result;
 }
 
 LRESULT CBxWindowlessStatic::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -938,10 +975,65 @@ void CBxWindowlessStatic::Paint(HDC dc, const RECT& paint) {
     case kSsEtchedFrame:
       DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
       break;
+    case SS_ICON:
+      if (imageType_ != kNoImage && (imageType_ & 0xFF) == kImageIcon && image_) PaintIcon(dc, r);
+      break;
+    case kSsBitmap:
+      if (imageType_ != kNoImage && (imageType_ & 0xFF) == kImageBitmap && image_)
+        PaintBitmap(dc, r);
+      break;
     default:
-      // Not built yet: icon and bitmap pictures of windowless labels.
       break;
   }
+}
+
+namespace {
+
+// Where a picture of `size` goes in the label: its top-left corner, or
+// centred with SS_CENTERIMAGE.
+POINT PicturePlace(const RECT& r, SIZE size, DWORD style) {
+  if (!(style & SS_CENTERIMAGE)) return POINT{r.left, r.top};
+  return POINT{r.left + (r.right - r.left - size.cx) / 2, r.top + (r.bottom - r.top - size.cy) / 2};
+}
+
+}  // namespace
+
+void CBxWindowlessStatic::PaintIcon(HDC dc, const RECT& r) {
+  HICON icon = static_cast<HICON>(image_);
+  // Centred by the size of the icon's picture.
+  SIZE size{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+  ICONINFO info{};
+  if (GetIconInfo(icon, &info)) {
+    BITMAP bm{};
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm)) {
+      size = SIZE{bm.bmWidth, bm.bmHeight};
+    } else if (info.hbmMask && GetObjectW(info.hbmMask, sizeof bm, &bm)) {
+      size = SIZE{bm.bmWidth, bm.bmHeight / 2};
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+  }
+  const POINT at = PicturePlace(r, size, style_);
+  DrawIcon(dc, at.x, at.y, icon);
+}
+
+void CBxWindowlessStatic::PaintBitmap(HDC dc, const RECT& r) {
+  FillRect(dc, &r, GetSysColorBrush(COLOR_3DFACE));
+  BITMAP bm{};
+  if (!GetObjectW(image_, sizeof bm, &bm)) return;
+  const POINT at = PicturePlace(r, SIZE{bm.bmWidth, bm.bmHeight}, style_);
+  HDC source = CreateCompatibleDC(dc);
+  if (!source) return;
+  HGDIOBJ kept = SelectObject(source, image_);
+  if (exStyle_ & WS_EX_TRANSPARENT) {
+    // Black parts of the picture let the face through.
+    BitBlt(dc, at.x, at.y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCAND);
+    BitBlt(dc, at.x, at.y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCPAINT);
+  } else {
+    BitBlt(dc, at.x, at.y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
+  }
+  SelectObject(source, kept);
+  DeleteDC(source);
 }
 
 // ---------------------------------------------------------------------------

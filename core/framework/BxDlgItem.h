@@ -340,6 +340,8 @@ class CBxWindowlessStatic : public CBxDlgItemWindowless {
 
  private:
   void ReleaseImage();
+  void PaintIcon(HDC dc, const RECT& r);
+  void PaintBitmap(HDC dc, const RECT& r);
   int imageType_ = kNoImage;
   HANDLE image_ = nullptr;
 };

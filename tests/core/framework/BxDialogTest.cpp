@@ -734,6 +734,46 @@ TEST_F(TemplateDialogs, AResizableDialogKeepsItsSizeGripInTheCornerAndHidesItMax
   fixed.DestroyWindow();
 }
 
+// Icon and bitmap labels named by resource id load their pictures from the
+// module that holds them and draw them centred; a label whose icon no
+// module holds draws nothing.
+TEST_F(TemplateDialogs, IconAndBitmapLabelsShowTheirResourcePictures) {
+  CBxDialog dialog(4009);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  constexpr UINT kStmGetIcon = 0x0171;
+  constexpr UINT kStmGetImage = 0x0173;
+  EXPECT_NE(dialog.FindItem(100)->SendMessage(kStmGetIcon, 0, 0), 0);
+  EXPECT_NE(dialog.FindItem(101)->SendMessage(kStmGetImage, 0 /* IMAGE_BITMAP */, 0), 0);
+  EXPECT_EQ(dialog.FindItem(101)->SendMessage(kStmGetIcon, 0, 0), 0);
+  EXPECT_EQ(dialog.FindItem(102)->SendMessage(kStmGetIcon, 0, 0), 0);
+  const testsupport::Picture picture =
+      testsupport::WrittenWindowPicture(hwnd, "label_pictures.png");
+  const auto pixel = [&](int x, int y) {
+    return testsupport::WindowPicturePixel(hwnd, picture, x, y);
+  };
+  const auto centre = [&](UINT id) {
+    const RECT r = PlaceIn(dialog, static_cast<int>(id));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  const uint32_t face = pixel(2, 2);
+  // The 16 x 16 icon: a white square inside a transparent frame.
+  const POINT icon = centre(100);
+  EXPECT_NE(pixel(icon.x, icon.y), face);
+  EXPECT_EQ(pixel(icon.x - 7, icon.y - 7), face);
+  // The 8 x 8 bitmap: a grey ring around a coloured middle.
+  const POINT bitmap = centre(101);
+  EXPECT_NE(pixel(bitmap.x, bitmap.y), face);
+  EXPECT_NE(pixel(bitmap.x - 3, bitmap.y - 3), face);
+  EXPECT_NE(pixel(bitmap.x, bitmap.y), pixel(bitmap.x - 3, bitmap.y - 3));
+  // Nothing where no icon was found.
+  const POINT none = centre(102);
+  EXPECT_EQ(pixel(none.x, none.y), face);
+  dialog.DestroyWindow();
+}
+
 // A framework dialog that keeps out of the enabling around modal states.
 class KeptOutOfModalDialog : public CBxDialog {
  public:
