@@ -51,8 +51,7 @@ COleObjectFactory failingFactory(kFailingClass, RUNTIME_CLASS(CFailingSample), F
 
 std::u16string ReadString(const std::u16string& path, const char16_t* name = nullptr) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return u"<none>";
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"<none>";
   WCHAR text[512] = {};
   DWORD size = sizeof text;
   LONG r = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
@@ -71,14 +70,11 @@ TEST(OleFactory, ModuleInitialisesOnceAtItsFirstEntry) {
 TEST(OleFactory, CreatesObjectsAndCountsThemAsLocks) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   IClassFactory* factory = nullptr;
-  ASSERT_EQ(
-      AfxDllGetClassObject(kSampleClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-      S_OK);
+  ASSERT_EQ(AfxDllGetClassObject(kSampleClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
   EXPECT_EQ(AfxDllCanUnloadNow(), S_OK);
 
   IUnknown* object = nullptr;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)),
-            S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
   EXPECT_EQ(AfxDllCanUnloadNow(), S_FALSE);
   EXPECT_EQ(object->Release(), 0u);
   EXPECT_EQ(AfxDllCanUnloadNow(), S_OK);
@@ -100,9 +96,9 @@ TEST(OleFactory, CreatesObjectsAndCountsThemAsLocks) {
 TEST(OleFactory, AConstructionExceptionBecomesTheCreationsResult) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   IClassFactory* factory = nullptr;
-  ASSERT_EQ(
-      AfxDllGetClassObject(kFailingClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-      S_OK);
+  ASSERT_EQ(AfxDllGetClassObject(kFailingClass, IID_IClassFactory,
+                                 reinterpret_cast<void**>(&factory)),
+            S_OK);
   void* object = &factory;
   HRESULT hr = E_FAIL;
   try {
@@ -131,17 +127,16 @@ TEST(OleFactory, RegistersAndUnregistersItsClass) {
 
 TEST(OleFactory, RegistersAControlWithItsStatusAndTypeLibrary) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  ASSERT_TRUE(AfxOleRegisterControlClass(AfxGetInstanceHandle(), kSampleClass, u"BW.SampleCtl.1", 1,
-                                         1, 0, 0x20191, kSampleLib, 1, 0));
+  ASSERT_TRUE(AfxOleRegisterControlClass(AfxGetInstanceHandle(), kSampleClass, u"BW.SampleCtl.1", 1, 1, 0,
+                                         0x20191, kSampleLib, 1, 0));
   const std::u16string classKey = u"CLSID\\{0A0B0C0D-0000-1111-2222-333344445555}";
   EXPECT_EQ(ReadString(classKey + u"\\MiscStatus"), u"0");
   EXPECT_EQ(ReadString(classKey + u"\\MiscStatus\\1"), u"131473");
   EXPECT_EQ(ReadString(classKey + u"\\TypeLib"), u"{0A0B0C0D-0000-1111-2222-333344446666}");
   EXPECT_EQ(ReadString(classKey + u"\\Version"), u"1.0");
   HKEY control = nullptr;
-  EXPECT_EQ(
-      RegOpenKeyExW(HKEY_CLASSES_ROOT, (classKey + u"\\Control").c_str(), 0, KEY_READ, &control),
-      ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, (classKey + u"\\Control").c_str(), 0, KEY_READ, &control),
+            ERROR_SUCCESS);
   RegCloseKey(control);
   EXPECT_EQ(ReadString(classKey + u"\\InprocServer32", u"ThreadingModel"), u"Apartment");
   // The test program has no string resource 1: the ProgID names the class.
