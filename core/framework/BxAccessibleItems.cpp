@@ -144,11 +144,15 @@ class CBxDialogAccessible::WindowlessItem final : public IBxAccessibleItem {
   CBxWindowlessItemAccessible object_;
 };
 
-LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam) {
-  if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
+CBxDialogAccessible& BxDialogAccessibleOf(CBxDialog& dialog) {
   std::unique_ptr<CBxDialogAccessible>& object = DialogObjects()[&dialog];
   if (!object) object = std::make_unique<CBxDialogAccessible>(dialog);
-  return object->AnswerGetObject(dialog.GetSafeHwnd(), wParam, lParam);
+  return *object;
+}
+
+LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
+  return BxDialogAccessibleOf(dialog).AnswerGetObject(dialog.GetSafeHwnd(), wParam, lParam);
 }
 
 void BxDialogWindowGone(CBxDialog& dialog) {
@@ -244,8 +248,25 @@ BOOL CBxDialogAccessible::IsValidChild(const VARIANT& child) {
   return IsSelfChildId(child) || ItemOfChild(child) != nullptr;
 }
 
-HRESULT CBxDialogAccessible::AccGetRole(VARIANT* role) {
+HRESULT CBxDialogAccessible::DefaultRole(VARIANT* role) {
   return CBxAccessible::get_accRole(SelfId(), role);
+}
+
+HRESULT CBxDialogAccessible::DefaultSelect(LONG flags, VARIANT child) {
+  return CBxAccessible::accSelect(flags, child);
+}
+
+CBxAccessible* CBxDialogAccessible::ObjectOfItem(CBxDlgItem* item) {
+  if (!item) return nullptr;
+  const std::vector<CBxDlgItem*> infos = dialog_.Items();
+  const std::vector<IBxAccessibleItem*> items = Items();
+  for (size_t i = 0; i < infos.size() && i < items.size(); ++i)
+    if (infos[i] == item) return items[i] ? items[i]->GetAccessible() : nullptr;
+  return nullptr;
+}
+
+CBxAccessible* CBxDialogAccessible::ObjectOfWindow(HWND window) {
+  return window ? ObjectOfItem(CBxDlgItemWindow::FromHandle(window)) : nullptr;
 }
 
 HRESULT CBxDialogAccessible::QueryInterface(REFIID iid, void** object) {
@@ -319,7 +340,7 @@ HRESULT CBxDialogAccessible::get_accDescription(VARIANT child, BSTR* description
 HRESULT CBxDialogAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_INVALIDARG;
   VariantInit(role);
-  if (IsSelfChildId(child)) return AccGetRole(role);
+  if (IsSelfChildId(child)) return dialog_.AccGetRole(*this, role);
   return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
     return target.get_accRole(self, role);
   });
@@ -401,7 +422,7 @@ HRESULT CBxDialogAccessible::get_accFocus(VARIANT* focus) {
 
 HRESULT CBxDialogAccessible::accSelect(LONG flags, VARIANT child) {
   if (flags < 0 || flags > SELFLAG_VALID) return E_INVALIDARG;
-  if (IsSelfChildId(child)) return CBxAccessible::accSelect(flags, child);
+  if (IsSelfChildId(child)) return dialog_.AccSelect(*this, flags, child);
   return ForChild(child, [&](CBxAccessible& target, const VARIANT& self) {
     return target.accSelect(flags, self);
   });
@@ -418,6 +439,12 @@ HRESULT CBxDialogAccessible::accLocation(LONG* left, LONG* top, LONG* width, LON
 }
 
 HRESULT CBxDialogAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  VariantInit(end);
+  return dialog_.AccNavigate(*this, direction, start, end);
+}
+
+HRESULT CBxDialogAccessible::DefaultNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
   VariantInit(end);
   if (!IsSelfChildId(start)) {

@@ -63,6 +63,9 @@ class IBxAccessibleItem {
 // is OBJID_CLIENT and accessibility is there; else the dialog's object
 // through LresultFromObject.
 LRESULT BxDialogGetObject(CBxDialog& dialog, WPARAM wParam, LPARAM lParam);
+// The dialog's accessible object, made on first use (it is initialised when
+// a client asks the window for it).
+CBxDialogAccessible& BxDialogAccessibleOf(CBxDialog& dialog);
 // The dialog window goes (WM_NCDESTROY): EVENT_OBJECT_DESTROY is raised (as
 // "EventFlags" allows) for each windowless item with a control id and for
 // the dialog itself when it is a child window; the dialog's object is
@@ -94,8 +97,17 @@ class CBxDialogAccessible : public CBxAccessible {
   // (the group ends at the next WS_GROUP item), next and previous the next
   // or previous visible, enabled item of the list, without wrapping.
   HRESULT NavigateFrom(IBxAccessibleItem& item, LONG direction, VARIANT* end);
-  // The role of the dialog itself; by default the standard object's.
-  virtual HRESULT AccGetRole(VARIANT* role);
+  // What every dialog answers for its own role, navigation and selection
+  // (CBxDialog's defaults): the standard object's role and selection; the
+  // first or last visible item, nothing for next and previous, and the
+  // standard object for the directions of the screen.
+  HRESULT DefaultRole(VARIANT* role);
+  HRESULT DefaultNavigate(LONG direction, VARIANT start, VARIANT* end);
+  HRESULT DefaultSelect(LONG flags, VARIANT child);
+  // The object of the dialog's item with that window, or of the item
+  // itself (null when the dialog has no such item or it no object).
+  CBxAccessible* ObjectOfWindow(HWND window);
+  CBxAccessible* ObjectOfItem(CBxDlgItem* item);
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT get_accChildCount(LONG* count) override;

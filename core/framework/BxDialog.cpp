@@ -23,6 +23,8 @@
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
+#include "zidu/ModuleState.h"
+#include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
 
@@ -158,8 +160,19 @@ CBxDlgItem* DefaultLookOf(CBxDlgItem* item) {
   CBxDialog* dialog = item->Dialog();
   if (!dialog || !dialog->GetSafeHwnd()) return nullptr;
   const LRESULT def = ::SendMessageW(dialog->GetSafeHwnd(), DM_GETDEFID, 0, 0);
-  if (HIWORD(def) != DC_HASDEFID) return nullptr;
-  return dialog->FindItem(LOWORD(def));
+  if (HIWORD(def) == DC_HASDEFID) {
+    if (CBxDlgItem* button = dialog->FindItem(LOWORD(def))) return button;
+  }
+  // A child dialog that is part of its parent's keyboard interface (a
+  // tabbed page) without a default button of its own shows its parent's.
+  HWND window = dialog->GetSafeHwnd();
+  if (!(::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ||
+      !(::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+    return nullptr;
+  CBxDialog* parent = CBxDialog::FromDialogWindow(::GetParent(window));
+  if (!parent) return nullptr;
+  const LRESULT parentDef = ::SendMessageW(parent->GetSafeHwnd(), DM_GETDEFID, 0, 0);
+  return HIWORD(parentDef) == DC_HASDEFID ? parent->FindItem(LOWORD(parentDef)) : nullptr;
 }
 
 void SetFocusWithSelection(CBxDlgItem* item) {
@@ -168,7 +181,92 @@ void SetFocusWithSelection(CBxDlgItem* item) {
   item->SetFocus();
 }
 
+// The class library's question whether a window takes part in enabling
+// and disabling around modal states; 0 means it does.
+constexpr UINT kWmDisableModal = 0x036C;
+
+// The top-level window holding the application's main window; null
+// without one.
+HWND ApplicationTopLevel() {
+  CWinApp* app = AfxGetAppModuleState()->m_pCurrentWinApp;
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  HWND window = main ? main->GetSafeHwnd() : nullptr;
+  while (window && (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) && ::GetParent(window))
+    window = ::GetParent(window);
+  return window;
+}
+
+// The hidden window that owns the modeless dialogs a module makes without
+// a parent: one per thread. Enabling or disabling it does the same to the
+// framework windows it owns, directly or through other owners.
+class CBxHiddenOwner : public CWnd {
+ public:
+  static CBxHiddenOwner*& OfThread() {
+    static thread_local CBxHiddenOwner* owner = nullptr;
+    return owner;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_ENABLE) FollowEnabled(wParam != 0);
+    return result;
+  }
+  void PostNcDestroy() override {
+    if (OfThread() == this) OfThread() = nullptr;
+    delete this;
+  }
+
+ private:
+  bool Owns(HWND window) const {
+    int depth = 0;
+    for (HWND owner = ::GetWindow(window, GW_OWNER); owner && depth < 64;
+         owner = ::GetWindow(owner, GW_OWNER), ++depth)
+      if (owner == m_hWnd) return true;
+    return false;
+  }
+  void FollowEnabled(bool enabled) {
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+      if (w == m_hWnd || !Owns(w)) continue;
+      if ((::IsWindowEnabled(w) != FALSE) == enabled) continue;
+      if (!CWnd::FromHandlePermanent(w)) continue;
+      if (::SendMessageW(w, kWmDisableModal, 0, 0) != 0) continue;
+      ::EnableWindow(w, enabled ? TRUE : FALSE);
+    }
+  }
+};
+
+// The thread's hidden owner, made (again, when the application's main
+// window changed) under the application's module state; null when it
+// cannot be made.
+HWND HiddenOwnerWindow() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  const HWND top = ApplicationTopLevel();
+  CBxHiddenOwner*& owner = CBxHiddenOwner::OfThread();
+  if (owner && owner->GetSafeHwnd() && ::GetWindow(owner->GetSafeHwnd(), GW_OWNER) != top) {
+    // Its destruction clears the slot and deletes the object.
+    owner->DestroyWindow();
+  }
+  if (owner && owner->GetSafeHwnd()) return owner->GetSafeHwnd();
+  delete owner;
+  owner = new CBxHiddenOwner;
+  if (!owner->CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP, 0, 0, 0, 0, top, 0)) {
+    delete owner;
+    owner = nullptr;
+    return nullptr;
+  }
+  return owner->GetSafeHwnd();
+}
+
 }  // namespace
+
+HWND CBxDialog::DefaultOwner() {
+  if (AfxGetModuleState() == AfxGetAppModuleState()) {
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+  }
+  return HiddenOwnerWindow();
+}
 
 DWORD SharedImeState() { return SharedIme(); }
 
@@ -444,6 +542,7 @@ void CBxDialog::RunModalLoop() {
 BOOL CBxDialog::CreateFromTemplate(UINT templateId, HWND parent) {
   SetTemplateId(templateId);
   ended_ = false;
+  if (!parent) parent = DefaultOwner();
   DWORD size = 0;
   HMODULE module = nullptr;
   if (const void* dialogTemplate = FindTemplate(&size, &module))
@@ -484,6 +583,11 @@ BOOL CBxDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND 
   }
   if (prepared.defaultId) defaultId_ = prepared.defaultId;
   const void* use = prepared.rewritten ? prepared.bytes.data() : dialogTemplate;
+  // Old dialog faces (and a template without a font) take the system's
+  // dialog font.
+  std::vector<BYTE> systemFont;
+  if (ReplaceOldDialogFont(use, prepared.rewritten ? prepared.bytes.size() : size, &systemFont))
+    use = systemFont.data();
   HWND hwnd =
       ::CreateDialogIndirectParamW(instance, static_cast<const DLGTEMPLATE*>(use), parent,
                                    &CBxDialog::DialogProcedure, reinterpret_cast<LPARAM>(this));
@@ -1099,6 +1203,19 @@ std::string CBxDialog::HelpFilePath() {
   const size_t dot = file.rfind('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) file.resize(dot);
   return file + ".HLP";
+}
+
+HRESULT CBxDialog::AccGetRole(CBxDialogAccessible& object, VARIANT* role) {
+  return object.DefaultRole(role);
+}
+
+HRESULT CBxDialog::AccNavigate(CBxDialogAccessible& object, LONG direction, VARIANT start,
+                               VARIANT* end) {
+  return object.DefaultNavigate(direction, start, end);
+}
+
+HRESULT CBxDialog::AccSelect(CBxDialogAccessible& object, LONG flags, VARIANT child) {
+  return object.DefaultSelect(flags, child);
 }
 
 HWND CBxDialog::GetToolTip() {

@@ -14,9 +14,6 @@
 // own keyboard interface over both kinds (PreTranslateMessage): Enter,
 // Escape, Tab, the arrows in a group, mnemonics and the default button.
 //
-// Not built yet: the replacement of old template fonts and the hidden per-thread owner of modeless
-// dialogs.
-//
 // Without a template the dialog window is an empty popup of the standard
 // dialog size. A modal run ends with what OnInitDialog passed to EndDialog;
 // when OnInitDialog did not end it, the class library's modal run stands
@@ -50,6 +47,7 @@ void ForgetDetachedIme(HWND window);
 void SaveSharedImeState(HWND window);
 
 class CBxAliasWnd;
+class CBxDialogAccessible;
 
 class CBxDialog : public CDialog {
   DECLARE_DYNAMIC(CBxDialog)
@@ -69,7 +67,8 @@ class CBxDialog : public CDialog {
   // run, -1 when the dialog could not be made.
   INT_PTR DoModal() override;
   // Creates the dialog window modeless, hidden, from the template of that
-  // id with the given parent; TRUE when the window exists.
+  // id with the given parent (none: the default owner); TRUE when the
+  // window exists.
   BOOL CreateFromTemplate(UINT templateId, HWND parent);
   // The same from the kept template id, with the kept parent window.
   BOOL CreateModelessDialog();
@@ -77,6 +76,12 @@ class CBxDialog : public CDialog {
   // preparing it; TRUE when a window exists.
   virtual BOOL CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND parent,
                                  HINSTANCE instance);
+  // The owner of a modeless dialog made without a parent: the application's
+  // main window while the application's own module state is current;
+  // otherwise a hidden window kept per thread (made again when the main
+  // window changed), whose enabling and disabling its owned framework
+  // windows follow. Null when there is none.
+  static HWND DefaultOwner();
   // Ends a modal run with result.
   void EndDialog(INT_PTR result);
 
@@ -151,6 +156,15 @@ class CBxDialog : public CDialog {
   virtual BOOL WinHelp(DWORD_PTR data, UINT command);
   // The application's help file: the program's path with ".HLP".
   static std::string HelpFilePath();
+
+  // Accessibility of the dialog itself, asked by its accessible object: the
+  // role, navigation from the dialog (or from a child id) and selection of
+  // the dialog. The defaults answer as every dialog does (the role and the
+  // selection of the standard object, the items as children).
+  virtual HRESULT AccGetRole(CBxDialogAccessible& object, VARIANT* role);
+  virtual HRESULT AccNavigate(CBxDialogAccessible& object, LONG direction, VARIANT start,
+                              VARIANT* end);
+  virtual HRESULT AccSelect(CBxDialogAccessible& object, LONG flags, VARIANT child);
 
   // The dialog's tooltip, made (and activated) on first use; null when it
   // cannot be made.

@@ -7,8 +7,11 @@
 #include "AliasWnd.h"
 #include "BxAccessibleItems.h"
 #include "BxDialog.h"
+#include "ResourceModules.h"
 #include "win/FrameControls.h"
+#include "win/Image.h"
 #include "win/Input.h"
+#include "win/Metafile.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -43,6 +46,13 @@ constexpr DWORD kSsWhiteFrame = 0x09;
 constexpr DWORD kSsEtchedHorz = 0x10;
 constexpr DWORD kSsEtchedVert = 0x11;
 constexpr DWORD kSsEtchedFrame = 0x12;
+constexpr DWORD kSsBitmap = 0x0E;
+// Image types of a label's picture, and the resource types they load from.
+constexpr int kImageBitmap = 0;
+constexpr int kImageIcon = 1;
+constexpr int kImageEnhMetaFile = 3;
+constexpr WORD kRtBitmap = 2;
+constexpr WORD kRtGroupIcon = 14;
 // Button text alignment and the notify style.
 constexpr DWORD kBsLeft = 0x100;
 constexpr DWORD kBsRight = 0x200;
@@ -186,6 +196,70 @@ BOOL CBxDlgItem::IsMnemonic(char16_t character) {
   return LOBYTE(VkKeyScanW(character)) == LOBYTE(VkKeyScanW(mnemonic));
 }
 
+namespace {
+
+// The four placeholder items: top, bottom, topmost, not-topmost. They hold
+// no window and belong to no dialog.
+CBxDlgItem* const* Placeholders() {
+  static CBxDlgItem* const items[4] = {new CBxDlgItemWindow(0), new CBxDlgItemWindow(0),
+                                       new CBxDlgItemWindow(0), new CBxDlgItemWindow(0)};
+  return items;
+}
+
+enum PlaceholderKind { kTop = 0, kBottom = 1, kTopmost = 2, kNotTopmost = 3 };
+
+int PlaceholderKindOf(const CBxDlgItem* item) {
+  for (int i = 0; i < 4; ++i)
+    if (item && Placeholders()[i] == item) return i;
+  return -1;
+}
+
+}  // namespace
+
+CBxDlgItem* CBxDlgItem::Placeholder(HWND special) {
+  if (special == HWND_TOP) return Placeholders()[kTop];
+  if (special == HWND_BOTTOM) return Placeholders()[kBottom];
+  if (special == HWND_TOPMOST) return Placeholders()[kTopmost];
+  if (special == HWND_NOTOPMOST) return Placeholders()[kNotTopmost];
+  return nullptr;
+}
+
+CBxDlgItem* CBxDlgItem::FromInsertAfter(HWND after) {
+  if (CBxDlgItem* placeholder = Placeholder(after)) return placeholder;
+  return CBxDlgItemWindow::FromHandle(after);
+}
+
+BOOL CBxDlgItem::MoveInList(CBxDlgItem* after) {
+  if (!dialog_) return FALSE;
+  const int kind = PlaceholderKindOf(after);
+  if (kind < 0 && (!after || after->dialog_ != dialog_)) return FALSE;
+  if (after == this) return TRUE;
+  if (kind == kBottom) {
+    if (dialog_->last_ != this) dialog_->MoveItemBehind(this, dialog_->last_);
+  } else if (kind >= 0) {
+    if (dialog_->first_ != this) dialog_->MoveItemBehind(this, nullptr);
+  } else if (prev_ != after) {
+    dialog_->MoveItemBehind(this, after);
+  }
+  HWND window = GetSafeHwnd();
+  if (!window) return TRUE;
+  // The window goes behind the nearest window before the item in the list.
+  HWND above = kind == kBottom ? HWND_BOTTOM : HWND_TOP;
+  if (kind < 0) {
+    for (CBxDlgItem* it = prev_; it; it = it->prev_) {
+      if (HWND w = it->GetSafeHwnd()) {
+        above = w;
+        break;
+      }
+    }
+  }
+  const HWND previousWindow = ::GetWindow(window, GW_HWNDPREV);
+  const bool there = above == HWND_BOTTOM ? ::GetWindow(window, GW_HWNDNEXT) == nullptr
+                                          : previousWindow == (above == HWND_TOP ? nullptr : above);
+  if (!there) ::SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // Window items
 
@@ -272,7 +346,56 @@ LRESULT CBxDlgItemWindow::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam,
     delete item;
     return result;
   }
-  return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  const LRESULT result = ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGED && lParam && FromHandle(hwnd) == item) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (!(pos->flags & SWP_NOZORDER)) item->FollowWindowOrder(pos->hwndInsertAfter);
+  }
+  return result;
+}
+
+void CBxDlgItemWindow::FollowWindowOrder(HWND after) {
+  CBxDialog* dialog = dialog_;
+  if (!dialog) return;
+  if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+    // To the top of the list when a window is above it there.
+    for (CBxDlgItem* it = prev_; it; it = it->Previous()) {
+      if (!it->GetSafeHwnd()) continue;
+      dialog->MoveItemBehind(this, nullptr);
+      return;
+    }
+  } else if (after == HWND_BOTTOM) {
+    for (CBxDlgItem* it = next_; it; it = it->Next()) {
+      if (!it->GetSafeHwnd()) continue;
+      dialog->MoveItemBehind(this, dialog->last_);
+      return;
+    }
+  } else {
+    CBxDlgItemWindow* above = FromHandle(after);
+    if (!above || above == this || above->dialog_ != dialog) return;
+    // Windowless items between the two keep their places.
+    CBxDlgItem* it = prev_;
+    while (it && it != above && it->IsWindowless()) it = it->Previous();
+    if (it != above) dialog->MoveItemBehind(this, above);
+  }
+}
+
+BOOL CBxDlgItemWindow::SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy, UINT flags) {
+  if (!(flags & SWP_NOZORDER)) {
+    if (!MoveInList(after)) return FALSE;
+    flags |= SWP_NOZORDER;
+  }
+  return hwnd_ ? ::SetWindowPos(hwnd_, nullptr, x, y, cx, cy, flags) : FALSE;
+}
+
+BOOL CBxDlgItemWindow::GetWindowPlacement(WINDOWPLACEMENT* placement) {
+  if (!placement || !hwnd_) return FALSE;
+  placement->length = sizeof(WINDOWPLACEMENT);
+  return ::GetWindowPlacement(hwnd_, placement);
+}
+
+BOOL CBxDlgItemWindow::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  return placement && hwnd_ ? ::SetWindowPlacement(hwnd_, placement) : FALSE;
 }
 
 BOOL CBxDlgItemWindow::PtInItem(POINT point) {
@@ -596,6 +719,10 @@ void CBxDlgItemWindowless::MoveItem(const RECT& rect) {
   if (HWND dialogWindow = DialogWindow()) ::InvalidateRect(dialogWindow, &rect_, TRUE);
   rect_ = rect;
   InvalidateRect(nullptr, TRUE);
+  UpdateToolRect();
+}
+
+void CBxDlgItemWindowless::UpdateToolRect() {
   // The item's tip follows it.
   if (HWND tip = dialog_ ? dialog_->tooltip_ : nullptr) {
     TOOLINFOW info{sizeof(TOOLINFOW)};
@@ -606,6 +733,50 @@ void CBxDlgItemWindowless::MoveItem(const RECT& rect) {
       ::SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
     }
   }
+}
+
+BOOL CBxDlgItemWindowless::SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy,
+                                        UINT flags) {
+  const RECT old = rect_;
+  RECT now = rect_;
+  if (!(flags & SWP_NOMOVE)) ::OffsetRect(&now, x - now.left, y - now.top);
+  if (!(flags & SWP_NOSIZE)) {
+    now.right = now.left + cx;
+    now.bottom = now.top + cy;
+  }
+  rect_ = now;
+  if (flags & SWP_HIDEWINDOW) style_ &= ~WS_VISIBLE;
+  if (flags & SWP_SHOWWINDOW) style_ |= WS_VISIBLE;
+  // A refused move keeps the rectangle it was given and repaints nothing.
+  if (!(flags & SWP_NOZORDER) && !MoveInList(after)) return FALSE;
+  const bool changed = !::EqualRect(&old, &now);
+  if (!(flags & SWP_NOREDRAW)) {
+    HWND dialogWindow = DialogWindow();
+    if (dialogWindow && IsInitialised()) {
+      if (changed) ::InvalidateRect(dialogWindow, &old, TRUE);
+      ::InvalidateRect(dialogWindow, &now, TRUE);
+    }
+  }
+  if (changed) UpdateToolRect();
+  return TRUE;
+}
+
+BOOL CBxDlgItemWindowless::GetWindowPlacement(WINDOWPLACEMENT* placement) {
+  if (!placement) return FALSE;
+  *placement = WINDOWPLACEMENT{};
+  placement->length = sizeof(WINDOWPLACEMENT);
+  placement->showCmd = SW_SHOWNORMAL;
+  placement->rcNormalPosition = rect_;
+  return TRUE;
+}
+
+BOOL CBxDlgItemWindowless::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  if (!placement || placement->length != sizeof(WINDOWPLACEMENT) || placement->flags != 0)
+    return FALSE;
+  // The shown state first (its event), then the rectangle.
+  ShowWindow(placement->showCmd == SW_HIDE ? SW_HIDE : SW_SHOW);
+  if (!::EqualRect(&rect_, &placement->rcNormalPosition)) MoveItem(placement->rcNormalPosition);
+  return TRUE;
 }
 
 void CBxDlgItemWindowless::InvalidateRect(const RECT* rect, BOOL erase) {
@@ -669,19 +840,46 @@ void CBxDlgItemWindowless::DrawItemText(HDC dc, RECT rect, UINT format) {
 CBxWindowlessStatic::~CBxWindowlessStatic() { ReleaseImage(); }
 
 void CBxWindowlessStatic::ReleaseImage() {
-  if (image_ && (imageType_ & kOwnedImage)) {
-    if ((imageType_ & 0xFF) == 0) DeleteObject(image_);
-    // Not built yet: owned icons and enhanced metafiles wait for the image
-    // statics' resource loading.
+  if (image_ && imageType_ != kNoImage && (imageType_ & kOwnedImage)) {
+    switch (imageType_ & 0xFF) {
+      case kImageBitmap:
+        DeleteObject(image_);
+        break;
+      case kImageIcon:
+        DestroyIcon(static_cast<HICON>(image_));
+        break;
+      case kImageEnhMetaFile:
+        DeleteEnhMetaFile(static_cast<HENHMETAFILE>(image_));
+        break;
+      default:
+        break;
+    }
   }
   image_ = nullptr;
   imageType_ = kNoImage;
 }
 
 BOOL CBxWindowlessStatic::Init() {
-  // Not built yet: SS_ICON and SS_BITMAP labels do not load their image
-  // from the template's resource id; they draw nothing until STM_SETIMAGE.
-  return CBxDlgItemWindowless::Init();
+  const BOOL result = CBxDlgItemWindowless::Init();
+  // An icon or bitmap label named by a resource id loads its picture from
+  // the module that holds it, and owns it.
+  const DWORD type = style_ & SS_TYPEMASK;
+  if (!resourceId_ || image_ || (type != SS_ICON && type != kSsBitmap)) return result;
+  LPCSTR name = MAKEINTRESOURCEA(resourceId_);
+  if (type == SS_ICON) {
+    HMODULE module = core::FindResourceModule(name, MAKEINTRESOURCEA(kRtGroupIcon));
+    if (HICON icon = module ? LoadIconW(module, MAKEINTRESOURCEW(resourceId_)) : nullptr) {
+      image_ = icon;
+      imageType_ = kOwnedImage | kImageIcon;
+    }
+  } else {
+    HMODULE module = core::FindResourceModule(name, MAKEINTRESOURCEA(kRtBitmap));
+    if (HBITMAP bitmap = module ? LoadBitmapW(module, MAKEINTRESOURCEW(resourceId_)) : nullptr) {
+      image_ = bitmap;
+      imageType_ = kOwnedImage | kImageBitmap;
+    }
+  }
+  return result;
 }
 
 LRESULT CBxWindowlessStatic::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -777,10 +975,65 @@ void CBxWindowlessStatic::Paint(HDC dc, const RECT& paint) {
     case kSsEtchedFrame:
       DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
       break;
+    case SS_ICON:
+      if (imageType_ != kNoImage && (imageType_ & 0xFF) == kImageIcon && image_) PaintIcon(dc, r);
+      break;
+    case kSsBitmap:
+      if (imageType_ != kNoImage && (imageType_ & 0xFF) == kImageBitmap && image_)
+        PaintBitmap(dc, r);
+      break;
     default:
-      // Not built yet: icon and bitmap pictures of windowless labels.
       break;
   }
+}
+
+namespace {
+
+// Where a picture of `size` goes in the label: its top-left corner, or
+// centred with SS_CENTERIMAGE.
+POINT PicturePlace(const RECT& r, SIZE size, DWORD style) {
+  if (!(style & SS_CENTERIMAGE)) return POINT{r.left, r.top};
+  return POINT{r.left + (r.right - r.left - size.cx) / 2, r.top + (r.bottom - r.top - size.cy) / 2};
+}
+
+}  // namespace
+
+void CBxWindowlessStatic::PaintIcon(HDC dc, const RECT& r) {
+  HICON icon = static_cast<HICON>(image_);
+  // Centred by the size of the icon's picture.
+  SIZE size{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+  ICONINFO info{};
+  if (GetIconInfo(icon, &info)) {
+    BITMAP bm{};
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm)) {
+      size = SIZE{bm.bmWidth, bm.bmHeight};
+    } else if (info.hbmMask && GetObjectW(info.hbmMask, sizeof bm, &bm)) {
+      size = SIZE{bm.bmWidth, bm.bmHeight / 2};
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+  }
+  const POINT at = PicturePlace(r, size, style_);
+  DrawIcon(dc, at.x, at.y, icon);
+}
+
+void CBxWindowlessStatic::PaintBitmap(HDC dc, const RECT& r) {
+  FillRect(dc, &r, GetSysColorBrush(COLOR_3DFACE));
+  BITMAP bm{};
+  if (!GetObjectW(image_, sizeof bm, &bm)) return;
+  const POINT at = PicturePlace(r, SIZE{bm.bmWidth, bm.bmHeight}, style_);
+  HDC source = CreateCompatibleDC(dc);
+  if (!source) return;
+  HGDIOBJ kept = SelectObject(source, image_);
+  if (exStyle_ & WS_EX_TRANSPARENT) {
+    // Black parts of the picture let the face through.
+    BitBlt(dc, at.x, at.y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCAND);
+    BitBlt(dc, at.x, at.y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCPAINT);
+  } else {
+    BitBlt(dc, at.x, at.y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
+  }
+  SelectObject(source, kept);
+  DeleteDC(source);
 }
 
 // ---------------------------------------------------------------------------

@@ -132,6 +132,27 @@ class CBxDlgItem : public CObject {
   virtual BOOL ModifyStyle(DWORD remove, DWORD add) = 0;
   virtual BOOL ModifyStyleEx(DWORD remove, DWORD add) = 0;
   virtual BOOL IsWindowless() const { return FALSE; }
+  // Moves the item in its dialog's list (the tab order and z-order) behind
+  // `after` unless SWP_NOZORDER, then places it as SetWindowPos does.
+  // `after` is an item of the same dialog or one of the placeholders:
+  // top, topmost and not-topmost put the item first, bottom last; an item
+  // with a window has its window follow in the window order. FALSE for any
+  // other `after` (a windowless item has taken the new rectangle then).
+  virtual BOOL SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy, UINT flags) = 0;
+  // The placement record (length 44); a windowless item is always shown
+  // normal, its normal rectangle its own.
+  virtual BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) = 0;
+  // A windowless item takes the normal rectangle and the shown state (SW_HIDE
+  // hides, any other shows); FALSE for a length other than 44 or flags.
+  virtual BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement) = 0;
+
+  // The placeholder items of the special insert-after handles HWND_TOP,
+  // HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST; null for other handles.
+  // They belong to no dialog.
+  static CBxDlgItem* Placeholder(HWND special);
+  // The item a window handle given as insert-after stands for: a
+  // placeholder or the window's item.
+  static CBxDlgItem* FromInsertAfter(HWND after);
 
   // The item's own fields.
   CBxDialog* Dialog() const { return dialog_; }
@@ -156,6 +177,11 @@ class CBxDlgItem : public CObject {
   friend class CBxDlgItemRef;
   friend CBxDlgItem* BxFocusItem();
   friend CBxDlgItem* SetFocusItem(CBxDlgItem* item);
+  // Moves the item in its dialog's list behind `after` (an item of the
+  // dialog or a placeholder) and its window, when it has one, behind the
+  // window of the nearest windowed item before it (top or bottom for the
+  // placeholders). FALSE, with nothing moved, for any other `after`.
+  BOOL MoveInList(CBxDlgItem* after);
   // The item that has the keyboard focus, at most one in the process.
   static CBxDlgItem* focusItem_;
   UINT id_;
@@ -204,6 +230,9 @@ class CBxDlgItemWindow : public CBxDlgItem {
   BOOL IsWindowVisible() override;
   BOOL ModifyStyle(DWORD remove, DWORD add) override;
   BOOL ModifyStyleEx(DWORD remove, DWORD add) override;
+  BOOL SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy, UINT flags) override;
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) override;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement) override;
 
   // Binds the item to the window: subclasses it and enters it in the
   // child-window map.
@@ -219,6 +248,9 @@ class CBxDlgItemWindow : public CBxDlgItem {
 
  private:
   static LRESULT ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Keeps the list in the window order after the window went behind
+  // `after` (a sibling or a special handle).
+  void FollowWindowOrder(HWND after);
   void Detach();
   HWND hwnd_ = nullptr;
   WNDPROC previous_ = nullptr;
@@ -263,6 +295,9 @@ class CBxDlgItemWindowless : public CBxDlgItem {
   BOOL ModifyStyle(DWORD remove, DWORD add) override;
   BOOL ModifyStyleEx(DWORD remove, DWORD add) override;
   BOOL IsWindowless() const override { return TRUE; }
+  BOOL SetWindowPos(CBxDlgItem* after, int x, int y, int cx, int cy, UINT flags) override;
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) override;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement) override;
 
   // The dialog window the item lives in.
   HWND DialogWindow() const;
@@ -274,6 +309,8 @@ class CBxDlgItemWindowless : public CBxDlgItem {
   void PaintBackground(HDC dc, const RECT& rect);
   // Draws text embossed when the item is disabled.
   void DrawItemText(HDC dc, RECT rect, UINT format);
+  // The item's tip in the dialog's tooltip takes its rectangle.
+  void UpdateToolRect();
 
   DWORD style_ = 0;
   DWORD exStyle_ = 0;
@@ -303,6 +340,8 @@ class CBxWindowlessStatic : public CBxDlgItemWindowless {
 
  private:
   void ReleaseImage();
+  void PaintIcon(HDC dc, const RECT& r);
+  void PaintBitmap(HDC dc, const RECT& r);
   int imageType_ = kNoImage;
   HANDLE image_ = nullptr;
 };

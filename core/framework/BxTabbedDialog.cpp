@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BxAccessibleItems.h"
 #include "ResourceModules.h"
 #include "win/Gdi.h"
 #include "win/Help.h"
@@ -141,22 +142,6 @@ void CBxTabbedDialog::PressButton(WORD id) {
                  reinterpret_cast<LPARAM>(button ? button->GetSafeHwnd() : nullptr));
 }
 
-void CBxTabbedDialog::OrderItemBehind(CBxDlgItem* item, CBxDlgItem* after, bool first) {
-  if (!item) return;
-  MoveItemBehind(item, first ? nullptr : after);
-  // The windows follow the list: behind the nearest window before the item.
-  HWND window = item->GetSafeHwnd();
-  if (!window) return;
-  HWND above = HWND_TOP;
-  for (CBxDlgItem* it = item->Previous(); it; it = it->Previous()) {
-    if (HWND w = it->GetSafeHwnd()) {
-      above = w;
-      break;
-    }
-  }
-  ::SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 void CBxTabbedDialog::SetStripHelpId(DWORD helpId) {
   if (CBxDlgItem* strip = CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd))
     strip->SetContextHelpId(helpId);
@@ -248,8 +233,9 @@ BOOL CBxTabbedDialog::SetActivePage(int index) {
   ::SetWindowPos(page->m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   // The page comes directly behind the strip in the tab order.
-  OrderItemBehind(CBxDlgItemWindow::FromHandle(page->m_hWnd),
-                  CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd), false);
+  CBxDlgItem* stripItem = CBxDlgItemWindow::FromHandle(strip);
+  if (CBxDlgItem* pageItem = CBxDlgItemWindow::FromHandle(page->m_hWnd); pageItem && stripItem)
+    pageItem->SetWindowPos(stripItem, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ::ShowWindow(page->m_hWnd, SW_SHOW);
   ::EnableWindow(page->m_hWnd, TRUE);
   if (stripFocused) {
@@ -357,10 +343,12 @@ BOOL CBxTabbedDialog::OnInitDialog() {
   const std::vector<CBxDlgItem*> items = Items();
   // The strip goes behind the item before the placeholder (first when the
   // placeholder was first, last without a placeholder or past the list).
-  const bool stripFirst = placeholder_ == 0;
-  CBxDlgItem* after = items.empty() ? nullptr : items.back();
-  if (placeholder_ > 0 && static_cast<size_t>(placeholder_) <= items.size())
+  CBxDlgItem* after = CBxDlgItem::Placeholder(HWND_BOTTOM);
+  if (placeholder_ == 0) {
+    after = CBxDlgItem::Placeholder(HWND_TOP);
+  } else if (placeholder_ > 0 && static_cast<size_t>(placeholder_) <= items.size()) {
     after = items[static_cast<size_t>(placeholder_ - 1)];
+  }
   bool focusIntoPage = !(tabStyle_ & TCS_FOCUSNEVER);
   if (focusIntoPage && placeholder_ > 0) {
     for (size_t i = 0; i < static_cast<size_t>(placeholder_) && i < items.size(); ++i) {
@@ -375,7 +363,8 @@ BOOL CBxTabbedDialog::OnInitDialog() {
     EndDialog(-1);
     return FALSE;
   }
-  OrderItemBehind(CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd), after, stripFirst);
+  if (CBxDlgItem* strip = CBxDlgItemWindow::FromHandle(tabControl_.m_hWnd))
+    strip->SetWindowPos(after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ReadTabExtras();
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
@@ -595,4 +584,76 @@ LRESULT CBxTabbedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
   }
   return CBxDialog::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Accessibility of the pages
+
+namespace {
+
+HRESULT AnswerObject(VARIANT* end, CBxAccessible* object) {
+  if (!object) return S_FALSE;
+  object->AddRef();
+  end->vt = VT_DISPATCH;
+  end->pdispVal = static_cast<IAccessible*>(object);
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CBxTabbedPage::AccGetRole(CBxDialogAccessible&, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  role->vt = VT_I4;
+  role->lVal = ROLE_SYSTEM_PAGETAB;
+  return S_OK;
+}
+
+HRESULT CBxTabbedPage::AccNavigate(CBxDialogAccessible& object, LONG direction, VARIANT start,
+                                   VARIANT* end) {
+  const bool sideways = direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS;
+  if (!sideways || !IsSelfChildId(start) || !owner_ || !end)
+    return object.DefaultNavigate(direction, start, end);
+  VariantInit(end);
+  CBxTabbedDialog& tabbed = *owner_;
+  CBxDialogAccessible& outer = BxDialogAccessibleOf(tabbed);
+  const int index = tabbed.GetPageIndex(this);
+  if (direction == NAVDIR_NEXT) {
+    for (int i = index + 1; i < tabbed.PageCount(); ++i)
+      if (HWND window = tabbed.GetPage(i)->GetSafeHwnd())
+        return AnswerObject(end, outer.ObjectOfWindow(window));
+    // Past the last page: the tabbed dialog's next usable item after the
+    // page's own.
+    CBxDlgItem* own = CBxDlgItemWindow::FromHandle(m_hWnd);
+    for (CBxDlgItem* it = own ? own->Next() : nullptr; it; it = it->Next())
+      if (it->IsVisibleAndEnabled()) return AnswerObject(end, outer.ObjectOfItem(it));
+    return S_FALSE;
+  }
+  for (int i = index - 1; i >= 0; --i)
+    if (HWND window = tabbed.GetPage(i)->GetSafeHwnd())
+      return AnswerObject(end, outer.ObjectOfWindow(window));
+  return AnswerObject(end, outer.ObjectOfWindow(tabbed.tabControl_.m_hWnd));
+}
+
+HRESULT CBxTabbedPage::AccSelect(CBxDialogAccessible& object, LONG flags, VARIANT child) {
+  if (!owner_ || !owner_->SetActivePageByPointer(this)) return S_FALSE;
+  return object.DefaultSelect(flags, child);
+}
+
+HRESULT CBxTabbedDialog::AccNavigate(CBxDialogAccessible& object, LONG direction, VARIANT start,
+                                     VARIANT* end) {
+  CBxTabbedPage* active = GetActivePage();
+  if (direction != NAVDIR_LASTCHILD || !IsSelfChildId(start) || !end || !active)
+    return object.DefaultNavigate(direction, start, end);
+  CBxDlgItem* lastVisible = nullptr;
+  for (CBxDlgItem* it = LastItem(); it && !lastVisible; it = it->Previous())
+    if (it->IsWindowVisible()) lastVisible = it;
+  if (!lastVisible || !active->GetSafeHwnd() || lastVisible->GetSafeHwnd() != active->GetSafeHwnd())
+    return object.DefaultNavigate(direction, start, end);
+  // The pages after the shown one lie hidden behind it.
+  VariantInit(end);
+  for (int i = PageCount() - 1; i >= active_; --i)
+    if (HWND window = GetPage(i)->GetSafeHwnd())
+      return AnswerObject(end, object.ObjectOfWindow(window));
+  return S_FALSE;
 }

@@ -15,8 +15,8 @@
 // it; WM_CONTEXTMENU and WM_HELP on the strip give the strip the help id of
 // the tab concerned.
 //
-// Not built yet: the pages' and the strip's accessible objects (role,
-// navigation, selection).
+// To accessibility clients each page is a page tab (its role, navigation
+// and selection); the strip has no accessible object of its own yet.
 #pragma once
 
 #include <set>
@@ -51,6 +51,15 @@ class CBxTabbedPage : public CBxDialog {
   // Every message of a loop that reaches the page goes to its tabbed
   // dialog's pre-translation.
   BOOL PreTranslateMessage(MSG* msg) override;
+
+  // A page is a page tab (ROLE_SYSTEM_PAGETAB) to accessibility clients.
+  // Next and previous lead to the next or previous page that has a window,
+  // past the last one to the tabbed dialog's next item and before the
+  // first one to the tab strip; selecting the page shows it.
+  HRESULT AccGetRole(CBxDialogAccessible& object, VARIANT* role) override;
+  HRESULT AccNavigate(CBxDialogAccessible& object, LONG direction, VARIANT start,
+                      VARIANT* end) override;
+  HRESULT AccSelect(CBxDialogAccessible& object, LONG flags, VARIANT child) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -121,6 +130,10 @@ class CBxTabbedDialog : public CBxDialog {
   BOOL CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND parent,
                          HINSTANCE instance) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The last child of the dialog looks past the shown page: when that
+  // page's window is the last visible item, the last page with a window.
+  HRESULT AccNavigate(CBxDialogAccessible& object, LONG direction, VARIANT start,
+                      VARIANT* end) override;
 
  protected:
   // The page shown first; -1 lets the dialog show its first page.
@@ -143,9 +156,6 @@ class CBxTabbedDialog : public CBxDialog {
   void PressButton(WORD id);
   // The strip window's context help id (its item's).
   void SetStripHelpId(DWORD helpId);
-  // Moves the item directly behind `after` (first: to the front) in the
-  // list and its window in the z-order.
-  void OrderItemBehind(CBxDlgItem* item, CBxDlgItem* after, bool first);
   bool TabControlEnabled() const;
   void ReadTabExtras();
   void PaintPageFrame();

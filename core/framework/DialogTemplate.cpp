@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "ControlRegistry.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -167,6 +171,40 @@ BOOL PrepareDialogTemplate(const void* data, size_t size, HINSTANCE instance, DW
     prepared.bytes = BwWriteDialogTemplate(t);
   }
   *out = std::move(prepared);
+  return TRUE;
+}
+
+BOOL ReplaceOldDialogFont(const void* data, size_t size, std::vector<BYTE>* out) {
+  if (!out) return FALSE;
+  BwDialogTemplate t;
+  if (!BwParseDialogTemplate(data, size, &t)) return FALSE;
+  WORD pointSize = 0;
+  if (t.style & DS_SETFONT) {
+    const bool oldFace = t.face == u"MS Sans Serif" || t.face == u"Helv";
+    if (!oldFace || !GetSystemMetrics(SM_DBCSENABLED)) return FALSE;
+    pointSize = t.pointSize == 8 ? 0 : t.pointSize;
+  }
+  HGDIOBJ stock = GetStockObject(DEFAULT_GUI_FONT);
+  if (!stock) stock = GetStockObject(SYSTEM_FONT);
+  LOGFONTW font{};
+  if (!stock || !GetObjectW(stock, sizeof font, &font)) return FALSE;
+  if (!pointSize) {
+    // The stock font's height in points at the screen's resolution.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    const int height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+    pointSize = static_cast<WORD>((height * 72 + (dpi > 0 ? dpi : 96) / 2) / (dpi > 0 ? dpi : 96));
+  }
+  t.style |= DS_SETFONT;
+  t.pointSize = pointSize;
+  t.face = font.lfFaceName;
+  if (t.extended) {
+    t.weight = static_cast<WORD>(font.lfWeight);
+    t.italic = font.lfItalic;
+    t.charSet = font.lfCharSet;
+  }
+  *out = BwWriteDialogTemplate(t);
   return TRUE;
 }
 

@@ -79,6 +79,14 @@ bool ItemBecomesWindowless(const BwDialogItem& item);
 BOOL PrepareDialogTemplate(const void* data, size_t size, HINSTANCE instance, DWORD frameworkFlags,
                            DWORD optionFlags, BxStyleMasks* masks, BxPreparedTemplate* out);
 
+// The dialog font a window is made with: a template without a font, or
+// (on a double-byte system) with the old face "MS Sans Serif" or "Helv",
+// gets the system's dialog font (the face of the stock GUI font; an old
+// face's size 8, like a missing size, becomes the stock font's own). TRUE,
+// with the rewritten template in `out`, when the font was replaced; FALSE
+// when the template keeps its font or cannot be read.
+BOOL ReplaceOldDialogFont(const void* data, size_t size, std::vector<BYTE>* out);
+
 // One record of an extras resource.
 struct BxDialogExtra {
   WORD controlId = 0;  // 0xFFFF: the dialog itself

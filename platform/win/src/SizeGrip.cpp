@@ -1,6 +1,8 @@
 // The size box and size grip of the standard scroll-bar class.
 #include "win/SizeGrip.h"
 
+#include <map>
+
 #include "StandardControls.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -37,6 +39,24 @@ void PaintGrip(HWND hwnd, HDC dc) {
   DeleteObject(dark);
 }
 
+// A drag of a size box in progress: where the mouse went down (screen) and
+// the sized window's size then.
+struct GripDrag {
+  POINT start{};
+  SIZE size{};
+};
+
+std::map<HWND, GripDrag>& Drags() {
+  static auto* drags = new std::map<HWND, GripDrag>;
+  return *drags;
+}
+
+POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
+  POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+
 }  // namespace
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -58,9 +78,37 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_LBUTTONDOWN: {
+      // Dragging the box sizes the window it sits in by the mouse's move;
+      // the window keeps its top-left corner.
+      HWND sized = GetParent(hwnd);
+      if (!IsSizeBox(hwnd) || !sized) break;
+      RECT r{};
+      GetWindowRect(sized, &r);
+      Drags()[hwnd] = GripDrag{ScreenPoint(hwnd, lParam), SIZE{r.right - r.left, r.bottom - r.top}};
+      SetCapture(hwnd);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      auto drag = Drags().find(hwnd);
+      if (drag == Drags().end()) break;
+      const POINT now = ScreenPoint(hwnd, lParam);
+      const GripDrag kept = drag->second;
+      SetWindowPos(GetParent(hwnd), nullptr, 0, 0, kept.size.cx + now.x - kept.start.x,
+                   kept.size.cy + now.y - kept.start.y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (Drags().erase(hwnd) && message == WM_LBUTTONUP && GetCapture() == hwnd) ReleaseCapture();
+      return 0;
+    case WM_NCDESTROY:
+      Drags().erase(hwnd);
+      break;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace win::detail

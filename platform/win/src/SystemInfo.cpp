@@ -81,6 +81,7 @@ constexpr std::pair<int, int> kMetrics[] = {
     {SM_CYFRAME, 4},
     {SM_CXDOUBLECLK, 4},
     {SM_CYDOUBLECLK, 4},
+    {SM_DBCSENABLED, 1},
     {SM_CXEDGE, 2},
     {SM_CYEDGE, 2},
     {SM_CXSMICON, 16},

@@ -17,6 +17,8 @@ thread_local AFX_MODULE_STATE* current = nullptr;
 
 AFX_MODULE_STATE* AfxGetModuleState() { return current ? current : &ProgramState(); }
 
+AFX_MODULE_STATE* AfxGetAppModuleState() { return &ProgramState(); }
+
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state) {
   AFX_MODULE_STATE* previous = current;
   current = state;

@@ -11,6 +11,7 @@
 #include "BxAccessible.h"
 #include "BxAccessibleItems.h"
 #include "BxDialog.h"
+#include "BxTabbedDialog.h"
 #include "ProcessStateGuard.h"
 #include "SettingsRoots.h"
 #include "TestSupport.h"
@@ -421,6 +422,101 @@ TEST_F(AccessibleDialogs, NavigationKeepsToTheGroupAndTheList) {
   VARIANT end;
   EXPECT_EQ(object->accNavigate(9, kSelf, &end), E_INVALIDARG);
   object->Release();
+  dialog.DestroyWindow();
+}
+
+// A tabbed dialog's pages are page tabs to a screen reader: next and
+// previous walk the pages that have windows, then lead out to the dialog's
+// next usable item and back to the strip; selecting a page shows it; the
+// dialog's last child looks past the shown page.
+// A page that can refuse to be left.
+class RefusingPage : public CBxTabbedPage {
+ public:
+  using CBxTabbedPage::CBxTabbedPage;
+  bool refuse = false;
+  BOOL OnKillActive() override { return !refuse && CBxTabbedPage::OnKillActive(); }
+};
+
+TEST_F(AccessibleDialogs, PagesArePageTabsWithTheirOwnNavigationAndSelection) {
+  CBxTabbedDialog dialog(4101);
+  auto* refusing = new RefusingPage(4111);
+  CBxTabbedPage* pages[] = {refusing, new CBxTabbedPage(4112), new CBxTabbedPage(4113)};
+  for (CBxTabbedPage* page : pages) dialog.AddPage(page);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  dialog.ShowWindow(SW_SHOW);
+  // The third page gets its window; the second has none.
+  ASSERT_TRUE(dialog.SetActivePage(2));
+  ASSERT_TRUE(dialog.SetActivePage(0));
+  ASSERT_EQ(pages[1]->GetSafeHwnd(), nullptr);
+  IAccessible* outer = AskObject(dialog.GetSafeHwnd());
+  ASSERT_NE(outer, nullptr);
+  IAccessible* first = AskObject(pages[0]->GetSafeHwnd());
+  IAccessible* third = AskObject(pages[2]->GetSafeHwnd());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(third, nullptr);
+  VARIANT role;
+  ASSERT_EQ(first->get_accRole(kSelf, &role), S_OK);
+  EXPECT_EQ(role.vt, VT_I4);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
+  // Where next and previous lead, by the name of what is reached.
+  IDispatch* strip = nullptr;
+  ASSERT_EQ(outer->get_accChild(Child(0x7C00), &strip), S_OK);
+  struct Case {
+    IAccessible* from;
+    LONG direction;
+    std::u16string reached;  // empty: the strip
+  };
+  const Case cases[] = {
+      {first, NAVDIR_NEXT, u"Notes"},  // the second page has no window
+      {third, NAVDIR_PREVIOUS, u"General"},
+      {third, NAVDIR_NEXT, u"OK"},    // out to the dialog's next item
+      {first, NAVDIR_PREVIOUS, u""},  // back to the strip
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.direction << " to " << std::string(c.reached.begin(), c.reached.end()));
+    VARIANT end;
+    ASSERT_EQ(c.from->accNavigate(c.direction, kSelf, &end), S_OK);
+    IAccessible* reached = ObjectOf(end);
+    ASSERT_NE(reached, nullptr);
+    if (c.reached.empty()) {
+      EXPECT_EQ(static_cast<IDispatch*>(reached), strip);
+    } else {
+      EXPECT_EQ(NameOf(reached), c.reached);
+    }
+    reached->Release();
+  }
+  strip->Release();
+  // Up and the first child go as for any dialog: the page's first item.
+  VARIANT end;
+  ASSERT_EQ(first->accNavigate(NAVDIR_FIRSTCHILD, kSelf, &end), S_OK);
+  IAccessible* label = ObjectOf(end);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(NameOf(label), u"Name");
+  label->Release();
+  // With the buttons hidden the shown first page is the dialog's last
+  // visible item: the last child is the last page with a window.
+  for (UINT id : {UINT{IDOK}, UINT{IDCANCEL}, UINT{0x3021}})
+    dialog.FindItem(id)->ShowWindow(SW_HIDE);
+  VARIANT last;
+  ASSERT_EQ(outer->accNavigate(NAVDIR_LASTCHILD, kSelf, &last), S_OK);
+  IAccessible* lastPage = ObjectOf(last);
+  ASSERT_NE(lastPage, nullptr);
+  EXPECT_EQ(NameOf(lastPage), u"Notes");
+  lastPage->Release();
+  // Selecting the third page shows it, unless the shown page refuses to
+  // be left.
+  refusing->refuse = true;
+  EXPECT_EQ(third->accSelect(SELFLAG_TAKEFOCUS, kSelf), S_FALSE);
+  EXPECT_EQ(dialog.GetActiveIndex(), 0);
+  refusing->refuse = false;
+  EXPECT_EQ(third->accSelect(SELFLAG_TAKEFOCUS, kSelf), S_OK);
+  EXPECT_EQ(dialog.GetActiveIndex(), 2);
+  EXPECT_TRUE(IsWindowVisible(pages[2]->GetSafeHwnd()));
+  EXPECT_FALSE(IsWindowVisible(pages[0]->GetSafeHwnd()));
+  first->Release();
+  third->Release();
+  outer->Release();
   dialog.DestroyWindow();
 }
 

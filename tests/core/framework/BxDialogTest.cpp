@@ -22,6 +22,7 @@
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
+#include "zidu/WinApp.h"
 
 namespace {
 
@@ -731,6 +732,267 @@ TEST_F(TemplateDialogs, AResizableDialogKeepsItsSizeGripInTheCornerAndHidesItMax
   EXPECT_EQ(fixed.SizeGrip(), nullptr);
   for (CBxDlgItem* it : fixed.Items()) EXPECT_NE(it->Id(), 0u);
   fixed.DestroyWindow();
+}
+
+// Icon and bitmap labels named by resource id load their pictures from the
+// module that holds them and draw them centred; a label whose icon no
+// module holds draws nothing.
+TEST_F(TemplateDialogs, IconAndBitmapLabelsShowTheirResourcePictures) {
+  CBxDialog dialog(4009);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  constexpr UINT kStmGetIcon = 0x0171;
+  constexpr UINT kStmGetImage = 0x0173;
+  EXPECT_NE(dialog.FindItem(100)->SendMessage(kStmGetIcon, 0, 0), 0);
+  EXPECT_NE(dialog.FindItem(101)->SendMessage(kStmGetImage, 0 /* IMAGE_BITMAP */, 0), 0);
+  EXPECT_EQ(dialog.FindItem(101)->SendMessage(kStmGetIcon, 0, 0), 0);
+  EXPECT_EQ(dialog.FindItem(102)->SendMessage(kStmGetIcon, 0, 0), 0);
+  const testsupport::Picture picture =
+      testsupport::WrittenWindowPicture(hwnd, "label_pictures.png");
+  const auto pixel = [&](int x, int y) {
+    return testsupport::WindowPicturePixel(hwnd, picture, x, y);
+  };
+  const auto centre = [&](UINT id) {
+    const RECT r = PlaceIn(dialog, static_cast<int>(id));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  const uint32_t face = pixel(2, 2);
+  // The 16 x 16 icon: a white square inside a transparent frame.
+  const POINT icon = centre(100);
+  EXPECT_NE(pixel(icon.x, icon.y), face);
+  EXPECT_EQ(pixel(icon.x - 7, icon.y - 7), face);
+  // The 8 x 8 bitmap: a grey ring around a coloured middle.
+  const POINT bitmap = centre(101);
+  EXPECT_NE(pixel(bitmap.x, bitmap.y), face);
+  EXPECT_NE(pixel(bitmap.x - 3, bitmap.y - 3), face);
+  EXPECT_NE(pixel(bitmap.x, bitmap.y), pixel(bitmap.x - 3, bitmap.y - 3));
+  // Nothing where no icon was found.
+  const POINT none = centre(102);
+  EXPECT_EQ(pixel(none.x, none.y), face);
+  dialog.DestroyWindow();
+}
+
+// A framework dialog that keeps out of the enabling around modal states.
+class KeptOutOfModalDialog : public CBxDialog {
+ public:
+  using CBxDialog::CBxDialog;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 0x036C) return 1;  // the class library's WM_DISABLEMODAL
+    return CBxDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A modeless dialog made without a parent is owned by the application's
+// main window in the application's own module, and by the thread's hidden
+// owner in a module entry; enabling that owner reaches the framework
+// windows it owns, and a new main window gives a new owner.
+TEST_F(TemplateDialogs, ModelessDialogsWithoutAParentGetTheDefaultOwner) {
+  guard_.Keep(AfxGetAppModuleState()->m_pCurrentWinApp);
+  CWinApp app(u"OwnerTest", AfxGetAppModuleState());
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, 0, 0, 80, 60, nullptr, 0));
+  app.m_pMainWnd = &main;
+  CBxDialog inApp(4003);
+  ASSERT_TRUE(inApp.CreateModelessDialog());
+  EXPECT_EQ(GetWindow(inApp.GetSafeHwnd(), GW_OWNER), main.GetSafeHwnd());
+
+  AFX_MODULE_STATE module;
+  module.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
+  module.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
+  CBxDialog first(4003), second(4003), third(4003);
+  KeptOutOfModalDialog keptOut(4003);
+  CWnd main2;
+  {
+    AFX_MANAGE_STATE(&module);
+    ASSERT_TRUE(first.CreateModelessDialog());
+    ASSERT_TRUE(second.CreateModelessDialog());
+    ASSERT_TRUE(keptOut.CreateModelessDialog());
+    HWND owner = GetWindow(first.GetSafeHwnd(), GW_OWNER);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(owner, main.GetSafeHwnd());
+    EXPECT_FALSE(IsWindowVisible(owner));
+    EXPECT_EQ(GetWindowLongW(owner, GWL_STYLE) & WS_POPUP, static_cast<LONG>(WS_POPUP));
+    EXPECT_EQ(GetWindow(owner, GW_OWNER), main.GetSafeHwnd());
+    EXPECT_EQ(GetWindow(second.GetSafeHwnd(), GW_OWNER), owner);
+    // A window of no framework object is left alone.
+    HWND plain = CreateWindowExW(0, AfxRegisterWndClass(0), u"", WS_POPUP, 0, 0, 10, 10, owner,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EnableWindow(owner, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(first.GetSafeHwnd()));
+    EXPECT_FALSE(IsWindowEnabled(second.GetSafeHwnd()));
+    EXPECT_TRUE(IsWindowEnabled(keptOut.GetSafeHwnd()));
+    EXPECT_TRUE(IsWindowEnabled(plain));
+    EXPECT_TRUE(IsWindowEnabled(inApp.GetSafeHwnd()));
+    EnableWindow(owner, TRUE);
+    EXPECT_TRUE(IsWindowEnabled(first.GetSafeHwnd()));
+    EXPECT_TRUE(IsWindowEnabled(second.GetSafeHwnd()));
+    // Another main window: the old owner goes, a new one is made under it.
+    ASSERT_TRUE(main2.CreateEx(0, nullptr, u"main2", WS_POPUP, 0, 0, 80, 60, nullptr, 0));
+    app.m_pMainWnd = &main2;
+    ASSERT_TRUE(third.CreateModelessDialog());
+    HWND newOwner = GetWindow(third.GetSafeHwnd(), GW_OWNER);
+    ASSERT_NE(newOwner, nullptr);
+    EXPECT_FALSE(IsWindow(owner));
+    EXPECT_EQ(GetWindow(newOwner, GW_OWNER), main2.GetSafeHwnd());
+    if (IsWindow(plain)) DestroyWindow(plain);
+  }
+  for (CBxDialog* d : {&first, &second, &third, static_cast<CBxDialog*>(&keptOut), &inApp})
+    if (d->GetSafeHwnd()) d->DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  main2.DestroyWindow();
+  main.DestroyWindow();
+}
+
+// The dialog's font after creation from a template with the given font
+// (none: no DS_SETFONT).
+LOGFONTW FontOfDialogFrom(const char16_t* face, WORD pointSize, bool extended) {
+  BwDialogTemplate t;
+  t.extended = extended;
+  t.style = WS_POPUP | WS_CAPTION | (face ? DS_SETFONT : 0);
+  t.cx = 100;
+  t.cy = 50;
+  if (face) {
+    t.face = face;
+    t.pointSize = pointSize;
+  }
+  BwDialogItem ok;
+  ok.style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON;
+  ok.x = 5;
+  ok.y = 5;
+  ok.cx = 40;
+  ok.cy = 14;
+  ok.id = IDOK;
+  ok.windowClass = BwDialogName{true, kDialogClassButton, {}};
+  ok.title = BwDialogName{false, 0, u"OK"};
+  t.items.push_back(ok);
+  const std::vector<BYTE> bytes = BwWriteDialogTemplate(t);
+  CBxDialog dialog;
+  LOGFONTW font{};
+  if (!dialog.CreateDlgIndirect(bytes.data(), bytes.size(), nullptr, nullptr)) {
+    ADD_FAILURE() << "no dialog";
+    return font;
+  }
+  auto* used = reinterpret_cast<HFONT>(SendMessageW(dialog.GetSafeHwnd(), WM_GETFONT, 0, 0));
+  EXPECT_NE(used, nullptr);
+  if (used) GetObjectW(used, sizeof font, &font);
+  dialog.DestroyWindow();
+  return font;
+}
+
+// On a double-byte system the old faces "MS Sans Serif" and "Helv", and a
+// template without a font, take the system's dialog font (the stock GUI
+// font's face); size 8 of an old face becomes the stock font's size, other
+// sizes stay. Other faces, and the old faces elsewhere, are kept.
+TEST_F(TemplateDialogs, OldTemplateFontsGiveWayToTheSystemFont) {
+  LOGFONTW stock{};
+  ASSERT_NE(GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock), 0);
+  const std::u16string system(stock.lfFaceName);
+  // Points to the pixel height the window layer makes (96 per inch).
+  const auto height = [](int points) { return -((points * 96 + 36) / 72); };
+  const int stockHeight = stock.lfHeight < 0 ? stock.lfHeight : -stock.lfHeight;
+  struct Case {
+    const char16_t* face;
+    WORD size;
+    bool doubleByte;
+    std::u16string expectedFace;
+    int expectedHeight;
+  };
+  const Case cases[] = {
+      {u"MS Sans Serif", 8, true, system, stockHeight},
+      {u"Helv", 8, true, system, stockHeight},
+      {u"MS Sans Serif", 10, true, system, height(10)},
+      {nullptr, 0, true, system, stockHeight},
+      {nullptr, 0, false, system, stockHeight},
+      {u"IPAGothic", 8, true, u"IPAGothic", height(8)},
+      {u"MS Sans Serif", 8, false, u"MS Sans Serif", height(8)},
+  };
+  guard_.Reset(BwResetSystemMetrics);
+  for (bool extended : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << (c.face ? "face" : "none") << c.size << c.doubleByte << extended);
+      BwSetSystemMetric(SM_DBCSENABLED, c.doubleByte ? 1 : 0);
+      const LOGFONTW font = FontOfDialogFrom(c.face, c.size, extended);
+      EXPECT_EQ(std::u16string(font.lfFaceName), c.expectedFace);
+      EXPECT_EQ(font.lfHeight, c.expectedHeight);
+    }
+  }
+}
+
+// Dispatches the queued messages through the dialog's keyboard interface,
+// as a modeless dialog's owner loop does.
+void PumpDialog(CBxDialog& dialog) {
+  MSG msg{};
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (dialog.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// The user drags the size grip: the dialog grows by the mouse's move, the
+// anchored items follow and the grip stays in the corner.
+TEST_F(TemplateDialogs, DraggingTheSizeGripResizesTheDialogAndMovesItsItems) {
+  CBxDialog dialog(4003);
+  dialog.SetOptionFlags(kDialogResizable, 0);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  PumpDialog(dialog);
+  HWND grip = dialog.SizeGrip();
+  ASSERT_NE(grip, nullptr);
+  const int ids[] = {100, 101, 102, 1};
+  RECT before[4];
+  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(dialog, ids[i]);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  RECT g{};
+  GetWindowRect(grip, &g);
+  const POINT press{g.left + 4, g.top + 4};
+  BwFeedMouseMove(press.x, press.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  PumpDialog(dialog);
+  BwFeedMouseMove(press.x + 20, press.y + 10);
+  PumpDialog(dialog);
+  BwFeedMouseMove(press.x + 40, press.y + 30);
+  PumpDialog(dialog);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  PumpDialog(dialog);
+  RECT now{};
+  GetWindowRect(hwnd, &now);
+  EXPECT_EQ(now.left, frame.left);
+  EXPECT_EQ(now.top, frame.top);
+  EXPECT_EQ(now.right - now.left, frame.right - frame.left + 40);
+  EXPECT_EQ(now.bottom - now.top, frame.bottom - frame.top + 30);
+  struct Change {
+    int left, top, right, bottom;
+  };
+  const Change changes[] = {{0, 0, 0, 0}, {0, 0, 40, 0}, {0, 0, 40, 30}, {40, 30, 40, 30}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(ids[i]);
+    const RECT after = PlaceIn(dialog, ids[i]);
+    EXPECT_EQ(after.left - before[i].left, changes[i].left);
+    EXPECT_EQ(after.top - before[i].top, changes[i].top);
+    EXPECT_EQ(after.right - before[i].right, changes[i].right);
+    EXPECT_EQ(after.bottom - before[i].bottom, changes[i].bottom);
+  }
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT place = ChildPlace(grip);
+  EXPECT_EQ(place.right, client.right);
+  EXPECT_EQ(place.bottom, client.bottom);
+  // The drag is over: moving the mouse changes nothing.
+  BwFeedMouseMove(press.x + 90, press.y + 90);
+  PumpDialog(dialog);
+  RECT later{};
+  GetWindowRect(hwnd, &later);
+  EXPECT_EQ(later.right - later.left, now.right - now.left);
+  dialog.DestroyWindow();
 }
 
 // On systems without a wheel message of their own the wheel driver's

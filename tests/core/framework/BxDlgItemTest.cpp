@@ -484,4 +484,169 @@ TEST_F(WindowlessItems, ReferencesMakeItemsAtRunTime) {
   EXPECT_EQ(edit.Item(), nullptr);
 }
 
+std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+std::vector<UINT> IdsOf(const CBxDialog& dialog) {
+  std::vector<UINT> ids;
+  for (CBxDlgItem* item : dialog.Items()) ids.push_back(item->Id());
+  return ids;
+}
+
+std::vector<int> ChildIds(HWND dialog) {
+  std::vector<int> ids;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    ids.push_back(GetDlgCtrlID(c));
+  return ids;
+}
+
+// Moving items in the z-order moves them in the list, which is also the tab
+// order: behind an item, to the top (the top, topmost and not-topmost
+// placeholders) or to the bottom; an insert-after of another dialog is
+// refused.
+TEST_F(WindowlessItems, ZOrderMovesReorderTheItems) {
+  constexpr UINT kNoMove = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  struct Case {
+    UINT moved;
+    HWND special;  // a placeholder's handle, used when `behind` is 0
+    UINT behind;
+    std::vector<UINT> order;
+  };
+  const Case cases[] = {
+      {108, HWND_TOP, 0, {108, 100, 101, 102, 103, 104, 105, 106, 109, 107, 1, 2}},
+      {2, HWND_TOPMOST, 0, {2, 108, 100, 101, 102, 103, 104, 105, 106, 109, 107, 1}},
+      {2, HWND_NOTOPMOST, 0, {2, 108, 100, 101, 102, 103, 104, 105, 106, 109, 107, 1}},
+      {2, HWND_BOTTOM, 0, {108, 100, 101, 102, 103, 104, 105, 106, 109, 107, 1, 2}},
+      {100, nullptr, 2, {108, 101, 102, 103, 104, 105, 106, 109, 107, 1, 2, 100}},
+      {108, nullptr, 104, {101, 102, 103, 104, 108, 105, 106, 109, 107, 1, 2, 100}},
+      {108, nullptr, 104, {101, 102, 103, 104, 108, 105, 106, 109, 107, 1, 2, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.moved << " behind " << c.behind);
+    CBxDlgItem* after = c.behind ? dialog_.FindItem(c.behind) : CBxDlgItem::Placeholder(c.special);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(dialog_.FindItem(c.moved)->SetWindowPos(after, 0, 0, 0, 0, kNoMove));
+    EXPECT_EQ(IdsOf(dialog_), c.order);
+  }
+  // Tab follows the new order: from the label-less start to the edit, then
+  // the moved push button after the box.
+  dialog_.FindItem(104)->SetFocus();
+  Press(VK_TAB);
+  EXPECT_EQ(FocusedId(), 108);
+  // No placeholder and no item of this dialog: refused, nothing moved, but
+  // a windowless item has taken the rectangle.
+  ItemsDialog other;
+  ASSERT_TRUE(other.CreateModelessDialog());
+  CBxDlgItem* push = dialog_.FindItem(108);
+  const std::vector<UINT> before = IdsOf(dialog_);
+  EXPECT_FALSE(push->SetWindowPos(other.FindItem(101), 3, 4, 20, 10, SWP_NOACTIVATE));
+  EXPECT_FALSE(push->SetWindowPos(nullptr, 3, 4, 20, 10, SWP_NOACTIVATE));
+  EXPECT_EQ(IdsOf(dialog_), before);
+  RECT r{};
+  push->GetItemRect(&r);
+  EXPECT_EQ(r.left, 3);
+  EXPECT_EQ(r.bottom, 14);
+  other.DestroyWindow();
+}
+
+// A windowed item's window follows its item in the window order, and a
+// window moved by itself takes its item along in the list.
+TEST_F(WindowlessItems, WindowedItemsAndTheirWindowsKeepOneOrder) {
+  constexpr UINT kNoMove = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  CBxDlgItemRef second;
+  ASSERT_TRUE(
+      second.Create(u"Edit", u"", WS_VISIBLE | WS_TABSTOP, RECT{150, 5, 200, 17}, &dialog_, 110));
+  // A new window lies on top of the others; its item comes last.
+  EXPECT_EQ(ChildIds(hwnd_), (std::vector<int>{110, 101}));
+  // Behind the label at the top: the window goes before the edit's.
+  ASSERT_TRUE(second->SetWindowPos(dialog_.FindItem(100), 0, 0, 0, 0, kNoMove));
+  EXPECT_EQ(IdsOf(dialog_),
+            (std::vector<UINT>{100, 110, 101, 102, 103, 104, 105, 106, 109, 107, 108, 1, 2}));
+  EXPECT_EQ(ChildIds(hwnd_), (std::vector<int>{110, 101}));
+  HWND edit = GetDlgItem(hwnd_, 101);
+  struct Step {
+    HWND after;
+    std::vector<UINT> order;
+  };
+  const Step steps[] = {
+      // To the top with a window above it: the item goes first.
+      {HWND_TOP, {101, 100, 110, 102, 103, 104, 105, 106, 109, 107, 108, 1, 2}},
+      // Behind the other window: directly behind its item.
+      {second->GetSafeHwnd(), {100, 110, 101, 102, 103, 104, 105, 106, 109, 107, 108, 1, 2}},
+      // To the bottom with no window below it: the list stays.
+      {HWND_BOTTOM, {100, 110, 101, 102, 103, 104, 105, 106, 109, 107, 108, 1, 2}},
+  };
+  for (const Step& s : steps) {
+    SetWindowPos(edit, s.after, 0, 0, 0, 0, kNoMove);
+    EXPECT_EQ(IdsOf(dialog_), s.order);
+  }
+  // Moves and sizes without a z-order change leave the list alone.
+  MoveWindow(edit, 1, 1, 30, 12, TRUE);
+  EXPECT_EQ(IdsOf(dialog_), steps[2].order);
+  // Tab walks the new order: the run-time edit before the template's.
+  dialog_.FindItem(100)->SetFocus();
+  SetFocus(nullptr);
+  dialog_.FindItem(IDCANCEL)->SetFocus();
+  Press(VK_TAB);
+  EXPECT_EQ(GetFocus(), second->GetSafeHwnd());
+  Press(VK_TAB);
+  EXPECT_EQ(GetFocus(), edit);
+}
+
+// A windowless item placed by SetWindowPos and by its placement record:
+// the rectangle, the shown state (its event once), the repainted areas and
+// its tip's rectangle follow.
+TEST_F(WindowlessItems, AWindowlessItemIsPlacedByPositionAndPlacement) {
+  CBxDlgItem* push = dialog_.FindItem(108);
+  HWND tip = dialog_.GetToolTip();
+  ASSERT_NE(tip, nullptr);
+  UpdateWindow(hwnd_);
+  ASSERT_TRUE(
+      push->SetWindowPos(nullptr, 120, 80, 40, 16, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW));
+  RECT r{};
+  push->GetItemRect(&r);
+  EXPECT_EQ(Edges(r), Edges(RECT{120, 80, 160, 96}));
+  EXPECT_FALSE(push->IsWindowVisible());
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(hwnd_, &update, FALSE));
+  TOOLINFOW info{sizeof(TOOLINFOW)};
+  info.hwnd = hwnd_;
+  info.uId = 108;
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(Edges(info.rect), Edges(RECT{120, 80, 160, 96}));
+  // The placement: shown normal, its rectangle the item's.
+  WINDOWPLACEMENT placement{};
+  ASSERT_TRUE(push->GetWindowPlacement(&placement));
+  EXPECT_EQ(placement.length, 44u);
+  EXPECT_EQ(placement.flags, 0u);
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  EXPECT_EQ(Edges(placement.rcNormalPosition), Edges(RECT{120, 80, 160, 96}));
+  BwClearWinEventLog();
+  placement.showCmd = SW_SHOWNOACTIVATE;
+  placement.rcNormalPosition = RECT{10, 90, 60, 104};
+  ASSERT_TRUE(push->SetWindowPlacement(&placement));
+  EXPECT_TRUE(push->IsWindowVisible());
+  push->GetItemRect(&r);
+  EXPECT_EQ(Edges(r), Edges(RECT{10, 90, 60, 104}));
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(Edges(info.rect), Edges(RECT{10, 90, 60, 104}));
+  int shows = 0;
+  for (const auto& e : BwWinEventLog())
+    if (e.event == EVENT_OBJECT_SHOW && e.idChild == 108) ++shows;
+  EXPECT_EQ(shows, 1);
+  // A record of another length, or with flags, is refused.
+  for (auto bad : {std::pair<UINT, UINT>{40, 0}, std::pair<UINT, UINT>{44, 1}}) {
+    WINDOWPLACEMENT wrong = placement;
+    wrong.length = bad.first;
+    wrong.flags = bad.second;
+    wrong.rcNormalPosition = RECT{0, 0, 5, 5};
+    EXPECT_FALSE(push->SetWindowPlacement(&wrong));
+  }
+  push->GetItemRect(&r);
+  EXPECT_EQ(Edges(r), Edges(RECT{10, 90, 60, 104}));
+  // The windowed edit gives its window's placement.
+  WINDOWPLACEMENT edit{};
+  ASSERT_TRUE(dialog_.FindItem(101)->GetWindowPlacement(&edit));
+  EXPECT_EQ(edit.length, 44u);
+}
+
 }  // namespace

@@ -625,6 +625,51 @@ TEST_P(TabbedDialogs, ArrowKeysOnTheStripSwitchPagesAndKeepTheFocusThere) {
   EXPECT_EQ(dialog.focus, (std::vector<int>{202, kStripId, kStripId, kStripId, kStripId, 211}));
 }
 
+// While the focus is on an item of a page, the tabbed dialog's default
+// button shows as default; a focused push button shows as default itself.
+TEST_P(TabbedDialogs, TheDialogsDefaultButtonShowsWhileTheFocusIsInAPage) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  std::vector<std::pair<bool, bool>> looks;  // OK, Cancel showing as default
+  const auto look = [&looks](SteppedDialog& d) {
+    const auto showsDefault = [&d](UINT id) {
+      return (d.FindItem(id)->DlgCode() & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    looks.emplace_back(showsDefault(IDOK), showsDefault(IDCANCEL));
+  };
+  dialog.steps = {
+      [&](SteppedDialog& d) {
+        look(d);
+        Press(VK_TAB);
+      },  // the edit -> Bold
+      [&](SteppedDialog& d) {
+        look(d);
+        Press(VK_TAB);
+      },  // -> OK
+      [&](SteppedDialog& d) {
+        look(d);
+        Press(VK_TAB);
+      },  // -> Cancel
+      [&](SteppedDialog& d) {
+        look(d);
+        With(VK_SHIFT, VK_TAB);
+      },  // -> OK
+      [&](SteppedDialog& d) {
+        look(d);
+        With(VK_SHIFT, VK_TAB);
+      },  // -> Bold
+      [&](SteppedDialog& d) {
+        look(d);
+        Press(VK_ESCAPE);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.focus, (std::vector<int>{202, 203, IDOK, IDCANCEL, IDOK, 203}));
+  const std::vector<std::pair<bool, bool>> expected = {{true, false}, {true, false}, {true, false},
+                                                       {false, true}, {true, false}, {true, false}};
+  EXPECT_EQ(looks, expected);
+}
+
 TEST_P(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
   struct Case {
     UINT templateId;

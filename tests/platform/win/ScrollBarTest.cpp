@@ -1,4 +1,6 @@
 #include "WindowTestSupport.h"
+#include "win/Input.h"
+#include "win/SizeGrip.h"
 
 namespace {
 
@@ -97,6 +99,58 @@ TEST_F(ScrollBars, ADisabledBarStaysShownAndIgnoresPresses) {
   ASSERT_FALSE(LogOf(WM_VSCROLL).empty());
   EXPECT_EQ(LOWORD(LogOf(WM_VSCROLL)[0].wParam), SB_LINEDOWN);
   EXPECT_FALSE(EnableScrollBar(nullptr, SB_VERT, ESB_DISABLE_BOTH));
+}
+
+}  // namespace
+
+namespace {
+
+// Dragging a size grip sizes the window it sits in by the mouse's move,
+// top-left corner kept; the button going up ends the drag.
+TEST_F(ScrollBars, DraggingASizeGripSizesItsWindow) {
+  HWND w = MakeTopLevel(10, 20, 200, 150, WS_VISIBLE | WS_THICKFRAME);
+  RECT client{};
+  GetClientRect(w, &client);
+  HWND grip = CreateWindowExW(0, WC_SCROLLBARW, u"",
+                              WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN, 0,
+                              0, client.right, client.bottom, w, nullptr, nullptr, nullptr);
+  ASSERT_NE(grip, nullptr);
+  Pump();
+  RECT g{};
+  GetWindowRect(grip, &g);
+  RECT before{};
+  GetWindowRect(w, &before);
+  const POINT press{g.left + 5, g.top + 5};
+  BwFeedMouseMove(press.x, press.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  Pump();
+  struct Step {
+    int dx, dy;
+    int width, height;
+  };
+  const Step steps[] = {{30, 10, 230, 160}, {-20, 40, 180, 190}, {0, 0, 200, 150}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.dx);
+    BwFeedMouseMove(press.x + s.dx, press.y + s.dy);
+    Pump();
+    RECT now{};
+    GetWindowRect(w, &now);
+    EXPECT_EQ(now.left, before.left);
+    EXPECT_EQ(now.top, before.top);
+    EXPECT_EQ(now.right - now.left, s.width);
+    EXPECT_EQ(now.bottom - now.top, s.height);
+  }
+  BwFeedMouseMove(press.x + 10, press.y + 10);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_NE(GetCapture(), grip);
+  // After the release the mouse moves nothing.
+  BwFeedMouseMove(press.x + 100, press.y + 100);
+  Pump();
+  RECT after{};
+  GetWindowRect(w, &after);
+  EXPECT_EQ(after.right - after.left, 210);
+  EXPECT_EQ(after.bottom - after.top, 160);
 }
 
 }  // namespace

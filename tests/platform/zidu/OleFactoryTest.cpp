@@ -153,3 +153,20 @@ TEST(OleFactory, RegistersAControlWithItsStatusAndTypeLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application's module state is the one current while no module entry
+// runs; a module's own entry switches away from it.
+TEST(ModuleState, TheApplicationsStateIsCurrentOutsideModuleEntries) {
+  EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+  {
+    AFX_MODULE_STATE other;
+    AFX_MANAGE_STATE(&other);
+    EXPECT_EQ(AfxGetModuleState(), &other);
+    EXPECT_NE(AfxGetAppModuleState(), &other);
+  }
+  EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+}
+
+}  // namespace

@@ -11,5 +11,8 @@ inline constexpr LPCWSTR WC_SCROLLBARW = u"ScrollBar";
 // rectangle it is created with.
 inline constexpr DWORD SBS_SIZEBOXBOTTOMRIGHTALIGN = 0x0004;
 inline constexpr DWORD SBS_SIZEBOX = 0x0008;
-// A size box drawn as the grip of a window's corner.
+// A size box drawn as the grip of a window's corner. Pressing the left
+// button on a size box and moving the mouse sizes the box's parent window
+// by the move (its top-left corner stays; SetWindowPos keeps a sizable
+// window within its tracking sizes) until the button goes up.
 inline constexpr DWORD SBS_SIZEGRIP = 0x0010;

@@ -86,6 +86,9 @@ inline constexpr int SM_CXFRAME = 32;
 inline constexpr int SM_CYFRAME = 33;
 inline constexpr int SM_CXDOUBLECLK = 36;
 inline constexpr int SM_CYDOUBLECLK = 37;
+// Whether the system handles double-byte characters: the layer stands for a
+// Japanese system, so TRUE.
+inline constexpr int SM_DBCSENABLED = 42;
 inline constexpr int SM_CXEDGE = 45;
 inline constexpr int SM_CYEDGE = 46;
 inline constexpr int SM_CXSMICON = 49;

@@ -35,6 +35,9 @@ __attribute__((visibility("hidden"))) AFX_MODULE_STATE* AfxGetStaticModuleState(
 // The current module state of this thread: the one the innermost
 // AFX_MANAGE_STATE switched to, else the program's.
 AFX_MODULE_STATE* AfxGetModuleState();
+// The program's (the application's) own module state: current on a thread
+// while no module entry runs.
+AFX_MODULE_STATE* AfxGetAppModuleState();
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state);
 
 class AFX_MAINTAIN_STATE2 {
