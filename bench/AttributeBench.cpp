@@ -1,4 +1,4 @@
-// A line attribute (a weight of 0.5 mm) applied to 30,000 selected lines
+// A line attribute (a weight of 0.5 mm) applied to 100,000 selected lines
 // and polylines as EC 6022's command runs it (through the selection
 // manager: the undo record with its copies of the figures, every figure
 // read whole, changed and written back), then its undo and its redo,
@@ -8,9 +8,13 @@
 // 3. It runs in a pane as the pane tests do, so it needs the test support:
 // configure without BW_TESTS=OFF.
 //
-// 30,000 is the most figures a page holds (the commands that add figures
-// refuse to pass it with 0x2020CAA), and a selection holds the figures of
-// one page, so no selection is larger; a larger count is refused.
+// A page holds at most 30,000 figures (the commands that add figures
+// refuse to pass it with 0x2020CAA) and a selection holds the figures of
+// one page, numbered in 16 bits: the 100,000 figures lie on four pages
+// (30,000, 30,000, 30,000 and 10,000), and each step runs once per page,
+// its page's figures selected. BW_ATTRIBUTE_BENCH_FIGURES gives another
+// count, spread the same way.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -36,36 +40,52 @@ using bench::Milliseconds;
 namespace {
 
 constexpr int kPageFigureLimit = 30000;
-// The page's limit unless BW_ATTRIBUTE_BENCH_FIGURES gives a smaller count.
 const int kFigures = [] {
   const char* count = std::getenv("BW_ATTRIBUTE_BENCH_FIGURES");
   const int n = count ? std::atoi(count) : 0;
-  return n > 0 ? n : kPageFigureLimit;
+  return n > 0 ? n : 100000;
 }();
 constexpr int kRuns = 3;
 constexpr double kTarget = 3.0;
 constexpr int kSteps = 3;  // apply, undo, redo
 constexpr uint16_t kHalfMillimetre = 20;
 
+// The figures of one page of the benchmark.
+struct BenchPage {
+  int page;
+  int count;
+};
+
 class AttributeBench : public panetest::PaneTest {
  protected:
   void SetUp() override {
     PaneTest::SetUp();
-    ASSERT_LE(kFigures, kPageFigureLimit)
-        << "a page holds at most " << kPageFigureLimit << " figures";
-    page_ = pane->GetCurrentPage();
-    for (int n = 0; n < kFigures; ++n) {
-      std::vector<uint8_t> record = bench::LineOf(n, 300);
-      ASSERT_EQ(doc->AppendFigure(page_, record.data()), 1);
+    const int first = pane->GetCurrentPage();
+    for (int placed = 0; placed < kFigures; placed += kPageFigureLimit) {
+      const BenchPage page{first + static_cast<int>(pages_.size()),
+                           std::min(kPageFigureLimit, kFigures - placed)};
+      for (int n = 0; n < page.count; ++n) {
+        std::vector<uint8_t> record = bench::LineOf(n, 300);
+        ASSERT_EQ(doc->AppendFigure(page.page, record.data()), 1);
+      }
+      pages_.push_back(page);
     }
-    CSelectionManager* manager = doc->GetSelectionManager();
-    manager->ClearSlot(CSelectionManager::kWorkingSlot);
-    for (int n = 0; n < kFigures; ++n) ASSERT_EQ(manager->AddToWorkingSelection(page_, n), 1);
-    manager->CommitWorkingSelection(1, 1);
-    ASSERT_EQ(manager->GetSelectionCount(CSelectionManager::kCurrentSlot), kFigures);
   }
 
-  // The command's apply, undo and redo; the total of the medians.
+  // The page's figures, all of them, as the current selection.
+  bool Select(const BenchPage& page) {
+    CSelectionManager* manager = doc->GetSelectionManager();
+    manager->ClearSlot(CSelectionManager::kCurrentSlot);
+    manager->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int n = 0; n < page.count; ++n) {
+      if (manager->AddToWorkingSelection(static_cast<int16_t>(page.page), n) != 1) return false;
+    }
+    manager->CommitWorkingSelection(1, 1);
+    return manager->GetSelectionCount(CSelectionManager::kCurrentSlot) == page.count;
+  }
+
+  // The command's apply, undo and redo on every page; the total of the
+  // medians of the pages' sums.
   double CommandSteps() {
     HeldObject<CBorder> border(CreateBorderObject(doc));
     border->m_color = CBorder::kMixedColor;
@@ -73,31 +93,41 @@ class AttributeBench : public panetest::PaneTest {
     border->m_weight = 0.5;
     std::vector<double> apply, undo, redo;
     for (int i = 0; i < kRuns; ++i) {
-      CApplyAttributesCommand command(doc, border.get(), 0);
-      int done = 0;
-      apply.push_back(Milliseconds(
-          [&] { done = doc->GetSelectionManager()->ExecuteCommand(command, nullptr); }));
-      if (done != 1 || !Weighed(kHalfMillimetre)) return -1;
-      undo.push_back(Milliseconds([&] { doc->GetUndoManager()->Undo(0); }));
-      if (!Weighed(0)) return -1;
-      redo.push_back(Milliseconds([&] { doc->GetUndoManager()->Redo(); }));
-      if (!Weighed(kHalfMillimetre)) return -1;
-      doc->GetUndoManager()->Undo(0);
-      doc->GetUndoManager()->ClearAll();
+      double applied = 0, undone = 0, redone = 0;
+      for (const BenchPage& page : pages_) {
+        if (!Select(page)) {
+          std::printf("the figures of page %d cannot be selected\n", page.page);
+          return -1;
+        }
+        CApplyAttributesCommand command(doc, border.get(), 0);
+        int done = 0;
+        applied += Milliseconds(
+            [&] { done = doc->GetSelectionManager()->ExecuteCommand(command, nullptr); });
+        if (done != 1 || !Weighed(page, kHalfMillimetre)) return -1;
+        undone += Milliseconds([&] { doc->GetUndoManager()->Undo(0); });
+        if (!Weighed(page, 0)) return -1;
+        redone += Milliseconds([&] { doc->GetUndoManager()->Redo(); });
+        if (!Weighed(page, kHalfMillimetre)) return -1;
+        doc->GetUndoManager()->Undo(0);
+        doc->GetUndoManager()->ClearAll();
+      }
+      apply.push_back(applied);
+      undo.push_back(undone);
+      redo.push_back(redone);
     }
     std::printf("apply %10.2f ms  undo %10.2f ms  redo %10.2f ms\n", Median(apply), Median(undo),
                 Median(redo));
     return Median(apply) + Median(undo) + Median(redo);
   }
 
-  // Whether the first and the last figure carry the weight.
-  bool Weighed(uint16_t weight) {
-    for (int n : {0, kFigures - 1}) {
+  // Whether the first and the last figure of the page carry the weight.
+  bool Weighed(const BenchPage& page, uint16_t weight) {
+    for (int n : {0, page.count - 1}) {
       std::vector<uint8_t> record(figures::kMaxPolylineRecordBytes);
-      if (doc->ReadFigure(page_, n, record.data(), static_cast<int>(record.size()),
+      if (doc->ReadFigure(page.page, n, record.data(), static_cast<int>(record.size()),
                           FDM_PART_WHOLE) != 1 ||
           shared::ReadU16LE(record.data() + figures::kWeightAt) != weight) {
-        std::printf("figure %d does not weigh %u\n", n, weight);
+        std::printf("figure %d of page %d does not weigh %u\n", n, page.page, weight);
         return false;
       }
     }
@@ -114,12 +144,14 @@ class AttributeBench : public panetest::PaneTest {
     for (int i = 0; i < kRuns; ++i) {
       times.push_back(Milliseconds([&] {
         for (int step = 0; step < kSteps; ++step) {
-          FdmSelectEditPage(store, &set, page_);
-          for (int n = 0; n < kFigures; ++n) {
-            FdmReadPageFigure(store, &set, page_, n, record.data(), static_cast<int>(record.size()),
-                              FDM_PART_WHOLE, nullptr);
-            shared::PutU16LE(record.data() + figures::kWeightAt, step == 1 ? 0 : kHalfMillimetre);
-            FdmReplaceFigure(store, n, record.data());
+          for (const BenchPage& page : pages_) {
+            FdmSelectEditPage(store, &set, page.page);
+            for (int n = 0; n < page.count; ++n) {
+              FdmReadPageFigure(store, &set, page.page, n, record.data(),
+                                static_cast<int>(record.size()), FDM_PART_WHOLE, nullptr);
+              shared::PutU16LE(record.data() + figures::kWeightAt, step == 1 ? 0 : kHalfMillimetre);
+              FdmReplaceFigure(store, n, record.data());
+            }
           }
         }
       }));
@@ -127,7 +159,7 @@ class AttributeBench : public panetest::PaneTest {
     return Median(times);
   }
 
-  int page_ = 0;
+  std::vector<BenchPage> pages_;
 };
 
 TEST_F(AttributeBench, LineAttributeUndoAndRedoAgainstTheStoresReadAndReplace) {
@@ -138,7 +170,8 @@ TEST_F(AttributeBench, LineAttributeUndoAndRedoAgainstTheStoresReadAndReplace) {
     std::printf("the command raised 0x%X\n", static_cast<unsigned>(e.Number()));
   }
   const double store = StoreSteps();
-  std::printf("\nstore read and replace, 3 passes of %d figures %10.2f ms\n", kFigures, store);
+  std::printf("\nstore read and replace, 3 passes of %d figures on %zu pages %10.2f ms\n", kFigures,
+              pages_.size(), store);
   std::printf("line attribute, undo and redo over %d figures   %10.2f ms\n", kFigures, command);
   bench::PrintRatio(command, store, kTarget);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "edit/AttributeRecordWalk.h"
@@ -39,23 +40,53 @@ int WalkTargets(CDravDoc* document, CSelection* target, bool readd,
   std::vector<int> numbers;
   for (const auto& item : target->Items()) numbers.push_back(item->GetNumber());
   std::vector<uint8_t> record;
-  for (int number : numbers) {
-    if (!attribute_walk::ReadWhole(document, pageSet, page, number, &record)) {
-      ThrowDocumentError(edit_error::kCommandFailed);
+  // Changed records that keep their length wait to be written together,
+  // the page chosen once; a figure added again to the target must be
+  // written first, so then nothing waits.
+  std::vector<uint8_t> pendingBytes;
+  std::vector<std::pair<int, size_t>> pending;
+  const auto writePending = [&] {
+    if (pending.empty()) return true;
+    std::vector<CDravDoc::FigureWrite> writes;
+    writes.reserve(pending.size());
+    for (const auto& [number, offset] : pending) {
+      writes.push_back(CDravDoc::FigureWrite{number, pendingBytes.data() + offset});
     }
-    const uint32_t storedSize = attribute_walk::RecordSize(document, record.data());
-    const FigureChange answer = change(record.data());
-    if (answer.result == kFailed) ThrowDocumentError(edit_error::kCommandFailed);
-    if (answer.result == kChanged) {
-      if (!attribute_walk::WriteBack(document, pageSet, page, number, storedSize, record.data())) {
+    pending.clear();
+    const bool written = document->ReplaceFiguresIn(&pageSet, page, writes) == 1;
+    pendingBytes.clear();
+    return written;
+  };
+  try {
+    for (int number : numbers) {
+      if (!attribute_walk::ReadWhole(document, pageSet, page, number, &record)) {
         ThrowDocumentError(edit_error::kCommandFailed);
       }
-      *groups |= answer.groups;
+      const uint32_t storedSize = attribute_walk::RecordSize(document, record.data());
+      const FigureChange answer = change(record.data());
+      if (answer.result == kFailed) ThrowDocumentError(edit_error::kCommandFailed);
+      if (answer.result == kChanged) {
+        const uint32_t size = attribute_walk::RecordSize(document, record.data());
+        if (!readd && size != 0 && size == storedSize) {
+          const size_t offset = pendingBytes.size();
+          pendingBytes.insert(pendingBytes.end(), record.begin(), record.begin() + size);
+          pending.emplace_back(number, offset);
+        } else if (!writePending() || !attribute_walk::WriteBack(document, pageSet, page, number,
+                                                                 storedSize, record.data())) {
+          ThrowDocumentError(edit_error::kCommandFailed);
+        }
+        *groups |= answer.groups;
+      }
+      if (readd) {
+        target->RemoveFigure(number);
+        if (!target->AddFigure(number, 0, 0)) return 0;
+      }
     }
-    if (readd) {
-      target->RemoveFigure(number);
-      if (!target->AddFigure(number, 0, 0)) return 0;
-    }
+    if (!writePending()) ThrowDocumentError(edit_error::kCommandFailed);
+  } catch (...) {
+    // The figures changed before the failure are written as they were.
+    writePending();
+    throw;
   }
   if (*groups != 0) {
     target->InvalidateCaches();

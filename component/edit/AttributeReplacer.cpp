@@ -108,6 +108,10 @@ int CAttributeReplacer::Replace(CSelection* selection, int page, int confirmEach
   confirmEach_ = confirmEach;
   resume_ = confirmEach ? resume : 0;
   foundAny_ = 0;
+  // A run that failed before it could write its page leaves its writes
+  // behind: they belong to that run and are never written by this one.
+  pendingWrites_.clear();
+  pendingBytes_.clear();
   ProhibitAutoBackup();
   AutoBackupGuard busy;
   document_->EndTextEditing(true);
@@ -365,8 +369,10 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
     // others; one of another length is deleted and inserted at once.
     const uint32_t size = attribute_walk::RecordSize(document_, record.data());
     if (walkingPage_ && size != 0 && size == stored) {
-      pendingWrites_.push_back(MatchedRecord{figure, pendingBytes_.size(), size});
+      // The bytes first: a write waits only once its record is kept.
+      const size_t offset = pendingBytes_.size();
       pendingBytes_.insert(pendingBytes_.end(), record.begin(), record.begin() + size);
+      pendingWrites_.push_back(MatchedRecord{figure, offset, size});
       return kReplaced;
     }
     if (!WritePendingRecords(page) || !WritePage(page, figure, stored, record.data())) {

@@ -1,6 +1,7 @@
 #include "edit/AttributeUndo.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "edit/AttributeCommands.h"
 #include "figures/FigureRecord.h"
@@ -137,12 +138,15 @@ bool CAttributeSavedUndo::CanReplaceInPlace() const {
 int CAttributeSavedUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   if (!CanReplaceInPlace()) return CSavedFiguresUndo::UndoChange(document, selection);
   const int16_t page = GetStatePage(kBefore);
+  // Every copy keeps its figure's length: they go back in one batch of
+  // writes, the page chosen once.
+  std::vector<CDravDoc::FigureWrite> writes;
+  writes.reserve(static_cast<size_t>(GetStateCount(kBefore)));
   for (int i = 0; i < GetStateCount(kBefore); ++i) {
-    if (!document->ReplaceFigure(page, GetFigureNumber(kBefore, i),
-                                 (*before_)[static_cast<size_t>(i)].data())) {
-      return 0;
-    }
+    writes.push_back(CDravDoc::FigureWrite{GetFigureNumber(kBefore, i),
+                                           (*before_)[static_cast<size_t>(i)].data()});
   }
+  if (!document->ReplaceFiguresIn(&document->GetPageSet(), page, writes)) return 0;
   if (!BuildSelection(document, kBefore, selection)) return 0;
   FreeSavedCopies(0);
   return 1;

@@ -10,6 +10,7 @@
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTests.h"
+#include "figures/FrameRecord.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
@@ -17,6 +18,8 @@
 #include "objectmodel/attributes/DotAppearance.h"
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
@@ -38,6 +41,16 @@ constexpr int16_t kNoFill = 0;
 
 int KindOf(const std::vector<uint8_t>& record) {
   return static_cast<int>(figures::RecordKindOf(record.data()));
+}
+
+// A text frame's head as the style reads it; the word at its text place
+// -2 marks a frame whose style is not taken.
+constexpr int16_t kNoStylePlace = -2;
+bool IsStyledTextFrame(const std::vector<uint8_t>& record) {
+  return static_cast<int>(figures::RecordKindOf(record.data())) ==
+             static_cast<int>(FigureKind::LargeTextFrame) &&
+         record.size() >= static_cast<size_t>(figures::kTextFrameHeadBytes) &&
+         shared::ReadI16LE(record.data() + figures::kTextFramePlaceAt) != kNoStylePlace;
 }
 
 bool IsOutlineKind(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
@@ -325,15 +338,39 @@ int CSimpleMouseMode::TakeMeasureLineSettings(const std::vector<uint8_t>& record
   return 1;
 }
 
+int CSimpleMouseMode::TakeTextStyle(const std::vector<uint8_t>& record) {
+  CTextFrameStyle* style = GetDocument()->GetTextFrameStyle();
+  if (!style || !IsStyledTextFrame(record)) {
+    MessageBeep(0);
+    return 0;
+  }
+  // The frame's settings become the style new frames take.
+  style->ReadRecordIntoStyle(record.data(), false);
+  Report(1);
+  return 1;
+}
+
 int CSimpleMouseMode::TakeAllAttributes(const std::vector<uint8_t>& record) {
   CDravDoc* document = GetDocument();
   const int kind = KindOf(record);
-  // Not built yet: waits for the text-frame editor's style pick; a text
-  // frame takes nothing.
+  CSelectionManager* selection = GetSelectionManager();
+  if (kind == static_cast<int>(FigureKind::LargeTextFrame)) {
+    // Without a selection the frame's settings become the style new frames
+    // take. Not built yet: applying the picked style to the selected text
+    // frames waits for the text-frame editor's style command on frames it
+    // does not hold open; over a selection a text frame takes nothing.
+    if (!IsStyledTextFrame(record)) return 0;
+    if (selection->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) {
+      if (CTextFrameStyle* style = document->GetTextFrameStyle()) {
+        style->ReadRecordIntoStyle(record.data(), false);
+      }
+      attributeTaken_ = 1;
+    }
+    return 0;
+  }
   if (kind > static_cast<int>(FigureKind::Composite)) return 0;
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(document, record.data());
   if (!figure) return 0;
-  CSelectionManager* selection = GetSelectionManager();
   if (selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0) {
     figure->FillInfo(document->GetShapeInfo(), CFigureObject::kInfoAttributes);
     if (IsDotKind(kind)) {
@@ -386,9 +423,10 @@ int CSimpleMouseMode::Take(const std::vector<uint8_t>& record) {
     case Family::kMeasureLine:
     case Family::kGuidePost:
       return TakeMeasureLineSettings(record);
+    case Family::kText:
+      return TakeTextStyle(record);
     default:
-      // Sub-type 14 takes nothing and reports nothing; the text-frame
-      // style waits for the text-frame editor's style pick.
+      // Sub-type 14 takes nothing and reports nothing.
       return 0;
   }
 }
@@ -409,6 +447,11 @@ int CSimpleMouseMode::PickAt(UINT, int page, int32_t x, int32_t y) {
     return 0;
   }
   const Family family = GetFamily();
+  // A group picked for a text frame's style takes nothing.
+  if (family == Family::kText && KindOf(record) != static_cast<int>(FigureKind::LargeTextFrame)) {
+    MessageBeep(0);
+    return 0;
+  }
   if (family != Family::kMeasureLine && family != Family::kGuidePost &&
       !ReadPickedFigure(family == Family::kLine, &record)) {
     MessageBeep(0);

@@ -10,11 +10,13 @@
 // While a pick sub-type runs the view keeps its active pane, and the mode
 // listens to that pane only.
 //
-// Not built yet: waits for the text-frame editor's reading of a frame's
-// style into the current text style and its applying of a style to a frame
-// (sub-types 4 and 7 beep on a text frame; sub-type 0 takes nothing from a
-// text frame), and for the pane's corner button strip, whose buttons a pick
-// would switch off while it runs.
+// A text frame's style is read into the style new frames take (the
+// frame's settings; its fonts and name stay).
+//
+// Not built yet: waits for the text-frame editor's applying of a style to
+// frames it does not hold open (sub-type 0 over a selection takes nothing
+// from a text frame), and for the pane's corner button strip, whose
+// buttons a pick would switch off while it runs.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +89,8 @@ class CSimpleMouseMode : public CMouseMode {
   int Take(const std::vector<uint8_t>& record);
   int TakeAttribute(const std::vector<uint8_t>& record);
   int TakeMeasureLineSettings(const std::vector<uint8_t>& record);
+  // Sub-types 4 and 7: the frame's settings into the current text style.
+  int TakeTextStyle(const std::vector<uint8_t>& record);
   int TakeAllAttributes(const std::vector<uint8_t>& record);
   // The result of the pick sub-type for the host, then back to the
   // previous mode.

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/DravDoc.h"
-#include "figures/FigureRecord.h"
-#include "figures/FrameRecord.h"
-#include "text/TextFrameArea.h"
-#include "view/errors/LibraryErrors.h"
-#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "text/TextFrameArea.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
@@ -171,15 +171,25 @@ int CDravDoc::ReplaceFiguresIn(const shared::PageSetRecord* pageSet, int page,
   }
   FDMPAGESET set = ToStorePageSet(*pageSet);
   if (!FdmSelectEditPage(store_, &set, page) || !FdmSelectPage(store_, &set, page)) return 0;
+  int result = 1;
+  bool written = false;
   for (const FigureWrite& write : writes) {
-    if (!write.record) return 0;
+    if (!write.record) {
+      result = 0;
+      break;
+    }
     SetMarked(write.record, false);
-    if (!FdmReplaceFigure(store_, write.index, write.record)) return 0;
+    if (!FdmReplaceFigure(store_, write.index, write.record)) {
+      result = 0;
+      break;
+    }
+    written = true;
   }
-  if (IsSamePageSet(*pageSet, pageSet_) && page == GetSpecialPageIndex()) {
+  // The writes before a failure stay: the page has changed all the same.
+  if (written && IsSamePageSet(*pageSet, pageSet_) && page == GetSpecialPageIndex()) {
     MarkReferenceEditChanged();
   }
-  return 1;
+  return result;
 }
 
 bool CDravDoc::GetFigurePageSet(FDMPAGESET* out) const {

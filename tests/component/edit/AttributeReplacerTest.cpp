@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
+#include <new>
 
 #include "EditCommandFixture.h"
+#include "FailingAllocations.h"
 #include "RecordBuilders.h"
 #include "edit/AttributeReplacer.h"
 #include "edit/UndoList.h"
@@ -261,6 +264,59 @@ TEST_F(AttributeReplacerTest, TheSelectionScopeWithNothingSelectedTellsTheUserAn
   EXPECT_EQ(InquiryMessages(*sink), std::vector<LONG>{kEmptySelection});
   EXPECT_EQ(Colours(), std::vector<uint32_t>{kRed});
   EXPECT_EQ(Groups(), before);
+}
+
+// A line replacer whose change of the n-th part runs out of memory: the
+// change throws std::bad_alloc, and from then on every allocation of at
+// least the given size fails too, until the test lets memory go again.
+class MemoryFailingBorderReplacer : public CBorderReplacer {
+ public:
+  MemoryFailingBorderReplacer(CDravDoc* document, int failingPart, size_t fromBytes)
+      : CBorderReplacer(document), failingPart_(failingPart), fromBytes_(fromBytes) {
+    BindSearchPattern(document);
+    BindReplacePattern(document);
+  }
+  void LetMemoryGo() {
+    noMemory_.reset();
+    failingPart_ = 0;
+  }
+
+ protected:
+  int ReplacePart(uint8_t* part) override {
+    if (failingPart_ > 0 && ++parts_ == failingPart_) {
+      noMemory_ = std::make_unique<FailingAllocations>(fromBytes_);
+      throw std::bad_alloc();
+    }
+    return CBorderReplacer::ReplacePart(part);
+  }
+
+ private:
+  int failingPart_;
+  size_t fromBytes_;
+  int parts_ = 0;
+  std::unique_ptr<FailingAllocations> noMemory_;
+};
+
+// A run that memory stops part way, so that not even the figures changed
+// before the failure can be written, leaves nothing behind for the next
+// run of the same replacer: a later run that matches nothing writes
+// nothing.
+TEST_F(AttributeReplacerTest, ARunStoppedByMemoryLeavesNoWritesForTheNextRun) {
+  constexpr int kFigures = 100;
+  constexpr int kChangedBeforeFailure = 59;
+  for (int i = 0; i < kFigures; ++i) Append(Coloured(figtest::Line(0, i, 100, i), kRed));
+  // The page's list of writes for the changed figures (16 bytes each)
+  // cannot be made.
+  MemoryFailingBorderReplacer replacer(doc, kChangedBeforeFailure + 1, 16 * kChangedBeforeFailure);
+  doc->GetSearchBorder()->m_color = kRed;
+  doc->GetReplaceBorder()->m_color = kGreen;
+  EXPECT_ANY_THROW(replacer.Replace(nullptr, page, 0, 0, 0));
+  replacer.LetMemoryGo();
+  const std::vector<uint32_t> afterFailure = Colours();
+
+  doc->GetSearchBorder()->m_color = kBlue;
+  EXPECT_EQ(replacer.Replace(nullptr, page, 0, 0, 0), 1);
+  EXPECT_EQ(Colours(), afterFailure);
 }
 
 // Bits above 0 and 1 of the options are not read: 4 replaces at once.

@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "ModeFixture.h"
+#include "SelectionFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
+#include "figures/FrameRecord.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/SimpleMouseMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
 #include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
@@ -359,6 +362,73 @@ TEST_F(SimpleMouseModeTest, APickSubTypeHoldsTheWindowUntilItEnds) {
         << "a cancelled pick asks for the previous mode";
     ASSERT_EQ(doc->SetInputMode(1), 1);
   }
+}
+
+// A simple text frame turned by 30 degrees (the style reads 330) and
+// transparent, over the middle of the page.
+Bytes TurnedTransparentFrame() {
+  Bytes frame = seltest::TextFrame(-1000, -1000, 1000, 1000);
+  shared::PutI16LE(frame.data() + figures::kTextFrameRotationAt, 30);
+  shared::PutU16LE(frame.data() + figures::kTextFrameTransparencyAt,
+                   figures::kTextFrameTransparent);
+  return frame;
+}
+
+// The text-frame style picks read the clicked frame's settings into the
+// style new frames take and report (4, 1, 3) or (4, 1, 5); a group
+// clicked takes nothing and beeps.
+TEST_F(SimpleMouseModeTest, TextStylePicksTakeAFramesSettingsIntoTheCurrentStyle) {
+  Append(TurnedTransparentFrame());
+  Append(seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(-1000, 5000, 1000, 5000), figtest::Line(-1000, 5200, 1000, 5200)}));
+  CTextFrameStyle* style = doc->GetTextFrameStyle();
+  ASSERT_NE(style, nullptr);
+  struct Case {
+    int type;
+    int32_t y;                 // 0: the frame, 5000: the group
+    std::vector<LONG> report;  // empty: a beep, nothing taken
+  };
+  for (const Case& c : {Case{74, 0, {4, 1, 3}}, Case{75, 0, {4, 1, 5}}, Case{74, 5000, {}}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " at " << c.y);
+    style->m_values.rotation = 0;
+    style->m_values.element22 = 0;
+    sink->Clear();
+    CMouseMode* mode = Switch(c.type);
+    const unsigned beeps = BwMessageBeepCount();
+    Click(mode, 0, c.y);
+    ViewTest::PumpMessages();
+    if (c.report.empty()) {
+      EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+      EXPECT_TRUE(PointStatus().empty());
+      EXPECT_EQ(style->m_values.rotation, 0);
+      mode->OnEscapeKey(0, page, 0, 0);
+      ViewTest::PumpMessages();
+    } else {
+      EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{c.report}));
+      EXPECT_EQ(style->m_values.rotation, 330);
+      EXPECT_EQ(style->m_values.element22, 1);
+    }
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
+// Taking all attributes from a text frame without a selection makes its
+// settings the current text style; the mode stays, reports nothing and
+// fires Repeat when it ends.
+TEST_F(SimpleMouseModeTest, TakingAllFromATextFrameWithoutASelectionTakesItsStyle) {
+  Append(TurnedTransparentFrame());
+  CTextFrameStyle* style = doc->GetTextFrameStyle();
+  ASSERT_NE(style, nullptr);
+  style->m_values.rotation = 0;
+  CMouseMode* mode = Switch(68);
+  Click(mode, 0, 0);
+  ViewTest::PumpMessages();
+  EXPECT_EQ(style->m_values.rotation, 330);
+  EXPECT_TRUE(PointStatus().empty());
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
 }
 
 // Sub-type 14 picks like the fill picks but takes and reports nothing on

@@ -445,6 +445,28 @@ TEST_F(PaneServicesTest, ReferenceEditMarksLiveOnTheActivePaneOfTheEditingView) 
   EXPECT_FALSE(doc()->IsReferenceEditChanged());
 }
 
+// A batch of writes to the special page that fails part way has still
+// changed the figures written before the failure: the page's change mark
+// is set all the same, with and without figure-edit marking.
+TEST_F(PaneServicesTest, ABatchWriteThatFailsAfterEarlierWritesMarksTheReferenceChange) {
+  const int special = doc()->GetSpecialPageIndex();
+  ASSERT_EQ(doc()->AppendFigure(special, panetest::VisibleLineRecord(first).data()), 1);
+  view->SetReferenceEditFlag(1);
+  doc()->SetReferenceEditMode(1);
+  for (int execution : {0, 1}) {
+    SCOPED_TRACE(execution);
+    doc()->SetFigureEditExecution(execution);
+    first->SetReferenceEditChanged(false);
+    std::vector<uint8_t> written = panetest::VisibleLineRecord(first);
+    std::vector<uint8_t> beyond = panetest::VisibleLineRecord(first);
+    const CDravDoc::FigureWrite writes[] = {{0, written.data()}, {5, beyond.data()}};
+    EXPECT_EQ(doc()->ReplaceFiguresIn(&doc()->GetPageSet(), special, writes), 0);
+    EXPECT_TRUE(doc()->IsReferenceEditChanged());
+  }
+  doc()->SetFigureEditExecution(0);
+  view->SetReferenceEditFlag(0);
+}
+
 TEST_F(PaneServicesTest, TheTextCaretGoesToTheActivePaneOnlyWithAFrameOpenInMode50) {
   doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(doc()));
   CTextFrameEditor* editor = doc()->GetTextEditor();
