@@ -568,7 +568,14 @@ CBxBuiltInCtrl::CBxBuiltInCtrl() : stock_(this) {}
 CBxBuiltInCtrl::~CBxBuiltInCtrl() { stock_.DetachWindow(); }
 
 LRESULT CBxBuiltInCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return stock_.MessageFilter(message, wParam, lParam);
+  const LRESULT result = stock_.MessageFilter(message, wParam, lParam);
+  // A control whose window it creates itself (not a dialog item the
+  // registry made) is attached once its creation went through, as a
+  // subclassed one is; attaching again changes nothing.
+  if (message == WM_CREATE && result != -1 && m_hWnd && ::IsWindow(m_hWnd)) {
+    stock_.AttachWindow(m_hWnd);
+  }
+  return result;
 }
 
 void CBxBuiltInCtrl::SetStockEnabled(BOOL enabled) {

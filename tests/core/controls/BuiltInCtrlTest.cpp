@@ -933,6 +933,11 @@ TEST_F(StockPartTest, ADirectlyCreatedControlTakesNoInputMethod) {
   ASSERT_TRUE(control.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 30, parent_.m_hWnd,
                                kControlId));
   EXPECT_TRUE(BwZemaIsDetached(control.m_hWnd));
+  // Its creation went through, so the control is attached as a
+  // subclassed one is.
+  EXPECT_EQ(FindNativeControl(control.m_hWnd), &control.StockPart());
+  EXPECT_EQ(reinterpret_cast<IBxCtrl*>(SendMessageW(control.m_hWnd, BxGetCtrlMessage(), 0, 0)),
+            &control.StockPart());
   // A window of the same kind without the handler keeps its input method.
   CTestControl plain(0);
   Make(plain);
