@@ -11,6 +11,7 @@
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/Window.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -515,6 +516,51 @@ int IBxCtrl::LoadStockProperties(CPropExchange* px) {
   return 1;
 }
 
+int IBxCtrl::StoreStockProperties(CPropExchange* px) {
+  HWND hwnd = Window();
+  LONG extentX = extentX_, extentY = extentY_;
+  ULONG mask = stockProps_;
+  PX_Long(px, u"_ExtentX", extentX, 0);
+  PX_Long(px, u"_ExtentY", extentY, 0);
+  PX_ULong(px, u"_StockProps", mask, 0);
+  // The text is the window's as it is now (it may have been set directly).
+  CString caption = caption_;
+  if (hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    caption = CString(std::u16string_view(text));
+  }
+  if (mask & kStockCaption) PX_String(px, u"Caption", caption, u"");
+  if (mask & kStockText) PX_String(px, u"Text", caption, u"");
+  DWORD fore = foreColor_, back = backColor_;
+  if (mask & kStockForeColor) PX_Color(px, u"ForeColor", fore, 0);
+  if (mask & kStockBackColor) PX_Color(px, u"BackColor", back, 0);
+  CFontDesc font = fontHolder_;
+  if (mask & kStockFont) PX_Font(px, u"Font", font, nullptr);
+  short border = hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & static_cast<LONG>(WS_BORDER)) ? 1 : 0;
+  BOOL enabled = !hwnd || IsWindowEnabled(hwnd);
+  short appearance =
+      hwnd && (GetWindowLongW(hwnd, GWL_EXSTYLE) & static_cast<LONG>(WS_EX_CLIENTEDGE)) ? 1 : 0;
+  if (mask & kStockBorderStyle) PX_Short(px, u"BorderStyle", border, 0);
+  if (mask & kStockEnabled) PX_Bool(px, u"Enabled", enabled, TRUE);
+  if (mask & kStockAppearance) PX_Short(px, u"Appearance", appearance, 0);
+  return 1;
+}
+
+int IBxCtrl::ExchangeStockProperties(CPropExchange* px) {
+  return px->IsLoading() ? LoadStockProperties(px) : StoreStockProperties(px);
+}
+
+BOOL IBxCtrl::ExchangeVersionAndStock(CPropExchange* px, DWORD version) {
+  DWORD given = version;
+  px->ExchangeVersion(given, version, TRUE);
+  if (px->IsLoading() && given != version) return FALSE;
+  ExchangeStockProperties(px);
+  return TRUE;
+}
+
 // ---- the control base ----
 
 CBxBuiltInCtrl::CBxBuiltInCtrl() : stock_(this) {}
@@ -522,7 +568,14 @@ CBxBuiltInCtrl::CBxBuiltInCtrl() : stock_(this) {}
 CBxBuiltInCtrl::~CBxBuiltInCtrl() { stock_.DetachWindow(); }
 
 LRESULT CBxBuiltInCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return stock_.MessageFilter(message, wParam, lParam);
+  const LRESULT result = stock_.MessageFilter(message, wParam, lParam);
+  // A control whose window it creates itself (not a dialog item the
+  // registry made) is attached once its creation went through, as a
+  // subclassed one is; attaching again changes nothing.
+  if (message == WM_CREATE && result != -1 && m_hWnd && ::IsWindow(m_hWnd)) {
+    stock_.AttachWindow(m_hWnd);
+  }
+  return result;
 }
 
 void CBxBuiltInCtrl::SetStockEnabled(BOOL enabled) {
@@ -570,10 +623,30 @@ LRESULT CBxBuiltInListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
 }
 
-void CBxBuiltInCtrl::DoPropExchange(CPropExchange* px) {
-  // Storing the stock properties is not built yet: it waits for the
-  // controls that save their properties.
-  if (px->IsLoading()) stock_.LoadStockProperties(px);
+void CBxBuiltInCtrl::DoPropExchange(CPropExchange* px) { stock_.ExchangeStockProperties(px); }
+
+LRESULT CBxBuiltInCtrl::OnCreateWithoutInput(WPARAM wParam, LPARAM lParam) {
+  if (DefWindowProc(WM_CREATE, wParam, lParam) == -1) return -1;
+  ZemaAssociate(m_hWnd, nullptr);
+  return 0;
+}
+
+LRESULT CBxBuiltInCtrl::OnCreateWithoutInputOptional(WPARAM wParam, LPARAM lParam) {
+  if (lParam && DefWindowProc(WM_CREATE, wParam, lParam) == -1) return -1;
+  ZemaAssociate(m_hWnd, nullptr);
+  return 0;
+}
+
+LRESULT CBxBuiltInCtrl::OnSizeInvalidate(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_SIZE, wParam, lParam);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return result;
+}
+
+LRESULT CBxBuiltInCtrl::OnStateInvalidate(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return result;
 }
 
 HRESULT CBxBuiltInCtrl::GetOwnProperty(DISPID, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }

@@ -67,6 +67,9 @@ inline constexpr DISPID DISPID_MOUSEDOWN = -605;
 inline constexpr DISPID DISPID_MOUSEMOVE = -606;
 inline constexpr DISPID DISPID_MOUSEUP = -607;
 
+// The version of the property data the built-in controls write.
+inline constexpr DWORD kBxPropertyVersion = 0x00010000;
+
 // The private message that puts a byte at the head of the queue.
 inline constexpr UINT kTrailByteMarker = 0x379;
 
@@ -116,6 +119,17 @@ class IBxCtrl {
   BOOL FireEvent(DISPID id, const char* types, ...);
   // Reads "_ExtentX", "_ExtentY" and the stock properties. 1.
   int LoadStockProperties(CPropExchange* px);
+  // Writes them in the same order and layout: the extents, the mask, then
+  // the values the mask selects, as the control and its window have them
+  // now. 1.
+  int StoreStockProperties(CPropExchange* px);
+  // Loads or stores, as the exchange goes.
+  int ExchangeStockProperties(CPropExchange* px);
+  // The convention of the controls that persist their properties: their
+  // version first, then the stock properties. Data of another version
+  // than the control's reads no stock properties and changes nothing
+  // (FALSE); storing writes the control's version.
+  BOOL ExchangeVersionAndStock(CPropExchange* px, DWORD version = kBxPropertyVersion);
 
   // What the control class fires.
   void SetEventMask(DWORD mask) { eventMask_ = mask; }
@@ -218,6 +232,21 @@ class CBxBuiltInCtrl : public CWnd {
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CWnd::WindowProc(message, wParam, lParam);
   }
+
+  // Shared handlers a control's message map names (ON_MESSAGE):
+  // WM_CREATE: the default creation (-1 when it fails), then the window is
+  // left without an input method; 0.
+  LRESULT OnCreateWithoutInput(WPARAM wParam, LPARAM lParam);
+  // The same for a window a control creates itself, whose creation
+  // message may come without a create structure: then the default
+  // creation is skipped.
+  LRESULT OnCreateWithoutInputOptional(WPARAM wParam, LPARAM lParam);
+  // WM_SIZE: default processing, then the whole window is invalidated
+  // without erase.
+  LRESULT OnSizeInvalidate(WPARAM wParam, LPARAM lParam);
+  // WM_SETFOCUS, WM_KILLFOCUS and WM_ENABLE: default processing, then the
+  // whole window is invalidated with erase.
+  LRESULT OnStateInvalidate(WPARAM wParam, LPARAM lParam);
 
  private:
   IBxCtrl stock_;

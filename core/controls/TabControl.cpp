@@ -439,7 +439,13 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return TabCount();
     case TCM_GETROWCOUNT:
       return rows_;
+    case WM_GETOBJECT:
+      return accessible_.AnswerGetObject(m_hWnd, wParam, lParam);
     case WM_NCDESTROY:
+      // Clients learn that the strip goes (as "EventFlags" allows), and
+      // the object answers them no more.
+      RaiseEvent(EVENT_OBJECT_DESTROY, CHILDID_SELF);
+      if (accessible_.IsInitialised()) accessible_.Disconnect();
       if (font_) {
         ::DeleteObject(font_);
         font_ = nullptr;

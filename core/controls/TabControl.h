@@ -11,13 +11,15 @@
 //
 // Not built yet: scroll arrows of a one-line strip that overflows, image
 // lists, the tab styles TCS_FIXEDWIDTH and TCS_RAGGEDRIGHT (every tab of a
-// row shares the width), the strip's accessible object and the TCM_*
-// messages beyond the current tab and the tab count.
+// row shares the width), the accessible answers of the tabs themselves
+// (names, states, places: the object knows which ids are tabs only) and
+// the TCM_* messages beyond the current tab and the tab count.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "BuiltInCtrl.h"
 #include "win/Notify.h"
 #include "win/Window.h"
 #include "zidu/Wnd.h"
@@ -117,6 +119,10 @@ class CBxTabControl : public CWnd {
   // rows with TCS_MULTILINE); answers it. The strip height may change.
   int LayOutTabs(int firstTab);
 
+  // The accessible object handed out for the client area: the strip and
+  // one child per tab (ids 1 to the tab count).
+  CBxAccessible& Accessible() { return accessible_; }
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -147,4 +153,5 @@ class CBxTabControl : public CWnd {
   bool leftDown_ = false;
   bool rightDown_ = false;
   HFONT font_ = nullptr;
+  CBxCountedAccessible accessible_{[this] { return static_cast<LONG>(TabCount()); }};
 };

@@ -6,6 +6,7 @@
 
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaLibrary.h"
 #include "win/ByteOrder.h"
 
 namespace {
@@ -102,12 +103,18 @@ int MapStorageError(VdaResult status) {
 
 CStorageFile::CStorageFile() {
   VDAVERSION version{};
-  usable_ = VdaGetVersion(&version) >= 0 && version.version == 1;
+  usable_ = VdaGetVersion(&version) >= 0 && version.version == 1 && VdaInitialize() == 1;
 }
 
 CStorageFile::~CStorageFile() {
   busy_ = false;
   if (file_ != kVdaNoHandle) Close();
+  if (!usable_) return;
+  // A file whose close failed still gives up its element; the library's
+  // use ends with the object.
+  CloseStream();
+  VdaTerminate();
+  usable_ = false;
 }
 
 void CStorageFile::Reset() {

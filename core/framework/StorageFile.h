@@ -39,8 +39,12 @@ class CStorageFile {
   static constexpr int kRouteTranslated = 2;
   static constexpr uint32_t kTextType = 12;
 
+  // Usable when the typed-data library is version 1 and starts a use for
+  // the object; the object holds that use until it goes, when it also
+  // closes what it left open.
   CStorageFile();
   virtual ~CStorageFile();
+  bool IsUsable() const { return usable_; }
   CStorageFile(const CStorageFile&) = delete;
   CStorageFile& operator=(const CStorageFile&) = delete;
 

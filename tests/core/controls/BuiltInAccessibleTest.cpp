@@ -12,6 +12,7 @@
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
 #include "SettingsRoots.h"
+#include "TabControl.h"
 #include "TestSupport.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
@@ -251,6 +252,62 @@ TEST_F(BuiltInAccessible, AnOptionalEventSaysWhetherItWasRaised) {
   EXPECT_EQ(log[0].event, 0x8000u);
   EXPECT_EQ(log[0].idChild, 3);
   BwClearWinEventLog();
+}
+
+// The tab strip answers for itself and one child per tab, follows the tab
+// count, and on going tells clients so (as "EventFlags" allows) before its
+// object is cut loose.
+TEST_F(BuiltInAccessible, TheTabStripAnswersForItsTabs) {
+  const std::u16string path = std::u16string(core::kMakerSettingsRoot) + u"\\Common\\Accessibility";
+  guard_.AtEnd([path] {
+    RegDeleteKeyW(core::kCommonSettingsHive, path.c_str());
+    BwClearWinEventLog();
+  });
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(core::kCommonSettingsHive, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD destroyOnly = 2;  // bit 1: EVENT_OBJECT_DESTROY (0x8001)
+  RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&destroyOnly),
+                 sizeof destroyOnly);
+  RegCloseKey(key);
+
+  CBxTabControl strip;
+  ASSERT_TRUE(strip.Create(WS_VISIBLE, RECT{0, 0, 200, 60}, &parent_, 77));
+  for (const char16_t* text : {u"一", u"二", u"三"}) strip.AddTab(text);
+  EXPECT_EQ(SendMessageW(strip.m_hWnd, WM_GETOBJECT, 0, OBJID_WINDOW), 0);
+  IAccessible* object = Take(SendMessageW(strip.m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object, static_cast<IAccessible*>(&strip.Accessible()));
+  auto known = [object](LONG id) {
+    BSTR name = nullptr;
+    const HRESULT hr = object->get_accName(Child(id), &name);
+    SysFreeString(name);
+    return hr != kInvalid;
+  };
+  EXPECT_TRUE(known(CHILDID_SELF));
+  EXPECT_TRUE(known(1));
+  EXPECT_TRUE(known(3));
+  EXPECT_FALSE(known(4));
+  EXPECT_FALSE(known(-1));
+  strip.AddTab(u"四");
+  EXPECT_TRUE(known(4));
+  strip.RemoveTab(0);
+  strip.RemoveTab(0);
+  EXPECT_FALSE(known(3));
+  EXPECT_TRUE(known(2));
+  object->Release();
+
+  BwClearWinEventLog();
+  HWND window = strip.m_hWnd;
+  strip.DestroyWindow();
+  EXPECT_FALSE(strip.Accessible().IsInitialised());
+  const std::vector<BwWinEvent> log = BwWinEventLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].event, 0x8001u);
+  EXPECT_EQ(log[0].hwnd, window);
+  EXPECT_EQ(log[0].idObject, OBJID_CLIENT);
+  EXPECT_EQ(log[0].idChild, CHILDID_SELF);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // dispatch number.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "BuiltInControls.h"
@@ -14,6 +16,7 @@
 #include "win/Gdi.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -752,6 +755,233 @@ TEST_F(StockPartTest, StockPropertiesCutShortChangeNothing) {
   EXPECT_EQ(control.StockPart().ForeColor(), 0x00102030u);
   EXPECT_EQ(control.StockPart().BackColor(), 0x00405060u);
   EXPECT_FALSE(IsWindowEnabled(control.m_hWnd));
+}
+
+// The stock properties a control stores come back whole into another
+// control, in the layout the loader reads: the extents, the mask, then the
+// selected values in the loader's order, each as the control has it now.
+TEST_F(StockPartTest, StoredStockPropertiesLoadIntoAnotherControl) {
+  CTestControl source(0);
+  Make(source);
+  // The mask and extents come from loaded data, the values from the
+  // properties set afterwards and the window itself.
+  {
+    CArchive first;
+    CArchivePropExchange store(first);
+    LONG extentX = 2646, extentY = 1323;
+    ULONG props = kStockBackColor | kStockCaption | kStockForeColor | kStockBorderStyle |
+                  kStockEnabled | kStockAppearance;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    CString empty;
+    DWORD color = 0;
+    short zero = 0;
+    BOOL on = TRUE;
+    PX_String(&store, u"Caption", empty);
+    PX_Color(&store, u"ForeColor", color);
+    PX_Color(&store, u"BackColor", color);
+    PX_Short(&store, u"BorderStyle", zero);
+    PX_Bool(&store, u"Enabled", on);
+    PX_Short(&store, u"Appearance", zero);
+    CArchive in(first.Stored());
+    ASSERT_EQ(source.StockPart().LoadProperties(in), S_OK);
+  }
+  IBxCtrl& part = source.StockPart();
+  part.SetProperty(-513, VT_I4, 0x00102030L);
+  part.SetProperty(-501, VT_I4, 0x00405060L);
+  part.SetProperty(-504, VT_I2, 1);
+  part.SetProperty(-520, VT_I2, 1);
+  part.SetProperty(-514, VT_BOOL, FALSE);
+  SetWindowTextW(source.m_hWnd, u"保存する見出し");
+
+  CArchive out;
+  ASSERT_EQ(part.LoadProperties(out), S_OK);
+
+  // The same values written by hand in the loader's order.
+  CArchive expected;
+  {
+    CArchivePropExchange store(expected);
+    LONG extentX = 2646, extentY = 1323;
+    ULONG props = kStockBackColor | kStockCaption | kStockForeColor | kStockBorderStyle |
+                  kStockEnabled | kStockAppearance;
+    CString caption(u"保存する見出し");
+    DWORD fore = 0x00102030, back = 0x00405060;
+    short one = 1;
+    BOOL enabled = FALSE;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_String(&store, u"Caption", caption);
+    PX_Color(&store, u"ForeColor", fore);
+    PX_Color(&store, u"BackColor", back);
+    PX_Short(&store, u"BorderStyle", one);
+    PX_Bool(&store, u"Enabled", enabled);
+    PX_Short(&store, u"Appearance", one);
+  }
+  EXPECT_EQ(out.Stored(), expected.Stored());
+
+  CTestControl copy(0);
+  Make(copy);
+  CArchive in(out.Stored());
+  ASSERT_EQ(copy.StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(copy.StockPart().ExtentX(), 2646);
+  EXPECT_EQ(copy.StockPart().ExtentY(), 1323);
+  EXPECT_EQ(copy.StockPart().ForeColor(), 0x00102030u);
+  EXPECT_EQ(copy.StockPart().BackColor(), 0x00405060u);
+  char16_t text[16] = {};
+  GetWindowTextW(copy.m_hWnd, text, 16);
+  EXPECT_EQ(std::u16string(text), u"保存する見出し");
+  EXPECT_TRUE(GetWindowLongW(copy.m_hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_TRUE(GetWindowLongW(copy.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(IsWindowEnabled(copy.m_hWnd));
+}
+
+// A control persisting its version first: data of its version loads, data
+// of any other version changes no colour, text or style; storing writes
+// the version 0x00010000 first.
+TEST_F(StockPartTest, PropertyDataOfAnotherVersionChangesNothing) {
+  auto data = [](ULONG version) {
+    CArchive out;
+    CArchivePropExchange store(out);
+    LONG extent = 500;
+    ULONG props = kStockForeColor | kStockCaption | kStockBorderStyle;
+    CString caption(u"版");
+    DWORD fore = 0x00ABCDEF;
+    short one = 1;
+    PX_ULong(&store, u"_Version", version);
+    PX_Long(&store, u"_ExtentX", extent);
+    PX_Long(&store, u"_ExtentY", extent);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_String(&store, u"Caption", caption);
+    PX_Color(&store, u"ForeColor", fore);
+    PX_Short(&store, u"BorderStyle", one);
+    return out.Stored();
+  };
+  for (ULONG version : {0x00000000UL, 0x00010001UL, 0x00020000UL, 0x0000FFFFUL, 0x00000001UL}) {
+    SCOPED_TRACE(version);
+    CTestControl control(0);
+    Make(control);
+    SetWindowTextW(control.m_hWnd, u"元");
+    const std::vector<BYTE> bytes = data(version);
+    CArchive in(bytes);
+    CArchivePropExchange px(in);
+    EXPECT_FALSE(control.StockPart().ExchangeVersionAndStock(&px));
+    EXPECT_EQ(control.StockPart().ForeColor(), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(control.StockPart().ExtentX(), 0);
+    char16_t text[4] = {};
+    GetWindowTextW(control.m_hWnd, text, 4);
+    EXPECT_EQ(std::u16string(text), u"元");
+    EXPECT_FALSE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+    control.DestroyWindow();
+  }
+  CTestControl control(0);
+  Make(control);
+  const std::vector<BYTE> bytes = data(0x00010000);
+  CArchive in(bytes);
+  CArchivePropExchange px(in);
+  EXPECT_TRUE(control.StockPart().ExchangeVersionAndStock(&px));
+  EXPECT_EQ(control.StockPart().ForeColor(), 0x00ABCDEFu);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(in.Remaining(), 0u);
+
+  // Stored again, the bytes are the ones loaded.
+  CArchive out;
+  CArchivePropExchange store(out);
+  EXPECT_TRUE(control.StockPart().ExchangeVersionAndStock(&store));
+  EXPECT_EQ(out.Stored(), bytes);
+}
+
+// A control naming the shared handlers in its map.
+class CSharedHandlersControl : public CTestControl {
+ public:
+  CSharedHandlersControl() : CTestControl(0) {}
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSharedHandlersControl, CTestControl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInput)
+ON_MESSAGE(WM_SIZE, OnSizeInvalidate)
+ON_MESSAGE(WM_SETFOCUS, OnStateInvalidate)
+ON_MESSAGE(WM_KILLFOCUS, OnStateInvalidate)
+ON_MESSAGE(WM_ENABLE, OnStateInvalidate)
+END_MESSAGE_MAP()
+
+// The optional-creation variant.
+class COptionalCreateControl : public CTestControl {
+ public:
+  COptionalCreateControl() : CTestControl(0) {}
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COptionalCreateControl, CTestControl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInputOptional)
+END_MESSAGE_MAP()
+
+std::pair<int, int> Brought(CTestControl& control) {
+  control.paints = control.erases = 0;
+  UpdateWindow(control.m_hWnd);
+  return {control.paints, control.erases};
+}
+
+TEST_F(StockPartTest, ADirectlyCreatedControlTakesNoInputMethod) {
+  CSharedHandlersControl control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 30, parent_.m_hWnd,
+                               kControlId));
+  EXPECT_TRUE(BwZemaIsDetached(control.m_hWnd));
+  // Its creation went through, so the control is attached as a
+  // subclassed one is.
+  EXPECT_EQ(FindNativeControl(control.m_hWnd), &control.StockPart());
+  EXPECT_EQ(reinterpret_cast<IBxCtrl*>(SendMessageW(control.m_hWnd, BxGetCtrlMessage(), 0, 0)),
+            &control.StockPart());
+  // A window of the same kind without the handler keeps its input method.
+  CTestControl plain(0);
+  Make(plain);
+  EXPECT_FALSE(BwZemaIsDetached(plain.m_hWnd));
+
+  // Without a create structure the optional variant still detaches.
+  COptionalCreateControl optional;
+  const std::u16string cls = MakePrivateClassName(nullptr, 0, nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowExW(0, cls.c_str(), nullptr, WS_CHILD, 0, 0, 10, 10, parent_.m_hWnd,
+                              nullptr, nullptr, nullptr);
+  ASSERT_TRUE(optional.SubclassWindow(hwnd));
+  ASSERT_FALSE(BwZemaIsDetached(hwnd));
+  EXPECT_EQ(SendMessageW(hwnd, WM_CREATE, 0, 0), 0);
+  EXPECT_TRUE(BwZemaIsDetached(hwnd));
+}
+
+// {paints, erases} each shared handler leaves waiting.
+TEST_F(StockPartTest, SharedHandlersRepaintAsTheirMessageAsks) {
+  CSharedHandlersControl control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 10, 10, 60, 30,
+                               parent_.m_hWnd, kControlId));
+  CTestControl plain(0);
+  Make(plain);
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> act;
+    std::pair<int, int> shared;
+  };
+  const Case cases[] = {
+      {"size", [](HWND w) { SendMessageW(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(60, 30)); }, {1, 0}},
+      {"set focus", [](HWND w) { SendMessageW(w, WM_SETFOCUS, 0, 0); }, {1, 1}},
+      {"kill focus", [](HWND w) { SendMessageW(w, WM_KILLFOCUS, 0, 0); }, {1, 1}},
+      {"enable", [](HWND w) { SendMessageW(w, WM_ENABLE, FALSE, 0); }, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Brought(control);
+    Brought(plain);
+    c.act(control.m_hWnd);
+    EXPECT_EQ(Brought(control), c.shared);
+    // Without the handlers the message leaves nothing to paint.
+    c.act(plain.m_hWnd);
+    EXPECT_EQ(Brought(plain), std::make_pair(0, 0));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // enabling and pointer property.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "AliasWnd.h"
@@ -153,6 +154,68 @@ TEST_F(FrameworkMembers, AnOutsideControlGetsEnabledAsABooleanPropertyAndPointer
   ASSERT_EQ(control->Calls()[0].args.size(), 1u);
   EXPECT_EQ(control->Calls()[0].args[0].vt, VT_BYREF);
   wrapper.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+// The kinds of colour requests: WM_CTLCOLORMSGBOX + kind.
+constexpr UINT kCtlColorEdit = 1;
+constexpr UINT kCtlColorStatic = 6;
+
+// A dialog that answers the colour request of labels with a brush of its
+// own and notes which window the request named.
+class CColouringDialog : public CBxDialog {
+ public:
+  explicit CColouringDialog(UINT id) : CBxDialog(id) {}
+  using CBxDialog::CtlColorForItem;
+  std::vector<HWND> named;
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  ~CColouringDialog() override { DeleteObject(brush); }
+
+ protected:
+  LRESULT OnLabelColour(WPARAM, LPARAM lParam) {
+    named.push_back(reinterpret_cast<HWND>(lParam));
+    return reinterpret_cast<LRESULT>(brush);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouringDialog, CBxDialog)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnLabelColour)
+END_MESSAGE_MAP()
+
+// An item with a window asks the dialog's colour handling with that
+// window; a windowless one asks the dialog window itself, naming the
+// dialog (WM_CTLCOLORMSGBOX + kind).
+TEST_F(FrameworkMembers, ColoursForAnItemNameItsWindowOrTheDialog) {
+  CColouringDialog dialog(kItemsDialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  CBxDlgItem* windowless = dialog.FindItem(108);
+  CBxDlgItem* edit = dialog.FindItem(101);
+  ASSERT_NE(windowless, nullptr);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(windowless->GetSafeHwnd(), nullptr);
+  HDC dc = GetDC(hwnd);
+  EXPECT_EQ(dialog.CtlColorForItem(dc, windowless, kCtlColorStatic), dialog.brush);
+  ASSERT_EQ(dialog.named.size(), 1u);
+  EXPECT_EQ(dialog.named[0], hwnd);
+  HWND own = edit->GetSafeHwnd();
+  ASSERT_NE(own, nullptr) << "the edit has a window";
+  EXPECT_EQ(dialog.CtlColorForItem(dc, edit, kCtlColorStatic), dialog.brush);
+  ASSERT_EQ(dialog.named.size(), 2u);
+  EXPECT_EQ(dialog.named[1], own);
+  // Another kind reaches no label handler: the dialog's own answer.
+  dialog.named.clear();
+  EXPECT_NE(dialog.CtlColorForItem(dc, windowless, kCtlColorEdit), dialog.brush);
+  EXPECT_TRUE(dialog.named.empty());
+  ReleaseDC(hwnd, dc);
+
+  // Painting the windowless label asks the same way.
+  dialog.named.clear();
+  ShowWindow(hwnd, SW_SHOW);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  EXPECT_NE(std::find(dialog.named.begin(), dialog.named.end(), hwnd), dialog.named.end());
   dialog.DestroyWindow();
 }
 

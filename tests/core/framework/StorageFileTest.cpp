@@ -12,12 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "BxFileInfo.h"
 #include "ProcessStateGuard.h"
 #include "StorageFile.h"
 #include "TestSupport.h"
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaData.h"
 #include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaLibrary.h"
 #include "win/ByteOrder.h"
 #include "win/Paths.h"
 
@@ -691,6 +693,50 @@ TEST_F(StorageFileTest, AHeadingWrittenThroughTheElementIsTheOneTheTranslatingRo
   ASSERT_EQ(file.GetAttributeText(out, 0x31000011, CStorageFile::kRouteElement), 0);
   EXPECT_EQ(out.str(), u"作成者");
   EXPECT_EQ(file.Close(), 0);
+}
+
+// Each usable object holds one use of the library from its making to its
+// end, and closes the file and element it leaves open; an object whose
+// library does not start (or is not version 1) holds none and ends none.
+TEST_F(StorageFileTest, AnObjectHoldsTheLibrarysUseForItsLife) {
+  // A use held elsewhere shows a stray end of use.
+  ASSERT_EQ(VdaInitialize(), 1);
+  guard_.AtEnd([] { VdaTerminate(); });
+  const int before = VdaUseCount();
+  {
+    CStorageFile plain;
+    CBxFileInfo info;
+    EXPECT_TRUE(plain.IsUsable());
+    EXPECT_TRUE(info.IsUsable());
+    EXPECT_EQ(VdaUseCount(), before + 2);
+    ASSERT_EQ(info.Open(path_, 2, 2), 1);
+    ASSERT_EQ(info.OpenAttributeElement(CStorageFile::kElementRead), 0);
+    ASSERT_EQ(VdaAttributeElementCount(), 1);
+  }
+  EXPECT_EQ(VdaUseCount(), before);
+  EXPECT_EQ(VdaAttributeElementCount(), 0);
+
+  BwVdaProbe().PlanFailure("VdaInitialize", -3);
+  {
+    CStorageFile refused;
+    EXPECT_FALSE(refused.IsUsable());
+    EXPECT_EQ(refused.Open(path_, 2, 2), -255);
+    EXPECT_EQ(VdaUseCount(), before);
+  }
+  EXPECT_EQ(VdaUseCount(), before) << "no use ended that was not started";
+
+  BwVdaSetVersion(2);
+  guard_.AtEnd([] { BwVdaSetVersion(kVdaVersion); });
+  BwVdaProbe().Reset();
+  {
+    CStorageFile other;
+    EXPECT_FALSE(other.IsUsable());
+  }
+  for (const auto& call : BwVdaProbe().Calls()) {
+    EXPECT_NE(call.entry, "VdaInitialize");
+    EXPECT_NE(call.entry, "VdaTerminate");
+  }
+  EXPECT_EQ(VdaUseCount(), before);
 }
 
 }  // namespace
