@@ -1,8 +1,16 @@
 #include "PickerLists.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "LinePatternList.h"
+#include "SharedGciContext.h"
+#include "bwgci/GciDraw.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
 #include "win/Image.h"
 #include "win/ListControls.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
 
 const BxPickerMessages& ListBoxPickerMessages() {
@@ -330,7 +338,147 @@ std::u16string LineStyleItemName(const BxLineStyleItem& item) {
   return kindName + number;
 }
 
+// The runs of the stock styles, in cells: solid, dashed, dotted, dash-dot
+// and dash-dot-dot.
+// Not built yet: the graphics library's dashed pens and stock dash styles;
+// until they exist the pickers draw these runs cell by cell themselves.
+const std::vector<int> kStockRuns[] = {{1}, {6, 3}, {1, 2}, {6, 2, 1, 2}, {6, 2, 1, 2, 1, 2}};
+
+// Pixels per cell of a run: a cell is as long as the line is wide.
+constexpr int kLineStyleWidth = 2;
+
+// Draws a horizontal line of runs from x1 to x2 (x2 left out), pattern
+// repeated from x1, kLineStyleWidth pixels high with y its lower row. Each
+// drawn run covers exactly its cells (a wide pen's round ends would eat
+// into the gaps).
+void DrawRuns(HGCI context, const std::vector<int>& runs, LONG x1, LONG x2, LONG y,
+              COLORREF colour) {
+  int total = 0;
+  for (int run : runs) total += run;
+  if (total <= 0) return;
+  const LONG top = y - kLineStyleWidth + 1;
+  const LONG bottom = y + 1;
+  LONG x = x1;
+  while (x < x2) {
+    for (size_t i = 0; i < runs.size() && x < x2; ++i) {
+      const LONG end = std::min<LONG>(x2, x + runs[i] * kLineStyleWidth);
+      if (i % 2 == 0 && end > x) GciFillRectangle(context, x, top, end, bottom, colour, nullptr);
+      x = end;
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<int> LineStyleRuns(const BxLineStyleItem& item) {
+  if (item.kind == kLineStyleStock) {
+    if (item.number < 0 || item.number >= static_cast<SHORT>(std::size(kStockRuns))) return {};
+    return kStockRuns[item.number];
+  }
+  if (item.kind != kLineStyleUser) return {};
+  const int cells = static_cast<int>(item.style & 0xFFFF);
+  if (cells <= 0 || cells > static_cast<int>(core::LinePatternList::kMaxLength)) return {};
+  const auto word = static_cast<uint32_t>(item.second);
+  std::vector<int> runs;
+  bool drawn = true;
+  int length = 0;
+  for (int i = 0; i < cells; ++i) {
+    if (core::LinePatternBit(word, i) != drawn) {
+      runs.push_back(length);
+      drawn = !drawn;
+      length = 0;
+    }
+    ++length;
+  }
+  runs.push_back(length);
+  return runs;
+}
+
+void DrawLineStylePickerItem(HGCI context, const DRAWITEMSTRUCT& item,
+                             const BxLineStyleItem* record, bool select) {
+  if (!context || !GciAttachDC(context, item.hDC)) return;
+  int back = COLOR_WINDOW;
+  int fore = COLOR_WINDOWTEXT;
+  if (item.itemState & ODS_DISABLED) {
+    back = select ? COLOR_BTNFACE : COLOR_WINDOW;
+    fore = COLOR_GRAYTEXT;
+  } else if (item.itemState & ODS_SELECTED) {
+    back = COLOR_HIGHLIGHT;
+    fore = COLOR_HIGHLIGHTTEXT;
+  }
+  const COLORREF backColor = ::GetSysColor(back);
+  const COLORREF foreColor = ::GetSysColor(fore);
+  const RECT& r = item.rcItem;
+  GciFillRectangle(context, r.left, r.top, r.right + 1, r.bottom + 1, backColor, nullptr);
+  if (item.itemID != static_cast<UINT>(-1) && record) {
+    if (record->kind == kLineStyleSpecial) {
+      HFONT font = reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+      HGDIOBJ oldFont = font ? ::SelectObject(item.hDC, font) : nullptr;
+      ::SetTextColor(item.hDC, foreColor);
+      ::SetBkColor(item.hDC, backColor);
+      ::SetBkMode(item.hDC, OPAQUE);
+      ::TextOutW(item.hDC, r.left + 5, r.top, record->name.c_str(),
+                 static_cast<int>(record->name.size()));
+      if (oldFont) ::SelectObject(item.hDC, oldFont);
+    } else {
+      DrawRuns(context, LineStyleRuns(*record), r.left + 5, r.right - 5, (r.top + r.bottom) / 2,
+               foreColor);
+    }
+  }
+  if (item.itemState & ODS_FOCUS) {
+    // The focus frame: white dots combined by exclusive or, so that a
+    // second frame takes it away.
+    GciPenDescription dotted{GCI_PEN_DOTTED, RGB(255, 255, 255), 1};
+    HGCIOBJ pen = nullptr;
+    if (GciCreatePen(context, &dotted, &pen)) {
+      HGCIOBJ old = GciSelectObject(context, pen);
+      const int rop = GciSetRop(context, GCI_ROP_XOR);
+      GciRectangle(context, r.left, r.top, r.right, r.bottom);
+      GciSetRop(context, rop);
+      GciSelectObject(context, old);
+      GciReleaseObject(pen);
+    }
+  }
+  GciDetachDC(context);
+}
+
+template <typename Control, typename Base>
+CBxLineStylePicker<Control, Base>::CBxLineStylePicker(const BxPickerMessages& messages,
+                                                      UINT deleteMessage, bool newStyleItem)
+    : items_(messages), deleteMessage_(deleteMessage), newStyleItem_(newStyleItem) {
+  SharedContext().Enter();
+}
+
+template <typename Control, typename Base>
+CBxLineStylePicker<Control, Base>::~CBxLineStylePicker() {
+  SharedContext().Leave();
+}
+
+template <typename Control, typename Base>
+CBxSharedGciContext& CBxLineStylePicker<Control, Base>::SharedContext() {
+  static CBxSharedGciContext context;
+  return context;
+}
+
+template <typename Control, typename Base>
+BOOL CBxLineStylePicker<Control, Base>::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
+                                                      LRESULT* result) {
+  constexpr bool kSelect = std::is_same_v<Base, CBxBuiltInComboBox>;
+  if (message == WM_COMMAND && HIWORD(wParam) == (kSelect ? CBN_SELCHANGE : LBN_SELCHANGE)) {
+    OnSelectionChanged();
+    *result = 0;
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM && lParam) {
+    const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const int index = static_cast<int>(item.itemID);
+    DrawLineStylePickerItem(SharedContext().Context(), item, index >= 0 ? Item(index) : nullptr,
+                            kSelect);
+    *result = TRUE;
+    return TRUE;
+  }
+  return FALSE;
+}
 
 template <typename Control, typename Base>
 std::span<const BxNumberEntry<Control>> CBxLineStylePicker<Control, Base>::Numbers() {
