@@ -756,14 +756,20 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
   EXPECT_FALSE(control.DroppedDown());
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
-  ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{5});
+  // Event 3: the old and the new item; event 2: the closing on item 5,
+  // chosen by the user.
+  ASSERT_EQ(dialog_.events.size(), 2u);
+  EXPECT_EQ(dialog_.events[0].dispid, 3);
+  EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{1, 5}));
+  EXPECT_EQ(dialog_.events[1].dispid, 2);
+  EXPECT_EQ(dialog_.events[1].args, (std::vector<LONG>{5, TRUE}));
   select.SetProperty(1, VT_I4, 4);  // closed: taken
   EXPECT_EQ(select.GetProperty(1, VT_I4), 4);
 
   // With four columns the third cell of the second row (the seventh) holds
   // no item of the five; a click there, or Escape, keeps the item current
-  // at opening and tells nobody.
+  // at opening: the container hears only of the opening (event 1) and of a
+  // closing without a choice (event 2 with the item and FALSE).
   dialog_.events.clear();
   for (int way = 0; way < 2; ++way) {
     open();
@@ -776,7 +782,10 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
     EXPECT_FALSE(control.DroppedDown());
     EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
   }
-  EXPECT_TRUE(dialog_.events.empty());
+  const std::vector<DISPID> openedAndClosed = {1, 2, 1, 2};
+  EXPECT_EQ(dialog_.Ids(), openedAndClosed);
+  EXPECT_EQ(dialog_.events[1].args, (std::vector<LONG>{5, FALSE}));
+  EXPECT_EQ(dialog_.events[3].args, (std::vector<LONG>{5, FALSE}));
 
   // The hatching select's refresh closes an open grid with the item of its
   // opening and tells accessibility clients of the grid's new order.
