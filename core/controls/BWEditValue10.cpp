@@ -1,7 +1,9 @@
 #include "BWEditValue10.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "win/Paint.h"
 
@@ -74,6 +76,54 @@ LONG BWEditValue10::Value() const {
   if (value < Low()) return Low();
   if (value > High()) return High();
   return static_cast<LONG>(value);
+}
+
+std::u16string BWEditValue10::FormattedText() const {
+  std::u16string text;
+  if (sign_ == 2) text += u'+';
+  if (sign_ == 1) text += u'-';
+  // The places given so far: -1 for none (no point), else the decimals.
+  const LONG typed = scale_;
+  if (value_ == 0 && typed == digit_) return text + u'0';
+  const auto magnitude = static_cast<unsigned long>(value_ < 0 ? -static_cast<long long>(value_)
+                                                               : static_cast<long long>(value_));
+  std::u16string digits;
+  if (magnitude != 0) {
+    for (char c : std::to_string(magnitude)) digits += static_cast<char16_t>(c);
+  }
+  const LONG count = static_cast<LONG>(digits.size());
+  LONG zeros = 0;
+  if (digit_ == 0) {
+    zeros = value_ == 0 ? 1 : 0;
+  } else if (value_ != 0) {
+    zeros = count > digit_ ? 0 : std::max<LONG>(typed - count + 1, 0);
+  } else {
+    zeros = typed < 0 ? 1 : typed + 1;
+  }
+  std::u16string number(static_cast<size_t>(zeros), u'0');
+  number += digits;
+  if (digit_ > 0 && typed >= 0) {
+    const size_t point = number.size() >= static_cast<size_t>(typed)
+                             ? number.size() - static_cast<size_t>(typed)
+                             : 0;
+    number.insert(point, 1, u'.');
+  }
+  return text + number;
+}
+
+LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETTEXT) {
+    if (wParam == 0) return 0;
+    const std::u16string text = FormattedText();
+    const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(wParam) - 1);
+    if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
+      text.copy(out, copied);
+      out[copied] = 0;
+    }
+    return static_cast<LRESULT>(copied + 1);
+  }
+  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(FormattedText().size());
+  return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
 }
 
 void BWEditValue10::Repaint() {

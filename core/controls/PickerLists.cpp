@@ -240,7 +240,18 @@ BWIconDisplay10::~BWIconDisplay10() { Empty(); }
 
 LRESULT BWIconDisplay10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) Empty();
-  return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  // The user's keys and mouse move the list's selection; the dialog hears
+  // of a new current icon.
+  const bool user = message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+                    message == WM_LBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_TIMER;
+  HWND hwnd = GetSafeHwnd();
+  const int before = user ? items_.Current(hwnd) : -1;
+  const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  if (user && ::IsWindow(hwnd)) {
+    const int after = items_.Current(hwnd);
+    if (after != before) StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(after + 1));
+  }
+  return result;
 }
 
 std::span<const BWIconDisplay10::Entry> BWIconDisplay10::Numbers() {
@@ -283,9 +294,12 @@ HRESULT BWIconDisplay10::PutFile(const VARIANT& value) {
     for (UINT index = 0;; ++index) {
       HICON icon = ExtractIconA(nullptr, path.c_str(), index);
       if (!icon) break;
-      // Items as tall as the list; their width (a fifth of the list's)
-      // waits for the list's multi-column layout.
-      if (!sized) ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, client.bottom - client.top);
+      // Items as tall as the list in columns a fifth of its width: five
+      // icons a page.
+      if (!sized) {
+        ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, client.bottom - client.top);
+        ::SendMessageW(hwnd, LB_SETCOLUMNWIDTH, (client.right - client.left) / 5, 0);
+      }
       sized = true;
       const auto at = ::SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
       ::SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(at),

@@ -32,7 +32,8 @@ struct ListState {
   int selection = -1;
   HFONT font = nullptr;
   int itemHeight = 16;
-  bool dropped = false;  // a combo box's list is shown
+  int columnWidth = 100;  // of a multi-column list
+  bool dropped = false;   // a combo box's list is shown
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -202,11 +203,39 @@ bool ListKey(HWND hwnd, ListState& s, WPARAM key, bool combo) {
   return true;
 }
 
-// The item under a point of the client area; -1 below the last.
-int ItemAt(const ListState& s, LPARAM point) {
+// Items a column of a multi-column list holds: as many whole rows as the
+// list is high, at least one.
+int RowsPerColumn(HWND hwnd, const ListState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top) / s.itemHeight);
+}
+
+// An item's rectangle in the client area (no scrolling).
+RECT ItemRect(HWND hwnd, const ListState& s, int index) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (StyleOf(hwnd) & LBS_MULTICOLUMN) {
+    const int rows = RowsPerColumn(hwnd, s);
+    const int left = client.left + index / rows * s.columnWidth;
+    const int top = client.top + index % rows * s.itemHeight;
+    return RECT{left, top, left + s.columnWidth, top + s.itemHeight};
+  }
+  const int top = client.top + index * s.itemHeight;
+  return RECT{client.left, top, client.right, top + s.itemHeight};
+}
+
+// The item under a point of the client area; -1 where none is.
+int ItemAt(HWND hwnd, const ListState& s, LPARAM point) {
+  const int x = GET_X_LPARAM(point);
   const int y = GET_Y_LPARAM(point);
-  if (y < 0) return -1;
-  const int index = y / s.itemHeight;
+  if (x < 0 || y < 0) return -1;
+  int index = y / s.itemHeight;
+  if (StyleOf(hwnd) & LBS_MULTICOLUMN) {
+    const int rows = RowsPerColumn(hwnd, s);
+    if (index >= rows) return -1;
+    index += x / s.columnWidth * rows;
+  }
   return Valid(s, index) ? index : -1;
 }
 
@@ -254,18 +283,17 @@ void PaintList(HWND hwnd, const ListState& s, HDC dc) {
   const bool ownerDrawn = (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) != 0;
   const bool focused = GetFocus() == hwnd;
   const int count = static_cast<int>(s.items.size());
-  int top = client.top;
-  for (int i = 0; i < count && top < client.bottom; ++i, top += s.itemHeight) {
-    const RECT line{client.left, top, client.right, top + s.itemHeight};
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  for (int i = 0; i < count; ++i) {
+    const RECT line = ItemRect(hwnd, s, i);
+    // The items after one past the last column (or line) shown lie past
+    // it too.
+    if (line.left >= client.right || line.top >= client.bottom) break;
     if (ownerDrawn) {
       DrawOwnerItem(hwnd, s, dc, i, line, ODT_LISTBOX, focused && i == s.selection ? ODS_FOCUS : 0);
     } else {
       DrawTextItem(hwnd, s, dc, i, line);
     }
-  }
-  if (top < client.bottom) {
-    const RECT rest{client.left, top, client.right, client.bottom};
-    FillRect(dc, &rest, GetSysColorBrush(COLOR_WINDOW));
   }
   // An empty list with the focus still shows where the focus is.
   if (count == 0 && focused && ownerDrawn) {
@@ -309,12 +337,32 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
                  LRESULT* result) {
   *result = 0;
   switch (message) {
+    case LB_SETCOLUMNWIDTH:
+      if (combo) return false;
+      if (static_cast<LONG>(wParam) < 1) {
+        *result = LB_ERR;
+        return true;
+      }
+      s.columnWidth = static_cast<int>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      *result = LB_OKAY;
+      return true;
+    case LB_GETITEMRECT:
+      if (combo) return false;
+      if (!Valid(s, IndexOf(wParam)) || !lParam) {
+        *result = LB_ERR;
+        return true;
+      }
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, IndexOf(wParam));
+      *result = LB_OKAY;
+      return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (combo) return false;
       SetFocus(hwnd);
-      UserSelect(hwnd, s, ItemAt(s, lParam), false);
-      if (message == WM_LBUTTONDBLCLK && ItemAt(s, lParam) >= 0 && (StyleOf(hwnd) & LBS_NOTIFY))
+      UserSelect(hwnd, s, ItemAt(hwnd, s, lParam), false);
+      if (message == WM_LBUTTONDBLCLK && ItemAt(hwnd, s, lParam) >= 0 &&
+          (StyleOf(hwnd) & LBS_NOTIFY))
         Notify(hwnd, LBN_DBLCLK);
       return true;
     case WM_KEYDOWN:

@@ -211,6 +211,31 @@ TEST_F(ListControlsTest, AListBoxTakesClicksAndKeysAndANotifyingOneTellsItsParen
   }
 }
 
+// A multi-column list runs its items down columns as high as it is, the
+// columns side by side at their width; clicks follow that layout.
+TEST_F(ListControlsTest, AMultiColumnListLaysItsItemsOutInColumns) {
+  HWND list = Make(WC_LISTBOXW, LBS_MULTICOLUMN);  // 100 x 80
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
+    Send(list, LB_ADDSTRING, 0, Text(text));
+  Send(list, LB_SETITEMHEIGHT, 0, 30);  // two rows a column
+  EXPECT_EQ(Send(list, LB_SETCOLUMNWIDTH, 0), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SETCOLUMNWIDTH, 25), LB_OKAY);
+  RECT r{};
+  ASSERT_EQ(Send(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r)), LB_OKAY);
+  EXPECT_EQ(r.left, 25);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.right, 50);
+  EXPECT_EQ(r.bottom, 60);
+  EXPECT_EQ(Send(list, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r)), LB_ERR);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 10));  // third column, first row
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 4);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 40));  // no fifth item below
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 65));   // below the rows
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 4);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 35));
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 3);
+}
+
 // An owner-drawn list asks its parent for each line it shows, the selected
 // one marked, the focused one too; an owner-drawn combo box for its field.
 TEST_F(ListControlsTest, OwnerDrawnListsAskTheirParentToDrawTheLinesShown) {

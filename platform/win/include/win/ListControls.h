@@ -6,7 +6,8 @@
 // so that its owner sees a repaint.
 //
 // A list box paints its items one line of the item height each from the
-// top (no scrolling): an owner-drawn list (LBS_OWNERDRAWFIXED) asks its
+// top, a multi-column one column after column from the left (no
+// scrolling): an owner-drawn list (LBS_OWNERDRAWFIXED) asks its
 // parent with WM_DRAWITEM for each line shown, any other list draws the
 // items' texts. A click on a line or the arrow keys, Home and End select an
 // item; with LBS_NOTIFY the parent then hears LBN_SELCHANGE (and LBN_DBLCLK
@@ -56,12 +57,21 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 // range answers LB_ERR and changes nothing.
 inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+// wParam: the width in pixels of a multi-column list's columns (from 1;
+// 100 until set).
+inline constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
+// wParam: the item; lParam: the RECT that receives its rectangle in the
+// client area. LB_ERR for no such item.
+inline constexpr UINT LB_GETITEMRECT = 0x0198;
 
 // List and combo box styles.
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// The items run down columns as high as the list (rows of the item height)
+// and the columns side by side, each LB_SETCOLUMNWIDTH wide.
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
