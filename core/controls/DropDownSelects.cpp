@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GradationFill.h"
+#include "GridPickers.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
 #include "win/Dialog.h"
@@ -875,33 +876,9 @@ void BWDropDownHatchingPatternSelect10::OnCloseUp(int index, bool chosen) {
   StockPart().FireEvent(2, PTS_I4 PTS_BOOL, NumberOf(index), static_cast<BOOL>(chosen));
 }
 
-// A stock pattern (numbers 1 to 90) from its style, a user pattern from its
-// 8 x 8 bitmap or, without one, its first larger bitmap scaled down; a
-// missing user pattern is the button face.
 void BWDropDownHatchingPatternSelect10::DrawSwatch(HGCI context, int index, const RECT& rect,
                                                    COLORREF fore, COLORREF back) const {
-  const LONG number = NumberOf(index);
-  core::CxbwPatternBitmap bitmap(8);
-  if (number >= 1 && number <= kBuiltInPatterns) {
-    bitmap.FromHatchStyle(static_cast<int>(number));
-  } else {
-    const auto user = static_cast<size_t>(number - kBuiltInPatterns - 1);
-    if (number <= kBuiltInPatterns || user >= patterns_.Count()) {
-      GciFillRectangle(context, rect.left, rect.top, rect.right, rect.bottom,
-                       ::GetSysColor(COLOR_BTNFACE), nullptr);
-      return;
-    }
-    const core::CxbwHatchingPattern& pattern = patterns_.Entry(user);
-    for (size_t size = 0; size < core::kHatchPatternSizes; ++size) {
-      const core::CxbwPatternBitmap& found =
-          pattern.Bitmap(static_cast<core::HatchPatternSize>(size));
-      if (found.IsEmpty()) continue;
-      bitmap = found;
-      bitmap.Rescale(8);
-      break;
-    }
-  }
-  bitmap.Paint(context, rect, fore, back);
+  BxPaintHatchSwatch(context, patterns_, NumberOf(index), rect, fore, back);
 }
 
 void BWDropDownHatchingPatternSelect10::DrawGridCell(HDC dc, HGCI context, int index,

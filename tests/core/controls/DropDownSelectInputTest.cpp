@@ -7,6 +7,7 @@
 
 #include "ControlRoad.h"
 #include "DropDownSelects.h"
+#include "GridPickers.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
@@ -193,6 +194,44 @@ TEST_F(DropDownSelectInput, TheHatchingSelectsLookLikeTheirReferencePicture) {
       Area(grid, testsupport::WrittenWindowPicture(grid, "hatching_grid.png"), gridClient.right,
            gridClient.bottom);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(open, "controls/hatching_grid.png"));
+}
+
+// The hatching grid draws its patterns black on white in cells outlined in
+// the button face, the selected one in the control's colours framed in the
+// highlight colour.
+TEST_F(DropDownSelectInput, TheHatchingGridDrawsItsPatterns) {
+  CBxAliasWnd& grid = Make(u"BWHatchingPatternSelect10", 57, {10, 10, 170, 50});
+  auto& control = Control<BWHatchingPatternSelect10>(grid);
+  grid.SetProperty(1, VT_I4, 8);  // columns
+  grid.SetProperty(2, VT_I4, 2);  // rows
+  grid.SetProperty(7, VT_I4, 3);
+  grid.SetProperty(-513, VT_I4, static_cast<LONG>(RGB(200, 0, 0)));
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  HWND hwnd = grid.GetSafeHwnd();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "hatching_grid_select.png");
+  const auto pixel = [&](int x, int y) {
+    const uint32_t p = testsupport::WindowPicturePixel(hwnd, written, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  const RECT first = control.CellRect(0);
+  const RECT third = control.CellRect(2);
+  ASSERT_FALSE(IsRectEmpty(&first));
+  // Pattern 1 is solid: black inside its outline.
+  EXPECT_EQ(pixel((first.left + first.right) / 2, (first.top + first.bottom) / 2), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(first.left, first.top), GetSysColor(COLOR_BTNFACE));
+  // The selected third pattern: its frame, and the control's colours.
+  EXPECT_EQ(pixel(third.left + 2, third.top + 4), GetSysColor(COLOR_HIGHLIGHT));
+  bool red = false;
+  for (LONG x = third.left + 4; x < third.right - 4; ++x) {
+    for (LONG y = third.top + 4; y < third.bottom - 4; ++y) red |= pixel(x, y) == RGB(200, 0, 0);
+  }
+  EXPECT_TRUE(red);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(Area(hwnd, written, client.right, client.bottom),
+                                                   "controls/hatching_grid_select.png"));
 }
 
 }  // namespace
