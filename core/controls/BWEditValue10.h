@@ -28,6 +28,16 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // 0; answers the characters copied plus one, 0 for wParam 0) and
   // WM_GETTEXTLENGTH.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Paints the field: a sunken two-ring border on the window colour (the
+  // button face while disabled) and the formatted value right-aligned in
+  // the text area, which ends 2 pixels left of the client's right edge, or
+  // of the spin buttons' place while "SpinButton" is on.
+  // Not built yet: the spin buttons (their place shows the button face)
+  // and the caret.
+  void Paint(HDC dc);
+  // The spin buttons' rectangle in the client area; empty while
+  // "SpinButton" is off.
+  RECT SpinRect() const;
 
  private:
   HRESULT GetValue(VARIANT* value);
