@@ -1,9 +1,14 @@
 #include "BWEditValue10.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
+#include "win/Font.h"
+#include "win/Gdi.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -74,6 +79,124 @@ LONG BWEditValue10::Value() const {
   if (value < Low()) return Low();
   if (value > High()) return High();
   return static_cast<LONG>(value);
+}
+
+std::u16string BWEditValue10::FormattedText() const {
+  std::u16string text;
+  if (sign_ == 2) text += u'+';
+  if (sign_ == 1) text += u'-';
+  // The places given so far: -1 for none (no point), else the decimals.
+  const LONG typed = scale_;
+  if (value_ == 0 && typed == digit_) return text + u'0';
+  const auto magnitude = static_cast<unsigned long>(value_ < 0 ? -static_cast<long long>(value_)
+                                                               : static_cast<long long>(value_));
+  std::u16string digits;
+  if (magnitude != 0) {
+    for (char c : std::to_string(magnitude)) digits += static_cast<char16_t>(c);
+  }
+  const LONG count = static_cast<LONG>(digits.size());
+  LONG zeros = 0;
+  if (digit_ == 0) {
+    zeros = value_ == 0 ? 1 : 0;
+  } else if (value_ != 0) {
+    zeros = count > digit_ ? 0 : std::max<LONG>(typed - count + 1, 0);
+  } else {
+    zeros = typed < 0 ? 1 : typed + 1;
+  }
+  std::u16string number(static_cast<size_t>(zeros), u'0');
+  number += digits;
+  if (digit_ > 0 && typed >= 0) {
+    const size_t point = number.size() >= static_cast<size_t>(typed)
+                             ? number.size() - static_cast<size_t>(typed)
+                             : 0;
+    number.insert(point, 1, u'.');
+  }
+  return text + number;
+}
+
+LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETTEXT) {
+    if (wParam == 0) return 0;
+    const std::u16string text = FormattedText();
+    const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(wParam) - 1);
+    if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
+      text.copy(out, copied);
+      out[copied] = 0;
+    }
+    return static_cast<LRESULT>(copied + 1);
+  }
+  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(FormattedText().size());
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint{};
+    if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+      Paint(dc);
+      ::EndPaint(GetSafeHwnd(), &paint);
+    }
+    return 0;
+  }
+  if (message == WM_ENABLE && GetSafeHwnd()) Invalidate(TRUE);
+  return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+}
+
+RECT BWEditValue10::SpinRect() const {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || !spinButton_) return RECT{};
+  RECT c{};
+  RECT w{};
+  ::GetClientRect(hwnd, &c);
+  ::GetWindowRect(hwnd, &w);
+  const LONG a = (c.bottom - c.top) - 3;
+  const LONG b = ((c.bottom - c.top) - (w.bottom - w.top)) / 2;
+  if (a < c.right - c.left)
+    return RECT{c.right - a - 1 + b, c.top + 2 + b, c.right - b - 1, c.bottom - b - 1};
+  return RECT{c.left + 1 + b, c.top + 3 + b, c.right - b - 1, c.bottom - b - 1};
+}
+
+void BWEditValue10::Paint(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT c{};
+  ::GetClientRect(hwnd, &c);
+  const bool enabled = ::IsWindowEnabled(hwnd);
+  const int back = enabled ? COLOR_WINDOW : COLOR_BTNFACE;
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, c.left, c.top, c.right, c.bottom);
+  FillRect(dc, &c, GetSysColorBrush(back));
+  // The border: an outer ring shadow over highlight, an inner one dark
+  // shadow over face, and a dark line over the inner ring's right edge.
+  const auto ring = [dc](const RECT& r, int topLeft, int bottomRight) {
+    const RECT top{r.left, r.top, r.right - 1, r.top + 1};
+    const RECT left{r.left, r.top, r.left + 1, r.bottom - 1};
+    const RECT bottom{r.left, r.bottom - 1, r.right, r.bottom};
+    const RECT right{r.right - 1, r.top, r.right, r.bottom};
+    FillRect(dc, &top, GetSysColorBrush(topLeft));
+    FillRect(dc, &left, GetSysColorBrush(topLeft));
+    FillRect(dc, &bottom, GetSysColorBrush(bottomRight));
+    FillRect(dc, &right, GetSysColorBrush(bottomRight));
+  };
+  ring(c, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+  const RECT inner{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
+  ring(inner, COLOR_3DDKSHADOW, COLOR_BTNFACE);
+  const RECT edge{inner.right - 1, inner.top, inner.right, inner.bottom};
+  FillRect(dc, &edge, GetSysColorBrush(COLOR_3DDKSHADOW));
+  const RECT spin = SpinRect();
+  if (!IsRectEmpty(&spin)) FillRect(dc, &spin, GetSysColorBrush(COLOR_BTNFACE));
+  const LONG textRight = IsRectEmpty(&spin) ? c.right - 2 : spin.left + c.right - spin.right - 2;
+  RECT text{c.left + 3, c.top + 3, std::max<LONG>(textRight, c.left + 3), c.bottom - 3};
+  IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
+  FillRect(dc, &text, GetSysColorBrush(back));
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  const std::u16string value = FormattedText();
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, value.c_str(), static_cast<int>(value.size()), &extent);
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  SetBkColor(dc, GetSysColor(back));
+  SetBkMode(dc, OPAQUE);
+  TextOutW(dc, text.right - extent.cx, c.top + ((c.bottom - c.top) - extent.cy) / 2 + 1,
+           value.c_str(), static_cast<int>(value.size()));
+  if (oldFont) SelectObject(dc, oldFont);
+  RestoreDC(dc, saved);
 }
 
 void BWEditValue10::Repaint() {

@@ -6,6 +6,8 @@
 // "OffsetInput" is set; "Figure" bounds the digits of "Min" and "Max".
 #pragma once
 
+#include <string>
+
 #include "ControlNumbers.h"
 
 class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
@@ -17,6 +19,25 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // clamped to the allowed range.
   LONG Value() const;
   LONG CurrentStep() const { return currentStep_; }
+  // The value as the field shows it: the sign ("-" or "+"), the digits of
+  // the stored value with the zeros that lead to its decimal places, and
+  // the point before the places given so far (12.34 for 1234 at 2 places;
+  // 0.05 for 5; "12." for 12 given with a point and no places yet).
+  std::u16string FormattedText() const;
+  // WM_GETTEXT (the formatted value, at most wParam - 1 characters and a
+  // 0; answers the characters copied plus one, 0 for wParam 0) and
+  // WM_GETTEXTLENGTH.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Paints the field: a sunken two-ring border on the window colour (the
+  // button face while disabled) and the formatted value right-aligned in
+  // the text area, which ends 2 pixels left of the client's right edge, or
+  // of the spin buttons' place while "SpinButton" is on.
+  // Not built yet: the spin buttons (their place shows the button face)
+  // and the caret.
+  void Paint(HDC dc);
+  // The spin buttons' rectangle in the client area; empty while
+  // "SpinButton" is off.
+  RECT SpinRect() const;
 
  private:
   HRESULT GetValue(VARIANT* value);

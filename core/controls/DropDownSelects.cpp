@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "GradationFill.h"
+#include "GridPickers.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
+#include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"
 #include "win/Input.h"
@@ -24,11 +26,15 @@ class CBxDropDownGrid : public CWnd {
       case WM_LBUTTONDOWN: {
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const int index = picker_->GridIndexAt(point);
-        picker_->CloseUp(index >= 0 ? index : picker_->IndexAtOpen());
+        if (index >= 0) {
+          picker_->CloseUp(index, true);
+        } else {
+          picker_->CloseUp(picker_->IndexAtOpen(), false);
+        }
         return 0;
       }
       case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE) picker_->CloseUp(picker_->IndexAtOpen());
+        picker_->OnGridKey(wParam);
         return 0;
       case WM_PAINT: {
         PAINTSTRUCT paint{};
@@ -74,7 +80,9 @@ HWND CBxDropDownPicker::DropDownWindow() const {
 
 BOOL CBxDropDownPicker::DropDown() {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd || DroppedDown()) return FALSE;
+  if (!hwnd || DroppedDown() || ItemCount() <= 0) return FALSE;
+  StockPart().FireEvent(1, PTS_NONE);
+  if (!GetSafeHwnd() || DroppedDown()) return FALSE;
   RECT below{};
   ::GetWindowRect(hwnd, &below);
   const LONG width = grid_[kGridColumns] * cellWidth_ + 2 * kGridMargin;
@@ -89,23 +97,262 @@ BOOL CBxDropDownPicker::DropDown() {
   ::SetWindowPos(grid, nullptr, below.left, below.bottom, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   indexAtOpen_ = CurrentIndex();
+  hot_ = indexAtOpen_;
+  // The hot cell's line on top, as far as the lines below fill the grid.
+  const int line = LineLength();
+  const int lastLine = (ItemCount() - 1) / line;
+  const int topLine =
+      std::min(std::max(hot_, 0) / line, std::max(lastLine + 1 - VisibleLines(), 0));
+  top_ = topLine * line;
   ::ShowWindow(grid, SW_SHOWNA);
+  ::InvalidateRect(grid, nullptr, TRUE);
   ::SetCapture(grid);
   return TRUE;
 }
 
-void CBxDropDownPicker::CloseUp(int index) {
+void CBxDropDownPicker::CloseUp(int index, bool chosen) {
   if (!DroppedDown()) return;
   HWND grid = window_->GetSafeHwnd();
   ::ShowWindow(grid, SW_HIDE);
   HWND captured = ::GetCapture();
   if (captured == grid || captured == GetSafeHwnd()) ::ReleaseCapture();
   if (index != CurrentIndex()) SelectIndex(index);
+  OnCloseUp(index, chosen);
+}
+
+int CBxDropDownPicker::LineLength() const {
+  const LONG length = grid_[kGridArrangement] == 1 ? grid_[kGridColumns] : grid_[kGridRows];
+  return static_cast<int>(std::max<LONG>(length, 1));
+}
+
+int CBxDropDownPicker::VisibleLines() const {
+  const LONG lines = grid_[kGridArrangement] == 1 ? grid_[kGridRows] : grid_[kGridColumns];
+  return static_cast<int>(std::max<LONG>(lines, 1));
+}
+
+int CBxDropDownPicker::CellAbove(int cell) const {
+  const int count = ItemCount();
+  if (count <= 0) return -1;
+  if (cell < 0) return top_;
+  if (cell >= count) return -1;
+  return cell - LineLength() >= 0 ? cell - LineLength() : -1;
+}
+
+int CBxDropDownPicker::CellBelow(int cell) const {
+  const int count = ItemCount();
+  if (count <= 0) return -1;
+  if (cell < 0) return top_;
+  if (cell >= count) return -1;
+  const int line = LineLength();
+  if (cell + line < count) return cell + line;
+  // Above the last, partly filled line: its last cell.
+  return cell / line < (count - 1) / line ? count - 1 : -1;
+}
+
+int CBxDropDownPicker::CellLeft(int cell) const {
+  const int count = ItemCount();
+  if (count <= 0) return -1;
+  if (cell < 0) return top_;
+  return cell >= 1 && cell < count ? cell - 1 : -1;
+}
+
+int CBxDropDownPicker::CellRight(int cell) const {
+  const int count = ItemCount();
+  if (count <= 0) return -1;
+  if (cell < 0) return top_;
+  return cell + 1 < count ? cell + 1 : -1;
+}
+
+int CBxDropDownPicker::CellPageUp(int cell) const {
+  const int count = ItemCount();
+  if (count <= 0) return -1;
+  if (cell < 0) return top_;
+  if (cell == 0 || cell >= count) return -1;
+  return std::max(0, cell - LineLength() * (VisibleLines() - 1));
+}
+
+int CBxDropDownPicker::CellPageDown(int cell) const {
+  const int count = ItemCount();
+  if (count <= 0) return -1;
+  if (cell < 0) return top_;
+  if (cell >= count - 1) return -1;
+  return std::min(count - 1, cell + LineLength() * (VisibleLines() - 1));
+}
+
+void CBxDropDownPicker::ScrollIntoView(int cell) {
+  if (cell < 0) return;
+  const int line = LineLength();
+  const int page = line * VisibleLines();
+  int top = top_;
+  if (cell < top_) {
+    top = cell / line * line;
+  } else if (cell >= top_ + page) {
+    top = (cell / line - VisibleLines() + 1) * line;
+  }
+  if (top == top_) return;
+  top_ = std::max(top, 0);
+  RepaintGrid();
+}
+
+void CBxDropDownPicker::MoveHot(int cell) {
+  if (cell < 0) return;
+  hot_ = cell;
+  ScrollIntoView(cell);
+  if (cell != CurrentIndex()) SelectIndex(cell);
+  RepaintGrid();
+}
+
+void CBxDropDownPicker::OnGridKey(WPARAM key) {
+  if (!DroppedDown()) return;
+  switch (key) {
+    case VK_RETURN:
+    case VK_F4:
+      CloseUp(hot_, hot_ != indexAtOpen_);
+      return;
+    case VK_ESCAPE:
+      CloseUp(CurrentIndex(), CurrentIndex() != indexAtOpen_);
+      return;
+    case VK_LEFT:
+      MoveHot(CellLeft(hot_));
+      return;
+    case VK_RIGHT:
+      MoveHot(CellRight(hot_));
+      return;
+    case VK_UP:
+      MoveHot(CellAbove(hot_));
+      return;
+    case VK_DOWN:
+      MoveHot(CellBelow(hot_));
+      return;
+    case VK_PRIOR:
+      MoveHot(CellPageUp(hot_));
+      return;
+    case VK_NEXT:
+      MoveHot(CellPageDown(hot_));
+      return;
+    case VK_HOME:
+      MoveHot(ItemCount() > 0 ? 0 : -1);
+      return;
+    case VK_END:
+      MoveHot(ItemCount() - 1);
+      return;
+    default:
+      return;
+  }
+}
+
+void CBxDropDownPicker::OnClosedKey(WPARAM key) {
+  const int count = ItemCount();
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: {
+      if (count <= 0) return;
+      const int current = CurrentIndex();
+      int next = 0;
+      if (key == VK_LEFT) {
+        next = current <= 0 ? count - 1 : current - 1;
+      } else {
+        next = current < 0 || current >= count - 1 ? 0 : current + 1;
+      }
+      if (next != current) SelectIndex(next);
+      return;
+    }
+    case VK_UP:
+    case VK_DOWN:
+    case VK_F4:
+      DropDown();
+      return;
+    default:
+      return;
+  }
+}
+
+RECT CBxDropDownPicker::ButtonRect() const {
+  RECT client{};
+  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &client);
+  client.left = std::max(client.left, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  return client;
+}
+
+void CBxDropDownPicker::SetPressed(bool pressed) {
+  if (pressed == pressed_) return;
+  pressed_ = pressed;
+  const RECT button = ButtonRect();
+  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &button, FALSE);
+}
+
+namespace {
+
+// A line of points in one colour, each segment leaving its last pixel out.
+void PolylineIn(HDC dc, int colorIndex, const POINT* points, int count) {
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colorIndex));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, points[0].x, points[0].y, nullptr);
+  for (int i = 1; i < count; ++i) LineTo(dc, points[i].x, points[i].y);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// The drop arrow: a filled triangle pointing down, apex (cx, ay), base
+// corners (cx - b, ay - b) and (cx + b, ay - b).
+void DrawArrow(HDC dc, int colorIndex, LONG cx, LONG ay, LONG b) {
+  HBRUSH brush = CreateSolidBrush(GetSysColor(colorIndex));
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colorIndex));
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  const POINT corners[] = {{cx, ay}, {cx - b, ay - b}, {cx + b, ay - b}};
+  Polygon(dc, corners, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+void CBxDropDownPicker::DrawDropButton(HDC dc) {
+  const RECT r = ButtonRect();
+  const LONG w = r.right - r.left;
+  const LONG h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  const bool disabled = !::IsWindowEnabled(GetSafeHwnd());
+  const bool pressed = !disabled && pressed_;
+  const LONG b = w < 12 || h < 12 ? 1 : w < 16 || h < 16 ? 2 : (std::min(w, h) - 7) / 3;
+  LONG cx = r.left + (w - 1) / 2;
+  LONG ay = r.top + h / 2 - b / 2 + b + ((b % 2 == 0 && h % 2 == 1) ? 1 : 0);
+  if (pressed) {
+    const RECT face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    DrawArrow(dc, COLOR_BTNTEXT, cx + 1, ay + 1, b);
+    return;
+  }
+  const RECT face{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+  // The edges as one line, each part's last point the next one's first.
+  const POINT highlight[] = {
+      {r.right - 3, r.top + 1}, {r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 2}};
+  const POINT shadow[] = {
+      {r.left + 1, r.bottom - 2}, {r.right - 2, r.bottom - 2}, {r.right - 2, r.top}};
+  const POINT light[] = {{r.right - 2, r.top}, {r.left, r.top}, {r.left, r.bottom - 1}};
+  const POINT dark[] = {
+      {r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}, {r.right - 1, r.top - 1}};
+  PolylineIn(dc, COLOR_BTNHIGHLIGHT, highlight, 3);
+  PolylineIn(dc, COLOR_BTNSHADOW, shadow, 3);
+  PolylineIn(dc, COLOR_3DLIGHT, light, 3);
+  PolylineIn(dc, COLOR_3DDKSHADOW, dark, 3);
+  if (disabled) {
+    DrawArrow(dc, COLOR_BTNHIGHLIGHT, cx + 1, ay + 1, b);
+    DrawArrow(dc, COLOR_GRAYTEXT, cx, ay, b);
+  } else {
+    DrawArrow(dc, COLOR_BTNTEXT, cx, ay, b);
+  }
 }
 
 RECT CBxDropDownPicker::GridCellRect(int index) const {
   const LONG columns = grid_[kGridColumns];
   const LONG rows = grid_[kGridRows];
+  index -= top_;
   if (index < 0 || index >= columns * rows) return RECT{};
   const bool alongRows = grid_[kGridArrangement] == 1;
   const LONG column = alongRows ? index % columns : index / rows;
@@ -124,8 +371,8 @@ void CBxDropDownPicker::DrawGrid(HDC dc) {
   HGCI context = GciCreateContext(nullptr);
   if (!context) return;
   if (GciAttachDC(context, dc)) {
-    const int last = std::min<LONG>(ItemCount(), grid_[kGridColumns] * grid_[kGridRows]);
-    for (int index = 0; index < last; ++index) {
+    const int last = std::min<LONG>(ItemCount(), top_ + grid_[kGridColumns] * grid_[kGridRows]);
+    for (int index = top_; index < last; ++index) {
       DrawGridCell(dc, context, index, GridCellRect(index));
     }
     GciDetachDC(context);
@@ -140,8 +387,8 @@ int CBxDropDownPicker::GridIndexAt(POINT point) const {
   const LONG column = x / cellWidth_;
   const LONG row = y / cellHeight_;
   if (column >= grid_[kGridColumns] || row >= grid_[kGridRows]) return -1;
-  const LONG index = grid_[kGridArrangement] == 1 ? row * grid_[kGridColumns] + column
-                                                  : column * grid_[kGridRows] + row;
+  const LONG index = top_ + (grid_[kGridArrangement] == 1 ? row * grid_[kGridColumns] + column
+                                                          : column * grid_[kGridRows] + row);
   return index < ItemCount() ? static_cast<int>(index) : -1;
 }
 
@@ -150,7 +397,61 @@ void CBxDropDownPicker::RepaintGrid() {
 }
 
 LRESULT CBxDropDownPicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN && ::IsWindowEnabled(GetSafeHwnd())) DropDown();
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (!::IsWindowEnabled(GetSafeHwnd())) break;
+      mouseDown_ = true;
+      if (DroppedDown()) {
+        // A click on the control while the grid is open closes it.
+        CloseUp(CurrentIndex(), CurrentIndex() != indexAtOpen_);
+        break;
+      }
+      const RECT button = ButtonRect();
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (PtInRect(&button, point)) SetPressed(true);
+      DropDown();
+      break;
+    }
+    case WM_LBUTTONUP:
+      mouseDown_ = false;
+      SetPressed(false);
+      break;
+    case WM_KEYDOWN:
+      if (DroppedDown()) {
+        OnGridKey(wParam);
+      } else {
+        OnClosedKey(wParam);
+      }
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KILLFOCUS:
+      mouseDown_ = false;
+      SetPressed(false);
+      if (DroppedDown()) CloseUp(CurrentIndex(), CurrentIndex() != indexAtOpen_);
+      break;
+    case WM_ENABLE:
+      if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+      break;
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+        RECT client{};
+        ::GetClientRect(GetSafeHwnd(), &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        const RECT field = FieldRect();
+        if (!IsRectEmpty(&field)) DrawField(dc, field);
+        DrawDropButton(dc);
+        ::EndPaint(GetSafeHwnd(), &paint);
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
   return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
 }
 
@@ -217,10 +518,39 @@ LONG BWDropDownColorSelect10::CurrentColor() const {
 
 void BWDropDownColorSelect10::Select(int index) {
   if (index == selected_) return;
+  const LONG oldColour = CurrentColor();
   selected_ = index;
   if (index >= 0) customColor_ = ColorAt(index);
   RepaintField();
-  StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(selected_ + 1));
+  if (index == 0 && extraShown_) {
+    StockPart().FireEvent(3, PTS_NONE);
+  } else {
+    StockPart().FireEvent(2, PTS_I4 PTS_I4, oldColour, CurrentColor());
+  }
+}
+
+void BWDropDownColorSelect10::OnCloseUp(int index, bool chosen) {
+  const bool extra = index == 0 && extraShown_;
+  StockPart().FireEvent(4, PTS_I4 PTS_BOOL PTS_BOOL, extra ? -1L : ColorAt(index),
+                        static_cast<BOOL>(extra), static_cast<BOOL>(chosen));
+}
+
+void BWDropDownColorSelect10::DrawField(HDC dc, const RECT& field) {
+  const LONG colour = CurrentColor();
+  const bool enabled = ::IsWindowEnabled(GetSafeHwnd());
+  if (colour < 0) {
+    FillRect(dc, &field, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+  } else {
+    DrawGridCell(dc, nullptr, selected_ >= 0 ? selected_ : -1, field);
+    if (selected_ < 0) {
+      HBRUSH fill = CreateSolidBrush(static_cast<COLORREF>(colour));
+      const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+      FillRect(dc, &inside, fill);
+      DeleteObject(fill);
+    }
+  }
+  if (::GetFocus() == GetSafeHwnd() || DroppedDown())
+    FrameRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
 }
 
 HRESULT BWDropDownColorSelect10::GetList(VARIANT* value) {
@@ -289,7 +619,7 @@ void BWDropDownColorSelect10::DrawGridCell(HDC dc, HGCI, int index, const RECT& 
 }
 
 HRESULT BWDropDownColorSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
-  CloseUp(IndexAtOpen());
+  CloseUp(IndexAtOpen(), false);
   if (selected_ >= ItemCount()) Select(ItemCount() - 1);
   RepaintField();
   return S_OK;
@@ -367,6 +697,7 @@ void BWDropDownGradationSelect10::Draw(HDC dc) {
     }
   }
   FrameRect(dc, &field, face);
+  DrawDropButton(dc);
 }
 
 HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {
@@ -393,9 +724,15 @@ void BWDropDownGradationSelect10::DrawGridCell(HDC, HGCI context, int index, con
 }
 
 void BWDropDownGradationSelect10::SelectIndex(int index) {
+  const int old = selected_;
   selected_ = index;
   RepaintField();
-  StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(index + 1));
+  StockPart().FireEvent(3, PTS_I4 PTS_I4, static_cast<LONG>(old + 1), static_cast<LONG>(index + 1));
+}
+
+void BWDropDownGradationSelect10::OnCloseUp(int index, bool chosen) {
+  StockPart().FireEvent(2, PTS_I4 PTS_BOOL, static_cast<LONG>(index + 1),
+                        static_cast<BOOL>(chosen));
 }
 
 HRESULT BWDropDownGradationSelect10::GetSecondColor(VARIANT* value) {
@@ -517,15 +854,57 @@ BOOL BWDropDownHatchingPatternSelect10::SetPatternKind(LONG kind) {
 }
 
 void BWDropDownHatchingPatternSelect10::Refresh() {
-  CloseUp(IndexAtOpen());
+  CloseUp(IndexAtOpen(), false);
   if (current_ >= ItemCount()) current_ = ItemCount() - 1;
   BxRaiseControlEvent(EVENT_OBJECT_REORDER, DropDownWindow(), CHILDID_SELF);
   RepaintField();
 }
 
 void BWDropDownHatchingPatternSelect10::SelectIndex(int index) {
+  const int old = current_;
   current_ = index;
   RepaintField();
+  StockPart().FireEvent(3, PTS_I4 PTS_I4, NumberOf(old), NumberOf(index));
+}
+
+LONG BWDropDownHatchingPatternSelect10::NumberOf(int index) const {
+  if (index < 0) return 0;
+  return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
+}
+
+void BWDropDownHatchingPatternSelect10::OnCloseUp(int index, bool chosen) {
+  StockPart().FireEvent(2, PTS_I4 PTS_BOOL, NumberOf(index), static_cast<BOOL>(chosen));
+}
+
+void BWDropDownHatchingPatternSelect10::DrawSwatch(HGCI context, int index, const RECT& rect,
+                                                   COLORREF fore, COLORREF back) const {
+  BxPaintHatchSwatch(context, patterns_, NumberOf(index), rect, fore, back);
+}
+
+void BWDropDownHatchingPatternSelect10::DrawGridCell(HDC dc, HGCI context, int index,
+                                                     const RECT& cell) {
+  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  if (IsRectEmpty(&inside)) return;
+  DrawSwatch(context, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
+  if (index == HotCell()) {
+    // The hot cell's frame, 2 pixels wide in the highlight colour.
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    GciFillRectangle(context, cell.left, cell.top, cell.right, cell.top + 2, highlight, nullptr);
+    GciFillRectangle(context, cell.left, cell.bottom - 2, cell.right, cell.bottom, highlight,
+                     nullptr);
+    GciFillRectangle(context, cell.left, cell.top, cell.left + 2, cell.bottom, highlight, nullptr);
+    GciFillRectangle(context, cell.right - 2, cell.top, cell.right, cell.bottom, highlight,
+                     nullptr);
+  }
+}
+
+void BWDropDownHatchingPatternSelect10::DrawField(HDC dc, const RECT& field) {
+  const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+  if (current_ < 0 || IsRectEmpty(&inside)) return;
+  HGCI context = GetSharedContext(dc);
+  if (!context) return;
+  DrawSwatch(context, current_, inside, StockPart().ForeColor(), StockPart().BackColor());
+  GciDetachDC(context);
 }
 
 HRESULT BWDropDownHatchingPatternSelect10::GetPatterns(VARIANT* value) {

@@ -3,12 +3,17 @@
 // four settings of its own (columns, rows, display option, arrangement),
 // which the selects pass on by number.
 //
-// A click on the select drops its grid down below it; a click on a cell
-// of the grid takes that item, a click elsewhere or Escape closes the
-// grid with the item current when it opened.
-// Not built yet: the dropped-down grid draws the colour and gradation
-// cells only (no hatching patterns), has no scrolling and no keyboard
-// moves.
+// A click on the select, or Up, Down or F4, drops its grid down below it
+// (event 1 just before); a click on a cell of the grid takes that item, a
+// click elsewhere closes the grid with the item current when it opened.
+// While it is open the arrows, Page Up, Page Down, Home and End move the
+// grid's hot cell, which becomes the current item at once, scrolling the
+// grid by lines; Enter and F4 close it with the hot cell, Escape with the
+// current item. While it is closed Left and Right move the current item
+// one back or on, wrapping round. Each picker tells its container of a new
+// current item and of the closing (the item and whether the user chose
+// one) with events of its own.
+// Not built yet: the grid has no scroll bar, wheel or drag scrolling.
 #pragma once
 
 #include <array>
@@ -38,11 +43,24 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   // current item to go back to. FALSE when it is open already or cannot
   // be made.
   BOOL DropDown();
-  // Closes an open grid: hides it, gives the mouse back and makes the
-  // index current when it differs (the container hears of it).
-  void CloseUp(int index);
+  // Closes an open grid: hides it, gives the mouse back, makes the index
+  // current when it differs (the container hears of it) and tells the
+  // container of the closing; chosen: the user picked a cell.
+  void CloseUp(int index, bool chosen);
   // The current item (0-based) when the grid last dropped down.
   int IndexAtOpen() const { return indexAtOpen_; }
+  // The grid's hot cell (-1 none) and its first shown item (the first of a
+  // line).
+  int HotCell() const { return hot_; }
+  int TopCell() const { return top_; }
+  // The grid's moves from a cell (-1: from the top cell); -1 when there is
+  // none. Lines hold LineLength() cells.
+  int CellAbove(int cell) const;
+  int CellBelow(int cell) const;
+  int CellLeft(int cell) const;
+  int CellRight(int cell) const;
+  int CellPageUp(int cell) const;
+  int CellPageDown(int cell) const;
   // The item of a point of the grid's client area; -1 none.
   int GridIndexAt(POINT point) const;
   // The rectangle of an item's cell in the grid's client area; empty for
@@ -51,7 +69,15 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   // Draws the grid: the button face, then each cell that holds an item
   // through DrawGridCell.
   void DrawGrid(HDC dc);
+  // Draws the drop button at the right of the control: pressed while the
+  // mouse holds it down, greyed while the control is disabled.
+  void DrawDropButton(HDC dc);
+  // The strip at the right of the client area, a vertical scroll bar wide.
+  RECT ButtonRect() const;
+  bool ButtonPressed() const { return pressed_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The grid window's keys and clicks come here.
+  void OnGridKey(WPARAM key);
 
  protected:
   // Cell size of the grid in pixels.
@@ -64,6 +90,17 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   void RepaintGrid();
   // Draws one item into its cell; nothing by default.
   virtual void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) {}
+  // Draws the current item into the field; nothing by default.
+  virtual void DrawField(HDC dc, const RECT& field) {}
+  // The container hears of the closing.
+  virtual void OnCloseUp(int index, bool chosen) {}
+  // Cells a line holds (the columns along the rows, else the rows) and the
+  // lines shown.
+  int LineLength() const;
+  int VisibleLines() const;
+  // Makes the cell the hot one and current at once, scrolled into view.
+  void MoveHot(int cell);
+  void ScrollIntoView(int cell);
 
   HRESULT GetGrid1(VARIANT* value) { return GetGrid(0, value); }
   HRESULT GetGrid2(VARIANT* value) { return GetGrid(1, value); }
@@ -84,9 +121,16 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   HRESULT GetGrid(int index, VARIANT* value);
   HRESULT PutGrid(int index, const VARIANT& value);
 
+  void SetPressed(bool pressed);
+  void OnClosedKey(WPARAM key);
+
   LONG cellWidth_ = 14;
   LONG cellHeight_ = 14;
   int indexAtOpen_ = -1;
+  int hot_ = -1;
+  int top_ = 0;
+  bool pressed_ = false;
+  bool mouseDown_ = false;
   std::unique_ptr<CBxDropDownGrid> window_;
 };
 
@@ -107,6 +151,11 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
   // The item's colour filling the cell, outlined in white; the extra item
   // white.
   void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
+  // The current colour as a cell over the field.
+  void DrawField(HDC dc, const RECT& field) override;
+  // Event 4: the colour (-1 for the extra item or none), whether the extra
+  // item is it, and whether the user chose.
+  void OnCloseUp(int index, bool chosen) override;
 
  private:
   static constexpr LONG kCellSize = 14;
@@ -125,7 +174,8 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
   int Extra() const { return extraShown_ ? 1 : 0; }
   LONG ColorAt(int index) const;
   // Makes an index current (-1 none), keeping its colour, and tells the
-  // container (event 1, the item number) when it changed.
+  // container when it changed: event 3 for the extra item, else event 2
+  // with the old and the new colour.
   void Select(int index);
 
   core::CBxColorPalette palette_;
@@ -146,9 +196,8 @@ class BWDropDownGradationSelect10
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Draws the control: the button face, then in the field the selected
   // gradation in the control's colours inside the field moved in by 1
-  // pixel (through an off-screen image), framed in the button face.
-  // Not built yet: the drop-down button beside the field shows only the
-  // button face.
+  // pixel (through an off-screen image), framed in the button face, and
+  // the drop button.
   void Draw(HDC dc);
 
  protected:
@@ -157,6 +206,8 @@ class BWDropDownGradationSelect10
   // The item's gradation inside the cell moved in by 1 pixel: the current
   // item in the control's colours, the others black to white.
   void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
+  // Event 2: the item number and whether the user chose.
+  void OnCloseUp(int index, bool chosen) override;
 
  private:
   static constexpr LONG kCellWidth = 48;
@@ -210,10 +261,22 @@ class BWDropDownHatchingPatternSelect10
 
  protected:
   int CurrentIndex() const override { return current_; }
+  // A new current item tells the container event 3 with the old and the
+  // new pattern number.
   void SelectIndex(int index) override;
+  // The pattern in black on white inside the cell; the hot cell framed in
+  // the highlight colour.
+  void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) override;
+  // The current pattern in the control's fore and back colours.
+  void DrawField(HDC dc, const RECT& field) override;
+  // Event 2: the pattern number and whether the user chose.
+  void OnCloseUp(int index, bool chosen) override;
 
  private:
   static constexpr LONG kCellSize = 32;
+  // The pattern number of an item (0 for -1).
+  LONG NumberOf(int index) const;
+  void DrawSwatch(HGCI context, int index, const RECT& rect, COLORREF fore, COLORREF back) const;
 
   HRESULT GetPatterns(VARIANT* value);
   HRESULT GetPatternKind(VARIANT* value);

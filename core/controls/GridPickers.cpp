@@ -479,6 +479,80 @@ int BWHatchingPatternSelect10::ItemCount() const {
   }
 }
 
+void BxPaintHatchSwatch(HGCI context, const core::HatchPatternStore& patterns, LONG number,
+                        const RECT& rect, COLORREF fore, COLORREF back) {
+  constexpr LONG kStockPatterns = 90;
+  core::CxbwPatternBitmap bitmap(8);
+  if (number >= 1 && number <= kStockPatterns) {
+    bitmap.FromHatchStyle(static_cast<int>(number));
+  } else {
+    const auto user = static_cast<size_t>(number - kStockPatterns - 1);
+    if (number <= kStockPatterns || user >= patterns.Count()) {
+      GciFillRectangle(context, rect.left, rect.top, rect.right, rect.bottom,
+                       ::GetSysColor(COLOR_BTNFACE), nullptr);
+      return;
+    }
+    const core::CxbwHatchingPattern& pattern = patterns.Entry(user);
+    for (size_t size = 0; size < core::kHatchPatternSizes; ++size) {
+      const core::CxbwPatternBitmap& found =
+          pattern.Bitmap(static_cast<core::HatchPatternSize>(size));
+      if (found.IsEmpty()) continue;
+      bitmap = found;
+      bitmap.Rescale(8);
+      break;
+    }
+  }
+  bitmap.Paint(context, rect, fore, back);
+}
+
+LRESULT BWHatchingPatternSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+    Draw(dc);
+    ::EndPaint(GetSafeHwnd(), &paint);
+  }
+  return 0;
+}
+
+void BWHatchingPatternSelect10::Draw(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HGCI context = GciCreateContext(nullptr);
+  if (!context) return;
+  if (GciAttachDC(context, dc)) {
+    const int last = std::min(first_ + PageSize(), ItemCount());
+    for (int index = first_; index < last; ++index) {
+      const RECT cell = CellRect(index);
+      if (IsRectEmpty(&cell)) continue;
+      const bool selected = index == selected_;
+      const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+      if (!IsRectEmpty(&inside)) {
+        BxPaintHatchSwatch(context, patterns_, ValueOf(index), inside,
+                           selected ? StockPart().ForeColor() : RGB(0, 0, 0),
+                           selected ? StockPart().BackColor() : RGB(255, 255, 255));
+      }
+      FrameRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+      if (!selected) continue;
+      constexpr int kFrameWidth = 2;
+      const GciPenDescription pen{GCI_PEN_SOLID, GetSysColor(COLOR_HIGHLIGHT), kFrameWidth};
+      HGCIOBJ frame = nullptr;
+      if (!GciCreatePen(context, &pen, &frame)) continue;
+      HGCIOBJ before = GciSelectObject(context, frame);
+      const int fillBefore = GciSetFillMode(context, GCI_FILL_OFF);
+      GciRectangle(context, cell.left + 2, cell.top + 2, cell.right - 1, cell.bottom - 1);
+      GciSetFillMode(context, fillBefore);
+      GciSelectObject(context, before);
+      GciReleaseObject(frame);
+    }
+    GciDetachDC(context);
+  }
+  GciDestroyContext(context);
+}
+
 LONG BWHatchingPatternSelect10::ValueOf(int index) const {
   if (index < 0) return 0;
   return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);

@@ -13,6 +13,14 @@
 #include "TransitionColorTable.h"
 #include "bwgci/GciContext.h"
 
+// Paints a hatching pattern by its number into the rectangle (right and
+// bottom inside it): a stock pattern (1 to 90) by its style, a user pattern
+// (91 on, entry number - 91 of the store) by its 8 x 8 bitmap or, without
+// one, its first larger bitmap scaled down, set bits in fore and clear ones
+// in back; a missing user pattern in the button face.
+void BxPaintHatchSwatch(HGCI context, const core::HatchPatternStore& patterns, LONG number,
+                        const RECT& rect, COLORREF fore, COLORREF back);
+
 class CBxGridPicker : public CBxBuiltInCtrl {
  public:
   int GetControlKind() override { return kBxKindList; }
@@ -139,6 +147,12 @@ class BWHatchingPatternSelect10 : public CBxNumberedCtrl<BWHatchingPatternSelect
   int ItemCount() const override;
   // The value of an item; 0 for -1.
   LONG ValueOf(int index) const;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Draws the grid: the button face, and each shown cell's pattern inside
+  // the cell moved in by 1 pixel, outlined in the button face: the
+  // selected one in the control's fore and back colours and framed in the
+  // highlight colour as the gradation grid's, the others black on white.
+  void Draw(HDC dc);
 
  private:
   HRESULT GetPatterns(VARIANT* value);

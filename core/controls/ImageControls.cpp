@@ -149,7 +149,19 @@ LRESULT CBxImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetPressed(FALSE);
       if (holding_ && ::GetCapture() == hwnd) ::ReleaseCapture();
       holding_ = false;
+      if (message != WM_CANCELMODE) Invalidate(TRUE);
       break;
+    case WM_SETFOCUS:
+      Invalidate(TRUE);
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      if (HDC dc = ::BeginPaint(hwnd, &paint)) {
+        Paint(dc);
+        ::EndPaint(hwnd, &paint);
+      }
+      return 0;
+    }
     case BM_CLICK:
       if (clickToggles_) OnClicked();
       NotifyClicked();

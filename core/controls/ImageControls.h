@@ -13,6 +13,7 @@
 
 #include "ControlNumbers.h"
 #include "PictureLists.h"
+#include "win/Gdi.h"
 
 struct BxImageEntry {
   HGDIOBJ object = nullptr;
@@ -61,12 +62,32 @@ class CBxImageButton : public CBxBuiltInCtrl {
   // Checks (1) or unchecks a toggle button; other buttons ignore it.
   void SetCheck(LONG value, BOOL redraw);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The image slot the button shows: 3 while disabled, 1 while pushed
+  // (pressed, or a checked toggle button), 2 while focused, else 0; an
+  // empty slot gives 0.
+  int ShownImage() const;
+  // Paints the button (ImageButton.cpp): the background (the parent's
+  // button brush, or a dithered face for the checked look of masked
+  // images), the raised or sunken frame unless the style leaves it out,
+  // and the shown image in the interior, moved by a pixel while pushed.
+  void Paint(HDC dc);
 
  protected:
   // highestStyle: the largest style the class takes; clickToggles: whether
-  // BM_CLICK flips a toggle button (the DIB button only tells the parent).
-  CBxImageButton(DWORD highestStyle, bool clickToggles)
-      : highestStyle_(highestStyle), clickToggles_(clickToggles) {}
+  // BM_CLICK flips a toggle button (the DIB button only tells the parent);
+  // noFrame: the style bit that leaves the frame out.
+  CBxImageButton(DWORD highestStyle, bool clickToggles, DWORD noFrame)
+      : highestStyle_(highestStyle), clickToggles_(clickToggles), noFrame_(noFrame) {}
+  // Whether a slot holds an image, and draws it into the interior
+  // (masked: the left half is an AND mask, the right half the picture;
+  // stretched to the interior, else centred at its own size).
+  virtual bool HasImage(int slot) const { return false; }
+  virtual void DrawImage(HDC dc, const RECT& interior, int slot) {}
+  // Whether the checked look shows the dithered face.
+  virtual bool DitheredWhenChecked() const;
+  // The text button's painting; only the bitmap button has one.
+  virtual bool PaintsText() const { return false; }
+  void PaintText(HDC dc);
 
  private:
   bool Toggles() const { return (style_ & kImageButtonToggle) != 0; }
@@ -77,15 +98,26 @@ class CBxImageButton : public CBxBuiltInCtrl {
 
   DWORD highestStyle_;
   bool clickToggles_;
+  DWORD noFrame_;
   DWORD style_ = 0;
   BOOL checked_ = FALSE;
   BOOL pressed_ = FALSE;
   bool holding_ = false;  // the left button went down on the button
 };
 
+// Style bits the picture buttons share.
+inline constexpr DWORD kImageButtonMasked = 0x01;
+inline constexpr DWORD kImageButtonStretch = 0x02;
+// The bitmap button's text mode, system-colour images and frameless look.
+inline constexpr DWORD kBitmapButtonText = 0x08;
+inline constexpr DWORD kBitmapButtonSystemColours = 0x20;
+inline constexpr DWORD kBitmapButtonNoFrame = 0x40;
+// The DIB button's frameless look.
+inline constexpr DWORD kDibButtonNoFrame = 0x10;
+
 class BWBitmapButton10 : public CBxImageButton {
  public:
-  BWBitmapButton10() : CBxImageButton(127, true) {}
+  BWBitmapButton10() : CBxImageButton(127, true, kBitmapButtonNoFrame) {}
   ~BWBitmapButton10() override;
   // Sets the image of a button state (0 to 3), releasing the one it had.
   void SetImage(int state, HGDIOBJ object, bool owned, uintptr_t source);
@@ -94,15 +126,34 @@ class BWBitmapButton10 : public CBxImageButton {
   void ReleaseImage(int state);
   void ReleaseImages();
 
+ protected:
+  bool HasImage(int slot) const override;
+  void DrawImage(HDC dc, const RECT& interior, int slot) override;
+  bool DitheredWhenChecked() const override;
+  bool PaintsText() const override { return (ButtonStyle() & kBitmapButtonText) != 0; }
+
  private:
   std::array<BxImageEntry, 4> images_{};
 };
 
 // The DIB button: the image button of class 31, whose BM_CLICK only
-// notifies (it flips no toggle).
+// notifies (it flips no toggle). Its images are packed device-independent
+// bitmaps (header, colour table, bits) the caller keeps, as resources are
+// kept; the button draws nothing but its background and frame without a
+// normal image.
 class BWDIBButton10 : public CBxImageButton {
  public:
-  BWDIBButton10() : CBxImageButton(31, false) {}
+  BWDIBButton10() : CBxImageButton(31, false, kDibButtonNoFrame) {}
+  // Sets the image of a button state (0 to 3; null clears it); FALSE for
+  // another state.
+  BOOL SetImage(int state, const BITMAPINFO* packed);
+
+ protected:
+  bool HasImage(int slot) const override;
+  void DrawImage(HDC dc, const RECT& interior, int slot) override;
+
+ private:
+  std::array<const BITMAPINFO*, 4> dibs_{};
 };
 
 // The bitmap list: pictures from the application's bitmap resources (or

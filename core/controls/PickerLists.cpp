@@ -1,8 +1,17 @@
 #include "PickerLists.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "LinePatternList.h"
+#include "LineStyleControls.h"
+#include "SharedGciContext.h"
+#include "bwgci/GciDraw.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
 #include "win/Image.h"
 #include "win/ListControls.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
 
 const BxPickerMessages& ListBoxPickerMessages() {
@@ -232,7 +241,18 @@ BWIconDisplay10::~BWIconDisplay10() { Empty(); }
 
 LRESULT BWIconDisplay10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) Empty();
-  return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  // The user's keys and mouse move the list's selection; the dialog hears
+  // of a new current icon.
+  const bool user = message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+                    message == WM_LBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_TIMER;
+  HWND hwnd = GetSafeHwnd();
+  const int before = user ? items_.Current(hwnd) : -1;
+  const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+  if (user && ::IsWindow(hwnd)) {
+    const int after = items_.Current(hwnd);
+    if (after != before) StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(after + 1));
+  }
+  return result;
 }
 
 std::span<const BWIconDisplay10::Entry> BWIconDisplay10::Numbers() {
@@ -275,9 +295,12 @@ HRESULT BWIconDisplay10::PutFile(const VARIANT& value) {
     for (UINT index = 0;; ++index) {
       HICON icon = ExtractIconA(nullptr, path.c_str(), index);
       if (!icon) break;
-      // Items as tall as the list; their width (a fifth of the list's)
-      // waits for the list's multi-column layout.
-      if (!sized) ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, client.bottom - client.top);
+      // Items as tall as the list in columns a fifth of its width: five
+      // icons a page.
+      if (!sized) {
+        ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, client.bottom - client.top);
+        ::SendMessageW(hwnd, LB_SETCOLUMNWIDTH, (client.right - client.left) / 5, 0);
+      }
       sized = true;
       const auto at = ::SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
       ::SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(at),
@@ -331,6 +354,47 @@ std::u16string LineStyleItemName(const BxLineStyleItem& item) {
 }
 
 }  // namespace
+
+template <typename Control, typename Base>
+CBxLineStylePicker<Control, Base>::CBxLineStylePicker(const BxPickerMessages& messages,
+                                                      UINT deleteMessage, bool newStyleItem)
+    : items_(messages), deleteMessage_(deleteMessage), newStyleItem_(newStyleItem) {
+  SharedContext().Enter();
+}
+
+template <typename Control, typename Base>
+CBxLineStylePicker<Control, Base>::~CBxLineStylePicker() {
+  SharedContext().Leave();
+}
+
+template <typename Control, typename Base>
+CBxSharedGciContext& CBxLineStylePicker<Control, Base>::SharedContext() {
+  static CBxSharedGciContext context;
+  return context;
+}
+
+template <typename Control, typename Base>
+BOOL CBxLineStylePicker<Control, Base>::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
+                                                      LRESULT* result) {
+  constexpr bool kSelect = std::is_same_v<Base, CBxBuiltInComboBox>;
+  if (message == WM_COMMAND && HIWORD(wParam) == (kSelect ? CBN_SELCHANGE : LBN_SELCHANGE)) {
+    OnSelectionChanged();
+    *result = 0;
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM && lParam) {
+    // The painter takes the item's record as the item's data.
+    DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const int index = static_cast<int>(item.itemID);
+    item.itemData = reinterpret_cast<ULONG_PTR>(index >= 0 ? Item(index) : nullptr);
+    BxLineStyleItemPainting painting;
+    painting.select = kSelect;
+    DrawLineStyleItem(SharedContext().Context(), item, painting);
+    *result = TRUE;
+    return TRUE;
+  }
+  return FALSE;
+}
 
 template <typename Control, typename Base>
 std::span<const BxNumberEntry<Control>> CBxLineStylePicker<Control, Base>::Numbers() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "bwgci/GciContext.h"
 
 // The messages of the standard window a picker lives on.
 struct BxPickerMessages {
@@ -166,6 +167,8 @@ inline constexpr SHORT kLineStyleUser = 2;
 namespace core {
 class LinePatternList;
 }
+class CBxSharedGciContext;
+struct DRAWITEMSTRUCT;
 
 // The line-style list (a list box) and select (a combo box): the none
 // item while the caption is shown, then by View the five stock styles (0),
@@ -186,15 +189,18 @@ class CBxLineStylePicker : public CBxNumberedCtrl<Control, Base> {
   void SetUserLineStyles(const core::LinePatternList* styles);
   // The window's selection was changed by the user: the current item
   // follows it and the dialog hears of it.
-  // Not built yet: the dialog does not hand the list's own selection
-  // notice back to the picker, so only a caller reaches this.
   void OnSelectionChanged();
   // The record of the item at a 0-based index; null outside the items.
   const BxLineStyleItem* Item(int index) const;
+  // The list's own notices, reflected by the dialog: a selection the user
+  // made (LBN_SELCHANGE, CBN_SELCHANGE) and an item to draw (WM_DRAWITEM).
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // The graphics context every picker of the class draws with.
+  static CBxSharedGciContext& SharedContext();
+  ~CBxLineStylePicker() override;
 
  protected:
-  CBxLineStylePicker(const BxPickerMessages& messages, UINT deleteMessage, bool newStyleItem)
-      : items_(messages), deleteMessage_(deleteMessage), newStyleItem_(newStyleItem) {}
+  CBxLineStylePicker(const BxPickerMessages& messages, UINT deleteMessage, bool newStyleItem);
 
  private:
   HRESULT GetSelected(VARIANT* value);

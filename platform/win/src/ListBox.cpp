@@ -1,14 +1,19 @@
 // The standard list box and combo box: one list of items (text and data
 // word) behind each, answering the LB_ messages and their CB_ twins.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Atoms.h"
 #include "StandardControls.h"
+#include "win/Font.h"
+#include "win/FrameControls.h"
+#include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
 
 namespace win::detail {
 
@@ -27,7 +32,8 @@ struct ListState {
   int selection = -1;
   HFONT font = nullptr;
   int itemHeight = 16;
-  bool dropped = false;  // a combo box's list is shown
+  int columnWidth = 100;  // of a multi-column list
+  bool dropped = false;   // a combo box's list is shown
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -149,6 +155,245 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
   }
 }
 
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+
+// Tells the parent of a change the user made (WM_COMMAND with the code).
+void Notify(HWND hwnd, WORD code) {
+  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code),
+               reinterpret_cast<LPARAM>(hwnd));
+}
+
+// The user chose an item: it becomes the selection, and the parent of a
+// notifying list (every combo box) hears of a change.
+void UserSelect(HWND hwnd, ListState& s, int index, bool combo) {
+  if (!Valid(s, index) || index == s.selection) return;
+  s.selection = index;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (combo) {
+    SetWindowTextW(hwnd, s.items[index].text.c_str());
+    Notify(hwnd, CBN_SELCHANGE);
+  } else if (StyleOf(hwnd) & LBS_NOTIFY) {
+    Notify(hwnd, LBN_SELCHANGE);
+  }
+}
+
+// The list's keys: up and down by one item, Home and End to the first and
+// the last. A list without a selection starts from its first item.
+bool ListKey(HWND hwnd, ListState& s, WPARAM key, bool combo) {
+  const int last = static_cast<int>(s.items.size()) - 1;
+  if (last < 0) return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END;
+  int target = s.selection;
+  switch (key) {
+    case VK_UP:
+      target = s.selection < 0 ? 0 : std::max(0, s.selection - 1);
+      break;
+    case VK_DOWN:
+      target = s.selection < 0 ? 0 : std::min(last, s.selection + 1);
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = last;
+      break;
+    default:
+      return false;
+  }
+  UserSelect(hwnd, s, target, combo);
+  return true;
+}
+
+// Items a column of a multi-column list holds: as many whole rows as the
+// list is high, at least one.
+int RowsPerColumn(HWND hwnd, const ListState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top) / s.itemHeight);
+}
+
+// An item's rectangle in the client area (no scrolling).
+RECT ItemRect(HWND hwnd, const ListState& s, int index) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (StyleOf(hwnd) & LBS_MULTICOLUMN) {
+    const int rows = RowsPerColumn(hwnd, s);
+    const int left = client.left + index / rows * s.columnWidth;
+    const int top = client.top + index % rows * s.itemHeight;
+    return RECT{left, top, left + s.columnWidth, top + s.itemHeight};
+  }
+  const int top = client.top + index * s.itemHeight;
+  return RECT{client.left, top, client.right, top + s.itemHeight};
+}
+
+// The item under a point of the client area; -1 where none is.
+int ItemAt(HWND hwnd, const ListState& s, LPARAM point) {
+  const int x = GET_X_LPARAM(point);
+  const int y = GET_Y_LPARAM(point);
+  if (x < 0 || y < 0) return -1;
+  int index = y / s.itemHeight;
+  if (StyleOf(hwnd) & LBS_MULTICOLUMN) {
+    const int rows = RowsPerColumn(hwnd, s);
+    if (index >= rows) return -1;
+    index += x / s.columnWidth * rows;
+  }
+  return Valid(s, index) ? index : -1;
+}
+
+// Asks the parent to draw one item (or, with index -1, the focus mark of an
+// empty list) in the rectangle.
+void DrawOwnerItem(HWND hwnd, const ListState& s, HDC dc, int index, const RECT& rect, UINT type,
+                   UINT extraState) {
+  DRAWITEMSTRUCT item{};
+  item.CtlType = type;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+  item.itemID = static_cast<UINT>(index);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = extraState;
+  // A list line shows its selection; a combo's field shows the focus.
+  if (type == ODT_LISTBOX && index >= 0 && index == s.selection) item.itemState |= ODS_SELECTED;
+  if (!IsWindowEnabled(hwnd)) item.itemState |= ODS_DISABLED;
+  item.hwndItem = hwnd;
+  item.hDC = dc;
+  item.rcItem = rect;
+  item.itemData = Valid(s, index) ? static_cast<ULONG_PTR>(s.items[index].data) : 0;
+  SendMessageW(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+// A plain item: its text in the window's font, selected items in the
+// highlight colours.
+void DrawTextItem(HWND hwnd, const ListState& s, HDC dc, int index, const RECT& rect) {
+  const bool selected = index == s.selection;
+  const bool enabled = IsWindowEnabled(hwnd);
+  FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(!enabled   ? COLOR_GRAYTEXT
+                               : selected ? COLOR_HIGHLIGHTTEXT
+                                          : COLOR_WINDOWTEXT));
+  HGDIOBJ oldFont = s.font ? SelectObject(dc, s.font) : nullptr;
+  const std::u16string& text = s.items[index].text;
+  TextOutW(dc, rect.left + 2, rect.top, text.c_str(), static_cast<int>(text.size()));
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
+// A list box paints its lines from the top, the area below them in the
+// window colour.
+void PaintList(HWND hwnd, const ListState& s, HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const bool ownerDrawn = (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) != 0;
+  const bool focused = GetFocus() == hwnd;
+  const int count = static_cast<int>(s.items.size());
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  for (int i = 0; i < count; ++i) {
+    const RECT line = ItemRect(hwnd, s, i);
+    // The items after one past the last column (or line) shown lie past
+    // it too.
+    if (line.left >= client.right || line.top >= client.bottom) break;
+    if (ownerDrawn) {
+      DrawOwnerItem(hwnd, s, dc, i, line, ODT_LISTBOX, focused && i == s.selection ? ODS_FOCUS : 0);
+    } else {
+      DrawTextItem(hwnd, s, dc, i, line);
+    }
+  }
+  // An empty list with the focus still shows where the focus is.
+  if (count == 0 && focused && ownerDrawn) {
+    DrawOwnerItem(hwnd, s, dc, -1, RECT{client.left, client.top, client.right, s.itemHeight},
+                  ODT_LISTBOX, ODS_FOCUS);
+  }
+}
+
+// A combo box paints its field (the chosen item) and its drop button at
+// the right, a scroll bar's width wide.
+void PaintCombo(HWND hwnd, const ListState& s, HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  RECT button = client;
+  button.left = std::max(client.left, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  RECT field{client.left, client.top, button.left, client.bottom};
+  FillRect(dc, &field, GetSysColorBrush(COLOR_WINDOW));
+  const RECT inner{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+  const bool focused = GetFocus() == hwnd;
+  if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED) {
+    DrawOwnerItem(hwnd, s, dc, s.selection, inner, ODT_COMBOBOX,
+                  ODS_COMBOBOXEDIT | (focused ? ODS_FOCUS | ODS_SELECTED : 0));
+  } else if (Valid(s, s.selection)) {
+    DrawTextItem(hwnd, s, dc, s.selection, inner);
+  }
+  FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
+  // The button's arrow: a small triangle pointing down.
+  const int cx = (button.left + button.right) / 2;
+  const int cy = (button.top + button.bottom) / 2;
+  HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  const POINT arrow[] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
+  Polygon(dc, arrow, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+}
+
+// The user's mouse, keys and painting; false for other messages.
+bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam, bool combo,
+                 LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case LB_SETCOLUMNWIDTH:
+      if (combo) return false;
+      if (static_cast<LONG>(wParam) < 1) {
+        *result = LB_ERR;
+        return true;
+      }
+      s.columnWidth = static_cast<int>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      *result = LB_OKAY;
+      return true;
+    case LB_GETITEMRECT:
+      if (combo) return false;
+      if (!Valid(s, IndexOf(wParam)) || !lParam) {
+        *result = LB_ERR;
+        return true;
+      }
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, IndexOf(wParam));
+      *result = LB_OKAY;
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (combo) return false;
+      SetFocus(hwnd);
+      UserSelect(hwnd, s, ItemAt(hwnd, s, lParam), false);
+      if (message == WM_LBUTTONDBLCLK && ItemAt(hwnd, s, lParam) >= 0 &&
+          (StyleOf(hwnd) & LBS_NOTIFY))
+        Notify(hwnd, LBN_DBLCLK);
+      return true;
+    case WM_KEYDOWN:
+      // A combo box's list keys run while its list is closed; Alt+Down
+      // and F4 belong to the combo itself.
+      return ListKey(hwnd, s, wParam, combo);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return false;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return false;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(hwnd, &paint);
+      if (dc) {
+        if (combo) {
+          PaintCombo(hwnd, s, dc);
+        } else {
+          PaintList(hwnd, s, dc);
+        }
+      }
+      EndPaint(hwnd, &paint);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 // Each CB_ message and the LB_ message it stands for on the combo's list.
 constexpr std::pair<UINT, UINT> kComboToList[] = {
     {CB_ADDSTRING, LB_ADDSTRING},
@@ -208,6 +453,11 @@ bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LRESULT*
 LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool combo) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new ListState));
+    // A combo box's scroll bar styles are its list's: the box has none.
+    if (combo) {
+      SetWindowLongW(hwnd, GWL_STYLE,
+                     static_cast<LONG>(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   ListState* state = StateOf(hwnd);
@@ -218,6 +468,8 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
   }
   if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (LRESULT answer = 0; combo && ComboMessage(hwnd, *state, message, wParam, &answer))
+    return answer;
+  if (LRESULT answer = 0; UserMessage(hwnd, *state, message, wParam, lParam, combo, &answer))
     return answer;
   UINT listMessage = combo && message != WM_SETFONT && message != WM_GETFONT ? 0 : message;
   if (combo) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "com/ComApi.h"
+#include "win/ListControls.h"
 #include "win/Text.h"
 #include "zidu/WinApp.h"
 
@@ -179,6 +180,14 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND child = nullptr;
+  if (message == WM_COMMAND) child = reinterpret_cast<HWND>(lParam);
+  if (message == WM_DRAWITEM && lParam)
+    child = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+  if (child && child != m_hWnd) {
+    CWnd* control = FromHandlePermanent(child);
+    if (control && control->OnChildNotify(message, wParam, lParam, result)) return TRUE;
+  }
   for (const AFX_MSGMAP* map = GetMessageMap(); map;
        map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {

@@ -8,7 +8,9 @@
 
 #include "BWIconPatternEdit10.h"
 #include "BxDialog.h"
+#include "BxDlgItem.h"
 #include "ControlTestSupport.h"
+#include "IconEditDialog.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
 #include "win/Modules.h"
@@ -38,14 +40,13 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 }
 
 // The dialog, keeping the events its pattern control fires.
-class IconEditDialog : public CBxDialog {
+class IconEditDialog : public core::CIconEditDialog {
  public:
-  IconEditDialog() : CBxDialog(kIconEditDialog) {}
   std::vector<Event> events;
 
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
     if (code != CN_EVENT || id != kPatternControl) {
-      return CBxDialog::OnCmdMsg(id, code, extra, handlerInfo);
+      return core::CIconEditDialog::OnCmdMsg(id, code, extra, handlerInfo);
     }
     auto* event = static_cast<AFX_EVENT*>(extra);
     Event seen{event->m_dispid, {}};
@@ -202,6 +203,54 @@ TEST_F(IconPatternEditRoad, APencilClickPaintsTheCellOrMakesItTransparent) {
   EXPECT_EQ(ColorAt(5, 6), 0u);
   EXPECT_EQ(dialog_.Changes(),
             (std::vector<Event>{{kIconEventUndoSnapshot, {1}}, {kIconEventPencil, {5, 6, 0, 0}}}));
+}
+
+// The dialog's tool buttons choose the control's tool, its erase boxes
+// whether a mouse button erases; the pencil is chosen and nothing erases
+// when the dialog opens.
+TEST_F(IconPatternEditRoad, TheToolButtonsChooseTheToolAndTheEraseBoxesErase) {
+  for (UINT id = core::kIconToolButtonFirst; id <= core::kIconRightEraseButton; ++id) {
+    EXPECT_EQ(dialog_.IsChecked(id), id == core::kIconToolButtonFirst) << id;
+  }
+  const auto press = [&](UINT id) {
+    CBxDlgItem* button = dialog_.FindItem(id);
+    ASSERT_NE(button, nullptr) << id;
+    RECT r{};
+    button->GetWindowRect(&r);
+    MoveTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    Button(VK_LBUTTON, true);
+    Button(VK_LBUTTON, false);
+    BwResetInput();
+  };
+  // Each tool button in turn; the last one pressed is the only one checked.
+  for (UINT tool = 0; tool < core::kIconToolButtonCount; ++tool) {
+    press(core::kIconToolButtonFirst + tool);
+    EXPECT_EQ(edit_->Tool(), static_cast<LONG>(tool));
+  }
+  press(core::kIconToolButtonFirst + kIconToolLine);
+  EXPECT_EQ(edit_->Tool(), kIconToolLine);
+  EXPECT_FALSE(dialog_.IsChecked(core::kIconToolButtonFirst));
+  EXPECT_TRUE(dialog_.IsChecked(core::kIconToolButtonFirst + kIconToolLine));
+  Drag(VK_LBUTTON, {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+  EXPECT_EQ(Cells(kBlack)[0].substr(0, 5), "####.");
+  // The left erase box: the left button's pencil makes cells transparent;
+  // the right one still paints.
+  press(core::kIconToolButtonFirst + kIconToolPencil);
+  press(core::kIconLeftEraseButton);
+  EXPECT_TRUE(dialog_.IsChecked(core::kIconLeftEraseButton));
+  Click(VK_LBUTTON, 1, 0);
+  EXPECT_EQ(StateAt(1, 0), 0);
+  Click(VK_RBUTTON, 8, 8);
+  EXPECT_EQ(StateAt(8, 8), 1);
+  EXPECT_EQ(ColorAt(8, 8), kWhite);
+  press(core::kIconRightEraseButton);
+  Click(VK_RBUTTON, 8, 8);
+  EXPECT_EQ(StateAt(8, 8), 0);
+  // Cleared again, the left button paints.
+  press(core::kIconLeftEraseButton);
+  Click(VK_LBUTTON, 1, 0);
+  EXPECT_EQ(StateAt(1, 0), 1);
+  EXPECT_EQ(ColorAt(1, 0), kBlack);
 }
 
 TEST_F(IconPatternEditRoad, APencilDragPaintsEveryCellItCrossesWithTheButtonsColour) {

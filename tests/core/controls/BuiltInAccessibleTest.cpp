@@ -278,7 +278,7 @@ TEST_F(BuiltInAccessible, TheTabStripAnswersForItsTabs) {
   EXPECT_EQ(SendMessageW(strip.m_hWnd, WM_GETOBJECT, 0, OBJID_WINDOW), 0);
   IAccessible* object = Take(SendMessageW(strip.m_hWnd, WM_GETOBJECT, 0, OBJID_CLIENT));
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object, static_cast<IAccessible*>(&strip.Accessible()));
+  EXPECT_EQ(CBxAccessible::FromClientObject(object), &strip.Accessible());
   auto known = [object](LONG id) {
     BSTR name = nullptr;
     const HRESULT hr = object->get_accName(Child(id), &name);

@@ -147,6 +147,48 @@ TEST_F(ControlNumbersTest, EditValueReadsAValueStoredAtFewerPlacesScaledUp) {
   EXPECT_EQ(edit.GetProperty(25, VT_I2), 2);
 }
 
+// The field's text: the value's digits with the zeros leading to its
+// places and the point before the places given, after its sign.
+TEST_F(ControlNumbersTest, EditValueFormatsItsTextFromTheValueAndItsPlaces) {
+  struct Case {
+    LONG digit, value;
+    bool offset;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {0, 0, false, u"0"},     {0, 37, false, u"37"},    {2, 1234, false, u"12.34"},
+      {2, 5, false, u"0.05"},  {3, 7, false, u"0.007"},  {2, 100, false, u"1.00"},
+      {1, -25, true, u"-2.5"}, {0, -100, true, u"-100"},
+  };
+  UINT id = 310;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& edit = Make(u"BWEditValue10", id++);
+    HWND hwnd = edit.GetSafeHwnd();
+    if (c.offset) edit.SetProperty(23, VT_BOOL, TRUE);
+    edit.SetProperty(25, VT_I2, static_cast<SHORT>(c.digit));
+    edit.SetProperty(0, VT_I4, c.value);
+    ASSERT_EQ(edit.GetProperty(0, VT_I4), c.value);
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(c.text.size()));
+    char16_t text[16] = {};
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text)),
+              static_cast<LRESULT>(c.text.size() + 1));
+    EXPECT_EQ(std::u16string(text), c.text);
+  }
+  // A value given at 0 places shows its point without places once "Digit"
+  // grows (it reads 500 at 2 places); a short buffer takes what fits.
+  CBxAliasWnd& edit = Make(u"BWEditValue10", 330);
+  HWND hwnd = edit.GetSafeHwnd();
+  edit.SetProperty(0, VT_I4, 5);
+  edit.SetProperty(25, VT_I2, 2);
+  char16_t text[8] = {u'x', u'x', u'x'};
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 2, reinterpret_cast<LPARAM>(text)), 2);
+  EXPECT_EQ(std::u16string(text), u"5");
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 8, reinterpret_cast<LPARAM>(text)), 3);
+  EXPECT_EQ(std::u16string(text), u"5.");
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 0);
+}
+
 TEST_F(ControlNumbersTest, EditValueRangeIsSymmetricWhileOffsetInputIsSet) {
   CBxAliasWnd& edit = Make(u"BWEditValue10");
   edit.SetProperty(1, VT_I4, 100);
@@ -758,14 +800,20 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
   EXPECT_FALSE(control.DroppedDown());
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
-  ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{5});
+  // Event 3: the old and the new item; event 2: the closing on item 5,
+  // chosen by the user.
+  ASSERT_EQ(dialog_.events.size(), 2u);
+  EXPECT_EQ(dialog_.events[0].dispid, 3);
+  EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{1, 5}));
+  EXPECT_EQ(dialog_.events[1].dispid, 2);
+  EXPECT_EQ(dialog_.events[1].args, (std::vector<LONG>{5, TRUE}));
   select.SetProperty(1, VT_I4, 4);  // closed: taken
   EXPECT_EQ(select.GetProperty(1, VT_I4), 4);
 
   // With four columns the third cell of the second row (the seventh) holds
   // no item of the five; a click there, or Escape, keeps the item current
-  // at opening and tells nobody.
+  // at opening: the container hears only of the opening (event 1) and of a
+  // closing without a choice (event 2 with the item and FALSE).
   dialog_.events.clear();
   for (int way = 0; way < 2; ++way) {
     open();
@@ -778,7 +826,10 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
     EXPECT_FALSE(control.DroppedDown());
     EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
   }
-  EXPECT_TRUE(dialog_.events.empty());
+  const std::vector<DISPID> openedAndClosed = {1, 2, 1, 2};
+  EXPECT_EQ(dialog_.Ids(), openedAndClosed);
+  EXPECT_EQ(dialog_.events[1].args, (std::vector<LONG>{5, FALSE}));
+  EXPECT_EQ(dialog_.events[3].args, (std::vector<LONG>{5, FALSE}));
 
   // The hatching select's refresh closes an open grid with the item of its
   // opening and tells accessibility clients of the grid's new order.
@@ -1072,6 +1123,45 @@ namespace {
 using controltest::ControlRoadTest;
 
 class IconListNumbersTest : public ControlRoadTest {};
+
+// The icons stand side by side in cells as high as the list and a fifth
+// of its width; a click on a cell makes its icon current and tells the
+// dialog, a click on the current one or beside the icons nothing.
+TEST_F(IconListNumbersTest, IconsStandInCellsAFifthOfTheListWideAndAClickTakesOne) {
+  const std::string path = ::testing::TempDir() + "icon_list_columns.ico";
+  test_support::WriteIconFile(path, 3);
+  const std::u16string name(path.begin(), path.end());
+  CBxAliasWnd& list = Make(u"BWIconDisplay10", 98, {10, 10, 260, 70});
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(3, VT_BSTR, name.c_str());
+  ASSERT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 3);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const LONG cell = client.right / 5;
+  ASSERT_GT(cell, 0);
+  RECT third{};
+  ASSERT_EQ(SendMessageW(hwnd, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third)), LB_OKAY);
+  EXPECT_EQ(third.left, 2 * cell);
+  EXPECT_EQ(third.right, 3 * cell);
+  EXPECT_EQ(third.top, 0);
+  EXPECT_EQ(third.bottom, client.bottom);
+  dialog_.events.clear();
+  const auto click = [hwnd](LONG x) {
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 3));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 3));
+  };
+  click(2 * cell + 2);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 3);
+  click(3 * cell - 1);  // the same cell
+  click(3 * cell + 1);  // beside the icons
+  click(1);
+  EXPECT_EQ(list.GetProperty(4, VT_I4), 1);
+  std::vector<std::vector<LONG>> numbers;
+  for (const controltest::SeenEvent& e : dialog_.events) {
+    if (e.dispid == 1) numbers.push_back(e.args);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::vector<LONG>>{{3}, {1}}));
+}
 
 TEST_F(IconListNumbersTest, AnIconFileFillsTheListWithOneItemPerIcon) {
   const std::string path = ::testing::TempDir() + "icon_list_three.ico";

@@ -15,7 +15,7 @@ namespace controltest {
 struct SeenEvent {
   UINT controlId;
   DISPID dispid;
-  std::vector<LONG> args;  // in the order fired
+  std::vector<LONG> args;  // in the order fired; BOOL arguments as 0 or 1
 };
 
 class CEventParent : public CWnd {
@@ -39,6 +39,8 @@ class CEventParent : public CWnd {
         seen.args.push_back(static_cast<USHORT>(*v.piVal));
       } else if (v.vt == VT_I2) {
         seen.args.push_back(v.iVal);
+      } else if (v.vt == VT_BOOL) {
+        seen.args.push_back(v.boolVal != VARIANT_FALSE ? 1 : 0);
       } else {
         seen.args.push_back(v.lVal);
       }

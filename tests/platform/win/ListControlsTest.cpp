@@ -154,9 +154,140 @@ std::vector<WPARAM>& ParentCommands() {
 
 WNDPROC g_parentProc = nullptr;
 
+// The items the parent was asked to draw: id, state and rectangle top.
+struct DrawnItem {
+  UINT id, state;
+  LONG top;
+  ULONG_PTR data;
+  bool operator==(const DrawnItem&) const = default;
+};
+std::vector<DrawnItem>& ParentDrawn() {
+  static std::vector<DrawnItem> drawn;
+  return drawn;
+}
+
 LRESULT RecordingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) ParentCommands().push_back(wParam);
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    ParentDrawn().push_back({item->itemID, item->itemState, item->rcItem.top, item->itemData});
+    return TRUE;
+  }
   return CallWindowProcW(g_parentProc, hwnd, message, wParam, lParam);
+}
+
+// A list box chooses the line clicked and moves with the arrows, Home and
+// End; only a notifying list tells its parent, and only of a change.
+TEST_F(ListControlsTest, AListBoxTakesClicksAndKeysAndANotifyingOneTellsItsParent) {
+  for (const bool notify : {true, false}) {
+    HWND list = Make(WC_LISTBOXW, notify ? LBS_NOTIFY : 0);
+    SetWindowLongW(list, GWL_ID, 12);
+    for (const char16_t* text : {u"a", u"b", u"c", u"d"}) Send(list, LB_ADDSTRING, 0, Text(text));
+    Send(list, LB_SETITEMHEIGHT, 0, 10);
+    ParentCommands().clear();
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+    Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 25));
+    EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 2);
+    EXPECT_EQ(GetFocus(), list);
+    Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 21));  // the same line
+    Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 45));  // below the last
+    EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 2);
+    Send(list, WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 1);
+    Send(list, WM_KEYDOWN, VK_END);
+    Send(list, WM_KEYDOWN, VK_DOWN);  // the last already
+    EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 3);
+    Send(list, WM_KEYDOWN, VK_HOME);
+    EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 0);
+    Send(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    const WPARAM change = MAKEWPARAM(12, LBN_SELCHANGE);
+    const std::vector<WPARAM> expected =
+        notify ? std::vector<WPARAM>{change, change, change, change, MAKEWPARAM(12, LBN_DBLCLK)}
+               : std::vector<WPARAM>{};
+    EXPECT_EQ(ParentCommands(), expected) << notify;
+    SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+    DestroyWindow(parent_);
+  }
+}
+
+// A multi-column list runs its items down columns as high as it is, the
+// columns side by side at their width; clicks follow that layout.
+TEST_F(ListControlsTest, AMultiColumnListLaysItsItemsOutInColumns) {
+  HWND list = Make(WC_LISTBOXW, LBS_MULTICOLUMN);  // 100 x 80
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
+    Send(list, LB_ADDSTRING, 0, Text(text));
+  Send(list, LB_SETITEMHEIGHT, 0, 30);  // two rows a column
+  EXPECT_EQ(Send(list, LB_SETCOLUMNWIDTH, 0), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SETCOLUMNWIDTH, 25), LB_OKAY);
+  RECT r{};
+  ASSERT_EQ(Send(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r)), LB_OKAY);
+  EXPECT_EQ(r.left, 25);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.right, 50);
+  EXPECT_EQ(r.bottom, 60);
+  EXPECT_EQ(Send(list, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r)), LB_ERR);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 10));  // third column, first row
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 4);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 40));  // no fifth item below
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 65));   // below the rows
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 4);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 35));
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 3);
+}
+
+// An owner-drawn list asks its parent for each line it shows, the selected
+// one marked, the focused one too; an owner-drawn combo box for its field.
+TEST_F(ListControlsTest, OwnerDrawnListsAskTheirParentToDrawTheLinesShown) {
+  HWND list = Make(WC_LISTBOXW, LBS_OWNERDRAWFIXED);
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i"})
+    Send(list, LB_ADDSTRING, 0, Text(text));
+  Send(list, LB_SETITEMDATA, 1, 0x55);
+  Send(list, LB_SETITEMHEIGHT, 0, 20);  // four lines and a part of 80 pixels
+  Send(list, LB_SETCURSEL, 1);
+  SetFocus(list);
+  g_parentProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+  ParentDrawn().clear();
+  InvalidateRect(list, nullptr, TRUE);
+  UpdateWindow(list);
+  const std::vector<DrawnItem> lines = {
+      {0, 0, 0, 0}, {1, ODS_SELECTED | ODS_FOCUS, 20, 0x55}, {2, 0, 40, 0}, {3, 0, 60, 0}};
+  EXPECT_EQ(ParentDrawn(), lines);
+  // Disabled, every line says so.
+  EnableWindow(list, FALSE);
+  ParentDrawn().clear();
+  UpdateWindow(list);
+  ASSERT_EQ(ParentDrawn().size(), 4u);
+  for (const DrawnItem& item : ParentDrawn()) EXPECT_TRUE(item.state & ODS_DISABLED);
+  // An empty focused list still asks for the focus mark.
+  EnableWindow(list, TRUE);
+  SetFocus(list);
+  Send(list, LB_RESETCONTENT, 0);
+  ParentDrawn().clear();
+  UpdateWindow(list);
+  EXPECT_EQ(ParentDrawn(), (std::vector<DrawnItem>{{static_cast<UINT>(-1), ODS_FOCUS, 0, 0}}));
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+  DestroyWindow(parent_);
+  // The combo box's field: its chosen item, marked only while focused.
+  HWND combo = Make(WC_COMBOBOXW, CBS_OWNERDRAWFIXED | WS_VSCROLL);
+  EXPECT_EQ(GetWindowLongW(combo, GWL_STYLE) & WS_VSCROLL, 0);
+  Send(combo, CB_ADDSTRING, 0, Text(u"x"));
+  Send(combo, CB_ADDSTRING, 0, Text(u"y"));
+  Send(combo, CB_SETCURSEL, 1);
+  g_parentProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+  ParentDrawn().clear();
+  UpdateWindow(combo);
+  EXPECT_EQ(ParentDrawn(), (std::vector<DrawnItem>{{1, ODS_COMBOBOXEDIT, 1, 0}}));
+  // Up and down choose in the closed box and tell the parent.
+  ParentCommands().clear();
+  SetWindowLongW(combo, GWL_ID, 13);
+  Send(combo, WM_KEYDOWN, VK_UP);
+  Send(combo, WM_KEYDOWN, VK_UP);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 0);
+  EXPECT_EQ(ParentCommands(), (std::vector<WPARAM>{MAKEWPARAM(13, CBN_SELCHANGE)}));
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
 }
 
 // The list of a combo box opens and closes by message and keys; the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProcessStateGuard.h"
+#include "win/ListControls.h"
 #include "win/Windows.h"
 #include "zidu/WinApp.h"
 #include "zidu/Wnd.h"
@@ -226,6 +227,46 @@ TEST_F(WndTest, ChildWindowsOfAForeignClassAreSubclassed) {
   EXPECT_EQ(child.hwndAtCreate, nullptr);  // its creation went to its own class
   child.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(1, 2));
   EXPECT_EQ(child.lastDown, CPoint(1, 2));
+}
+
+// A control that handles its own selection notices and drawing requests.
+class CReflectingWnd : public CTestWnd {
+ public:
+  std::vector<UINT> notified;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    notified.push_back(message);
+    if (message == WM_COMMAND && HIWORD(wParam) != LBN_SELCHANGE) return FALSE;
+    *result = 77;
+    return TRUE;
+  }
+};
+
+// A parent hands a control's notification and drawing request to the
+// control's object first; what the control leaves goes to the parent's own
+// handling, and a window without an object is not asked.
+TEST_F(WndTest, ControlNotificationsReachTheControlsObjectFirst) {
+  CTestWnd parent;
+  ASSERT_TRUE(Create(parent));
+  CReflectingWnd control;
+  ASSERT_TRUE(control.Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), &parent, 6));
+  const auto hwnd = reinterpret_cast<LPARAM>(control.m_hWnd);
+  EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(6, LBN_SELCHANGE), hwnd), 77);
+  DRAWITEMSTRUCT item{};
+  item.hwndItem = control.m_hWnd;
+  EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 6, reinterpret_cast<LPARAM>(&item)), 77);
+  // Another code is the control's to refuse: the parent's default answers.
+  EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(6, LBN_DBLCLK), hwnd), 0);
+  EXPECT_EQ(control.notified, (std::vector<UINT>{WM_COMMAND, WM_DRAWITEM, WM_COMMAND}));
+  // A menu command (no window) and a window no object owns reach nobody.
+  RegisterWndTestForeignClass(u"ZiduForeignNotifier");
+  HWND foreign = CreateWindowExW(0, u"ZiduForeignNotifier", u"", WS_CHILD, 0, 0, 5, 5,
+                                 parent.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(foreign, nullptr);
+  EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(8, LBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(foreign)),
+            0);
+  EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(6, 0), 0), 0);
+  EXPECT_EQ(control.notified.size(), 3u);
 }
 
 TEST_F(WndTest, AForeignClassWindowIsNotConfusedWithAWindowMessagedDuringItsCreation) {

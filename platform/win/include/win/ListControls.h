@@ -2,8 +2,19 @@
 //
 // The classes "LISTBOX", "COMBOBOX" and "SysListView32" exist in every
 // process (registered on their first use by name). Each keeps its items in
-// memory: a text and a data word per item. Nothing is drawn; changes
-// invalidate the control so that its owner sees a repaint.
+// memory: a text and a data word per item; changes invalidate the control
+// so that its owner sees a repaint.
+//
+// A list box paints its items one line of the item height each from the
+// top, a multi-column one column after column from the left (no
+// scrolling): an owner-drawn list (LBS_OWNERDRAWFIXED) asks its
+// parent with WM_DRAWITEM for each line shown, any other list draws the
+// items' texts. A click on a line or the arrow keys, Home and End select an
+// item; with LBS_NOTIFY the parent then hears LBN_SELCHANGE (and LBN_DBLCLK
+// for a double click). An owner-drawn combo box (CBS_OWNERDRAWFIXED) asks
+// its parent to draw the chosen item in its field (ODS_COMBOBOXEDIT); the
+// up and down arrows choose the item before or after and tell the parent
+// CBN_SELCHANGE. A list view draws nothing.
 //
 // List and combo boxes answer the same item messages with LB_ERR (-1) for
 // an index outside the list and LB_ERRSPACE (-2) when the item cannot be
@@ -12,6 +23,7 @@
 // index in wParam (-1: from the first item) and wrapping round the list.
 #pragma once
 
+#include "win/OwnerDraw.h"
 #include "win/Window.h"
 
 inline constexpr char16_t WC_LISTBOXW[] = u"LISTBOX";
@@ -46,6 +58,29 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 // range answers LB_ERR and changes nothing.
 inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+// wParam: the width in pixels of a multi-column list's columns (from 1;
+// 100 until set).
+inline constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
+// wParam: the item; lParam: the RECT that receives its rectangle in the
+// client area. LB_ERR for no such item.
+inline constexpr UINT LB_GETITEMRECT = 0x0198;
+
+// List and combo box styles.
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// The items run down columns as high as the list (rows of the item height)
+// and the columns side by side, each LB_SETCOLUMNWIDTH wide.
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+// Notifications to the list box's parent (WM_COMMAND high word).
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+
+// Owner drawing (WM_DRAWITEM with a DRAWITEMSTRUCT): win/OwnerDraw.h.
 
 // Combo box messages, the list box's twins on the combo box's list.
 inline constexpr UINT CB_ADDSTRING = 0x0143;
@@ -66,6 +101,7 @@ inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 // Notifications to the combo box's parent (WM_COMMAND high word).
+inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_SETFOCUS = 3;
 inline constexpr WORD CBN_KILLFOCUS = 4;
 inline constexpr WORD CBN_DROPDOWN = 7;

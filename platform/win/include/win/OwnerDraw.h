@@ -6,6 +6,10 @@
 #include "win/Handles.h"
 #include "win/WinTypes.h"
 
+// The parent of an owner-drawn control gets WM_DRAWITEM (wParam the
+// control's id, lParam a DRAWITEMSTRUCT) for each item to show.
+inline constexpr UINT WM_DRAWITEM = 0x002B;
+
 inline constexpr UINT ODT_LISTBOX = 2;
 inline constexpr UINT ODT_COMBOBOX = 3;
 

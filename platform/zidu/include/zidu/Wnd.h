@@ -129,10 +129,19 @@ class CWnd : public CCmdTarget {
   virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // Searches the message maps; FALSE when no entry answers the message.
+  // A control's notification (WM_COMMAND from a child window) and its
+  // owner-drawing request (WM_DRAWITEM) go first to the child's own object,
+  // when it has one, through OnChildNotify.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
   virtual void PostNcDestroy() {}
+  // A notification or drawing request about this control, reflected by its
+  // parent: TRUE (with the result) when the control handled it, so the
+  // parent does not.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return FALSE;
+  }
   // The default handling of the message being handled now.
   LRESULT Default();
 

@@ -1,0 +1,78 @@
+// The value edit as it looks: its sunken border, its background (the
+// window colour, the button face while disabled) and its formatted value
+// right-aligned before the spin buttons' place.
+#include <gtest/gtest.h>
+
+#include "BWEditValue10.h"
+#include "ControlRoad.h"
+#include "WindowPicture.h"
+#include "win/SystemInfo.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+class ValueEditPaint : public ControlRoadTest {};
+
+TEST_F(ValueEditPaint, TheValueStandsRightAlignedInASunkenField) {
+  CBxAliasWnd& spin = Make(u"BWEditValue10", 340, {10, 10, 110, 32});
+  CBxAliasWnd& plain = Make(u"BWEditValue10", 341, {10, 40, 110, 62});
+  CBxAliasWnd& disabled = Make(u"BWEditValue10", 342, {10, 70, 110, 92});
+  for (CBxAliasWnd* edit : {&spin, &plain, &disabled}) {
+    edit->SetProperty(25, VT_I2, 2);
+    edit->SetProperty(0, VT_I4, 1234);
+  }
+  plain.SetProperty(3, VT_BOOL, FALSE);
+  disabled.SetProperty(3, VT_BOOL, FALSE);
+  EnableWindow(disabled.GetSafeHwnd(), FALSE);
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "value_edits.png");
+  const auto pixel = [&](CBxAliasWnd& edit, int x, int y) {
+    const uint32_t p = testsupport::WindowPicturePixel(edit.GetSafeHwnd(), written, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  // The rightmost ink of the text in a row band: the last column holding
+  // the text colour.
+  const auto lastInk = [&](CBxAliasWnd& edit, COLORREF ink) {
+    RECT c{};
+    GetClientRect(edit.GetSafeHwnd(), &c);
+    LONG last = -1;
+    for (LONG x = 3; x < c.right - 2; ++x) {
+      for (LONG y = 3; y < c.bottom - 3; ++y) {
+        if (pixel(edit, x, y) == ink) last = x;
+      }
+    }
+    return last;
+  };
+  RECT c{};
+  GetClientRect(plain.GetSafeHwnd(), &c);
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(pixel(plain, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(pixel(plain, c.right - 1, c.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(pixel(plain, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(pixel(plain, 4, 4), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(pixel(disabled, 4, 4), GetSysColor(COLOR_BTNFACE));
+  // Without the spin buttons the text ends just before the right border;
+  // with them it ends before their place.
+  const LONG plainEnd = lastInk(plain, text);
+  EXPECT_GE(plainEnd, c.right - 6);
+  EXPECT_LT(plainEnd, c.right - 2);
+  const RECT spinPlace = Control<BWEditValue10>(spin).SpinRect();
+  ASSERT_FALSE(IsRectEmpty(&spinPlace));
+  EXPECT_LT(lastInk(spin, text), spinPlace.left);
+  EXPECT_GT(lastInk(spin, text), spinPlace.left - 8);
+  EXPECT_GT(lastInk(disabled, GetSysColor(COLOR_GRAYTEXT)), 0);
+  testsupport::Picture picture;
+  picture.width = 120;
+  picture.height = 100;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x)
+      picture.pixels.push_back(
+          testsupport::WindowPicturePixel(dialog_.GetSafeHwnd(), written, x, y));
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/value_edits.png"));
+}
+
+}  // namespace
