@@ -131,7 +131,13 @@ int FdmAppendPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, const 
       // A record is exactly as long as its own fields say before anything
       // behind its length field is read.
       const int kind = entry.length >= fdm::kLengthAt ? fdm::KindOf(entry.record) : -1;
-      if (kind == fdm::kComposite) fdm::CheckEntryRecord(entry.record, entry.length);
+      if (kind == fdm::kComposite) {
+        fdm::CheckEntryRecord(entry.record, entry.length);
+        // Areas a copy carries behind its record have no room in an entry.
+        for (const fdm::TextArea& area : fdm::HeldAndNamedAreasIn(entry.record, entry.length)) {
+          if (area.at == FDM_TEXT_HELD) fdm::Fail(FDM_ERROR_BAD_RECORD);
+        }
+      }
       if (kind == fdm::kOwnTextFrame ||
           (kind == fdm::kComposite && !fdm::TextAreasIn(entry.record, entry.length).empty())) {
         if (!fdm::WholeInEntry(entry.record, entry.length)) fdm::Fail(FDM_ERROR_BAD_RECORD);

@@ -53,6 +53,8 @@ struct TextArea {
 // kind-22 frame whose text lies in the text block, its members' when it is
 // a composite. Fields that leave the record's length are not followed.
 std::vector<TextArea> TextAreasIn(const uint8_t* record, uint32_t length);
+// The same with the members a copy holds (FDM_TEXT_HELD) among them.
+std::vector<TextArea> HeldAndNamedAreasIn(const uint8_t* record, uint32_t length);
 
 // Bounds not worked out yet: a rectangle of no bounds (left > right) whose
 // bottom is 1, where a record that gives none has 0.

@@ -7,6 +7,7 @@
 
 #include "FdmPageSet.h"
 #include "bwfdm/FdmError.h"
+#include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 
 namespace fdm {
@@ -49,7 +50,7 @@ void CollectPlaces(const uint8_t* r, uint32_t length, uint32_t base, int depth, 
   const int kind = KindOf(r);
   if (kind == kOwnTextFrame && length >= kTextFrameBytes) {
     const uint32_t at = ReadU32LE(r + kPlaceAt);
-    if (at == kInRecord || (at == kNewArea && !asking)) return;
+    if (at == kInRecord || ((at == kNewArea || at == FDM_TEXT_HELD) && !asking)) return;
     out.push_back({at, ReadU32LE(r + kAreaLengthAt), base + kPlaceAt});
     return;
   }
@@ -65,6 +66,13 @@ void CollectPlaces(const uint8_t* r, uint32_t length, uint32_t base, int depth, 
 }
 
 }  // namespace
+
+std::vector<TextArea> HeldAndNamedAreasIn(const uint8_t* record, uint32_t length) {
+  std::vector<TextArea> areas;
+  if (length >= kLengthAt) CollectPlaces(record, length, 0, 0, true, areas);
+  std::erase_if(areas, [](const TextArea& a) { return a.at == kNewArea; });
+  return areas;
+}
 
 std::vector<TextArea> TextAreasIn(const uint8_t* record, uint32_t length) {
   std::vector<TextArea> areas;
@@ -85,7 +93,15 @@ PlacedRecord::PlacedRecord(const PageSet& set, const void* record, std::span<con
   if (places.empty()) return;
   own_.assign(r, r + size_);
   const uint32_t blockBytes = MiscBlockSize(textBlock_);
+  // Areas a copy carries behind its record, in member order.
+  const uint8_t* held = r + size_;
   for (const TextArea& named : places) {
+    if (named.at == FDM_TEXT_HELD && kind == kComposite) {
+      if (named.length < kTextFrameBytes) Fail(FDM_ERROR_BAD_RECORD);
+      PutU32LE(own_.data() + named.field, AppendArea(held, named.length));
+      held += named.length;
+      continue;
+    }
     if (named.at == kNewArea) {
       const std::vector<uint8_t> empty(kTextFrameBytes, 0);
       PutU32LE(own_.data() + named.field - kPlaceAt + kAreaLengthAt, kTextFrameBytes);
@@ -230,3 +246,13 @@ void PageSet::CopyTextAreas(int page, size_t first, const PageSet& source) {
 }
 
 }  // namespace fdm
+
+int FdmTextAreaFields(const void* record, uint32_t length, uint32_t* fields, int capacity) {
+  if (!record || capacity < 0 || (capacity > 0 && !fields)) return 0;
+  const std::vector<fdm::TextArea> areas =
+      fdm::HeldAndNamedAreasIn(static_cast<const uint8_t*>(record), length);
+  for (size_t i = 0; i < areas.size() && i < static_cast<size_t>(capacity); ++i) {
+    fields[i] = areas[i].field;
+  }
+  return static_cast<int>(areas.size());
+}

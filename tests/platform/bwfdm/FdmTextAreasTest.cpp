@@ -324,4 +324,40 @@ TEST_F(FdmCompositeTextAreasTest, CopiedAndNewMembersGetAreasAndAStaleOneIsRefus
   EXPECT_EQ(MiscBlockSize(TextBlock()), before);
 }
 
+// A copy carrying its members' areas behind its record (as a file or an
+// undo copy holds it) is stored with those bytes as the members' areas;
+// the fields the copy names are found in member order.
+TEST_F(FdmCompositeTextAreasTest, ACopyCarryingItsMembersAreasIsStoredWithThem) {
+  Rec head = OwnTextFrameHead(int32_t(FDM_TEXT_HELD), int32_t(kHead + 5));
+  Rec plain = OwnTextFrameHead(kInRecord, int32_t(kHead));
+  Rec group = fdmtest::Composite({head, plain, head});
+  uint32_t fields[4] = {};
+  ASSERT_EQ(FdmTextAreaFields(group.data(), uint32_t(group.bytes.size()), fields, 4), 2);
+  EXPECT_EQ(fields[0], kFirstChildAt + 26);
+  EXPECT_EQ(fields[1], kFirstChildAt + 2 * kHead + 26);
+  std::vector<uint8_t> copy = group.bytes;
+  for (char tag : {'p', 'q'}) {
+    const std::vector<uint8_t> area(kHead, 0);
+    copy.insert(copy.end(), area.begin(), area.end());
+    const std::vector<uint8_t> text = TextOf(tag, 5);
+    copy.insert(copy.end(), text.begin(), text.end());
+  }
+  ASSERT_EQ(FdmAppendFigure(store_, copy.data()), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 2 * (kHead + 5));
+  EXPECT_EQ(MemberText(0, 0), TextOf('p', 5));
+  EXPECT_EQ(MemberText(0, 2), TextOf('q', 5));
+  // A stored record names the areas, no longer holds them.
+  Rec stored = Read(1, 0);
+  EXPECT_EQ(FdmTextAreaFields(stored.data(), uint32_t(stored.bytes.size()), fields, 4), 2);
+  EXPECT_NE(stored.ReadI32LE(fields[0]), int32_t(FDM_TEXT_HELD));
+  // An entry has no room behind its record for them.
+  std::vector<uint8_t> entry((8 + group.bytes.size() + 3) & ~size_t{3}, 0);
+  entry[0] = uint8_t(group.bytes.size());
+  entry[1] = uint8_t(group.bytes.size() >> 8);
+  std::copy(group.bytes.begin(), group.bytes.end(), entry.begin() + 8);
+  EXPECT_EQ(FdmAppendPageEntries(store_, &set_, 1, entry.data(), uint32_t(entry.size()), 1), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 1);
+}
+
 }  // namespace

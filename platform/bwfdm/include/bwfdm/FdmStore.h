@@ -167,6 +167,23 @@ int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);
 int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, int capacity);
 int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, int capacity);
 
+// The place (u32 at 26) of a kind-22 frame among a composite's members
+// whose area travels behind the composite's record: a copy of a composite
+// taken out of its page set (a file's content, an undo copy) carries the
+// areas its members name that way, in member order (as FdmTextAreaFields
+// gives them), each as long as the u32 at 4 of its member says. Storing
+// such a copy (FdmInsertFigure, FdmAppendFigure, FdmReplaceFigure) gives
+// each held member a new area with those bytes; the caller's buffer must
+// hold them behind the record.
+inline constexpr uint32_t FDM_TEXT_HELD = 0xFFFFFFFD;
+// The byte offsets, in the record of length bytes, of the place fields of
+// the kind-22 frames whose areas it names or holds (the record's own when
+// it is such a frame, its members' when it is a composite, nested ones
+// too, in member order): the first capacity of them go to fields. The
+// count (which may pass capacity); fields that leave the length are not
+// followed. Needs no store.
+int FdmTextAreaFields(const void* record, uint32_t length, uint32_t* fields, int capacity);
+
 // Test facility: failures planned for the store's entries. A planned
 // failure of "FdmAppendFigure", "FdmAppendPageEntries", "FdmInsertFigure",
 // "FdmReplaceFigure", "FdmDeleteFigure" or "FdmDeleteFigureList" makes that
