@@ -43,12 +43,12 @@ bool IsFrameKind(int kind) {
 }
 
 bool RewriteFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
-                   const uint8_t* record) {
+                   const uint8_t* record, int insertAt) {
   const FDMPAGESET set = ToStorePageSet(pageSet);
   std::vector<uint8_t> held(record, record + figures::RecordByteSize(document->GetStore(), record));
   if (!textarea::KeepTextInRecord(&set, &held)) return false;
   return document->DeleteFigureFrom(&pageSet, page, n) &&
-         document->InsertFigureTo(&pageSet, page, n, held.data());
+         document->InsertFigureTo(&pageSet, page, insertAt < 0 ? n : insertAt, held.data());
 }
 
 bool CarriesGroupInfo(const uint8_t* composite) {

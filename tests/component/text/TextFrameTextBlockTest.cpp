@@ -17,6 +17,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "edit/OrderCommand.h"
 #include "edit/PageCopyCommands.h"
 #include "figures/FigureRecordTool.h"
 #include "files/DocumentFileCommands.h"
@@ -310,5 +311,22 @@ TEST_F(TextFrameTextBlockTest, FramesLongerThanARecordAreGroupedAndUngroupedWith
   SelectCurrent({group});
   ASSERT_EQ(ec(kUngroup), 0);
   EXPECT_TRUE(framesHold(group));
+  EXPECT_EQ(StoredText(page, behind), u"behind");
+}
+
+// Undoing a move to the front takes the frame out of its new place and
+// puts it back in its old one: its text goes along.
+TEST_F(TextFrameTextBlockTest, UndoingAMoveToTheFrontKeepsTheFramesText) {
+  const std::u16string text = LongText(kFrameUnits);
+  const int frame = AddFrame(page, text);
+  const int behind = AddFrame(page, u"behind");
+  SelectCurrent({frame});
+  COrderCommand command(doc, COrderCommand::kToFront);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  EXPECT_EQ(StoredText(page, behind - 1), u"behind");
+  EXPECT_TRUE(StoredText(page, behind) == text);
+  Manager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(page), behind + 1);
+  EXPECT_TRUE(StoredText(page, frame) == text);
   EXPECT_EQ(StoredText(page, behind), u"behind");
 }

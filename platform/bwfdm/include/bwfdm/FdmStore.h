@@ -21,8 +21,10 @@
 //            area, which its owner may have grown at the block's end);
 //            deleting, clearing, copying over or removing figures takes
 //            their areas out and moves the offsets of the areas behind; the
-//            figures of copied slots get copies of their areas. Kind 20
-//            frames name areas the store leaves alone;
+//            figures of copied slots get copies of their areas. The member
+//            frames of a composite (nested ones too) keep areas the same
+//            way, owned by the composite. Kind 20 frames name areas the
+//            store leaves alone;
 //   block 4  the page-set head: u32 0x314D4446 ("FDM1"), u32 reserved count.
 // Page slots run from 0 to the slot count: slot 0 holds the reference
 // figures' sources (the groups a reference figure names by number), the
