@@ -1544,6 +1544,11 @@ class CTextFrameEditor {
   std::array<char16_t, kWindowUnits> charWindow_{};
   int charWindowStart_ = 0;
   int charWindowCount_ = 0;
+  // Where the last paragraph scan stopped (-1: none), the paragraph start
+  // it had found there, and the character block's stamp it read.
+  int paraScanAt_ = -1;
+  int paraScanStart_ = 0;
+  uint64_t paraScanStamp_ = 0;
   std::array<uint8_t, kWindowUnits * textstore::kAttributeBytes> attrWindow_{};
   std::array<uint8_t, kWindowUnits * textstore::kFontRecordBytes> fontWindow_{};
   int attrWindowStart_ = 0;
