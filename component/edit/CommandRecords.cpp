@@ -4,9 +4,11 @@
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
+#include "text/TextFrameArea.h"
 
 namespace command_records {
 
@@ -38,6 +40,15 @@ bool IsFrameKind(int kind) {
   return kind == static_cast<int>(FigureKind::PasteFrame) ||
          kind == static_cast<int>(FigureKind::OleFrame) ||
          kind == static_cast<int>(FigureKind::ImageFrame);
+}
+
+bool RewriteFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
+                   const uint8_t* record, int insertAt) {
+  const FDMPAGESET set = ToStorePageSet(pageSet);
+  std::vector<uint8_t> held(record, record + figures::RecordByteSize(document->GetStore(), record));
+  if (!textarea::KeepTextInRecord(&set, &held)) return false;
+  return document->DeleteFigureFrom(&pageSet, page, n) &&
+         document->InsertFigureTo(&pageSet, page, insertAt < 0 ? n : insertAt, held.data());
 }
 
 bool CarriesGroupInfo(const uint8_t* composite) {

@@ -31,8 +31,7 @@ int CDropSpecialParametersCommand::Execute(void*) {
     if (!command_records::DropSpecialParameters(document, &record)) return 0;
     // The plain record may be shorter or of another kind: it takes the
     // figure's place at its number.
-    if (!document->DeleteFigureFrom(&pageSet, page, n)) document->RaiseLastStoreError();
-    if (!document->InsertFigureTo(&pageSet, page, n, record.data())) {
+    if (!command_records::RewriteFigure(document, pageSet, page, n, record.data())) {
       document->RaiseLastStoreError();
     }
   }

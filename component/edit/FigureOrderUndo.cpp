@@ -4,6 +4,7 @@
 
 #include "bwfdm/FdmStore.h"
 #include "edit/AttributeStepCommands.h"
+#include "edit/CommandRecords.h"
 #include "edit/LockCommand.h"
 #include "edit/OrderCommand.h"
 #include "figures/FigureObject.h"
@@ -90,9 +91,8 @@ int CFigureOrderUndo::UndoChange(CDravDoc* document, CSelection* selection) {
     bool marked = (shared::ReadU16LE(figure->GetRecord()) & figures::kFlagStoreMark) != 0;
     if (mode_ == COrderCommand::kOutOfMarkedBlock) marked = true;
     if (mode_ == COrderCommand::kIntoMarkedBlock) marked = false;
-    if (!document->DeleteFigureFrom(&pageSet, page, GetFigureNumber(kAfter, i)) ||
-        !document->InsertFigureTo(&pageSet, page, GetFigureNumber(kBefore, i),
-                                  figure->GetRecord()) ||
+    if (!command_records::RewriteFigure(document, pageSet, page, GetFigureNumber(kAfter, i),
+                                        figure->GetRecord(), GetFigureNumber(kBefore, i)) ||
         !SetStoreMark(document, storeSet, page, GetFigureNumber(kBefore, i), marked)) {
       return 0;
     }

@@ -1,5 +1,4 @@
 #include "edit/FigureTransformCommand.h"
-#include "edit/WaitGuidance.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,8 +7,10 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
+#include "edit/CommandRecords.h"
 #include "edit/CopiedFrameItems.h"
 #include "edit/PageStateMark.h"
+#include "edit/WaitGuidance.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -218,10 +219,7 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
       if (!document->ReplaceFigureIn(&pageSet, page, n, after.data())) return 0;
     } else {
       resized_ = true;
-      if (!document->DeleteFigureFrom(&pageSet, page, n) ||
-          !document->InsertFigureTo(&pageSet, page, n, after.data())) {
-        return 0;
-      }
+      if (!command_records::RewriteFigure(document, pageSet, page, n, after.data())) return 0;
     }
     FitChartItemToFrame(document, after.data());
     if (!RelayoutTextFrame(page, n, before)) return 0;

@@ -18,7 +18,9 @@
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 #include "shell/services/DocumentError.h"
+#include "text/TextFrameArea.h"
 #include "view/EditPane.h"
+#include "view/errors/LibraryErrors.h"
 
 using shared::FigureKind;
 using Record = std::vector<uint8_t>;
@@ -214,9 +216,16 @@ int CUngroupCommand::Execute(void*) {
     if (count + static_cast<int>(children.size()) > kUngroupPageLimit) {
       ThrowDocumentError(kPageFullError);
     }
+    // A member frame whose text lies in the text block names an area the
+    // composite gives back when it goes: the children take their texts
+    // along and are stored with areas of their own.
+    std::vector<Record> held = children;
+    for (Record& child : held) {
+      if (!textarea::KeepTextInRecord(&set, &child)) RaiseMemoryBlockError();
+    }
     if (!document->DeleteFigureFrom(&pageSet, page, n)) document->RaiseLastStoreError();
-    for (size_t i = 0; i < children.size(); ++i) {
-      Record child = children[i];
+    for (size_t i = 0; i < held.size(); ++i) {
+      Record& child = held[i];
       if (!document->InsertFigureTo(&pageSet, page, n + static_cast<int>(i), child.data())) {
         document->RaiseLastStoreError();
       }

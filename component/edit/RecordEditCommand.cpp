@@ -3,17 +3,18 @@
 #include <cstring>
 #include <memory>
 
+#include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
 #include "figures/CompositeRecord.h"
-#include "shell/services/DocumentError.h"
-#include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
 #include "interaction/Selection.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 
 using shared::FigureKind;
 
@@ -51,16 +52,15 @@ int CRecordEditCommand::Execute(void*) {
   return 1;
 }
 
-int CRecordEditCommand::WriteBack(CSelectionItem& item, CFigureObject* figure,
-                                  uint16_t oldLength) {
+int CRecordEditCommand::WriteBack(CSelectionItem& item, CFigureObject* figure, uint16_t oldLength) {
   CSelection* target = GetTarget();
   const shared::PageSetRecord* set = &target->GetPageSet();
   uint8_t* record = figure->GetRecord();
   if (LengthOf(record) == oldLength) {
     return GetDocument()->ReplaceFigureIn(set, target->GetPage(), item.GetNumber(), record);
   }
-  return GetDocument()->DeleteFigureFrom(set, target->GetPage(), item.GetNumber()) &&
-         GetDocument()->InsertFigureTo(set, target->GetPage(), item.GetNumber(), record);
+  return command_records::RewriteFigure(GetDocument(), *set, target->GetPage(), item.GetNumber(),
+                                        record);
 }
 
 int CRecordEditCommand::ApplyToRecord(CFigureObject* figure, const CSelectionItem& item) {

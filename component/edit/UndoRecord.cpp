@@ -4,21 +4,21 @@
 #include <utility>
 #include <vector>
 
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
-#include "shell/FrameOleItems.h"
 #include "figures/FrameRecord.h"
-#include "text/TextFrameArea.h"
-#include "view/errors/LibraryErrors.h"
-#include "shell/OleItemUndo.h"
-#include "shell/OleItems.h"
 #include "geometry/PlaneMasks.h"
-#include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/FrameOleItems.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
+#include "text/TextFrameArea.h"
+#include "view/errors/LibraryErrors.h"
 
 using shared::FigureKind;
 
@@ -138,6 +138,11 @@ FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t
     if (!FdmReadPageFigure(store, &set, page, index, copy.data(), size, FDM_PART_WHOLE, nullptr)) {
       RaiseFigureStoreError(store);
     }
+  }
+  if (figures::RecordKindOf(copy.data()) == FigureKind::Composite) {
+    // A composite's member frames whose texts lie in the text block: the
+    // copy carries the texts behind its record.
+    if (!textarea::KeepTextInRecord(&set, &copy)) RaiseMemoryBlockError();
   }
   if (IsTextFrame(figures::RecordKindOf(copy.data()))) {
     // The copy keeps the frame's text itself: the area the frame names

@@ -490,5 +490,8 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
     last += inserted - n;
     p += inserted;
   }
+  // The groups stay unconverted, but their layout values follow the frame
+  // as it is now.
+  UpdateSuperscriptsIn(range.start, last);
   Reflow(std::max(range.startLine, 1), range.start, last, 0);
 }

@@ -21,24 +21,73 @@ constexpr uint32_t kInRecord = 0xFFFFFFFF;
 constexpr uint32_t kNewArea = 0xFFFFFFFE;
 constexpr int kTextBlock = 2;
 
+constexpr int kCompositeKind = 11;
+constexpr int kMostMembers = 4096;
+
+int KindOf(const uint8_t* record) { return shared::ReadU16LE(record + kKindWordAt) & kKindMask; }
+
 bool IsOwnTextFrame(const uint8_t* record, size_t size) {
-  return size >= kHeadBytes &&
-         (shared::ReadU16LE(record + kKindWordAt) & kKindMask) == kOwnTextKind;
+  return size >= kHeadBytes && KindOf(record) == kOwnTextKind;
+}
+
+bool NamesArea(const uint8_t* frame) {
+  const uint32_t place = shared::ReadU32LE(frame + kPlaceAt);
+  return place != kInRecord && place != kNewArea && place != FDM_TEXT_HELD;
+}
+
+// Where the place fields of a composite's member frames that name areas
+// of the text block lie in it, in member order.
+std::vector<size_t> NamingMembers(const uint8_t* record, size_t size) {
+  std::vector<size_t> members;
+  if (size < kHeadBytes || KindOf(record) != kCompositeKind) return members;
+  std::vector<uint32_t> fields(kMostMembers);
+  const int count = FdmTextAreaFields(record, static_cast<uint32_t>(size), fields.data(),
+                                      static_cast<int>(fields.size()));
+  for (int i = 0; i < count && i < kMostMembers; ++i) {
+    if (NamesArea(record + fields[static_cast<size_t>(i)] - kPlaceAt)) {
+      members.push_back(fields[static_cast<size_t>(i)] - kPlaceAt);
+    }
+  }
+  return members;
+}
+
+// Reads the area a frame names, whole.
+bool ReadArea(MISCBLOCK block, const uint8_t* frame, std::vector<uint8_t>* area) {
+  const uint32_t at = shared::ReadU32LE(frame + kPlaceAt);
+  const uint32_t length = shared::ReadU32LE(frame + kLengthAt);
+  const uint32_t blockBytes = block ? MiscBlockSize(block) : 0;
+  if (length < kHeadBytes || length > blockBytes || at > blockBytes - length) return false;
+  area->resize(length);
+  return MiscBlockRead(block, at, length, area->data()) == length;
 }
 
 }  // namespace
 
 bool LiesInTextBlock(const uint8_t* record, size_t size) {
-  if (!IsOwnTextFrame(record, size)) return false;
-  const uint32_t place = shared::ReadU32LE(record + kPlaceAt);
-  return place != kInRecord && place != kNewArea;
+  if (IsOwnTextFrame(record, size)) return NamesArea(record);
+  return !NamingMembers(record, size).empty();
 }
 
 bool KeepTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record) {
   if (!LiesInTextBlock(record->data(), record->size())) return true;
+  const MISCBLOCK block = pageSet ? pageSet->blocks[kTextBlock] : 0;
+  if (!IsOwnTextFrame(record->data(), record->size())) {
+    // A composite: its members' areas follow its record (the store gives
+    // them areas again when the copy is stored).
+    const size_t size = shared::ReadU16LE(record->data() + kLengthAt);
+    if (size > record->size()) return false;
+    std::vector<uint8_t> held(record->begin(), record->begin() + static_cast<ptrdiff_t>(size));
+    std::vector<uint8_t> area;
+    for (size_t at : NamingMembers(held.data(), held.size())) {
+      if (!ReadArea(block, held.data() + at, &area)) return false;
+      shared::PutU32LE(held.data() + at + kPlaceAt, FDM_TEXT_HELD);
+      held.insert(held.end(), area.begin(), area.end());
+    }
+    *record = std::move(held);
+    return true;
+  }
   const uint32_t at = shared::ReadU32LE(record->data() + kPlaceAt);
   const uint32_t length = shared::ReadU32LE(record->data() + kLengthAt);
-  const MISCBLOCK block = pageSet ? pageSet->blocks[kTextBlock] : 0;
   const uint32_t blockBytes = block ? MiscBlockSize(block) : 0;
   if (length < kHeadBytes || length > blockBytes || at > blockBytes - length) return false;
   std::vector<uint8_t> whole(length);
@@ -53,8 +102,15 @@ bool KeepTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record) {
 }
 
 uint8_t* HoldingText(const FDMPAGESET* from, uint8_t* record, std::vector<uint8_t>* room) {
-  if (!LiesInTextBlock(record, kHeadBytes)) return record;
-  room->assign(record, record + kHeadBytes);
+  if (IsOwnTextFrame(record, kHeadBytes)) {
+    if (!NamesArea(record)) return record;
+    room->assign(record, record + kHeadBytes);
+  } else {
+    if (KindOf(record) != kCompositeKind) return record;
+    const size_t size = shared::ReadU16LE(record + kLengthAt);
+    if (!LiesInTextBlock(record, size)) return record;
+    room->assign(record, record + static_cast<ptrdiff_t>(size));
+  }
   return KeepTextInRecord(from, room) ? room->data() : nullptr;
 }
 

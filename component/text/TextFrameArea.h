@@ -1,5 +1,7 @@
 // A text frame whose text lies in its page set's text block: how it is
-// stored (a frame too long for a record) and the form its copies keep.
+// stored (a frame too long for a record) and the form its copies keep. A
+// composite may hold such frames among its members; its copies keep their
+// texts too.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +12,18 @@
 
 namespace textarea {
 
-// Whether the record is a kind-22 frame whose text lies in the text block.
+// Whether the record is a kind-22 frame whose text lies in the text block,
+// or a composite holding such a frame among its members (nested ones too).
 bool LiesInTextBlock(const uint8_t* record, size_t size);
 
 // Takes the text of such a frame out of the page set's text block into the
 // record (place 0xFFFFFFFF, the length at 4 the whole record's): the form a
 // copy keeps, which owes nothing to the area its frame gives back when it
-// goes. Other records stay as they are. False when the area cannot be read
-// whole.
+// goes. A composite's members that name areas are marked as held (place
+// FDM_TEXT_HELD, bwfdm/FdmStore.h) and their areas follow the composite's
+// record in member order, which the store takes as the members' new
+// areas: the record's own length stays the composite's. Other records stay
+// as they are. False when an area cannot be read whole.
 bool KeepTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record);
 
 // The record as a copy leaving the page set `from` keeps it: a frame whose

@@ -1410,7 +1410,13 @@ class CTextFrameEditor {
   // of the superscript setting; its header holds the part's natural width
   // and largest size for the layout of its stacked parts. More than 40
   // units are refused as for even spacing.
+  // A superscript group that ends right at start, holds no text of the
+  // entry type's element yet, has an entry free behind its used ones and
+  // room for the range takes the range's units as its next part instead.
   void SetAnnotation(int start, int end, int entryType);
+  // The SuperScriptString element an entry type selects: 0 for types 5-7,
+  // 1 for 4, 2 for 1-3, -1 for none.
+  static int SuperscriptElementOf(int type);
   // Every group of kind (kAnyGroup: of any kind) whose header lies in
   // [start, end) loses its header and trailer, in one edit step; the caret
   // goes to the first. The units removed.
@@ -1538,6 +1544,11 @@ class CTextFrameEditor {
   std::array<char16_t, kWindowUnits> charWindow_{};
   int charWindowStart_ = 0;
   int charWindowCount_ = 0;
+  // Where the last paragraph scan stopped (-1: none), the paragraph start
+  // it had found there, and the character block's stamp it read.
+  int paraScanAt_ = -1;
+  int paraScanStart_ = 0;
+  uint64_t paraScanStamp_ = 0;
   std::array<uint8_t, kWindowUnits * textstore::kAttributeBytes> attrWindow_{};
   std::array<uint8_t, kWindowUnits * textstore::kFontRecordBytes> fontWindow_{};
   int attrWindowStart_ = 0;
@@ -1732,6 +1743,9 @@ class CTextFrameEditor {
   // The layout values of the superscript groups whose members lie in
   // first..last (excluded), after their attributes or fonts changed.
   void UpdateSuperscriptsIn(int first, int last);
+  // SetAnnotation's extension of the group before the range: false when
+  // there is none it may extend (nothing changed then).
+  bool ExtendAnnotation(int start, int end, int entryType);
   bool openEnded_ = false;
   std::bitset<textlayout::kLineTableSize> redraw_;
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};

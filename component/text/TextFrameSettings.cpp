@@ -244,6 +244,9 @@ void CTextFrameEditor::ApplyStyleToFrame() {
   SwitchWritingMode(saved.data());
   FitColumns(savedColumns);
   InitLayoutValues();
+  // The superscript groups' widths, sizes and part offsets follow the new
+  // base size and fonts.
+  UpdateSuperscriptsIn(1, CharCount() + 1);
   const bool measuring = layoutOnly_;
   layoutOnly_ = true;
   Reflow(1, 0, CharCount() + 1, 0);

@@ -49,6 +49,7 @@ int CTextFrameEditor::LineCount() const { return shared::ReadI16LE(record_.data(
 void CTextFrameEditor::EmptyWindows() {
   charWindowCount_ = 0;
   attrWindowCount_ = 0;
+  paraScanAt_ = -1;
 }
 
 void CTextFrameEditor::ResetText() {
@@ -279,10 +280,19 @@ int CTextFrameEditor::PropertyGroupLength(int paraStart) {
 
 int CTextFrameEditor::ParagraphStartOf(int pos) {
   // The stream is scanned from its start: a paragraph end's code can stand
-  // inside a property group as a value, so a backward scan cannot tell.
+  // inside a property group as a value, so a backward scan cannot tell. A
+  // scan goes on from where the last one stopped when the position lies
+  // behind it and the characters are unchanged (a layout asks line after
+  // line down the text), which is where a scan from the start would pass.
   int start = 0;
   int p = 0;
   const int end = std::min(pos, CharCount() + 1);
+  uint64_t stamp = 0;
+  const bool stamped = MiscBlockGetStamps(&charBlock_, 1, &stamp) != 0;
+  if (stamped && paraScanAt_ >= 0 && paraScanAt_ <= end && stamp == paraScanStamp_) {
+    p = paraScanAt_;
+    start = paraScanStart_;
+  }
   while (p < end) {
     const char16_t c = GetChar(p);
     if (c == kParagraphEnd) {
@@ -301,6 +311,9 @@ int CTextFrameEditor::ParagraphStartOf(int pos) {
     }
     ++p;
   }
+  paraScanAt_ = stamped ? p : -1;
+  paraScanStart_ = start;
+  paraScanStamp_ = stamp;
   return start;
 }
 

@@ -38,11 +38,7 @@ constexpr uint8_t kSimpleFormBit = 0x80;
 
 // The element of the superscript texts an entry's type selects; -1 none.
 int ElementOfEntry(char16_t entry) {
-  const int type = (entry >> 8) & 0x0F;
-  if (type >= 5 && type <= 7) return 0;
-  if (type == 4) return 1;
-  if (type >= 1 && type <= 3) return 2;
-  return -1;
+  return CTextFrameEditor::SuperscriptElementOf((entry >> 8) & 0x0F);
 }
 
 constexpr Chars::Attribute kPickOrder[] = {
@@ -79,6 +75,13 @@ bool CTextFrameEditor::ReadGroupAtCaret(int kind, std::u16string* units) {
   units->assign(static_cast<size_t>(n + h), u'\0');
   ReadChars(start, n + h, units->data());
   return true;
+}
+
+int CTextFrameEditor::SuperscriptElementOf(int type) {
+  if (type >= 5 && type <= 7) return 0;
+  if (type == 4) return 1;
+  if (type >= 1 && type <= 3) return 2;
+  return -1;
 }
 
 void CTextFrameEditor::ReadEvenSpacingText() {

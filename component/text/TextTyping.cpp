@@ -433,7 +433,75 @@ void CTextFrameEditor::UpdateEvenSpacing(int start, int members, int columns) {
   OverwriteChars(start + 4, 2, spacing);
 }
 
+bool CTextFrameEditor::ExtendAnnotation(int start, int end, int entryType) {
+  // [28, 16, 39, ..., N, 16, 28], N members, [29, N, 29] ending at start.
+  if (start < kStackedHeaderUnits + kTrailerUnits + 1 || GetChar(start - 1) != kGroupTrailer ||
+      GetChar(start - kTrailerUnits) != kGroupTrailer) {
+    return false;
+  }
+  const int held = GetChar(start - 2);
+  const int header = start - kTrailerUnits - held - kStackedHeaderUnits;
+  StackedGroup group;
+  if (header < 1 || !ReadStackedGroup(header, &group) || group.end != start - kTrailerUnits) {
+    return false;
+  }
+  const int members = end - start;
+  if (members < 1 || held + members > kMaxGroupUnits) return false;
+  for (int p = start; p < end; ++p) {
+    const char16_t c = GetChar(p);
+    if (c == kParagraphEnd || c == kGroupHeader || c == kGroupTrailer || c == kPropertyGroup) {
+      return false;
+    }
+  }
+  // The new part takes the first empty entry behind the used ones, and
+  // may not select a text another part already holds.
+  const int element = SuperscriptElementOf(entryType);
+  int slot = -1;
+  int claimed = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char16_t entry = GetChar(header + kStackedOffsetUnits[i] + 1);
+    if (entry == 0) {
+      if (slot < 0) slot = i;
+      continue;
+    }
+    claimed += entry & kStackedLengthMask;
+    if (slot >= 0) return false;  // a used entry behind an empty one
+    if (element >= 0 &&
+        SuperscriptElementOf((entry >> kStackedKindShift) & kStackedKindMask) == element) {
+      return false;
+    }
+  }
+  // The new part's members follow the parts' own, which hold every member.
+  if (slot < 0 || claimed != held) return false;
+  BeginEditStep();
+  // The trailer moves behind the new members: written there first with
+  // the records it had, then taken from its old place.
+  std::array<uint8_t, kAttributeBytes * kTrailerUnits> attrs{};
+  std::array<uint8_t, kFontRecordBytes * kTrailerUnits> fonts{};
+  ReadRange(start - kTrailerUnits, kTrailerUnits, nullptr, attrs.data(), fonts.data());
+  const char16_t trailer[kTrailerUnits] = {kGroupTrailer, static_cast<char16_t>(held + members),
+                                           kGroupTrailer};
+  if (InsertRange(end, kTrailerUnits, trailer, attrs.data(), fonts.data()) != kTrailerUnits) {
+    return true;
+  }
+  DeleteRange(start - kTrailerUnits, kTrailerUnits);
+  const char16_t count = static_cast<char16_t>(held + members);
+  OverwriteChars(header + kStackedCountUnit, 1, &count);
+  const char16_t entry = static_cast<char16_t>(
+      ((entryType & kStackedKindMask) << kStackedKindShift) | (members & kStackedLengthMask));
+  OverwriteChars(header + kStackedOffsetUnits[slot] + 1, 1, &entry);
+  UpdateSuperscriptLayout(header);
+  textChanged_ = true;
+  const int line = LineOfPosition(textCaret_.line, header);
+  Reflow(line, header, end + kTrailerUnits, 1);
+  SetCaret(LineOfPosition(line, end), std::min(end, CharCount()));
+  return true;
+}
+
 void CTextFrameEditor::SetAnnotation(int start, int end, int entryType) {
+  // A superscript group standing right before the range whose entries
+  // leave room for the new part's type takes the range as that part.
+  if (IsOpen() && ExtendAnnotation(start, end, entryType)) return;
   char16_t header[kStackedHeaderUnits] = {};
   header[0] = kGroupHeader;
   header[1] = kStackedHeaderUnits;

@@ -70,8 +70,8 @@ struct PlacedFrame {
 
 using fdm::Guarded;
 
-int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* buffer,
-                       uint32_t size, uint32_t* bytes, int* count) {
+int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* buffer, uint32_t size,
+                       uint32_t* bytes, int* count) {
   return Guarded(store, 0, [&] {
     fdm::PageReader reader(pageSet);
     const fdm::IndexedSlot& slot = reader.Slot(page);
@@ -119,7 +119,7 @@ int FdmAppendPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, const 
     std::vector<fdm::IndexedFigure> figures;
     // No more than the bytes can hold, whatever the count says.
     figures.reserve(std::min<size_t>(static_cast<size_t>(count), bytes / fdm::kEntryHead));
-    // Only kind-22 frames have areas to place; every other record is
+    // Only kind-22 frames and composites holding them have areas to place; every other record is
     // stored as given once checked. The areas placed go back when the
     // call fails.
     std::vector<fdm::PlacedFrame> frames;
@@ -130,13 +130,23 @@ int FdmAppendPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, const 
       fdm::IndexedFigure figure{.offset = at};
       // A record is exactly as long as its own fields say before anything
       // behind its length field is read.
-      if (entry.length >= fdm::kLengthAt && fdm::KindOf(entry.record) == fdm::kOwnTextFrame) {
+      const int kind = entry.length >= fdm::kLengthAt ? fdm::KindOf(entry.record) : -1;
+      if (kind == fdm::kComposite) {
+        fdm::CheckEntryRecord(entry.record, entry.length);
+        // Areas a copy carries behind its record have no room in an entry.
+        for (const fdm::TextArea& area : fdm::HeldAndNamedAreasIn(entry.record, entry.length)) {
+          if (area.at == FDM_TEXT_HELD) fdm::Fail(FDM_ERROR_BAD_RECORD);
+        }
+      }
+      if (kind == fdm::kOwnTextFrame ||
+          (kind == fdm::kComposite && !fdm::TextAreasIn(entry.record, entry.length).empty())) {
         if (!fdm::WholeInEntry(entry.record, entry.length)) fdm::Fail(FDM_ERROR_BAD_RECORD);
-        auto placed = std::make_unique<fdm::PlacedRecord>(set, entry.record, fdm::TextArea{}, areas);
-        figure.text = fdm::TextAreaOf(placed->data(), placed->size());
-        if (figure.text.length) areas.push_back(figure.text);
+        auto placed = std::make_unique<fdm::PlacedRecord>(set, entry.record,
+                                                          std::span<const fdm::TextArea>{}, areas);
+        figure.texts = fdm::TextAreasIn(placed->data(), placed->size());
+        areas.insert(areas.end(), figure.texts.begin(), figure.texts.end());
         if (placed->data() != entry.record) frames.push_back({std::move(placed), at});
-      } else {
+      } else if (kind != fdm::kComposite) {
         fdm::CheckEntryRecord(entry.record, entry.length);
       }
       figures.push_back(figure);

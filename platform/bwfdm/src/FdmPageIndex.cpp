@@ -86,7 +86,7 @@ void ReadSlotFigures(IndexedSlot& slot, uint32_t figures, const uint8_t* entries
     uint64_t entry = kEntryHead + ((uint64_t{length} + 3) & ~uint64_t{3});
     if (entry > slot.bytes - offset) DamagedEntries();
     const uint8_t* record = entries + offset + kEntryHead;
-    slot.figures.push_back({.offset = offset, .text = TextAreaOf(record, length)});
+    slot.figures.push_back({.offset = offset, .texts = TextAreasIn(record, length)});
     offset += static_cast<uint32_t>(entry);
   }
   if (offset != slot.bytes) DamagedEntries();

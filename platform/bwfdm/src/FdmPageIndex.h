@@ -42,13 +42,19 @@ inline uint32_t SlotAt(int page) {
 }
 
 // A text frame's data area in the page set's text block (bwfdm/FdmStore.h).
+// A figure names one for a kind-22 frame whose text lies there, and a
+// composite one for each such frame among its members (nested ones too).
 struct TextArea {
   uint32_t at = 0;
   uint32_t length = 0;  // 0: the figure names none
+  uint32_t field = 0;   // where the frame's place field lies in the record
 };
-// The area a stored record of length bytes names: a kind-22 frame whose
-// text lies in the text block.
-TextArea TextAreaOf(const uint8_t* record, uint32_t length);
+// The areas a stored record of length bytes names: its own when it is a
+// kind-22 frame whose text lies in the text block, its members' when it is
+// a composite. Fields that leave the record's length are not followed.
+std::vector<TextArea> TextAreasIn(const uint8_t* record, uint32_t length);
+// The same with the members a copy holds (FDM_TEXT_HELD) among them.
+std::vector<TextArea> HeldAndNamedAreasIn(const uint8_t* record, uint32_t length);
 
 // Bounds not worked out yet: a rectangle of no bounds (left > right) whose
 // bottom is 1, where a record that gives none has 0.
@@ -66,7 +72,7 @@ struct IndexedFigure {
   // entry stays as small as it was before the bounds waited (an index holds
   // one per figure), so their state lives in the rectangle itself.
   FDMRECT bounds = UnknownBounds();
-  TextArea text{};
+  std::vector<TextArea> texts;  // empty for most figures: no allocation
 };
 
 struct IndexedSlot {

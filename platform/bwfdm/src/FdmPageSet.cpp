@@ -175,7 +175,7 @@ void PageSet::Insert(int page, int n, const uint8_t* record, uint32_t length) {
   NewEntry entry(record, length, 0);
   SpliceEntries(page, at, 0, entry.data(), entry.size());
   slot.figures.insert(slot.figures.begin() + n,
-                      IndexedFigure{.offset = at, .text = TextAreaOf(record, length)});
+                      IndexedFigure{.offset = at, .texts = TextAreasIn(record, length)});
   ShiftOffsets(slot, place + 1, entry.size());
   Resize(page, entry.size());
   WriteSlots(page, page);
@@ -197,7 +197,7 @@ void PageSet::Replace(int page, int n, const uint8_t* record, uint32_t length) {
   // of the page set once.
   SpliceEntries(page, slot.figures[place].offset, old, entry.data(), entry.size());
   slot.figures[place].bounds = UnknownBounds();
-  slot.figures[place].text = TextAreaOf(record, length);
+  slot.figures[place].texts = TextAreasIn(record, length);
   if (entry.size() != old) {
     int64_t delta = int64_t{entry.size()} - old;
     ShiftOffsets(slot, place + 1, delta);

@@ -20,19 +20,19 @@ constexpr int kTextBlock = 2;
 
 class PageSet;
 
-// A record on its way into the store, its text area placed: a frame asking
-// for a new area (place -2) gets 72 zero bytes at the text block's end; a
-// frame naming an area gets a copy of it, unless it is the area of the
-// figure it replaces (kept); an area no stored frame of the page set names
-// (one given back with its frame, or of another page set) fails with
-// FDM_ERROR_BAD_RECORD. Without Keep() the appended area is taken off
-// again.
+// A record on its way into the store, its text areas placed (a frame's
+// own, a composite's members'): a frame asking for a new area (place -2)
+// gets 72 zero bytes at the text block's end; a frame naming an area gets a
+// copy of it, unless it is an area of the figure it replaces (kept); an
+// area no stored frame of the page set names (one given back with its
+// frame, or of another page set) fails with FDM_ERROR_BAD_RECORD. Without
+// Keep() the appended areas are taken off again.
 class PlacedRecord {
  public:
-  // kept: the area of the figure replaced (length 0 for none); placed: the
-  // areas given to the records stored before this one in the same call,
-  // which count as named by stored frames.
-  PlacedRecord(const PageSet& set, const void* record, TextArea kept,
+  // kept: the areas of the figure replaced (none for an insertion);
+  // placed: the areas given to the records stored before this one in the
+  // same call, which count as named by stored frames.
+  PlacedRecord(const PageSet& set, const void* record, std::span<const TextArea> kept,
                std::span<const TextArea> placed = {});
   ~PlacedRecord();
   PlacedRecord(const PlacedRecord&) = delete;
@@ -48,7 +48,7 @@ class PlacedRecord {
   const uint8_t* given_;
   std::vector<uint8_t> own_;
   uint32_t size_ = 0;
-  uint32_t appended_ = 0;  // bytes appended to the text block
+  uint32_t appended_ = 0;  // bytes appended to the text block, at its end
 };
 
 // What an entry's head and its record's first bytes say.

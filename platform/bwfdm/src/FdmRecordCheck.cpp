@@ -70,9 +70,8 @@ Span CheckChild(const uint8_t* r, int i, uint32_t tableEnd, uint32_t whole, Dept
   if (offset < tableEnd || offset >= whole) Bad();
   if (depth == Depth::kOwnFields) return {offset, offset + 1};
   CheckWithin(r + offset, whole - offset, depth);
-  // A frame in a container holds its text: an area of the text block
-  // belongs to a stored frame and goes with it.
-  if (TextInTextBlock(r + offset)) Bad();
+  // A frame whose text lies in the text block is its 72-byte head here too:
+  // the store owns its area as it owns a stored frame's.
   return {offset, offset + WholeSize(r + offset)};
 }
 

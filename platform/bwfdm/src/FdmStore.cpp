@@ -318,11 +318,16 @@ int FdmReplaceFigure(HFDM store, int n, const void* record) {
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     std::vector<fdm::TextArea> old = set.TextAreasOf(edit.page, &n, 1);
-    fdm::PlacedRecord placed(set, record, old.empty() ? fdm::TextArea{} : old.front());
+    fdm::PlacedRecord placed(set, record, old);
     set.Replace(edit.page, n, placed.data(), placed.size());
     placed.Keep();
-    const fdm::TextArea kept = fdm::TextAreaOf(placed.data(), placed.size());
-    if (!old.empty() && (!kept.length || kept.at != old.front().at)) set.FreeTextAreas(old);
+    // The areas the new record no longer names go.
+    const std::vector<fdm::TextArea> kept = fdm::TextAreasIn(placed.data(), placed.size());
+    std::erase_if(old, [&](const fdm::TextArea& a) {
+      return std::any_of(kept.begin(), kept.end(),
+                         [&](const fdm::TextArea& k) { return k.at == a.at; });
+    });
+    set.FreeTextAreas(std::move(old));
     return 1;
   });
 }
@@ -332,7 +337,7 @@ int FdmInsertFigure(HFDM store, int n, const void* record) {
     if (auto planned = BwFdmProbe().TakeFailure("FdmInsertFigure")) fdm::Fail(*planned);
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
-    fdm::PlacedRecord placed(set, record, fdm::TextArea{});
+    fdm::PlacedRecord placed(set, record, {});
     set.Insert(edit.page, n, placed.data(), placed.size());
     placed.Keep();
     return 1;
@@ -345,7 +350,7 @@ int FdmAppendFigure(HFDM store, const void* record) {
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     int count = set.FigureCount(edit.page);
-    fdm::PlacedRecord placed(set, record, fdm::TextArea{});
+    fdm::PlacedRecord placed(set, record, {});
     set.Insert(edit.page, count, placed.data(), placed.size());
     placed.Keep();
     return 1;

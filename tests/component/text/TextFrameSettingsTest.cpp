@@ -88,6 +88,20 @@ TEST_F(TextFrameSettingsTest, ANewBaseSizeReachesOnlyTheCharactersOfTheOldBaseSi
   EXPECT_EQ(shared::ReadU16LE(editor->WorkRecord() + figures::kTextFrameCharSizeAt), Size(180));
 }
 
+// A new base size reaches a superscript group's members, and the group's
+// header follows: its width and largest size are those of the new size.
+TEST_F(TextFrameSettingsTest, ANewBaseSizeWorksASuperscriptGroupsLayoutValuesOut) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"一二三四"}));
+  editor->SetAnnotation(2, 4, 6);
+  ASSERT_EQ(TextOf(editor)[1 + 3], 2 * Size(kSizeTenths));
+  GiveOnly({Style::kCharSizeElement});
+  Change()->m_values.charSize = 180;
+  editor->ApplyStyleToFrame();
+  const std::u16string header = TextOf(editor).substr(1, 16);
+  EXPECT_EQ(header[3], 2 * Size(180));
+  EXPECT_EQ(header[4], Size(180));
+}
+
 TEST_F(TextFrameSettingsTest, HorizontalToVerticalWritingKeepsTheFramesCentre) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"ab"}));
   const FDMRECT before = RectOf(editor->WorkRecord());

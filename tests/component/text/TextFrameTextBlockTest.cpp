@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "edit/OrderCommand.h"
 #include "edit/PageCopyCommands.h"
 #include "figures/FigureRecordTool.h"
 #include "files/DocumentFileCommands.h"
@@ -182,9 +183,9 @@ TEST_F(TextFrameTextBlockTest, AFrameLongerThanARecordIsSavedAndLoadedWhole) {
   ASSERT_EQ(membercalls::Call(doc, u"xbwSaveAs", kSprInvokeMethod, {membercalls::T(name.c_str())},
                               &result),
             0);
-  ASSERT_EQ(membercalls::Call(doc, u"xbwLoad", kSprInvokeMethod, {membercalls::T(name.c_str())},
-                              &result),
-            0);
+  ASSERT_EQ(
+      membercalls::Call(doc, u"xbwLoad", kSprInvokeMethod, {membercalls::T(name.c_str())}, &result),
+      0);
   std::filesystem::remove(path);
   // The frames keep their order and each its own text.
   ASSERT_EQ(doc->GetFigureCount(page), after + 1);
@@ -239,4 +240,93 @@ TEST_F(TextFrameTextBlockTest, APastedFrameBringsTheTextItWasCopiedWith) {
   ASSERT_EQ(doc->GetFigureCount(page), frame + 2);
   EXPECT_TRUE(StoredText(page, frame + 1) == text);
   EXPECT_TRUE(StoredText(page, frame) == other);
+}
+
+// Frames too long for a record grouped by the macro command (6071): the
+// composite's members keep their texts in the text block, through
+// ungrouping (6072), undo and redo of both, and a save and load; a frame
+// behind them keeps its text while their areas come and go.
+TEST_F(TextFrameTextBlockTest, FramesLongerThanARecordAreGroupedAndUngroupedWithTheirTexts) {
+  constexpr int16_t kGroup = 6071;
+  constexpr int16_t kUngroup = 6072;
+  const testsupport::InstalledMacroEngines engines;
+  CDocumentFileCommands::Install();
+  const std::u16string first = LongText(kFrameUnits);
+  std::u16string second = first;
+  for (char16_t& c : second) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  const int a = AddFrame(page, first);
+  const int b = AddFrame(page, second);
+  const int behind = AddFrame(page, u"behind");
+  ASSERT_TRUE(StoredText(page, a) == first);
+  auto ec = [&](int16_t number) {
+    shared::OwnedScriptValue ignored;
+    return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  };
+  // The texts of the two frames standing at at and at + 1, compared whole.
+  auto framesHold = [&](int at) {
+    return StoredText(page, at) == first && StoredText(page, at + 1) == second;
+  };
+
+  SelectCurrent({a, b});
+  ASSERT_EQ(ec(kGroup), 0);
+  const int group = b + 1 - 2;
+  ASSERT_EQ(doc->GetFigureCount(page), behind);
+  int kind = 0;
+  int size = 0;
+  const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
+  ASSERT_EQ(FdmGetFigureInfo(doc->GetStore(), &set, page, group, &kind, &size), 1);
+  EXPECT_EQ(kind, 11);
+  EXPECT_EQ(StoredText(page, behind - 1), u"behind");
+
+  SelectCurrent({group});
+  ASSERT_EQ(ec(kUngroup), 0);
+  ASSERT_EQ(doc->GetFigureCount(page), behind + 1);
+  EXPECT_TRUE(framesHold(group));
+  EXPECT_EQ(StoredText(page, behind), u"behind");
+
+  Manager()->Undo(0);  // the ungrouping
+  ASSERT_EQ(doc->GetFigureCount(page), behind);
+  Manager()->Undo(0);  // the grouping
+  ASSERT_EQ(doc->GetFigureCount(page), behind + 1);
+  EXPECT_TRUE(framesHold(a));
+  Manager()->Redo();  // grouped again
+  ASSERT_EQ(doc->GetFigureCount(page), behind);
+  EXPECT_EQ(StoredText(page, behind - 1), u"behind");
+
+  ASSERT_TRUE(testsupport::MakeTempRoot());
+  const std::string path = testsupport::TempRoot() + "/grouped-long-frames.bdd";
+  std::filesystem::remove(path);
+  const std::u16string name = win::WindowsPathFromLinux(path);
+  SprValue result{};
+  ASSERT_EQ(membercalls::Call(doc, u"xbwSaveAs", kSprInvokeMethod, {membercalls::T(name.c_str())},
+                              &result),
+            0);
+  ASSERT_EQ(
+      membercalls::Call(doc, u"xbwLoad", kSprInvokeMethod, {membercalls::T(name.c_str())}, &result),
+      0);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc->GetFigureCount(page), behind);
+  SelectCurrent({group});
+  ASSERT_EQ(ec(kUngroup), 0);
+  EXPECT_TRUE(framesHold(group));
+  EXPECT_EQ(StoredText(page, behind), u"behind");
+}
+
+// Undoing a move to the front takes the frame out of its new place and
+// puts it back in its old one: its text goes along.
+TEST_F(TextFrameTextBlockTest, UndoingAMoveToTheFrontKeepsTheFramesText) {
+  const std::u16string text = LongText(kFrameUnits);
+  const int frame = AddFrame(page, text);
+  const int behind = AddFrame(page, u"behind");
+  SelectCurrent({frame});
+  COrderCommand command(doc, COrderCommand::kToFront);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  EXPECT_EQ(StoredText(page, behind - 1), u"behind");
+  EXPECT_TRUE(StoredText(page, behind) == text);
+  Manager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(page), behind + 1);
+  EXPECT_TRUE(StoredText(page, frame) == text);
+  EXPECT_EQ(StoredText(page, behind), u"behind");
 }

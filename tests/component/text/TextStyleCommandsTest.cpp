@@ -101,16 +101,35 @@ TEST_F(TextStyleCommandsTest, TheWholeStyleWritesEachMembersCode) {
     style->m_reverse = style->m_underLine = style->m_upperLine = style->m_pattern = 0;
     style->m_bold = 0;
     switch (c.member) {
-      case Chars::kItalic: style->m_italic = static_cast<int16_t>(c.value); break;
-      case Chars::kHScaling: style->m_hScaling = static_cast<int16_t>(c.value); break;
-      case Chars::kVScaling: style->m_vScaling = static_cast<int16_t>(c.value); break;
-      case Chars::kRotation: style->m_rotateAngle = static_cast<int16_t>(c.value); break;
-      case Chars::kReverse: style->m_reverse = static_cast<int16_t>(c.value); break;
-      case Chars::kUnderline: style->m_underLine = static_cast<int16_t>(c.value); break;
-      case Chars::kOverline: style->m_upperLine = static_cast<int16_t>(c.value); break;
-      case Chars::kPattern: style->m_pattern = static_cast<int16_t>(c.value); break;
-      case Chars::kBold: style->m_bold = static_cast<int16_t>(c.value); break;
-      default: break;
+      case Chars::kItalic:
+        style->m_italic = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kHScaling:
+        style->m_hScaling = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kVScaling:
+        style->m_vScaling = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kRotation:
+        style->m_rotateAngle = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kReverse:
+        style->m_reverse = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kUnderline:
+        style->m_underLine = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kOverline:
+        style->m_upperLine = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kPattern:
+        style->m_pattern = static_cast<int16_t>(c.value);
+        break;
+      case Chars::kBold:
+        style->m_bold = static_cast<int16_t>(c.value);
+        break;
+      default:
+        break;
     }
     style->SetUnset(c.member, false);
     Select(editor, 1, 2);
@@ -396,6 +415,57 @@ TEST_F(TextStyleCommandsTest, ASizeStepOverASuperscriptGroupWidensIt) {
   EXPECT_EQ(editor->Line(1).endX - editor->Line(1).startX, 4 * Size(kSizeTenths + 20));
 }
 
+// A superscript made right behind another takes the range as that group's
+// next part when its type selects a text the group does not hold yet: the
+// group's entries, count and trailer grow, and its texts read back part by
+// part. A second part of the same element makes a group of its own.
+TEST_F(TextStyleCommandsTest, ASuperscriptRightBehindAGroupBecomesItsNextPart) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"一二三四五六"}));
+  editor->SetAnnotation(2, 4, 6);  // 二三: [28 ... 28] at 2, members at 18
+  const int behind = 2 + 16 + 2 + 3;
+  editor->SetAnnotation(behind, behind + 1, 4);  // 四, the middle element
+  std::u16string text = TextOf(editor);
+  ASSERT_EQ(text.size(), 1u + 16 + 3 + 3 + 2);
+  const std::u16string header = text.substr(1, 16);  // TextOf leaves position 0 out
+  EXPECT_EQ(header[8], 0x0602);
+  EXPECT_EQ(header[10], 0x0401);
+  EXPECT_EQ(header[12], 0);
+  EXPECT_EQ(header[13], 3);
+  EXPECT_EQ(text.substr(17, 6), (std::u16string{u'二', u'三', u'四', 29, 3, 29}));
+  EXPECT_EQ(header[3], 2 * Size(kSizeTenths)) << "as wide as its widest part";
+  EXPECT_GT(static_cast<int16_t>(header[9]), 0) << "the middle part below the first";
+  editor->SetCaret(1, 2 + 16);
+  for (auto& s : FrameStyle()->m_superScriptString) s.clear();
+  editor->ReadSuperScriptText();
+  EXPECT_EQ(FrameStyle()->m_superScriptString,
+            (std::array<std::u16string, 3>{u"二三", u"四", u""}));
+  // 五 with type 5 selects element 0 again: a group of its own behind.
+  const int next = 2 + 16 + 3 + 3;
+  editor->SetAnnotation(next, next + 1, 5);
+  text = TextOf(editor);
+  EXPECT_EQ(text.substr(1, 16), header);
+  ASSERT_EQ(text.size(), 1u + 16 + 3 + 3 + 16 + 1 + 3 + 1);
+  EXPECT_EQ(text[next - 1], 28);
+  EXPECT_EQ(text[next - 1 + 8], 0x0501);
+}
+
+// A group read from stored text with no layout values gets them from a
+// width conversion of the range around it; the group's own units stay.
+TEST_F(TextStyleCommandsTest, AWidthConversionWorksTheGroupsLayoutValuesOut) {
+  std::u16string stored = u"a";
+  stored += std::u16string{28, 16, 39, 0, 0, 0, 0, 0, 0x0602, 0, 0, 0, 0, 2, 16, 28};
+  stored += u"一二";
+  stored += u"\x1D\x02\x1D";
+  stored += u"\uFF76";
+  CTextFrameEditor* editor = OpenWorker(AddFrame({stored}));
+  editor->ConvertWidthOfRange({1, 1, 1, editor->CharCount()}, true);
+  const std::u16string text = TextOf(editor);
+  EXPECT_EQ(text.substr(1, 2), (std::u16string{28, 16}));
+  EXPECT_EQ(text[1 + 3], 2 * Size(kSizeTenths));
+  EXPECT_EQ(text[1 + 4], Size(kSizeTenths));
+  EXPECT_EQ(text.back(), u'\u30AB');
+}
+
 TEST_F(TextStyleCommandsTest, AGroupTextOver40UnitsIsRefusedAndTheGroupKept) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"abcdefg"}));
   editor->SetEvenSpacing(1, 6, 10);
@@ -501,7 +571,7 @@ TEST_F(TextStyleCommandsTest, TheCaretsSizeAndFontAreThoseTypedTextTakes) {
 
 TEST_F(TextStyleCommandsTest, PickingACharacterReadsReverseAndAdjustmentFromTheirBits) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"ab"}));
-  Put(editor, 1, 2, 3, 0x7F, 0x80);  // 'a' reversed
+  Put(editor, 1, 2, 3, 0x7F, 0x80);   // 'a' reversed
   Put(editor, 2, 3, 11, 0xEF, 0x10);  // 'b' without adjustment
   UnsetAll();
   editor->SetCaret(1, 1);

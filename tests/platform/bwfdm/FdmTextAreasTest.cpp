@@ -22,7 +22,6 @@ constexpr size_t kHead = 72;
 constexpr int32_t kNewArea = -2;
 constexpr int32_t kInRecord = -1;
 
-
 // Text data of n bytes, each frame's its own.
 std::vector<uint8_t> TextOf(char tag, size_t n) {
   std::vector<uint8_t> text(n);
@@ -225,21 +224,140 @@ TEST_F(FdmTextAreasTest, AFailedInsertionTakesTheNewAreaOffAgain) {
 
 }  // namespace
 
-// A frame in a composite holds its text: one naming an area of the text
-// block would lose it when its stored frame goes.
-TEST_F(FdmTextAreasTest, ACompositeTakesOnlyFramesHoldingTheirText) {
-  WriteBack(0, TextOf('a', 100));
-  Rec own = OwnTextFrameHead(kInRecord, int32_t(kHead + 8));
-  own.bytes.resize(kHead + 8, 1);
-  Rec holding = fdmtest::Composite({own, fdmtest::Line(0, 0, 5, 5)});
-  EXPECT_EQ(FdmAppendFigure(store_, holding.data()), 1);
-  for (int32_t place : {0, kNewArea}) {
-    SCOPED_TRACE(place);
-    Rec naming = fdmtest::Composite({Read(1, 0), fdmtest::Line(0, 0, 5, 5)});
-    constexpr size_t kFirstChildAt = 52 + 2 * 2;  // behind the head and two offsets
-    naming.I32(kFirstChildAt + 26, place);
-    EXPECT_EQ(FdmAppendFigure(store_, naming.data()), 0);
-    EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+// A composite's member frames keep their text in the text block as a
+// stored frame does: each gets an area of its own, which moves with the
+// areas before it and goes with the composite.
+namespace {
+
+constexpr size_t kFirstChildAt = 52 + 2 * 3;  // behind the head and three offsets
+
+class FdmCompositeTextAreasTest : public FdmTextAreasTest {
+ protected:
+  // Member i's place and length in the stored composite n of page 1.
+  std::pair<uint32_t, uint32_t> MemberArea(int n, int member) {
+    Rec r = Read(1, n);
+    const uint32_t child = r.bytes[52 + 2 * member] | (r.bytes[53 + 2 * member] << 8);
+    return {static_cast<uint32_t>(r.ReadI32LE(child + 26)),
+            static_cast<uint32_t>(r.ReadI32LE(child + 4))};
   }
-  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 2);
+  std::vector<uint8_t> MemberText(int n, int member) {
+    const auto [at, length] = MemberArea(n, member);
+    std::vector<uint8_t> area(length);
+    if (length < kHead || MiscBlockRead(TextBlock(), at, length, area.data()) != length) return {};
+    return std::vector<uint8_t>(area.begin() + kHead, area.end());
+  }
+  // A composite of the heads of frames 0 and 1 of page 1 and a line.
+  Rec Group() { return fdmtest::Composite({Read(1, 0), Read(1, 1), fdmtest::Line(0, 0, 5, 5)}); }
+};
+
+TEST_F(FdmCompositeTextAreasTest, MembersNamingStoredAreasGetCopiesThatOutliveTheFrames) {
+  WriteBack(0, TextOf('a', 300));
+  WriteBack(1, TextOf('b', 500));
+  Rec group = Group();
+  ASSERT_EQ(FdmAppendFigure(store_, group.data()), 1);
+  EXPECT_EQ(MemberArea(2, 0).first, 2 * kHead + 800);
+  EXPECT_EQ(MemberArea(2, 1).first, 3 * kHead + 1100);
+  // The frames go (as grouping deletes them): the composite's areas move up.
+  const int32_t frames[] = {0, 1};
+  ASSERT_EQ(FdmDeleteFigureList(store_, 2, frames), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 2 * kHead + 800);
+  EXPECT_EQ(MemberArea(0, 0).first, 0u);
+  EXPECT_EQ(MemberArea(0, 1).first, kHead + 300);
+  EXPECT_EQ(MemberText(0, 0), TextOf('a', 300));
+  EXPECT_EQ(MemberText(0, 1), TextOf('b', 500));
+  // Its members given back as frames of their own (as ungrouping does),
+  // before the composite goes.
+  const Rec composite = Read(1, 0);
+  for (int member = 0; member < 2; ++member) {
+    Rec head(kHead, 22);
+    std::copy_n(composite.bytes.begin() + (member ? kFirstChildAt + kHead : kFirstChildAt), kHead,
+                head.bytes.begin());
+    ASSERT_EQ(FdmAppendFigure(store_, head.data()), 1);
+  }
+  ASSERT_EQ(FdmDeleteFigure(store_, 0), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 2 * kHead + 800);
+  EXPECT_EQ(StoredText(1, 0), TextOf('a', 300));
+  EXPECT_EQ(StoredText(1, 1), TextOf('b', 500));
 }
+
+TEST_F(FdmCompositeTextAreasTest, AReplacementKeepsTheAreasItStillNamesAndGivesBackTheOthers) {
+  WriteBack(0, TextOf('a', 100));
+  WriteBack(1, TextOf('b', 200));
+  Rec group = Group();
+  ASSERT_EQ(FdmAppendFigure(store_, group.data()), 1);
+  const uint32_t grouped = MiscBlockSize(TextBlock());
+  Rec same = Read(1, 2);
+  same.I32(kFirstChildAt + 8, 7);  // moved, its areas kept
+  ASSERT_EQ(FdmReplaceFigure(store_, 2, same.data()), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), grouped);
+  EXPECT_EQ(MemberText(2, 1), TextOf('b', 200));
+  // A composite holding no such member any more gives both areas back.
+  Rec plain = fdmtest::Composite({fdmtest::Line(0, 0, 5, 5), fdmtest::Line(1, 1, 6, 6)});
+  ASSERT_EQ(FdmReplaceFigure(store_, 2, plain.data()), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 2 * kHead + 300);
+  EXPECT_EQ(StoredText(1, 1), TextOf('b', 200));
+}
+
+TEST_F(FdmCompositeTextAreasTest, CopiedAndNewMembersGetAreasAndAStaleOneIsRefused) {
+  WriteBack(0, TextOf('a', 100));
+  WriteBack(1, TextOf('b', 200));
+  Rec group = Group();
+  group.I32(kFirstChildAt + kHead + 26, kNewArea);
+  ASSERT_EQ(FdmAppendFigure(store_, group.data()), 1);
+  EXPECT_EQ(MemberArea(2, 1), std::make_pair(uint32_t(3 * kHead + 400), uint32_t(kHead)));
+  ASSERT_EQ(FdmCopyPlane(store_, &set_, 1, &set_, 2), 1);
+  ASSERT_EQ(FdmClearPage(store_, &set_, 1), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 4 * kHead + 400);
+  Select(2);
+  Rec copied = Read(2, 2);
+  const uint32_t child = kFirstChildAt;
+  const auto at = static_cast<uint32_t>(copied.ReadI32LE(child + 26));
+  std::vector<uint8_t> area(kHead + 100);
+  ASSERT_EQ(MiscBlockRead(TextBlock(), at, uint32_t(area.size()), area.data()), area.size());
+  EXPECT_EQ(std::vector<uint8_t>(area.begin() + kHead, area.end()), TextOf('a', 100));
+  // A place no stored frame names any more (the copy's source is gone).
+  const uint32_t before = MiscBlockSize(TextBlock());
+  Rec stale = group;
+  stale.I32(kFirstChildAt + 26, int32_t(before - kHead));
+  EXPECT_EQ(FdmAppendFigure(store_, stale.data()), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), before);
+}
+
+// A copy carrying its members' areas behind its record (as a file or an
+// undo copy holds it) is stored with those bytes as the members' areas;
+// the fields the copy names are found in member order.
+TEST_F(FdmCompositeTextAreasTest, ACopyCarryingItsMembersAreasIsStoredWithThem) {
+  Rec head = OwnTextFrameHead(int32_t(FDM_TEXT_HELD), int32_t(kHead + 5));
+  Rec plain = OwnTextFrameHead(kInRecord, int32_t(kHead));
+  Rec group = fdmtest::Composite({head, plain, head});
+  uint32_t fields[4] = {};
+  ASSERT_EQ(FdmTextAreaFields(group.data(), uint32_t(group.bytes.size()), fields, 4), 2);
+  EXPECT_EQ(fields[0], kFirstChildAt + 26);
+  EXPECT_EQ(fields[1], kFirstChildAt + 2 * kHead + 26);
+  std::vector<uint8_t> copy = group.bytes;
+  for (char tag : {'p', 'q'}) {
+    const std::vector<uint8_t> area(kHead, 0);
+    copy.insert(copy.end(), area.begin(), area.end());
+    const std::vector<uint8_t> text = TextOf(tag, 5);
+    copy.insert(copy.end(), text.begin(), text.end());
+  }
+  ASSERT_EQ(FdmAppendFigure(store_, copy.data()), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 2 * (kHead + 5));
+  EXPECT_EQ(MemberText(0, 0), TextOf('p', 5));
+  EXPECT_EQ(MemberText(0, 2), TextOf('q', 5));
+  // A stored record names the areas, no longer holds them.
+  Rec stored = Read(1, 0);
+  EXPECT_EQ(FdmTextAreaFields(stored.data(), uint32_t(stored.bytes.size()), fields, 4), 2);
+  EXPECT_NE(stored.ReadI32LE(fields[0]), int32_t(FDM_TEXT_HELD));
+  // An entry has no room behind its record for them.
+  std::vector<uint8_t> entry((8 + group.bytes.size() + 3) & ~size_t{3}, 0);
+  entry[0] = uint8_t(group.bytes.size());
+  entry[1] = uint8_t(group.bytes.size() >> 8);
+  std::copy(group.bytes.begin(), group.bytes.end(), entry.begin() + 8);
+  EXPECT_EQ(FdmAppendPageEntries(store_, &set_, 1, entry.data(), uint32_t(entry.size()), 1), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 1);
+}
+
+}  // namespace

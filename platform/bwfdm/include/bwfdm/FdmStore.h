@@ -21,8 +21,10 @@
 //            area, which its owner may have grown at the block's end);
 //            deleting, clearing, copying over or removing figures takes
 //            their areas out and moves the offsets of the areas behind; the
-//            figures of copied slots get copies of their areas. Kind 20
-//            frames name areas the store leaves alone;
+//            figures of copied slots get copies of their areas. The member
+//            frames of a composite (nested ones too) keep areas the same
+//            way, owned by the composite. Kind 20 frames name areas the
+//            store leaves alone;
 //   block 4  the page-set head: u32 0x314D4446 ("FDM1"), u32 reserved count.
 // Page slots run from 0 to the slot count: slot 0 holds the reference
 // figures' sources (the groups a reference figure names by number), the
@@ -166,6 +168,23 @@ int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);
 // an unknown form).
 int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, int capacity);
 int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, int capacity);
+
+// The place (u32 at 26) of a kind-22 frame among a composite's members
+// whose area travels behind the composite's record: a copy of a composite
+// taken out of its page set (a file's content, an undo copy) carries the
+// areas its members name that way, in member order (as FdmTextAreaFields
+// gives them), each as long as the u32 at 4 of its member says. Storing
+// such a copy (FdmInsertFigure, FdmAppendFigure, FdmReplaceFigure) gives
+// each held member a new area with those bytes; the caller's buffer must
+// hold them behind the record.
+inline constexpr uint32_t FDM_TEXT_HELD = 0xFFFFFFFD;
+// The byte offsets, in the record of length bytes, of the place fields of
+// the kind-22 frames whose areas it names or holds (the record's own when
+// it is such a frame, its members' when it is a composite, nested ones
+// too, in member order): the first capacity of them go to fields. The
+// count (which may pass capacity); fields that leave the length are not
+// followed. Needs no store.
+int FdmTextAreaFields(const void* record, uint32_t length, uint32_t* fields, int capacity);
 
 // Test facility: failures planned for the store's entries. A planned
 // failure of "FdmAppendFigure", "FdmAppendPageEntries", "FdmInsertFigure",

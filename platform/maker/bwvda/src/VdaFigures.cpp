@@ -1,5 +1,6 @@
 #include "bwvda/VdaFigures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -50,7 +51,9 @@ struct VdaSlot {
   size_t at = 0;
   uint32_t bytes = 0;
   uint32_t count = 0;
-  bool longText = false;  // it holds a frame whose text passes a record's limit
+  // It holds a frame whose text passes a record's limit, or a composite
+  // carrying its members' areas.
+  bool longText = false;
 };
 
 size_t VdaPadded(size_t bytes) {
@@ -71,14 +74,78 @@ void VdaPutU32(VdaBytes* out, uint32_t value) {
   win::PutU32LE(out->data() + at, value);
 }
 
-uint16_t VdaKindOf(const uint8_t* record) {
-  return win::ReadU16LE(record + 2) & kVdaKindMask;
-}
+uint16_t VdaKindOf(const uint8_t* record) { return win::ReadU16LE(record + 2) & kVdaKindMask; }
 
 bool VdaNamesTextArea(const uint8_t* record, size_t length) {
   if (length != kVdaTextFrameBytes || VdaKindOf(record) != kVdaOwnTextFrameKind) return false;
   const uint32_t place = win::ReadU32LE(record + kVdaTextPlaceAt);
   return place != kVdaTextInRecord && place != kVdaNewTextArea;
+}
+
+constexpr uint16_t kVdaCompositeKind = 11;
+constexpr size_t kVdaCompositeLengthAt = 4;
+constexpr int kVdaMostMembers = 4096;
+
+// The place fields of a composite's member frames whose areas lie in the
+// text block (or travel behind it, FDM_TEXT_HELD), in member order.
+std::vector<uint32_t> VdaMemberTextFields(const uint8_t* record, size_t length) {
+  if (length < kVdaTextFrameBytes || VdaKindOf(record) != kVdaCompositeKind) return {};
+  std::vector<uint32_t> fields(kVdaMostMembers);
+  const int count = FdmTextAreaFields(record, static_cast<uint32_t>(length), fields.data(),
+                                      static_cast<int>(fields.size()));
+  fields.resize(static_cast<size_t>(std::clamp(count, 0, kVdaMostMembers)));
+  return fields;
+}
+
+// Appends the entry of a composite whose member frames' texts lie in the
+// text block: the entry carries the areas behind the composite's record,
+// its members marked as holding them (bwfdm/FdmStore.h).
+bool VdaPutCompositeWithTexts(const FDMPAGESET& pageSet, const uint8_t* record, size_t length,
+                              uint8_t mark, VdaBytes* out) {
+  VdaBytes held(record, record + length);
+  const uint32_t block = pageSet.blocks[kVdaTextBlock];
+  const uint32_t blockBytes = MiscBlockSize(block);
+  for (uint32_t field : VdaMemberTextFields(record, length)) {
+    const uint8_t* member = record + field - kVdaTextPlaceAt;
+    const uint32_t at = win::ReadU32LE(member + kVdaTextPlaceAt);
+    const uint32_t area = win::ReadU32LE(member + kVdaTextLengthAt);
+    if (area < kVdaTextFrameBytes || area > blockBytes || at > blockBytes - area) return false;
+    const size_t end = held.size();
+    held.resize(end + area);
+    if (MiscBlockRead(block, at, area, held.data() + end) != area) return false;
+    win::PutU32LE(held.data() + field, FDM_TEXT_HELD);
+  }
+  const size_t entry = out->size();
+  out->resize(entry + VdaEntrySize(static_cast<uint32_t>(held.size())), 0);
+  uint8_t* e = out->data() + entry;
+  win::PutU32LE(e, static_cast<uint32_t>(held.size()));
+  e[kVdaEntryMarkOffset] = mark;
+  std::memcpy(e + kVdaEntryHeadBytes, held.data(), held.size());
+  return true;
+}
+
+// Whether an entry is a composite whose members' areas follow its record.
+bool VdaHoldsMemberTexts(const uint8_t* record, size_t length) {
+  return length > kVdaCompositeLengthAt + 2 && VdaKindOf(record) == kVdaCompositeKind &&
+         length > win::ReadU16LE(record + kVdaCompositeLengthAt);
+}
+
+// Whether such a composite is whole: the store takes its record, each
+// member holding an area has one of at least the store's 72 bytes, and
+// the areas fill the entry behind the record exactly.
+bool VdaMemberTextsMatch(HFDM store, const uint8_t* record, size_t length) {
+  const size_t whole = win::ReadU16LE(record + kVdaCompositeLengthAt);
+  if (FdmGetRecordSize(store, record, kVdaWholeSizeFlag) != static_cast<int>(whole)) return false;
+  uint64_t areas = 0;
+  for (uint32_t field : VdaMemberTextFields(record, whole)) {
+    const uint8_t* member = record + field - kVdaTextPlaceAt;
+    const uint32_t area = win::ReadU32LE(member + kVdaTextLengthAt);
+    if (win::ReadU32LE(member + kVdaTextPlaceAt) != FDM_TEXT_HELD || area < kVdaTextFrameBytes) {
+      return false;
+    }
+    areas += area;
+  }
+  return areas > 0 && whole + areas == length;
 }
 
 // Appends the entry of a frame whose text lies in the text block, written
@@ -109,7 +176,10 @@ bool VdaTakeTextsIntoRecords(const FDMPAGESET& pageSet, size_t from, VdaBytes* o
   size_t first = from;
   while (first < out->size() &&
          !VdaNamesTextArea(out->data() + first + kVdaEntryHeadBytes,
-                           win::ReadU32LE(out->data() + first))) {
+                           win::ReadU32LE(out->data() + first)) &&
+         VdaMemberTextFields(out->data() + first + kVdaEntryHeadBytes,
+                             win::ReadU32LE(out->data() + first))
+             .empty()) {
     first += VdaEntrySize(win::ReadU32LE(out->data() + first));
   }
   if (first >= out->size()) return true;
@@ -119,7 +189,11 @@ bool VdaTakeTextsIntoRecords(const FDMPAGESET& pageSet, size_t from, VdaBytes* o
     const uint32_t length = win::ReadU32LE(tail.data() + at);
     const uint8_t* record = tail.data() + at + kVdaEntryHeadBytes;
     const size_t entry = VdaEntrySize(length);
-    if (!VdaNamesTextArea(record, length)) {
+    if (!VdaMemberTextFields(record, length).empty()) {
+      if (!VdaPutCompositeWithTexts(pageSet, record, length, tail[at + kVdaEntryMarkOffset], out)) {
+        return false;
+      }
+    } else if (!VdaNamesTextArea(record, length)) {
       out->insert(out->end(), tail.begin() + static_cast<ptrdiff_t>(at),
                   tail.begin() + static_cast<ptrdiff_t>(at + entry));
     } else if (!VdaPutFrameWithText(pageSet, record, tail[at + kVdaEntryMarkOffset], out)) {
@@ -243,6 +317,9 @@ class VdaDecoder {
     if (VdaHoldsLongText(record, length)) {
       if (!VdaLongTextMatches(store_, record, length)) return false;
       slot->longText = true;
+    } else if (VdaHoldsMemberTexts(record, length)) {
+      if (!VdaMemberTextsMatch(store_, record, length)) return false;
+      slot->longText = true;
     }
     at_ += padded;
     return true;
@@ -275,12 +352,12 @@ bool VdaAppendLongText(HFDM store, const FDMPAGESET& pageSet, int slot, int inde
   const uint32_t block = pageSet.blocks[kVdaTextBlock];
   const auto data = static_cast<uint32_t>(length - kVdaTextFrameBytes);
   uint32_t inserted = 0;
-  bool written = FdmReadPageFigure(store, &pageSet, slot, index, head.data(),
-                                   static_cast<int>(head.size()), kVdaWholeFigureParts,
-                                   nullptr) == static_cast<int>(kVdaTextFrameBytes);
+  bool written =
+      FdmReadPageFigure(store, &pageSet, slot, index, head.data(), static_cast<int>(head.size()),
+                        kVdaWholeFigureParts, nullptr) == static_cast<int>(kVdaTextFrameBytes);
   const uint32_t at = win::ReadU32LE(head.data() + kVdaTextPlaceAt);
-  written = written && at <= MiscBlockSize(block) &&
-            MiscBlockSize(block) - at == kVdaTextFrameBytes;
+  written =
+      written && at <= MiscBlockSize(block) && MiscBlockSize(block) - at == kVdaTextFrameBytes;
   if (written) {
     inserted = MiscBlockInsert(block, at + kVdaTextFrameBytes, data, record + kVdaTextFrameBytes);
     written = inserted == data;
@@ -312,12 +389,17 @@ bool VdaAppendWithLongTexts(HFDM store, const FDMPAGESET& pageSet, int slot, int
     const uint32_t length = win::ReadU32LE(entries + at);
     const uint8_t* record = entries + at + kVdaEntryHeadBytes;
     const size_t next = at + VdaEntrySize(length);
-    if (!VdaHoldsLongText(record, length)) {
+    const bool members = VdaHoldsMemberTexts(record, length);
+    if (!members && !VdaHoldsLongText(record, length)) {
       ++runCount;
     } else {
-      if (!appendRun(at) || !VdaAppendLongText(store, pageSet, slot, index, record, length)) {
-        return false;
-      }
+      // A composite carrying its members' areas is stored whole: the store
+      // gives each member an area of its own.
+      const bool appended =
+          appendRun(at) &&
+          (members ? FdmSelectEditPage(store, &pageSet, slot) && FdmAppendFigure(store, record)
+                   : VdaAppendLongText(store, pageSet, slot, index, record, length));
+      if (!appended) return false;
       if (entries[at + kVdaEntryMarkOffset] && !FdmSetFigureMark(store, index, 1)) return false;
       ++index;
       run = next;

@@ -361,7 +361,8 @@ Bytes StoredText(HFDM store, const FDMPAGESET& set, int slot, int n) {
   const uint32_t at = win::ReadU32LE(record.data() + 26);
   if (at == 0xFFFFFFFF) return Bytes(record.begin() + kFrameHead, record.end());
   Bytes area(win::ReadU32LE(record.data() + 4));
-  if (MiscBlockRead(set.blocks[2], at, uint32_t(area.size()), area.data()) != area.size()) return {};
+  if (MiscBlockRead(set.blocks[2], at, uint32_t(area.size()), area.data()) != area.size())
+    return {};
   return Bytes(area.begin() + kFrameHead, area.end());
 }
 
@@ -385,8 +386,9 @@ TEST_F(VdaFiguresTest, AFrameWhoseTextLiesInTheTextBlockTravelsWithItsText) {
     for (int i = 0; i < n; ++i) at += 8 + (win::ReadU32LE(written.data() + at) + 3) / 4 * 4;
     ASSERT_EQ(win::ReadU32LE(written.data() + at), kFrameHead + bytes);
     EXPECT_EQ(win::ReadU32LE(written.data() + at + 8 + 26), 0xFFFFFFFFu);
-    EXPECT_EQ(Bytes(written.begin() + at + 8 + kFrameHead, written.begin() + at + 8 + kFrameHead + bytes),
-              text);
+    EXPECT_EQ(
+        Bytes(written.begin() + at + 8 + kFrameHead, written.begin() + at + 8 + kFrameHead + bytes),
+        text);
     ASSERT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1);
     const int copy = FdmGetFigureCount(store, &target, 1) - 1;
     EXPECT_EQ(StoredText(store, target, 1, copy), text);
@@ -427,4 +429,75 @@ TEST_F(VdaFiguresTest, AFrameTooLongForARecordKeepsItsPlaceAmongMarkedFigures) {
   EXPECT_EQ(figures[2].first, VdaPolyline());
   EXPECT_EQ(figures[2].second, 1);
   EXPECT_EQ(TargetFigures(2).size(), 2u);
+}
+
+// A composite of frames whose texts lie in the text block is written with
+// the members' areas behind its record and read into another page set with
+// an area of that page set's own for each member; a content whose areas
+// do not fill the entry behind the record is refused whole.
+TEST_F(VdaFiguresTest, ACompositesMemberFramesTravelWithTheirTexts) {
+  Bytes first(40000);
+  Bytes second(300);
+  for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>('a' + i % 17);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint8_t>('A' + i % 13);
+  StoreInTextBlock(store, source, 1, first);
+  StoreInTextBlock(store, source, 1, second);
+  // The composite of the two stored heads: the store gives it areas of its
+  // own; the frames themselves then go.
+  Bytes heads[2];
+  for (int n = 0; n < 2; ++n) {
+    heads[n].resize(kFrameHead);
+    ASSERT_EQ(FdmReadPageFigure(store, &source, 1, n, heads[n].data(), int(kFrameHead),
+                                FDM_PART_WHOLE, nullptr),
+              int(kFrameHead));
+  }
+  constexpr size_t kMembersAt = 52 + 2 * 2;
+  Bytes group(kMembersAt + 2 * kFrameHead, 0);
+  group[0] = 0xFF;
+  win::PutU16LE(group.data() + 2, 11);
+  win::PutU16LE(group.data() + 4, uint16_t(group.size()));
+  win::PutU16LE(group.data() + 6, 2);
+  win::PutI32LE(group.data() + 10, -1);
+  for (size_t i = 0; i < 2; ++i) {
+    win::PutU16LE(group.data() + 52 + 2 * i, uint16_t(kMembersAt + i * kFrameHead));
+    std::copy(heads[i].begin(), heads[i].end(), group.begin() + kMembersAt + i * kFrameHead);
+  }
+  ASSERT_EQ(FdmSelectEditPage(store, &source, 1), 1);
+  ASSERT_EQ(FdmAppendFigure(store, group.data()), 1);
+  const int32_t frames[] = {0, 1};
+  ASSERT_EQ(FdmDeleteFigureList(store, 2, frames), 1);
+
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+  const Bytes written = ElementBytes();
+  ASSERT_EQ(win::ReadU32LE(written.data() + 8), 1u);
+  const size_t entry = 12;
+  ASSERT_EQ(win::ReadU32LE(written.data() + entry), group.size() + 2 * kFrameHead + 40300);
+  EXPECT_EQ(win::ReadU32LE(written.data() + entry + 8 + kMembersAt + 26), FDM_TEXT_HELD);
+  ASSERT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1);
+  ASSERT_EQ(FdmGetFigureCount(store, &target, 1), 1);
+  Bytes stored(group.size());
+  ASSERT_EQ(FdmReadPageFigure(store, &target, 1, 0, stored.data(), int(stored.size()),
+                              FDM_PART_WHOLE, nullptr),
+            int(stored.size()));
+  const Bytes texts[2] = {first, second};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const uint8_t* member = stored.data() + kMembersAt + i * kFrameHead;
+    const uint32_t at = win::ReadU32LE(member + 26);
+    Bytes area(win::ReadU32LE(member + 4));
+    ASSERT_EQ(area.size(), kFrameHead + texts[i].size());
+    ASSERT_EQ(MiscBlockRead(target.blocks[2], at, uint32_t(area.size()), area.data()), area.size());
+    EXPECT_EQ(Bytes(area.begin() + kFrameHead, area.end()), texts[i]);
+  }
+
+  // One byte of the areas missing (the last one left as padding): nothing
+  // is read.
+  Bytes cut = written;
+  const uint32_t length = win::ReadU32LE(cut.data() + entry);
+  win::PutU32LE(cut.data() + entry, length - 1);
+  cut[entry + 8 + length - 1] = 0;
+  SetElementBytes(cut);
+  const int before = TargetFigureCount();
+  EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
+  EXPECT_EQ(TargetFigureCount(), before);
 }
