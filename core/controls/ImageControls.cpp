@@ -340,6 +340,22 @@ HRESULT BWBitmapList10::AccDoDefaultAction(LONG child) {
   return S_OK;
 }
 
+BxPictureListAccess CBxBitmapListAccessible::Access() const { return list_.Access(); }
+std::u16string CBxBitmapListAccessible::ItemName(LONG child) const {
+  return std::u16string(static_cast<LPCWSTR>(list_.AccessibleName(static_cast<int>(child))));
+}
+std::u16string CBxBitmapListAccessible::DefaultAction(LONG child) const {
+  return std::u16string(static_cast<LPCWSTR>(list_.AccDefaultAction(child)));
+}
+LONG CBxBitmapListAccessible::Focus() const { return list_.AccFocus(); }
+LONG CBxBitmapListAccessible::Selection() const { return list_.AccSelection(); }
+HRESULT CBxBitmapListAccessible::Select(LONG flags, LONG child) {
+  return list_.AccSelect(flags, child);
+}
+HRESULT CBxBitmapListAccessible::DoDefaultAction(LONG child) {
+  return list_.AccDoDefaultAction(child);
+}
+
 void BWBitmapList10::NotifyDoubleClick() {
   HWND hwnd = GetSafeHwnd();
   if (HWND parent = hwnd ? ::GetParent(hwnd) : nullptr) {

@@ -156,6 +156,27 @@ class BWDIBButton10 : public CBxImageButton {
   std::array<const BITMAPINFO*, 4> dibs_{};
 };
 
+class BWBitmapList10;
+
+// The bitmap list's object: the answers of its Acc* members and its
+// pictures' names.
+class CBxBitmapListAccessible : public CBxPictureListAccessible {
+ public:
+  explicit CBxBitmapListAccessible(BWBitmapList10& list) : list_(list) {}
+
+ protected:
+  BxPictureListAccess Access() const override;
+  std::u16string ItemName(LONG child) const override;
+  std::u16string DefaultAction(LONG child) const override;
+  LONG Focus() const override;
+  LONG Selection() const override;
+  HRESULT Select(LONG flags, LONG child) override;
+  HRESULT DoDefaultAction(LONG child) override;
+
+ private:
+  BWBitmapList10& list_;
+};
+
 // The bitmap list: pictures from the application's bitmap resources (or
 // bitmaps given by the caller) as raised tiles in a grid of 32 x 32 cells;
 // one of them has the focus (-1 none). Message 0xF7 adds the resources of
@@ -214,6 +235,8 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // Event 1 and the double click's notice, as a double click; S_FALSE for
   // the list itself or a disabled list.
   HRESULT AccDoDefaultAction(LONG child);
+  // The object that hands those answers to accessibility clients.
+  CBxAccessible& Accessible() override { return accessible_; }
   void OnKey(UINT key);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -258,4 +281,5 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   LONG displayOption_ = 0;
   bool vScrollBar_ = true;
   bool tracking_ = false;
+  CBxBitmapListAccessible accessible_{*this};
 };

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../framework/BxVariantEnum.h"
 #include "com/Accessible.h"
 #include "com/Bstr.h"
 #include "shared/WheelScrollLines.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Geometry.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
@@ -17,6 +19,7 @@
 #include "win/Text.h"
 #include "win/Timer.h"
 #include "win/WinEvents.h"
+#include "win/Window.h"
 #include "zemalib/Zema.h"
 #include "zidu/PropExchange.h"
 
@@ -167,6 +170,148 @@ HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, 
   if ((flags & SELFLAG_TAKEFOCUS) && !HasKeyboardFocus(access.window)) return S_FALSE;
   if (child < 1 || child > access.count) return S_FALSE;
   return S_OK;
+}
+
+// ---- the accessible object ----
+
+namespace {
+
+LONG PictureChildId(const VARIANT& child) {
+  return IsSelfChildId(child) ? CHILDID_SELF : child.lVal;
+}
+
+VARIANT PictureChildVariant(LONG id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+// A text answer: null and S_FALSE for none.
+HRESULT AnswerPictureText(const std::u16string& text, BSTR* out) {
+  if (text.empty()) return S_FALSE;
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+HRESULT CBxPictureListAccessible::QueryInterface(REFIID iid, void** object) {
+  if (!object || iid != IID_IEnumVARIANT) return CBxAccessible::QueryInterface(iid, object);
+  const LONG count = Access().count;
+  std::vector<VARIANT> children;
+  for (LONG n = 1; n <= count; ++n) children.push_back(PictureChildVariant(n));
+  *object = CBxVariantEnum::Create(std::move(children));
+  return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CBxPictureListAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = Access().count;
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::get_accName(child, name);
+  return AnswerPictureText(ItemName(PictureChildId(child)), name);
+}
+
+HRESULT CBxPictureListAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  *role = PictureChildVariant(IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (!state) return E_INVALIDARG;
+  VariantInit(state);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  *state = PictureChildVariant(BxPictureListState(Access(), PictureChildId(child)));
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_INVALIDARG;
+  VariantInit(focus);
+  const LONG id = Focus();
+  if (id >= 0) *focus = PictureChildVariant(id);
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::get_accSelection(VARIANT* selection) {
+  if (!selection) return E_INVALIDARG;
+  VariantInit(selection);
+  const LONG id = Selection();
+  if (id > 0) *selection = PictureChildVariant(id);
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  if (!action) return E_INVALIDARG;
+  *action = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return S_FALSE;
+  return AnswerPictureText(DefaultAction(PictureChildId(child)), action);
+}
+
+HRESULT CBxPictureListAccessible::accSelect(LONG flags, VARIANT child) {
+  if (flags < 0 || flags > SELFLAG_VALID || !IsValidChild(child)) return E_INVALIDARG;
+  return Select(flags, PictureChildId(child));
+}
+
+HRESULT CBxPictureListAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                              VARIANT child) {
+  if (!left || !top || !width || !height) return E_INVALIDARG;
+  *left = *top = *width = *height = 0;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxAccessible::accLocation(left, top, width, height, child);
+  RECT cell{};
+  if (!BxPictureListLocation(Access(), PictureChildId(child), &cell)) return S_FALSE;
+  *left = cell.left;
+  *top = cell.top;
+  *width = cell.right - cell.left;
+  *height = cell.bottom - cell.top;
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end) return E_INVALIDARG;
+  VariantInit(end);
+  if (direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  if (!IsValidChild(start)) return E_INVALIDARG;
+  const LONG to = BxPictureListNavigate(Access(), direction, PictureChildId(start));
+  if (to < 1) return S_FALSE;
+  *end = PictureChildVariant(to);
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  if (!child) return E_INVALIDARG;
+  VariantInit(child);
+  const BxPictureListAccess access = Access();
+  const POINT screen{x, y};
+  RECT frame{};
+  if (!access.window || !::GetWindowRect(access.window, &frame) || !::PtInRect(&frame, screen)) {
+    return S_FALSE;
+  }
+  const LONG hit = BxPictureListHitTest(access, screen);
+  POINT client = screen;
+  ::ScreenToClient(access.window, &client);
+  const HWND under = ::ChildWindowFromPoint(access.window, client);
+  if (hit < 0 || under != access.window) return CBxAccessible::accHitTest(x, y, child);
+  *child = PictureChildVariant(hit);
+  return S_OK;
+}
+
+HRESULT CBxPictureListAccessible::accDoDefaultAction(VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  return DoDefaultAction(PictureChildId(child));
 }
 
 // ---- the image list ----
@@ -516,6 +661,20 @@ HRESULT BWImageList10::AccDoDefaultAction(LONG child) {
   if (child < 0 || child > GetItemCount()) return E_INVALIDARG;
   ChooseAndNotify();
   return S_OK;
+}
+
+BxPictureListAccess CBxImageListAccessible::Access() const { return list_.Access(); }
+std::u16string CBxImageListAccessible::ItemName(LONG child) const { return list_.AccName(child); }
+std::u16string CBxImageListAccessible::DefaultAction(LONG child) const {
+  return list_.AccDefaultAction(child);
+}
+LONG CBxImageListAccessible::Focus() const { return list_.AccFocus(); }
+LONG CBxImageListAccessible::Selection() const { return list_.AccSelection(); }
+HRESULT CBxImageListAccessible::Select(LONG flags, LONG child) {
+  return list_.AccSelect(flags, child);
+}
+HRESULT CBxImageListAccessible::DoDefaultAction(LONG child) {
+  return list_.AccDoDefaultAction(child);
 }
 
 HRESULT BWImageList10::GetLines(VARIANT* value) {

@@ -73,11 +73,77 @@ LONG BxPictureListHitTest(const BxPictureListAccess& access, POINT screen);
 // taking the focus while the window lacks it, or a child without an item.
 HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, LONG child);
 
+// The accessible object of either list: the list itself and one child per
+// item (child id = index + 1, refused past the count or of another type).
+// Every answer about the items comes from the list's own members through
+// the hooks below; the list's name, value, parent and location are the
+// system's standard object's.
+class CBxPictureListAccessible : public CBxCountedAccessible {
+ public:
+  CBxPictureListAccessible() : CBxCountedAccessible([this] { return Access().count; }) {}
+
+  // IEnumVARIANT: an enumerator over the child ids 1 to the count as they
+  // are now; other interfaces as every accessible object answers them.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
+  // A list, its items list items.
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+  // The list's answer as VT_I4 (0 the list itself) while the window has
+  // the keyboard focus, else VT_EMPTY.
+  HRESULT get_accFocus(VARIANT* focus) override;
+  // The selected item's id, VT_EMPTY for none.
+  HRESULT get_accSelection(VARIANT* selection) override;
+  // An item's action while the list offers one; else null and S_FALSE.
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT accSelect(LONG flags, VARIANT child) override;
+  // An item's cell on the screen; S_FALSE without cells.
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
+  // VT_EMPTY and S_FALSE where there is no neighbour.
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+  // Outside the window VT_EMPTY and S_FALSE; over the non-client parts
+  // (the scroll bar) or a child window the standard object's answer; else
+  // the item under the point, or 0 for the list itself.
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
+  HRESULT accDoDefaultAction(VARIANT child) override;
+
+ protected:
+  // The list's members the answers come from (child: 0 the list itself).
+  virtual BxPictureListAccess Access() const = 0;
+  virtual std::u16string ItemName(LONG child) const = 0;
+  virtual std::u16string DefaultAction(LONG child) const = 0;
+  virtual LONG Focus() const = 0;
+  virtual LONG Selection() const = 0;
+  virtual HRESULT Select(LONG flags, LONG child) = 0;
+  virtual HRESULT DoDefaultAction(LONG child) = 0;
+};
+
 // One wheel message of either list: with the system's wheel lines n, -1
 // gives one page step (SB_PAGEDOWN for a turn towards the user, a negative
 // delta, else SB_PAGEUP), any other n |n| line steps; one message scrolls
 // once whatever its delta. The steps go to scroll as WM_VSCROLL codes.
 void BxPictureListWheel(short delta, const std::function<void(int code)>& scroll);
+
+class BWImageList10;
+
+// The image list's object: the answers of its Acc* members.
+class CBxImageListAccessible : public CBxPictureListAccessible {
+ public:
+  explicit CBxImageListAccessible(BWImageList10& list) : list_(list) {}
+
+ protected:
+  BxPictureListAccess Access() const override;
+  std::u16string ItemName(LONG child) const override;
+  std::u16string DefaultAction(LONG child) const override;
+  LONG Focus() const override;
+  LONG Selection() const override;
+  HRESULT Select(LONG flags, LONG child) override;
+  HRESULT DoDefaultAction(LONG child) override;
+
+ private:
+  BWImageList10& list_;
+};
 
 // The image list: picture files drawn fitted into cells that stretch over
 // the window; one item is selected (or none); Enter or a double click
@@ -127,6 +193,8 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   // Chooses the focus item as a double click does; S_FALSE for the list
   // itself or a disabled list.
   HRESULT AccDoDefaultAction(LONG child);
+  // The object that hands those answers to accessibility clients.
+  CBxAccessible& Accessible() override { return accessible_; }
 
   void OnKey(UINT key);
   // Paints the items area (the control's WM_PAINT, or any device context).
@@ -181,4 +249,5 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   int captionHeight_ = 0;
   bool opaqueFrame_ = false;
   int textHeight_ = 0;
+  CBxImageListAccessible accessible_{*this};
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "BxAccessible.h"
 #include "ControlRoad.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
@@ -15,6 +16,7 @@
 #include "bwgif/BwGif.h"
 #include "bwgif/Converter.h"
 #include "com/Accessible.h"
+#include "com/Bstr.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Input.h"
@@ -782,6 +784,414 @@ TEST_F(ImageListRoad, ItemsAnswerAccessibilityClientsByCaptionOrNumber) {
   EXPECT_EQ(BxPictureListState(control.Access(), 1), 0x300001);
   EXPECT_EQ(control.AccDefaultAction(1), u"");
   EXPECT_EQ(control.AccDoDefaultAction(1), S_FALSE);
+}
+
+// ---- the accessible objects, as a screen reader takes them ----
+
+constexpr HRESULT kInvalid = static_cast<HRESULT>(0x80070057);
+constexpr char16_t kDoubleClick[] = u"\u30C0\u30D6\u30EB\u30AF\u30EA\u30C3\u30AF";
+
+VARIANT Child(LONG id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+// Both lists with the accessibility library offered: their objects are
+// taken through WM_GETOBJECT and ObjectFromLresult (the bitmap list) or
+// AccessibleObjectFromWindow (the image list), as a client does.
+class PictureListAccessible : public ImageListRoad {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept) {
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      } else {
+        unsetenv("BW_LIBRARY_PATH");
+      }
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    guard_.Reset([] { ResetAccessibilityState(); });
+    ImageListRoad::SetUp();
+  }
+  void TearDown() override {
+    for (IAccessible* object : objects_) object->Release();
+    objects_.clear();
+    ImageListRoad::TearDown();
+  }
+
+  IAccessible* FromLresult(HWND hwnd) {
+    const LRESULT answer = SendMessageW(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT);
+    EXPECT_GT(answer, 0);
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    if (answer <= 0 || !take) return nullptr;
+    IAccessible* object = nullptr;
+    EXPECT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+    if (object) objects_.push_back(object);
+    return object;
+  }
+  // The client loads the accessibility library itself, as a screen reader
+  // in its own process does.
+  IAccessible* FromWindow(HWND hwnd) {
+    HMODULE library = LoadLibraryW(u"oleacc.dll");
+    EXPECT_TRUE(library);
+    if (!library) return nullptr;
+    guard_.AtEnd([library] { FreeLibrary(library); });
+    auto from = reinterpret_cast<AccessibleObjectFromWindowProc>(
+        GetProcAddress(library, "AccessibleObjectFromWindow"));
+    EXPECT_TRUE(from);
+    if (!from) return nullptr;
+    IAccessible* object = nullptr;
+    EXPECT_EQ(from(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)), S_OK);
+    if (object) objects_.push_back(object);
+    return object;
+  }
+  // A bitmap list of twelve pictures in 4 columns and 2 rows, focused.
+  BWBitmapList10& Pictures(HWND& hwnd) {
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 91, {0, 0, 150, 80});
+    auto& control = Control<BWBitmapList10>(list);
+    hwnd = list.GetSafeHwnd();
+    for (int i = 0; i < 4; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+    SetActiveWindow(dialog_.GetSafeHwnd());
+    SetFocus(hwnd);
+    return control;
+  }
+
+  static std::u16string Text(IAccessible* object, HRESULT (IAccessible::*member)(VARIANT, BSTR*),
+                             LONG child, HRESULT expected = S_OK) {
+    BSTR text = nullptr;
+    EXPECT_EQ((object->*member)(Child(child), &text), expected) << "child " << child;
+    std::u16string out(com::BstrView(text));
+    SysFreeString(text);
+    return out;
+  }
+  static LONG Long(IAccessible* object, HRESULT (IAccessible::*member)(VARIANT, VARIANT*),
+                   LONG child) {
+    VARIANT v;
+    EXPECT_EQ((object->*member)(Child(child), &v), S_OK) << "child " << child;
+    EXPECT_EQ(v.vt, VT_I4) << "child " << child;
+    return v.vt == VT_I4 ? v.lVal : -1;
+  }
+  // The child an answer names: its id, or -1 for VT_EMPTY.
+  static LONG ChildIn(const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : -1; }
+  static LONG Focus(IAccessible* object) {
+    VARIANT v;
+    EXPECT_EQ(object->get_accFocus(&v), S_OK);
+    return ChildIn(v);
+  }
+  static LONG Selection(IAccessible* object) {
+    VARIANT v;
+    EXPECT_EQ(object->get_accSelection(&v), S_OK);
+    return ChildIn(v);
+  }
+  static LONG HitTest(IAccessible* object, POINT screen, HRESULT expected = S_OK) {
+    VARIANT v;
+    EXPECT_EQ(object->accHitTest(screen.x, screen.y, &v), expected);
+    const LONG id = v.vt == VT_DISPATCH ? -2 : ChildIn(v);
+    VariantClear(&v);
+    return id;
+  }
+
+  std::vector<IAccessible*> objects_;
+};
+
+// The bitmap list's object answers with the pictures: count, roles, names
+// (string 65464 and the number), states, focus, selection, places,
+// neighbours, the point's picture, selecting and the default action.
+TEST_F(PictureListAccessible, TheBitmapListHandsOutItsPicturesAnswers) {
+  HWND hwnd = nullptr;
+  BWBitmapList10& control = Pictures(hwnd);
+  ASSERT_NE(GetFocus(), nullptr);
+  IAccessible* object = FromLresult(hwnd);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(CBxAccessible::FromClientObject(object), &control.Accessible());
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(Long(object, &IAccessible::get_accRole, CHILDID_SELF), 0x21);
+  EXPECT_EQ(Long(object, &IAccessible::get_accRole, 7), 0x22);
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 1), u"\u30D3\u30C3\u30C8\u30DE\u30C3\u30D71");
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 12), u"\u30D3\u30C3\u30C8\u30DE\u30C3\u30D712");
+  struct State {
+    LONG child;
+    LONG state;
+  };
+  // The list focused and focusable; picture 1 selected and focused; 10
+  // lies below the visible rows.
+  for (const State& c :
+       {State{0, 0x100004}, State{1, 0x300006}, State{2, 0x300000}, State{10, 0x308000}}) {
+    EXPECT_EQ(Long(object, &IAccessible::get_accState, c.child), c.state) << c.child;
+  }
+  EXPECT_EQ(Focus(object), 1);
+  EXPECT_EQ(Selection(object), 1);
+
+  // Picture 10's cell: column 1 of the row below the two visible ones.
+  const BxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.columns, 4);
+  LONG x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(object->accLocation(&x, &y, &w, &h, Child(10)), S_OK);
+  POINT corner{grid.area.left + 32, grid.area.top + 64};
+  ClientToScreen(hwnd, &corner);
+  EXPECT_EQ(x, corner.x);
+  EXPECT_EQ(y, corner.y);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 32);
+
+  struct Step {
+    LONG start, direction, end;
+  };
+  const Step steps[] = {
+      {0, NAVDIR_FIRSTCHILD, 1}, {0, NAVDIR_LASTCHILD, 12}, {0, NAVDIR_NEXT, -1},
+      {1, NAVDIR_UP, -1},        {1, NAVDIR_DOWN, 5},       {4, NAVDIR_RIGHT, -1},
+      {5, NAVDIR_LEFT, -1},      {5, NAVDIR_PREVIOUS, 4},   {9, NAVDIR_UP, 5},
+      {12, NAVDIR_NEXT, -1},
+  };
+  for (const Step& c : steps) {
+    VARIANT end;
+    EXPECT_EQ(object->accNavigate(c.direction, Child(c.start), &end), c.end < 0 ? S_FALSE : S_OK)
+        << c.start << " " << c.direction;
+    EXPECT_EQ(ChildIn(end), c.end) << c.start << " " << c.direction;
+  }
+
+  POINT third{grid.area.left + 2 * 32 + 10, grid.area.top + 10};
+  ClientToScreen(hwnd, &third);
+  EXPECT_EQ(HitTest(object, third), 3);
+  POINT beside{grid.area.left + 4 * 32 + 2, grid.area.top + 10};
+  ClientToScreen(hwnd, &beside);
+  EXPECT_EQ(HitTest(object, beside), CHILDID_SELF);
+  EXPECT_EQ(HitTest(object, POINT{-500, -500}, S_FALSE), -1);
+
+  // Selecting: a flag that takes nothing is refused, the list itself and
+  // the pictures differ.
+  EXPECT_EQ(object->accSelect(SELFLAG_EXTENDSELECTION, Child(3)), kInvalid);
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKESELECTION, Child(CHILDID_SELF)), S_FALSE);
+  dialog_.events.clear();
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(3)), S_OK);
+  EXPECT_EQ(control.FocusIndex(), 2);
+  ASSERT_EQ(Own().size(), 1u);
+  EXPECT_EQ(Own()[0].dispid, 2);
+  EXPECT_EQ(Own()[0].args[0], 3);
+  EXPECT_EQ(Selection(object), 3);
+
+  // The default action: a picture's is string 65463 and chooses the focus
+  // picture as a double click; the list itself has none.
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, 5), kDoubleClick);
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, CHILDID_SELF, S_FALSE), u"");
+  EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), S_FALSE);
+  dialog_.events.clear();
+  EXPECT_EQ(object->accDoDefaultAction(Child(5)), S_OK);
+  ASSERT_EQ(Own().size(), 1u);
+  EXPECT_EQ(Own()[0].dispid, 1);
+  EXPECT_EQ(Own()[0].args[0], 3);
+
+  // Without the keyboard focus there is no focus answer; disabled, the
+  // pictures are unavailable and offer no action.
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_EQ(Focus(object), -1);
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(2)), S_FALSE);
+  ::EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(Long(object, &IAccessible::get_accState, 3), 0x3);
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, 3, S_FALSE), u"");
+  EXPECT_EQ(object->accDoDefaultAction(Child(3)), S_FALSE);
+}
+
+// The image list's object: names by caption or "画像" and the id, nothing
+// selected at first, selecting through the object, the default action.
+TEST_F(PictureListAccessible, TheImageListHandsOutItsItemsAnswers) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 4);
+  HWND hwnd = list->GetSafeHwnd();
+  control.AddItem(Path("red.bmp").c_str(), u"赤");
+  list->SetProperty(2, VT_I4, 2L);
+  list->SetProperty(1, VT_I4, 1L);
+  SetActiveWindow(dialog_.GetSafeHwnd());
+  SetFocus(hwnd);
+  IAccessible* object = FromWindow(hwnd);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(CBxAccessible::FromClientObject(object), &control.Accessible());
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 2), u"\u753B\u50CF2");
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 5), u"赤");
+  EXPECT_EQ(Long(object, &IAccessible::get_accRole, CHILDID_SELF), 0x21);
+  EXPECT_EQ(Long(object, &IAccessible::get_accRole, 5), 0x22);
+  // Nothing selected: no selection answer, the focus on the list itself.
+  EXPECT_EQ(Selection(object), -1);
+  EXPECT_EQ(Focus(object), CHILDID_SELF);
+  EXPECT_EQ(Long(object, &IAccessible::get_accState, 1), 0x300000);
+
+  dialog_.events.clear();
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(2)), S_OK);
+  EXPECT_EQ(control.GetSelectedIndex(), 2);
+  ASSERT_FALSE(Own().empty());
+  EXPECT_EQ(Own().back().dispid, 1);
+  EXPECT_EQ(Own().back().args[0], 2);
+  EXPECT_EQ(Selection(object), 2);
+  EXPECT_EQ(Focus(object), 2);
+  struct State {
+    LONG child;
+    LONG state;
+  };
+  for (const State& c :
+       {State{0, 0x100004}, State{2, 0x300006}, State{1, 0x300000}, State{3, 0x308000}}) {
+    EXPECT_EQ(Long(object, &IAccessible::get_accState, c.child), c.state) << c.child;
+  }
+  VARIANT end;
+  EXPECT_EQ(object->accNavigate(NAVDIR_DOWN, Child(2), &end), S_OK);
+  EXPECT_EQ(ChildIn(end), 4);
+  EXPECT_EQ(object->accNavigate(NAVDIR_RIGHT, Child(2), &end), S_FALSE);
+  EXPECT_EQ(ChildIn(end), -1);
+  EXPECT_EQ(object->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &end), S_OK);
+  EXPECT_EQ(ChildIn(end), 5);
+
+  // Item 2's cell, and the item under its middle.
+  const BxPictureGrid& grid = control.Grid();
+  LONG x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(object->accLocation(&x, &y, &w, &h, Child(2)), S_OK);
+  const RECT cell = grid.ItemRect(1);
+  POINT corner{cell.left, cell.top};
+  ClientToScreen(hwnd, &corner);
+  EXPECT_EQ(x, corner.x);
+  EXPECT_EQ(y, corner.y);
+  EXPECT_EQ(w, cell.right - cell.left);
+  EXPECT_EQ(h, cell.bottom - cell.top);
+  EXPECT_EQ(HitTest(object, POINT{x + w / 2, y + h / 2}), 2);
+
+  dialog_.events.clear();
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, 1), kDoubleClick);
+  EXPECT_EQ(object->accDoDefaultAction(Child(1)), S_OK);
+  ASSERT_EQ(Own().size(), 1u);
+  EXPECT_EQ(Own()[0].dispid, 2);
+  EXPECT_EQ(Own()[0].args[0], 2);
+  SetFocus(dialog_.GetSafeHwnd());
+  ::EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(Long(object, &IAccessible::get_accState, 1), 0x300001);
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, 1, S_FALSE), u"");
+  EXPECT_EQ(object->accDoDefaultAction(Child(1)), S_FALSE);
+}
+
+// Child ids of another type or past the count are refused by every
+// member that takes one, in both lists; the ids that exist are not.
+TEST_F(PictureListAccessible, IdsOfAnotherTypeOrPastTheCountAreRefused) {
+  HWND bitmaps = nullptr;
+  Pictures(bitmaps);
+  CBxAliasWnd* images = nullptr;
+  Filled(images, 5, {0, 120, 200, 220});
+  struct List {
+    const char* what;
+    IAccessible* object;
+    LONG count;
+  };
+  const List lists[] = {{"bitmap list", FromLresult(bitmaps), 12},
+                        {"image list", FromWindow(images->GetSafeHwnd()), 5}};
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.what);
+    ASSERT_TRUE(list.object);
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(u"1");
+    VARIANT shortId;
+    VariantInit(&shortId);
+    shortId.vt = VT_I2;
+    shortId.iVal = 1;
+    struct Case {
+      const char* what;
+      VARIANT child;
+      bool known;
+    };
+    const Case cases[] = {
+        {"self", Child(CHILDID_SELF), true}, {"first", Child(1), true},
+        {"last", Child(list.count), true},   {"past the count", Child(list.count + 1), false},
+        {"negative", Child(-1), false},      {"a text", text, false},
+        {"a 16-bit number", shortId, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      IAccessible* o = list.object;
+      BSTR out = nullptr;
+      VARIANT v;
+      LONG x = 0, y = 0, w = 0, h = 0;
+      auto refused = [&c](HRESULT hr) { return c.known ? hr != kInvalid : hr == kInvalid; };
+      EXPECT_TRUE(refused(o->get_accName(c.child, &out)));
+      SysFreeString(out);
+      out = nullptr;
+      EXPECT_TRUE(refused(o->get_accRole(c.child, &v)));
+      EXPECT_TRUE(refused(o->get_accState(c.child, &v)));
+      EXPECT_TRUE(refused(o->get_accDefaultAction(c.child, &out)));
+      SysFreeString(out);
+      EXPECT_TRUE(refused(o->accLocation(&x, &y, &w, &h, c.child)));
+      EXPECT_TRUE(refused(o->accNavigate(NAVDIR_NEXT, c.child, &v)));
+      if (!c.known) {
+        // Only refused ids: a known one would be selected or chosen.
+        EXPECT_EQ(o->accSelect(SELFLAG_TAKESELECTION, c.child), kInvalid);
+        EXPECT_EQ(o->accDoDefaultAction(c.child), kInvalid);
+      }
+    }
+    VariantClear(&text);
+  }
+}
+
+// A client enumerates the children as they are when it asks; a client
+// that keeps the object after the list is gone gets "not connected".
+TEST_F(PictureListAccessible, ChildrenEnumerateAndAKeptObjectOutlivesTheList) {
+  HWND hwnd = nullptr;
+  Pictures(hwnd);
+  IAccessible* object = FromLresult(hwnd);
+  ASSERT_TRUE(object);
+  IEnumVARIANT* children = nullptr;
+  ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children)), S_OK);
+  ASSERT_TRUE(children);
+  VARIANT got[16];
+  ULONG fetched = 0;
+  EXPECT_EQ(children->Next(16, got, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 12u);
+  for (ULONG i = 0; i < fetched; ++i) {
+    EXPECT_EQ(got[i].vt, VT_I4);
+    EXPECT_EQ(got[i].lVal, static_cast<LONG>(i + 1));
+  }
+  children->Release();
+  // Three more pictures: a new enumerator counts them.
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children)), S_OK);
+  EXPECT_EQ(children->Next(16, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 15u);
+  children->Release();
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 15);
+
+  DestroyWindow(hwnd);
+  EXPECT_EQ(object->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+  VARIANT state;
+  EXPECT_EQ(object->get_accState(Child(1), &state), CO_E_OBJNOTCONNECTED);
+}
+
+// A child window over the pictures is left to the standard object, which
+// names the window's own object there.
+TEST_F(PictureListAccessible, AChildWindowOverThePicturesAnswersForItself) {
+  HWND hwnd = nullptr;
+  BWBitmapList10& control = Pictures(hwnd);
+  const BxPictureGrid& grid = control.Grid();
+  HWND cover = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, grid.area.left,
+                               grid.area.top, 32, 32, hwnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(cover);
+  IAccessible* object = FromLresult(hwnd);
+  ASSERT_TRUE(object);
+  POINT first{grid.area.left + 10, grid.area.top + 10};
+  ClientToScreen(hwnd, &first);
+  EXPECT_EQ(HitTest(object, first), -2);  // the child window's object
+  POINT second{grid.area.left + 32 + 10, grid.area.top + 10};
+  ClientToScreen(hwnd, &second);
+  EXPECT_EQ(HitTest(object, second), 2);
+  DestroyWindow(cover);
+  EXPECT_EQ(HitTest(object, first), 1);
 }
 
 // ---- the road: both lists in a dialog under fed input ----
