@@ -489,3 +489,27 @@ TEST(GciStylesTest, AnImageRectangleOfFarApartSidesDrawsTheImageOnce) {
   EXPECT_EQ(canvas.Row(1), ".##.");
   GciDeleteImage(image);
 }
+
+TEST(GciStylesTest, StyledDrawingWhoseFillsFailAnswersFalse) {
+  // A context whose device context is gone: every fill fails.
+  HGCI context = GciCreateContext(nullptr);
+  ASSERT_NE(context, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_TRUE(GciAttachDC(context, dc));
+  DeleteDC(dc);
+  const GciLineStyle dotted{GCI_LINE_DOTTED};
+  GciSetLineStyle(context, &dotted);
+  EXPECT_FALSE(GciStyledLine(context, 0, 1, 8, 1));
+  EXPECT_FALSE(GciStyledLine(context, 0, 0, 8, 3));
+  EXPECT_FALSE(GciRectangle(context, 0, 0, 6, 4));
+  GciSetLineStyle(context, nullptr);
+  const int32_t runs[] = {2, 1};
+  const GciDashDescription dash{GCI_DASH_USER, 0, 2, runs};
+  {
+    DashedPen pen(context, dash, 1, kRed);
+    EXPECT_TRUE(pen.made());
+    EXPECT_FALSE(GciLine(context, 0, 1, 8, 1));
+  }
+  GciDetachDC(context);
+  GciDestroyContext(context);
+}
