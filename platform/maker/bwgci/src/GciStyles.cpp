@@ -82,18 +82,19 @@ std::vector<Segment> Segments(const std::vector<int32_t>& runs, int64_t unit, in
 }
 
 // What drawing can reach: the device context's visible box, within the
-// context's clip rectangle while one is set.
-RECT Reachable(HGCI context) {
-  RECT box{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-  RECT visible{};
-  if (GetClipBox(context->dc, &visible) != ERROR) box = visible;
+// context's clip rectangle while one is set; false when the device context
+// answers no box (it cannot be drawn on).
+bool Reachable(HGCI context, RECT* reach) {
+  RECT box{};
+  if (GetClipBox(context->dc, &box) == ERROR) return false;
   if (context->clipped) {
     box.left = std::max(box.left, context->clip.left);
     box.top = std::max(box.top, context->clip.top);
     box.right = std::min(box.right, context->clip.right);
     box.bottom = std::min(box.bottom, context->clip.bottom);
   }
-  return box;
+  *reach = box;
+  return true;
 }
 
 // The steps t (0 <= t < n) of a line from start by step (1 or -1) whose
@@ -234,7 +235,8 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
   const bool dotted = styled && context->lineStyle == GCI_LINE_DOTTED;
   const int64_t width = dotted ? 1 : PenWidth(context);
   const int64_t half = width / 2;
-  const RECT reach = Reachable(context);
+  RECT reach{};
+  if (!Reachable(context, &reach)) return FALSE;
   bool filled = true;
   if (y1 == y2 || x1 == x2) {
     const bool across = y1 == y2;
@@ -264,7 +266,8 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
   }
   // A slanted line: Bresenham's steps from the first point, the last left
   // out. The major axis moves one pixel a step, so the steps stop once
-  // they pass the visible part along it.
+  // they pass the visible part along it. The steps before it are still
+  // walked one by one (nothing is drawn there).
   const int64_t dx = std::abs(int64_t{x2} - x1);
   const int64_t dy = -std::abs(int64_t{y2} - y1);
   const int64_t sx = x1 < x2 ? 1 : -1;
@@ -323,7 +326,8 @@ BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom)
   std::vector<int32_t> runs;
   int unit = 1;
   LineDashes(context, true, &runs, &unit);
-  const RECT reach = Reachable(context);
+  RECT reach{};
+  if (!Reachable(context, &reach)) return FALSE;
   bool filled = true;
   int64_t offset = 0;
   for (const Edge& edge : edges) {
