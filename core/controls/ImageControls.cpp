@@ -657,6 +657,8 @@ void BWBitmapList10::DoPropExchange(CPropExchange* px) {
   // The stored properties begin with their version, as every control's do.
   DWORD version = kBitmapListVersion;
   px->ExchangeVersion(version, kBitmapListVersion, TRUE);
+  // Properties of another version are laid out otherwise: none are read.
+  if (px->IsLoading() && version != kBitmapListVersion) return;
   CBxBuiltInCtrl::DoPropExchange(px);
   BOOL ambient = TRUE, scrollBar = vScrollBar_;
   LONG focusWidth = 2, lostFocusWidth = 1;

@@ -325,6 +325,8 @@ constexpr int kEventSelection = 1;
 constexpr int kEventChosen = 2;
 constexpr WORD kNotifyDoubleClick = 2;
 constexpr DWORD kImageListVersion = 0x10000;
+// The most rows or columns the grid takes: its cell count stays an int.
+constexpr LONG kMaxGridCount = 1024;
 // The gap between a caption strip and the cell's bottom.
 constexpr int kCaptionGap = 4;
 // The frame looks of a cell.
@@ -683,8 +685,10 @@ HRESULT BWImageList10::GetLines(VARIANT* value) {
 }
 
 HRESULT BWImageList10::PutLines(const VARIANT& value) {
-  const LONG lines = BxVariantLong(value);
-  if (lines < 1 || lines == grid_.rows) return S_OK;
+  const LONG given = BxVariantLong(value);
+  if (given < 1) return S_OK;
+  const LONG lines = std::min<LONG>(given, kMaxGridCount);
+  if (lines == grid_.rows) return S_OK;
   grid_.rows = lines;
   Layout();
   UpdateScrollBar();
@@ -698,8 +702,10 @@ HRESULT BWImageList10::GetColumns(VARIANT* value) {
 }
 
 HRESULT BWImageList10::PutColumns(const VARIANT& value) {
-  const LONG columns = BxVariantLong(value);
-  if (columns < 1 || columns == grid_.columns) return S_OK;
+  const LONG given = BxVariantLong(value);
+  if (given < 1) return S_OK;
+  const LONG columns = std::min<LONG>(given, kMaxGridCount);
+  if (columns == grid_.columns) return S_OK;
   grid_.columns = columns;
   // The top keeps beginning a row.
   grid_.top = grid_.Row(grid_.top) * grid_.columns;
@@ -726,6 +732,8 @@ HRESULT BWImageList10::PutVScrollBar(const VARIANT& value) {
 void BWImageList10::DoPropExchange(CPropExchange* px) {
   DWORD version = kImageListVersion;
   px->ExchangeVersion(version, kImageListVersion, TRUE);
+  // Properties of another version are laid out otherwise: none are read.
+  if (px->IsLoading() && version != kImageListVersion) return;
   CBxBuiltInCtrl::DoPropExchange(px);
   LONG lines = grid_.rows, columns = grid_.columns;
   BOOL scrollBar = vScrollBar_ ? TRUE : FALSE;
@@ -734,8 +742,8 @@ void BWImageList10::DoPropExchange(CPropExchange* px) {
   PX_Bool(px, u"VScrollBar", scrollBar, vScrollBar_ ? TRUE : FALSE);
   if (!px->IsLoading()) return;
   // Counts below 1 are kept out as the properties keep them out.
-  if (lines >= 1) grid_.rows = lines;
-  if (columns >= 1) grid_.columns = columns;
+  if (lines >= 1) grid_.rows = std::min<LONG>(lines, kMaxGridCount);
+  if (columns >= 1) grid_.columns = std::min<LONG>(columns, kMaxGridCount);
   grid_.top = grid_.Row(grid_.top) * grid_.columns;
   vScrollBar_ = scrollBar != FALSE;
   Layout();

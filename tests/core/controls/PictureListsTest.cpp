@@ -1380,3 +1380,102 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
 }
 
 }  // namespace picture_lists_test
+
+namespace picture_lists_test {
+
+namespace {
+
+// The image list's stored properties: the version, the stock ones, then
+// "Lines", "Columns" and "VScrollBar".
+std::vector<BYTE> StoredImageList(DWORD version, LONG lines, LONG columns) {
+  CArchive out;
+  {
+    CArchivePropExchange store(out);
+    store.ExchangeVersion(version, version, TRUE);
+    LONG extentX = 120, extentY = 60;
+    ULONG props = 0;
+    BOOL bar = FALSE;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Long(&store, u"Lines", lines);
+    PX_Long(&store, u"Columns", columns);
+    PX_Bool(&store, u"VScrollBar", bar);
+  }
+  return out.Stored();
+}
+
+}  // namespace
+
+// Counts past 1024 rows or columns are held at 1024, loaded or set, so the
+// grid's cell count stays in range while it paints.
+TEST_F(ImageListRoad, LinesAndColumnsAreHeldAt1024) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 10);
+  HWND hwnd = list->GetSafeHwnd();
+  const std::vector<BYTE> stored = StoredImageList(0x10000, 46341, 46341);
+  CArchive in(stored);
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(list->GetProperty(1, VT_I4), 1024);
+  EXPECT_EQ(list->GetProperty(2, VT_I4), 1024);
+  HDC screen = GetDC(hwnd);
+  const RECT clip{0, 0, 200, 100};
+  control.Draw(screen, clip);
+  ReleaseDC(hwnd, screen);
+  struct Case {
+    DISPID id;
+    LONG given;
+    LONG kept;
+  };
+  for (const Case& c : {Case{1, 3, 3}, Case{1, 1025, 1024}, Case{1, 0x7FFFFFFF, 1024},
+                        Case{2, 2, 2}, Case{2, 46341, 1024}, Case{2, 0, 1024}}) {
+    list->SetProperty(c.id, VT_I4, c.given);
+    EXPECT_EQ(list->GetProperty(c.id, VT_I4), c.kept) << c.id << " " << c.given;
+  }
+  screen = GetDC(hwnd);
+  control.Draw(screen, clip);
+  ReleaseDC(hwnd, screen);
+}
+
+// Properties stored by another version of the list are not read as this
+// layout: nothing changes.
+TEST_F(ImageListRoad, PropertiesOfAnotherVersionChangeNothing) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 10);
+  const LONG extentX = control.StockPart().ExtentX();
+  const std::vector<BYTE> stored = StoredImageList(0x20000, 2, 3);
+  CArchive in(stored);
+  control.StockPart().LoadProperties(in);
+  EXPECT_EQ(control.StockPart().ExtentX(), extentX);
+  EXPECT_EQ(list->GetProperty(1, VT_I4), 1);
+  EXPECT_EQ(list->GetProperty(2, VT_I4), 1);
+  EXPECT_TRUE(list->GetProperty(3, VT_BOOL));
+}
+
+TEST_F(BitmapListRoad, PropertiesOfAnotherVersionChangeNothing) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 89, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  const LONG extentX = control.StockPart().ExtentX();
+  CArchive out;
+  {
+    CArchivePropExchange store(out);
+    DWORD version = 0x20000;
+    store.ExchangeVersion(version, 0x20000, TRUE);
+    LONG extentX = 77, extentY = 33, focusWidth = 3, lostFocusWidth = 2;
+    ULONG props = 0;
+    BOOL ambient = FALSE, bar = FALSE;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Bool(&store, u"Ambient", ambient);
+    PX_Long(&store, u"FocusWidth", focusWidth);
+    PX_Long(&store, u"LostFocusWidth", lostFocusWidth);
+    PX_Bool(&store, u"VScrollBar", bar);
+  }
+  CArchive in(out.Stored());
+  control.StockPart().LoadProperties(in);
+  EXPECT_EQ(control.StockPart().ExtentX(), extentX);
+  EXPECT_TRUE(list.GetProperty(2, VT_BOOL));
+}
+
+}  // namespace picture_lists_test

@@ -81,7 +81,11 @@ BOOL GciCopyImage(HGCIIMAGE handle, const void* bits, const BITMAPINFO* header) 
   GciImage* image = Live(handle);
   if (!image || !bits || !header) return FALSE;
   const BITMAPINFOHEADER& h = header->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth != image->width ||
+  // The colour table follows the header: only the header sizes known to
+  // be laid out as BITMAPINFOHEADER and its extensions are taken.
+  const bool knownSize =
+      h.biSize == 40 || h.biSize == 52 || h.biSize == 56 || h.biSize == 108 || h.biSize == 124;
+  if (!knownSize || h.biWidth != image->width ||
       (h.biHeight != image->height && h.biHeight != -image->height) || h.biPlanes != 1 ||
       h.biBitCount != image->bitCount || h.biCompression != BI_RGB) {
     return FALSE;
@@ -141,8 +145,10 @@ BOOL GciDrawImageRect(HGCI context, const RECT* rect, HGCIIMAGE handle, HGCIIMAG
     return DrawFailed(context, GCI_ERROR_BAD_ARGUMENT);
   }
   if (!context->dc) return DrawFailed(context, GCI_ERROR_NO_TARGET);
-  const LONG width = std::min(image->width, rect->right - rect->left);
-  const LONG height = std::min(image->height, rect->bottom - rect->top);
+  const LONG width =
+      static_cast<LONG>(std::min<int64_t>(image->width, int64_t{rect->right} - rect->left));
+  const LONG height =
+      static_cast<LONG>(std::min<int64_t>(image->height, int64_t{rect->bottom} - rect->top));
   if (width < 1 || height < 1) return TRUE;
   std::vector<COLORREF> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (LONG y = 0; y < height; ++y) {

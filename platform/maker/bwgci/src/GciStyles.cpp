@@ -25,6 +25,9 @@ constexpr StockDash kStockDashes[] = {
 
 constexpr int32_t kDottedRuns[] = {1, 1};
 
+// The longest run of a user dash, in pen widths.
+constexpr int32_t kMaxDashRun = 0xFFFF;
+
 int PenWidth(HGCI context) {
   return context->selected && !context->selected->isPattern
              ? std::max(1, context->selected->pen.width)
@@ -33,30 +36,41 @@ int PenWidth(HGCI context) {
 
 // The segments [from, to) of a line n pixels long, drawn or gap, as the runs
 // (each unit pixels) repeat along it; an empty run list is one drawn run.
+// Only the part in [lo, hi) is listed: whole periods before lo are skipped,
+// so the pattern keeps its phase. Lengths are 64-bit: a run times a wide
+// pen's width passes 32 bits.
 struct Segment {
-  LONG from;
-  LONG to;
+  int64_t from;
+  int64_t to;
   bool drawn;
 };
-std::vector<Segment> Segments(const std::vector<int32_t>& runs, int unit, LONG n) {
+std::vector<Segment> Segments(const std::vector<int32_t>& runs, int64_t unit, int64_t n,
+                              int64_t lo = 0, int64_t hi = INT64_MAX) {
   std::vector<Segment> segments;
+  lo = std::max<int64_t>(lo, 0);
+  hi = std::min(hi, n);
+  if (lo >= hi) return segments;
   int64_t period = 0;
   for (int32_t run : runs) period += run;
   if (runs.empty() || period == 0) {
-    if (n > 0) segments.push_back({0, n, true});
+    segments.push_back({lo, hi, true});
     return segments;
   }
-  LONG at = 0;
+  period *= unit;
+  int64_t at = lo / period * period;
   size_t index = 0;
-  while (at < n) {
-    const LONG length = static_cast<LONG>(runs[index]) * unit;
+  while (at < hi) {
+    const int64_t length = int64_t{runs[index]} * unit;
     const bool drawn = index % 2 == 0;
     if (length > 0) {
-      const LONG to = std::min<LONG>(n, at + length);
-      if (!segments.empty() && segments.back().drawn == drawn) {
-        segments.back().to = to;
-      } else {
-        segments.push_back({at, to, drawn});
+      const int64_t to = std::min(hi, at + length);
+      if (to > lo) {
+        const int64_t from = std::max(at, lo);
+        if (!segments.empty() && segments.back().drawn == drawn) {
+          segments.back().to = to;
+        } else {
+          segments.push_back({from, to, drawn});
+        }
       }
       at = to;
     }
@@ -67,14 +81,54 @@ std::vector<Segment> Segments(const std::vector<int32_t>& runs, int unit, LONG n
   return segments;
 }
 
+// What drawing can reach: the device context's visible box, within the
+// context's clip rectangle while one is set; false when the device context
+// answers no box (it cannot be drawn on).
+bool Reachable(HGCI context, RECT* reach) {
+  RECT box{};
+  if (GetClipBox(context->dc, &box) == ERROR) return false;
+  if (context->clipped) {
+    box.left = std::max(box.left, context->clip.left);
+    box.top = std::max(box.top, context->clip.top);
+    box.right = std::min(box.right, context->clip.right);
+    box.bottom = std::min(box.bottom, context->clip.bottom);
+  }
+  *reach = box;
+  return true;
+}
+
+// The steps t (0 <= t < n) of a line from start by step (1 or -1) whose
+// pixel, widened by margin either side, lies in [low, high).
+void StepsWithin(int64_t start, int64_t step, int64_t margin, int64_t low, int64_t high,
+                 int64_t* first, int64_t* last) {
+  low -= margin;
+  high += margin;
+  if (step > 0) {
+    *first = low - start;
+    *last = high - start;
+  } else {
+    *first = start - high + 1;
+    *last = start - low + 1;
+  }
+}
+
 // Fills a segment's rectangle in the line colour (drawn) or, in the opaque
 // background mode, in the hatch background colour (gap).
-void FillSegment(HGCI context, bool drawn, LONG left, LONG top, LONG right, LONG bottom) {
+bool FillSegment(HGCI context, bool drawn, int64_t left, int64_t top, int64_t right,
+                 int64_t bottom) {
+  // Coordinates past 32 bits are outside any device: keep them in range.
+  const auto fit = [](int64_t v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
   if (drawn) {
-    GciFillRectangle(context, left, top, right, bottom, context->lineColor, nullptr);
-  } else if (context->bkMode == GCI_BK_OPAQUE) {
-    GciFillRectangle(context, left, top, right, bottom, context->hatchBackground, nullptr);
+    return GciFillRectangle(context, fit(left), fit(top), fit(right), fit(bottom),
+                            context->lineColor, nullptr) != FALSE;
   }
+  if (context->bkMode == GCI_BK_OPAQUE) {
+    return GciFillRectangle(context, fit(left), fit(top), fit(right), fit(bottom),
+                            context->hatchBackground, nullptr) != FALSE;
+  }
+  return true;
 }
 
 }  // namespace
@@ -148,7 +202,9 @@ bool TakeDashes(const GciPenDescription& description, GciObject* pen) {
   if (dash->count < 1 || dash->count > kGciMaxDashRuns || !dash->runs) return false;
   int64_t total = 0;
   for (int32_t i = 0; i < dash->count; ++i) {
-    if (dash->runs[i] < 0) return false;
+    // A run is at most 0xFFFF pen widths: a line's pattern then stays in
+    // 64 bits whatever the pen's width.
+    if (dash->runs[i] < 0 || dash->runs[i] > kMaxDashRun) return false;
     total += dash->runs[i];
   }
   if (total == 0) return false;
@@ -177,45 +233,66 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
   int unit = 1;
   LineDashes(context, styled, &runs, &unit);
   const bool dotted = styled && context->lineStyle == GCI_LINE_DOTTED;
-  const LONG width = dotted ? 1 : PenWidth(context);
-  const LONG half = width / 2;
+  const int64_t width = dotted ? 1 : PenWidth(context);
+  const int64_t half = width / 2;
+  RECT reach{};
+  if (!Reachable(context, &reach)) return FALSE;
+  bool filled = true;
   if (y1 == y2 || x1 == x2) {
     const bool across = y1 == y2;
-    const LONG start = across ? x1 : y1;
-    const LONG end = across ? x2 : y2;
-    const LONG step = end >= start ? 1 : -1;
-    const LONG n = std::labs(end - start);
-    for (const Segment& segment : Segments(runs, unit, n)) {
+    const int64_t start = across ? x1 : y1;
+    const int64_t end = across ? x2 : y2;
+    const int64_t step = end >= start ? 1 : -1;
+    const int64_t n = end >= start ? end - start : start - end;
+    // Only the steps that reach the visible part are listed.
+    int64_t lo = 0;
+    int64_t hi = 0;
+    if (across) {
+      StepsWithin(start, step, 0, reach.left, reach.right, &lo, &hi);
+    } else {
+      StepsWithin(start, step, 0, reach.top, reach.bottom, &lo, &hi);
+    }
+    for (const Segment& segment : Segments(runs, unit, n, lo, hi)) {
       // The segment's pixels along the line, lowest first.
-      const LONG a = step > 0 ? start + segment.from : start - segment.to + 1;
-      const LONG b = step > 0 ? start + segment.to : start - segment.from + 1;
+      const int64_t a = step > 0 ? start + segment.from : start - segment.to + 1;
+      const int64_t b = step > 0 ? start + segment.to : start - segment.from + 1;
       if (across) {
-        FillSegment(context, segment.drawn, a, y1 - half, b, y1 - half + width);
+        filled &= FillSegment(context, segment.drawn, a, y1 - half, b, y1 - half + width);
       } else {
-        FillSegment(context, segment.drawn, x1 - half, a, x1 - half + width, b);
+        filled &= FillSegment(context, segment.drawn, x1 - half, a, x1 - half + width, b);
       }
     }
-    return TRUE;
+    return filled ? TRUE : FALSE;
   }
   // A slanted line: Bresenham's steps from the first point, the last left
-  // out.
-  const LONG dx = std::labs(x2 - x1);
-  const LONG dy = -std::labs(y2 - y1);
-  const LONG sx = x1 < x2 ? 1 : -1;
-  const LONG sy = y1 < y2 ? 1 : -1;
-  const LONG n = std::max(dx, -dy);
-  const std::vector<Segment> segments = Segments(runs, unit, n);
-  LONG error = dx + dy;
-  LONG x = x1;
-  LONG y = y1;
+  // out. The major axis moves one pixel a step, so the steps stop once
+  // they pass the visible part along it. The steps before it are still
+  // walked one by one (nothing is drawn there).
+  const int64_t dx = std::abs(int64_t{x2} - x1);
+  const int64_t dy = -std::abs(int64_t{y2} - y1);
+  const int64_t sx = x1 < x2 ? 1 : -1;
+  const int64_t sy = y1 < y2 ? 1 : -1;
+  const int64_t n = std::max(dx, -dy);
+  int64_t lo = 0;
+  int64_t hi = 0;
+  if (dx >= -dy) {
+    StepsWithin(x1, sx, width, reach.left, reach.right, &lo, &hi);
+  } else {
+    StepsWithin(y1, sy, width, reach.top, reach.bottom, &lo, &hi);
+  }
+  hi = std::min(hi, n);
+  const std::vector<Segment> segments = Segments(runs, unit, n, lo, hi);
+  int64_t error = dx + dy;
+  int64_t x = x1;
+  int64_t y = y1;
   size_t at = 0;
-  for (LONG i = 0; i < n; ++i) {
+  for (int64_t i = 0; i < hi; ++i) {
     while (at < segments.size() && segments[at].to <= i) ++at;
-    if (at < segments.size()) {
-      FillSegment(context, segments[at].drawn, x - half, y - half, x - half + width,
-                  y - half + width);
+    if (at < segments.size() && i >= lo) {
+      filled &= FillSegment(context, segments[at].drawn, x - half, y - half, x - half + width,
+                            y - half + width);
     }
-    const LONG twice = 2 * error;
+    const int64_t twice = 2 * error;
     if (twice >= dy) {
       error += dy;
       x += sx;
@@ -225,32 +302,63 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
       y += sy;
     }
   }
-  return TRUE;
+  return filled ? TRUE : FALSE;
 }
 
 BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
-  // The outline's pixels once round, clockwise from the top-left corner.
-  std::vector<POINT> outline;
-  const LONG r = right - 1;
-  const LONG b = bottom - 1;
-  for (LONG x = left; x <= r; ++x) outline.push_back({x, top});
-  for (LONG y = top + 1; y <= b; ++y) outline.push_back({r, y});
-  if (b > top) {
-    for (LONG x = r - 1; x >= left; --x) outline.push_back({x, b});
-  }
-  if (r > left) {
-    for (LONG y = b - 1; y > top; --y) outline.push_back({left, y});
-  }
+  // The outline's pixels once round, clockwise from the top-left corner:
+  // each edge a run of steps from its first pixel, numbered on from the
+  // edge before. Only the steps inside the visible part are drawn.
+  struct Edge {
+    int64_t x, y;    // first pixel
+    int64_t dx, dy;  // step
+    int64_t count;
+  };
+  const int64_t r = int64_t{right} - 1;
+  const int64_t b = int64_t{bottom} - 1;
+  std::vector<Edge> edges;
+  edges.push_back({left, top, 1, 0, r - left + 1});
+  edges.push_back({r, int64_t{top} + 1, 0, 1, b - top});
+  if (b > top) edges.push_back({r - 1, b, -1, 0, r - left});
+  if (r > left) edges.push_back({left, b - 1, 0, -1, b - top - 1});
+  int64_t total = 0;
+  for (const Edge& edge : edges) total += std::max<int64_t>(edge.count, 0);
   std::vector<int32_t> runs;
   int unit = 1;
   LineDashes(context, true, &runs, &unit);
-  for (const Segment& segment : Segments(runs, unit, static_cast<LONG>(outline.size()))) {
-    for (LONG i = segment.from; i < segment.to; ++i) {
-      const POINT p = outline[static_cast<size_t>(i)];
-      FillSegment(context, segment.drawn, p.x, p.y, p.x + 1, p.y + 1);
+  RECT reach{};
+  if (!Reachable(context, &reach)) return FALSE;
+  bool filled = true;
+  int64_t offset = 0;
+  for (const Edge& edge : edges) {
+    if (edge.count <= 0) continue;
+    // The edge's steps inside the visible part.
+    int64_t lo = 0;
+    int64_t hi = edge.count;
+    int64_t first = 0;
+    int64_t last = 0;
+    if (edge.dy == 0) {
+      if (edge.y < reach.top || edge.y >= reach.bottom) hi = 0;
+      StepsWithin(edge.x, edge.dx, 0, reach.left, reach.right, &first, &last);
+    } else {
+      if (edge.x < reach.left || edge.x >= reach.right) hi = 0;
+      StepsWithin(edge.y, edge.dy, 0, reach.top, reach.bottom, &first, &last);
     }
+    lo = std::max(lo, first);
+    hi = std::min(hi, last);
+    if (lo < hi) {
+      for (const Segment& segment : Segments(runs, unit, total, offset + lo, offset + hi)) {
+        for (int64_t i = segment.from; i < segment.to; ++i) {
+          const int64_t t = i - offset;
+          const int64_t px = edge.x + edge.dx * t;
+          const int64_t py = edge.y + edge.dy * t;
+          filled &= FillSegment(context, segment.drawn, px, py, px + 1, py + 1);
+        }
+      }
+    }
+    offset += edge.count;
   }
-  return TRUE;
+  return filled ? TRUE : FALSE;
 }
 
 }  // namespace gci

@@ -1,7 +1,9 @@
 // Dashed pens, the dotted line style, styled lines and images drawn
 // through a mask.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -343,3 +345,171 @@ TEST(GciStylesTest, AFillBrushFillsShapesInItsColourUntilItIsDeselected) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the drawing in a child that a watchdog ends after a few seconds, so
+// a drawing that never returns fails the test instead of hanging it.
+template <typename Drawing>
+void Guarded(Drawing drawing) {
+  alarm(20);
+  drawing();
+  std::_Exit(0);
+}
+#define EXPECT_RETURNS_PROMPTLY(...) \
+  EXPECT_EXIT((Guarded([&] { __VA_ARGS__; })), ::testing::ExitedWithCode(0), "")
+
+}  // namespace
+
+TEST(GciStylesTest, DashRunsLongerThanTheLimitMakeNoPen) {
+  Canvas canvas(4, 4);
+  struct Case {
+    std::vector<int32_t> runs;
+    bool made;
+  };
+  const Case cases[] = {
+      {{0x40000000}, false}, {{1, 0x7FFFFFFF}, false}, {{0x10000}, false},
+      {{0xFFFF}, true},      {{1, 0xFFFF}, true},
+  };
+  for (const Case& c : cases) {
+    const GciDashDescription dash{GCI_DASH_USER, 0, static_cast<int32_t>(c.runs.size()),
+                                  c.runs.data()};
+    const GciPenDescription pen{GCI_PEN_DASHED, kRed, 4, &dash};
+    HGCIOBJ object = nullptr;
+    EXPECT_EQ(GciCreatePen(canvas.get(), &pen, &object) != FALSE, c.made) << c.runs.back();
+    if (object) GciReleaseObject(object);
+  }
+}
+
+TEST(GciStylesTest, LongRunsTimesAWidePenStillEndTheLine) {
+  // Each run times the pen width passes 32 bits.
+  struct Case {
+    std::vector<int32_t> runs;
+    int width;
+  };
+  const Case cases[] = {{{0xFFFF}, 0x10000}, {{0xFFFF, 0xFFFF}, 0x10001}, {{1, 0xFFFF}, 0x10000}};
+  for (const Case& c : cases) {
+    EXPECT_RETURNS_PROMPTLY({
+      Canvas canvas(12, 3);
+      const GciDashDescription dash{GCI_DASH_USER, 0, static_cast<int32_t>(c.runs.size()),
+                                    c.runs.data()};
+      DashedPen pen(canvas.get(), dash, c.width, kRed);
+      if (!pen.made()) std::_Exit(2);
+      if (!GciLine(canvas.get(), 0, 1, 10, 1)) std::_Exit(3);
+      if (!GciLine(canvas.get(), 0, 1, 0x7FFFFFF0, 1)) std::_Exit(4);
+      // The first run is drawn and covers the whole line.
+      if (canvas.Row(1) != "############") std::_Exit(6);
+    });
+  }
+}
+
+TEST(GciStylesTest, AHugeDottedFrameDrawsOnlyItsVisibleEdgesAndKeepsThePhase) {
+  EXPECT_RETURNS_PROMPTLY({
+    Canvas canvas(8, 6);
+    const GciLineStyle dotted{GCI_LINE_DOTTED};
+    GciSetLineStyle(canvas.get(), &dotted);
+    GciSetLineColor(canvas.get(), kRed);
+    if (!GciRectangle(canvas.get(), 0, 0, 1000000000, 1000000000)) std::_Exit(2);
+    // Every other pixel from the top-left corner along the top edge; the
+    // left edge comes last round the frame and keeps the same parity.
+    if (canvas.Row(0) != "#.#.#.#.") std::_Exit(3);
+    if (canvas.Column(0) != "#.#.#.") std::_Exit(4);
+    if (canvas.Row(2) != "#.......") std::_Exit(5);
+  });
+  // Far-apart ends of a styled line and a frame round the canvas.
+  EXPECT_RETURNS_PROMPTLY({
+    Canvas canvas(8, 6);
+    const GciLineStyle dotted{GCI_LINE_DOTTED};
+    GciSetLineStyle(canvas.get(), &dotted);
+    GciSetLineColor(canvas.get(), kRed);
+    if (!GciStyledLine(canvas.get(), -2000000000, 2, 2000000000, 2)) std::_Exit(2);
+    if (canvas.Row(2) != "#.#.#.#.") std::_Exit(3);
+    // A slanted one steps only until it leaves the canvas.
+    if (!GciStyledLine(canvas.get(), 0, 0, 2000000000, 1000000000)) std::_Exit(5);
+    if (GciGetPixel(canvas.get(), 0, 0) != kRed) std::_Exit(6);
+    if (!GciRectangle(canvas.get(), -1000000000, -1000000000, 1000000000, 1000000000))
+      std::_Exit(4);
+  });
+}
+
+TEST(GciStylesTest, AnImageTakesOnlyTheKnownHeaderSizesAndReadsItsColoursAfterTheHeader) {
+  HGCIIMAGE image = GciNewImage(3, 2, 1);
+  ASSERT_NE(image, nullptr);
+  // The colour table follows a header of biSize bytes; the bits follow it.
+  const auto block = [](DWORD size) {
+    BITMAPINFOHEADER header{};
+    header.biSize = size;
+    header.biWidth = 3;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    header.biCompression = BI_RGB;
+    header.biClrUsed = 2;
+    const RGBQUAD colours[] = {{0, 0, 0xFF, 0}, {0xFF, 0, 0, 0}};
+    const uint8_t rows[] = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};
+    const bool fits = size >= sizeof header && size <= 1024;
+    std::vector<uint8_t> bytes((fits ? size : sizeof header) + 256);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    if (fits) {
+      std::memcpy(bytes.data() + size, colours, sizeof colours);
+      std::memcpy(bytes.data() + size + sizeof colours, rows, sizeof rows);
+    }
+    return bytes;
+  };
+  for (DWORD size : {40u, 52u, 56u, 108u, 124u}) {
+    GciDeleteImage(image);
+    image = GciNewImage(3, 2, 1);
+    const std::vector<uint8_t> bytes = block(size);
+    ASSERT_TRUE(GciCopyImage(image, bytes.data() + size + 2 * sizeof(RGBQUAD),
+                             reinterpret_cast<const BITMAPINFO*>(bytes.data())))
+        << size;
+    EXPECT_EQ(GciImagePixel(image, 0, 0), kRed) << size;
+    EXPECT_EQ(GciImagePixel(image, 1, 0), 0xFF0000u) << size;
+  }
+  for (DWORD size : {12u, 39u, 41u, 64u, 125u, 0x10000000u}) {
+    const std::vector<uint8_t> bytes = block(size);
+    EXPECT_FALSE(
+        GciCopyImage(image, bytes.data() + 40, reinterpret_cast<const BITMAPINFO*>(bytes.data())))
+        << size;
+    EXPECT_EQ(GciImagePixel(image, 0, 0), kRed) << size;
+  }
+  GciDeleteImage(image);
+}
+
+TEST(GciStylesTest, AnImageRectangleOfFarApartSidesDrawsTheImageOnce) {
+  Canvas canvas(4, 2);
+  HGCIIMAGE image = GciNewImage(2, 1, 24);
+  ASSERT_NE(image, nullptr);
+  const Dib colours = MakeDib(2, 1, 24, {}, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0});
+  ASSERT_TRUE(GciCopyImage(image, colours.bits(), colours.info()));
+  const RECT wide{-2000000000, -2000000000, 2000000000, 2000000000};
+  EXPECT_TRUE(GciDrawImageRect(canvas.get(), &wide, image, nullptr, GCI_ROP_COPY));
+  const RECT near{1, 1, 2000000000, 2000000000};
+  EXPECT_TRUE(GciDrawImageRect(canvas.get(), &near, image, nullptr, GCI_ROP_COPY));
+  EXPECT_EQ(canvas.Row(1), ".##.");
+  GciDeleteImage(image);
+}
+
+TEST(GciStylesTest, StyledDrawingWhoseFillsFailAnswersFalse) {
+  // A context whose device context is gone: every fill fails.
+  HGCI context = GciCreateContext(nullptr);
+  ASSERT_NE(context, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_TRUE(GciAttachDC(context, dc));
+  DeleteDC(dc);
+  const GciLineStyle dotted{GCI_LINE_DOTTED};
+  GciSetLineStyle(context, &dotted);
+  EXPECT_FALSE(GciStyledLine(context, 0, 1, 8, 1));
+  EXPECT_FALSE(GciStyledLine(context, 0, 0, 8, 3));
+  EXPECT_FALSE(GciRectangle(context, 0, 0, 6, 4));
+  GciSetLineStyle(context, nullptr);
+  const int32_t runs[] = {2, 1};
+  const GciDashDescription dash{GCI_DASH_USER, 0, 2, runs};
+  {
+    DashedPen pen(context, dash, 1, kRed);
+    EXPECT_TRUE(pen.made());
+    EXPECT_FALSE(GciLine(context, 0, 1, 8, 1));
+  }
+  GciDetachDC(context);
+  GciDestroyContext(context);
+}
