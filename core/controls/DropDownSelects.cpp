@@ -59,6 +59,7 @@ constexpr int kGridMargin = 1;
 constexpr size_t kGridColumns = 0;
 constexpr size_t kGridRows = 1;
 constexpr size_t kGridArrangement = 3;
+constexpr LONG kMaxGridLines = 1024;
 
 }  // namespace
 
@@ -465,6 +466,10 @@ HRESULT CBxDropDownPicker::GetGrid(int index, VARIANT* value) {
 HRESULT CBxDropDownPicker::PutGrid(int index, const VARIANT& value) {
   const LONG setting = BxVariantLong(value);
   if (setting <= 0 || DroppedDown()) return S_OK;
+  // Columns and rows stop at 1024 each, so the grid's cell products stay
+  // within an int; a larger count is refused like a non-positive one.
+  const auto slot = static_cast<size_t>(index);
+  if ((slot == kGridColumns || slot == kGridRows) && setting > kMaxGridLines) return S_OK;
   grid_[static_cast<size_t>(index)] = setting;
   return S_OK;
 }
@@ -531,7 +536,7 @@ void BWDropDownColorSelect10::Select(int index) {
 
 void BWDropDownColorSelect10::OnCloseUp(int index, bool chosen) {
   const bool extra = index == 0 && extraShown_;
-  StockPart().FireEvent(4, PTS_I4 PTS_BOOL PTS_BOOL, extra ? -1L : ColorAt(index),
+  StockPart().FireEvent(4, PTS_I4 PTS_BOOL PTS_BOOL, extra ? LONG{-1} : ColorAt(index),
                         static_cast<BOOL>(extra), static_cast<BOOL>(chosen));
 }
 

@@ -3,6 +3,7 @@
 // button's text on a button face.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ImageControls.h"
@@ -250,11 +251,16 @@ void BWDIBButton10::DrawImage(HDC dc, const RECT& interior, int slot) {
   const BITMAPINFO* packed = dibs_[static_cast<size_t>(slot)];
   if (!packed) return;
   const BITMAPINFOHEADER& header = packed->bmiHeader;
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || header.biHeight == 0)
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || header.biHeight == 0 ||
+      header.biHeight == std::numeric_limits<LONG>::min())
     return;
-  // The bits follow the header and its colour table.
+  // The bits follow the header and its colour table, which holds no more
+  // colours than the bit depth reaches (256 for deeper images): a larger
+  // count would place the bits past the DIB.
+  const size_t most = header.biBitCount <= 8 ? size_t{1} << header.biBitCount : 256;
   size_t colours = header.biClrUsed;
-  if (colours == 0 && header.biBitCount <= 8) colours = size_t{1} << header.biBitCount;
+  if (colours > most) return;
+  if (colours == 0 && header.biBitCount <= 8) colours = most;
   const auto* bits =
       reinterpret_cast<const uint8_t*>(packed) + header.biSize + colours * sizeof(RGBQUAD);
   const bool masked = (ButtonStyle() & kImageButtonMasked) != 0;

@@ -905,6 +905,9 @@ LRESULT CBxWindowlessStatic::SendMessage(UINT message, WPARAM wParam, LPARAM lPa
           (imageType_ != kNoImage && static_cast<WPARAM>(imageType_ & 0xFF) == wParam)
               ? reinterpret_cast<LRESULT>(image_)
               : 0;
+      // The image handed back is the caller's now, a picture the label
+      // loaded itself too: the label lets go of it without deleting it.
+      if (previous) imageType_ &= ~kOwnedImage;
       ReleaseImage();
       if (wParam <= 3) {
         imageType_ = static_cast<int>(wParam);

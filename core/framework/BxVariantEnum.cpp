@@ -1,5 +1,6 @@
 #include "BxVariantEnum.h"
 
+#include <algorithm>
 #include <new>
 
 CBxVariantEnum::~CBxVariantEnum() {
@@ -8,8 +9,13 @@ CBxVariantEnum::~CBxVariantEnum() {
 
 HRESULT CBxVariantEnum::Init(SAFEARRAY* array, ULONG count) {
   LONG lower = 0;
+  LONG upper = 0;
   HRESULT hr = SafeArrayGetLBound(array, 1, &lower);
+  if (SUCCEEDED(hr)) hr = SafeArrayGetUBound(array, 1, &upper);
   if (FAILED(hr)) return hr;
+  // The enumerator reaches no further than the array's elements.
+  const long long elements = static_cast<long long>(upper) - lower + 1;
+  if (elements < static_cast<long long>(count)) count = static_cast<ULONG>(std::max(elements, 0LL));
   SAFEARRAY* copy = nullptr;
   hr = SafeArrayCopy(array, &copy);
   if (FAILED(hr)) return hr;

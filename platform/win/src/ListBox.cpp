@@ -22,6 +22,10 @@ namespace list_box {
 // Like the controls of the 16-bit era, a list holds at most this many items.
 constexpr size_t kMaxListItems = 32767;
 
+// A multi-column list's widest column: with the most items a list holds,
+// the layout's products stay within an int.
+constexpr WPARAM kMaxColumnWidth = 32767;
+
 struct ListItem {
   std::u16string text;
   LPARAM data = 0;
@@ -343,7 +347,9 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
         *result = LB_ERR;
         return true;
       }
-      s.columnWidth = static_cast<int>(wParam);
+      // Wider columns than a coordinate can reach would overflow the
+      // layout's products.
+      s.columnWidth = static_cast<int>(std::min<WPARAM>(wParam, kMaxColumnWidth));
       InvalidateRect(hwnd, nullptr, TRUE);
       *result = LB_OKAY;
       return true;
@@ -359,12 +365,17 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (combo) return false;
-      SetFocus(hwnd);
-      UserSelect(hwnd, s, ItemAt(hwnd, s, lParam), false);
-      if (message == WM_LBUTTONDBLCLK && ItemAt(hwnd, s, lParam) >= 0 &&
-          (StyleOf(hwnd) & LBS_NOTIFY))
-        Notify(hwnd, LBN_DBLCLK);
-      return true;
+      {
+        SetFocus(hwnd);
+        // The hit is taken first: a parent may destroy the list when it
+        // hears of the change, and with it the list's state.
+        const int hit = ItemAt(hwnd, s, lParam);
+        UserSelect(hwnd, s, hit, false);
+        if (message == WM_LBUTTONDBLCLK && hit >= 0 && IsWindow(hwnd) &&
+            (StyleOf(hwnd) & LBS_NOTIFY))
+          Notify(hwnd, LBN_DBLCLK);
+        return true;
+      }
     case WM_KEYDOWN:
       // A combo box's list keys run while its list is closed; Alt+Down
       // and F4 belong to the combo itself.

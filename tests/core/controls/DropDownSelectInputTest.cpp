@@ -137,6 +137,36 @@ TEST_F(DropDownSelectInput, TheColourGridStepsIntoAPartLineAndClosesWithItsEvent
   EXPECT_TRUE(Events().empty());
 }
 
+// Columns and rows run from 1 to 1024: a larger setting is refused and the
+// grid keeps its size, so its cell products stay within range when it
+// opens and pages.
+TEST_F(DropDownSelectInput, TheGridRefusesMoreThan1024ColumnsOrRows) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 53, {10, 10, 150, 34});
+  auto& control = Control<BWDropDownColorSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::CBxColorPalette palette;
+  std::vector<COLORREF> colours;
+  for (COLORREF c = 1; c <= 10; ++c) colours.push_back(c * 0x10);
+  palette.SetColors(colours);
+  SetObject(select, 1, &palette);
+  select.SetProperty(2, VT_I4, 1024);  // columns
+  select.SetProperty(3, VT_I4, 2);     // rows
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 1024);
+  select.SetProperty(2, VT_I4, 4);
+  select.SetProperty(2, VT_I4, 50000);
+  select.SetProperty(3, VT_I4, 50000);
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 4);
+  EXPECT_EQ(select.GetProperty(3, VT_I4), 2);
+  Key(hwnd, VK_F4);
+  ASSERT_TRUE(control.DroppedDown());
+  Key(hwnd, VK_NEXT);  // a line of 4 on
+  EXPECT_EQ(control.HotCell(), 4);
+  Key(hwnd, VK_END);
+  EXPECT_EQ(control.HotCell(), 9);
+  EXPECT_EQ(control.TopCell(), 4);
+  Key(hwnd, VK_ESCAPE);
+}
+
 // A click on the control while its grid is open closes it; losing the
 // focus does too. The button shows pressed while the mouse holds it.
 TEST_F(DropDownSelectInput, TheButtonPressesAndAClickOrTheFocusLeavingClosesTheGrid) {

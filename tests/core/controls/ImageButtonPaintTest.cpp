@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ControlRoad.h"
@@ -191,6 +192,40 @@ TEST_F(ImageButtonPaint, TheDibButtonShowsItsPackedImages) {
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
   button.SetButtonStyle(kDibButtonNoFrame | kImageButtonStretch);
   EXPECT_EQ(Pixel(hwnd, 0, 0), kPaintRed);
+}
+
+// A packed DIB whose header would place its pixels past its own data (a
+// colour count beyond what its bit depth holds) or whose height has no
+// positive counterpart draws nothing and reads nothing beyond the DIB.
+TEST_F(ImageButtonPaint, TheDibButtonRefusesAPackedImageThatPointsPastItsData) {
+  UINT id = 173;
+  struct Case {
+    DWORD colours;
+    LONG height;
+    bool drawn;
+  };
+  for (const Case c : {Case{0, 10, true}, Case{256, -10, true}, Case{0x10000000, 10, false},
+                       Case{300, 10, false}, Case{0, std::numeric_limits<LONG>::min(), false}}) {
+    // A button of its own for each case, side by side.
+    const LONG left = 10 + 40 * (id - 173);
+    CBxAliasWnd& wrapper = Make(u"BWDIBButton10", id++, RECT{left, 10, left + 30, 40});
+    HWND hwnd = wrapper.GetSafeHwnd();
+    auto& button = Control<BWDIBButton10>(wrapper);
+    // A full 8-bit table of red, then 10 x 10 pixels of index 0.
+    std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12 * 10);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(packed.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 10;
+    header->biHeight = c.height;
+    header->biPlanes = 1;
+    header->biBitCount = 8;
+    header->biClrUsed = c.colours;
+    auto* table = reinterpret_cast<RGBQUAD*>(packed.data() + sizeof(BITMAPINFOHEADER));
+    for (int i = 0; i < 256; ++i) table[i] = RGBQUAD{0, 0, 220, 0};
+    ASSERT_TRUE(button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data())));
+    EXPECT_EQ(Pixel(hwnd, 15, 15) == kPaintRed, c.drawn) << c.colours << " " << c.height;
+    button.SetImage(0, nullptr);  // before the DIB goes
+  }
 }
 
 // Normal, pressed and disabled bitmap buttons, one that lost the focus to

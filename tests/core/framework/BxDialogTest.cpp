@@ -774,6 +774,33 @@ TEST_F(TemplateDialogs, IconAndBitmapLabelsShowTheirResourcePictures) {
   dialog.DestroyWindow();
 }
 
+// A new image for a bitmap label hands the picture the label loaded over to
+// the caller: the handle returned is still a live bitmap, and the caller
+// deletes it once. The label does not delete the image it was given.
+TEST_F(TemplateDialogs, SettingALabelsImageHandsTheLoadedPictureToTheCaller) {
+  CBxDialog dialog(4009);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  constexpr UINT kStmSetImage = 0x0172;
+  constexpr UINT kStmGetImage = 0x0173;
+  CBxDlgItem* label = dialog.FindItem(101);
+  ASSERT_NE(label, nullptr);
+  const auto loaded = reinterpret_cast<HBITMAP>(label->SendMessage(kStmGetImage, IMAGE_BITMAP, 0));
+  ASSERT_NE(loaded, nullptr);
+  HBITMAP given = CreateBitmap(4, 4, 1, 32, nullptr);
+  ASSERT_NE(given, nullptr);
+  const auto old = reinterpret_cast<HBITMAP>(
+      label->SendMessage(kStmSetImage, IMAGE_BITMAP, reinterpret_cast<LPARAM>(given)));
+  EXPECT_EQ(old, loaded);
+  BITMAP info{};
+  ASSERT_EQ(GetObjectW(old, sizeof(info), &info), static_cast<int>(sizeof(info)));
+  EXPECT_EQ(info.bmWidth, 8);
+  EXPECT_EQ(label->SendMessage(kStmGetImage, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(given));
+  EXPECT_TRUE(DeleteObject(old));
+  dialog.DestroyWindow();
+  EXPECT_EQ(GetObjectW(given, sizeof(info), &info), static_cast<int>(sizeof(info)));
+  EXPECT_TRUE(DeleteObject(given));
+}
+
 // A framework dialog that keeps out of the enabling around modal states.
 class KeptOutOfModalDialog : public CBxDialog {
  public:

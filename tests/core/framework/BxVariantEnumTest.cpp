@@ -39,6 +39,30 @@ std::vector<LONG> Values(const VARIANT* values, ULONG n) {
   return out;
 }
 
+// A count beyond the array's elements reaches no further than they do:
+// skipping past them and reading there answer S_FALSE, never an error.
+TEST(VariantEnumerator, ACountPastTheElementsStopsAtTheLastElement) {
+  SAFEARRAY* array = Numbers(1, {7, 8, 9});
+  IEnumVARIANT* children = Over(array, 5);
+  SafeArrayDestroy(array);
+  ASSERT_NE(children, nullptr);
+  EXPECT_EQ(children->Skip(4), S_FALSE);
+  VARIANT got[5];
+  ULONG fetched = 99;
+  EXPECT_EQ(children->Next(1, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  EXPECT_EQ(children->Reset(), S_OK);
+  fetched = 99;
+  EXPECT_EQ(children->Next(5, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 3u);
+  EXPECT_EQ(Values(got, 3), (std::vector<LONG>{7, 8, 9}));
+  for (VARIANT& v : got) VariantClear(&v);
+  fetched = 99;
+  EXPECT_EQ(children->Next(5, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  children->Release();
+}
+
 TEST(VariantEnumerator, ThreeElementsAskedForFiveGiveThreeThenNone) {
   SAFEARRAY* array = Numbers(1, {1, 2, 3});
   IEnumVARIANT* children = Over(array, 3);
@@ -105,21 +129,20 @@ TEST(VariantEnumerator, SkipStopsAtTheCount) {
   children->Release();
 }
 
-// A count past the array's elements: the copy that fails clears what was
-// handed out in the call and answers its error.
-TEST(VariantEnumerator, ACountPastTheArrayFailsTheCopyAndHandsOutNothing) {
+// A count past the array's elements (from lower bound 0): the elements
+// there are handed out and the rest of the call stays empty.
+TEST(VariantEnumerator, ACountPastTheArrayHandsOutTheElementsThereAndNoError) {
   SAFEARRAY* array = Numbers(0, {1, 2});
   IEnumVARIANT* children = Over(array, 3);
   SafeArrayDestroy(array);
   ASSERT_NE(children, nullptr);
   VARIANT got[3];
   ULONG fetched = 7;
-  EXPECT_EQ(children->Next(3, got, &fetched), DISP_E_BADINDEX);
+  EXPECT_EQ(children->Next(3, got, &fetched), S_FALSE);
+  EXPECT_EQ(Values(got, fetched), (std::vector<LONG>{1, 2}));
+  EXPECT_EQ(got[2].vt, VT_EMPTY);
+  EXPECT_EQ(children->Next(1, got, &fetched), S_FALSE);
   EXPECT_EQ(fetched, 0u);
-  for (const VARIANT& v : got) EXPECT_EQ(v.vt, VT_EMPTY);
-  // Nothing was taken: the first element is still next.
-  EXPECT_EQ(children->Next(1, got, &fetched), S_OK);
-  EXPECT_EQ(got[0].lVal, 1);
   children->Release();
 }
 

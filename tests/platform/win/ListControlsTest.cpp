@@ -211,6 +211,34 @@ TEST_F(ListControlsTest, AListBoxTakesClicksAndKeysAndANotifyingOneTellsItsParen
   }
 }
 
+// A parent that destroys the list when it hears of a new selection.
+LRESULT DestroyingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    ParentCommands().push_back(wParam);
+    if (HIWORD(wParam) == LBN_SELCHANGE) DestroyWindow(reinterpret_cast<HWND>(lParam));
+  }
+  return CallWindowProcW(g_parentProc, hwnd, message, wParam, lParam);
+}
+
+// A double click that chooses another line may cost the list its life: the
+// parent destroys it on the change, and the list then neither reads its
+// state nor reports the double click.
+TEST_F(ListControlsTest, ADoubleClickSurvivesAParentThatDestroysTheListOnTheChange) {
+  HWND list = Make(WC_LISTBOXW, LBS_NOTIFY);
+  SetWindowLongW(list, GWL_ID, 12);
+  for (const char16_t* text : {u"a", u"b", u"c"}) Send(list, LB_ADDSTRING, 0, Text(text));
+  Send(list, LB_SETITEMHEIGHT, 0, 10);
+  Send(list, LB_SETCURSEL, 0);
+  ParentCommands().clear();
+  g_parentProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyingParent)));
+  Send(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 15));  // the second line
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_EQ(ParentCommands(), std::vector<WPARAM>{MAKEWPARAM(12, LBN_SELCHANGE)});
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+  DestroyWindow(parent_);
+}
+
 // A multi-column list runs its items down columns as high as it is, the
 // columns side by side at their width; clicks follow that layout.
 TEST_F(ListControlsTest, AMultiColumnListLaysItsItemsOutInColumns) {
@@ -234,6 +262,22 @@ TEST_F(ListControlsTest, AMultiColumnListLaysItsItemsOutInColumns) {
   EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 4);
   Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 35));
   EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 3);
+}
+
+// A column wider than a coordinate reaches is cut to 32767 pixels, so the
+// layout of the later columns stays in range.
+TEST_F(ListControlsTest, AMultiColumnListCutsAnOverwideColumnWidth) {
+  HWND list = Make(WC_LISTBOXW, LBS_MULTICOLUMN);  // 100 x 80
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
+    Send(list, LB_ADDSTRING, 0, Text(text));
+  Send(list, LB_SETITEMHEIGHT, 0, 30);  // two rows a column
+  EXPECT_EQ(Send(list, LB_SETCOLUMNWIDTH, 0x7fffffff), LB_OKAY);
+  RECT r{};
+  ASSERT_EQ(Send(list, LB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&r)), LB_OKAY);
+  EXPECT_EQ(r.left, 2 * 32767);
+  EXPECT_EQ(r.right, 3 * 32767);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 35));  // first column, second row
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 1);
 }
 
 // An owner-drawn list asks its parent for each line it shows, the selected
