@@ -64,11 +64,17 @@ bool IsAccessibilityAvailable() {
   return state.availability == Availability::Available;
 }
 
-void ResetAccessibilityState() {
+ITypeInfo* SharedAccessibleTypeInfo() { return State().typeInfo; }
+
+void ReleaseAccessibleTypeInfo() {
   AccessibilityState& state = State();
-  state.availability = Availability::Undecided;
   if (state.typeInfo) state.typeInfo->Release();
   state.typeInfo = nullptr;
+}
+
+void ResetAccessibilityState() {
+  State().availability = Availability::Undecided;
+  ReleaseAccessibleTypeInfo();
 }
 
 bool IsSelfChildId(const VARIANT& child) {

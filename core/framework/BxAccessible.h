@@ -39,6 +39,12 @@ FARPROC AccessibilityLibraryEntry(const char* name);
 // information of IAccessible: the core's unload, and tests that take the
 // library away or give it back.
 void ResetAccessibilityState();
+// The type information of IAccessible the accessible objects share: the
+// process's own reference, null until the first object initialises.
+ITypeInfo* SharedAccessibleTypeInfo();
+// Drops the process's own reference on it (the core's unload); the next
+// object to initialise loads it again. Objects keep their own references.
+void ReleaseAccessibleTypeInfo();
 
 // The three ways a VARIANT names the object itself: VT_EMPTY, the missing
 // optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND) and VT_I4 0.

@@ -2,17 +2,13 @@
 
 #include "../commondialogs/CommonDialogCaches.h"
 #include "../commondialogs/MessageBoxes.h"
+#include "BxAccessible.h"
 #include "BxWinApp.h"
 #include "FontListCache.h"
 
 namespace core {
 
 namespace {
-
-ITypeInfo*& TypeInfoSlot() {
-  static ITypeInfo* info = nullptr;
-  return info;
-}
 
 bool& Initialized() {
   static bool initialized = false;
@@ -30,7 +26,7 @@ struct ShutdownStep {
 };
 
 constexpr ShutdownStep kShutdownSteps[] = {
-    {"ReleaseAccessibleTypeInfo", [] { SetSharedAccessibleTypeInfo(nullptr); }},
+    {"ReleaseAccessibleTypeInfo", ReleaseAccessibleTypeInfo},
     {"ReleaseMessageModules", messages::ReleaseMessageModules},
     {"ReleaseMessageData", messages::ReleaseMessageData},
     {"DiscardCommonDialogCaches",
@@ -45,14 +41,6 @@ constexpr ShutdownStep kShutdownSteps[] = {
 };
 
 }  // namespace
-
-ITypeInfo* SharedAccessibleTypeInfo() { return TypeInfoSlot(); }
-
-void SetSharedAccessibleTypeInfo(ITypeInfo* info) {
-  if (info) info->AddRef();
-  if (TypeInfoSlot()) TypeInfoSlot()->Release();
-  TypeInfoSlot() = info;
-}
 
 void MarkCoreLibraryInitialized() { Initialized() = true; }
 

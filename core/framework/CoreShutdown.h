@@ -9,15 +9,8 @@
 
 #include <functional>
 
-#include "com/TypeLib.h"
 
 namespace core {
-
-// The type information of IAccessible that every accessible object of the
-// core shares; null until set. Setting takes a reference and releases the
-// previous one.
-ITypeInfo* SharedAccessibleTypeInfo();
-void SetSharedAccessibleTypeInfo(ITypeInfo* info);
 
 // The library's start-up marks it initialised; the shutdown clears it.
 void MarkCoreLibraryInitialized();

@@ -2,15 +2,18 @@
 // after initialisation, and caches that build again after it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../commondialogs/MessageTestSupport.h"
+#include "BxAccessible.h"
 #include "CommonDialogCaches.h"
 #include "CommonDialogFonts.h"
 #include "CoreShutdown.h"
 #include "MessageBoxes.h"
 #include "ProcessStateGuard.h"
+#include "TestSupport.h"
 #include "win/Windows.h"
 
 namespace {
@@ -61,9 +64,29 @@ TEST_F(CoreShutdownTest, EachCacheIsBuiltAgainAfterTheShutdown) {
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(core::LoadCommonDialogLibrary("other.dll"), library);  // the one loaded
 
+  // An accessible object loads the shared type information of IAccessible.
+  const char* kept = std::getenv("BW_LIBRARY_PATH");
+  guard_.AtEnd([path = std::string(kept ? kept : ""), had = kept != nullptr] {
+    if (had)
+      setenv("BW_LIBRARY_PATH", path.c_str(), 1);
+    else
+      unsetenv("BW_LIBRARY_PATH");
+    ResetAccessibilityState();
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  ResetAccessibilityState();
+  {
+    CBxAccessible object;
+    ASSERT_EQ(object.Init(nullptr, OBJID_CLIENT), S_OK);
+  }
+  ASSERT_NE(SharedAccessibleTypeInfo(), nullptr);
+
   core::MarkCoreLibraryInitialized();
   core::ShutdownCoreLibrary();
-  EXPECT_EQ(core::SharedAccessibleTypeInfo(), nullptr);
+  EXPECT_EQ(SharedAccessibleTypeInfo(), nullptr);
+  CBxAccessible next;
+  EXPECT_EQ(next.Init(nullptr, OBJID_CLIENT), S_OK);
+  EXPECT_NE(SharedAccessibleTypeInfo(), nullptr);  // loaded again
   EXPECT_EQ(core::messages::MessageBoxMainWindow(), nullptr);
   EXPECT_EQ(GetObjectType(font), 0u);                                 // the kept font was deleted
   EXPECT_EQ(core::messages::RegisterMessageModule(path.c_str()), 0);  // the table was emptied
