@@ -300,8 +300,21 @@ HRESULT OleSetClipboard(IDataObject* data) {
   return S_OK;
 }
 
+namespace {
+HRESULT& GetClipboardFailure() {
+  static HRESULT failure = S_OK;
+  return failure;
+}
+}  // namespace
+
+void BwSetOleGetClipboardFailure(HRESULT failure) { GetClipboardFailure() = failure; }
+
 HRESULT OleGetClipboard(IDataObject** data) {
   if (!data) return E_INVALIDARG;
+  if (FAILED(GetClipboardFailure())) {
+    *data = nullptr;
+    return GetClipboardFailure();
+  }
   *data = new ClipboardDataObject;
   return S_OK;
 }

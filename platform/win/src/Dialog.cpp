@@ -10,6 +10,7 @@
 #include "win/Input.h"
 #include "win/MessageBox.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -660,7 +661,8 @@ void ClickButton(HWND hwnd) {
   Notify(hwnd, BN_CLICKED);
 }
 
-// Draws the text with "&" marking the underlined character.
+// Draws the text with "&" marking the underlined character; a disabled
+// button's label is grey.
 void DrawLabel(HDC dc, HWND hwnd, RECT rect, UINT format, HFONT font) {
   const int length = GetWindowTextLengthW(hwnd);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
@@ -668,7 +670,11 @@ void DrawLabel(HDC dc, HWND hwnd, RECT rect, UINT format, HFONT font) {
   text.resize(static_cast<size_t>(length));
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
+  const bool disabled = (GetWindowLongW(hwnd, GWL_STYLE) & WS_DISABLED) != 0;
+  const COLORREF oldColour =
+      SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   DrawTextW(dc, text.c_str(), length, &rect, format);
+  SetTextColor(dc, oldColour);
   if (old) SelectObject(dc, old);
 }
 
@@ -696,9 +702,22 @@ void PaintButton(HWND hwnd, const ButtonState& state) {
     const int size = 12;
     const int top = r.top + (r.bottom - r.top - size) / 2;
     RECT box{r.left, top, r.left + size, top + size};
-    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    FrameRect(dc, &box, frame);
-    if (state.check) {
+    if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+      // Radio buttons are round: a white circle, a black dot when checked.
+      HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+      HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+      Ellipse(dc, box.left, box.top, box.right, box.bottom);
+      if (state.check) {
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        Ellipse(dc, box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
+      }
+      SelectObject(dc, oldPen);
+      SelectObject(dc, oldBrush);
+    } else {
+      FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      FrameRect(dc, &box, frame);
+    }
+    if (state.check && type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) {
       RECT mark{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
       FillRect(dc, &mark,
                static_cast<HBRUSH>(
@@ -762,6 +781,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case BM_CLICK:
       if (IsWindowEnabled(hwnd)) ClickButton(hwnd);
+      return 0;
+    case WM_ENABLE:
+      // The label turns grey or back.
+      InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_LBUTTONDBLCLK:
       if (ButtonType(hwnd) == BS_RADIOBUTTON || ButtonType(hwnd) == BS_AUTORADIOBUTTON ||

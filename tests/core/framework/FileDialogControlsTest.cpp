@@ -219,6 +219,7 @@ TEST_F(FileDialogControls, FileViewObjectMembers) {
   ExpectCalls(*object,
               {
                   {"long 1 put", [&] { driver.SetLong1(4); }, 1, kPut, {VT_I4}},
+                  {"text 1", [&] { driver.GetText1(); }, 1, kGet, {}},
                   {"short 2", [&] { driver.GetShort2(); }, 2, kGet, {}},
                   {"long 2", [&] { driver.GetLong2(); }, 2, kGet, {}},
                   {"item", [&] { driver.Method2(1)->Release(); }, 2, kMethod, {VT_I4}},
@@ -233,6 +234,13 @@ TEST_F(FileDialogControls, FileViewObjectMembers) {
   object->ForgetCalls();
   driver.SetLong1(9);
   EXPECT_EQ(driver.GetLong1(), 9);
+  VARIANT name;
+  VariantInit(&name);
+  name.vt = VT_BSTR;
+  name.bstrVal = SysAllocString(u"新規フォルダ");
+  object->SetProperty(1, name);
+  VariantClear(&name);
+  EXPECT_EQ(driver.GetText1(), CString(u"新規フォルダ"));
   object->Release();
 }
 

@@ -3,6 +3,8 @@
 // boxes answered for the user.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,17 +34,24 @@ using core::messages::CMessageBoxDialog;
 using testsupport::TestMessage;
 using testsupport::TestModule;
 
+// What the history and the list were asked, in order, as
+// "remove 2", "clear", "method 17 (3)".
+using EventLog = std::vector<std::string>;
+
 // A history that notes the order of its removals.
 class RecordingHistory : public CLoadHistory {
  public:
   void RemoveEntry(int index) override {
     removed.push_back(index);
+    if (log) log->push_back("remove " + std::to_string(index));
     CLoadHistory::RemoveEntry(index);
   }
   void RemoveAll() override {
     ++clears;
+    if (log) log->push_back("clear");
     CLoadHistory::RemoveAll();
   }
+  EventLog* log = nullptr;
   void UpdateAfterEmptying() override {
     ++updates;
     CLoadHistory::UpdateAfterEmptying();
@@ -50,6 +59,31 @@ class RecordingHistory : public CLoadHistory {
   std::vector<int> removed;
   int clears = 0;
   int updates = 0;
+};
+
+// A stock part put in front of the list's own: it notes the methods the
+// dialog calls on the list (with a first whole-number argument when there
+// is one) and hands every call on to the control.
+class MethodRecordingPart : public IBxCtrl {
+ public:
+  MethodRecordingPart(CBxBuiltInCtrl* control, EventLog* log) : IBxCtrl(control), log_(log) {}
+  HRESULT InvokeHelperV(DISPID id, WORD flags, VARTYPE resultType, void* result,
+                        const char* paramInfo, va_list args) override {
+    if (flags & DISPATCH_METHOD) {
+      std::string entry = "method " + std::to_string(id);
+      if (paramInfo && paramInfo[0] == PTS_I4[0]) {
+        va_list copy;
+        va_copy(copy, args);
+        entry += " (" + std::to_string(va_arg(copy, LONG)) + ")";
+        va_end(copy);
+      }
+      log_->push_back(entry);
+    }
+    return IBxCtrl::InvokeHelperV(id, flags, resultType, result, paramInfo, args);
+  }
+
+ private:
+  EventLog* log_;
 };
 
 class LoadHistoryDialogTest : public ::testing::Test {
@@ -85,7 +119,22 @@ class LoadHistoryDialogTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    if (recorder_) {
+      recorder_->DetachWindow();
+      listPart_->AttachWindow(list_);
+    }
     if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+  }
+
+  // From now on the list's method calls and the history's removals go
+  // into log_.
+  void RecordCalls() {
+    listPart_ = FindNativeControl(list_);
+    ASSERT_NE(listPart_, nullptr);
+    recorder_ = std::make_unique<MethodRecordingPart>(listPart_->Control(), &log_);
+    ASSERT_EQ(recorder_->AttachWindow(list_), S_OK);
+    ASSERT_EQ(FindNativeControl(list_), recorder_.get());
+    history_.log = &log_;
   }
 
   void Open(const std::vector<std::u16string>& entries, bool multipleOpen = false) {
@@ -137,6 +186,9 @@ class LoadHistoryDialogTest : public ::testing::Test {
   HWND list_ = nullptr;
   int press_ = 1;
   std::vector<std::u16string> shown_;
+  EventLog log_;
+  IBxCtrl* listPart_ = nullptr;
+  std::unique_ptr<MethodRecordingPart> recorder_;
 };
 
 TEST_F(LoadHistoryDialogTest, TheTemplateHoldsItsTextsAndTheHistorysRows) {
@@ -176,9 +228,13 @@ TEST_F(LoadHistoryDialogTest, MultipleOpenKeepsBothButtonsForSeveralRows) {
 TEST_F(LoadHistoryDialogTest, DeleteRemovesCheckedEntriesFromTheLast) {
   Open({u"a", u"b", u"c"});
   Check({1, 3});
+  RecordCalls();
   Press(LoadHistoryDialog::kDeleteId);
   EXPECT_EQ(shown_, std::vector<std::u16string>{u"削除しますか"});
   EXPECT_EQ(history_.removed, (std::vector<int>{2, 0}));
+  // Each row becomes the list's focus item (method 17) just before its
+  // entry goes.
+  EXPECT_EQ(log_, (EventLog{"method 17 (3)", "remove 2", "method 17 (1)", "remove 0"}));
   ASSERT_EQ(history_.GetCount(), 1);
   EXPECT_EQ(history_.GetEntryText(0).str(), u"b");
   ASSERT_EQ(List()->Count(), 1);
@@ -229,8 +285,11 @@ TEST_F(LoadHistoryDialogTest, DecliningDeleteOrDeleteAllKeepsEveryEntryAndCheck)
 
 TEST_F(LoadHistoryDialogTest, AgreeingToDeleteAllEmptiesTheHistory) {
   Open({u"a", u"b"});
+  RecordCalls();
   Press(LoadHistoryDialog::kDeleteAllId);
   EXPECT_EQ(history_.clears, 1);
+  // The emptied list lays itself out and repaints (method 16).
+  EXPECT_EQ(log_, (EventLog{"clear", "method 16"}));
   EXPECT_EQ(List()->Count(), 0);
   for (UINT id : {LoadHistoryDialog::kOpenId, LoadHistoryDialog::kDeleteId,
                   LoadHistoryDialog::kDeleteAllId}) {
@@ -264,6 +323,31 @@ TEST_F(LoadHistoryDialogTest, OpenKeepsAFlagForEveryCheckedRow) {
   for (int row = 1; row <= 20; ++row) {
     EXPECT_EQ(dialog_->IsRowChosen(row), row == 2 || row == 17 || row == 20) << row;
   }
+}
+
+// Built without a history, "開く(&O)", "削除(&D)" and "全て削除(&Z)" do
+// nothing even with a checked row on the list: no message, no change, the
+// dialog stays.
+TEST_F(LoadHistoryDialogTest, WithoutAHistoryOpenDeleteAndDeleteAllDoNothing) {
+  dialog_ = std::make_unique<LoadHistoryDialog>(nullptr, true);
+  ASSERT_TRUE(dialog_->CreateFromTemplate(LoadHistoryDialog::kTemplateId, nullptr));
+  list_ = ::GetDlgItem(dialog_->GetSafeHwnd(), LoadHistoryDialog::kListId);
+  ASSERT_NE(FindNativeControl(list_), nullptr);
+  List()->AppendItem(u"Z:\\a.drv");
+  Check({1});
+  ASSERT_TRUE(Checked(1));
+  RecordCalls();
+  for (UINT id : {LoadHistoryDialog::kOpenId, LoadHistoryDialog::kDeleteId,
+                  LoadHistoryDialog::kDeleteAllId}) {
+    SCOPED_TRACE(id);
+    Press(id);
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(log_.empty());
+    ASSERT_EQ(List()->Count(), 1);
+    EXPECT_TRUE(Checked(1));
+  }
+  EXPECT_FALSE(dialog_->AnyChosen());
 }
 
 TEST_F(LoadHistoryDialogTest, CloseEndsWithOne) {

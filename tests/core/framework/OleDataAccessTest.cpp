@@ -151,6 +151,24 @@ TEST_F(OleDataAccess, ClipboardDataNeedsWritableBlocks) {
   EXPECT_FALSE(access.GetClipboardData(&missing, &medium));
 }
 
+// The text is on the clipboard, but the OLE clipboard cannot be had: no
+// data, and the blocks are left for the caller.
+TEST_F(OleDataAccess, ClipboardDataIsFalseWhenTheOleClipboardFails) {
+  Offer({CF_UNICODETEXT});
+  guard_.AtEnd([] { BwSetOleGetClipboardFailure(S_OK); });
+  BwSetOleGetClipboardFailure(CLIPBRD_E_CANT_OPEN);
+  CBxOleDataAccess access;
+  FORMATETC format{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  EXPECT_FALSE(access.GetClipboardData(&format, &medium));
+  EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_NULL));
+  EXPECT_EQ(medium.hGlobal, nullptr);
+  // Readable again, the same call answers.
+  BwSetOleGetClipboardFailure(S_OK);
+  ASSERT_TRUE(access.GetClipboardData(&format, &medium));
+  ReleaseStgMedium(&medium);
+}
+
 // With a data object of its own the object asks that one, not the
 // clipboard; without it again, the clipboard answers.
 TEST_F(OleDataAccess, AHeldDataObjectAnswersInsteadOfTheClipboard) {

@@ -50,6 +50,20 @@ TEST_F(OleClipboard, UnicodeTextSetHereIsCodePage932TextForWin32Readers) {
   EXPECT_EQ(source.Renders(CF_UNICODETEXT), 1);
 }
 
+// A failure set for tests is answered with no data object until it is
+// cleared; then the clipboard reads again.
+TEST_F(OleClipboard, ASetFailureIsAnsweredUntilCleared) {
+  state_.AtEnd([] { BwSetOleGetClipboardFailure(S_OK); });
+  BwSetOleGetClipboardFailure(CLIPBRD_E_CANT_OPEN);
+  IDataObject* clipboard = reinterpret_cast<IDataObject*>(&source);
+  EXPECT_EQ(OleGetClipboard(&clipboard), CLIPBRD_E_CANT_OPEN);
+  EXPECT_EQ(clipboard, nullptr);
+  BwSetOleGetClipboardFailure(S_OK);
+  ASSERT_EQ(OleGetClipboard(&clipboard), S_OK);
+  ASSERT_NE(clipboard, nullptr);
+  clipboard->Release();
+}
+
 TEST_F(OleClipboard, Win32TextIsReadThroughTheOleClipboardInEveryMemoryMedium) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();

@@ -327,6 +327,88 @@ TEST_F(Dialogs, PressMoveOutAndReleaseClicksNothing) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, 104), BST_CHECKED);
 }
 
+// The darkest pixel of a button's label area (right of its mark), by the sum
+// of its channels; a push button's frame is left out.
+COLORREF DarkestLabelPixel(HWND button) {
+  RECT r{};
+  GetClientRect(button, &r);
+  HDC dc = GetDC(button);
+  COLORREF darkest = RGB(255, 255, 255);
+  int best = 3 * 255;
+  for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+    for (int x = r.left + 16; x < r.right - 2; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      if (sum < best) {
+        best = sum;
+        darkest = c;
+      }
+    }
+  }
+  ReleaseDC(button, dc);
+  return darkest;
+}
+
+TEST_F(Dialogs, RadioButtonsPaintRoundAndDisabledLabelsGrey) {
+  HWND dialog = CreatePlain();
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  HWND red = GetDlgItem(dialog, 102), blue = GetDlgItem(dialog, 103);
+  HWND check = GetDlgItem(dialog, 104);
+  // The user clicks the blue radio button's label and the check box.
+  for (HWND button : {blue, check}) {
+    RECT r{};
+    GetWindowRect(button, &r);
+    BwFeedClick(r.right - 3, (r.top + r.bottom) / 2);
+    wintest::Pump();
+  }
+  ASSERT_EQ(IsDlgButtonChecked(dialog, 103), BST_CHECKED);
+  ASSERT_EQ(IsDlgButtonChecked(dialog, 104), BST_CHECKED);
+  UpdateWindow(dialog);
+  const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+  // The 12-pixel mark sits at the left, centred vertically.
+  struct Mark {
+    HWND button;
+    bool round;
+    COLORREF middle;  // the mark's centre: the dot or tick when checked
+  };
+  const Mark marks[] = {{red, true, white}, {blue, true, black}, {check, false, black}};
+  for (const Mark& m : marks) {
+    SCOPED_TRACE(GetDlgCtrlID(m.button));
+    UpdateWindow(m.button);
+    RECT r{};
+    GetClientRect(m.button, &r);
+    const int top = (r.bottom - 12) / 2;
+    HDC dc = GetDC(m.button);
+    // A circle leaves its box's corner unpainted; a square frames it.
+    EXPECT_EQ(GetPixel(dc, 0, top) == black, !m.round);
+    EXPECT_EQ(GetPixel(dc, 11, top + 11) == black, !m.round);
+    // Both outline the middle of their left and top sides.
+    EXPECT_EQ(GetPixel(dc, 0, top + 5), black);
+    EXPECT_EQ(GetPixel(dc, 5, top), black);
+    EXPECT_EQ(GetPixel(dc, 5, top + 5), m.middle);
+    // Inside the circle, off the dot, stays white.
+    if (m.round) {
+      EXPECT_EQ(GetPixel(dc, 2, top + 5), white);
+    }
+    ReleaseDC(m.button, dc);
+  }
+  // Labels are black while enabled and grey once disabled, for every kind of
+  // button.
+  for (int id : {102, 103, 104, IDOK}) {
+    SCOPED_TRACE(id);
+    HWND button = GetDlgItem(dialog, id);
+    UpdateWindow(button);
+    EXPECT_EQ(DarkestLabelPixel(button), GetSysColor(COLOR_BTNTEXT));
+    EnableWindow(button, FALSE);
+    UpdateWindow(button);
+    EXPECT_EQ(DarkestLabelPixel(button), GetSysColor(COLOR_GRAYTEXT));
+    EnableWindow(button, TRUE);
+    UpdateWindow(button);
+    EXPECT_EQ(DarkestLabelPixel(button), GetSysColor(COLOR_BTNTEXT));
+  }
+}
+
 // The modal run under fed keys: one step at a time, each fed once the keys
 // of the step before have been handled.
 TEST_F(Dialogs, AModalRunIsDrivenByTheKeyboard) {

@@ -52,6 +52,10 @@ HRESULT OleQueryLinkFromData(IDataObject* data);
 // A null data object empties the clipboard.
 HRESULT OleSetClipboard(IDataObject* data);
 HRESULT OleGetClipboard(IDataObject** data);
+// For tests of callers: a failure code makes OleGetClipboard answer it with
+// a null data object, as when the clipboard cannot be read; S_OK restores
+// the ordinary answers.
+void BwSetOleGetClipboardFailure(HRESULT failure);
 // S_OK also when no data object is current.
 HRESULT OleFlushClipboard();
 // S_OK when data is the current clipboard data object, S_FALSE otherwise.
