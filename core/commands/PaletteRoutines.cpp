@@ -62,7 +62,7 @@ int32_t AddGradationOfKind(CxbwGradationTable& table, int kind) {
   for (int16_t value : {type, centerX, centerY, slant}) {
     if (value == kMixedValue) return 0;
   }
-  if (table.Find(type, centerX, centerY, slant) != -1) return 0;
+  if (table.IndexOf(type, centerX, centerY, slant) != -1) return 0;
   table.Add(type, centerX, centerY, slant);
   SaveGradationTable(&table);
   return 1;
@@ -207,9 +207,8 @@ void ApplyColourPalette(CBxColorPalette before) {
   InitColorPalettes();
   const CScriptObjectProxy table(GetColorTableObject());
   for (const int32_t command : {kLineColourCommand, kDotColourCommand}) {
-    ForEachCommandElement(command, [&table](IScriptObject* item) {
-      RebindColourItem(item, table.Object());
-    });
+    ForEachCommandElement(
+        command, [&table](IScriptObject* item) { RebindColourItem(item, table.Object()); });
   }
 }
 

@@ -55,7 +55,7 @@ void WriteDefaultGradations(CxbwGradationTable& table) {
 
 void AddVersion2Gradations(CxbwGradationTable& table) {
   for (const Shape& shape : kVersion2Gradations) {
-    if (table.Find(shape.type, shape.centerX, shape.centerY, shape.angle) == -1) {
+    if (table.IndexOf(shape.type, shape.centerX, shape.centerY, shape.angle) == -1) {
       table.Add(shape.type, shape.centerX, shape.centerY, shape.angle);
     }
   }

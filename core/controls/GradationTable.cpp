@@ -55,6 +55,27 @@ int32_t CxbwGradationTable::IndexOf(const CxbwGradation& gradation) const {
   return -1;
 }
 
+int32_t CxbwGradationTable::IndexOf(int32_t type, int32_t centerX, int32_t centerY,
+                                    int32_t slantAngle) const {
+  const bool anyAngle = type == 2 || type == 4 || type == 5;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Gradation& g = entries_[i];
+    if (g.type == type && g.centerX == centerX && g.centerY == centerY &&
+        (anyAngle || g.slantAngle == slantAngle)) {
+      return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+bool CxbwGradationTable::operator==(const CxbwGradationTable& other) const {
+  if (entries_.size() != other.entries_.size()) return false;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!(ValuesOf(entries_[i]) == ValuesOf(other.entries_[i]))) return false;
+  }
+  return true;
+}
+
 const Gradation* CxbwGradationTable::GetAt(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
   return &entries_[static_cast<size_t>(index)];

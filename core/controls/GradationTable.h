@@ -48,9 +48,10 @@ class CxbwGradationTable {
   // equality: the slant angle counts unless the type is 2, 4 or 5); -1 when
   // there is none.
   int32_t IndexOf(const CxbwGradation& gradation) const;
-  int32_t Find(int16_t type, int16_t centerX, int16_t centerY, int16_t slantAngle) const {
-    return IndexOf(CxbwGradation(type, centerX, centerY, slantAngle));
-  }
+  // The index of the first gradation whose type, centre and (unless the
+  // type is 2, 4 or 5) slant angle are the given values as they are, with
+  // no range check or narrowing; -1 when there is none.
+  int32_t IndexOf(int32_t type, int32_t centerX, int32_t centerY, int32_t slantAngle) const;
   size_t Count() const { return entries_.size(); }
   // By index from 0; the caller keeps within Count().
   Gradation& Entry(size_t index) { return entries_[index]; }
@@ -70,7 +71,9 @@ class CxbwGradationTable {
   // reads as 0 (the type as stored 1), so a missing sub-key loads as type 2
   // at 0, 0 and angle 0; a value out of range leaves its default.
   bool Load(const char16_t* subPath);
-  bool operator==(const CxbwGradationTable&) const = default;
+  // Equal when both hold as many gradations and each equals its partner
+  // as CxbwGradation compares them (the stops do not count).
+  bool operator==(const CxbwGradationTable& other) const;
 
  private:
   std::vector<Gradation> entries_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <utility>
 
 #include "bwgci/GciDraw.h"
@@ -432,12 +433,36 @@ bool CxbwHatchingPatternTable::LoadFileBytes(std::span<const uint8_t> file) {
 
 bool CxbwHatchingPatternTable::LoadFile(const char16_t* path) {
   if (!path || !path[0]) return false;
-  std::ifstream file(FilePath(path), std::ios::binary);
-  if (!file) return false;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                   std::istreambuf_iterator<char>()};
-  if (file.bad()) return false;
-  return LoadFileBytes(bytes);
+  // The header first: only a file that is ours and holds the total size it
+  // claims has that many bytes read. Running out of memory on the way
+  // answers false with the table unchanged.
+  try {
+    std::ifstream file(FilePath(path), std::ios::binary);
+    if (!file) return false;
+    std::vector<uint8_t> bytes(kPatternFileHeaderBytes);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()))) {
+      return false;
+    }
+    if (!std::equal(std::begin(kPatternFileMagic), std::end(kPatternFileMagic), bytes.begin()) ||
+        shared::ReadU32LE(bytes.data() + 4) != kPatternFileVersion) {
+      return false;
+    }
+    const uint32_t total = shared::ReadU32LE(bytes.data() + 8);
+    if (total < kPatternFileHeaderBytes) return false;
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    if (!file || length < 0 || static_cast<uint64_t>(length) < total) return false;
+    file.seekg(static_cast<std::streamoff>(kPatternFileHeaderBytes));
+    bytes.resize(total);
+    if (!file.read(reinterpret_cast<char*>(bytes.data() + kPatternFileHeaderBytes),
+                   static_cast<std::streamsize>(total - kPatternFileHeaderBytes))) {
+      return false;
+    }
+    return LoadFileBytes(bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool CxbwHatchingPatternTable::SaveFile(const char16_t* path) const {

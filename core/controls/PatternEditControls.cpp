@@ -383,8 +383,8 @@ void CBxHatchingPatternEdit::DrawCell(HGCI context, const Grid& grid, POINT cell
   if (!HasFocus() || cell.x != cursor_.x || cell.y != cursor_.y) return;
   // The cursor mark: a cross through the cell's middle row and column.
   GciSetLineColor(context, Inverse(colour));
-  const LONG middleY = top + (grid.cellHeight - 2) / 2;
-  const LONG middleX = left + (grid.cellWidth - 2) / 2;
+  const LONG middleY = top + (grid.cellHeight - 1) / 2;
+  const LONG middleX = left + (grid.cellWidth - 1) / 2;
   GciLine(context, left, middleY, right, middleY);
   GciLine(context, middleX, top, middleX, bottom);
 }
@@ -470,11 +470,13 @@ void CBxHatchingPatternEdit::MoveCursor(POINT cell) {
     BxRaiseControlEvent(EVENT_OBJECT_FOCUS, m_hWnd, ChildOf(cell));
 }
 
+bool CBxHatchingPatternEdit::FireCellChanged(POINT cell) {
+  return StockPart().FireEvent(kHatchEventCellChanged, PTS_I4 PTS_I4, static_cast<LONG>(cell.x + 1),
+                               static_cast<LONG>(cell.y + 1));
+}
+
 bool CBxHatchingPatternEdit::ReportChange(POINT cell) {
-  if (!StockPart().FireEvent(kHatchEventCellChanged, PTS_I4 PTS_I4, static_cast<LONG>(cell.x + 1),
-                             static_cast<LONG>(cell.y + 1))) {
-    return false;
-  }
+  if (!FireCellChanged(cell)) return false;
   BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, ChildOf(cell));
   return true;
 }
@@ -551,7 +553,9 @@ LRESULT CBxHatchingPatternEdit::OnMouseMoveMessage(WPARAM, LPARAM lParam) {
   std::vector<POINT> redrawn = line;
   redrawn.push_back(old);
   RedrawCells(redrawn);
-  if (!ReportChange(cell)) return 0;
+  // Event 1 for the reached cell, then the focus, then one value change a
+  // changed cell (the reached cell is among them).
+  if (!FireCellChanged(cell)) return 0;
   BxRaiseControlEvent(EVENT_OBJECT_FOCUS, m_hWnd, ChildOf(cell));
   for (POINT c : line) BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, ChildOf(c));
   return 0;

@@ -221,6 +221,8 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   void MoveCursor(POINT cell);
   // The user changed the cell: event 1 and a value change for its child.
   bool ReportChange(POINT cell);
+  // Event 1 (the cell changed) for the cell; false when the event failed.
+  bool FireCellChanged(POINT cell);
   // The user (through an accessibility client) makes the cell set or
   // clear: when it changes, it is redrawn and reported.
   void ChangeCell(POINT cell, bool set);

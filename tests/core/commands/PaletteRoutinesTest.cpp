@@ -60,14 +60,14 @@ TEST(GradationStops, ReversingMirrorsEachPosition) {
   EXPECT_EQ(Positions(g), (std::vector<int32_t>{70, 100, 0}));
 }
 
-TEST(GradationTable, FindIgnoresTheSlantOnlyForTypesTwoFourAndFive) {
+TEST(GradationTable, IndexOfIgnoresTheSlantOnlyForTypesTwoFourAndFive) {
   core::CxbwGradationTable table;
   for (int16_t type = 1; type <= 5; ++type) table.Add(type, 50, 40, 30);
   for (int16_t type = 1; type <= 5; ++type) {
     const bool ignoresSlant = type == 2 || type == 4 || type == 5;
-    EXPECT_EQ(table.Find(type, 50, 40, 90), ignoresSlant ? type - 1 : -1);
-    EXPECT_EQ(table.Find(type, 50, 40, 30), type - 1);
-    EXPECT_EQ(table.Find(type, 51, 40, 30), -1);
+    EXPECT_EQ(table.IndexOf(type, 50, 40, 90), ignoresSlant ? type - 1 : -1);
+    EXPECT_EQ(table.IndexOf(type, 50, 40, 30), type - 1);
+    EXPECT_EQ(table.IndexOf(type, 51, 40, 30), -1);
   }
 }
 

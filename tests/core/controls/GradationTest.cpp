@@ -51,6 +51,46 @@ TEST(CxbwGradationTable, IndexOfIgnoresTheAngleOnlyForKindsTwoFourAndFive) {
   }
 }
 
+TEST(CxbwGradationTable, TablesAreEqualEntryByEntryWithTheAngleIgnoredForKindsTwoFourAndFive) {
+  struct Case {
+    int32_t kind;
+    bool equal;
+  };
+  const Case cases[] = {{1, false}, {2, true}, {3, false}, {4, true}, {5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    core::CxbwGradationTable level;
+    core::CxbwGradationTable turned;
+    level.Add(c.kind, 40, 60, 0);
+    turned.Add(c.kind, 40, 60, 90);
+    EXPECT_EQ(level == turned, c.equal);
+    EXPECT_EQ(level != turned, !c.equal);
+  }
+  core::CxbwGradationTable one;
+  core::CxbwGradationTable two;
+  one.Add(2, 40, 60, 0);
+  two.Add(2, 40, 60, 0);
+  two.Add(2, 40, 60, 0);
+  EXPECT_FALSE(one == two);
+  core::CxbwGradationTable moved;
+  moved.Add(2, 40, 61, 0);
+  EXPECT_FALSE(one == moved);
+}
+
+TEST(CxbwGradationTable, IndexOfFourValuesComparesTheRawValuesWithoutNarrowing) {
+  core::CxbwGradationTable table;
+  table.Add(1, 50, 50, 0);
+  table.Add(2, 40, 60, 90);
+  // 150 is out of range: a gradation made of it would take 50 instead.
+  EXPECT_EQ(table.IndexOf(1, 150, 50, 0), -1);
+  EXPECT_EQ(table.IndexOf(1, 50, 50 + 65536, 0), -1);
+  EXPECT_EQ(table.IndexOf(1, 50, 50, 360), -1);
+  EXPECT_EQ(table.IndexOf(1, 50, 50, 0), 0);
+  EXPECT_EQ(table.IndexOf(2, 40, 60, 0), 1);
+  EXPECT_EQ(table.IndexOf(2, 40, 60, 12345), 1);
+  EXPECT_EQ(table.IndexOf(7, 40, 60, 90), -1);
+}
+
 TEST(CxbwGradationTable, AddMakesTheGradationAsItsConstructorAndAppendCopiesInOrder) {
   core::CxbwGradationTable table;
   const core::Gradation& added = table.Add(9, 30, 200, 720);

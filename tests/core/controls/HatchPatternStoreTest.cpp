@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingAllocations.h"
 #include "HatchPatternStore.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciFill.h"
@@ -210,6 +211,32 @@ TEST(HatchingPattern, TheBlockHoldsTheFlagsAndTheFourBitmapsAtTheirOffsets) {
   EXPECT_EQ(CxbwHatchingPattern(block).Bitmap(HatchPatternSize::A).GetPixel(7, 0), true);
 }
 
+TEST(HatchingPattern, TheTwentyFourPixelBitmapHasFlagTwoAndTheBytesFrom41To112) {
+  CxbwHatchingPattern pattern;
+  std::vector<uint8_t> c(72);
+  std::iota(c.begin(), c.end(), uint8_t{7});
+  ASSERT_TRUE(pattern.SetFromBytes(HatchPatternSize::C, c));
+  uint8_t block[241];
+  std::fill(std::begin(block), std::end(block), 0xEE);
+  pattern.GetBlock(block);
+  EXPECT_EQ(block[0], 0x04);
+  EXPECT_EQ(std::vector<uint8_t>(block + 41, block + 113), c);
+  EXPECT_EQ(std::vector<uint8_t>(block + 1, block + 41), std::vector<uint8_t>(40, 0));
+  EXPECT_EQ(std::vector<uint8_t>(block + 113, block + 241), std::vector<uint8_t>(128, 0));
+
+  // Read back from a block: the flag decides, the bytes give the pixels.
+  EXPECT_EQ(CxbwHatchingPattern(block), pattern);
+  block[0] = 0x00;
+  EXPECT_FALSE(CxbwHatchingPattern(block).IsSet(HatchPatternSize::C));
+  block[0] = 0x04;
+  std::fill(block + 41, block + 113, 0x00);
+  block[41 + 3 * 5] = 0x20;  // row 5, byte 0, third pixel
+  const CxbwHatchingPattern one(block);
+  EXPECT_TRUE(one.Bitmap(HatchPatternSize::C).GetPixel(2, 5));
+  EXPECT_FALSE(one.Bitmap(HatchPatternSize::C).GetPixel(3, 5));
+  EXPECT_FALSE(one.IsSet(HatchPatternSize::A));
+}
+
 TEST(HatchingPattern, StockStylesAreTheLibrarysHatchesAndOnlyOneToNinety) {
   for (int style : {1, 2, 5, 37, 90}) {
     SCOPED_TRACE(style);
@@ -379,6 +406,7 @@ TEST_F(PatternFile, CountsOffsetsAndSizesPastTheDataAreRefused) {
   const Case cases[] = {
       {"version 0x00010002", 4, 0x00010002},
       {"total size past the file", 8, 169},
+      {"total size of nearly 4 GiB", 8, 0xFFFFFFF0},
       {"total size within the header", 8, 12},
       {"count past the index", 12, 2},
       {"count that wraps", 12, 0x10000000},
@@ -405,6 +433,28 @@ TEST_F(PatternFile, CountsOffsetsAndSizesPastTheDataAreRefused) {
   EXPECT_EQ(HatchPatternRowsText(*table.GetAt(0), HatchPatternSize::A), u"00,01,02,03,04,05,06,07");
   EXPECT_TRUE(table.GetAt(0)->IsSet(HatchPatternSize::D));
   EXPECT_FALSE(table.GetAt(0)->IsSet(HatchPatternSize::B));
+}
+
+// Memory running out while the file is read answers false and leaves the
+// table as it was.
+TEST_F(PatternFile, RunningOutOfMemoryWhileReadingAnswersFalse) {
+  std::vector<uint8_t> bytes = {'B', 'W', 'U', 'P'};
+  Put(bytes, 0x00010001);
+  Put(bytes, 65536);
+  Put(bytes, 0);
+  bytes.resize(65536);
+  Write(bytes);
+  CxbwHatchingPatternTable table;
+  table.Add(kStripes8, u"", u"", u"");
+  {
+    FailingAllocations failing(16384);
+    EXPECT_FALSE(table.LoadFile(name_.c_str()));
+  }
+  ASSERT_EQ(table.GetCount(), 1);
+  EXPECT_EQ(HatchPatternRowsText(*table.GetAt(0), HatchPatternSize::A), kStripes8);
+  // With memory enough the same file loads: a count of 0 empties the table.
+  EXPECT_TRUE(table.LoadFile(name_.c_str()));
+  EXPECT_EQ(table.GetCount(), 0);
 }
 
 }  // namespace

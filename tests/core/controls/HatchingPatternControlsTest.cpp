@@ -375,6 +375,120 @@ TEST_F(HatchingPatternControls, ADragDrawsTheStraightLineOfCells) {
   EXPECT_EQ(loaded.GetAt(0)->Bitmap(core::HatchPatternSize::A), control.Bitmap());
 }
 
+// A drag reports the reached cell's focus before the value changes, and
+// one value change for every cell of its line, the reached one included.
+TEST_F(HatchingPatternControls, ADragReportsTheFocusThenOneValueChangePerLineCell) {
+  CBxAliasWnd& edit = MakeEdit();
+  HWND hwnd = edit.GetSafeHwnd();
+  MoveTo(CellPoint(edit, 0, 0));
+  Button(VK_LBUTTON, true);
+  BwClearWinEventLog();
+  MoveTo(CellPoint(edit, 7, 3));
+  Button(VK_LBUTTON, false);
+  std::vector<std::pair<DWORD, LONG>> seen;
+  for (const BwWinEvent& e : WinEvents(hwnd)) {
+    if (e.event == EVENT_OBJECT_FOCUS || e.event == EVENT_OBJECT_VALUECHANGE) {
+      seen.emplace_back(e.event, e.idChild);
+    }
+  }
+  // Child numbers are 8 y + x + 1; the line's cells in row order.
+  const std::vector<std::pair<DWORD, LONG>> expected = {
+      {EVENT_OBJECT_FOCUS, 32},       {EVENT_OBJECT_VALUECHANGE, 1},
+      {EVENT_OBJECT_VALUECHANGE, 2},  {EVENT_OBJECT_VALUECHANGE, 11},
+      {EVENT_OBJECT_VALUECHANGE, 12}, {EVENT_OBJECT_VALUECHANGE, 21},
+      {EVENT_OBJECT_VALUECHANGE, 22}, {EVENT_OBJECT_VALUECHANGE, 31},
+      {EVENT_OBJECT_VALUECHANGE, 32},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Events(1), (std::vector<std::vector<LONG>>{{1, 1}, {8, 4}}));
+}
+
+// On a 58-pixel edit of 8 cells (7 pixels each, 6 inside the lines) the
+// cursor mark crosses the cell at its fourth inside row and column.
+TEST_F(HatchingPatternControls, TheCursorMarkCrossesTheCellsMiddle) {
+  CBxAliasWnd& edit = MakeEdit({10, 10, 68, 68});
+  HWND hwnd = edit.GetSafeHwnd();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  ::SetFocus(hwnd);
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const CBxHatchingPatternEdit::Grid grid = control.GridOf(client);
+  ASSERT_EQ(grid.cellWidth, 7);
+  ASSERT_EQ(grid.cellHeight, 7);
+  ASSERT_EQ(control.Cursor().x, 0);
+  const testsupport::Picture picture =
+      testsupport::WrittenWindowPicture(hwnd, "hatch_edit_mark.png");
+  const LONG left = grid.rect.left + 1;
+  const LONG top = grid.rect.top + 1;
+  // Background white; the mark in its inverse, black.
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(PaintedPixel(hwnd, picture, left + 3, top + k), 0x000000u);
+    EXPECT_EQ(PaintedPixel(hwnd, picture, left + k, top + 3), 0x000000u);
+  }
+  EXPECT_EQ(PaintedPixel(hwnd, picture, left + 2, top), 0xFFFFFFu);
+  EXPECT_EQ(PaintedPixel(hwnd, picture, left, top + 2), 0xFFFFFFu);
+  EXPECT_EQ(PaintedPixel(hwnd, picture, left + 4, top + 5), 0xFFFFFFu);
+}
+
+// The input states as fed input moves them: presses are ignored while a
+// key is held, keys while painting or erasing; cancel mode and losing the
+// focus return to idle.
+TEST_F(HatchingPatternControls, FedInputMovesTheInputStates) {
+  CBxAliasWnd& edit = MakeEdit();
+  CBxAliasWnd& other = MakeEdit({100, 10, 180, 90}, 23);
+  HWND hwnd = edit.GetSafeHwnd();
+  auto& control = Control<BWHatchingPatternEdit10>(edit);
+  ::SetFocus(hwnd);
+  controltest::Pump();
+
+  BwFeedKey(VK_SPACE, true);
+  controltest::Pump();
+  ASSERT_EQ(control.InputState(), CBxHatchingPatternEdit::kKeyHeld);
+  ASSERT_TRUE(control.Bitmap().GetPixel(0, 0));
+  MoveTo(CellPoint(edit, 3, 3));
+  Button(VK_LBUTTON, true);
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kKeyHeld);
+  EXPECT_FALSE(control.Bitmap().GetPixel(3, 3));
+  EXPECT_EQ(GetCapture(), nullptr);
+  Button(VK_LBUTTON, false);
+  BwFeedKey(VK_SPACE, false);
+  controltest::Pump();
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kIdle);
+
+  for (BYTE button : {BYTE(VK_LBUTTON), BYTE(VK_RBUTTON)}) {
+    SCOPED_TRACE(int(button));
+    const bool left = button == VK_LBUTTON;
+    MoveTo(CellPoint(edit, 5, 5));
+    Button(button, true);
+    ASSERT_EQ(control.InputState(),
+              left ? CBxHatchingPatternEdit::kPainting : CBxHatchingPatternEdit::kErasing);
+    ASSERT_EQ(GetCapture(), hwnd);
+    const bool before = control.Bitmap().GetPixel(5, 5);
+    Key(VK_SPACE);
+    Key(VK_RIGHT);
+    EXPECT_EQ(control.Bitmap().GetPixel(5, 5), before);
+    EXPECT_EQ(control.Cursor().x, 5);
+    EXPECT_EQ(control.InputState(),
+              left ? CBxHatchingPatternEdit::kPainting : CBxHatchingPatternEdit::kErasing);
+    ::SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kIdle);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Button(button, false);
+  }
+
+  BwFeedKey(VK_RIGHT, true);
+  controltest::Pump();
+  ASSERT_EQ(control.InputState(), CBxHatchingPatternEdit::kKeyHeld);
+  ::SetFocus(other.GetSafeHwnd());
+  controltest::Pump();
+  EXPECT_EQ(control.InputState(), CBxHatchingPatternEdit::kIdle);
+  BwFeedKey(VK_RIGHT, false);
+  controltest::Pump();
+}
+
 // The edit as it looks (normal, focused with the cursor mark, disabled) and
 // the view showing stock style 5, in one test dialog.
 TEST_F(HatchingPatternControls, TheControlsLookLikeTheirReferencePicture) {
