@@ -199,10 +199,11 @@ BOOL CBxDlgItem::IsMnemonic(char16_t character) {
 namespace {
 
 // The four placeholder items: top, bottom, topmost, not-topmost. They hold
-// no window and belong to no dialog.
+// no window and belong to no dialog; they live as long as the module (and
+// go with it when the core is unloaded).
 CBxDlgItem* const* Placeholders() {
-  static CBxDlgItem* const items[4] = {new CBxDlgItemWindow(0), new CBxDlgItemWindow(0),
-                                       new CBxDlgItemWindow(0), new CBxDlgItemWindow(0)};
+  static CBxDlgItemWindow top(0), bottom(0), topmost(0), notTopmost(0);
+  static CBxDlgItem* const items[4] = {&top, &bottom, &topmost, &notTopmost};
   return items;
 }
 
