@@ -9,10 +9,21 @@ namespace {
 
 // 0 while no failure is armed.
 std::atomic<std::size_t> failingFrom{0};
+// How many more allocations may fail; negative: no limit.
+std::atomic<int> failuresLeft{-1};
+
+bool TakeFailure() {
+  int left = failuresLeft.load();
+  while (left != 0) {
+    if (left < 0) return true;
+    if (failuresLeft.compare_exchange_weak(left, left - 1)) return true;
+  }
+  return false;
+}
 
 void* AllocateOrFail(std::size_t bytes) {
   const std::size_t limit = failingFrom.load();
-  if (limit != 0 && bytes >= limit) throw std::bad_alloc();
+  if (limit != 0 && bytes >= limit && TakeFailure()) throw std::bad_alloc();
   if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
   throw std::bad_alloc();
 }
@@ -53,8 +64,14 @@ WatchedFrees::~WatchedFrees() {
 
 int WatchedFrees::Count() const { return watchedFreeCount.load(); }
 
-FailingAllocations::FailingAllocations(std::size_t fromBytes) { failingFrom.store(fromBytes); }
-FailingAllocations::~FailingAllocations() { failingFrom.store(0); }
+FailingAllocations::FailingAllocations(std::size_t fromBytes, int times) {
+  failuresLeft.store(times > 0 ? times : -1);
+  failingFrom.store(fromBytes);
+}
+FailingAllocations::~FailingAllocations() {
+  failingFrom.store(0);
+  failuresLeft.store(-1);
+}
 
 void* operator new(std::size_t bytes) { return AllocateOrFail(bytes); }
 void* operator new[](std::size_t bytes) { return AllocateOrFail(bytes); }

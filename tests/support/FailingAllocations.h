@@ -1,8 +1,9 @@
 // Memory running out, for the tests of what an operation leaves behind when
 // an allocation fails: while a FailingAllocations object lives, every
 // allocation through operator new of at least the given size throws
-// std::bad_alloc. The test executable's operator new and delete are
-// replaced for this (FailingAllocations.cpp, the bw_failing_allocations
+// std::bad_alloc — or only the first `times` of them, when times is given
+// (memory that runs short once and is there again for the clean-up). The test executable's operator
+// new and delete are replaced for this (FailingAllocations.cpp, the bw_failing_allocations
 // library); they allocate with malloc.
 #pragma once
 
@@ -11,7 +12,7 @@
 
 class FailingAllocations {
  public:
-  explicit FailingAllocations(std::size_t fromBytes);
+  explicit FailingAllocations(std::size_t fromBytes, int times = 0);
   ~FailingAllocations();
   FailingAllocations(const FailingAllocations&) = delete;
   FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "FailingAllocations.h"
-#include "shell/DravDoc.h"
-#include "shell/DravItemContainer.h"
-#include "interaction/MouseModeFactory.h"
-#include "shell/OleItems.h"
-#include "edit/PageOperationUndo.h"
-#include "interaction/Selection.h"
-#include "interaction/SelectionManager.h"
-#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
+#include "edit/PageOperationUndo.h"
+#include "edit/UndoManager.h"
+#include "files/DravDocMacrosSite.h"
+#include "interaction/MouseModeFactory.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
-#include "files/DravDocMacrosSite.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 
 namespace {
 
@@ -374,7 +374,9 @@ TEST_F(PageOperations, AFailedCopyIntoTheTemporaryPageSetRaises20209BDAndLosesNo
   const auto before = Blocks();
   int32_t raised = 0;
   {
-    const FailingAllocations noRoomForThePage(kSourceBytes);
+    // The copy's first large block finds no room; the roll-back after it
+    // reads the page index again and finds memory there again.
+    const FailingAllocations noRoomForThePage(kSourceBytes, 1);
     raised = PageOpsRaisedCode([&] {
       doc_->CopyPages(CDravDoc::kPageGroup, 10, CDravDoc::kPageGroup, kSource, kSource, 1, 1, 0);
     });
