@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "VdaInternal.h"
+#include "win/Paths.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -53,6 +56,9 @@ struct ContainerState {
   std::mutex mutex;
   std::map<const void*, std::unique_ptr<ObjectRecord>> objects;
   std::map<VdaHandle, std::variant<OpenFile, OpenElement>> handles;
+  // The elements opened in a file itself (no container given), by the
+  // file's path; kept while the process runs.
+  std::map<std::u16string, std::unique_ptr<Container>> fileContainers;
   std::map<int, HWND> options;
 };
 
@@ -97,6 +103,21 @@ VdaObject NewTextObject(ContainerState& s, int kind, std::u16string_view text) {
   VdaObject object = NewObject(s, kind, kVdaTagText, text.size() * sizeof(char16_t));
   std::memcpy(object, text.data(), text.size() * sizeof(char16_t));
   return object;
+}
+
+// The name an element is kept under: a text object's text, or for an
+// element descriptor its four fields behind a NUL, which no text name holds.
+std::optional<std::u16string> ElementName(ContainerState& s, VdaObject name) {
+  ObjectRecord* record = FindObject(s, name);
+  if (!record || record->tag != kVdaTagChildDescriptor) return ObjectText(s, name);
+  if (record->bytes.size() - kObjectTailBytes < kVdaChildDescriptorBytes) return std::nullopt;
+  std::u16string key(1, u'\0');
+  for (size_t i = 0; i < kVdaChildDescriptorBytes / sizeof(uint32_t); ++i) {
+    uint32_t field = 0;
+    std::memcpy(&field, record->bytes.data() + i * sizeof field, sizeof field);
+    key += win::Utf8ToWide(std::to_string(field) + ",");
+  }
+  return key;
 }
 
 void CloseElementsOf(ContainerState& s, const Container* container) {
@@ -323,10 +344,13 @@ VdaResult VdaOpenElement(uint32_t mode, VdaHandle parent, VdaObject root, VdaObj
   if (!element) return kVdaErrBadHandle;
   ContainerState& s = State();
   std::lock_guard lock(s.mutex);
-  ObjectRecord* rootRecord = FindObject(s, root);
-  if (!rootRecord || !rootRecord->container) return kVdaErrBadObject;
-  Container& container = *rootRecord->container;
-  const std::optional<std::u16string> elementName = ObjectText(s, name);
+  Container* container = nullptr;
+  if (root) {
+    ObjectRecord* rootRecord = FindObject(s, root);
+    if (!rootRecord || !rootRecord->container) return kVdaErrBadObject;
+    container = rootRecord->container.get();
+  }
+  const std::optional<std::u16string> elementName = ElementName(s, name);
   if (!elementName || elementName->empty()) return kVdaErrBadName;
   std::u16string parentKey;
   if (parent != kVdaNoHandle) {
@@ -334,19 +358,26 @@ VdaResult VdaOpenElement(uint32_t mode, VdaHandle parent, VdaObject root, VdaObj
     if (it == s.handles.end()) return kVdaErrBadHandle;
     if (const auto* file = std::get_if<OpenFile>(&it->second)) {
       parentKey = u"F:" + file->path;
+      if (!container) {
+        std::unique_ptr<Container>& own = s.fileContainers[file->path];
+        if (!own) own = std::make_unique<Container>();
+        container = own.get();
+      }
     } else {
       const auto& open = std::get<OpenElement>(it->second);
-      if (open.container != &container) return kVdaErrBadHandle;
+      if (!container) container = const_cast<Container*>(open.container);
+      if (open.container != container) return kVdaErrBadHandle;
       parentKey = open.key;
     }
   }
+  if (!container) return kVdaErrBadObject;
   const auto key = std::make_pair(parentKey, *elementName);
-  std::shared_ptr<ElementNode>& node = container.elements[key];
+  std::shared_ptr<ElementNode>& node = container->elements[key];
   if (create) {
     node = std::make_shared<ElementNode>();
   } else if (!node) {
     if (!(mode & kVdaOpenAlways)) {
-      container.elements.erase(key);
+      container->elements.erase(key);
       return kVdaErrNotFound;
     }
     node = std::make_shared<ElementNode>();
@@ -360,7 +391,7 @@ VdaResult VdaOpenElement(uint32_t mode, VdaHandle parent, VdaObject root, VdaObj
     *classObject = object;
   }
   const VdaHandle handle = VdaNewHandle();
-  s.handles[handle] = OpenElement{&container, node, parentKey + u"E:" + *elementName + u"/"};
+  s.handles[handle] = OpenElement{container, node, parentKey + u"E:" + *elementName + u"/"};
   *element = handle;
   return 0;
 }
@@ -386,6 +417,50 @@ VdaResult VdaEnumAll(VdaHandle element, int flags, VdaEnumProc proc, void* conte
     return kVdaErrBadHandle;
   }
   return 0;
+}
+
+namespace {
+
+// The flag word of a handle: for a file, whether its path names an
+// existing file (bit 0) or folder (bit 1) now; for an element, 0.
+uint32_t FlagWordOf(const std::variant<OpenFile, OpenElement>& handle) {
+  const auto* file = std::get_if<OpenFile>(&handle);
+  if (!file) return 0;
+  const std::optional<std::string> local = win::LinuxPathFromWindows(file->path);
+  if (!local) return 0;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(*local, error);
+  if (std::filesystem::is_regular_file(status)) return kVdaFlagFile;
+  if (std::filesystem::is_directory(status)) return kVdaFlagFolder;
+  return 0;
+}
+
+}  // namespace
+
+VdaResult VdaQueryInformation(VdaHandle handle, uint32_t code, VdaObject* out) {
+  if (auto failed = Enter("VdaQueryInformation", {handle, code})) return *failed;
+  if (!out) return kVdaErrBadObject;
+  *out = nullptr;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.handles.find(handle);
+  if (it == s.handles.end()) return kVdaErrBadHandle;
+  if (code == kVdaInfoFlagWord) {
+    const uint32_t words[] = {code, FlagWordOf(it->second)};
+    VdaObject object = NewObject(s, 1, kVdaTagAttribute, sizeof words);
+    std::memcpy(object, words, sizeof words);
+    *out = object;
+    return 0;
+  }
+  if (code == kVdaInfoSystemPath) {
+    const auto* file = std::get_if<OpenFile>(&it->second);
+    const std::optional<std::string> local =
+        file ? win::LinuxPathFromWindows(file->path) : std::nullopt;
+    if (!local) return kVdaErrNotFound;
+    *out = NewTextObject(s, 1, win::Utf8ToWide(*local));
+    return 0;
+  }
+  return kVdaErrNotFound;
 }
 
 std::u16string BwVdaContainerTag(VdaObject root) {

@@ -21,6 +21,7 @@
 
 #include "VdaInternal.h"
 #include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaKinds.h"
 #include "com/Storage.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -401,6 +402,17 @@ VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here)
       break;
     }
   }
+  return 0;
+}
+
+VdaResult VdaFileUsePath(VdaHandle use, std::u16string* path) {
+  if (auto failed = EnterUseEntry("VdaFileUsePath", {use})) return *failed;
+  if (!path) return kVdaErrBadObject;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  *path = it->second.windowsPath;
   return 0;
 }
 
@@ -797,4 +809,18 @@ VdaResult VdaElementIsOfFile(VdaHandle element, VdaHandle file) {
     return STG_E_ACCESSDENIED;
   }
   return ownFile.st_dev == otherFile.st_dev && ownFile.st_ino == otherFile.st_ino ? 0 : 1;
+}
+
+VdaResult VdaFileKind(VdaHandle use, std::u16string* kind) {
+  if (auto failed = EnterUseEntry("VdaFileKind", {use})) return *failed;
+  if (!kind) return kVdaErrBadObject;
+  std::u16string path;
+  {
+    FileUseTable& table = FileUses();
+    std::lock_guard lock(table.mutex);
+    OpenFileUse* found = UseOf(table, use);
+    if (!found) return kVdaErrBadHandle;
+    path = found->windowsPath;
+  }
+  return VdaKindOfPath(path, kind);
 }

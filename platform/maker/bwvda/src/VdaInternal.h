@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bwvda/VdaContainer.h"
@@ -19,3 +20,5 @@ std::optional<std::vector<uint8_t>> VdaObjectContent(VdaObject object, uint32_t 
 VdaObject VdaNewObjectWith(int kind, uint32_t tag, const std::vector<uint8_t>& bytes);
 // The bytes one transfer may move under the test facility's limit.
 int32_t VdaLimitedTransfer(int32_t bytes);
+// The kind of the file at a Windows path (VdaKinds.h).
+VdaResult VdaKindOfPath(const std::u16string& windowsPath, std::u16string* kind);

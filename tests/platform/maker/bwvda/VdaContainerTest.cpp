@@ -3,11 +3,17 @@
 // failures and call log of the test facilities.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "TestSupport.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaLibrary.h"
+#include "win/Paths.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -35,6 +41,36 @@ class VdaContainerTest : public testing::Test {
         VdaOpenElement(mode, parent, root, nameObject, create, element, classObject);
     VdaFreeObject(nameObject);
     return result;
+  }
+
+  // A file handle of the path opened by name.
+  static VdaHandle OpenByName(const std::u16string& path) {
+    VdaObject text = nullptr;
+    EXPECT_EQ(VdaObjectFromText(path.c_str(), 1, 0, &text), 0);
+    const auto length = static_cast<int32_t>(path.size());
+    VdaHandle file = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenByName(0x10001, text, &file, &length), 0);
+    VdaFreeObject(text);
+    return file;
+  }
+
+  // Opens the element of the descriptor below parent in the file's own
+  // container (no container given).
+  static VdaResult OpenDescribed(VdaHandle parent, const uint32_t (&fields)[4], uint32_t mode,
+                                 int create, VdaHandle* element) {
+    VdaObject descriptor = nullptr;
+    EXPECT_EQ(VdaCreateObject(1, kVdaTagChildDescriptor, kVdaChildDescriptorBytes, &descriptor), 0);
+    std::memcpy(descriptor, fields, sizeof fields);
+    const VdaResult result =
+        VdaOpenElement(mode, parent, nullptr, descriptor, create, element, nullptr);
+    VdaFreeObject(descriptor);
+    return result;
+  }
+
+  // A path no other test (nor an earlier run of this one) opened.
+  static std::u16string FreshPath() {
+    static std::atomic<int> next{0};
+    return u"C:\\stock\\kept" + win::Utf8ToWide(std::to_string(++next)) + u".dat";
   }
 
   VdaObject root = nullptr;
@@ -226,6 +262,111 @@ TEST_F(VdaContainerTest, AListWhoseCountPassesItsBytesReleasesOnlyItsEntries) {
   VdaObject none = nullptr;
   EXPECT_EQ(VdaCreateList(&unknown, 1, &none), kVdaErrBadObject);
   EXPECT_EQ(none, nullptr);
+}
+
+// An element opened in a file without a container stays with the file's
+// path: opened again through another handle of the same path it is found;
+// a descriptor names its element by its four fields, apart from any text
+// name and from the elements of another path.
+TEST_F(VdaContainerTest, ElementsOpenedInAFileItselfStayWithItsPath) {
+  const std::u16string path = FreshPath();
+  constexpr uint32_t kStock[] = {32, 0, 1, 0};
+  constexpr uint32_t kOther[] = {32, 0, 2, 0};
+  VdaHandle file = OpenByName(path);
+  VdaHandle element = kVdaNoHandle;
+  EXPECT_EQ(OpenDescribed(file, kStock, 0x10001, 0, &element), kVdaErrNotFound);
+  EXPECT_EQ(element, kVdaNoHandle);
+  ASSERT_EQ(OpenDescribed(file, kStock, 0x10000, 1, &element), 0);
+  VdaHandle inner = kVdaNoHandle;
+  ASSERT_EQ(OpenDescribed(element, kOther, 0x10008, 1, &inner), 0) << "below an element of it";
+  EXPECT_EQ(VdaCloseElement(inner), 0);
+  EXPECT_EQ(VdaCloseElement(element), 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+
+  file = OpenByName(path);
+  ASSERT_EQ(OpenDescribed(file, kStock, 0x10001, 0, &element), 0);
+  ASSERT_EQ(OpenDescribed(element, kOther, 0x10001, 0, &inner), 0);
+  EXPECT_EQ(VdaCloseElement(inner), 0);
+  EXPECT_EQ(VdaCloseElement(element), 0);
+  EXPECT_EQ(OpenDescribed(file, kOther, 0x10001, 0, &element), kVdaErrNotFound);
+  VdaObject name = nullptr;
+  ASSERT_EQ(VdaObjectFromText(u"32,0,1,0,", 1, 0, &name), 0);
+  EXPECT_EQ(VdaOpenElement(0x10001, file, nullptr, name, 0, &element, nullptr), kVdaErrNotFound)
+      << "a text name is never a descriptor's";
+  VdaFreeObject(name);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+
+  VdaHandle other = OpenByName(FreshPath());
+  EXPECT_EQ(OpenDescribed(other, kStock, 0x10001, 0, &element), kVdaErrNotFound);
+  EXPECT_EQ(VdaCloseFile(other), 0);
+  EXPECT_EQ(OpenDescribed(kVdaNoHandle, kStock, kVdaOpenAlways, 0, &element), kVdaErrBadObject)
+      << "neither a container nor a file";
+}
+
+// A descriptor shorter than its four fields names nothing.
+TEST_F(VdaContainerTest, AShortDescriptorIsNoName) {
+  VdaHandle file = OpenByName(FreshPath());
+  VdaObject descriptor = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagChildDescriptor, kVdaChildDescriptorBytes - 1, &descriptor),
+            0);
+  VdaHandle element = kVdaNoHandle;
+  EXPECT_EQ(VdaOpenElement(kVdaOpenAlways, file, nullptr, descriptor, 0, &element, nullptr),
+            kVdaErrBadName);
+  VdaFreeObject(descriptor);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+}
+
+// Information of a file handle: the path the system knows it by, and its
+// flag word (bit 0 an existing file, bit 1 an existing folder), asked
+// again each time; an element has no system path and the flag word 0.
+TEST_F(VdaContainerTest, AFileHandleAnswersItsSystemPathAndFlagWord) {
+  const std::string folder = testsupport::TempRoot() + "/information-folder";
+  const std::string file = testsupport::TempRoot() + "/information 図.txt";
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove(file);
+  struct Case {
+    std::string where;
+    uint32_t flags;
+  };
+  const Case cases[] = {{file, 0}, {folder, kVdaFlagFolder}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const VdaHandle handle = OpenByName(win::WindowsPathFromLinux(c.where));
+    VdaObject answer = nullptr;
+    ASSERT_EQ(VdaQueryInformation(handle, kVdaInfoSystemPath, &answer), 0);
+    uint32_t tag = 0;
+    ASSERT_EQ(VdaGetObjectTag(answer, &tag), 0);
+    EXPECT_EQ(tag, kVdaTagText);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(answer)), win::Utf8ToWide(c.where));
+    VdaFreeObject(answer);
+    ASSERT_EQ(VdaQueryInformation(handle, kVdaInfoFlagWord, &answer), 0);
+    uint32_t words[2] = {};
+    std::memcpy(words, answer, sizeof words);
+    EXPECT_EQ(words[0], kVdaInfoFlagWord);
+    EXPECT_EQ(words[1], c.flags);
+    VdaFreeObject(answer);
+    if (c.where == file) {
+      std::ofstream(file) << "now there";
+      ASSERT_EQ(VdaQueryInformation(handle, kVdaInfoFlagWord, &answer), 0);
+      std::memcpy(words, answer, sizeof words);
+      EXPECT_EQ(words[1], kVdaFlagFile);
+      VdaFreeObject(answer);
+    }
+    EXPECT_EQ(VdaQueryInformation(handle, 0x10000001, &answer), kVdaErrNotFound);
+    EXPECT_EQ(answer, nullptr);
+    VdaHandle element = kVdaNoHandle;
+    ASSERT_EQ(Open(handle, u"E", kVdaOpenAlways, 0, &element), 0);
+    EXPECT_EQ(VdaQueryInformation(element, kVdaInfoSystemPath, &answer), kVdaErrNotFound);
+    ASSERT_EQ(VdaQueryInformation(element, kVdaInfoFlagWord, &answer), 0);
+    std::memcpy(words, answer, sizeof words);
+    EXPECT_EQ(words[1], 0u);
+    VdaFreeObject(answer);
+    EXPECT_EQ(VdaCloseElement(element), 0);
+    EXPECT_EQ(VdaCloseFile(handle), 0);
+    EXPECT_EQ(VdaQueryInformation(handle, kVdaInfoFlagWord, &answer), kVdaErrBadHandle);
+  }
+  std::filesystem::remove(file);
+  std::filesystem::remove(folder);
 }
 
 }  // namespace

@@ -73,6 +73,25 @@ class VdaFileUseTest : public testing::Test {
 // The second use of a file against the first, by their access and share
 // codes: refused (STG_E_SHAREVIOLATION), opened writing, or opened reading
 // only while the first writes.
+// A use answers the path it was opened with, as it was given; a closed use
+// answers nothing.
+TEST_F(VdaFileUseTest, AUseAnswersThePathItWasOpenedWith) {
+  VdaHandle handle = kVdaNoHandle;
+  {
+    Use use;
+    Open(use, kVdaAccessRead, kVdaShareReading);
+    ASSERT_EQ(use.result, 0);
+    std::u16string path = u"left over";
+    ASSERT_EQ(VdaFileUsePath(use.handle, &path), 0);
+    EXPECT_EQ(path, path_);
+    EXPECT_EQ(VdaFileUsePath(use.handle, nullptr), kVdaErrBadObject);
+    handle = use.handle;
+  }
+  std::u16string path = u"kept";
+  EXPECT_EQ(VdaFileUsePath(handle, &path), kVdaErrBadHandle);
+  EXPECT_EQ(path, u"kept");
+}
+
 TEST_F(VdaFileUseTest, ASecondUseIsRefusedOrAllowedByTheShareCodes) {
   struct Case {
     uint32_t firstAccess, firstShare, secondAccess, secondShare;

@@ -38,6 +38,12 @@
 //   has a class, else null. VdaObjectFromName turns a class object into a
 //   text object of its name; given a name of 8-bit characters instead, it
 //   makes the text object of that name, each byte one unit.
+// - An element opened in a file with no container given (root null) lives
+//   in the file's own container, kept by the file's path while the process
+//   runs; elements opened below it stay there.
+// - An element is named by a text object or by an element descriptor (tag
+//   "VFK", four 32-bit fields): two descriptors of the same fields name one
+//   element, which no text name names.
 // - Elements hold no values in this form: VdaEnumAll calls back for none.
 #pragma once
 
@@ -113,6 +119,25 @@ VdaResult VdaCreateContainer(int kind, VdaObject tagObject, VdaObject* root);
 VdaResult VdaSetOption218(int option, HWND window);
 
 VdaResult VdaOpenByName(uint32_t mode, VdaObject text, VdaHandle* file, const int32_t* length);
+
+// An element descriptor: tag "VFK", four 32-bit fields.
+inline constexpr uint32_t kVdaTagChildDescriptor = VdaTag("VFK");
+inline constexpr uint32_t kVdaChildDescriptorBytes = 16;
+
+// Information about an open handle, as a new object the caller frees:
+// - kVdaInfoSystemPath of a file handle: a text object of the path the
+//   system knows the file by (its Linux path); kVdaErrNotFound for a path
+//   that names no place of the system.
+// - kVdaInfoFlagWord: an object of tag "VII" holding the code and the
+//   handle's flag word: for a file handle bit 0 (kVdaFlagFile) when its
+//   path names an existing file, bit 1 (kVdaFlagFolder) an existing folder;
+//   0 for an element.
+// Other codes: kVdaErrNotFound; an unknown handle: kVdaErrBadHandle.
+inline constexpr uint32_t kVdaInfoSystemPath = 0x1000000E;
+inline constexpr uint32_t kVdaInfoFlagWord = 0x10000017;
+inline constexpr uint32_t kVdaFlagFile = 0x1;
+inline constexpr uint32_t kVdaFlagFolder = 0x2;
+VdaResult VdaQueryInformation(VdaHandle handle, uint32_t code, VdaObject* out);
 VdaResult VdaCloseFile(VdaHandle file);
 
 // classObject, when given, receives the element's class object or null;

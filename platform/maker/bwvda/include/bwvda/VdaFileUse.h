@@ -77,6 +77,8 @@ VdaResult VdaFileUseWrites(VdaHandle use, int32_t* writes);
 // holds the file at a Windows path, 0 when none does: the file's other
 // users are then other programs, whose user the locks do not tell.
 VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here);
+// The Windows path the use was opened with.
+VdaResult VdaFileUsePath(VdaHandle use, std::u16string* path);
 // Moves the use to the file now at its path (after a commit replaced it).
 VdaResult VdaRenewFileUse(VdaHandle use);
 // Records the user's name as the holder of the use's file; kVdaErrBadObject
