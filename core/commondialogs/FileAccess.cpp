@@ -1,11 +1,15 @@
 #include "FileAccess.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
 #include "bwmisc32/MiscFind.h"
+#include "bwvda/VdaKinds.h"
 #include "bwvda/VdaPassword.h"
 #include "bwvda/VdaStorage.h"
 #include "win/Files.h"
@@ -26,6 +30,22 @@ std::u16string Wide(const std::string& text) {
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                         reinterpret_cast<LPWSTR>(out.data()), units);
   return out;
+}
+
+std::string Narrow(const std::u16string& text) {
+  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
+                                        nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), bytes, nullptr,
+                        nullptr);
+  return out;
+}
+
+std::optional<std::string> Narrow(const std::optional<std::u16string>& text) {
+  if (!text) return std::nullopt;
+  return Narrow(*text);
 }
 
 struct FileAccessState {
@@ -360,15 +380,86 @@ int CheckFilePassword(const std::string& path, const char* password) {
 
 int CheckItemPassword(const CBxFileInfo* info) {
   if (!info || info->IsFree()) return 0;
-  const std::u16string path(static_cast<LPCWSTR>(info->Path()));
-  const auto* w = reinterpret_cast<LPCWSTR>(path.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(path.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(path.size()), ansi.data(), bytes, nullptr,
-                        nullptr);
-  return CheckFilePassword(ansi, nullptr) == -1 ? 2 : 0;
+  if (info->IsProtected() == 1) return 1;
+  const std::string path = Narrow(std::u16string(static_cast<LPCWSTR>(info->Path())));
+  return CheckFilePassword(path, nullptr) == -1 ? 2 : 0;
+}
+
+namespace {
+
+// The kind text of the file at path, opened for reading without messages;
+// nullopt when it cannot be opened or has no kind.
+std::optional<std::string> KindTextOf(const std::string& path) {
+  CBxFileInfo* info = GetFreeFileInfo();
+  const int opened = OpenFileItem(info, path, 0, 1, 1, nullptr, false, false);
+  std::optional<std::string> kind;
+  CBxWString text;
+  if ((opened == 0 || opened == -1) && info->GetKindText(text) >= 0) {
+    kind = Narrow(std::u16string(static_cast<LPCWSTR>(text)));
+  }
+  info->Close();
+  return kind;
+}
+
+constexpr float kNoBound = -1.0f;
+
+}  // namespace
+
+bool IsFileKindVersion(const std::string& product, const std::string& path, float lowest,
+                       float highest) {
+  const std::optional<std::string> kind = KindTextOf(path);
+  if (!kind) return false;
+  if (lowest == kNoBound && highest == kNoBound) return kind->find(product) != std::string::npos;
+  const std::string prefix = product + "V";
+  if (kind->compare(0, prefix.size(), prefix) != 0) return false;
+  // The version is the number the kind text goes on with ("9.0" of
+  // "DravikV9.0Template"); none is no version.
+  const std::string rest = kind->substr(prefix.size());
+  size_t digits = 0;
+  while (digits < rest.size() &&
+         (std::isdigit(static_cast<unsigned char>(rest[digits])) || rest[digits] == '.'))
+    ++digits;
+  if (digits == 0) return false;
+  const float version = std::strtof(rest.substr(0, digits).c_str(), nullptr);
+  if (lowest != kNoBound && version < lowest) return false;
+  if (highest != kNoBound && version > highest) return false;
+  return true;
+}
+
+bool IsFileKindListed(const std::string& specification, const std::string& path) {
+  const std::optional<std::string> kind = KindTextOf(path);
+  if (!kind) return false;
+  std::vector<std::u16string> kinds;
+  if (VdaKindList(Wide(specification).c_str(), kVdaListKinds, &kinds) < 0) return false;
+  return std::any_of(kinds.begin(), kinds.end(),
+                     [&](const std::u16string& listed) { return Narrow(listed) == *kind; });
+}
+
+void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& specification) {
+  const std::u16string spec = Wide(specification);
+  std::vector<std::u16string> formats;
+  if (VdaKindList(spec.c_str(), kVdaListFormats, &formats) < 0) return;
+  for (const std::u16string& format : formats) {
+    std::optional<std::u16string> forced;
+    std::optional<std::u16string> extension;
+    std::optional<std::u16string> key;
+    VdaFormatExtensions(spec.c_str(), format.c_str(), &forced, &extension);
+    VdaFormatDescription(spec.c_str(), format.c_str(), kVdaDescribeKey, &key);
+    out->push_back({Narrow(format), Narrow(forced), Narrow(extension), Narrow(key)});
+  }
+}
+
+bool IsContainerFlagged(VdaHandle handle) {
+  constexpr uint32_t kFlaggedBits = 0x3;
+  VdaObject answer = nullptr;
+  if (VdaQueryInformation(handle, kVdaInfoFlagWord, &answer) < 0 || !answer) return false;
+  uint32_t size = 0;
+  uint32_t word = 0;
+  if (VdaGetObjectSize(answer, &size) >= 0 && size >= 2 * sizeof(uint32_t)) {
+    std::memcpy(&word, static_cast<const uint8_t*>(answer) + sizeof(uint32_t), sizeof word);
+  }
+  VdaFreeObject(answer);
+  return (word & kFlaggedBits) != 0;
 }
 
 void AddTempFile(const std::string& path) { State().tempFiles.push_back(path); }

@@ -10,6 +10,7 @@
 // -100 (a message was shown), -101 to -112, -255 (anything else).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,32 @@ bool CanOpenFile(const std::string& path, bool forWriting);
 // The library's result of opening the path for reading (closed again).
 int TryOpenFile(const std::string& path);
 
+// Whether the file at path is of the product: with a bound given (-1 for
+// none) its kind text begins with product + "V" and the version number
+// after that lies within the bounds; with neither, the kind text holds the
+// product. False when the file cannot be opened.
+bool IsFileKindVersion(const std::string& product, const std::string& path, float lowest,
+                       float highest);
+// Whether the file's kind text is one of the kinds the data library lists
+// for the kind specification ("DravikV11.0Load").
+bool IsFileKindListed(const std::string& specification, const std::string& path);
+
+// One format the data library lists for a kind specification: its name,
+// the two texts of its extensions and its key; a text the library does not
+// give is missing.
+struct KindStyleRecord {
+  std::optional<std::string> name;
+  std::optional<std::string> forcedExtension;
+  std::optional<std::string> extension;
+  std::optional<std::string> key;
+};
+// Appends a record per format of the specification, in the library's
+// order; nothing for a specification it does not know.
+void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& specification);
+// Whether bits 0-1 of the handle's flag word are set (the data library's
+// information 0x10000017: the handle names an existing file or folder).
+bool IsContainerFlagged(VdaHandle handle);
+
 // Deletes the file through the data library: base flags 0, or 1 for the
 // second form; flag 1 adds 0x20000000. True when the file was deleted.
 bool DeleteFileItem(const std::string& path, int flag = 0, uint32_t baseFlags = 0);
@@ -67,10 +94,8 @@ void MakeUniqueFileName(std::string* out, const std::string& folder, const std::
 int CheckFilePassword(const std::string& path, const char* password);
 
 // The password state of the object's file: 0 nothing open or no
-// password, 2 when the file's control file holds a password
-// (CheckFilePassword without one answers -1).
-// Not built yet: the object's own protection test (answer 1) waits for the
-// library's password call.
+// password, 1 when the file has a password of its own, 2 when its control
+// file holds one (CheckFilePassword without one answers -1).
 int CheckItemPassword(const CBxFileInfo* info);
 
 // A file deleted (when it still exists) at unload.

@@ -328,6 +328,26 @@ bool IsRemovableDrive(const std::string& path) {
   return type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
 }
 
+std::string GetSystemPath(const std::string& path) {
+  constexpr uint32_t kOpenForInformation = 0x10006;
+  const std::u16string wide = Wide(path);
+  VdaObject text = nullptr;
+  if (VdaObjectFromText(wide.c_str(), 1, 0, &text) < 0) return {};
+  const auto length = static_cast<int32_t>(wide.size());
+  VdaHandle file = kVdaNoHandle;
+  const VdaResult opened = VdaOpenByName(kOpenForInformation, text, &file, &length);
+  VdaFreeObject(text);
+  if (opened < 0) return {};
+  VdaObject answer = nullptr;
+  std::string out;
+  if (VdaQueryInformation(file, kVdaInfoSystemPath, &answer) >= 0 && answer) {
+    out = Ansi(static_cast<const char16_t*>(answer));
+  }
+  VdaFreeObject(answer);
+  VdaCloseFile(file);
+  return out;
+}
+
 size_t GetIdListSize(const uint8_t* list) {
   size_t total = 0;
   if (!list) return 0;

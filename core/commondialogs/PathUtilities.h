@@ -63,6 +63,10 @@ int GetPathKind(const std::string& path);
 bool IsPathLikeKind(const std::string& text, bool lastCharacter);
 // Whether the drive of the path's first character is removable or a CD-ROM.
 bool IsRemovableDrive(const std::string& path);
+// The path the system knows the file by (the data library's information
+// 0x1000000E of the file opened with mode 0x10006): what the send service
+// hands to other programs. Empty when the library gives none.
+std::string GetSystemPath(const std::string& path);
 // Bytes of a chain of records each starting with its u16 byte length, ended
 // by a zero length (counted).
 size_t GetIdListSize(const uint8_t* list);

@@ -264,6 +264,23 @@ int OpenFileContainer(const std::string& path, uint32_t mode, VdaHandle* out) {
   return 0;
 }
 
+int OpenChildWithDescriptor(VdaHandle parent, uint32_t mode, VdaHandle* out) {
+  constexpr uint32_t kFields[] = {32, 0, 1, 0};
+  *out = 0;
+  VdaObject descriptor = nullptr;
+  if (const VdaResult status =
+          VdaCreateObject(1, kVdaTagChildDescriptor, kVdaChildDescriptorBytes, &descriptor);
+      status < 0)
+    return MapStorageError(status);
+  std::memcpy(descriptor, kFields, sizeof kFields);
+  VdaHandle opened = kVdaNoHandle;
+  const VdaResult status = VdaOpenElement(mode, parent, nullptr, descriptor, 0, &opened, nullptr);
+  VdaFreeObject(descriptor);
+  if (status < 0) return MapStorageError(status);
+  *out = opened;
+  return 0;
+}
+
 bool StorageBegin() { return VdaInitialize() == 1; }
 
 void StorageEnd() { VdaTerminate(); }
@@ -283,6 +300,10 @@ bool IsReferenceOnlySave(IScriptObject* document) {
       return true;
   }
   return false;
+}
+
+DocumentRequest::DocumentRequest(int kind) : kind_(kind) {
+  if (kind == kInsert) planeSelection_ = std::make_unique<shared::OwnedScriptValue>();
 }
 
 int StorageErrorMessage(int error, const std::string& path) {

@@ -8,10 +8,10 @@
 // UTF-16.
 //
 // Not built yet: existence goes through the file search, not the document
-// file helper's "ExistFile"; the child element opened with a descriptor and
-// the storage of open and insert requests wait for their callers.
+// file helper's "ExistFile".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,12 +62,65 @@ int ProbeFileAccess(const std::string& path, int mode, int flags);
 // whether the library starts; each is paired with StorageEnd.
 // CloseStorageFile closes the file, then its streams, and deletes it.
 int OpenFileContainer(const std::string& path, uint32_t mode, VdaHandle* out);
+// Opens the child element of parent named by the element descriptor of the
+// fields 32, 0, 1, 0 (tag "VFK") with the mode: 0 or the storage error;
+// *out is 0 on failure.
+int OpenChildWithDescriptor(VdaHandle parent, uint32_t mode, VdaHandle* out);
 bool StorageBegin();
 void StorageEnd();
 void CloseStorageFile(CStorageFile* file);
 // Whether the document saves only references (its ReferenceSave or
 // ForceEditing is not 0); a failed read counts as false.
 bool IsReferenceOnlySave(IScriptObject* document);
+
+// The storage of a request to open a document (kind 1) or to insert one
+// into the current document (kind 2): one record with the fields of both.
+// Every field starts zero or empty; an insert request's plane selection is
+// a run-time value of its own, empty (all planes) until a caller puts a
+// record there, and released with the request. An open request has none.
+class DocumentRequest {
+ public:
+  static constexpr int kOpen = 1;
+  static constexpr int kInsert = 2;
+  explicit DocumentRequest(int kind);
+  DocumentRequest(const DocumentRequest&) = delete;
+  DocumentRequest& operator=(const DocumentRequest&) = delete;
+
+  int Kind() const { return kind_; }
+  // Null for an open request.
+  shared::ScriptValue* PlaneSelection() { return planeSelection_.get(); }
+
+  // Both kinds.
+  std::u16string path;
+  std::u16string password;
+  IScriptObject* source = nullptr;  // not owned
+  // An open request's.
+  int32_t remote = 0;
+  int32_t form = 0;
+  int32_t forced = 0;
+  int32_t mode = 0;
+  int32_t copy = 0;
+  int32_t noAutoMacros = 0;
+  int32_t keepWindow = 0;
+  int32_t editorLaunch = 0;
+  int32_t recordHistory = 0;
+  // An insert request's.
+  int32_t insertKind = 0;  // 1 overlay, 2 pages
+  int32_t sourcePageKind = 0;
+  int32_t sourceStartPage = 0;
+  int32_t sourceEndPage = 0;
+  int32_t inputPageKind = 0;
+  int32_t inputPage = 0;
+  int32_t useInputPlane = 0;
+  int32_t inputPlane = 0;
+  int32_t usePoint = 0;
+  double x = 0;
+  double y = 0;
+
+ private:
+  int kind_;
+  std::unique_ptr<shared::OwnedScriptValue> planeSelection_;
+};
 
 // The message number of a negative storage error; -23 and -3 add the type
 // of the path's drive (removable 1, fixed 2, remote 3, CD-ROM 4, RAM 5).

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "FileAccess.h"
 #include "MessageDialogs.h"
 #include "ProcessStateGuard.h"
+#include "bwdoc/DocProp.h"
 #include "bwvda/VdaFileUse.h"
+#include "com/Storage.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -40,6 +45,23 @@ class FileAccess : public ::testing::Test {
     return name.empty() ? path : path + "\\" + name;
   }
   void Touch(const std::string& name) const { std::ofstream(dir_ / name) << "data"; }
+  // A container file, as the component saves documents, holding the
+  // document properties of the password (none when null).
+  void Container(const std::string& name, const char16_t* password = nullptr) const {
+    const std::u16string path = win::WindowsPathFromLinux((dir_ / name).string());
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+              S_OK);
+    HDOCPROP properties = DocPropCreate();
+    if (password) {
+      EXPECT_EQ(DocPropSetPassword(properties, password), 0);
+    }
+    EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
+    DocPropFree(properties);
+    root->Commit(0);
+    root->Release();
+  }
 
   testsupport::ProcessStateGuard guard_;
   fs::path dir_;
@@ -326,6 +348,131 @@ TEST_F(FileAccess, DeletionsGoThroughTheDataLibrary) {
     EXPECT_EQ(calls[0].args, std::vector<int64_t>{c.flags});
     EXPECT_FALSE(files::DeleteFileItem(Path("gone.txt"), c.flag, c.base));
   }
+}
+
+// A file's kind and version: without bounds its kind text holds the
+// product; with a bound its version (the number after product + "V") lies
+// within them. A file that cannot be opened, or of no kind, is neither.
+TEST_F(FileAccess, FilesAreTestedForTheirKindAndVersion) {
+  Container("a.bdd");
+  Touch("b.bbd");
+  Touch("c.dxf");
+  Touch("plain.bdd");  // a document extension on a file that is no container
+  struct Case {
+    const char* product;
+    const char* name;
+    float lowest;
+    float highest;
+    bool is;
+  };
+  const Case cases[] = {
+      {"Dravik", "a.bdd", -1, -1, true},      {"Dravik", "c.dxf", -1, -1, false},
+      {"DXF", "c.dxf", -1, -1, true},         {"ravik", "a.bdd", -1, -1, true},
+      {"Dravik", "a.bdd", 9, -1, true},       {"Dravik", "a.bdd", 9.5f, -1, false},
+      {"Dravik", "a.bdd", -1, 9, true},       {"Dravik", "a.bdd", -1, 8.5f, false},
+      {"Dravik", "b.bbd", 3, 3.5f, true},     {"Dravik", "b.bbd", 3.2f, 11, false},
+      {"DXF", "c.dxf", 1, -1, false},         {"ravik", "a.bdd", 1, -1, false},
+      {"Dravik", "plain.bdd", -1, -1, false}, {"Dravik", "missing.bdd", -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.product << " " << c.name << " " << c.lowest << " " << c.highest);
+    EXPECT_EQ(files::IsFileKindVersion(c.product, Path(c.name), c.lowest, c.highest), c.is);
+  }
+}
+
+// A file's kind is listed when the library names it among the kinds of the
+// specification.
+TEST_F(FileAccess, FilesAreTestedForTheKindsASpecificationLists) {
+  Container("a.bdd");
+  Touch("c.dxf");
+  Touch("g.txt");
+  struct Case {
+    const char* specification;
+    const char* name;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"DravikV11.0Load", "a.bdd", true},        {"DravikV11.0Load", "c.dxf", true},
+      {"DravikV11.0InsertLoad", "c.dxf", false}, {"DravikV11.0Load", "g.txt", false},
+      {"DravikV11.0TextLoad", "g.txt", true},    {"DravikV11.0Nothing", "a.bdd", false},
+      {"DravikV11.0Load", "missing.bdd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.specification << " " << c.name);
+    EXPECT_EQ(files::IsFileKindListed(c.specification, Path(c.name)), c.listed);
+  }
+}
+
+// The style records of a specification: the library's formats with their
+// two extension texts and key, in the system code page; a missing forced
+// extension stays missing. An unknown specification adds nothing.
+TEST_F(FileAccess, StyleRecordsComeFromTheSpecificationsFormats) {
+  auto unicode = [](const std::optional<std::string>& text) {
+    std::u16string wide(64, u'\0');
+    if (!text) return std::u16string(u"(none)");
+    const int units = MultiByteToWideChar(CP_ACP, 0, text->data(), static_cast<int>(text->size()),
+                                          reinterpret_cast<LPWSTR>(wide.data()), 64);
+    wide.resize(static_cast<size_t>(std::max(units, 0)));
+    return wide;
+  };
+  std::vector<files::KindStyleRecord> records;
+  files::GetKindStyleRecords(&records, "DravikV11.0Save");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(unicode(records[2].name), u"Dravik 圧縮文書 (*.bddc)");
+  EXPECT_NE(*records[2].name, "Dravik 圧縮文書 (*.bddc)") << "code page 932, not UTF-8";
+  EXPECT_EQ(records[2].forcedExtension, "bddc");
+  EXPECT_EQ(records[2].extension, "bddc");
+  EXPECT_EQ(records[2].key, "DravikV9.0Compress");
+  EXPECT_EQ(records[1].key, "DravikV9.0Template");
+
+  files::GetKindStyleRecords(&records, "DravikV11.0TextLoad");
+  ASSERT_EQ(records.size(), 5u) << "appended";
+  EXPECT_EQ(records[4].name, "Text");
+  EXPECT_EQ(records[4].forcedExtension, std::nullopt);
+  EXPECT_EQ(records[4].extension, "txt");
+  EXPECT_EQ(records[4].key, "Text");
+  files::GetKindStyleRecords(&records, "DravikV11.0Nothing");
+  EXPECT_EQ(records.size(), 5u);
+}
+
+// A handle is flagged while the path it was opened by names an existing
+// file or folder.
+TEST_F(FileAccess, AContainerHandleIsFlaggedWhenItsPathExists) {
+  Touch("here.bdd");
+  fs::create_directories(dir_ / "sub");
+  struct Case {
+    const char* name;
+    bool flagged;
+  };
+  const Case cases[] = {{"here.bdd", true}, {"sub", true}, {"gone.bdd", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = win::Utf8ToWide(Path(c.name));
+    VdaObject text = nullptr;
+    ASSERT_EQ(VdaObjectFromText(path.c_str(), 1, 0, &text), 0);
+    const auto length = static_cast<int32_t>(path.size());
+    VdaHandle handle = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenByName(0x10004, text, &handle, &length), 0);
+    VdaFreeObject(text);
+    EXPECT_EQ(files::IsContainerFlagged(handle), c.flagged);
+    VdaCloseFile(handle);
+    EXPECT_FALSE(files::IsContainerFlagged(handle)) << "closed";
+  }
+}
+
+// An open object whose file has a password of its own answers 1, before
+// its control file is looked at.
+TEST_F(FileAccess, AFileWithItsOwnPasswordIsProtectedItself) {
+  Container("locked.bdd", u"pw");
+  Container("open.bdd");
+  CBxFileInfo* info = files::GetFreeFileInfo();
+  ASSERT_EQ(files::OpenFileItem(info, Path("locked.bdd"), 0, 1, 1, nullptr, false, false), 0);
+  EXPECT_EQ(files::CheckItemPassword(info), 1);
+  info->Close();
+  ASSERT_EQ(files::OpenFileItem(info, Path("open.bdd"), 0, 1, 1, nullptr, false, false), 0);
+  EXPECT_EQ(files::CheckItemPassword(info), 0);
+  info->Close();
 }
 
 }  // namespace

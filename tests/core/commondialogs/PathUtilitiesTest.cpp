@@ -4,7 +4,9 @@
 #include "MessageTestSupport.h"
 #include "PathUtilities.h"
 #include "ProcessStateGuard.h"
+#include "bwvda/VdaData.h"
 #include "win/Drives.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -164,6 +166,22 @@ TEST(PathUtilities, ShorteningForDisplay) {
   EXPECT_EQ(out, "A&&B && C");
   paths::ShortenForDisplay(&out, "", 1, 10, true);
   EXPECT_EQ(out, "");
+}
+
+// The system path of a file is where the system keeps it: drive C's
+// folder for "C:", the root for "Z:"; a drive the system does not have
+// gives none.
+TEST(PathUtilities, SystemPathsAreWhereTheSystemKeepsTheFile) {
+  testsupport::ProcessStateGuard guard;
+  guard.Reset([] { BwVdaProbe().Reset(); });
+  const int open = BwVdaOpenHandleCount();
+  EXPECT_EQ(paths::GetSystemPath(Ansi("C:\\資料\\会議.bdd")),
+            Ansi((win::DriveCFolder() + "/資料/会議.bdd").c_str()));
+  EXPECT_EQ(paths::GetSystemPath("Z:\\tmp\\x.txt"), "/tmp/x.txt");
+  EXPECT_EQ(paths::GetSystemPath("Q:\\x.txt"), "");
+  BwVdaProbe().PlanFailure("VdaOpenByName", static_cast<int32_t>(0x800F0007));
+  EXPECT_EQ(paths::GetSystemPath("Z:\\tmp\\x.txt"), "") << "the file cannot be opened";
+  EXPECT_EQ(BwVdaOpenHandleCount(), open) << "every handle and object freed";
 }
 
 TEST(PathUtilities, DateArithmetic) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "../../core/filefront/FileHelpers.h"
 #include "FakeScriptObject.h"
@@ -253,6 +256,80 @@ TEST(FileHelpersStorage, ReferenceOnlySavesAreToldByEitherProperty) {
   coretest::FakeScriptObject bare;
   EXPECT_FALSE(ff::IsReferenceOnlySave(&bare));
   EXPECT_FALSE(ff::IsReferenceOnlySave(nullptr));
+}
+
+// The child element of a file is the one the element descriptor of the
+// fields 32, 0, 1, 0 names, as the file's writer made it; a file without
+// one, or a descriptor the library cannot make, gives 0 and the error.
+TEST(FileHelpersStorage, AChildIsOpenedByItsElementDescriptor) {
+  testsupport::ProcessStateGuard guard;
+  guard.Reset([] { BwVdaProbe().Reset(); });
+  static int serial = 0;
+  const std::string path =
+      "C:\\stock\\child-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".dat";
+  auto made = [](VdaHandle parent, uint32_t third) {
+    const uint32_t fields[] = {32, 0, third, 0};
+    VdaObject descriptor = nullptr;
+    EXPECT_EQ(VdaCreateObject(1, kVdaTagChildDescriptor, kVdaChildDescriptorBytes, &descriptor), 0);
+    std::memcpy(descriptor, fields, sizeof fields);
+    VdaHandle element = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenElement(0x10008, parent, nullptr, descriptor, 1, &element, nullptr), 0);
+    VdaFreeObject(descriptor);
+    return element;
+  };
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(ff::OpenFileContainer(path, 0x10015, &file), 0);
+  VdaHandle child = kVdaNoHandle;
+  EXPECT_EQ(ff::OpenChildWithDescriptor(file, 0x10000, &child), -11) << "none made yet";
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(VdaCloseElement(made(file, 2)), 0);
+  EXPECT_EQ(ff::OpenChildWithDescriptor(file, 0x10000, &child), -11) << "another descriptor's";
+  EXPECT_EQ(VdaCloseElement(made(file, 1)), 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+
+  ASSERT_EQ(ff::OpenFileContainer(path, 0x10004, &file), 0);
+  ASSERT_EQ(ff::OpenChildWithDescriptor(file, 0x10001, &child), 0);
+  EXPECT_GT(child, 0);
+  const std::vector<win::StandInCall> calls = BwVdaProbe().Calls();
+  const auto opened = std::find_if(calls.rbegin(), calls.rend(), [](const win::StandInCall& c) {
+    return c.entry == "VdaOpenElement";
+  });
+  ASSERT_NE(opened, calls.rend());
+  EXPECT_EQ(opened->args, (std::vector<int64_t>{0x10001, file, 0})) << "mode, parent, opened";
+  EXPECT_EQ(VdaCloseElement(child), 0);
+  BwVdaProbe().PlanFailure("VdaCreateObject", static_cast<int32_t>(0x8007000E));
+  child = kVdaNoHandle;
+  EXPECT_EQ(ff::OpenChildWithDescriptor(file, 0x10001, &child), -6);
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+}
+
+// An open request starts with every field zero and no plane selection; an
+// insert request has a plane selection of its own, empty (all planes),
+// which goes with the request.
+TEST(FileHelpersStorage, RequestsStartEmptyAndAnInsertOwnsItsPlaneSelection) {
+  ff::DocumentRequest open(ff::DocumentRequest::kOpen);
+  EXPECT_EQ(open.Kind(), 1);
+  EXPECT_EQ(open.PlaneSelection(), nullptr);
+  EXPECT_TRUE(open.path.empty());
+  EXPECT_EQ(open.source, nullptr);
+  EXPECT_EQ(open.mode, 0);
+  EXPECT_EQ(open.recordHistory, 0);
+
+  ff::DocumentRequest first(ff::DocumentRequest::kInsert);
+  ff::DocumentRequest second(ff::DocumentRequest::kInsert);
+  EXPECT_EQ(first.Kind(), 2);
+  ASSERT_NE(first.PlaneSelection(), nullptr);
+  ASSERT_NE(second.PlaneSelection(), nullptr);
+  EXPECT_NE(first.PlaneSelection(), second.PlaneSelection());
+  EXPECT_TRUE(first.PlaneSelection()->IsMissing());
+  EXPECT_EQ(first.insertKind, 0);
+  EXPECT_EQ(first.x, 0.0);
+  // A record put there (the planes to read) is the request's to release:
+  // LeakSanitizer holds the request to it.
+  first.PlaneSelection()->InitRecord();
+  EXPECT_FALSE(first.PlaneSelection()->IsMissing());
+  EXPECT_TRUE(second.PlaneSelection()->IsMissing());
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include "ProcessStateGuard.h"
 #include "StorageFile.h"
 #include "TestSupport.h"
+#include "bwdoc/DocProp.h"
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaData.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaLibrary.h"
+#include "com/Storage.h"
 #include "win/ByteOrder.h"
 #include "win/Paths.h"
 
@@ -740,3 +742,149 @@ TEST_F(StorageFileTest, AnObjectHoldsTheLibrarysUseForItsLife) {
 }
 
 }  // namespace
+
+namespace bx_file_info_test {
+
+namespace fs = std::filesystem;
+
+class BxFileInfoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    guard_.Reset([] { BwVdaProbe().Reset(); });
+    uses_ = VdaFileUseCount();
+    folder_ = testsupport::TempRoot() + "/bxfileinfo-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder_);
+    guard_.AtEnd([this] {
+      EXPECT_EQ(VdaFileUseCount(), uses_) << "every use closed";
+      fs::remove_all(folder_);
+    });
+  }
+  void TearDown() override { guard_.Release(); }
+
+  // A container file of the name holding the document properties of the
+  // password (none when empty), as a document saved with it keeps them.
+  CBxWString Document(const std::string& name, const char16_t* password) {
+    const std::u16string path = win::WindowsPathFromLinux(folder_ + "/" + name);
+    IStorage* root = nullptr;
+    EXPECT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+              S_OK);
+    if (!root) return CBxWString();
+    HDOCPROP properties = DocPropCreate();
+    if (password) {
+      EXPECT_EQ(DocPropSetPassword(properties, password), 0);
+    }
+    EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
+    DocPropFree(properties);
+    EXPECT_EQ(root->Commit(0), S_OK);
+    root->Release();
+    return CBxWString(path.c_str());
+  }
+  CBxWString Plain(const std::string& name) {
+    std::ofstream(folder_ + "/" + name) << "plain";
+    return CBxWString(win::WindowsPathFromLinux(folder_ + "/" + name).c_str());
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  int uses_ = 0;
+  std::string folder_;
+};
+
+// The password test opens the file's own properties: the right password
+// opens it (1), another does not (0); a file without a password, or one
+// that keeps no properties at all, takes any.
+TEST_F(BxFileInfoTest, ThePasswordTestAnswersWhetherThePasswordOpensTheFile) {
+  struct Case {
+    const char* name;
+    const char16_t* stored;  // null: no password; "": no container
+    const char16_t* typed;
+    int opens;
+    int protectedFile;
+  };
+  const Case cases[] = {
+      {"locked.bdd", u"秘密", u"秘密", 1, 1}, {"locked.bdd", u"秘密", u"秘", 0, 1},
+      {"locked.bdd", u"秘密", u"", 0, 1},     {"open.bdd", nullptr, u"anything", 1, 0},
+      {"plain.bbd", u"", u"anything", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CBxWString path = c.stored && !*c.stored ? Plain(c.name) : Document(c.name, c.stored);
+    CBxFileInfo info;
+    EXPECT_EQ(info.CheckPassword(CBxWString(c.typed)), kStorageNothingOpen);
+    EXPECT_EQ(info.IsProtected(), kStorageNothingOpen);
+    ASSERT_GE(info.OpenFile(path, 0, 1), 0);
+    EXPECT_EQ(info.CheckPassword(CBxWString(c.typed)), c.opens);
+    EXPECT_EQ(info.IsProtected(), c.protectedFile);
+    EXPECT_EQ(info.Close(), 0);
+  }
+}
+
+// Properties the library did not write are not taken for a file without a
+// password: the test answers the library's error.
+TEST_F(BxFileInfoTest, DamagedPropertiesAnswerTheirError) {
+  const std::u16string path = win::WindowsPathFromLinux(folder_ + "/damaged.bdd");
+  IStorage* root = nullptr;
+  ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+            S_OK);
+  IStream* stream = nullptr;
+  ASSERT_EQ(root->CreateStream(kDocPropStreamName, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE,
+                               0, 0, &stream),
+            S_OK);
+  const uint8_t cut[] = {0xFF, 0xFF, 0xFF, 0x7F};
+  ULONG written = 0;
+  stream->Write(cut, sizeof cut, &written);
+  stream->Release();
+  root->Commit(0);
+  root->Release();
+  CBxFileInfo info;
+  ASSERT_GE(info.OpenFile(CBxWString(path.c_str()), 0, 1), 0);
+  EXPECT_EQ(info.CheckPassword(CBxWString(u"x")), kDocPropErrDamaged);
+  EXPECT_EQ(info.IsProtected(), kDocPropErrDamaged);
+  EXPECT_EQ(info.Close(), 0);
+}
+
+// The kind text is the library's kind of the open file; a file of no kind
+// it knows answers -13.
+TEST_F(BxFileInfoTest, TheKindTextIsTheKindOfTheOpenFile) {
+  CBxFileInfo info;
+  CBxWString kind(u"left over");
+  EXPECT_EQ(info.GetKindText(kind), kStorageNothingOpen);
+  ASSERT_GE(info.OpenFile(Document("a.bdt", nullptr), 0, 1), 0);
+  ASSERT_EQ(info.GetKindText(kind), 0);
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(kind)), u"DravikV9.0Template");
+  info.Close();
+  ASSERT_GE(info.OpenFile(Plain("b.bdd"), 0, 1), 0);
+  EXPECT_EQ(info.GetKindText(kind), -13) << "a document that is no container";
+  info.Close();
+}
+
+// Attached to the use a document holds of its file, the object answers
+// for that file (its path, kind and password) and leaves the use open when
+// it closes.
+TEST_F(BxFileInfoTest, AttachedToADocumentsUseItAnswersForThatFile) {
+  const CBxWString path = Document("bound.bdd", u"pw");
+  VdaHandle use = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileUse(path, kVdaAccessShared, kVdaShareDenyWrite, &use), 0);
+  CBxFileInfo info;
+  EXPECT_EQ(info.AttachDocument(kVdaNoHandle), kStorageNothingOpen);
+  EXPECT_EQ(info.AttachDocument(use + 1000), kStorageBadArgument) << "a handle nobody opened";
+  EXPECT_TRUE(info.IsFree());
+  ASSERT_EQ(info.AttachDocument(use), 0);
+  EXPECT_FALSE(info.IsFree());
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(info.Path())),
+            std::u16string(static_cast<LPCWSTR>(path)));
+  CBxWString kind;
+  ASSERT_EQ(info.GetKindText(kind), 0);
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(kind)), u"DravikV9.0");
+  EXPECT_EQ(info.CheckPassword(CBxWString(u"pw")), 1);
+  EXPECT_EQ(info.CheckPassword(CBxWString(u"PW")), 0);
+  EXPECT_EQ(info.Close(), 0);
+  EXPECT_TRUE(info.IsFree());
+  uint32_t state = 0;
+  EXPECT_EQ(VdaFileUseState(use, &state), 0) << "the document's use is still open";
+  EXPECT_EQ(VdaCloseFileUse(use), 0);
+}
+
+}  // namespace bx_file_info_test
