@@ -919,11 +919,11 @@ HRGN RecordRegion(const Player& player, const BYTE* data, size_t have, bool devi
     POINT corners[2] = {player.Map(GetS32(r), GetS32(r + 4)),
                         player.Map(GetS32(r + 8), GetS32(r + 12))};
     if (device) LPtoDP(player.dc, corners, 2);
-    HRGN piece =
+    HRGN rect =
         CreateRectRgn(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                       std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
-    CombineRgn(region, region, piece, RGN_OR);
-    DeleteObject(piece);
+    CombineRgn(region, region, rect, RGN_OR);
+    DeleteObject(rect);
   }
   return region;
 }
