@@ -84,9 +84,14 @@ function(bw_fuzz_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} bw_test_support)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${output})
-  add_test(NAME ${ARG_LABEL}/fuzz
+  # As bw_fuzz_target: a folder's further fuzz tests are <label>/<name>.
+  set(test_name ${ARG_LABEL}/fuzz)
+  if(TEST ${test_name})
+    set(test_name ${ARG_LABEL}/${name})
+  endif()
+  add_test(NAME ${test_name}
     COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=${ARG_MAX_LEN}
             -max_total_time=${ARG_MAX_TIME} -timeout=60 -rss_limit_mb=2048
             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${output} ${ARG_CORPUS})
-  set_tests_properties(${ARG_LABEL}/fuzz PROPERTIES LABELS ${ARG_LABEL})
+  set_tests_properties(${test_name} PROPERTIES LABELS ${ARG_LABEL})
 endfunction()

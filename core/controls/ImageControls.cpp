@@ -454,14 +454,15 @@ void BWBitmapList10::UpdateScrollBar() {
   if (!shown) Layout();
 }
 
-void BWBitmapList10::SetTop(int top) {
+void BWBitmapList10::SetTop(int top, bool scroll) {
   top = std::clamp(top, 0, grid_.LastPageTop(Count()));
   if (top == grid_.top) return;
+  const int rows = grid_.Row(top) - grid_.Row(grid_.top);
   grid_.top = top;
   HWND hwnd = GetSafeHwnd();
   if (!hwnd) return;
   if (vScrollBar_) ::SetScrollPos(hwnd, SB_VERT, top, TRUE);
-  ::InvalidateRect(hwnd, &grid_.area, TRUE);
+  if (!scroll || !BxScrollGridRows(hwnd, grid_, rows)) ::InvalidateRect(hwnd, &grid_.area, TRUE);
 }
 
 void BWBitmapList10::Arrow(int target) {
@@ -469,12 +470,13 @@ void BWBitmapList10::Arrow(int target) {
   if (selected_ < 0 || grid_.Cells() < 1) return;
   if (!grid_.Visible(selected_, count)) {
     if (target != selected_) MoveFocus(target, true);
-    SetTop(grid_.TopShowing(selected_));
+    SetTop(grid_.TopShowing(selected_), true);
     return;
   }
   if (target == selected_) return;
+  // The cells invalidated for the old and new focus move with the pixels.
   MoveFocus(target, true);
-  if (!grid_.Visible(target, count)) SetTop(grid_.TopShowing(target));
+  if (!grid_.Visible(target, count)) SetTop(grid_.TopShowing(target), true);
 }
 
 void BWBitmapList10::Choose() {
@@ -591,10 +593,10 @@ void BWBitmapList10::OnScroll(int code, int position) {
   const int page = std::max(grid_.rows - 1, 1) * columns;
   switch (code) {
     case SB_LINEUP:
-      SetTop(grid_.top - columns);
+      SetTop(grid_.top - columns, true);
       break;
     case SB_LINEDOWN:
-      SetTop(grid_.top + columns);
+      SetTop(grid_.top + columns, true);
       break;
     case SB_PAGEUP:
       SetTop(grid_.top - page);
@@ -604,7 +606,7 @@ void BWBitmapList10::OnScroll(int code, int position) {
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-      SetTop(columns * (position / columns));
+      SetTop(columns * (position / columns), true);
       break;
     default:
       break;

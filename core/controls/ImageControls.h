@@ -268,7 +268,10 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   void AutoScroll(POINT point);
   void Layout();
   void UpdateScrollBar();
-  void SetTop(int top);
+  // A new top item; with scroll, a move of fewer rows than are shown
+  // scrolls the pixels and repaints the rows uncovered, else the items
+  // area is repainted.
+  void SetTop(int top, bool scroll = false);
   void MoveFocus(int to, bool events);
   void Arrow(int target);
   void Choose();

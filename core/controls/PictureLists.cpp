@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "../framework/BxVariantEnum.h"
+#include "SharedGciContext.h"
+#include "bwgci/GciDraw.h"
+#include "bwgci/GciStyles.h"
 #include "com/Accessible.h"
 #include "com/Bstr.h"
 #include "shared/WheelScrollLines.h"
@@ -74,6 +77,16 @@ bool IsEnabledWindow(HWND hwnd) { return hwnd && ::IsWindowEnabled(hwnd); }
 bool HasKeyboardFocus(HWND hwnd) { return hwnd && ::GetFocus() == hwnd; }
 
 }  // namespace
+
+bool BxScrollGridRows(HWND hwnd, const BxPictureGrid& grid, int rows) {
+  if (!hwnd || rows == 0 || grid.Cells() < 1 || std::abs(rows) >= grid.rows) return false;
+  const RECT cells{grid.area.left, grid.area.top, grid.area.left + grid.columns * grid.cellWidth,
+                   grid.area.top + grid.rows * grid.cellHeight};
+  ::ScrollWindowEx(hwnd, 0, -rows * grid.cellHeight, &cells, &cells, nullptr, nullptr,
+                   SW_INVALIDATE | SW_ERASE);
+  ::UpdateWindow(hwnd);
+  return true;
+}
 
 LONG BxPictureListState(const BxPictureListAccess& access, LONG child) {
   const HWND hwnd = access.window;
@@ -384,7 +397,37 @@ BWImageList10::BWImageList10() {
   StockPart().SetEventMask(kEventAllStock);
 }
 
-BWImageList10::~BWImageList10() = default;
+BWImageList10::~BWImageList10() {
+  if (gci_) GciDestroyContext(gci_);
+}
+
+HGCI BWImageList10::Context() {
+  if (!gci_) gci_ = BxCreateControlContext();
+  return gci_;
+}
+
+void BWImageList10::DottedOutline(HDC dc, const RECT& rect) {
+  HGCI gci = Context();
+  if (!gci) return;
+  // A paint attached the context to its device context; another drawing
+  // (a repaint through a client device context) attaches it for the call.
+  HDC attached = nullptr;
+  const bool own = !GciGetDC(gci, &attached) || attached != dc;
+  if (own && !GciAttachDC(gci, dc)) return;
+  static constexpr GciLineStyle kDotted{GCI_LINE_DOTTED};
+  const int keptStyle = GciSetLineStyle(gci, &kDotted);
+  const COLORREF keptColour = GciSetLineColor(gci, GetSysColor(COLOR_HIGHLIGHT));
+  GciRectangle(gci, rect.left, rect.top, rect.right, rect.bottom);
+  GciSetLineColor(gci, keptColour);
+  const GciLineStyle back{keptStyle};
+  GciSetLineStyle(gci, &back);
+  if (!own) return;
+  if (attached) {
+    GciAttachDC(gci, attached);
+  } else {
+    GciDetachDC(gci);
+  }
+}
 
 std::span<const BWImageList10::Entry> BWImageList10::Numbers() {
   using C = BWImageList10;
@@ -527,12 +570,13 @@ void BWImageList10::SetNoSelection(bool state, int index) {
   RepaintItem(index);
 }
 
-void BWImageList10::SetTop(int top) {
+void BWImageList10::SetTop(int top, bool scroll) {
   top = std::clamp(top, 0, grid_.LastPageTop(GetItemCount()));
   if (top == grid_.top) return;
+  const int rows = grid_.Row(top) - grid_.Row(grid_.top);
   grid_.top = top;
   if (GetSafeHwnd() && vScrollBar_) ::SetScrollPos(GetSafeHwnd(), SB_VERT, top, TRUE);
-  InvalidateItems();
+  if (!scroll || !BxScrollGridRows(GetSafeHwnd(), grid_, rows)) InvalidateItems();
 }
 
 void BWImageList10::Arrow(int target) {
@@ -545,7 +589,7 @@ void BWImageList10::Arrow(int target) {
   const int count = GetItemCount();
   if (!grid_.Visible(focus_, count)) {
     if (target != focus_) MoveFocus(target, grid_.Visible(target, count));
-    SetTop(grid_.TopShowing(focus_));
+    SetTop(grid_.TopShowing(focus_), true);
     return;
   }
   if (target == focus_) return;
@@ -553,8 +597,11 @@ void BWImageList10::Arrow(int target) {
     MoveFocus(target, true);
     return;
   }
+  // The old focus is drawn plain before its pixels move.
+  const int from = focus_;
   MoveFocus(target, false);
-  SetTop(grid_.TopShowing(target));
+  RepaintItem(from);
+  SetTop(grid_.TopShowing(target), true);
 }
 
 void BWImageList10::OnKey(UINT key) {
@@ -828,10 +875,10 @@ void BWImageList10::OnScroll(int code, int position) {
   const int page = std::max(grid_.rows - 1, 1) * columns;
   switch (code) {
     case SB_LINEUP:
-      SetTop(grid_.top - columns);
+      SetTop(grid_.top - columns, true);
       break;
     case SB_LINEDOWN:
-      SetTop(grid_.top + columns);
+      SetTop(grid_.top + columns, true);
       break;
     case SB_PAGEUP:
       SetTop(grid_.top - page);
@@ -841,7 +888,7 @@ void BWImageList10::OnScroll(int code, int position) {
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-      SetTop(std::min(columns * (position / columns), grid_.LastPageTop(count)));
+      SetTop(std::min(columns * (position / columns), grid_.LastPageTop(count)), true);
       break;
     default:
       break;
@@ -923,13 +970,7 @@ void BWImageList10::DrawItem(HDC dc, int index) {
     case CellFrame::kSelected: {
       Ring(dc, cell, COLOR_WINDOW, COLOR_WINDOW);
       Ring(dc, inner, COLOR_WINDOW, COLOR_WINDOW);
-      HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_HIGHLIGHT));
-      HGDIOBJ keptPen = SelectObject(dc, pen);
-      HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-      Rectangle(dc, cell.left + 1, cell.top + 1, cell.right, cell.bottom);
-      SelectObject(dc, keptBrush);
-      SelectObject(dc, keptPen);
-      DeleteObject(pen);
+      DottedOutline(dc, RECT{cell.left + 1, cell.top + 1, cell.right, cell.bottom});
       break;
     }
     case CellFrame::kFocused: {
@@ -941,8 +982,12 @@ void BWImageList10::DrawItem(HDC dc, int index) {
 }
 
 void BWImageList10::Draw(HDC dc, const RECT& clip) {
-  // The converters stay loaded for the pictures of one paint.
+  // The converters stay loaded for the pictures of one paint, and the
+  // graphics context stays attached to its device context.
   BxConverterSession converters;
+  HGCI gci = Context();
+  HDC attachedBefore = nullptr;
+  const bool attach = gci && !GciGetDC(gci, &attachedBefore) && GciAttachDC(gci, dc);
   // The cells of the rows whole with items paint their own background;
   // the rest of the clip is filled here.
   const int shown = std::clamp(GetItemCount() - grid_.top, 0, grid_.Cells());
@@ -962,6 +1007,7 @@ void BWImageList10::Draw(HDC dc, const RECT& clip) {
     RECT rect = grid_.ItemRect(index), meet{};
     if (IntersectRect(&meet, &rect, &clip)) DrawItem(dc, index);
   }
+  if (attach) GciDetachDC(gci);
 }
 
 BOOL BWImageList10::PreTranslateMessage(MSG* msg) {

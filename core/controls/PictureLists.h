@@ -14,6 +14,7 @@
 
 #include "ControlNumbers.h"
 #include "PictureLoader.h"
+#include "bwgci/GciContext.h"
 
 class BxPictureGrid {
  public:
@@ -40,6 +41,12 @@ class BxPictureGrid {
   // first row when it lies above, down to the last row when below.
   int TopShowing(int index) const;
 };
+
+// Moves the pixels of the grid's cells by whole rows (rows > 0: up, as the
+// top moves down a row each) and repaints the rows uncovered at once; false,
+// with nothing moved, without a window or cells or when the move is not
+// less than the rows shown (the caller repaints the whole items area).
+bool BxScrollGridRows(HWND hwnd, const BxPictureGrid& grid, int rows);
 
 // The accessible answers both lists give about their items, as their
 // accessible object asks: child ids are an item's index + 1, 0 the list
@@ -215,9 +222,19 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   HRESULT GetVScrollBar(VARIANT* value);
   HRESULT PutVScrollBar(const VARIANT& value);
 
+  // The list's graphics context, made on first use and kept until the
+  // list goes (null when the library cannot make one).
+  HGCI Context();
+  // The selected look's outline: one-pixel dots in the highlight colour
+  // around the rectangle (right and bottom edges inside), drawn through
+  // the graphics context's dotted line style.
+  void DottedOutline(HDC dc, const RECT& rect);
   void Layout();
   void UpdateScrollBar();
-  void SetTop(int top);
+  // A new top item; with scroll, a move of fewer rows than are shown
+  // scrolls the pixels and repaints the rows uncovered, else the items
+  // area is repainted.
+  void SetTop(int top, bool scroll = false);
   // The height of the control's font, taken on creation and on WM_SETFONT.
   void MeasureText();
   HFONT Font() const;
@@ -249,5 +266,6 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   int captionHeight_ = 0;
   bool opaqueFrame_ = false;
   int textHeight_ = 0;
+  HGCI gci_ = nullptr;
   CBxImageListAccessible accessible_{*this};
 };

@@ -66,14 +66,19 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& file, bool*
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) return std::nullopt;
   // Read in blocks: a failing read of the system leaves the stream bad.
+  // The first block is the file's size and one byte more (so that one read
+  // meets the end), not a whole block: the room grown is zeroed first.
   std::vector<uint8_t> bytes;
   constexpr size_t kBlock = 64 * 1024;
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  size_t block = !error && size < kBlock ? static_cast<size_t>(size) + 1 : kBlock;
   try {
     for (;;) {
       const size_t had = bytes.size();
-      bytes.resize(had + kBlock);
-      stream.read(reinterpret_cast<char*>(bytes.data() + had), kBlock);
+      bytes.resize(had + block);
+      stream.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(block));
       bytes.resize(had + static_cast<size_t>(stream.gcount()));
+      block = kBlock;
       if (stream.bad()) break;
       if (!stream) return bytes;
     }
@@ -268,10 +273,18 @@ HBITMAP LoadJpeg(std::span<const uint8_t> data, int width, int height, bool keep
   // A JPEG has one frame: any other block is freed unread.
   std::fill(std::begin(record.masks), std::end(record.masks), nullptr);
   BxFreeConverterBlocks(&record, 1);
-  const std::vector<uint8_t> frame = BlockBytes(record.frames[0]);
-  if (record.frames[0]) GlobalFree(record.frames[0]);
-  if (input.result != bwgif::kConvertedResult || input.more == 0) return nullptr;
-  return BxCreateImageFromDib(frame, width, height, keepAspect);
+  // The frame is read where the converter put it, not copied first.
+  HGLOBAL block = record.frames[0];
+  if (!block) return nullptr;
+  HBITMAP image = nullptr;
+  const auto* frame = static_cast<const uint8_t*>(GlobalLock(block));
+  if (frame && input.result == bwgif::kConvertedResult && input.more != 0) {
+    image = BxCreateImageFromDib(std::span<const uint8_t>(frame, GlobalSize(block)), width, height,
+                                 keepAspect);
+  }
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return image;
 }
 
 // Plays the enhanced metafile over the background into a new image of the

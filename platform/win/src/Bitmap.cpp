@@ -294,6 +294,29 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
   auto at = [&](int px, int py) {
     return static_cast<size_t>(py - box.top) * bw + (px - box.left);
   };
+  // An unscaled copy from another colour surface: the source rows are
+  // copied as they are, pixels outside the source left alone.
+  if (source && rop == SRCCOPY && !mirrorX && !mirrorY && ssw == dw && ssh == dh &&
+      !source->pixmap().mono && !target.Mono()) {
+    const Pixmap& sp = source->pixmap();
+    const POINT so = source->origin();
+    Pixmap& pix = target.pixmap();
+    // The source pixel of (px, py) is (px + shiftX, py + shiftY).
+    const long long shiftX = static_cast<long long>(s.left) + so.x - d.left - o.x;
+    const long long shiftY = static_cast<long long>(s.top) + so.y - d.top - o.y;
+    for (const RECT& r : area.Rects()) {
+      const int from = static_cast<int>(std::max<long long>(r.left, -shiftX));
+      const int to = static_cast<int>(std::min<long long>(r.right, sp.width - shiftX));
+      for (int py = r.top; py < r.bottom && from < to; ++py) {
+        const long long sy = py + shiftY;
+        if (sy < 0 || sy >= sp.height) continue;
+        uint32_t* row = pix.Row(py);
+        const uint32_t* sourceRow = sp.Row(static_cast<int>(sy)) + shiftX;
+        for (int px = from; px < to; ++px) row[px] = sourceRow[px] & 0xFFFFFF;
+      }
+    }
+    return TRUE;
+  }
   // Copy the source first, so a blit within one surface reads the old pixels.
   std::vector<uint32_t> sourcePixels;
   std::vector<bool> sourceValid;

@@ -691,6 +691,25 @@ BOOL FillPixmapRegion(HDC hdc, const std::function<Region(DcObject&, const DrawT
   if (sampler.Null()) return TRUE;
   POINT o = target.origin();
   Pixmap& pix = target.pixmap();
+  if (brush->style == BS_SOLID) {
+    // One colour everywhere: taken once, and a copy fills whole rows.
+    const uint32_t c = *sampler.At(0, 0);
+    const uint32_t copied = target.Mono() ? ToMonoPixel(c & 0xFFFFFF) : c & 0xFFFFFF;
+    for (const RECT& r : region.Rects()) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = pix.Row(y);
+        if (rop2 == R2_COPYPEN) {
+          std::fill(row + r.left, row + r.right, copied);
+          continue;
+        }
+        for (int x = r.left; x < r.right; ++x) {
+          const uint32_t v = ApplyRop2(rop2, c, row[x]);
+          row[x] = target.Mono() ? ToMonoPixel(v) : v;
+        }
+      }
+    }
+    return TRUE;
+  }
   for (const RECT& r : region.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = pix.Row(y);

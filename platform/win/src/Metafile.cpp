@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "HandleTable.h"
+#include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -148,9 +152,33 @@ enum : uint32_t {
   kEmrEllipse = 42,
   kEmrRectangle = 43,
   kEmrLineTo = 54,
+  kEmrSetTextAlign = 22,
+  kEmrFillRgn = 71,
+  kEmrPaintRgn = 74,
+  kEmrExtSelectClipRgn = 75,
+  kEmrBitBlt = 76,
+  kEmrStretchBlt = 77,
+  kEmrSetDIBitsToDevice = 80,
+  kEmrStretchDIBits = 81,
+  kEmrExtCreateFontIndirectW = 82,
+  kEmrExtTextOutA = 83,
+  kEmrExtTextOutW = 84,
   kEmrPolygon16 = 86,
   kEmrPolyline16 = 87,
 };
+// The bytes of a font record's LOGFONTW (its face name of 32 characters
+// included), and of a text record's fixed part before the text.
+constexpr size_t kLogFontBytes = 92;
+constexpr size_t kTextRecordBytes = 68;
+// The fixed parts of the bitmap records (after type and size).
+constexpr size_t kBitBltBytes = 92;
+constexpr size_t kStretchBltBytes = 100;
+constexpr size_t kStretchDibBytes = 72;
+constexpr size_t kSetDibBytes = 68;
+// A region record's rectangles: the header of its region data, and the
+// most rectangles one region may hold.
+constexpr size_t kRegionHeaderBytes = 32;
+constexpr uint32_t kMaxRegionRects = 4096;
 constexpr size_t kEmrHeaderBytes = 88;
 constexpr uint32_t kStockObjectBit = 0x80000000u;
 // The most objects a converted or played metafile's table holds.
@@ -175,6 +203,17 @@ class EmfWriter {
       Put(static_cast<uint16_t>(p.x) | (static_cast<uint32_t>(static_cast<uint16_t>(p.y)) << 16));
     }
     ++records_;
+  }
+  // A record of the given parameter bytes, padded to whole words.
+  void Raw(uint32_t type, std::vector<BYTE> params) {
+    while (params.size() % 4) params.push_back(0);
+    Put(type);
+    Put(static_cast<uint32_t>(8 + params.size()));
+    body_.insert(body_.end(), params.begin(), params.end());
+    ++records_;
+  }
+  static void Add(std::vector<BYTE>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
   }
   static RECT Box(const std::vector<POINT>& points) {
     RECT box{0, 0, 0, 0};
@@ -244,7 +283,97 @@ enum : uint16_t {
   kMetaCreateFont = 0x02FB,
   kMetaCreateRegion = 0x06FF,
   kMetaDibCreatePatternBrush = 0x0142,
+  kMetaSetTextAlign = 0x012E,
+  kMetaTextOut = 0x0521,
+  kMetaExtTextOut = 0x0A32,
+  kMetaDibBitBlt = 0x0940,
+  kMetaDibStretchBlt = 0x0B41,
+  kMetaStretchDib = 0x0F43,
+  kMetaFillRegion = 0x0228,
+  kMetaPaintRegion = 0x012B,
+  kMetaSelectClipRegion = 0x012C,
 };
+
+// Text of a Windows metafile (bytes of the system code page) as UTF-16.
+std::u16string NarrowText(const BYTE* text, size_t count) {
+  std::u16string wide;
+  if (count == 0) return wide;
+  const LPCSTR narrow = reinterpret_cast<LPCSTR>(text);
+  const int n = MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(count), nullptr, 0);
+  if (n <= 0) return wide;
+  wide.resize(static_cast<size_t>(n));
+  MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(count), wide.data(), n);
+  return wide;
+}
+
+// An enhanced text record's parameters: the reference point, the options
+// and their rectangle, the text after the fixed part.
+std::vector<BYTE> TextRecord(POINT at, uint32_t options, const RECT& box,
+                             const std::u16string& text) {
+  std::vector<BYTE> out;
+  for (uint32_t w : {0u, 0u, 0u, 0u, 1u /*GM_COMPATIBLE*/, 0u, 0u}) EmfWriter::Add(out, w);
+  EmfWriter::Add(out, static_cast<uint32_t>(at.x));
+  EmfWriter::Add(out, static_cast<uint32_t>(at.y));
+  EmfWriter::Add(out, static_cast<uint32_t>(text.size()));
+  EmfWriter::Add(out, static_cast<uint32_t>(8 + kTextRecordBytes));
+  EmfWriter::Add(out, options);
+  for (LONG v : {box.left, box.top, box.right, box.bottom}) {
+    EmfWriter::Add(out, static_cast<uint32_t>(v));
+  }
+  EmfWriter::Add(out, 0);  // no character spacing
+  for (char16_t c : text) {
+    out.push_back(static_cast<BYTE>(c));
+    out.push_back(static_cast<BYTE>(c >> 8));
+  }
+  return out;
+}
+
+// The rectangles of a Windows metafile's region object (the record's
+// parameter bytes): its scans, each a top and bottom and pairs of left and
+// right. False when a scan passes the record.
+bool ReadWindowsRegion(const BYTE* p, size_t have, std::vector<RECT>* rects) {
+  constexpr size_t kHeader = 22;
+  if (have < kHeader) return false;
+  const size_t scans = Get16(p + 10);
+  size_t at = kHeader;
+  for (size_t i = 0; i < scans; ++i) {
+    if (have - at < 6) return false;
+    const size_t values = Get16(p + at);
+    const int16_t top = GetS16(p + at + 2), bottom = GetS16(p + at + 4);
+    at += 6;
+    if (values % 2 || values * 2 > have - at || have - at - values * 2 < 2) return false;
+    for (size_t k = 0; k < values; k += 2) {
+      if (rects->size() >= kMaxRegionRects) return false;
+      rects->push_back(RECT{GetS16(p + at + 2 * k), top, GetS16(p + at + 2 * k + 2), bottom});
+    }
+    at += values * 2 + 2;
+  }
+  return true;
+}
+
+// The region data of enhanced region records for the rectangles.
+std::vector<BYTE> RegionData(const std::vector<RECT>& rects) {
+  std::vector<BYTE> out;
+  RECT box{0, 0, 0, 0};
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const RECT& r = rects[i];
+    if (i == 0) box = r;
+    box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+  }
+  for (uint32_t w :
+       {static_cast<uint32_t>(kRegionHeaderBytes), 1u, static_cast<uint32_t>(rects.size()),
+        static_cast<uint32_t>(16 * rects.size())}) {
+    EmfWriter::Add(out, w);
+  }
+  for (LONG v : {box.left, box.top, box.right, box.bottom}) {
+    EmfWriter::Add(out, static_cast<uint32_t>(v));
+  }
+  for (const RECT& r : rects) {
+    for (LONG v : {r.left, r.top, r.right, r.bottom}) EmfWriter::Add(out, static_cast<uint32_t>(v));
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -264,6 +393,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
   if (total < kHeaderBytes || total > size) return nullptr;
   EmfWriter writer;
   std::vector<bool> slots;  // the metafile's object table: taken or free
+  // The rectangles of the region objects in the table, by slot.
+  std::vector<std::vector<RECT>> regions;
+  std::vector<bool> isRegion;
   std::vector<POINT> seen;
   bool hasOrg = false, hasExt = false;
   POINT org{0, 0};
@@ -362,6 +494,144 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
         writer.Points16(function == kMetaPolygon ? kEmrPolygon16 : kEmrPolyline16, points);
         break;
       }
+      case kMetaSetTextAlign:
+        if (!need(1)) return nullptr;
+        writer.Record(kEmrSetTextAlign, {static_cast<uint32_t>(Get16(p))});
+        break;
+      case kMetaTextOut: {
+        // The byte count, the bytes (padded to a word), then y and x.
+        if (!need(1)) return nullptr;
+        const size_t count = Get16(p);
+        const size_t padded = (count + 1) / 2;
+        if (!need(1 + padded + 2)) return nullptr;
+        const POINT at0{word(1 + padded + 1), word(1 + padded)};
+        seen.push_back(at0);
+        writer.Raw(kEmrExtTextOutW, TextRecord(at0, 0, RECT{}, NarrowText(p + 2, count)));
+        break;
+      }
+      case kMetaExtTextOut: {
+        // y, x, the byte count, the options, the rectangle (left, top,
+        // right, bottom) when the options use one, the bytes; character
+        // spacing after them is not used.
+        if (!need(4)) return nullptr;
+        const POINT at0{word(1), word(0)};
+        const size_t count = Get16(p + 4);
+        const uint32_t options = Get16(p + 6) & (ETO_OPAQUE | ETO_CLIPPED);
+        size_t textAt = 4;
+        RECT box{};
+        if (options) {
+          if (!need(8)) return nullptr;
+          box = RECT{word(4), word(5), word(6), word(7)};
+          textAt = 8;
+        }
+        if (!need(textAt + (count + 1) / 2)) return nullptr;
+        seen.push_back(at0);
+        writer.Raw(kEmrExtTextOutW,
+                   TextRecord(at0, options, box, NarrowText(p + 2 * textAt, count)));
+        break;
+      }
+      case kMetaDibBitBlt:
+      case kMetaDibStretchBlt:
+      case kMetaStretchDib: {
+        // The raster operation, then (a stretched DIB's colour usage,) the
+        // source's size for the stretches, its origin, the target's size
+        // and origin, all y before x, then the bitmap. A blit without a
+        // bitmap has one word more before the target and fills with the
+        // brush.
+        if (!need(2)) return nullptr;
+        const uint32_t rop = Get32(p);
+        const bool stretchDib = function == kMetaStretchDib;
+        const bool stretch = function != kMetaDibBitBlt;
+        const size_t fixed = stretchDib ? 11 : stretch ? 10 : 8;
+        const bool noBitmap = !stretchDib && words == static_cast<size_t>(function >> 8);
+        if (!need(noBitmap ? fixed + 1 : fixed)) return nullptr;
+        size_t w = stretchDib ? 3 : 2;
+        const uint32_t usage = stretchDib ? Get16(p + 4) : DIB_RGB_COLORS;
+        int32_t srcH = 0, srcW = 0;
+        if (stretch) {
+          srcH = word(w);
+          srcW = word(w + 1);
+          w += 2;
+        }
+        const int32_t ySrc = word(w), xSrc = word(w + 1);
+        w += 2;
+        if (noBitmap) ++w;
+        const int32_t destH = word(w), destW = word(w + 1), yDest = word(w + 2),
+                      xDest = word(w + 3);
+        w += 4;
+        if (!stretch) {
+          srcH = destH;
+          srcW = destW;
+        }
+        seen.push_back({xDest, yDest});
+        seen.push_back({xDest + destW, yDest + destH});
+        std::vector<BYTE> out;
+        if (noBitmap) {
+          for (uint32_t v :
+               {0u, 0u, 0u, 0u, static_cast<uint32_t>(xDest), static_cast<uint32_t>(yDest),
+                static_cast<uint32_t>(destW), static_cast<uint32_t>(destH), rop}) {
+            EmfWriter::Add(out, v);
+          }
+          while (out.size() < kBitBltBytes) out.push_back(0);
+          writer.Raw(kEmrBitBlt, out);
+          break;
+        }
+        const BYTE* dib = p + 2 * w;
+        const size_t dibBytes = 2 * words - 2 * w;
+        // The header and colour table as the bitmap's header gives them;
+        // the player checks them against the bytes.
+        uint64_t infoBytes = dibBytes;
+        if (dibBytes >= 40) {
+          const uint64_t bitCount = Get16(dib + 14), used = Get32(dib + 32);
+          const uint64_t entries = bitCount <= 8 ? (used ? used : (1ull << bitCount)) : used;
+          infoBytes = std::min<uint64_t>(uint64_t{Get32(dib)} + 4 * entries, dibBytes);
+        }
+        for (uint32_t v :
+             {0u, 0u, 0u, 0u, static_cast<uint32_t>(xDest), static_cast<uint32_t>(yDest),
+              static_cast<uint32_t>(xSrc), static_cast<uint32_t>(ySrc), static_cast<uint32_t>(srcW),
+              static_cast<uint32_t>(srcH), static_cast<uint32_t>(8 + kStretchDibBytes),
+              static_cast<uint32_t>(infoBytes),
+              static_cast<uint32_t>(8 + kStretchDibBytes + infoBytes),
+              static_cast<uint32_t>(dibBytes - infoBytes), usage, rop, static_cast<uint32_t>(destW),
+              static_cast<uint32_t>(destH)}) {
+          EmfWriter::Add(out, v);
+        }
+        out.insert(out.end(), dib, dib + dibBytes);
+        writer.Raw(kEmrStretchDIBits, out);
+        break;
+      }
+      case kMetaFillRegion:
+      case kMetaPaintRegion:
+      case kMetaSelectClipRegion: {
+        // The region's slot (a fill's first, its brush's second).
+        if (!need(function == kMetaFillRegion ? 2 : 1)) return nullptr;
+        const size_t slot = Get16(p);
+        if (slot >= slots.size() || !slots[slot] || !isRegion[slot]) break;
+        const std::vector<BYTE> data = RegionData(regions[slot]);
+        std::vector<BYTE> out;
+        if (function == kMetaSelectClipRegion) {
+          EmfWriter::Add(out, static_cast<uint32_t>(data.size()));
+          EmfWriter::Add(out, RGN_COPY);
+        } else {
+          for (int i = 0; i < 4; ++i) EmfWriter::Add(out, 0);
+          EmfWriter::Add(out, static_cast<uint32_t>(data.size()));
+          if (function == kMetaFillRegion) {
+            const size_t brush = Get16(p + 2);
+            if (brush >= slots.size() || !slots[brush]) break;
+            EmfWriter::Add(out, static_cast<uint32_t>(brush) + 1);
+          }
+        }
+        out.insert(out.end(), data.begin(), data.end());
+        for (const RECT& r : regions[slot]) {
+          seen.push_back({r.left, r.top});
+          seen.push_back({r.right, r.bottom});
+        }
+        writer.Raw(function == kMetaSelectClipRegion ? kEmrExtSelectClipRgn
+                   : function == kMetaFillRegion     ? kEmrFillRgn
+                                                     : kEmrPaintRgn,
+                   out);
+        break;
+      }
       case kMetaCreatePen:
       case kMetaCreateBrush:
       case kMetaCreatePalette:
@@ -371,13 +641,43 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
       case kMetaDibCreatePatternBrush: {
         if (function == kMetaCreatePen && !need(5)) return nullptr;
         if (function == kMetaCreateBrush && !need(4)) return nullptr;
+        if (function == kMetaCreateFont && !need(9)) return nullptr;
+        std::vector<RECT> rects;
+        if (function == kMetaCreateRegion && !ReadWindowsRegion(p, 2 * words, &rects)) {
+          return nullptr;
+        }
         size_t slot = 0;
         while (slot < slots.size() && slots[slot]) ++slot;
         if (slot >= kMaxObjects - 1) return nullptr;
-        if (slot == slots.size()) slots.push_back(false);
+        if (slot == slots.size()) {
+          slots.push_back(false);
+          regions.emplace_back();
+          isRegion.push_back(false);
+        }
         slots[slot] = true;
+        isRegion[slot] = function == kMetaCreateRegion;
+        regions[slot] = std::move(rects);
         const uint32_t index = static_cast<uint32_t>(slot) + 1;
-        if (function == kMetaCreatePen) {
+        if (function == kMetaCreateFont) {
+          // The 16-bit font record: height, width, escapement, orientation
+          // and weight, eight bytes of flags, the face name in the system
+          // code page up to its end or the record's.
+          std::vector<BYTE> font;
+          EmfWriter::Add(font, index);
+          for (size_t i = 0; i < 5; ++i) EmfWriter::Add(font, static_cast<uint32_t>(word(i)));
+          font.insert(font.end(), p + 10, p + 18);
+          const size_t faceBytes = std::min<size_t>(2 * words - 18, 32);
+          size_t length = 0;
+          while (length < faceBytes && p[18 + length]) ++length;
+          std::u16string face = NarrowText(p + 18, length);
+          face.resize(LF_FACESIZE - 1);
+          for (size_t i = 0; i < LF_FACESIZE; ++i) {
+            const char16_t c = i < face.size() ? face[i] : 0;
+            font.push_back(static_cast<BYTE>(c));
+            font.push_back(static_cast<BYTE>(c >> 8));
+          }
+          writer.Raw(kEmrExtCreateFontIndirectW, font);
+        } else if (function == kMetaCreatePen) {
           writer.Record(kEmrCreatePen,
                         {index, Get16(p), static_cast<uint32_t>(word(1)), 0, Get32(p + 6)});
         } else if (function == kMetaCreateBrush) {
@@ -393,6 +693,16 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
         if (!need(1)) return nullptr;
         const size_t slot = Get16(p);
         if (slot >= slots.size() || !slots[slot]) break;
+        if (function == kMetaSelectObject && isRegion[slot]) {
+          // Selecting a region clips to it.
+          std::vector<BYTE> clip;
+          const std::vector<BYTE> data = RegionData(regions[slot]);
+          EmfWriter::Add(clip, static_cast<uint32_t>(data.size()));
+          EmfWriter::Add(clip, RGN_COPY);
+          clip.insert(clip.end(), data.begin(), data.end());
+          writer.Raw(kEmrExtSelectClipRgn, clip);
+          break;
+        }
         if (function == kMetaDeleteObject) slots[slot] = false;
         writer.Record(function == kMetaSelectObject ? kEmrSelectObject : kEmrDeleteObject,
                       {static_cast<uint32_t>(slot) + 1});
@@ -455,6 +765,16 @@ struct Player {
     if (scaled && windowExt.cx) scaledW = Clamp32(scaledW * viewportExt.cx / windowExt.cx);
     return static_cast<int>(std::clamp<int64_t>(scaledW < 0 ? -scaledW : scaledW, 1, 1000));
   }
+  // A font height: scaled as the y axis is, its sign kept (negative for a
+  // character height, positive for a cell height), at most 2000 pixels.
+  int Height(int64_t h) const {
+    const int64_t bh = std::max<int64_t>(1, int64_t{bounds.bottom} - bounds.top);
+    int64_t scaledH = Clamp32(Clamp32(h) * Clamp32(int64_t{target.bottom} - target.top) / bh);
+    if (scaled && windowExt.cy) scaledH = Clamp32(scaledH * viewportExt.cy / windowExt.cy);
+    if (scaledH < 0) scaledH = -scaledH;
+    const int64_t size = std::clamp<int64_t>(scaledH, h == 0 ? 0 : 1, 2000);
+    return static_cast<int>(h < 0 ? -size : size);
+  }
   HGDIOBJ Object(uint32_t index) const {
     if (index & kStockObjectBit) return GetStockObject(static_cast<int>(index & 0xFF));
     return index < objects.size() ? objects[index] : nullptr;
@@ -484,6 +804,152 @@ struct Player {
   }
 };
 
+// A bitmap a record carries, taken only when its header, colour table and
+// rows lie inside the record and agree with each other: the header made a
+// plain 40-byte one followed by a whole colour table (entries the file
+// does not give are black), and the rows where the record holds them.
+struct RecordDib {
+  std::vector<BYTE> info;
+  const BYTE* bits = nullptr;
+  int width = 0;
+  int rows = 0;
+  const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+};
+
+bool ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
+                   uint32_t offBits, uint32_t cbBits, uint32_t usage, RecordDib* dib) {
+  // Palette indices name entries of a palette the metafile does not carry.
+  if (usage != DIB_RGB_COLORS) return false;
+  if (offBmi > bytes || cbBmi > bytes - offBmi || offBits > bytes || cbBits > bytes - offBits) {
+    return false;
+  }
+  constexpr uint32_t kInfoBytes = 40;
+  if (cbBmi < kInfoBytes) return false;
+  const BYTE* h = record + offBmi;
+  const uint32_t headerBytes = Get32(h);
+  if (headerBytes < kInfoBytes || headerBytes > cbBmi) return false;
+  const int32_t width = GetS32(h + 4), height = GetS32(h + 8);
+  const uint16_t planes = Get16(h + 12), bitCount = Get16(h + 14);
+  const uint32_t compression = Get32(h + 16), used = Get32(h + 32);
+  if (planes != 1 || compression != BI_RGB) return false;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
+    return false;
+  }
+  constexpr int32_t kMaxSide = 0x8000;
+  if (width <= 0 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) {
+    return false;
+  }
+  const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
+  const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
+  if (stride * rows > cbBits) return false;
+  uint64_t entries = used;
+  if (bitCount <= 8) {
+    const uint32_t full = 1u << bitCount;
+    if (entries == 0) entries = full;
+    if (entries > full) return false;
+  }
+  if (entries * 4 > cbBmi - headerBytes) return false;
+  dib->info.assign(kInfoBytes + 4 * 256, 0);
+  std::memcpy(dib->info.data(), h, kInfoBytes);
+  const uint32_t plain = kInfoBytes, none = 0;
+  std::memcpy(dib->info.data(), &plain, 4);      // biSize
+  std::memcpy(dib->info.data() + 20, &none, 4);  // biSizeImage
+  std::memcpy(dib->info.data() + 32, &none, 4);  // biClrUsed: the whole table
+  std::memcpy(dib->info.data() + 36, &none, 4);  // biClrImportant
+  if (bitCount <= 8) {
+    std::memcpy(dib->info.data() + kInfoBytes, h + headerBytes, static_cast<size_t>(entries) * 4);
+  }
+  dib->bits = record + offBits;
+  dib->width = width;
+  dib->rows = static_cast<int>(rows);
+  return true;
+}
+
+// The raster operations a bitmap record may ask for: those that combine
+// the source, the brush and the target plainly. Others skip the record.
+bool KnownRop(uint32_t rop, bool withSource) {
+  static const uint32_t kSource[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, NOTSRCCOPY};
+  static const uint32_t kPattern[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS};
+  for (uint32_t known :
+       withSource ? std::span<const uint32_t>(kSource) : std::span<const uint32_t>(kPattern)) {
+    if (rop == known) return true;
+  }
+  return false;
+}
+
+// The rectangle of (x, y) to (x + cx, y + cy) in the metafile's units as
+// the device context's points; false when it is empty, mirrored or larger
+// than any picture is drawn.
+bool MapExtent(const Player& player, int64_t x, int64_t y, int64_t cx, int64_t cy, RECT* out) {
+  const POINT a = player.Map(x, y),
+              b = player.Map(x + Player::Clamp32(cx), y + Player::Clamp32(cy));
+  constexpr LONG kMaxDraw = 0x10000;
+  if (b.x <= a.x || b.y <= a.y || b.x - a.x > kMaxDraw || b.y - a.y > kMaxDraw) return false;
+  *out = RECT{a.x, a.y, b.x, b.y};
+  return true;
+}
+
+// Draws the record's bitmap (source rectangle in its pixels, rows counted
+// as the bitmap stores them) into the target rectangle; a source that
+// passes the bitmap skips the record.
+void DrawRecordDib(HDC dc, const RecordDib& dib, const RECT& to, int64_t srcX, int64_t srcY,
+                   int64_t srcW, int64_t srcH, uint32_t rop) {
+  if (srcX < 0 || srcY < 0 || srcW <= 0 || srcH <= 0 || srcX + srcW > dib.width ||
+      srcY + srcH > dib.rows) {
+    return;
+  }
+  StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, static_cast<int>(srcX),
+                static_cast<int>(srcY), static_cast<int>(srcW), static_cast<int>(srcH), dib.bits,
+                dib.Info(), DIB_RGB_COLORS, rop);
+}
+
+// The region of a record's region data (have bytes): its rectangles mapped
+// to the device context's points and joined; null when the data passes its
+// bytes or holds more rectangles than a region is taken with.
+HRGN RecordRegion(const Player& player, const BYTE* data, size_t have, bool device) {
+  if (have < kRegionHeaderBytes) return nullptr;
+  const uint32_t headerBytes = Get32(data), count = Get32(data + 8);
+  if (headerBytes < kRegionHeaderBytes || headerBytes > have || count > kMaxRegionRects ||
+      uint64_t{count} * 16 > have - headerBytes) {
+    return nullptr;
+  }
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (uint32_t i = 0; i < count; ++i) {
+    const BYTE* r = data + headerBytes + 16 * size_t{i};
+    POINT corners[2] = {player.Map(GetS32(r), GetS32(r + 4)),
+                        player.Map(GetS32(r + 8), GetS32(r + 12))};
+    if (device) LPtoDP(player.dc, corners, 2);
+    HRGN rect =
+        CreateRectRgn(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                      std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
+    CombineRgn(region, region, rect, RGN_OR);
+    DeleteObject(rect);
+  }
+  return region;
+}
+
+// The text of a text record: count characters (UTF-16, or bytes of the
+// system code page) at offset from the record's start, all inside it.
+bool RecordText(const BYTE* record, size_t bytes, uint32_t offset, uint32_t count, bool wide,
+                std::u16string* text) {
+  const uint64_t length = uint64_t{count} * (wide ? 2 : 1);
+  if (offset > bytes || length > bytes - offset) return false;
+  const BYTE* at = record + offset;
+  if (wide) {
+    text->resize(count);
+    for (uint32_t i = 0; i < count; ++i) (*text)[i] = static_cast<char16_t>(Get16(at + 2 * i));
+    return true;
+  }
+  text->clear();
+  if (count == 0) return true;
+  const LPCSTR narrow = reinterpret_cast<LPCSTR>(at);
+  const int n = MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(count), nullptr, 0);
+  if (n <= 0) return false;
+  text->resize(static_cast<size_t>(n));
+  MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(count), text->data(), n);
+  return true;
+}
+
 }  // namespace
 
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
@@ -500,6 +966,9 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
   player.objects.assign(std::min<uint32_t>(std::max<uint32_t>(Get16(bits + 56), 1), kMaxObjects),
                         nullptr);
   const int saved = SaveDC(dc);
+  // The caller's clip: no clipping record reaches past it.
+  HRGN callerClip = CreateRectRgn(0, 0, 0, 0);
+  const bool clipped = GetClipRgn(dc, callerClip) == 1;
   int depth = 0;
   BOOL result = FALSE;
   size_t at = headerBytes;
@@ -513,14 +982,41 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     const auto u32 = [p](size_t i) { return Get32(p + 4 * i); };
     // Each record's own parameters must lie inside it.
     static const std::pair<uint32_t, size_t> kNeeds[] = {
-        {kEmrSetWindowExt, 8},    {kEmrSetWindowOrg, 8},     {kEmrSetViewportExt, 8},
-        {kEmrSetViewportOrg, 8},  {kEmrSetMapMode, 4},       {kEmrSetBkMode, 4},
-        {kEmrSetPolyFillMode, 4}, {kEmrSetTextColor, 4},     {kEmrSetBkColor, 4},
-        {kEmrMoveTo, 8},          {kEmrLineTo, 8},           {kEmrSelectObject, 4},
-        {kEmrDeleteObject, 4},    {kEmrCreatePen, 20},       {kEmrCreateBrush, 16},
-        {kEmrEllipse, 16},        {kEmrRectangle, 16},       {kEmrPolygon16, 20},
-        {kEmrPolyline16, 20},     {kEmrPolygon, 20},         {kEmrPolyline, 20},
-        {kEmrRestoreDC, 4},       {kEmrExcludeClipRect, 16}, {kEmrIntersectClipRect, 16}};
+        {kEmrSetWindowExt, 8},
+        {kEmrSetWindowOrg, 8},
+        {kEmrSetViewportExt, 8},
+        {kEmrSetViewportOrg, 8},
+        {kEmrSetMapMode, 4},
+        {kEmrSetBkMode, 4},
+        {kEmrSetPolyFillMode, 4},
+        {kEmrSetTextColor, 4},
+        {kEmrSetBkColor, 4},
+        {kEmrMoveTo, 8},
+        {kEmrLineTo, 8},
+        {kEmrSelectObject, 4},
+        {kEmrDeleteObject, 4},
+        {kEmrCreatePen, 20},
+        {kEmrCreateBrush, 16},
+        {kEmrEllipse, 16},
+        {kEmrRectangle, 16},
+        {kEmrPolygon16, 20},
+        {kEmrPolyline16, 20},
+        {kEmrPolygon, 20},
+        {kEmrPolyline, 20},
+        {kEmrRestoreDC, 4},
+        {kEmrExcludeClipRect, 16},
+        {kEmrIntersectClipRect, 16},
+        {kEmrSetTextAlign, 4},
+        {kEmrFillRgn, 24},
+        {kEmrPaintRgn, 20},
+        {kEmrExtSelectClipRgn, 8},
+        {kEmrBitBlt, kBitBltBytes},
+        {kEmrStretchBlt, kStretchBltBytes},
+        {kEmrStretchDIBits, kStretchDibBytes},
+        {kEmrSetDIBitsToDevice, kSetDibBytes},
+        {kEmrExtCreateFontIndirectW, 4 + kLogFontBytes},
+        {kEmrExtTextOutA, kTextRecordBytes},
+        {kEmrExtTextOutW, kTextRecordBytes}};
     bool shortRecord = false;
     for (const auto& [kind, need] : kNeeds) {
       if (kind == type && have < need) shortRecord = true;
@@ -590,6 +1086,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           // Deselected first: the stock objects take its place.
           SelectObject(dc, GetStockObject(BLACK_PEN));
           SelectObject(dc, GetStockObject(WHITE_BRUSH));
+          SelectObject(dc, GetStockObject(SYSTEM_FONT));
           player.Retire(player.objects[index]);
           player.objects[index] = nullptr;
         }
@@ -622,6 +1119,139 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         } else {
           ExcludeClipRect(dc, left, top, right, bottom);
         }
+        break;
+      }
+      case kEmrSetTextAlign:
+        SetTextAlign(dc, u32(0) & (TA_UPDATECP | TA_RIGHT | TA_CENTER | TA_BOTTOM | TA_BASELINE));
+        break;
+      case kEmrExtCreateFontIndirectW: {
+        LOGFONTW font{};
+        const BYTE* f = p + 4;
+        font.lfHeight = player.Height(GetS32(f));
+        font.lfWidth = GetS32(f + 4) == 0 ? 0 : player.Width(GetS32(f + 4));
+        font.lfEscapement = GetS32(f + 8) % 3600;
+        font.lfOrientation = GetS32(f + 12) % 3600;
+        font.lfWeight = std::clamp(GetS32(f + 16), 0, 1000);
+        std::memcpy(&font.lfItalic, f + 20, 8);
+        for (size_t i = 0; i < LF_FACESIZE; ++i) {
+          font.lfFaceName[i] = static_cast<WCHAR>(Get16(f + 28 + 2 * i));
+        }
+        font.lfFaceName[LF_FACESIZE - 1] = 0;
+        player.Store(u32(0), CreateFontIndirectW(&font));
+        break;
+      }
+      case kEmrExtTextOutA:
+      case kEmrExtTextOutW: {
+        // The text's fixed part: bounds, graphics mode and scales, then the
+        // reference point, character count, text offset, options, the
+        // rectangle and the offset of the character spacing (not used).
+        const POINT at0 = player.Map(i32(7), i32(8));
+        std::u16string text;
+        if (!RecordText(bits + at, bytes, u32(10), u32(9), type == kEmrExtTextOutW, &text)) {
+          shortRecord = true;
+          break;
+        }
+        const UINT options = u32(11) & (ETO_OPAQUE | ETO_CLIPPED);
+        const POINT a = player.Map(i32(12), i32(13)), b = player.Map(i32(14), i32(15));
+        const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                       std::max(a.y, b.y)};
+        ExtTextOutW(dc, at0.x, at0.y, options, options ? &box : nullptr, text.data(),
+                    static_cast<UINT>(text.size()), nullptr);
+        break;
+      }
+      case kEmrBitBlt:
+      case kEmrStretchBlt: {
+        // Bounds, the target (x, y, cx, cy), the raster operation, the
+        // source's origin, transform and background, then its bitmap: usage,
+        // header offset and size, rows offset and size; a stretch also the
+        // source's size.
+        const uint32_t rop = u32(8);
+        RECT to{};
+        if (!MapExtent(player, i32(4), i32(5), i32(6), i32(7), &to)) break;
+        if (u32(20) == 0) {
+          // No source: the brush alone.
+          if (KnownRop(rop, false))
+            PatBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, rop);
+          break;
+        }
+        RecordDib dib;
+        if (!KnownRop(rop, true)) break;
+        if (!ReadRecordDib(bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib)) {
+          shortRecord = true;
+          break;
+        }
+        const bool stretch = type == kEmrStretchBlt;
+        DrawRecordDib(dc, dib, to, i32(9), i32(10), stretch ? i32(23) : i32(6),
+                      stretch ? i32(24) : i32(7), rop);
+        break;
+      }
+      case kEmrStretchDIBits:
+      case kEmrSetDIBitsToDevice: {
+        // Bounds, the target's origin, the source (x, y, cx, cy), the
+        // bitmap's header and rows (offset and size each), usage; a stretch
+        // then the raster operation and the target's size, a copy the scan
+        // lines (not used: the rows given are the whole bitmap).
+        const bool stretch = type == kEmrStretchDIBits;
+        const uint32_t rop = stretch ? u32(15) : SRCCOPY;
+        RECT to{};
+        if (!KnownRop(rop, true) || !MapExtent(player, i32(4), i32(5), stretch ? i32(16) : i32(8),
+                                               stretch ? i32(17) : i32(9), &to)) {
+          break;
+        }
+        RecordDib dib;
+        if (!ReadRecordDib(bits + at, bytes, u32(10), u32(11), u32(12), u32(13), u32(14), &dib)) {
+          shortRecord = true;
+          break;
+        }
+        DrawRecordDib(dc, dib, to, i32(6), i32(7), i32(8), i32(9), rop);
+        break;
+      }
+      case kEmrFillRgn:
+      case kEmrPaintRgn: {
+        // Bounds, the region data's size, (a fill's brush,) the data.
+        const bool fill = type == kEmrFillRgn;
+        const size_t dataAt = fill ? 24 : 20;
+        const uint32_t dataBytes = u32(4);
+        if (dataBytes > have - dataAt) {
+          shortRecord = true;
+          break;
+        }
+        HRGN region = RecordRegion(player, p + dataAt, dataBytes, false);
+        if (!region) {
+          shortRecord = true;
+          break;
+        }
+        if (fill) {
+          if (HGDIOBJ brush = player.Object(u32(5)))
+            FillRgn(dc, region, static_cast<HBRUSH>(brush));
+        } else {
+          PaintRgn(dc, region);
+        }
+        DeleteObject(region);
+        break;
+      }
+      case kEmrExtSelectClipRgn: {
+        // The region data's size, the mode, the data (none with RGN_COPY:
+        // the clip the play began with).
+        const uint32_t dataBytes = u32(0), mode = u32(1);
+        if (dataBytes > have - 8 || mode < RGN_AND || mode > RGN_COPY) {
+          shortRecord = true;
+          break;
+        }
+        HRGN region = nullptr;
+        if (dataBytes > 0) {
+          region = RecordRegion(player, p + 8, dataBytes, true);
+          if (!region) {
+            shortRecord = true;
+            break;
+          }
+        } else if (mode != RGN_COPY) {
+          break;
+        }
+        ExtSelectClipRgn(dc, region ? region : (clipped ? callerClip : nullptr),
+                         region ? static_cast<int>(mode) : RGN_COPY);
+        if (clipped) ExtSelectClipRgn(dc, callerClip, RGN_AND);
+        if (region) DeleteObject(region);
         break;
       }
       case kEmrRectangle:
@@ -665,6 +1295,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     at += bytes;
   }
   RestoreDC(dc, saved);
+  DeleteObject(callerClip);
   player.DeleteAll();
   return result;
 }

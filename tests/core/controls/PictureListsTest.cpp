@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "BxAccessible.h"
@@ -1476,6 +1477,133 @@ TEST_F(BitmapListRoad, PropertiesOfAnotherVersionChangeNothing) {
   control.StockPart().LoadProperties(in);
   EXPECT_EQ(control.StockPart().ExtentX(), extentX);
   EXPECT_TRUE(list.GetProperty(2, VT_BOOL));
+}
+
+// ---- scrolling by moving the pixels ----
+
+// A mark put on the window's pixels in the second row's second cell: a
+// line step, a thumb move of one row and an arrow past the last row shown
+// move it up a row with the pixels, and only the row uncovered is painted
+// again (the arrow's focus cells are repainted in the first column).
+class PictureListScrollRoad : public ImageListRoad {
+ protected:
+  // Paints the window, marks (x, y), runs the step and answers the colour a
+  // row higher (where the mark went) and at (x, y) (the uncovered row).
+  std::pair<COLORREF, COLORREF> MarkAndStep(HWND hwnd, int x, int y, int cellHeight,
+                                            const std::function<void()>& step) {
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    SetPixel(dc, x, y, kMark);
+    step();
+    const std::pair<COLORREF, COLORREF> seen{GetPixel(dc, x, y - cellHeight), GetPixel(dc, x, y)};
+    ReleaseDC(hwnd, dc);
+    return seen;
+  }
+  struct Step {
+    const char* what;
+    std::function<void(HWND)> run;
+  };
+  // Each step from a top of 0 with the focus on the first item; the grid
+  // has two columns.
+  static std::vector<Step> Steps() {
+    return {
+        {"line down", [](HWND hwnd) { SendMessageW(hwnd, WM_VSCROLL, SB_LINEDOWN, 0); }},
+        {"thumb one row down",
+         [](HWND hwnd) { SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2), 0); }},
+        {"down past the last row shown",
+         [](HWND hwnd) {
+           Key(hwnd, VK_DOWN);
+           Key(hwnd, VK_DOWN);
+         }},
+    };
+  }
+  static constexpr COLORREF kMark = RGB(0, 255, 0);
+};
+
+TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncoveredRow) {
+  for (const Step& step : Steps()) {
+    SCOPED_TRACE(step.what);
+    CBxAliasWnd* list = nullptr;
+    BWImageList10& control = Filled(list, 6, RECT{0, 0, 116, 120});
+    HWND hwnd = list->GetSafeHwnd();
+    list->SetProperty(2, VT_I4, 2L);
+    list->SetProperty(1, VT_I4, 2L);
+    control.SetSelectedIndex(1);
+    const BxPictureGrid& grid = control.Grid();
+    // The middle of the second row's second cell: its picture.
+    const int x = grid.cellWidth + grid.cellWidth / 2, y = grid.cellHeight + grid.cellHeight / 2;
+    const auto [moved, uncovered] =
+        MarkAndStep(hwnd, x, y, grid.cellHeight, [&] { step.run(hwnd); });
+    EXPECT_EQ(grid.top, 2);
+    EXPECT_EQ(moved, kMark);
+    EXPECT_EQ(uncovered, RGB(255, 0, 0));
+    list->DestroyWindow();
+  }
+}
+
+TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncoveredRow) {
+  for (const Step& step : Steps()) {
+    SCOPED_TRACE(step.what);
+    CBxAliasWnd& list =
+        Make(u"BWBitmapList10", 81, {0, 0, 64 + GetSystemMetrics(SM_CXVSCROLL), 64});
+    auto& control = Control<BWBitmapList10>(list);
+    HWND hwnd = list.GetSafeHwnd();
+    ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
+    ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
+    const BxPictureGrid& grid = control.Grid();
+    ASSERT_EQ(grid.columns, 2);
+    ASSERT_EQ(grid.rows, 2);
+    // The second row's second tile, on its face beside the picture.
+    const auto [moved, uncovered] = MarkAndStep(hwnd, 32 + 3, 32 + 3, 32, [&] { step.run(hwnd); });
+    EXPECT_EQ(grid.top, 2);
+    EXPECT_EQ(moved, kMark);
+    EXPECT_EQ(uncovered, GetSysColor(COLOR_BTNFACE));
+    list.DestroyWindow();
+  }
+}
+
+// The selected look of a list without the keyboard focus: both rings in
+// the window colour and a dotted outline of single highlight dots.
+TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 2, RECT{0, 0, 120, 60});
+  HWND hwnd = list->GetSafeHwnd();
+  list->SetProperty(3, VT_BOOL, FALSE);
+  list->SetProperty(2, VT_I4, 2L);
+  control.SetSelectedIndex(1);
+  ASSERT_NE(GetFocus(), hwnd);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 120, 60);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ kept = SelectObject(dc, canvas);
+  const RECT all{0, 0, 120, 60};
+  control.Draw(dc, all);
+  const RECT cell = control.Grid().ItemRect(0);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
+  // Along the top edge (row top + 1, from left + 1 to right - 1) and the
+  // left edge: every other pixel a highlight dot, the rest the window.
+  int dots = 0;
+  for (LONG x = cell.left + 1; x < cell.right - 1; ++x) {
+    const COLORREF here = GetPixel(dc, x, cell.top + 1);
+    const COLORREF next = GetPixel(dc, x + 1, cell.top + 1);
+    EXPECT_TRUE(here == highlight || here == window) << x;
+    if (x + 1 < cell.right - 1) EXPECT_NE(here == highlight, next == highlight) << x;
+    dots += here == highlight;
+  }
+  EXPECT_GE(dots, (cell.right - cell.left - 3) / 2);
+  for (LONG y = cell.top + 2; y < cell.bottom - 2; ++y) {
+    EXPECT_NE(GetPixel(dc, cell.left + 1, y) == highlight,
+              GetPixel(dc, cell.left + 1, y + 1) == highlight)
+        << y;
+  }
+  // The outer ring is the window colour; the other cell is plain.
+  EXPECT_EQ(GetPixel(dc, cell.left, cell.top + 5), window);
+  const RECT other = control.Grid().ItemRect(1);
+  EXPECT_NE(GetPixel(dc, other.left + 1, other.top + 1), highlight);
+  SelectObject(dc, kept);
+  DeleteObject(canvas);
+  DeleteDC(dc);
 }
 
 }  // namespace picture_lists_test

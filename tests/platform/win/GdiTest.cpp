@@ -380,6 +380,54 @@ TEST(GdiRasterOps, BlitOperationsCombineSourceAndDestination) {
   }
 }
 
+// An unscaled copy from another surface takes each pixel from the source
+// at the same offset; pixels whose source lies outside the source bitmap,
+// and pixels outside the target's clip, stay as they were. The target's
+// origin is moved, so that logical and device points differ.
+TEST(GdiRasterOps, AnUnscaledCopyTakesEachSourcePixelWithinTheSourceAndTheClip) {
+  const auto colour = [](int x, int y) { return RGB(10 + 40 * x, 10 + 40 * y, 7); };
+  Canvas src(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) SetPixel(src.dc(), x, y, colour(x, y));
+  }
+  struct Case {
+    const char* what;
+    int dx, dy, w, h, sx, sy;
+  };
+  const Case cases[] = {
+      {"inside", 2, 2, 3, 3, 1, 1},
+      {"source partly left and below", 1, 1, 6, 5, -2, 1},
+      {"source partly right and above", 3, 0, 6, 6, 2, -3},
+      {"source wholly outside", 0, 0, 4, 4, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas dst(12, 10);
+    SetViewportOrgEx(dst.dc(), 1, 2, nullptr);  // logical (x, y) is device (x + 1, y + 2)
+    HRGN clip = CreateRectRgn(0, 0, 7, 9);      // device points
+    SelectClipRgn(dst.dc(), clip);
+    DeleteObject(clip);
+    EXPECT_TRUE(BitBlt(dst.dc(), c.dx, c.dy, c.w, c.h, src.dc(), c.sx, c.sy, SRCCOPY));
+    SelectClipRgn(dst.dc(), nullptr);
+    SetViewportOrgEx(dst.dc(), 0, 0, nullptr);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const int lx = x - 1, ly = y - 2;  // the logical point of device (x, y)
+        const int px = c.sx + lx - c.dx, py = c.sy + ly - c.dy;
+        const bool copied = lx >= c.dx && lx < c.dx + c.w && ly >= c.dy && ly < c.dy + c.h &&
+                            px >= 0 && px < 4 && py >= 0 && py < 4 && x < 7 && y < 9;
+        EXPECT_EQ(dst.At(x, y), copied ? colour(px, py) : kWhite) << x << "," << y;
+      }
+    }
+  }
+  // Within one surface the copy reads the pixels as they were before it.
+  SetPixel(src.dc(), 0, 0, kRed);
+  BitBlt(src.dc(), 1, 0, 3, 1, src.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(src.At(1, 0), kRed);
+  EXPECT_EQ(src.At(2, 0), colour(1, 0));
+  EXPECT_EQ(src.At(3, 0), colour(2, 0));
+}
+
 TEST(GdiRasterOps, MonochromeToColourUsesTextAndBackgroundColours) {
   const BYTE bits[] = {0xA0, 0x00};  // row of 4 pixels: white, black, white, black
   HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Metafile.h"
 #include "win/Paint.h"
@@ -421,6 +422,387 @@ TEST(Metafile, ClipRecordsNarrowTheDrawingUntilThePlayEnds) {
   EXPECT_EQ(
       SetWinMetaFileBits(static_cast<UINT>(shortClip.size()), shortClip.data(), nullptr, nullptr),
       nullptr);
+}
+
+// ---- text, bitmaps and regions ----
+
+constexpr uint32_t kEmrFillRgn = 71, kEmrExtSelectClipRgn = 75, kEmrBitBlt = 76,
+                   kEmrStretchDIBits = 81, kEmrExtCreateFontIndirectW = 82, kEmrExtTextOutW = 84;
+
+// A 2 x 2 bitmap of 24 bits, rows bottom first: red, green in the top row,
+// blue, white in the bottom one; its header then its rows as words.
+std::vector<uint32_t> TwoByTwoDib() {
+  std::vector<BYTE> bytes;
+  for (uint32_t v : {40u, 2u, 2u}) Put(bytes, v, 4);
+  Put(bytes, 1, 2);
+  Put(bytes, 24, 2);
+  for (int i = 0; i < 6; ++i) Put(bytes, 0, 4);
+  // Bottom row: blue, white; top row: red, green (B, G, R per pixel).
+  for (BYTE b : {255, 0, 0, 255, 255, 255, 0, 0}) bytes.push_back(b);
+  for (BYTE b : {0, 0, 255, 0, 255, 0, 0, 0}) bytes.push_back(b);
+  std::vector<uint32_t> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), bytes.size());
+  return words;
+}
+
+// A stretch record of the bitmap onto (0, 0, 100, 100); the header's and
+// rows' offsets and sizes may be overridden.
+std::vector<uint32_t> StretchRecord(uint32_t headerBytes = 40, uint32_t rowBytes = 16,
+                                    uint32_t usage = DIB_RGB_COLORS, uint32_t rowsAt = 0) {
+  std::vector<uint32_t> words = {
+      0,        0,     100,     100, 0,  0, 0, 0, 2, 2, 80, headerBytes, rowsAt ? rowsAt : 120,
+      rowBytes, usage, SRCCOPY, 100, 100};
+  const std::vector<uint32_t> dib = TwoByTwoDib();
+  words.insert(words.end(), dib.begin(), dib.end());
+  return words;
+}
+
+// A region of the rectangles, as region records carry it.
+std::vector<uint32_t> RegionWords(const std::vector<RECT>& rects, uint32_t claimed = 0) {
+  std::vector<uint32_t> words = {32,
+                                 1,
+                                 claimed ? claimed : static_cast<uint32_t>(rects.size()),
+                                 static_cast<uint32_t>(16 * rects.size()),
+                                 0,
+                                 0,
+                                 100,
+                                 100};
+  for (const RECT& r : rects) {
+    for (LONG v : {r.left, r.top, r.right, r.bottom}) words.push_back(static_cast<uint32_t>(v));
+  }
+  return words;
+}
+
+int CountPixels(const MetafilePlayTarget& target, COLORREF colour, const RECT& within) {
+  int n = 0;
+  for (int y = within.top; y < within.bottom; ++y) {
+    for (int x = within.left; x < within.right; ++x) n += target.At(x, y) == colour;
+  }
+  return n;
+}
+
+TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
+  const std::vector<uint32_t> dib = TwoByTwoDib();
+  // A blit of the same bitmap: bounds, target, raster operation, source
+  // origin, transform, background, usage, header and rows.
+  std::vector<uint32_t> blit = {0,  0,   0, 0, 10, 10, 2, 2, SRCCOPY,        0,
+                                0,  0,   0, 0, 0,  0,  0, 0, DIB_RGB_COLORS, 100,
+                                40, 140, 16};
+  blit.insert(blit.end(), dib.begin(), dib.end());
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records;
+    std::vector<std::pair<POINT, COLORREF>> expect;
+  };
+  const Case cases[] = {
+      {"stretched",
+       {{kEmrStretchDIBits, StretchRecord()}},
+       {{{3, 3}, RGB(255, 0, 0)},
+        {{15, 3}, RGB(0, 255, 0)},
+        {{3, 15}, RGB(0, 0, 255)},
+        {{15, 15}, RGB(255, 255, 255)}}},
+      // About a unit a pixel (the target's 19 pixels over 20 units): the
+      // blit copies the bitmap at its own size to (9, 9).
+      {"blit",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {5, 5}},
+        {kEmrBitBlt, blit}},
+       {{{9, 9}, RGB(255, 0, 0)},
+        {{10, 9}, RGB(0, 255, 0)},
+        {{9, 10}, RGB(0, 0, 255)},
+        {{10, 10}, RGB(255, 255, 255)},
+        {{8, 8}, RGB(255, 255, 255)},
+        {{11, 9}, RGB(255, 255, 255)}}},
+      {"blit with the brush alone",
+       {{kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}},
+        {kEmrSelectObject, {1}},
+        {kEmrBitBlt, {0, 0, 0, 0, 0, 0, 50, 100, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0,  0}}},
+       {{{3, 10}, RGB(0, 0, 255)}, {{15, 10}, RGB(255, 255, 255)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_TRUE(Play(Enhanced(c.records, 2), &target));
+    for (const auto& [at, colour] : c.expect) {
+      EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << "," << at.y;
+    }
+  }
+}
+
+// A bitmap record is taken only when its header, colour table and rows lie
+// inside the record and agree: one that passes it ends the play; a palette
+// bitmap (no palette in the file) or a source outside the bitmap is
+// skipped.
+TEST(Metafile, BitmapRecordsThatPassTheirBytesOrDisagreeAreNotDrawn) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> record;
+    BOOL played;
+  };
+  std::vector<uint32_t> tall = StretchRecord();
+  tall[18 + 2] = 0x7000;  // biHeight: rows the record does not hold
+  std::vector<uint32_t> eightBits = StretchRecord();
+  eightBits[18 + 3] = 1 | (8u << 16);  // 8 bits per pixel: a table of 256 the record lacks
+  std::vector<uint32_t> offSource = StretchRecord();
+  offSource[8] = 3;  // a source 3 pixels wide of a bitmap of 2
+  std::vector<uint32_t> cut = StretchRecord();
+  cut.resize(cut.size() - 2);  // the last row is cut off
+  const Case cases[] = {
+      {"header size past the record", StretchRecord(4000), FALSE},
+      {"header size below a header", StretchRecord(12), FALSE},
+      {"rows past the record", StretchRecord(40, 4000), FALSE},
+      {"rows offset past the record", StretchRecord(40, 16, DIB_RGB_COLORS, 0x7FFFFFF0), FALSE},
+      {"more rows than given", tall, FALSE},
+      {"colour table past the header's bytes", eightBits, FALSE},
+      {"rows cut off", cut, FALSE},
+      {"palette indices", StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/), FALSE},
+      {"source outside the bitmap", offSource, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_EQ(Play(Enhanced({{kEmrStretchDIBits, c.record}}, 1), &target), c.played);
+    EXPECT_EQ(CountPixels(target, RGB(255, 0, 0), RECT{0, 0, 20, 20}), 0);
+  }
+}
+
+TEST(Metafile, RegionRecordsFillAndClip) {
+  const std::vector<RECT> twoBars = {{0, 0, 30, 100}, {70, 0, 100, 100}};
+  std::vector<uint32_t> fill = {0, 0, 100, 100, 0, 1};
+  const std::vector<uint32_t> region = RegionWords(twoBars);
+  fill[4] = static_cast<uint32_t>(4 * region.size());
+  fill.insert(fill.end(), region.begin(), region.end());
+  std::vector<uint32_t> clip = {static_cast<uint32_t>(4 * region.size()), RGN_COPY};
+  clip.insert(clip.end(), region.begin(), region.end());
+  const std::pair<uint32_t, std::vector<uint32_t>> redBrush = {kEmrCreateBrush,
+                                                               {1, BS_SOLID, RGB(255, 0, 0), 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records;
+  };
+  const Case cases[] = {
+      {"fill", {redBrush, {kEmrFillRgn, fill}}},
+      {"clip",
+       {redBrush,
+        {kEmrSelectObject, {1}},
+        {kEmrExtSelectClipRgn, clip},
+        {kEmrRectangle, {0, 0, 101, 101}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_TRUE(Play(Enhanced(c.records, 2), &target));
+    EXPECT_EQ(target.At(3, 10), kPlayedRed);
+    EXPECT_EQ(target.At(10, 10), RGB(255, 255, 255));
+    EXPECT_EQ(target.At(17, 10), kPlayedRed);
+  }
+  // A clip record reaches no further than the caller's own clip, and a
+  // clip of no region gives that clip back.
+  MetafilePlayTarget target;
+  HRGN mine = CreateRectRgn(0, 0, 20, 10);
+  SelectClipRgn(target.dc(), mine);
+  std::vector<uint32_t> wide = {static_cast<uint32_t>(4 * RegionWords({{0, 0, 100, 100}}).size()),
+                                2 /*RGN_OR*/};
+  const std::vector<uint32_t> all = RegionWords({{0, 0, 100, 100}});
+  wide.insert(wide.end(), all.begin(), all.end());
+  EXPECT_TRUE(Play(Enhanced({redBrush,
+                             {kEmrSelectObject, {1}},
+                             {kEmrExtSelectClipRgn, wide},
+                             {kEmrExtSelectClipRgn, {0, RGN_COPY}},
+                             {kEmrRectangle, {0, 0, 101, 101}}},
+                            2),
+                   &target));
+  // The caller's clip is still in force after the play.
+  HRGN after = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(target.dc(), after), 1);
+  EXPECT_TRUE(EqualRgn(after, mine));
+  DeleteObject(after);
+  SelectClipRgn(target.dc(), nullptr);
+  EXPECT_EQ(target.At(10, 5), kPlayedRed);
+  EXPECT_EQ(target.At(10, 15), RGB(255, 255, 255));
+  DeleteObject(mine);
+
+  // Region data that passes its record, or claims more rectangles than it
+  // holds, ends the play.
+  std::vector<uint32_t> claimed = {0, 0, 100, 100, 0, 1};
+  const std::vector<uint32_t> lying = RegionWords(twoBars, 1000);
+  claimed[4] = static_cast<uint32_t>(4 * lying.size());
+  claimed.insert(claimed.end(), lying.begin(), lying.end());
+  std::vector<uint32_t> passing = fill;
+  passing[4] = 0x7FFFFFFF;
+  for (const auto& record : {claimed, passing}) {
+    MetafilePlayTarget damaged;
+    EXPECT_FALSE(Play(Enhanced({redBrush, {kEmrFillRgn, record}}, 2), &damaged));
+    EXPECT_EQ(CountPixels(damaged, kPlayedRed, RECT{0, 0, 20, 20}), 0);
+  }
+}
+
+// The words of a text record: reference point, options, rectangle, text.
+std::vector<uint32_t> TextWords(const std::u16string& text, uint32_t options, const RECT& box,
+                                uint32_t offset = 76, uint32_t count = 0) {
+  std::vector<uint32_t> words = {
+      0,      0,      0, 0, 1, 0, 0, 10, 10, count ? count : static_cast<uint32_t>(text.size()),
+      offset, options};
+  for (LONG v : {box.left, box.top, box.right, box.bottom})
+    words.push_back(static_cast<uint32_t>(v));
+  words.push_back(0);
+  std::u16string padded = text;
+  if (padded.size() % 2) padded.push_back(0);
+  for (size_t i = 0; i < padded.size(); i += 2) {
+    words.push_back(padded[i] | (static_cast<uint32_t>(padded[i + 1]) << 16));
+  }
+  return words;
+}
+
+// A font of the given height (metafile units) named "Sans".
+std::vector<uint32_t> FontWords(int32_t height) {
+  std::vector<uint32_t> words = {1, static_cast<uint32_t>(height), 0, 0, 0, 400, 0, 0};
+  const std::u16string face = u"Sans";
+  for (size_t i = 0; i < 16; ++i) {
+    const char16_t a = 2 * i < face.size() ? face[2 * i] : 0;
+    const char16_t b = 2 * i + 1 < face.size() ? face[2 * i + 1] : 0;
+    words.push_back(a | (static_cast<uint32_t>(b) << 16));
+  }
+  return words;
+}
+
+TEST(Metafile, TextRecordsDrawTheirTextInTheMetafilesFont) {
+  MetafilePlayTarget target;
+  SetBkColor(target.dc(), RGB(255, 255, 255));
+  const RECT box{0, 0, 100, 50};
+  EXPECT_TRUE(Play(Enhanced({{kEmrExtCreateFontIndirectW, FontWords(-60)},
+                             {kEmrSelectObject, {1}},
+                             {25 /*EMR_SETBKCOLOR*/, {RGB(255, 0, 0)}},
+                             {kEmrExtTextOutW, TextWords(u"H", ETO_OPAQUE | ETO_CLIPPED, box)}},
+                            2),
+                   &target));
+  // The opaque rectangle is filled with the background colour around the
+  // glyph, which is drawn in the text colour (black) and clipped to it.
+  EXPECT_EQ(target.At(18, 1), kPlayedRed);
+  EXPECT_GT(CountPixels(target, RGB(0, 0, 0), RECT{0, 0, 20, 10}), 3);
+  EXPECT_EQ(CountPixels(target, RGB(0, 0, 0), RECT{0, 11, 20, 20}), 0);
+
+  // Text whose characters pass the record ends the play; nothing is drawn.
+  for (const auto& words :
+       {TextWords(u"H", ETO_OPAQUE, box, 76, 5000), TextWords(u"H", ETO_OPAQUE, box, 0x7FFFFFF0)}) {
+    MetafilePlayTarget damaged;
+    EXPECT_FALSE(Play(Enhanced({{kEmrExtTextOutW, words}}, 1), &damaged));
+    EXPECT_EQ(CountPixels(damaged, RGB(0, 0, 0), RECT{0, 0, 20, 20}), 0);
+  }
+}
+
+TEST(Metafile, FontsAndRegionsOfAPlayAreGoneWhenItEnds) {
+  MetafilePlayTarget target;
+  const std::vector<uint32_t> region = RegionWords({{0, 0, 50, 50}});
+  std::vector<uint32_t> fill = {0, 0, 100, 100, static_cast<uint32_t>(4 * region.size()), 2};
+  fill.insert(fill.end(), region.begin(), region.end());
+  const std::vector<BYTE> bytes = Enhanced({{kEmrExtCreateFontIndirectW, FontWords(-20)},
+                                            {kEmrSelectObject, {1}},
+                                            {kEmrCreateBrush, {2, BS_SOLID, RGB(0, 255, 0), 0}},
+                                            {kEmrFillRgn, fill},
+                                            {kEmrExtTextOutW, TextWords(u"ab", 0, RECT{})}},
+                                           3);
+  HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+  HGDIOBJ font = GetCurrentObject(target.dc(), OBJ_FONT);
+  const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+  const RECT into{0, 0, 19, 19};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(PlayEnhMetaFile(target.dc(), metafile, &into));
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+  EXPECT_EQ(GetCurrentObject(target.dc(), OBJ_FONT), font);
+  DeleteEnhMetaFile(metafile);
+}
+
+// A Windows metafile's text, bitmap and region records go through the
+// conversion.
+TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
+  // The bitmap of a stretched-DIB record as words.
+  const std::vector<uint32_t> dib32 = TwoByTwoDib();
+  std::vector<WORD> dib;
+  for (uint32_t v : dib32) {
+    dib.push_back(static_cast<WORD>(v));
+    dib.push_back(static_cast<WORD>(v >> 16));
+  }
+  // rop (low, high), usage, source h, w, y, x, target h, w, y, x
+  std::vector<WORD> stretch = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0};
+  stretch.insert(stretch.end(), dib.begin(), dib.end());
+  // A region of two bars: header words, then one scan of two pairs.
+  const std::vector<WORD> region = {0,   6, 0, 0,   0, 1,  0,  0,   0, 100,
+                                    100, 4, 0, 100, 0, 30, 70, 100, 4};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<WORD, std::vector<WORD>>> records;
+    std::vector<std::pair<POINT, COLORREF>> expect;
+  };
+  const Case cases[] = {
+      {"stretched bitmap",
+       {{0x020C, {100, 100}}, {0x0F43, stretch}},
+       {{{3, 3}, RGB(255, 0, 0)}, {{15, 15}, RGB(255, 255, 255)}, {{3, 15}, RGB(0, 0, 255)}}},
+      {"region fill",
+       {{0x020C, {100, 100}},
+        {0x06FF, region},
+        {0x02FC, {0, 0x00FF, 0x0000, 0}},  // red brush in slot 1
+        {0x0228, {0, 1}}},
+       {{{3, 10}, RGB(255, 0, 0)}, {{10, 10}, RGB(255, 255, 255)}, {{17, 10}, RGB(255, 0, 0)}}},
+      {"region clip",
+       {{0x020C, {100, 100}},
+        {0x06FF, region},
+        {0x012C, {0}},
+        {0x02FC, {0, 0x00FF, 0x0000, 0}},
+        {0x012D, {1}},
+        {0x02FA, {5, 0, 0, 0, 0}},
+        {0x012D, {2}},
+        {0x041B, {101, 101, 0, 0}}},
+       {{{3, 10}, RGB(255, 0, 0)}, {{10, 10}, RGB(255, 255, 255)}, {{17, 10}, RGB(255, 0, 0)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<BYTE> bytes = Metafile(c.records);
+    HENHMETAFILE converted =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
+    ASSERT_NE(converted, nullptr);
+    MetafilePlayTarget target;
+    const RECT into{0, 0, 19, 19};
+    EXPECT_TRUE(PlayEnhMetaFile(target.dc(), converted, &into));
+    for (const auto& [at, colour] : c.expect) {
+      EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << "," << at.y;
+    }
+    DeleteEnhMetaFile(converted);
+  }
+  // Text: "H" at (10, 10) in a font 60 units high, over a red opaque box.
+  const std::vector<WORD> font = {
+      static_cast<WORD>(-60), 0, 0, 0, 400, 0, 0, 0, 0, 'S' | ('a' << 8), 'n' | ('s' << 8), 0};
+  const std::vector<BYTE> text = Metafile({{0x020C, {100, 100}},
+                                           {0x02FB, font},
+                                           {0x012D, {0}},
+                                           {0x0201, {0x00FF, 0}},  // background red
+                                           {0x0A32, {10, 10, 1, ETO_OPAQUE, 0, 0, 100, 50, 'H'}}});
+  HENHMETAFILE converted =
+      SetWinMetaFileBits(static_cast<UINT>(text.size()), text.data(), nullptr, nullptr);
+  ASSERT_NE(converted, nullptr);
+  MetafilePlayTarget target;
+  const RECT into{0, 0, 19, 19};
+  EXPECT_TRUE(PlayEnhMetaFile(target.dc(), converted, &into));
+  EXPECT_EQ(target.At(18, 1), kPlayedRed);
+  EXPECT_GT(CountPixels(target, RGB(0, 0, 0), RECT{0, 0, 20, 10}), 3);
+  DeleteEnhMetaFile(converted);
+
+  // Text, bitmap and region records shorter than their parameters are
+  // refused.
+  const std::vector<std::pair<WORD, std::vector<WORD>>> shortOnes[] = {
+      {{0x0521, {40, 'H'}}},
+      {{0x0A32, {10, 10, 1, ETO_OPAQUE, 0}}},
+      {{0x0F43, {0x0020, 0x00CC, 0, 2}}},
+      {{0x06FF, {0, 6, 0, 0, 0, 5, 0, 0, 0, 100, 100, 4, 0}}},
+      {{0x02FB, {20, 0, 0}}},
+  };
+  for (const auto& records : shortOnes) {
+    const std::vector<BYTE> bytes = Metafile(records);
+    EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr),
+              nullptr)
+        << std::hex << records[0].first;
+  }
 }
 
 }  // namespace

@@ -94,9 +94,12 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* heade
 // reference device and the picture record are not used: may be null).
 // The records taken are the window origin and extent, the map, background
 // and fill modes, the text and background colours, move and line, the
-// rectangle, ellipse, polygon and polyline, and the pens and brushes made,
-// selected and deleted through the metafile's object table; others are
-// skipped. The enhanced metafile's bounds are the window's origin and
+// rectangle, ellipse, polygon and polyline, the clipping rectangles, the
+// text outs (text in the system code page) and text alignment, the
+// device-independent bitmap blits and stretches, and the pens, brushes,
+// fonts and regions made, selected (a region: clipped to) and deleted
+// through the metafile's object table, with the region fills and paints;
+// others are skipped. The enhanced metafile's bounds are the window's origin and
 // extent when the metafile sets them, else the box of the points drawn.
 // Null when the bytes are no whole Windows metafile (as EnumMetaFile
 // checks them) or a record is shorter than its parameters.
@@ -107,9 +110,16 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference,
 // included): the header's bounds are mapped onto it, the metafile's own
 // window and viewport settings applied first. The records played are the
 // ones SetWinMetaFileBits makes, EMR_POLYGON and EMR_POLYLINE, save and
-// restore of the device context; others are skipped. Every record's size
-// is checked against the bytes and against its own parameters: a record
-// that passes them ends the play with FALSE, as does a stale handle. The
-// device context's objects and settings are restored afterwards and the
-// objects the records made are deleted.
+// restore of the device context, EMR_EXTTEXTOUTA, EMR_BITBLT,
+// EMR_STRETCHBLT and EMR_SETDIBITSTODEVICE; others are skipped. Every
+// record's size is checked against the bytes and against its own
+// parameters, and the text, bitmap and region a record carries against the
+// record: one that passes them ends the play with FALSE, as does a stale
+// handle. A bitmap is taken only with a plain header, 1, 4, 8, 24 or 32
+// bits per pixel, RGB colours, a colour table and rows that fit the sizes
+// the record gives, and a source inside it (else the record is skipped);
+// a blit's raster operation must be a plain one. Clipping records never
+// reach past the device context's own clip. The device context's objects
+// and settings are restored afterwards and the objects the records made
+// are deleted.
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
