@@ -380,7 +380,8 @@ int CheckFilePassword(const std::string& path, const char* password) {
 
 int CheckItemPassword(const CBxFileInfo* info) {
   if (!info || info->IsFree()) return 0;
-  if (info->IsProtected() == 1) return 1;
+  // A file whose protection cannot be tested is not reported unprotected.
+  if (const int isProtected = info->IsProtected(); isProtected != 0) return isProtected;
   const std::string path = Narrow(std::u16string(static_cast<LPCWSTR>(info->Path())));
   return CheckFilePassword(path, nullptr) == -1 ? 2 : 0;
 }

@@ -95,7 +95,9 @@ int CheckFilePassword(const std::string& path, const char* password);
 
 // The password state of the object's file: 0 nothing open or no
 // password, 1 when the file has a password of its own, 2 when its control
-// file holds one (CheckFilePassword without one answers -1).
+// file holds one (CheckFilePassword without one answers -1), or the
+// negative error when the file's own protection cannot be tested (its
+// properties unreadable, or the file no longer at its path).
 int CheckItemPassword(const CBxFileInfo* info);
 
 // A file deleted (when it still exists) at unload.

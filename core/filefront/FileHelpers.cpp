@@ -5,6 +5,7 @@
 
 #include "../commondialogs/FileAccess.h"
 #include "../commondialogs/PathUtilities.h"
+#include "../maclib/DocumentHelper.h"
 #include "bwmisc32/MiscFind.h"
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaLibrary.h"
@@ -178,7 +179,9 @@ bool FolderHasDocuments(const std::string& folder) {
 bool PathExists(const std::string& path) {
   std::string text = path;
   while (IsPathRooted(text)) text.pop_back();
-  return files::ItemExists(text);
+  std::u16string wide;
+  ToUnicode(text, &wide);
+  return IsExistingFile(wide.c_str());
 }
 
 bool PathExistsIn(const std::string& folder, const std::string& name) {

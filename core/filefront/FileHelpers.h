@@ -6,9 +6,6 @@
 //
 // Multibyte texts are in the system code page (932); Unicode texts are
 // UTF-16.
-//
-// Not built yet: existence goes through the file search, not the document
-// file helper's "ExistFile".
 #pragma once
 
 #include <memory>
@@ -43,6 +40,9 @@ bool FolderHasSubfolder(const std::string& folder);
 bool ListSubfolders(const std::string& folder, std::vector<std::string>* list);
 // Whether the folder holds a "*.BDT", "*.BDD", "*.BDDC" or "*.BDTC" file.
 bool FolderHasDocuments(const std::string& folder);
+// Whether a file or folder is at the path, as the document file helper's
+// "ExistFile" answers (trailing "\" removed first); false when the helper
+// cannot be made or asked.
 bool PathExists(const std::string& path);
 bool PathExistsIn(const std::string& folder, const std::string& name);
 

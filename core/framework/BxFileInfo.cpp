@@ -17,13 +17,19 @@ using OwnedProperties = std::unique_ptr<DocPropObject, PropertiesFree>;
 
 // The document properties kept in the file at path: none (and 0) for a file
 // that is no container, which keeps none; else a negative error when they
-// cannot be read.
+// cannot be read, or when the file cannot be reached at its path (gone,
+// moved, refused): such a file is not taken for one without properties.
 int ReadProperties(const CBxWString& path, OwnedProperties* out) {
   const auto* name = reinterpret_cast<LPCOLESTR>(static_cast<LPCWSTR>(path));
-  if (StgIsStorageFile(name) != S_OK) return 0;
+  const HRESULT kind = StgIsStorageFile(name);
+  if (kind == S_FALSE) return 0;
+  if (FAILED(kind)) return MapStorageError(kind);
+  if (kind != S_OK) return kStorageBadArgument;
   IStorage* root = nullptr;
-  if (FAILED(StgOpenStorage(name, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)))
-    return kStorageBadArgument;
+  if (const HRESULT opened =
+          StgOpenStorage(name, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root);
+      FAILED(opened))
+    return MapStorageError(opened);
   OwnedProperties properties(DocPropCreate());
   const int read = properties ? DocPropReadFromStorage(properties.get(), root) : -1;
   root->Release();
@@ -53,8 +59,11 @@ int CBxFileInfo::AttachDocument(VdaHandle handle) {
 }
 
 int CBxFileInfo::Close() {
-  path_ = CBxWString();
-  return CStorageFile::Close();
+  // A refused close (busy, or the library's failure) leaves the file open,
+  // and the object answers for it by its path until it does close.
+  const int result = CStorageFile::Close();
+  if (result >= 0) path_ = CBxWString();
+  return result;
 }
 
 bool CBxFileInfo::IsReadOnly() const {

@@ -21,6 +21,8 @@ class CBxFileInfo : public CStorageFile {
   // Close leaves that use open. 0, -7 for no handle, or the library's
   // error for a handle it does not know.
   int AttachDocument(VdaHandle handle);
+  // Closes the file; a close that fails (-10 while busy) keeps the file
+  // and its path.
   int Close() override;
   // Free for the pool: nothing open.
   bool IsFree() const { return FileHandle() == kVdaNoHandle; }
@@ -33,10 +35,12 @@ class CBxFileInfo : public CStorageFile {
   int CheckAccess(int mode) const;
   // The file's own password: 1 when it opens the file (a file without a
   // password takes any), 0 when it does not, -7 with nothing open, or the
-  // negative error of a file whose properties cannot be read.
+  // negative error of a file whose properties cannot be read, or that is
+  // no longer at its path (-13 when it is gone or was moved).
   int CheckPassword(const CBxWString& password) const;
   // 1 when the file has a password of its own, 0 when not, -7 with
-  // nothing open, or the negative error of unreadable properties.
+  // nothing open, or the negative error of unreadable properties or of a
+  // file no longer at its path.
   int IsProtected() const;
   // The product and version label of the file's kind ("DravikV9.0"): 0, -7
   // with nothing open, or -13 for a file of no kind the library knows.

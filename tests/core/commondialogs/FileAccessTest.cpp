@@ -475,4 +475,32 @@ TEST_F(FileAccess, AFileWithItsOwnPasswordIsProtectedItself) {
   info->Close();
 }
 
+// A protected file that goes from its place while it is open is not taken
+// for one without a password: the item password answers the error of the
+// missing file (-13), and the object's own test lets no password through.
+TEST_F(FileAccess, AProtectedFileGoneWhileOpenIsNotReportedUnprotected) {
+  struct Case {
+    const char* how;
+    bool renamed;
+  };
+  const Case cases[] = {{"removed", false}, {"renamed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Container("gone.bdd", u"pw");
+    CBxFileInfo* info = files::GetFreeFileInfo();
+    ASSERT_EQ(files::OpenFileItem(info, Path("gone.bdd"), 0, 1, 1, nullptr, false, false), 0);
+    ASSERT_EQ(files::CheckItemPassword(info), 1) << "in place";
+    if (c.renamed) {
+      fs::rename(dir_ / "gone.bdd", dir_ / "moved.bdd");
+    } else {
+      fs::remove(dir_ / "gone.bdd");
+    }
+    EXPECT_EQ(info->CheckPassword(CBxWString(u"wrong")), -13);
+    EXPECT_EQ(info->IsProtected(), -13);
+    EXPECT_EQ(files::CheckItemPassword(info), -13);
+    EXPECT_EQ(info->Close(), 0);
+    fs::remove(dir_ / "moved.bdd");
+  }
+}
+
 }  // namespace

@@ -7,9 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "../../core/filefront/FileHelpers.h"
+#include "../../core/maclib/DocumentHelper.h"
 #include "FakeScriptObject.h"
 #include "ProcessStateGuard.h"
 #include "bwvda/VdaFileUse.h"
@@ -17,6 +20,7 @@
 #include "com/Storage.h"
 #include "win/Drives.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -122,13 +126,41 @@ class FileHelpersOnDisk : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::path(win::DriveCFolder()) / ("filehelpers-" + std::to_string(getpid()));
     fs::create_directories(dir_);
+    // The macro engine makes the document file helper, whose "ExistFile"
+    // answers from the disk as the outside object does.
+    guard_.AtEnd(core::ReleaseDocumentHelper);
+    helper_.On(u"ExistFile", [](const std::vector<const SprValue*>& args, SprValue* result) {
+      const std::optional<std::string> local =
+          win::LinuxPathFromWindows(coretest::TextOf(*args.at(0)));
+      std::error_code error;
+      static_cast<shared::ScriptValue*>(result)->SetBoolean(local && fs::exists(*local, error));
+    });
+    engine_.On(u"CreateObject", [this](const std::vector<const SprValue*>& args, SprValue* result) {
+      if (!helperMade_ || coretest::TextOf(*args.at(0)) != u"BW.Document.1") return;
+      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &helper_);
+    });
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    guard_.Release();
+    fs::remove_all(dir_);
+  }
   std::string Path(const std::string& name = "") const {
     const std::string folder = "C:\\" + dir_.filename().string();
     return name.empty() ? folder : folder + "\\" + name;
   }
+  // The paths the helper was asked about, in order.
+  std::vector<std::u16string> Asked() const {
+    std::vector<std::u16string> paths;
+    for (const coretest::FakeCall* call : helper_.CallsOf(u"ExistFile"))
+      paths.push_back(coretest::TextOf(call->args.at(0)));
+    return paths;
+  }
   fs::path dir_;
+  testsupport::ProcessStateGuard guard_;
+  coretest::FakeScriptObject helper_;
+  coretest::FakeScriptObject engine_;
+  coretest::RegisteredGlobal engineGlobal_{u"MacroEngine", &engine_};
+  bool helperMade_ = true;
 };
 
 TEST_F(FileHelpersOnDisk, FolderScans) {
@@ -148,6 +180,32 @@ TEST_F(FileHelpersOnDisk, FolderScans) {
   EXPECT_TRUE(ff::PathExists(Path("sub.bdd\\\\")));
   EXPECT_TRUE(ff::PathExistsIn(Path(), "x.BDTC"));
   EXPECT_FALSE(ff::PathExistsIn(Path() + "\\", "y.bdd"));
+}
+
+// Existence is what the document file helper's "ExistFile" answers, asked
+// with the path in UTF-16 and its trailing backslashes removed; without a
+// helper nothing exists.
+TEST_F(FileHelpersOnDisk, ExistenceIsAskedOfTheDocumentFileHelper) {
+  std::ofstream(dir_ / "図面.bdd") << "x";
+  const std::string drawing = Path("\x90\x7d\x96\xca.bdd");  // "図面.bdd" in code page 932
+  const std::u16string folder = win::Utf8ToWide(Path());
+  EXPECT_TRUE(ff::PathExists(drawing));
+  EXPECT_TRUE(ff::PathExists(Path() + "\\\\"));
+  EXPECT_TRUE(ff::PathExistsIn(Path() + "\\", "\x90\x7d\x96\xca.bdd"));
+  EXPECT_FALSE(ff::PathExistsIn(Path(), "gone.bdd"));
+  EXPECT_EQ(Asked(), (std::vector<std::u16string>{folder + u"\\図面.bdd", folder,
+                                                  folder + u"\\図面.bdd", folder + u"\\gone.bdd"}));
+
+  // A helper that says a path exists is believed, and one that cannot be
+  // made leaves every path missing.
+  helper_.On(u"ExistFile", [](const std::vector<const SprValue*>&, SprValue* result) {
+    static_cast<shared::ScriptValue*>(result)->SetBoolean(true);
+  });
+  EXPECT_TRUE(ff::PathExists(Path("gone.bdd")));
+  core::ReleaseDocumentHelper();
+  helperMade_ = false;
+  EXPECT_FALSE(ff::PathExists(drawing));
+  EXPECT_FALSE(ff::PathExists(Path()));
 }
 
 // A document file is a container file: the texts and date written while it
@@ -302,6 +360,36 @@ TEST(FileHelpersStorage, AChildIsOpenedByItsElementDescriptor) {
   EXPECT_EQ(ff::OpenChildWithDescriptor(file, 0x10001, &child), -6);
   EXPECT_EQ(child, 0);
   EXPECT_EQ(VdaCloseFile(file), 0);
+}
+
+// A child made in a file through one spelling of its path is the child of
+// every spelling of that path.
+TEST(FileHelpersStorage, AChildIsFoundThroughAnotherSpellingOfItsFilesPath) {
+  testsupport::ProcessStateGuard guard;
+  guard.Reset([] { BwVdaProbe().Reset(); });
+  static int serial = 0;
+  const std::string name =
+      "spelt-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".dat";
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(ff::OpenFileContainer("C:\\stock\\" + name, 0x10015, &file), 0);
+  const uint32_t fields[] = {32, 0, 1, 0};
+  VdaObject descriptor = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagChildDescriptor, kVdaChildDescriptorBytes, &descriptor), 0);
+  std::memcpy(descriptor, fields, sizeof fields);
+  VdaHandle made = kVdaNoHandle;
+  EXPECT_EQ(VdaOpenElement(0x10008, file, nullptr, descriptor, 1, &made, nullptr), 0);
+  VdaFreeObject(descriptor);
+  EXPECT_EQ(VdaCloseElement(made), 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+  for (const std::string& spelling : {"c:\\stock\\" + name, "C:/stock/" + name}) {
+    SCOPED_TRACE(spelling);
+    ASSERT_EQ(ff::OpenFileContainer(spelling, 0x10004, &file), 0);
+    VdaHandle child = 0;
+    EXPECT_EQ(ff::OpenChildWithDescriptor(file, 0x10001, &child), 0);
+    EXPECT_GT(child, 0);
+    if (child > 0) EXPECT_EQ(VdaCloseElement(child), 0);
+    EXPECT_EQ(VdaCloseFile(file), 0);
+  }
 }
 
 // An open request starts with every field zero and no plane selection; an

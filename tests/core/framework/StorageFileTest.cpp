@@ -887,4 +887,63 @@ TEST_F(BxFileInfoTest, AttachedToADocumentsUseItAnswersForThatFile) {
   EXPECT_EQ(VdaCloseFileUse(use), 0);
 }
 
+// A file that goes from its place while it is open is not taken for one
+// that keeps no properties: the password and protection tests answer the
+// error of the missing file (-13), not "any password opens it".
+TEST_F(BxFileInfoTest, AFileGoneWhileOpenAnswersItsErrorNotAnyPassword) {
+  struct Case {
+    const char* how;
+    bool attached;
+    void (*remove)(const std::string& folder, const std::string& file);
+  };
+  const Case cases[] = {
+      {"removed", false, [](const std::string&, const std::string& file) { fs::remove(file); }},
+      {"renamed", false,
+       [](const std::string&, const std::string& file) { fs::rename(file, file + ".old"); }},
+      {"folder removed", false,
+       [](const std::string& folder, const std::string&) { fs::remove_all(folder); }},
+      {"attached, removed", true,
+       [](const std::string&, const std::string& file) { fs::remove(file); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::create_directories(folder_);
+    const CBxWString path = Document("locked.bdd", u"pw");
+    CBxFileInfo info;
+    VdaHandle use = kVdaNoHandle;
+    if (c.attached) {
+      ASSERT_EQ(VdaOpenFileUse(path, kVdaAccessShared, kVdaShareDenyWrite, &use), 0);
+      ASSERT_EQ(info.AttachDocument(use), 0);
+    } else {
+      ASSERT_GE(info.OpenFile(path, 0, 1), 0);
+    }
+    ASSERT_EQ(info.CheckPassword(CBxWString(u"wrong")), 0) << "in place";
+    c.remove(folder_, folder_ + "/locked.bdd");
+    EXPECT_EQ(info.CheckPassword(CBxWString(u"wrong")), -13);
+    EXPECT_EQ(info.CheckPassword(CBxWString(u"pw")), -13);
+    EXPECT_EQ(info.IsProtected(), -13);
+    EXPECT_EQ(info.Close(), 0);
+    if (use != kVdaNoHandle) EXPECT_EQ(VdaCloseFileUse(use), 0);
+  }
+}
+
+// A close refused while the object is busy leaves the file open with its
+// path, so the object still answers for that file and closes it later.
+TEST_F(BxFileInfoTest, ACloseRefusedWhileBusyKeepsThePath) {
+  const CBxWString path = Document("kept.bdd", u"pw");
+  CBxFileInfo info;
+  ASSERT_GE(info.OpenFile(path, 0, 1), 0);
+  info.SetBusy(true);
+  EXPECT_EQ(info.Close(), kStorageBusy);
+  info.SetBusy(false);
+  EXPECT_FALSE(info.IsFree());
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(info.Path())),
+            std::u16string(static_cast<LPCWSTR>(path)));
+  EXPECT_EQ(info.CheckPassword(CBxWString(u"pw")), 1) << "still the same file";
+  EXPECT_EQ(info.CheckAccess(0), 0);
+  EXPECT_EQ(info.Close(), 0);
+  EXPECT_TRUE(info.IsFree());
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(info.Path())), u"");
+}
+
 }  // namespace bx_file_info_test

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -57,10 +59,26 @@ struct ContainerState {
   std::map<const void*, std::unique_ptr<ObjectRecord>> objects;
   std::map<VdaHandle, std::variant<OpenFile, OpenElement>> handles;
   // The elements opened in a file itself (no container given), by the
-  // file's path; kept while the process runs.
+  // place the file's path names (FileKey); kept while the process runs.
   std::map<std::u16string, std::unique_ptr<Container>> fileContainers;
   std::map<int, HWND> options;
 };
+
+// The key of the file a path names: its Linux path made full and plain,
+// so that every spelling of one file's Windows path (drive letter case,
+// either separator, doubled separators, "." and ".." steps, drive Z for
+// drive C's folder) gives one key. A path on a drive the system does not
+// map keeps its own text.
+std::u16string FileKey(const std::u16string& path) {
+  const std::optional<std::string> local = win::LinuxPathFromWindows(path);
+  if (!local) return u"?" + path;
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(*local, error);
+  if (error) full = *local;
+  std::string text = full.lexically_normal().string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return win::Utf8ToWide(text);
+}
 
 ContainerState& State() {
   static ContainerState* state = new ContainerState;
@@ -357,9 +375,10 @@ VdaResult VdaOpenElement(uint32_t mode, VdaHandle parent, VdaObject root, VdaObj
     auto it = s.handles.find(parent);
     if (it == s.handles.end()) return kVdaErrBadHandle;
     if (const auto* file = std::get_if<OpenFile>(&it->second)) {
-      parentKey = u"F:" + file->path;
+      const std::u16string fileKey = FileKey(file->path);
+      parentKey = u"F:" + fileKey;
       if (!container) {
-        std::unique_ptr<Container>& own = s.fileContainers[file->path];
+        std::unique_ptr<Container>& own = s.fileContainers[fileKey];
         if (!own) own = std::make_unique<Container>();
         container = own.get();
       }

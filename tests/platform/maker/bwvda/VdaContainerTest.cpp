@@ -3,6 +3,7 @@
 // failures and call log of the test facilities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -301,6 +302,47 @@ TEST_F(VdaContainerTest, ElementsOpenedInAFileItselfStayWithItsPath) {
   EXPECT_EQ(VdaCloseFile(other), 0);
   EXPECT_EQ(OpenDescribed(kVdaNoHandle, kStock, kVdaOpenAlways, 0, &element), kVdaErrBadObject)
       << "neither a container nor a file";
+}
+
+// The elements of a file itself are the file's, however its path is
+// spelt: the drive letter's case, either separator, doubled separators,
+// "." steps and the same place through drive Z all reach them; another
+// file's path does not.
+TEST_F(VdaContainerTest, ElementsOfAFileAreFoundThroughEverySpellingOfItsPath) {
+  constexpr uint32_t kStock[] = {32, 0, 1, 0};
+  const std::u16string made = FreshPath();  // C:\stock\keptN.dat
+  const std::u16string name = made.substr(std::u16string(u"C:\\stock\\").size());
+  // Drive C's folder as drive Z (the whole Linux tree) names it.
+  std::u16string drivePathZ = u"Z:" + win::Utf8ToWide(win::DriveCFolder());
+  std::replace(drivePathZ.begin(), drivePathZ.end(), u'/', u'\\');
+  struct Case {
+    std::u16string spelling;
+    VdaResult opened;
+  };
+  const Case cases[] = {
+      {u"c:\\stock\\" + name, 0},
+      {u"C:/stock/" + name, 0},
+      {u"c:/stock\\" + name, 0},
+      {u"C:\\stock\\\\" + name, 0},
+      {u"C:\\stock\\.\\" + name, 0},
+      {u"C:\\other\\..\\stock\\" + name, 0},
+      {drivePathZ + u"\\stock\\" + name, 0},
+      {u"C:\\stock\\x" + name, kVdaErrNotFound},
+      {u"C:\\stock2\\" + name, kVdaErrNotFound},
+  };
+  VdaHandle file = OpenByName(made);
+  VdaHandle element = kVdaNoHandle;
+  ASSERT_EQ(OpenDescribed(file, kStock, 0x10008, 1, &element), 0);
+  EXPECT_EQ(VdaCloseElement(element), 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.spelling));
+    file = OpenByName(c.spelling);
+    element = kVdaNoHandle;
+    EXPECT_EQ(OpenDescribed(file, kStock, 0x10001, 0, &element), c.opened);
+    if (element != kVdaNoHandle) EXPECT_EQ(VdaCloseElement(element), 0);
+    EXPECT_EQ(VdaCloseFile(file), 0);
+  }
 }
 
 // A descriptor shorter than its four fields names nothing.

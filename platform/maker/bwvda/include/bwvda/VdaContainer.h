@@ -39,8 +39,11 @@
 //   text object of its name; given a name of 8-bit characters instead, it
 //   makes the text object of that name, each byte one unit.
 // - An element opened in a file with no container given (root null) lives
-//   in the file's own container, kept by the file's path while the process
-//   runs; elements opened below it stay there.
+//   in the file's own container, kept by the file its path names while the
+//   process runs (every spelling of that path reaches it: drive letter
+//   case, either separator, "." and ".." steps, drive Z for drive C's
+//   folder); elements opened below it stay there. They are not written
+//   into the file.
 // - An element is named by a text object or by an element descriptor (tag
 //   "VFK", four 32-bit fields): two descriptors of the same fields name one
 //   element, which no text name names.
