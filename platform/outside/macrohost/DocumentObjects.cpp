@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "bwdoc/DocProp.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaPassword.h"
 #include "bwvda/VdaPaths.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
+#include "com/Storage.h"
 
 namespace outside::documents {
 
@@ -223,6 +225,23 @@ bool Exists(const std::u16string& path) {
   return !path.empty() && VdaFileState(path.c_str(), &state) == 0;
 }
 
+// Whether the container file at path keeps document properties with a
+// password, as a drawing saved with one does. A file that is no container,
+// or whose properties cannot be read, keeps none.
+bool KeepsProtectedProperties(const std::u16string& path) {
+  const auto* name = reinterpret_cast<LPCOLESTR>(path.c_str());
+  if (StgIsStorageFile(name) != S_OK) return false;
+  IStorage* root = nullptr;
+  if (FAILED(StgOpenStorage(name, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)))
+    return false;
+  HDOCPROP properties = DocPropCreate();
+  const bool isProtected = properties && DocPropReadFromStorage(properties, root) >= 0 &&
+                           DocPropIsProtected(properties) > 0;
+  if (properties) DocPropFree(properties);
+  root->Release();
+  return isProtected;
+}
+
 }  // namespace
 
 bool UtilityAnswer(std::u16string_view member, const VARIANT* args, unsigned count,
@@ -370,7 +389,8 @@ bool HelperAnswer(HelperState& state, std::u16string_view member, const VARIANT*
     return true;
   }
   if (SameNoCase(member, u"HasPassword")) {
-    SetBool(result, VdaCheckFilePassword(state.path.c_str(), nullptr) == -1);
+    SetBool(result, VdaCheckFilePassword(state.path.c_str(), nullptr) == -1 ||
+                        KeepsProtectedProperties(state.path));
     return true;
   }
   if (SameNoCase(member, u"CheckTargetFilekind")) {

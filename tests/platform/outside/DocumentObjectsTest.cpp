@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "VariantArgs.h"
+#include "bwdoc/DocProp.h"
 #include "bwvda/VdaFileUse.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/Dispatch.h"
+#include "com/Storage.h"
 #include "outside/MacroHostObjects.h"
 #include "win/Paths.h"
 
@@ -224,6 +226,39 @@ TEST_F(DocumentObjects, BothObjectsTellAProtectedDrawingByItsControlFile) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(LongOf(Call(helper_, u"OpenFile", {Text(Path(c.name).c_str())})), 0);
     EXPECT_EQ(BoolOf(Call(helper_, u"HasPassword")), c.protectedFile);
+    Call(helper_, u"xbwDocClose");
+    Call(helper_, u"Close");
+  }
+}
+
+// A drawing saved with a password keeps it in its document properties:
+// the helper opened on it tells it has one; the same drawing without one,
+// and a damaged file, do not.
+TEST_F(DocumentObjects, TheHelperTellsADrawingSavedWithAPassword) {
+  auto save = [&](const char* name, const char16_t* password) {
+    const std::u16string path = Path(name);
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+              S_OK);
+    HDOCPROP properties = DocPropCreate();
+    if (password) EXPECT_EQ(DocPropSetPassword(properties, password), 0);
+    EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
+    DocPropFree(properties);
+    EXPECT_EQ(root->Commit(0), S_OK);
+    root->Release();
+  };
+  save("locked.bdd", u"pw");
+  save("open.bdd", nullptr);
+  std::ofstream(dir_ / "plain.bdd") << "not a container";
+  struct Case {
+    const char* name;
+    int hasPassword;
+  };
+  for (const Case& c : {Case{"locked.bdd", 1}, Case{"open.bdd", 0}, Case{"plain.bdd", 0}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(LongOf(Call(helper_, u"OpenFile", {Text(Path(c.name).c_str())})), 0);
+    EXPECT_EQ(BoolOf(Call(helper_, u"HasPassword")), c.hasPassword);
     Call(helper_, u"xbwDocClose");
     Call(helper_, u"Close");
   }
