@@ -236,7 +236,7 @@ LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
   if (dc && context && GciAttachDC(context, dc)) {
     RECT client{};
     GetClientRect(&client);
-    GciSetClipRect(context, &client);
+    BxClipContextTo(context, client);
     pattern_.Paint(context,
                    RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
                    foreground_, background_);
@@ -397,7 +397,7 @@ void CBxHatchingPatternEdit::DrawCell(HGCI context, const Grid& grid, POINT cell
 }
 
 void CBxHatchingPatternEdit::DrawGrid(HGCI context, const Grid& grid, bool lines) {
-  GciSetClipRect(context, &grid.rect);
+  BxClipContextTo(context, grid.rect);
   GciSetBrushOrigin(context, grid.rect.left, grid.rect.top, 0);
   const int n = pattern_.Size();
   // The set cells first, then the clear ones.
@@ -455,7 +455,7 @@ void CBxHatchingPatternEdit::RedrawCells(const std::vector<POINT>& cells) {
   if (grid.Empty()) return;
   HatchWindowDrawing drawing(m_hWnd, SharedContext());
   if (!drawing) return;
-  GciSetClipRect(SharedContext(), &grid.rect);
+  BxClipContextTo(SharedContext(), grid.rect);
   for (POINT cell : cells) DrawCell(SharedContext(), grid, cell);
 }
 

@@ -323,6 +323,14 @@ BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* o
 
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
   if (!gci::IsLive(context)) return nullptr;
+  if (object && object->isRegion) {
+    // The context keeps a copy of the region's rectangle as its clip.
+    HGCIOBJ previous = context->selectedRegion;
+    context->selectedRegion = object;
+    context->clipped = true;
+    context->clip = object->region;
+    return previous;
+  }
   HGCIOBJ old = context->selected;
   context->selected = object;
   if (object && !object->isPattern) context->lineColor = object->pen.color;
@@ -511,6 +519,8 @@ BOOL GciSetClipRect(HGCI context, const RECT* clip) {
   if (!gci::IsLive(context)) return FALSE;
   context->clipped = clip != nullptr;
   context->clip = clip ? *clip : RECT{};
+  // No region is selected any more.
+  context->selectedRegion = nullptr;
   return TRUE;
 }
 
