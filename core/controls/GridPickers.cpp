@@ -14,6 +14,13 @@
 
 // ---- the grid ----
 
+// The grids are made without an input method and repaint wholly when
+// their size changes.
+BEGIN_MESSAGE_MAP(CBxGridPicker, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInput)
+ON_MESSAGE(WM_SIZE, OnSizeInvalidate)
+END_MESSAGE_MAP()
+
 CBxGridPicker::CBxGridPicker() = default;
 
 RECT CBxGridPicker::ItemPlace(int index) const {

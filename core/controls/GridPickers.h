@@ -119,6 +119,7 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   HRESULT CallRelayout(const std::vector<VARIANT>& args, VARIANT* result);
   // The decide event of the grid for the item the user decided on.
   virtual void FireDecided(int index) = 0;
+  DECLARE_MESSAGE_MAP()
 
   LONG columns_ = 8;
   LONG rows_ = 2;

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "com/Bstr.h"
 #include "win/Modules.h"
+#include "zemalib/Zema.h"
 
 namespace gridaccessible_test {
 namespace {
@@ -262,6 +263,31 @@ TEST_F(GridPickerAccessible, TheColourGridDecidesOnTheCellAskedFor) {
   EXPECT_EQ(dialog_.events[0].dispid, 3);
   EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{0x0000FF, FALSE}));
   EXPECT_EQ(dialog_.events[1].args, (std::vector<LONG>{0, TRUE}));
+}
+
+// Made from a dialog template, a grid leaves its window without an input
+// method; resized, it waits to repaint wholly.
+TEST_F(GridPickerAccessible, TheGridsTakeNoInputMethodAndRepaintWhollyWhenResized) {
+  UINT id = kGridId;
+  for (const char16_t* name :
+       {u"BWColorSelect10", u"BWGradationSelect10", u"BWHatchingPatternSelect10"}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(name)));
+    CBxAliasWnd& grid = Make(name, id++, RECT{10, 10, 134, 74});
+    HWND hwnd = grid.GetSafeHwnd();
+    EXPECT_TRUE(BwZemaIsDetached(hwnd));
+    UpdateWindow(hwnd);
+    controltest::Pump();
+    ASSERT_TRUE(NothingPending(hwnd));
+    SetWindowPos(hwnd, nullptr, 0, 0, 100, 60, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const RECT pending = Pending(hwnd);
+    EXPECT_EQ(pending.left, client.left);
+    EXPECT_EQ(pending.top, client.top);
+    EXPECT_EQ(pending.right, client.right);
+    EXPECT_EQ(pending.bottom, client.bottom);
+    grid.DestroyWindow();
+  }
 }
 
 }  // namespace
