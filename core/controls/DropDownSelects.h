@@ -27,6 +27,7 @@
 #include "bwgci/GciContext.h"
 
 class CBxDropDownGrid;
+class CBxDropDownGridAccessible;
 
 class CBxDropDownPicker : public CBxBuiltInCtrl {
  public:
@@ -80,6 +81,7 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   void OnGridKey(WPARAM key);
 
  protected:
+  friend class CBxDropDownGridAccessible;
   // Cell size of the grid in pixels.
   CBxDropDownPicker(LONG cellWidth, LONG cellHeight);
   // The current item, 0-based (-1 none), and making one current with the

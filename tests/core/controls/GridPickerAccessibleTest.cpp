@@ -10,6 +10,7 @@
 
 #include "BxAccessible.h"
 #include "ControlRoad.h"
+#include "DropDownSelects.h"
 #include "GridPickers.h"
 #include "TestSupport.h"
 #include "com/Bstr.h"
@@ -288,6 +289,80 @@ TEST_F(GridPickerAccessible, TheGridsTakeNoInputMethodAndRepaintWhollyWhenResize
     EXPECT_EQ(pending.bottom, client.bottom);
     grid.DestroyWindow();
   }
+}
+
+// A drop-down select's grid, dropped down, is a list of its items: ten
+// colours in four columns.
+TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", kGridId, RECT{10, 10, 130, 34});
+  core::CBxColorPalette palette;
+  std::vector<COLORREF> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back(static_cast<COLORREF>(0x10 * (i + 1)));
+  palette.SetColors(ten);
+  SetObject(select, 1, &palette);
+  select.SetProperty(2, VT_I4, 4);  // columns
+  select.SetProperty(6, VT_I4, 0);  // no current item
+  auto& control = Control<BWDropDownColorSelect10>(select);
+  ::SetFocus(select.GetSafeHwnd());
+  ASSERT_TRUE(control.DropDown());
+  HWND grid = control.DropDownWindow();
+  const LRESULT answer = SendMessageW(grid, WM_GETOBJECT, 0, OBJID_CLIENT);
+  ASSERT_GT(answer, 0);
+  auto take = reinterpret_cast<ObjectFromLresultProc>(
+      GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+  ASSERT_TRUE(take);
+  IAccessible* object = nullptr;
+  ASSERT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+  objects_.push_back(object);
+
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 10);
+  VARIANT role;
+  EXPECT_EQ(object->get_accRole(Child(4), &role), S_OK);
+  EXPECT_EQ(ChildIn(role), ROLE_SYSTEM_LISTITEM);
+  // The picker has the focus but no current item: the grid itself.
+  VARIANT focus;
+  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(ChildIn(focus), 0);
+  struct Move {
+    LONG direction, from, to;  // -1: none
+  };
+  const Move moves[] = {{NAVDIR_RIGHT, 10, -1}, {NAVDIR_RIGHT, 9, 10},
+                        {NAVDIR_DOWN, 7, -1},   {NAVDIR_DOWN, 6, 10},
+                        {NAVDIR_LEFT, 5, -1},   {NAVDIR_UP, 2, -1},
+                        {NAVDIR_UP, 6, 2},      {NAVDIR_LASTCHILD, CHILDID_SELF, 10}};
+  for (const Move& m : moves) {
+    VARIANT end;
+    object->accNavigate(m.direction, Child(m.from), &end);
+    EXPECT_EQ(ChildIn(end), m.to) << "direction " << m.direction << " from " << m.from;
+  }
+  EXPECT_EQ(object->accSelect(SELFLAG_EXTENDSELECTION, Child(2)), E_INVALIDARG);
+  // A cell's place is its cell in the grid window.
+  const RECT cell = control.GridCellRect(5);
+  POINT corner{cell.left, cell.top};
+  ClientToScreen(grid, &corner);
+  LONG left = 0, top = 0, width = 0, height = 0;
+  EXPECT_EQ(object->accLocation(&left, &top, &width, &height, Child(6)), S_OK);
+  EXPECT_EQ(left, corner.x);
+  EXPECT_EQ(top, corner.y);
+  VARIANT hit;
+  EXPECT_EQ(object->accHitTest(corner.x + 2, corner.y + 2, &hit), S_OK);
+  EXPECT_EQ(ChildIn(hit), 6);
+  // Taking the selection makes the item current; its state says so.
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKESELECTION, Child(3)), S_OK);
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 3);
+  EXPECT_EQ(State(object, 3) & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED),
+            STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED);
+  // The default action clicks the cell: the item is taken, the grid closes.
+  BSTR action = nullptr;
+  EXPECT_EQ(object->get_accDefaultAction(Child(7), &action), S_OK);
+  EXPECT_EQ(std::u16string(com::BstrView(action)), u"クリック");
+  SysFreeString(action);
+  EXPECT_EQ(object->accDoDefaultAction(Child(7)), S_OK);
+  EXPECT_FALSE(control.DroppedDown());
+  EXPECT_EQ(select.GetProperty(6, VT_I4), 7);
+  EXPECT_EQ(State(object, 7) & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
 }
 
 }  // namespace
