@@ -7,6 +7,7 @@
 #include "GridPickers.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
+#include "com/Bstr.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"
@@ -31,6 +32,7 @@ class CBxDropDownGridAccessible : public CBxCountedAccessible {
         picker_(picker),
         grid_(grid) {}
   HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
   HRESULT get_accRole(VARIANT child, VARIANT* role) override;
   HRESULT get_accState(VARIANT child, VARIANT* state) override;
   HRESULT get_accFocus(VARIANT* focus) override;
@@ -562,6 +564,11 @@ LONG BWDropDownColorSelect10::ColorAt(int index) const {
   return static_cast<LONG>(palette_.Colors()[static_cast<size_t>(colour)]);
 }
 
+std::u16string BWDropDownColorSelect10::GridItemName(int index) const {
+  if (index < Extra()) return std::u16string(static_cast<LPCWSTR>(extraText_));
+  return BxColourCellName(ColorAt(index));
+}
+
 LONG BWDropDownColorSelect10::CurrentColor() const {
   return selected_ >= 0 ? ColorAt(selected_) : customColor_;
 }
@@ -922,6 +929,14 @@ LONG BWDropDownHatchingPatternSelect10::NumberOf(int index) const {
   return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
 }
 
+std::u16string BWDropDownHatchingPatternSelect10::GridItemName(int index) const {
+  return BxHatchPatternCellName(NumberOf(index));
+}
+
+std::u16string BWDropDownGradationSelect10::GridItemName(int index) const {
+  return BxGradationCellName(index + 1);
+}
+
 void BWDropDownHatchingPatternSelect10::OnCloseUp(int index, bool chosen) {
   StockPart().FireEvent(2, PTS_I4 PTS_BOOL, NumberOf(index), static_cast<BOOL>(chosen));
 }
@@ -1021,6 +1036,17 @@ HRESULT CBxDropDownGridAccessible::get_accChildCount(LONG* count) {
   if (!count) return E_INVALIDARG;
   *count = picker_->ItemCount();
   return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxCountedAccessible::get_accName(child, name);
+  const std::u16string text = picker_->GridItemName(child.lVal - 1);
+  if (text.empty()) return S_FALSE;
+  *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *name ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CBxDropDownGridAccessible::get_accRole(VARIANT child, VARIANT* role) {

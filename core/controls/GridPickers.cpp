@@ -726,8 +726,7 @@ std::u16string NumberedText(UINT id, LONG number, bool equals = false) {
 
 }  // namespace
 
-std::u16string BWColorSelect10::ItemName(int index) const {
-  const LONG colour = ColorAt(index);
+std::u16string BxColourCellName(LONG colour) {
   if (colour < 0) return BxResourceText(kStringNone);
   std::u16string name = NumberedText(kStringRed, colour & 0xFF, true);
   name += u',';
@@ -742,8 +741,20 @@ void BWColorSelect10::FireDecided(int index) {
   StockPart().FireEvent(3, PTS_I4 PTS_BOOL, colour < 0 ? 0L : colour, colour < 0 ? TRUE : FALSE);
 }
 
+std::u16string BxGradationCellName(LONG number) { return NumberedText(kStringGradation, number); }
+
+std::u16string BxHatchPatternCellName(LONG number) {
+  constexpr LONG kStockPatterns = BWHatchingPatternSelect10::kBuiltInPatterns;
+  if (number <= kStockPatterns) return NumberedText(kStringStockPattern, number);
+  return NumberedText(kStringUserPattern, number - kStockPatterns);
+}
+
+std::u16string BWColorSelect10::ItemName(int index) const {
+  return BxColourCellName(ColorAt(index));
+}
+
 std::u16string BWGradationSelect10::ItemName(int index) const {
-  return NumberedText(kStringGradation, index + 1);
+  return BxGradationCellName(index + 1);
 }
 
 void BWGradationSelect10::FireDecided(int) {
@@ -751,9 +762,7 @@ void BWGradationSelect10::FireDecided(int) {
 }
 
 std::u16string BWHatchingPatternSelect10::ItemName(int index) const {
-  const LONG id = ValueOf(index);
-  if (id <= kBuiltInPatterns) return NumberedText(kStringStockPattern, id);
-  return NumberedText(kStringUserPattern, id - kBuiltInPatterns);
+  return BxHatchPatternCellName(ValueOf(index));
 }
 
 void BWHatchingPatternSelect10::FireDecided(int) {

@@ -23,6 +23,16 @@
 void BxPaintHatchSwatch(HGCI context, const core::HatchPatternStore& patterns, LONG number,
                         const RECT& rect, COLORREF fore, COLORREF back);
 
+// The accessible names of the pickers' cells: a colour as
+// "赤=r,緑=g,青=b" (strings 65466 to 65468), "なし" (65469) for none (-1);
+// "グラデーション" (65472) and the number; a hatching pattern number as
+// "ストック塗りつぶしパターン" (65470) and the number up to 90, else (or in
+// a view of user patterns) "ユーザー塗りつぶしパターン" (65471) and the
+// number less 90.
+std::u16string BxColourCellName(LONG colour);
+std::u16string BxGradationCellName(LONG number);
+std::u16string BxHatchPatternCellName(LONG number);
+
 class CBxGridPicker;
 
 // What accessibility clients see of a grid picker: a list with one list

@@ -293,6 +293,54 @@ TEST_F(GridPickerAccessible, TheGridsTakeNoInputMethodAndRepaintWhollyWhenResize
 
 // A drop-down select's grid, dropped down, is a list of its items: ten
 // colours in four columns.
+// The dropped-down grids name their cells as the swatch grids do; the
+// colour select's extra item by its text.
+TEST_F(GridPickerAccessible, DroppedDownCellsAreNamedByWhatTheyShow) {
+  CBxAliasWnd& colours = Make(u"BWDropDownColorSelect10", kGridId, RECT{10, 10, 130, 34});
+  core::CBxColorPalette palette;
+  palette.SetColors({0x112233});
+  SetObject(colours, 1, &palette);
+  colours.SetProperty(7, VT_I4, 1);
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString(u"自動");
+  colours.SetProperty(8, VT_VARIANT, &text);
+  VariantClear(&text);
+  CBxAliasWnd& patterns =
+      Make(u"BWDropDownHatchingPatternSelect10", kGridId + 1, RECT{10, 40, 130, 64});
+  CBxAliasWnd& gradations =
+      Make(u"BWDropDownGradationSelect10", kGridId + 2, RECT{10, 70, 130, 94});
+  core::CxbwGradationTable table;
+  table.Add(1, 50, 50, 0);
+  table.Add(2, 50, 50, 0);
+  SetObject(gradations, 8, &table);
+  struct Case {
+    CBxAliasWnd* picker;
+    LONG child;
+    std::u16string name;
+  };
+  const Case cases[] = {{&colours, 1, u"自動"},
+                        {&colours, 2, u"赤=51,緑=34,青=17"},
+                        {&patterns, 7, u"ストック塗りつぶしパターン7"},
+                        {&gradations, 2, u"グラデーション2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child);
+    auto& control = Control<CBxDropDownPicker>(*c.picker);
+    ASSERT_TRUE(control.DropDown());
+    const LRESULT answer = SendMessageW(control.DropDownWindow(), WM_GETOBJECT, 0, OBJID_CLIENT);
+    ASSERT_GT(answer, 0);
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    ASSERT_TRUE(take);
+    IAccessible* object = nullptr;
+    ASSERT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+    objects_.push_back(object);
+    EXPECT_EQ(Name(object, c.child), c.name);
+    control.CloseUp(control.IndexAtOpen(), false);
+  }
+}
+
 TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", kGridId, RECT{10, 10, 130, 34});
   core::CBxColorPalette palette;
@@ -321,6 +369,8 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   VARIANT role;
   EXPECT_EQ(object->get_accRole(Child(4), &role), S_OK);
   EXPECT_EQ(ChildIn(role), ROLE_SYSTEM_LISTITEM);
+  // Colour 0x40 (red 64) is the fourth.
+  EXPECT_EQ(Name(object, 4), u"赤=64,緑=0,青=0");
   // The picker has the focus but no current item: the grid itself.
   VARIANT focus;
   EXPECT_EQ(object->get_accFocus(&focus), S_OK);
