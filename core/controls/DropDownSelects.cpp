@@ -30,7 +30,9 @@ class CBxDropDownGridAccessible : public CBxCountedAccessible {
   CBxDropDownGridAccessible(CBxDropDownPicker* picker, CWnd* grid)
       : CBxCountedAccessible([picker] { return static_cast<LONG>(picker->ItemCount()); }),
         picker_(picker),
-        grid_(grid) {}
+        grid_(grid) {
+    SetEnumeratesChildren(true);
+  }
   HRESULT get_accChildCount(LONG* count) override;
   HRESULT get_accName(VARIANT child, BSTR* name) override;
   HRESULT get_accRole(VARIANT child, VARIANT* role) override;

@@ -792,7 +792,9 @@ bool GridApplicationActive(HWND window) {
 }  // namespace
 
 CBxGridPickerAccessible::CBxGridPickerAccessible(CBxGridPicker& grid)
-    : CBxCountedAccessible([&grid] { return static_cast<LONG>(grid.ItemCount()); }), grid_(grid) {}
+    : CBxCountedAccessible([&grid] { return static_cast<LONG>(grid.ItemCount()); }), grid_(grid) {
+  SetEnumeratesChildren(true);
+}
 
 bool CBxGridPickerAccessible::Enabled() const {
   HWND hwnd = grid_.GetSafeHwnd();

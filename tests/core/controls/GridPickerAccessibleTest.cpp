@@ -114,6 +114,16 @@ TEST_F(GridPickerAccessible, CellsAreListItemsNamedByWhatTheyShow) {
   EXPECT_EQ(ChildIn(role), ROLE_SYSTEM_LISTITEM);
   BSTR none = nullptr;
   EXPECT_EQ(object->get_accName(Child(4), &none), E_INVALIDARG);
+  // The cells enumerated: 1 to 3.
+  IEnumVARIANT* cells = nullptr;
+  ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&cells)), S_OK);
+  VARIANT got[5];
+  ULONG fetched = 0;
+  EXPECT_EQ(cells->Next(5, got, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 3u);
+  EXPECT_EQ(ChildIn(got[0]), 1);
+  EXPECT_EQ(ChildIn(got[2]), 3);
+  cells->Release();
 
   CBxAliasWnd& gradations = MakeGradations(3);
   IAccessible* gradationObject = Ask(gradations);
@@ -366,6 +376,14 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   LONG count = 0;
   EXPECT_EQ(object->get_accChildCount(&count), S_OK);
   EXPECT_EQ(count, 10);
+  IEnumVARIANT* cells = nullptr;
+  ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&cells)), S_OK);
+  VARIANT got[12];
+  ULONG fetched = 0;
+  EXPECT_EQ(cells->Next(12, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 10u);
+  EXPECT_EQ(ChildIn(got[9]), 10);
+  cells->Release();
   VARIANT role;
   EXPECT_EQ(object->get_accRole(Child(4), &role), S_OK);
   EXPECT_EQ(ChildIn(role), ROLE_SYSTEM_LISTITEM);

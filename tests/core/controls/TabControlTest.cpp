@@ -410,6 +410,10 @@ TEST_F(TabStripAccessible, TabsAreNamedPageTabsOfAPageTabList) {
   EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, CHILDID_SELF), u"<S_FALSE>");
   BSTR none = nullptr;
   EXPECT_EQ(object->get_accName(Child(4), &none), E_INVALIDARG);
+  // The strip hands out no enumerator of its tabs.
+  void* cells = reinterpret_cast<void*>(1);
+  EXPECT_EQ(object->QueryInterface(IID_IEnumVARIANT, &cells), E_NOINTERFACE);
+  EXPECT_EQ(cells, nullptr);
 }
 
 TEST_F(TabStripAccessible, StatesFollowTheFocusTheCurrentTabAndDisabledTabs) {
