@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "../framework/BxVariantEnum.h"
 #include "com/Bstr.h"
 #include "win/Font.h"
 #include "win/Input.h"
@@ -593,6 +594,17 @@ void CBxBuiltInCtrl::OnPaletteChangedBy(HWND changer) {
 
 void CBxBuiltInListBox::OnPaletteChangedBy(HWND) {
   if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+HRESULT CBxCountedAccessible::QueryInterface(REFIID iid, void** object) {
+  if (enumerates_ && object && iid == IID_IEnumVARIANT) {
+    std::vector<VARIANT> children;
+    const LONG count = count_ ? count_() : 0;
+    for (LONG n = 1; n <= count; ++n) children.push_back(BxLongVariant(n));
+    *object = CBxVariantEnum::Create(std::move(children));
+    return *object ? S_OK : E_OUTOFMEMORY;
+  }
+  return CBxAccessible::QueryInterface(iid, object);
 }
 
 BOOL CBxCountedAccessible::IsValidChild(const VARIANT& child) {

@@ -260,9 +260,17 @@ class CBxCountedAccessible : public CBxAccessible {
  public:
   explicit CBxCountedAccessible(std::function<LONG()> count) : count_(std::move(count)) {}
   BOOL IsValidChild(const VARIANT& child) override;
+  // With the children enumerated, IEnumVARIANT gives a new enumerator over
+  // VT_I4 1 to the count as it is now (E_OUTOFMEMORY when it cannot be
+  // made); otherwise, and for other interfaces, as every object answers.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+
+ protected:
+  void SetEnumeratesChildren(bool enumerates) { enumerates_ = enumerates; }
 
  private:
   std::function<LONG()> count_;
+  bool enumerates_ = false;
 };
 
 // The list and combo pickers that live on standard list and combo boxes:

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "../framework/WideString.h"
+#include "com/Bstr.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
@@ -86,4 +88,19 @@ BOOL TrackEditContextMenu(HWND control, POINT screen, UINT availability) {
   TrackPopupMenu(popup, 0, screen.x, screen.y, 0, control, nullptr);
   DestroyMenu(menu);
   return TRUE;
+}
+
+std::u16string BxResourceText(UINT id) {
+  CBxWString text;
+  if (!text.LoadString(id)) return {};
+  return text.str();
+}
+
+HRESULT BxAnswerResourceText(UINT id, BSTR* out) {
+  *out = nullptr;
+  CBxWString text;
+  if (!text.LoadString(id)) return S_FALSE;
+  const std::u16string loaded = text.str();
+  *out = SysAllocStringLen(loaded.data(), static_cast<UINT>(loaded.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
 }

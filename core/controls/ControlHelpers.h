@@ -1,8 +1,12 @@
 // Small helpers of the standard controls: the string search of lists whose
 // item data are texts, the measuring of a text in a window's font and the
-// context menu of the text controls.
+// context menu of the text controls, the accessible texts of the string
+// table.
 #pragma once
 
+#include <string>
+
+#include "com/Bstr.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/WinTypes.h"
@@ -33,3 +37,11 @@ inline constexpr UINT kEditContextMenu = 32000;
 inline constexpr UINT kEditMenuFirstCommand = 32001;
 inline constexpr int kEditMenuCommands = 6;
 BOOL TrackEditContextMenu(HWND control, POINT screen, UINT availability);
+
+// The accessible names, roles, values and actions of the controls are
+// texts of the core's string table. The text of a string resource; empty
+// when it cannot be loaded.
+std::u16string BxResourceText(UINT id);
+// The text of a string resource as a new BSTR for an accessible answer:
+// S_OK, S_FALSE (null) when it cannot be loaded, E_OUTOFMEMORY.
+HRESULT BxAnswerResourceText(UINT id, BSTR* out);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "ControlHelpers.h"
 #include "GradationFill.h"
 #include "GridPickers.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
+#include "com/Bstr.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"
@@ -17,12 +19,58 @@
 
 // The grid's window: a pop-up below the select that holds the mouse while
 // it is open, so that a click anywhere reaches it.
+// What accessibility clients see of a picker's dropped-down grid: a list
+// with one list item an item of the picker (child c is item c - 1), whose
+// states, focus and selection follow the picker's current item; a click
+// on a cell is its default action ("クリック", string 65473).
+class CBxDropDownGridAccessible : public CBxCountedAccessible {
+ public:
+  static constexpr UINT kStringClick = 65473;
+
+  CBxDropDownGridAccessible(CBxDropDownPicker* picker, CWnd* grid)
+      : CBxCountedAccessible([picker] { return static_cast<LONG>(picker->ItemCount()); }),
+        picker_(picker),
+        grid_(grid) {
+    SetEnumeratesChildren(true);
+  }
+  HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT get_accFocus(VARIANT* focus) override;
+  HRESULT get_accSelection(VARIANT* selection) override;
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT accSelect(LONG flags, VARIANT child) override;
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
+  HRESULT accDoDefaultAction(VARIANT child) override;
+
+ private:
+  bool Enabled() const {
+    HWND hwnd = picker_->GetSafeHwnd();
+    return hwnd && ::IsWindowEnabled(hwnd);
+  }
+  bool PickerFocused() const {
+    HWND hwnd = picker_->GetSafeHwnd();
+    return hwnd && ::GetFocus() == hwnd;
+  }
+  CBxDropDownPicker* picker_;
+  CWnd* grid_;
+};
+
 class CBxDropDownGrid : public CWnd {
  public:
-  explicit CBxDropDownGrid(CBxDropDownPicker* picker) : picker_(picker) {}
+  explicit CBxDropDownGrid(CBxDropDownPicker* picker)
+      : picker_(picker), accessible_(picker, this) {}
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
+      case WM_GETOBJECT:
+        return accessible_.AnswerGetObject(GetSafeHwnd(), wParam, lParam);
+      case WM_NCDESTROY:
+        if (accessible_.IsInitialised()) accessible_.Disconnect();
+        return CWnd::WindowProc(message, wParam, lParam);
       case WM_LBUTTONDOWN: {
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const int index = picker_->GridIndexAt(point);
@@ -51,6 +99,7 @@ class CBxDropDownGrid : public CWnd {
 
  private:
   CBxDropDownPicker* picker_;
+  CBxDropDownGridAccessible accessible_;
 };
 
 namespace {
@@ -517,6 +566,11 @@ LONG BWDropDownColorSelect10::ColorAt(int index) const {
   return static_cast<LONG>(palette_.Colors()[static_cast<size_t>(colour)]);
 }
 
+std::u16string BWDropDownColorSelect10::GridItemName(int index) const {
+  if (index < Extra()) return std::u16string(static_cast<LPCWSTR>(extraText_));
+  return BxColourCellName(ColorAt(index));
+}
+
 LONG BWDropDownColorSelect10::CurrentColor() const {
   return selected_ >= 0 ? ColorAt(selected_) : customColor_;
 }
@@ -877,6 +931,14 @@ LONG BWDropDownHatchingPatternSelect10::NumberOf(int index) const {
   return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
 }
 
+std::u16string BWDropDownHatchingPatternSelect10::GridItemName(int index) const {
+  return BxHatchPatternCellName(NumberOf(index));
+}
+
+std::u16string BWDropDownGradationSelect10::GridItemName(int index) const {
+  return BxGradationCellName(index + 1);
+}
+
 void BWDropDownHatchingPatternSelect10::OnCloseUp(int index, bool chosen) {
   StockPart().FireEvent(2, PTS_I4 PTS_BOOL, NumberOf(index), static_cast<BOOL>(chosen));
 }
@@ -946,5 +1008,200 @@ HRESULT BWDropDownHatchingPatternSelect10::GetBackColor(VARIANT* value) {
 
 HRESULT BWDropDownHatchingPatternSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
   Refresh();
+  return S_OK;
+}
+
+// ---- what accessibility clients see of the dropped-down grid ----
+
+namespace {
+
+// The object floats over the dialog (STATE_SYSTEM_FLOATING).
+constexpr LONG kStateFloating = 0x1000;
+
+void SetGridAnswer(VARIANT* out, LONG value) {
+  out->vt = VT_I4;
+  out->lVal = value;
+}
+
+bool DropDownApplicationActive(HWND window) {
+  HWND active = ::GetActiveWindow();
+  if (!active || !window) return false;
+  DWORD activeProcess = 0, ownProcess = 0;
+  ::GetWindowThreadProcessId(active, &activeProcess);
+  ::GetWindowThreadProcessId(window, &ownProcess);
+  return activeProcess == ownProcess;
+}
+
+}  // namespace
+
+HRESULT CBxDropDownGridAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = picker_->ItemCount();
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxCountedAccessible::get_accName(child, name);
+  const std::u16string text = picker_->GridItemName(child.lVal - 1);
+  if (text.empty()) return S_FALSE;
+  *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *name ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  SetGridAnswer(role, IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (!state) return E_INVALIDARG;
+  VariantInit(state);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  HWND grid = grid_->GetSafeHwnd();
+  const bool shown = grid && ::IsWindowVisible(grid);
+  const bool enabled = Enabled();
+  const bool active = DropDownApplicationActive(picker_->GetSafeHwnd());
+  const LONG current = picker_->CurrentIndex() + 1;
+  LONG bits = 0;
+  if (IsSelfChildId(child)) {
+    bits = kStateFloating;
+    if (enabled && shown) {
+      if (PickerFocused()) bits |= STATE_SYSTEM_FOCUSED;
+      if (active) bits |= STATE_SYSTEM_FOCUSABLE;
+    }
+  } else {
+    if (enabled) {
+      bits |= STATE_SYSTEM_SELECTABLE;
+      if (active) bits |= STATE_SYSTEM_FOCUSABLE;
+      if (PickerFocused() && child.lVal == current) bits |= STATE_SYSTEM_FOCUSED;
+    }
+    if (child.lVal == current) bits |= STATE_SYSTEM_SELECTED;
+    const RECT cell = picker_->GridCellRect(child.lVal - 1);
+    if (IsRectEmpty(&cell)) bits |= STATE_SYSTEM_INVISIBLE;
+  }
+  if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
+  if (!shown) bits |= STATE_SYSTEM_INVISIBLE;
+  SetGridAnswer(state, bits);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_INVALIDARG;
+  VariantInit(focus);
+  if (PickerFocused()) SetGridAnswer(focus, picker_->CurrentIndex() + 1);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accSelection(VARIANT* selection) {
+  if (!selection) return E_INVALIDARG;
+  VariantInit(selection);
+  if (picker_->CurrentIndex() >= 0) SetGridAnswer(selection, picker_->CurrentIndex() + 1);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  if (!action) return E_INVALIDARG;
+  *action = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
+  return BxAnswerResourceText(kStringClick, action);
+}
+
+HRESULT CBxDropDownGridAccessible::accSelect(LONG flags, VARIANT child) {
+  if (!(flags & (SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION))) return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
+  if ((flags & SELFLAG_TAKEFOCUS) && !PickerFocused()) return S_FALSE;
+  picker_->SelectIndex(child.lVal - 1);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                               VARIANT child) {
+  if (!left || !top || !width || !height) return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) {
+    return CBxCountedAccessible::accLocation(left, top, width, height, child);
+  }
+  *left = *top = *width = *height = 0;
+  HWND grid = grid_->GetSafeHwnd();
+  const RECT cell = picker_->GridCellRect(child.lVal - 1);
+  if (!grid || IsRectEmpty(&cell)) return S_FALSE;
+  POINT corner{cell.left, cell.top};
+  ::ClientToScreen(grid, &corner);
+  *left = corner.x;
+  *top = corner.y;
+  *width = cell.right - cell.left;
+  *height = cell.bottom - cell.top;
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  VariantInit(end);
+  if (!IsValidChild(start)) return E_INVALIDARG;
+  const LONG n = picker_->ItemCount();
+  const LONG k = std::max<LONG>(1, picker_->GridSetting(static_cast<int>(kGridColumns)));
+  LONG to = 0;
+  if (IsSelfChildId(start)) {
+    // Not built yet: up and previous from the grid itself (the picker's
+    // own object) wait for the pickers' accessible objects.
+    if (direction == NAVDIR_FIRSTCHILD && n > 0) to = 1;
+    if (direction == NAVDIR_LASTCHILD && n > 0) to = n;
+  } else {
+    const LONG c = start.lVal;
+    switch (direction) {
+      case NAVDIR_UP:
+        to = c - k;
+        break;
+      case NAVDIR_DOWN:
+        to = c + k;
+        break;
+      case NAVDIR_LEFT:
+        to = (c - 1) % k == 0 ? 0 : c - 1;
+        break;
+      case NAVDIR_RIGHT:
+        to = (c % k == 0 || c == n) ? 0 : c + 1;
+        break;
+      case NAVDIR_NEXT:
+        to = c + 1;
+        break;
+      case NAVDIR_PREVIOUS:
+        to = c - 1;
+        break;
+      default:
+        break;
+    }
+  }
+  if (to < 1 || to > n) return S_FALSE;
+  SetGridAnswer(end, to);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  if (!child) return E_INVALIDARG;
+  VariantInit(child);
+  HWND grid = grid_->GetSafeHwnd();
+  if (!grid) return S_FALSE;
+  RECT window{};
+  ::GetWindowRect(grid, &window);
+  if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
+  POINT point{x, y};
+  ::ScreenToClient(grid, &point);
+  SetGridAnswer(child, picker_->GridIndexAt(point) + 1);
+  return S_OK;
+}
+
+HRESULT CBxDropDownGridAccessible::accDoDefaultAction(VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
+  // As a click on the cell: the item is taken and the grid closes.
+  picker_->CloseUp(child.lVal - 1, true);
   return S_OK;
 }

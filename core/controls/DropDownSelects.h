@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "ColorPalette.h"
 #include "ControlNumbers.h"
@@ -27,6 +28,7 @@
 #include "bwgci/GciContext.h"
 
 class CBxDropDownGrid;
+class CBxDropDownGridAccessible;
 
 class CBxDropDownPicker : public CBxBuiltInCtrl {
  public:
@@ -80,6 +82,7 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   void OnGridKey(WPARAM key);
 
  protected:
+  friend class CBxDropDownGridAccessible;
   // Cell size of the grid in pixels.
   CBxDropDownPicker(LONG cellWidth, LONG cellHeight);
   // The current item, 0-based (-1 none), and making one current with the
@@ -90,6 +93,8 @@ class CBxDropDownPicker : public CBxBuiltInCtrl {
   void RepaintGrid();
   // Draws one item into its cell; nothing by default.
   virtual void DrawGridCell(HDC dc, HGCI context, int index, const RECT& cell) {}
+  // The accessible name of an item's cell in the dropped-down grid.
+  virtual std::u16string GridItemName(int index) const { return {}; }
   // Draws the current item into the field; nothing by default.
   virtual void DrawField(HDC dc, const RECT& field) {}
   // The container hears of the closing.
@@ -142,6 +147,8 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
   BWDropDownColorSelect10() : CBxNumberedCtrl(kCellSize, kCellSize) {}
   static std::span<const Entry> Numbers();
   int ItemCount() const override;
+  // The extra item's text, else the colour's red, green and blue.
+  std::u16string GridItemName(int index) const override;
   // The current colour; -1 for none (or the extra item).
   LONG CurrentColor() const;
 
@@ -193,6 +200,8 @@ class BWDropDownGradationSelect10
   BWDropDownGradationSelect10() : CBxNumberedCtrl(kCellWidth, kCellHeight) {}
   static std::span<const Entry> Numbers();
   int ItemCount() const override { return static_cast<int>(list_.Count()); }
+  // "グラデーション" and the cell's number.
+  std::u16string GridItemName(int index) const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Draws the control: the button face, then in the field the selected
   // gradation in the control's colours inside the field moved in by 1
@@ -247,6 +256,8 @@ class BWDropDownHatchingPatternSelect10
   // context or while it draws on another device context.
   static HGCI GetSharedContext(HDC dc);
   int ItemCount() const override;
+  // The stock or user pattern name and number of the cell's pattern.
+  std::u16string GridItemName(int index) const override;
   int Current() const { return current_; }
   void SetPatterns(const core::HatchPatternStore& patterns);
   // 0 to 2, as the hatching-pattern grid; FALSE for others.

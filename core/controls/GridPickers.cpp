@@ -1,15 +1,70 @@
 #include "GridPickers.h"
 
 #include <algorithm>
+#include <string>
 
+#include "ControlHelpers.h"
 #include "GradationFill.h"
 #include "bwgci/GciDraw.h"
+#include "com/Bstr.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/WinEvents.h"
 
 // ---- the grid ----
+
+// The grids are made without an input method and repaint wholly when
+// their size changes.
+BEGIN_MESSAGE_MAP(CBxGridPicker, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInput)
+ON_MESSAGE(WM_SIZE, OnSizeInvalidate)
+END_MESSAGE_MAP()
+
+CBxGridPicker::CBxGridPicker() = default;
+
+RECT CBxGridPicker::ItemPlace(int index) const {
+  RECT place{};
+  if (index < 0 || index >= ItemCount() || columns_ <= 0 || rows_ <= 0) return place;
+  const RECT area = GridArea();
+  const LONG width = (area.right - area.left) / columns_;
+  const LONG height = (area.bottom - area.top) / rows_;
+  if (ColumnWise()) {
+    place.left = area.left + width * (index / rows_ - first_ / rows_);
+    place.top = area.top + height * (index % rows_);
+  } else {
+    place.left = area.left + width * (index % columns_);
+    place.top = area.top + height * (index / columns_ - first_ / columns_);
+  }
+  place.right = place.left + width;
+  place.bottom = place.top + height;
+  return place;
+}
+
+void CBxGridPicker::SelectItem(int index) {
+  if (index < 0 || index >= ItemCount() || index == selected_) return;
+  const int old = selected_;
+  selected_ = index;
+  const RECT shown = CellRect(index);
+  if (IsRectEmpty(&shown)) {
+    ScrollIntoView(index);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+  } else {
+    InvalidateCell(old);
+    InvalidateCell(index);
+  }
+  ReportSelectionChange(old);
+}
+
+void CBxGridPicker::Decide(int index) {
+  HWND hwnd = GetSafeHwnd();
+  FireDecided(index);
+  if (!hwnd || !::IsWindow(hwnd)) return;
+  if (HWND parent = ::GetParent(hwnd)) {
+    const int id = ::GetDlgCtrlID(hwnd);
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, 2), reinterpret_cast<LPARAM>(hwnd));
+  }
+}
 
 RECT CBxGridPicker::GridArea() const {
   RECT area{};
@@ -646,5 +701,278 @@ HRESULT BWHatchingPatternSelect10::PutBackColor(const VARIANT& value) {
 HRESULT BWHatchingPatternSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
   const int number = IndexAtArgs(args);
   *result = BxLongVariant(ValueOf(number - 1));
+  return S_OK;
+}
+
+// ---- the items' names and decisions ----
+
+namespace {
+
+constexpr UINT kStringRed = 65466;
+constexpr UINT kStringGreen = 65467;
+constexpr UINT kStringBlue = 65468;
+constexpr UINT kStringNone = 65469;
+constexpr UINT kStringStockPattern = 65470;
+constexpr UINT kStringUserPattern = 65471;
+constexpr UINT kStringGradation = 65472;
+
+// The text of a string resource, an optional "=" and the number.
+std::u16string NumberedText(UINT id, LONG number, bool equals = false) {
+  std::u16string text = BxResourceText(id);
+  if (equals) text += u'=';
+  for (char c : std::to_string(number)) text += static_cast<char16_t>(c);
+  return text;
+}
+
+}  // namespace
+
+std::u16string BxColourCellName(LONG colour) {
+  if (colour < 0) return BxResourceText(kStringNone);
+  std::u16string name = NumberedText(kStringRed, colour & 0xFF, true);
+  name += u',';
+  name += NumberedText(kStringGreen, (colour >> 8) & 0xFF, true);
+  name += u',';
+  name += NumberedText(kStringBlue, (colour >> 16) & 0xFF, true);
+  return name;
+}
+
+void BWColorSelect10::FireDecided(int index) {
+  const LONG colour = ColorAt(index);
+  StockPart().FireEvent(3, PTS_I4 PTS_BOOL, colour < 0 ? 0L : colour, colour < 0 ? TRUE : FALSE);
+}
+
+std::u16string BxGradationCellName(LONG number) { return NumberedText(kStringGradation, number); }
+
+std::u16string BxHatchPatternCellName(LONG number) {
+  constexpr LONG kStockPatterns = BWHatchingPatternSelect10::kBuiltInPatterns;
+  if (number <= kStockPatterns) return NumberedText(kStringStockPattern, number);
+  return NumberedText(kStringUserPattern, number - kStockPatterns);
+}
+
+std::u16string BWColorSelect10::ItemName(int index) const {
+  return BxColourCellName(ColorAt(index));
+}
+
+std::u16string BWGradationSelect10::ItemName(int index) const {
+  return BxGradationCellName(index + 1);
+}
+
+void BWGradationSelect10::FireDecided(int) {
+  StockPart().FireEvent(2, PTS_I4, static_cast<LONG>(selected_ + 1));
+}
+
+std::u16string BWHatchingPatternSelect10::ItemName(int index) const {
+  return BxHatchPatternCellName(ValueOf(index));
+}
+
+void BWHatchingPatternSelect10::FireDecided(int) {
+  StockPart().FireEvent(2, PTS_I4, ValueOf(selected_));
+}
+
+// ---- what accessibility clients see ----
+
+namespace {
+
+void SetCellLong(VARIANT* out, LONG value) {
+  out->vt = VT_I4;
+  out->lVal = value;
+}
+
+int GridItemOf(const VARIANT& child) { return IsSelfChildId(child) ? -1 : child.lVal - 1; }
+
+bool GridApplicationActive(HWND window) {
+  HWND active = ::GetActiveWindow();
+  if (!active || !window) return false;
+  DWORD activeProcess = 0, ownProcess = 0;
+  ::GetWindowThreadProcessId(active, &activeProcess);
+  ::GetWindowThreadProcessId(window, &ownProcess);
+  return activeProcess == ownProcess;
+}
+
+}  // namespace
+
+CBxGridPickerAccessible::CBxGridPickerAccessible(CBxGridPicker& grid)
+    : CBxCountedAccessible([&grid] { return static_cast<LONG>(grid.ItemCount()); }), grid_(grid) {
+  SetEnumeratesChildren(true);
+}
+
+bool CBxGridPickerAccessible::Enabled() const {
+  HWND hwnd = grid_.GetSafeHwnd();
+  return hwnd && ::IsWindowEnabled(hwnd);
+}
+
+bool CBxGridPickerAccessible::Focused() const {
+  HWND hwnd = grid_.GetSafeHwnd();
+  return hwnd && ::GetFocus() == hwnd;
+}
+
+HRESULT CBxGridPickerAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = grid_.ItemCount();
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return CBxCountedAccessible::get_accName(child, name);
+  const std::u16string text = grid_.ItemName(GridItemOf(child));
+  *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *name ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CBxGridPickerAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  SetCellLong(role, IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (!state) return E_INVALIDARG;
+  VariantInit(state);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  HWND hwnd = grid_.GetSafeHwnd();
+  const bool enabled = Enabled();
+  const bool visible = hwnd && ::IsWindowVisible(hwnd);
+  const bool active = GridApplicationActive(hwnd);
+  LONG bits = 0;
+  if (IsSelfChildId(child)) {
+    if (Focused()) bits |= STATE_SYSTEM_FOCUSED;
+    if (enabled && active) bits |= STATE_SYSTEM_FOCUSABLE;
+  } else {
+    const int item = GridItemOf(child);
+    if (enabled) {
+      bits |= STATE_SYSTEM_SELECTABLE;
+      if (active) bits |= STATE_SYSTEM_FOCUSABLE;
+    }
+    if (item == grid_.Selected()) {
+      bits |= STATE_SYSTEM_SELECTED;
+      if (Focused()) bits |= STATE_SYSTEM_FOCUSED;
+    }
+    const RECT shown = grid_.CellRect(item);
+    if (visible && IsRectEmpty(&shown)) bits |= STATE_SYSTEM_INVISIBLE;
+  }
+  if (!visible) bits |= STATE_SYSTEM_INVISIBLE;
+  if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
+  SetCellLong(state, bits);
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_INVALIDARG;
+  VariantInit(focus);
+  if (Focused()) SetCellLong(focus, grid_.Selected() + 1);
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::get_accSelection(VARIANT* selection) {
+  if (!selection) return E_INVALIDARG;
+  VariantInit(selection);
+  if (grid_.ItemCount() > 0 && grid_.Selected() >= 0) SetCellLong(selection, grid_.Selected() + 1);
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  if (!action) return E_INVALIDARG;
+  *action = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
+  return BxAnswerResourceText(kStringDecide, action);
+}
+
+HRESULT CBxGridPickerAccessible::accSelect(LONG flags, VARIANT child) {
+  if (!(flags & (SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION)) || flags < 0 || flags >= 32) {
+    return E_INVALIDARG;
+  }
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
+  if ((flags & SELFLAG_TAKEFOCUS) && !Focused()) return S_FALSE;
+  grid_.SelectItem(GridItemOf(child));
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                             VARIANT child) {
+  if (!left || !top || !width || !height) return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) {
+    return CBxCountedAccessible::accLocation(left, top, width, height, child);
+  }
+  *left = *top = *width = *height = 0;
+  HWND hwnd = grid_.GetSafeHwnd();
+  if (!hwnd) return S_FALSE;
+  const RECT place = grid_.ItemPlace(GridItemOf(child));
+  POINT corner{place.left, place.top};
+  ::ClientToScreen(hwnd, &corner);
+  *left = corner.x;
+  *top = corner.y;
+  *width = place.right - place.left;
+  *height = place.bottom - place.top;
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  VariantInit(end);
+  if (!IsValidChild(start)) return E_INVALIDARG;
+  const LONG n = grid_.ItemCount();
+  LONG to = 0;
+  if (IsSelfChildId(start)) {
+    if (direction == NAVDIR_FIRSTCHILD && n > 0) to = 1;
+    if (direction == NAVDIR_LASTCHILD && n > 0) to = n;
+  } else {
+    const LONG e = start.lVal;
+    // Along the lines: row-major with C columns, column-major with L rows.
+    const LONG c = grid_.Columns(), l = grid_.Rows();
+    const bool down = grid_.ColumnWise();
+    switch (direction) {
+      case NAVDIR_UP:
+        to = down ? ((e - 1) % l ? e - 1 : 0) : e - c;
+        break;
+      case NAVDIR_DOWN:
+        to = down ? (e % l ? e + 1 : 0) : e + c;
+        break;
+      case NAVDIR_LEFT:
+        to = down ? e - l : ((e - 1) % c ? e - 1 : 0);
+        break;
+      case NAVDIR_RIGHT:
+        to = down ? e + l : (e % c ? e + 1 : 0);
+        break;
+      case NAVDIR_NEXT:
+        to = e + 1;
+        break;
+      case NAVDIR_PREVIOUS:
+        to = e - 1;
+        break;
+      default:
+        break;
+    }
+  }
+  if (to < 1 || to > n) return S_FALSE;
+  SetCellLong(end, to);
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  if (!child) return E_INVALIDARG;
+  VariantInit(child);
+  HWND hwnd = grid_.GetSafeHwnd();
+  if (!hwnd) return S_FALSE;
+  RECT window{};
+  ::GetWindowRect(hwnd, &window);
+  if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
+  POINT point{x, y};
+  ::ScreenToClient(hwnd, &point);
+  SetCellLong(child, grid_.IndexAt(point) + 1);
+  return S_OK;
+}
+
+HRESULT CBxGridPickerAccessible::accDoDefaultAction(VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
+  grid_.Decide(GridItemOf(child));
   return S_OK;
 }

@@ -6,6 +6,8 @@
 // count items from 1, 0 meaning none.
 #pragma once
 
+#include <string>
+
 #include "ColorPalette.h"
 #include "ControlNumbers.h"
 #include "GradationTable.h"
@@ -21,10 +23,55 @@
 void BxPaintHatchSwatch(HGCI context, const core::HatchPatternStore& patterns, LONG number,
                         const RECT& rect, COLORREF fore, COLORREF back);
 
+// The accessible names of the pickers' cells: a colour as
+// "赤=r,緑=g,青=b" (strings 65466 to 65468), "なし" (65469) for none (-1);
+// "グラデーション" (65472) and the number; a hatching pattern number as
+// "ストック塗りつぶしパターン" (65470) and the number up to 90, else (or in
+// a view of user patterns) "ユーザー塗りつぶしパターン" (65471) and the
+// number less 90.
+std::u16string BxColourCellName(LONG colour);
+std::u16string BxGradationCellName(LONG number);
+std::u16string BxHatchPatternCellName(LONG number);
+
+class CBxGridPicker;
+
+// What accessibility clients see of a grid picker: a list with one list
+// item a cell (child c is item c - 1), named by each grid its own way.
+// States, focus and selection follow the current cell and the focus; a
+// cell's place is its spot on the grid's layout on the screen, shown or
+// not; its default action "ダブルクリック" (string 65463) decides on it.
+class CBxGridPickerAccessible : public CBxCountedAccessible {
+ public:
+  static constexpr UINT kStringDecide = 65463;
+
+  explicit CBxGridPickerAccessible(CBxGridPicker& grid);
+  HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT get_accFocus(VARIANT* focus) override;
+  HRESULT get_accSelection(VARIANT* selection) override;
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT accSelect(LONG flags, VARIANT child) override;
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
+  HRESULT accDoDefaultAction(VARIANT child) override;
+
+ private:
+  bool Enabled() const;
+  bool Focused() const;
+  CBxGridPicker& grid_;
+};
+
 class CBxGridPicker : public CBxBuiltInCtrl {
  public:
+  CBxGridPicker();
   int GetControlKind() override { return kBxKindList; }
   virtual int ItemCount() const = 0;
+  // The accessible name of an item.
+  virtual std::u16string ItemName(int index) const = 0;
+  CBxAccessible& Accessible() override { return accessible_; }
   // 0-based; -1 none.
   int Selected() const { return selected_; }
   int FirstShown() const { return first_; }
@@ -32,6 +79,20 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   RECT CellRect(int index) const;
   // The item under a point of the client area; -1 none.
   int IndexAt(POINT point) const;
+  // The spot of an item on the grid's layout in client coordinates,
+  // whether or not it is shown; empty for a missing item.
+  RECT ItemPlace(int index) const;
+  // Columns (arrangement 1) or rows (arrangement 2) a line holds; the
+  // other count.
+  bool ColumnWise() const { return (flags_ & kColumnWise) != 0; }
+  LONG Columns() const { return columns_; }
+  LONG Rows() const { return rows_; }
+  // An accessibility client makes the item current: kept in view,
+  // repainted and reported as the user's change is.
+  void SelectItem(int index);
+  // The user decided on the item (the accessible default action): the
+  // grid's decide event, then WM_COMMAND with code 2 to the parent.
+  void Decide(int index);
 
  protected:
   static constexpr DWORD kDisplayOption = 0x1;
@@ -66,12 +127,18 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   HRESULT GetArrangement(VARIANT* value);
   HRESULT PutArrangement(const VARIANT& value);
   HRESULT CallRelayout(const std::vector<VARIANT>& args, VARIANT* result);
+  // The decide event of the grid for the item the user decided on.
+  virtual void FireDecided(int index) = 0;
+  DECLARE_MESSAGE_MAP()
 
   LONG columns_ = 8;
   LONG rows_ = 2;
   int first_ = 0;
   int selected_ = -1;
   DWORD flags_ = 0;
+
+ private:
+  CBxGridPickerAccessible accessible_{*this};
 };
 
 // The colour grid; with flag bit 2 an extra first item stands before the
@@ -85,9 +152,14 @@ class BWColorSelect10 : public CBxNumberedCtrl<BWColorSelect10, CBxGridPicker> {
   // Frames the rectangle black while the control has the focus, else
   // white, and always the rectangle 1 pixel inside it white.
   void DrawFocusFrame(HDC dc, const RECT& rect);
+  // "なし" for the extra item, else "赤=r,緑=g,青=b".
+  std::u16string ItemName(int index) const override;
 
  private:
   static constexpr DWORD kExtraItem = 0x4;
+  // Event 3: the colour (0 for the extra item) and whether it is the extra
+  // item.
+  void FireDecided(int index) override;
   int Extra() const { return (flags_ & kExtraItem) ? 1 : 0; }
 
   HRESULT PutList(const VARIANT& value);
@@ -113,8 +185,12 @@ class BWGradationSelect10 : public CBxNumberedCtrl<BWGradationSelect10, CBxGridP
   // on (left + 2, top + 2, right - 1, bottom - 1), the others in black to
   // white.
   void Draw(HDC dc);
+  // "グラデーション" and the 1-based cell.
+  std::u16string ItemName(int index) const override;
 
  private:
+  // Event 2: the current cell (1-based), whichever cell was asked.
+  void FireDecided(int index) override;
   void DrawCell(HGCI context, HDC dc, int index);
   // Only the first item shown is brought into range and the grid
   // repainted: the selection stays and nobody is told.
@@ -153,8 +229,13 @@ class BWHatchingPatternSelect10 : public CBxNumberedCtrl<BWHatchingPatternSelect
   // selected one in the control's fore and back colours and framed in the
   // highlight colour as the gradation grid's, the others black on white.
   void Draw(HDC dc);
+  // "ストック塗りつぶしパターン" and the id up to 90, else
+  // "ユーザー塗りつぶしパターン" and id - 90.
+  std::u16string ItemName(int index) const override;
 
  private:
+  // Event 2: the current pattern's id, whichever cell was asked.
+  void FireDecided(int index) override;
   HRESULT GetPatterns(VARIANT* value);
   HRESULT PutPatterns(const VARIANT& value);
   HRESULT GetPatternKind(VARIANT* value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../framework/BxAccessible.h"
+#include "ControlHelpers.h"
 #include "PickerLists.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
@@ -17,7 +18,6 @@
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Window.h"
-#include "zemalib/Zema.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ constexpr LPARAM kLineStyleKeyRepeatFlag = 0x40000000;
 constexpr int kItemPenWidth = 2;
 constexpr LONG kItemInset = 5;
 
-// The texts of the string resources 65493 and 65495 to 65500.
-constexpr char16_t kCellName[] = u"点";
-constexpr char16_t kDrawnValue[] = u"前景色";
-constexpr char16_t kGapValue[] = u"背景色";
-constexpr char16_t kMakeDrawn[] = u"前景色にする";
-constexpr char16_t kMakeGap[] = u"背景色にする";
-constexpr char16_t kEditRole[] = u"線種編集";
-constexpr char16_t kCellRole[] = u"線種情報";
+// The accessible texts of the line-style edit: string resources.
+constexpr UINT kStringCellName = 65493;   // "点"
+constexpr UINT kStringDrawn = 65495;      // "前景色"
+constexpr UINT kStringGap = 65496;        // "背景色"
+constexpr UINT kStringMakeDrawn = 65497;  // "前景色にする"
+constexpr UINT kStringMakeGap = 65498;    // "背景色にする"
+constexpr UINT kStringEditRole = 65499;   // "線種編集"
+constexpr UINT kStringCellRole = 65500;   // "線種情報"
 
 CBxSharedGciContext& ViewContext() {
   static CBxSharedGciContext shared;
@@ -134,11 +134,6 @@ VARIANT LongVariant(LONG value) {
   v.vt = VT_I4;
   v.lVal = value;
   return v;
-}
-
-HRESULT AnswerText(const char16_t* text, BSTR* out) {
-  *out = SysAllocString(text);
-  return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 // Whether the active window belongs to the program of the window.
@@ -369,6 +364,7 @@ class CBxLineStyleEditAccessible : public CBxAccessible {
 // ---- the line-style view ----
 
 BEGIN_MESSAGE_MAP(CBxLineStyleView, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInputOptional)
 ON_MESSAGE(WM_SIZE, OnSizeMessage)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
@@ -421,8 +417,8 @@ BOOL CBxLineStyleView::SubclassWindow(HWND hwnd) {
   ::GetClientRect(hwnd, &client);
   Layout(client.right - client.left, client.bottom - client.top);
   if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
-  ZemaAssociate(hwnd, nullptr);
-  return TRUE;
+  // The creation handling without a create structure.
+  return OnCreateWithoutInputOptional(0, 0) != -1;
 }
 
 LRESULT CBxLineStyleView::OnSizeMessage(WPARAM wParam, LPARAM lParam) {
@@ -463,6 +459,7 @@ LRESULT CBxLineStyleView::OnPaintMessage(WPARAM, LPARAM) {
 // ---- the line-style edit ----
 
 BEGIN_MESSAGE_MAP(CBxLineStyleEdit, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInputOptional)
 ON_MESSAGE(WM_SIZE, OnSizeMessage)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
@@ -550,8 +547,8 @@ BOOL CBxLineStyleEdit::SubclassWindow(HWND hwnd) {
   ::GetClientRect(hwnd, &client);
   Layout(client.right - client.left, client.bottom - client.top);
   if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
-  ZemaAssociate(hwnd, nullptr);
-  return TRUE;
+  // The creation handling without a create structure.
+  return OnCreateWithoutInputOptional(0, 0) != -1;
 }
 
 LONG CBxLineStyleEdit::CellX(int cell) const {
@@ -798,13 +795,15 @@ IEnumVARIANT* CBxLineStyleEdit::AccEnumChildren() const {
 HRESULT CBxLineStyleEdit::AccName(LONG child, BSTR* name) const {
   *name = nullptr;
   if (child == CHILDID_SELF) return S_FALSE;
-  return AnswerText(kCellName, name);
+  return BxAnswerResourceText(kStringCellName, name);
 }
 
 HRESULT CBxLineStyleEdit::AccRole(LONG child, VARIANT* role) const {
   VariantInit(role);
   role->vt = VT_BSTR;
-  role->bstrVal = SysAllocString(child == CHILDID_SELF ? kEditRole : kCellRole);
+  const std::u16string text =
+      BxResourceText(child == CHILDID_SELF ? kStringEditRole : kStringCellRole);
+  role->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   if (!role->bstrVal) {
     role->vt = VT_EMPTY;
     return E_OUTOFMEMORY;
@@ -838,15 +837,17 @@ HRESULT CBxLineStyleEdit::AccFocus(VARIANT* focus) const {
 HRESULT CBxLineStyleEdit::AccValue(LONG child, BSTR* value) const {
   *value = nullptr;
   if (child == CHILDID_SELF) return S_FALSE;
-  return AnswerText(Drawn(child - 1) ? kDrawnValue : kGapValue, value);
+  return BxAnswerResourceText(Drawn(child - 1) ? kStringDrawn : kStringGap, value);
 }
 
 HRESULT CBxLineStyleEdit::AccSetValue(LONG child, const OLECHAR* text) {
   if (child == CHILDID_SELF || !m_hWnd || !IsWindowEnabled(m_hWnd)) return S_FALSE;
   const std::u16string given = text ? std::u16string(text) : std::u16string();
-  if (given != kDrawnValue && given != kGapValue) return E_INVALIDARG;
+  const std::u16string drawn = BxResourceText(kStringDrawn);
+  const std::u16string gap = BxResourceText(kStringGap);
+  if (given.empty() || (given != drawn && given != gap)) return E_INVALIDARG;
   const int cell = child - 1;
-  if ((given == kDrawnValue) == Drawn(cell)) return S_OK;
+  if ((given == drawn) == Drawn(cell)) return S_OK;
   SetCell(cell, CellChange::kToggle);
   return S_OK;
 }
@@ -854,7 +855,7 @@ HRESULT CBxLineStyleEdit::AccSetValue(LONG child, const OLECHAR* text) {
 HRESULT CBxLineStyleEdit::AccDefaultAction(LONG child, BSTR* action) const {
   *action = nullptr;
   if (child == CHILDID_SELF) return S_FALSE;
-  return AnswerText(Drawn(child - 1) ? kMakeGap : kMakeDrawn, action);
+  return BxAnswerResourceText(Drawn(child - 1) ? kStringMakeGap : kStringMakeDrawn, action);
 }
 
 HRESULT CBxLineStyleEdit::AccDoDefaultAction(LONG child) {

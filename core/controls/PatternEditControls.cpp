@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../framework/WideString.h"
+#include "ControlHelpers.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciFill.h"
@@ -14,7 +15,6 @@
 #include "win/SystemInfo.h"
 #include "win/WinEvents.h"
 #include "win/Window.h"
-#include "zemalib/Zema.h"
 
 namespace {
 
@@ -151,6 +151,7 @@ void LoadHatchColours(CPropExchange* px, IBxCtrl& stock, DWORD savedVersion, COL
 // ---- the hatching pattern view ----
 
 BEGIN_MESSAGE_MAP(CBxHatchingPatternView, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInputOptional)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
 ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
@@ -194,8 +195,8 @@ void CBxHatchingPatternView::DoPropExchange(CPropExchange* px) {
 
 BOOL CBxHatchingPatternView::SubclassWindow(HWND hwnd) {
   if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
-  ZemaAssociate(hwnd, nullptr);
-  return TRUE;
+  // The creation handling without a create structure.
+  return OnCreateWithoutInputOptional(0, 0) != -1;
 }
 
 HRESULT CBxHatchingPatternView::CallShowPattern(const std::vector<VARIANT>& args, VARIANT* result) {
@@ -235,7 +236,7 @@ LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
   if (dc && context && GciAttachDC(context, dc)) {
     RECT client{};
     GetClientRect(&client);
-    GciSetClipRect(context, &client);
+    BxClipContextTo(context, client);
     pattern_.Paint(context,
                    RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
                    foreground_, background_);
@@ -250,6 +251,7 @@ LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
 // ---- the hatching pattern edit ----
 
 BEGIN_MESSAGE_MAP(CBxHatchingPatternEdit, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CREATE, OnCreateWithoutInputOptional)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_MESSAGE(WM_ERASEBKGND, OnEraseMessage)
 ON_MESSAGE(WM_GETDLGCODE, OnDialogCode)
@@ -298,14 +300,19 @@ void CBxHatchingPatternEdit::GetBlock(uint8_t block[core::kHatchPatternBlockByte
   pattern.GetBlock(block);
 }
 
+const uint8_t* CBxHatchingPatternEdit::DataBlock() {
+  GetBlock(block_);
+  return block_;
+}
+
 void CBxHatchingPatternEdit::DoPropExchange(CPropExchange* px) {
   LoadHatchColours(px, StockPart(), kSavedVersion, foreground_, background_);
 }
 
 BOOL CBxHatchingPatternEdit::SubclassWindow(HWND hwnd) {
   if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
-  ZemaAssociate(hwnd, nullptr);
-  return TRUE;
+  // The creation handling without a create structure.
+  return OnCreateWithoutInputOptional(0, 0) != -1;
 }
 
 LRESULT CBxHatchingPatternEdit::OnDialogCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
@@ -390,7 +397,7 @@ void CBxHatchingPatternEdit::DrawCell(HGCI context, const Grid& grid, POINT cell
 }
 
 void CBxHatchingPatternEdit::DrawGrid(HGCI context, const Grid& grid, bool lines) {
-  GciSetClipRect(context, &grid.rect);
+  BxClipContextTo(context, grid.rect);
   GciSetBrushOrigin(context, grid.rect.left, grid.rect.top, 0);
   const int n = pattern_.Size();
   // The set cells first, then the clear ones.
@@ -448,7 +455,7 @@ void CBxHatchingPatternEdit::RedrawCells(const std::vector<POINT>& cells) {
   if (grid.Empty()) return;
   HatchWindowDrawing drawing(m_hWnd, SharedContext());
   if (!drawing) return;
-  GciSetClipRect(SharedContext(), &grid.rect);
+  BxClipContextTo(SharedContext(), grid.rect);
   for (POINT cell : cells) DrawCell(SharedContext(), grid, cell);
 }
 
@@ -712,20 +719,6 @@ HRESULT AnswerCopy(const std::u16string& text, BSTR* out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// A string of the string table; S_FALSE (no text) when it cannot be
-// loaded.
-HRESULT AnswerString(UINT id, BSTR* out) {
-  CBxWString text;
-  if (!text.LoadString(id)) return S_FALSE;
-  return AnswerCopy(text.str(), out);
-}
-
-std::u16string StringOf(UINT id) {
-  CBxWString text;
-  text.LoadString(id);
-  return text.str();
-}
-
 void SetChild(VARIANT* out, LONG child) {
   out->vt = VT_I4;
   out->lVal = child;
@@ -790,7 +783,7 @@ HRESULT CBxHatchingPatternEditAccessible::get_accName(VARIANT child, BSTR* name)
   *name = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return CBxAccessible::get_accName(child, name);
-  return AnswerString(kStringCellName, name);
+  return BxAnswerResourceText(kStringCellName, name);
 }
 
 HRESULT CBxHatchingPatternEditAccessible::get_accValue(VARIANT child, BSTR* value) {
@@ -799,7 +792,7 @@ HRESULT CBxHatchingPatternEditAccessible::get_accValue(VARIANT child, BSTR* valu
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return CBxAccessible::get_accValue(child, value);
   const POINT cell = CellOf(child);
-  return AnswerString(
+  return BxAnswerResourceText(
       edit_.pattern_.GetPixel(cell.x, cell.y) ? kStringForeground : kStringBackground, value);
 }
 
@@ -807,7 +800,8 @@ HRESULT CBxHatchingPatternEditAccessible::get_accRole(VARIANT child, VARIANT* ro
   if (!role) return E_INVALIDARG;
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  const std::u16string text = StringOf(IsSelfChildId(child) ? kStringControlRole : kStringCellRole);
+  const std::u16string text =
+      BxResourceText(IsSelfChildId(child) ? kStringControlRole : kStringCellRole);
   if (text.empty()) return S_FALSE;
   role->vt = VT_BSTR;
   return AnswerCopy(text, &role->bstrVal);
@@ -848,7 +842,7 @@ HRESULT CBxHatchingPatternEditAccessible::get_accDefaultAction(VARIANT child, BS
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return CBxAccessible::get_accDefaultAction(child, action);
   const POINT cell = CellOf(child);
-  return AnswerString(
+  return BxAnswerResourceText(
       edit_.pattern_.GetPixel(cell.x, cell.y) ? kStringMakeBackground : kStringMakeForeground,
       action);
 }
@@ -956,8 +950,8 @@ HRESULT CBxHatchingPatternEditAccessible::put_accValue(VARIANT child, BSTR value
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return CBxAccessible::put_accValue(child, value);
   const std::u16string given(com::BstrView(value));
-  const std::u16string foreground = StringOf(kStringForeground);
-  const std::u16string background = StringOf(kStringBackground);
+  const std::u16string foreground = BxResourceText(kStringForeground);
+  const std::u16string background = BxResourceText(kStringBackground);
   if (given.empty() || (given != foreground && given != background)) return E_INVALIDARG;
   edit_.ChangeCell(CellOf(child), given == foreground);
   return S_OK;

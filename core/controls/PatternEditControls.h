@@ -157,6 +157,9 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   BxBitPattern Pattern() const;
   // The pattern as a 241-byte block: its bitmap in the slot of its size.
   void GetBlock(uint8_t block[core::kHatchPatternBlockBytes]) const;
+  // The same block kept by the control for its dialog (the wrapper's
+  // GetDataBlockDirect): filled anew at every call.
+  const uint8_t* DataBlock();
   POINT Cursor() const { return cursor_; }
   int InputState() const { return state_; }
   COLORREF Foreground() const { return foreground_; }
@@ -236,6 +239,7 @@ class CBxHatchingPatternEdit : public CBxNumberedCtrl<CBxHatchingPatternEdit> {
   COLORREF background_ = 0xFFFFFF;
   POINT cursor_{0, 0};
   int state_ = kIdle;
+  uint8_t block_[core::kHatchPatternBlockBytes] = {};
   CBxHatchingPatternEditAccessible accessible_{*this};
 };
 class BWHatchingPatternEdit10 : public CBxHatchingPatternEdit {};

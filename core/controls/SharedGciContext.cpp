@@ -1,6 +1,9 @@
 #include "SharedGciContext.h"
 
+#include <algorithm>
+
 #include "bwgci/GciDraw.h"
+#include "bwgci/GciFill.h"
 #include "bwgci/GciMapping.h"
 
 HGCI BxCreateControlContext() {
@@ -29,4 +32,22 @@ HGCI CBxSharedGciContext::For(HDC dc) const {
     return GciAttachDC(context_, dc) ? context_ : nullptr;
   }
   return attached == dc ? context_ : nullptr;
+}
+
+BOOL BxClipContextTo(HGCI context, const RECT& rect) {
+  GciRegionDescription clip{GCI_REGION_CLIP,
+                            std::max<LONG>(0, rect.right - rect.left),
+                            std::max<LONG>(0, rect.bottom - rect.top),
+                            0,
+                            0,
+                            0,
+                            nullptr};
+  clip.left = rect.left;
+  clip.top = rect.top;
+  HGCIOBJ region = nullptr;
+  if (!GciCreateRegion(context, &clip, &region)) return FALSE;
+  // The context keeps a copy: the region goes at once.
+  GciSelectObject(context, region);
+  GciReleaseObject(region);
+  return TRUE;
 }

@@ -10,6 +10,11 @@
 // when the library cannot make one.
 HGCI BxCreateControlContext();
 
+// Limits the context's drawing to the rectangle (right and bottom
+// outside) through a clipping region selected into it; GciSetClipRect
+// (context, null) lifts the limit. FALSE when the region cannot be made.
+BOOL BxClipContextTo(HGCI context, const RECT& rect);
+
 class CBxSharedGciContext {
  public:
   // One more control uses the context (made on the first, as

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "AccessibilityEvents.h"
+#include "ControlHelpers.h"
+#include "com/Bstr.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -455,4 +457,190 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- what accessibility clients see ----
+
+namespace {
+
+// The tab of a valid child id; -1 for the strip itself.
+int TabOf(const VARIANT& child) { return IsSelfChildId(child) ? -1 : child.lVal - 1; }
+
+void SetLong(VARIANT* out, LONG value) {
+  out->vt = VT_I4;
+  out->lVal = value;
+}
+
+HRESULT AnswerTabText(const std::u16string& text, BSTR* out) {
+  if (text.empty()) return S_FALSE;
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+CBxTabStripAccessible::CBxTabStripAccessible(CBxTabControl& strip)
+    : CBxCountedAccessible([&strip] { return static_cast<LONG>(strip.TabCount()); }),
+      strip_(strip) {}
+
+bool CBxTabStripAccessible::HasFocus() const {
+  HWND hwnd = strip_.GetSafeHwnd();
+  return hwnd && ::GetFocus() == hwnd;
+}
+
+HRESULT CBxTabStripAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = strip_.TabCount();
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return S_FALSE;
+  return AnswerTabText(strip_.TabText(TabOf(child)), name);
+}
+
+HRESULT CBxTabStripAccessible::get_accValue(VARIANT child, BSTR* value) {
+  if (!value) return E_INVALIDARG;
+  *value = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (!IsSelfChildId(child)) return S_FALSE;
+  return AnswerTabText(strip_.TabText(strip_.CurrentTab()), value);
+}
+
+HRESULT CBxTabStripAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (!role) return E_INVALIDARG;
+  VariantInit(role);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  SetLong(role, IsSelfChildId(child) ? ROLE_SYSTEM_PAGETABLIST : ROLE_SYSTEM_PAGETAB);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (!state) return E_INVALIDARG;
+  VariantInit(state);
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  HWND hwnd = strip_.GetSafeHwnd();
+  HWND dialog = hwnd ? ::GetParent(hwnd) : nullptr;
+  HWND focus = ::GetFocus();
+  LONG bits = 0;
+  // Nothing is told while the focus lies outside the strip's dialog.
+  if (dialog && focus && (focus == dialog || ::IsChild(dialog, focus))) {
+    const bool focused = HasFocus();
+    const int tab = TabOf(child);
+    if (tab < 0) {
+      bits = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+      if (!::IsWindowEnabled(hwnd)) bits |= STATE_SYSTEM_UNAVAILABLE;
+    } else if (!strip_.IsTabEnabled(tab)) {
+      bits = STATE_SYSTEM_UNAVAILABLE;
+    } else {
+      bits = STATE_SYSTEM_SELECTABLE | (focused ? STATE_SYSTEM_FOCUSABLE : 0);
+      if (tab == strip_.CurrentTab()) {
+        bits |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
+      }
+    }
+  }
+  SetLong(state, bits);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_INVALIDARG;
+  VariantInit(focus);
+  if (HasFocus()) SetLong(focus, strip_.CurrentTab() + 1);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accSelection(VARIANT* selection) {
+  if (!selection) return E_INVALIDARG;
+  VariantInit(selection);
+  SetLong(selection, strip_.CurrentTab() + 1);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  if (!action) return E_INVALIDARG;
+  *action = nullptr;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return S_FALSE;
+  return BxAnswerResourceText(kStringSwitch, action);
+}
+
+HRESULT CBxTabStripAccessible::accSelect(LONG flags, VARIANT child) {
+  if (flags >= 32 || flags < 0) return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (flags >= SELFLAG_EXTENDSELECTION || IsSelfChildId(child)) return S_FALSE;
+  // Taking the focus selects only while the strip has it; taking the
+  // selection always does.
+  const bool select =
+      (flags & SELFLAG_TAKESELECTION) || ((flags & SELFLAG_TAKEFOCUS) && HasFocus());
+  if (!select) return S_FALSE;
+  return strip_.SelectTab(TabOf(child)) ? S_OK : S_FALSE;
+}
+
+HRESULT CBxTabStripAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                           VARIANT child) {
+  if (!left || !top || !width || !height) return E_INVALIDARG;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child))
+    return CBxCountedAccessible::accLocation(left, top, width, height, child);
+  *left = *top = *width = *height = 0;
+  const RECT rect = strip_.TabRect(TabOf(child));
+  if (rect.right <= rect.left || rect.bottom <= rect.top || !strip_.GetSafeHwnd()) return S_FALSE;
+  POINT corner{rect.left, rect.top};
+  ::ClientToScreen(strip_.GetSafeHwnd(), &corner);
+  *left = corner.x;
+  *top = corner.y;
+  *width = rect.right - rect.left;
+  *height = rect.bottom - rect.top;
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
+  VariantInit(end);
+  if (!IsValidChild(start)) return E_INVALIDARG;
+  const LONG count = strip_.TabCount();
+  LONG to = 0;
+  if (IsSelfChildId(start)) {
+    // Not built yet: the neighbours of the strip itself (the first page's
+    // item, the dialog) wait for the tabbed dialog's accessible items.
+    if (direction == NAVDIR_FIRSTCHILD && count > 0) to = 1;
+    if (direction == NAVDIR_LASTCHILD && count > 0) to = count;
+  } else {
+    const LONG from = start.lVal;
+    if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT) {
+      to = from + 1;
+    } else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT) {
+      to = from - 1;
+    }
+  }
+  if (to < 1 || to > count) return S_FALSE;
+  SetLong(end, to);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+  if (!child) return E_INVALIDARG;
+  VariantInit(child);
+  HWND hwnd = strip_.GetSafeHwnd();
+  if (!hwnd) return S_OK;
+  POINT point{x, y};
+  ::ScreenToClient(hwnd, &point);
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  if (point.x < client.left || point.x >= client.right || point.y < client.top ||
+      point.y >= client.bottom) {
+    return S_OK;
+  }
+  SetLong(child, strip_.TabAt(point) + 1);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::accDoDefaultAction(VARIANT child) {
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  if (IsSelfChildId(child)) return S_FALSE;
+  return strip_.SelectTab(TabOf(child)) ? S_OK : S_FALSE;
 }

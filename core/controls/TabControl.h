@@ -11,9 +11,9 @@
 //
 // Not built yet: scroll arrows of a one-line strip that overflows, image
 // lists, the tab styles TCS_FIXEDWIDTH and TCS_RAGGEDRIGHT (every tab of a
-// row shares the width), the accessible answers of the tabs themselves
-// (names, states, places: the object knows which ids are tabs only) and
-// the TCM_* messages beyond the current tab and the tab count.
+// row shares the width), the tabs' accessible help topics, the strip's
+// accessible neighbours (the first page's item and the dialog) and the
+// TCM_* messages beyond the current tab and the tab count.
 #pragma once
 
 #include <string>
@@ -52,6 +52,37 @@ inline constexpr UINT TCM_GETCURFOCUS = 0x132F;
 // The control id of the strip and of its notifications.
 inline constexpr UINT kTabControlId = 0x7C00;
 inline constexpr char16_t kTabControlClass[] = u"BfexTabControl";
+
+class CBxTabControl;
+
+// What accessibility clients see of the tab strip: a page tab list with
+// one page tab a child (child c is tab c - 1), named by its text; the
+// strip's value is the current tab's text. States hold only while the
+// focus lies in the strip's dialog. A tab's place is its rectangle on the
+// screen, its default action "切り替える" (string 65456) selects it.
+class CBxTabStripAccessible : public CBxCountedAccessible {
+ public:
+  static constexpr UINT kStringSwitch = 65456;
+
+  explicit CBxTabStripAccessible(CBxTabControl& strip);
+  HRESULT get_accChildCount(LONG* count) override;
+  HRESULT get_accName(VARIANT child, BSTR* name) override;
+  HRESULT get_accValue(VARIANT child, BSTR* value) override;
+  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT get_accFocus(VARIANT* focus) override;
+  HRESULT get_accSelection(VARIANT* selection) override;
+  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT accSelect(LONG flags, VARIANT child) override;
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
+  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
+  HRESULT accDoDefaultAction(VARIANT child) override;
+
+ private:
+  bool HasFocus() const;
+  CBxTabControl& strip_;
+};
 
 class CBxTabControl : public CWnd {
   DECLARE_DYNAMIC(CBxTabControl)
@@ -95,6 +126,8 @@ class CBxTabControl : public CWnd {
   int RowCount() const { return rows_; }
   // The tab's rectangle in client coordinates (empty before a layout).
   RECT TabRect(int index) const;
+  // The tab under a client point; -1 for none.
+  int TabAt(POINT point) const;
 
   // Makes the tab current: FALSE for a missing or disabled tab or when the
   // parent refuses TCN_SELCHANGING; TCN_SELCHANGE follows the change.
@@ -140,7 +173,6 @@ class CBxTabControl : public CWnd {
   void Repaint();
   int TextHeight() const;
   int TextWidth(const std::u16string& text) const;
-  int TabAt(POINT point) const;
   void Paint(HDC dc);
   void DrawTab(HDC dc, int index, bool current);
 
@@ -153,5 +185,5 @@ class CBxTabControl : public CWnd {
   bool leftDown_ = false;
   bool rightDown_ = false;
   HFONT font_ = nullptr;
-  CBxCountedAccessible accessible_{[this] { return static_cast<LONG>(TabCount()); }};
+  CBxTabStripAccessible accessible_{*this};
 };

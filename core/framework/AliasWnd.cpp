@@ -784,3 +784,14 @@ void CBxAliasWnd::SetCurrentImage(int number, BOOL repaint) {
   if (!label || !label->ShowImage(number)) return;
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
+
+void CBxAliasWnd::SetOwnerValue(LONG value) {
+  if (auto* view = BuiltInAs<CBxHatchingPatternView>()) {
+    view->SetBackgroundColor(static_cast<COLORREF>(value));
+  }
+}
+
+const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
+  auto* edit = BuiltInAs<CBxHatchingPatternEdit>();
+  return edit ? edit->DataBlock() : nullptr;
+}

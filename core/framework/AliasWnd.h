@@ -213,6 +213,14 @@ class CBxAliasWnd : public CWnd {
   // The multi-bitmap label: shows image 1..count; other numbers are
   // ignored. Repaints when asked.
   void SetCurrentImage(int number, BOOL repaint);
+  // A value the control keeps for its dialog: the hatching pattern view's
+  // background colour (stored, repainted with erase when it changed).
+  // Nothing for another window.
+  void SetOwnerValue(LONG value);
+  // The control's data block: the hatching pattern edit's pattern as a
+  // 241-byte pattern block, valid until the control changes or goes; null
+  // for another window.
+  const uint8_t* GetDataBlockDirect();
 
   // Not built yet: the accessors of the picker tables and list modes
   // (GetComboItemData, GetListItemData, SetComboMode, AddComboEntry,
@@ -222,9 +230,8 @@ class CBxAliasWnd : public CWnd {
   // pop-up menu and button members (LoadBitmapSet, SetImageById,
   // SetBitmapById, FitToBitmap, FitToBitmapB, SetPopupMenu, LoadPopupMenu,
   // SetImageHandle, GetImageValue, SetDisplayValue, IsPressed, SetPressed,
-  // InvalidateDirect, SetDisplayMode, SetOwnerValue, GetLongDirect,
-  // GetStateFlagDirect, GetDataBlockDirect): they wait for the controls
-  // that hold those tables, modes and members.
+  // InvalidateDirect, SetDisplayMode, GetLongDirect, GetStateFlagDirect):
+  // they wait for the controls that hold those tables, modes and members.
 
  private:
   CBxBuiltInCtrl* BuiltIn() const;

@@ -112,6 +112,75 @@ TEST_F(HatchingPatternControls, TheViewTakesOnlyStockStylesOneToNinety) {
   EXPECT_EQ(std::vector<uint8_t>(bits, bits + 8), std::vector<uint8_t>(rows, rows + 8));
 }
 
+// The dialog sets the view's background colour directly: stored, repainted
+// with erase when it changed, shown wherever the pattern has no dot.
+TEST_F(HatchingPatternControls, TheDialogSetsTheViewsBackgroundDirectly) {
+  CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
+  CBxAliasWnd& edit = MakeEdit({60, 10, 140, 90});
+  auto& control = Control<BWHatchingPatternView10>(view);
+  HWND hwnd = view.GetSafeHwnd();
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  ASSERT_TRUE(NothingPending(hwnd));
+  EXPECT_EQ(control.Background(), 0xFFFFFFu);
+
+  view.SetOwnerValue(0x00FF00);
+  EXPECT_EQ(control.Background(), 0x00FF00u);
+  EXPECT_FALSE(NothingPending(hwnd));
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  const testsupport::Picture green =
+      testsupport::WrittenWindowPicture(hwnd, "hatch_view_green.png");
+  EXPECT_EQ(PaintedPixel(hwnd, green, 5, 5), 0x00FF00u);
+  EXPECT_EQ(PaintedPixel(hwnd, green, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+
+  // The same colour again repaints nothing.
+  view.SetOwnerValue(0x00FF00);
+  EXPECT_TRUE(NothingPending(hwnd));
+  // The edit keeps no such value: its colours stay.
+  edit.SetOwnerValue(0x0000FF);
+  EXPECT_EQ(Control<BWHatchingPatternEdit10>(edit).Background(), 0xFFFFFFu);
+}
+
+// Each class's graphics context is made by its first control and freed by
+// its last: the views and the edits count their own.
+TEST_F(HatchingPatternControls, TheFirstControlMakesTheContextAndTheLastFreesIt) {
+  ASSERT_EQ(CBxHatchingPatternView::SharedContext(), nullptr);
+  ASSERT_EQ(CBxHatchingPatternEdit::SharedContext(), nullptr);
+  CBxAliasWnd& first = Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
+  const HGCI context = CBxHatchingPatternView::SharedContext();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(CBxHatchingPatternEdit::SharedContext(), nullptr);
+  CBxAliasWnd& second = Make(u"BWHatchingPatternView10", kViewId + 10, {60, 10, 100, 50});
+  EXPECT_EQ(CBxHatchingPatternView::SharedContext(), context);
+  CBxAliasWnd& edit = MakeEdit({110, 10, 190, 90});
+  const HGCI editContext = CBxHatchingPatternEdit::SharedContext();
+  ASSERT_NE(editContext, nullptr);
+  EXPECT_NE(editContext, context);
+
+  first.DestroyWindow();
+  controltest::Pump();
+  EXPECT_EQ(CBxHatchingPatternView::SharedContext(), context);
+  // The second view still paints with it.
+  Control<BWHatchingPatternView10>(second).SetBackgroundColor(0x0000FF);
+  UpdateWindow(second.GetSafeHwnd());
+  const testsupport::Picture red =
+      testsupport::WrittenWindowPicture(second.GetSafeHwnd(), "hatch_view_red.png");
+  EXPECT_EQ(PaintedPixel(second.GetSafeHwnd(), red, 5, 5), 0x0000FFu);
+
+  second.DestroyWindow();
+  controltest::Pump();
+  EXPECT_EQ(CBxHatchingPatternView::SharedContext(), nullptr);
+  EXPECT_EQ(CBxHatchingPatternEdit::SharedContext(), editContext);
+  edit.DestroyWindow();
+  controltest::Pump();
+  EXPECT_EQ(CBxHatchingPatternEdit::SharedContext(), nullptr);
+
+  // A new control makes a context again.
+  Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
+  EXPECT_NE(CBxHatchingPatternView::SharedContext(), nullptr);
+}
+
 TEST_F(HatchingPatternControls, TheViewHandsTheFocusOnToTheNextControl) {
   CBxAliasWnd& view = Make(u"BWHatchingPatternView10", kViewId, {10, 10, 50, 50});
   std::vector<MSG> posted;
@@ -358,9 +427,16 @@ TEST_F(HatchingPatternControls, ADragDrawsTheStraightLineOfCells) {
   EXPECT_EQ(Cells(control.Bitmap())[3], "........");
 
   // The dialog reads the pattern as a block; saved, it loads back equal.
-  uint8_t block[core::kHatchPatternBlockBytes];
-  control.GetBlock(block);
+  const uint8_t* block = edit.GetDataBlockDirect();
+  ASSERT_NE(block, nullptr);
   EXPECT_EQ(block[0], 0x01);
+  // An 8 x 8 pattern sits in the first slot: row 0 "##......" is 0xC0 and
+  // row 3, erased, is 0x00; the other slots stay clear.
+  EXPECT_EQ(block[1], 0xC0);
+  EXPECT_EQ(block[1 + 3], 0x00);
+  EXPECT_EQ(block[9], 0x00);
+  // A window that is not the edit has no block.
+  EXPECT_EQ(view.GetDataBlockDirect(), nullptr);
   core::CxbwHatchingPatternTable table;
   table.NewEntry().SetBlock(block);
   const std::filesystem::path file = std::filesystem::temp_directory_path() /

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,14 +12,17 @@
 #include "BxAccessible.h"
 #include "ControlRoad.h"
 #include "LineStyleControls.h"
+#include "PatternEditControls.h"
 #include "PickerLists.h"
 #include "TestSupport.h"
 #include "WindowPicture.h"
 #include "bwgci/GciDraw.h"
+#include "bwgci/GciMapping.h"
 #include "com/Bstr.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/SystemInfo.h"
+#include "zemalib/Zema.h"
 #include "zidu/PropExchange.h"
 
 namespace {
@@ -250,6 +254,48 @@ TEST_F(LineStyleControls, ViewsAndEditsEachShareAContextFreedWithTheLastOfThem) 
   EXPECT_NE(BWLineStyleEdit10::SharedContext(), nullptr);
   edit.DestroyWindow();
   EXPECT_EQ(BwGciLiveContextCount(), before);
+}
+
+// Both shared contexts draw in device pixels with the controls' font
+// record 1, 1, 1, 1, 1, 0, 0, 0.
+TEST_F(LineStyleControls, TheSharedContextsDrawInPixelsWithTheControlsFontRecord) {
+  MakeView({10, 10, 60, 30}, 45);
+  MakeEdit({10, 70, 200, 90}, 47);
+  for (HGCI context : {BWLineStyleView10::SharedContext(), BWLineStyleEdit10::SharedContext()}) {
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(GciGetMapMode(context), GCI_MAP_PIXELS);
+    GciFontRecord font{};
+    ASSERT_TRUE(GciGetFont(context, &font));
+    const int32_t expected[kGciFontRecordWords] = {1, 1, 1, 1, 1, 0, 0, 0};
+    for (int i = 0; i < kGciFontRecordWords; ++i) EXPECT_EQ(font.words[i], expected[i]) << i;
+  }
+}
+
+// Made from a dialog template (their creation message) or attached to a
+// window that exists, the line-style and hatching controls leave their
+// window without an input method.
+TEST_F(LineStyleControls, TheDrawingControlsTakeNoInputMethod) {
+  const char16_t* classes[] = {u"BWLineStyleView10", u"BWLineStyleEdit10",
+                               u"BWHatchingPatternView10", u"BWHatchingPatternEdit10"};
+  UINT id = 60;
+  for (const char16_t* name : classes) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(name)));
+    CBxAliasWnd& made = Make(name, id++, {10, 10, 90, 90});
+    EXPECT_TRUE(BwZemaIsDetached(made.GetSafeHwnd()));
+  }
+  // Attached to a plain window of the dialog.
+  std::unique_ptr<CBxBuiltInCtrl> controls[] = {
+      std::make_unique<BWLineStyleView10>(), std::make_unique<BWLineStyleEdit10>(),
+      std::make_unique<BWHatchingPatternView10>(), std::make_unique<BWHatchingPatternEdit10>()};
+  for (auto& control : controls) {
+    HWND hwnd = CreateWindowExW(0, u"STATIC", nullptr, WS_CHILD | WS_VISIBLE, 100, 10, 80, 40,
+                                dialog_.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_FALSE(BwZemaIsDetached(hwnd));
+    ASSERT_TRUE(control->SubclassWindow(hwnd));
+    EXPECT_TRUE(BwZemaIsDetached(hwnd));
+    control->DestroyWindow();
+  }
 }
 
 TEST_F(LineStyleControls, TheViewsLineIsAFifthOfItsHeightWideInItsMiddle) {

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BxAccessible.h"
 #include "ControlTestSupport.h"
 #include "TabControl.h"
+#include "TestSupport.h"
+#include "com/Bstr.h"
 #include "win/Font.h"
 #include "win/Input.h"
+#include "win/Modules.h"
 #include "win/Registry.h"
 #include "win/WinEvents.h"
 
@@ -324,6 +330,209 @@ TEST_F(TabControls, TheParentHearsOfFocusKeysAndRightClicks) {
   EXPECT_EQ(parent_.Codes(), std::vector<int>{-5});
   EXPECT_EQ(strip_.CurrentTab(), 1);
   other.DestroyWindow();
+}
+
+// The strip as an accessibility client in another program sees it.
+class TabStripAccessible : public TabControls {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept)
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      else
+        unsetenv("BW_LIBRARY_PATH");
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    guard_.Reset([] { ResetAccessibilityState(); });
+    TabControls::SetUp();
+  }
+  void TearDown() override {
+    if (object_) object_->Release();
+    TabControls::TearDown();
+  }
+  IAccessible* Ask() {
+    const LRESULT answer = SendMessageW(strip_.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
+    EXPECT_GT(answer, 0);
+    if (answer <= 0) return nullptr;
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    EXPECT_TRUE(take);
+    if (!take) return nullptr;
+    EXPECT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object_)), S_OK);
+    return object_;
+  }
+  static VARIANT Child(LONG id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+  }
+  // A text answer; "<S_FALSE>" for none.
+  static std::u16string Text(IAccessible* object, HRESULT (IAccessible::*member)(VARIANT, BSTR*),
+                             LONG child) {
+    BSTR text = nullptr;
+    const HRESULT result = (object->*member)(Child(child), &text);
+    if (result == S_FALSE) return text ? u"<text with S_FALSE>" : u"<S_FALSE>";
+    EXPECT_EQ(result, S_OK) << "child " << child;
+    std::u16string out(com::BstrView(text));
+    SysFreeString(text);
+    return out;
+  }
+  static LONG Long(HRESULT (IAccessible::*member)(VARIANT, VARIANT*), IAccessible* object,
+                   LONG child) {
+    VARIANT answer;
+    EXPECT_EQ((object->*member)(Child(child), &answer), S_OK) << "child " << child;
+    return answer.vt == VT_I4 ? answer.lVal : -1;
+  }
+  IAccessible* object_ = nullptr;
+};
+
+TEST_F(TabStripAccessible, TabsAreNamedPageTabsOfAPageTabList) {
+  Make({u"一般", u"", u"詳細"});
+  IAccessible* object = Ask();
+  ASSERT_TRUE(object);
+  LONG count = -1;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 1), u"一般");
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 2), u"<S_FALSE>");  // an empty text
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, 3), u"詳細");
+  EXPECT_EQ(Text(object, &IAccessible::get_accName, CHILDID_SELF), u"<S_FALSE>");
+  // The strip's value is the current tab's text; a tab has none.
+  EXPECT_EQ(Text(object, &IAccessible::get_accValue, CHILDID_SELF), u"一般");
+  EXPECT_EQ(Text(object, &IAccessible::get_accValue, 3), u"<S_FALSE>");
+  EXPECT_EQ(Long(&IAccessible::get_accRole, object, CHILDID_SELF), ROLE_SYSTEM_PAGETABLIST);
+  EXPECT_EQ(Long(&IAccessible::get_accRole, object, 2), ROLE_SYSTEM_PAGETAB);
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, 2), u"切り替える");
+  EXPECT_EQ(Text(object, &IAccessible::get_accDefaultAction, CHILDID_SELF), u"<S_FALSE>");
+  BSTR none = nullptr;
+  EXPECT_EQ(object->get_accName(Child(4), &none), E_INVALIDARG);
+  // The strip hands out no enumerator of its tabs.
+  void* cells = reinterpret_cast<void*>(1);
+  EXPECT_EQ(object->QueryInterface(IID_IEnumVARIANT, &cells), E_NOINTERFACE);
+  EXPECT_EQ(cells, nullptr);
+}
+
+TEST_F(TabStripAccessible, StatesFollowTheFocusTheCurrentTabAndDisabledTabs) {
+  Make({u"A", u"B", u"C"});
+  strip_.EnableTab(2, FALSE);
+  IAccessible* object = Ask();
+  ASSERT_TRUE(object);
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 0, 150, 10, 10,
+                             parent_.GetSafeHwnd(), 5));
+  struct Case {
+    const char* focus;
+    LONG self, current, other, disabled;
+  };
+  const LONG sel = STATE_SYSTEM_SELECTABLE, fable = STATE_SYSTEM_FOCUSABLE;
+  const Case cases[] = {
+      // The focus outside the strip's dialog: nothing.
+      {"outside", 0, 0, 0, 0},
+      // On another item of the dialog.
+      {"item", fable, sel | STATE_SYSTEM_SELECTED, sel, STATE_SYSTEM_UNAVAILABLE},
+      // On the strip.
+      {"strip", fable | STATE_SYSTEM_FOCUSED,
+       sel | fable | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED, sel | fable,
+       STATE_SYSTEM_UNAVAILABLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    const std::string where = c.focus;
+    SetFocus(where == "strip"  ? strip_.GetSafeHwnd()
+             : where == "item" ? other.GetSafeHwnd()
+                               : nullptr);
+    EXPECT_EQ(Long(&IAccessible::get_accState, object, CHILDID_SELF), c.self);
+    EXPECT_EQ(Long(&IAccessible::get_accState, object, 1), c.current);
+    EXPECT_EQ(Long(&IAccessible::get_accState, object, 2), c.other);
+    EXPECT_EQ(Long(&IAccessible::get_accState, object, 3), c.disabled);
+    VARIANT focus;
+    EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt == VT_I4 ? focus.lVal : 0, where == "strip" ? 1 : 0);
+  }
+  VARIANT selection;
+  EXPECT_EQ(object->get_accSelection(&selection), S_OK);
+  EXPECT_EQ(selection.vt, VT_I4);
+  EXPECT_EQ(selection.lVal, 1);
+  other.DestroyWindow();
+}
+
+TEST_F(TabStripAccessible, TabsArePlacedHitNavigatedAndSwitched) {
+  Make({u"A", u"B", u"C"});
+  strip_.EnableTab(2, FALSE);
+  IAccessible* object = Ask();
+  ASSERT_TRUE(object);
+  // A tab's place is its rectangle on the screen.
+  const RECT r = strip_.TabRect(1);
+  POINT corner{r.left, r.top};
+  ClientToScreen(strip_.GetSafeHwnd(), &corner);
+  LONG left = 0, top = 0, width = 0, height = 0;
+  EXPECT_EQ(object->accLocation(&left, &top, &width, &height, Child(2)), S_OK);
+  EXPECT_EQ(left, corner.x);
+  EXPECT_EQ(top, corner.y);
+  EXPECT_EQ(width, r.right - r.left);
+  EXPECT_EQ(height, r.bottom - r.top);
+  // Hit: a tab, the strip elsewhere, nothing outside.
+  VARIANT hit;
+  POINT middle{corner.x + width / 2, corner.y + height / 2};
+  EXPECT_EQ(object->accHitTest(middle.x, middle.y, &hit), S_OK);
+  EXPECT_EQ(hit.vt == VT_I4 ? hit.lVal : -1, 2);
+  // A client point on no tab (the gaps around the tabs).
+  RECT client{};
+  GetClientRect(strip_.GetSafeHwnd(), &client);
+  POINT below{-1, -1};
+  for (LONG y = client.top; y < client.bottom && below.x < 0; ++y) {
+    for (LONG x = client.left; x < client.right && below.x < 0; ++x) {
+      bool onTab = false;
+      for (int i = 0; i < strip_.TabCount(); ++i) {
+        const RECT t = strip_.TabRect(i);
+        onTab = onTab || (x >= t.left && x < t.right && y >= t.top && y < t.bottom);
+      }
+      if (!onTab) below = POINT{x, y};
+    }
+  }
+  ASSERT_GE(below.x, 0);
+  ClientToScreen(strip_.GetSafeHwnd(), &below);
+  EXPECT_EQ(object->accHitTest(below.x, below.y, &hit), S_OK);
+  EXPECT_EQ(hit.vt == VT_I4 ? hit.lVal : -1, 0);
+  POINT outside{5, client.bottom + 5};
+  ClientToScreen(strip_.GetSafeHwnd(), &outside);
+  EXPECT_EQ(object->accHitTest(outside.x, outside.y, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_EMPTY);
+  // Navigation among the tabs.
+  struct Move {
+    LONG direction, from, to;  // -1: none
+  };
+  const Move moves[] = {{NAVDIR_FIRSTCHILD, CHILDID_SELF, 1},
+                        {NAVDIR_LASTCHILD, CHILDID_SELF, 3},
+                        {NAVDIR_NEXT, 1, 2},
+                        {NAVDIR_RIGHT, 2, 3},
+                        {NAVDIR_DOWN, 3, -1},
+                        {NAVDIR_PREVIOUS, 2, 1},
+                        {NAVDIR_LEFT, 1, -1},
+                        {NAVDIR_UP, 3, 2}};
+  for (const Move& m : moves) {
+    VARIANT end;
+    object->accNavigate(m.direction, Child(m.from), &end);
+    EXPECT_EQ(end.vt == VT_I4 ? end.lVal : -1, m.to) << m.direction << " from " << m.from;
+  }
+  // The default action switches to the tab; a disabled tab refuses.
+  parent_.seen.clear();
+  EXPECT_EQ(object->accDoDefaultAction(Child(2)), S_OK);
+  EXPECT_EQ(strip_.CurrentTab(), 1);
+  EXPECT_EQ(parent_.Codes(), (std::vector<int>{-552, -551}));
+  EXPECT_EQ(object->accDoDefaultAction(Child(3)), S_FALSE);
+  EXPECT_EQ(strip_.CurrentTab(), 1);
+  // Taking the selection selects; taking the focus only while focused.
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(1)), S_FALSE);
+  EXPECT_EQ(strip_.CurrentTab(), 1);
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKESELECTION, Child(1)), S_OK);
+  EXPECT_EQ(strip_.CurrentTab(), 0);
+  EXPECT_EQ(object->accSelect(32, Child(1)), E_INVALIDARG);
+  EXPECT_EQ(object->accSelect(SELFLAG_EXTENDSELECTION, Child(2)), S_FALSE);
 }
 
 }  // namespace

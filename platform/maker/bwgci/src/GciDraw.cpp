@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -87,6 +89,59 @@ BOOL FillArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORR
     }
   }
   return TRUE;
+}
+
+// Coordinates beyond this distance from the origin are far: a shape
+// reaching them is cut down to what its device context can show before
+// the drawing layer sees it, whose 32-bit sizes the far sides overflow.
+constexpr int64_t kFarCoordinate = int64_t{1} << 24;
+
+bool IsFar(int64_t v) { return v < -kFarCoordinate || v > kFarCoordinate; }
+
+// The device context's visible area widened by the pen's reach.
+RECT ReachableArea(HDC dc, int width) {
+  RECT visible{};
+  if (GetClipBox(dc, &visible) == ERROR) visible = RECT{0, 0, 0, 0};
+  const LONG reach = width + 2;
+  return RECT{visible.left - reach, visible.top - reach, visible.right + reach,
+              visible.bottom + reach};
+}
+
+// A far side pulled to just outside [low, high] by whole steps, so that
+// the dots of a dotted outline keep their places.
+LONG PullInside(LONG side, LONG low, LONG high, int64_t step) {
+  if (side < low) return static_cast<LONG>(side + (int64_t{low} - side) / step * step);
+  if (side > high) return static_cast<LONG>(side - (int64_t{side} - high) / step * step);
+  return side;
+}
+
+// Cuts the segment to the area (Liang-Barsky); false when nothing of it
+// lies there.
+bool ClipSegment(const RECT& area, LONG& x1, LONG& y1, LONG& x2, LONG& y2) {
+  const double dx = double(x2) - x1, dy = double(y2) - y1;
+  double enter = 0.0, leave = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {double(x1) - area.left, double(area.right) - x1, double(y1) - area.top,
+                       double(area.bottom) - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      enter = std::max(enter, t);
+    } else {
+      leave = std::min(leave, t);
+    }
+  }
+  if (enter > leave) return false;
+  const double sx = x1, sy = y1;
+  x1 = static_cast<LONG>(std::lround(sx + enter * dx));
+  y1 = static_cast<LONG>(std::lround(sy + enter * dy));
+  x2 = static_cast<LONG>(std::lround(sx + leave * dx));
+  y2 = static_cast<LONG>(std::lround(sy + leave * dy));
+  return true;
 }
 
 }  // namespace
@@ -268,6 +323,14 @@ BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* o
 
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
   if (!gci::IsLive(context)) return nullptr;
+  if (object && object->isRegion) {
+    // The context keeps a copy of the region's rectangle as its clip.
+    HGCIOBJ previous = context->selectedRegion;
+    context->selectedRegion = object;
+    context->clipped = true;
+    context->clip = object->region;
+    return previous;
+  }
   HGCIOBJ old = context->selected;
   context->selected = object;
   if (object && !object->isPattern) context->lineColor = object->pen.color;
@@ -286,7 +349,17 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   HDC dc = context->dc;
   const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
-  if (right - left < 1 || bottom - top < 1) return TRUE;
+  // Sides may lie more than 2^31 apart: compared, never subtracted in 32 bits.
+  if (right <= left || bottom <= top) return TRUE;
+  if (IsFar(left) || IsFar(top) || IsFar(right) || IsFar(bottom)) {
+    const RECT area = ReachableArea(dc, width);
+    // Whole periods of the dotted outline (dots and gaps of three widths).
+    const int64_t step = 6 * int64_t{width};
+    left = PullInside(left, area.left, area.right, step);
+    right = PullInside(right, area.left, area.right, step);
+    top = PullInside(top, area.top, area.bottom, step);
+    bottom = PullInside(bottom, area.top, area.bottom, step);
+  }
   ClipScope clip(context);
   // Inside a filling bracket the shape is filled and not outlined.
   if (context->filling) return gci::FillShapeArea(context, left, top, right, bottom);
@@ -305,7 +378,7 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
       cairo_set_dash(cr, &dash, 1, 0);
     }
     // Through the centres of the outline's pixels.
-    cairo_rectangle(cr, left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    cairo_rectangle(cr, left + 0.5, top + 0.5, double(right) - left - 1, double(bottom) - top - 1);
     cairo_stroke(cr);
     BwEndCairoDraw(cr);
     return TRUE;
@@ -330,6 +403,10 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
   if (context->selected && context->selected->pen.form == GCI_PEN_DASHED) {
     return gci::DashedLine(context, x1, y1, x2, y2, false);
+  }
+  if ((IsFar(x1) || IsFar(y1) || IsFar(x2) || IsFar(y2)) &&
+      !ClipSegment(ReachableArea(dc, width), x1, y1, x2, y2)) {
+    return TRUE;
   }
   ClipScope clip(context);
   HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, width, context->lineColor);
@@ -442,6 +519,8 @@ BOOL GciSetClipRect(HGCI context, const RECT* clip) {
   if (!gci::IsLive(context)) return FALSE;
   context->clipped = clip != nullptr;
   context->clip = clip ? *clip : RECT{};
+  // No region is selected any more.
+  context->selectedRegion = nullptr;
   return TRUE;
 }
 

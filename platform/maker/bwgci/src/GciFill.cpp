@@ -1,6 +1,7 @@
 #include "bwgci/GciFill.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "GciState.h"
@@ -156,6 +157,21 @@ BOOL GciCreateRegion(HGCI context, const GciRegionDescription* description, HGCI
   if (!gci::IsLive(context)) return FALSE;
   if (description && object && description->kind == GCI_REGION_BRUSH) {
     return gci::MakeFillBrush(context, description->setColour, object);
+  }
+  if (description && object && description->kind == GCI_REGION_CLIP) {
+    const int64_t right = int64_t{description->left} + description->width;
+    const int64_t bottom = int64_t{description->top} + description->height;
+    if (description->width < 0 || description->height < 0 || right > INT32_MAX ||
+        bottom > INT32_MAX) {
+      return FillFailed(context, GCI_ERROR_BAD_ARGUMENT);
+    }
+    auto* region = new (std::nothrow) GciObject;
+    if (!region) return FillFailed(context, GCI_ERROR_NO_MEMORY);
+    region->isRegion = true;
+    region->region = RECT{description->left, description->top, static_cast<LONG>(right),
+                          static_cast<LONG>(bottom)};
+    *object = region;
+    return TRUE;
   }
   if (!description || !object || description->kind != GCI_REGION_PATTERN ||
       description->width < 1 || description->height < 1 || description->width > kMaxPatternDots ||

@@ -22,6 +22,9 @@ struct GciObject {
   COLORREF clearColour = 0;
   // A dashed pen's runs in pen widths, drawn first (GciStyles.cpp).
   std::vector<int32_t> dashRuns;
+  // A clipping region: its rectangle.
+  bool isRegion = false;
+  RECT region{};
 };
 
 struct GciContext {
@@ -45,6 +48,8 @@ struct GciContext {
   bool clipped = false;
   RECT clip{};
   HGCIOBJ selected = nullptr;
+  // The clipping region selected last (answered by the next selection).
+  HGCIOBJ selectedRegion = nullptr;
   // Hatch number (0 none), the colour of a hatch's clear dots, the origin
   // patterns and hatches are tiled from, and whether a filling bracket is
   // open (GciBeginFill).

@@ -114,6 +114,45 @@ TEST(GciDrawTest, RectanglesOutlineWithGdisRuleAndExclusiveOrUndoesThem) {
   EXPECT_EQ(0, std::memcmp(before.data(), bitmap.description().bits, before.size()));
 }
 
+// Sides more than 2^31 apart: the outline and the line run past the
+// bitmap on both ends and draw what lies on it, the sides' distance never
+// taken in 32 bits.
+TEST(GciDrawTest, RectanglesAndLinesWithSidesFarApartDrawWhatLiesInside) {
+  constexpr LONG kFar = 2'000'000'000;
+  struct Case {
+    bool copy;  // the copy raster operation, else exclusive-or
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.copy);
+    Bitmap bitmap(8, 8);
+    GciSetLineColor(bitmap.get(), kRed);
+    GciSetRop(bitmap.get(), c.copy ? GCI_ROP_COPY : GCI_ROP_XOR);
+    const COLORREF drawn = c.copy ? kRed : (kWhite ^ kRed);
+    // The top side lies on row 2; the other sides lie far outside.
+    ASSERT_TRUE(GciRectangle(bitmap.get(), -kFar, 2, kFar, kFar));
+    EXPECT_EQ(bitmap.PixelAt(0, 2), drawn);
+    EXPECT_EQ(bitmap.PixelAt(7, 2), drawn);
+    EXPECT_EQ(bitmap.PixelAt(3, 3), kWhite);
+    // A filled one covers the bitmap from row 5 down.
+    GciSetFillMode(bitmap.get(), GCI_FILL_ON);
+    GciSetFillColor(bitmap.get(), 0x00FF00);
+    ASSERT_TRUE(GciRectangle(bitmap.get(), -kFar, 5, kFar, kFar));
+    EXPECT_EQ(bitmap.PixelAt(4, 6), c.copy ? 0x00FF00u : kWhite ^ 0x00FF00u);
+    EXPECT_EQ(bitmap.PixelAt(4, 4), kWhite);
+    GciSetFillMode(bitmap.get(), GCI_FILL_OFF);
+    // A line along row 1 from far left to far right.
+    ASSERT_TRUE(GciLine(bitmap.get(), -kFar, 1, kFar, 1));
+    EXPECT_EQ(bitmap.PixelAt(0, 1), drawn);
+    EXPECT_EQ(bitmap.PixelAt(7, 1), drawn);
+    EXPECT_EQ(bitmap.PixelAt(7, 0), kWhite);
+    // And a steep one down column 6.
+    ASSERT_TRUE(GciLine(bitmap.get(), 6, -kFar, 6, kFar));
+    EXPECT_EQ(bitmap.PixelAt(6, 0), drawn);
+    EXPECT_EQ(bitmap.PixelAt(6, 3), drawn);
+    EXPECT_EQ(bitmap.PixelAt(5, 3), kWhite);
+  }
+}
+
 // A selected pen gives the outline its width and form: a 3-pixel solid
 // pen widens it about the 1-pixel outline, a dotted one leaves gaps of
 // three pixels between dots of three.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bwgci/GciDraw.h"
 #include "bwgci/GciFill.h"
 #include "win/Gdi.h"
 
@@ -168,11 +169,75 @@ TEST(GciFillTest, APatternBrushPaintsItsSetAndClearDotsFromTheOrigin) {
   EXPECT_TRUE(GciReleaseObject(brush));
 
   const GciRegionDescription bad[] = {
-      {1, 4, 4, 1, kRed, kBlue, bits},
+      {0, 4, 4, 1, kRed, kBlue, bits},
+      {4, 4, 4, 1, kRed, kBlue, bits},
       {GCI_REGION_PATTERN, 0, 4, 1, kRed, kBlue, bits},
       {GCI_REGION_PATTERN, 9, 4, 1, kRed, kBlue, bits},
       {GCI_REGION_PATTERN, 4, 4, 1, kRed, kBlue, nullptr},
   };
+  for (const GciRegionDescription& b : bad) {
+    HGCIOBJ none = reinterpret_cast<HGCIOBJ>(1);
+    EXPECT_FALSE(GciCreateRegion(image.get(), &b, &none));
+    EXPECT_EQ(none, nullptr);
+  }
+}
+
+// A clipping region keeps drawing inside its rectangle once selected, even
+// after it is released; the next region replaces it and answers it.
+TEST(GciFillTest, ASelectedClippingRegionKeepsDrawingInsideItsRectangle) {
+  Image image(10, 10);
+  GciSetHatch(image.get(), 16);
+  GciSetFillColor(image.get(), kRed);
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription solid{GCI_PEN_SOLID, kBlue, 1};
+  ASSERT_TRUE(GciCreatePen(image.get(), &solid, &pen));
+  GciSelectObject(image.get(), pen);
+
+  GciRegionDescription clip{GCI_REGION_CLIP, 4, 3, 0, 0, 0, nullptr};
+  clip.left = 2;
+  clip.top = 5;
+  HGCIOBJ region = nullptr;
+  ASSERT_TRUE(GciCreateRegion(image.get(), &clip, &region));
+  EXPECT_EQ(GciSelectObject(image.get(), region), nullptr);
+  EXPECT_TRUE(GciReleaseObject(region));
+  image.Fill(0, 0, 10, 10);
+  for (LONG y = 0; y < 10; ++y) {
+    for (LONG x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 5 && y < 8;
+      ASSERT_EQ(GciGetPixel(image.get(), x, y), inside ? kRed : kWhite) << x << "," << y;
+    }
+  }
+  // The pen stays selected: a line draws in its colour, inside the region.
+  ASSERT_TRUE(GciLine(image.get(), 0, 6, 10, 6));
+  EXPECT_EQ(GciGetPixel(image.get(), 3, 6), kBlue);
+  EXPECT_EQ(GciGetPixel(image.get(), 7, 6), kWhite);
+
+  // An empty region lets nothing through; the next selection answers it.
+  GciRegionDescription empty{GCI_REGION_CLIP, 0, 0, 0, 0, 0, nullptr};
+  HGCIOBJ nothing = nullptr;
+  ASSERT_TRUE(GciCreateRegion(image.get(), &empty, &nothing));
+  GciSelectObject(image.get(), nothing);
+  GciSetFillColor(image.get(), kBlue);
+  image.Fill(0, 0, 10, 10);
+  EXPECT_EQ(GciGetPixel(image.get(), 3, 6), kBlue);  // the line, not the fill
+  EXPECT_EQ(GciGetPixel(image.get(), 3, 7), kRed);
+  EXPECT_EQ(GciGetPixel(image.get(), 0, 0), kWhite);
+  HGCIOBJ whole = nullptr;
+  GciRegionDescription all{GCI_REGION_CLIP, 10, 10, 0, 0, 0, nullptr};
+  ASSERT_TRUE(GciCreateRegion(image.get(), &all, &whole));
+  EXPECT_EQ(GciSelectObject(image.get(), whole), nothing);
+  GciReleaseObject(nothing);
+  image.Fill(0, 0, 10, 10);
+  EXPECT_EQ(GciGetPixel(image.get(), 0, 0), kBlue);
+  GciReleaseObject(whole);
+  GciSelectObject(image.get(), nullptr);
+  GciReleaseObject(pen);
+
+  // A negative size, or a side past 2^31 - 1, is refused.
+  GciRegionDescription bad[3] = {{GCI_REGION_CLIP, -1, 3, 0, 0, 0, nullptr},
+                                 {GCI_REGION_CLIP, 3, -1, 0, 0, 0, nullptr},
+                                 {GCI_REGION_CLIP, 10, 10, 0, 0, 0, nullptr}};
+  bad[2].left = 2'147'483'640;
   for (const GciRegionDescription& b : bad) {
     HGCIOBJ none = reinterpret_cast<HGCIOBJ>(1);
     EXPECT_FALSE(GciCreateRegion(image.get(), &b, &none));

@@ -338,10 +338,13 @@ TEST(GciStylesTest, AFillBrushFillsShapesInItsColourUntilItIsDeselected) {
   EXPECT_EQ(canvas.Row(1, kGreen), "###...");
   EXPECT_EQ(canvas.Row(1, kRed), "...###");
   EXPECT_TRUE(GciReleaseObject(brush));
-  // Kind 1 is not made.
-  description.kind = 1;
-  EXPECT_FALSE(GciCreateRegion(canvas.get(), &description, &brush));
-  EXPECT_EQ(brush, nullptr);
+  // Kinds other than a clipping region, a fill brush or a pattern are
+  // not made.
+  for (int kind : {0, 4, -1}) {
+    description.kind = kind;
+    EXPECT_FALSE(GciCreateRegion(canvas.get(), &description, &brush)) << kind;
+    EXPECT_EQ(brush, nullptr);
+  }
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ using HGCIOBJ = struct GciObject*;
 // FALSE (and *object null) for an unknown form.
 BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* object);
 // Selects the object and answers the one it replaces (null for none);
-// selecting a pen makes its colour the line colour.
+// selecting a pen makes its colour the line colour. A clipping region
+// replaces only the region selected before (GciCreateRegion).
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object);
 BOOL GciReleaseObject(HGCIOBJ object);
 

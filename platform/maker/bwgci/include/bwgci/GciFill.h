@@ -59,8 +59,13 @@ BOOL GciEndFill(HGCI context);
 // down, rowBytes bytes a row, bit 7 of a byte the leftmost dot of its
 // eight. The bits are copied: the caller may free them at once. A fill
 // brush (GCI_REGION_BRUSH) fills in its set colour alone; its other fields
-// are not read. Not built yet: kind 1, a clipping region, waits for a
-// control that clips through a selected region.
+// are not read. A clipping region (GCI_REGION_CLIP) is the rectangle of
+// width x height pixels from (left, top); a width or height of 0 makes an
+// empty region, in which nothing is drawn. Selecting it (GciSelectObject)
+// makes a copy of it the context's clip rectangle, as GciSetClipRect does,
+// and answers the region selected before (the pen or pattern selected
+// stays); the region may be released at once.
+inline constexpr int GCI_REGION_CLIP = 1;
 inline constexpr int GCI_REGION_BRUSH = 2;
 inline constexpr int GCI_REGION_PATTERN = 3;
 struct GciRegionDescription {
@@ -71,9 +76,13 @@ struct GciRegionDescription {
   COLORREF setColour;
   COLORREF clearColour;
   const void* bits;
+  LONG left = 0;
+  LONG top = 0;
 };
 // FALSE (and *object null, GCI_ERROR_BAD_ARGUMENT) for another kind, a
-// size below 1 or above 256 dots, rows shorter than the width or no bits.
+// pattern below 1 or above 256 dots, rows shorter than the width or no
+// bits, a clipping region of a negative size or one whose right or bottom
+// side passes 2^31 - 1.
 BOOL GciCreateRegion(HGCI context, const GciRegionDescription* description, HGCIOBJ* object);
 
 // The context's units: kind 1 device pixels (value 96 dots an inch per
