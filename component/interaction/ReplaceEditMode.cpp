@@ -3,28 +3,28 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/DravDoc.h"
-#include "shell/DravEvents.h"
-#include "view/EditPane.h"
-#include "figures/FigureObject.h"
-#include "figures/FigureRecord.h"
-#include "shell/FrameOleItems.h"
-#include "figures/FrameRecord.h"
-#include "view/errors/LibraryErrors.h"
-#include "shell/OleItems.h"
-#include "figures/ReferenceRecord.h"
-#include "interaction/SelectionManager.h"
-#include "interaction/SelectionRecords.h"
-#include "text/TextFrameEditor.h"
-#include "shell/services/UnitConversions.h"
-#include "shell/services/UserFeedback.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmTextFrame.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "figures/ReferenceRecord.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecords.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/DravEvents.h"
+#include "shell/FrameOleItems.h"
+#include "shell/OleItems.h"
+#include "shell/services/UnitConversions.h"
+#include "shell/services/UserFeedback.h"
+#include "text/TextFrameEditor.h"
+#include "view/EditPane.h"
+#include "view/errors/LibraryErrors.h"
 
 using shared::FigureKind;
 namespace counter = selection_counter;
@@ -33,6 +33,8 @@ namespace {
 
 constexpr LONG kReplaceGuidance = 10;
 constexpr int kReplaceHiddenFeedback = 0;
+// The character size bits of an attribute record's size word.
+constexpr uint16_t kCharSizeMask = 0x1FFF;
 
 // The cursor by what the working slot holds, first match wins.
 struct ReplaceCursorEntry {
@@ -58,6 +60,80 @@ std::u16string FrameFontFace(HFDM store, const shared::PageSetRecord& pageSet,
     return {};
   }
   return TexFontFaceName(description);
+}
+
+// The seven values the replace event hands on for text frame number of
+// page (record its record): the frame's record gives the size, the
+// alignment bits of its composition word, whether its second font follows
+// the Japanese one and, as its defaults, the two fonts. A simple frame's
+// characters share the colour its record holds; a full frame's text
+// refines the values from its first characters, control units and groups
+// left out.
+ReplaceTextParams TextFrameReplaceParams(CDravDoc* document, int page, int number,
+                                         const std::vector<uint8_t>& record) {
+  HFDM store = document->FigureStore();
+  const uint8_t* r = record.data();
+  ReplaceTextParams params;
+  params.japaneseFont = FrameFontFace(store, document->GetPageSet(), record, FDM_FONT_JAPANESE);
+  params.otherFont = FrameFontFace(store, document->GetPageSet(), record, FDM_FONT_LATIN);
+  params.sizeTenthPoints = InternalToTenthPoint(CTextFrameEditor::RecordCharSize(r));
+  params.attributeBits =
+      (shared::ReadU16LE(r + figures::kTextFrameNameFlagsAt) >> figures::kTextFrameAlignmentShift) &
+      3;
+  params.styleIsMinusTwo =
+      shared::ReadI16LE(r + figures::kTextFrameKanaFontAt) == figures::kSameAsKanjiFont ? 1 : 0;
+  CTextFrameEditor text(document);
+  text.SetPageSlot(page);
+  if (!text.ReadFrameRecord(number) || text.LoadFrameText() != 0) return params;
+  text.CopyRangeAsText({1, 0, 1, text.CharCount()}, &params.text, true);
+  if (text.IsSimpleForm()) {
+    params.colour =
+        static_cast<int32_t>(shared::ReadU32LE(text.SharedAttributes() + textstore::kAttrColourAt));
+    return params;
+  }
+  bool runTaken = false;
+  bool japaneseTaken = false;
+  bool otherTaken = false;
+  const int last = text.CharCount() - 1;
+  for (int p = 1; p <= last && !(japaneseTaken && otherTaken);) {
+    const char16_t c = text.GetChar(p);
+    if (c == textstore::kParagraphEnd) {
+      // On behind the paragraph's property group.
+      const int next = text.NextPosition(p);
+      p = next > p ? next : p + 1;
+      continue;
+    }
+    if (c == textstore::kGroupHeader) {
+      p += text.GetChar(p + 1);
+      continue;
+    }
+    if (c == textstore::kGroupTrailer) {
+      p += textstore::kTrailerUnits;
+      continue;
+    }
+    text.LoadAttributes(p);
+    const uint8_t* attributes = text.CurrentAttributes();
+    const int font = shared::ReadI16LE(text.CurrentFontRecord());
+    if (!runTaken) {
+      runTaken = true;
+      params.colour =
+          static_cast<int32_t>(shared::ReadU32LE(attributes + textstore::kAttrColourAt));
+      params.sizeTenthPoints = InternalToTenthPoint(
+          shared::ReadU16LE(attributes + textstore::kAttrSizeAt) & kCharSizeMask);
+    }
+    uint8_t description[kTexFontDescriptionBytes];
+    text.FontDescriptionOf(font, description);
+    const bool other = text.CharFontClass(c, description) >= 2;
+    if (other && !otherTaken) {
+      otherTaken = true;
+      params.otherFont = TexFontFaceName(description);
+    } else if (!other && !japaneseTaken && c != textstore::kSpace && c != textstore::kTab) {
+      japaneseTaken = true;
+      params.japaneseFont = TexFontFaceName(description);
+    }
+    ++p;
+  }
+  return params;
 }
 
 // Where the fields that the replace action reads of a record end: the
@@ -147,12 +223,7 @@ void CReplaceEditMode::ActivateFigure(int32_t, int32_t) {
       return;
     case FigureKind::TextFrame:
     case FigureKind::LargeTextFrame: {
-      ReplaceTextParams params;
-      params.japaneseFont = FrameFontFace(store, document->GetPageSet(), record, FDM_FONT_JAPANESE);
-      params.otherFont = FrameFontFace(store, document->GetPageSet(), record, FDM_FONT_LATIN);
-      params.sizeTenthPoints =
-          InternalToTenthPoint(CTextFrameEditor::RecordCharSize(record.data()));
-      document->FireReplaceText(params);
+      document->FireReplaceText(TextFrameReplaceParams(document, page, number, record));
       return;
     }
     case FigureKind::Point:

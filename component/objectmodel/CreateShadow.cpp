@@ -5,25 +5,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "edit/AddShadowCommand.h"
 #include "figures/CompositeRecord.h"
-#include "shell/services/DocumentError.h"
-#include "shell/DravDoc.h"
-#include "view/EditPane.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTests.h"
 #include "figures/FillRecord.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/attributes/ObjectDocument.h"
 #include "interaction/SelectionManager.h"
-#include "text/TextFrameEditor.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
+#include "text/StoreTextFrameEditor.h"
+#include "view/EditPane.h"
 
 namespace create_shadow_members {
 
@@ -160,8 +160,10 @@ std::vector<uint8_t> MakeShadowRecord(CDravDoc& document, const std::vector<uint
   return shadow;
 }
 
-// Colours a shadow record in place.
-void ColourRecord(uint8_t* record, uint32_t colour, const TextFrameEditor& text) {
+// Colours a shadow record in place. A full-form text frame keeps its
+// characters' colours in its text, not in the record: the caller colours
+// those through the frame's editor (ColourFrameText).
+void ColourRecord(uint8_t* record, uint32_t colour) {
   switch (ShadowKindOf(record)) {
     case FigureKind::Point:
     case FigureKind::Line:
@@ -174,9 +176,7 @@ void ColourRecord(uint8_t* record, uint32_t colour, const TextFrameEditor& text)
     case FigureKind::Fill: {
       const int outlines = ReadU16LE(record + figures::kFillOutlineCountAt);
       for (int i = 0; i < outlines; ++i) {
-        if (uint8_t* outline = FillOutlineAt(record, i)) {
-          ColourRecord(outline, colour, text);
-        }
+        if (uint8_t* outline = FillOutlineAt(record, i)) ColourRecord(outline, colour);
       }
       PutU32LE(record + figures::kFillColourAt, colour);
       PutU32LE(record + figures::kFillSecondColourAt, colour);
@@ -184,22 +184,40 @@ void ColourRecord(uint8_t* record, uint32_t colour, const TextFrameEditor& text)
     }
     case FigureKind::Composite: {
       const int count = ChildCount(record);
-      for (int i = 0; i < count; ++i) ColourRecord(CompositeChildAt(record, i), colour, text);
+      for (int i = 0; i < count; ++i) ColourRecord(CompositeChildAt(record, i), colour);
       return;
     }
     case FigureKind::LargeTextFrame:
+      // A simple frame's one attribute, which all its characters share, is
+      // part of its record.
       if (figures::IsSimpleTextFrameFigure(record)) {
         PutU32LE(record + kShadowSimpleFrameColourAt, colour);
         PutU32LE(record + kShadowSimpleFrameDecorationAt, colour);
-        return;
-      }
-      for (uint8_t* attributes : text.CharacterAttributes(record)) {
-        TextFrameEditor::SetColours(attributes, colour);
       }
       return;
     default:
       return;
   }
+}
+
+bool IsFullFormTextFrame(const uint8_t* record) {
+  return ShadowKindOf(record) == FigureKind::LargeTextFrame &&
+         !figures::IsSimpleTextFrameFigure(record);
+}
+
+// Gives every character of the full-form text frame at index of page both
+// colours: the frame is opened by an editor bound to the scratch page set,
+// each position's character and decoration colour set, and written back.
+void ColourFrameText(CDravDoc& document, const PageSetRecord& set, int page, int index,
+                     uint32_t colour) {
+  CStoreTextFrameEditor editor(&document, document.GetStore(), &set);
+  if (!editor.ReadFrameRecordAt(index, page) || !editor.OpenFrame(index)) return;
+  const int last = editor.CharCount() + 1;
+  for (int position = 0; position <= last; ++position) {
+    editor.SetAttributeWord12(position, colour);
+    editor.SetAttributeWord16(position, colour);
+  }
+  editor.CloseFrame();
 }
 
 // Figure store access on the object's scratch page set; failures raise the
@@ -393,10 +411,14 @@ void CCreateShadow::ApplyColor() {
 
 void CCreateShadow::ColourShadows() {
   ScratchPages pages(*m_pDocument, scratch_);
-  const TextFrameEditor text;
+  const auto colour = static_cast<uint32_t>(color_);
   for (int32_t index : shadowIndices_) {
     std::vector<uint8_t> shadow = pages.Read(kShadowPage, index);
-    ColourRecord(shadow.data(), static_cast<uint32_t>(color_), text);
+    if (IsFullFormTextFrame(shadow.data())) {
+      ColourFrameText(*m_pDocument, scratch_, kShadowPage, index, colour);
+      continue;
+    }
+    ColourRecord(shadow.data(), colour);
     pages.Replace(kShadowPage, index, shadow);
   }
   appliedColor_ = color_;

@@ -4,20 +4,20 @@
 // reference figures, and the text-frame editor.
 #include <cstring>
 
+#include "bwfdm/FdmStore.h"
+#include "figures/FigureObject.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shared/Binding.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
-#include "view/EditPane.h"
-#include "figures/FigureObject.h"
-#include "view/errors/LibraryErrors.h"
-#include "interaction/MouseMode.h"
-#include "geometry/PlaneMasks.h"
-#include "interaction/SelectionManager.h"
-#include "text/TextFrameEditor.h"
-#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shell/services/UnitConversions.h"
-#include "bwfdm/FdmStore.h"
-#include "shared/Binding.h"
+#include "text/TextFrameEditor.h"
+#include "view/EditPane.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
@@ -240,8 +240,10 @@ bool CDravDoc::GetEditorCharSize(int32_t* tenths) {
 }
 
 bool CDravDoc::GetEditedText(std::u16string* text) {
-  if (!textEditor_) return false;
-  *text = textEditor_->EditedText();
+  // The editor the document was given, else the text input mode's own.
+  CTextFrameEditor* editor = GetTextEditor();
+  if (!editor) return false;
+  *text = editor->EditedText();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "bwtex/TexFont.h"
 #include "objectmodel/attributes/CharStyle.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
 #include "text/TextFrameEditor.h"
 #include "view/errors/LibraryErrors.h"
 
@@ -404,7 +405,27 @@ void CTextFrameEditor::ChangeFontsOfRange(const TextRange& range, int mode,
 }
 
 void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) {
-  int p = std::max(range.start, 1);
+  const int first = std::max(range.start, 1);
+  // Two passes over the same pieces: the first only counts the growth, so
+  // that a conversion that would pass the unit limit is refused before any
+  // piece changes; the second converts.
+  int growth = 0;
+  ConvertWidthPieces(range, first, toFull, false, &growth);
+  if (CharCount() + growth > kMaxTextUnits) {
+    EmptyWindows();
+    ThrowDocumentError(kErrTextFull);
+  }
+  const int last = ConvertWidthPieces(range, first, toFull, true, &growth);
+  // The groups stay unconverted, but their layout values follow the frame
+  // as it is now.
+  UpdateSuperscriptsIn(range.start, last);
+  Reflow(std::max(range.startLine, 1), range.start, last, 0);
+}
+
+int CTextFrameEditor::ConvertWidthPieces(const TextRange& range, int first, bool toFull, bool apply,
+                                         int* growth) {
+  *growth = 0;
+  int p = first;
   int last = std::min(range.end, CharCount() + 1);
   while (p <= last) {
     const char16_t c = GetChar(p);
@@ -433,6 +454,8 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
     std::vector<uint8_t> outAttrs;
     std::vector<uint8_t> outFonts;
     auto put = [&](char16_t unit, int from, bool convertible) {
+      outUnits.push_back(unit);
+      if (!apply) return;
       std::vector<uint8_t> attr(attrs.begin() + from * kAttributeBytes,
                                 attrs.begin() + (from + 1) * kAttributeBytes);
       std::vector<uint8_t> font(fonts.begin() + from * kFontRecordBytes,
@@ -447,7 +470,6 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
           !(known && (d[kTexFontScriptsAt] & kServesAllClasses))) {
         shared::PutI16LE(font.data(), static_cast<int16_t>(JapaneseFont()));
       }
-      outUnits.push_back(unit);
       outAttrs.insert(outAttrs.end(), attr.begin(), attr.end());
       outFonts.insert(outFonts.end(), font.begin(), font.end());
     };
@@ -462,7 +484,6 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
         continue;
       }
       if (toFull) {
-        char16_t code = u;
         if (u >= kFirstHalfKanaBase && u <= kLastHalfKanaBase && i + 1 < n &&
             MiscIsVoicedMark135(units[i + 1])) {
           if (const char16_t combined = MiscCombineVoiced67(u, units[i + 1])) {
@@ -471,8 +492,7 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
             continue;
           }
         }
-        code = MiscConvertChar40(u);
-        put(code, i, true);
+        put(MiscConvertChar40(u), i, true);
         continue;
       }
       WCHAR mark = 0;
@@ -482,16 +502,21 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
       // The sound mark takes copies of its character's records.
       if (mark) put(mark, i, true);
     }
-    const int inserted = InsertRange(p, static_cast<int>(outUnits.size()), outUnits.data(),
-                                     outAttrs.data(), outFonts.data());
-    if (inserted == 0) return;
+    const int out = static_cast<int>(outUnits.size());
+    *growth += out - n;
+    if (!apply) {
+      p = end;
+      continue;
+    }
+    // The new units go in front of the old ones, which are deleted after,
+    // so a failed insert leaves the piece as it was.
+    const int inserted =
+        InsertBeforeDeleting(p, out, outUnits.data(), outAttrs.data(), outFonts.data(), n);
+    if (inserted == 0) return last;
     DeleteRange(p + inserted, n);
     ShiftFollowingLines(LineOfPosition(range.startLine, p), inserted - n);
     last += inserted - n;
     p += inserted;
   }
-  // The groups stay unconverted, but their layout values follow the frame
-  // as it is now.
-  UpdateSuperscriptsIn(range.start, last);
-  Reflow(std::max(range.startLine, 1), range.start, last, 0);
+  return last;
 }

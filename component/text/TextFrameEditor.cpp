@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "objectmodel/attributes/CharStyle.h"
-#include "figures/FigureObject.h"
-#include "figures/FigureRecord.h"
-#include "figures/FrameRecord.h"
-#include "objectmodel/attributes/StringSetup.h"
-#include "objectmodel/attributes/TextFrameStyle.h"
-#include "text/TextSearchEngine.h"
-#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "bwtex/TexAttributes.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextSearchEngine.h"
 #include "win/Caret.h"
 
 using shared::FigureKind;
@@ -66,10 +66,10 @@ CTextFrameEditor::~CTextFrameEditor() {
     }
   }
   if (editing_) EndEditing(kEndByOtherOperation);
+  TexDeleteFont(referenceFont_);
   FreeRectBuffer();
-  for (MISCBLOCK b :
-       {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_, workBlock_,
-        snapshotBlock_}) {
+  for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_,
+                      workBlock_, snapshotBlock_}) {
     if (b) MiscBlockFree(b);
   }
   if (gci_) GciDestroyContext(gci_);
@@ -283,11 +283,19 @@ int CTextFrameEditor::RunCommand(int command) {
   auto* engine = setup ? dynamic_cast<TextSearchEngine*>(setup->m_searchEngine.get()) : nullptr;
   if (!engine) return 0;
   const TextSearchEngine::Result result =
-      engine->Run(BuildTextSearchRequest(*setup), &editedText_, replace);
+      engine->Run(BuildTextSearchRequest(*setup), &EditedText(), replace);
   setup->m_status = result.code > 0 ? 1 : 0;
   if (replace) setup->m_replaceCount = result.replaced;
   if (result.code == TextSearchEngine::kEngineError) setup->m_errorPosition = 1;
   return 1;
+}
+
+std::u16string& CTextFrameEditor::EditedText() {
+  if (IsOpen()) {
+    std::u16string text;
+    if (CopyRangeAsText({1, 0, 1, CharCount()}, &text, true)) editedText_ = std::move(text);
+  }
+  return editedText_;
 }
 
 void CTextFrameEditor::SetInputReference(int style) {
@@ -305,14 +313,4 @@ int32_t CTextFrameEditor::GetCharSizeTenths() const {
   if (measures_.valid) return InternalToTenthPoint(measures_.charSize);
   if (setupTaken_) return InternalToTenthPoint(setup_.chars.charSize);
   return kDefaultCharSizeTenths;
-}
-
-std::vector<uint8_t*> TextFrameEditor::CharacterAttributes(uint8_t* frame) const {
-  if (!frame || figures::RecordKindOf(frame) != FigureKind::LargeTextFrame) return {};
-  return {frame + kCharStyleAt};
-}
-
-void TextFrameEditor::SetColours(uint8_t* attributes, uint32_t colour) {
-  shared::PutU32LE(attributes + kCharacterColourAt, colour);
-  shared::PutU32LE(attributes + kDecorationColourAt, colour);
 }

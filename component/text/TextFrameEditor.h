@@ -30,6 +30,7 @@
 #include "bwfdm/FdmTypes.h"
 #include "bwgci/GciText.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwtex/TexFont.h"
 #include "com/Storage.h"
 #include "figures/PackedCharStyle.h"
 #include "text/SearchHistory.h"
@@ -187,6 +188,11 @@ class CTextFrameEditor {
   // nothing, when N + n would pass kMaxTextUnits.
   int InsertRange(int pos, int n, const char16_t* chars, const uint8_t* attrs,
                   const uint8_t* fonts);
+  // InsertRange for a change that inserts its new units in front of old
+  // ones it deletes right after (so that a failed insert leaves the old
+  // text): the limit holds the count after that deletion, N + n - removed.
+  int InsertBeforeDeleting(int pos, int n, const char16_t* chars, const uint8_t* attrs,
+                           const uint8_t* fonts, int removed);
   void DeleteRange(int pos, int n);
   void OverwriteRecords(int pos, int n, const uint8_t* attrs, const uint8_t* fonts);
   void OverwriteChars(int pos, int n, const char16_t* chars);
@@ -287,7 +293,9 @@ class CTextFrameEditor {
   // given.
   void ChangeFontsOfRange(const TextRange& range, int mode, const uint8_t* description = nullptr);
   // Full-width (toFull) or half-width conversion of a range's characters;
-  // property and information-character groups stay as they are.
+  // property and information-character groups stay as they are. A
+  // conversion that would leave more than kMaxTextUnits raises kErrTextFull
+  // before any character changes.
   void ConvertWidthOfRange(const TextRange& range, bool toFull);
   bool FontIsSingleByteFor(char16_t code, const uint8_t* description);
   bool JapaneseFontCovers(char16_t code, int id);
@@ -709,9 +717,11 @@ class CTextFrameEditor {
   // outside the mode runs them as RunCommand does.
   virtual int ExecuteTextCommand(int command) { return RunCommand(command); }
   int GetLastCommand() const { return lastCommand_; }
-  // The text being edited, which the search commands work on.
-  // Not built yet: waits for the text layout.
-  std::u16string& EditedText() { return editedText_; }
+  // The text being edited, which the search commands work on: while a
+  // frame is open its text as read from the blocks (paragraph ends as 13,
+  // 10, a group by its enclosed units, the closing paragraph end left out);
+  // without one the text last given.
+  std::u16string& EditedText();
   // The input-reference style (1-3): taken unless the current style bits
   // read 8, which forbid a change.
   static constexpr int kFixedReferenceStyle = 8;
@@ -1479,6 +1489,10 @@ class CTextFrameEditor {
   bool simpleRecord_ = false;
 
  private:
+  // The pieces of a width conversion from first: with apply each piece is
+  // converted, else only measured. growth answers the units gained (less
+  // those lost); the answer is the range's last position afterwards.
+  int ConvertWidthPieces(const TextRange& range, int first, bool toFull, bool apply, int* growth);
   static constexpr int kCtrlKey = 8;
 
   // The import's defaults and frame record for converter, and the splice of
@@ -1773,6 +1787,9 @@ class CTextFrameEditor {
   int FontAdvance1024(int fontId, char16_t code);
   bool FontIsSymbol(int fontId);
   std::unordered_map<uint32_t, int> advances_;
+  // The text-output context characters are measured in, made on the first
+  // measurement and deleted with the editor.
+  HTEXCONTEXT referenceFont_ = nullptr;
   // The descriptions of the four fonts a font change over a range gives.
   std::array<std::array<uint8_t, textstore::kFontDescriptionBytes>, 4> defaultDescriptions_{};
   std::array<uint8_t, textstore::kFontDescriptionBytes> cachedFont_{};
@@ -1927,28 +1944,4 @@ class CTextFrameEditor {
   TextSearchRequest searchRequest_{};
   bool searchFailed_ = false;
   SearchHistory searchHistory_;
-};
-
-// TextFrameEditor: the text engine's editor context over a page set of the
-// figure store, through which a caller rewrites the character attributes
-// of a kind-22 text frame (a shadow's text takes the shadow's colour). Each
-// character-attribute record is 20 bytes; its fourth and fifth 32-bit
-// fields are the character and the decoration colour.
-//
-// Not built yet: waits for the text engine's layout, which brings the
-// records of single runs of text. Until then a frame's one
-// character-attribute record is the character style of its head (bytes
-// 50-69), which the frame record itself holds, so the context needs no
-// page set.
-class TextFrameEditor {
- public:
-  static constexpr int kAttributeBytes = PackedCharStyle::kBytes;
-  static constexpr int kCharacterColourAt = 12;
-  static constexpr int kDecorationColourAt = 16;
-
-  // The character-attribute records of a kind-22 frame record; none for
-  // another record.
-  std::vector<uint8_t*> CharacterAttributes(uint8_t* frame) const;
-  // Writes colour into both colour fields of an attribute record.
-  static void SetColours(uint8_t* attributes, uint32_t colour);
 };

@@ -204,7 +204,25 @@ int CTextFrameEditor::GetBreakClass(char16_t code) {
 }
 
 int CTextFrameEditor::GetCharWidth1024(char16_t code, const uint8_t* description) {
-  return TexGetCharWidth1024(description, code);
+  if (!description) return 0;
+  // The reference context is made once per editor from the default font.
+  if (!referenceFont_) {
+    uint8_t defaults[kTexFontDescriptionBytes];
+    TexInitFontDesc(defaults);
+    referenceFont_ = TexCreateFont(defaults);
+    if (!referenceFont_) return 0;
+  }
+  TexLayoutRecord layout;
+  TexMetricsRecord metrics;
+  TexTextFrameInit(&layout, &metrics);
+  metrics.size = kTexAdvanceUnits;
+  HTEXFONT scaled = TexCreateScaledFont(referenceFont_, 0, description, &metrics);
+  if (!scaled) return 0;
+  HTEXFONT previous = TexSelectFont(referenceFont_, scaled);
+  const int advance = TexGetSelectedCharAdvance(referenceFont_, code);
+  TexSelectFont(referenceFont_, previous);
+  TexReleaseFont(scaled);
+  return advance;
 }
 
 int CTextFrameEditor::FontAdvance1024(int fontId, char16_t code) {

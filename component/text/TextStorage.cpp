@@ -148,10 +148,16 @@ void CTextFrameEditor::ReadChars(int pos, int n, char16_t* chars) const {
 
 int CTextFrameEditor::InsertRange(int pos, int n, const char16_t* chars, const uint8_t* attrs,
                                   const uint8_t* fonts) {
+  return InsertBeforeDeleting(pos, n, chars, attrs, fonts, 0);
+}
+
+int CTextFrameEditor::InsertBeforeDeleting(int pos, int n, const char16_t* chars,
+                                           const uint8_t* attrs, const uint8_t* fonts,
+                                           int removed) {
   if (n <= 0) return 0;
-  // The count after the insertion decides: 16-bit positions must keep
+  // The count after the change decides: 16-bit positions must keep
   // reaching every unit.
-  if (CharCount() + n > kMaxTextUnits) {
+  if (CharCount() + n - std::max(removed, 0) > kMaxTextUnits) {
     EmptyWindows();
     ThrowDocumentError(kErrTextFull);
   }

@@ -12,6 +12,7 @@
 #include "objectmodel/attributes/CharStyle.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
 #include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
 #include "text/TextStyleFields.h"
@@ -146,12 +147,19 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
   const int countUnit = even ? kEvenCountUnit : kSuperscriptCountUnit;
   std::u16string header(static_cast<size_t>(h), u'\0');
   ReadChars(start, h, header.data());
+  const int members = header[static_cast<size_t>(countUnit)] & kCountMask;
+  // The new members go in before the old ones are removed: the limit is
+  // the count once they are, checked before anything changes.
+  if (CharCount() + static_cast<int>(text.size()) - members > kMaxTextUnits) {
+    EmptyWindows();
+    ThrowDocumentError(kErrTextFull);
+  }
   if (textSelected_ && highlightDrawn_) RemoveHighlight();
   HideCaret();
   ClearStepKind();
   SetStepKind(1);
   const int caret = textCaret_.index;
-  const int oldCount = header[static_cast<size_t>(countUnit)] & kCountMask;
+  const int oldCount = members;
   const int line = textCaret_.line;
   if (text.empty()) {
     DeleteRange(start, oldCount + h + kTrailerUnits);
@@ -180,7 +188,8 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
       fontRecords.insert(fontRecords.end(), f, f + kFontRecordBytes);
     }
     const int total = static_cast<int>(units.size());
-    if (InsertRange(caret, total, units.data(), attrs.data(), fontRecords.data()) != total) {
+    if (InsertBeforeDeleting(caret, total, units.data(), attrs.data(), fontRecords.data(),
+                             oldCount + kTrailerUnits) != total) {
       ShowCaret();
       return;
     }

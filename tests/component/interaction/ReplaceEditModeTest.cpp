@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ModeFixture.h"
+#include "TextFrameMaker.h"
 #include "interaction/ReplaceEditMode.h"
 #include "shared/ByteOrder.h"
+#include "win/PointerHandles.h"
 
 namespace {
 
@@ -99,6 +101,44 @@ TEST_F(ReplaceEditModeTest, AShortLinkedFrameIsReadOnlyAsFarAsItReaches) {
   Append(link);
   CMouseMode* mode = Switch(99);
   EXPECT_EQ(RaisedCode([&] { mode->OnLButtonDown(modetest::kLeft, page, 0, 0); }), 0x20209B9u);
+}
+
+// A click on a full text frame hands on the seven words: its whole text,
+// the fonts of its first Japanese and first other character, the size and
+// colour of its first run, the alignment bits of its composition word and
+// whether its second font follows the Japanese one (-2).
+TEST_F(ReplaceEditModeTest, AFullTextFrameHandsOnItsTextAndFirstCharacters) {
+  textmaker::FrameRecipe recipe{u"Ab漢字\rx"};
+  recipe.direction = 1 | (2 << 10);
+  recipe.colour = 0x0000FF;
+  textmaker::AddFrame(doc, page, recipe);
+  std::vector<uint32_t> words;
+  std::u16string text, japanese, other;
+  sink->onEvent = [&](DISPID id) {
+    if (id != kEventXbwReplaceText) return;
+    const auto handle = static_cast<DWORD>(sink->events.back().args[0].lVal);
+    const auto* block = static_cast<const uint32_t*>(BwPointerFromHandle(handle));
+    ASSERT_NE(block, nullptr);
+    words.assign(block, block + kReplaceTextWords);
+    auto read = [](uint32_t h) {
+      const auto* t = static_cast<const char16_t*>(BwPointerFromHandle(h));
+      return t ? std::u16string(t) : std::u16string(u"<bad>");
+    };
+    text = read(block[kReplaceTextText]);
+    japanese = read(block[kReplaceTextJapaneseFont]);
+    other = read(block[kReplaceTextOtherFont]);
+  };
+  CMouseMode* mode = Switch(99);
+  Click(mode, textmaker::kFrameLeft + 1000, textmaker::kFrameTop + 1000);
+  sink->onEvent = nullptr;
+  ASSERT_EQ(words.size(), 7u);
+  EXPECT_EQ(text, u"Ab漢字\r\nx");
+  EXPECT_EQ(japanese, u"ＭＳ 明朝");
+  EXPECT_EQ(other, u"DejaVu Serif");
+  EXPECT_EQ(words[kReplaceTextSize], static_cast<uint32_t>(textmaker::kSizeTenths));
+  EXPECT_EQ(words[kReplaceTextColour], 0x0000FFu);
+  EXPECT_EQ(words[kReplaceTextAttributeBits], 2u);
+  EXPECT_EQ(words[kReplaceTextStyle], 1u);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include <array>
 
-#include "objectmodel/CreateShadow.h"
+#include "SelectionObjectsFixture.h"
+#include "TextFrameMaker.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
-#include "SelectionObjectsFixture.h"
+#include "objectmodel/CreateShadow.h"
 #include "win/PointerHandles.h"
 
 namespace selectioncalls {
@@ -195,19 +196,56 @@ TEST_F(CreateShadowTest, AGradationFillCastsAPlainFill) {
             0);
 }
 
-TEST_F(CreateShadowTest, TextFrameShadowsTakeTheColourInTheirCharacterAttributes) {
-  for (bool simple : {true, false}) {
-    SCOPED_TRACE(simple);
-    ObjectRef fresh = DocumentObject(u"GetCreateShadow", kSprInvokeMethod);
-    std::swap(shadow, fresh);
-    Select({Add(ShadowTextFrameRecord(simple))});
-    ASSERT_EQ(Run(u"Initialize"), 0);
+// A simple frame's characters share the attribute its record holds; the
+// shadow takes the colour there.
+TEST_F(CreateShadowTest, ASimpleTextFramesShadowTakesTheColourInItsSharedAttribute) {
+  Select({Add(ShadowTextFrameRecord(true))});
+  ASSERT_EQ(Run(u"Initialize"), 0);
+  const Bytes cast = ShadowPage()[0];
+  EXPECT_EQ(shared::ReadU32LE(cast.data() + 62), kShadowGrey);
+  EXPECT_EQ(shared::ReadU32LE(cast.data() + 66), kShadowGrey);
+  // Every kind-22 shadow loses bits 8-11 of the word at 58.
+  EXPECT_EQ(shared::ReadU16LE(cast.data() + 58), 0xF0FF);
+}
+
+// A full-form frame keeps a colour pair in each character's attributes:
+// the shadow's frame is opened on the object's page set and every
+// position's character and decoration colour set; the record's own bytes
+// stay the source's. A later colour recolours the text again.
+TEST_F(CreateShadowTest, AFullFormTextFramesShadowTakesTheColourInEachCharactersAttributes) {
+  const int source = textmaker::AddFrame(doc, page, {u"影Ab\rcd"});
+  const Bytes original = Read(source);
+  Select({source});
+  ASSERT_EQ(Run(u"Initialize"), 0);
+  for (uint32_t colour : {kShadowGrey, uint32_t{0x00FF00}}) {
+    SCOPED_TRACE(colour);
+    if (colour != kShadowGrey) {
+      Put(shadow.get(), u"Color", Long(static_cast<int32_t>(colour)));
+      ASSERT_EQ(Run(u"ModifyShadow"), 0);
+    }
     const Bytes cast = ShadowPage()[0];
-    EXPECT_EQ(shared::ReadU32LE(cast.data() + 62), kShadowGrey);
-    EXPECT_EQ(shared::ReadU32LE(cast.data() + 66), kShadowGrey);
-    // Every kind-22 shadow loses bits 8-11 of the word at 58.
-    EXPECT_EQ(shared::ReadU16LE(cast.data() + 58), 0xF0FF);
+    EXPECT_TRUE(std::equal(cast.begin() + 60, cast.begin() + 72, original.begin() + 60));
+    CTextFrameEditor text(doc);
+    const uint32_t length = shared::ReadU32LE(cast.data() + 4);
+    ASSERT_LE(length, cast.size());
+    ASSERT_EQ(text.LoadFrameTextFrom(cast.data(), cast.data(), length), 0);
+    const int positions = text.CharCount() + 2;
+    ASSERT_EQ(positions, 6 + 3);
+    std::vector<uint8_t> attrs(static_cast<size_t>(positions) * textstore::kAttributeBytes);
+    text.ReadRange(0, positions, nullptr, attrs.data(), nullptr);
+    for (int p = 0; p < positions; ++p) {
+      const uint8_t* a = attrs.data() + p * textstore::kAttributeBytes;
+      EXPECT_EQ(shared::ReadU32LE(a + textstore::kAttrColourAt), colour) << p;
+      EXPECT_EQ(shared::ReadU32LE(a + textstore::kAttrDecoColourAt), colour) << p;
+    }
   }
+  // The source keeps its black text.
+  CTextFrameEditor text(doc);
+  const Bytes now = Read(source);
+  ASSERT_EQ(text.LoadFrameTextFrom(now.data(), now.data(), shared::ReadU32LE(now.data() + 4)), 0);
+  std::vector<uint8_t> attr(textstore::kAttributeBytes);
+  text.ReadRange(1, 1, nullptr, attr.data(), nullptr);
+  EXPECT_EQ(shared::ReadU32LE(attr.data() + textstore::kAttrColourAt), 0u);
 }
 
 // The preview reaches the page set through a handle of the process's

@@ -3,11 +3,13 @@
 // conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TextDocumentFixture.h"
 #include "TextEngineFixture.h"
+#include "bwpre/Errors.h"
 
 namespace {
 
@@ -153,6 +155,58 @@ TEST_F(TextFontsTest, AVoicedHalfWidthPairBecomesOneUnitAndBackTwoWithEqualRecor
   EXPECT_EQ(AttributeOf(1), full);
   EXPECT_EQ(AttributeOf(2), full);
   EXPECT_EQ(FontOf(1), FontOf(2));
+}
+
+// Near the 20001-unit limit a conversion either completes or changes
+// nothing: the pieces are converted into new units in front of the old
+// ones, which go only after, so the limit is the net growth's.
+TEST_F(TextFontsTest, AWidthConversionNearTheLimitCompletesOrChangesNothing) {
+  struct Case {
+    const char* name;
+    std::u16string head;  // in front of a filler up to count units
+    char16_t filler;
+    int count;
+    bool toFull;
+    int growth;
+    uint32_t error;
+  } cases[] = {
+      // A short first piece, then pieces of 75 that would each pass the
+      // limit while the old units are still there.
+      {"to half, no growth at 19927", u"\uFF21\r", u'\uFF21', 19927, false, 0, 0},
+      {"to half, no growth at 20001", u"\uFF21\r", u'\uFF21', 20001, false, 0, 0},
+      {"to full, no growth at 20001", u"A\r", u'A', 20001, true, 0, 0},
+      {"to full, shrinking at 20001", u"\uFF76\uFF9E\r", u'A', 20001, true, -1, 0},
+      // Two voiced kana become four units.
+      {"to half, growth to 20001", u"\u30AC\u30AC\r", u'\uFF21', 19999, false, 2, 0},
+      {"to half, growth past 20001", u"\u30AC\u30AC\r", u'\uFF21', 20000, false, 2, 0x2020B44},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string text = c.head;
+    text.append(static_cast<size_t>(c.count - 1) - c.head.size(), c.filler);
+    SetText(text);
+    ASSERT_EQ(editor->CharCount(), c.count);
+    const std::u16string before = Units();
+    uint32_t error = 0;
+    try {
+      editor->ConvertWidthOfRange({1, 1, 1, c.count}, c.toFull);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = static_cast<uint32_t>(e.Number());
+    }
+    EXPECT_EQ(error, c.error);
+    const std::u16string after = Units();
+    if (c.error) {
+      EXPECT_EQ(editor->CharCount(), c.count);
+      EXPECT_TRUE(after == before) << "the text changed";
+      continue;
+    }
+    EXPECT_EQ(editor->CharCount(), c.count + c.growth);
+    // Every unit of the filler converted, the last one too.
+    const char16_t converted = c.toFull ? u'\uFF21' : u'A';
+    EXPECT_EQ(after[static_cast<size_t>(editor->CharCount() - 1)], converted);
+    EXPECT_EQ(std::count(after.begin(), after.end(), c.filler), 0);
+  }
 }
 
 TEST_F(TextFontsTest, ACharacterWithoutAHalfWidthFormTakesHalfScaling) {

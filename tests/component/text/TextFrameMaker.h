@@ -42,6 +42,7 @@ struct FrameRecipe {
   bool fonts = true;
   int32_t left = kFrameLeft;
   int32_t top = kFrameTop;
+  uint32_t colour = 0;  // of every character
 };
 
 // The frame appended as the last figure of page; its figure number.
@@ -72,6 +73,7 @@ inline int AddFrame(CDravDoc* doc, int page, const FrameRecipe& recipe) {
   std::array<uint8_t, textstore::kAttributeBytes> a{};
   shared::PutU16LE(a.data() + textstore::kAttrSizeAt,
                    static_cast<uint16_t>(Size(recipe.sizeTenths)));
+  shared::PutU32LE(a.data() + textstore::kAttrColourAt, recipe.colour);
   uint8_t font[4] = {};
   maker.SetCurrentAttributes(a.data(), font);
   maker.ResetText();

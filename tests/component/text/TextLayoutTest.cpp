@@ -97,6 +97,38 @@ TEST_F(TextLayoutTest, ATabAtTheLineStartReachesTwoPitchesLessTheBaseSpacing) {
   EXPECT_EQ(editor->NextTabWidth(0, 200), 199);
 }
 
+// The same through the layout: the tab that opens a line takes 2 pitches
+// less the base spacing and the ideograph behind it starts there.
+TEST_F(TextLayoutTest, ALaidOutTabAtTheLineStartReachesTwoPitchesLessTheBaseSpacing) {
+  shared::PutI16LE(editor->WorkRecord() + 50, 102);
+  editor->InitLayoutValues();
+  ASSERT_EQ(editor->Pitch(), 110);
+  ASSERT_EQ(Layout(u"\t一", 10000), 1);
+  ASSERT_EQ(editor->LayoutLine(1), 0);
+  EXPECT_EQ(editor->Slot(0).advance, 2 * 110 - 10);
+  // The ideograph takes the pitch: its size and the base spacing.
+  EXPECT_EQ(editor->Line(1).endX - editor->Line(1).startX, 2 * 110 - 10 + 110);
+}
+
+// A run of commas that may not start a line keeps its ideograph with it:
+// the line would end after two ideographs, 800 short, more than spreading
+// may give one share (the base size), so it is composed again with a break
+// allowed between any two characters and filled. A line short by less is
+// spread instead.
+TEST_F(TextLayoutTest, ALineThatCannotBeSpreadIsComposedAgainInTheRelaxedPass) {
+  struct Case {
+    const char16_t* text;
+    int line2;
+    bool spread;
+  } cases[] = {{u"一二三、、、、、、、、、", 11, false}, {u"一二三四五六七八九、、", 9, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line2);
+    ASSERT_EQ(Layout(c.text, 1000), 2);
+    EXPECT_EQ(editor->Line(2).start, c.line2);
+    EXPECT_EQ((editor->Line(1).flags & textlayout::kLineSpread) != 0, c.spread);
+  }
+}
+
 TEST_F(TextLayoutTest, HorizontalScalingCodesStretchTheAdvance) {
   struct Case {
     int code;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "TextFrameEditingFixture.h"
+#include "bwpre/Errors.h"
 #include "figures/FrameRecord.h"
 #include "objectmodel/attributes/CharStyle.h"
 #include "shell/DravEvents.h"
@@ -348,6 +349,46 @@ TEST_F(TextStyleCommandsTest, WritingTheEvenSpacingTextReplacesOrRemovesTheGroup
   EXPECT_EQ(editor->CaretRecord().index, 1);
 }
 
+// A frame at the 20001-unit limit: a group text no longer than the old one
+// is written (the new members go in before the old ones are removed), a
+// longer one is refused with 0x2020B44 before anything changes.
+TEST_F(TextStyleCommandsTest, AGroupTextAtTheLimitIsWrittenOrRefusedWhole) {
+  std::u16string text = u"abcdefg";
+  // The even-spacing group adds 8 header and 3 trailer units.
+  text.append(20001 - 1 - 11 - text.size(), u'x');
+  CTextFrameEditor* editor = OpenWorker(AddFrame({text}));
+  editor->SetEvenSpacing(1, 6, 10);
+  ASSERT_EQ(editor->CharCount(), 20001);
+  struct Case {
+    const char16_t* members;
+    int count;
+    uint32_t error;
+  } cases[] = {{u"uvwxy", 20001, 0}, {u"xyz", 19999, 0}, {u"pqrstu", 19999, 0x2020B44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.members, c.members + std::char_traits<char16_t>::length(c.members)));
+    const std::u16string before = TextOf(editor);
+    editor->SetCaret(1, 9);
+    FrameStyle()->m_textEvenSpaceString = c.members;
+    uint32_t error = 0;
+    try {
+      editor->WriteEvenSpacingText();
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = static_cast<uint32_t>(e.Number());
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(editor->CharCount(), c.count);
+    if (c.error) {
+      EXPECT_TRUE(TextOf(editor) == before) << "the text changed";
+      continue;
+    }
+    const std::u16string members(c.members);
+    const std::u16string after = TextOf(editor);
+    const std::u16string trailer = {29, static_cast<char16_t>(members.size()), 29};
+    EXPECT_EQ(after.substr(8, members.size() + 3), members + trailer);
+  }
+}
+
 TEST_F(TextStyleCommandsTest, ASuperscriptEntryOfType6IsElement0BothWays) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"abcd"}));
   editor->SetAnnotation(2, 4, 6);
@@ -511,6 +552,30 @@ TEST_F(TextStyleCommandsTest, AMacrosEvenSpacingTextReachesTheEditedGroup) {
   EXPECT_EQ(TextOf(mode), before);
   EXPECT_EQ(member(kSprInvokePut, {membercalls::T(u"xy")}, &ignored), 0);
   EXPECT_EQ(TextOf(mode).substr(8, 2), u"xy");
+}
+
+// A macro reads the style's TextRange while a frame is edited in the text
+// input mode: the frame's text as the editor holds it, paragraph ends as
+// 13, 10, a group by its enclosed characters only; typing shows at once.
+TEST_F(TextStyleCommandsTest, TheTextRangeIsTheEditedFramesTextInTheTextMode) {
+  auto range = [&]() {
+    shared::OwnedScriptValue got;
+    EXPECT_EQ(membercalls::CallOn(&FrameStyle()->m_xScript, u"TextRange", kSprInvokeGet, {}, &got),
+              0);
+    if (got.IsMissing()) return std::u16string(u"(empty)");
+    shared::CScriptString text;
+    got.ToScriptString(text);
+    return std::u16string(text.View());
+  };
+  CTextEditMode* mode = StartMode(AddFrame({u"abcdefg\rhi"}));
+  mode->SetEvenSpacing(2, 4, 10);
+  EXPECT_EQ(range(), u"abcdefg\r\nhi");
+  mode->SetCaret(1, 1);
+  const char16_t x = u'x';
+  auto a = AttributesAt(mode, 1);
+  uint8_t font[textstore::kFontRecordBytes] = {};
+  ASSERT_EQ(mode->InsertAtLine(1, 1, 1, &x, a.data(), font, false), 1);
+  EXPECT_EQ(range(), u"xabcdefg\r\nhi");
 }
 
 // ---- Paragraph and group settings ----

@@ -1,7 +1,7 @@
 #include "bwmisc32/MiscString.h"
-#include "bwmisc32/MiscWidth.h"
 
 #include "bwmisc32/MiscError.h"
+#include "bwmisc32/MiscWidth.h"
 #include "win/Text.h"
 
 namespace {
@@ -134,6 +134,10 @@ WCHAR MiscConvertChar40(WCHAR c) {
   if (c == u' ') return kIdeographicSpace;
   // The other half-width forms (katakana, signs) compose to their
   // full-width characters.
+  // The half-width box-drawing line, arrows and shapes, whose full-width
+  // forms lie outside the kana and signs below.
+  constexpr WCHAR kHalfLineAndSigns[] = {0x2502, 0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25CB};
+  if (c >= 0xFFE8 && c <= 0xFFEE) return kHalfLineAndSigns[c - 0xFFE8];
   WCHAR mark = 0;
   if (c >= 0xFF61 && c <= 0xFFEE) {
     for (WCHAR full = 0x3000; full < 0x3100; ++full) {

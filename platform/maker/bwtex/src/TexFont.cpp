@@ -1,12 +1,13 @@
 #include "bwtex/TexFont.h"
 
+#include <cairo-ft.h>
+
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <string_view>
 #include <tuple>
-
-#include <cairo-ft.h>
 
 #include "TexHarfBuzzFont.h"
 #include "bwtex/TexAttributes.h"
@@ -186,4 +187,65 @@ uint32_t TexGetCharProperty(WCHAR code, const uint8_t* description, const uint8_
   const uint32_t classes = ClassesOf(code);
   const uint32_t written = WrittenClasses(description) | WrittenClasses(japanese);
   return (classes << 16) | (classes & written);
+}
+
+struct TexContext {
+  std::array<uint8_t, kTexFontDescriptionBytes> description{};
+  int em = kTexAdvanceUnits;
+  HTEXFONT selected = nullptr;
+};
+
+struct TexScaledFont {
+  std::array<uint8_t, kTexFontDescriptionBytes> description{};
+  int em = 0;
+  int widthPercent = 100;
+};
+
+HTEXCONTEXT TexCreateFont(const uint8_t* description) {
+  if (!description) return nullptr;
+  auto* context = new TexContext;
+  std::copy(description, description + kTexFontDescriptionBytes, context->description.begin());
+  const int height = win::ReadI32LE(description + kTexFontHeightAt);
+  if (height != 0) context->em = height < 0 ? -height : height;
+  return context;
+}
+
+void TexDeleteFont(HTEXCONTEXT context) { delete context; }
+
+void TexTextFrameInit(TexLayoutRecord* layout, TexMetricsRecord* metrics) {
+  if (layout) *layout = TexLayoutRecord{0, 0};
+  if (metrics) *metrics = TexMetricsRecord{0, 100, 100};
+}
+
+HTEXFONT TexCreateScaledFont(HTEXCONTEXT context, uint32_t, const uint8_t* description,
+                             const TexMetricsRecord* metrics) {
+  if (!context || !description || !metrics || metrics->size <= 0) return nullptr;
+  auto* font = new TexScaledFont;
+  std::copy(description, description + kTexFontDescriptionBytes, font->description.begin());
+  font->em = metrics->size;
+  font->widthPercent = metrics->widthPercent;
+  return font;
+}
+
+HTEXFONT TexSelectFont(HTEXCONTEXT context, HTEXFONT font) {
+  if (!context) return nullptr;
+  HTEXFONT previous = context->selected;
+  context->selected = font;
+  return previous;
+}
+
+void TexReleaseFont(HTEXFONT font) { delete font; }
+
+int TexGetSelectedCharAdvance(HTEXCONTEXT context, WCHAR code) {
+  if (!context) return 0;
+  const uint8_t* description = context->description.data();
+  int64_t em = context->em;
+  int64_t percent = 100;
+  if (const HTEXFONT font = context->selected) {
+    description = font->description.data();
+    em = font->em;
+    percent = font->widthPercent;
+  }
+  const int64_t scaled = TexGetCharWidth1024(description, code) * em * percent;
+  return static_cast<int>((scaled + kTexAdvanceUnits * 50) / (kTexAdvanceUnits * 100));
 }

@@ -55,4 +55,20 @@ TEST(MiscWidth, FullAndHalfWidthFormsConvertBothWays) {
   EXPECT_EQ(mark, 0);
 }
 
+// The half-width forms of the box-drawing line, the arrows and two shapes
+// become their full-width characters.
+TEST(MiscWidth, HalfWidthLineArrowsAndShapesBecomeFullWidth) {
+  const struct {
+    WCHAR half;
+    WCHAR full;
+  } cases[] = {{0xFFE8, 0x2502}, {0xFFE9, 0x2190}, {0xFFEA, 0x2191}, {0xFFEB, 0x2192},
+               {0xFFEC, 0x2193}, {0xFFED, 0x25A0}, {0xFFEE, 0x25CB}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.half));
+    EXPECT_EQ(MiscConvertChar40(c.half), c.full);
+  }
+  // The unassigned unit before them stays.
+  EXPECT_EQ(MiscConvertChar40(0xFFE7), 0xFFE7);
+}
+
 }  // namespace

@@ -72,4 +72,43 @@ TEST(TexFont, AdvancesAreThoseOfTheFacesGlyphsAt1024PerEm) {
   EXPECT_EQ(TexGetCharWidth1024(nullptr, u'W'), 0);
 }
 
+// A context measures in its own font at its height until a scaled font is
+// selected; selecting answers the font selected before, so the caller can
+// put it back before giving the scaled font back.
+TEST(TexFont, AContextMeasuresInTheFontSelectedIntoIt) {
+  Description mincho = WithFace(u"ＭＳ 明朝");
+  win::PutI32LE(mincho.data() + kTexFontHeightAt, -40);
+  HTEXCONTEXT context = TexCreateFont(mincho.data());
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(TexGetSelectedCharAdvance(context, u'漢'), 40);
+  EXPECT_EQ(TexGetSelectedCharAdvance(context, u'A'), 20);
+  TexLayoutRecord layout{7, 7};
+  TexMetricsRecord metrics{7, 7, 7};
+  TexTextFrameInit(&layout, &metrics);
+  EXPECT_EQ(layout.direction, 0);
+  EXPECT_EQ(metrics.size, 0);
+  EXPECT_EQ(metrics.widthPercent, 100);
+  EXPECT_EQ(TexCreateScaledFont(context, 0, mincho.data(), &metrics), nullptr);  // size 0
+  metrics.size = 1024;
+  Description arial = WithFace(u"Arial");
+  HTEXFONT scaled = TexCreateScaledFont(context, 0, arial.data(), &metrics);
+  ASSERT_NE(scaled, nullptr);
+  EXPECT_EQ(TexSelectFont(context, scaled), nullptr);
+  EXPECT_EQ(TexGetSelectedCharAdvance(context, u'W'), TexGetCharWidth1024(arial.data(), u'W'));
+  metrics.size = 512;
+  metrics.widthPercent = 50;
+  HTEXFONT half = TexCreateScaledFont(context, 0, arial.data(), &metrics);
+  EXPECT_EQ(TexSelectFont(context, half), scaled);
+  EXPECT_EQ(TexGetSelectedCharAdvance(context, u'W'),
+            (TexGetCharWidth1024(arial.data(), u'W') + 2) / 4);
+  EXPECT_EQ(TexSelectFont(context, nullptr), half);
+  EXPECT_EQ(TexGetSelectedCharAdvance(context, u'漢'), 40);
+  TexReleaseFont(half);
+  TexReleaseFont(scaled);
+  TexDeleteFont(context);
+  EXPECT_EQ(TexCreateFont(nullptr), nullptr);
+  EXPECT_EQ(TexGetSelectedCharAdvance(nullptr, u'W'), 0);
+  EXPECT_EQ(TexSelectFont(nullptr, nullptr), nullptr);
+}
+
 }  // namespace

@@ -50,6 +50,46 @@ LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels);
 // whole units; 0 for a null description or a face that cannot be opened.
 int TexGetCharWidth1024(const uint8_t* description, WCHAR code);
 
+// Text-output contexts and their fonts. A context (TexCreateFont) is made
+// from a description and measures in the font selected into it, its own
+// description at its height (1024 when the height is 0) until another is
+// selected. A scaled font (TexCreateScaledFont) is a description at the
+// size of a metrics record; the caller gives it back (TexReleaseFont) once
+// no context has it selected, and deletes a context with TexDeleteFont.
+struct TexContext;
+struct TexScaledFont;
+using HTEXCONTEXT = TexContext*;
+using HTEXFONT = TexScaledFont*;
+// The default rendering records of a text frame: the layout (writing
+// direction 0 across, no flags) and the metrics (size 0, both scales 100 %).
+struct TexLayoutRecord {
+  int32_t direction;
+  uint32_t flags;
+};
+struct TexMetricsRecord {
+  int32_t size;  // em of fonts made with the record, in measuring units
+  int32_t widthPercent;
+  int32_t heightPercent;
+};
+// Null for a null description.
+HTEXCONTEXT TexCreateFont(const uint8_t* description);
+void TexDeleteFont(HTEXCONTEXT context);
+void TexTextFrameInit(TexLayoutRecord* layout, TexMetricsRecord* metrics);
+// The description at metrics' size, its width scaled by the record's width
+// percentage; null without a context, description or metrics, or with a
+// size that is not positive. flags are kept for the caller (0 here).
+HTEXFONT TexCreateScaledFont(HTEXCONTEXT context, uint32_t flags, const uint8_t* description,
+                             const TexMetricsRecord* metrics);
+// Selects font (null: the context's own description) and answers the font
+// selected before (null when it was the context's own).
+HTEXFONT TexSelectFont(HTEXCONTEXT context, HTEXFONT font);
+void TexReleaseFont(HTEXFONT font);
+// The advance of one character in the context's selected font, in the
+// font's measuring units: its glyph's advance at 1024 to the em
+// (TexGetCharWidth1024) times the em over 1024, rounded; 0 without a
+// context.
+int TexGetSelectedCharAdvance(HTEXCONTEXT context, WCHAR code);
+
 // Style flags of TexGetFontDescription: the face as the text names it (0),
 // or the regular, italic, bold or bold italic face of its family.
 inline constexpr uint32_t kTexStyleAsNamed = 0;
