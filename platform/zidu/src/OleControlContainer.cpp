@@ -29,6 +29,24 @@ bool IsClassIdItem(const BwDialogItem& item) {
          item.windowClass.text[0] == u'{';
 }
 
+// The class of a control site's window: the system's default handling
+// only, so that the window objects that subclass it (the dialog's items and
+// wrappers) chain to no window procedure of the library's.
+constexpr char16_t kSiteWindowClass[] = u"ZiduControlSite";
+
+LPCWSTR SiteWindowClass() {
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  if (!::GetClassInfoExW(nullptr, kSiteWindowClass, &info)) {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &::DefWindowProcW;
+    wc.lpszClassName = kSiteWindowClass;
+    ::RegisterClassW(&wc);
+  }
+  return kSiteWindowClass;
+}
+
 COccManager& LibraryManager() {
   static COccManager manager;
   return manager;
@@ -50,13 +68,12 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD
                                   reinterpret_cast<void**>(&control));
   if (FAILED(hr)) return hr;
   if (!control) return E_NOINTERFACE;
-  // A plain window of the library's class without a window object: the
-  // dialog's code may subclass it.
-  HWND hwnd = ::CreateWindowExW(0, AfxRegisterWndClass(CS_DBLCLKS), windowName ? windowName : u"",
-                                style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, m_pCtrlCont->m_pWnd->GetSafeHwnd(),
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                AfxGetInstanceHandle(), nullptr);
+  // A plain window without a window object: the dialog's code may subclass
+  // it.
+  HWND hwnd = ::CreateWindowExW(
+      0, SiteWindowClass(), windowName ? windowName : u"", style | WS_CHILD, rect.left, rect.top,
+      rect.right - rect.left, rect.bottom - rect.top, m_pCtrlCont->m_pWnd->GetSafeHwnd(),
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   if (!hwnd) {
     control->Release();
     return E_FAIL;

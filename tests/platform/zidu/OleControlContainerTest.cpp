@@ -10,6 +10,7 @@
 #include "outside/RecordingControl.h"
 #include "win/Dialog.h"
 #include "win/Window.h"
+#include "zidu/Dialog.h"
 #include "zidu/ModuleState.h"
 #include "zidu/OleControlContainer.h"
 #include "zidu/Wnd.h"
@@ -240,6 +241,17 @@ TEST_F(OleControlContainerTest, AWindowObjectReachesItsControlThroughTheSite) {
   EXPECT_EQ(reparented.GetControlUnknown(), nullptr);
   reparented.AttachControlSite(&holder);  // no container there
   EXPECT_EQ(reparented.GetControlUnknown(), nullptr);
+  // The dialog's data exchange still finds its window.
+  CDataExchange dx(&dialog, FALSE);
+  EXPECT_EQ(dx.PrepareCtrl(201), moved);
+  bool thrown = false;
+  try {
+    dx.PrepareCtrl(202);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
   reparented.AttachControlSite(&dialog);
   EXPECT_EQ(reparented.GetControlSite(), container->FindItem(201));
   EXPECT_EQ(reparented.GetControlUnknown(), static_cast<IDispatch*>(second_.Last()));

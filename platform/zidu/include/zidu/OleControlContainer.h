@@ -12,8 +12,8 @@
 //   keeps one COleControlSite per control it made; the sites go with the
 //   container, which goes with its window's WM_NCDESTROY.
 // - COleControlSite holds one control: its automation interface (one
-//   reference), its control id and its window, a child window of the
-//   library's class at the control's place. The window has no window
+//   reference), its control id and its window, a child window at the
+//   control's place that has only the system's default handling. The window has no window
 //   object of its own, so dialog code may subclass it (DDX) and reach the
 //   control through the site (CWnd::AttachControlSite).
 //
