@@ -1,10 +1,13 @@
 #include "ColorPalette.h"
 
 #include <algorithm>
+#include <new>
 
 #include "../app/RegistryKeys.h"
 
 namespace core {
+
+IMPLEMENT_DYNCREATE(CBxColorPalette, CObject)
 
 namespace {
 
@@ -84,8 +87,10 @@ bool CBxColorPalette::Load(const char16_t* subPath) {
 }
 
 CBxColorPalette& CurrentColorPalette() {
-  static CBxColorPalette current;
-  return current;
+  // Never destroyed: the library's unload empties it, which may come after
+  // the static objects of the program are gone.
+  static CBxColorPalette* current = new CBxColorPalette;
+  return *current;
 }
 
 void SetCurrentColorPalette(const CBxColorPalette& palette) { CurrentColorPalette() = palette; }

@@ -15,9 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "zidu/Object.h"
+
 namespace core {
 
-class CBxColorPalette {
+class CBxColorPalette : public CObject {
+  DECLARE_DYNCREATE(CBxColorPalette)
+
  public:
   const std::u16string& GetName() const { return name_; }
   // Copies the name into text; its length in UTF-16 units.
@@ -49,7 +53,9 @@ class CBxColorPalette {
   // "Count" is 0: the palette then takes the name and no colours).
   bool Load(const char16_t* subPath);
 
-  bool operator==(const CBxColorPalette&) const = default;
+  bool operator==(const CBxColorPalette& other) const {
+    return name_ == other.name_ && colors_ == other.colors_;
+  }
 
  private:
   std::u16string name_;

@@ -1,5 +1,9 @@
 #include "Gradation.h"
 
+#include <new>
+
+IMPLEMENT_DYNCREATE(CxbwGradation, CObject)
+
 namespace {
 
 constexpr int32_t kFirstKind = 1;

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
-class CxbwGradation {
+#include "zidu/Object.h"
+
+class CxbwGradation : public CObject {
+  DECLARE_DYNCREATE(CxbwGradation)
+
  public:
   static constexpr int32_t kDefaultKind = 1;
   static constexpr int32_t kDefaultPercentage = 50;

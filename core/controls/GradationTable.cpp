@@ -1,12 +1,15 @@
 #include "GradationTable.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "../app/RegistryKeys.h"
 #include "shared/ByteOrder.h"
 
 namespace core {
+
+IMPLEMENT_DYNCREATE(CxbwGradationTable, CObject)
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Gradation.h"
+#include "zidu/Object.h"
 
 namespace core {
 
@@ -33,7 +34,9 @@ struct Gradation {
   bool operator==(const Gradation&) const = default;
 };
 
-class CxbwGradationTable {
+class CxbwGradationTable : public CObject {
+  DECLARE_DYNCREATE(CxbwGradationTable)
+
  public:
   // Appends a gradation without stops made as CxbwGradation makes one (a
   // value out of range takes its default) and answers it.

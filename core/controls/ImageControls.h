@@ -59,6 +59,9 @@ class CBxImageButton : public CBxBuiltInCtrl {
   DWORD ButtonStyle() const { return style_; }
   BOOL Checked() const { return checked_; }
   BOOL Pressed() const { return pressed_; }
+  // Shows the button pressed or not; a change repaints and, unless the
+  // button is checked or a released toggle, reports the state change.
+  void SetPressed(BOOL pressed);
   // Checks (1) or unchecks a toggle button; other buttons ignore it.
   void SetCheck(LONG value, BOOL redraw);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -92,7 +95,6 @@ class CBxImageButton : public CBxBuiltInCtrl {
  private:
   bool Toggles() const { return (style_ & kImageButtonToggle) != 0; }
   bool Inside(LPARAM point) const;
-  void SetPressed(BOOL pressed);
   void OnClicked();
   void NotifyClicked();
 

@@ -44,3 +44,33 @@ LRESULT BWPopupMenuButton10::SendNotify(UINT code, PopupMenuButtonNotify& record
   return ::SendMessageW(parent, WM_NOTIFY, static_cast<WPARAM>(id),
                         reinterpret_cast<LPARAM>(&record));
 }
+
+BWPopupMenuButton10::~BWPopupMenuButton10() { FreeLoadedMenu(); }
+
+void BWPopupMenuButton10::FreeLoadedMenu() {
+  if (!loaded_) return;
+  ::DestroyMenu(loaded_);
+  loaded_ = nullptr;
+  menu_ = nullptr;
+}
+
+HMENU BWPopupMenuButton10::TakePopupMenu(HMENU menu) {
+  if (!menu || !::IsMenu(menu) || menu == menu_) return nullptr;
+  HMENU previous = loaded_ ? nullptr : menu_;
+  FreeLoadedMenu();
+  menu_ = menu;
+  return previous;
+}
+
+BOOL BWPopupMenuButton10::UseLoadedMenu(HMENU loaded) {
+  if (!loaded) {
+    FreeLoadedMenu();
+    return TRUE;
+  }
+  HMENU first = ::GetSubMenu(loaded, 0);
+  if (!first) return FALSE;
+  FreeLoadedMenu();
+  loaded_ = loaded;
+  menu_ = first;
+  return TRUE;
+}

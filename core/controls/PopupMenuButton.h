@@ -32,14 +32,28 @@ class BWPopupMenuButton10 : public CBxBuiltInCtrl {
   // Sends notification 5 with the value; the parent's answer.
   LRESULT NotifyValue(uint32_t value);
 
+  ~BWPopupMenuButton10() override;
+
   void SetPopupMenu(HMENU menu) { menu_ = menu; }
+  HMENU PopupMenu() const { return menu_; }
+  // Takes a caller's menu: ignored (null answered) when it is no menu or
+  // the one held. Answers the menu held before, or null when the button
+  // had loaded that one itself (it is destroyed then).
+  HMENU TakePopupMenu(HMENU menu);
+  // Uses the first sub-menu of a menu the button now owns (loaded from a
+  // resource); null frees a menu it loaded. FALSE, nothing changed, for a
+  // menu without a first sub-menu.
+  BOOL UseLoadedMenu(HMENU loaded);
   // Shows the button pressed, as while its menu is dropped.
   void SetPressed(bool pressed) { pressed_ = pressed; }
   bool Pressed() const { return pressed_; }
 
  private:
   LRESULT SendNotify(UINT code, PopupMenuButtonNotify& record);
+  void FreeLoadedMenu();
 
   HMENU menu_ = nullptr;
+  // The menu the button loaded itself (menu_ is its first sub-menu).
+  HMENU loaded_ = nullptr;
   bool pressed_ = false;
 };

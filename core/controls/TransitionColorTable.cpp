@@ -15,6 +15,11 @@ const BxTransitionMessages& TransitionMessages() {
   return messages;
 }
 
+#include <new>
+
+IMPLEMENT_DYNCREATE(CBxTransitionColor, CObject)
+IMPLEMENT_DYNCREATE(CBxTransitionColorTable, CObject)
+
 namespace {
 [[maybe_unused]] const bool kMessagesAtLoad = (TransitionMessages(), true);
 }

@@ -12,6 +12,7 @@
 
 #include "win/Handles.h"
 #include "win/WinTypes.h"
+#include "zidu/Object.h"
 
 // The numbers of the five registered messages, registered at load.
 struct BxTransitionMessages {
@@ -31,7 +32,9 @@ inline constexpr WPARAM kTctPositionOfColor = 3;
 
 class CBxTransitionColorTable;
 
-class CBxTransitionColor {
+class CBxTransitionColor : public CObject {
+  DECLARE_DYNCREATE(CBxTransitionColor)
+
  public:
   CBxTransitionColor() = default;
   CBxTransitionColor(CBxTransitionColorTable* owner, COLORREF color, LONG position)
@@ -51,7 +54,9 @@ class CBxTransitionColor {
   CBxTransitionColorTable* owner_ = nullptr;
 };
 
-class CBxTransitionColorTable {
+class CBxTransitionColorTable : public CObject {
+  DECLARE_DYNCREATE(CBxTransitionColorTable)
+
  public:
   static constexpr COLORREF kDefaultFirstColor = 0xFFFFFF;
   static constexpr COLORREF kDefaultSecondColor = 0;

@@ -711,6 +711,7 @@ WPARAM IndexFromPosition(LONG position) {
 }
 
 constexpr WORD kBitmapResourceType = 2;  // RT_BITMAP
+constexpr WORD kMenuResourceType = 4;    // RT_MENU
 
 }  // namespace
 
@@ -794,4 +795,99 @@ void CBxAliasWnd::SetOwnerValue(LONG value) {
 const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
   auto* edit = BuiltInAs<CBxHatchingPatternEdit>();
   return edit ? edit->DataBlock() : nullptr;
+}
+
+void CBxAliasWnd::LoadBitmapSet(UINT resourceId, int index, BOOL repaint) {
+  auto* button = BuiltInAs<BWDIBButton10>();
+  if (!button || index < 0 || index > 3) return;
+  if (resourceId == 0) {
+    button->SetImage(index, nullptr);
+  } else {
+    const WORD id = static_cast<WORD>(resourceId);
+    if (id != resourceId) return;
+    HMODULE module = core::FindResourceModule(kBitmapResourceType, id);
+    DWORD size = 0;
+    const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
+                                                       MAKEINTRESOURCEA(kBitmapResourceType), &size)
+                                : nullptr;
+    // A packed bitmap is its header and what follows; anything shorter
+    // leaves the state's image as it was.
+    if (!packed || size < sizeof(BITMAPINFOHEADER)) return;
+    if (!button->SetImage(index, static_cast<const BITMAPINFO*>(packed))) return;
+  }
+  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+namespace {
+
+// The style word of a picture button below `limit`; the window's style
+// bits below it follow.
+void SetImageButtonStyle(CBxImageButton* button, HWND hwnd, DWORD style, DWORD limit,
+                         BOOL repaint) {
+  if (!button || style >= limit) return;
+  button->SetButtonStyle(style);
+  if (button->ButtonStyle() != style) return;
+  if (hwnd) {
+    const DWORD windowStyle = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
+    const DWORD wanted = (windowStyle & ~(limit - 1)) | style;
+    if (wanted != windowStyle) ::SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+    if (repaint) ::InvalidateRect(hwnd, nullptr, TRUE);
+  }
+}
+
+}  // namespace
+
+void CBxAliasWnd::SetStyleBits32(DWORD style, BOOL repaint) {
+  SetImageButtonStyle(BuiltInAs<BWDIBButton10>(), m_hWnd, style, 32, repaint);
+}
+
+void CBxAliasWnd::SetStyleBits128(DWORD style, BOOL repaint) {
+  SetImageButtonStyle(BuiltInAs<BWBitmapButton10>(), m_hWnd, style, 128, repaint);
+}
+
+HMENU CBxAliasWnd::SetPopupMenu(HMENU menu, LPARAM) {
+  auto* button = BuiltInAs<BWPopupMenuButton10>();
+  return button ? button->TakePopupMenu(menu) : nullptr;
+}
+
+void CBxAliasWnd::LoadPopupMenu(UINT resourceId) {
+  auto* button = BuiltInAs<BWPopupMenuButton10>();
+  if (!button) return;
+  if (resourceId == 0) {
+    button->UseLoadedMenu(nullptr);
+    return;
+  }
+  const WORD id = static_cast<WORD>(resourceId);
+  if (id != resourceId) return;
+  HMODULE module = core::FindResourceModule(kMenuResourceType, id);
+  HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+  if (menu && !button->UseLoadedMenu(menu)) ::DestroyMenu(menu);
+}
+
+BOOL CBxAliasWnd::IsPressed() {
+  if (auto* button = BuiltInAs<CBxImageButton>()) return button->Pressed();
+  if (auto* button = BuiltInAs<BWPopupMenuButton10>()) return button->Pressed() ? TRUE : FALSE;
+  return FALSE;
+}
+
+void CBxAliasWnd::SetPressed(LONG value, BOOL repaint) {
+  if (auto* button = BuiltInAs<CBxImageButton>()) {
+    button->SetPressed(value == 1);
+  } else if (auto* button = BuiltInAs<BWPopupMenuButton10>()) {
+    button->SetPressed(value == 1);
+  } else {
+    return;
+  }
+  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetDisplayValue(LONG value, BOOL repaint) {
+  auto* view = BuiltInAs<CBxHatchingPatternView>();
+  if (!view) return;
+  view->SetDisplayValue(value);
+  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxAliasWnd::SetDisplayMode(LONG value) {
+  if (auto* list = BuiltInAs<BWBitmapList10>()) list->SetDisplayOption(value);
 }

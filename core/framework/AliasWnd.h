@@ -222,16 +222,45 @@ class CBxAliasWnd : public CWnd {
   // for another window.
   const uint8_t* GetDataBlockDirect();
 
+  // The DIB button: the image of a state (index 0-3; others are refused)
+  // from a bitmap resource of the framework's resource search, kept packed
+  // as the resource holds it; a null id clears that state's image.
+  // Repaints when asked.
+  void LoadBitmapSet(UINT resourceId, int index, BOOL repaint);
+  // The picture buttons' own style word, taken below 32 (DIB button) or
+  // 128 (bitmap button); the window's style bits below that limit follow
+  // it, a change of the toggle bit unchecks the button. Repaints when
+  // asked.
+  void SetStyleBits32(DWORD style, BOOL repaint);
+  void SetStyleBits128(DWORD style, BOOL repaint);
+  // The pop-up menu button: takes a menu (ignored when it is no menu or
+  // the one held) and answers the previous one, null when the button had
+  // loaded that itself. `value` is not used.
+  HMENU SetPopupMenu(HMENU menu, LPARAM value);
+  // The pop-up menu button: loads the menu resource of the framework's
+  // resource search and uses its first sub-menu; a null id frees the menu
+  // the button loaded.
+  void LoadPopupMenu(UINT resourceId);
+  // The pressed state of a picture button or the pop-up menu button;
+  // setting it (value 1 presses) runs the button's state-change handling.
+  // Repaints when asked.
+  BOOL IsPressed();
+  void SetPressed(LONG value, BOOL repaint);
+  // The hatching pattern view's display value (a change repaints);
+  // repaints when asked.
+  void SetDisplayValue(LONG value, BOOL repaint);
+  // The bitmap list's display option (a change repaints).
+  void SetDisplayMode(LONG value);
+
   // Not built yet: the accessors of the picker tables and list modes
   // (GetComboItemData, GetListItemData, SetComboMode, AddComboEntry,
   // SetListSource, SetListMode, AddListEntry), of the colour pickers' entry
-  // kinds (SetItemKindDirect, GetItemKindDirect), of the controls' own style
-  // words (SetStyleBits32/128/256/512) and of the image, bitmap-label,
-  // pop-up menu and button members (LoadBitmapSet, SetImageById,
-  // SetBitmapById, FitToBitmap, FitToBitmapB, SetPopupMenu, LoadPopupMenu,
-  // SetImageHandle, GetImageValue, SetDisplayValue, IsPressed, SetPressed,
-  // InvalidateDirect, SetDisplayMode, GetLongDirect, GetStateFlagDirect):
-  // they wait for the controls that hold those tables, modes and members.
+  // kinds (SetItemKindDirect, GetItemKindDirect), of the style words below
+  // 256 and 512 (SetStyleBits256, SetStyleBits512) and of the image,
+  // bitmap-label and other members (SetImageById, SetBitmapById,
+  // FitToBitmap, FitToBitmapB, SetImageHandle, GetImageValue,
+  // InvalidateDirect, GetLongDirect, GetStateFlagDirect): they wait for the controls that hold
+  // those tables, modes and members.
 
  private:
   CBxBuiltInCtrl* BuiltIn() const;

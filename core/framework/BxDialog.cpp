@@ -42,6 +42,12 @@ constexpr WORD kExtraToolTip = 0xC005;
 // Dialog-initialisation resources, and the 16-bit numbers of the list and
 // combo string messages their records may carry.
 constexpr WORD kDlgInitResourceType = 240;
+
+// The core's control-container manager, given at load as the framework's
+// start-up does; the dialogs' outside controls go through it.
+COccManager* ModuleOccManager() { return AfxGetStaticModuleState()->m_pOccManager; }
+[[maybe_unused]] const bool kContainerAtLoad =
+    (AfxGetStaticModuleState()->m_pOccManager = AfxGetLibraryOccManager(), true);
 constexpr WORD kWin16ListAddString = 0x0401;
 constexpr WORD kWin16ComboAddString = 0x0403;
 constexpr WORD kExtraStyle = 0xC006;
@@ -586,11 +592,30 @@ BOOL CBxDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND 
   // Old dialog faces (and a template without a font) take the system's
   // dialog font.
   std::vector<BYTE> systemFont;
-  if (ReplaceOldDialogFont(use, prepared.rewritten ? prepared.bytes.size() : size, &systemFont))
+  size_t useSize = prepared.rewritten ? prepared.bytes.size() : size;
+  if (ReplaceOldDialogFont(use, useSize, &systemFont)) {
     use = systemFont.data();
+    useSize = systemFont.size();
+  }
+  templateRewritten_ = prepared.rewritten;
+  // Outside controls (items named by a class id the registry does not
+  // hold) go to the class library's control container: the window is made
+  // without them, and the initialisation data makes them.
+  occInfo_ = COccDialogInfo{};
+  hasOccInfo_ = false;
+  if (COccManager* manager = ModuleOccManager()) {
+    if (!manager->PreCreateDialog(&occInfo_, use, useSize)) {
+      DeleteItems();
+      return FALSE;
+    }
+    hasOccInfo_ = true;
+    if (!occInfo_.newTemplate.empty()) use = occInfo_.newTemplate.data();
+  }
   HWND hwnd =
       ::CreateDialogIndirectParamW(instance, static_cast<const DLGTEMPLATE*>(use), parent,
                                    &CBxDialog::DialogProcedure, reinterpret_cast<LPARAM>(this));
+  if (COccManager* manager = ModuleOccManager(); manager && hasOccInfo_)
+    manager->PostCreateDialog(&occInfo_);
   if (!hwnd || !m_hWnd) {
     if (hwnd) ::DestroyWindow(hwnd);
     DeleteItems();
@@ -681,16 +706,41 @@ BOOL CBxDialog::HandleInitDialog() {
 }
 
 BOOL CBxDialog::ExecuteDialogInit() {
-  if (!templateModule_) return TRUE;
   DWORD size = 0;
   const void* data =
-      core::GetRawResource(templateModule_, MAKEINTRESOURCEA(static_cast<WORD>(GetTemplateId())),
-                           MAKEINTRESOURCEA(kDlgInitResourceType), &size);
-  if (!data) return TRUE;
+      templateModule_ ? core::GetRawResource(templateModule_,
+                                             MAKEINTRESOURCEA(static_cast<WORD>(GetTemplateId())),
+                                             MAKEINTRESOURCEA(kDlgInitResourceType), &size)
+                      : nullptr;
+  if (!data) {
+    // Outside controls are made even when the template has no data for
+    // them.
+    if (!hasOccInfo_ || occInfo_.items.empty()) return TRUE;
+    size = 0;
+  }
+  return ExecuteDlgInitData(std::span<const BYTE>(static_cast<const BYTE*>(data), data ? size : 0));
+}
+
+BOOL CBxDialog::ExecuteDlgInitData(std::span<const BYTE> data) {
+  // Built-in controls take their property records; the other records are
+  // kept, in order, for the class library.
   std::vector<BYTE> kept;
-  if (!ExecuteBuiltInDlgInit(m_hWnd, std::span<const BYTE>(static_cast<const BYTE*>(data), size),
-                             &kept))
-    return FALSE;
+  if (templateRewritten_ && !data.empty()) {
+    if (!ExecuteBuiltInDlgInit(m_hWnd, data, &kept)) return FALSE;
+  } else {
+    kept.assign(data.begin(), data.end());
+  }
+  COccManager* manager = ModuleOccManager();
+  if (!manager || !hasOccInfo_ || !manager->CreateDlgControls(this, kept, &occInfo_)) return FALSE;
+  // The window items, last to first: an outside control's item takes the
+  // window the container made and records its site.
+  COleControlContainer* container = GetControlContainer();
+  for (CBxDlgItem* it = last_; it; it = it->prev_) {
+    auto* item = dynamic_cast<CBxDlgItemWindow*>(it);
+    if (!item) continue;
+    if (!item->GetSafeHwnd() && container && container->FindItem(item->Id())) item->Init();
+    if (container) item->BindControlSite(container);
+  }
   // The records the built-in controls did not take: strings for the list
   // and combo boxes (also in their 16-bit message numbers).
   size_t at = 0;

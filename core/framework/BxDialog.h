@@ -20,6 +20,7 @@
 // for the user (its dialog responder; IDCANCEL without one).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "DialogTemplate.h"
 #include "win/MessageBox.h"
 #include "zidu/Dialog.h"
+#include "zidu/OleControlContainer.h"
 #include "zidu/ZString.h"
 
 // The input-method state shared by the items with setting 0: bit 31 on,
@@ -221,10 +223,18 @@ class CBxDialog : public CDialog {
   const void* FindTemplate(DWORD* size, HMODULE* module) const;
   BOOL HandleInitDialog();
   BOOL ApplyExtras();
-  // Runs the template's dialog-initialisation resource (type 240): built-in
-  // controls load their properties, list and combo boxes get their
-  // strings. FALSE when the data cannot be run.
+  // Runs the template's dialog-initialisation resource (type 240) with
+  // ExecuteDlgInitData. TRUE without such a resource, unless the template
+  // had outside controls: the manager then makes them from no data.
   BOOL ExecuteDialogInit();
+  // Runs dialog-initialisation data: built-in controls take their property
+  // records (when the template was rewritten for them), the module's
+  // control-container manager makes the outside controls from the records
+  // left, the window items record their controls' sites, and list and
+  // combo boxes get their strings. FALSE (the caller ends the dialog with
+  // -1) when the data cannot be read, the module has no manager, the
+  // dialog has no container information or the manager fails.
+  BOOL ExecuteDlgInitData(std::span<const BYTE> data);
   void RunModalLoop();
   void AppendItem(CBxDlgItem* item);
   void UnlinkItem(CBxDlgItem* item);
@@ -246,6 +256,12 @@ class CBxDialog : public CDialog {
 
   bool ended_ = false;
   bool idle_ = true;
+  // The template was rewritten while it was prepared.
+  bool templateRewritten_ = false;
+  // What the control-container manager took out of the template (outside
+  // controls); hasOccInfo_ when a manager prepared the dialog.
+  bool hasOccInfo_ = false;
+  COccDialogInfo occInfo_;
   INT_PTR result_ = IDCANCEL;
   DWORD optionFlags_ = 0;
   DWORD frameworkFlags_;

@@ -13,7 +13,8 @@ void CBxDialog::DDX_AliasWnd(CDataExchange* dx, int id, CBxAliasWnd& wnd) {
     if (CBxDlgItemWindow* item = CBxDlgItemWindow::FromHandle(control)) item->SetAlias(&wnd);
     return;
   }
-  // Not built yet: a subclassed control reparented away from the dialog
-  // (an OLE control in a container of its own) is not wired to its control
-  // site.
+  // An outside control whose window the dialog's container made is wired
+  // to its site by the subclassing; one that moved its window away from
+  // the dialog is found in the dialog's container by its control id.
+  if (::GetParent(control) != m_hWnd) wnd.AttachControlSite(this);
 }

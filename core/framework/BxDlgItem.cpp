@@ -16,6 +16,7 @@
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/WinEvents.h"
+#include "zidu/OleControlContainer.h"
 
 IMPLEMENT_DYNAMIC(CBxDlgItem, CObject)
 IMPLEMENT_DYNAMIC(CBxDlgItemWindow, CBxDlgItem)
@@ -300,6 +301,12 @@ BOOL CBxDlgItemWindow::Init() {
   }
   Attach(hwnd);
   return CBxDlgItem::Init();
+}
+
+void CBxDlgItemWindow::BindControlSite(COleControlContainer* container) {
+  if (siteBound_ || !hwnd_) return;
+  site_ = container ? container->SiteOfWindow(hwnd_) : nullptr;
+  siteBound_ = true;
 }
 
 void CBxDlgItemWindow::Attach(HWND hwnd) {

@@ -20,6 +20,8 @@
 
 class CBxAliasWnd;
 class CBxDialog;
+class COleControlContainer;
+class COleControlSite;
 class CBxDlgItem;
 
 // The item that has the keyboard focus, at most one in the process.
@@ -245,6 +247,15 @@ class CBxDlgItemWindow : public CBxDlgItem {
   void SetAlias(CBxAliasWnd* alias) { alias_ = alias; }
   // A wrapper that goes is no item's alias any more.
   static void ForgetAlias(CBxAliasWnd* alias);
+  // The control site of the item's outside control in the dialog's control
+  // container, recorded once after the dialog's initialisation data ran;
+  // null for any other control.
+  COleControlSite* ControlSite() const { return site_; }
+  bool SiteBound() const { return siteBound_; }
+  // Records the site of the item's window in the dialog's container (null
+  // when it holds none) and marks the item bound; nothing when it is bound
+  // already or has no window.
+  void BindControlSite(COleControlContainer* container);
 
  private:
   static LRESULT ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -257,6 +268,8 @@ class CBxDlgItemWindow : public CBxDlgItem {
   // The context help id of the window.
   DWORD helpId_ = 0;
   CBxAliasWnd* alias_ = nullptr;
+  COleControlSite* site_ = nullptr;
+  bool siteBound_ = false;
 };
 
 // A windowless item: its style, rectangle, text and font are its own.

@@ -1,6 +1,10 @@
 #include "FrameworkClasses.h"
 
+#include "../controls/ColorPalette.h"
+#include "../controls/Gradation.h"
+#include "../controls/GradationTable.h"
 #include "../controls/TabControl.h"
+#include "../controls/TransitionColorTable.h"
 #include "../filefront/ole/OleDataObject.h"
 #include "../filefront/ole/OleRegistry.h"
 #include "../filefront/ole/OleUIItems.h"
@@ -23,13 +27,12 @@ IMPLEMENT_DYNCREATE(CxbwThesaurusSearchCtrl, CWnd)
 namespace {
 
 // In the order the core enters them at load.
-// Not built yet: the records of the colour palette, the hatching pattern
-// table and pattern, the gradation table, the transition colour and its
-// table, the gradation value, the file dialog base, the tray icon and the
-// list item classes of the list box, bitmap list, drop-down list and image
-// list (CBxListBoxItem, CbxBitmapListItem, CbxDropListTextItem,
-// CBxImageListItem, CbxListItem): those classes are not class-library
-// objects yet; they wait for their controls' and services' own work.
+// Not built yet: the records of the hatching pattern table and pattern, the
+// file dialog base, the tray icon and the list item classes of the list
+// box, bitmap list, drop-down list and image list (CBxListBoxItem,
+// CbxBitmapListItem, CbxDropListTextItem, CBxImageListItem, CbxListItem):
+// those classes are not class-library objects yet; they wait for their
+// controls' and services' own work.
 const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDialog)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItem)},
@@ -37,6 +40,10 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTabbedPage)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTabControl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTabbedDialog)},
+    AFX_CLASSINIT{&core::CBxColorPalette::classCBxColorPalette},
+    AFX_CLASSINIT{&core::CxbwGradationTable::classCxbwGradationTable},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxTransitionColor)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxTransitionColorTable)},
     AFX_CLASSINIT{&core::CBxOleDataObject::classCBxOleDataObject},
     AFX_CLASSINIT{&core::CBxOleClipboard::classCBxOleClipboard},
     AFX_CLASSINIT{&core::CBxOleRegistry::classCBxOleRegistry},
@@ -45,6 +52,7 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxToolBarCtrl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwGijRGCtrlWrap)},
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwGijCVCtrlWrap)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CxbwGradation)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItemWindow)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxWindowlessStatic)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItemWindowless)},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "zidu/Exceptions.h"
+#include "zidu/OleControlContainer.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -18,6 +19,13 @@ BwDialogResponder& Responder() {
 HWND CDataExchange::PrepareCtrl(int id) {
   HWND dialog = m_pDlgWnd ? m_pDlgWnd->GetSafeHwnd() : nullptr;
   HWND control = dialog ? GetDlgItem(dialog, id) : nullptr;
+  // An outside control of the dialog's container may have moved its
+  // window away from the dialog; its site still knows it.
+  if (!control && dialog) {
+    if (COleControlContainer* container = m_pDlgWnd->GetControlContainer())
+      if (COleControlSite* site = container->FindItem(static_cast<UINT>(id)))
+        control = site->GetWindow();
+  }
   if (!control) AfxThrowNotSupportedException();
   return control;
 }

@@ -9,6 +9,7 @@
 #include "com/ComApi.h"
 #include "win/ListControls.h"
 #include "win/Text.h"
+#include "zidu/OleControlContainer.h"
 #include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -65,6 +66,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd::~CWnd() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   if (m_hWnd) HandleMap().erase(m_hWnd);
+  delete m_pCtrlCont;
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
@@ -247,6 +249,11 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     HandleMap().erase(hwnd);
     wnd->m_hWnd = nullptr;
     wnd->m_pfnSuper = nullptr;
+    // The sites of the controls it hosted go with the window; an object
+    // wired to a site keeps its control but not the site.
+    delete wnd->m_pCtrlCont;
+    wnd->m_pCtrlCont = nullptr;
+    wnd->m_pCtrlSite = nullptr;
     wnd->PostNcDestroy();
   }
   return result;
@@ -255,6 +262,13 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
 BOOL CWnd::Attach(HWND hwnd) {
   if (!hwnd || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;
   AttachHandle(this, hwnd);
+  // The window of an outside control its parent hosts: the object calls
+  // the control through its site.
+  if (CWnd* parent = FromHandlePermanent(::GetParent(hwnd)); parent && parent->m_pCtrlCont) {
+    if (COleControlSite* site = parent->m_pCtrlCont->SiteOfWindow(hwnd);
+        site && AttachControlSite(site->GetControlDispatch()))
+      m_pCtrlSite = site;
+  }
   return TRUE;
 }
 
@@ -286,6 +300,22 @@ BOOL CWnd::AttachControlSite(IDispatch* control) {
   if (!control || m_pCtrlDriver) return FALSE;
   control->AddRef();
   m_pCtrlDriver = std::make_unique<COleDispatchDriver>(control, TRUE);
+  return TRUE;
+}
+
+void CWnd::AttachControlSite(CWnd* parent) {
+  if (!parent || !m_hWnd || m_pCtrlDriver) return;
+  COleControlContainer* container = parent->m_pCtrlCont;
+  if (!container) return;
+  COleControlSite* site = container->SiteOfWindow(m_hWnd);
+  if (!site) site = container->FindItem(static_cast<UINT>(::GetDlgCtrlID(m_hWnd)));
+  if (!site || !AttachControlSite(site->GetControlDispatch())) return;
+  m_pCtrlSite = site;
+}
+
+BOOL CWnd::InitControlContainer() {
+  if (!m_hWnd) return FALSE;
+  if (!m_pCtrlCont) m_pCtrlCont = new COleControlContainer(this);
   return TRUE;
 }
 

@@ -982,3 +982,185 @@ TEST_F(AliasWndTest, APickerWrapperMakesItsPickerOnAStandardWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+T* ControlOf(CBxAliasWnd& wrapper) {
+  IBxCtrl* part = FindNativeControl(wrapper.m_hWnd);
+  return part ? dynamic_cast<T*>(part->Control()) : nullptr;
+}
+
+}  // namespace
+
+// The pressed state of the picture buttons and the pop-up menu button; a
+// control of another kind answers 0 and is left alone.
+TEST_F(PickerAccessorsTest, ThePressedStateOfTheButtonsThroughTheWrapper) {
+  struct Case {
+    LPCWSTR name;
+    std::function<bool(CBxAliasWnd&)> pressed;  // read on the control itself
+  };
+  const Case cases[] = {
+      {u"BWBitmapButton10",
+       [](CBxAliasWnd& w) { return ControlOf<BWBitmapButton10>(w)->Pressed() != 0; }},
+      {u"BWDIBButton10",
+       [](CBxAliasWnd& w) { return ControlOf<BWDIBButton10>(w)->Pressed() != 0; }},
+      {u"BWPopupMenuButton10",
+       [](CBxAliasWnd& w) { return ControlOf<BWPopupMenuButton10>(w)->Pressed(); }},
+  };
+  UINT id = kListId;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.name)));
+    CBxAliasWnd button;
+    ASSERT_TRUE(button.BindControlWindow(MakeItem(c.name, id++)));
+    EXPECT_FALSE(button.IsPressed());
+    ValidateRect(button.m_hWnd, nullptr);
+    button.SetPressed(1, TRUE);
+    EXPECT_TRUE(c.pressed(button));
+    EXPECT_TRUE(button.IsPressed());
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(button.m_hWnd, &update, FALSE));
+    button.SetPressed(2, FALSE);  // only 1 presses
+    EXPECT_FALSE(c.pressed(button));
+    EXPECT_FALSE(button.IsPressed());
+  }
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", id++)));
+  list.SetPressed(1, TRUE);
+  EXPECT_FALSE(list.IsPressed());
+}
+
+// The picture buttons' style words: each accessor takes the values below
+// its limit for its own button, the window's low style bits follow, and a
+// change of the toggle bit unchecks the button.
+TEST_F(PickerAccessorsTest, StyleWordsOfThePictureButtonsThroughTheWrapper) {
+  CBxAliasWnd bitmapButton, dibButton;
+  ASSERT_TRUE(bitmapButton.BindControlWindow(MakeItem(u"BWBitmapButton10", kListId)));
+  ASSERT_TRUE(dibButton.BindControlWindow(MakeItem(u"BWDIBButton10", kListId + 1)));
+  auto* bitmap = ControlOf<BWBitmapButton10>(bitmapButton);
+  auto* dib = ControlOf<BWDIBButton10>(dibButton);
+  struct Case {
+    CBxAliasWnd* wrapper;
+    void (CBxAliasWnd::*set)(DWORD, BOOL);
+    DWORD style;
+    DWORD bitmapAfter, dibAfter;
+  };
+  const Case cases[] = {
+      {&bitmapButton, &CBxAliasWnd::SetStyleBits128, 127, 127, 0},
+      {&bitmapButton, &CBxAliasWnd::SetStyleBits128, 128, 127, 0},  // at the limit: refused
+      {&bitmapButton, &CBxAliasWnd::SetStyleBits32, 5, 127, 0},     // not its accessor
+      {&dibButton, &CBxAliasWnd::SetStyleBits32, 31, 127, 31},
+      {&dibButton, &CBxAliasWnd::SetStyleBits32, 32, 127, 31},
+      {&dibButton, &CBxAliasWnd::SetStyleBits128, 64, 127, 31},
+      {&dibButton, &CBxAliasWnd::SetStyleBits32, 2, 127, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    (c.wrapper->*c.set)(c.style, FALSE);
+    EXPECT_EQ(bitmap->ButtonStyle(), c.bitmapAfter);
+    EXPECT_EQ(dib->ButtonStyle(), c.dibAfter);
+  }
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(bitmapButton.m_hWnd, GWL_STYLE)) & 127u, 127u);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(dibButton.m_hWnd, GWL_STYLE)) & 31u, 2u);
+  EXPECT_NE(static_cast<DWORD>(GetWindowLongW(dibButton.m_hWnd, GWL_STYLE)) & WS_VISIBLE, 0u);
+
+  // A checked toggle button is unchecked when the toggle bit goes.
+  bitmapButton.SetStyleBits128(kImageButtonToggle, FALSE);
+  bitmap->SetCheck(1, FALSE);
+  ASSERT_TRUE(bitmap->Checked());
+  ValidateRect(bitmapButton.m_hWnd, nullptr);
+  bitmapButton.SetStyleBits128(0, TRUE);
+  EXPECT_FALSE(bitmap->Checked());
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(bitmapButton.m_hWnd, &update, FALSE));
+}
+
+// The pop-up menu button takes a caller's menu and answers the one before;
+// a menu it loaded itself is its own and is not handed back.
+TEST_F(PickerAccessorsTest, ThePopupMenuOfTheMenuButtonThroughTheWrapper) {
+  guard_.Keep(AfxGetModuleState()->m_hCurrentResourceHandle);
+  AfxSetResourceHandle(GetModuleHandleW(nullptr));
+  CBxAliasWnd wrapper;
+  ASSERT_TRUE(wrapper.BindControlWindow(MakeItem(u"BWPopupMenuButton10", kListId)));
+  auto* button = ControlOf<BWPopupMenuButton10>(wrapper);
+  ASSERT_NE(button, nullptr);
+  HMENU first = CreatePopupMenu();
+  HMENU second = CreatePopupMenu();
+  guard_.AtEnd([first, second] {
+    DestroyMenu(first);
+    DestroyMenu(second);
+  });
+
+  EXPECT_EQ(wrapper.SetPopupMenu(first, 0), nullptr);
+  EXPECT_EQ(button->PopupMenu(), first);
+  EXPECT_EQ(wrapper.SetPopupMenu(first, 0), nullptr);  // the same: ignored
+  EXPECT_EQ(wrapper.SetPopupMenu(reinterpret_cast<HMENU>(0x7777), 0), nullptr);  // no menu
+  EXPECT_EQ(button->PopupMenu(), first);
+  EXPECT_EQ(wrapper.SetPopupMenu(second, 0), first);
+  EXPECT_EQ(button->PopupMenu(), second);
+
+  // Loaded from a resource: its first sub-menu.
+  wrapper.LoadPopupMenu(4300);
+  HMENU loaded = button->PopupMenu();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded, second);
+  EXPECT_EQ(GetMenuItemCount(loaded), 2);
+  EXPECT_EQ(GetMenuItemID(loaded, 1), 102u);
+  wrapper.LoadPopupMenu(4301);  // no sub-menu: the loaded one stays
+  wrapper.LoadPopupMenu(4999);  // no such menu
+  EXPECT_EQ(button->PopupMenu(), loaded);
+  // Replacing the loaded menu answers none and frees it.
+  EXPECT_EQ(wrapper.SetPopupMenu(first, 0), nullptr);
+  EXPECT_EQ(button->PopupMenu(), first);
+  EXPECT_FALSE(IsMenu(loaded));
+  wrapper.LoadPopupMenu(4300);
+  loaded = button->PopupMenu();
+  wrapper.LoadPopupMenu(0);
+  EXPECT_EQ(button->PopupMenu(), nullptr);
+  EXPECT_FALSE(IsMenu(loaded));
+  EXPECT_TRUE(IsMenu(first));
+}
+
+// The DIB button's state images come packed from the bitmap resources;
+// the hatching pattern view's display value and the bitmap list's display
+// mode are the controls' own.
+TEST_F(PickerAccessorsTest, DibImagesDisplayValueAndDisplayModeThroughTheWrapper) {
+  guard_.Keep(AfxGetModuleState()->m_hCurrentResourceHandle);
+  AfxSetResourceHandle(GetModuleHandleW(nullptr));
+  CBxAliasWnd dibButton, view, list, other;
+  ASSERT_TRUE(dibButton.BindControlWindow(MakeItem(u"BWDIBButton10", kListId)));
+  ASSERT_TRUE(view.BindControlWindow(MakeItem(u"BWHatchingPatternView10", kListId + 1)));
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWBitmapList10", kListId + 2)));
+  ASSERT_TRUE(other.BindControlWindow(MakeItem(u"BWListBox10", kListId + 3)));
+  auto* dib = ControlOf<BWDIBButton10>(dibButton);
+  ASSERT_NE(dib, nullptr);
+
+  // While pressed the button shows its state-1 image, or slot 0 when it
+  // has none.
+  dib->SetPressed(TRUE);
+  for (int index : {-1, 4}) dibButton.LoadBitmapSet(4201, index, FALSE);
+  dibButton.LoadBitmapSet(4999, 1, FALSE);  // no such bitmap
+  EXPECT_EQ(dib->ShownImage(), 0);
+  ValidateRect(dibButton.m_hWnd, nullptr);
+  dibButton.LoadBitmapSet(4201, 1, TRUE);
+  EXPECT_EQ(dib->ShownImage(), 1);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(dibButton.m_hWnd, &update, FALSE));
+  dibButton.LoadBitmapSet(0, 1, FALSE);
+  EXPECT_EQ(dib->ShownImage(), 0);
+  other.LoadBitmapSet(4201, 1, FALSE);  // not a DIB button: nothing
+
+  auto* hatch = ControlOf<CBxHatchingPatternView>(view);
+  ASSERT_NE(hatch, nullptr);
+  view.SetDisplayValue(3, FALSE);
+  EXPECT_EQ(hatch->DisplayValue(), 3);
+  other.SetDisplayValue(5, FALSE);
+  EXPECT_EQ(hatch->DisplayValue(), 3);
+
+  auto* bitmaps = ControlOf<BWBitmapList10>(list);
+  ASSERT_NE(bitmaps, nullptr);
+  list.SetDisplayMode(5);
+  EXPECT_EQ(bitmaps->DisplayOption(), 5);
+  view.SetDisplayMode(1);
+  EXPECT_EQ(bitmaps->DisplayOption(), 5);
+}

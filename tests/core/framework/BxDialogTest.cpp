@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "AliasWnd.h"
+#include "BuiltInCtrl.h"
 #include "BxDialog.h"
 #include "ProcessStateGuard.h"
 #include "WideString.h"
 #include "WindowPicture.h"
+#include "com/ComApi.h"
+#include "outside/RecordingControl.h"
 #include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
@@ -22,6 +25,7 @@
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
+#include "zidu/OleControlContainer.h"
 #include "zidu/WinApp.h"
 
 namespace {
@@ -1066,4 +1070,151 @@ TEST_F(TemplateDialogs, OnOldSystemsTheWheelDriversMessageReachesTheFocusedContr
     EXPECT_EQ(ProbeWheels(), expected);
     dialog.DestroyWindow();
   }
+}
+
+namespace {
+
+constexpr UINT kOutsideDialog = 4010;
+constexpr UINT kOutsideOnlyDialog = 4011;
+constexpr UINT kListStringsDialog = 4005;
+constexpr CLSID kOutsideClass = com::MakeGuid("7C2E4F10-1A2B-4C3D-8E9F-0A1B2C3D4E5F");
+
+// A dialog whose code reaches its built-in list box (when the template has
+// one) and its outside control through wrappers; the outside control is
+// bound when asked.
+class OutsideDialog : public CBxDialog {
+ public:
+  explicit OutsideDialog(UINT id = kOutsideDialog) : CBxDialog(id) {}
+  CBxAliasWnd list;
+  CBxAliasWnd outside;
+  bool bindOutside = true;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    if (TemplateId() == kOutsideDialog) DDX_AliasWnd(dx, 105, list);
+    if (bindOutside) DDX_AliasWnd(dx, 110, outside);
+  }
+};
+
+class OutsideControls : public TemplateDialogs {
+ protected:
+  outside::RecordingControlClass registration_{kOutsideClass};
+};
+
+// A manager that fails the dialogs' own initialisation.
+class FailingManager : public COccManager {
+ public:
+  BOOL CreateDlgControls(CWnd*, std::span<const BYTE>, COccDialogInfo*) override { return FALSE; }
+};
+
+// The dialog code that selects the third entry and reads it back.
+LONG SelectThird(CBxAliasWnd& list) {
+  list.SetListIndex(3);
+  return list.GetListIndex();
+}
+
+}  // namespace
+
+TEST_F(OutsideControls, TheContainerMakesTheOutsideControlAndItsItemRecordsTheSite) {
+  OutsideDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ASSERT_EQ(registration_.Made().size(), 1u);
+  outside::RecordingControl* control = registration_.Last();
+  HWND outside = GetDlgItem(hwnd, 110);
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(FindNativeControl(outside), nullptr);
+  EXPECT_NE(FindNativeControl(GetDlgItem(hwnd, 105)), nullptr);
+
+  // The outside control's item took its window and records its site; the
+  // built-in control's item is bound without one.
+  auto* outsideItem = dynamic_cast<CBxDlgItemWindow*>(dialog.FindItem(110));
+  ASSERT_NE(outsideItem, nullptr);
+  EXPECT_EQ(outsideItem->GetSafeHwnd(), outside);
+  EXPECT_TRUE(outsideItem->SiteBound());
+  ASSERT_NE(outsideItem->ControlSite(), nullptr);
+  EXPECT_EQ(outsideItem->ControlSite()->GetControlDispatch(), static_cast<IDispatch*>(control));
+  auto* listItem = dynamic_cast<CBxDlgItemWindow*>(dialog.FindItem(105));
+  ASSERT_NE(listItem, nullptr);
+  EXPECT_TRUE(listItem->SiteBound());
+  EXPECT_EQ(listItem->ControlSite(), nullptr);
+
+  // The record the container did not take still fills the combo box.
+  HWND combo = GetDlgItem(hwnd, 102);
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
+  char16_t text[16] = {};
+  SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"gamma");
+
+  // The same dialog code on the built-in list box and the outside control.
+  EXPECT_EQ(dialog.outside.GetSafeHwnd(), outside);
+  EXPECT_EQ(dialog.outside.GetControlUnknown(), static_cast<IDispatch*>(control));
+  for (LPCWSTR entry : {u"a", u"b", u"c", u"d"}) dialog.list.AppendListItemObject(entry);
+  EXPECT_EQ(SelectThird(dialog.list), 3);
+  EXPECT_EQ(SelectThird(dialog.outside), 3);
+  const auto& calls = control->Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].id, 14);
+  EXPECT_EQ(calls[0].flags, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(calls[1].id, 14);
+  EXPECT_EQ(calls[1].flags, DISPATCH_PROPERTYGET);
+  dialog.DestroyWindow();
+  EXPECT_FALSE(IsWindow(outside));
+}
+
+// The control moved its window away from the dialog before the dialog's
+// code bound it: the binding still reaches the control through its site.
+TEST_F(OutsideControls, BindingAReparentedOutsideControlWiresItToItsSite) {
+  OutsideDialog dialog(kOutsideOnlyDialog);
+  dialog.bindOutside = false;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  HWND outside = GetDlgItem(hwnd, 110);
+  ASSERT_NE(outside, nullptr);
+  CWnd holder;
+  ASSERT_TRUE(holder.CreateEx(0, nullptr, u"holder", WS_CHILD, 0, 0, 80, 40, hwnd, 77));
+  SetParent(outside, holder.m_hWnd);
+
+  dialog.bindOutside = true;
+  ASSERT_TRUE(dialog.UpdateData(FALSE));
+  EXPECT_EQ(dialog.outside.GetSafeHwnd(), outside);
+  EXPECT_EQ(dialog.outside.GetControlUnknown(), static_cast<IDispatch*>(registration_.Last()));
+  EXPECT_EQ(SelectThird(dialog.outside), 3);
+  ASSERT_FALSE(registration_.Last()->Calls().empty());
+  EXPECT_EQ(registration_.Last()->Calls().back().id, 14);
+  holder.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+// Running a dialog's initialisation data needs the module's control-
+// container manager: without one, or when it fails, or when an outside
+// control cannot be made, the dialog ends with -1.
+TEST_F(TemplateDialogs, WithoutAWorkingContainerManagerTheDialogEndsWithMinusOne) {
+  COccManager*& manager = AfxGetStaticModuleState()->m_pOccManager;
+  guard_.Keep(manager);
+  ASSERT_NE(manager, nullptr);  // given at load
+
+  // An outside control nobody serves.
+  EXPECT_EQ(OutsideDialog(kOutsideOnlyDialog).DoModal(), -1);
+
+  FailingManager failing;
+  struct Case {
+    const char* what;
+    COccManager* manager;
+  };
+  for (const Case& c : {Case{"none", nullptr}, Case{"failing", &failing}}) {
+    SCOPED_TRACE(c.what);
+    manager = c.manager;
+    CBxDialog lists(kListStringsDialog);
+    EXPECT_EQ(lists.DoModal(), -1);
+    EXPECT_EQ(lists.GetSafeHwnd(), nullptr);
+    // A dialog without initialisation data needs no manager.
+    CBxDialog plain(kRoadDialog);
+    EXPECT_TRUE(plain.CreateModelessDialog());
+    plain.DestroyWindow();
+  }
+  manager = AfxGetLibraryOccManager();
+  CBxDialog lists(kListStringsDialog);
+  EXPECT_TRUE(lists.CreateModelessDialog());
+  lists.DestroyWindow();
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "ColorPalette.h"
 #include "FrameworkClasses.h"
+#include "Gradation.h"
+#include "GradationTable.h"
+#include "TransitionColorTable.h"
 #include "zidu/Object.h"
 
 namespace {
@@ -24,6 +29,10 @@ constexpr ClassRow kClasses[] = {
     {"CBxTabbedPage", "CBxDialog", Creatable::no},
     {"CBxTabControl", "CWnd", Creatable::no},
     {"CBxTabbedDialog", "CBxDialog", Creatable::no},
+    {"CBxColorPalette", "CObject", Creatable::yes},
+    {"CxbwGradationTable", "CObject", Creatable::yes},
+    {"CBxTransitionColor", "CObject", Creatable::yes},
+    {"CBxTransitionColorTable", "CObject", Creatable::yes},
     {"CBxOleDataObject", "CCmdTarget", Creatable::no},
     {"CBxOleClipboard", "CBxOleDataObject", Creatable::no},
     {"CBxOleRegistry", "CCmdTarget", Creatable::no},
@@ -32,6 +41,7 @@ constexpr ClassRow kClasses[] = {
     {"CBxToolBarCtrl", "CWnd", Creatable::no},
     {"CxbwGijRGCtrlWrap", "CWnd", Creatable::yes},
     {"CxbwGijCVCtrlWrap", "CWnd", Creatable::yes},
+    {"CxbwGradation", "CObject", Creatable::yes},
     {"CBxDlgItemWindow", "CBxDlgItem", Creatable::no},
     {"CBxWindowlessStatic", "CBxDlgItemWindowless", Creatable::no},
     {"CBxDlgItemWindowless", "CBxDlgItem", Creatable::no},
@@ -92,8 +102,38 @@ TEST_F(FrameworkClassesTest, CreatableClassesMakeObjectsOfTheirOwnClass) {
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, row.name);
     EXPECT_TRUE(object->IsKindOf(object->GetRuntimeClass()->m_pBaseClass));
-    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+    // The control wrappers are windows; the value classes are not.
+    EXPECT_EQ(object->IsKindOf(RUNTIME_CLASS(CWnd)), std::string(row.base) != "CObject");
   }
+}
+
+// The value classes made by name start as their own constructors make
+// them.
+TEST_F(FrameworkClassesTest, ValueClassesMadeByNameStartWithTheirDefaults) {
+  std::unique_ptr<CObject> gradation(CRuntimeClass::CreateObject("CxbwGradation"));
+  auto* shape = dynamic_cast<CxbwGradation*>(gradation.get());
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(*shape, CxbwGradation(1, 50, 50, 0));
+  EXPECT_EQ(shape->Kind(), 1);
+
+  std::unique_ptr<CObject> table(CRuntimeClass::CreateObject("CBxTransitionColorTable"));
+  auto* colors = dynamic_cast<CBxTransitionColorTable*>(table.get());
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(colors->FirstColor(), 0xFFFFFFu);
+  EXPECT_EQ(colors->SecondColor(), 0u);
+  EXPECT_EQ(colors->Count(), 0);
+
+  std::unique_ptr<CObject> palette(CRuntimeClass::CreateObject("CBxColorPalette"));
+  auto* made = dynamic_cast<core::CBxColorPalette*>(palette.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(*made, core::CBxColorPalette());
+  EXPECT_EQ(made->Add(0x123456), 0);
+  EXPECT_NE(*made, core::CBxColorPalette());
+
+  std::unique_ptr<CObject> gradations(CRuntimeClass::CreateObject("CxbwGradationTable"));
+  auto* list = dynamic_cast<core::CxbwGradationTable*>(gradations.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count(), 0u);
 }
 
 TEST_F(FrameworkClassesTest, TheControlWrappersArePlainWindowsWithoutAWindow) {

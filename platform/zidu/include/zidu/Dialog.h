@@ -22,8 +22,10 @@ class CDataExchange {
       : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
   // The window of the dialog's control with that id, made the control the
-  // exchange works on; throws CNotSupportedException when the dialog has
-  // no such control window.
+  // exchange works on (a child window of the dialog, else the window of
+  // the outside control of that id in the dialog's control container);
+  // throws CNotSupportedException when the dialog has no such control
+  // window.
   HWND PrepareCtrl(int id);
 
   BOOL m_bSaveAndValidate;

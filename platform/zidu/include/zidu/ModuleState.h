@@ -14,6 +14,7 @@
 
 class CWinApp;
 class COleObjectFactory;
+class COccManager;
 struct AFX_CLASSINIT;
 
 struct AFX_MODULE_STATE {
@@ -23,6 +24,7 @@ struct AFX_MODULE_STATE {
   COleObjectFactory* m_pFactoryFirst = nullptr;  // the module's factory list
   AFX_CLASSINIT* m_pClassInitFirst = nullptr;    // the module's class list
   LONG m_nObjectCount = 0;                       // live objects and locks
+  COccManager* m_pOccManager = nullptr;          // AfxEnableControlContainer
   bool m_bInitialized = false;
   bool m_bInitFailed = false;
   // Set by the module's own code: initialises it once.

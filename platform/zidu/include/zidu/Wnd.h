@@ -52,6 +52,8 @@
 
 class CWnd;
 class CFile;
+class COleControlContainer;
+class COleControlSite;
 
 struct AFX_MSGMAP_ENTRY {
   UINT nMessage;             // 0 for a registered message
@@ -78,6 +80,8 @@ class CWnd : public CCmdTarget {
 
   // Makes the object the owner of hwnd (its permanent handle map entry)
   // without changing the window's procedure; FALSE when either is taken.
+  // The window of an outside control hosted by its parent's control
+  // container wires the object to the control's site.
   BOOL Attach(HWND hwnd);
   // Gives the window up without destroying it; answers it.
   HWND Detach();
@@ -91,6 +95,19 @@ class CWnd : public CCmdTarget {
   // as CreateControl does for the control it makes; FALSE when the object
   // has one already or control is null.
   BOOL AttachControlSite(IDispatch* control);
+  // Wires the object to the control site that parent's control container
+  // holds for its window (looked up by window, else by the window's control
+  // id: a control that moved its window elsewhere keeps its id): the
+  // object then calls that site's control. Nothing when the object has a
+  // control already, parent has no container or it holds no such site.
+  void AttachControlSite(CWnd* parent);
+  // The control site the object was wired to; null when none.
+  COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+  // Gives the window a control container for outside controls (kept until
+  // the window's WM_NCDESTROY or the object's end); TRUE when it has one.
+  // FALSE without a window.
+  BOOL InitControlContainer();
+  COleControlContainer* GetControlContainer() const { return m_pCtrlCont; }
   // Routes a command or a control's event (code CN_EVENT) to the object's
   // maps; the default searches the event-sink map.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
@@ -203,6 +220,8 @@ class CWnd : public CCmdTarget {
 
  private:
   std::unique_ptr<COleDispatchDriver> m_pCtrlDriver;  // the control, when it is one
+  COleControlContainer* m_pCtrlCont = nullptr;        // outside controls it hosts (owned)
+  COleControlSite* m_pCtrlSite = nullptr;             // the site it calls through
 
  protected:
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);

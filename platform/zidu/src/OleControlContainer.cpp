@@ -1,0 +1,177 @@
+#include "zidu/OleControlContainer.h"
+
+#include "com/ComApi.h"
+#include "zidu/ModuleState.h"
+#include "zidu/Wnd.h"
+
+namespace {
+
+uint16_t U16(const BYTE* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const BYTE* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Whether the records of data stay inside it and end with a control id of 0.
+bool RecordsWhole(std::span<const BYTE> data) {
+  size_t at = 0;
+  for (;;) {
+    if (data.size() - at < 2) return false;
+    if (U16(data.data() + at) == 0) return true;
+    if (data.size() - at < 8) return false;
+    const uint32_t length = U32(data.data() + at + 4);
+    if (length > data.size() - at - 8) return false;
+    at += 8 + size_t{length};
+  }
+}
+
+bool IsClassIdItem(const BwDialogItem& item) {
+  return !item.windowClass.isOrdinal && !item.windowClass.text.empty() &&
+         item.windowClass.text[0] == u'{';
+}
+
+// The class of a control site's window: the system's default handling
+// only, so that the window objects that subclass it (the dialog's items and
+// wrappers) chain to no window procedure of the library's.
+constexpr char16_t kSiteWindowClass[] = u"ZiduControlSite";
+
+LPCWSTR SiteWindowClass() {
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  if (!::GetClassInfoExW(nullptr, kSiteWindowClass, &info)) {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &::DefWindowProcW;
+    wc.lpszClassName = kSiteWindowClass;
+    ::RegisterClassW(&wc);
+  }
+  return kSiteWindowClass;
+}
+
+COccManager& LibraryManager() {
+  static COccManager manager;
+  return manager;
+}
+
+}  // namespace
+
+COleControlSite::~COleControlSite() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD style,
+                                       const RECT& rect, UINT id) {
+  if (m_hWnd || m_dispDriver.m_lpDispatch) return E_UNEXPECTED;
+  if (!m_pCtrlCont || !m_pCtrlCont->m_pWnd || !m_pCtrlCont->m_pWnd->GetSafeHwnd())
+    return E_UNEXPECTED;
+  IDispatch* control = nullptr;
+  HRESULT hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                  reinterpret_cast<void**>(&control));
+  if (FAILED(hr)) return hr;
+  if (!control) return E_NOINTERFACE;
+  // A plain window without a window object: the dialog's code may subclass
+  // it.
+  HWND hwnd = ::CreateWindowExW(
+      0, SiteWindowClass(), windowName ? windowName : u"", style | WS_CHILD, rect.left, rect.top,
+      rect.right - rect.left, rect.bottom - rect.top, m_pCtrlCont->m_pWnd->GetSafeHwnd(),
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+  if (!hwnd) {
+    control->Release();
+    return E_FAIL;
+  }
+  m_dispDriver.AttachDispatch(control, TRUE);
+  m_hWnd = hwnd;
+  m_nID = id;
+  m_clsid = clsid;
+  return S_OK;
+}
+
+COleControlContainer::~COleControlContainer() = default;
+
+COleControlSite* COleControlContainer::CreateControl(REFCLSID clsid, LPCWSTR windowName,
+                                                     DWORD style, const RECT& rect, UINT id) {
+  auto site = std::make_unique<COleControlSite>(this);
+  if (FAILED(site->CreateControl(clsid, windowName, style, rect, id))) return nullptr;
+  m_sites.push_back(std::move(site));
+  return m_sites.back().get();
+}
+
+COleControlSite* COleControlContainer::FindItem(UINT id) const {
+  for (const auto& site : m_sites)
+    if (site->m_nID == id) return site.get();
+  return nullptr;
+}
+
+COleControlSite* COleControlContainer::SiteOfWindow(HWND hwnd) const {
+  if (!hwnd) return nullptr;
+  for (const auto& site : m_sites)
+    if (site->m_hWnd == hwnd) return site.get();
+  return nullptr;
+}
+
+BOOL COccManager::PreCreateDialog(COccDialogInfo* info, const void* dialogTemplate, size_t size) {
+  if (!info || !dialogTemplate) return FALSE;
+  BwDialogTemplate t;
+  if (!BwParseDialogTemplate(dialogTemplate, size, &t)) return FALSE;
+  COccDialogInfo made;
+  std::vector<BwDialogItem> kept;
+  for (BwDialogItem& item : t.items) {
+    if (!IsClassIdItem(item)) {
+      kept.push_back(std::move(item));
+      continue;
+    }
+    COccDialogItem taken;
+    if (FAILED(::CLSIDFromString(item.windowClass.text.c_str(), &taken.clsid))) return FALSE;
+    taken.id = item.id;
+    taken.style = item.style;
+    taken.exStyle = item.exStyle;
+    taken.x = item.x;
+    taken.y = item.y;
+    taken.cx = item.cx;
+    taken.cy = item.cy;
+    if (!item.title.isOrdinal) taken.text = item.title.text;
+    made.items.push_back(std::move(taken));
+  }
+  if (!made.items.empty()) {
+    t.items = std::move(kept);
+    made.newTemplate = BwWriteDialogTemplate(t);
+  }
+  *info = std::move(made);
+  return TRUE;
+}
+
+void COccManager::PostCreateDialog(COccDialogInfo* info) {
+  if (!info) return;
+  info->newTemplate.clear();
+  info->newTemplate.shrink_to_fit();
+}
+
+BOOL COccManager::CreateDlgControls(CWnd* dialog, std::span<const BYTE> data,
+                                    COccDialogInfo* info) {
+  if (!dialog || !dialog->GetSafeHwnd() || !info) return FALSE;
+  if (!data.empty() && !RecordsWhole(data)) return FALSE;
+  if (info->items.empty()) return TRUE;
+  if (!dialog->InitControlContainer()) return FALSE;
+  COleControlContainer* container = dialog->GetControlContainer();
+  for (const COccDialogItem& item : info->items) {
+    RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
+    ::MapDialogRect(dialog->GetSafeHwnd(), &rect);
+    if (!container->CreateControl(item.clsid, item.text.c_str(), item.style, rect,
+                                  static_cast<UINT>(item.id)))
+      return FALSE;
+  }
+  return TRUE;
+}
+
+void AfxEnableControlContainer(COccManager* manager) {
+  AfxGetModuleState()->m_pOccManager = manager ? manager : &LibraryManager();
+}
+
+COccManager* AfxGetLibraryOccManager() { return &LibraryManager(); }
+
+COccManager* AfxGetOccManager() { return AfxGetModuleState()->m_pOccManager; }
+
+COccManager* AfxSetOccManager(COccManager* manager) {
+  COccManager* previous = AfxGetModuleState()->m_pOccManager;
+  AfxGetModuleState()->m_pOccManager = manager;
+  return previous;
+}

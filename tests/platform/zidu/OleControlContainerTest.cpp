@@ -1,0 +1,282 @@
+// The control container: outside controls taken out of a dialog template,
+// made in the dialog's container from its initialisation data, and the
+// window objects of the dialog's code wired to their sites.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "com/ComApi.h"
+#include "outside/RecordingControl.h"
+#include "win/Dialog.h"
+#include "win/Window.h"
+#include "zidu/Dialog.h"
+#include "zidu/ModuleState.h"
+#include "zidu/OleControlContainer.h"
+#include "zidu/Wnd.h"
+
+namespace {
+
+constexpr CLSID kClass = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E11");
+constexpr char16_t kClassText[] = u"{6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E11}";
+constexpr CLSID kOtherClass = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E12");
+constexpr char16_t kOtherClassText[] = u"{6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E12}";
+
+BwDialogItem Item(DWORD id, const char16_t* cls, WORD ordinal, short x, short y, short cx, short cy,
+                  const char16_t* text = u"") {
+  BwDialogItem item;
+  item.id = id;
+  item.style = WS_VISIBLE;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  if (cls) {
+    item.windowClass = BwDialogName{false, 0, cls};
+  } else {
+    item.windowClass = BwDialogName{true, ordinal, {}};
+  }
+  item.title = BwDialogName{false, 0, text};
+  return item;
+}
+
+// A dialog of an OK button (0x80), the outside control 200 of kClass, an
+// edit (0x81) and a second outside control 201 of `second`.
+std::vector<BYTE> Template(const char16_t* second = kOtherClassText) {
+  BwDialogTemplate t;
+  t.style = WS_POPUP | DS_SETFONT;
+  t.cx = 200;
+  t.cy = 100;
+  t.pointSize = 9;
+  t.face = u"MS UI Gothic";
+  t.items.push_back(Item(IDOK, nullptr, 0x80, 5, 5, 40, 14, u"OK"));
+  t.items.push_back(Item(200, kClassText, 0, 10, 30, 60, 20, u"first"));
+  t.items.push_back(Item(300, nullptr, 0x81, 80, 30, 60, 12));
+  t.items.push_back(Item(201, second, 0, 10, 60, 40, 20));
+  return BwWriteDialogTemplate(t);
+}
+
+void PutRecord(std::vector<BYTE>& data, WORD id, WORD message, std::vector<BYTE> body) {
+  const DWORD length = static_cast<DWORD>(body.size());
+  BYTE head[8];
+  std::memcpy(head, &id, 2);
+  std::memcpy(head + 2, &message, 2);
+  std::memcpy(head + 4, &length, 4);
+  data.insert(data.end(), head, head + 8);
+  data.insert(data.end(), body.begin(), body.end());
+}
+
+class OleControlContainerTest : public ::testing::Test {
+ protected:
+  // Makes the dialog window from the template without its outside
+  // controls, owned by `dialog`.
+  void MakeDialog(COccDialogInfo& info) {
+    const std::vector<BYTE>& use = info.newTemplate.empty() ? template_ : info.newTemplate;
+    HWND hwnd = ::CreateDialogIndirectParamW(
+        nullptr, reinterpret_cast<const DLGTEMPLATE*>(use.data()), nullptr, nullptr, 0);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_TRUE(dialog.SubclassWindow(hwnd));
+  }
+
+  outside::RecordingControlClass first_{kClass};
+  outside::RecordingControlClass second_{kOtherClass};
+  std::vector<BYTE> template_ = Template();
+  COccManager manager;
+  CWnd dialog;
+};
+
+TEST_F(OleControlContainerTest, PreCreateDialogTakesTheClassIdItemsOutOfTheTemplate) {
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  ASSERT_EQ(info.items.size(), 2u);
+  EXPECT_EQ(info.items[0].id, 200u);
+  EXPECT_EQ(info.items[0].clsid, kClass);
+  EXPECT_EQ(info.items[0].text, u"first");
+  EXPECT_EQ(info.items[0].x, 10);
+  EXPECT_EQ(info.items[0].cy, 20);
+  EXPECT_EQ(info.items[1].id, 201u);
+  EXPECT_EQ(info.items[1].clsid, kOtherClass);
+  BwDialogTemplate rest;
+  ASSERT_TRUE(BwParseDialogTemplate(info.newTemplate.data(), info.newTemplate.size(), &rest));
+  ASSERT_EQ(rest.items.size(), 2u);
+  EXPECT_EQ(rest.items[0].id, static_cast<DWORD>(IDOK));
+  EXPECT_EQ(rest.items[1].id, 300u);
+  manager.PostCreateDialog(&info);
+  EXPECT_TRUE(info.newTemplate.empty());
+  EXPECT_EQ(info.items.size(), 2u);  // kept for the controls' creation
+
+  // A template without outside controls goes on unchanged.
+  BwDialogTemplate plain;
+  plain.style = WS_POPUP;
+  plain.items.push_back(Item(IDOK, nullptr, 0x80, 5, 5, 40, 14, u"OK"));
+  const std::vector<BYTE> bytes = BwWriteDialogTemplate(plain);
+  COccDialogInfo none;
+  ASSERT_TRUE(manager.PreCreateDialog(&none, bytes.data(), bytes.size()));
+  EXPECT_TRUE(none.newTemplate.empty());
+  EXPECT_TRUE(none.items.empty());
+}
+
+TEST_F(OleControlContainerTest, PreCreateDialogRefusesBadTemplatesAndLeavesTheInfo) {
+  COccDialogInfo info;
+  info.items.push_back(COccDialogItem{7});
+  const std::vector<BYTE> badClass = Template(u"{not a class id}");
+  EXPECT_FALSE(manager.PreCreateDialog(&info, badClass.data(), badClass.size()));
+  EXPECT_FALSE(manager.PreCreateDialog(&info, template_.data(), template_.size() - 10));
+  ASSERT_EQ(info.items.size(), 1u);
+  EXPECT_EQ(info.items[0].id, 7u);
+}
+
+TEST_F(OleControlContainerTest, CreateDlgControlsMakesEachControlInItsSiteAtItsPlace) {
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  MakeDialog(info);
+  EXPECT_EQ(::GetDlgItem(dialog.m_hWnd, 200), nullptr);  // not made by the window layer
+  std::vector<BYTE> data;
+  PutRecord(data, 300, 0x0180, {'a', 0});  // a record for the dialog itself
+  data.insert(data.end(), {0, 0});
+  ASSERT_TRUE(manager.CreateDlgControls(&dialog, data, &info));
+
+  COleControlContainer* container = dialog.GetControlContainer();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->SiteCount(), 2u);
+  ASSERT_EQ(first_.Made().size(), 1u);
+  ASSERT_EQ(second_.Made().size(), 1u);
+  COleControlSite* site = container->FindItem(200);
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->GetControlDispatch(), static_cast<IDispatch*>(first_.Last()));
+  EXPECT_EQ(container->FindItem(201)->GetControlDispatch(),
+            static_cast<IDispatch*>(second_.Last()));
+  EXPECT_EQ(container->FindItem(300), nullptr);
+  HWND window = ::GetDlgItem(dialog.m_hWnd, 200);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(site->GetWindow(), window);
+  EXPECT_EQ(container->SiteOfWindow(window), site);
+  EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);  // free for the dialog's code
+  // At its place in dialog units of the dialog's font.
+  RECT expected{10, 30, 70, 50};
+  ::MapDialogRect(dialog.m_hWnd, &expected);
+  RECT got{};
+  ::GetWindowRect(window, &got);
+  POINT origin{0, 0};
+  ::ClientToScreen(dialog.m_hWnd, &origin);
+  EXPECT_EQ(got.left - origin.x, expected.left);
+  EXPECT_EQ(got.top - origin.y, expected.top);
+  EXPECT_EQ(got.right - got.left, expected.right - expected.left);
+  EXPECT_EQ(got.bottom - got.top, expected.bottom - expected.top);
+  std::u16string text(16, u'\0');
+  text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), 16)));
+  EXPECT_EQ(text, u"first");
+
+  // The sites go with the dialog's window.
+  ::DestroyWindow(dialog.m_hWnd);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(dialog.GetControlContainer(), nullptr);
+}
+
+TEST_F(OleControlContainerTest, CreateDlgControlsRefusesDataThatPassesItsEnd) {
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  MakeDialog(info);
+  std::vector<BYTE> data;
+  PutRecord(data, 200, kOccLoadFromStream, {1, 2, 3, 4});
+  data.insert(data.end(), {0, 0});
+  // The length of the record says 5 more bytes than there are.
+  std::vector<BYTE> tooLong = data;
+  tooLong[4] = 9;
+  // No end record.
+  std::vector<BYTE> unended(data.begin(), data.end() - 2);
+  for (const std::vector<BYTE>* bad : {&tooLong, &unended}) {
+    // A copy of exactly its own size, so that ASan sees any read past it.
+    std::vector<BYTE> exact(*bad);
+    exact.shrink_to_fit();
+    EXPECT_FALSE(manager.CreateDlgControls(&dialog, exact, &info));
+  }
+  EXPECT_TRUE(first_.Made().empty());
+  EXPECT_EQ(dialog.GetControlContainer(), nullptr);
+  EXPECT_TRUE(manager.CreateDlgControls(&dialog, data, &info));
+  EXPECT_EQ(first_.Made().size(), 1u);
+}
+
+TEST_F(OleControlContainerTest, AClassNobodyServesFailsTheDialogsControls) {
+  const CLSID unserved = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E13");
+  const std::vector<BYTE> bytes = Template(u"{6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E13}");
+  template_ = bytes;
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, bytes.data(), bytes.size()));
+  ASSERT_EQ(info.items[1].clsid, unserved);
+  MakeDialog(info);
+  EXPECT_FALSE(manager.CreateDlgControls(&dialog, {}, &info));
+  // The control before it was made; the unserved one left nothing.
+  ASSERT_NE(dialog.GetControlContainer(), nullptr);
+  EXPECT_NE(dialog.GetControlContainer()->FindItem(200), nullptr);
+  EXPECT_EQ(dialog.GetControlContainer()->FindItem(201), nullptr);
+  EXPECT_EQ(::GetDlgItem(dialog.m_hWnd, 201), nullptr);
+}
+
+TEST_F(OleControlContainerTest, AWindowObjectReachesItsControlThroughTheSite) {
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  MakeDialog(info);
+  ASSERT_TRUE(manager.CreateDlgControls(&dialog, {}, &info));
+  COleControlContainer* container = dialog.GetControlContainer();
+
+  // Subclassing the window of a hosted control wires the object.
+  CWnd wired;
+  ASSERT_TRUE(wired.SubclassWindow(::GetDlgItem(dialog.m_hWnd, 200)));
+  EXPECT_EQ(wired.GetControlSite(), container->FindItem(200));
+  EXPECT_EQ(wired.GetControlUnknown(), static_cast<IDispatch*>(first_.Last()));
+  wired.SetProperty(14, VT_I4, 3L);
+  LONG value = 0;
+  wired.GetProperty(14, VT_I4, &value);
+  EXPECT_EQ(value, 3);
+
+  // A control whose window moved to another parent: subclassing finds no
+  // site; the dialog's container finds it by its control id.
+  CWnd holder;
+  ASSERT_TRUE(holder.CreateEx(0, nullptr, u"holder", WS_CHILD, 0, 0, 50, 50, dialog.m_hWnd, 9));
+  HWND moved = ::GetDlgItem(dialog.m_hWnd, 201);
+  ::SetParent(moved, holder.m_hWnd);
+  CWnd reparented;
+  ASSERT_TRUE(reparented.SubclassWindow(moved));
+  EXPECT_EQ(reparented.GetControlUnknown(), nullptr);
+  reparented.AttachControlSite(&holder);  // no container there
+  EXPECT_EQ(reparented.GetControlUnknown(), nullptr);
+  // The dialog's data exchange still finds its window.
+  CDataExchange dx(&dialog, FALSE);
+  EXPECT_EQ(dx.PrepareCtrl(201), moved);
+  bool thrown = false;
+  try {
+    dx.PrepareCtrl(202);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  reparented.AttachControlSite(&dialog);
+  EXPECT_EQ(reparented.GetControlSite(), container->FindItem(201));
+  EXPECT_EQ(reparented.GetControlUnknown(), static_cast<IDispatch*>(second_.Last()));
+
+  // A window no site holds stays without a control.
+  CWnd edit;
+  ASSERT_TRUE(edit.SubclassWindow(::GetDlgItem(dialog.m_hWnd, 300)));
+  edit.AttachControlSite(&dialog);
+  EXPECT_EQ(edit.GetControlUnknown(), nullptr);
+  EXPECT_EQ(edit.GetControlSite(), nullptr);
+  edit.UnsubclassWindow();
+  wired.UnsubclassWindow();
+  reparented.UnsubclassWindow();
+}
+
+TEST_F(OleControlContainerTest, EnablingGivesTheModuleTheLibrarysManager) {
+  AFX_MODULE_STATE state;
+  AFX_MANAGE_STATE(&state);
+  EXPECT_EQ(AfxGetOccManager(), nullptr);
+  AfxEnableControlContainer();
+  EXPECT_EQ(AfxGetOccManager(), AfxGetLibraryOccManager());
+  EXPECT_EQ(AfxSetOccManager(&manager), AfxGetLibraryOccManager());
+  EXPECT_EQ(AfxGetOccManager(), &manager);
+  AfxEnableControlContainer(nullptr);
+  EXPECT_EQ(AfxGetOccManager(), AfxGetLibraryOccManager());
+}
+
+}  // namespace
