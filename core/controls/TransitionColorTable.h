@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win/Handles.h"
+#include "win/SystemInfo.h"
 #include "win/WinTypes.h"
 
 // The numbers of the five registered messages, registered at load.

@@ -1,0 +1,717 @@
+// The built-in list box as a dialog uses it: made through the control
+// registry, filled and asked with LB_ messages (8-bit text), set through its
+// numbered properties and methods, worked with fed clicks and keys, seen by
+// accessibility clients, and painted.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BWListBox10.h"
+#include "ControlRoad.h"
+#include "ListBoxPainter.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
+#include "win/ScrollBar.h"
+#include "win/SystemInfo.h"
+#include "zidu/PropExchange.h"
+
+namespace listboxtest {
+
+using controltest::ControlRoadTest;
+
+constexpr HRESULT kListInvalidArg = static_cast<HRESULT>(0x80070057);
+
+class ListBoxRoad : public ControlRoadTest {
+ protected:
+  // A list box by its class identifier, as a dialog template names it.
+  CBxAliasWnd& MakeList(LONG mode, RECT rect = {10, 10, 210, 110}, UINT id = 7) {
+    CBxAliasWnd& list = Make(u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}", id, rect);
+    if (mode != 0) list.SetProperty(8, VT_I4, mode);
+    return list;
+  }
+  static void Add(CBxAliasWnd& list, std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+      SendMessageW(list.GetSafeHwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+  }
+  static LRESULT Send(CBxAliasWnd& list, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(list.GetSafeHwnd(), message, wParam, lParam);
+  }
+  static LRESULT Find(CBxAliasWnd& list, UINT message, WPARAM start, const char* text) {
+    return Send(list, message, start, reinterpret_cast<LPARAM>(text));
+  }
+  // The own events (positive numbers) the dialog saw, and forgets them.
+  std::vector<controltest::SeenEvent> OwnEvents() {
+    std::vector<controltest::SeenEvent> own;
+    for (const auto& e : dialog_.events) {
+      if (e.dispid > 0) own.push_back(e);
+    }
+    dialog_.events.clear();
+    return own;
+  }
+  // The point (in the dialog, which lies at the screen's origin) in the
+  // middle of the text of the item shown in cell `row`, `x` pixels right
+  // of the list's client edge.
+  static POINT ItemPoint(CBxAliasWnd& list, int row, int x = 60) {
+    const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+    POINT p{x, 2 + row * height + height / 2};
+    ClientToScreen(list.GetSafeHwnd(), &p);
+    return p;
+  }
+  static void Click(CBxAliasWnd& list, int row, int x = 60) {
+    const POINT p = ItemPoint(list, row, x);
+    BwFeedClick(p.x, p.y);
+    controltest::Pump();
+  }
+  static void Key(BYTE key) {
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    controltest::Pump();
+  }
+  static LONG Checked(CBxAliasWnd& list, LONG number) {
+    BOOL checked = FALSE;
+    list.InvokeHelper(27, DISPATCH_PROPERTYGET, VT_BOOL, &checked, PTS_I4, number);
+    return checked ? 1 : 0;
+  }
+  static LONG Long(CBxAliasWnd& list, DISPID id) {
+    LONG value = -999;
+    list.GetProperty(id, VT_I4, &value);
+    return value;
+  }
+  static HRESULT Put(CBxAliasWnd& list, DISPID id, LONG value) {
+    IBxCtrl* part = FindNativeControl(list.GetSafeHwnd());
+    return part->InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, value);
+  }
+  static VARIANT Child(LONG id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+  }
+};
+
+// ---- the engine under the list: cells, rows and pages ----
+
+TEST_F(ListBoxRoad, TheGridWrapsForwardButNotDownAndSetsTopsOnRowStarts) {
+  CBxAliasWnd& list = MakeList(0);
+  auto& view = Control<BWListBox10>(list).View();
+  Add(list, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",
+             "l", "m", "n", "o", "p", "q", "r", "s", "t", "u"});
+  ASSERT_EQ(Put(list, 2, 2), S_OK);  // two cells a row
+  const int rows = view.Rows();
+  ASSERT_GE(rows, 2);
+  ASSERT_LT(rows * 2, 21) << "the window shows every item";
+  EXPECT_EQ(view.Next(view.ItemAt(20)), view.ItemAt(0));
+  EXPECT_EQ(view.Prev(view.ItemAt(0)), view.ItemAt(20));
+  EXPECT_EQ(view.ItemBelow(view.ItemAt(20)), nullptr);  // the last row
+  EXPECT_EQ(view.ItemBelow(view.ItemAt(19)), nullptr);
+  EXPECT_EQ(view.ItemBelow(view.ItemAt(18)), view.ItemAt(20));
+  EXPECT_EQ(view.ItemAbove(view.ItemAt(1)), nullptr);
+  // The last page starts at the row start that shows the last row last.
+  const int lastTop = 2 * ((21 + 1) / 2) - rows * 2;
+  struct Case {
+    int asked, top;
+  };
+  const Case cases[] = {{3, 2}, {lastTop + 1, lastTop}, {20, lastTop}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(Send(list, LB_SETTOPINDEX, c.asked), 0);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), c.top);
+  }
+  EXPECT_EQ(Send(list, LB_SETTOPINDEX, 21), LB_ERR);
+}
+
+TEST_F(ListBoxRoad, WithOneRowTheBarPagesByOneItemAndNotPastTheTop) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"一", "二", "三", "四"});
+  list.SetProperty(9, VT_BOOL, TRUE);  // PriorityLines
+  ASSERT_EQ(Put(list, 3, 1), S_OK);
+  ASSERT_EQ(Long(list, 3), 1);
+  Send(list, WM_VSCROLL, SB_PAGEUP);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+  const int tops[] = {1, 2, 3, 3};
+  for (int top : tops) {
+    Send(list, WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), top);
+  }
+  Send(list, WM_VSCROLL, SB_PAGEUP);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 2);
+}
+
+TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
+  CBxAliasWnd& list = MakeList(2);
+  HWND hwnd = list.GetSafeHwnd();
+  SetFocus(hwnd);
+  controltest::Pump();
+  dialog_.events.clear();
+  for (BYTE key :
+       {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_SPACE}) {
+    Key(key);
+  }
+  EXPECT_TRUE(OwnEvents().empty());
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 0);
+}
+
+// ---- messages ----
+
+TEST_F(ListBoxRoad, MessagesAnswerAsTheListBoxMessageSetDoes) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"Apple", "banana", "apricot", "Cherry"});
+  struct Case {
+    UINT message;
+    WPARAM start;
+    const char* text;
+    LRESULT found;
+  };
+  const Case cases[] = {
+      {LB_FINDSTRING, 3, "ap", 0},  // after the last: the first again
+      {LB_FINDSTRING, static_cast<WPARAM>(-1), "AP", 0},
+      {LB_FINDSTRING, 0, "ap", 2},       // from the item after the start
+      {LB_FINDSTRING, 2, "ap", 0},       // wrapping round
+      {LB_FINDSTRING, 4, "ap", LB_ERR},  // the count itself
+      {LB_FINDSTRING, static_cast<WPARAM>(-2), "ap", LB_ERR},
+      {LB_FINDSTRING, 0, "", LB_ERR},
+      {LB_FINDSTRING, 0, "x", LB_ERR},
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "APPLE", 0},  // folded
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "appl", LB_ERR},
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "\x82\x60pple", 0},  // full-width A
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.message << " " << c.start << " " << c.text);
+    EXPECT_EQ(Find(list, c.message, c.start, c.text), c.found);
+  }
+  // FindItem is exact and case-sensitive.
+  LONG number = -9;
+  list.InvokeHelper(20, DISPATCH_METHOD, VT_I4, &number, PTS_TEXT, u"Cherry");
+  EXPECT_EQ(number, 4);
+  list.InvokeHelper(20, DISPATCH_METHOD, VT_I4, &number, PTS_TEXT, u"cherry");
+  EXPECT_EQ(number, 0);
+  list.InvokeHelper(20, DISPATCH_METHOD, VT_I4, &number, PTS_TEXT, u"Cherr");
+  EXPECT_EQ(number, 0);
+
+  const char* extra = "x";
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 4, reinterpret_cast<LPARAM>(extra)), LB_ERR);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(extra)),
+            LB_ERR);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 1, 0), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 4);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(extra)), 1);
+  EXPECT_EQ(Send(list, LB_DELETESTRING, 1), 4);
+  EXPECT_EQ(Send(list, LB_DELETESTRING, 4), LB_ERR);
+
+  // Mode 0 has no multiple selection; the caret cannot be set.
+  int buffer[4] = {};
+  for (UINT message :
+       {LB_SETSEL, LB_GETSELCOUNT, LB_GETSELITEMS, LB_SELITEMRANGE, LB_SELITEMRANGEEX}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(
+        Send(list, message, 1, message == LB_GETSELITEMS ? reinterpret_cast<LPARAM>(buffer) : 0),
+        LB_ERR);
+  }
+  EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SETCURSEL, 2), 2);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
+  EXPECT_EQ(Send(list, LB_GETSEL, 2), 1);
+  EXPECT_EQ(Send(list, LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 2);  // the focus stays
+
+  char text[16] = {};
+  EXPECT_EQ(Send(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "banana");
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 3), 6);
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 4), LB_ERR);
+}
+
+TEST_F(ListBoxRoad, TheFirstItemBecomesTheFocusWithoutAnEventAndIsNotSelectedYet) {
+  CBxAliasWnd& list = MakeList(0);
+  dialog_.events.clear();
+  Add(list, {"あ"});
+  EXPECT_TRUE(OwnEvents().empty());
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0);
+  EXPECT_EQ(Send(list, LB_GETSEL, 0), 0);
+  EXPECT_EQ(Send(list, LB_GETANCHORINDEX), LB_ERR);
+  Add(list, {"い"});
+  EXPECT_EQ(Send(list, LB_GETSEL, 1), 0);
+  EXPECT_EQ(Send(list, LB_SETCURSEL, 0), 0);
+  EXPECT_EQ(Send(list, LB_GETSEL, 0), 1);
+}
+
+TEST_F(ListBoxRoad, CheckBoxModesCountChecksAndRefuseTheCurrentItem) {
+  CBxAliasWnd& list = MakeList(1);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 0);  // empty
+  EXPECT_EQ(Send(list, LB_ITEMFROMPOINT, 0, 0), 0x10000);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGEEX, 0, 3), 0);
+  Add(list, {"a", "b", "c", "d", "e"});
+  EXPECT_EQ(Send(list, LB_SETCURSEL, 1), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGEEX, 1, 3), 0);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), 3);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGEEX, 9, 2), 0);  // backwards: unchecks 2..4
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), 1);
+  EXPECT_EQ(Send(list, LB_SETSEL, TRUE, 4), 0);
+  EXPECT_EQ(Send(list, LB_SETSEL, TRUE, static_cast<LPARAM>(-1)), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 0)), 0);
+  // Only as many entries as asked for are written: the entry after stays.
+  int buffer[3] = {-7, -7, -7};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 2, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(buffer[1], 1);
+  EXPECT_EQ(buffer[2], -7);
+  std::vector<int> exact(1, -7);  // ASan sees a write past it
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(exact.data())), 1);
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 1, 0), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETSEL, 4), 1);
+  EXPECT_EQ(Checked(list, 5), 1);
+  EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
+}
+
+// ---- properties ----
+
+TEST_F(ListBoxRoad, LayoutPropertiesGuardEachOther) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"一", "二", "三"});
+  struct Step {
+    DISPID id;
+    LONG value;
+    HRESULT answer;
+    LONG columns, lines;  // after the step; lines -1: not looked at
+  };
+  const Step steps[] = {
+      {7, 1, S_OK, 1, -1},             // AutoHorizontalExtent on
+      {2, 2, kListInvalidArg, 1, -1},  // Columns cannot change while it is on
+      {7, 0, S_OK, 1, -1},
+      {2, 2, S_OK, 2, -1},
+      {7, 1, kListInvalidArg, 2, -1},  // nor turn on while Columns is above 1
+      {3, 2, kListInvalidArg, 2, -1},  // Lines only with PriorityLines
+      {9, 1, S_OK, 2, -1},
+      {3, 2, S_OK, 2, 2},
+      {3, 0, kListInvalidArg, 2, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.id << " <- " << s.value);
+    EXPECT_EQ(Put(list, s.id, s.value), s.answer);
+    EXPECT_EQ(Long(list, 2), s.columns);
+    if (s.lines >= 0) EXPECT_EQ(Long(list, 3), s.lines);
+  }
+  BOOL autoExtent = TRUE;
+  list.GetProperty(7, VT_BOOL, &autoExtent);
+  EXPECT_FALSE(autoExtent);
+}
+
+TEST_F(ListBoxRoad, TabStopsReadAndWriteByPosition) {
+  CBxAliasWnd& list = MakeList(0);
+  auto stop = [&](LONG position) {
+    LONG value = -9;
+    list.InvokeHelper(29, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_I4, position);
+    return value;
+  };
+  list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 40L);
+  EXPECT_EQ(stop(0), -1);
+  EXPECT_EQ(stop(1), 40);
+  EXPECT_EQ(stop(2), -1);  // the count of tab stops
+  list.InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 2L, 80L);
+  EXPECT_EQ(stop(2), 80);  // written there: appended
+  EXPECT_EQ(stop(3), -1);
+  list.InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 1L, 80L);
+  EXPECT_EQ(stop(1), 40);  // already a tab stop
+  list.InvokeHelper(30, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(stop(1), -1);
+}
+
+TEST_F(ListBoxRoad, OneWheelMessageScrollsOnceWhateverItsDelta) {
+  CBxAliasWnd& list = MakeList(0);
+  for (int i = 0; i < 40; ++i) Add(list, {"項目"});
+  UINT lines = 0;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ASSERT_GT(lines, 0u);
+  for (short delta : {-120, -480}) {
+    SCOPED_TRACE(delta);
+    Send(list, LB_SETTOPINDEX, 0);
+    Send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), static_cast<LRESULT>(lines));
+  }
+  Send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+}
+
+// Stored values: the list's own after the stock ones, under version
+// 0x10000; Columns above 1 turns AutoHorizontalExtent off.
+TEST_F(ListBoxRoad, StoredValuesLoadOnlyWholeAndOfTheirVersion) {
+  CBxAliasWnd& list = MakeList(0);
+  auto& control = Control<BWListBox10>(list);
+  auto store = [](DWORD version, bool whole) {
+    CArchive out;
+    CArchivePropExchange px(out);
+    px.ExchangeVersion(version, version, TRUE);
+    LONG extentX = 200, extentY = 100;
+    ULONG props = 0;
+    PX_Long(&px, u"_ExtentX", extentX);
+    PX_Long(&px, u"_ExtentY", extentY);
+    PX_ULong(&px, u"_StockProps", props);
+    LONG style = 0x80 | 0x40 | 0x20 | 0x10 | (2 << 2) | 1;  // auto extent, bars, search, mode 2
+    LONG flags = 1;
+    BOOL fixed = FALSE;
+    CString empty(u"なし");
+    LONG columns = 3, lines = 0;
+    PX_Long(&px, u"", style);
+    PX_Long(&px, u"", flags);
+    PX_Bool(&px, u"PriorityLines", fixed);
+    PX_String(&px, u"NoEntryMsg", empty);
+    if (whole) {
+      PX_Long(&px, u"Columns", columns);
+      PX_Long(&px, u"Lines", lines);
+    }
+    return out;
+  };
+  for (DWORD version : {DWORD{0x10001}, DWORD{0x10000}}) {
+    for (bool whole : {false, true}) {
+      if (version != 0x10000 && whole) continue;
+      CArchive out = store(version, whole);
+      CArchive in(out.Stored());
+      control.StockPart().LoadProperties(in);
+      SCOPED_TRACE(testing::Message() << version << whole);
+      const bool applied = version == 0x10000 && whole;
+      EXPECT_EQ(Long(list, 2), applied ? 3 : 1);
+      EXPECT_EQ(Long(list, 8), applied ? 2 : 0);
+      EXPECT_EQ(Long(list, 1), applied ? 1 : 0);
+      CString empty;
+      list.GetProperty(6, VT_BSTR, &empty);
+      EXPECT_EQ(empty.str(), applied ? u"なし" : u"");
+    }
+  }
+  BOOL autoExtent = TRUE, bar = TRUE, search = FALSE;
+  list.GetProperty(7, VT_BOOL, &autoExtent);
+  list.GetProperty(4, VT_BOOL, &bar);
+  list.GetProperty(11, VT_BOOL, &search);
+  EXPECT_FALSE(autoExtent);
+  EXPECT_FALSE(bar);  // the horizontal bar stays off with it
+  EXPECT_TRUE(search);
+}
+
+// ---- the view: clicks, keys and typing ----
+
+TEST_F(ListBoxRoad, Mode1AClickTogglesAndFocusesMode3OnlyInsideTheBox) {
+  CBxAliasWnd& one = MakeList(1, {10, 10, 210, 110}, 7);
+  CBxAliasWnd& three = MakeList(3, {10, 120, 210, 220}, 8);
+  for (CBxAliasWnd* list : {&one, &three}) Add(*list, {"a", "b", "c"});
+  dialog_.events.clear();
+  Click(one, 1);
+  EXPECT_EQ(Checked(one, 2), 1);
+  EXPECT_EQ(Send(one, LB_GETCARETINDEX), 1);
+  Click(one, 1);
+  EXPECT_EQ(Checked(one, 2), 0);
+
+  Click(three, 2, 4);  // inside the check box
+  EXPECT_EQ(Checked(three, 3), 1);
+  EXPECT_EQ(Send(three, LB_GETCARETINDEX), 0);  // the focus did not move
+  Click(three, 1);                              // on the text
+  EXPECT_EQ(Checked(three, 2), 0);
+  EXPECT_EQ(Send(three, LB_GETCARETINDEX), 1);
+  // A disabled item takes no click.
+  three.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, FALSE);
+  Click(three, 0, 4);
+  EXPECT_EQ(Checked(three, 1), 0);
+}
+
+TEST_F(ListBoxRoad, ShiftArrowsExtendAndShrinkFromTheAnchor) {
+  CBxAliasWnd& list = MakeList(2);
+  Add(list, {"a", "b", "c", "d", "e"});
+  Click(list, 2);  // anchor and focus on c
+  SetFocus(list.GetSafeHwnd());
+  auto selected = [&] {
+    std::vector<int> at;
+    for (const auto& item : Control<BWListBox10>(list).View().Items()) {
+      if (item->Selected()) at.push_back(item->display);
+    }
+    return at;
+  };
+  EXPECT_EQ(selected(), (std::vector<int>{2}));
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_DOWN);
+  EXPECT_EQ(selected(), (std::vector<int>{2, 3}));
+  Key(VK_UP);
+  Key(VK_UP);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2}));
+  BwFeedKey(VK_SHIFT, false);
+  Key(VK_UP);
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  // Space checks the selection.
+  Key(VK_SPACE);
+  EXPECT_EQ(Checked(list, 1), 1);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), 1);
+}
+
+TEST_F(ListBoxRoad, ArrowsSkipDisabledItemsAndTheFirstOnlySelects) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a", "b", "c", "d"});
+  Send(list, LB_SETCURSEL, static_cast<WPARAM>(-1));  // nothing selected
+  SetFocus(list.GetSafeHwnd());
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, FALSE);
+  dialog_.events.clear();
+  Key(VK_DOWN);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 0);  // only selected
+  const auto first = OwnEvents();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].dispid, 3);
+  EXPECT_EQ(first[0].args, (std::vector<LONG>{0, 1}));
+  Key(VK_DOWN);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 2);  // "b" is disabled
+  const auto moved = OwnEvents();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].args, (std::vector<LONG>{1, 3}));
+  Key(VK_DOWN);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 3);
+  EXPECT_EQ(OwnEvents().size(), 1u);
+  Key(VK_DOWN);  // nothing enabled below: the focus stays
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 3);
+  EXPECT_TRUE(OwnEvents().empty());
+}
+
+TEST_F(ListBoxRoad, TypingALetterAgainMovesToTheNextItemBeginningWithIt) {
+  CBxAliasWnd& list = MakeList(0);
+  list.SetProperty(11, VT_BOOL, TRUE);
+  Add(list, {"apple", "Banana", "blue", "cherry", "berry"});
+  HWND hwnd = list.GetSafeHwnd();
+  EXPECT_EQ(Send(list, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
+  dialog_.events.clear();
+  Send(list, WM_CHAR, u'b');
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 1);
+  Send(list, WM_CHAR, u'b');
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
+  Send(list, WM_CHAR, u'B');
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 4);
+  Send(list, WM_CHAR, u'e');  // "be" from the focus item on
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 4);
+  Send(list, WM_CHAR, u'z');  // no match: nothing moves
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 4);
+  bool sawSearchText = false;
+  for (const auto& e : OwnEvents()) sawSearchText |= e.dispid == 6;
+  EXPECT_TRUE(sawSearchText);
+  (void)hwnd;
+}
+
+TEST_F(ListBoxRoad, DoubleClickInMode0FiresEvent2AndTellsTheParent) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a", "b"});
+  Click(list, 1);
+  dialog_.events.clear();
+  dialog_.commands.clear();
+  const POINT p = ItemPoint(list, 1);
+  BwFeedClick(p.x, p.y);
+  controltest::Pump();
+  const auto events = OwnEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().dispid, 2);
+  EXPECT_EQ(events.back().args, (std::vector<LONG>{2}));
+  ASSERT_FALSE(dialog_.commands.empty());
+  EXPECT_EQ(dialog_.commands.back(), MAKEWPARAM(7, LBN_DBLCLK));
+}
+
+// ---- the accessible object ----
+
+TEST_F(ListBoxRoad, AccessibleChildrenAnswerForTheItems) {
+  CBxAliasWnd& list = MakeList(1);
+  Add(list, {"\x88\xea", "\x93\xf1", "\x8e\x4f"});  // 一 二 三 in the system code page
+  IAccessible& object = Control<BWListBox10>(list).Accessible();
+  VARIANT role;
+  ASSERT_EQ(object.get_accRole(Child(2), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_CHECKBUTTON);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, TRUE);
+  BSTR action = nullptr;
+  ASSERT_EQ(object.get_accDefaultAction(Child(2), &action), S_OK);
+  EXPECT_EQ(std::u16string(action), u"選択しない");
+  SysFreeString(action);
+  ASSERT_EQ(object.get_accDefaultAction(Child(1), &action), S_OK);
+  EXPECT_EQ(std::u16string(action), u"選択する");
+  SysFreeString(action);
+  BSTR name = nullptr;
+  ASSERT_EQ(object.get_accName(Child(3), &name), S_OK);
+  EXPECT_EQ(std::u16string(name), u"三");
+  SysFreeString(name);
+  EXPECT_EQ(object.get_accName(Child(4), &name), kListInvalidArg);
+
+  // A one-column list: left and right lead nowhere, up and down to the
+  // neighbours.
+  struct Nav {
+    LONG direction, from, to;
+  };
+  const Nav navs[] = {{NAVDIR_LEFT, 2, 0}, {NAVDIR_RIGHT, 2, 0},    {NAVDIR_UP, 2, 1},
+                      {NAVDIR_DOWN, 2, 3}, {NAVDIR_UP, 1, 0},       {NAVDIR_DOWN, 3, 0},
+                      {NAVDIR_NEXT, 3, 0}, {NAVDIR_PREVIOUS, 2, 1}, {NAVDIR_LASTCHILD, 0, 3}};
+  for (const Nav& n : navs) {
+    SCOPED_TRACE(testing::Message() << n.direction << " from " << n.from);
+    VARIANT end;
+    const HRESULT hr = object.accNavigate(n.direction, Child(n.from), &end);
+    EXPECT_EQ(hr, n.to ? S_OK : S_FALSE);
+    EXPECT_EQ(n.to ? end.lVal : 0, n.to);
+  }
+
+  // The default action: event 4 before the check changes, 5 after.
+  std::vector<LONG> seenChecks;
+  dialog_.onEvent = [&](DISPID id) {
+    if (id == 4 || id == 5) seenChecks.push_back(Checked(list, 3));
+  };
+  dialog_.events.clear();
+  EXPECT_EQ(object.accDoDefaultAction(Child(3)), S_OK);
+  const auto events = OwnEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].dispid, 4);
+  EXPECT_EQ(events[0].args, (std::vector<LONG>{3, 1}));
+  EXPECT_EQ(events[1].dispid, 5);
+  EXPECT_EQ(seenChecks, (std::vector<LONG>{0, 1}));
+  dialog_.onEvent = nullptr;
+  EXPECT_EQ(object.accDoDefaultAction(Child(0)), S_FALSE);
+}
+
+TEST_F(ListBoxRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
+  CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
+  CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
+  for (CBxAliasWnd* list : {&single, &extended}) Add(*list, {"a", "b"});
+  IAccessible& zero = Control<BWListBox10>(single).Accessible();
+  IAccessible& two = Control<BWListBox10>(extended).Accessible();
+  EXPECT_EQ(two.accSelect(SELFLAG_TAKESELECTION | SELFLAG_ADDSELECTION, Child(1)), kListInvalidArg);
+  EXPECT_EQ(two.accSelect(SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION, Child(1)),
+            kListInvalidArg);
+  EXPECT_EQ(zero.accSelect(SELFLAG_EXTENDSELECTION, Child(1)), kListInvalidArg);
+  EXPECT_EQ(two.accSelect(SELFLAG_ADDSELECTION, Child(2)), S_OK);
+  EXPECT_TRUE(Control<BWListBox10>(extended).View().ItemAt(1)->Selected());
+  EXPECT_EQ(zero.accSelect(SELFLAG_TAKESELECTION, Child(2)), S_OK);
+  EXPECT_EQ(Send(single, LB_GETCURSEL), 1);
+  VARIANT role;
+  ASSERT_EQ(zero.get_accRole(Child(1), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_LISTITEM);
+}
+
+// ---- the road: a dialog works a check list, and the pictures ----
+
+TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
+  CBxAliasWnd& list = MakeList(2);
+  HWND hwnd = list.GetSafeHwnd();
+  list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 60L);
+  Add(list, {"\x90\xd4\t\x8e\xe5", "\x90\xc2\t\x8d\x95", "\x97\xce\t\x94\x92"});  // 赤 青 緑
+  for (LONG n = 1; n <= 3; ++n) {
+    const char16_t* sub[] = {u"主", u"黒", u"白"};
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 1L,
+                      sub[n - 1]);
+  }
+  dialog_.events.clear();
+  Click(list, 0);
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_DOWN);
+  BwFeedKey(VK_SHIFT, false);
+  Key(VK_SPACE);  // checks both
+  EXPECT_EQ(Checked(list, 1), 1);
+  EXPECT_EQ(Checked(list, 2), 1);
+  Send(list, WM_CHAR, u'x');
+  Key(VK_RETURN);
+  std::vector<DISPID> ids;
+  for (const auto& e : OwnEvents()) ids.push_back(e.dispid);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 4), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 5), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 3), ids.end());
+  EXPECT_EQ(list.GetListIndex(), 2);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
+  (void)hwnd;
+}
+
+TEST_F(ListBoxRoad, PicturesOfTheListsMatchTheirReference) {
+  CBxAliasWnd& normal = MakeList(0, {4, 4, 124, 74}, 7);
+  CBxAliasWnd& checks = MakeList(1, {130, 4, 250, 74}, 8);
+  CBxAliasWnd& disabled = MakeList(0, {4, 80, 124, 150}, 9);
+  CBxAliasWnd& empty = MakeList(0, {130, 80, 250, 150}, 10);
+  for (CBxAliasWnd* list : {&normal, &checks, &disabled}) Add(*list, {"Alpha", "Beta", "Gamma"});
+  Send(normal, LB_SETCURSEL, 1);
+  checks.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, TRUE);
+  checks.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, TRUE);
+  checks.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  EnableWindow(disabled.GetSafeHwnd(), FALSE);
+  empty.SetProperty(6, VT_BSTR, u"None");
+  SetFocus(checks.GetSafeHwnd());
+  UpdateWindow(dialog_.GetSafeHwnd());
+  for (CBxAliasWnd* list : {&normal, &checks, &disabled, &empty}) UpdateWindow(list->GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_boxes.png");
+  const auto pixel = [&](CBxAliasWnd& list, int x, int y) {
+    const uint32_t p = testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  // The sunken frame; the selected item on the highlight colour.
+  EXPECT_EQ(pixel(normal, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(pixel(normal, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  const int height = static_cast<int>(Send(normal, LB_GETITEMHEIGHT));
+  EXPECT_EQ(pixel(normal, 100, 2 + height + 1), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(pixel(normal, 100, 2 + 1), GetSysColor(COLOR_WINDOW));
+  // A disabled list draws even its selected item on the window colour.
+  testsupport::Picture picture;
+  picture.width = 256;
+  picture.height = 156;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(
+          testsupport::WindowPicturePixel(dialog_.GetSafeHwnd(), written, x, y));
+    }
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/list_boxes.png"));
+}
+
+TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
+  CBxAliasWnd& list = MakeList(0, {4, 4, 124, 74});
+  Add(list, {"Alpha", "Beta"});
+  Send(list, LB_SETCURSEL, 1);
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, FALSE);
+  // Disabling the current item moved the current item to its neighbour;
+  // make the disabled one the focus again as the view keeps it.
+  Control<BWListBox10>(list).SetFocusItem(1);
+  Control<BWListBox10>(list).View().style |= CBxListBoxItemView::kSingleSelected;
+  InvalidateRect(list.GetSafeHwnd(), nullptr, TRUE);
+  UpdateWindow(list.GetSafeHwnd());
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_box_disabled_item.png");
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  const uint32_t p =
+      testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, 100, 2 + height + 1);
+  EXPECT_EQ(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), GetSysColor(COLOR_WINDOW));
+}
+
+TEST(ListBoxPainter, ACheckColumnOfTwoPixelsOrLessGetsNoBoxAndNoFill) {
+  struct Case {
+    int width;
+    bool drawn;
+  };
+  const Case cases[] = {{1, false}, {2, false}, {3, true}, {12, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 20;
+    info.bmiHeader.biHeight = -20;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 20, 20};
+    HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
+    FillRect(dc, &all, marker);
+    DeleteObject(marker);
+    CBxListBoxItemPainter::DrawCheckBox(dc, RECT{2, 2, 2 + c.width, 16}, true, true);
+    bool touched = false;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) touched |= GetPixel(dc, x, y) != RGB(1, 2, 3);
+    }
+    EXPECT_EQ(touched, c.drawn);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+}
+
+}  // namespace listboxtest
