@@ -310,7 +310,7 @@ BOOL BWListBox10::SetItemText(int index, LPCWSTR text) { return SetCellText(inde
 
 BOOL BWListBox10::SetCellText(int index, int column, LPCWSTR text) {
   CBxListBoxItem* item = view_.ItemAt(index);
-  if (!item || column < 1 || column > std::max(1, TabStopCount() + 1)) return FALSE;
+  if (!item || column < 1 || column > std::max(1, TabStopCount())) return FALSE;
   item->SetText(static_cast<size_t>(column - 1), text);
   if (view_.style & View::kAutoExtent) RecomputeExtent();
   view_.InvalidateItem(item, true);
@@ -627,13 +627,15 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
   const bool put = flags & DISPATCH_PROPERTYPUT;
   const bool method = flags & DISPATCH_METHOD;
   switch (id) {
+    // 16 and 17 keep the meaning the dialogs and the control wrapper call
+    // them with: lay out and repaint, and make an item the focus item.
     case 16:
       if (!method) break;
-      ResetContent();
+      Relayout();
       return S_OK;
     case 17:
       if (!method || args.size() != 1) break;
-      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) RemoveItem(item->display);
+      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) SetFocusItem(item->display);
       return S_OK;
     case 18:
       if (!method) break;
@@ -687,10 +689,10 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       const LONG column = arg(1);
       const bool inside = item && column >= 1 && column <= TabStopCount();
       if (get) {
-        const CString* text = inside ? item->Text(static_cast<size_t>(column)) : nullptr;
+        const CString* text = inside ? item->Text(static_cast<size_t>(column - 1)) : nullptr;
         *result = BxTextVariant(text ? static_cast<LPCWSTR>(*text) : u"");
       } else if (inside) {
-        SetCellText(item->display, static_cast<int>(column) + 1, BxVariantText(args[2]));
+        SetCellText(item->display, static_cast<int>(column), BxVariantText(args[2]));
       }
       return S_OK;
     }

@@ -63,7 +63,8 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   // Text 0 of the item at a display index; null outside the list.
   const CString* ItemText(int index) const;
   BOOL SetItemText(int index, LPCWSTR text);
-  // Column 1-based: column 1 is text 0, column n text n - 1.
+  // Column 1-based up to the number of tab stops: column 1 is text 0,
+  // column n text n - 1.
   BOOL SetCellText(int index, int column, LPCWSTR text);
   // The first item whose text 0 is exactly the text, -1 when none.
   int FindText(LPCWSTR text) const;

@@ -209,10 +209,10 @@ TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
   // The item's text by number 25.
   part->InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 1L, u"壱");
   EXPECT_EQ(ItemText(part, 1), u"壱");
-  // Method 17 removes an item by number; the later numbers close up.
+  // Focus item by number 17 scrolls it into view.
   part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
-  EXPECT_EQ(GetLong(part, 15), 3);
-  EXPECT_EQ(ItemText(part, 2), u"三");
+  EXPECT_EQ(list->FocusItem(), 1);
+  EXPECT_EQ(GetLong(part, 12), 2);
 }
 
 TEST_F(ControlTablesTest, TextEditLinesSelectionAndSettings) {

@@ -4,7 +4,10 @@
 // accessibility clients, and painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,11 @@
 #include "ControlRoad.h"
 #include "ListBoxPainter.h"
 #include "ReferencePicture.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
+#include "win/Modules.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 #include "zidu/PropExchange.h"
@@ -515,10 +520,47 @@ TEST_F(ListBoxRoad, DoubleClickInMode0FiresEvent2AndTellsTheParent) {
 
 // ---- the accessible object ----
 
-TEST_F(ListBoxRoad, AccessibleChildrenAnswerForTheItems) {
+// The list's object as a client in another program gets it: through
+// WM_GETOBJECT and the accessibility library.
+class ListBoxAccessRoad : public ListBoxRoad {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept) {
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      } else {
+        unsetenv("BW_LIBRARY_PATH");
+      }
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    guard_.Reset([] { ResetAccessibilityState(); });
+    ListBoxRoad::SetUp();
+  }
+  void TearDown() override {
+    for (IAccessible* object : objects_) object->Release();
+    ListBoxRoad::TearDown();
+  }
+  IAccessible& Ask(CBxAliasWnd& list) {
+    const LRESULT answer = SendMessageW(list.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
+    EXPECT_GT(answer, 0);
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    EXPECT_TRUE(take);
+    IAccessible* object = nullptr;
+    if (answer > 0 && take) take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object));
+    EXPECT_TRUE(object);
+    if (object) objects_.push_back(object);
+    return object ? *object : Control<BWListBox10>(list).Accessible();
+  }
+  std::vector<IAccessible*> objects_;
+};
+
+TEST_F(ListBoxAccessRoad, AccessibleChildrenAnswerForTheItems) {
   CBxAliasWnd& list = MakeList(1);
   Add(list, {"\x88\xea", "\x93\xf1", "\x8e\x4f"});  // 一 二 三 in the system code page
-  IAccessible& object = Control<BWListBox10>(list).Accessible();
+  IAccessible& object = Ask(list);
   VARIANT role;
   ASSERT_EQ(object.get_accRole(Child(2), &role), S_OK);
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_CHECKBUTTON);
@@ -569,12 +611,12 @@ TEST_F(ListBoxRoad, AccessibleChildrenAnswerForTheItems) {
   EXPECT_EQ(object.accDoDefaultAction(Child(0)), S_FALSE);
 }
 
-TEST_F(ListBoxRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
+TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
   CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
   CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
   for (CBxAliasWnd* list : {&single, &extended}) Add(*list, {"a", "b"});
-  IAccessible& zero = Control<BWListBox10>(single).Accessible();
-  IAccessible& two = Control<BWListBox10>(extended).Accessible();
+  IAccessible& zero = Ask(single);
+  IAccessible& two = Ask(extended);
   EXPECT_EQ(two.accSelect(SELFLAG_TAKESELECTION | SELFLAG_ADDSELECTION, Child(1)), kListInvalidArg);
   EXPECT_EQ(two.accSelect(SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION, Child(1)),
             kListInvalidArg);
@@ -597,7 +639,7 @@ TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
   Add(list, {"\x90\xd4\t\x8e\xe5", "\x90\xc2\t\x8d\x95", "\x97\xce\t\x94\x92"});  // 赤 青 緑
   for (LONG n = 1; n <= 3; ++n) {
     const char16_t* sub[] = {u"主", u"黒", u"白"};
-    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 1L,
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 2L,
                       sub[n - 1]);
   }
   dialog_.events.clear();
@@ -609,15 +651,21 @@ TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
   EXPECT_EQ(Checked(list, 1), 1);
   EXPECT_EQ(Checked(list, 2), 1);
   Send(list, WM_CHAR, u'x');
-  Key(VK_RETURN);
+  // Enter, as the dialog's message loop passes it on, fires event 2 with
+  // the focus item's number.
+  MSG enter{hwnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_FALSE(AfxPreTranslateMessage(&enter));
   std::vector<DISPID> ids;
-  for (const auto& e : OwnEvents()) ids.push_back(e.dispid);
+  for (const auto& e : OwnEvents()) {
+    ids.push_back(e.dispid);
+    if (e.dispid == 2) EXPECT_EQ(e.args, (std::vector<LONG>{2}));
+  }
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 2), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), 4), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), 5), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), 3), ids.end());
   EXPECT_EQ(list.GetListIndex(), 2);
   EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
-  (void)hwnd;
 }
 
 TEST_F(ListBoxRoad, PicturesOfTheListsMatchTheirReference) {
@@ -662,22 +710,27 @@ TEST_F(ListBoxRoad, PicturesOfTheListsMatchTheirReference) {
 }
 
 TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
-  CBxAliasWnd& list = MakeList(0, {4, 4, 124, 74});
-  Add(list, {"Alpha", "Beta"});
-  Send(list, LB_SETCURSEL, 1);
-  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, FALSE);
-  // Disabling the current item moved the current item to its neighbour;
-  // make the disabled one the focus again as the view keeps it.
-  Control<BWListBox10>(list).SetFocusItem(1);
-  Control<BWListBox10>(list).View().style |= CBxListBoxItemView::kSingleSelected;
-  InvalidateRect(list.GetSafeHwnd(), nullptr, TRUE);
-  UpdateWindow(list.GetSafeHwnd());
-  const testsupport::Picture written =
-      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_box_disabled_item.png");
+  // Extended mode: a disabled item without enabled neighbours stays the
+  // focus item and stays selected.
+  CBxAliasWnd& list = MakeList(2, {4, 4, 124, 74});
+  Add(list, {"Alpha"});
+  Click(list, 0);
+  SetFocus(list.GetSafeHwnd());
   const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
-  const uint32_t p =
-      testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, 100, 2 + height + 1);
-  EXPECT_EQ(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), GetSysColor(COLOR_WINDOW));
+  auto middle = [&](const char* name) {
+    InvalidateRect(list.GetSafeHwnd(), nullptr, TRUE);
+    UpdateWindow(list.GetSafeHwnd());
+    const testsupport::Picture written =
+        testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), name);
+    const uint32_t p =
+        testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, 100, 2 + height / 2);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  EXPECT_EQ(middle("list_box_selected_item.png"), GetSysColor(COLOR_HIGHLIGHT));
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, FALSE);
+  ASSERT_EQ(Send(list, LB_GETCARETINDEX), 0);
+  ASSERT_TRUE(Control<BWListBox10>(list).View().ItemAt(0)->Selected());
+  EXPECT_EQ(middle("list_box_disabled_item.png"), GetSysColor(COLOR_WINDOW));
 }
 
 TEST(ListBoxPainter, ACheckColumnOfTwoPixelsOrLessGetsNoBoxAndNoFill) {
