@@ -276,6 +276,44 @@ TEST_F(ListBoxRoad, CheckBoxModesCountChecksAndRefuseTheCurrentItem) {
   EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
 }
 
+// Messages address items by their place on the screen, the numbered
+// members by the order they were added in (number = that order + 1).
+TEST_F(ListBoxRoad, SortedPlacesAndAddingNumbersStayApart) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);  // ascending
+  Add(list, {"c", "a", "b"});
+  auto shown = [&](WPARAM index) {
+    char text[8] = {};
+    Send(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  auto numbered = [&](LONG number) {
+    CString text;
+    list.InvokeHelper(25, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4, number);
+    return text.str();
+  };
+  EXPECT_EQ(shown(0) + shown(1) + shown(2), "abc");
+  EXPECT_EQ(numbered(1), u"c");
+  // Inserted as the second added: it takes its sorted place, the later
+  // numbers move on.
+  const char* d = "d";
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(d)), 3);
+  EXPECT_EQ(numbered(2), u"d");
+  EXPECT_EQ(numbered(3), u"a");
+  LONG number = 0;
+  list.InvokeHelper(19, DISPATCH_METHOD, VT_I4, &number, PTS_I4, 1L);  // the first shown
+  EXPECT_EQ(number, 3);
+  // Descending reverses the places; unsorted puts the adding order back.
+  ASSERT_EQ(Put(list, 1, 2), S_OK);
+  EXPECT_EQ(shown(0) + shown(1) + shown(2) + shown(3), "dcba");
+  ASSERT_EQ(Put(list, 1, 0), S_OK);
+  EXPECT_EQ(shown(0) + shown(1) + shown(2) + shown(3), "cdab");
+  // Removing closes the numbers up.
+  EXPECT_EQ(Send(list, LB_DELETESTRING, 0), 3);
+  EXPECT_EQ(numbered(1), u"d");
+  EXPECT_EQ(numbered(3), u"b");
+}
+
 // ---- properties ----
 
 TEST_F(ListBoxRoad, LayoutPropertiesGuardEachOther) {
@@ -577,6 +615,28 @@ TEST_F(ListBoxAccessRoad, AccessibleChildrenAnswerForTheItems) {
   EXPECT_EQ(std::u16string(name), u"三");
   SysFreeString(name);
   EXPECT_EQ(object.get_accName(Child(4), &name), kListInvalidArg);
+  // States: a checked item is checked, a disabled one unavailable.
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  VARIANT state;
+  ASSERT_EQ(object.get_accState(Child(2), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_CHECKED);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_SELECTABLE);
+  ASSERT_EQ(object.get_accState(Child(3), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_FALSE(state.lVal & STATE_SYSTEM_SELECTABLE);
+  EXPECT_EQ(object.accDoDefaultAction(Child(3)), S_OK);
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, TRUE);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  // An item's place on the screen is its LB_GETITEMRECT.
+  LONG left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(object.accLocation(&left, &top, &width, &height, Child(2)), S_OK);
+  RECT rect{};
+  Send(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect));
+  POINT corner{rect.left, rect.top};
+  ClientToScreen(list.GetSafeHwnd(), &corner);
+  EXPECT_EQ(left, corner.x);
+  EXPECT_EQ(top, corner.y);
+  EXPECT_EQ(height, Send(list, LB_GETITEMHEIGHT));
 
   // A one-column list: left and right lead nowhere, up and down to the
   // neighbours.
