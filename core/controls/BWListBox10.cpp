@@ -101,6 +101,47 @@ int BWListBox10::ColumnPosition(int n) {
   return rect.right + (view_.CheckBoxMode() ? CheckBoxWidth() : 0);
 }
 
+void BWListBox10::GridChanged() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || inBarRule_) return;
+  inBarRule_ = true;
+  RECT area{};
+  view_.GetArea(&area);
+  const int count = Count(), cells = view_.CellCount();
+  const int s = std::max(1, view_.Columns());
+  const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  const bool show = (view_.style & View::kVerticalBar) && cells > 0 && cells < count &&
+                    area.bottom - area.top >= 2 * view_.LineHeight();
+  // The bar keeps its place while the items it would scroll are there:
+  // once shown, a narrower area that fits every item hides it again.
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  if (show) {
+    info.nMax = s * ((count + s - 1) / s) - 1;
+    info.nPage = static_cast<UINT>(cells);
+    info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+  }
+  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  if (show) {
+    ::EnableScrollBar(hwnd, SB_VERT, ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  }
+  const bool shownAfter = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  // A bar that came or went changed the items area: lay out again, keeping
+  // the top item, and give the bar the new cells without deciding again.
+  if (shownBefore != shownAfter) {
+    CBxListBoxItem* top = view_.TopItem();
+    view_.Layout();
+    if (top) view_.SetTopItem(top);
+    view_.InvalidateItemsArea();
+    if (shownAfter) {
+      info.fMask |= SIF_DISABLENOSCROLL;
+      info.nPage = static_cast<UINT>(view_.CellCount());
+      info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+      ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    }
+  }
+  inBarRule_ = false;
+}
+
 int BWListBox10::HorizontalStep() {
   RECT area{};
   view_.GetArea(&area);
@@ -535,6 +576,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       return S_OK;
     case 5:
       setBit(View::kVerticalBar, n != 0);
+      GridChanged();
       view_.InvalidateItemsArea();
       return S_OK;
     case 6: {
@@ -1103,6 +1145,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_ENABLE: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      GridChanged();
       ::InvalidateRect(hwnd, nullptr, TRUE);
       return result;
     }

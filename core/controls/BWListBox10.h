@@ -110,6 +110,11 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   int HorizontalStep() override;
   const CString& NoEntryText() override { return emptyText_; }
   HFONT TextFont() override;
+  // The vertical bar rule: the window's vertical bar shows while bit 5 is
+  // set and the cells, two lines at least, show fewer items than there
+  // are; its range covers the rows, its page the cells, its position the
+  // top item.
+  void GridChanged() override;
 
   int AddText(LPCWSTR text, int position, bool append);
   // Folded prefix or exact search from a display index, wrapping round.
@@ -126,4 +131,5 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   CBxListBoxAccessible accessible_{this};
   CString emptyText_;
   DWORD controlFlags_ = 1;
+  bool inBarRule_ = false;
 };

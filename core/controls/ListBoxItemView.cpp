@@ -190,6 +190,7 @@ void CBxListBoxItemView::FillCells() {
     const int at = top_ >= 0 ? top_ + static_cast<int>(i) : -1;
     cells[i].item = ItemAt(at);
   }
+  host_->GridChanged();
 }
 
 const ItemViewItemList::Entry* CBxListBoxItemView::Cell(int i) const {

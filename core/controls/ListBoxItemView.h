@@ -68,6 +68,8 @@ class CBxListBoxViewHost {
   virtual const CString& NoEntryText() = 0;
   // The font the list box draws and measures with.
   virtual HFONT TextFont() = 0;
+  // The top item or the number of cells changed.
+  virtual void GridChanged() {}
 };
 
 class CBxListBoxItemView : public ItemViewEngine {

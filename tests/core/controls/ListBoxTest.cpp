@@ -148,6 +148,37 @@ TEST_F(ListBoxRoad, WithOneRowTheBarPagesByOneItemAndNotPastTheTop) {
   EXPECT_EQ(Send(list, LB_GETTOPINDEX), 2);
 }
 
+TEST_F(ListBoxRoad, TheVerticalBarShowsWhileItemsLieBeyondTheCells) {
+  CBxAliasWnd& list = MakeList(0);
+  HWND hwnd = list.GetSafeHwnd();
+  auto bar = [&] { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; };
+  Add(list, {"a", "b"});
+  EXPECT_FALSE(bar());
+  for (int i = 0; i < 30; ++i) Add(list, {"x"});
+  ASSERT_TRUE(bar());
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  const auto& view = Control<BWListBox10>(list).View();
+  EXPECT_EQ(info.nMax, 31);
+  EXPECT_EQ(static_cast<int>(info.nPage), view.CellCount());
+  // The thumb follows the top item, and a press beside it pages.
+  Send(list, WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_GT(Send(list, LB_GETTOPINDEX), 0);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), Send(list, LB_GETTOPINDEX));
+  Send(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5));
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 5);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 5);
+  // Not allowed, or nothing to scroll: no bar.
+  list.SetProperty(5, VT_BOOL, FALSE);
+  Send(list, LB_DELETESTRING, 0);
+  EXPECT_FALSE(bar());
+  list.SetProperty(5, VT_BOOL, TRUE);
+  Send(list, LB_DELETESTRING, 0);
+  EXPECT_TRUE(bar());
+  Send(list, LB_RESETCONTENT);
+  EXPECT_FALSE(bar());
+}
+
 TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
   CBxAliasWnd& list = MakeList(2);
   HWND hwnd = list.GetSafeHwnd();
