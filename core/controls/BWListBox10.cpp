@@ -1094,8 +1094,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
-      // Not built yet: the auto-scroll steps of timers 1-4 while dragging
-      // past the items area.
+      if (wParam >= 1 && wParam <= 4) view_.AutoScrollStep(static_cast<UINT>(wParam));
       if (wParam == kTimerSearch) {
         view_.ClearSearchText();
         ::KillTimer(hwnd, kTimerSearch);

@@ -704,6 +704,7 @@ void CBxListBoxItemView::OnButtonDown(UINT flags, int x, int y) {
 void CBxListBoxItemView::OnMouseMove(UINT flags, int x, int y) {
   if (!(flags & MK_LBUTTON)) return;
   const POINT point{x, y};
+  AutoScrollCheck(point);
   const ItemViewItemList::Entry* cell = ItemList()->HitTest(point);
   auto* item = cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
   if (!item || !item->Enabled()) return;
@@ -713,6 +714,58 @@ void CBxListBoxItemView::OnMouseMove(UINT flags, int x, int y) {
   }
   if (Extended()) ExtendSelectionTo(item);
   if (Focus()) SetFocusItem(Focus(), item, true);
+}
+
+namespace {
+constexpr UINT kListAutoScrollMs = 30;
+}  // namespace
+
+void CBxListBoxItemView::AutoScrollCheck(POINT point) {
+  HWND window = Window();
+  CBxListBoxItem* focus = Focus();
+  if (!window || CellCount() == 0 || !focus || !Visible(focus)) return;
+  RECT area{};
+  GetArea(&area);
+  const bool withinX = point.x >= area.left && point.x < area.right;
+  const bool withinY = point.y >= area.top && point.y < area.bottom;
+  UINT run = 0;
+  CBxListBoxItem* next = nullptr;
+  if (point.y < area.top && withinX) {
+    run = 1;
+    next = EnabledAbove(focus);
+  } else if (point.y >= area.bottom && withinX) {
+    run = 2;
+    next = EnabledBelow(focus);
+  } else if (point.x < area.left && withinY) {
+    run = 3;
+    next = EnabledLeft(focus);
+  } else if (point.x >= area.right && withinY) {
+    run = 4;
+    next = EnabledRight(focus);
+  }
+  for (UINT timer = 1; timer <= 4; ++timer) {
+    if (timer != run) ::KillTimer(window, timer);
+  }
+  if (run == 0) return;
+  if (next == focus || Visible(next)) {
+    ::KillTimer(window, run);
+  } else {
+    ::SetTimer(window, run, kListAutoScrollMs, nullptr);
+  }
+}
+
+void CBxListBoxItemView::AutoScrollStep(UINT timer) {
+  HWND window = Window();
+  CBxListBoxItem* focus = Focus();
+  if (!window || timer < 1 || timer > 4 || !focus) return;
+  const int shift = Extended() ? 1 : 0;
+  const Neighbour ways[] = {&CBxListBoxItemView::EnabledAbove, &CBxListBoxItemView::EnabledBelow,
+                            &CBxListBoxItemView::EnabledLeft, &CBxListBoxItemView::EnabledRight};
+  const Neighbour way = ways[timer - 1];
+  Arrow(way, shift, timer == 1 || timer == 3);
+  CBxListBoxItem* now = Focus();
+  CBxListBoxItem* next = now ? (this->*way)(now) : nullptr;
+  if (!now || next == now || Visible(next)) ::KillTimer(window, timer);
 }
 
 void CBxListBoxItemView::OnButtonUp() {

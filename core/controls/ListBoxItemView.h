@@ -189,6 +189,13 @@ class CBxListBoxItemView : public ItemViewEngine {
   void OnButtonDown(UINT flags, int x, int y) override;
   void OnMouseMove(UINT flags, int x, int y) override;
   void OnButtonUp();
+  // While the button is held past the items area: timer 1 (above), 2
+  // (below), 3 (left) or 4 (right) runs at 30 ms while the enabled
+  // neighbour of the focus item that way is out of view; the others stop.
+  void AutoScrollCheck(POINT point);
+  // One step of a running auto-scroll timer; the timer stops once the next
+  // item that way is in view or there is none.
+  void AutoScrollStep(UINT timer);
   void SearchInput(WCHAR c);
   void ClearSearchText();
   const std::u16string& SearchText() const { return search_; }

@@ -22,6 +22,7 @@
 #include "win/Modules.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
+#include "win/Timer.h"
 #include "zidu/PropExchange.h"
 
 namespace listboxtest {
@@ -567,6 +568,45 @@ TEST_F(ListBoxRoad, TypingALetterAgainMovesToTheNextItemBeginningWithIt) {
   bool sawSearchText = false;
   for (const auto& e : OwnEvents()) sawSearchText |= e.dispid == 6;
   EXPECT_TRUE(sawSearchText);
+  (void)hwnd;
+}
+
+TEST_F(ListBoxRoad, DraggingBelowTheItemsScrollsUntilLetGo) {
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  CBxAliasWnd& list = MakeList(2);
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(9, VT_BOOL, TRUE);
+  ASSERT_EQ(Put(list, 3, 3), S_OK);  // three rows
+  Add(list, {"a", "b", "c", "d", "e", "f", "g"});
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  auto at = [&](int x, int y) { return MAKELPARAM(x, y); };
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, at(60, 2 + 2 * height + 2));  // c, the last row
+  ASSERT_EQ(Send(list, LB_GETCARETINDEX), 2);
+  // Inside the area: nothing runs.
+  Send(list, WM_MOUSEMOVE, MK_LBUTTON, at(60, 2 + height + 2));
+  BwAdvanceClock(100);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);  // the drag moved back to b
+  Send(list, WM_MOUSEMOVE, MK_LBUTTON, at(60, 2 + 2 * height + 2));
+  // Below: one row a step, the selection following from the anchor.
+  Send(list, WM_MOUSEMOVE, MK_LBUTTON, at(60, 2 + 3 * height + 6));
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 3);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 1);
+  const auto& view = Control<BWListBox10>(list).View();
+  EXPECT_TRUE(view.ItemAt(3)->Selected());
+  EXPECT_TRUE(view.ItemAt(2)->Selected());
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 4);
+  // Letting go stops it.
+  Send(list, WM_LBUTTONUP, 0, at(60, 2 + 3 * height + 6));
+  BwAdvanceClock(200);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 4);
   (void)hwnd;
 }
 
