@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "ListBoxPainter.h"
 #include "PictureLists.h"
@@ -230,7 +231,14 @@ int BWListBox10::AddText(LPCWSTR text, int position, bool append) {
   if (!text) return -1;
   const int count = Count();
   if (!append && (position < 0 || position >= count)) return -1;
-  auto item = std::make_unique<CBxListBoxItem>(text);
+  // Memory running out while the item is made or placed answers -1 with
+  // the list as it was.
+  std::unique_ptr<CBxListBoxItem> item;
+  try {
+    item = std::make_unique<CBxListBoxItem>(text);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
   const LONG order = static_cast<LONG>(view_.style & View::kSortMask);
   int display = append ? count : position;
   if (order != 0) {
@@ -241,16 +249,18 @@ int BWListBox10::AddText(LPCWSTR text, int position, bool append) {
                                   });
     display = static_cast<int>(place - items.begin());
   }
-  if (append) {
-    item->index = count;
-  } else {
-    item->index = position;
+  item->index = append ? count : position;
+  CBxListBoxItem* added = item.get();
+  try {
+    view_.Insert(std::move(item), display);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  if (!append) {
     for (const auto& other : view_.Items()) {
-      if (other->index >= position) ++other->index;
+      if (other.get() != added && other->index >= position) ++other->index;
     }
   }
-  CBxListBoxItem* added = item.get();
-  view_.Insert(std::move(item), display);
   HWND hwnd = GetSafeHwnd();
   if (hwnd) RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, display + 1);
   if (Count() == 1 && !view_.Focus()) {
@@ -828,12 +838,21 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   };
   switch (message) {
     case LB_ADDSTRING:
-      return lParam ? AppendItem(Widen(reinterpret_cast<LPCSTR>(lParam)).c_str()) : kErr;
+      if (!lParam) return kErr;
+      try {
+        return AppendItem(Widen(reinterpret_cast<LPCSTR>(lParam)).c_str());
+      } catch (const std::bad_alloc&) {
+        return kErr;
+      }
     case kAddWideString:
       return AppendItem(reinterpret_cast<LPCWSTR>(lParam));
     case LB_INSERTSTRING:
       if (!lParam) return kErr;
-      return AddText(Widen(reinterpret_cast<LPCSTR>(lParam)).c_str(), index, false);
+      try {
+        return AddText(Widen(reinterpret_cast<LPCSTR>(lParam)).c_str(), index, false);
+      } catch (const std::bad_alloc&) {
+        return kErr;
+      }
     case LB_DELETESTRING:
       if (index < 0 || index >= count) return kErr;
       RemoveItem(index);

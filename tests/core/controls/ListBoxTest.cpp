@@ -13,6 +13,7 @@
 
 #include "BWListBox10.h"
 #include "ControlRoad.h"
+#include "FailingAllocations.h"
 #include "ListBoxPainter.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
@@ -264,6 +265,28 @@ TEST_F(ListBoxRoad, MessagesAnswerAsTheListBoxMessageSetDoes) {
   EXPECT_STREQ(text, "banana");
   EXPECT_EQ(Send(list, LB_GETTEXTLEN, 3), 6);
   EXPECT_EQ(Send(list, LB_GETTEXTLEN, 4), LB_ERR);
+}
+
+// Memory running out while an item is made: -1, and the list as it was.
+TEST_F(ListBoxRoad, AnAddThatRunsOutOfMemoryAnswersErrAndKeepsTheList) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a", "b"});
+  const char* text = "new";
+  LRESULT answer = 0;
+  {
+    FailingAllocations failing(sizeof(CBxListBoxItem), 1);
+    answer = Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  EXPECT_EQ(answer, LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 2);
+  {
+    FailingAllocations failing(sizeof(CBxListBoxItem), 1);
+    answer = Send(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  EXPECT_EQ(answer, LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 2);
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "b"), 1);
+  EXPECT_EQ(Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)), 2);
 }
 
 TEST_F(ListBoxRoad, TheFirstItemBecomesTheFocusWithoutAnEventAndIsNotSelectedYet) {
