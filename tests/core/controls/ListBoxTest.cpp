@@ -784,6 +784,45 @@ TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_LISTITEM);
 }
 
+TEST_F(ListBoxAccessRoad, FocusAndSelectionNameTheItems) {
+  CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
+  CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
+  for (CBxAliasWnd* list : {&single, &extended}) Add(*list, {"a", "b", "c"});
+  IAccessible& zero = Ask(single);
+  IAccessible& two = Ask(extended);
+  VARIANT answer;
+  ASSERT_EQ(zero.get_accFocus(&answer), S_OK);
+  EXPECT_EQ(answer.vt, VT_EMPTY);  // the window lacks the focus
+  SetFocus(single.GetSafeHwnd());
+  Send(single, LB_SETCURSEL, 2);
+  ASSERT_EQ(zero.get_accFocus(&answer), S_OK);
+  ASSERT_EQ(answer.vt, VT_I4);
+  EXPECT_EQ(answer.lVal, 3);
+  ASSERT_EQ(zero.get_accSelection(&answer), S_OK);
+  ASSERT_EQ(answer.vt, VT_I4);
+  EXPECT_EQ(answer.lVal, 3);
+  // Two selected items: an enumerator over them in selection order.
+  Click(extended, 2);
+  const POINT first = ItemPoint(extended, 0);
+  BwFeedKey(VK_CONTROL, true);
+  BwFeedClick(first.x, first.y);
+  controltest::Pump();
+  BwFeedKey(VK_CONTROL, false);
+  ASSERT_EQ(two.get_accSelection(&answer), S_OK);
+  ASSERT_EQ(answer.vt, VT_UNKNOWN);
+  IEnumVARIANT* items = nullptr;
+  ASSERT_EQ(answer.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&items)),
+            S_OK);
+  VARIANT got[3];
+  ULONG fetched = 0;
+  items->Next(3, got, &fetched);
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(got[0].lVal, 3);
+  EXPECT_EQ(got[1].lVal, 1);
+  items->Release();
+  answer.punkVal->Release();
+}
+
 // ---- the road: a dialog works a check list, and the pictures ----
 
 TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
