@@ -1,214 +1,549 @@
 #include "BWListBox10.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
+#include "ListBoxPainter.h"
+#include "PictureLists.h"
+#include "bwmisc32/MiscCharClass.h"
+#include "bwmisc32/MiscString.h"
+#include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/ScrollBar.h"
+#include "win/Timer.h"
+#include "win/WinEvents.h"
+#include "zemalib/Zema.h"
 
 namespace {
-constexpr DWORD kFlagBit4 = 1u << 4;
-constexpr DWORD kFlagBit5 = 1u << 5;
-constexpr DWORD kFlagBit6 = 1u << 6;
-constexpr DWORD kFlagBit7 = 1u << 7;
+
+using View = CBxListBoxItemView;
+constexpr UINT kTimerSearch = 5;
+constexpr UINT kSearchTimeoutMs = 1000;
+constexpr DWORD kButtonHeld = 0x2;
+constexpr DWORD kListBoxVersion = 0x10000;
+constexpr LRESULT kErr = LB_ERR;
+
+std::u16string Widen(LPCSTR text) {
+  const int units = MiscMultiByteToWide(text, -1, nullptr, 0);
+  if (units <= 0) return {};
+  std::u16string wide(static_cast<size_t>(units), u'\0');
+  MiscMultiByteToWide(text, -1, wide.data(), units);
+  wide.resize(static_cast<size_t>(units - 1));
+  return wide;
+}
+
+std::string Narrow(std::u16string_view text) {
+  if (text.empty()) return {};
+  const int bytes = MiscWideToMultiByte(text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::string narrow(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0) {
+    MiscWideToMultiByte(text.data(), static_cast<int>(text.size()), narrow.data(), bytes);
+  }
+  return narrow;
+}
+
+std::u16string Fold(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) c = MiscCharToCode335(c);
+  return folded;
+}
+
+// The sort comparison: code units of text 0, the sign of the low 16 bits.
+int Compare(const CBxListBoxItem& a, const CBxListBoxItem& b, LONG order) {
+  const std::u16string_view x = a.Text(0) ? std::u16string_view(a.Text(0)->str()) : u"";
+  const std::u16string_view y = b.Text(0) ? std::u16string_view(b.Text(0)->str()) : u"";
+  const int sign = x.compare(y);
+  const int result = sign < 0 ? -1 : (sign > 0 ? 1 : 0);
+  return order == 2 ? -result : result;
+}
+
 }  // namespace
 
-BWListBox10::BWListBox10() { StockPart().SetEventMask(kEventAllStock); }
-
-void BWListBox10::Repaint() {
-  if (GetSafeHwnd()) Invalidate(TRUE);
+BWListBox10::BWListBox10() {
+  StockPart().SetEventMask(kEventAllStock);
+  view_.SetOwner(this);
+  view_.SetRenderer(
+      std::make_unique<CBxListBoxItemPainter>(&view_, static_cast<CBxListBoxViewHost*>(this)));
 }
 
-void BWListBox10::Relayout() { Repaint(); }
+BWListBox10::~BWListBox10() = default;
 
-void BWListBox10::Sort() {
-  if (sortMode_ == 0) return;
-  const bool ascending = sortMode_ == 1;
-  // The current and focus items move with their items.
-  std::vector<int> order(items_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const std::u16string_view x = items_[a].columns[0].str();
-    const std::u16string_view y = items_[b].columns[0].str();
-    return ascending ? x < y : y < x;
-  });
-  std::vector<Item> sorted;
-  sorted.reserve(items_.size());
-  int current = -1, focus = -1;
-  for (int from : order) {
-    if (from == current_) current = static_cast<int>(sorted.size());
-    if (from == focus_) focus = static_cast<int>(sorted.size());
-    sorted.push_back(std::move(items_[from]));
+HFONT BWListBox10::TextFont() {
+  HWND hwnd = GetSafeHwnd();
+  HFONT font = hwnd ? reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)) : nullptr;
+  return font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int BWListBox10::CheckBoxWidth() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return 0;
+  TEXTMETRICW metrics{};
+  if (HDC dc = ::GetDC(hwnd)) {
+    HGDIOBJ old = ::SelectObject(dc, TextFont());
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
   }
-  items_ = std::move(sorted);
-  current_ = current;
-  focus_ = focus;
+  return metrics.tmHeight - 2;
 }
 
-int BWListBox10::AppendItem(LPCWSTR text) { return InsertItem(text, Count()); }
+int BWListBox10::ColumnPosition(int n) {
+  if (n < 0 || n >= static_cast<int>(view_.tabStops.size())) return -1;
+  const int value = view_.tabStops[static_cast<size_t>(n)];
+  if (value < 0) return -1;
+  RECT rect{0, 0, value, value};
+  HWND parent = GetSafeHwnd() ? ::GetParent(GetSafeHwnd()) : nullptr;
+  if (!parent || !::MapDialogRect(parent, &rect)) rect.right = value;
+  return rect.right + (view_.CheckBoxMode() ? CheckBoxWidth() : 0);
+}
+
+void BWListBox10::GridChanged() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || inBarRule_) return;
+  inBarRule_ = true;
+  RECT area{};
+  view_.GetArea(&area);
+  const int count = Count(), cells = view_.CellCount();
+  const int s = std::max(1, view_.Columns());
+  const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  const bool show = (view_.style & View::kVerticalBar) && cells > 0 && cells < count &&
+                    area.bottom - area.top >= 2 * view_.LineHeight();
+  // The bar keeps its place while the items it would scroll are there:
+  // once shown, a narrower area that fits every item hides it again.
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  if (show) {
+    info.nMax = s * ((count + s - 1) / s) - 1;
+    info.nPage = static_cast<UINT>(cells);
+    info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+  }
+  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  if (show) {
+    ::EnableScrollBar(hwnd, SB_VERT, ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  }
+  const bool shownAfter = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  // A bar that came or went changed the items area: lay out again, keeping
+  // the top item, and give the bar the new cells without deciding again.
+  if (shownBefore != shownAfter) {
+    CBxListBoxItem* top = view_.TopItem();
+    view_.Layout();
+    if (top) view_.SetTopItem(top);
+    view_.InvalidateItemsArea();
+    if (shownAfter) {
+      info.fMask |= SIF_DISABLENOSCROLL;
+      info.nPage = static_cast<UINT>(view_.CellCount());
+      info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+      ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    }
+  }
+  inBarRule_ = false;
+}
+
+int BWListBox10::HorizontalStep() {
+  RECT area{};
+  view_.GetArea(&area);
+  return std::max(0, static_cast<int>(area.right - area.left) / 5);
+}
+
+int BWListBox10::TabStopCount() const {
+  return static_cast<int>(std::find(view_.tabStops.begin(), view_.tabStops.end(), -1) -
+                          view_.tabStops.begin());
+}
+
+// ---- events ----
+
+void BWListBox10::NotifyItem(DWORD event, const CBxListBoxItem* item) const {
+  if (HWND hwnd = GetSafeHwnd()) {
+    RaiseWinEvent(event, hwnd, OBJID_CLIENT, item ? view_.IndexOf(item) + 1 : CHILDID_SELF);
+  }
+}
+
+void BWListBox10::FocusChanged(CBxListBoxItem* oldItem, CBxListBoxItem* newItem) {
+  StockPart().FireEvent(kEventFocus, PTS_I4 PTS_I4, Number(oldItem), Number(newItem));
+  if (newItem && view_.SingleSelected() && !view_.Extended()) {
+    NotifyItem(EVENT_OBJECT_SELECTION, newItem);
+  }
+  if (newItem) NotifyItem(EVENT_OBJECT_FOCUS, newItem);
+}
+
+void BWListBox10::SelectionChanged(CBxListBoxItem* off, CBxListBoxItem* on, bool) {
+  StockPart().FireEvent(kEventFocus, PTS_I4 PTS_I4, Number(off), Number(on));
+  if (on) NotifyItem(EVENT_OBJECT_SELECTION, on);
+}
+
+void BWListBox10::CheckChanging(CBxListBoxItem* item, bool state) {
+  StockPart().FireEvent(kEventCheckChanging, PTS_I4 PTS_BOOL, Number(item), state ? TRUE : FALSE);
+}
+
+void BWListBox10::CheckChanged(CBxListBoxItem* item) {
+  StockPart().FireEvent(kEventCheckChanged, PTS_I4, Number(item));
+  NotifyItem(EVENT_OBJECT_STATECHANGE, item);
+}
+
+void BWListBox10::SelectionEvent(CBxListBoxItem* item, DWORD event) { NotifyItem(event, item); }
+
+void BWListBox10::SearchTextChanged(const std::u16string& text) {
+  if (view_.style & View::kIncrementalSearch) {
+    StockPart().FireEvent(kEventSearchText, PTS_TEXT, text.c_str());
+  }
+}
+
+CBxListBoxItem* BWListBox10::SearchMatch(const std::u16string& text, CBxListBoxItem* start) {
+  return view_.ItemAt(Find(text, std::max(0, view_.IndexOf(start)), false, true));
+}
+
+void BWListBox10::FireChosen() {
+  if (CBxListBoxItem* focus = view_.Focus()) {
+    StockPart().FireEvent(kEventChosen, PTS_I4, Number(focus));
+  }
+}
+
+void BWListBox10::SendDoubleClick() {
+  HWND hwnd = GetSafeHwnd();
+  HWND parent = hwnd ? ::GetParent(hwnd) : nullptr;
+  if (!parent) return;
+  const int id = ::GetDlgCtrlID(hwnd);
+  ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(hwnd));
+}
+
+// ---- items ----
+
+int BWListBox10::Find(std::u16string_view text, int start, bool exact, bool folded) const {
+  const int count = Count();
+  if (text.empty() || count == 0) return -1;
+  const std::u16string wanted = folded ? Fold(text) : std::u16string(text);
+  for (int n = 0; n < count; ++n) {
+    const CBxListBoxItem* item = view_.ItemAt((start + n) % count);
+    const CString* own = item->Text(0);
+    if (!own) continue;
+    const std::u16string candidate = folded ? Fold(own->str()) : own->str();
+    if (candidate.size() < wanted.size() || (exact && candidate.size() != wanted.size())) continue;
+    if (candidate.compare(0, wanted.size(), wanted) == 0) return item->display;
+  }
+  return -1;
+}
+
+int BWListBox10::AddText(LPCWSTR text, int position, bool append) {
+  if (!text) return -1;
+  const int count = Count();
+  if (!append && (position < 0 || position >= count)) return -1;
+  // Memory running out while the item is made or placed answers -1 with
+  // the list as it was.
+  std::unique_ptr<CBxListBoxItem> item;
+  try {
+    item = std::make_unique<CBxListBoxItem>(text);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  const LONG order = static_cast<LONG>(view_.style & View::kSortMask);
+  int display = append ? count : position;
+  if (order != 0) {
+    const auto& items = view_.Items();
+    auto place = std::lower_bound(items.begin(), items.end(), item,
+                                  [order](const auto& existing, const auto& added) {
+                                    return Compare(*added, *existing, order) > 0;
+                                  });
+    display = static_cast<int>(place - items.begin());
+  }
+  item->index = append ? count : position;
+  CBxListBoxItem* added = item.get();
+  try {
+    view_.Insert(std::move(item), display);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  if (!append) {
+    for (const auto& other : view_.Items()) {
+      if (other.get() != added && other->index >= position) ++other->index;
+    }
+  }
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd) RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, display + 1);
+  if (Count() == 1 && !view_.Focus()) {
+    // The only item becomes the focus and the current item without events.
+    view_.ItemViewEngine::SetFocusItem(nullptr, added, false);
+    view_.style |= View::kSingleSelected;
+    view_.autoCurrent = true;
+    if (append) view_.SetTopItem(added);
+  }
+  if (view_.style & View::kAutoExtent) {
+    const int width = ItemWidth(added);
+    if (width > view_.extent) view_.extent = width;
+  }
+  if (hwnd) view_.InvalidateItemsArea();
+  return display;
+}
+
+int BWListBox10::AppendItem(LPCWSTR text) { return AddText(text, Count(), true); }
 
 int BWListBox10::InsertItem(LPCWSTR text, int index) {
-  if (index < 0 || index > Count()) return -1;
-  Item item;
-  item.columns.emplace_back(text ? text : u"");
-  if (sortMode_ != 0) {
-    const bool ascending = sortMode_ == 1;
-    auto place = std::find_if(items_.begin(), items_.end(), [&](const Item& other) {
-      return ascending ? item.columns[0].str() < other.columns[0].str()
-                       : other.columns[0].str() < item.columns[0].str();
-    });
-    index = static_cast<int>(place - items_.begin());
-  }
-  items_.insert(items_.begin() + index, std::move(item));
-  if (current_ >= index) ++current_;
-  if (focus_ >= index) ++focus_;
-  if (Count() == 1 && current_ < 0) current_ = 0;
-  Repaint();
-  return index;
+  if (index == Count()) return AddText(text, index, true);
+  return AddText(text, index, false);
 }
 
 void BWListBox10::RemoveItem(int index) {
-  if (index < 0 || index >= Count()) return;
-  items_.erase(items_.begin() + index);
-  for (int* mark : {&current_, &focus_}) {
-    if (*mark == index) {
-      *mark = -1;
-    } else if (*mark > index) {
-      --*mark;
-    }
+  CBxListBoxItem* item = view_.ItemAt(index);
+  if (!item) return;
+  const int removed = item->index;
+  view_.Remove(item);
+  for (const auto& other : view_.Items()) {
+    if (other->index > removed) --other->index;
   }
-  if (top_ >= Count()) top_ = std::max(0, Count() - 1);
-  Repaint();
+  if (view_.Focus() == nullptr) view_.style &= ~View::kSingleSelected;
+  if (GetSafeHwnd()) view_.InvalidateItemsArea();
 }
 
 void BWListBox10::ResetContent() {
-  items_.clear();
-  current_ = focus_ = -1;
-  top_ = 0;
-  Repaint();
+  view_.ResetContent();
+  view_.InvalidateItemsArea();
+}
+
+int BWListBox10::Current() const {
+  CBxListBoxItem* focus = view_.Focus();
+  if (!focus || !(view_.SingleSelected() || view_.Extended())) return -1;
+  return focus->display;
+}
+
+LONG BWListBox10::ListIndex() const {
+  CBxListBoxItem* focus = view_.Focus();
+  if (!focus || !focus->Enabled() || !(view_.SingleSelected() || view_.Extended())) return 0;
+  return Number(focus);
+}
+
+CBxListBoxItem* BWListBox10::ItemOfNumber(LONG number) const {
+  if (number < 1 || number > Count()) return nullptr;
+  if ((view_.style & View::kSortMask) == 0) return view_.ItemAt(static_cast<int>(number - 1));
+  for (const auto& item : view_.Items()) {
+    if (item->index == number - 1) return item.get();
+  }
+  return nullptr;
+}
+
+void BWListBox10::MakeCurrent(CBxListBoxItem* item) {
+  if (!item) {
+    view_.SetSelected(false);
+    return;
+  }
+  view_.SetSelected(true);
+  if (view_.Extended()) {
+    view_.ClearSelection();
+    view_.SetAnchor(item);
+    view_.Select(item);
+  }
+  view_.SetFocusItem(view_.Focus(), item, true);
+  view_.autoCurrent = false;
 }
 
 void BWListBox10::SetCurrent(int index) {
-  if (items_.empty() || index < -1) return;
+  if (Count() == 0) return;
   if (index == -1) {
-    if (selectionMode_ != 2) current_ = -1;
-  } else if (index < Count() && items_[index].enabled) {
-    current_ = index;
-  } else {
+    if (!view_.Extended()) MakeCurrent(nullptr);
     return;
   }
-  Repaint();
+  CBxListBoxItem* item = view_.ItemAt(index);
+  if (!item || !item->Enabled()) return;
+  MakeCurrent(item);
+  view_.EnsureFocusVisible();
 }
 
 const CString* BWListBox10::ItemText(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return &items_[index].columns[0];
+  const CBxListBoxItem* item = view_.ItemAt(index);
+  if (!item) return nullptr;
+  static const CString kEmpty;
+  return item->Text(0) ? item->Text(0) : &kEmpty;
 }
 
 BOOL BWListBox10::SetItemText(int index, LPCWSTR text) { return SetCellText(index, 1, text); }
 
 BOOL BWListBox10::SetCellText(int index, int column, LPCWSTR text) {
-  if (index < 0 || index >= Count() || column < 1 || column > ColumnCount()) return FALSE;
-  auto& columns = items_[index].columns;
-  if (static_cast<int>(columns.size()) < column) columns.resize(column);
-  columns[column - 1] = CString(text ? text : u"");
-  Repaint();
+  CBxListBoxItem* item = view_.ItemAt(index);
+  if (!item || column < 1 || column > std::max(1, TabStopCount())) return FALSE;
+  item->SetText(static_cast<size_t>(column - 1), text);
+  if (view_.style & View::kAutoExtent) RecomputeExtent();
+  view_.InvalidateItem(item, true);
+  if (column == 1) NotifyItem(EVENT_OBJECT_NAMECHANGE, item);
   return TRUE;
 }
 
-int BWListBox10::FindText(LPCWSTR text) const {
-  const std::u16string_view wanted(text ? text : u"");
-  for (int i = 0; i < Count(); ++i) {
-    if (items_[i].columns[0].str() == wanted) return i;
-  }
-  return -1;
-}
+int BWListBox10::FindText(LPCWSTR text) const { return text ? Find(text, 0, true, false) : -1; }
 
 void BWListBox10::SetFocusItem(int index) {
-  if (index < 0 || index >= Count()) return;
-  focus_ = index;
-  SetTopIndex(index);
+  CBxListBoxItem* item = view_.ItemAt(index);
+  if (!item) return;
+  view_.SetFocusItem(view_.Focus(), item, true);
+  view_.EnsureFocusVisible();
 }
 
 void BWListBox10::SetTopIndex(int index) {
-  if (index < 0 || index >= Count()) return;
-  top_ = index;
-  Repaint();
+  CBxListBoxItem* item = view_.ItemAt(index);
+  if (!item) return;
+  view_.SetTopItem(item);
+  view_.InvalidateItemsArea();
 }
 
-int BWListBox10::ItemsPerPage() {
-  int rows = 0;
-  if (viewValue_ != 0 && layoutValue_ > 0) {
-    rows = layoutValue_;
-  } else if (HWND hwnd = GetSafeHwnd()) {
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    if (!font) font = GetStockObject(SYSTEM_FONT);
-    TEXTMETRICW metrics{};
-    if (HDC dc = ::GetDC(hwnd)) {
-      HGDIOBJ previous = SelectObject(dc, font);
-      GetTextMetricsW(dc, &metrics);
-      SelectObject(dc, previous);
-      ::ReleaseDC(hwnd, dc);
+void BWListBox10::Relayout() {
+  view_.Layout();
+  view_.InvalidateItemsArea();
+}
+
+void BWListBox10::ShowCurrent() { view_.EnsureFocusVisible(); }
+
+void BWListBox10::SetItemEnabled(CBxListBoxItem* item, bool enabled) {
+  if (!item || item->Enabled() == enabled) return;
+  item->SetBit(CBxListBoxItem::kEnabled, enabled);
+  NotifyItem(EVENT_OBJECT_STATECHANGE, item);
+  CBxListBoxItem* focus = view_.Focus();
+  if (!enabled && item == focus) {
+    // The current item moves to the nearer enabled neighbour (the one after
+    // when both are as near); without one it is cleared.
+    CBxListBoxItem* before = nullptr;
+    CBxListBoxItem* after = nullptr;
+    for (int i = item->display - 1; i >= 0 && !before; --i) {
+      if (view_.ItemAt(i)->Enabled()) before = view_.ItemAt(i);
     }
-    if (metrics.tmHeight > 0) rows = (client.bottom - client.top) / metrics.tmHeight;
+    for (int i = item->display + 1; i < Count() && !after; ++i) {
+      if (view_.ItemAt(i)->Enabled()) after = view_.ItemAt(i);
+    }
+    CBxListBoxItem* next = after;
+    if (before && (!after || item->display - before->display < after->display - item->display)) {
+      next = before;
+    }
+    if (next) {
+      MakeCurrent(next);
+    } else if (!view_.Extended()) {
+      MakeCurrent(nullptr);
+    }
+  } else if (enabled && !view_.SingleSelected() && focus && !focus->Enabled()) {
+    MakeCurrent(item);
   }
-  return std::max(1, rows) * std::max<int>(1, layoutCount_);
+  view_.InvalidateItem(item, true);
 }
 
-void BWListBox10::ShowCurrent() {
-  if (!GetSafeHwnd() || focus_ < 0 || focus_ >= Count()) return;
-  if (focus_ < top_) {
-    top_ = focus_;
-  } else {
-    const int page = ItemsPerPage();
-    if (focus_ < top_ + page) return;
-    top_ = focus_ - page + 1;
-  }
-  Repaint();
+void BWListBox10::SetItemChecked(CBxListBoxItem* item, bool checked) {
+  if (!item || item->Checked() == checked) return;
+  const bool boxes = view_.CheckBoxMode();
+  if (boxes) CheckChanging(item, checked);
+  item->SetBit(CBxListBoxItem::kChecked, checked);
+  view_.InvalidateCheckBox(item);
+  if (boxes) CheckChanged(item);
 }
+
+// ---- extent ----
+
+int BWListBox10::ItemWidth(const CBxListBoxItem* item) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || !item) return 0;
+  int position = 0;
+  const CString* text = item->Text(0);
+  int last = -1;
+  for (int i = 0; i < TabStopCount(); ++i) {
+    const int at = ColumnPosition(i);
+    if (at < last) break;
+    last = at;
+    if (!item->Text(static_cast<size_t>(i))) break;
+    position = at;
+    text = item->Text(static_cast<size_t>(i));
+  }
+  SIZE size{};
+  if (HDC dc = ::GetDC(hwnd)) {
+    HGDIOBJ old = ::SelectObject(dc, TextFont());
+    if (text) ::GetTextExtentPoint32W(dc, *text, text->GetLength(), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+  }
+  return size.cx + position;
+}
+
+void BWListBox10::RecomputeExtent() {
+  int widest = 0;
+  for (const auto& item : view_.Items()) widest = std::max(widest, ItemWidth(item.get()));
+  view_.extent = widest;
+}
+
+bool BWListBox10::SetTabStop(size_t n, LONG value) {
+  auto& stops = view_.tabStops;
+  if (value < 0 || std::find(stops.begin(), stops.end(), value) != stops.end()) return false;
+  if (n + 2 > stops.size()) stops.resize(n + 2, -1);
+  stops[n] = static_cast<int>(value);
+  if (view_.style & View::kAutoExtent) RecomputeExtent();
+  view_.InvalidateItemsArea();
+  return true;
+}
+
+void BWListBox10::AfterGridChange() {
+  view_.Layout();
+  view_.InvalidateItemsArea();
+}
+
+// ---- sorting ----
+
+void BWListBox10::Sort(LONG order) {
+  const LONG applied = static_cast<LONG>(view_.style & View::kSortMask);
+  view_.style = (view_.style & ~View::kSortMask) | static_cast<uint32_t>(order);
+  if (Count() == 0) return;
+  std::vector<std::unique_ptr<CBxListBoxItem>> items = view_.TakeItems();
+  if (order != 0 && applied == 0) {
+    std::stable_sort(items.begin(), items.end(),
+                     [order](const auto& a, const auto& b) { return Compare(*a, *b, order) < 0; });
+  } else if (order != 0) {
+    std::reverse(items.begin(), items.end());
+  } else {
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a->index < b->index; });
+  }
+  view_.Reorder(std::move(items));
+}
+
+// ---- the numbered interface ----
 
 HRESULT BWListBox10::GetOwnProperty(DISPID id, VARIANT* value) {
+  const uint32_t style = view_.style;
   switch (id) {
     case 1:
-      *value = BxLongVariant(sortMode_);
+      *value = BxLongVariant(static_cast<LONG>(style & View::kSortMask));
       return S_OK;
     case 2:
-      *value = BxLongVariant(layoutCount_);
+      *value = BxLongVariant(view_.Columns());
       return S_OK;
     case 3:
-      *value = BxLongVariant(layoutValue_);
+      *value = BxLongVariant(view_.Rows());
       return S_OK;
     case 4:
-      *value = BxBoolVariant((layoutFlags_ & kFlagBit6) != 0);
+      *value = BxBoolVariant((style & View::kHorizontalBar) != 0);
       return S_OK;
     case 5:
-      *value = BxBoolVariant((layoutFlags_ & kFlagBit5) != 0);
+      *value = BxBoolVariant((style & View::kVerticalBar) != 0);
       return S_OK;
     case 6:
       *value = BxTextVariant(emptyText_);
       return S_OK;
     case 7:
-      *value = BxBoolVariant((layoutFlags_ & kFlagBit7) != 0);
+      *value = BxBoolVariant((style & View::kAutoExtent) != 0);
       return S_OK;
     case 8:
-      *value = BxLongVariant(selectionMode_);
+      *value = BxLongVariant(view_.Mode());
       return S_OK;
     case 9:
-      *value = BxLongVariant(viewValue_);
+      *value = BxBoolVariant(view_.FixedRows());
       return S_OK;
     case 11:
-      *value = BxBoolVariant((layoutFlags_ & kFlagBit4) != 0);
+      *value = BxBoolVariant((style & View::kIncrementalSearch) != 0);
       return S_OK;
-    case 12:
-      *value = BxLongVariant(items_.empty() ? -1 : top_ + 1);
+    case 12: {
+      LONG top = 0;
+      if (view_.CellCount() > 0) top = view_.TopItem() ? Number(view_.TopItem()) : -1;
+      *value = BxLongVariant(top);
       return S_OK;
+    }
     case 13:
-      *value = BxLongVariant(horizontalOffset_);
+      *value = BxLongVariant(view_.Offset());
       return S_OK;
     case 14:
-      *value = BxLongVariant(current_ >= 0 && items_[current_].enabled ? current_ + 1 : 0);
+      *value = BxLongVariant(ListIndex());
       return S_OK;
     case 15:
       *value = BxLongVariant(Count());
@@ -220,75 +555,115 @@ HRESULT BWListBox10::GetOwnProperty(DISPID id, VARIANT* value) {
 
 HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
   const LONG n = BxVariantLong(value);
-  auto setFlag = [this](DWORD bit, bool on) {
-    layoutFlags_ = on ? (layoutFlags_ | bit) : (layoutFlags_ & ~bit);
+  auto setBit = [this](uint32_t bit, bool on) {
+    view_.style = on ? (view_.style | bit) : (view_.style & ~bit);
   };
   switch (id) {
     case 1:
       if (n < 0 || n > 2) return E_INVALIDARG;
-      if (n != sortMode_) {
-        sortMode_ = n;
-        Sort();
-        top_ = 0;
-        Repaint();
-      }
+      if (n == static_cast<LONG>(view_.style & View::kSortMask)) return S_OK;
+      Sort(n);
+      view_.SetTopItem(view_.ItemAt(0));
+      view_.InvalidateItemsArea();
+      NotifyItem(EVENT_OBJECT_REORDER, nullptr);
       return S_OK;
     case 2:
-      if (n < 1 || (layoutFlags_ & kFlagBit7)) return E_INVALIDARG;
-      layoutCount_ = n;
-      Relayout();
+      if (n < 1 || (view_.style & View::kAutoExtent)) return E_INVALIDARG;
+      if (n != view_.Columns()) {
+        view_.SetColumns(n);
+        AfterGridChange();
+      }
       return S_OK;
     case 3:
-      if (viewValue_ == 0 || n == 0) return E_INVALIDARG;
-      layoutValue_ = n;
-      Relayout();
+      if (!view_.FixedRows() || n == 0) return E_INVALIDARG;
+      if (n != view_.Rows()) {
+        view_.SetRows(n);
+        AfterGridChange();
+      }
       return S_OK;
     case 4:
-      setFlag(kFlagBit6, n != 0);
-      Relayout();
+      setBit(View::kHorizontalBar, n != 0);
       return S_OK;
     case 5:
-      setFlag(kFlagBit5, n != 0);
-      Relayout();
+      setBit(View::kVerticalBar, n != 0);
+      GridChanged();
+      view_.InvalidateItemsArea();
       return S_OK;
     case 6: {
       // The same text again (no text on both sides included) changes nothing.
       const CString text = BxVariantText(value);
       if (text.str() == emptyText_.str()) return S_OK;
       emptyText_ = text;
-      if (items_.empty()) Repaint();
+      if (Count() == 0 && GetSafeHwnd()) Invalidate(TRUE);
       return S_OK;
     }
     case 7:
-      if (layoutCount_ > 1) return E_INVALIDARG;
-      setFlag(kFlagBit7, n != 0);
-      Relayout();
-      return S_OK;
-    case 8:
-      if (n < 0 || n > 3) return E_INVALIDARG;
-      if (n != selectionMode_) {
-        if (n == 0 || selectionMode_ == 0) horizontalOffset_ = 0;
-        selectionMode_ = n;
-        Repaint();
+      if (view_.Columns() > 1) return E_INVALIDARG;
+      if ((n != 0) != ((view_.style & View::kAutoExtent) != 0)) {
+        setBit(View::kAutoExtent, n != 0);
+        if (n != 0) {
+          RecomputeExtent();
+        } else {
+          view_.extent = 0;
+          view_.SetOffset(0);
+        }
+        view_.InvalidateItemsArea();
       }
       return S_OK;
+    case 8: {
+      if (n < 0 || n > 3) return E_INVALIDARG;
+      const int old = view_.Mode();
+      if (n == old) return S_OK;
+      view_.ForgetSelection();
+      if (old == 0 || n == 0) {
+        view_.SetOffset(0);
+        const int width = CheckBoxWidth() + 2;
+        if (n != 0) {
+          if (view_.style & View::kAutoExtent) view_.extent += width;
+        } else {
+          const int first = view_.tabStops.empty() ? 0 : view_.tabStops[0];
+          for (int& stop : view_.tabStops) {
+            if (stop >= 0) stop -= first;
+          }
+          if (view_.style & View::kAutoExtent) view_.extent = std::max(0, view_.extent - width);
+        }
+      }
+      view_.style =
+          (view_.style & ~View::kModeMask) | (static_cast<uint32_t>(n) << View::kModeShift);
+      view_.InvalidateItemsArea();
+      return S_OK;
+    }
     case 9:
-      viewValue_ = n;
-      Relayout();
+      if ((n != 0) != view_.FixedRows()) {
+        view_.SetFixedRows(n != 0);
+        AfterGridChange();
+      }
       return S_OK;
     case 11:
-      setFlag(kFlagBit4, n != 0);
+      setBit(View::kIncrementalSearch, n != 0);
       return S_OK;
     case 12:
-      SetTopIndex(IndexOf(n));
+      if (CBxListBoxItem* item = ItemOfNumber(n)) {
+        view_.SetTopItem(item);
+        view_.InvalidateItemsArea();
+      }
       return S_OK;
-    case 13:
-      if (!(layoutFlags_ & kFlagBit7) || n >= 1) return E_INVALIDARG;
-      horizontalOffset_ = n;
-      Repaint();
+    case 13: {
+      if (!(view_.style & View::kAutoExtent) || n > 0) return E_INVALIDARG;
+      RECT area{};
+      view_.GetArea(&area);
+      if ((area.right - area.left) - n > view_.extent) return E_INVALIDARG;
+      view_.SetOffset(static_cast<int>(n));
+      view_.InvalidateItemsArea();
       return S_OK;
+    }
     case 14:
-      SetCurrent(IndexOf(n));
+      if (Count() == 0) return S_OK;
+      if (n == 0) {
+        if (!view_.Extended()) MakeCurrent(nullptr);
+      } else if (CBxListBoxItem* item = ItemOfNumber(n); item && item->Enabled()) {
+        MakeCurrent(item);
+      }
       return S_OK;
     case 15:
       return E_INVALIDARG;  // read only
@@ -300,96 +675,102 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
 HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARIANT>& args,
                                    VARIANT* result) {
   auto arg = [&](size_t i) { return i < args.size() ? BxVariantLong(args[i]) : 0; };
-  auto index = [&](size_t i) { return IndexOf(arg(i)); };
   const bool get = flags & DISPATCH_PROPERTYGET;
   const bool put = flags & DISPATCH_PROPERTYPUT;
   const bool method = flags & DISPATCH_METHOD;
   switch (id) {
+    // 16 and 17 keep the meaning the dialogs and the control wrapper call
+    // them with: lay out and repaint, and make an item the focus item.
     case 16:
       if (!method) break;
       Relayout();
       return S_OK;
     case 17:
       if (!method || args.size() != 1) break;
-      SetFocusItem(index(0));
+      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) SetFocusItem(item->display);
       return S_OK;
     case 18:
       if (!method) break;
       ShowCurrent();
       return S_OK;
-    case 19:
+    case 19: {
       if (!method || args.size() != 1) break;
-      *result = BxLongVariant(index(0) >= 0 && index(0) < Count() ? arg(0) : -1);
+      const LONG at = arg(0);
+      CBxListBoxItem* item = at >= 1 ? view_.ItemAt(static_cast<int>(at - 1)) : nullptr;
+      *result = BxLongVariant(item ? Number(item) : (at == 0 ? 0 : -1));
       return S_OK;
+    }
     case 20: {
       if (!method || args.size() != 1) break;
-      const CString text = BxVariantText(args[0]);
-      *result = BxLongVariant(FindText(text) + 1);
+      if (args[0].vt != VT_BSTR || !args[0].bstrVal) {
+        *result = BxLongVariant(-1);
+        return S_OK;
+      }
+      const int found = Find(BxVariantText(args[0]).str(), 0, true, false);
+      *result = BxLongVariant(found >= 0 ? Number(view_.ItemAt(found)) : 0);
       return S_OK;
     }
     case 21:
       if (!method || args.size() != 1) break;
-      if (std::find(columnKeys_.begin(), columnKeys_.end(), arg(0)) == columnKeys_.end()) {
-        columnKeys_.push_back(arg(0));
-      }
-      Relayout();
+      SetTabStop(static_cast<size_t>(TabStopCount()), arg(0));
       return S_OK;
     case 30:
       if (!method) break;
-      columnKeys_.clear();
-      Relayout();
+      for (size_t i = 1; i < view_.tabStops.size(); ++i) view_.tabStops[i] = -1;
+      for (const auto& item : view_.Items()) item->ClearSubTexts();
+      if (view_.style & View::kAutoExtent) RecomputeExtent();
+      view_.InvalidateItemsArea();
       return S_OK;
     case 23:
     case 27: {
       if (args.size() != (put ? 2u : 1u) || !(get || put)) break;
-      const int i = index(0);
-      if (i < 0 || i >= Count()) return E_INVALIDARG;
-      bool& flag = id == 23 ? items_[i].enabled : items_[i].secondFlag;
+      CBxListBoxItem* item = ItemOfNumber(arg(0));
+      if (!item) return E_INVALIDARG;
       if (get) {
-        *result = BxBoolVariant(flag);
+        *result = BxBoolVariant(id == 23 ? item->Enabled() : item->Checked());
+      } else if (id == 23) {
+        SetItemEnabled(item, arg(1) != 0);
       } else {
-        flag = arg(1) != 0;
-        if (id == 23 && !flag && current_ == i) current_ = -1;
-        Repaint();
+        SetItemChecked(item, arg(1) != 0);
       }
       return S_OK;
     }
     case 24: {
       if (args.size() != (put ? 3u : 2u) || !(get || put)) break;
-      const int i = index(0);
-      const int column = static_cast<int>(arg(1));
-      if (i < 0 || i >= Count() || column < 1 || column > ColumnCount()) return E_INVALIDARG;
+      CBxListBoxItem* item = ItemOfNumber(arg(0));
+      const LONG column = arg(1);
+      const bool inside = item && column >= 1 && column <= TabStopCount();
       if (get) {
-        const auto& columns = items_[i].columns;
-        *result = BxTextVariant(column <= static_cast<int>(columns.size())
-                                    ? static_cast<LPCWSTR>(columns[column - 1])
-                                    : u"");
-      } else {
-        SetCellText(i, column, BxVariantText(args[2]));
+        const CString* text = inside ? item->Text(static_cast<size_t>(column - 1)) : nullptr;
+        *result = BxTextVariant(text ? static_cast<LPCWSTR>(*text) : u"");
+      } else if (inside) {
+        SetCellText(item->display, static_cast<int>(column), BxVariantText(args[2]));
       }
       return S_OK;
     }
     case 25: {
       if (args.size() != (put ? 2u : 1u) || !(get || put)) break;
-      const int i = index(0);
-      if (i < 0 || i >= Count()) return E_INVALIDARG;
+      CBxListBoxItem* item = ItemOfNumber(arg(0));
+      if (!item) return E_INVALIDARG;
       if (get) {
-        *result = BxTextVariant(items_[i].columns[0]);
+        *result = BxTextVariant(item->Text(0) ? static_cast<LPCWSTR>(*item->Text(0)) : u"");
       } else {
-        SetItemText(i, BxVariantText(args[1]));
+        SetItemText(item->display, BxVariantText(args[1]));
       }
       return S_OK;
     }
     case 29: {
       if (args.size() != (put ? 2u : 1u) || !(get || put)) break;
-      const int column = static_cast<int>(arg(0));
-      const bool inside = column >= 1 && column <= static_cast<int>(columnKeys_.size());
+      const LONG position = arg(0);
+      const bool inside = position >= 1 && position <= TabStopCount();
       if (get) {
-        *result = BxLongVariant(inside ? columnKeys_[column - 1] : -1);
-      } else if (inside &&
-                 std::find(columnKeys_.begin(), columnKeys_.end(), arg(1)) == columnKeys_.end()) {
-        columnKeys_[column - 1] = arg(1);
-        Relayout();
+        LONG stop = -1;
+        if (inside && position < static_cast<LONG>(view_.tabStops.size())) {
+          stop = view_.tabStops[static_cast<size_t>(position)];
+        }
+        *result = BxLongVariant(stop);
+      } else if (inside) {
+        SetTabStop(static_cast<size_t>(position), arg(1));
       }
       return S_OK;
     }
@@ -397,4 +778,399 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       break;
   }
   return DISP_E_MEMBERNOTFOUND;
+}
+
+// ---- stored values ----
+
+void BWListBox10::DoPropExchange(CPropExchange* px) {
+  if (!StockPart().ExchangeVersionAndStock(px, kListBoxVersion)) return;
+  LONG style = static_cast<LONG>(view_.style);
+  LONG flags = static_cast<LONG>(controlFlags_);
+  BOOL fixed = view_.FixedRows() ? TRUE : FALSE;
+  CString empty = emptyText_;
+  LONG columns = view_.Columns();
+  LONG lines = view_.Rows();
+  const bool loading = px->IsLoading();
+  if (!PX_Long(px, u"", style) || !PX_Long(px, u"", flags) ||
+      !PX_Bool(px, u"PriorityLines", fixed) || !PX_String(px, u"NoEntryMsg", empty) ||
+      !PX_Long(px, u"Columns", columns) || !PX_Long(px, u"Lines", lines)) {
+    return;  // data cut short: nothing of it is applied
+  }
+  if (!loading) return;
+  controlFlags_ = static_cast<DWORD>(flags);
+  const uint32_t loaded = static_cast<uint32_t>(style);
+  view_.SetFixedRows(fixed != FALSE);
+  if (lines > 0) {
+    view_.SetFixedRows(true);
+    view_.SetRows(lines);
+    view_.SetFixedRows(fixed != FALSE);
+  }
+  if (columns > 0) view_.SetColumns(columns);
+  Sort(static_cast<LONG>(loaded & View::kSortMask) <= 2 ? loaded & View::kSortMask : 0);
+  uint32_t keep = view_.style & ~(View::kIncrementalSearch | View::kModeMask | View::kAutoExtent |
+                                  View::kHorizontalBar | View::kVerticalBar);
+  keep |= loaded & (View::kIncrementalSearch | View::kModeMask);
+  if (columns <= 1) keep |= loaded & View::kAutoExtent;
+  if (keep & View::kAutoExtent) keep |= loaded & View::kHorizontalBar;
+  keep |= loaded & View::kVerticalBar;
+  view_.style = keep;
+  emptyText_ = empty;
+  if (GetSafeHwnd()) Relayout();
+}
+
+// ---- messages ----
+
+LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int count = Count();
+  const bool boxes = view_.CheckBoxMode();
+  const int index = static_cast<int>(wParam);
+  auto checkRange = [&](int first, int last, bool state) {
+    if (count == 0) return;
+    first = std::clamp(first, 0, count - 1);
+    last = std::clamp(last, 0, count - 1);
+    if (last < first) std::swap(first, last);
+    for (int i = first; i <= last; ++i) {
+      CBxListBoxItem* item = view_.ItemAt(i);
+      if (item->Checked() == state) continue;
+      item->SetBit(CBxListBoxItem::kChecked, state);
+      view_.InvalidateCheckBox(item);
+    }
+  };
+  switch (message) {
+    case LB_ADDSTRING:
+      if (!lParam) return kErr;
+      try {
+        return AppendItem(Widen(reinterpret_cast<LPCSTR>(lParam)).c_str());
+      } catch (const std::bad_alloc&) {
+        return kErr;
+      }
+    case kAddWideString:
+      return AppendItem(reinterpret_cast<LPCWSTR>(lParam));
+    case LB_INSERTSTRING:
+      if (!lParam) return kErr;
+      try {
+        return AddText(Widen(reinterpret_cast<LPCSTR>(lParam)).c_str(), index, false);
+      } catch (const std::bad_alloc&) {
+        return kErr;
+      }
+    case LB_DELETESTRING:
+      if (index < 0 || index >= count) return kErr;
+      RemoveItem(index);
+      return Count();
+    case LB_SELITEMRANGEEX: {
+      if (!boxes) return kErr;
+      const int first = index, last = static_cast<int>(lParam);
+      checkRange(first, last, last >= first);
+      return 0;
+    }
+    case LB_RESETCONTENT:
+      ResetContent();
+      return 0;
+    case LB_SETSEL: {
+      if (!boxes) return kErr;
+      CBxListBoxItem* item = view_.ItemAt(static_cast<int>(lParam));
+      if (!item) return kErr;
+      if (item->Checked() != (wParam != 0)) {
+        item->SetBit(CBxListBoxItem::kChecked, wParam != 0);
+        view_.InvalidateCheckBox(item);
+      }
+      return 0;
+    }
+    case LB_SETCURSEL: {
+      if (boxes) return kErr;
+      if (index == -1) {
+        MakeCurrent(nullptr);
+        return kErr;
+      }
+      CBxListBoxItem* item = view_.ItemAt(index);
+      if (!item || !item->Enabled()) return kErr;
+      MakeCurrent(item);
+      view_.EnsureFocusVisible();
+      return index;
+    }
+    case LB_GETSEL: {
+      CBxListBoxItem* item = view_.ItemAt(index);
+      if (!item) return kErr;
+      if (boxes) return item->Checked() ? 1 : 0;
+      return item == view_.Focus() && !view_.autoCurrent ? 1 : 0;
+    }
+    case LB_GETCURSEL:
+      if (boxes) return count == 0 ? 0 : FocusItem();
+      return view_.SingleSelected() && view_.Focus() ? FocusItem() : kErr;
+    case LB_GETTEXT: {
+      const CString* text = ItemText(index);
+      if (!text || !lParam) return kErr;
+      const std::string narrow = Narrow(text->str());
+      std::memcpy(reinterpret_cast<char*>(lParam), narrow.c_str(), narrow.size() + 1);
+      return static_cast<LRESULT>(narrow.size());
+    }
+    case LB_GETTEXTLEN: {
+      const CString* text = ItemText(index);
+      return text ? static_cast<LRESULT>(Narrow(text->str()).size()) : kErr;
+    }
+    case LB_GETCOUNT:
+      return count;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_SELECTSTRING: {
+      if (index < -1 || index >= count || !lParam) return kErr;
+      const int start = index + 1 >= count ? 0 : index + 1;
+      const int found =
+          Find(Widen(reinterpret_cast<LPCSTR>(lParam)), start, message == LB_FINDSTRINGEXACT, true);
+      if (message == LB_SELECTSTRING && found >= 0 && view_.ItemAt(found)->Enabled()) {
+        MakeCurrent(view_.ItemAt(found));
+        view_.EnsureFocusVisible();
+      }
+      return found;
+    }
+    case LB_GETTOPINDEX:
+      return view_.TopItem() ? view_.TopItem()->display : 0;
+    case LB_GETSELCOUNT: {
+      if (!boxes) return kErr;
+      return std::count_if(view_.Items().begin(), view_.Items().end(),
+                           [](const auto& item) { return item->Checked(); });
+    }
+    case LB_GETSELITEMS: {
+      if (!boxes) return kErr;
+      if (!lParam) return kErr;
+      auto* out = reinterpret_cast<int*>(lParam);
+      int written = 0;
+      for (const auto& item : view_.Items()) {
+        if (written >= index) break;
+        if (item->Checked()) out[written++] = item->display;
+      }
+      return written;
+    }
+    case LB_GETHORIZONTALEXTENT: {
+      if (!(view_.style & View::kAutoExtent)) return 0;
+      RECT area{};
+      view_.GetArea(&area);
+      const int width = area.right - area.left;
+      return width < view_.extent ? view_.extent - width + 2 : 0;
+    }
+    case LB_SETTOPINDEX:
+      if (!view_.ItemAt(index)) return kErr;
+      SetTopIndex(index);
+      return 0;
+    case LB_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect) return kErr;
+      if (!(index == -1 || (count == 0 && index == 0) || (index >= 0 && index < count))) {
+        *rect = RECT{};
+        return kErr;
+      }
+      const int columns = std::max(1, view_.Columns());
+      RECT area{};
+      view_.GetArea(&area);
+      int width = view_.ItemWidth();
+      if ((view_.style & View::kAutoExtent) && area.right - area.left < view_.extent) {
+        width = view_.extent + 2;
+      }
+      int row = 0, column = 0;
+      LRESULT answer = 0;
+      if (count == 0 || index == -1) {
+        row = index;
+        column = (index == -1 ? columns - 1 : index) % columns;
+        answer = index == 0 ? 1 : 0;
+      } else {
+        row = (index - (view_.TopItem() ? view_.TopItem()->display : 0)) / columns;
+        column = index % columns;
+        answer = view_.Visible(view_.ItemAt(index)) ? 1 : 0;
+      }
+      const LONG left = column * view_.ItemWidth(), top = row * view_.LineHeight();
+      *rect = RECT{left, top, left + width, top + view_.LineHeight()};
+      return answer;
+    }
+    case LB_SELITEMRANGE: {
+      if (!boxes) return kErr;
+      checkRange(LOWORD(lParam), HIWORD(lParam), wParam != 0);
+      return 0;
+    }
+    case LB_SETANCHORINDEX:
+      if (!view_.ItemAt(index)) return kErr;
+      view_.SetAnchor(view_.ItemAt(index));
+      return 0;
+    case LB_GETANCHORINDEX:
+      if (view_.Anchor()) return view_.Anchor()->display;
+      return view_.Focus() && !view_.autoCurrent ? FocusItem() : kErr;
+    case LB_SETCARETINDEX:
+      return kErr;
+    case LB_GETCARETINDEX:
+      return view_.Focus() ? FocusItem() : kErr;
+    case LB_GETITEMHEIGHT:
+      return view_.LineHeight();
+    case LB_ITEMFROMPOINT: {
+      if (count == 0) return 0x10000;
+      RECT area{};
+      view_.GetArea(&area);
+      const POINT point{static_cast<short>(LOWORD(lParam)) + area.left,
+                        static_cast<short>(HIWORD(lParam)) + area.top};
+      const int top = view_.TopItem() ? view_.TopItem()->display : 0;
+      const int cells = std::min(view_.CellCount(), count - top);
+      int best = -1;
+      long long bestDistance = 0;
+      for (int i = 0; i < cells; ++i) {
+        const auto* cell = view_.Cell(i);
+        if (::PtInRect(&cell->rect, point) && cell->item) return view_.IndexOf(cell->item);
+        const long long dx = point.x < cell->rect.left     ? cell->rect.left - point.x
+                             : point.x >= cell->rect.right ? point.x - cell->rect.right + 1
+                                                           : 0;
+        const long long dy = point.y < cell->rect.top       ? cell->rect.top - point.y
+                             : point.y >= cell->rect.bottom ? point.y - cell->rect.bottom + 1
+                                                            : 0;
+        const long long distance = dx * dx + dy * dy;
+        if (best < 0 || distance < bestDistance) {
+          best = i;
+          bestDistance = distance;
+        }
+      }
+      if (best < 0 || !view_.Cell(best)->item) return 0x10000;
+      return static_cast<LRESULT>(view_.IndexOf(view_.Cell(best)->item)) | 0x10000;
+    }
+    default:
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL BWListBox10::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || !view_.Focus()) return FALSE;
+  const MSG before = *msg;
+  FireChosen();
+  // A handler that changed the message took the key.
+  return std::memcmp(&before, msg, sizeof(MSG)) != 0;
+}
+
+LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (result == -1) return -1;
+      ZemaAssociate(hwnd, 0);
+      StockPart().SetEventMask(kEventAllStock);
+      view_.Layout();
+      return result;
+    }
+    case WM_PAINT: {
+      if (Count() > 0 && view_.CellCount() > 0 && !view_.TopItem())
+        view_.SetTopItem(view_.ItemAt(0));
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(hwnd, &paint);
+      RECT client{};
+      ::GetClientRect(hwnd, &client);
+      view_.Paint(dc, client, paint.rcPaint);
+      ::EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+    case WM_SETFONT: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      view_.Layout();
+      if (message == WM_SIZE) view_.SetOffset(0);
+      return result;
+    }
+    case WM_GETDLGCODE:
+      return (view_.style & View::kIncrementalSearch) ? (DLGC_WANTARROWS | DLGC_WANTCHARS)
+                                                      : DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      view_.OnKeyDown(static_cast<UINT>(wParam));
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_CHAR:
+      if (view_.style & View::kIncrementalSearch) {
+        view_.SearchInput(static_cast<WCHAR>(wParam));
+        ::KillTimer(hwnd, kTimerSearch);
+        ::SetTimer(hwnd, kTimerSearch, kSearchTimeoutMs, nullptr);
+        view_.style |= View::kSearchFromFocus;
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      controlFlags_ |= kButtonHeld;
+      view_.OnButtonDown(static_cast<UINT>(wParam), point.x, point.y);
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONUP:
+      controlFlags_ &= ~kButtonHeld;
+      view_.OnButtonUp();
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_MOUSEMOVE:
+      if (controlFlags_ & kButtonHeld) {
+        view_.OnMouseMove(static_cast<UINT>(wParam), point.x, point.y);
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDBLCLK: {
+      controlFlags_ |= kButtonHeld;
+      if (view_.CheckBoxMode()) {
+        view_.OnButtonDown(static_cast<UINT>(wParam), point.x, point.y);
+      } else {
+        const auto* cell = view_.ItemList()->HitTest(point);
+        if (cell && cell->item) {
+          FireChosen();
+          SendDoubleClick();
+        }
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    }
+    case WM_TIMER:
+      if (wParam >= 1 && wParam <= 4) view_.AutoScrollStep(static_cast<UINT>(wParam));
+      if (wParam == kTimerSearch) {
+        view_.ClearSearchText();
+        ::KillTimer(hwnd, kTimerSearch);
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (message == WM_KILLFOCUS) {
+        controlFlags_ &= ~kButtonHeld;
+        if (::GetCapture() == hwnd) ::ReleaseCapture();
+        for (UINT timer = 1; timer <= kTimerSearch; ++timer) ::KillTimer(hwnd, timer);
+      }
+      if (!view_.ToggleFocusMark() && Count() == 0) ::InvalidateRect(hwnd, nullptr, TRUE);
+      return result;
+    }
+    case WM_VSCROLL:
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+          view_.LineUp();
+          break;
+        case SB_LINEDOWN:
+          view_.LineDown();
+          break;
+        case SB_PAGEUP:
+          view_.ScrollPageUp();
+          break;
+        case SB_PAGEDOWN:
+          view_.ScrollPageDown();
+          break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+          view_.ScrollTo(static_cast<short>(HIWORD(wParam)));
+          break;
+        default:
+          break;
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_HSCROLL:
+      if (LOWORD(wParam) == SB_LINELEFT) view_.ScrollLeft();
+      if (LOWORD(wParam) == SB_LINERIGHT) view_.ScrollRight();
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+    case WM_MOUSEWHEEL:
+      BxPictureListWheel(static_cast<short>(HIWORD(wParam)), [this, hwnd](int code) {
+        ::SendMessageW(hwnd, WM_VSCROLL, static_cast<WPARAM>(code), 0);
+      });
+      return 1;
+    case WM_ENABLE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      GridChanged();
+      ::InvalidateRect(hwnd, nullptr, TRUE);
+      return result;
+    }
+    default:
+      if ((message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT) || message == kAddWideString) {
+        return OnListMessage(message, wParam, lParam);
+      }
+      return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+  }
 }

@@ -1,23 +1,42 @@
-// The built-in list box: items with a text per column, an enabled flag and
-// a second flag; sort and selection modes, layout flags, column keys and
-// the text shown while it is empty. Positions of its dispatch numbers are
-// 1-based (0 none); its own operations count from 0.
+// The built-in list box: text items in a grid of cells with tab-stop
+// sub-columns, check boxes in three modes, single or extended selection,
+// sorting, search by typing and the text shown while it is empty. It
+// answers the LB_ messages on 8-bit text (0x500 adds UTF-16 text), its
+// numbered properties, methods and indexed properties, fires its numbered
+// events into the dialog and serves an accessible object with one child
+// per item.
+//
+// Item numbers of the numbered interface are insertion index + 1 (0 for
+// none); the LB_ messages and the direct operations below use 0-based
+// display indexes.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "BuiltInCtrl.h"
+#include "ListBoxAccessible.h"
+#include "ListBoxItemView.h"
 
-class BWListBox10 : public CBxBuiltInCtrl {
+class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
  public:
-  struct Item {
-    std::vector<CString> columns;  // [0] the item's text
-    bool enabled = true;
-    bool secondFlag = false;
-  };
+  // Own events.
+  static constexpr DISPID kEventChosen = 2;
+  static constexpr DISPID kEventFocus = 3;
+  static constexpr DISPID kEventCheckChanging = 4;
+  static constexpr DISPID kEventCheckChanged = 5;
+  static constexpr DISPID kEventSearchText = 6;
+  // LB_ADDSTRING with UTF-16 text.
+  static constexpr UINT kAddWideString = 0x500;
 
   BWListBox10();
+  ~BWListBox10() override;
   int GetControlKind() override { return kBxKindList; }
+  CBxAccessible& Accessible() override { return accessible_; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void DoPropExchange(CPropExchange* px) override;
 
   // The 0-based index of a 1-based position: -1 for 0 (none), -2 for any
   // position below 0, so that no position wraps into the list.
@@ -25,39 +44,53 @@ class BWListBox10 : public CBxBuiltInCtrl {
     return position >= 1 ? static_cast<int>(position - 1) : (position == 0 ? -1 : -2);
   }
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  // Appends (or, when the list sorts, inserts in order) an item; its
-  // 0-based index. The only item of a list without a current item
-  // becomes current.
+  CBxListBoxItemView& View() { return view_; }
+  int Count() const { return view_.Count(); }
+  // Adds as LB_ADDSTRING does (in order when the list sorts); the display
+  // index, -1 for a null text.
   int AppendItem(LPCWSTR text);
-  // Inserts before index (Count() appends); -1 for other indexes.
+  // Inserts before a display index (Count() appends); -1 for other indexes.
   int InsertItem(LPCWSTR text, int index);
-  // Removes the item at index (nothing outside the list); the current and
-  // focus items stay on their items, or go with the removed one.
+  // Removes the item at a display index (nothing outside the list).
   void RemoveItem(int index);
-  // Drops every item with the current, focus and top items, and repaints
-  // with erase (also an empty list).
   void ResetContent();
-  // The 0-based current item, -1 for none.
-  int Current() const { return current_; }
-  // Makes an enabled item current; -1 clears (except in selection mode 2);
-  // nothing on an empty list or for another index.
+  // The display index of the current (chosen) item, -1 for none.
+  int Current() const;
+  // Makes the enabled item at a display index current; -1 clears it
+  // (except in extended mode); nothing on an empty list or for another
+  // index.
   void SetCurrent(int index);
-  // The item's text; null outside the list.
+  // Text 0 of the item at a display index; null outside the list.
   const CString* ItemText(int index) const;
   BOOL SetItemText(int index, LPCWSTR text);
-  // Column 1-based; column 1 is the item's text.
+  // Column 1-based up to the number of tab stops: column 1 is text 0,
+  // column n text n - 1.
   BOOL SetCellText(int index, int column, LPCWSTR text);
-  // The first item with the text, -1 when none.
+  // The first item whose text 0 is exactly the text, -1 when none.
   int FindText(LPCWSTR text) const;
+  // Moves the focus to the item at a display index and shows it.
   void SetFocusItem(int index);
-  int FocusItem() const { return focus_; }
+  int FocusItem() const { return view_.IndexOf(view_.Focus()); }
   void SetTopIndex(int index);
   void Relayout();
-  // Scrolls the focus item into the page shown: up to the top when it lies
-  // above, else to the bottom when it lies below; nothing without a window
-  // or a focus item.
   void ShowCurrent();
+
+  // The pixel position of tab stop n from an item's left edge (the check
+  // box width added in the check-box modes); -1 past the array.
+  int ColumnPosition(int n) override;
+  // The text height of the control's font minus 2.
+  int CheckBoxWidth();
+  // The item number (insertion index + 1) of an item, 0 for null.
+  static LONG Number(const CBxListBoxItem* item) { return item ? item->index + 1 : 0; }
+  CBxListBoxItem* ItemOfNumber(LONG number) const;
+  // What the accessible object and the messages share.
+  void MakeCurrent(CBxListBoxItem* item);
+  void SetItemEnabled(CBxListBoxItem* item, bool enabled);
+  void SetItemChecked(CBxListBoxItem* item, bool checked);
+  void FireChosen();
+  void SendDoubleClick();
+  LONG ListIndex() const;
+  void NotifyItem(DWORD event, const CBxListBoxItem* item) const;
 
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
@@ -66,24 +99,37 @@ class BWListBox10 : public CBxBuiltInCtrl {
                         VARIANT* result) override;
 
  private:
-  void Sort();
-  void Repaint();
-  // The items one page of the window shows: its rows (the fixed lines, else
-  // the client height over the font's line height) times its columns.
-  int ItemsPerPage();
-  int ColumnCount() const { return columnKeys_.empty() ? 1 : static_cast<int>(columnKeys_.size()); }
+  // Notices of the view.
+  void FocusChanged(CBxListBoxItem* oldItem, CBxListBoxItem* newItem) override;
+  void CheckChanging(CBxListBoxItem* item, bool state) override;
+  void CheckChanged(CBxListBoxItem* item) override;
+  void SelectionChanged(CBxListBoxItem* off, CBxListBoxItem* on, bool selected) override;
+  void SelectionEvent(CBxListBoxItem* item, DWORD event) override;
+  void SearchTextChanged(const std::u16string& text) override;
+  CBxListBoxItem* SearchMatch(const std::u16string& text, CBxListBoxItem* start) override;
+  int HorizontalStep() override;
+  const CString& NoEntryText() override { return emptyText_; }
+  HFONT TextFont() override;
+  // The vertical bar rule: the window's vertical bar shows while bit 5 is
+  // set and the cells, two lines at least, show fewer items than there
+  // are; its range covers the rows, its page the cells, its position the
+  // top item.
+  void GridChanged() override;
 
-  std::vector<Item> items_;
-  LONG sortMode_ = 0;
-  LONG layoutCount_ = 1;
-  LONG layoutValue_ = 0;
-  DWORD layoutFlags_ = 0;
+  int AddText(LPCWSTR text, int position, bool append);
+  // Folded prefix or exact search from a display index, wrapping round.
+  int Find(std::u16string_view text, int start, bool exact, bool folded) const;
+  LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Sort(LONG order);
+  int ItemWidth(const CBxListBoxItem* item);
+  void RecomputeExtent();
+  int TabStopCount() const;
+  bool SetTabStop(size_t n, LONG value);
+  void AfterGridChange();
+
+  CBxListBoxItemView view_{this};
+  CBxListBoxAccessible accessible_{this};
   CString emptyText_;
-  LONG selectionMode_ = 0;
-  LONG viewValue_ = 0;
-  LONG horizontalOffset_ = 0;
-  int current_ = -1;
-  int focus_ = -1;
-  int top_ = 0;
-  std::vector<LONG> columnKeys_;
+  DWORD controlFlags_ = 1;
+  bool inBarRule_ = false;
 };

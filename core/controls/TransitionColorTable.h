@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win/Handles.h"
+#include "win/SystemInfo.h"
 #include "win/WinTypes.h"
 #include "zidu/Object.h"
 

@@ -55,14 +55,18 @@ TEST_F(ControlTablesTest, ListBoxSortsAndChecksItsLayoutSettings) {
   auto* list = dynamic_cast<BWListBox10*>(part->Control());
   ASSERT_NE(list, nullptr);
   for (LPCWSTR text : {u"c", u"a", u"b"}) list->AppendItem(text);
+  // Item numbers follow the adding order; display places the sort order.
+  auto shown = [&](int index) { return list->ItemText(index)->str(); };
   EXPECT_EQ(ItemText(part, 1), u"c");
   EXPECT_EQ(PutLong(part, 1, 1), S_OK);
-  EXPECT_EQ(ItemText(part, 1), u"a");
-  EXPECT_EQ(ItemText(part, 3), u"c");
-  list->AppendItem(u"aa");  // a sorting list inserts in order
-  EXPECT_EQ(ItemText(part, 2), u"aa");
-  EXPECT_EQ(PutLong(part, 1, 2), S_OK);
   EXPECT_EQ(ItemText(part, 1), u"c");
+  EXPECT_EQ(shown(0), u"a");
+  EXPECT_EQ(shown(2), u"c");
+  list->AppendItem(u"aa");  // a sorting list inserts in order
+  EXPECT_EQ(shown(1), u"aa");
+  EXPECT_EQ(ItemText(part, 4), u"aa");
+  EXPECT_EQ(PutLong(part, 1, 2), S_OK);
+  EXPECT_EQ(shown(0), u"c");
   EXPECT_EQ(PutLong(part, 1, 3), kInvalidArg);
   EXPECT_EQ(GetLong(part, 1), 2);
 
@@ -72,27 +76,27 @@ TEST_F(ControlTablesTest, ListBoxSortsAndChecksItsLayoutSettings) {
     HRESULT hr;
   };
   const Step steps[] = {
-      {2, 0, kInvalidArg},                        // at least 1
-      {2, 3, S_OK},         {7, 1, kInvalidArg},  // bit 7 only while 2 is at most 1
-      {2, 1, S_OK},         {7, 1, S_OK},         {2, 4, kInvalidArg},  // not while bit 7 is set
-      {13, -4, S_OK},                             // while bit 7 is set and below 1
-      {13, 1, kInvalidArg}, {3, 5, kInvalidArg},  // only while 9 is non-zero
-      {9, 2, S_OK},         {3, 0, kInvalidArg},  {3, 5, S_OK},
-      {8, 4, kInvalidArg},                         // modes 0-3
-      {8, 2, S_OK},         {15, 9, kInvalidArg},  // the count is read only
+      {2, 0, kInvalidArg},                         // at least 1
+      {2, 3, S_OK},          {7, 1, kInvalidArg},  // bit 7 only while 2 is at most 1
+      {2, 1, S_OK},          {7, 1, S_OK},         {2, 4, kInvalidArg},  // not while bit 7 is set
+      {13, -4, kInvalidArg},                       // only while the texts are wider than the area
+      {13, 1, kInvalidArg},  {3, 5, kInvalidArg},  // only while 9 is non-zero
+      {9, 2, S_OK},          {3, 0, kInvalidArg},  {3, 3, S_OK},
+      {8, 4, kInvalidArg},                          // modes 0-3
+      {8, 2, S_OK},          {15, 9, kInvalidArg},  // the count is read only
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.id << " <- " << s.value);
     EXPECT_EQ(PutLong(part, s.id, s.value), s.hr);
   }
   EXPECT_EQ(GetLong(part, 2), 1);
-  EXPECT_EQ(GetLong(part, 3), 5);
+  EXPECT_EQ(GetLong(part, 3), 3);
   // The change from selection mode 0 put the horizontal offset back.
   EXPECT_EQ(GetLong(part, 13), 0);
   EXPECT_EQ(GetLong(part, 8), 2);
-  EXPECT_EQ(PutLong(part, 13, -4), S_OK);
+  EXPECT_EQ(PutLong(part, 13, -4), kInvalidArg);
   EXPECT_EQ(PutLong(part, 8, 3), S_OK);  // between other modes it stays
-  EXPECT_EQ(GetLong(part, 13), -4);
+  EXPECT_EQ(GetLong(part, 13), 0);
   EXPECT_EQ(PutLong(part, 8, 2), S_OK);
   EXPECT_EQ(GetLong(part, 15), 4);
   BOOL bit7 = FALSE;
@@ -111,32 +115,33 @@ TEST_F(ControlTablesTest, ListBoxSortsAndChecksItsLayoutSettings) {
   }
 }
 
-// Sorting moves the items, not the marks: the item that was current (and
-// the focus item) stays so at its new position.
+// Sorting moves the items, not the marks: the current item (the focus
+// item) stays so at its new place and keeps its number, the number of its
+// adding.
 TEST_F(ControlTablesTest, ListBoxSortingKeepsTheCurrentAndFocusItems) {
   IBxCtrl* part = Make(u"BWListBox10");
   ASSERT_NE(part, nullptr);
   auto* list = dynamic_cast<BWListBox10*>(part->Control());
   for (LPCWSTR text : {u"う", u"あ", u"え", u"い"}) list->AppendItem(text);
-  ASSERT_EQ(PutLong(part, 14, 1), S_OK);                                   // "う"
-  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 3L);  // "え"
+  ASSERT_EQ(PutLong(part, 14, 3), S_OK);  // "え"
   struct Case {
     LONG sort;
-    LONG current;  // where "う" is then
-    int focus;     // 0-based index of "え"
+    int focus;       // 0-based place of "え"
+    LONG topNumber;  // the number of the first item shown
   };
-  const Case cases[] = {{1, 3, 3}, {2, 2, 0}, {0, 2, 0}};
+  const Case cases[] = {{1, 3, 2}, {2, 0, 3}, {0, 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sort);
     ASSERT_EQ(PutLong(part, 1, c.sort), S_OK);
-    EXPECT_EQ(GetLong(part, 14), c.current);
-    EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"う");
+    EXPECT_EQ(GetLong(part, 14), 3);
+    EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"え");
     EXPECT_EQ(list->FocusItem(), c.focus);
-    EXPECT_EQ(GetLong(part, 12), 1);  // the first item anchors the view
+    EXPECT_EQ(GetLong(part, 12), c.topNumber);  // the first item anchors the view
   }
   // An item inserted before them moves them on too.
   ASSERT_EQ(list->InsertItem(u"ア", 0), 0);
-  EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"う");
+  EXPECT_EQ(GetLong(part, 14), 4);
+  EXPECT_EQ(ItemText(part, GetLong(part, 14)), u"え");
   EXPECT_EQ(list->ItemText(list->FocusItem())->str(), u"え");
 }
 
@@ -147,6 +152,9 @@ TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
   EXPECT_EQ(GetLong(part, 12), -1);  // no items
   EXPECT_EQ(GetLong(part, 14), 0);
   for (LPCWSTR text : {u"一", u"二", u"三", u"四"}) list->AppendItem(text);
+  // Two fixed lines: the third item can be the top one.
+  ASSERT_EQ(PutLong(part, 9, 1), S_OK);
+  ASSERT_EQ(PutLong(part, 3, 2), S_OK);
   EXPECT_EQ(PutLong(part, 12, 3), S_OK);
   EXPECT_EQ(GetLong(part, 12), 3);
 
@@ -184,8 +192,10 @@ TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
   CString cell;
   part->InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 2L, 2L);
   EXPECT_EQ(cell.str(), u"セル");
-  EXPECT_EQ(part->InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 2L, 3L),
-            kInvalidArg);
+  // Past the tab stops: the empty text.
+  EXPECT_EQ(part->InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 2L, 4L),
+            S_OK);
+  EXPECT_EQ(cell.str(), u"");
   part->InvokeHelper(30, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
   EXPECT_EQ(key(1), -1);
   // The second flag and the enabled flag of an item.

@@ -210,11 +210,14 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
   list.GetProperty(15, VT_I4, &count);
   EXPECT_EQ(current, 3);
   EXPECT_EQ(count, 4);
-  // A disabled item is not current; a method number the list lacks is refused.
+  // A disabled item is not current: disabling the current item moves the
+  // current item to the nearer enabled neighbour (the one after when both
+  // are as near), and the disabled one cannot become current again; a
+  // method number the list lacks is refused.
   list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
-  EXPECT_EQ(list.GetListIndex(), 0);
+  EXPECT_EQ(list.GetListIndex(), 4);
   list.SetListIndex(3);
-  EXPECT_EQ(list.GetListIndex(), 0);
+  EXPECT_EQ(list.GetListIndex(), 4);
   IBxCtrl* part = FindNativeControl(list.m_hWnd);
   EXPECT_EQ(part->InvokeHelper(22, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE),
             static_cast<HRESULT>(0x80070057));
@@ -279,9 +282,10 @@ TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
   CBxAliasWnd list;
   ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
   for (int i = 0; i < 10; ++i) list.AppendListItemObject(u"項目");
-  // Four fixed lines of one column: a page of four items.
+  // Three fixed lines of one column (as many as the item's height fits):
+  // a page of three items.
   list.SetLongProp9(1);
-  list.SetLongProp3(4);
+  list.SetLongProp3(3);
   list.RunListViewOperation();  // no focus item yet: nothing moves
   LONG top = 0;
   list.GetProperty(12, VT_I4, &top);
@@ -291,7 +295,8 @@ TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
     LONG topBefore;
     LONG topAfter;
   };
-  const Step steps[] = {{1, 5}, {9, 8}, {6, 6}, {8, 8}};
+  // The top stops at the last page's top (item 8).
+  const Step steps[] = {{1, 6}, {9, 8}, {6, 6}, {8, 8}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.topBefore);
     list.SetTopIndexProp12(s.topBefore);

@@ -353,6 +353,9 @@ TEST_F(RegistryTest, DialogInitRecordsHandTheirPropertyStreamsToBuiltInControls)
   HWND list = MakeItem(u"BWListBox10", 30);
   CArchive props;
   CArchivePropExchange store(props);
+  // The list box's stored values begin with its version.
+  DWORD version = 0x10000;
+  store.ExchangeVersion(version, 0x10000, TRUE);
   LONG extent = 0;
   ULONG stock = kStockBorderStyle | kStockAppearance;
   short one = 1;

@@ -31,3 +31,13 @@ BOOL MiscIsAlnum61(WCHAR c) {
   return c > charclass::kFullWidthOffset &&
          charclass::IsAsciiAlnum(static_cast<WCHAR>(c - charclass::kFullWidthOffset));
 }
+
+WCHAR MiscCharToCode335(WCHAR c) {
+  if (c == charclass::kIdeographicSpace) {
+    c = u' ';
+  } else if (c >= 0xFF01 && c <= 0xFF5E) {
+    c = static_cast<WCHAR>(c - charclass::kFullWidthOffset);
+  }
+  if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - (u'a' - u'A'));
+  return c;
+}

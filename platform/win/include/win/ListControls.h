@@ -64,6 +64,23 @@ inline constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
 // wParam: the item; lParam: the RECT that receives its rectangle in the
 // client area. LB_ERR for no such item.
 inline constexpr UINT LB_GETITEMRECT = 0x0198;
+// The rest of the list box message numbers, for list windows of their own
+// that answer them (the standard list box does not).
+inline constexpr UINT LB_SELITEMRANGEEX = 0x0183;
+inline constexpr UINT LB_SETSEL = 0x0185;
+inline constexpr UINT LB_GETSEL = 0x0187;
+inline constexpr UINT LB_SELECTSTRING = 0x018C;
+inline constexpr UINT LB_GETTOPINDEX = 0x018E;
+inline constexpr UINT LB_GETSELCOUNT = 0x0190;
+inline constexpr UINT LB_GETSELITEMS = 0x0191;
+inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_SELITEMRANGE = 0x019B;
+inline constexpr UINT LB_SETANCHORINDEX = 0x019C;
+inline constexpr UINT LB_GETANCHORINDEX = 0x019D;
+inline constexpr UINT LB_SETCARETINDEX = 0x019E;
+inline constexpr UINT LB_GETCARETINDEX = 0x019F;
+inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 
 // List and combo box styles.
 inline constexpr DWORD LBS_NOTIFY = 0x0001;

@@ -30,3 +30,25 @@ TEST(MiscCharClass, ClassifiesEachCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Case and width fold together; kana, ideographs and other symbols stay.
+TEST(MiscCharClass, FoldsCaseAndWidthForComparing) {
+  struct Case {
+    char16_t c, folded;
+  };
+  const Case cases[] = {
+      {u'a', u'A'},           {u'z', u'Z'},           {u'A', u'A'},
+      {u'\uFF41', u'A'},      {u'\uFF21', u'A'},      {u'\uFF10', u'0'},
+      {u'\uFF01', u'!'},      {u'\uFF5E', u'~'},      {u'\u3000', u' '},
+      {u'\uFF5F', u'\uFF5F'}, {u'\u3042', u'\u3042'}, {u'\u30A2', u'\u30A2'},
+      {u'\uFF71', u'\uFF71'}, {u'@', u'@'},           {u'[', u'['},
+      {u'{', u'{'},           {u'\u00E9', u'\u00E9'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MiscCharToCode335(c.c), c.folded) << static_cast<int>(c.c);
+  }
+}
+
+}  // namespace

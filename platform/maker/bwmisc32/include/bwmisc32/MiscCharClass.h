@@ -12,3 +12,8 @@ BOOL MiscIsSpace137(WCHAR c);
 BOOL MiscIsKanji45(WCHAR c);
 // An ASCII letter or digit, or its full-width form.
 BOOL MiscIsAlnum61(WCHAR c);
+// The form two characters are compared in when case and width do not
+// count: a full-width ASCII character (U+FF01-U+FF5E) becomes its ASCII
+// form and the ideographic space a space, then a lower-case ASCII letter
+// becomes its capital; every other character stays as it is.
+WCHAR MiscCharToCode335(WCHAR c);

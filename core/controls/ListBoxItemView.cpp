@@ -1,0 +1,985 @@
+#include "ListBoxItemView.h"
+
+#include <algorithm>
+
+#include "bwmisc32/MiscCharClass.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/Timer.h"
+#include "win/WinEvents.h"
+
+namespace {
+constexpr UINT kTimerSearch = 5;
+}  // namespace
+
+// ---- items ----
+
+CBxListBoxItem::CBxListBoxItem(LPCWSTR text) {
+  texts_.resize(2);
+  if (text) texts_[0] = std::make_unique<CString>(text);
+}
+
+const CString* CBxListBoxItem::Text(size_t n) const {
+  return n < texts_.size() ? texts_[n].get() : nullptr;
+}
+
+void CBxListBoxItem::SetText(size_t n, LPCWSTR text) {
+  if (n + 1 >= texts_.size()) {
+    size_t capacity = std::max<size_t>(texts_.size(), 1);
+    while (capacity < n + 2) capacity *= 2;
+    texts_.resize(capacity);
+  }
+  texts_[n] = std::make_unique<CString>(text ? text : u"");
+}
+
+void CBxListBoxItem::ClearSubTexts() {
+  for (size_t n = 1; n < texts_.size(); ++n) texts_[n].reset();
+}
+
+// ---- the view ----
+
+CBxListBoxItemView::CBxListBoxItemView(CBxListBoxViewHost* host) : host_(host) {
+  SetStyle(std::make_unique<ItemViewStyle>());
+  SetItemList(std::make_unique<ItemViewItemList>());
+}
+
+CBxListBoxItemView::~CBxListBoxItemView() {
+  // The cells point at the items: empty them first.
+  ItemList()->Entries().clear();
+}
+
+HWND CBxListBoxItemView::Window() const { return Owner() ? Owner()->GetSafeHwnd() : nullptr; }
+
+CBxListBoxItem* CBxListBoxItemView::ItemAt(int display) const {
+  return display >= 0 && display < Count() ? items_[static_cast<size_t>(display)].get() : nullptr;
+}
+
+int CBxListBoxItemView::IndexOf(const ItemViewItem* item) const {
+  return item ? static_cast<const CBxListBoxItem*>(item)->display : -1;
+}
+
+void CBxListBoxItemView::Renumber(size_t from) {
+  for (size_t i = from; i < items_.size(); ++i) items_[i]->display = static_cast<int>(i);
+}
+
+void CBxListBoxItemView::Insert(std::unique_ptr<CBxListBoxItem> item, int display) {
+  display = std::clamp(display, 0, Count());
+  items_.insert(items_.begin() + display, std::move(item));
+  Renumber(static_cast<size_t>(display));
+  // The top item stays the top one unless the new item took its place.
+  if (top_ >= 0 && display < top_) ++top_;
+  FillCells();
+}
+
+void CBxListBoxItemView::Remove(CBxListBoxItem* item) {
+  if (!item || item->display < 0 || item->display >= Count()) return;
+  if (Focus() == item) ItemViewEngine::SetFocusItem(item, nullptr, false);
+  selection_.erase(std::remove(selection_.begin(), selection_.end(), item), selection_.end());
+  if (anchor_ == item) anchor_ = nullptr;
+  if (caret_ == item) caret_ = nullptr;
+  const int at = item->display;
+  ItemList()->Entries().clear();  // no cell keeps the item
+  items_.erase(items_.begin() + at);
+  Renumber(static_cast<size_t>(at));
+  if (top_ > at) --top_;
+  if (top_ >= Count()) top_ = Count() - 1;
+  Layout();
+}
+
+void CBxListBoxItemView::Reorder(std::vector<std::unique_ptr<CBxListBoxItem>> order) {
+  items_ = std::move(order);
+  Renumber(0);
+  FillCells();
+}
+
+std::vector<std::unique_ptr<CBxListBoxItem>> CBxListBoxItemView::TakeItems() {
+  for (auto& cell : ItemList()->Entries()) cell.item = nullptr;
+  return std::move(items_);
+}
+
+CBxListBoxItem* CBxListBoxItemView::Next(const CBxListBoxItem* item) const {
+  if (items_.empty()) return nullptr;
+  if (!item || item->display + 1 >= Count()) return items_.front().get();
+  return items_[static_cast<size_t>(item->display + 1)].get();
+}
+
+CBxListBoxItem* CBxListBoxItemView::Prev(const CBxListBoxItem* item) const {
+  if (items_.empty()) return nullptr;
+  if (!item || item->display <= 0) return items_.back().get();
+  return items_[static_cast<size_t>(item->display - 1)].get();
+}
+
+// ---- grid ----
+
+void CBxListBoxItemView::GetClientArea(RECT* area) const {
+  *area = RECT{};
+  HWND window = Window();
+  if (!window) return;
+  ::GetClientRect(window, area);
+  area->left += kMargin;
+  area->top += kMargin;
+  area->right = std::max(area->left, area->right - kMargin);
+  area->bottom = std::max(area->top, area->bottom - kMargin);
+}
+
+void CBxListBoxItemView::SetRows(int n) {
+  if (fixedRows_ && n > 0) rows_ = n;
+}
+
+void CBxListBoxItemView::SetColumns(int n) {
+  if (n > 0) columns_ = n;
+}
+
+void CBxListBoxItemView::Layout() {
+  HWND window = Window();
+  if (!window) return;
+  int h = 0;
+  if (HDC dc = ::GetDC(window)) {
+    HGDIOBJ old = ::SelectObject(dc, host_->TextFont());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    h = metrics.tmHeight;
+  }
+  if (rows_ < 1) rows_ = 1;
+  if (columns_ < 1) columns_ = 1;
+  RECT area{};
+  GetArea(&area);
+  const int height = area.bottom - area.top;
+  const int width = area.right - area.left;
+  if (fixedRows_) {
+    lineHeight_ = height / rows_;
+    if (lineHeight_ < h) {
+      rows_ = h > 0 ? height / h : 0;
+      lineHeight_ = rows_ > 0 ? height / rows_ : 0;
+    }
+  } else {
+    const int rows = h > 0 ? height / h : 0;
+    if (rows < 1) {
+      lineHeight_ = 0;
+    } else {
+      lineHeight_ = h;
+      rows_ = rows;
+    }
+  }
+  itemWidth_ = width / columns_;
+  if (itemWidth_ < h) {
+    columns_ = h > 0 ? width / h : 0;
+    itemWidth_ = columns_ > 0 ? width / columns_ : 0;
+  }
+  auto& cells = ItemList()->Entries();
+  cells.clear();
+  if (rows_ > 0 && columns_ > 0 && lineHeight_ > 0 && itemWidth_ > 0) {
+    for (int r = 0; r < rows_; ++r) {
+      for (int c = 0; c < columns_; ++c) {
+        const LONG left = area.left + c * itemWidth_, top = area.top + r * lineHeight_;
+        cells.push_back({nullptr, RECT{left, top, left + itemWidth_, top + lineHeight_}});
+      }
+    }
+  }
+  if (top_ < 0 && !items_.empty()) top_ = 0;
+  FillCells();
+}
+
+void CBxListBoxItemView::FillCells() {
+  auto& cells = ItemList()->Entries();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const int at = top_ >= 0 ? top_ + static_cast<int>(i) : -1;
+    cells[i].item = ItemAt(at);
+  }
+  host_->GridChanged();
+}
+
+const ItemViewItemList::Entry* CBxListBoxItemView::Cell(int i) const {
+  const auto& cells = ItemList()->Entries();
+  return i >= 0 && i < static_cast<int>(cells.size()) ? &cells[static_cast<size_t>(i)] : nullptr;
+}
+
+CBxListBoxItem* CBxListBoxItemView::TopItem() const {
+  const auto* cell = Cell(0);
+  return cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
+}
+
+CBxListBoxItem* CBxListBoxItemView::LastPageTop() const {
+  const int n = Count(), v = CellCount(), s = Step();
+  if (n == 0 || v == 0) return nullptr;
+  return ItemAt(std::max(0, s * ((n + s - 1) / s) - v));
+}
+
+CBxListBoxItem* CBxListBoxItemView::SetTopItem(CBxListBoxItem* item) {
+  if (!item || CellCount() == 0) return nullptr;
+  const int b = IndexOf(item), c = IndexOf(LastPageTop()), s = Step();
+  top_ = b < c ? s * (b / s) : c;
+  FillCells();
+  return ItemAt(top_);
+}
+
+CBxListBoxItem* CBxListBoxItemView::ShowAtBottom(CBxListBoxItem* item) {
+  if (!item || CellCount() == 0) return nullptr;
+  const int s = Step();
+  return SetTopItem(ItemAt(std::max(0, s * ((IndexOf(item) + s) / s) - CellCount())));
+}
+
+int CBxListBoxItemView::VisiblePos(const CBxListBoxItem* item) const {
+  if (!item || CellCount() == 0 || items_.empty()) return -1;
+  const int i = IndexOf(item);
+  const int t = IndexOf(TopItem());
+  const auto* last = Cell(CellCount() - 1);
+  const int l = last->item ? IndexOf(last->item) : Count() - 1;
+  return t >= 0 && t <= i && i <= l ? i - t : -1;
+}
+
+bool CBxListBoxItemView::CellRect(const CBxListBoxItem* item, RECT* rect) const {
+  const int pos = VisiblePos(item);
+  if (pos < 0) return false;
+  *rect = Cell(pos)->rect;
+  return true;
+}
+
+CBxListBoxItem* CBxListBoxItemView::ItemAbove(const CBxListBoxItem* item) const {
+  return item ? ItemAt(IndexOf(item) - Step()) : nullptr;
+}
+CBxListBoxItem* CBxListBoxItemView::ItemBelow(const CBxListBoxItem* item) const {
+  return item ? ItemAt(IndexOf(item) + Step()) : nullptr;
+}
+CBxListBoxItem* CBxListBoxItemView::ItemLeft(const CBxListBoxItem* item) const {
+  return item ? ItemAt(IndexOf(item) - 1) : nullptr;
+}
+CBxListBoxItem* CBxListBoxItemView::ItemRight(const CBxListBoxItem* item) const {
+  return item ? ItemAt(IndexOf(item) + 1) : nullptr;
+}
+
+CBxListBoxItem* CBxListBoxItemView::EnabledAbove(CBxListBoxItem* item) const {
+  if (!item) return nullptr;
+  for (CBxListBoxItem* x = ItemAbove(item); x; x = ItemAbove(x)) {
+    if (x->Enabled()) return x;
+  }
+  // None straight above: the first enabled item of an earlier row.
+  const int s = Step(), row = (s + IndexOf(item)) / s;
+  for (const auto& x : items_) {
+    if ((s + x->display) / s >= row) break;
+    if (x->Enabled()) return x.get();
+  }
+  return item;
+}
+
+CBxListBoxItem* CBxListBoxItemView::EnabledBelow(CBxListBoxItem* item) const {
+  if (!item) return nullptr;
+  for (CBxListBoxItem* x = ItemBelow(item); x; x = ItemBelow(x)) {
+    if (x->Enabled()) return x;
+  }
+  const int s = Step(), row = (s + IndexOf(item)) / s;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if ((s + (*it)->display) / s <= row) break;
+    if ((*it)->Enabled()) return it->get();
+  }
+  return item;
+}
+
+CBxListBoxItem* CBxListBoxItemView::EnabledLeft(CBxListBoxItem* item) const {
+  for (CBxListBoxItem* x = ItemLeft(item); x; x = ItemLeft(x)) {
+    if (x->Enabled()) return x;
+  }
+  return item;
+}
+
+CBxListBoxItem* CBxListBoxItemView::EnabledRight(CBxListBoxItem* item) const {
+  for (CBxListBoxItem* x = ItemRight(item); x; x = ItemRight(x)) {
+    if (x->Enabled()) return x;
+  }
+  return item;
+}
+
+bool CBxListBoxItemView::ScrollUpRows(int n) {
+  if (!TopItem() || n < 1) return false;
+  const int top = top_ - n * Step();
+  if (top < 0) return false;
+  SetTopItem(ItemAt(top));
+  return true;
+}
+
+bool CBxListBoxItemView::ScrollDownRows(int n) {
+  if (!TopItem() || n < 1) return false;
+  const int lastRow = top_ + (rows_ - 1) * Step();
+  if (lastRow + n * Step() >= Count()) return false;
+  SetTopItem(ItemAt(top_ + n * Step()));
+  return true;
+}
+
+RECT CBxListBoxItemView::CheckBoxRectOfCell(const ItemViewItemList::Entry& cell) const {
+  if (!CheckBoxMode() || !cell.item) return RECT{};
+  RECT box = cell.rect;
+  box.right = box.left + host_->ColumnPosition(0) + offset_;
+  return box;
+}
+
+RECT CBxListBoxItemView::CheckBoxRectOfItem(const CBxListBoxItem* item) const {
+  const int pos = VisiblePos(item);
+  return pos >= 0 ? CheckBoxRectOfCell(*Cell(pos)) : RECT{};
+}
+
+// ---- invalidation ----
+
+void CBxListBoxItemView::InvalidateItem(const CBxListBoxItem* item, bool erase) const {
+  RECT rect{};
+  HWND window = Window();
+  if (window && CellRect(item, &rect)) ::InvalidateRect(window, &rect, erase ? TRUE : FALSE);
+}
+
+void CBxListBoxItemView::InvalidateCheckBox(const CBxListBoxItem* item) const {
+  HWND window = Window();
+  const RECT box = CheckBoxRectOfItem(item);
+  if (window && box.right > box.left) ::InvalidateRect(window, &box, TRUE);
+}
+
+void CBxListBoxItemView::InvalidateItemsArea() const {
+  HWND window = Window();
+  if (!window) return;
+  RECT area{};
+  GetClientArea(&area);
+  ::InvalidateRect(window, &area, TRUE);
+}
+
+// ---- focus and selection ----
+
+void CBxListBoxItemView::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) {
+  if (oldItem == newItem) return;
+  ItemViewEngine::SetFocusItem(oldItem, newItem, redraw);
+  autoCurrent = false;
+  if (oldItem) {
+    host_->FocusChanged(static_cast<CBxListBoxItem*>(oldItem),
+                        static_cast<CBxListBoxItem*>(newItem));
+  }
+}
+
+void CBxListBoxItemView::EnsureFocusVisible() {
+  CBxListBoxItem* focus = Focus();
+  if (!focus || !TopItem()) return;
+  const auto* last = Cell(CellCount() - 1);
+  if (IndexOf(focus) < top_) {
+    SetTopItem(focus);
+  } else if (last->item && IndexOf(last->item) < IndexOf(focus)) {
+    ShowAtBottom(focus);
+  } else {
+    return;
+  }
+  InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::SetSelected(bool on, CBxListBoxItem* item) {
+  if (Extended() || SingleSelected() == on) return;
+  style = on ? (style | kSingleSelected) : (style & ~kSingleSelected);
+  if (!item) item = Focus();
+  if (!item) return;
+  autoCurrent = false;
+  host_->SelectionChanged(on ? nullptr : item, on ? item : nullptr, on);
+  SetFocusItem(Focus(), item, false);
+  InvalidateItem(item, true);
+}
+
+void CBxListBoxItemView::Select(CBxListBoxItem* item) {
+  if (!item || item->Selected()) return;
+  const bool had = !selection_.empty();
+  selection_.push_back(item);
+  item->SetBit(CBxListBoxItem::kSelected, true);
+  InvalidateItem(item, true);
+  host_->SelectionEvent(item, had ? EVENT_OBJECT_SELECTIONADD : EVENT_OBJECT_SELECTION);
+}
+
+void CBxListBoxItemView::Deselect(CBxListBoxItem* item) {
+  if (!item) return;
+  auto it = std::find(selection_.begin(), selection_.end(), item);
+  const bool was = it != selection_.end();
+  if (was) selection_.erase(it);
+  item->SetBit(CBxListBoxItem::kSelected, false);
+  InvalidateItem(item, true);
+  if (was) host_->SelectionEvent(item, EVENT_OBJECT_SELECTIONREMOVE);
+}
+
+void CBxListBoxItemView::SelectRange(CBxListBoxItem* a, CBxListBoxItem* b) {
+  if (!a || !b) return;
+  const int from = std::min(IndexOf(a), IndexOf(b)), to = std::max(IndexOf(a), IndexOf(b));
+  for (int i = from; i <= to; ++i) Select(ItemAt(i));
+}
+
+void CBxListBoxItemView::DeselectRange(CBxListBoxItem* a, CBxListBoxItem* b) {
+  if (!a || !b) return;
+  const int from = std::min(IndexOf(a), IndexOf(b)), to = std::max(IndexOf(a), IndexOf(b));
+  for (int i = from; i <= to; ++i) Deselect(ItemAt(i));
+}
+
+void CBxListBoxItemView::ClearSelection() {
+  const std::vector<CBxListBoxItem*> selected = std::move(selection_);
+  selection_.clear();
+  for (CBxListBoxItem* item : selected) {
+    item->SetBit(CBxListBoxItem::kSelected, false);
+    InvalidateItem(item, true);
+    host_->SelectionEvent(item, EVENT_OBJECT_SELECTIONREMOVE);
+  }
+}
+
+void CBxListBoxItemView::ForgetSelection() {
+  ClearSelection();
+  anchor_ = caret_ = nullptr;
+}
+
+void CBxListBoxItemView::TrimSelectionToAnchorRange() {
+  if (selection_.empty() || !anchor_ || !caret_) return;
+  const int low = std::min(IndexOf(anchor_), IndexOf(caret_));
+  const int high = std::max(IndexOf(anchor_), IndexOf(caret_));
+  const std::vector<CBxListBoxItem*> selected = selection_;
+  for (CBxListBoxItem* item : selected) {
+    if (IndexOf(item) < low || IndexOf(item) > high) Deselect(item);
+  }
+}
+
+void CBxListBoxItemView::ExtendSelectionTo(CBxListBoxItem* item) {
+  if (!item) return;
+  if (!anchor_) {
+    anchor_ = caret_ = item;
+    Select(item);
+    return;
+  }
+  if (!caret_) caret_ = anchor_;
+  const int a = IndexOf(anchor_), c = IndexOf(caret_), i = IndexOf(item);
+  if (i == c) return;
+  if (c > a && i < a) {
+    DeselectRange(Next(anchor_), caret_);
+    SelectRange(item, Prev(anchor_));
+  } else if (c < a && i > a) {
+    DeselectRange(caret_, Prev(anchor_));
+    SelectRange(Next(anchor_), item);
+  } else if (c <= a && i < c) {
+    SelectRange(item, Prev(caret_));
+  } else if (c < a && c < i && i <= a) {
+    DeselectRange(caret_, Prev(item));
+  } else if (c > a && a <= i && i < c) {
+    DeselectRange(Next(item), caret_);
+  } else if (c >= a && i > c) {
+    SelectRange(Next(caret_), item);
+  }
+  caret_ = item;
+}
+
+void CBxListBoxItemView::ToggleCheck(CBxListBoxItem* item) {
+  if (!item) return;
+  const bool state = !item->Checked();
+  host_->CheckChanging(item, state);
+  item->SetBit(CBxListBoxItem::kChecked, state);
+  InvalidateCheckBox(item);
+  host_->CheckChanged(item);
+}
+
+void CBxListBoxItemView::SetCheckOfSelection(bool state) {
+  const std::vector<CBxListBoxItem*> selected = selection_;
+  for (CBxListBoxItem* item : selected) {
+    if (item->Enabled() && item->Checked() != state) ToggleCheck(item);
+  }
+}
+
+bool CBxListBoxItemView::AnySelectedChecked() {
+  if (selection_.empty() && Focus()) Select(Focus());
+  return std::any_of(selection_.begin(), selection_.end(),
+                     [](const CBxListBoxItem* item) { return item->Checked(); });
+}
+
+// ---- keys ----
+
+void CBxListBoxItemView::OnKeyDown(UINT key) {
+  if (items_.empty()) return;
+  const int shift = (::GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (::GetKeyState(VK_CONTROL) < 0 ? 2 : 0);
+  const bool moves = SingleSelected() || Extended();
+  switch (key) {
+    case VK_SPACE:
+      Space();
+      return;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+      if (key == VK_PRIOR) PageUp(shift);
+      if (key == VK_NEXT) PageDown(shift);
+      if (key == VK_END) MoveEnd(shift);
+      if (key == VK_HOME) MoveHome(shift);
+      SetSelected(true);
+      return;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      if (!moves) {
+        // The first arrow only chooses the focus item.
+        SetSelected(true);
+        EnsureFocusVisible();
+      } else if ((key == VK_LEFT || key == VK_RIGHT) && (style & kAutoExtent)) {
+        key == VK_LEFT ? ScrollLeft() : ScrollRight();
+      } else if (key == VK_LEFT) {
+        MoveLeft(shift);
+      } else if (key == VK_RIGHT) {
+        MoveRight(shift);
+      } else if (key == VK_UP) {
+        MoveUp(shift);
+      } else {
+        MoveDown(shift);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CBxListBoxItemView::SelectTarget(CBxListBoxItem* target, int shift) {
+  if (!Extended() || !target || target == Focus()) return;
+  if (shift & 1) {
+    if (!(shift & 2)) TrimSelectionToAnchorRange();
+    ExtendSelectionTo(target);
+  } else {
+    SetAnchor(target);
+    ClearSelection();
+    Select(target);
+  }
+}
+
+void CBxListBoxItemView::Arrow(Neighbour neighbour, int shift, bool backwards) {
+  CBxListBoxItem* focus = Focus();
+  if (!focus || CellCount() == 0) return;
+  CBxListBoxItem* target = (this->*neighbour)(focus);
+  if (!target) return;
+  SelectTarget(target, shift);
+  if (!Visible(focus)) {
+    if (target != focus) SetFocusItem(focus, target, Visible(target));
+    EnsureFocusVisible();
+    return;
+  }
+  if (target == focus) return;
+  if (Visible(target)) {
+    SetFocusItem(focus, target, true);
+    return;
+  }
+  SetFocusItem(focus, target, false);
+  const int s = Step();
+  const int targetRow = (s + IndexOf(target)) / s, topRow = (s + top_) / s;
+  if (backwards) {
+    ScrollUpRows(topRow - targetRow);
+  } else {
+    ScrollDownRows(targetRow - (topRow + rows_ - 1));
+  }
+  InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::MoveFocusTo(CBxListBoxItem* target, int shift) {
+  SelectTarget(target, shift);
+  if (target != Focus()) SetFocusItem(Focus(), target, true);
+}
+
+void CBxListBoxItemView::MoveHome(int shift) {
+  if (items_.empty() || CellCount() == 0) return;
+  CBxListBoxItem* first = items_.front().get();
+  if (TopItem() != first) {
+    SetTopItem(first);
+    InvalidateItemsArea();
+  }
+  MoveFocusTo(first, shift);
+}
+
+void CBxListBoxItemView::MoveEnd(int shift) {
+  if (items_.empty() || CellCount() == 0) return;
+  CBxListBoxItem* top = LastPageTop();
+  if (TopItem() != top) {
+    SetTopItem(top);
+    InvalidateItemsArea();
+  }
+  MoveFocusTo(items_.back().get(), shift);
+}
+
+CBxListBoxItem* CBxListBoxItemView::ReplaceDisabled(CBxListBoxItem* target, CBxListBoxItem* focus,
+                                                    bool downFirst) {
+  if (target->Enabled()) return target;
+  CBxListBoxItem* other = downFirst ? EnabledBelow(target) : EnabledAbove(target);
+  if (other == focus) other = downFirst ? EnabledAbove(target) : EnabledBelow(target);
+  return other == target ? nullptr : other;
+}
+
+void CBxListBoxItemView::PageUp(int shift) {
+  CBxListBoxItem* focus = Focus();
+  if (!focus || CellCount() == 0) return;
+  if (rows_ < 2) {
+    MoveUp(shift);
+    return;
+  }
+  const int c = Step(), d = IndexOf(focus), e = (rows_ - 1) * c;
+  int top = d < e ? 0 : c * ((d - e) / c);
+  CBxListBoxItem* target = ItemAt(d < e ? d % c : d - e);
+  if (!target) target = items_.front().get();
+  target = ReplaceDisabled(target, focus, true);
+  if (!target) return;
+  if (!Visible(target)) top = d < e ? 0 : c * (IndexOf(target) / c);
+  if (top != top_) {
+    SetTopItem(ItemAt(top));
+    InvalidateItemsArea();
+  }
+  MoveFocusTo(target, shift);
+}
+
+void CBxListBoxItemView::PageDown(int shift) {
+  CBxListBoxItem* focus = Focus();
+  if (!focus || CellCount() == 0) return;
+  if (rows_ < 2) {
+    MoveDown(shift);
+    return;
+  }
+  const int c = Step(), d = IndexOf(focus), e = (rows_ - 1) * c;
+  CBxListBoxItem* target = ItemAt(d + e);
+  if (!target) target = items_.back().get();
+  target = ReplaceDisabled(target, focus, false);
+  if (!target) return;
+  const int last = IndexOf(LastPageTop());
+  const int top = Visible(target) ? std::min(last, c * (d / c))
+                                  : std::min(last, c * (std::max(0, IndexOf(target) - e) / c));
+  if (top != top_) {
+    SetTopItem(ItemAt(top));
+    InvalidateItemsArea();
+  }
+  MoveFocusTo(target, shift);
+}
+
+void CBxListBoxItemView::Space() {
+  if (!CheckBoxMode() || !Focus()) return;
+  if (Extended()) {
+    SetCheckOfSelection(!AnySelectedChecked());
+  } else {
+    ToggleCheck(Focus());
+  }
+}
+
+// ---- mouse ----
+
+void CBxListBoxItemView::OnButtonDown(UINT flags, int x, int y) {
+  if (HWND window = Window()) ::SetCapture(window);
+  const POINT point{x, y};
+  const ItemViewItemList::Entry* cell = ItemList()->HitTest(point);
+  auto* item = cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
+  if (!item || !item->Enabled()) return;
+  if (CheckBoxMode()) {
+    const RECT box = CheckBoxRectOfCell(*cell);
+    const bool inside = ::PtInRect(&box, point) != FALSE;
+    if (Mode() == 1) {
+      ToggleCheck(item);
+    } else if (inside) {
+      if (Extended() && item->Selected()) {
+        SetCheckOfSelection(!item->Checked());
+      } else {
+        ToggleCheck(item);
+      }
+      return;
+    }
+  }
+  if (Extended()) {
+    if (flags & MK_SHIFT) {
+      if (!(flags & MK_CONTROL)) TrimSelectionToAnchorRange();
+      ExtendSelectionTo(item);
+    } else {
+      SetAnchor(item);
+      if (flags & MK_CONTROL) {
+        item->Selected() ? Deselect(item) : Select(item);
+      } else {
+        ClearSelection();
+        Select(item);
+      }
+    }
+    if (item != Focus()) SetFocusItem(Focus(), item, true);
+    return;
+  }
+  if (SingleSelected()) {
+    if (item != Focus()) SetFocusItem(Focus(), item, true);
+  } else {
+    InvalidateItem(Focus(), true);
+  }
+  SetSelected(true, item);
+}
+
+void CBxListBoxItemView::OnMouseMove(UINT flags, int x, int y) {
+  if (!(flags & MK_LBUTTON)) return;
+  const POINT point{x, y};
+  AutoScrollCheck(point);
+  const ItemViewItemList::Entry* cell = ItemList()->HitTest(point);
+  auto* item = cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
+  if (!item || !item->Enabled()) return;
+  if (CheckBoxMode()) {
+    const RECT box = CheckBoxRectOfCell(*cell);
+    if (::PtInRect(&box, point)) return;
+  }
+  if (Extended()) ExtendSelectionTo(item);
+  if (Focus()) SetFocusItem(Focus(), item, true);
+}
+
+namespace {
+constexpr UINT kListAutoScrollMs = 30;
+}  // namespace
+
+void CBxListBoxItemView::AutoScrollCheck(POINT point) {
+  HWND window = Window();
+  CBxListBoxItem* focus = Focus();
+  if (!window || CellCount() == 0 || !focus || !Visible(focus)) return;
+  RECT area{};
+  GetArea(&area);
+  const bool withinX = point.x >= area.left && point.x < area.right;
+  const bool withinY = point.y >= area.top && point.y < area.bottom;
+  UINT run = 0;
+  CBxListBoxItem* next = nullptr;
+  if (point.y < area.top && withinX) {
+    run = 1;
+    next = EnabledAbove(focus);
+  } else if (point.y >= area.bottom && withinX) {
+    run = 2;
+    next = EnabledBelow(focus);
+  } else if (point.x < area.left && withinY) {
+    run = 3;
+    next = EnabledLeft(focus);
+  } else if (point.x >= area.right && withinY) {
+    run = 4;
+    next = EnabledRight(focus);
+  }
+  for (UINT timer = 1; timer <= 4; ++timer) {
+    if (timer != run) ::KillTimer(window, timer);
+  }
+  if (run == 0) return;
+  if (next == focus || Visible(next)) {
+    ::KillTimer(window, run);
+  } else {
+    ::SetTimer(window, run, kListAutoScrollMs, nullptr);
+  }
+}
+
+void CBxListBoxItemView::AutoScrollStep(UINT timer) {
+  HWND window = Window();
+  CBxListBoxItem* focus = Focus();
+  if (!window || timer < 1 || timer > 4 || !focus) return;
+  const int shift = Extended() ? 1 : 0;
+  const Neighbour ways[] = {&CBxListBoxItemView::EnabledAbove, &CBxListBoxItemView::EnabledBelow,
+                            &CBxListBoxItemView::EnabledLeft, &CBxListBoxItemView::EnabledRight};
+  const Neighbour way = ways[timer - 1];
+  Arrow(way, shift, timer == 1 || timer == 3);
+  CBxListBoxItem* now = Focus();
+  CBxListBoxItem* next = now ? (this->*way)(now) : nullptr;
+  if (!now || next == now || Visible(next)) ::KillTimer(window, timer);
+}
+
+void CBxListBoxItemView::OnButtonUp() {
+  HWND window = Window();
+  if (!window) return;
+  if (::GetCapture() == window) ::ReleaseCapture();
+  for (UINT timer = 1; timer <= 4; ++timer) ::KillTimer(window, timer);
+}
+
+// ---- incremental search ----
+
+void CBxListBoxItemView::SearchInput(WCHAR c) {
+  const bool counts =
+      c < 128 && (std::isalnum(static_cast<int>(c)) != 0 || std::ispunct(static_cast<int>(c)) != 0);
+  if (!counts) {
+    ClearSearchText();
+    return;
+  }
+  const WCHAR code = MiscCharToCode335(c);
+  if (search_.size() == 1 && search_[0] == code) {
+    ClearSearchText();
+    if (HWND window = Window()) ::KillTimer(window, kTimerSearch);
+  }
+  search_.push_back(code);
+  host_->SearchTextChanged(search_);
+  CBxListBoxItem* focus = Focus();
+  CBxListBoxItem* start = (style & kSearchFromFocus) && focus ? focus : Next(focus);
+  CBxListBoxItem* match = host_->SearchMatch(search_, start);
+  if (!match) {
+    search_.clear();
+    return;
+  }
+  SetSelected(true);
+  if (Extended()) {
+    ClearSelection();
+    Select(match);
+  }
+  SetFocusItem(Focus(), match, true);
+  EnsureFocusVisible();
+}
+
+void CBxListBoxItemView::ClearSearchText() {
+  search_.clear();
+  host_->SearchTextChanged(search_);
+  style &= ~kSearchFromFocus;
+}
+
+// ---- scrolling ----
+
+void CBxListBoxItemView::LineUp() {
+  CBxListBoxItem* top = TopItem();
+  if (top && ItemAbove(top) && ScrollUpRows(1)) InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::LineDown() {
+  if (CellCount() == 0) return;
+  auto* last = static_cast<CBxListBoxItem*>(Cell(CellCount() - 1)->item);
+  if (!last) return;
+  if ((ItemBelow(last) || last != items_.back().get()) && ScrollDownRows(1)) {
+    InvalidateItemsArea();
+  }
+}
+
+void CBxListBoxItemView::ScrollPageUp() {
+  if (!TopItem()) return;
+  const int t = top_, c = Step();
+  int top = 0;
+  if (rows_ <= 1) {
+    if (t < c) return;
+    top = t - c;
+  } else {
+    top = t < (rows_ - 1) * c ? 0 : t - (rows_ - 1) * c;
+  }
+  if (top == top_) return;
+  SetTopItem(ItemAt(top));
+  InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::ScrollPageDown() {
+  CBxListBoxItem* top = TopItem();
+  if (!top) return;
+  CBxListBoxItem* last = LastPageTop();
+  CBxListBoxItem* target = nullptr;
+  if (rows_ <= 1) {
+    if (top == last) return;
+    target = ItemBelow(top);
+  } else {
+    target = IndexOf(last) < top_ + rows_ - 1
+                 ? last
+                 : static_cast<CBxListBoxItem*>(Cell(CellCount() - 1)->item);
+  }
+  if (!target || target == top) return;
+  SetTopItem(target);
+  InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::ScrollTo(int position) {
+  if (items_.empty() || CellCount() == 0) return;
+  CBxListBoxItem* item = ItemAt(position);
+  if (!item || item == TopItem()) return;
+  SetTopItem(item);
+  InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::SetOffset(int offset) {
+  if (offset > 0 || offset == offset_) return;
+  offset_ = offset;
+}
+
+void CBxListBoxItemView::ScrollLeft() {
+  const int step = std::min(host_->HorizontalStep(), -offset_);
+  if (step < 1) return;
+  SetOffset(offset_ + step);
+  InvalidateItemsArea();
+}
+
+void CBxListBoxItemView::ScrollRight() {
+  RECT area{};
+  GetArea(&area);
+  const int w = area.right - area.left;
+  int step = host_->HorizontalStep();
+  if (!(w + step - offset_ < extent)) step = offset_ + extent - w + 2;
+  if (step < 1) return;
+  SetOffset(offset_ - step);
+  InvalidateItemsArea();
+}
+
+// ---- paint ----
+
+namespace {
+
+void FillWithColour(HDC dc, const RECT& rect, int colour) {
+  ::FillRect(dc, &rect, ::GetSysColorBrush(colour));
+}
+
+// A sunken double border just inside the rectangle.
+void DrawSunkenFrame(HDC dc, const RECT& r) {
+  auto ring = [dc](RECT box, int topLeft, int bottomRight) {
+    FillWithColour(dc, RECT{box.left, box.top, box.right - 1, box.top + 1}, topLeft);
+    FillWithColour(dc, RECT{box.left, box.top, box.left + 1, box.bottom - 1}, topLeft);
+    FillWithColour(dc, RECT{box.left, box.bottom - 1, box.right, box.bottom}, bottomRight);
+    FillWithColour(dc, RECT{box.right - 1, box.top, box.right, box.bottom}, bottomRight);
+  };
+  if (r.right - r.left < 2 || r.bottom - r.top < 2) return;
+  ring(r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+  if (r.right - r.left < 4 || r.bottom - r.top < 4) return;
+  ring(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, COLOR_3DDKSHADOW, COLOR_BTNFACE);
+}
+
+}  // namespace
+
+void CBxListBoxItemView::DrawEmptyArea(HDC dc, const RECT& area) {
+  FillWithColour(dc, area, COLOR_WINDOW);
+}
+
+void CBxListBoxItemView::Paint(HDC dc, const RECT& update, const RECT& clip) {
+  HWND window = Window();
+  HGDIOBJ oldFont = ::SelectObject(dc, host_->TextFont());
+  DrawSunkenFrame(dc, update);
+  ItemViewEngine::Paint(dc, update, clip);
+  const auto* first = Cell(0);
+  if (items_.empty() && first) {
+    RECT area{};
+    GetClientArea(&area);
+    const RECT row{area.left, area.top, area.right,
+                   area.top + (first->rect.bottom - first->rect.top)};
+    const CString& text = host_->NoEntryText();
+    if (!text.IsEmpty()) {
+      const bool enabled = window && ::IsWindowEnabled(window);
+      const COLORREF oldText =
+          ::SetTextColor(dc, ::GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+      const COLORREF oldBack = ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+      const int oldMode = ::SetBkMode(dc, OPAQUE);
+      ::ExtTextOutW(dc, row.left, row.top, ETO_CLIPPED, &row, text, text.GetLength(), nullptr);
+      ::SetBkMode(dc, oldMode);
+      ::SetBkColor(dc, oldBack);
+      ::SetTextColor(dc, oldText);
+    }
+    if (window && ::GetFocus() == window) {
+      const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+      const COLORREF oldBack = ::SetBkColor(dc, RGB(255, 255, 255));
+      ::DrawFocusRect(dc, &row);
+      ::SetBkColor(dc, oldBack);
+      ::SetTextColor(dc, oldText);
+    }
+  }
+  ::SelectObject(dc, oldFont);
+}
+
+bool CBxListBoxItemView::ToggleFocusMark() {
+  HWND window = Window();
+  const int pos = VisiblePos(Focus());
+  if (!window || pos < 0 || !Renderer()) return false;
+  HDC dc = ::GetDC(window);
+  if (!dc) return false;
+  Renderer()->DrawFocusMark(dc, *Cell(pos));
+  ::ReleaseDC(window, dc);
+  return true;
+}
+
+// ---- content ----
+
+void CBxListBoxItemView::ResetContent() {
+  SetOffset(0);
+  extent = 0;
+  SetSelected(false);
+  search_.clear();
+  style &= ~kSearchFromFocus;
+  selection_.clear();
+  anchor_ = caret_ = nullptr;
+  ItemViewEngine::SetFocusItem(Focus(), nullptr, false);
+  autoCurrent = false;
+  ItemList()->Entries().clear();
+  items_.clear();
+  top_ = -1;
+  Layout();
+}

@@ -1,0 +1,269 @@
+// The list box's item view: its text items, the grid of cells the items
+// show in (rows of one or more cells, laid out from the list box font),
+// the focus item, the single and the extended selection, check boxes,
+// keyboard and mouse handling, incremental search and the paint loop.
+//
+// The view is windowless: the list box forwards its messages to it and
+// answers the view's notices (focus, check and selection changes, the
+// column positions, the search match) through CBxListBoxViewHost.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ItemViewEngine.h"
+#include "zidu/ZString.h"
+
+// One text item: its insertion index (ItemViewItem::index), its state and
+// its column texts (text 0 the whole text given when adding).
+class CBxListBoxItem : public ItemViewItem {
+ public:
+  static constexpr uint32_t kEnabled = 0x1;
+  static constexpr uint32_t kChecked = 0x2;
+  static constexpr uint32_t kSelected = 0x4;
+
+  explicit CBxListBoxItem(LPCWSTR text);
+
+  bool Enabled() const { return (state & kEnabled) != 0; }
+  bool Checked() const { return (state & kChecked) != 0; }
+  bool Selected() const { return (state & kSelected) != 0; }
+  void SetBit(uint32_t bit, bool on) { state = on ? (state | bit) : (state & ~bit); }
+
+  // Text n; null when the item has none there.
+  const CString* Text(size_t n) const;
+  // Sets text n (null stores an empty text); the array grows as needed.
+  void SetText(size_t n, LPCWSTR text);
+  // Frees texts 1..n (the sub-column texts).
+  void ClearSubTexts();
+  size_t TextSlots() const { return texts_.size(); }
+
+  uint32_t state = kEnabled;
+  // The item's place in display order, kept by the view.
+  int display = -1;
+
+ private:
+  std::vector<std::unique_ptr<CString>> texts_;
+};
+
+// What the view asks of the list box and tells it.
+class CBxListBoxViewHost {
+ public:
+  virtual ~CBxListBoxViewHost() = default;
+  virtual void FocusChanged(CBxListBoxItem* oldItem, CBxListBoxItem* newItem) = 0;
+  virtual void CheckChanging(CBxListBoxItem* item, bool state) = 0;
+  virtual void CheckChanged(CBxListBoxItem* item) = 0;
+  virtual void SelectionChanged(CBxListBoxItem* off, CBxListBoxItem* on, bool selected) = 0;
+  virtual void SelectionEvent(CBxListBoxItem* item, DWORD event) = 0;
+  virtual void SearchTextChanged(const std::u16string& text) = 0;
+  // The first item from start on (wrapping) whose folded text begins with
+  // the folded text; null when none does.
+  virtual CBxListBoxItem* SearchMatch(const std::u16string& text, CBxListBoxItem* start) = 0;
+  // The pixel position of column n from an item's left edge; -1 past the
+  // last.
+  virtual int ColumnPosition(int n) = 0;
+  // The pixels one Left or Right press scrolls.
+  virtual int HorizontalStep() = 0;
+  virtual const CString& NoEntryText() = 0;
+  // The font the list box draws and measures with.
+  virtual HFONT TextFont() = 0;
+  // The top item or the number of cells changed.
+  virtual void GridChanged() {}
+};
+
+class CBxListBoxItemView : public ItemViewEngine {
+ public:
+  // Style bits.
+  static constexpr uint32_t kSortMask = 0x3;
+  static constexpr uint32_t kModeMask = 0xC;
+  static constexpr int kModeShift = 2;
+  static constexpr uint32_t kIncrementalSearch = 0x10;
+  static constexpr uint32_t kVerticalBar = 0x20;
+  static constexpr uint32_t kHorizontalBar = 0x40;
+  static constexpr uint32_t kAutoExtent = 0x80;
+  static constexpr uint32_t kSingleSelected = 0x100;
+  static constexpr uint32_t kSearchFromFocus = 0x200;
+  static constexpr int kMargin = 2;
+
+  explicit CBxListBoxItemView(CBxListBoxViewHost* host);
+  ~CBxListBoxItemView() override;
+
+  // ---- items ----
+  int Count() const { return static_cast<int>(items_.size()); }
+  CBxListBoxItem* ItemAt(int display) const;
+  // The item's display index; -1 for null.
+  int IndexOf(const ItemViewItem* item) const;
+  // Inserts at a display position (Count() appends).
+  void Insert(std::unique_ptr<CBxListBoxItem> item, int display);
+  // Unlinks and deletes the item: the focus, anchor, caret and selection
+  // lose it; the grid is filled again from its top.
+  void Remove(CBxListBoxItem* item);
+  // Rebuilds the display order from a new order of the same items.
+  void Reorder(std::vector<std::unique_ptr<CBxListBoxItem>> order);
+  std::vector<std::unique_ptr<CBxListBoxItem>> TakeItems();
+  const std::vector<std::unique_ptr<CBxListBoxItem>>& Items() const { return items_; }
+  // Next after the last is the first; Prev before the first the last.
+  CBxListBoxItem* Next(const CBxListBoxItem* item) const;
+  CBxListBoxItem* Prev(const CBxListBoxItem* item) const;
+  CBxListBoxItem* Focus() const { return static_cast<CBxListBoxItem*>(FocusItem()); }
+
+  // ---- style ----
+  uint32_t style = kVerticalBar;
+  int Mode() const { return static_cast<int>((style & kModeMask) >> kModeShift); }
+  bool CheckBoxMode() const { return Mode() != 0; }
+  bool Extended() const { return Mode() == 2; }
+  bool SingleSelected() const { return (style & kSingleSelected) != 0; }
+
+  // ---- grid ----
+  // Lays the cells out in the items area from the font's height (only
+  // while the host window exists) and fills them from the top item.
+  void Layout();
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  int LineHeight() const { return lineHeight_; }
+  int ItemWidth() const { return itemWidth_; }
+  bool FixedRows() const { return fixedRows_; }
+  void SetFixedRows(bool fixed) { fixedRows_ = fixed; }
+  // Only in fixed-rows mode and for n above 0.
+  void SetRows(int n);
+  void SetColumns(int n);
+  int CellCount() const { return static_cast<int>(ItemList()->Entries().size()); }
+  const ItemViewItemList::Entry* Cell(int i) const;
+  CBxListBoxItem* TopItem() const;
+  int TopIndex() const { return top_; }
+  // Makes the item the top one, row-aligned and no further down than the
+  // last page's top; answers the top item set (null without cells).
+  CBxListBoxItem* SetTopItem(CBxListBoxItem* item);
+  CBxListBoxItem* ShowAtBottom(CBxListBoxItem* item);
+  CBxListBoxItem* LastPageTop() const;
+  // The item's place among the cells; -1 when it shows in none.
+  int VisiblePos(const CBxListBoxItem* item) const;
+  bool Visible(const CBxListBoxItem* item) const { return VisiblePos(item) >= 0; }
+  // The item's cell rectangle; FALSE when it shows in none.
+  bool CellRect(const CBxListBoxItem* item, RECT* rect) const;
+  CBxListBoxItem* ItemAbove(const CBxListBoxItem* item) const;
+  CBxListBoxItem* ItemBelow(const CBxListBoxItem* item) const;
+  CBxListBoxItem* ItemLeft(const CBxListBoxItem* item) const;
+  CBxListBoxItem* ItemRight(const CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const;
+  bool ScrollUpRows(int n);
+  bool ScrollDownRows(int n);
+  // The check box part of a visible item's cell in a check-box mode; an
+  // empty rectangle otherwise.
+  RECT CheckBoxRectOfItem(const CBxListBoxItem* item) const;
+  RECT CheckBoxRectOfCell(const ItemViewItemList::Entry& cell) const;
+  // The host's client rectangle inset by the margins.
+  void GetClientArea(RECT* area) const;
+  void GetArea(RECT* area) override { GetClientArea(area); }
+
+  // ---- focus, selection, checks ----
+  void SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) override;
+  void EnsureFocusVisible();
+  void SetSelected(bool on, CBxListBoxItem* item = nullptr);
+  void Select(CBxListBoxItem* item);
+  void Deselect(CBxListBoxItem* item);
+  void SelectRange(CBxListBoxItem* a, CBxListBoxItem* b);
+  void DeselectRange(CBxListBoxItem* a, CBxListBoxItem* b);
+  void ClearSelection();
+  void TrimSelectionToAnchorRange();
+  void ExtendSelectionTo(CBxListBoxItem* item);
+  void SetAnchor(CBxListBoxItem* item) {
+    anchor_ = item;
+    caret_ = nullptr;
+  }
+  CBxListBoxItem* Anchor() const { return anchor_; }
+  const std::vector<CBxListBoxItem*>& Selection() const { return selection_; }
+  void SetCheckOfSelection(bool state);
+  bool AnySelectedChecked();
+  // Inverts one item's check with the notices and the repaint.
+  void ToggleCheck(CBxListBoxItem* item);
+  // Forgets the extended selection and the anchor.
+  void ForgetSelection();
+
+  // ---- input ----
+  void OnKeyDown(UINT key) override;
+  void OnButtonDown(UINT flags, int x, int y) override;
+  void OnMouseMove(UINT flags, int x, int y) override;
+  void OnButtonUp();
+  // While the button is held past the items area: timer 1 (above), 2
+  // (below), 3 (left) or 4 (right) runs at 30 ms while the enabled
+  // neighbour of the focus item that way is out of view; the others stop.
+  void AutoScrollCheck(POINT point);
+  // One step of a running auto-scroll timer; the timer stops once the next
+  // item that way is in view or there is none.
+  void AutoScrollStep(UINT timer);
+  void SearchInput(WCHAR c);
+  void ClearSearchText();
+  const std::u16string& SearchText() const { return search_; }
+  void MoveUp(int shift) override { Arrow(&CBxListBoxItemView::EnabledAbove, shift, true); }
+  void MoveDown(int shift) override { Arrow(&CBxListBoxItemView::EnabledBelow, shift, false); }
+  void MoveRight(int shift) override { Arrow(&CBxListBoxItemView::EnabledRight, shift, false); }
+  void MoveLeft(int shift) override { Arrow(&CBxListBoxItemView::EnabledLeft, shift, true); }
+  void MoveHome(int shift) override;
+  void MoveEnd(int shift) override;
+  void PageUp(int shift) override;
+  void PageDown(int shift) override;
+  void Space();
+
+  // ---- scrolling ----
+  void LineUp();
+  void LineDown();
+  void ScrollPageUp();
+  void ScrollPageDown();
+  void ScrollTo(int position);
+  void ScrollLeft();
+  void ScrollRight();
+  int Offset() const { return offset_; }
+  // Ignores positive values.
+  void SetOffset(int offset);
+  int extent = 0;
+
+  // ---- paint ----
+  void Paint(HDC dc, const RECT& update, const RECT& clip) override;
+  void DrawEmptyArea(HDC dc, const RECT& area) override;
+  // Draws the focus item's focus rectangle once (drawing it again takes it
+  // away) when it shows in a cell; answers whether it did.
+  bool ToggleFocusMark();
+
+  // ---- content ----
+  // Empties the list: items, selection, focus, search and offset.
+  void ResetContent();
+  void InvalidateItem(const CBxListBoxItem* item, bool erase) const;
+  void InvalidateCheckBox(const CBxListBoxItem* item) const;
+  void InvalidateItemsArea() const;
+
+  // Tab stops in dialog units: {0, -1} at first.
+  std::vector<int> tabStops{0, -1};
+  // The first added item became the focus without being chosen.
+  bool autoCurrent = false;
+
+ private:
+  using Neighbour = CBxListBoxItem* (CBxListBoxItemView::*)(CBxListBoxItem*) const;
+  HWND Window() const;
+  void Renumber(size_t from);
+  void FillCells();
+  CBxListBoxItem* Walk(const CBxListBoxItem* item, int steps, bool forward) const;
+  void Arrow(Neighbour neighbour, int shift, bool backwards);
+  void SelectTarget(CBxListBoxItem* target, int shift);
+  void MoveFocusTo(CBxListBoxItem* target, int shift);
+  CBxListBoxItem* ReplaceDisabled(CBxListBoxItem* target, CBxListBoxItem* focus, bool downFirst);
+  int Step() const { return columns_ < 1 ? 1 : columns_; }
+
+  CBxListBoxViewHost* host_;
+  std::vector<std::unique_ptr<CBxListBoxItem>> items_;
+  int rows_ = 1;
+  int columns_ = 1;
+  int lineHeight_ = 0;
+  int itemWidth_ = 0;
+  bool fixedRows_ = false;
+  int top_ = -1;
+  int offset_ = 0;
+  std::vector<CBxListBoxItem*> selection_;
+  CBxListBoxItem* anchor_ = nullptr;
+  CBxListBoxItem* caret_ = nullptr;
+  std::u16string search_;
+};

@@ -1,0 +1,963 @@
+// The built-in list box as a dialog uses it: made through the control
+// registry, filled and asked with LB_ messages (8-bit text), set through its
+// numbered properties and methods, worked with fed clicks and keys, seen by
+// accessibility clients, and painted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BWListBox10.h"
+#include "ControlRoad.h"
+#include "FailingAllocations.h"
+#include "ListBoxPainter.h"
+#include "ReferencePicture.h"
+#include "TestSupport.h"
+#include "WindowPicture.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
+#include "win/Modules.h"
+#include "win/ScrollBar.h"
+#include "win/SystemInfo.h"
+#include "win/Timer.h"
+#include "zidu/PropExchange.h"
+
+namespace listboxtest {
+
+using controltest::ControlRoadTest;
+
+constexpr HRESULT kListInvalidArg = static_cast<HRESULT>(0x80070057);
+
+class ListBoxRoad : public ControlRoadTest {
+ protected:
+  // A list box by its class identifier, as a dialog template names it.
+  CBxAliasWnd& MakeList(LONG mode, RECT rect = {10, 10, 210, 110}, UINT id = 7) {
+    CBxAliasWnd& list = Make(u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}", id, rect);
+    if (mode != 0) list.SetProperty(8, VT_I4, mode);
+    return list;
+  }
+  static void Add(CBxAliasWnd& list, std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+      SendMessageW(list.GetSafeHwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+  }
+  static LRESULT Send(CBxAliasWnd& list, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(list.GetSafeHwnd(), message, wParam, lParam);
+  }
+  static LRESULT Find(CBxAliasWnd& list, UINT message, WPARAM start, const char* text) {
+    return Send(list, message, start, reinterpret_cast<LPARAM>(text));
+  }
+  // The own events (positive numbers) the dialog saw, and forgets them.
+  std::vector<controltest::SeenEvent> OwnEvents() {
+    std::vector<controltest::SeenEvent> own;
+    for (const auto& e : dialog_.events) {
+      if (e.dispid > 0) own.push_back(e);
+    }
+    dialog_.events.clear();
+    return own;
+  }
+  // The point (in the dialog, which lies at the screen's origin) in the
+  // middle of the text of the item shown in cell `row`, `x` pixels right
+  // of the list's client edge.
+  static POINT ItemPoint(CBxAliasWnd& list, int row, int x = 60) {
+    const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+    POINT p{x, 2 + row * height + height / 2};
+    ClientToScreen(list.GetSafeHwnd(), &p);
+    return p;
+  }
+  static void Click(CBxAliasWnd& list, int row, int x = 60) {
+    const POINT p = ItemPoint(list, row, x);
+    BwFeedClick(p.x, p.y);
+    controltest::Pump();
+  }
+  static void Key(BYTE key) {
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    controltest::Pump();
+  }
+  static LONG Checked(CBxAliasWnd& list, LONG number) {
+    BOOL checked = FALSE;
+    list.InvokeHelper(27, DISPATCH_PROPERTYGET, VT_BOOL, &checked, PTS_I4, number);
+    return checked ? 1 : 0;
+  }
+  static LONG Long(CBxAliasWnd& list, DISPID id) {
+    LONG value = -999;
+    list.GetProperty(id, VT_I4, &value);
+    return value;
+  }
+  static HRESULT Put(CBxAliasWnd& list, DISPID id, LONG value) {
+    IBxCtrl* part = FindNativeControl(list.GetSafeHwnd());
+    return part->InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, value);
+  }
+  static VARIANT Child(LONG id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+  }
+};
+
+// ---- the engine under the list: cells, rows and pages ----
+
+TEST_F(ListBoxRoad, TheGridWrapsForwardButNotDownAndSetsTopsOnRowStarts) {
+  CBxAliasWnd& list = MakeList(0);
+  auto& view = Control<BWListBox10>(list).View();
+  Add(list, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",
+             "l", "m", "n", "o", "p", "q", "r", "s", "t", "u"});
+  ASSERT_EQ(Put(list, 2, 2), S_OK);  // two cells a row
+  const int rows = view.Rows();
+  ASSERT_GE(rows, 2);
+  ASSERT_LT(rows * 2, 21) << "the window shows every item";
+  EXPECT_EQ(view.Next(view.ItemAt(20)), view.ItemAt(0));
+  EXPECT_EQ(view.Prev(view.ItemAt(0)), view.ItemAt(20));
+  EXPECT_EQ(view.ItemBelow(view.ItemAt(20)), nullptr);  // the last row
+  EXPECT_EQ(view.ItemBelow(view.ItemAt(19)), nullptr);
+  EXPECT_EQ(view.ItemBelow(view.ItemAt(18)), view.ItemAt(20));
+  EXPECT_EQ(view.ItemAbove(view.ItemAt(1)), nullptr);
+  // The last page starts at the row start that shows the last row last.
+  const int lastTop = 2 * ((21 + 1) / 2) - rows * 2;
+  struct Case {
+    int asked, top;
+  };
+  const Case cases[] = {{3, 2}, {lastTop + 1, lastTop}, {20, lastTop}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(Send(list, LB_SETTOPINDEX, c.asked), 0);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), c.top);
+  }
+  EXPECT_EQ(Send(list, LB_SETTOPINDEX, 21), LB_ERR);
+}
+
+TEST_F(ListBoxRoad, WithOneRowTheBarPagesByOneItemAndNotPastTheTop) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"一", "二", "三", "四"});
+  list.SetProperty(9, VT_BOOL, TRUE);  // PriorityLines
+  ASSERT_EQ(Put(list, 3, 1), S_OK);
+  ASSERT_EQ(Long(list, 3), 1);
+  Send(list, WM_VSCROLL, SB_PAGEUP);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+  const int tops[] = {1, 2, 3, 3};
+  for (int top : tops) {
+    Send(list, WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), top);
+  }
+  Send(list, WM_VSCROLL, SB_PAGEUP);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 2);
+}
+
+TEST_F(ListBoxRoad, TheVerticalBarShowsWhileItemsLieBeyondTheCells) {
+  CBxAliasWnd& list = MakeList(0);
+  HWND hwnd = list.GetSafeHwnd();
+  auto bar = [&] { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; };
+  Add(list, {"a", "b"});
+  EXPECT_FALSE(bar());
+  for (int i = 0; i < 30; ++i) Add(list, {"x"});
+  ASSERT_TRUE(bar());
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  const auto& view = Control<BWListBox10>(list).View();
+  EXPECT_EQ(info.nMax, 31);
+  EXPECT_EQ(static_cast<int>(info.nPage), view.CellCount());
+  // The thumb follows the top item, and a press beside it pages.
+  Send(list, WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_GT(Send(list, LB_GETTOPINDEX), 0);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), Send(list, LB_GETTOPINDEX));
+  Send(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5));
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 5);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 5);
+  // Not allowed, or nothing to scroll: no bar.
+  list.SetProperty(5, VT_BOOL, FALSE);
+  Send(list, LB_DELETESTRING, 0);
+  EXPECT_FALSE(bar());
+  list.SetProperty(5, VT_BOOL, TRUE);
+  Send(list, LB_DELETESTRING, 0);
+  EXPECT_TRUE(bar());
+  Send(list, LB_RESETCONTENT);
+  EXPECT_FALSE(bar());
+}
+
+TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
+  CBxAliasWnd& list = MakeList(2);
+  HWND hwnd = list.GetSafeHwnd();
+  SetFocus(hwnd);
+  controltest::Pump();
+  dialog_.events.clear();
+  for (BYTE key :
+       {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_SPACE}) {
+    Key(key);
+  }
+  EXPECT_TRUE(OwnEvents().empty());
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 0);
+}
+
+// ---- messages ----
+
+TEST_F(ListBoxRoad, MessagesAnswerAsTheListBoxMessageSetDoes) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"Apple", "banana", "apricot", "Cherry"});
+  struct Case {
+    UINT message;
+    WPARAM start;
+    const char* text;
+    LRESULT found;
+  };
+  const Case cases[] = {
+      {LB_FINDSTRING, 3, "ap", 0},  // after the last: the first again
+      {LB_FINDSTRING, static_cast<WPARAM>(-1), "AP", 0},
+      {LB_FINDSTRING, 0, "ap", 2},       // from the item after the start
+      {LB_FINDSTRING, 2, "ap", 0},       // wrapping round
+      {LB_FINDSTRING, 4, "ap", LB_ERR},  // the count itself
+      {LB_FINDSTRING, static_cast<WPARAM>(-2), "ap", LB_ERR},
+      {LB_FINDSTRING, 0, "", LB_ERR},
+      {LB_FINDSTRING, 0, "x", LB_ERR},
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "APPLE", 0},  // folded
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "appl", LB_ERR},
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "\x82\x60pple", 0},  // full-width A
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.message << " " << c.start << " " << c.text);
+    EXPECT_EQ(Find(list, c.message, c.start, c.text), c.found);
+  }
+  // FindItem is exact and case-sensitive.
+  LONG number = -9;
+  list.InvokeHelper(20, DISPATCH_METHOD, VT_I4, &number, PTS_TEXT, u"Cherry");
+  EXPECT_EQ(number, 4);
+  list.InvokeHelper(20, DISPATCH_METHOD, VT_I4, &number, PTS_TEXT, u"cherry");
+  EXPECT_EQ(number, 0);
+  list.InvokeHelper(20, DISPATCH_METHOD, VT_I4, &number, PTS_TEXT, u"Cherr");
+  EXPECT_EQ(number, 0);
+
+  const char* extra = "x";
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 4, reinterpret_cast<LPARAM>(extra)), LB_ERR);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(extra)),
+            LB_ERR);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 1, 0), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 4);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(extra)), 1);
+  EXPECT_EQ(Send(list, LB_DELETESTRING, 1), 4);
+  EXPECT_EQ(Send(list, LB_DELETESTRING, 4), LB_ERR);
+
+  // Mode 0 has no multiple selection; the caret cannot be set.
+  int buffer[4] = {};
+  for (UINT message :
+       {LB_SETSEL, LB_GETSELCOUNT, LB_GETSELITEMS, LB_SELITEMRANGE, LB_SELITEMRANGEEX}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(
+        Send(list, message, 1, message == LB_GETSELITEMS ? reinterpret_cast<LPARAM>(buffer) : 0),
+        LB_ERR);
+  }
+  EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SETCURSEL, 2), 2);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
+  EXPECT_EQ(Send(list, LB_GETSEL, 2), 1);
+  EXPECT_EQ(Send(list, LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 2);  // the focus stays
+
+  char text[16] = {};
+  EXPECT_EQ(Send(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "banana");
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 3), 6);
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 4), LB_ERR);
+}
+
+// Memory running out while an item is made: -1, and the list as it was.
+TEST_F(ListBoxRoad, AnAddThatRunsOutOfMemoryAnswersErrAndKeepsTheList) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a", "b"});
+  const char* text = "new";
+  LRESULT answer = 0;
+  {
+    FailingAllocations failing(sizeof(CBxListBoxItem), 1);
+    answer = Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  EXPECT_EQ(answer, LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 2);
+  {
+    FailingAllocations failing(sizeof(CBxListBoxItem), 1);
+    answer = Send(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  EXPECT_EQ(answer, LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 2);
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "b"), 1);
+  EXPECT_EQ(Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)), 2);
+}
+
+TEST_F(ListBoxRoad, TheFirstItemBecomesTheFocusWithoutAnEventAndIsNotSelectedYet) {
+  CBxAliasWnd& list = MakeList(0);
+  dialog_.events.clear();
+  Add(list, {"あ"});
+  EXPECT_TRUE(OwnEvents().empty());
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0);
+  EXPECT_EQ(Send(list, LB_GETSEL, 0), 0);
+  EXPECT_EQ(Send(list, LB_GETANCHORINDEX), LB_ERR);
+  Add(list, {"い"});
+  EXPECT_EQ(Send(list, LB_GETSEL, 1), 0);
+  EXPECT_EQ(Send(list, LB_SETCURSEL, 0), 0);
+  EXPECT_EQ(Send(list, LB_GETSEL, 0), 1);
+}
+
+TEST_F(ListBoxRoad, CheckBoxModesCountChecksAndRefuseTheCurrentItem) {
+  CBxAliasWnd& list = MakeList(1);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 0);  // empty
+  EXPECT_EQ(Send(list, LB_ITEMFROMPOINT, 0, 0), 0x10000);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGEEX, 0, 3), 0);
+  Add(list, {"a", "b", "c", "d", "e"});
+  EXPECT_EQ(Send(list, LB_SETCURSEL, 1), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGEEX, 1, 3), 0);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), 3);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGEEX, 9, 2), 0);  // backwards: unchecks 2..4
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), 1);
+  EXPECT_EQ(Send(list, LB_SETSEL, TRUE, 4), 0);
+  EXPECT_EQ(Send(list, LB_SETSEL, TRUE, static_cast<LPARAM>(-1)), LB_ERR);
+  EXPECT_EQ(Send(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 0)), 0);
+  // Only as many entries as asked for are written: the entry after stays.
+  int buffer[3] = {-7, -7, -7};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 2, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(buffer[1], 1);
+  EXPECT_EQ(buffer[2], -7);
+  std::vector<int> exact(1, -7);  // ASan sees a write past it
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(exact.data())), 1);
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 1, 0), LB_ERR);
+  EXPECT_EQ(Send(list, LB_GETSEL, 4), 1);
+  EXPECT_EQ(Checked(list, 5), 1);
+  EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
+}
+
+// Messages address items by their place on the screen, the numbered
+// members by the order they were added in (number = that order + 1).
+TEST_F(ListBoxRoad, SortedPlacesAndAddingNumbersStayApart) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);  // ascending
+  Add(list, {"c", "a", "b"});
+  auto shown = [&](WPARAM index) {
+    char text[8] = {};
+    Send(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  auto numbered = [&](LONG number) {
+    CString text;
+    list.InvokeHelper(25, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4, number);
+    return text.str();
+  };
+  EXPECT_EQ(shown(0) + shown(1) + shown(2), "abc");
+  EXPECT_EQ(numbered(1), u"c");
+  // Inserted as the second added: it takes its sorted place, the later
+  // numbers move on.
+  const char* d = "d";
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(d)), 3);
+  EXPECT_EQ(numbered(2), u"d");
+  EXPECT_EQ(numbered(3), u"a");
+  LONG number = 0;
+  list.InvokeHelper(19, DISPATCH_METHOD, VT_I4, &number, PTS_I4, 1L);  // the first shown
+  EXPECT_EQ(number, 3);
+  // Descending reverses the places; unsorted puts the adding order back.
+  ASSERT_EQ(Put(list, 1, 2), S_OK);
+  EXPECT_EQ(shown(0) + shown(1) + shown(2) + shown(3), "dcba");
+  ASSERT_EQ(Put(list, 1, 0), S_OK);
+  EXPECT_EQ(shown(0) + shown(1) + shown(2) + shown(3), "cdab");
+  // Removing closes the numbers up.
+  EXPECT_EQ(Send(list, LB_DELETESTRING, 0), 3);
+  EXPECT_EQ(numbered(1), u"d");
+  EXPECT_EQ(numbered(3), u"b");
+}
+
+// ---- properties ----
+
+TEST_F(ListBoxRoad, LayoutPropertiesGuardEachOther) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"一", "二", "三"});
+  struct Step {
+    DISPID id;
+    LONG value;
+    HRESULT answer;
+    LONG columns, lines;  // after the step; lines -1: not looked at
+  };
+  const Step steps[] = {
+      {7, 1, S_OK, 1, -1},             // AutoHorizontalExtent on
+      {2, 2, kListInvalidArg, 1, -1},  // Columns cannot change while it is on
+      {7, 0, S_OK, 1, -1},
+      {2, 2, S_OK, 2, -1},
+      {7, 1, kListInvalidArg, 2, -1},  // nor turn on while Columns is above 1
+      {3, 2, kListInvalidArg, 2, -1},  // Lines only with PriorityLines
+      {9, 1, S_OK, 2, -1},
+      {3, 2, S_OK, 2, 2},
+      {3, 0, kListInvalidArg, 2, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.id << " <- " << s.value);
+    EXPECT_EQ(Put(list, s.id, s.value), s.answer);
+    EXPECT_EQ(Long(list, 2), s.columns);
+    if (s.lines >= 0) EXPECT_EQ(Long(list, 3), s.lines);
+  }
+  BOOL autoExtent = TRUE;
+  list.GetProperty(7, VT_BOOL, &autoExtent);
+  EXPECT_FALSE(autoExtent);
+}
+
+TEST_F(ListBoxRoad, TabStopsReadAndWriteByPosition) {
+  CBxAliasWnd& list = MakeList(0);
+  auto stop = [&](LONG position) {
+    LONG value = -9;
+    list.InvokeHelper(29, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_I4, position);
+    return value;
+  };
+  list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 40L);
+  EXPECT_EQ(stop(0), -1);
+  EXPECT_EQ(stop(1), 40);
+  EXPECT_EQ(stop(2), -1);  // the count of tab stops
+  list.InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 2L, 80L);
+  EXPECT_EQ(stop(2), 80);  // written there: appended
+  EXPECT_EQ(stop(3), -1);
+  list.InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 1L, 80L);
+  EXPECT_EQ(stop(1), 40);  // already a tab stop
+  list.InvokeHelper(30, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(stop(1), -1);
+}
+
+TEST_F(ListBoxRoad, OneWheelMessageScrollsOnceWhateverItsDelta) {
+  CBxAliasWnd& list = MakeList(0);
+  for (int i = 0; i < 40; ++i) Add(list, {"項目"});
+  UINT lines = 0;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ASSERT_GT(lines, 0u);
+  for (short delta : {-120, -480}) {
+    SCOPED_TRACE(delta);
+    Send(list, LB_SETTOPINDEX, 0);
+    Send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), static_cast<LRESULT>(lines));
+  }
+  Send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+}
+
+// Stored values: the list's own after the stock ones, under version
+// 0x10000; Columns above 1 turns AutoHorizontalExtent off.
+TEST_F(ListBoxRoad, StoredValuesLoadOnlyWholeAndOfTheirVersion) {
+  CBxAliasWnd& list = MakeList(0);
+  auto& control = Control<BWListBox10>(list);
+  auto store = [](DWORD version, bool whole) {
+    CArchive out;
+    CArchivePropExchange px(out);
+    px.ExchangeVersion(version, version, TRUE);
+    LONG extentX = 200, extentY = 100;
+    ULONG props = 0;
+    PX_Long(&px, u"_ExtentX", extentX);
+    PX_Long(&px, u"_ExtentY", extentY);
+    PX_ULong(&px, u"_StockProps", props);
+    LONG style = 0x80 | 0x40 | 0x20 | 0x10 | (2 << 2) | 1;  // auto extent, bars, search, mode 2
+    LONG flags = 1;
+    BOOL fixed = FALSE;
+    CString empty(u"なし");
+    LONG columns = 3, lines = 0;
+    PX_Long(&px, u"", style);
+    PX_Long(&px, u"", flags);
+    PX_Bool(&px, u"PriorityLines", fixed);
+    PX_String(&px, u"NoEntryMsg", empty);
+    if (whole) {
+      PX_Long(&px, u"Columns", columns);
+      PX_Long(&px, u"Lines", lines);
+    }
+    return out;
+  };
+  for (DWORD version : {DWORD{0x10001}, DWORD{0x10000}}) {
+    for (bool whole : {false, true}) {
+      if (version != 0x10000 && whole) continue;
+      CArchive out = store(version, whole);
+      CArchive in(out.Stored());
+      control.StockPart().LoadProperties(in);
+      SCOPED_TRACE(testing::Message() << version << whole);
+      const bool applied = version == 0x10000 && whole;
+      EXPECT_EQ(Long(list, 2), applied ? 3 : 1);
+      EXPECT_EQ(Long(list, 8), applied ? 2 : 0);
+      EXPECT_EQ(Long(list, 1), applied ? 1 : 0);
+      CString empty;
+      list.GetProperty(6, VT_BSTR, &empty);
+      EXPECT_EQ(empty.str(), applied ? u"なし" : u"");
+    }
+  }
+  BOOL autoExtent = TRUE, bar = TRUE, search = FALSE;
+  list.GetProperty(7, VT_BOOL, &autoExtent);
+  list.GetProperty(4, VT_BOOL, &bar);
+  list.GetProperty(11, VT_BOOL, &search);
+  EXPECT_FALSE(autoExtent);
+  EXPECT_FALSE(bar);  // the horizontal bar stays off with it
+  EXPECT_TRUE(search);
+}
+
+// ---- the view: clicks, keys and typing ----
+
+TEST_F(ListBoxRoad, Mode1AClickTogglesAndFocusesMode3OnlyInsideTheBox) {
+  CBxAliasWnd& one = MakeList(1, {10, 10, 210, 110}, 7);
+  CBxAliasWnd& three = MakeList(3, {10, 120, 210, 220}, 8);
+  for (CBxAliasWnd* list : {&one, &three}) Add(*list, {"a", "b", "c"});
+  dialog_.events.clear();
+  Click(one, 1);
+  EXPECT_EQ(Checked(one, 2), 1);
+  EXPECT_EQ(Send(one, LB_GETCARETINDEX), 1);
+  Click(one, 1);
+  EXPECT_EQ(Checked(one, 2), 0);
+
+  Click(three, 2, 4);  // inside the check box
+  EXPECT_EQ(Checked(three, 3), 1);
+  EXPECT_EQ(Send(three, LB_GETCARETINDEX), 0);  // the focus did not move
+  Click(three, 1);                              // on the text
+  EXPECT_EQ(Checked(three, 2), 0);
+  EXPECT_EQ(Send(three, LB_GETCARETINDEX), 1);
+  // A disabled item takes no click.
+  three.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, FALSE);
+  Click(three, 0, 4);
+  EXPECT_EQ(Checked(three, 1), 0);
+}
+
+TEST_F(ListBoxRoad, ShiftArrowsExtendAndShrinkFromTheAnchor) {
+  CBxAliasWnd& list = MakeList(2);
+  Add(list, {"a", "b", "c", "d", "e"});
+  Click(list, 2);  // anchor and focus on c
+  SetFocus(list.GetSafeHwnd());
+  auto selected = [&] {
+    std::vector<int> at;
+    for (const auto& item : Control<BWListBox10>(list).View().Items()) {
+      if (item->Selected()) at.push_back(item->display);
+    }
+    return at;
+  };
+  EXPECT_EQ(selected(), (std::vector<int>{2}));
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_DOWN);
+  EXPECT_EQ(selected(), (std::vector<int>{2, 3}));
+  Key(VK_UP);
+  Key(VK_UP);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2}));
+  BwFeedKey(VK_SHIFT, false);
+  Key(VK_UP);
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  // Space checks the selection.
+  Key(VK_SPACE);
+  EXPECT_EQ(Checked(list, 1), 1);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), 1);
+}
+
+TEST_F(ListBoxRoad, ArrowsSkipDisabledItemsAndTheFirstOnlySelects) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a", "b", "c", "d"});
+  Send(list, LB_SETCURSEL, static_cast<WPARAM>(-1));  // nothing selected
+  SetFocus(list.GetSafeHwnd());
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, FALSE);
+  dialog_.events.clear();
+  Key(VK_DOWN);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 0);  // only selected
+  const auto first = OwnEvents();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].dispid, 3);
+  EXPECT_EQ(first[0].args, (std::vector<LONG>{0, 1}));
+  Key(VK_DOWN);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 2);  // "b" is disabled
+  const auto moved = OwnEvents();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].args, (std::vector<LONG>{1, 3}));
+  Key(VK_DOWN);
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 3);
+  EXPECT_EQ(OwnEvents().size(), 1u);
+  Key(VK_DOWN);  // nothing enabled below: the focus stays
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 3);
+  EXPECT_TRUE(OwnEvents().empty());
+}
+
+TEST_F(ListBoxRoad, TypingALetterAgainMovesToTheNextItemBeginningWithIt) {
+  CBxAliasWnd& list = MakeList(0);
+  list.SetProperty(11, VT_BOOL, TRUE);
+  Add(list, {"apple", "Banana", "blue", "cherry", "berry"});
+  HWND hwnd = list.GetSafeHwnd();
+  EXPECT_EQ(Send(list, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
+  dialog_.events.clear();
+  Send(list, WM_CHAR, u'b');
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 1);
+  Send(list, WM_CHAR, u'b');
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
+  Send(list, WM_CHAR, u'B');
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 4);
+  Send(list, WM_CHAR, u'e');  // "be" from the focus item on
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 4);
+  Send(list, WM_CHAR, u'z');  // no match: nothing moves
+  EXPECT_EQ(Send(list, LB_GETCURSEL), 4);
+  bool sawSearchText = false;
+  for (const auto& e : OwnEvents()) sawSearchText |= e.dispid == 6;
+  EXPECT_TRUE(sawSearchText);
+  (void)hwnd;
+}
+
+TEST_F(ListBoxRoad, DraggingBelowTheItemsScrollsUntilLetGo) {
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  CBxAliasWnd& list = MakeList(2);
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(9, VT_BOOL, TRUE);
+  ASSERT_EQ(Put(list, 3, 3), S_OK);  // three rows
+  Add(list, {"a", "b", "c", "d", "e", "f", "g"});
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  auto at = [&](int x, int y) { return MAKELPARAM(x, y); };
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, at(60, 2 + 2 * height + 2));  // c, the last row
+  ASSERT_EQ(Send(list, LB_GETCARETINDEX), 2);
+  // Inside the area: nothing runs.
+  Send(list, WM_MOUSEMOVE, MK_LBUTTON, at(60, 2 + height + 2));
+  BwAdvanceClock(100);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);  // the drag moved back to b
+  Send(list, WM_MOUSEMOVE, MK_LBUTTON, at(60, 2 + 2 * height + 2));
+  // Below: one row a step, the selection following from the anchor.
+  Send(list, WM_MOUSEMOVE, MK_LBUTTON, at(60, 2 + 3 * height + 6));
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 3);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 1);
+  const auto& view = Control<BWListBox10>(list).View();
+  EXPECT_TRUE(view.ItemAt(3)->Selected());
+  EXPECT_TRUE(view.ItemAt(2)->Selected());
+  BwAdvanceClock(35);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 4);
+  // Letting go stops it.
+  Send(list, WM_LBUTTONUP, 0, at(60, 2 + 3 * height + 6));
+  BwAdvanceClock(200);
+  controltest::Pump();
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 4);
+  (void)hwnd;
+}
+
+TEST_F(ListBoxRoad, DoubleClickInMode0FiresEvent2AndTellsTheParent) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a", "b"});
+  Click(list, 1);
+  dialog_.events.clear();
+  dialog_.commands.clear();
+  const POINT p = ItemPoint(list, 1);
+  BwFeedClick(p.x, p.y);
+  controltest::Pump();
+  const auto events = OwnEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().dispid, 2);
+  EXPECT_EQ(events.back().args, (std::vector<LONG>{2}));
+  ASSERT_FALSE(dialog_.commands.empty());
+  EXPECT_EQ(dialog_.commands.back(), MAKEWPARAM(7, LBN_DBLCLK));
+}
+
+// ---- the accessible object ----
+
+// The list's object as a client in another program gets it: through
+// WM_GETOBJECT and the accessibility library.
+class ListBoxAccessRoad : public ListBoxRoad {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept) {
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      } else {
+        unsetenv("BW_LIBRARY_PATH");
+      }
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    guard_.Reset([] { ResetAccessibilityState(); });
+    ListBoxRoad::SetUp();
+  }
+  void TearDown() override {
+    for (IAccessible* object : objects_) object->Release();
+    ListBoxRoad::TearDown();
+  }
+  IAccessible& Ask(CBxAliasWnd& list) {
+    const LRESULT answer = SendMessageW(list.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
+    EXPECT_GT(answer, 0);
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    EXPECT_TRUE(take);
+    IAccessible* object = nullptr;
+    if (answer > 0 && take) take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object));
+    EXPECT_TRUE(object);
+    if (object) objects_.push_back(object);
+    return object ? *object : Control<BWListBox10>(list).Accessible();
+  }
+  std::vector<IAccessible*> objects_;
+};
+
+TEST_F(ListBoxAccessRoad, AccessibleChildrenAnswerForTheItems) {
+  CBxAliasWnd& list = MakeList(1);
+  Add(list, {"\x88\xea", "\x93\xf1", "\x8e\x4f"});  // 一 二 三 in the system code page
+  IAccessible& object = Ask(list);
+  VARIANT role;
+  ASSERT_EQ(object.get_accRole(Child(2), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_CHECKBUTTON);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, TRUE);
+  BSTR action = nullptr;
+  ASSERT_EQ(object.get_accDefaultAction(Child(2), &action), S_OK);
+  EXPECT_EQ(std::u16string(action), u"選択しない");
+  SysFreeString(action);
+  ASSERT_EQ(object.get_accDefaultAction(Child(1), &action), S_OK);
+  EXPECT_EQ(std::u16string(action), u"選択する");
+  SysFreeString(action);
+  BSTR name = nullptr;
+  ASSERT_EQ(object.get_accName(Child(3), &name), S_OK);
+  EXPECT_EQ(std::u16string(name), u"三");
+  SysFreeString(name);
+  EXPECT_EQ(object.get_accName(Child(4), &name), kListInvalidArg);
+  // States: a checked item is checked, a disabled one unavailable.
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  VARIANT state;
+  ASSERT_EQ(object.get_accState(Child(2), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_CHECKED);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_SELECTABLE);
+  ASSERT_EQ(object.get_accState(Child(3), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_FALSE(state.lVal & STATE_SYSTEM_SELECTABLE);
+  EXPECT_EQ(object.accDoDefaultAction(Child(3)), S_OK);
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, TRUE);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  // An item's place on the screen is its LB_GETITEMRECT.
+  LONG left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(object.accLocation(&left, &top, &width, &height, Child(2)), S_OK);
+  RECT rect{};
+  Send(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect));
+  POINT corner{rect.left, rect.top};
+  ClientToScreen(list.GetSafeHwnd(), &corner);
+  EXPECT_EQ(left, corner.x);
+  EXPECT_EQ(top, corner.y);
+  EXPECT_EQ(height, Send(list, LB_GETITEMHEIGHT));
+
+  // A one-column list: left and right lead nowhere, up and down to the
+  // neighbours.
+  struct Nav {
+    LONG direction, from, to;
+  };
+  const Nav navs[] = {{NAVDIR_LEFT, 2, 0}, {NAVDIR_RIGHT, 2, 0},    {NAVDIR_UP, 2, 1},
+                      {NAVDIR_DOWN, 2, 3}, {NAVDIR_UP, 1, 0},       {NAVDIR_DOWN, 3, 0},
+                      {NAVDIR_NEXT, 3, 0}, {NAVDIR_PREVIOUS, 2, 1}, {NAVDIR_LASTCHILD, 0, 3}};
+  for (const Nav& n : navs) {
+    SCOPED_TRACE(testing::Message() << n.direction << " from " << n.from);
+    VARIANT end;
+    const HRESULT hr = object.accNavigate(n.direction, Child(n.from), &end);
+    EXPECT_EQ(hr, n.to ? S_OK : S_FALSE);
+    EXPECT_EQ(n.to ? end.lVal : 0, n.to);
+  }
+
+  // The default action: event 4 before the check changes, 5 after.
+  std::vector<LONG> seenChecks;
+  dialog_.onEvent = [&](DISPID id) {
+    if (id == 4 || id == 5) seenChecks.push_back(Checked(list, 3));
+  };
+  dialog_.events.clear();
+  EXPECT_EQ(object.accDoDefaultAction(Child(3)), S_OK);
+  const auto events = OwnEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].dispid, 4);
+  EXPECT_EQ(events[0].args, (std::vector<LONG>{3, 1}));
+  EXPECT_EQ(events[1].dispid, 5);
+  EXPECT_EQ(seenChecks, (std::vector<LONG>{0, 1}));
+  dialog_.onEvent = nullptr;
+  EXPECT_EQ(object.accDoDefaultAction(Child(0)), S_FALSE);
+}
+
+TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
+  CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
+  CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
+  for (CBxAliasWnd* list : {&single, &extended}) Add(*list, {"a", "b"});
+  IAccessible& zero = Ask(single);
+  IAccessible& two = Ask(extended);
+  EXPECT_EQ(two.accSelect(SELFLAG_TAKESELECTION | SELFLAG_ADDSELECTION, Child(1)), kListInvalidArg);
+  EXPECT_EQ(two.accSelect(SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION, Child(1)),
+            kListInvalidArg);
+  EXPECT_EQ(zero.accSelect(SELFLAG_EXTENDSELECTION, Child(1)), kListInvalidArg);
+  EXPECT_EQ(two.accSelect(SELFLAG_ADDSELECTION, Child(2)), S_OK);
+  EXPECT_TRUE(Control<BWListBox10>(extended).View().ItemAt(1)->Selected());
+  EXPECT_EQ(zero.accSelect(SELFLAG_TAKESELECTION, Child(2)), S_OK);
+  EXPECT_EQ(Send(single, LB_GETCURSEL), 1);
+  VARIANT role;
+  ASSERT_EQ(zero.get_accRole(Child(1), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_LISTITEM);
+}
+
+TEST_F(ListBoxAccessRoad, FocusAndSelectionNameTheItems) {
+  CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
+  CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
+  for (CBxAliasWnd* list : {&single, &extended}) Add(*list, {"a", "b", "c"});
+  IAccessible& zero = Ask(single);
+  IAccessible& two = Ask(extended);
+  VARIANT answer;
+  ASSERT_EQ(zero.get_accFocus(&answer), S_OK);
+  EXPECT_EQ(answer.vt, VT_EMPTY);  // the window lacks the focus
+  SetFocus(single.GetSafeHwnd());
+  Send(single, LB_SETCURSEL, 2);
+  ASSERT_EQ(zero.get_accFocus(&answer), S_OK);
+  ASSERT_EQ(answer.vt, VT_I4);
+  EXPECT_EQ(answer.lVal, 3);
+  ASSERT_EQ(zero.get_accSelection(&answer), S_OK);
+  ASSERT_EQ(answer.vt, VT_I4);
+  EXPECT_EQ(answer.lVal, 3);
+  // Two selected items: an enumerator over them in selection order.
+  Click(extended, 2);
+  const POINT first = ItemPoint(extended, 0);
+  BwFeedKey(VK_CONTROL, true);
+  BwFeedClick(first.x, first.y);
+  controltest::Pump();
+  BwFeedKey(VK_CONTROL, false);
+  ASSERT_EQ(two.get_accSelection(&answer), S_OK);
+  ASSERT_EQ(answer.vt, VT_UNKNOWN);
+  IEnumVARIANT* items = nullptr;
+  ASSERT_EQ(answer.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&items)),
+            S_OK);
+  VARIANT got[3];
+  ULONG fetched = 0;
+  items->Next(3, got, &fetched);
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(got[0].lVal, 3);
+  EXPECT_EQ(got[1].lVal, 1);
+  items->Release();
+  answer.punkVal->Release();
+}
+
+// ---- the road: a dialog works a check list, and the pictures ----
+
+TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
+  CBxAliasWnd& list = MakeList(2);
+  HWND hwnd = list.GetSafeHwnd();
+  list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 60L);
+  Add(list, {"\x90\xd4\t\x8e\xe5", "\x90\xc2\t\x8d\x95", "\x97\xce\t\x94\x92"});  // 赤 青 緑
+  for (LONG n = 1; n <= 3; ++n) {
+    const char16_t* sub[] = {u"主", u"黒", u"白"};
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 2L,
+                      sub[n - 1]);
+  }
+  dialog_.events.clear();
+  Click(list, 0);
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_DOWN);
+  BwFeedKey(VK_SHIFT, false);
+  Key(VK_SPACE);  // checks both
+  EXPECT_EQ(Checked(list, 1), 1);
+  EXPECT_EQ(Checked(list, 2), 1);
+  Send(list, WM_CHAR, u'x');
+  // Enter, as the dialog's message loop passes it on, fires event 2 with
+  // the focus item's number.
+  MSG enter{hwnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_FALSE(AfxPreTranslateMessage(&enter));
+  std::vector<DISPID> ids;
+  for (const auto& e : OwnEvents()) {
+    ids.push_back(e.dispid);
+    if (e.dispid == 2) EXPECT_EQ(e.args, (std::vector<LONG>{2}));
+  }
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 2), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 4), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 5), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 3), ids.end());
+  EXPECT_EQ(list.GetListIndex(), 2);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
+}
+
+TEST_F(ListBoxRoad, PicturesOfTheListsMatchTheirReference) {
+  CBxAliasWnd& normal = MakeList(0, {4, 4, 124, 74}, 7);
+  CBxAliasWnd& checks = MakeList(1, {130, 4, 250, 74}, 8);
+  CBxAliasWnd& disabled = MakeList(0, {4, 80, 124, 150}, 9);
+  CBxAliasWnd& empty = MakeList(0, {130, 80, 250, 150}, 10);
+  for (CBxAliasWnd* list : {&normal, &checks, &disabled}) Add(*list, {"Alpha", "Beta", "Gamma"});
+  Send(normal, LB_SETCURSEL, 1);
+  checks.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, TRUE);
+  checks.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, TRUE);
+  checks.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  EnableWindow(disabled.GetSafeHwnd(), FALSE);
+  empty.SetProperty(6, VT_BSTR, u"None");
+  SetFocus(checks.GetSafeHwnd());
+  UpdateWindow(dialog_.GetSafeHwnd());
+  for (CBxAliasWnd* list : {&normal, &checks, &disabled, &empty}) UpdateWindow(list->GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_boxes.png");
+  const auto pixel = [&](CBxAliasWnd& list, int x, int y) {
+    const uint32_t p = testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  // The sunken frame; the selected item on the highlight colour.
+  EXPECT_EQ(pixel(normal, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(pixel(normal, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  const int height = static_cast<int>(Send(normal, LB_GETITEMHEIGHT));
+  EXPECT_EQ(pixel(normal, 100, 2 + height + 1), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(pixel(normal, 100, 2 + 1), GetSysColor(COLOR_WINDOW));
+  // A disabled list draws even its selected item on the window colour.
+  testsupport::Picture picture;
+  picture.width = 256;
+  picture.height = 156;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(
+          testsupport::WindowPicturePixel(dialog_.GetSafeHwnd(), written, x, y));
+    }
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/list_boxes.png"));
+}
+
+TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
+  // Extended mode: a disabled item without enabled neighbours stays the
+  // focus item and stays selected.
+  CBxAliasWnd& list = MakeList(2, {4, 4, 124, 74});
+  Add(list, {"Alpha"});
+  Click(list, 0);
+  SetFocus(list.GetSafeHwnd());
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  auto middle = [&](const char* name) {
+    InvalidateRect(list.GetSafeHwnd(), nullptr, TRUE);
+    UpdateWindow(list.GetSafeHwnd());
+    const testsupport::Picture written =
+        testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), name);
+    const uint32_t p =
+        testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, 100, 2 + height / 2);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  EXPECT_EQ(middle("list_box_selected_item.png"), GetSysColor(COLOR_HIGHLIGHT));
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, FALSE);
+  ASSERT_EQ(Send(list, LB_GETCARETINDEX), 0);
+  ASSERT_TRUE(Control<BWListBox10>(list).View().ItemAt(0)->Selected());
+  EXPECT_EQ(middle("list_box_disabled_item.png"), GetSysColor(COLOR_WINDOW));
+}
+
+TEST(ListBoxPainter, ACheckColumnOfTwoPixelsOrLessGetsNoBoxAndNoFill) {
+  struct Case {
+    int width;
+    bool drawn;
+  };
+  const Case cases[] = {{1, false}, {2, false}, {3, true}, {12, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 20;
+    info.bmiHeader.biHeight = -20;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 20, 20};
+    HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
+    FillRect(dc, &all, marker);
+    DeleteObject(marker);
+    CBxListBoxItemPainter::DrawCheckBox(dc, RECT{2, 2, 2 + c.width, 16}, true, true);
+    bool touched = false;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) touched |= GetPixel(dc, x, y) != RGB(1, 2, 3);
+    }
+    EXPECT_EQ(touched, c.drawn);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+}
+
+}  // namespace listboxtest
