@@ -4,6 +4,7 @@
 
 #include "Atoms.h"
 #include "win/ListControls.h"
+#include "win/Mdi.h"
 #include "win/TreeView.h"
 
 namespace win::detail {
@@ -54,6 +55,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 
@@ -67,6 +69,7 @@ constexpr StandardClass kStandardClasses[] = {
     {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
     {WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS},
     {u"ScrollBar", ScrollBarProc, 0},
+    {kMdiClientClass, MdiClientProc, 0},
 };
 
 }  // namespace
