@@ -16,6 +16,9 @@ struct ClientState {
   HWND active = nullptr;
   // The cascade step the next child placed by default takes.
   int nextStep = 0;
+  // The client is being destroyed: its children go without handing the
+  // activation on.
+  bool closing = false;
 };
 
 // The clients alive; the window layer belongs to one thread.
@@ -82,7 +85,7 @@ void Activate(HWND client, HWND child) {
 // the one above, else none.
 void HandOnActivation(HWND client, HWND going) {
   ClientState* state = StateOf(client);
-  if (!state || state->active != going) return;
+  if (!state || state->closing || state->active != going) return;
   HWND next = nullptr;
   for (HWND w : Children(client)) {
     if (w != going && IsWindowVisible(w)) {
@@ -103,7 +106,7 @@ void HandOnActivation(HWND client, HWND going) {
 // idFirstChild.. idFirstChild + n - 1.
 void RenumberAfter(HWND client, HWND going) {
   ClientState* state = StateOf(client);
-  if (!state) return;
+  if (!state || state->closing) return;
   const int freed = GetDlgCtrlID(going);
   HWND youngest = nullptr;
   int highest = freed;
@@ -238,6 +241,9 @@ LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Clients()[hwnd] = state;
       return 0;
     }
+    case WM_DESTROY:
+      if (ClientState* state = StateOf(hwnd)) state->closing = true;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
       Clients().erase(hwnd);
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -43,6 +43,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       SetWindowTextW(hwnd, text.c_str());
+      if (HWND parent = GetParent(hwnd)) {
+        SendMessageW(parent, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(hwnd));
+      }
       return 0;
     }
     default:

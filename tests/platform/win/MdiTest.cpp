@@ -136,8 +136,15 @@ TEST_F(Mdi, NewChildrenAreNumberedPlacedOnTheCascadeAndActivated) {
   EXPECT_EQ(Activations()[2].getting, second);
   EXPECT_EQ(Active(), second);
   EXPECT_EQ(GetWindow(g_client, GW_CHILD), second) << "the active child is on top";
+  // No record, or a class nobody registered: nothing is made and the
+  // activation stays.
+  EXPECT_EQ(SendMessageW(g_client, WM_MDICREATE, 0, 0), 0);
+  MDICREATESTRUCTW unknown{u"BwNoSuchClass", u"X", nullptr, 0, 0, 10, 10, 0, 0};
+  EXPECT_EQ(SendMessageW(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&unknown)), 0);
+  EXPECT_EQ(Active(), second);
   // An explicit place is kept.
   HWND placed = NewChild(u"Three", 7, 9, 100, 80);
+  EXPECT_EQ(GetDlgCtrlID(placed), static_cast<int>(kFirstChild + 2)) << "no id was used up";
   const RECT r3 = RectInClient(placed);
   EXPECT_EQ(r3.left, 7);
   EXPECT_EQ(r3.top, 9);
@@ -168,6 +175,13 @@ TEST_F(Mdi, ClosingTheActiveChildActivatesTheOneBelowAndRenumbers) {
   // A window that is not a child is left alone.
   SendMessageW(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(frame_), 0);
   EXPECT_TRUE(IsWindow(frame_));
+  // The frame goes with its children: no child is activated on the way.
+  NewChild(u"D");
+  NewChild(u"E");
+  Activations().clear();
+  DestroyWindow(frame_);
+  EXPECT_FALSE(IsWindow(g_client));
+  EXPECT_TRUE(Activations().empty());
 }
 
 TEST_F(Mdi, AMaximisedChildFillsTheClientFollowsItAndPassesTheStateOn) {
