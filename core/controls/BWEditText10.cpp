@@ -8,7 +8,6 @@
 
 namespace {
 constexpr std::u16string_view kBreak = u"\r\n";
-constexpr UINT EN_CHANGE = 0x0300;
 
 // Puts the text on the clipboard as Unicode text; false when the clipboard
 // could not be opened or the block not made, and then nothing changed.

@@ -1,7 +1,11 @@
 #include "ChangeIcon.h"
 
+#include "../controls/BuiltInCtrl.h"
+#include "../framework/AliasWnd.h"
+#include "../framework/BxDlgItem.h"
 #include "com/ComApi.h"
 #include "ole/IconSource.h"
+#include "win/Dialog.h"
 
 namespace core {
 
@@ -43,6 +47,101 @@ ChangeIconControls SetUpChangeIconDialog(const ChangeIconRequest& request) {
   controls.fileName = request.iconFile;
   controls.label = request.label;
   return controls;
+}
+
+namespace {
+
+constexpr UINT kCurrentRadio = 3000;
+constexpr UINT kDefaultRadio = 3001;
+constexpr UINT kFileRadio = 3002;
+constexpr UINT kFileNameEdit = 3003;
+constexpr UINT kIconList = 3004;
+constexpr UINT kLabelEdit = 3005;
+constexpr UINT kCurrentDisplay = 3008;
+constexpr UINT kDefaultDisplay = 3009;
+constexpr UINT kPreviewDisplay = 3010;
+// The icon displays' and the icon list's numbers.
+constexpr DISPID kDisplayLabel = 2;
+constexpr DISPID kIconFileNumber = 3;
+constexpr DISPID kIconIndexNumber = 4;
+
+}  // namespace
+
+CBxChangeIconDialog::CBxChangeIconDialog(const ChangeIconRequest& request, CWnd* parent)
+    : CBxDialog(kTemplateId, parent),
+      request_(request),
+      iconFile_(request.iconFile),
+      iconIndex_(request.iconIndex),
+      label_(request.label) {}
+
+void CBxChangeIconDialog::SetDisplay(UINT id, const std::u16string& file, int index,
+                                     const std::u16string* label) {
+  IBxCtrl* control = FindNativeControl(::GetDlgItem(GetSafeHwnd(), static_cast<int>(id)));
+  if (!control) return;
+  control->SetProperty(kIconFileNumber, VT_BSTR, file.c_str());
+  control->SetProperty(kIconIndexNumber, VT_I4, static_cast<LONG>(index));
+  if (label) control->SetProperty(kDisplayLabel, VT_BSTR, label->c_str());
+}
+
+BOOL CBxChangeIconDialog::OnInitDialog() {
+  CBxDialog::OnInitDialog();
+  controls_ = SetUpChangeIconDialog(request_);
+  SetDisplay(kCurrentDisplay, controls_.currentFile, controls_.currentIndex, nullptr);
+  SetDisplay(kDefaultDisplay, controls_.defaultFile, controls_.defaultIndex, nullptr);
+  SetDisplay(kPreviewDisplay, controls_.previewFile, controls_.previewIndex,
+             &controls_.previewLabel);
+  // The icon list is a standard list box with numbers of its own. Not
+  // built yet: a template makes it a plain list box without them, so it
+  // lists no icons.
+  CBxAliasWnd list;
+  if (list.BindControlWindow(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)))) {
+    list.SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
+    list.SetProperty(kIconIndexNumber, VT_I4, static_cast<int32_t>(controls_.iconListChoice));
+  }
+  if (CBxDlgItem* edit = FindItem(kFileNameEdit)) edit->SetWindowText(controls_.fileName.c_str());
+  if (CBxDlgItem* edit = FindItem(kLabelEdit)) edit->SetWindowText(controls_.label.c_str());
+  for (UINT id : {kCurrentRadio, kDefaultRadio, kFileRadio}) {
+    if (CBxDlgItem* radio = FindItem(id))
+      radio->SendMessage(BM_SETCHECK, id == kCurrentRadio ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  previewFile_ = controls_.previewFile;
+  previewIndex_ = controls_.previewIndex;
+  previewLabel_ = controls_.previewLabel;
+  // The focus is on the first radio: not the dialog's default.
+  if (CBxDlgItem* radio = FindItem(kCurrentRadio)) radio->SetFocus();
+  return FALSE;
+}
+
+void CBxChangeIconDialog::ShowPreview() {
+  SetDisplay(kPreviewDisplay, previewFile_, previewIndex_, &previewLabel_);
+}
+
+LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    const UINT id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    if (code == BN_CLICKED && (id == kCurrentRadio || id == kDefaultRadio)) {
+      const bool current = id == kCurrentRadio;
+      previewFile_ = current ? controls_.currentFile : controls_.defaultFile;
+      previewIndex_ = current ? controls_.currentIndex : controls_.defaultIndex;
+      ShowPreview();
+    } else if (code == EN_CHANGE && id == kLabelEdit) {
+      if (CBxDlgItem* edit = FindItem(kLabelEdit)) previewLabel_ = edit->GetWindowText();
+      ShowPreview();
+    }
+    // Not built yet: 3002, the icon list's picks, the file name's refill
+    // and the browse button (3007) leave the preview as it is.
+  }
+  return CBxDialog::WindowProc(message, wParam, lParam);
+}
+
+void CBxChangeIconDialog::OnOK() {
+  // The preview's icon and label are the dialog's answer; until OK the
+  // request's values stand (Cancel keeps them).
+  iconFile_ = previewFile_;
+  iconIndex_ = previewIndex_;
+  label_ = previewLabel_;
+  CBxDialog::OnOK();
 }
 
 }  // namespace core

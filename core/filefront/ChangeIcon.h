@@ -1,13 +1,16 @@
-// The default icon of an OLE class, and the start values of the change-icon
-// dialog (30997, "ｱｲｺﾝの変更") of an object shown as an icon.
+// The default icon of an OLE class, and the change-icon dialog (30997,
+// "ｱｲｺﾝの変更") of an object shown as an icon: its start values and its
+// window.
 //
-// Not built yet: the dialog's window, its icon list drawn from the file's
-// icons and its browse button; the set-up step fills the values each
-// control shows, which the dialog's window takes when it exists.
+// Not built yet: the browse button (3007), picking an icon in the icon
+// list and the third radio (3002: the preview keeps its icon), and the
+// icon list's refill when the file name is typed; the icon list (3004)
+// that the template makes is a plain list box, so it shows no icons.
 #pragma once
 
 #include <string>
 
+#include "../framework/BxDialog.h"
 #include "com/Guid.h"
 
 namespace core {
@@ -55,5 +58,46 @@ struct ChangeIconRequest {
 // the icon list of the current file with item 1 chosen, the file name and
 // the label.
 ChangeIconControls SetUpChangeIconDialog(const ChangeIconRequest& request);
+
+// The dialog's window from its template: opening shows the set-up step's
+// values (the displays 3008, 3009 and 3010 through their properties 3 file,
+// 4 index and 2 label; the icon list 3004 its file with the first icon
+// chosen; the edits 3003 and 3005) and checks radio 3000. Radio 3000
+// (3001) puts the current (default) icon into the preview; a change of the
+// label edit 3005 the preview's label; OK keeps the preview's icon file,
+// index and label and ends with 1; Cancel ends with 2 and keeps the
+// request's values.
+class CBxChangeIconDialog : public CBxDialog {
+ public:
+  static constexpr UINT kTemplateId = kChangeIconDialogId;
+  explicit CBxChangeIconDialog(const ChangeIconRequest& request, CWnd* parent = nullptr);
+
+  const std::u16string& GetIconFile() const { return iconFile_; }
+  int GetIconIndex() const { return iconIndex_; }
+  const std::u16string& GetLabel() const { return label_; }
+  // What the set-up step filled in.
+  const ChangeIconControls& Controls() const { return controls_; }
+
+  BOOL OnInitDialog() override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override;
+
+ private:
+  void ShowPreview();
+  void SetDisplay(UINT id, const std::u16string& file, int index, const std::u16string* label);
+
+  ChangeIconRequest request_;
+  ChangeIconControls controls_;
+  // What the preview (3010) shows.
+  std::u16string previewFile_;
+  int previewIndex_ = 0;
+  std::u16string previewLabel_;
+  // The dialog's answer: the request's values until OK.
+  std::u16string iconFile_;
+  int iconIndex_ = 0;
+  std::u16string label_;
+};
 
 }  // namespace core

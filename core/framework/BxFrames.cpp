@@ -113,7 +113,7 @@ bool EndsHelpMode(CFrameWnd* frame, UINT command) {
     case SC_CLOSE:
     case SC_RESTORE:
     case SC_TASKLIST:
-      frame->m_bHelpMode = FALSE;
+      frame->ExitHelpMode();
       return true;
     default:
       return false;

@@ -1,9 +1,11 @@
 #include "BxSplashWnd.h"
 
 #include <cstring>
+#include <vector>
 
 #include "win/Image.h"
 #include "win/Paint.h"
+#include "win/Resources.h"
 #include "win/Timer.h"
 #include "zidu/Frame.h"
 
@@ -24,6 +26,34 @@ SplashSettings& Settings() {
   return settings;
 }
 
+// The colour table of a bitmap resource of 8 bits or fewer per pixel as a
+// palette; null for deeper pictures and for a table that passes the
+// resource's end.
+HPALETTE PaletteOfResource(HINSTANCE module, WORD id) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_BITMAP);
+  HGLOBAL data = found ? LoadResource(module, found) : nullptr;
+  const auto* bytes = static_cast<const BYTE*>(data ? LockResource(data) : nullptr);
+  const DWORD size = found ? SizeofResource(module, found) : 0;
+  if (!bytes || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, bytes, sizeof header);
+  if (header.biSize < sizeof header || header.biBitCount == 0 || header.biBitCount > 8)
+    return nullptr;
+  const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount;
+  if (colours > 256 || header.biSize + colours * 4 > size) return nullptr;
+  std::vector<BYTE> block(sizeof(LOGPALETTE) + colours * sizeof(PALETTEENTRY));
+  auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+  palette->palVersion = kLogPaletteVersion;
+  palette->palNumEntries = static_cast<WORD>(colours);
+  const BYTE* table = bytes + header.biSize;
+  PALETTEENTRY* entries = palette->palPalEntry;
+  for (DWORD i = 0; i < colours; ++i) {
+    // RGBQUAD: blue, green, red, reserved.
+    entries[i] = PALETTEENTRY{table[i * 4 + 2], table[i * 4 + 1], table[i * 4], 0};
+  }
+  return CreatePalette(palette);
+}
+
 }  // namespace
 
 BOOL SplashPicture::Load(UINT_PTR source, UINT, UINT) {
@@ -37,6 +67,7 @@ BOOL SplashPicture::Load(UINT_PTR source, UINT, UINT) {
     return FALSE;
   }
   m_hBitmap = bitmap;
+  m_hPalette = PaletteOfResource(Settings().module, static_cast<WORD>(source));
   m_header = BITMAPINFOHEADER{};
   m_header.biSize = sizeof m_header;
   m_header.biWidth = info.bmWidth;
@@ -57,6 +88,8 @@ BOOL SplashPicture::GetInfo(BYTE* block, UINT size) {
 void SplashPicture::Unload() {
   if (m_hBitmap) DeleteObject(m_hBitmap);
   m_hBitmap = nullptr;
+  if (m_hPalette) DeleteObject(m_hPalette);
+  m_hPalette = nullptr;
   m_nState = -1;
 }
 
@@ -76,9 +109,13 @@ void SplashDisplay::Draw(HDC dc) {
   DeleteDC(source);
 }
 
-BOOL SplashDisplay::RealizePalette(HDC) {
+BOOL SplashDisplay::RealizePalette(HDC dc) {
   ++m_nRealizeCalls;
-  return FALSE;
+  if (!m_pPicture || !m_pPicture->m_hPalette || !dc) return FALSE;
+  HPALETTE old = SelectPalette(dc, m_pPicture->m_hPalette, FALSE);
+  const UINT changed = ::RealizePalette(dc);
+  if (old) SelectPalette(dc, old, TRUE);
+  return changed != 0 && changed != GDI_ERROR ? TRUE : FALSE;
 }
 
 BEGIN_MESSAGE_MAP(CBxSplashWnd, CWnd)

@@ -8,10 +8,12 @@
 #include <array>
 
 #include "win/Gdi.h"
+#include "win/Palette.h"
 #include "zidu/Wnd.h"
 
 // The picture of the splash, loaded from a bitmap resource. m_nState is -1
-// while no picture is loaded.
+// while no picture is loaded. A picture of 8 bits or fewer per pixel brings
+// its colour table as a palette (m_hPalette; null for deeper pictures).
 class SplashPicture {
  public:
   virtual ~SplashPicture() { Unload(); }
@@ -25,6 +27,7 @@ class SplashPicture {
 
   LONG m_nState = -1;
   HBITMAP m_hBitmap = nullptr;
+  HPALETTE m_hPalette = nullptr;
   BITMAPINFOHEADER m_header{};
 };
 
@@ -35,9 +38,9 @@ class SplashDisplay {
   // Non-zero when the picture is loaded.
   virtual BOOL Attach(SplashPicture* picture);
   virtual void Draw(HDC dc);
-  // Non-zero when realising the picture's palette into dc changed the
-  // display. The display of this system is true colour: no picture has a
-  // palette to realise, so the answer is 0.
+  // Non-zero when realising the picture's palette into dc (in the
+  // foreground) changed the system palette; 0 for a picture without a
+  // palette and on a true-colour display.
   virtual BOOL RealizePalette(HDC dc);
 
   const BITMAPINFOHEADER* m_pHeader = nullptr;

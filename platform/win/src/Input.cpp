@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "WindowManager.h"
+#include "win/Palette.h"
 
 namespace win::detail {
 
@@ -272,6 +273,10 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   if (hwnd)
     SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
+  // On a palette display the window coming to the front may realise its
+  // palette in the foreground.
+  if (hwnd && IsWindow(hwnd) && f.active == hwnd && BwIsPaletteDisplay())
+    SendMessageW(hwnd, WM_QUERYNEWPALETTE, 0, 0);
   return old;
 }
 

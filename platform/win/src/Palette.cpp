@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "GdiObjects.h"
+#include "WindowManager.h"
+#include "win/Window.h"
 
 namespace win::detail {
 
@@ -58,6 +60,36 @@ bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
 bool IsStaticColour(const PALETTEENTRY& e) {
   const auto& fixed = StaticColours();
   return std::any_of(fixed.begin(), fixed.end(), [&](const auto& s) { return SameColour(s, e); });
+}
+
+// Lays the palette into the system palette; the entries that took another
+// colour.
+UINT LayIntoSystemPalette(const DcObject& dcObject, const PaletteObject& paletteObject) {
+  const auto* dc = &dcObject;
+  const auto* palette = &paletteObject;
+  SystemPalette& system = System();
+  std::lock_guard lock(system.mutex);
+  if (!dc->state.paletteBackground) {
+    // The foreground palette owns the free entries: they start over.
+    for (int i = kLowStatic; i < kHighStatic; ++i) system.taken[i] = false;
+  }
+  auto present = [&](const PALETTEENTRY& e) {
+    for (int i = kLowStatic; i < kHighStatic; ++i) {
+      if (system.taken[i] && SameColour(system.entries[i], e)) return true;
+    }
+    return false;
+  };
+  UINT mapped = 0;
+  int next = kLowStatic;
+  for (const PALETTEENTRY& e : palette->entries) {
+    if (IsStaticColour(e) || present(e)) continue;
+    while (next < kHighStatic && system.taken[next]) ++next;
+    if (next == kHighStatic) break;
+    if (!SameColour(system.entries[next], e)) ++mapped;
+    system.entries[next] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
+    system.taken[next] = true;
+  }
+  return mapped;
 }
 
 }  // namespace
@@ -117,27 +149,16 @@ UINT RealizePalette(HDC hdc) {
   if (!dc) return GDI_ERROR;
   auto palette = FindPalette(dc->state.palette);
   if (!palette || palette->stock || !BwIsPaletteDisplay() || dc->vectorSurface) return 0;
-  SystemPalette& system = System();
-  std::lock_guard lock(system.mutex);
-  if (!dc->state.paletteBackground) {
-    // The foreground palette owns the free entries: they start over.
-    for (int i = kLowStatic; i < kHighStatic; ++i) system.taken[i] = false;
-  }
-  auto present = [&](const PALETTEENTRY& e) {
-    for (int i = kLowStatic; i < kHighStatic; ++i) {
-      if (system.taken[i] && SameColour(system.entries[i], e)) return true;
+  const UINT mapped = LayIntoSystemPalette(*dc, *palette);
+  // A foreground palette that changed the system palette is announced to
+  // every top-level window, naming the window whose DC realised it.
+  if (mapped && !dc->state.paletteBackground && dc->hwnd && IsWindow(dc->hwnd)) {
+    const HWND changedBy = dc->hwnd;
+    const std::vector<HWND> tops = win::detail::TopLevelWindows();
+    for (HWND top : tops) {
+      if (IsWindow(top))
+        SendMessageW(top, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(changedBy), 0);
     }
-    return false;
-  };
-  UINT mapped = 0;
-  int next = kLowStatic;
-  for (const PALETTEENTRY& e : palette->entries) {
-    if (IsStaticColour(e) || present(e)) continue;
-    while (next < kHighStatic && system.taken[next]) ++next;
-    if (next == kHighStatic) break;
-    if (!SameColour(system.entries[next], e)) ++mapped;
-    system.entries[next] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
-    system.taken[next] = true;
   }
   return mapped;
 }

@@ -4,6 +4,7 @@
 
 #include "Atoms.h"
 #include "win/ListControls.h"
+#include "win/Mdi.h"
 #include "win/TreeView.h"
 
 namespace win::detail {
@@ -42,6 +43,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       SetWindowTextW(hwnd, text.c_str());
+      if (HWND parent = GetParent(hwnd)) {
+        SendMessageW(parent, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(hwnd));
+      }
       return 0;
     }
     default:
@@ -54,6 +60,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 
@@ -67,6 +74,7 @@ constexpr StandardClass kStandardClasses[] = {
     {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
     {WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS},
     {u"ScrollBar", ScrollBarProc, 0},
+    {kMdiClientClass, MdiClientProc, 0},
 };
 
 }  // namespace

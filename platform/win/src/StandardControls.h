@@ -1,5 +1,6 @@
 // The window classes every process has without registering them: the
-// standard list box, combo box, list-view and tree-view controls.
+// standard list box, combo box, list-view and tree-view controls and the
+// MDI client.
 #pragma once
 
 #include <string_view>

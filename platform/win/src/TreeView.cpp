@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StandardControls.h"
+#include "win/Paint.h"
 
 namespace win::detail {
 

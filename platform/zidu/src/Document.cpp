@@ -1,6 +1,7 @@
 #include "zidu/Document.h"
 
 #include <string>
+#include <vector>
 
 #include "zidu/Frame.h"
 #include "zidu/WinApp.h"
@@ -13,7 +14,15 @@ CDocument::~CDocument() {
   CFrameWnd::ForgetDocument(this);
 }
 
-void CDocument::SetTitle(LPCTSTR title) { m_strTitle = CString(title); }
+void CDocument::SetTitle(LPCTSTR title) {
+  m_strTitle = CString(title);
+  // The child frames showing the document take its title.
+  for (POSITION pos = GetFirstViewPosition(); pos;) {
+    CWnd* view = GetNextView(pos);
+    if (view && view->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) && view->m_hWnd)
+      ::SetWindowTextW(view->m_hWnd, m_strTitle);
+  }
+}
 
 void CDocument::SetPathName(LPCTSTR path) {
   m_strPathName = CString(path);
@@ -27,6 +36,17 @@ void CDocument::RemoveView(CWnd* view) {
 }
 
 void CDocument::OnCloseDocument() {
+  // The child frames showing the document go first.
+  std::vector<CWnd*> frames;
+  for (POSITION pos = GetFirstViewPosition(); pos;) {
+    CWnd* view = GetNextView(pos);
+    if (view && view->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) frames.push_back(view);
+  }
+  for (CWnd* frame : frames) {
+    RemoveView(frame);
+    static_cast<CMDIChildWnd*>(frame)->SetActiveDocument(nullptr);
+    if (frame->m_hWnd) frame->DestroyWindow();
+  }
   if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
   CFrameWnd::ForgetDocument(this);
   InternalRelease();
@@ -62,11 +82,38 @@ CDocument* CDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible) {
   if (makeVisible) {
     CWinApp* app = AfxGetApp();
     CWnd* main = app ? app->GetMainWnd() : nullptr;
-    if (main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+    if (main && main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) &&
+        static_cast<CMDIFrameWnd*>(main)->m_hWndMDIClient) {
+      // An MDI frame shows the document in a child frame of its own.
+      if (!ShowInChildFrame(doc, static_cast<CMDIFrameWnd*>(main))) {
+        doc->OnCloseDocument();
+        return nullptr;
+      }
+    } else if (main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
       static_cast<CFrameWnd*>(main)->SetActiveDocument(doc);
     }
   }
   return doc;
+}
+
+BOOL CDocTemplate::ShowInChildFrame(CDocument* doc, CMDIFrameWnd* frame) {
+  const CRuntimeClass* cls = m_pFrameClass ? m_pFrameClass : RUNTIME_CLASS(CMDIChildWnd);
+  CObject* made = cls->CreateObject();
+  if (!made || !made->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) {
+    delete made;
+    return FALSE;
+  }
+  auto* child = static_cast<CMDIChildWnd*>(made);
+  child->SetActiveDocument(doc);
+  doc->AddView(child);
+  if (!child->Create(doc->GetTitle(), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                     CMDIChildWnd::kDefaultRect, frame)) {
+    // A window that was never made leaves the object to us.
+    doc->RemoveView(child);
+    if (!child->m_hWnd) delete child;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void CDocTemplate::CloseAllDocuments(BOOL) {

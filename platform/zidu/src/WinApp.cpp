@@ -1,7 +1,12 @@
 #include "zidu/WinApp.h"
 
+#include <string>
+
+#include "win/Help.h"
+#include "win/Text.h"
 #include "zidu/Document.h"
 #include "zidu/Exceptions.h"
+#include "zidu/Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -29,4 +34,22 @@ void CWinApp::CloseAllDocuments(BOOL endSession) {
   for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
     GetNextDocTemplate(pos)->CloseAllDocuments(endSession);
   }
+}
+
+BOOL CWinApp::WinHelp(DWORD_PTR data, UINT command) {
+  // The help file is named in the system code page.
+  std::string file;
+  if (m_pszHelpFilePath && *m_pszHelpFilePath) {
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, m_pszHelpFilePath, -1, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+      file.resize(static_cast<size_t>(size));
+      WideCharToMultiByte(CP_ACP, 0, m_pszHelpFilePath, -1, file.data(), size, nullptr, nullptr);
+      file.resize(static_cast<size_t>(size - 1));
+    }
+  }
+  CWnd* main = GetMainWnd();
+  // Not built yet: a help call that fails tells the user nothing (the
+  // library's failed-help message box).
+  return ::WinHelpA(main ? main->GetSafeHwnd() : nullptr, file.c_str(), command, data);
 }

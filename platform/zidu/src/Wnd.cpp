@@ -203,6 +203,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   return FALSE;
 }
 
+LRESULT CWnd::SendCreatingMessage(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* outer = creating;
+  creating = this;
+  const LRESULT result = ::SendMessageW(to, message, wParam, lParam);
+  creating = outer;
+  return result;
+}
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_pfnSuper) return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
   return ::DefWindowProcW(m_hWnd, message, wParam, lParam);

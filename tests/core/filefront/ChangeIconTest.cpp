@@ -1,12 +1,18 @@
-// The default icon of a class and the change-icon dialog's start values.
+// The default icon of a class, the change-icon dialog's start values and
+// its window.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "../controls/BuiltInCtrl.h"
+#include "../framework/BxDlgItem.h"
 #include "ChangeIcon.h"
 #include "ProcessStateGuard.h"
 #include "com/ComApi.h"
+#include "win/Dialog.h"
 #include "win/Registry.h"
+#include "win/Windows.h"
 
 namespace {
 
@@ -87,6 +93,120 @@ TEST_F(ChangeIcon, TheDialogShowsTheCurrentAndDefaultIconsAndTheLabel) {
   shown = core::SetUpChangeIconDialog(drawing);
   EXPECT_EQ(shown.defaultFile, u"C:\\Dravik\\dravik.exe");
   EXPECT_EQ(shown.defaultIndex, 3);
+}
+
+// The dialog's window from the core's template, opened modeless as the
+// user would see it, driven by the clicks and keys the user would make.
+class ChangeIconWindow : public ChangeIcon {
+ protected:
+  void SetUp() override {
+    ChangeIcon::SetUp();
+    guard_.Reset(BwResetWindows);
+  }
+  void TearDown() override {
+    if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+    dialog_.reset();
+  }
+  void Open(const core::ChangeIconRequest& request) {
+    dialog_ = std::make_unique<core::CBxChangeIconDialog>(request);
+    ASSERT_TRUE(dialog_->CreateFromTemplate(core::CBxChangeIconDialog::kTemplateId, nullptr));
+  }
+  HWND Item(int id) { return GetDlgItem(dialog_->GetSafeHwnd(), id); }
+  // A display's or the icon list's file (3) and index (4), and a display's
+  // label (2).
+  std::u16string Text(int id, DISPID number) {
+    IBxCtrl* control = FindNativeControl(Item(id));
+    EXPECT_NE(control, nullptr) << id;
+    CString text;
+    if (control) EXPECT_EQ(control->GetProperty(number, VT_BSTR, &text), S_OK) << id;
+    return text.str();
+  }
+  LONG Number(int id, DISPID number) {
+    IBxCtrl* control = FindNativeControl(Item(id));
+    EXPECT_NE(control, nullptr) << id;
+    LONG value = -99;
+    if (control) EXPECT_EQ(control->GetProperty(number, VT_I4, &value), S_OK) << id;
+    return value;
+  }
+  std::u16string ItemText(UINT id) {
+    CBxDlgItem* item = dialog_->FindItem(id);
+    return item ? item->GetWindowText() : u"(none)";
+  }
+  bool Checked(UINT id) {
+    CBxDlgItem* item = dialog_->FindItem(id);
+    return item && item->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  // A button's click as the dialog hears it.
+  void Click(UINT id) {
+    SendMessageW(dialog_->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+  void Type(int id, const std::u16string& text) {
+    for (char16_t c : text) SendMessageW(Item(id), WM_CHAR, c, 0);
+  }
+
+  std::unique_ptr<core::CBxChangeIconDialog> dialog_;
+};
+
+TEST_F(ChangeIconWindow, OpeningShowsTheSetUpValuesWithTheCurrentIconChosen) {
+  Open(core::ChangeIconRequest{GUID{}, u"C:\\icons\\shell.dll", 4, u"報告書"});
+  char16_t caption[32] = {};
+  GetWindowTextW(dialog_->GetSafeHwnd(), caption, 32);
+  EXPECT_EQ(std::u16string(caption), u"ｱｲｺﾝの変更");
+  const std::pair<UINT, const char16_t*> texts[] = {
+      {3029, u"ｱｲｺﾝ"},       {3000, u"現在(&C)"},
+      {3001, u"ﾃﾞﾌｫﾙﾄ(&D)"}, {3002, u"ﾌｧｲﾙから選択(&F)"},
+      {3028, u"ﾗﾍﾞﾙ(&L)"},   {1, u"OK"},
+      {2, u"ｷｬﾝｾﾙ"},         {9, u"ﾍﾙﾌﾟ(&H)"},
+      {3007, u"参照(&B)..."}};
+  for (const auto& [id, text] : texts) EXPECT_EQ(ItemText(id), text) << id;
+  // Without a class the default icon is the packager's first.
+  EXPECT_EQ(Text(3009, 3), u"packager.exe");
+  EXPECT_EQ(Number(3009, 4), 0);
+  EXPECT_EQ(Text(3008, 3), u"C:\\icons\\shell.dll");
+  EXPECT_EQ(Number(3008, 4), 4);
+  EXPECT_EQ(Text(3010, 3), u"C:\\icons\\shell.dll");
+  EXPECT_EQ(Number(3010, 4), 4);
+  EXPECT_EQ(Text(3010, 2), u"報告書");
+  EXPECT_EQ(ItemText(3003), u"C:\\icons\\shell.dll");
+  EXPECT_EQ(ItemText(3005), u"報告書");
+  EXPECT_TRUE(Checked(3000));
+  EXPECT_FALSE(Checked(3001));
+  EXPECT_FALSE(Checked(3002));
+}
+
+TEST_F(ChangeIconWindow, TheRadiosAndTheLabelChangeThePreviewAndOkKeepsIt) {
+  Open(core::ChangeIconRequest{kDrawingClass, u"C:\\icons\\shell.dll", 4, u"図面"});
+  EXPECT_EQ(Text(3009, 3), u"C:\\Dravik\\dravik.exe");
+  EXPECT_EQ(Number(3009, 4), 3);
+  Click(3001);
+  EXPECT_EQ(Text(3010, 3), u"C:\\Dravik\\dravik.exe");
+  EXPECT_EQ(Number(3010, 4), 3);
+  Type(3005, u"2");
+  EXPECT_EQ(Text(3010, 2), u"図面2");
+  Click(3000);
+  EXPECT_EQ(Number(3010, 4), 4);
+  Click(3001);
+  EXPECT_EQ(dialog_->GetIconFile(), u"C:\\icons\\shell.dll") << "nothing is kept before OK";
+  Click(IDOK);
+  INT_PTR result = 0;
+  ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog_->GetIconFile(), u"C:\\Dravik\\dravik.exe");
+  EXPECT_EQ(dialog_->GetIconIndex(), 3);
+  EXPECT_EQ(dialog_->GetLabel(), u"図面2");
+}
+
+TEST_F(ChangeIconWindow, CancelKeepsTheCallersIcon) {
+  Open(core::ChangeIconRequest{kDrawingClass, u"C:\\icons\\shell.dll", 4, u"図面"});
+  Click(3001);
+  Type(3005, u"x");
+  Click(IDCANCEL);
+  INT_PTR result = 0;
+  ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog_->GetIconFile(), u"C:\\icons\\shell.dll");
+  EXPECT_EQ(dialog_->GetIconIndex(), 4);
+  EXPECT_EQ(dialog_->GetLabel(), u"図面");
 }
 
 }  // namespace

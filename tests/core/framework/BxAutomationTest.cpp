@@ -508,13 +508,21 @@ TEST_F(Automation, ActivateShowsTheDocumentsFirstView) {
   Call(added, docs, u"Add", DISPATCH_METHOD);
   auto* object = static_cast<ABxDocument*>(CCmdTarget::FromIDispatch(added.Object()));
   ASSERT_NE(object, nullptr);
+  // The MDI frame showed the new document in a child frame, its first
+  // view; a window added later is not shown.
+  POSITION pos = object->GetDocument()->GetFirstViewPosition();
+  CWnd* first = pos ? object->GetDocument()->GetNextView(pos) : nullptr;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)));
   CWnd view;
   ASSERT_TRUE(view.CreateEx(0, nullptr, u"view", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
   object->GetDocument()->AddView(&view);
-  EXPECT_FALSE(IsWindowVisible(view.m_hWnd));
+  first->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(first->m_hWnd));
   Call(activated, added.Object(), u"Activate", DISPATCH_METHOD);
   EXPECT_EQ(activated.hr, S_OK);
-  EXPECT_TRUE(IsWindowVisible(view.m_hWnd));
+  EXPECT_TRUE(IsWindowVisible(first->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(view.m_hWnd));
   object->GetDocument()->RemoveView(&view);
   view.DestroyWindow();
   docs->Release();

@@ -13,6 +13,7 @@
 #include "ProcessStateGuard.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
+#include "win/Palette.h"
 #include "win/Timer.h"
 #include "win/Version.h"
 #include "win/Windows.h"
@@ -414,6 +415,40 @@ TEST_F(StartupSplash, APaletteChangeOfTheSplashItselfRealisesNothing) {
   // The true-colour display changes nothing: the answer is FALSE.
   EXPECT_EQ(splash->SendMessage(WM_QUERYNEWPALETTE), FALSE);
   EXPECT_EQ(splash->m_display.m_nRealizeCalls, 2);
+}
+
+// On a palette display the splash realises its picture's colours when it
+// is asked; the announcement its own realisation makes realises nothing
+// again, and a change by another window realises them once more.
+TEST_F(StartupSplash, APictureWithColoursRealisesThemOnAPaletteDisplay) {
+  guard_.Reset([] { BwSetPaletteDisplay(false); });
+  BwSetPaletteDisplay(true);
+  EnableStartupSplash(TRUE);
+  auto* splash = new CBxSplashWnd;
+  SetStartupSplashWnd(splash);
+  UsePicture(23);
+  CBxMDIFrame* frame = MakeFrame<CBxMDIFrame>();
+  ASSERT_NE(splash->m_hWnd, nullptr);
+  ASSERT_NE(splash->m_picture.m_hPalette, nullptr);
+  // Whatever its activation realised, the system palette starts over.
+  BwSetPaletteDisplay(true);
+  const int before = splash->m_display.m_nRealizeCalls;
+  EXPECT_EQ(splash->SendMessage(WM_QUERYNEWPALETTE), TRUE);
+  EXPECT_EQ(splash->m_display.m_nRealizeCalls, before + 1)
+      << "the splash's own announcement realises nothing";
+  PALETTEENTRY system[256] = {};
+  ASSERT_EQ(GetSystemPaletteEntries(nullptr, 0, 256, system), 256u);
+  int found = 0;
+  for (const PALETTEENTRY& e : system) {
+    if ((e.peRed == 0x10 && e.peGreen == 0x20 && e.peBlue == 0x30) ||
+        (e.peRed == 0x40 && e.peGreen == 0x50 && e.peBlue == 0x60))
+      ++found;
+  }
+  EXPECT_EQ(found, 2);
+  // Realised again, nothing changes: FALSE.
+  EXPECT_EQ(splash->SendMessage(WM_QUERYNEWPALETTE), FALSE);
+  splash->SendMessage(WM_PALETTECHANGED, reinterpret_cast<WPARAM>(frame->m_hWnd), 0);
+  EXPECT_EQ(splash->m_display.m_nRealizeCalls, before + 3);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // Sends WM_ACTIVATE (WA_INACTIVE) to the window losing activation and
 // WM_ACTIVATE (WA_ACTIVE) to the new one, whose DefWindowProc gives it the
-// focus; the window comes to the top of the z-order.
+// focus; the window comes to the top of the z-order. On a palette display
+// (win/Palette.h) the new one is then sent WM_QUERYNEWPALETTE.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);

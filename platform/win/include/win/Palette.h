@@ -51,7 +51,11 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL background);
 // the free entries 10-245 are given to the palette's colours (static
 // colours and repeats take none), in the background only free entries not
 // yet taken. 0 on a screen that is no palette device or for the default
-// palette; GDI_ERROR for a bad DC.
+// palette; GDI_ERROR for a bad DC. A foreground realisation through a
+// window's DC that changed entries is announced to every top-level window
+// (WM_PALETTECHANGED, wParam the window) before the call returns; a window
+// that becomes the active one on a palette device is sent
+// WM_QUERYNEWPALETTE after its WM_ACTIVATE.
 UINT RealizePalette(HDC hdc);
 // Copies count entries from start; with entries null answers the number of
 // entries. 0 for a bad palette or a start past its end.

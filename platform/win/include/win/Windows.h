@@ -15,6 +15,7 @@
 #include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
+#include "win/Mdi.h"
 #include "win/Metafile.h"
 #include "win/Monitor.h"
 #include "win/Paint.h"

@@ -11,7 +11,10 @@
 //   OnOpenDocument (path), takes the path and the part after its last
 //   backslash as title. A document whose step fails is deleted and the
 //   result is null. With makeVisible the new document becomes the main
-//   frame's active document.
+//   frame's active document; under an MDI frame it shows in a new child
+//   frame (of the template's frame class, CMDIChildWnd by default) titled
+//   with the document's title, which becomes the active child (a frame
+//   that cannot be made closes the document: the result is null).
 // - OnCloseDocument leaves the template and deletes the document (a
 //   document is deleted through its reference count: OnCloseDocument drops
 //   the creator's reference).
@@ -22,6 +25,7 @@
 #include "zidu/ZString.h"
 
 class CDocTemplate;
+class CMDIFrameWnd;
 class CWnd;
 
 class CDocument : public CCmdTarget {
@@ -33,6 +37,7 @@ class CDocument : public CCmdTarget {
   ~CDocument() override;
 
   const CString& GetTitle() const { return m_strTitle; }
+  // Also the title of the child frames showing the document.
   virtual void SetTitle(LPCTSTR title);
   const CString& GetPathName() const { return m_strPathName; }
   virtual void SetPathName(LPCTSTR path);
@@ -80,7 +85,12 @@ class CDocTemplate : public CCmdTarget {
   void AddDocument(CDocument* doc);
   void RemoveDocument(CDocument* doc);
 
+  // The class of the child frames the template makes under an MDI frame
+  // (a CMDIChildWnd class; null: CMDIChildWnd).
+  const CRuntimeClass* m_pFrameClass = nullptr;
+
  private:
+  BOOL ShowInChildFrame(CDocument* doc, CMDIFrameWnd* frame);
   const CRuntimeClass* m_pDocClass;
   CString m_strDocName;
   UINT m_nUntitledCount = 0;

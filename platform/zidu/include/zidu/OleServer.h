@@ -90,7 +90,8 @@ class COleIPFrameWnd : public CFrameWnd {
   // FALSE, with nothing kept, when a step fails.
   virtual BOOL BuildSharedMenu();
   virtual void DestroySharedMenu();
-  virtual void RecalcLayout(BOOL notify = TRUE) {}
+  // Not built yet: the layout of an in-place frame (it keeps its place).
+  void RecalcLayout(BOOL notify = TRUE) override {}
   // The document asks its site for a new place.
   virtual void OnRequestPositionChange(LPCRECT rect);
   // Lets the container's windows go (released) and forgets them.

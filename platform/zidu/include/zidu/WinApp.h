@@ -40,6 +40,11 @@ class CWinApp : public CCmdTarget {
   // Closes the documents of every template, in template order.
   void CloseAllDocuments(BOOL endSession);
 
+  // Opens the application's help file (m_pszHelpFilePath) for the main
+  // window: WinHelpA with command and data. FALSE when it could not (no
+  // help file).
+  virtual BOOL WinHelp(DWORD_PTR data, UINT command = 0x0001 /* HELP_CONTEXT */);
+
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
   // The application's help file (a Windows path); null when it has none.

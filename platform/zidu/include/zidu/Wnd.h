@@ -183,6 +183,13 @@ class CWnd : public CCmdTarget {
   HWND SetCapture() { return ::SetCapture(m_hWnd); }
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
   BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+  // Lays out the control bars among the children with ids first..last
+  // (WM_SIZEPARENT, topmost child first) inside rectClient (the client
+  // area when null), then moves the child with id leftOver into the space
+  // left. With flag reposQuery (1) nothing moves: *rectParam receives the
+  // space left.
+  void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flag = 0,
+                      LPRECT rectParam = nullptr, LPCRECT rectClient = nullptr);
   // Centres the window over alternateOwner, else over its parent (owner),
   // else over the work area (a child window: over its parent's client area).
   void CenterWindow(CWnd* alternateOwner = nullptr);
@@ -216,6 +223,11 @@ class CWnd : public CCmdTarget {
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
 
+  // Sends message to another window whose procedure creates this object's
+  // window (the MDI client making a child): the first window of the
+  // library's procedure created meanwhile on this thread becomes the
+  // object's.
+  LRESULT SendCreatingMessage(HWND to, UINT message, WPARAM wParam, LPARAM lParam);
   WNDPROC m_pfnSuper = nullptr;  // the procedure of a subclassed window
 
  private:
