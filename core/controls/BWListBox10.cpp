@@ -679,15 +679,15 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
   const bool put = flags & DISPATCH_PROPERTYPUT;
   const bool method = flags & DISPATCH_METHOD;
   switch (id) {
-    // 16 and 17 keep the meaning the dialogs and the control wrapper call
-    // them with: lay out and repaint, and make an item the focus item.
+    // Clear and RemoveItem. The control wrapper reaches this list's layout
+    // and focus through its members, never through these numbers.
     case 16:
       if (!method) break;
-      Relayout();
+      ResetContent();
       return S_OK;
     case 17:
       if (!method || args.size() != 1) break;
-      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) SetFocusItem(item->display);
+      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) RemoveItem(item->display);
       return S_OK;
     case 18:
       if (!method) break;

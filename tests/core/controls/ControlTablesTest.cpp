@@ -209,10 +209,16 @@ TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
   // The item's text by number 25.
   part->InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 1L, u"壱");
   EXPECT_EQ(ItemText(part, 1), u"壱");
-  // Focus item by number 17 scrolls it into view.
-  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
-  EXPECT_EQ(list->FocusItem(), 1);
-  EXPECT_EQ(GetLong(part, 12), 2);
+  // Method 17 removes the item of that number (out of range: nothing);
+  // method 16 empties the list.
+  const LONG before = GetLong(part, 15);
+  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, before + 1);
+  EXPECT_EQ(GetLong(part, 15), before);
+  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 1L);
+  EXPECT_EQ(GetLong(part, 15), before - 1);
+  EXPECT_NE(ItemText(part, 1), u"壱");
+  part->InvokeHelper(16, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(GetLong(part, 15), 0);
 }
 
 TEST_F(ControlTablesTest, TextEditLinesSelectionAndSettings) {
