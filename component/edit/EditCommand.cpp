@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
-#include "files/AutoBackup.h"
-#include "shell/services/DocumentError.h"
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/PageDrawingPass.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
-#include "shell/FrameOleItems.h"
 #include "figures/FrameRecord.h"
-#include "shell/InlineHelpers.h"
-#include "edit/PageDrawingPass.h"
+#include "files/AutoBackup.h"
 #include "geometry/PlaneMasks.h"
-#include "edit/UndoManager.h"
-#include "shell/services/UserFeedback.h"
-#include "bwfdm/FdmStore.h"
+#include "interaction/SelectionRecords.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/FrameOleItems.h"
+#include "shell/InlineHelpers.h"
+#include "shell/services/DocumentError.h"
+#include "shell/services/UserFeedback.h"
 #include "win/Gdi.h"
 
 using shared::FigureKind;
@@ -256,10 +258,32 @@ int16_t CEditCommand::CountLeadingMarkedFigures(const shared::PageSetRecord& pag
 int CEditCommand::FinishTargetPage(int mode) {
   if (!target_) return 0;
   if (mode == 1) {
+    // The kinds of all targets come in one store call, and only paste
+    // frames are read whole; when that call fails each target is read, and
+    // one that cannot be read fails the step as before.
+    std::vector<int32_t> numbers;
+    numbers.reserve(target_->Items().size());
+    for (const auto& item : target_->Items()) numbers.push_back(item->GetNumber());
+    std::vector<uint8_t> headers(numbers.size() * FDM_FIGURE_INFO_BYTES);
+    const FDMPAGESET set = ToStorePageSet(target_->GetPageSet());
+    HFDM store = document_->GetStore();
+    const bool kinds =
+        !numbers.empty() &&
+        std::all_of(numbers.begin(), numbers.end(), [](int32_t n) { return n >= 0; }) &&
+        FdmSelectPage(store, &set, target_->GetPage()) &&
+        FdmReadFigureHeaders(store, static_cast<int>(numbers.size()), numbers.data(),
+                             headers.data());
     std::array<uint8_t, FDM_HEAD_BYTES> head{};
-    for (const auto& item : target_->Items()) {
-      if (item->GetNumber() < 0 ||
-          !document_->ReadFigureFrom(&target_->GetPageSet(), target_->GetPage(), item->GetNumber(),
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      if (kinds) {
+        const int kind = headers[i * FDM_FIGURE_INFO_BYTES + kHeaderKindAt];
+        if (kind != static_cast<int>(FigureKind::PasteFrame) &&
+            kind != static_cast<int>(FigureKind::OleFrame)) {
+          continue;
+        }
+      }
+      if (numbers[i] < 0 ||
+          !document_->ReadFigureFrom(&target_->GetPageSet(), target_->GetPage(), numbers[i],
                                      head.data(), static_cast<int>(head.size()), FDM_PART_HEAD)) {
         return 0;
       }

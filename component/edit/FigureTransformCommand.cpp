@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bwfdm/FdmGeometry.h"
@@ -206,25 +207,64 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
   const int page = target->GetPage();
   std::vector<uint8_t> before;
   std::vector<uint8_t> after;
-  BeginCopy(1);
-  for (CSelection::Position node = target->Head(); node != target->End();) {
-    const int n = target->NextFigureNumber(node);
-    if (n < 0) break;
-    bool valid = false;
-    if (!TransformedRecord(pageSet, page, n, &before, &after, &valid)) return 0;
-    if (!valid) ThrowDocumentError(kInvalidResultError);
-    NoteWritten(after.data());
-    // before holds exactly the old record's bytes.
-    if (before.size() == after.size()) {
-      if (!document->ReplaceFigureIn(&pageSet, page, n, after.data())) return 0;
-    } else {
-      resized_ = true;
-      if (!command_records::RewriteFigure(document, pageSet, page, n, after.data())) return 0;
+  // Records that keep their length wait to be written together, the page
+  // chosen once for them all. Whatever reads the page again (a record
+  // written by delete and insert, the layout of a text frame) comes after
+  // the records waiting before it are written.
+  std::vector<uint8_t> pendingBytes;
+  std::vector<std::pair<int, size_t>> pending;
+  const auto writePending = [&] {
+    if (pending.empty()) return true;
+    std::vector<CDravDoc::FigureWrite> writes;
+    writes.reserve(pending.size());
+    for (const auto& [number, offset] : pending) {
+      writes.push_back(CDravDoc::FigureWrite{number, pendingBytes.data() + offset});
     }
-    FitChartItemToFrame(document, after.data());
-    if (!RelayoutTextFrame(page, n, before)) return 0;
+    const bool written = document->ReplaceFiguresIn(&pageSet, page, writes) == 1;
+    pending.clear();
+    pendingBytes.clear();
+    return written;
+  };
+  const auto transformEach = [&] {
+    for (CSelection::Position node = target->Head(); node != target->End();) {
+      const int n = target->NextFigureNumber(node);
+      if (n < 0) break;
+      bool valid = false;
+      if (!TransformedRecord(pageSet, page, n, &before, &after, &valid)) return false;
+      if (!valid) ThrowDocumentError(kInvalidResultError);
+      NoteWritten(after.data());
+      // before holds exactly the old record's bytes.
+      if (before.size() == after.size()) {
+        pending.emplace_back(n, pendingBytes.size());
+        pendingBytes.insert(pendingBytes.end(), after.begin(), after.end());
+      } else {
+        resized_ = true;
+        if (!writePending() ||
+            !command_records::RewriteFigure(document, pageSet, page, n, after.data())) {
+          return false;
+        }
+      }
+      FitChartItemToFrame(document, after.data());
+      // Only text frames are laid out again.
+      const shared::FigureKind kind = figures::RecordKindOf(before.data());
+      if (kind == shared::FigureKind::TextFrame || kind == shared::FigureKind::LargeTextFrame) {
+        if (!writePending() || !RelayoutTextFrame(page, n, before)) return false;
+      }
+    }
+    return true;
+  };
+  BeginCopy(1);
+  // A run that stops half way leaves the figures changed before the stop
+  // written, as a run writing each figure at once did.
+  bool done = false;
+  try {
+    done = transformEach();
+  } catch (...) {
+    writePending();
+    throw;
   }
-  return 1;
+  const bool written = writePending();
+  return done && written ? 1 : 0;
 }
 
 int CFigureTransformCommand::DryRun(CSelection* source, const std::vector<int>& sources,

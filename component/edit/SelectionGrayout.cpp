@@ -39,26 +39,6 @@ bool IsLineLike(HFDM store, const uint8_t* record) {
   return CopyContainerChild(store, record, 0, &child) && IsLineLike(store, child.data());
 }
 
-bool AllLineLike(const CSelection& selection, HFDM store) {
-  if (selection.GetCount() <= 1) return false;
-  CSelectionRecordReader reader(selection);
-  for (const auto& item : selection.Items()) {
-    const uint8_t* record = reader.Read(item->GetNumber());
-    if (!record || !IsLineLike(store, record)) return false;
-  }
-  return true;
-}
-
-bool AnyGuideFigure(const CSelection& selection, HFDM store) {
-  CSelectionRecordReader reader(selection);
-  for (const auto& item : selection.Items()) {
-    const uint8_t* record = reader.Read(item->GetNumber());
-    if (!record) return false;
-    if (HasEditableOutline(store, record)) return true;
-  }
-  return false;
-}
-
 // A composite whose figure macro (attached block 3) is a non-empty text.
 bool CarriesFigureMacro(HFDM store, const uint8_t* record) {
   if (!IsKind(record, FigureKind::Composite)) return false;
@@ -69,23 +49,60 @@ bool CarriesFigureMacro(HFDM store, const uint8_t* record) {
   return text[0] != 0;
 }
 
-bool AnyFigureMacro(CDravDoc* document, const CSelection& selection) {
+// The answers of the three rows that look at every selected figure's
+// record: whether every figure is line-like (row 27, for two figures or
+// more), whether one has an editable outline, and whether one carries a
+// figure macro (itself or, for a reference figure, its source). One walk
+// reads each record once for all three and ends when all are settled; a
+// record that cannot be read settles every open answer as false.
+struct RecordRows {
+  bool allLineLike = false;
+  bool anyGuideFigure = false;
+  bool anyFigureMacro = false;
+};
+
+RecordRows ScanRecordRows(CDravDoc* document, const CSelection& selection) {
   HFDM store = document->GetStore();
+  RecordRows rows;
+  bool lineLikeOpen = selection.GetCount() > 1;
+  bool guideOpen = true;
+  bool macroOpen = true;
+  rows.allLineLike = lineLikeOpen;
   CSelectionRecordReader reader(selection);
-  std::vector<uint8_t> referred(shared::kMaxCompositeBytes);
+  std::vector<uint8_t> referred;
   for (const auto& item : selection.Items()) {
+    if (!lineLikeOpen && !guideOpen && !macroOpen) break;
     const uint8_t* record = reader.Read(item->GetNumber());
-    if (!record) return false;
-    if (CarriesFigureMacro(store, record)) return true;
-    if (!IsKind(record, FigureKind::Reference)) continue;
-    const int source = shared::ReadU16LE(record + figures::kReferenceSourceAt);
-    if (document->ReadFigure(kReferredPage, source, referred.data(),
-                             static_cast<int>(referred.size()), FDM_PART_WHOLE) != 1) {
-      return false;
+    if (!record) {
+      if (lineLikeOpen) rows.allLineLike = false;
+      break;
     }
-    if (CarriesFigureMacro(store, referred.data())) return true;
+    if (lineLikeOpen && !IsLineLike(store, record)) {
+      rows.allLineLike = false;
+      lineLikeOpen = false;
+    }
+    if (guideOpen && HasEditableOutline(store, record)) {
+      rows.anyGuideFigure = true;
+      guideOpen = false;
+    }
+    if (macroOpen) {
+      if (CarriesFigureMacro(store, record)) {
+        rows.anyFigureMacro = true;
+        macroOpen = false;
+      } else if (IsKind(record, FigureKind::Reference)) {
+        const int source = shared::ReadU16LE(record + figures::kReferenceSourceAt);
+        referred.assign(shared::kMaxCompositeBytes, 0);
+        if (document->ReadFigure(kReferredPage, source, referred.data(),
+                                 static_cast<int>(referred.size()), FDM_PART_WHOLE) != 1) {
+          macroOpen = false;
+        } else if (CarriesFigureMacro(store, referred.data())) {
+          rows.anyFigureMacro = true;
+          macroOpen = false;
+        }
+      }
+    }
   }
-  return false;
+  return rows;
 }
 
 }  // namespace
@@ -107,7 +124,6 @@ void UpdateSelectionGrayout(CDravDoc* document) {
       document->CancelUpdateCode(update);
     }
   };
-  HFDM store = document->GetStore();
   const int unprotected = n - k(counter::kLocked);
   const bool imageFrame = k(counter::kImageFrames) > 0 || k(counter::kLargeImageFrames) > 0;
 
@@ -150,7 +166,8 @@ void UpdateSelectionGrayout(CDravDoc* document) {
                                 k(counter::kLineLike) <= 0 && fills <= 0 &&
                                 k(counter::kGroups) <= 0 && composites <= 0);
   set(code::kSeveralTextFrames, any && k(counter::kSimpleTextFrames) > 1);
-  set(code::kNoFigureMacro, !any || !AnyFigureMacro(document, *selection));
+  const RecordRows rows = any ? ScanRecordRows(document, *selection) : RecordRows{};
+  set(code::kNoFigureMacro, !any || !rows.anyFigureMacro);
   bool flat = false;
   if (any) {
     const FDMRECT region = manager->GetSelectionRegion(slot);
@@ -159,8 +176,8 @@ void UpdateSelectionGrayout(CDravDoc* document) {
   set(code::kFlatRegion, flat);
   set(code::kNoLineExtent, any && k(counter::kWithLineExtent) == 0);
   set(code::kNoExtent, any && k(counter::kWithExtent) == 0);
-  set(code::kNotAllLineLike, !(any && AllLineLike(*selection, store)));
-  set(code::kNoGuideFigure, !any || !AnyGuideFigure(*selection, store));
+  set(code::kNotAllLineLike, !(any && rows.allLineLike));
+  set(code::kNoGuideFigure, !any || !rows.anyGuideFigure);
 }
 
 void RestoreReplaceEditGrayout(CDravDoc* document) {

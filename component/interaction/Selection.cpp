@@ -1,20 +1,21 @@
 #include "interaction/Selection.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DravDoc.h"
-#include "view/EditPane.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
-#include "view/errors/LibraryErrors.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "view/errors/LibraryErrors.h"
 
 using shared::FigureKind;
 namespace counter = selection_counter;
@@ -154,8 +155,8 @@ bool CSelection::ReadStoredExtents(std::span<const int32_t> numbers,
   FDMPAGESET set = ToStorePageSet(pageSet_);
   std::vector<uint8_t> headers(numbers.size() * FDM_FIGURE_INFO_BYTES);
   if (!FdmSelectPage(document_->GetStore(), &set, page_) ||
-      !FdmReadFigureHeaders(document_->GetStore(), static_cast<int>(numbers.size()),
-                            numbers.data(), headers.data())) {
+      !FdmReadFigureHeaders(document_->GetStore(), static_cast<int>(numbers.size()), numbers.data(),
+                            headers.data())) {
     return false;
   }
   out->resize(numbers.size());
@@ -166,7 +167,7 @@ bool CSelection::ReadStoredExtents(std::span<const int32_t> numbers,
 }
 
 void CSelection::TakeIntoCaches(const uint8_t* record, const FDMRECT& extent) {
-  if (countsValid_) CountFigure(record);
+  if (countsValid_) CountFigure(record, &extent);
   if (regionValid_) UniteRect(&region_, extent);
   if (dataRegionValid_) {
     FDMRECT bounds{};
@@ -213,14 +214,34 @@ bool CSelection::AddFiguresAtHead(std::span<const int16_t> numbers,
     }
     return true;
   }
+  // An empty selection filled with ascending numbers (an undo record's
+  // state) holds no number twice: nothing needs looking up, and the counts
+  // and the Region are made from the records and extents read here, so
+  // that the commit that follows reads nothing again.
+  const bool fresh =
+      items_.empty() && std::adjacent_find(wanted.begin(), wanted.end(),
+                                           std::greater_equal<int32_t>()) == wanted.end();
+  if (fresh) {
+    numbersValid_ = false;
+    counts_.fill(0);
+    countsValid_ = true;
+    countsCoverItems_ = true;
+    regionValid_ = false;
+    dataRegionValid_ = false;
+  }
   CSelectionRecordReader reader(*this, CSelectionRecordReader::Reach::kPass,
                                 GetCount() + static_cast<int>(numbers.size()));
   for (size_t i = numbers.size(); i-- > 0;) {
-    if (HoldsNumber(numbers[i])) return false;
+    if (!fresh && HoldsNumber(numbers[i])) return false;
     const uint8_t* record = records.size() == numbers.size() ? records[i] : reader.Read(numbers[i]);
     if (!record) return false;
     InsertItem(numbers[i], kItemAtHead);
     TakeIntoCaches(record, extents[i]);
+  }
+  if (fresh) {
+    region_ = extents.front();
+    for (const FDMRECT& extent : extents) UniteRect(&region_, extent);
+    regionValid_ = true;
   }
   return true;
 }
@@ -327,25 +348,46 @@ int CSelection::CountKind(int code) {
 void CSelection::RebuildCounts() {
   counts_.fill(0);
   countsCoverItems_ = true;
+  // The extents the store keeps are the bounds of the geometry, read for
+  // all items in one call; figure by figure when that call fails.
+  std::vector<int32_t> numbers;
+  numbers.reserve(items_.size());
+  for (const auto& item : items_) numbers.push_back(item->GetNumber());
+  std::vector<FDMRECT> extents;
+  const bool stored =
+      std::all_of(numbers.begin(), numbers.end(), [](int32_t n) { return n >= 0; }) &&
+      !numbers.empty() && ReadStoredExtents(numbers, &extents);
   CSelectionRecordReader reader(*this);
+  size_t i = 0;
   for (const auto& item : items_) {
     if (const uint8_t* record = reader.Read(item->GetNumber())) {
-      CountFigure(record);
+      CountFigure(record, stored ? &extents[i] : nullptr);
     } else {
       countsCoverItems_ = false;
     }
+    ++i;
   }
   countsValid_ = true;
 }
 
-void CSelection::CountFigure(const uint8_t* record) {
+namespace {
+
+bool HasWidthAndHeight(const FDMRECT& box) {
+  return box.left != box.right && box.top != box.bottom;
+}
+
+}  // namespace
+
+void CSelection::CountFigure(const uint8_t* record, const FDMRECT* storedExtent) {
   const bool locked = IsLockedRecord(record);
   if (locked) ++counts_[counter::kLocked];
   const HFDM store = document_ ? document_->GetStore() : nullptr;
-  // The bounds with the line widen the geometry's on every side, so a
-  // figure whose geometry has an extent has one with its line too: the
-  // store is asked for the wider bounds only when the geometry has none.
-  const bool extent = HasExtent(store, record, 0);
+  // The extent the store keeps for a figure is the bounds of its geometry
+  // (flag 0), so a figure read with its extent is not measured again. The
+  // bounds with the line widen the geometry's on every side, so a figure
+  // whose geometry has an extent has one with its line too: the store is
+  // asked for the wider bounds only when the geometry has none.
+  const bool extent = storedExtent ? HasWidthAndHeight(*storedExtent) : HasExtent(store, record, 0);
   if (extent || HasExtent(store, record, FDM_BOUNDS_WITH_LINE)) {
     ++counts_[counter::kWithLineExtent];
   }
@@ -535,9 +577,22 @@ int CSelection::DropUnselectablePlanes() {
   // Nothing in the walk selects another page: the page is selected once,
   // before the first header is read.
   if (!items_.empty() && !FdmSelectPage(store, &set, page_)) RaiseFigureStoreError(store);
-  for (auto it = items_.begin(); it != items_.end();) {
-    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    if (!FdmReadFigureHeader(store, (*it)->GetNumber(), header)) RaiseFigureStoreError(store);
+  // The headers of all items in one store call; when that call fails, each
+  // is read on its own, so that the error raised is the failing figure's.
+  std::vector<int32_t> numbers;
+  numbers.reserve(items_.size());
+  for (const auto& item : items_) numbers.push_back(item->GetNumber());
+  std::vector<uint8_t> headers(numbers.size() * FDM_FIGURE_INFO_BYTES);
+  const bool together =
+      !numbers.empty() &&
+      FdmReadFigureHeaders(store, static_cast<int>(numbers.size()), numbers.data(), headers.data());
+  size_t i = 0;
+  for (auto it = items_.begin(); it != items_.end(); ++i) {
+    uint8_t own[FDM_FIGURE_INFO_BYTES] = {};
+    const uint8_t* header = together ? headers.data() + i * FDM_FIGURE_INFO_BYTES : own;
+    if (!together && !FdmReadFigureHeader(store, (*it)->GetNumber(), own)) {
+      RaiseFigureStoreError(store);
+    }
     if (pane_->IsPlaneSelectable(shared::ReadU16LE(header + kHeaderPlaneAt))) {
       ++it;
       continue;

@@ -30,10 +30,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interaction/items/SelectionItem.h"
+#include "bwfdm/FdmTypes.h"
 #include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
-#include "bwfdm/FdmTypes.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/PageSetRecord.h"
 
 class CDravDoc;
@@ -290,7 +290,9 @@ class CSelection {
  private:
   void RebuildCounts();
   int HasSelectedBezierRange(BezierRangeTest test);
-  void CountFigure(const uint8_t* record);
+  // Adds one record to the counts; storedExtent, when given, is the extent
+  // the store keeps for the figure (the bounds of its geometry).
+  void CountFigure(const uint8_t* record, const FDMRECT* storedExtent = nullptr);
   bool ComputeRegion();
   bool ComputeDataRegion();
   // The bounds the store computes for a record (flag 1).

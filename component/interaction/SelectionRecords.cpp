@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "bwfdm/FdmGeometry.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DravDoc.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTests.h"
 #include "figures/FillRecord.h"
-#include "shell/FrameOleItems.h"
 #include "interaction/Selection.h"
-#include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/FrameOleItems.h"
 #include "win/Gdi.h"
 
 using shared::FigureKind;
@@ -60,7 +60,7 @@ constexpr OleCounter kOleCounters[] = {
 // The largest record the figure store keeps (a composite).
 constexpr size_t kChildBufferBytes = CDravDoc::kCompositeRecordBytes;
 
-void AddCompositeCounters(HFDM store, const uint8_t* record, std::vector<int>* out) {
+void AddCompositeCounters(HFDM store, const uint8_t* record, CounterList* out) {
   out->push_back(counter::kGroups);
   out->push_back(counter::kComposites);
   switch (CompositeSubKind(record)) {
@@ -86,7 +86,7 @@ void AddCompositeCounters(HFDM store, const uint8_t* record, std::vector<int>* o
   }
 }
 
-void AddPasteFrameCounters(CDravDoc* document, const uint8_t* record, std::vector<int>* out) {
+void AddPasteFrameCounters(CDravDoc* document, const uint8_t* record, CounterList* out) {
   out->push_back(counter::kPasteFrames);
   const int type = GetFrameOleType(document, record);
   if (RecordKind(record) == KindCode(FigureKind::OleFrame) || type == kFrameOleItemType16) {
@@ -152,8 +152,8 @@ int RecordPointCount(const uint8_t* record) {
   return shared::ReadU16LE(record + figures::kCountAt);
 }
 
-std::vector<int> CounterPairsOf(CDravDoc* document, const uint8_t* record) {
-  std::vector<int> out;
+CounterList CounterPairsOf(CDravDoc* document, const uint8_t* record) {
+  CounterList out;
   const int kind = RecordKind(record);
   for (const KindCounter& entry : kKindCounters) {
     if (KindCode(entry.kind) != kind) continue;

@@ -3,11 +3,13 @@
 // composites, child expansion and point limits.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmTypes.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/FigureKind.h"
 
 class CDravDoc;
@@ -54,9 +56,26 @@ bool IsClosedBezier(const uint8_t* record);
 // The point count of a point set, polyline or Bezier record.
 int RecordPointCount(const uint8_t* record);
 
+// The counters one record adds to: a few indices held in place, so that a
+// pass counting many figures makes no allocation per figure.
+class CounterList {
+ public:
+  static constexpr size_t kCapacity = 8;
+  void push_back(int index) {
+    if (size_ < kCapacity) indices_[size_++] = index;
+  }
+  const int* begin() const { return indices_.data(); }
+  const int* end() const { return indices_.data() + size_; }
+  size_t size() const { return size_; }
+
+ private:
+  std::array<int, kCapacity> indices_{};
+  size_t size_ = 0;
+};
+
 // The counters a record adds to, as the even (unlocked) index of each pair;
 // the index of the playing controls stands for itself.
-std::vector<int> CounterPairsOf(CDravDoc* document, const uint8_t* record);
+CounterList CounterPairsOf(CDravDoc* document, const uint8_t* record);
 
 struct OutlineKindFlags {
   int outline = 0;

@@ -2,30 +2,31 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
-#include "objectmodel/attributes/ArrowStyle.h"
-#include "objectmodel/attributes/Border.h"
-#include "objectmodel/attributes/CharStyle.h"
+#include "bwfdm/FdmTextFrame.h"
+#include "bwtex/TexFont.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
-#include "objectmodel/attributes/DotAppearance.h"
-#include "shell/DravControlApp.h"
-#include "shell/DravDoc.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/attributes/Interior.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "objectmodel/attributes/Interior.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
-#include "bwfdm/FdmTextFrame.h"
-#include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 
 using shared::FigureKind;
 namespace counter = selection_counter;
@@ -141,6 +142,11 @@ int CSelectionSummary::NotifySelect(int count) {
 
 int CSelectionSummary::Build() {
   if (!document_) return 0;
+  // The merges walk the same figures: one reader serves them all, so that
+  // the page is read once for the whole summary.
+  std::unique_ptr<CSelectionRecordReader> reader;
+  if (selection_) reader = std::make_unique<CSelectionRecordReader>(*selection_);
+  reader_ = reader.get();
   MergeBorders();
   MergeInteriors();
   MergeDotAppearances();
@@ -151,15 +157,21 @@ int CSelectionSummary::Build() {
     document_->FireAttributeChanged(changeFlags_ & kChangeBits);
   }
   if (document_->GetApp()->GetCopyChangeAttributes()) CopyIntoCurrentSets();
+  reader_ = nullptr;
   return 1;
 }
 
 void CSelectionSummary::ForEachRecord(
     const std::function<bool(const uint8_t* record)>& visit) const {
   if (!selection_) return;
-  CSelectionRecordReader reader(*selection_);
+  std::unique_ptr<CSelectionRecordReader> own;
+  CSelectionRecordReader* reader = reader_;
+  if (!reader) {
+    own = std::make_unique<CSelectionRecordReader>(*selection_);
+    reader = own.get();
+  }
   for (const auto& item : selection_->Items()) {
-    const uint8_t* record = reader.Read(item->GetNumber());
+    const uint8_t* record = reader->Read(item->GetNumber());
     if (!record || !visit(record)) return;
   }
 }
@@ -178,9 +190,11 @@ void CSelectionSummary::MergeBorders() {
   if (CountKind(counter::kLineLike) || CountKind(counter::kFills) ||
       CountKind(counter::kComposites)) {
     bool first = true;
+    // One work object for every figure: each starts as a copy of the
+    // change object.
+    CBorder work;
     ForEachRecord([&](const uint8_t* record) {
       if (!TakesPartInBorders(record)) return true;
-      CBorder work;
       work.CopyFrom(*change);
       int present = 0;
       if (!document_->GetLineAttributes(record, &work, &present) || !present) return true;
@@ -395,6 +409,13 @@ void CSelectionSummary::MergeTextFrameFonts() {
         changeFlags_ &= ~kFontSizeChanged;
         sizesDone = true;
       }
+    }
+    if (firstFrame) {
+      // A later frame can only clear a flag the first one set: a value the
+      // first frame left unchanged is settled, and once both are the walk
+      // ends without reading the fonts of the other frames.
+      namesDone = namesDone || !(changeFlags_ & kFontNameChanged);
+      sizesDone = sizesDone || !(changeFlags_ & kFontSizeChanged);
     }
     firstFrame = false;
     return !(namesDone && sizesDone);

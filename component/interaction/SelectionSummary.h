@@ -31,6 +31,7 @@
 
 class CDravDoc;
 class CSelection;
+class CSelectionRecordReader;
 
 class CSelectionSummary {
  public:
@@ -92,6 +93,8 @@ class CSelectionSummary {
 
   CDravDoc* document_ = nullptr;
   CSelection* selection_ = nullptr;
+  // The reader of Build's merges, null outside Build.
+  CSelectionRecordReader* reader_ = nullptr;
   int notify_ = 0;
   uint32_t changeFlags_ = 0;
   int borderMixed_ = 0;

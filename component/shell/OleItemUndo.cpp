@@ -1,18 +1,22 @@
 #include "shell/OleItemUndo.h"
 
+#include <vector>
+
+#include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlItemCalls.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecords.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
-#include "view/errors/LibraryErrors.h"
 #include "shell/OleItemFrames.h"
 #include "shell/OleItems.h"
-#include "geometry/PlaneMasks.h"
-#include "interaction/SelectionManager.h"
-#include "edit/UndoList.h"
-#include "edit/UndoManager.h"
-#include "bwfdm/FdmStore.h"
-#include "bwoleutl/OleUtlItemCalls.h"
-#include "shared/ByteOrder.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
@@ -220,7 +224,22 @@ void RetieFrameItemsOfPage(CDravDoc* document, int page) {
   const int count = FdmGetFigureCount(store, &set, page);
   if (count < 0 || !FdmSelectPage(store, &set, page)) RaiseFigureStoreError(store);
   CDravItemContainer* container = document->GetItemContainer();
+  // The kinds of all figures come in one store call, and only paste frames
+  // are read; when that call fails every figure is read, so that a figure
+  // that cannot be read raises the store's error as before.
+  std::vector<int32_t> numbers(static_cast<size_t>(count));
+  for (int n = 0; n < count; ++n) numbers[static_cast<size_t>(n)] = n;
+  std::vector<uint8_t> headers(numbers.size() * FDM_FIGURE_INFO_BYTES);
+  const bool kinds =
+      count > 0 && FdmReadFigureHeaders(store, count, numbers.data(), headers.data());
   for (int n = count - 1; n >= 0; --n) {
+    if (kinds) {
+      const int kind = headers[static_cast<size_t>(n) * FDM_FIGURE_INFO_BYTES + kHeaderKindAt];
+      if (kind != static_cast<int>(shared::FigureKind::PasteFrame) &&
+          kind != static_cast<int>(shared::FigureKind::OleFrame)) {
+        continue;
+      }
+    }
     paste_frame::Record record{};
     if (!FdmReadFigure(store, n, record.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
       RaiseFigureStoreError(store);

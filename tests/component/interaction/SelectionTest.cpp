@@ -516,10 +516,18 @@ TEST_F(SelectionModelTest, RecordReaderOfALongPassGivesEachRecordAsAReadOfItsOwn
   const Bytes polyline = figtest::PolylineOf(23);
   for (int i = 0; i < 120; ++i) {
     switch (i % 4) {
-      case 0: Append(figtest::Line(i, 0, i + 10, 50)); break;
-      case 1: Append(figtest::PolylineOf(3 + i % 7)); break;
-      case 2: Append(figtest::FillOf(figtest::PolylineOf(4 + i % 5))); break;
-      default: Append(seltest::TextFrame(i, i, i + 100, i + 100)); break;
+      case 0:
+        Append(figtest::Line(i, 0, i + 10, 50));
+        break;
+      case 1:
+        Append(figtest::PolylineOf(3 + i % 7));
+        break;
+      case 2:
+        Append(figtest::FillOf(figtest::PolylineOf(4 + i % 5)));
+        break;
+      default:
+        Append(seltest::TextFrame(i, i, i + 100, i + 100));
+        break;
     }
   }
   const int cut = Append(polyline);
@@ -559,8 +567,7 @@ TEST_F(SelectionModelTest, RecordReaderOfALongPassGivesEachRecordAsAReadOfItsOwn
 // stop part way stops at the same figure with the same items.
 TEST_F(SelectionModelTest, AddingManyFiguresAtTheHeadMatchesAddingEachInTurn) {
   for (int i = 0; i < 100; ++i) {
-    Append(i % 2 ? figtest::Line(i * 10, 0, i * 10 + 5, 70)
-                 : figtest::PolylineOf(3 + i % 4));
+    Append(i % 2 ? figtest::Line(i * 10, 0, i * 10 + 5, 70) : figtest::PolylineOf(3 + i % 4));
   }
   std::vector<int16_t> many;
   for (int16_t n = 97; n >= 0; n -= 3) many.push_back(n);
@@ -576,8 +583,13 @@ TEST_F(SelectionModelTest, AddingManyFiguresAtTheHeadMatchesAddingEachInTurn) {
   missing[3] = 100;
   std::vector<int16_t> negative = many;
   negative[10] = -2;
+  // Ascending numbers into an empty selection (an undo record's state)
+  // take the counts and the Region from the figures as they are added.
+  const std::vector<int16_t> ascending(many.rbegin(), many.rend());
   const std::vector<Case> cases = {
       {"many", many, {}, true},
+      {"ascending", ascending, {}, true},
+      {"ascending after others", ascending, {98, 99}, true},
       {"few", {4, 2, 9}, {}, true},
       {"after others", many, {98, 99}, true},
       {"one already selected", many, {many[30]}, false},
@@ -609,7 +621,8 @@ TEST_F(SelectionModelTest, AddingManyFiguresAtTheHeadMatchesAddingEachInTurn) {
     ASSERT_EQ(each.GetRegion(&eachRegion), 1);
     EXPECT_EQ(std::tie(region.left, region.top, region.right, region.bottom),
               std::tie(eachRegion.left, eachRegion.top, eachRegion.right, eachRegion.bottom));
-    for (int code : {counter::kLines, counter::kPolylines, counter::kWithExtent}) {
+    for (int code : {counter::kLineLike, counter::kLines, counter::kPolylines, counter::kLocked,
+                     counter::kWithLineExtent, counter::kWithExtent}) {
       EXPECT_EQ(selection->CountKind(code), each.CountKind(code)) << code;
     }
   }
