@@ -295,9 +295,11 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
     return static_cast<size_t>(py - box.top) * bw + (px - box.left);
   };
   // An unscaled copy from another colour surface: the source rows are
-  // copied as they are, pixels outside the source left alone.
+  // copied as they are, pixels outside the source left alone. Two device
+  // contexts of one window share its surface: a copy between them may
+  // overlap itself and takes the path below, which reads the old pixels.
   if (source && rop == SRCCOPY && !mirrorX && !mirrorY && ssw == dw && ssh == dh &&
-      !source->pixmap().mono && !target.Mono()) {
+      !source->pixmap().mono && !target.Mono() && &source->pixmap() != &target.pixmap()) {
     const Pixmap& sp = source->pixmap();
     const POINT so = source->origin();
     Pixmap& pix = target.pixmap();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GdiObjects.h"
 #include "HandleTable.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -183,9 +184,14 @@ constexpr size_t kEmrHeaderBytes = 88;
 constexpr uint32_t kStockObjectBit = 0x80000000u;
 // The most objects a converted or played metafile's table holds.
 constexpr uint32_t kMaxObjects = 0xFFFF;
+// The most bytes a converted Windows metafile's records may take; the
+// conversion refuses a file past it.
+constexpr size_t kMaxConvertedBytes = size_t{32} << 20;
 
 class EmfWriter {
  public:
+  // The bytes of the records written so far.
+  size_t Size() const { return body_.size(); }
   void Record(uint32_t type, std::initializer_list<uint32_t> words) {
     Put(type);
     Put(static_cast<uint32_t>(8 + 4 * words.size()));
@@ -586,11 +592,18 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
           const uint64_t entries = bitCount <= 8 ? (used ? used : (1ull << bitCount)) : used;
           infoBytes = std::min<uint64_t>(uint64_t{Get32(dib)} + 4 * entries, dibBytes);
         }
+        // A blit's source rows count from the top; the stretched-bitmap
+        // record counts them as the bitmap stores them.
+        int64_t storedY = ySrc;
+        if (!stretchDib && dibBytes >= 40 && GetS32(dib + 8) > 0) {
+          storedY = int64_t{GetS32(dib + 8)} - ySrc - srcH;
+        }
+        storedY = std::clamp<int64_t>(storedY, INT32_MIN, INT32_MAX);
         for (uint32_t v :
              {0u, 0u, 0u, 0u, static_cast<uint32_t>(xDest), static_cast<uint32_t>(yDest),
-              static_cast<uint32_t>(xSrc), static_cast<uint32_t>(ySrc), static_cast<uint32_t>(srcW),
-              static_cast<uint32_t>(srcH), static_cast<uint32_t>(8 + kStretchDibBytes),
-              static_cast<uint32_t>(infoBytes),
+              static_cast<uint32_t>(xSrc), static_cast<uint32_t>(storedY),
+              static_cast<uint32_t>(srcW), static_cast<uint32_t>(srcH),
+              static_cast<uint32_t>(8 + kStretchDibBytes), static_cast<uint32_t>(infoBytes),
               static_cast<uint32_t>(8 + kStretchDibBytes + infoBytes),
               static_cast<uint32_t>(dibBytes - infoBytes), usage, rop, static_cast<uint32_t>(destW),
               static_cast<uint32_t>(destH)}) {
@@ -622,9 +635,10 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
           }
         }
         out.insert(out.end(), data.begin(), data.end());
-        for (const RECT& r : regions[slot]) {
-          seen.push_back({r.left, r.top});
-          seen.push_back({r.right, r.bottom});
+        // The region's bounds, which its data starts with.
+        if (!regions[slot].empty()) {
+          seen.push_back({GetS32(data.data() + 16), GetS32(data.data() + 20)});
+          seen.push_back({GetS32(data.data() + 24), GetS32(data.data() + 28)});
         }
         writer.Raw(function == kMetaSelectClipRegion ? kEmrExtSelectClipRgn
                    : function == kMetaFillRegion     ? kEmrFillRgn
@@ -712,6 +726,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
         break;
     }
     at += static_cast<size_t>(bytes);
+    // Region records copy their region's rectangles each time: a small file
+    // may ask for far more than any picture needs.
+    if (writer.Size() > kMaxConvertedBytes) return nullptr;
   }
   if (!ended && at != total) return nullptr;
   RECT bounds = EmfWriter::Box(seen);
@@ -721,6 +738,7 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
   }
   const std::vector<BYTE> emf =
       writer.Finish(bounds, static_cast<WORD>(std::min<size_t>(slots.size() + 1, kMaxObjects)));
+  if (emf.size() > UINT32_MAX) return nullptr;
   return SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data());
 }
 
@@ -737,6 +755,9 @@ struct Player {
   SIZE windowExt{1, 1}, viewportExt{1, 1};
   std::vector<HGDIOBJ> objects;
   std::vector<HGDIOBJ> retired;
+  // The device context's clip box when the play began (its points): no
+  // pixel of the play falls outside it.
+  RECT limit{0, 0, 0, 0};
 
   // Every value the file gives is clamped to the 32-bit range before it
   // is multiplied, so that no product passes 64 bits.
@@ -813,56 +834,81 @@ struct RecordDib {
   const BYTE* bits = nullptr;
   int width = 0;
   int rows = 0;
+  bool bottomUp = false;
   const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+  // The bitmap's own row (counted as it stores them) of a row counted from
+  // the top, for a source of height rows.
+  int64_t StoredRow(int64_t fromTop, int64_t height) const {
+    return bottomUp ? rows - fromTop - height : fromTop;
+  }
 };
 
-bool ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
-                   uint32_t offBits, uint32_t cbBits, uint32_t usage, RecordDib* dib) {
-  // Palette indices name entries of a palette the metafile does not carry.
-  if (usage != DIB_RGB_COLORS) return false;
+// What a record's bitmap is: damaged (it disagrees with the record: the
+// play ends), sound but of a kind not drawn (the record is skipped), or
+// taken.
+enum class DibRead { kBad, kSkip, kOk };
+
+// The most pixels a record's bitmap may have (4096 x 4096): a larger one
+// would be made whole before it is stretched.
+constexpr uint64_t kMaxDibPixels = uint64_t{1} << 24;
+
+// band: the count of scan lines the record holds, when fewer than the
+// bitmap's rows (a band of them); 0 for the whole bitmap.
+DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
+                      uint32_t offBits, uint32_t cbBits, uint32_t usage, RecordDib* dib,
+                      uint32_t band = 0) {
   if (offBmi > bytes || cbBmi > bytes - offBmi || offBits > bytes || cbBits > bytes - offBits) {
-    return false;
+    return DibRead::kBad;
   }
   constexpr uint32_t kInfoBytes = 40;
-  if (cbBmi < kInfoBytes) return false;
+  if (cbBmi < kInfoBytes) return DibRead::kBad;
   const BYTE* h = record + offBmi;
   const uint32_t headerBytes = Get32(h);
-  if (headerBytes < kInfoBytes || headerBytes > cbBmi) return false;
+  if (headerBytes < kInfoBytes || headerBytes > cbBmi) return DibRead::kBad;
   const int32_t width = GetS32(h + 4), height = GetS32(h + 8);
   const uint16_t planes = Get16(h + 12), bitCount = Get16(h + 14);
   const uint32_t compression = Get32(h + 16), used = Get32(h + 32);
-  if (planes != 1 || compression != BI_RGB) return false;
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
-    return false;
+  if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN) return DibRead::kBad;
+  // Palette indices name entries of a palette the metafile does not carry;
+  // 16-bit, bit-field, run-length and embedded-image bitmaps are not drawn.
+  if (usage != DIB_RGB_COLORS || compression != BI_RGB || bitCount == 16 || bitCount == 0) {
+    return DibRead::kSkip;
   }
-  constexpr int32_t kMaxSide = 0x8000;
-  if (width <= 0 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) {
-    return false;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
+    return DibRead::kBad;
   }
   const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
+  const uint64_t held = band > 0 && band < rows ? band : rows;
   const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-  if (stride * rows > cbBits) return false;
+  if (stride * held > cbBits) return DibRead::kBad;
   uint64_t entries = used;
   if (bitCount <= 8) {
     const uint32_t full = 1u << bitCount;
     if (entries == 0) entries = full;
-    if (entries > full) return false;
+    if (entries > full) return DibRead::kBad;
   }
-  if (entries * 4 > cbBmi - headerBytes) return false;
+  if (entries * 4 > cbBmi - headerBytes) return DibRead::kBad;
+  constexpr int32_t kMaxSide = 0x8000;
+  if (width > kMaxSide || rows > kMaxSide || uint64_t(width) * held > kMaxDibPixels) {
+    return DibRead::kSkip;
+  }
   dib->info.assign(kInfoBytes + 4 * 256, 0);
   std::memcpy(dib->info.data(), h, kInfoBytes);
   const uint32_t plain = kInfoBytes, none = 0;
-  std::memcpy(dib->info.data(), &plain, 4);      // biSize
-  std::memcpy(dib->info.data() + 20, &none, 4);  // biSizeImage
-  std::memcpy(dib->info.data() + 32, &none, 4);  // biClrUsed: the whole table
-  std::memcpy(dib->info.data() + 36, &none, 4);  // biClrImportant
+  const int32_t heldHeight = static_cast<int32_t>(height < 0 ? -int64_t(held) : int64_t(held));
+  std::memcpy(dib->info.data(), &plain, 4);           // biSize
+  std::memcpy(dib->info.data() + 8, &heldHeight, 4);  // biHeight: the rows held
+  std::memcpy(dib->info.data() + 20, &none, 4);       // biSizeImage
+  std::memcpy(dib->info.data() + 32, &none, 4);       // biClrUsed: the whole table
+  std::memcpy(dib->info.data() + 36, &none, 4);       // biClrImportant
   if (bitCount <= 8) {
     std::memcpy(dib->info.data() + kInfoBytes, h + headerBytes, static_cast<size_t>(entries) * 4);
   }
   dib->bits = record + offBits;
   dib->width = width;
-  dib->rows = static_cast<int>(rows);
-  return true;
+  dib->rows = static_cast<int>(held);
+  dib->bottomUp = height > 0;
+  return DibRead::kOk;
 }
 
 // The raster operations a bitmap record may ask for: those that combine
@@ -903,28 +949,45 @@ void DrawRecordDib(HDC dc, const RecordDib& dib, const RECT& to, int64_t srcX, i
                 dib.Info(), DIB_RGB_COLORS, rop);
 }
 
+// The most rectangles a region of a record may be made of once joined
+// (rectangles that cross make many): one past it skips the record.
+constexpr int kMaxRegionBoxes = 16384;
+
 // The region of a record's region data (have bytes): its rectangles mapped
-// to the device context's points and joined; null when the data passes its
-// bytes or holds more rectangles than a region is taken with.
-HRGN RecordRegion(const Player& player, const BYTE* data, size_t have, bool device) {
+// to the device context's points, cut to the part the play can reach and
+// joined; null when the data passes its bytes or holds more rectangles
+// than a region is taken with (*skip false: the play ends), or when the
+// joined region would be made of too many rectangles (*skip true).
+HRGN RecordRegion(const Player& player, const BYTE* data, size_t have, bool device, bool* skip) {
+  *skip = false;
   if (have < kRegionHeaderBytes) return nullptr;
   const uint32_t headerBytes = Get32(data), count = Get32(data + 8);
   if (headerBytes < kRegionHeaderBytes || headerBytes > have || count > kMaxRegionRects ||
       uint64_t{count} * 16 > have - headerBytes) {
     return nullptr;
   }
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  POINT reach[2] = {{player.limit.left, player.limit.top},
+                    {player.limit.right, player.limit.bottom}};
+  if (device) LPtoDP(player.dc, reach, 2);
+  const RECT limit{std::min(reach[0].x, reach[1].x), std::min(reach[0].y, reach[1].y),
+                   std::max(reach[0].x, reach[1].x), std::max(reach[0].y, reach[1].y)};
+  win::detail::Region joined;
   for (uint32_t i = 0; i < count; ++i) {
     const BYTE* r = data + headerBytes + 16 * size_t{i};
     POINT corners[2] = {player.Map(GetS32(r), GetS32(r + 4)),
                         player.Map(GetS32(r + 8), GetS32(r + 12))};
     if (device) LPtoDP(player.dc, corners, 2);
-    HRGN rect =
-        CreateRectRgn(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                      std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
-    CombineRgn(region, region, rect, RGN_OR);
-    DeleteObject(rect);
+    RECT rect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+              std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+    if (!IntersectRect(&rect, &rect, &limit)) continue;
+    joined.Unite(rect);
+    if (joined.Count() > kMaxRegionBoxes) {
+      *skip = true;
+      return nullptr;
+    }
   }
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  if (auto object = win::detail::FindRegion(region)) object->region = joined;
   return region;
 }
 
@@ -965,6 +1028,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                 *rect};
   player.objects.assign(std::min<uint32_t>(std::max<uint32_t>(Get16(bits + 56), 1), kMaxObjects),
                         nullptr);
+  GetClipBox(dc, &player.limit);
   const int saved = SaveDC(dc);
   // The caller's clip: no clipping record reaches past it.
   HRGN callerClip = CreateRectRgn(0, 0, 0, 0);
@@ -1083,11 +1147,18 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
       case kEmrDeleteObject: {
         const uint32_t index = u32(0);
         if (index > 0 && index < player.objects.size() && player.objects[index]) {
-          // Deselected first: the stock objects take its place.
-          SelectObject(dc, GetStockObject(BLACK_PEN));
-          SelectObject(dc, GetStockObject(WHITE_BRUSH));
-          SelectObject(dc, GetStockObject(SYSTEM_FONT));
-          player.Retire(player.objects[index]);
+          // Deselected first when it is the one selected of its kind: the
+          // stock object of that kind takes its place, the other kinds stay.
+          HGDIOBJ object = player.objects[index];
+          const DWORD kind = GetObjectType(object);
+          const int stock = kind == OBJ_PEN     ? BLACK_PEN
+                            : kind == OBJ_BRUSH ? WHITE_BRUSH
+                            : kind == OBJ_FONT  ? SYSTEM_FONT
+                                                : -1;
+          if (stock >= 0 && GetCurrentObject(dc, kind) == object) {
+            SelectObject(dc, GetStockObject(stock));
+          }
+          player.Retire(object);
           player.objects[index] = nullptr;
         }
         break;
@@ -1176,13 +1247,18 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         }
         RecordDib dib;
         if (!KnownRop(rop, true)) break;
-        if (!ReadRecordDib(bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib)) {
+        const DibRead read =
+            ReadRecordDib(bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib);
+        if (read == DibRead::kBad) {
           shortRecord = true;
           break;
         }
+        if (read == DibRead::kSkip) break;
+        // A blit's source rows count from the top, as a device context's do.
         const bool stretch = type == kEmrStretchBlt;
-        DrawRecordDib(dc, dib, to, i32(9), i32(10), stretch ? i32(23) : i32(6),
-                      stretch ? i32(24) : i32(7), rop);
+        const int64_t srcH = stretch ? i32(24) : i32(7);
+        DrawRecordDib(dc, dib, to, i32(9), dib.StoredRow(i32(10), srcH), stretch ? i32(23) : i32(6),
+                      srcH, rop);
         break;
       }
       case kEmrStretchDIBits:
@@ -1190,7 +1266,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         // Bounds, the target's origin, the source (x, y, cx, cy), the
         // bitmap's header and rows (offset and size each), usage; a stretch
         // then the raster operation and the target's size, a copy the scan
-        // lines (not used: the rows given are the whole bitmap).
+        // lines held: the first (from the bottom) and their count.
         const bool stretch = type == kEmrStretchDIBits;
         const uint32_t rop = stretch ? u32(15) : SRCCOPY;
         RECT to{};
@@ -1198,12 +1274,26 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                                                stretch ? i32(17) : i32(9), &to)) {
           break;
         }
+        // A band of scan lines: drawn when the bitmap is stored bottom up and
+        // the source lies inside the band, else skipped.
+        const uint32_t startScan = stretch ? 0 : u32(15), scans = stretch ? 0 : u32(16);
+        const uint32_t offBmi = u32(10);
+        const int32_t fullHeight =
+            offBmi <= bytes && bytes - offBmi >= 12 ? GetS32(bits + at + offBmi + 8) : 0;
+        const int64_t fullRows = fullHeight < 0 ? -int64_t{fullHeight} : fullHeight;
+        const bool band = !stretch && fullRows > 0 && (startScan != 0 || scans < fullRows);
+        if (band && (scans == 0 || int64_t{startScan} + scans > fullRows || fullHeight < 0)) {
+          break;
+        }
         RecordDib dib;
-        if (!ReadRecordDib(bits + at, bytes, u32(10), u32(11), u32(12), u32(13), u32(14), &dib)) {
+        const DibRead read = ReadRecordDib(bits + at, bytes, u32(10), u32(11), u32(12), u32(13),
+                                           u32(14), &dib, band ? scans : 0);
+        if (read == DibRead::kBad) {
           shortRecord = true;
           break;
         }
-        DrawRecordDib(dc, dib, to, i32(6), i32(7), i32(8), i32(9), rop);
+        if (read == DibRead::kSkip) break;
+        DrawRecordDib(dc, dib, to, i32(6), int64_t{i32(7)} - startScan, i32(8), i32(9), rop);
         break;
       }
       case kEmrFillRgn:
@@ -1216,9 +1306,10 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           shortRecord = true;
           break;
         }
-        HRGN region = RecordRegion(player, p + dataAt, dataBytes, false);
+        bool skip = false;
+        HRGN region = RecordRegion(player, p + dataAt, dataBytes, false, &skip);
         if (!region) {
-          shortRecord = true;
+          shortRecord = !skip;
           break;
         }
         if (fill) {
@@ -1240,9 +1331,10 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         }
         HRGN region = nullptr;
         if (dataBytes > 0) {
-          region = RecordRegion(player, p + 8, dataBytes, true);
+          bool skip = false;
+          region = RecordRegion(player, p + 8, dataBytes, true, &skip);
           if (!region) {
-            shortRecord = true;
+            shortRecord = !skip;
             break;
           }
         } else if (mode != RGN_COPY) {

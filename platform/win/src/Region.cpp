@@ -93,6 +93,8 @@ std::vector<RECT> Region::Rects() const {
   return rects;
 }
 
+int Region::Count() const { return cairo_region_num_rectangles(region_); }
+
 int Region::Kind() const {
   int n = cairo_region_num_rectangles(region_);
   return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;

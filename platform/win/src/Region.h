@@ -29,6 +29,8 @@ class Region {
   bool Overlaps(const RECT& rect) const;
   bool operator==(const Region& other) const;
   std::vector<RECT> Rects() const;
+  // The count of rectangles the region is made of.
+  int Count() const;
   // The region kind: NULLREGION, SIMPLEREGION or COMPLEXREGION.
   int Kind() const;
 

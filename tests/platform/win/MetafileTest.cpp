@@ -2,6 +2,8 @@
 // to an enhanced one and the playing of enhanced metafiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -427,7 +429,8 @@ TEST(Metafile, ClipRecordsNarrowTheDrawingUntilThePlayEnds) {
 // ---- text, bitmaps and regions ----
 
 constexpr uint32_t kEmrFillRgn = 71, kEmrExtSelectClipRgn = 75, kEmrBitBlt = 76,
-                   kEmrStretchDIBits = 81, kEmrExtCreateFontIndirectW = 82, kEmrExtTextOutW = 84;
+                   kEmrStretchDIBits = 81, kEmrSetDIBitsToDevice = 80, kEmrPaintRgn = 74,
+                   kEmrExtCreateFontIndirectW = 82, kEmrExtTextOutW = 84;
 
 // A 2 x 2 bitmap of 24 bits, rows bottom first: red, green in the top row,
 // blue, white in the bottom one; its header then its rows as words.
@@ -489,6 +492,17 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
                                 0,  0,   0, 0, 0,  0,  0, 0, DIB_RGB_COLORS, 100,
                                 40, 140, 16};
   blit.insert(blit.end(), dib.begin(), dib.end());
+  std::vector<uint32_t> topRow = blit;
+  topRow[7] = 1;  // one row high, from row 0
+  std::vector<uint32_t> bottomRow = topRow;
+  bottomRow[10] = 1;  // from row 1
+  // Bounds, target origin, source (0, 1, 2, 1), header at 76 (40 bytes),
+  // rows at 116 (8 bytes: the top row alone), usage, scans 1 and 1.
+  std::vector<uint32_t> band = {0, 0, 0, 0, 10, 10, 0, 1, 2, 1, 76, 40, 116, 8, DIB_RGB_COLORS,
+                                1, 1};
+  band.insert(band.end(), dib.begin(), dib.begin() + 10);
+  band.push_back(dib[12]);
+  band.push_back(dib[13]);
   struct Case {
     const char* what;
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records;
@@ -514,6 +528,27 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
         {{10, 10}, RGB(255, 255, 255)},
         {{8, 8}, RGB(255, 255, 255)},
         {{11, 9}, RGB(255, 255, 255)}}},
+      // Source rows count from the top whatever order the bitmap keeps.
+      {"blit of the top row",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {5, 5}},
+        {kEmrBitBlt, topRow}},
+       {{{9, 9}, RGB(255, 0, 0)}, {{10, 9}, RGB(0, 255, 0)}, {{9, 10}, RGB(255, 255, 255)}}},
+      {"blit of the bottom row",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {5, 5}},
+        {kEmrBitBlt, bottomRow}},
+       {{{9, 9}, RGB(0, 0, 255)}, {{10, 9}, RGB(255, 255, 255)}, {{9, 10}, RGB(255, 255, 255)}}},
+      // A band of the bitmap's scan lines: the top one (scan 1 from the
+      // bottom) alone.
+      {"copy of a band",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {5, 5}},
+        {kEmrSetDIBitsToDevice, band}},
+       {{{9, 9}, RGB(255, 0, 0)}, {{10, 9}, RGB(0, 255, 0)}, {{9, 10}, RGB(255, 255, 255)}}},
       {"blit with the brush alone",
        {{kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}},
         {kEmrSelectObject, {1}},
@@ -557,7 +592,6 @@ TEST(Metafile, BitmapRecordsThatPassTheirBytesOrDisagreeAreNotDrawn) {
       {"more rows than given", tall, FALSE},
       {"colour table past the header's bytes", eightBits, FALSE},
       {"rows cut off", cut, FALSE},
-      {"palette indices", StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/), FALSE},
       {"source outside the bitmap", offSource, TRUE},
   };
   for (const Case& c : cases) {
@@ -727,6 +761,9 @@ TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
   // rop (low, high), usage, source h, w, y, x, target h, w, y, x
   std::vector<WORD> stretch = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0};
   stretch.insert(stretch.end(), dib.begin(), dib.end());
+  // rop (low, high), source y, x, height, width, target y, x
+  std::vector<WORD> topRow = {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0};
+  topRow.insert(topRow.end(), dib.begin(), dib.end());
   // A region of two bars: header words, then one scan of two pairs.
   const std::vector<WORD> region = {0,   6, 0, 0,   0, 1,  0,  0,   0, 100,
                                     100, 4, 0, 100, 0, 30, 70, 100, 4};
@@ -739,6 +776,11 @@ TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
       {"stretched bitmap",
        {{0x020C, {100, 100}}, {0x0F43, stretch}},
        {{{3, 3}, RGB(255, 0, 0)}, {{15, 15}, RGB(255, 255, 255)}, {{3, 15}, RGB(0, 0, 255)}}},
+      // A blit's source rows count from the top: the top row (red, green)
+      // over the top half.
+      {"blit of the top row",
+       {{0x020C, {2, 2}}, {0x0940, topRow}},
+       {{{3, 3}, RGB(255, 0, 0)}, {{15, 3}, RGB(0, 255, 0)}, {{3, 15}, RGB(255, 255, 255)}}},
       {"region fill",
        {{0x020C, {100, 100}},
         {0x06FF, region},
@@ -802,6 +844,222 @@ TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
     EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr),
               nullptr)
         << std::hex << records[0].first;
+  }
+}
+
+// A sound bitmap of a kind the player does not draw (palette indices,
+// 16 bits, bit fields, run lengths, a band of scan lines it cannot place)
+// is skipped; the records after it are drawn.
+TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
+  std::vector<uint32_t> sixteen = StretchRecord();
+  sixteen[18 + 3] = 1 | (16u << 16);
+  std::vector<uint32_t> fields = StretchRecord(52);
+  fields[18 + 4] = 3;  // BI_BITFIELDS, its three masks after the header
+  std::vector<uint32_t> runs = StretchRecord();
+  runs[18 + 4] = 1;  // BI_RLE8
+  // A band of one scan line whose source reaches past it.
+  const std::vector<uint32_t> dib = TwoByTwoDib();
+  std::vector<uint32_t> band = {0, 0, 0, 0, 10, 10, 0, 0, 2, 2, 76, 40, 116, 8, DIB_RGB_COLORS,
+                                1, 1};
+  band.insert(band.end(), dib.begin(), dib.begin() + 10);
+  band.push_back(dib[12]);
+  band.push_back(dib[13]);
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<uint32_t> record;
+  };
+  const Case cases[] = {
+      {"palette indices", kEmrStretchDIBits, StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/)},
+      {"16 bits", kEmrStretchDIBits, sixteen},
+      {"bit fields", kEmrStretchDIBits, fields},
+      {"run lengths", kEmrStretchDIBits, runs},
+      {"band the source passes", kEmrSetDIBitsToDevice, band},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_TRUE(Play(Enhanced({{c.type, c.record},
+                               {kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}},
+                               {kEmrSelectObject, {1}},
+                               {kEmrRectangle, {0, 0, 101, 101}}},
+                              2),
+                     &target));
+    EXPECT_EQ(CountPixels(target, RGB(255, 0, 0), RECT{0, 0, 20, 20}), 0);
+    EXPECT_EQ(target.At(10, 10), RGB(0, 0, 255));
+  }
+}
+
+// A bitmap larger than any picture needs (here 8192 x 4096 one-bit pixels,
+// 4 MB of rows) is skipped rather than made whole.
+TEST(Metafile, BitmapsPastTheSizeBudgetAreSkipped) {
+  constexpr uint32_t kWidth = 8192, kRows = 4096, kStride = kWidth / 8;
+  std::vector<uint32_t> record = {0,
+                                  0,
+                                  100,
+                                  100,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  kWidth,
+                                  kRows,
+                                  80,
+                                  48,
+                                  128,
+                                  kStride * kRows,
+                                  DIB_RGB_COLORS,
+                                  SRCCOPY,
+                                  100,
+                                  100};
+  for (uint32_t v : {40u, kWidth, kRows, 1u | (1u << 16), 0u, 0u, 0u, 0u, 2u, 0u}) {
+    record.push_back(v);
+  }
+  record.push_back(RGB(0, 0, 255));  // entry 0: red (B, G, R)
+  record.push_back(RGB(0, 0, 255));
+  record.resize(record.size() + kStride * kRows / 4, 0);
+  MetafilePlayTarget target;
+  EXPECT_TRUE(Play(Enhanced({{kEmrStretchDIBits, record}}, 1), &target));
+  EXPECT_EQ(CountPixels(target, RGB(255, 0, 0), RECT{0, 0, 20, 20}), 0);
+}
+
+// Deleting an object deselects only an object of its own kind: the pen
+// and brush stay after their font is deleted, the font after its pen.
+TEST(Metafile, DeletingAnObjectLeavesTheOtherKindsSelected) {
+  const RECT box{0, 0, 100, 50};
+  MetafilePlayTarget target;
+  EXPECT_TRUE(Play(Enhanced({{kEmrCreatePen, {1, PS_SOLID, 16, 0, RGB(255, 0, 0)}},
+                             {kEmrSelectObject, {1}},
+                             {kEmrCreateBrush, {3, BS_SOLID, RGB(0, 255, 0), 0}},
+                             {kEmrSelectObject, {3}},
+                             {kEmrExtCreateFontIndirectW, FontWords(-20)},
+                             {kEmrSelectObject, {1}},
+                             {kEmrExtTextOutW, TextWords(u"A", 0, box)},
+                             {kEmrDeleteObject, {1}},
+                             {kEmrRectangle, {10, 60, 90, 95}}},
+                            4),
+                   &target));
+  // Pen of 16 units (3 pixels) on both sides of row 15, the brush inside.
+  EXPECT_GE(CountPixels(target, kPlayedRed, RECT{0, 15, 20, 16}), 6);
+  EXPECT_EQ(CountPixels(target, RGB(0, 0, 0), RECT{0, 12, 20, 20}), 0);
+  EXPECT_EQ(target.At(9, 15), RGB(0, 255, 0));
+
+  // A plain metafile: font, then a pen made, selected and deleted, then
+  // text: drawn as without the pen.
+  const std::vector<WORD> font = {
+      static_cast<WORD>(-60), 0, 0, 0, 400, 0, 0, 0, 0, 'S' | ('a' << 8), 'n' | ('s' << 8), 0};
+  const std::pair<WORD, std::vector<WORD>> text = {0x0A32,
+                                                   {10, 10, 1, ETO_OPAQUE, 0, 0, 100, 50, 'H'}};
+  const std::vector<std::vector<std::pair<WORD, std::vector<WORD>>>> plays = {
+      {{0x020C, {100, 100}}, {0x02FB, font}, {0x012D, {0}}, text},
+      {{0x020C, {100, 100}},
+       {0x02FB, font},
+       {0x012D, {0}},
+       {0x02FA, {0, 3, 0, 0x00FF, 0}},
+       {0x012D, {1}},
+       {0x01F0, {1}},
+       text},
+  };
+  std::vector<std::vector<COLORREF>> shown;
+  for (const auto& records : plays) {
+    const std::vector<BYTE> bytes = Metafile(records);
+    HENHMETAFILE converted =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
+    ASSERT_NE(converted, nullptr);
+    MetafilePlayTarget played;
+    const RECT into{0, 0, 19, 19};
+    EXPECT_TRUE(PlayEnhMetaFile(played.dc(), converted, &into));
+    DeleteEnhMetaFile(converted);
+    shown.emplace_back();
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) shown.back().push_back(played.At(x, y));
+    }
+  }
+  EXPECT_GT(std::count(shown[0].begin(), shown[0].end(), RGB(0, 0, 0)), 3);
+  EXPECT_EQ(shown[0], shown[1]);
+}
+
+// A region of 2048 rows and 2048 columns of one-unit bars, one unit a
+// pixel: only the part inside the device context is joined, quickly.
+TEST(Metafile, ARegionOfManyCrossingBarsPlaysWithinItsTarget) {
+  std::vector<RECT> bars;
+  for (LONG i = 0; i < 2048; ++i) bars.push_back(RECT{0, 2 * i, 4096, 2 * i + 1});
+  for (LONG i = 0; i < 2048; ++i) bars.push_back(RECT{2 * i, 0, 2 * i + 1, 4096});
+  const std::vector<uint32_t> region = RegionWords(bars);
+  std::vector<uint32_t> paint = {0, 0, 4096, 4096, static_cast<uint32_t>(4 * region.size())};
+  paint.insert(paint.end(), region.begin(), region.end());
+  std::vector<BYTE> bytes = Enhanced({{kEmrCreateBrush, {1, BS_SOLID, RGB(255, 0, 0), 0}},
+                                      {kEmrSelectObject, {1}},
+                                      {kEmrPaintRgn, paint}},
+                                     2);
+  const uint32_t side = 4096;
+  for (size_t at : {16u, 20u}) std::memcpy(bytes.data() + at, &side, 4);  // bounds
+  HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+  MetafilePlayTarget target;
+  const RECT into{0, 0, 4096, 4096};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(PlayEnhMetaFile(target.dc(), metafile, &into));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  DeleteEnhMetaFile(metafile);
+  EXPECT_EQ(target.At(0, 5), kPlayedRed);
+  EXPECT_EQ(target.At(5, 0), kPlayedRed);
+  EXPECT_EQ(target.At(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(target.At(19, 19), RGB(255, 255, 255));
+
+  // Over 400 x 400 pixels the joined bars would be some 40,000 rectangles:
+  // the record is skipped and the play goes on.
+  HDC screen = GetDC(nullptr);
+  HDC large = CreateCompatibleDC(screen);
+  HBITMAP pixels = CreateCompatibleBitmap(screen, 400, 400);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ kept = SelectObject(large, pixels);
+  const RECT all{0, 0, 400, 400};
+  FillRect(large, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const std::vector<BYTE> withLine = Enhanced({{kEmrCreateBrush, {1, BS_SOLID, RGB(255, 0, 0), 0}},
+                                               {kEmrSelectObject, {1}},
+                                               {kEmrPaintRgn, paint},
+                                               {kEmrRectangle, {100, 100, 200, 200}}},
+                                              2);
+  std::vector<BYTE> then = withLine;
+  for (size_t at : {16u, 20u}) std::memcpy(then.data() + at, &side, 4);
+  metafile = SetEnhMetaFileBits(static_cast<UINT>(then.size()), then.data());
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_TRUE(PlayEnhMetaFile(large, metafile, &into));
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(5));
+  DeleteEnhMetaFile(metafile);
+  EXPECT_EQ(GetPixel(large, 0, 5), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(large, 150, 150), kPlayedRed);
+  SelectObject(large, kept);
+  DeleteObject(pixels);
+  DeleteDC(large);
+}
+
+// Each region record of a plain metafile copies the region's rectangles
+// into the converted one: a small file that paints a large region many
+// times is refused past the conversion's budget, one within it converts.
+TEST(Metafile, AConversionPastItsOutputBudgetIsRefused) {
+  // A region of 4096 one-unit squares in 64 scans of 64.
+  std::vector<WORD> region = {0, 6, 0, 0, 0, 64, 0, 0, 0, 256, 256};
+  for (WORD scan = 0; scan < 64; ++scan) {
+    region.push_back(128);  // the scan's count of edges
+    region.push_back(4 * scan);
+    region.push_back(4 * scan + 1);
+    for (WORD k = 0; k < 64; ++k) {
+      region.push_back(4 * k);
+      region.push_back(4 * k + 1);
+    }
+    region.push_back(128);
+  }
+  for (const auto& [paints, converts] : {std::pair{4, true}, std::pair{1000, false}}) {
+    SCOPED_TRACE(paints);
+    std::vector<std::pair<WORD, std::vector<WORD>>> records = {{0x020C, {256, 256}},
+                                                               {0x06FF, region}};
+    for (int i = 0; i < paints; ++i) records.push_back({0x012B, {0}});
+    const std::vector<BYTE> bytes = Metafile(records);
+    HENHMETAFILE converted =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
+    EXPECT_EQ(converted != nullptr, converts);
+    if (converted) DeleteEnhMetaFile(converted);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
@@ -104,6 +105,42 @@ TEST_F(Painting, ChildPaintsIntoItsParentsSurfaceInsideItsClientArea) {
   EXPECT_EQ(GetPixel(whole, 30, 19), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(whole, 9, 10), RGB(255, 255, 255));
   ReleaseDC(top, whole);
+}
+
+// Two device contexts of one window draw on one surface: a copy between
+// them that overlaps itself reads the pixels as they were before it.
+TEST_F(Painting, AnOverlappingCopyBetweenTwoContextsOfOneWindowReadsTheOldPixels) {
+  struct Case {
+    const char* what;
+    int dx, dy;  // where the copy of (0, 0) goes
+  };
+  for (const Case& c :
+       {Case{"down", 0, 1}, Case{"right", 1, 0}, Case{"up", 0, -1}, Case{"left", -1, 0}}) {
+    SCOPED_TRACE(c.what);
+    HWND top = MakeTopLevel(0, 0, 60, 40);
+    Pump();
+    HDC a = GetDC(top);
+    HDC b = GetDC(top);
+    // Stripes one pixel wide across the copy's direction.
+    for (int k = 0; k < 12; ++k) {
+      const COLORREF colour = RGB(20 * k, 255 - 20 * k, 7 * k);
+      for (int j = 0; j < 12; ++j) {
+        SetPixel(a, c.dy ? j : k, c.dy ? k : j, colour);
+      }
+    }
+    std::vector<COLORREF> before;
+    for (int k = 0; k < 12; ++k) before.push_back(GetPixel(a, c.dy ? 5 : k, c.dy ? k : 5));
+    const int sx = c.dx < 0 ? 1 : 0, sy = c.dy < 0 ? 1 : 0;
+    ASSERT_TRUE(BitBlt(a, sx + c.dx, sy + c.dy, 10, 10, b, sx, sy, SRCCOPY));
+    for (int k = 1; k < 10; ++k) {
+      const int at = (c.dx + c.dy > 0 ? 0 : 1) + k + (c.dx + c.dy);
+      const int from = (c.dx + c.dy > 0 ? 0 : 1) + k;
+      EXPECT_EQ(GetPixel(a, c.dy ? 5 : at, c.dy ? at : 5), before[from]) << k;
+    }
+    ReleaseDC(top, b);
+    ReleaseDC(top, a);
+    DestroyWindow(top);
+  }
 }
 
 TEST_F(Painting, ChildWindowDcIsCutByItsParent) {
