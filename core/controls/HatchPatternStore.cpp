@@ -241,6 +241,8 @@ void CxbwPatternBitmap::Paint(HGCI context, const RECT& rect, COLORREF foregroun
 
 // ---- the pattern ----
 
+IMPLEMENT_DYNCREATE(CxbwHatchingPattern, CObject)
+
 CxbwHatchingPattern::CxbwHatchingPattern()
     : bitmaps_{CxbwPatternBitmap(8), CxbwPatternBitmap(16), CxbwPatternBitmap(24),
                CxbwPatternBitmap(32)} {}
@@ -321,6 +323,8 @@ bool CxbwHatchingPattern::SetFromBytes(HatchPatternSize size, std::span<const ui
 }
 
 // ---- the table ----
+
+IMPLEMENT_DYNCREATE(CxbwHatchingPatternTable, CObject)
 
 CxbwHatchingPatternTable& CxbwHatchingPatternTable::operator=(
     const CxbwHatchingPatternTable& other) {

@@ -33,6 +33,7 @@
 #include "win/Geometry.h"
 #include "win/SystemInfo.h"
 #include "win/WinTypes.h"
+#include "zidu/Object.h"
 
 // The graphics library's context (bwgci/GciContext.h), which the pattern
 // bitmaps paint through; the folders that only keep patterns need not
@@ -108,7 +109,9 @@ class CxbwPatternBitmap {
   std::vector<uint8_t> bits_;
 };
 
-class CxbwHatchingPattern {
+class CxbwHatchingPattern : public CObject {
+  DECLARE_DYNCREATE(CxbwHatchingPattern)
+
  public:
   CxbwHatchingPattern();
   // From four texts, one a size (see SetText; an unreadable text leaves
@@ -145,14 +148,16 @@ class CxbwHatchingPattern {
   bool SetFromBytes(HatchPatternSize size, std::span<const uint8_t> bytes);
   void Clear(HatchPatternSize size) { Bitmap(size).Release(); }
 
-  bool operator==(const CxbwHatchingPattern&) const = default;
+  bool operator==(const CxbwHatchingPattern& other) const { return bitmaps_ == other.bitmaps_; }
 
  private:
   std::array<CxbwPatternBitmap, kHatchPatternSizes> bitmaps_;
 };
 using HatchPatternEntry = CxbwHatchingPattern;
 
-class CxbwHatchingPatternTable {
+class CxbwHatchingPatternTable : public CObject {
+  DECLARE_DYNCREATE(CxbwHatchingPatternTable)
+
  public:
   CxbwHatchingPatternTable() = default;
   CxbwHatchingPatternTable(const CxbwHatchingPatternTable& other) { Append(other); }

@@ -511,7 +511,65 @@ template <typename Control, typename Base>
 void CBxLineStylePicker<Control, Base>::SetUserLineStyles(const core::LinePatternList* styles) {
   if (!styles) return;
   userStyles_ = styles;
+  editableStyles_ = nullptr;
   if (view_ != kLineStyleViewStock) Build(view_, true, true);
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::SetUserLineStyles(core::LinePatternList* styles) {
+  if (!styles) return;
+  SetUserLineStyles(static_cast<const core::LinePatternList*>(styles));
+  editableStyles_ = styles;
+}
+
+template <typename Control, typename Base>
+BOOL CBxLineStylePicker<Control, Base>::AddUserLineStyle(LONG length, LONG word) {
+  if (view_ == kLineStyleViewStock || !editableStyles_) return FALSE;
+  if (length < 1 || length > core::LinePatternList::kMaxLength) return FALSE;
+  if (!editableStyles_->Add({static_cast<uint16_t>(length), static_cast<uint32_t>(word)})) {
+    return FALSE;
+  }
+  Build(view_, true, false);
+  HWND hwnd = this->GetSafeHwnd();
+  if (hwnd) {
+    // The new style is the last user style: the last item, or the one
+    // before the new-style item that ends View 1.
+    const bool newStyleLast = newStyleItem_ && view_ == kLineStyleViewUser;
+    SelectIndex(items_.Count(hwnd) - 1 - (newStyleLast ? 1 : 0));
+    OnSelectionChanged();
+  }
+  return TRUE;
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::SetView(LONG view) {
+  if (view < 0 || view >= kLineStyleViews || view == view_) return;
+  Build(view, false, true);
+}
+
+template <typename Control, typename Base>
+BOOL CBxLineStylePicker<Control, Base>::SetCaptionShown(BOOL shown) {
+  const BOOL caption = shown != 0;
+  if (caption == caption_) return FALSE;
+  caption_ = caption;
+  if (!this->GetSafeHwnd()) return FALSE;
+  Build(view_, true, false);
+  // The same style stays selected: one line lower with the none item, one
+  // line higher without it.
+  if (caption_) {
+    if (!SelectIndex(static_cast<int>(current_))) return FALSE;
+    ++current_;
+    return TRUE;
+  }
+  if (current_ < 2) {
+    if (SelectIndex(0)) return TRUE;
+    SelectIndex(-1);
+    current_ = 0;
+    return FALSE;
+  }
+  if (!SelectIndex(static_cast<int>(current_) - 2)) return FALSE;
+  --current_;
+  return TRUE;
 }
 
 template <typename Control, typename Base>
@@ -540,9 +598,7 @@ HRESULT CBxLineStylePicker<Control, Base>::GetView(VARIANT* value) {
 
 template <typename Control, typename Base>
 HRESULT CBxLineStylePicker<Control, Base>::PutView(const VARIANT& value) {
-  const LONG view = BxVariantLong(value);
-  if (view < 0 || view >= kLineStyleViews || view == view_) return S_OK;
-  Build(view, false, true);
+  SetView(BxVariantLong(value));
   return S_OK;
 }
 
@@ -560,23 +616,7 @@ HRESULT CBxLineStylePicker<Control, Base>::GetCaption(VARIANT* value) {
 
 template <typename Control, typename Base>
 HRESULT CBxLineStylePicker<Control, Base>::PutCaption(const VARIANT& value) {
-  const BOOL caption = BxVariantLong(value) != 0;
-  if (caption == caption_) return S_OK;
-  caption_ = caption;
-  if (!this->GetSafeHwnd()) return S_OK;
-  Build(view_, true, false);
-  // The same style stays selected: one line lower with the none item, one
-  // line higher without it.
-  if (caption_) {
-    if (SelectIndex(static_cast<int>(current_))) ++current_;
-  } else if (current_ < 2) {
-    if (!SelectIndex(0)) {
-      SelectIndex(-1);
-      current_ = 0;
-    }
-  } else if (SelectIndex(static_cast<int>(current_) - 2)) {
-    --current_;
-  }
+  SetCaptionShown(BxVariantLong(value) != 0);
   return S_OK;
 }
 

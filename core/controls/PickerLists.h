@@ -187,6 +187,23 @@ class CBxLineStylePicker : public CBxNumberedCtrl<Control, Base> {
   // ignored); outside View 0 the list is made again, its first item
   // current.
   void SetUserLineStyles(const core::LinePatternList* styles);
+  // The same with a list the picker may add the user's new styles to.
+  void SetUserLineStyles(core::LinePatternList* styles);
+  // Adds a user style (length 1 to 32, its pattern word) to the user's
+  // list, makes the items again and selects the new style, the dialog
+  // hearing of it. FALSE, nothing changed, in View 0, without a list it
+  // may add to, or when the list refuses the style (an equal one is held,
+  // the length is out of range or the list is full).
+  BOOL AddUserLineStyle(LONG length, LONG word);
+  LONG View() const { return view_; }
+  // Views 0 to 2; another View or the present one changes nothing. The
+  // items are made again, the first current.
+  void SetView(LONG view);
+  // Whether the none item is shown first. A change makes the items again
+  // and keeps the same style selected (one line lower with the none item,
+  // one higher without it): TRUE when that selection was made, FALSE when
+  // nothing changed, there is no window or the selection failed.
+  BOOL SetCaptionShown(BOOL shown);
   // The window's selection was changed by the user: the current item
   // follows it and the dialog hears of it.
   void OnSelectionChanged();
@@ -227,6 +244,8 @@ class CBxLineStylePicker : public CBxNumberedCtrl<Control, Base> {
   LONG view_ = 0;
   BOOL caption_ = TRUE;
   const core::LinePatternList* userStyles_ = nullptr;
+  // The same list when the picker may add to it, else null.
+  core::LinePatternList* editableStyles_ = nullptr;
   std::vector<std::unique_ptr<BxLineStyleItem>> records_;
 };
 

@@ -397,6 +397,8 @@ HBITMAP BxCreateImageFromDib(std::span<const uint8_t> dib, int width, int height
   return image;
 }
 
+IMPLEMENT_DYNAMIC(CBxImageListItem, CObject)
+
 CBxImageListItem::~CBxImageListItem() { FreePicture(); }
 
 void CBxImageListItem::SetFormat(int format) {

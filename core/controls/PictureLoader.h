@@ -13,6 +13,7 @@
 #include "ItemViewEngine.h"
 #include "PictureBytes.h"
 #include "win/Gdi.h"
+#include "zidu/Object.h"
 
 // The flags of a new image-list item: enabled, not yet loaded.
 inline constexpr DWORD kBxImageItemNewFlags = 0x3FC01;
@@ -26,7 +27,11 @@ inline constexpr int kBxPictureNoImage = 2;
 inline constexpr int kBxPictureTooSmall = 3;
 inline constexpr int kBxPictureFileError = -1;
 
-class CBxImageListItem : public ItemViewItem {
+// Also a class-library object, so that the class library knows its class
+// by name; the image list makes its items itself.
+class CBxImageListItem : public ItemViewItem, public CObject {
+  DECLARE_DYNAMIC(CBxImageListItem)
+
  public:
   CBxImageListItem() = default;
   ~CBxImageListItem() override;

@@ -723,9 +723,10 @@ LONG CBxAliasWnd::GetComboIndexDirect() {
 void CBxAliasWnd::SetComboIndexDirect(LONG position) {
   if (!BuiltInAs<CBxBuiltInComboBox>() || !m_hWnd) return;
   // Position 0 (or below) clears the selection, as CB_SETCURSEL with -1.
-  // Not built yet: the pickers' own selection-change handling, which waits
-  // for their selection tables.
   ::SendMessageW(m_hWnd, CB_SETCURSEL, IndexFromPosition(position), 0);
+  // Not built yet: the selection-change handling of the pickers other
+  // than the line-style select, which waits for their selection tables.
+  if (auto* select = BuiltInAs<BWLineStyleSelect10>()) select->OnSelectionChanged();
 }
 
 LONG CBxAliasWnd::GetComboCount() {
@@ -740,8 +741,9 @@ LONG CBxAliasWnd::GetListIndexLB() {
 
 void CBxAliasWnd::SetListIndexLB(LONG position) {
   if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return;
-  // Not built yet: the pickers' own selection-change handling, as above.
   ::SendMessageW(m_hWnd, LB_SETCURSEL, IndexFromPosition(position), 0);
+  // Not built yet: the other pickers' selection-change handling, as above.
+  if (auto* list = BuiltInAs<BWLineStyleList10>()) list->OnSelectionChanged();
 }
 
 LONG CBxAliasWnd::GetListCountLB() {
@@ -751,6 +753,60 @@ LONG CBxAliasWnd::GetListCountLB() {
 
 void CBxAliasWnd::ClearListLB() {
   if (BuiltInAs<CBxBuiltInListBox>() && m_hWnd) ::SendMessageW(m_hWnd, LB_RESETCONTENT, 0, 0);
+}
+
+// ---- the line-style pickers' entries, lists and modes ----
+
+namespace {
+
+template <typename Picker>
+void EntryValuesOf(Picker* picker, BxEntryValues& values, LONG position) {
+  values = {};
+  if (!picker || position < 1) return;
+  if (const BxLineStyleItem* item = picker->Item(static_cast<int>(position - 1))) {
+    values = {item->style, item->second};
+  }
+}
+
+}  // namespace
+
+void CBxAliasWnd::GetComboItemData(BxEntryValues& values, LONG position) {
+  EntryValuesOf(BuiltInAs<BWLineStyleSelect10>(), values, position);
+}
+
+void CBxAliasWnd::GetListItemData(BxEntryValues& values, LONG position) {
+  EntryValuesOf(BuiltInAs<BWLineStyleList10>(), values, position);
+}
+
+BOOL CBxAliasWnd::SetComboMode(LONG option) {
+  auto* select = BuiltInAs<BWLineStyleSelect10>();
+  return select ? select->SetCaptionShown(option != 0) : FALSE;
+}
+
+BOOL CBxAliasWnd::AddComboEntry(LONG length, LONG word) {
+  auto* select = BuiltInAs<BWLineStyleSelect10>();
+  return select ? select->AddUserLineStyle(length, word) : FALSE;
+}
+
+BOOL CBxAliasWnd::AddListEntry(LONG length, LONG word) {
+  auto* list = BuiltInAs<BWLineStyleList10>();
+  return list ? list->AddUserLineStyle(length, word) : FALSE;
+}
+
+void CBxAliasWnd::SetListSource(core::LinePatternList* table) {
+  if (auto* list = BuiltInAs<BWLineStyleList10>()) {
+    list->SetUserLineStyles(table);
+  } else if (auto* select = BuiltInAs<BWLineStyleSelect10>()) {
+    select->SetUserLineStyles(table);
+  }
+}
+
+void CBxAliasWnd::SetListMode(LONG mode) {
+  if (auto* list = BuiltInAs<BWLineStyleList10>()) {
+    list->SetView(mode);
+  } else if (auto* select = BuiltInAs<BWLineStyleSelect10>()) {
+    select->SetView(mode);
+  }
 }
 
 // ---- image controls ----

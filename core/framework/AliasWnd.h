@@ -19,6 +19,16 @@
 
 class CBxBuiltInCtrl;
 class CBxTextEditor;
+namespace core {
+class LinePatternList;
+}
+
+// The two values of the entry a picker keeps with one of its items.
+struct BxEntryValues {
+  LONG first = 0;
+  LONG second = 0;
+  bool operator==(const BxEntryValues&) const = default;
+};
 
 class CBxAliasWnd : public CWnd {
   DECLARE_DYNAMIC(CBxAliasWnd)
@@ -252,15 +262,44 @@ class CBxAliasWnd : public CWnd {
   // The bitmap list's display option (a change repaints).
   void SetDisplayMode(LONG value);
 
-  // Not built yet: the accessors of the picker tables and list modes
-  // (GetComboItemData, GetListItemData, SetComboMode, AddComboEntry,
-  // SetListSource, SetListMode, AddListEntry), of the colour pickers' entry
-  // kinds (SetItemKindDirect, GetItemKindDirect), of the style words below
-  // 256 and 512 (SetStyleBits256, SetStyleBits512) and of the image,
-  // bitmap-label and other members (SetImageById, SetBitmapById,
-  // FitToBitmap, FitToBitmapB, SetImageHandle, GetImageValue,
-  // InvalidateDirect, GetLongDirect, GetStateFlagDirect): they wait for the controls that hold
-  // those tables, modes and members.
+  // The line-style pickers (BWLineStyleList10 on a list box,
+  // BWLineStyleSelect10 on a combo box). An item's entry values are its
+  // style's: the width or length, and the second value (the pattern word
+  // of a user style); {0, 0} for a position outside the items or another
+  // window.
+  void GetComboItemData(BxEntryValues& values, LONG position);
+  void GetListItemData(BxEntryValues& values, LONG position);
+  // The select's display option: whether the none item comes first
+  // (any value but 0 shows it). A change refills the select and selects
+  // the same style again, one position further down or up; TRUE when that
+  // selection was made.
+  BOOL SetComboMode(LONG option);
+  // Adds a user style (length 1 to 32, its pattern word) to the picker's
+  // list of the user's styles, refills it and selects the new style: the
+  // last item of the select; the item before the new-style item that ends
+  // the list in mode 1. FALSE, nothing changed, in mode 0, without a list
+  // set by SetListSource, or when the list refuses the style (held already,
+  // length out of range, full).
+  BOOL AddComboEntry(LONG length, LONG word);
+  BOOL AddListEntry(LONG length, LONG word);
+  // The user's styles the list or select shows and adds to (the caller
+  // keeps the list; null is ignored); the items are made again unless the
+  // mode is 0.
+  void SetListSource(core::LinePatternList* table);
+  // The mode of the list or select: 0 the stock styles, 1 the user's
+  // (the list with a new-style item after them), 2 both. Another value or
+  // the present one changes nothing; a change makes the items again, the
+  // first current.
+  void SetListMode(LONG mode);
+
+  // Not built yet: the accessors of the colour pickers' entry kinds
+  // (SetItemKindDirect, GetItemKindDirect), of the style words below 256
+  // and 512 (SetStyleBits256, SetStyleBits512), of the image control, the
+  // bitmap and image labels (SetImageById, SetBitmapById, FitToBitmap,
+  // FitToBitmapB, SetImageHandle, GetImageValue) and of the highlight,
+  // value and state reads (InvalidateDirect, GetLongDirect,
+  // GetStateFlagDirect): they wait for the controls that hold those kinds,
+  // style words, pictures, highlight and state words.
 
  private:
   CBxBuiltInCtrl* BuiltIn() const;

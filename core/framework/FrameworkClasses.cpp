@@ -3,6 +3,8 @@
 #include "../controls/ColorPalette.h"
 #include "../controls/Gradation.h"
 #include "../controls/GradationTable.h"
+#include "../controls/HatchPatternStore.h"
+#include "../controls/PictureLoader.h"
 #include "../controls/TabControl.h"
 #include "../controls/TransitionColorTable.h"
 #include "../filefront/ole/OleDataObject.h"
@@ -27,12 +29,13 @@ IMPLEMENT_DYNCREATE(CxbwThesaurusSearchCtrl, CWnd)
 namespace {
 
 // In the order the core enters them at load.
-// Not built yet: the records of the hatching pattern table and pattern, the
-// file dialog base, the tray icon and the list item classes of the list
-// box, bitmap list, drop-down list and image list (CBxListBoxItem,
-// CbxBitmapListItem, CbxDropListTextItem, CBxImageListItem, CbxListItem):
-// those classes are not class-library objects yet; they wait for their
-// controls' and services' own work.
+// Not built yet: the records of the file dialog base, the tray icon and
+// the list item classes of the list box, bitmap list and drop-down list
+// (CBxFileBaseDialog, CBxTrayIcon, CBxListBoxItem, CbxBitmapListItem,
+// CbxDropListTextItem) and of their common base CbxListItem: those
+// classes do not exist yet; they wait for their controls' and services'
+// own work. The image list's item, which would derive from CbxListItem,
+// has CObject as its base until then.
 const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDialog)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItem)},
@@ -41,6 +44,8 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTabControl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTabbedDialog)},
     AFX_CLASSINIT{&core::CBxColorPalette::classCBxColorPalette},
+    AFX_CLASSINIT{&core::CxbwHatchingPatternTable::classCxbwHatchingPatternTable},
+    AFX_CLASSINIT{&core::CxbwHatchingPattern::classCxbwHatchingPattern},
     AFX_CLASSINIT{&core::CxbwGradationTable::classCxbwGradationTable},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTransitionColor)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxTransitionColorTable)},
@@ -65,6 +70,7 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwDirectoryViewCtrl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwDropDownPathViewCtrl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxWinApp)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxImageListItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxStupApp)},
     AFX_CLASSINIT{RUNTIME_CLASS(ABxApplication)},
     AFX_CLASSINIT{RUNTIME_CLASS(ABxDocuments)},

@@ -14,6 +14,7 @@
 #include "AliasWnd.h"
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
+#include "LinePatternList.h"
 #include "ProcessStateGuard.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr UINT kListId = 101;
+constexpr UINT kLineStyleListId = 201;
+constexpr UINT kLineStyleSelectId = 202;
 constexpr char16_t kListBoxClassId[] = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
 
 // The dialog: it takes its controls' events through its event-sink map.
@@ -40,11 +43,24 @@ class CRoadDialog : public CWnd {
     ++clicks;
     return TRUE;
   }
+  // The line-style pickers' event 2 (old and new position), as fired.
+  std::vector<std::vector<LONG>> styleChanges;
+  BOOL OnStyleChange(DISPPARAMS* params) {
+    std::vector<LONG> args;
+    for (UINT i = params->cArgs; i-- > 0;) {
+      const VARIANT& arg = params->rgvarg[i];
+      args.push_back(arg.vt == VT_I4 ? arg.lVal : -999);
+    }
+    styleChanges.push_back(args);
+    return TRUE;
+  }
   DECLARE_EVENTSINK_MAP()
 };
 
 BEGIN_EVENTSINK_MAP(CRoadDialog, CWnd)
 ON_EVENT(CRoadDialog, kListId, -600, OnListClick)
+ON_EVENT(CRoadDialog, kLineStyleListId, 2, OnStyleChange)
+ON_EVENT(CRoadDialog, kLineStyleSelectId, 2, OnStyleChange)
 END_EVENTSINK_MAP()
 
 class AliasWndTest : public testing::Test {
@@ -1168,4 +1184,187 @@ TEST_F(PickerAccessorsTest, DibImagesDisplayValueAndDisplayModeThroughTheWrapper
   EXPECT_EQ(bitmaps->DisplayOption(), 5);
   view.SetDisplayMode(1);
   EXPECT_EQ(bitmaps->DisplayOption(), 5);
+}
+
+namespace {
+
+// The line-style list and select through the wrapper: the accessors of
+// one kind of window leave the other kind, and any other control, alone.
+struct LineStyleCase {
+  LPCWSTR name;
+  UINT id;
+  UINT getCurrent;
+  void (CBxAliasWnd::*entry)(BxEntryValues&, LONG);
+  BOOL (CBxAliasWnd::*add)(LONG, LONG);
+  // The same accessors of the other kind.
+  void (CBxAliasWnd::*otherEntry)(BxEntryValues&, LONG);
+  BOOL (CBxAliasWnd::*otherAdd)(LONG, LONG);
+  bool newStyleItem;  // the list ends its mode 1 with the new-style item
+};
+
+const LineStyleCase kLineStyleCases[] = {
+    {u"BWLineStyleList10", kLineStyleListId, LB_GETCURSEL, &CBxAliasWnd::GetListItemData,
+     &CBxAliasWnd::AddListEntry, &CBxAliasWnd::GetComboItemData, &CBxAliasWnd::AddComboEntry, true},
+    {u"BWLineStyleSelect10", kLineStyleSelectId, CB_GETCURSEL, &CBxAliasWnd::GetComboItemData,
+     &CBxAliasWnd::AddComboEntry, &CBxAliasWnd::GetListItemData, &CBxAliasWnd::AddListEntry, false},
+};
+
+}  // namespace
+
+TEST_F(PickerAccessorsTest, LineStyleEntriesListsAndModesThroughTheWrapper) {
+  for (const LineStyleCase& c : kLineStyleCases) {
+    SCOPED_TRACE(&c - kLineStyleCases);
+    dialog_.styleChanges.clear();
+    HWND hwnd = MakePicker(c.name, c.id);
+    ASSERT_NE(hwnd, nullptr);
+    CBxAliasWnd picker;
+    ASSERT_TRUE(picker.BindControlWindow(hwnd));
+    const auto entry = [&](LONG position) {
+      BxEntryValues values{-1, -1};
+      (picker.*c.entry)(values, position);
+      return values;
+    };
+    const auto count = [&] { return picker.GetProperty(4, VT_I4); };
+    const auto current = [&] {
+      return static_cast<LONG>(::SendMessageW(hwnd, c.getCurrent, 0, 0)) + 1;
+    };
+
+    // Mode 0: the none item, then the five stock styles.
+    ASSERT_EQ(count(), 6);
+    EXPECT_EQ(entry(1), (BxEntryValues{1, 0}));
+    EXPECT_EQ(entry(2), (BxEntryValues{1, 128}));
+    EXPECT_EQ(entry(4), (BxEntryValues{4, 192}));
+    EXPECT_EQ(entry(6), (BxEntryValues{20, 0xA0FEFF}));
+    EXPECT_EQ(entry(0), (BxEntryValues{}));
+    EXPECT_EQ(entry(7), (BxEntryValues{}));
+    BxEntryValues other{-1, -1};
+    (picker.*c.otherEntry)(other, 2);
+    EXPECT_EQ(other, (BxEntryValues{}));
+
+    core::LinePatternList user;
+    // Mode 0 takes no new style, nor does a picker without the user's list.
+    EXPECT_FALSE((picker.*c.add)(8, 0xF0));
+    picker.SetListMode(2);
+    EXPECT_EQ(picker.GetProperty(3, VT_I4), 2);
+    EXPECT_FALSE((picker.*c.add)(8, 0xF0));
+    picker.SetListSource(nullptr);  // ignored
+    EXPECT_FALSE((picker.*c.add)(8, 0xF0));
+    EXPECT_TRUE(user.Patterns().empty());
+
+    picker.SetListSource(&user);
+    EXPECT_FALSE((picker.*c.otherAdd)(8, 0xF0));
+    dialog_.styleChanges.clear();
+    ASSERT_TRUE((picker.*c.add)(8, 0xF0));
+    ASSERT_EQ(user.Patterns().size(), 1u);
+    EXPECT_EQ(count(), 7);
+    EXPECT_EQ(current(), 7);
+    EXPECT_EQ(entry(7), (BxEntryValues{8, 0xF0}));
+    EXPECT_EQ(picker.GetProperty(2, VT_I4), 7);
+    EXPECT_EQ(dialog_.styleChanges, (std::vector<std::vector<LONG>>{{1, 7}}));
+    // Refused: held already, lengths outside 1 to 32.
+    for (const auto& [length, word] :
+         std::vector<std::pair<LONG, LONG>>{{8, 0xF0}, {0, 1}, {33, 1}, {-1, 1}, {0x10008, 0xF0}}) {
+      SCOPED_TRACE(length);
+      EXPECT_FALSE((picker.*c.add)(length, word));
+    }
+    EXPECT_EQ(user.Patterns().size(), 1u);
+    EXPECT_EQ(count(), 7);
+
+    // Mode 1: the none item and the user's styles (and the list's
+    // new-style item after them); the new style is selected, not the
+    // new-style item.
+    picker.SetListMode(1);
+    EXPECT_EQ(count(), c.newStyleItem ? 3 : 2);
+    ASSERT_TRUE((picker.*c.add)(4, 0x3));
+    EXPECT_EQ(count(), c.newStyleItem ? 4 : 3);
+    EXPECT_EQ(current(), 3);
+    EXPECT_EQ(entry(3), (BxEntryValues{4, 0x3}));
+    if (c.newStyleItem) EXPECT_EQ(entry(4), (BxEntryValues{16, 0xFFFF}));
+    // Another mode changes nothing.
+    picker.SetListMode(3);
+    picker.SetListMode(-1);
+    EXPECT_EQ(picker.GetProperty(3, VT_I4), 1);
+    EXPECT_EQ(count(), c.newStyleItem ? 4 : 3);
+    // Back to the stock styles: the user's styles stay in their list.
+    picker.SetListMode(0);
+    EXPECT_EQ(count(), 6);
+    EXPECT_FALSE((picker.*c.add)(16, 0xFF));
+    EXPECT_EQ(user.Patterns().size(), 2u);
+  }
+}
+
+// The accessors of the line-style pickers on a control of another kind
+// answer nothing and change nothing.
+TEST_F(PickerAccessorsTest, LineStyleAccessorsLeaveOtherControlsAlone) {
+  const std::pair<LPCWSTR, UINT> cases[] = {{u"BWDecorationPatternList10", LB_ADDSTRING},
+                                            {u"BWFontInformationSelect10", CB_ADDSTRING}};
+  UINT id = kListId;
+  for (const auto& [name, add] : cases) {
+    SCOPED_TRACE(id);
+    HWND hwnd = MakePicker(name, ++id);
+    CBxAliasWnd picker;
+    ASSERT_TRUE(picker.BindControlWindow(hwnd));
+    for (LPCWSTR text : {u"a", u"b"}) ::SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(text));
+    core::LinePatternList user;
+    picker.SetListSource(&user);
+    picker.SetListMode(2);
+    for (auto get : {&CBxAliasWnd::GetListItemData, &CBxAliasWnd::GetComboItemData}) {
+      BxEntryValues values{-1, -1};
+      (picker.*get)(values, 1);
+      EXPECT_EQ(values, (BxEntryValues{}));
+    }
+    EXPECT_FALSE(picker.AddListEntry(8, 0xF0));
+    EXPECT_FALSE(picker.AddComboEntry(8, 0xF0));
+    EXPECT_FALSE(picker.SetComboMode(0));
+    EXPECT_TRUE(user.Patterns().empty());
+    EXPECT_EQ(picker.GetListCountLB() + picker.GetComboCount(), 2);
+  }
+}
+
+// The select's display option: the none item first or not; the same
+// style stays selected, one position further up or down.
+TEST_F(PickerAccessorsTest, TheLineStyleSelectsDisplayOptionKeepsTheSelectedStyle) {
+  CBxAliasWnd select;
+  ASSERT_TRUE(select.BindControlWindow(MakePicker(u"BWLineStyleSelect10", kLineStyleSelectId)));
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakePicker(u"BWLineStyleList10", kLineStyleListId)));
+  select.SetComboIndexDirect(4);  // the third stock style
+  BxEntryValues values;
+  select.GetComboItemData(values, select.GetComboIndexDirect());
+  EXPECT_EQ(values, (BxEntryValues{4, 192}));
+
+  EXPECT_TRUE(select.SetComboMode(0));
+  EXPECT_EQ(select.GetComboCount(), 5);
+  EXPECT_EQ(select.GetComboIndexDirect(), 3);
+  select.GetComboItemData(values, 3);
+  EXPECT_EQ(values, (BxEntryValues{4, 192}));
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 3);
+  EXPECT_FALSE(select.SetComboMode(0));  // unchanged
+  EXPECT_EQ(select.GetComboIndexDirect(), 3);
+
+  EXPECT_TRUE(select.SetComboMode(7));  // any other value shows the none item
+  EXPECT_EQ(select.GetComboCount(), 6);
+  EXPECT_EQ(select.GetComboIndexDirect(), 4);
+  EXPECT_NE(select.GetProperty(6, VT_BOOL), 0);
+  EXPECT_FALSE(select.SetComboMode(1));
+
+  // The list is no select: its option stays.
+  EXPECT_FALSE(list.SetComboMode(0));
+  EXPECT_EQ(list.GetListCountLB(), 6);
+}
+
+// Setting a line-style picker's position through the wrapper runs the
+// picker's own selection handling: the dialog hears of the change once.
+TEST_F(PickerAccessorsTest, SettingALineStylePickersPositionTellsTheDialog) {
+  CBxAliasWnd select;
+  ASSERT_TRUE(select.BindControlWindow(MakePicker(u"BWLineStyleSelect10", kLineStyleSelectId)));
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakePicker(u"BWLineStyleList10", kLineStyleListId)));
+  dialog_.styleChanges.clear();
+  select.SetComboIndexDirect(3);
+  list.SetListIndexLB(5);
+  list.SetListIndexLB(5);  // no change, no event
+  EXPECT_EQ(dialog_.styleChanges, (std::vector<std::vector<LONG>>{{1, 3}, {1, 5}}));
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 3);
+  EXPECT_EQ(list.GetProperty(2, VT_I4), 5);
 }

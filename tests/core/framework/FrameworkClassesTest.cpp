@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ColorPalette.h"
 #include "FrameworkClasses.h"
 #include "Gradation.h"
 #include "GradationTable.h"
+#include "HatchPatternStore.h"
+#include "PictureLoader.h"
 #include "TransitionColorTable.h"
 #include "zidu/Object.h"
 
@@ -30,6 +33,8 @@ constexpr ClassRow kClasses[] = {
     {"CBxTabControl", "CWnd", Creatable::no},
     {"CBxTabbedDialog", "CBxDialog", Creatable::no},
     {"CBxColorPalette", "CObject", Creatable::yes},
+    {"CxbwHatchingPatternTable", "CObject", Creatable::yes},
+    {"CxbwHatchingPattern", "CObject", Creatable::yes},
     {"CxbwGradationTable", "CObject", Creatable::yes},
     {"CBxTransitionColor", "CObject", Creatable::yes},
     {"CBxTransitionColorTable", "CObject", Creatable::yes},
@@ -54,6 +59,8 @@ constexpr ClassRow kClasses[] = {
     {"CxbwDirectoryViewCtrl", "CAxControlWrapper", Creatable::yes},
     {"CxbwDropDownPathViewCtrl", "CAxControlWrapper", Creatable::yes},
     {"CBxWinApp", "CWinApp", Creatable::no},
+    // The image list makes its own items.
+    {"CBxImageListItem", "CObject", Creatable::no},
     // The automation objects, documents and frames are made by their class
     // factories and templates; creating them here would start their
     // services.
@@ -88,6 +95,23 @@ TEST_F(FrameworkClassesTest, EachClassIsFoundByNameWithItsBase) {
     EXPECT_STREQ(cls->m_pBaseClass->m_lpszClassName, row.base);
     EXPECT_GT(cls->m_nObjectSize, 0);
   }
+}
+
+// The core enters its classes at load in the order above; the class list
+// holds the latest entered first.
+TEST_F(FrameworkClassesTest, TheClassesAreEnteredInTheirOrder) {
+  std::vector<std::string> entered;
+  for (const AFX_CLASSINIT* init = AfxGetStaticModuleState()->m_pClassInitFirst; init;
+       init = init->m_pNext) {
+    for (const ClassRow& row : kClasses) {
+      if (init->m_pClass && std::string(init->m_pClass->m_lpszClassName) == row.name) {
+        entered.insert(entered.begin(), row.name);
+      }
+    }
+  }
+  std::vector<std::string> expected;
+  for (const ClassRow& row : kClasses) expected.emplace_back(row.name);
+  EXPECT_EQ(entered, expected);
 }
 
 TEST_F(FrameworkClassesTest, CreatableClassesMakeObjectsOfTheirOwnClass) {
@@ -129,6 +153,25 @@ TEST_F(FrameworkClassesTest, ValueClassesMadeByNameStartWithTheirDefaults) {
   EXPECT_EQ(*made, core::CBxColorPalette());
   EXPECT_EQ(made->Add(0x123456), 0);
   EXPECT_NE(*made, core::CBxColorPalette());
+
+  std::unique_ptr<CObject> patterns(CRuntimeClass::CreateObject("CxbwHatchingPatternTable"));
+  auto* hatches = dynamic_cast<core::CxbwHatchingPatternTable*>(patterns.get());
+  ASSERT_NE(hatches, nullptr);
+  EXPECT_EQ(hatches->GetCount(), 0);
+
+  std::unique_ptr<CObject> pattern(CRuntimeClass::CreateObject("CxbwHatchingPattern"));
+  auto* hatch = dynamic_cast<core::CxbwHatchingPattern*>(pattern.get());
+  ASSERT_NE(hatch, nullptr);
+  EXPECT_EQ(*hatch, core::CxbwHatchingPattern());
+  // Four empty bitmaps of the sides 8 to 32.
+  for (int side : {8, 16, 24, 32}) {
+    SCOPED_TRACE(side);
+    EXPECT_EQ(hatch->GetText(side, nullptr, 0), 0);
+  }
+  ASSERT_TRUE(hatch->SetText(8, u"FF,00,FF,00,FF,00,FF,00"));
+  EXPECT_NE(*hatch, core::CxbwHatchingPattern());
+  hatches->Add(u"FF,00,FF,00,FF,00,FF,00", u"", u"", u"");
+  EXPECT_EQ(hatches->IndexOf(*hatch), 0);
 
   std::unique_ptr<CObject> gradations(CRuntimeClass::CreateObject("CxbwGradationTable"));
   auto* list = dynamic_cast<core::CxbwGradationTable*>(gradations.get());
