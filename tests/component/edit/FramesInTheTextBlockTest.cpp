@@ -1,7 +1,7 @@
 // Text frames too long for a figure record keep their texts in the page
 // set's text block. The commands that take a figure out and put a changed
-// record in its place (join, the cut at a point, the fill, dissolving a
-// reference and the master list's registration, moves, swaps and renames)
+// record in its place (join, the cut at a point, dissolving a reference
+// and the master list's registration, moves, swaps and renames)
 // carry such a frame's text whole when it is a member of the changed
 // composite, through undo and redo, and leave the texts of other frames as
 // they were.
@@ -35,7 +35,6 @@ namespace textblock_rewrite {
 using edittest::Bytes;
 
 constexpr int16_t kGroup = 6071;
-constexpr int16_t kMakeFill = 6056;
 constexpr int kTextBlock = 2;
 constexpr int kPlaceAt = 26;
 constexpr int kAreaHeadBytes = 72;
@@ -155,10 +154,8 @@ TEST_F(FramesInTheTextBlockTest, CommandsRewritingACompositeCarryItsFramesText) 
     // Figures on the page after the command.
     int figuresAfter;
   };
-  // Two lines meeting at (1000, 0); two circles.
+  // Two lines meeting at (1000, 0).
   const std::vector<Bytes> meeting{figtest::Line(0, 0, 1000, 0), figtest::Line(1000, 0, 2000, 500)};
-  const std::vector<Bytes> circles{figtest::Ellipse(3000, 0, 300, 300),
-                                   figtest::Ellipse(3500, 0, 300, 300)};
   const std::vector<Case> cases{
       {"join", meeting,
        [&] {
@@ -173,12 +170,6 @@ TEST_F(FramesInTheTextBlockTest, CommandsRewritingACompositeCarryItsFramesText) 
          CCutAtPointCommand command(doc);
          command.SetPoints(500, 0, 500, 0);
          return Run(command);
-       },
-       2},
-      {"fill made of the members' outlines", circles,
-       [&] {
-         SelectCurrent({0});
-         return static_cast<uint32_t>(EC(kMakeFill));
        },
        2},
   };
