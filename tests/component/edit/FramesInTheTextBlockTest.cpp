@@ -17,6 +17,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "edit/CutAtPointCommand.h"
+#include "edit/CutByRectangleCommand.h"
 #include "edit/FigureListEditor.h"
 #include "edit/JoinCommand.h"
 #include "edit/ReferenceCommands.h"
@@ -188,6 +189,46 @@ TEST_F(FramesInTheTextBlockTest, CommandsRewritingACompositeCarryItsFramesText) 
     Manager()->Redo();
     EXPECT_EQ(Count(), c.figuresAfter);
     EXPECT_TRUE(TextsInBlock(page) == texts) << "after the redo";
+  }
+}
+
+// The cut by a rectangle and the fill would put a piece or a fill beside
+// the long frame in its composite; a frame whose length passes what a
+// composite child may hold stands alone there. They refuse, and the page,
+// its texts and the history stay as they were.
+TEST_F(FramesInTheTextBlockTest, CommandsThatWouldPutAChildBesideTheFrameRefuseAndKeepThePage) {
+  constexpr int16_t kMakeFillCommand = 6056;
+  struct Case {
+    const char* name;
+    std::vector<Bytes> members;
+    std::function<uint32_t()> run;
+  };
+  const std::vector<Case> cases{
+      {"cut by a rectangle across a member",
+       {figtest::Line(0, 0, 1000, 0), figtest::Line(1000, 0, 2000, 500)},
+       [&] {
+         SelectCurrent({0});
+         CCutByRectangleCommand command(doc, 0, 0);
+         command.SetRectangle(400, -100, 600, 100);
+         return Run(command);
+       }},
+      {"fill made of the members' outlines",
+       {figtest::Ellipse(3000, 0, 300, 300), figtest::Ellipse(3500, 0, 300, 300)},
+       [&] {
+         SelectCurrent({0});
+         return static_cast<uint32_t>(EC(kMakeFillCommand));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    const std::vector<Bytes> texts = CompositeWithFrameAndOneBehind(c.members);
+    ASSERT_EQ(texts.size(), 2u);
+    const std::vector<Bytes> before = PageRecords(page);
+    EXPECT_NE(c.run(), 0u);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_TRUE(TextsInBlock(page) == texts);
+    EXPECT_EQ(Manager()->GetHistoryCount(), 0);
   }
 }
 
