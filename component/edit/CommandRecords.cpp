@@ -42,11 +42,15 @@ bool IsFrameKind(int kind) {
          kind == static_cast<int>(FigureKind::ImageFrame);
 }
 
+bool HoldTexts(const shared::PageSetRecord& pageSet, std::vector<uint8_t>* record) {
+  const FDMPAGESET set = ToStorePageSet(pageSet);
+  return textarea::KeepTextInRecord(&set, record);
+}
+
 bool RewriteFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
                    const uint8_t* record, int insertAt) {
-  const FDMPAGESET set = ToStorePageSet(pageSet);
   std::vector<uint8_t> held(record, record + figures::RecordByteSize(document->GetStore(), record));
-  if (!textarea::KeepTextInRecord(&set, &held)) return false;
+  if (!HoldTexts(pageSet, &held)) return false;
   return document->DeleteFigureFrom(&pageSet, page, n) &&
          document->InsertFigureTo(&pageSet, page, insertAt < 0 ? n : insertAt, held.data());
 }

@@ -31,6 +31,12 @@ bool DropSpecialParameters(CDravDoc* document, std::vector<uint8_t>* record);
 // A composite carrying group information: attached blocks other than the
 // one the commands keep.
 bool CarriesGroupInfo(const uint8_t* composite);
+// Takes the texts a record's frame (or a composite's member frames) names
+// in the page set's text block into the record, in the form a copy keeps:
+// the record then owes nothing to the areas that go with the figure it was
+// read from, and inserting it stores the texts with areas of their own.
+// Other records stay as they are. False when a text cannot be read whole.
+bool HoldTexts(const shared::PageSetRecord& pageSet, std::vector<uint8_t>* record);
 // Puts a record whose size changed in figure n's place: the figure is
 // deleted and the record inserted at n. The text areas its frames (or a
 // composite's member frames) name in the page set's text block go with the

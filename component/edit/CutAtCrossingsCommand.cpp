@@ -136,15 +136,21 @@ int CCutAtCrossingsCommand::Place(int page, int index, const Record& taken,
   const int added = (discard ? 0 : 1) + (keep ? 0 : static_cast<int>(rest.size()) - 1);
   if (count + added > kMaxPageFigures) ThrowDocumentError(kPageFullError);
   const shared::PageSetRecord& pageSet = target->GetPageSet();
+  // The stretch's and the rest's member frames keep their texts across the
+  // figure's deletion.
+  Record stretch = taken;
+  std::vector<Record> held = rest;
+  if (!command_records::HoldTexts(pageSet, &stretch)) return 0;
+  for (Record& piece : held) {
+    if (!command_records::HoldTexts(pageSet, &piece)) return 0;
+  }
   if (!keep && !document->DeleteFigureFrom(&pageSet, page, index)) return 0;
   target->RemoveAll();
-  Record stretch = taken;
   if (!discard && !document->AppendFigureTo(&pageSet, page, stretch.data())) return 0;
   if (!keep) {
     for (size_t i = 0; i < rest.size(); ++i) {
       const int at = index + static_cast<int>(i);
-      Record piece = rest[i];
-      if (!document->InsertFigureTo(&pageSet, page, at, piece.data())) return 0;
+      if (!document->InsertFigureTo(&pageSet, page, at, held[i].data())) return 0;
       target->AddFigure(at, kItemAtTail, 1);
     }
   }

@@ -103,11 +103,15 @@ int CCutAtPointCommand::Execute(void*) {
                                         &record)) {
     return 0;
   }
-  const Pieces pieces = figures::RecordKindOf(record.data()) == FigureKind::Composite
-                            ? CutComposite(record, HitTolerance(), childPath, 0)
-                            : CutRecord(record, HitTolerance());
+  Pieces pieces = figures::RecordKindOf(record.data()) == FigureKind::Composite
+                      ? CutComposite(record, HitTolerance(), childPath, 0)
+                      : CutRecord(record, HitTolerance());
   target->RemoveAll();
   if (pieces.empty()) return 0;
+  // A cut composite's member frames keep their texts across its deletion.
+  for (Record& piece : pieces) {
+    if (!command_records::HoldTexts(target->GetPageSet(), &piece)) return 0;
+  }
   const int count = GetDocument()->GetFigureCount(page);
   if (count + static_cast<int>(pieces.size()) - 1 > kPageFigureLimit) {
     ThrowDocumentError(kPageFullError);

@@ -160,6 +160,13 @@ int CCutByRectangleCommand::Execute(void*) {
     const int added = keep ? static_cast<int>(insidePieces.size())
                            : static_cast<int>(insidePieces.size() + outsidePieces.size()) - 1;
     if (count + added > kMaxPageFigures) ThrowDocumentError(kPageFullError);
+    // The parts' member frames keep their texts across the figure's
+    // deletion.
+    for (std::vector<Record>* pieces : {&insidePieces, &outsidePieces}) {
+      for (Record& piece : *pieces) {
+        if (!command_records::HoldTexts(pageSet, &piece)) return 0;
+      }
+    }
     if (!keep) {
       if (!document->DeleteFigureFrom(&pageSet, page, index)) return 0;
       --shift;

@@ -127,7 +127,8 @@ shared::DocumentErrorCode CGuideFigureCommand::BuildOnFigure(const std::vector<u
     }
   }
   const int page = GetTarget()->GetPage();
-  if (!document->DeleteFigure(page, n) || !document->InsertFigure(page, n, built->GetRecord())) {
+  if (!command_records::RewriteFigure(document, GetTarget()->GetPageSet(), page, n,
+                                      built->GetRecord())) {
     return kNotBuiltCode;
   }
   return 0;

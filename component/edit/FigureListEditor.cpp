@@ -6,6 +6,7 @@
 #include <span>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
 #include "edit/MasterListUndo.h"
 #include "edit/UndoManager.h"
 #include "edit/engines/GroupNameWriter.h"
@@ -173,6 +174,12 @@ void CFigureListEditor::ClearSelection() {
   }
 }
 
+bool CFigureListEditor::MoveEntry(int from, const FigureCopy& record, int to) {
+  // The master's member frames keep their texts in the text block.
+  return command_records::RewriteFigure(document_, document_->GetPageSet(), kListPage, from,
+                                        record.data(), to);
+}
+
 FigureCopy CFigureListEditor::ReadEntry(int number) {
   FigureCopy record(shared::kMaxCompositeBytes);
   if (document_->ReadFigure(kListPage, number, record.data(), static_cast<int>(record.size()),
@@ -228,6 +235,8 @@ int CFigureListEditor::RegisterComposite(const shared::PageSetRecord& source, co
   if (!WriteName(document_->FigureStore(), record.data(), name, length)) Fail(kErrChildOrName);
   SetPoints(record.data(), first, second);
   record[figures::kPlaneAt] = kMasterPlane;
+  // Member frames whose texts lie in the source's text block bring them.
+  if (!command_records::HoldTexts(source, &record)) Fail(kErrStore);
   return StoreEntry(std::move(record), position, mode);
 }
 
@@ -267,6 +276,8 @@ int CFigureListEditor::RegisterFigures(const shared::PageSetRecord& source, int 
   if (!WriteName(store, composite.data(), name, length)) Fail(kErrBuiltName);
   SetPoints(composite.data(), first, second);
   composite[figures::kPlaneAt] = kMasterPlane;
+  // Frames whose texts lie in the source's text block bring them.
+  if (!command_records::HoldTexts(source, &composite)) Fail(kErrStore);
   return StoreEntry(std::move(composite), position, mode);
 }
 
@@ -294,6 +305,8 @@ int CFigureListEditor::ReplaceEntryAt(FigureCopy& record, int position) {
   if (GetCount() == kMaxMasters) {
     // A full list has no room for the new master beside the old one: it
     // takes the old one's place, and the references keep their number.
+    // The new master holds its frames' texts itself (a registered or saved
+    // copy), so the old one's areas may go first.
     if (!document_->DeleteFigure(kListPage, position) ||
         !document_->InsertFigure(kListPage, position, record.data())) {
       Fail(kErrStore);
@@ -463,9 +476,8 @@ void CFigureListEditor::MoveEntriesList(const int16_t* sorted, int count, int ta
   for (int k = count - 1; k >= 0; --k) {
     const int taken = pending[static_cast<size_t>(k)];
     FigureCopy record = ReadEntry(taken);
-    if (!document_->DeleteFigure(kListPage, taken)) Fail(kErrStore);
     if (taken < at) --at;
-    if (!document_->InsertFigure(kListPage, at, record.data())) Fail(kErrStore);
+    if (!MoveEntry(taken, record, at)) Fail(kErrStore);
     for (int j = 0; j < k; ++j) {
       if (pending[static_cast<size_t>(j)] >= at) ++pending[static_cast<size_t>(j)];
     }
@@ -490,14 +502,12 @@ int CFigureListEditor::SwapMasters(int a, int b) {
 
 void CFigureListEditor::SwapEntryRecords(int a, int b) {
   FigureCopy first = ReadEntry(a);
-  if (!document_->DeleteFigure(kListPage, a)) Fail(kErrStore);
   const int at = a < b ? b - 1 : b;
-  if (!document_->InsertFigure(kListPage, at, first.data())) Fail(kErrStore);
+  if (!MoveEntry(a, first, at)) Fail(kErrStore);
   // The master that stood at b now stands beside the inserted one.
   const int other = a < b ? b : b + 1;
   FigureCopy second = ReadEntry(other);
-  if (!document_->DeleteFigure(kListPage, other)) Fail(kErrStore);
-  if (!document_->InsertFigure(kListPage, a, second.data())) Fail(kErrStore);
+  if (!MoveEntry(other, second, a)) Fail(kErrStore);
 }
 
 // Retargeting and renaming.
@@ -571,13 +581,12 @@ int CFigureListEditor::RenameMaster(int number, const char* name, int length) {
       !WriteName(document_->FigureStore(), record.data(), name, length)) {
     Fail(kErrStore);
   }
-  return InGroup(std::make_unique<CMasterRenameUndo>(document_, number, length, name),
-                 [&](CUndoRecord*) {
-                   const shared::PageSetRecord& own = document_->GetPageSet();
-                   if (!document_->DeleteFigureFrom(&own, kListPage, number) ||
-                       !document_->InsertFigureTo(&own, kListPage, number, record.data())) {
-                     Fail(kErrStore);
-                   }
-                   return 1;
-                 });
+  return InGroup(
+      std::make_unique<CMasterRenameUndo>(document_, number, length, name), [&](CUndoRecord*) {
+        const shared::PageSetRecord& own = document_->GetPageSet();
+        if (!command_records::RewriteFigure(document_, own, kListPage, number, record.data())) {
+          Fail(kErrStore);
+        }
+        return 1;
+      });
 }

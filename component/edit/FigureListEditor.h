@@ -125,6 +125,9 @@ class CFigureListEditor {
   void SwapEntryRecords(int a, int b);
   // The whole master record; raises 0x2020BC2 when it cannot be read.
   FigureCopy ReadEntry(int number);
+  // Takes entry from out of the list and puts record (read from it) in at
+  // to, its texts kept.
+  bool MoveEntry(int from, const FigureCopy& record, int to);
   // Clears the current selection, whose figure numbers the change moves.
   void ClearSelection();
   bool ValidNumbers(const int16_t* numbers, int count) const;

@@ -4,17 +4,18 @@
 #include <memory>
 #include <vector>
 
+#include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
+#include "edit/JoinUndo.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
-#include "shell/services/DocumentError.h"
-#include "shell/DravDoc.h"
-#include "objectmodel/EditSetup.h"
 #include "figures/FigureRecord.h"
-#include "edit/JoinUndo.h"
 #include "interaction/Selection.h"
-#include "edit/UndoManager.h"
-#include "bwfdm/FdmStore.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 #include "win/Gdi.h"
 
 using shared::FigureKind;
@@ -42,8 +43,8 @@ class TargetJoinList final : public JoinFigureList {
     return buffer_.data();
   }
   bool Replace(int16_t number, uint8_t* record) override {
-    return document_->DeleteFigureFrom(&target_->GetPageSet(), target_->GetPage(), number) &&
-           document_->InsertFigureTo(&target_->GetPageSet(), target_->GetPage(), number, record);
+    return command_records::RewriteFigure(document_, target_->GetPageSet(), target_->GetPage(),
+                                          number, record);
   }
   bool Delete(const std::vector<int16_t>& numbers) override {
     return document_->DeleteFigureListFrom(&target_->GetPageSet(), target_->GetPage(), numbers);
@@ -144,10 +145,8 @@ void CJoinCommand::DropSpecialFigureParameters() {
     auto* composite = dynamic_cast<CCompositeFigure*>(figure.get());
     if (!composite || !composite->IsSpecialFigure()) continue;
     if (!composite->DropSpecialFigureParameters(0, 0) ||
-        !GetDocument()->DeleteFigureFrom(&target->GetPageSet(), target->GetPage(),
-                                         item->GetNumber()) ||
-        !GetDocument()->InsertFigureTo(&target->GetPageSet(), target->GetPage(), item->GetNumber(),
-                                       composite->GetRecord())) {
+        !command_records::RewriteFigure(GetDocument(), target->GetPageSet(), target->GetPage(),
+                                        item->GetNumber(), composite->GetRecord())) {
       ThrowDocumentError(edit_error::kCommandFailed);
     }
     target->InvalidateCaches();
@@ -188,10 +187,9 @@ int CJoinCommand::JoinTargetComposite(CSelectionItem* item, CCompositeFigure* co
     written = child.data();
   }
   CSelection* target = GetTarget();
-  if (!GetDocument()->DeleteFigureFrom(&target->GetPageSet(), target->GetPage(),
-                                       item->GetNumber()) ||
-      !GetDocument()->InsertFigureTo(&target->GetPageSet(), target->GetPage(), item->GetNumber(),
-                                     written)) {
+  // The joined composite's member frames keep their texts in the text block.
+  if (!command_records::RewriteFigure(GetDocument(), target->GetPageSet(), target->GetPage(),
+                                      item->GetNumber(), written)) {
     return 0;
   }
   item->ClearChildren();

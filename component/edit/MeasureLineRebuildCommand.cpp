@@ -5,6 +5,7 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/MeasureLineFigure.h"
@@ -67,8 +68,7 @@ int CMeasureLineRebuildCommand::Execute(void*) {
   const bool written =
       figures::RecordByteSize(document->GetStore(), rebuilt) == oldSize
           ? document->ReplaceFigureIn(&pageSet, page, number, rebuilt) == 1
-          : document->DeleteFigureFrom(&pageSet, page, number) == 1 &&
-                document->InsertFigureTo(&pageSet, page, number, rebuilt) == 1;
+          : command_records::RewriteFigure(document, pageSet, page, number, rebuilt);
   if (!written) return 0;
   FdmRefreshFigure(document->GetStore(), rebuilt, 1);
   const uint8_t* box = rebuilt + figures::kCompositeBoundsAt;

@@ -6,6 +6,7 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
@@ -98,10 +99,7 @@ int CDissolveReferenceCommand::Execute(void*) {
     if (!figure || !figure->ApplyReferencePlacement(header)) return 0;
     uint8_t* placed = figure->GetRecord();
     placed[figures::kPlaneAt] = header[figures::kPlaneAt];
-    if (!document->DeleteFigureFrom(&pageSet, page, n) ||
-        !document->InsertFigureTo(&pageSet, page, n, placed)) {
-      return 0;
-    }
+    if (!command_records::RewriteFigure(document, pageSet, page, n, placed)) return 0;
   }
   target->InvalidateCaches();
   return 1;
@@ -151,8 +149,8 @@ bool CReferenceSourceCommand::ReadPlaced(int n, SourceRecord* record, int* refer
     uint8_t header[figures::kReferenceBytes] = {};
     std::copy_n(figure->GetRecord(), sizeof header, header);
     const int number = shared::ReadU16LE(header + figures::kReferenceSourceAt);
-    figure = document->LoadFigureObject(&document->GetPageSet(), kReferredSlot, number,
-                                        FDM_PART_WHOLE);
+    figure =
+        document->LoadFigureObject(&document->GetPageSet(), kReferredSlot, number, FDM_PART_WHOLE);
     if (!figure || !figure->ApplyReferencePlacement(header)) return false;
     if (referred) *referred = number;
   }
@@ -180,7 +178,8 @@ bool CReferenceSourceCommand::CopyToScratch() {
     if (IsPasteFrameKind(kind)) continue;
     if (IsImageFrameKind(kind)) record[kImageLinkAt] &= static_cast<uint8_t>(~kImageLinkBit);
     Unprotect(record.data());
-    if (!FdmMoveFigure(store, record.data(), kSourcePageOrigin - region.left, kSourcePageOrigin - region.top)) {
+    if (!FdmMoveFigure(store, record.data(), kSourcePageOrigin - region.left,
+                       kSourcePageOrigin - region.top)) {
       return false;
     }
     const int count = FdmGetFigureCount(store, &set, kSourceSlot);
@@ -248,15 +247,15 @@ int CReferenceSourceCommand::BuildComposite(bool dropSpecialParameters, SourceRe
     if (numbers.size() == 1 && number < 0) {
       // A single composite is the source itself, under its own name.
       const std::string name = NameOf(record.data());
-      if (name.empty() ||
-          !setup_->SetRefFigName(name.size(), name.data())) {
+      if (name.empty() || !setup_->SetRefFigName(name.size(), name.data())) {
         ThrowDocumentError(kChildRefusedError);
       }
       Unprotect(record.data());
       shared::PutU16LE(record.data(), static_cast<uint16_t>(shared::ReadU16LE(record.data()) &
                                                             ~figures::kFlagStoreMark));
       if (dropSpecialParameters) {
-        std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(document, record.data());
+        std::unique_ptr<CFigureObject> figure =
+            CreateFigureObjectFromRecord(document, record.data());
         if (!figure || !figure->DropSpecialFigureParameters(0, 0)) {
           ThrowDocumentError(kChildRefusedError);
         }

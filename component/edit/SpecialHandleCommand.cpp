@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "figures/SpecialFigureFactory.h"
@@ -74,8 +75,7 @@ int CSpecialHandleCommand::Execute(void*) {
   std::unique_ptr<CFigureObject> figure =
       document->LoadFigureObject(&pageSet, page, number, FDM_PART_RECORD);
   if (!figure || !ApplyToFigure(figure.get())) return 0;
-  if (!document->DeleteFigureFrom(&pageSet, page, number) ||
-      !document->InsertFigureTo(&pageSet, page, number, figure->GetRecord())) {
+  if (!command_records::RewriteFigure(document, pageSet, page, number, figure->GetRecord())) {
     return 0;
   }
   target->InvalidateRegions();
