@@ -247,6 +247,32 @@ bool BWDIBButton10::HasImage(int slot) const {
   return slot >= 0 && slot <= 3 && dibs_[static_cast<size_t>(slot)] != nullptr;
 }
 
+bool BWDIBButton10::PackedImageFits(const BITMAPINFO* packed, size_t size) {
+  if (!packed || size < sizeof(BITMAPINFOHEADER)) return false;
+  const BITMAPINFOHEADER& header = packed->bmiHeader;
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size) return false;
+  if (header.biWidth <= 0 || header.biHeight == 0 ||
+      header.biHeight == std::numeric_limits<LONG>::min() || header.biBitCount == 0 ||
+      header.biBitCount > 32)
+    return false;
+  // The colour table as DrawImage finds the bits after it.
+  const size_t most = header.biBitCount <= 8 ? size_t{1} << header.biBitCount : 256;
+  size_t colours = header.biClrUsed;
+  if (colours > most) return false;
+  if (colours == 0 && header.biBitCount <= 8) colours = most;
+  const size_t table = colours * sizeof(RGBQUAD);
+  if (table > size - header.biSize) return false;
+  const uint64_t left = size - header.biSize - table;
+  if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS)
+    return header.biSizeImage != 0 && header.biSizeImage <= left;
+  // Rows of whole 32-bit words.
+  const uint64_t stride =
+      (uint64_t{static_cast<uint32_t>(header.biWidth)} * header.biBitCount + 31) / 32 * 4;
+  const uint64_t rows = header.biHeight < 0 ? uint64_t{0} - static_cast<int64_t>(header.biHeight)
+                                            : static_cast<uint64_t>(header.biHeight);
+  return stride <= left && stride * rows <= left;
+}
+
 void BWDIBButton10::DrawImage(HDC dc, const RECT& interior, int slot) {
   const BITMAPINFO* packed = dibs_[static_cast<size_t>(slot)];
   if (!packed) return;

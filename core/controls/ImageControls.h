@@ -149,6 +149,10 @@ class BWDIBButton10 : public CBxImageButton {
   // Sets the image of a button state (0 to 3; null clears it); FALSE for
   // another state.
   BOOL SetImage(int state, const BITMAPINFO* packed);
+  // Whether the packed bitmap of size bytes holds everything the button
+  // reads to draw it: its header (biSize), colour table and rows of bits
+  // (or the compressed image's biSizeImage bytes).
+  static bool PackedImageFits(const BITMAPINFO* packed, size_t size);
 
  protected:
   bool HasImage(int slot) const override;

@@ -45,32 +45,44 @@ LRESULT BWPopupMenuButton10::SendNotify(UINT code, PopupMenuButtonNotify& record
                         reinterpret_cast<LPARAM>(&record));
 }
 
-BWPopupMenuButton10::~BWPopupMenuButton10() { FreeLoadedMenu(); }
+BWPopupMenuButton10::~BWPopupMenuButton10() { ClearMenus(); }
 
-void BWPopupMenuButton10::FreeLoadedMenu() {
-  if (!loaded_) return;
-  ::DestroyMenu(loaded_);
+void BWPopupMenuButton10::ClearMenus() {
+  // A loaded menu bar holds the popup menu: destroying it destroys both.
+  if (owns_) ::DestroyMenu(loaded_ ? loaded_ : menu_);
   loaded_ = nullptr;
   menu_ = nullptr;
+  owns_ = false;
 }
 
-HMENU BWPopupMenuButton10::TakePopupMenu(HMENU menu) {
+HMENU BWPopupMenuButton10::TakePopupMenu(HMENU menu, bool owned) {
   if (!menu || !::IsMenu(menu) || menu == menu_) return nullptr;
-  HMENU previous = loaded_ ? nullptr : menu_;
-  FreeLoadedMenu();
+  HMENU previous = owns_ ? nullptr : menu_;
+  ClearMenus();
   menu_ = menu;
+  owns_ = owned;
   return previous;
 }
 
 BOOL BWPopupMenuButton10::UseLoadedMenu(HMENU loaded) {
   if (!loaded) {
-    FreeLoadedMenu();
+    ClearMenus();
     return TRUE;
   }
   HMENU first = ::GetSubMenu(loaded, 0);
   if (!first) return FALSE;
-  FreeLoadedMenu();
+  ClearMenus();
   loaded_ = loaded;
   menu_ = first;
+  owns_ = true;
   return TRUE;
+}
+
+void BWPopupMenuButton10::SetPressed(bool pressed) {
+  if (pressed_ == pressed) return;
+  pressed_ = pressed;
+  if (HWND hwnd = GetSafeHwnd()) {
+    Invalidate(TRUE);
+    BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, hwnd, CHILDID_SELF);
+  }
 }

@@ -36,24 +36,29 @@ class BWPopupMenuButton10 : public CBxBuiltInCtrl {
 
   void SetPopupMenu(HMENU menu) { menu_ = menu; }
   HMENU PopupMenu() const { return menu_; }
-  // Takes a caller's menu: ignored (null answered) when it is no menu or
-  // the one held. Answers the menu held before, or null when the button
-  // had loaded that one itself (it is destroyed then).
-  HMENU TakePopupMenu(HMENU menu);
+  // Takes a caller's menu, which the button destroys when it is replaced
+  // or the button goes if owned: ignored (null answered) when it is no
+  // menu or the one held. Clears the menus held before (destroying owned
+  // ones) and answers the one held before when it was not owned, else null.
+  HMENU TakePopupMenu(HMENU menu, bool owned);
   // Uses the first sub-menu of a menu the button now owns (loaded from a
-  // resource); null frees a menu it loaded. FALSE, nothing changed, for a
-  // menu without a first sub-menu.
+  // resource); null clears the menus (destroying owned ones). FALSE,
+  // nothing changed, for a menu without a first sub-menu.
   BOOL UseLoadedMenu(HMENU loaded);
-  // Shows the button pressed, as while its menu is dropped.
-  void SetPressed(bool pressed) { pressed_ = pressed; }
+  bool OwnsMenu() const { return owns_; }
+  // Shows the button pressed, as while its menu is dropped; a change
+  // repaints the button and raises the state-change event.
+  void SetPressed(bool pressed);
   bool Pressed() const { return pressed_; }
 
  private:
   LRESULT SendNotify(UINT code, PopupMenuButtonNotify& record);
-  void FreeLoadedMenu();
+  // Forgets the menus, destroying them when owned.
+  void ClearMenus();
 
   HMENU menu_ = nullptr;
   // The menu the button loaded itself (menu_ is its first sub-menu).
   HMENU loaded_ = nullptr;
+  bool owns_ = false;  // the button destroys its menus
   bool pressed_ = false;
 };

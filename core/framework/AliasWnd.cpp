@@ -866,9 +866,11 @@ void CBxAliasWnd::LoadBitmapSet(UINT resourceId, int index, BOOL repaint) {
     const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
                                                        MAKEINTRESOURCEA(kBitmapResourceType), &size)
                                 : nullptr;
-    // A packed bitmap is its header and what follows; anything shorter
-    // leaves the state's image as it was.
-    if (!packed || size < sizeof(BITMAPINFOHEADER)) return;
+    // A packed bitmap is its header, colour table and bits; one whose
+    // header asks for more than the resource holds leaves the state's image
+    // as it was (the button would read past the resource).
+    if (!packed || !BWDIBButton10::PackedImageFits(static_cast<const BITMAPINFO*>(packed), size))
+      return;
     if (!button->SetImage(index, static_cast<const BITMAPINFO*>(packed))) return;
   }
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -901,9 +903,9 @@ void CBxAliasWnd::SetStyleBits128(DWORD style, BOOL repaint) {
   SetImageButtonStyle(BuiltInAs<BWBitmapButton10>(), m_hWnd, style, 128, repaint);
 }
 
-HMENU CBxAliasWnd::SetPopupMenu(HMENU menu, LPARAM) {
+HMENU CBxAliasWnd::SetPopupMenu(HMENU menu, LPARAM owned) {
   auto* button = BuiltInAs<BWPopupMenuButton10>();
-  return button ? button->TakePopupMenu(menu) : nullptr;
+  return button ? button->TakePopupMenu(menu, owned != 0) : nullptr;
 }
 
 void CBxAliasWnd::LoadPopupMenu(UINT resourceId) {

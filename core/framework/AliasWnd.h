@@ -243,13 +243,13 @@ class CBxAliasWnd : public CWnd {
   // asked.
   void SetStyleBits32(DWORD style, BOOL repaint);
   void SetStyleBits128(DWORD style, BOOL repaint);
-  // The pop-up menu button: takes a menu (ignored when it is no menu or
-  // the one held) and answers the previous one, null when the button had
-  // loaded that itself. `value` is not used.
-  HMENU SetPopupMenu(HMENU menu, LPARAM value);
+  // The pop-up menu button: takes a menu, destroyed by the button when
+  // `owned` is non-zero (ignored when it is no menu or the one held), and
+  // answers the previous one when the button did not own it, else null.
+  HMENU SetPopupMenu(HMENU menu, LPARAM owned);
   // The pop-up menu button: loads the menu resource of the framework's
-  // resource search and uses its first sub-menu; a null id frees the menu
-  // the button loaded.
+  // resource search and uses its first sub-menu; a null id clears the
+  // menus, destroying only those the button owned.
   void LoadPopupMenu(UINT resourceId);
   // The pressed state of a picture button or the pop-up menu button;
   // setting it (value 1 presses) runs the button's state-change handling.

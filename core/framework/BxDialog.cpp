@@ -43,11 +43,22 @@ constexpr WORD kExtraToolTip = 0xC005;
 // combo string messages their records may carry.
 constexpr WORD kDlgInitResourceType = 240;
 
-// The core's control-container manager, given at load as the framework's
-// start-up does; the dialogs' outside controls go through it.
-COccManager* ModuleOccManager() { return AfxGetStaticModuleState()->m_pOccManager; }
-[[maybe_unused]] const bool kContainerAtLoad =
-    (AfxGetStaticModuleState()->m_pOccManager = AfxGetLibraryOccManager(), true);
+// The core's control-container manager: the one its own module state
+// holds, read and given through the library's calls while that state is
+// current. It is given at load as the framework's start-up does; the
+// dialogs' outside controls go through it.
+COccManager* ModuleOccManager() {
+  AFX_MODULE_STATE* previous = AfxSetModuleState(AfxGetStaticModuleState());
+  COccManager* manager = AfxGetOccManager();
+  AfxSetModuleState(previous);
+  return manager;
+}
+[[maybe_unused]] const bool kContainerAtLoad = [] {
+  AFX_MODULE_STATE* previous = AfxSetModuleState(AfxGetStaticModuleState());
+  AfxEnableControlContainer();
+  AfxSetModuleState(previous);
+  return true;
+}();
 constexpr WORD kWin16ListAddString = 0x0401;
 constexpr WORD kWin16ComboAddString = 0x0403;
 constexpr WORD kExtraStyle = 0xC006;

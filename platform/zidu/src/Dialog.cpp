@@ -25,6 +25,8 @@ HWND CDataExchange::PrepareCtrl(int id) {
     if (COleControlContainer* container = m_pDlgWnd->GetControlContainer())
       if (COleControlSite* site = container->FindItem(static_cast<UINT>(id)))
         control = site->GetWindow();
+    // The site keeps the handle of a window that was destroyed meanwhile.
+    if (control && !::IsWindow(control)) control = nullptr;
   }
   if (!control) AfxThrowNotSupportedException();
   return control;

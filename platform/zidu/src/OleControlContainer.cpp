@@ -1,5 +1,7 @@
 #include "zidu/OleControlContainer.h"
 
+#include <algorithm>
+
 #include "com/ComApi.h"
 #include "zidu/ModuleState.h"
 #include "zidu/Wnd.h"
@@ -59,7 +61,7 @@ COleControlSite::~COleControlSite() {
 }
 
 HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD style,
-                                       const RECT& rect, UINT id) {
+                                       const RECT& rect, UINT id, DWORD exStyle) {
   if (m_hWnd || m_dispDriver.m_lpDispatch) return E_UNEXPECTED;
   if (!m_pCtrlCont || !m_pCtrlCont->m_pWnd || !m_pCtrlCont->m_pWnd->GetSafeHwnd())
     return E_UNEXPECTED;
@@ -71,8 +73,8 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD
   // A plain window without a window object: the dialog's code may subclass
   // it.
   HWND hwnd = ::CreateWindowExW(
-      0, SiteWindowClass(), windowName ? windowName : u"", style | WS_CHILD, rect.left, rect.top,
-      rect.right - rect.left, rect.bottom - rect.top, m_pCtrlCont->m_pWnd->GetSafeHwnd(),
+      exStyle, SiteWindowClass(), windowName ? windowName : u"", style | WS_CHILD, rect.left,
+      rect.top, rect.right - rect.left, rect.bottom - rect.top, m_pCtrlCont->m_pWnd->GetSafeHwnd(),
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   if (!hwnd) {
     control->Release();
@@ -88,9 +90,10 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD
 COleControlContainer::~COleControlContainer() = default;
 
 COleControlSite* COleControlContainer::CreateControl(REFCLSID clsid, LPCWSTR windowName,
-                                                     DWORD style, const RECT& rect, UINT id) {
-  auto site = std::make_unique<COleControlSite>(this);
-  if (FAILED(site->CreateControl(clsid, windowName, style, rect, id))) return nullptr;
+                                                     DWORD style, const RECT& rect, UINT id,
+                                                     DWORD exStyle) {
+  auto site = std::make_shared<COleControlSite>(this);
+  if (FAILED(site->CreateControl(clsid, windowName, style, rect, id, exStyle))) return nullptr;
   m_sites.push_back(std::move(site));
   return m_sites.back().get();
 }
@@ -122,6 +125,7 @@ BOOL COccManager::PreCreateDialog(COccDialogInfo* info, const void* dialogTempla
     COccDialogItem taken;
     if (FAILED(::CLSIDFromString(item.windowClass.text.c_str(), &taken.clsid))) return FALSE;
     taken.id = item.id;
+    taken.keptBefore = kept.size();
     taken.style = item.style;
     taken.exStyle = item.exStyle;
     taken.x = item.x;
@@ -152,12 +156,30 @@ BOOL COccManager::CreateDlgControls(CWnd* dialog, std::span<const BYTE> data,
   if (info->items.empty()) return TRUE;
   if (!dialog->InitControlContainer()) return FALSE;
   COleControlContainer* container = dialog->GetControlContainer();
+  // The windows the window layer made from the template, in its order.
+  std::vector<HWND> made;
+  for (HWND child = ::GetWindow(dialog->GetSafeHwnd(), GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT))
+    made.push_back(child);
+  HWND previous = nullptr;  // the outside control's window made last
+  size_t previousKept = 0;
   for (const COccDialogItem& item : info->items) {
     RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
     ::MapDialogRect(dialog->GetSafeHwnd(), &rect);
-    if (!container->CreateControl(item.clsid, item.text.c_str(), item.style, rect,
-                                  static_cast<UINT>(item.id)))
-      return FALSE;
+    COleControlSite* site = container->CreateControl(
+        item.clsid, item.text.c_str(), item.style, rect, static_cast<UINT>(item.id), item.exStyle);
+    if (!site) return FALSE;
+    // Right after the item before it: an outside control made just before
+    // with the same items ahead of it, else the window of the last of
+    // those items, else first.
+    HWND after = HWND_TOP;
+    if (previous && previousKept == item.keptBefore)
+      after = previous;
+    else if (item.keptBefore > 0 && !made.empty())
+      after = made[std::min(item.keptBefore, made.size()) - 1];
+    ::SetWindowPos(site->GetWindow(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = site->GetWindow();
+    previousKept = item.keptBefore;
   }
   return TRUE;
 }

@@ -66,7 +66,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd::~CWnd() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   if (m_hWnd) HandleMap().erase(m_hWnd);
-  delete m_pCtrlCont;
+  FreeControlContainer();
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
@@ -258,10 +258,10 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     wnd->m_hWnd = nullptr;
     wnd->m_pfnSuper = nullptr;
     // The sites of the controls it hosted go with the window; an object
-    // wired to a site keeps its control but not the site.
-    delete wnd->m_pCtrlCont;
-    wnd->m_pCtrlCont = nullptr;
-    wnd->m_pCtrlSite = nullptr;
+    // wired to a site lets go of the site and of its control, so that the
+    // object wired again (a dialog run again) calls the new control.
+    wnd->ReleaseSiteControl();
+    wnd->FreeControlContainer();
     wnd->PostNcDestroy();
   }
   return result;
@@ -273,9 +273,7 @@ BOOL CWnd::Attach(HWND hwnd) {
   // The window of an outside control its parent hosts: the object calls
   // the control through its site.
   if (CWnd* parent = FromHandlePermanent(::GetParent(hwnd)); parent && parent->m_pCtrlCont) {
-    if (COleControlSite* site = parent->m_pCtrlCont->SiteOfWindow(hwnd);
-        site && AttachControlSite(site->GetControlDispatch()))
-      m_pCtrlSite = site;
+    WireControlSite(parent->m_pCtrlCont->SiteOfWindow(hwnd));
   }
   return TRUE;
 }
@@ -284,6 +282,11 @@ HWND CWnd::Detach() {
   HWND hwnd = m_hWnd;
   if (hwnd) HandleMap().erase(hwnd);
   m_hWnd = nullptr;
+  // What the object took with the window goes with it: the site it was
+  // wired to (its container may free it at any time now) and the controls
+  // it hosted.
+  ReleaseSiteControl();
+  FreeControlContainer();
   return hwnd;
 }
 
@@ -312,13 +315,35 @@ BOOL CWnd::AttachControlSite(IDispatch* control) {
 }
 
 void CWnd::AttachControlSite(CWnd* parent) {
-  if (!parent || !m_hWnd || m_pCtrlDriver) return;
+  if (!parent || !m_hWnd || (m_pCtrlDriver && !m_bSiteDriver)) return;
   COleControlContainer* container = parent->m_pCtrlCont;
   if (!container) return;
   COleControlSite* site = container->SiteOfWindow(m_hWnd);
   if (!site) site = container->FindItem(static_cast<UINT>(::GetDlgCtrlID(m_hWnd)));
-  if (!site || !AttachControlSite(site->GetControlDispatch())) return;
-  m_pCtrlSite = site;
+  WireControlSite(site);
+}
+
+BOOL CWnd::WireControlSite(COleControlSite* site) {
+  if (!site || !site->GetControlDispatch() || (m_pCtrlDriver && !m_bSiteDriver)) return FALSE;
+  ReleaseSiteControl();
+  if (!AttachControlSite(site->GetControlDispatch())) return FALSE;
+  m_bSiteDriver = true;
+  m_pCtrlSite = site->weak_from_this();
+  return TRUE;
+}
+
+void CWnd::ReleaseSiteControl() {
+  if (m_bSiteDriver) m_pCtrlDriver.reset();
+  m_bSiteDriver = false;
+  m_pCtrlSite.reset();
+}
+
+void CWnd::FreeControlContainer() {
+  // Cleared first: the sites' windows, destroyed with the container, must
+  // not find it half deleted.
+  COleControlContainer* container = m_pCtrlCont;
+  m_pCtrlCont = nullptr;
+  delete container;
 }
 
 BOOL CWnd::InitControlContainer() {

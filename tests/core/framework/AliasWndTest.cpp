@@ -1015,7 +1015,9 @@ T* ControlOf(CBxAliasWnd& wrapper) {
 }  // namespace
 
 // The pressed state of the picture buttons and the pop-up menu button; a
-// control of another kind answers 0 and is left alone.
+// change runs the button's state-change handling (its repaint and the
+// accessibility event), whatever the repaint flag. A control of another
+// kind answers 0 and is left alone.
 TEST_F(PickerAccessorsTest, ThePressedStateOfTheButtonsThroughTheWrapper) {
   struct Case {
     LPCWSTR name;
@@ -1035,15 +1037,28 @@ TEST_F(PickerAccessorsTest, ThePressedStateOfTheButtonsThroughTheWrapper) {
     CBxAliasWnd button;
     ASSERT_TRUE(button.BindControlWindow(MakeItem(c.name, id++)));
     EXPECT_FALSE(button.IsPressed());
+    const auto stateChanges = [&button] {
+      size_t count = 0;
+      for (const BwWinEvent& e : BwWinEventLog())
+        count += e.hwnd == button.m_hWnd && e.event == EVENT_OBJECT_STATECHANGE ? 1 : 0;
+      return count;
+    };
+    BwClearWinEventLog();
     ValidateRect(button.m_hWnd, nullptr);
     button.SetPressed(1, TRUE);
     EXPECT_TRUE(c.pressed(button));
     EXPECT_TRUE(button.IsPressed());
     RECT update{};
     EXPECT_TRUE(GetUpdateRect(button.m_hWnd, &update, FALSE));
+    EXPECT_EQ(stateChanges(), 1u);
+    button.SetPressed(1, FALSE);  // no change: nothing
+    EXPECT_EQ(stateChanges(), 1u);
+    ValidateRect(button.m_hWnd, nullptr);
     button.SetPressed(2, FALSE);  // only 1 presses
     EXPECT_FALSE(c.pressed(button));
     EXPECT_FALSE(button.IsPressed());
+    EXPECT_TRUE(GetUpdateRect(button.m_hWnd, &update, FALSE));
+    EXPECT_EQ(stateChanges(), 2u);
   }
   CBxAliasWnd list;
   ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", id++)));
@@ -1142,6 +1157,50 @@ TEST_F(PickerAccessorsTest, ThePopupMenuOfTheMenuButtonThroughTheWrapper) {
   EXPECT_TRUE(IsMenu(first));
 }
 
+// SetPopupMenu's second argument says whether the button owns the menu: an
+// owned menu is destroyed when it is replaced, cleared or the button goes,
+// and never handed back; a caller's menu is handed back and never
+// destroyed.
+TEST_F(PickerAccessorsTest, TheMenuButtonDestroysOnlyTheMenusItOwns) {
+  guard_.Keep(AfxGetModuleState()->m_hCurrentResourceHandle);
+  AfxSetResourceHandle(GetModuleHandleW(nullptr));
+  HWND hwnd = MakeItem(u"BWPopupMenuButton10", kListId);
+  CBxAliasWnd wrapper;
+  ASSERT_TRUE(wrapper.BindControlWindow(hwnd));
+  auto* button = ControlOf<BWPopupMenuButton10>(wrapper);
+  ASSERT_NE(button, nullptr);
+  std::vector<HMENU> menus;
+  for (int i = 0; i < 4; ++i) menus.push_back(CreatePopupMenu());
+  guard_.AtEnd([menus] {
+    for (HMENU menu : menus)
+      if (IsMenu(menu)) DestroyMenu(menu);
+  });
+
+  EXPECT_EQ(wrapper.SetPopupMenu(menus[0], 1), nullptr);
+  EXPECT_EQ(wrapper.SetPopupMenu(menus[0], 0), nullptr);  // the same: ignored, still owned
+  EXPECT_TRUE(IsMenu(menus[0]));
+  EXPECT_EQ(wrapper.SetPopupMenu(menus[1], 0), nullptr);  // the owned one is not handed back
+  EXPECT_FALSE(IsMenu(menus[0]));
+  EXPECT_EQ(button->PopupMenu(), menus[1]);
+  EXPECT_EQ(wrapper.SetPopupMenu(menus[2], 1), menus[1]);  // a caller's one is
+  EXPECT_TRUE(IsMenu(menus[1]));
+
+  // Clearing destroys an owned menu and keeps a caller's.
+  wrapper.LoadPopupMenu(0);
+  EXPECT_EQ(button->PopupMenu(), nullptr);
+  EXPECT_FALSE(IsMenu(menus[2]));
+  EXPECT_EQ(wrapper.SetPopupMenu(menus[1], 0), nullptr);
+  wrapper.LoadPopupMenu(0);
+  EXPECT_EQ(button->PopupMenu(), nullptr);
+  EXPECT_TRUE(IsMenu(menus[1]));
+
+  // An owned menu goes with the button.
+  EXPECT_EQ(wrapper.SetPopupMenu(menus[3], 1), nullptr);
+  DestroyWindow(hwnd);
+  EXPECT_FALSE(IsMenu(menus[3]));
+  EXPECT_TRUE(IsMenu(menus[1]));
+}
+
 // The DIB button's state images come packed from the bitmap resources;
 // the hatching pattern view's display value and the bitmap list's display
 // mode are the controls' own.
@@ -1169,6 +1228,22 @@ TEST_F(PickerAccessorsTest, DibImagesDisplayValueAndDisplayModeThroughTheWrapper
   EXPECT_TRUE(GetUpdateRect(dibButton.m_hWnd, &update, FALSE));
   dibButton.LoadBitmapSet(0, 1, FALSE);
   EXPECT_EQ(dib->ShownImage(), 0);
+  // Resources whose header asks for more than they hold are refused: the
+  // button would read past them when it paints.
+  struct BadImage {
+    UINT id;
+    const char* what;
+  };
+  for (const BadImage& bad :
+       {BadImage{4202, "16x16x24 header without bits"}, BadImage{4203, "biSize 0x7FFFFFF0"},
+        BadImage{4204, "8 bits deep, colour table missing"}, BadImage{4205, "one row short"}}) {
+    SCOPED_TRACE(bad.what);
+    dibButton.LoadBitmapSet(bad.id, 1, FALSE);
+    EXPECT_EQ(dib->ShownImage(), 0);
+  }
+  dibButton.LoadBitmapSet(4206, 1, FALSE);  // exactly whole: taken
+  EXPECT_EQ(dib->ShownImage(), 1);
+  dibButton.LoadBitmapSet(0, 1, FALSE);
   other.LoadBitmapSet(4201, 1, FALSE);  // not a DIB button: nothing
 
   auto* hatch = ControlOf<CBxHatchingPatternView>(view);

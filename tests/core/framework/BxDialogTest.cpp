@@ -1101,6 +1101,13 @@ class OutsideControls : public TemplateDialogs {
   outside::RecordingControlClass registration_{kOutsideClass};
 };
 
+// Gives the core's module a control-container manager through the
+// library's calls, in the core's module state; answers the one before.
+COccManager* SetCoreOccManager(COccManager* manager) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return AfxSetOccManager(manager);
+}
+
 // A manager that fails the dialogs' own initialisation.
 class FailingManager : public COccManager {
  public:
@@ -1162,6 +1169,31 @@ TEST_F(OutsideControls, TheContainerMakesTheOutsideControlAndItsItemRecordsTheSi
   EXPECT_FALSE(IsWindow(outside));
 }
 
+// A dialog object run again: its wrapper is wired to the new run's control
+// and site, not kept on the first run's control.
+TEST_F(OutsideControls, ADialogRunAgainWiresItsWrapperToTheNewControl) {
+  OutsideDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_EQ(registration_.Made().size(), 1u);
+  IDispatch* const firstControl = registration_.Last();
+  dialog.DestroyWindow();
+  ASSERT_EQ(dialog.outside.GetSafeHwnd(), nullptr);
+
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  ASSERT_EQ(registration_.Made().size(), 2u);
+  outside::RecordingControl* control = registration_.Last();
+  ASSERT_NE(static_cast<IDispatch*>(control), firstControl);
+  EXPECT_EQ(dialog.outside.GetSafeHwnd(), GetDlgItem(dialog.GetSafeHwnd(), 110));
+  EXPECT_EQ(dialog.outside.GetControlUnknown(), static_cast<IDispatch*>(control));
+  ASSERT_NE(dialog.outside.GetControlSite(), nullptr);
+  EXPECT_EQ(dialog.outside.GetControlSite()->GetControlDispatch(),
+            static_cast<IDispatch*>(control));
+  EXPECT_EQ(SelectThird(dialog.outside), 3);
+  ASSERT_EQ(control->Calls().size(), 2u);
+  EXPECT_EQ(control->Calls()[0].id, 14);
+  dialog.DestroyWindow();
+}
+
 // The control moved its window away from the dialog before the dialog's
 // code bound it: the binding still reaches the control through its site.
 TEST_F(OutsideControls, BindingAReparentedOutsideControlWiresItToItsSite) {
@@ -1190,9 +1222,10 @@ TEST_F(OutsideControls, BindingAReparentedOutsideControlWiresItToItsSite) {
 // container manager: without one, or when it fails, or when an outside
 // control cannot be made, the dialog ends with -1.
 TEST_F(TemplateDialogs, WithoutAWorkingContainerManagerTheDialogEndsWithMinusOne) {
-  COccManager*& manager = AfxGetStaticModuleState()->m_pOccManager;
-  guard_.Keep(manager);
-  ASSERT_NE(manager, nullptr);  // given at load
+  COccManager* const atLoad = SetCoreOccManager(nullptr);
+  guard_.AtEnd([atLoad] { SetCoreOccManager(atLoad); });
+  EXPECT_EQ(atLoad, AfxGetLibraryOccManager());  // given at load
+  SetCoreOccManager(atLoad);
 
   // An outside control nobody serves.
   EXPECT_EQ(OutsideDialog(kOutsideOnlyDialog).DoModal(), -1);
@@ -1204,7 +1237,7 @@ TEST_F(TemplateDialogs, WithoutAWorkingContainerManagerTheDialogEndsWithMinusOne
   };
   for (const Case& c : {Case{"none", nullptr}, Case{"failing", &failing}}) {
     SCOPED_TRACE(c.what);
-    manager = c.manager;
+    SetCoreOccManager(c.manager);
     CBxDialog lists(kListStringsDialog);
     EXPECT_EQ(lists.DoModal(), -1);
     EXPECT_EQ(lists.GetSafeHwnd(), nullptr);
@@ -1213,7 +1246,7 @@ TEST_F(TemplateDialogs, WithoutAWorkingContainerManagerTheDialogEndsWithMinusOne
     EXPECT_TRUE(plain.CreateModelessDialog());
     plain.DestroyWindow();
   }
-  manager = AfxGetLibraryOccManager();
+  SetCoreOccManager(AfxGetLibraryOccManager());
   CBxDialog lists(kListStringsDialog);
   EXPECT_TRUE(lists.CreateModelessDialog());
   lists.DestroyWindow();

@@ -279,4 +279,128 @@ TEST_F(OleControlContainerTest, EnablingGivesTheModuleTheLibrarysManager) {
   EXPECT_EQ(AfxGetOccManager(), AfxGetLibraryOccManager());
 }
 
+// An object that only attached a hosted control's window: its site goes
+// with the dialog's container, and the object must not keep it, nor its
+// own container across a detach.
+TEST_F(OleControlContainerTest, AnAttachedObjectLetsGoOfTheSiteAndItsContainer) {
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  MakeDialog(info);
+  ASSERT_TRUE(manager.CreateDlgControls(&dialog, {}, &info));
+  CWnd attached;
+  ASSERT_TRUE(attached.Attach(::GetDlgItem(dialog.m_hWnd, 200)));
+  ASSERT_NE(attached.GetControlSite(), nullptr);
+  EXPECT_EQ(attached.GetControlUnknown(), static_cast<IDispatch*>(first_.Last()));
+
+  // The dialog goes while the object still holds the window.
+  dialog.DestroyWindow();
+  EXPECT_EQ(attached.GetControlSite(), nullptr);
+  attached.Detach();
+  EXPECT_EQ(attached.GetControlSite(), nullptr);
+  EXPECT_EQ(attached.GetControlUnknown(), nullptr);
+
+  // A container the object made for one window is not the next window's.
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP, 0, 0, 100, 100, nullptr, 0));
+  HWND hostWindow = host.Detach();
+  CWnd plain;
+  ASSERT_TRUE(plain.Attach(hostWindow));
+  ASSERT_TRUE(plain.InitControlContainer());
+  const RECT rect{0, 0, 20, 20};
+  COleControlSite* site =
+      plain.GetControlContainer()->CreateControl(kClass, u"", WS_CHILD, rect, 5);
+  ASSERT_NE(site, nullptr);
+  HWND siteWindow = site->GetWindow();
+  plain.Detach();
+  EXPECT_EQ(plain.GetControlContainer(), nullptr);
+  EXPECT_FALSE(::IsWindow(siteWindow));
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP, 0, 0, 100, 100, nullptr, 0));
+  HWND otherWindow = other.Detach();
+  ASSERT_TRUE(plain.Attach(otherWindow));
+  ASSERT_TRUE(plain.InitControlContainer());
+  EXPECT_EQ(plain.GetControlContainer()->SiteCount(), 0u);
+  EXPECT_EQ(plain.GetControlContainer()->m_pWnd, &plain);
+  plain.Detach();
+  ::DestroyWindow(otherWindow);
+  ::DestroyWindow(hostWindow);
+}
+
+// A site keeps the handle of its window after the window was destroyed:
+// the data exchange must not hand that out.
+TEST_F(OleControlContainerTest, TheDataExchangeRefusesADestroyedControlWindow) {
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  MakeDialog(info);
+  ASSERT_TRUE(manager.CreateDlgControls(&dialog, {}, &info));
+  CWnd holder;
+  ASSERT_TRUE(holder.CreateEx(0, nullptr, u"holder", WS_CHILD, 0, 0, 50, 50, dialog.m_hWnd, 9));
+  HWND moved = ::GetDlgItem(dialog.m_hWnd, 201);
+  ::SetParent(moved, holder.m_hWnd);
+  holder.DestroyWindow();
+  ASSERT_FALSE(::IsWindow(moved));
+  CDataExchange dx(&dialog, FALSE);
+  bool thrown = false;
+  try {
+    dx.PrepareCtrl(201);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+}
+
+constexpr DWORD kStaticEdge = 0x00020000;
+
+// The outside controls' windows take the template's extended styles and
+// their places in the dialog's order of windows: walking the windows goes
+// in template order, as tab order and groups need.
+TEST_F(OleControlContainerTest, OutsideControlsKeepTheirExtendedStyleAndTemplateOrder) {
+  BwDialogTemplate t;
+  t.style = WS_POPUP | DS_SETFONT;
+  t.cx = 200;
+  t.cy = 100;
+  t.pointSize = 9;
+  t.face = u"MS UI Gothic";
+  struct Entry {
+    DWORD id;
+    const char16_t* cls;  // null: an edit
+    DWORD exStyle;
+  };
+  const Entry entries[] = {
+      {200, kClassText, WS_EX_CLIENTEDGE},  // outside first
+      {201, kOtherClassText, 0},            // outside right after it
+      {300, nullptr, 0},                    // a template window
+      {202, kClassText, kStaticEdge},       // outside between two
+      {301, nullptr, 0},
+      {302, nullptr, 0},
+      {203, kOtherClassText, WS_EX_CLIENTEDGE}  // outside last
+  };
+  for (const Entry& e : entries) {
+    BwDialogItem item = Item(e.id, e.cls, 0x81, 5, 5, 40, 12);
+    item.exStyle = e.exStyle;
+    t.items.push_back(item);
+  }
+  template_ = BwWriteDialogTemplate(t);
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, template_.data(), template_.size()));
+  MakeDialog(info);
+  ASSERT_TRUE(manager.CreateDlgControls(&dialog, {}, &info));
+
+  std::vector<int> order;
+  for (HWND child = ::GetWindow(dialog.m_hWnd, GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT))
+    order.push_back(::GetDlgCtrlID(child));
+  EXPECT_EQ(order, (std::vector<int>{200, 201, 300, 202, 301, 302, 203}));
+  for (const Entry& e : entries) {
+    if (e.cls == nullptr) continue;
+    SCOPED_TRACE(e.id);
+    HWND control = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(e.id));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongW(control, GWL_EXSTYLE)) &
+                  (WS_EX_CLIENTEDGE | kStaticEdge),
+              e.exStyle);
+  }
+}
+
 }  // namespace

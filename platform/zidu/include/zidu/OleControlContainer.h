@@ -40,7 +40,7 @@ inline constexpr WORD kOccLoadFromStream = 0x376;
 inline constexpr WORD kOccLoadFromStorage = 0x377;
 inline constexpr WORD kOccInitNew = 0x378;
 
-class COleControlSite {
+class COleControlSite : public std::enable_shared_from_this<COleControlSite> {
  public:
   explicit COleControlSite(COleControlContainer* container) : m_pCtrlCont(container) {}
   ~COleControlSite();
@@ -50,8 +50,9 @@ class COleControlSite {
   // Makes the control of clsid and its window (rect in the container
   // window's client coordinates). An error, with nothing made, when the
   // class cannot be created, gives no automation interface or the window
-  // cannot be made.
-  HRESULT CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD style, const RECT& rect, UINT id);
+  // cannot be made. The window gets the extended style exStyle.
+  HRESULT CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD style, const RECT& rect, UINT id,
+                        DWORD exStyle = 0);
 
   IDispatch* GetControlDispatch() const { return m_dispDriver.m_lpDispatch; }
   COleDispatchDriver& DispatchDriver() { return m_dispDriver; }
@@ -78,7 +79,7 @@ class COleControlContainer {
   // Makes a control in a new site; null, nothing kept, when it cannot be
   // made.
   COleControlSite* CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD style, const RECT& rect,
-                                 UINT id);
+                                 UINT id, DWORD exStyle = 0);
   // The site of the control with that id; null when none.
   COleControlSite* FindItem(UINT id) const;
   // The site whose control window is hwnd; null when none.
@@ -88,7 +89,9 @@ class COleControlContainer {
   CWnd* m_pWnd;
 
  private:
-  std::vector<std::unique_ptr<COleControlSite>> m_sites;  // in creation order
+  // In creation order; shared so that the window objects wired to a site
+  // hold it weakly and see it gone.
+  std::vector<std::shared_ptr<COleControlSite>> m_sites;
 };
 
 // What PreCreateDialog took out of a template.
@@ -99,6 +102,9 @@ struct COccDialogItem {
   DWORD exStyle = 0;
   short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   std::u16string text;
+  // How many items before it in the template the window layer makes: its
+  // window follows theirs in the dialog's order of windows.
+  size_t keptBefore = 0;
 };
 struct COccDialogInfo {
   // The template without the outside controls; empty when none were taken
@@ -119,7 +125,9 @@ class COccManager {
   virtual void PostCreateDialog(COccDialogInfo* info);
   // Makes the controls of info in the dialog's control container
   // (InitControlContainer) at their places (dialog units of the dialog
-  // window), in template order. `data` are the dialog's initialisation
+  // window), in template order, each window placed in the dialog's order
+  // of windows right after the window of the item before it in the
+  // template (tab order and groups follow that order). `data` are the dialog's initialisation
   // records (empty: none); they are checked whole first. FALSE when a
   // record passes the end of the data, the data has no end record, or a
   // control cannot be made (the controls made so far stay in the

@@ -99,10 +99,12 @@ class CWnd : public CCmdTarget {
   // holds for its window (looked up by window, else by the window's control
   // id: a control that moved its window elsewhere keeps its id): the
   // object then calls that site's control. Nothing when the object has a
-  // control already, parent has no container or it holds no such site.
+  // control of its own (not one a site gave), parent has no container or
+  // it holds no such site. A control an earlier site gave (a window of an
+  // earlier run) is replaced.
   void AttachControlSite(CWnd* parent);
   // The control site the object was wired to; null when none.
-  COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+  COleControlSite* GetControlSite() const { return m_pCtrlSite.lock().get(); }
   // Gives the window a control container for outside controls (kept until
   // the window's WM_NCDESTROY or the object's end); TRUE when it has one.
   // FALSE without a window.
@@ -231,9 +233,21 @@ class CWnd : public CCmdTarget {
   WNDPROC m_pfnSuper = nullptr;  // the procedure of a subclassed window
 
  private:
+  // Wires the object to site's control, replacing a control an earlier
+  // site gave; FALSE when the object has a control of its own or the site
+  // none.
+  BOOL WireControlSite(COleControlSite* site);
+  // Lets go of the site the object was wired to and of the control it gave.
+  void ReleaseSiteControl();
+  // Deletes the container of outside controls the object hosts.
+  void FreeControlContainer();
+
   std::unique_ptr<COleDispatchDriver> m_pCtrlDriver;  // the control, when it is one
+  bool m_bSiteDriver = false;                         // m_pCtrlDriver came from a site
   COleControlContainer* m_pCtrlCont = nullptr;        // outside controls it hosts (owned)
-  COleControlSite* m_pCtrlSite = nullptr;             // the site it calls through
+  // The site it calls through: the container owns it, so the object holds
+  // it weakly and sees it gone with its container.
+  std::weak_ptr<COleControlSite> m_pCtrlSite;
 
  protected:
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
