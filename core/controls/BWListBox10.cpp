@@ -62,6 +62,66 @@ int Compare(const CBxListBoxItem& a, const CBxListBoxItem& b, LONG order) {
   return order == 2 ? -result : result;
 }
 
+// An exchange that passes the values it reads from another one on and
+// keeps them, then, after Replay, gives the same values back in the same
+// order: stored data is read whole before any of it is applied.
+class RecordedExchange : public CPropExchange {
+ public:
+  explicit RecordedExchange(CPropExchange* source) : CPropExchange(TRUE), source_(source) {}
+  void Replay() {
+    source_ = nullptr;
+    next_ = 0;
+  }
+  BOOL ExchangeProp(LPCTSTR name, VARTYPE type, void* value, const void* defaultValue) override {
+    if (type != VT_I4 && type != VT_I2 && type != VT_BOOL && type != VT_BSTR) return FALSE;
+    if (source_) {
+      if (!source_->ExchangeProp(name, type, value, defaultValue)) return FALSE;
+      Kept kept{type, 0, {}, {}};
+      if (type == VT_BSTR) {
+        kept.text = *static_cast<const CString*>(value);
+      } else if (type == VT_I2) {
+        kept.number = static_cast<uint16_t>(*static_cast<const short*>(value));
+      } else {
+        std::memcpy(&kept.number, value, sizeof(uint32_t));
+      }
+      kept_.push_back(kept);
+      return TRUE;
+    }
+    if (next_ >= kept_.size() || kept_[next_].type != type) return FALSE;
+    const Kept& kept = kept_[next_++];
+    if (type == VT_BSTR) {
+      *static_cast<CString*>(value) = kept.text;
+    } else if (type == VT_I2) {
+      *static_cast<short*>(value) = static_cast<short>(kept.number);
+    } else {
+      std::memcpy(value, &kept.number, sizeof(uint32_t));
+    }
+    return TRUE;
+  }
+  BOOL ExchangeFontProp(LPCTSTR name, CFontDesc& font, const CFontDesc* defaultFont) override {
+    if (source_) {
+      if (!source_->ExchangeFontProp(name, font, defaultFont)) return FALSE;
+      kept_.push_back(Kept{kFont, 0, {}, font});
+      return TRUE;
+    }
+    if (next_ >= kept_.size() || kept_[next_].type != kFont) return FALSE;
+    font = kept_[next_++].font;
+    return TRUE;
+  }
+
+ private:
+  static constexpr VARTYPE kFont = 0xFFFF;
+  struct Kept {
+    VARTYPE type;
+    uint32_t number;
+    CString text;
+    CFontDesc font;
+  };
+  CPropExchange* source_;
+  std::vector<Kept> kept_;
+  size_t next_ = 0;
+};
+
 }  // namespace
 
 BWListBox10::BWListBox10() {
@@ -175,13 +235,18 @@ void BWListBox10::SelectionChanged(CBxListBoxItem* off, CBxListBoxItem* on, bool
   if (on) NotifyItem(EVENT_OBJECT_SELECTION, on);
 }
 
-void BWListBox10::CheckChanging(CBxListBoxItem* item, bool state) {
-  StockPart().FireEvent(kEventCheckChanging, PTS_I4 PTS_BOOL, Number(item), state ? TRUE : FALSE);
+bool BWListBox10::CheckChanging(CBxListBoxItem* item, bool state) {
+  if (!GetSafeHwnd()) return true;
+  return StockPart().FireEvent(kEventCheckChanging, PTS_I4 PTS_BOOL, Number(item),
+                               state ? TRUE : FALSE) != FALSE;
 }
 
-void BWListBox10::CheckChanged(CBxListBoxItem* item) {
-  StockPart().FireEvent(kEventCheckChanged, PTS_I4, Number(item));
-  NotifyItem(EVENT_OBJECT_STATECHANGE, item);
+bool BWListBox10::CheckChanged(CBxListBoxItem* item) {
+  if (!GetSafeHwnd()) return true;
+  if (!StockPart().FireEvent(kEventCheckChanged, PTS_I4, Number(item))) return false;
+  // The handler may have taken the item away.
+  if (view_.Holds(item)) NotifyItem(EVENT_OBJECT_STATECHANGE, item);
+  return true;
 }
 
 void BWListBox10::SelectionEvent(CBxListBoxItem* item, DWORD event) { NotifyItem(event, item); }
@@ -196,10 +261,10 @@ CBxListBoxItem* BWListBox10::SearchMatch(const std::u16string& text, CBxListBoxI
   return view_.ItemAt(Find(text, std::max(0, view_.IndexOf(start)), false, true));
 }
 
-void BWListBox10::FireChosen() {
-  if (CBxListBoxItem* focus = view_.Focus()) {
-    StockPart().FireEvent(kEventChosen, PTS_I4, Number(focus));
-  }
+bool BWListBox10::FireChosen() {
+  CBxListBoxItem* focus = view_.Focus();
+  if (!focus || !GetSafeHwnd()) return true;
+  return StockPart().FireEvent(kEventChosen, PTS_I4, Number(focus)) != FALSE;
 }
 
 void BWListBox10::SendDoubleClick() {
@@ -426,7 +491,8 @@ void BWListBox10::SetItemEnabled(CBxListBoxItem* item, bool enabled) {
 void BWListBox10::SetItemChecked(CBxListBoxItem* item, bool checked) {
   if (!item || item->Checked() == checked) return;
   const bool boxes = view_.CheckBoxMode();
-  if (boxes) CheckChanging(item, checked);
+  // The handlers may take the item or close the dialog with the list.
+  if (boxes && (!CheckChanging(item, checked) || !view_.Holds(item))) return;
   item->SetBit(CBxListBoxItem::kChecked, checked);
   view_.InvalidateCheckBox(item);
   if (boxes) CheckChanged(item);
@@ -437,6 +503,9 @@ void BWListBox10::SetItemChecked(CBxListBoxItem* item, bool checked) {
 int BWListBox10::ItemWidth(const CBxListBoxItem* item) {
   HWND hwnd = GetSafeHwnd();
   if (!hwnd || !item) return 0;
+  // The texts in tab-stop order while the stops do not go left: the last
+  // text met is measured from its stop; a stop whose text is missing ends
+  // the walk and lends its own position to the text before it.
   int position = 0;
   const CString* text = item->Text(0);
   int last = -1;
@@ -444,8 +513,8 @@ int BWListBox10::ItemWidth(const CBxListBoxItem* item) {
     const int at = ColumnPosition(i);
     if (at < last) break;
     last = at;
-    if (!item->Text(static_cast<size_t>(i))) break;
     position = at;
+    if (!item->Text(static_cast<size_t>(i))) break;
     text = item->Text(static_cast<size_t>(i));
   }
   SIZE size{};
@@ -652,7 +721,9 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       if (!(view_.style & View::kAutoExtent) || n > 0) return E_INVALIDARG;
       RECT area{};
       view_.GetArea(&area);
-      if ((area.right - area.left) - n > view_.extent) return E_INVALIDARG;
+      // In 64 bits: the width minus the most negative offset still fits.
+      const long long width = static_cast<long long>(area.right) - area.left;
+      if (width - static_cast<long long>(n) > view_.extent) return E_INVALIDARG;
       view_.SetOffset(static_cast<int>(n));
       view_.InvalidateItemsArea();
       return S_OK;
@@ -754,7 +825,8 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       if (!item) return E_INVALIDARG;
       if (get) {
         *result = BxTextVariant(item->Text(0) ? static_cast<LPCWSTR>(*item->Text(0)) : u"");
-      } else {
+      } else if (!(args[1].vt == VT_EMPTY || (args[1].vt == VT_BSTR && !args[1].bstrVal))) {
+        // A missing text (none given, or a null string) leaves the item's.
         SetItemText(item->display, BxVariantText(args[1]));
       }
       return S_OK;
@@ -783,6 +855,54 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
 // ---- stored values ----
 
 void BWListBox10::DoPropExchange(CPropExchange* px) {
+  if (!px->IsLoading()) {
+    StoreValues(px);
+    return;
+  }
+  // Everything stored is read before anything is applied: data of another
+  // version or cut short anywhere (the exchange raises) changes nothing.
+  // The stock values are read into a list without a window, then given
+  // again to this one.
+  RecordedExchange recorded(px);
+  {
+    BWListBox10 reader;
+    if (!reader.StockPart().ExchangeVersionAndStock(&recorded, kListBoxVersion)) return;
+  }
+  LONG style = 0, flags = 0, columns = 0, lines = 0;
+  BOOL fixed = FALSE;
+  CString empty;
+  if (!PX_Long(&recorded, u"", style) || !PX_Long(&recorded, u"", flags) ||
+      !PX_Bool(&recorded, u"PriorityLines", fixed) || !PX_String(&recorded, u"NoEntryMsg", empty) ||
+      !PX_Long(&recorded, u"Columns", columns) || !PX_Long(&recorded, u"Lines", lines)) {
+    return;
+  }
+  recorded.Replay();
+  StockPart().ExchangeVersionAndStock(&recorded, kListBoxVersion);
+
+  // The values go through their properties' rules, in this order.
+  const uint32_t loaded = static_cast<uint32_t>(style);
+  auto put = [this](DISPID id, LONG value) { PutOwnProperty(id, BxLongVariant(value)); };
+  controlFlags_ = static_cast<DWORD>(flags);
+  put(9, fixed ? 1 : 0);
+  put(3, lines);  // taken only with PriorityLines on
+  if (columns > 1 && (view_.style & View::kAutoExtent)) put(7, 0);
+  put(2, columns);
+  put(1, static_cast<LONG>(loaded & View::kSortMask));  // an unchanged order stays as it is
+  put(11, (loaded & View::kIncrementalSearch) ? 1 : 0);
+  put(8, static_cast<LONG>((loaded & View::kModeMask) >> View::kModeShift));
+  // The extent follows the widest text only with one column; the
+  // horizontal bar only with it.
+  const bool autoExtent = view_.Columns() <= 1 && (loaded & View::kAutoExtent);
+  put(7, autoExtent ? 1 : 0);
+  put(4, autoExtent && (loaded & View::kHorizontalBar) ? 1 : 0);
+  put(5, (loaded & View::kVerticalBar) ? 1 : 0);
+  VARIANT text = BxTextVariant(empty);
+  PutOwnProperty(6, text);
+  VariantClear(&text);
+  if (GetSafeHwnd()) Relayout();
+}
+
+void BWListBox10::StoreValues(CPropExchange* px) {
   if (!StockPart().ExchangeVersionAndStock(px, kListBoxVersion)) return;
   LONG style = static_cast<LONG>(view_.style);
   LONG flags = static_cast<LONG>(controlFlags_);
@@ -790,32 +910,12 @@ void BWListBox10::DoPropExchange(CPropExchange* px) {
   CString empty = emptyText_;
   LONG columns = view_.Columns();
   LONG lines = view_.Rows();
-  const bool loading = px->IsLoading();
-  if (!PX_Long(px, u"", style) || !PX_Long(px, u"", flags) ||
-      !PX_Bool(px, u"PriorityLines", fixed) || !PX_String(px, u"NoEntryMsg", empty) ||
-      !PX_Long(px, u"Columns", columns) || !PX_Long(px, u"Lines", lines)) {
-    return;  // data cut short: nothing of it is applied
-  }
-  if (!loading) return;
-  controlFlags_ = static_cast<DWORD>(flags);
-  const uint32_t loaded = static_cast<uint32_t>(style);
-  view_.SetFixedRows(fixed != FALSE);
-  if (lines > 0) {
-    view_.SetFixedRows(true);
-    view_.SetRows(lines);
-    view_.SetFixedRows(fixed != FALSE);
-  }
-  if (columns > 0) view_.SetColumns(columns);
-  Sort(static_cast<LONG>(loaded & View::kSortMask) <= 2 ? loaded & View::kSortMask : 0);
-  uint32_t keep = view_.style & ~(View::kIncrementalSearch | View::kModeMask | View::kAutoExtent |
-                                  View::kHorizontalBar | View::kVerticalBar);
-  keep |= loaded & (View::kIncrementalSearch | View::kModeMask);
-  if (columns <= 1) keep |= loaded & View::kAutoExtent;
-  if (keep & View::kAutoExtent) keep |= loaded & View::kHorizontalBar;
-  keep |= loaded & View::kVerticalBar;
-  view_.style = keep;
-  emptyText_ = empty;
-  if (GetSafeHwnd()) Relayout();
+  PX_Long(px, u"", style);
+  PX_Long(px, u"", flags);
+  PX_Bool(px, u"PriorityLines", fixed);
+  PX_String(px, u"NoEntryMsg", empty);
+  PX_Long(px, u"Columns", columns);
+  PX_Long(px, u"Lines", lines);
 }
 
 // ---- messages ----
@@ -1089,6 +1189,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       controlFlags_ |= kButtonHeld;
       view_.OnButtonDown(static_cast<UINT>(wParam), point.x, point.y);
+      if (!::IsWindow(hwnd)) return 0;  // a handler closed the dialog
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONUP:
       controlFlags_ &= ~kButtonHeld;
@@ -1106,10 +1207,11 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         const auto* cell = view_.ItemList()->HitTest(point);
         if (cell && cell->item) {
-          FireChosen();
+          if (!FireChosen()) return 0;  // a handler closed the dialog
           SendDoubleClick();
         }
       }
+      if (!::IsWindow(hwnd)) return 0;
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:

@@ -87,7 +87,9 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   void MakeCurrent(CBxListBoxItem* item);
   void SetItemEnabled(CBxListBoxItem* item, bool enabled);
   void SetItemChecked(CBxListBoxItem* item, bool checked);
-  void FireChosen();
+  // Fires event 2 for the focus item; false when a handler closed the
+  // list's window (the list is gone then).
+  bool FireChosen();
   void SendDoubleClick();
   LONG ListIndex() const;
   void NotifyItem(DWORD event, const CBxListBoxItem* item) const;
@@ -101,8 +103,8 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
  private:
   // Notices of the view.
   void FocusChanged(CBxListBoxItem* oldItem, CBxListBoxItem* newItem) override;
-  void CheckChanging(CBxListBoxItem* item, bool state) override;
-  void CheckChanged(CBxListBoxItem* item) override;
+  bool CheckChanging(CBxListBoxItem* item, bool state) override;
+  bool CheckChanged(CBxListBoxItem* item) override;
   void SelectionChanged(CBxListBoxItem* off, CBxListBoxItem* on, bool selected) override;
   void SelectionEvent(CBxListBoxItem* item, DWORD event) override;
   void SearchTextChanged(const std::u16string& text) override;
@@ -120,6 +122,7 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   // Folded prefix or exact search from a display index, wrapping round.
   int Find(std::u16string_view text, int start, bool exact, bool folded) const;
   LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void StoreValues(CPropExchange* px);
   void Sort(LONG order);
   int ItemWidth(const CBxListBoxItem* item);
   void RecomputeExtent();

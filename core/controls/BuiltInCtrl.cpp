@@ -276,7 +276,9 @@ BOOL IBxCtrl::FireEvent(DISPID id, const char* types, ...) {
   event.m_dispid = id;
   event.m_pDispParams = &params;
   parent->OnCmdMsg(static_cast<UINT>(GetDlgCtrlID(hwnd)), CN_EVENT, &event, nullptr);
-  return WindowAlive();
+  // A handler that closed the dialog deleted the control with this part:
+  // ask the window, not the part.
+  return IsWindow(hwnd) ? TRUE : FALSE;
 }
 
 LRESULT IBxCtrl::PassOn(UINT message, WPARAM wParam, LPARAM lParam) {

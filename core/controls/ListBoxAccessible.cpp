@@ -298,9 +298,10 @@ HRESULT CBxListBoxAccessible::accDoDefaultAction(VARIANT child) {
   CBxListBoxItemView& view = list_->View();
   CBxListBoxItem* item = view.ItemAt(ChildId(child) - 1);
   if (!item) return S_FALSE;
+  // A handler may close the dialog, and the list with this object: nothing
+  // of either is touched after an event that did.
   if (!view.CheckBoxMode()) {
-    list_->FireChosen();
-    list_->SendDoubleClick();
+    if (list_->FireChosen()) list_->SendDoubleClick();
     return S_OK;
   }
   view.ToggleCheck(item);

@@ -464,20 +464,30 @@ void CBxListBoxItemView::ExtendSelectionTo(CBxListBoxItem* item) {
   caret_ = item;
 }
 
-void CBxListBoxItemView::ToggleCheck(CBxListBoxItem* item) {
-  if (!item) return;
-  const bool state = !item->Checked();
-  host_->CheckChanging(item, state);
-  item->SetBit(CBxListBoxItem::kChecked, state);
-  InvalidateCheckBox(item);
-  host_->CheckChanged(item);
+bool CBxListBoxItemView::Holds(const CBxListBoxItem* item) const {
+  return item && std::any_of(items_.begin(), items_.end(),
+                             [item](const auto& own) { return own.get() == item; });
 }
 
-void CBxListBoxItemView::SetCheckOfSelection(bool state) {
+bool CBxListBoxItemView::ToggleCheck(CBxListBoxItem* item) {
+  if (!item) return true;
+  const bool state = !item->Checked();
+  if (!host_->CheckChanging(item, state)) return false;
+  if (!Holds(item)) return true;
+  item->SetBit(CBxListBoxItem::kChecked, state);
+  InvalidateCheckBox(item);
+  return host_->CheckChanged(item);
+}
+
+bool CBxListBoxItemView::SetCheckOfSelection(bool state) {
+  // A handler may change the selection or take its items: go through the
+  // items selected at the start that are still there.
   const std::vector<CBxListBoxItem*> selected = selection_;
   for (CBxListBoxItem* item : selected) {
-    if (item->Enabled() && item->Checked() != state) ToggleCheck(item);
+    if (!Holds(item)) continue;
+    if (item->Enabled() && item->Checked() != state && !ToggleCheck(item)) return false;
   }
+  return true;
 }
 
 bool CBxListBoxItemView::AnySelectedChecked() {
@@ -667,7 +677,8 @@ void CBxListBoxItemView::OnButtonDown(UINT flags, int x, int y) {
     const RECT box = CheckBoxRectOfCell(*cell);
     const bool inside = ::PtInRect(&box, point) != FALSE;
     if (Mode() == 1) {
-      ToggleCheck(item);
+      // The handlers of the check events may take the item or the window.
+      if (!ToggleCheck(item) || !Holds(item) || !item->Enabled()) return;
     } else if (inside) {
       if (Extended() && item->Selected()) {
         SetCheckOfSelection(!item->Checked());

@@ -52,8 +52,12 @@ class CBxListBoxViewHost {
  public:
   virtual ~CBxListBoxViewHost() = default;
   virtual void FocusChanged(CBxListBoxItem* oldItem, CBxListBoxItem* newItem) = 0;
-  virtual void CheckChanging(CBxListBoxItem* item, bool state) = 0;
-  virtual void CheckChanged(CBxListBoxItem* item) = 0;
+  // The check notices fire into the dialog, whose handler may take items
+  // away or close the dialog with the list: false when the list's window
+  // is gone (the view and the list with it), and then nothing more of
+  // either may be touched.
+  virtual bool CheckChanging(CBxListBoxItem* item, bool state) = 0;
+  virtual bool CheckChanged(CBxListBoxItem* item) = 0;
   virtual void SelectionChanged(CBxListBoxItem* off, CBxListBoxItem* on, bool selected) = 0;
   virtual void SelectionEvent(CBxListBoxItem* item, DWORD event) = 0;
   virtual void SearchTextChanged(const std::u16string& text) = 0;
@@ -177,10 +181,16 @@ class CBxListBoxItemView : public ItemViewEngine {
   }
   CBxListBoxItem* Anchor() const { return anchor_; }
   const std::vector<CBxListBoxItem*>& Selection() const { return selection_; }
-  void SetCheckOfSelection(bool state);
+  // Both answer false when the list's window went in a handler (touch
+  // nothing more then); items a handler removed are skipped.
+  bool SetCheckOfSelection(bool state);
   bool AnySelectedChecked();
-  // Inverts one item's check with the notices and the repaint.
-  void ToggleCheck(CBxListBoxItem* item);
+  // Inverts one item's check with the notices and the repaint; false when
+  // the list's window went in a handler. The item may be gone even when
+  // true: Holds tells.
+  bool ToggleCheck(CBxListBoxItem* item);
+  // Whether the item (by its address) is still one of the list's.
+  bool Holds(const CBxListBoxItem* item) const;
   // Forgets the extended selection and the anchor.
   void ForgetSelection();
 

@@ -332,7 +332,9 @@ void CBxAliasWnd::SetTopIndexProp12(LONG position) {
 
 void CBxAliasWnd::EnsureListItemVisible(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
-    list->SetFocusItem(BWListBox10::IndexOf(position));
+    // The position is the list's item number, wherever a sorted list shows it.
+    if (const CBxListBoxItem* item = list->ItemOfNumber(position))
+      list->SetFocusItem(item->display);
     return;
   }
   InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);

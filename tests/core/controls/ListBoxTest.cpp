@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -958,6 +959,299 @@ TEST(ListBoxPainter, ACheckColumnOfTwoPixelsOrLessGetsNoBoxAndNoFill) {
     DeleteObject(bitmap);
     DeleteDC(dc);
   }
+}
+
+// ---- a dialog acting on the list inside its events ----
+
+// The dialog's handler of event 5 takes items away (one or all) while the
+// list is still inside the click, key or property that changed the check;
+// the list goes on with what is left and touches nothing that went.
+TEST_F(ListBoxRoad, AHandlerThatRemovesItemsInsideACheckEventLeavesTheListWhole) {
+  enum class Trigger { kClick, kSpace, kProperty };
+  struct Case {
+    const char* name;
+    LONG mode;
+    Trigger trigger;
+    UINT removal;  // LB_DELETESTRING of display index `removed`, or LB_RESETCONTENT
+    WPARAM removed;
+    LRESULT countAfter;
+  };
+  const Case cases[] = {
+      {"click deletes the clicked item", 1, Trigger::kClick, LB_DELETESTRING, 0, 1},
+      {"click resets the list", 1, Trigger::kClick, LB_RESETCONTENT, 0, 0},
+      {"space deletes the focus item", 1, Trigger::kSpace, LB_DELETESTRING, 0, 1},
+      {"space resets the list", 1, Trigger::kSpace, LB_RESETCONTENT, 0, 0},
+      {"property deletes the item", 1, Trigger::kProperty, LB_DELETESTRING, 0, 1},
+      {"property resets the list", 1, Trigger::kProperty, LB_RESETCONTENT, 0, 0},
+      // Space on a selection of two: the first check's handler takes the
+      // second item, which the selection still named.
+      {"space on a selection deletes the other", 2, Trigger::kSpace, LB_DELETESTRING, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxAliasWnd& list = MakeList(c.mode);
+    Add(list, {"a", "b"});
+    HWND hwnd = list.GetSafeHwnd();
+    if (c.mode == 2) {
+      Click(list, 0);
+      SetFocus(hwnd);
+      BwFeedKey(VK_SHIFT, true);
+      Key(VK_DOWN);
+      BwFeedKey(VK_SHIFT, false);
+    }
+    bool removedOnce = false;
+    dialog_.onEvent = [&](DISPID id) {
+      if (id != 5 || removedOnce) return;
+      removedOnce = true;
+      SendMessageW(hwnd, c.removal, c.removed, 0);
+    };
+    switch (c.trigger) {
+      case Trigger::kClick:
+        Click(list, 0);
+        break;
+      case Trigger::kSpace:
+        SetFocus(hwnd);
+        Key(VK_SPACE);
+        break;
+      case Trigger::kProperty:
+        EXPECT_EQ(FindNativeControl(hwnd)->InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
+                                                        PTS_I4 PTS_BOOL, 1L, TRUE),
+                  S_OK);
+        break;
+    }
+    dialog_.onEvent = nullptr;
+    EXPECT_TRUE(removedOnce);
+    ASSERT_EQ(Send(list, LB_GETCOUNT), c.countAfter);
+    // What is left answers and works.
+    const LRESULT caret = Send(list, LB_GETCARETINDEX);
+    EXPECT_TRUE(caret == LB_ERR || (caret >= 0 && caret < c.countAfter)) << caret;
+    Add(list, {"c"});
+    EXPECT_EQ(Send(list, LB_GETCOUNT), c.countAfter + 1);
+    Click(list, 0);
+    DestroyWindow(hwnd);
+  }
+}
+
+// A handler that closes the dialog on event 2 (a double click or the
+// default action of an item) takes the list with it; the list stops there.
+TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnEvent2EndsTheList) {
+  for (bool accessible : {false, true}) {
+    SCOPED_TRACE(accessible ? "default action" : "double click");
+    controltest::CEventParent dialog;
+    ASSERT_TRUE(
+        dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
+    item.style = WS_VISIBLE;
+    std::unique_ptr<CBxBuiltInCtrl> built;
+    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    ASSERT_TRUE(hwnd);
+    ASSERT_FALSE(built) << "the registry keeps the list and deletes it with its window";
+    for (const char* text : {"a", "b"}) {
+      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    bool closed = false;
+    dialog.onEvent = [&](DISPID id) {
+      if (id != 2 || closed) return;
+      closed = true;
+      DestroyWindow(dialog.m_hWnd);
+    };
+    if (accessible) {
+      IBxCtrl* part = FindNativeControl(hwnd);
+      ASSERT_TRUE(part);
+      auto* list = dynamic_cast<BWListBox10*>(part->Control());
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->Accessible().accDoDefaultAction(Child(2)), S_OK);
+    } else {
+      const int height = static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+      POINT p{60, 2 + height + height / 2};
+      ClientToScreen(hwnd, &p);
+      BwFeedClick(p.x, p.y);
+      controltest::Pump();
+      BwFeedClick(p.x, p.y);
+      controltest::Pump();
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindow(hwnd));
+  }
+}
+
+// ---- stored values, offsets, texts and the extent ----
+
+// The list's stored values read back into the same control: a sort order
+// that did not change leaves the order as it is; Lines waits for
+// PriorityLines; a new selection mode goes as the property does, clearing
+// the extended selection and its anchor.
+TEST_F(ListBoxRoad, StoredValuesLoadBackThroughThePropertiesRules) {
+  CBxAliasWnd& list = MakeList(2);
+  auto& control = Control<BWListBox10>(list);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);
+  Add(list, {"b", "a"});
+  auto text = [&](int index) {
+    char buffer[16] = {};
+    Send(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer);
+  };
+  CArchive out;
+  {
+    CArchivePropExchange px(out);
+    control.DoPropExchange(&px);
+  }
+  {
+    CArchive in(out.Stored());
+    control.StockPart().LoadProperties(in);
+  }
+  EXPECT_EQ(Long(list, 1), 1);
+  EXPECT_EQ(text(0), "a");
+  EXPECT_EQ(text(1), "b");
+  Add(list, {"c", "0"});
+  EXPECT_EQ(text(0), "0");
+  EXPECT_EQ(text(1), "a");
+  EXPECT_EQ(text(3), "c");
+
+  // Stored: mode 1, Lines 3 with PriorityLines off.
+  const LONG rowsBefore = Long(list, 3);
+  ASSERT_NE(rowsBefore, 3);
+  Click(list, 0);
+  SetFocus(list.GetSafeHwnd());
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_DOWN);
+  BwFeedKey(VK_SHIFT, false);
+  ASSERT_EQ(Send(list, LB_GETANCHORINDEX), 0);
+  CArchive other;
+  {
+    CArchivePropExchange px(other);
+    DWORD version = 0x10000;
+    px.ExchangeVersion(version, version, TRUE);
+    LONG extentX = 200, extentY = 100;
+    ULONG props = 0;
+    PX_Long(&px, u"_ExtentX", extentX);
+    PX_Long(&px, u"_ExtentY", extentY);
+    PX_ULong(&px, u"_StockProps", props);
+    LONG style = (1 << 2) | 1, flags = 1, columns = 1, lines = 3;
+    BOOL fixed = FALSE;
+    CString empty;
+    PX_Long(&px, u"", style);
+    PX_Long(&px, u"", flags);
+    PX_Bool(&px, u"PriorityLines", fixed);
+    PX_String(&px, u"NoEntryMsg", empty);
+    PX_Long(&px, u"Columns", columns);
+    PX_Long(&px, u"Lines", lines);
+  }
+  CArchive in(other.Stored());
+  control.StockPart().LoadProperties(in);
+  EXPECT_EQ(Long(list, 8), 1);
+  EXPECT_EQ(Long(list, 3), rowsBefore);
+  EXPECT_EQ(Send(list, LB_GETANCHORINDEX), 1) << "the anchor went with the extended selection";
+  EXPECT_EQ(text(0), "0");
+}
+
+TEST_F(ListBoxRoad, HorizontalOffsetRefusesValuesPastTheExtent) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 7, 1), S_OK);
+  Add(list, {"a"});
+  const struct {
+    LONG offset;
+    HRESULT answer;
+  } cases[] = {{INT_MIN, kListInvalidArg}, {-1000000000, kListInvalidArg}, {1, kListInvalidArg}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    EXPECT_EQ(Put(list, 13, c.offset), c.answer);
+    EXPECT_EQ(Long(list, 13), 0);
+    Send(list, WM_HSCROLL, SB_LINELEFT);
+    EXPECT_EQ(Long(list, 13), 0);
+  }
+}
+
+TEST_F(ListBoxRoad, ItemTextIgnoresAMissingText) {
+  CBxAliasWnd& list = MakeList(0);
+  Add(list, {"a"});
+  VARIANT empty;
+  VariantInit(&empty);
+  VARIANT nullText;
+  VariantInit(&nullText);
+  nullText.vt = VT_BSTR;
+  nullText.bstrVal = nullptr;
+  for (const VARIANT* missing : {&empty, &nullText}) {
+    list.InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_VARIANT, 1L, missing);
+    EXPECT_EQ(Send(list, LB_GETTEXTLEN, 0), 1);
+  }
+  list.InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 1L, u"xy");
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 0), 2);
+}
+
+// The extent of an item whose second column has a stop but no text: its
+// text's width plus that stop's position, whether the item came before or
+// after the extent was switched on.
+TEST_F(ListBoxRoad, TheExtentTakesTheStopOfAMissingColumnText) {
+  for (bool addFirst : {false, true}) {
+    SCOPED_TRACE(addFirst ? "added, then switched on" : "switched on, then added");
+    CBxAliasWnd& list = MakeList(0, {10, 10, 60, 110}, addFirst ? 9 : 8);
+    HWND hwnd = list.GetSafeHwnd();
+    list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 60L);
+    if (addFirst) Add(list, {"abc"});
+    ASSERT_EQ(Put(list, 7, 1), S_OK);
+    if (!addFirst) Add(list, {"abc"});
+    // The stop's position as the list converts it.
+    RECT stop{0, 0, 60, 60};
+    if (!MapDialogRect(GetParent(hwnd), &stop)) stop.right = 60;
+    SIZE size{};
+    HDC dc = GetDC(hwnd);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    GetTextExtentPoint32W(dc, u"abc", 3, &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    RECT item{};
+    ASSERT_EQ(Send(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)), 1);
+    EXPECT_EQ(item.right - item.left, size.cx + stop.right + 2);
+  }
+}
+
+// The wrapper's position is the list's item number (order of adding),
+// not the place the sorted list shows the item at.
+TEST_F(ListBoxRoad, TheWrapperFocusesTheItemOfTheNumber) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);
+  Add(list, {"b", "a"});
+  list.EnsureListItemVisible(1);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
+  list.EnsureListItemVisible(2);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0);
+}
+
+// Data cut short inside the list's own values loads nothing, not even the
+// stock values stored before them.
+TEST_F(ListBoxRoad, DataCutShortInsideTheListsValuesLeavesTheStockValuesToo) {
+  CBxAliasWnd& list = MakeList(0);
+  auto& control = Control<BWListBox10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  SetWindowTextW(hwnd, u"before");
+  CArchive out;
+  {
+    CArchivePropExchange px(out);
+    DWORD version = 0x10000;
+    px.ExchangeVersion(version, version, TRUE);
+    LONG extentX = 200, extentY = 100;
+    ULONG props = kStockCaption | kStockEnabled;
+    PX_Long(&px, u"_ExtentX", extentX);
+    PX_Long(&px, u"_ExtentY", extentY);
+    PX_ULong(&px, u"_StockProps", props);
+    CString caption(u"after");
+    BOOL enabled = FALSE;
+    PX_String(&px, u"Caption", caption);
+    PX_Bool(&px, u"Enabled", enabled);
+    LONG style = 1;
+    PX_Long(&px, u"", style);  // the list's values end here
+  }
+  CArchive in(out.Stored());
+  EXPECT_EQ(control.StockPart().LoadProperties(in), E_FAIL);
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+  WCHAR text[16] = {};
+  GetWindowTextW(hwnd, text, 16);
+  EXPECT_EQ(std::u16string(text), u"before");
+  EXPECT_EQ(Long(list, 1), 0);
 }
 
 }  // namespace listboxtest

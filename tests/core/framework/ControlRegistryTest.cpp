@@ -364,6 +364,16 @@ TEST_F(RegistryTest, DialogInitRecordsHandTheirPropertyStreamsToBuiltInControls)
   PX_ULong(&store, u"_StockProps", stock);
   PX_Short(&store, u"BorderStyle", one);
   PX_Short(&store, u"Appearance", one);
+  // The list's own values follow; a stream without them loads nothing.
+  LONG style = 0, flags = 1, columns = 1, lines = 0;
+  BOOL fixed = FALSE;
+  CString empty;
+  PX_Long(&store, u"", style);
+  PX_Long(&store, u"", flags);
+  PX_Bool(&store, u"PriorityLines", fixed);
+  PX_String(&store, u"NoEntryMsg", empty);
+  PX_Long(&store, u"Columns", columns);
+  PX_Long(&store, u"Lines", lines);
   // A name of 2 units before the stream.
   std::vector<BYTE> body = {2, 0, 0, 0, 'a', 0, 'b', 0};
   body.insert(body.end(), props.Stored().begin(), props.Stored().end());
