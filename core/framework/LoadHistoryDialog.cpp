@@ -7,8 +7,6 @@ namespace {
 
 // The list box's numbers the dialog uses.
 constexpr DISPID kItemFlag2 = 27;
-constexpr DISPID kFocusItem = 17;
-constexpr DISPID kRelayout = 16;
 constexpr DISPID kCheckChangedEvent = 5;
 
 }  // namespace
@@ -169,8 +167,9 @@ void LoadHistoryDialog::OnDelete() {
       }
       if (emptied) history_->UpdateAfterEmptying();
     }
-    list_.InvokeHelper(kFocusItem, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4,
-                       static_cast<LONG>(row));
+    // Through the wrapper: a built-in list focuses the row with its own
+    // member (its number 17 removes an item), an outside list by number 17.
+    list_.EnsureListItemVisible(static_cast<LONG>(row));
     history_->RemoveEntry(row - 1);
   }
   EnableButton(kOpenId, false);
@@ -188,7 +187,7 @@ void LoadHistoryDialog::OnDeleteAll() {
   for (int row = 1; row <= RowCount(); ++row) SetChecked(row, true);
   if (Ask(kDeleteQuestionMessage) != kConsent) return;
   history_->RemoveAll();
-  list_.InvokeHelper(kRelayout, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  list_.RedrawList();
   EnableButton(kOpenId, false);
   EnableButton(kDeleteId, false);
   EnableButton(kDeleteAllId, false);

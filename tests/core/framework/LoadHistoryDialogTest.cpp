@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ class RecordingHistory : public CLoadHistory {
  public:
   void RemoveEntry(int index) override {
     removed.push_back(index);
+    if (log && focus) log->push_back("focus " + std::to_string(focus()));
     if (log) log->push_back("remove " + std::to_string(index));
     CLoadHistory::RemoveEntry(index);
   }
@@ -52,6 +54,8 @@ class RecordingHistory : public CLoadHistory {
     CLoadHistory::RemoveAll();
   }
   EventLog* log = nullptr;
+  // The list's focus row (1-based) when an entry goes.
+  std::function<int()> focus;
   void UpdateAfterEmptying() override {
     ++updates;
     CLoadHistory::UpdateAfterEmptying();
@@ -135,6 +139,7 @@ class LoadHistoryDialogTest : public ::testing::Test {
     ASSERT_EQ(recorder_->AttachWindow(list_), S_OK);
     ASSERT_EQ(FindNativeControl(list_), recorder_.get());
     history_.log = &log_;
+    history_.focus = [this] { return List()->FocusItem() + 1; };
   }
 
   void Open(const std::vector<std::u16string>& entries, bool multipleOpen = false) {
@@ -232,9 +237,9 @@ TEST_F(LoadHistoryDialogTest, DeleteRemovesCheckedEntriesFromTheLast) {
   Press(LoadHistoryDialog::kDeleteId);
   EXPECT_EQ(shown_, std::vector<std::u16string>{u"削除しますか"});
   EXPECT_EQ(history_.removed, (std::vector<int>{2, 0}));
-  // Each row becomes the list's focus item (method 17) just before its
-  // entry goes.
-  EXPECT_EQ(log_, (EventLog{"method 17 (3)", "remove 2", "method 17 (1)", "remove 0"}));
+  // Each row becomes the list's focus item just before its entry goes,
+  // and no row goes twice.
+  EXPECT_EQ(log_, (EventLog{"focus 3", "remove 2", "focus 1", "remove 0"}));
   ASSERT_EQ(history_.GetCount(), 1);
   EXPECT_EQ(history_.GetEntryText(0).str(), u"b");
   ASSERT_EQ(List()->Count(), 1);
@@ -286,10 +291,12 @@ TEST_F(LoadHistoryDialogTest, DecliningDeleteOrDeleteAllKeepsEveryEntryAndCheck)
 TEST_F(LoadHistoryDialogTest, AgreeingToDeleteAllEmptiesTheHistory) {
   Open({u"a", u"b"});
   RecordCalls();
+  ::ValidateRect(list_, nullptr);
   Press(LoadHistoryDialog::kDeleteAllId);
   EXPECT_EQ(history_.clears, 1);
-  // The emptied list lays itself out and repaints (method 16).
-  EXPECT_EQ(log_, (EventLog{"clear", "method 16"}));
+  EXPECT_EQ(log_, (EventLog{"clear"}));
+  // The emptied list lays itself out and repaints.
+  EXPECT_TRUE(::GetUpdateRect(list_, nullptr, FALSE));
   EXPECT_EQ(List()->Count(), 0);
   for (UINT id : {LoadHistoryDialog::kOpenId, LoadHistoryDialog::kDeleteId,
                   LoadHistoryDialog::kDeleteAllId}) {
