@@ -3,6 +3,7 @@
 // the picked attributes onto the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ModeFixture.h"
@@ -520,7 +521,9 @@ TEST_F(TextFramePickTest, TakingAllFromAFrameStylesTheSelectedFramesInOneUndoSte
   EXPECT_EQ(StoredText(a), u"first");
   EXPECT_EQ(StoredText(b), u"second");
   EXPECT_EQ(Whole(picked), before[picked]);
-  EXPECT_EQ(Current(), (std::vector<int>{a, b}));
+  std::vector<int> selected = Current();
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (std::vector<int>{a, b}));
   EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), groups + 1);
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
@@ -541,6 +544,7 @@ TEST_F(TextFramePickTest, TakingAllFromAFrameStylesTheSelectedFramesInOneUndoSte
 TEST_F(TextFramePickTest, AFrameWhoseTextLiesInTheTextBlockKeepsItsText) {
   std::u16string text;
   while (text.size() < 20000) text += u"文字組みの Layout テキスト\r";
+  text.resize(20000);
   const int a = AddSelectableFrame(text, -16000);
   const int b = AddSelectableFrame(u"short", -9000);
   ASSERT_TRUE(StoredText(a) == text);
@@ -548,7 +552,7 @@ TEST_F(TextFramePickTest, AFrameWhoseTextLiesInTheTextBlockKeepsItsText) {
   const std::vector<Bytes> before = PageRecords();
   SelectCurrent({a, b});
   CMouseMode* mode = Switch(68);
-  Click(mode, 0, 0);
+  EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, 0, 0); }), 0u);
   EXPECT_EQ(SizeTenthsOf(a), kPickedSizeTenths);
   // The texts are compared whole, not printed.
   EXPECT_TRUE(StoredText(a) == text);
