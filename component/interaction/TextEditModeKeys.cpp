@@ -325,6 +325,9 @@ int CTextEditMode::ApplyToSelectedFrames(int command) {
   if (undo) undo->BeginGroup(undo_category::kSavedBeforeAfter, nullptr);
   // The input style is announced once, after the last frame.
   suppressAnnouncement_ = frames.size() > 1;
+  // The command announces the input style itself; the editor's own
+  // reports of each frame's new base size and fonts stay quiet.
+  EnableStyleReports(false);
   SetEndQuietly(true);
   try {
     for (int number : frames) {
@@ -345,6 +348,7 @@ int CTextEditMode::ApplyToSelectedFrames(int command) {
       }
     }
     SetEndQuietly(false);
+    EnableStyleReports(true);
     suppressAnnouncement_ = false;
     if (undo) undo->AbortGroup();
     selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
@@ -352,6 +356,7 @@ int CTextEditMode::ApplyToSelectedFrames(int command) {
     throw;
   }
   SetEndQuietly(false);
+  EnableStyleReports(true);
   if (undo) undo->EndGroup();
   selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
   selection->UpdateSelectionDisplay();

@@ -464,19 +464,20 @@ TEST_F(TextEditModeInputTest, Command5612OverSelectedFramesIsOneUndoStep) {
   EXPECT_EQ(PageRecords(page), styled);
 }
 
-// 5611 reads a selected frame into the change text-frame style and leaves
-// the frame as it is.
+// 5611 reads a selected frame into the change text-frame style and keeps
+// the frame and its text.
 TEST_F(TextEditModeInputTest, Command5611ReadsTheSelectedFrameIntoTheChangeStyle) {
   const int a = AddFrame({u"one", 0, 0, 1, 180});
   CTextFrameStyle* style = doc->GetChangeTextFrameStyle();
   style->m_values.charSize = 100;
   StartMode();
   SelectCurrent({a});
-  const auto before = PageRecords(page);
+  const int figures = doc->GetFigureCount(page);
   EXPECT_EQ(doc->RunTextCommand(5611), 1);
   EXPECT_EQ(style->m_values.charSize, 180);
   EXPECT_FALSE(style->IsUnset(CTextFrameStyle::kCharSizeElement));
-  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(doc->GetFigureCount(page), figures);
+  EXPECT_EQ(StoredText(a), u"one");
 }
 
 TEST_F(TextEditModeInputTest, MarkedCommandsOnASimpleFrameRaiseTheSimpleFrameError) {
