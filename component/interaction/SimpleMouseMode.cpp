@@ -14,6 +14,7 @@
 #include "figures/MeasureLineFigure.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
+#include "interaction/TextEditMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
 #include "objectmodel/attributes/HeldObject.h"
@@ -356,16 +357,21 @@ int CSimpleMouseMode::TakeAllAttributes(const std::vector<uint8_t>& record) {
   CSelectionManager* selection = GetSelectionManager();
   if (kind == static_cast<int>(FigureKind::LargeTextFrame)) {
     // Without a selection the frame's settings become the style new frames
-    // take. Not built yet: applying the picked style to the selected text
-    // frames waits for the text-frame editor's style command on frames it
-    // does not hold open; over a selection a text frame takes nothing.
+    // take. Over a selection the text-frame editor reads the picked frame's
+    // style and applies it to every selected text frame in one undo group.
     if (!IsStyledTextFrame(record)) return 0;
     if (selection->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) {
       if (CTextFrameStyle* style = document->GetTextFrameStyle()) {
         style->ReadRecordIntoStyle(record.data(), false);
       }
-      attributeTaken_ = 1;
+    } else {
+      const CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
+      if (!working || working->GetCount() == 0) return 0;
+      const int picked = working->GetItemAt(0)->GetNumber();
+      CTextEditMode editor(document);
+      editor.ApplyPickedFrameStyle(working->GetPage(), picked);
     }
+    attributeTaken_ = 1;
     return 0;
   }
   if (kind > static_cast<int>(FigureKind::Composite)) return 0;

@@ -10,13 +10,14 @@
 // While a pick sub-type runs the view keeps its active pane, and the mode
 // listens to that pane only.
 //
-// A text frame's style is read into the style new frames take (the
-// frame's settings; its fonts and name stay).
+// A text frame's style picked by sub-types 4 and 7, or by sub-type 0
+// without a selection, is read into the style new frames take (the
+// frame's settings; its fonts and name stay). Sub-type 0 over a selection
+// has the text-frame editor apply the picked frame's style to the selected
+// text frames.
 //
-// Not built yet: waits for the text-frame editor's applying of a style to
-// frames it does not hold open (sub-type 0 over a selection takes nothing
-// from a text frame), and for the pane's corner button strip, whose
-// buttons a pick would switch off while it runs.
+// Not built yet: waits for the pane's corner button strip, whose buttons a
+// pick would switch off while it runs.
 #pragma once
 
 #include <cstdint>

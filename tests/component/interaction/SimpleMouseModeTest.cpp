@@ -3,16 +3,19 @@
 // the picked attributes onto the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ModeFixture.h"
 #include "SelectionFixture.h"
+#include "TextFrameMaker.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
 #include "figures/FrameRecord.h"
 #include "figures/MeasureLineFigure.h"
+#include "geometry/PlaneMasks.h"
 #include "interaction/SimpleMouseMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/HeldObject.h"
@@ -429,6 +432,138 @@ TEST_F(SimpleMouseModeTest, TakingAllFromATextFrameWithoutASelectionTakesItsStyl
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   ASSERT_EQ(doc->SetInputMode(1), 1);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+// Text frames for taking all attributes over a selection: the picked
+// frame lies over the middle of the page, the selected ones to its left.
+class TextFramePickTest : public SimpleMouseModeTest {
+ protected:
+  static constexpr int kPickedSizeTenths = 200;
+
+  // The picked frame: 20 pt characters and a transparent background.
+  int AddPickedFrame() {
+    textmaker::FrameRecipe recipe{u"pick"};
+    recipe.sizeTenths = kPickedSizeTenths;
+    recipe.left = -1000;
+    recipe.top = -1000;
+    const int n = textmaker::AddFrame(doc, page, recipe);
+    // Made transparent as the user does, by its own attribute set.
+    CTextFrameEditor editor(doc);
+    editor.SetPageSlot(page);
+    EXPECT_TRUE(editor.OpenFrameAt(page, n, 3));
+    CTextFrameStyle* style = doc->GetChangeTextFrameStyle();
+    style->m_values.element22 = 1;
+    for (int32_t& unset : style->m_unset) unset = 1;
+    style->m_unset[CTextFrameStyle::kTransparentElement] = 0;
+    editor.ApplyStyleToFrame();
+    editor.EndEditing(3);
+    return n;
+  }
+  int AddSelectableFrame(const std::u16string& text, int32_t top) {
+    textmaker::FrameRecipe recipe{text};
+    recipe.top = top;
+    return textmaker::AddFrame(doc, page, recipe);
+  }
+  // The stored figure, whole.
+  Bytes Whole(int n) const {
+    const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
+    int kind = 0;
+    int size = 0;
+    EXPECT_TRUE(FdmGetFigureInfo(doc->GetStore(), &set, page, n, &kind, &size));
+    Bytes record(static_cast<size_t>(size));
+    EXPECT_EQ(doc->ReadFigure(page, n, record.data(), size, FDM_PART_WHOLE), 1);
+    return record;
+  }
+  std::vector<Bytes> PageRecords() const {
+    std::vector<Bytes> records;
+    for (int n = 0; n < doc->GetFigureCount(page); ++n) records.push_back(Whole(n));
+    return records;
+  }
+  // The stored frame's text.
+  std::u16string StoredText(int n) {
+    CTextFrameEditor reader(doc);
+    reader.SetPageSlot(page);
+    if (!reader.ReadFrameRecord(n) || reader.LoadFrameText() != 0) return u"(unreadable)";
+    return textmaker::TextOf(&reader);
+  }
+  int SizeTenthsOf(int n) const {
+    const Bytes record = Whole(n);
+    return InternalToTenthPoint(shared::ReadU16LE(record.data() + figures::kTextFrameCharSizeAt) &
+                                textstore::kAttrSizeMask);
+  }
+  bool TransparentOf(int n) const {
+    const Bytes record = Whole(n);
+    return shared::ReadU16LE(record.data() + figures::kTextFrameTransparencyAt) ==
+           figures::kTextFrameTransparent;
+  }
+};
+
+// Taking all attributes from a text frame with two other frames selected
+// gives both the picked frame's style in one undo step: one undo gives
+// both back byte for byte, redo styles them again; the selection and the
+// picked frame stay, the mode keeps picking and fires Repeat when it ends.
+TEST_F(TextFramePickTest, TakingAllFromAFrameStylesTheSelectedFramesInOneUndoStep) {
+  const int a = AddSelectableFrame(u"first", -16000);
+  const int b = AddSelectableFrame(u"second", -9000);
+  const int picked = AddPickedFrame();
+  ASSERT_EQ(SizeTenthsOf(picked), kPickedSizeTenths);
+  ASSERT_TRUE(TransparentOf(picked));
+  ASSERT_EQ(SizeTenthsOf(a), textmaker::kSizeTenths);
+  const std::vector<Bytes> before = PageRecords();
+  SelectCurrent({a, b});
+  CMouseMode* mode = Switch(68);
+  const int groups = doc->GetUndoManager()->GetHistoryCount();
+  Click(mode, 0, 0);
+  for (int n : {a, b}) {
+    EXPECT_EQ(SizeTenthsOf(n), kPickedSizeTenths) << n;
+    EXPECT_TRUE(TransparentOf(n)) << n;
+  }
+  EXPECT_EQ(StoredText(a), u"first");
+  EXPECT_EQ(StoredText(b), u"second");
+  EXPECT_EQ(Whole(picked), before[picked]);
+  std::vector<int> selected = Current();
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (std::vector<int>{a, b}));
+  EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), groups + 1);
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
+  const std::vector<Bytes> styled = PageRecords();
+
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(PageRecords(), before);
+  doc->GetUndoManager()->Redo();
+  EXPECT_EQ(PageRecords(), styled);
+  EXPECT_EQ(SizeTenthsOf(b), kPickedSizeTenths);
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+// A selected frame whose text is too long for its record (it lies in the
+// page set's text block) takes the style and keeps its text through the
+// undo and the redo.
+TEST_F(TextFramePickTest, AFrameWhoseTextLiesInTheTextBlockKeepsItsText) {
+  std::u16string text;
+  while (text.size() < 20000) text += u"文字組みの Layout テキスト\r";
+  text.resize(20000);
+  const int a = AddSelectableFrame(text, -16000);
+  const int b = AddSelectableFrame(u"short", -9000);
+  ASSERT_TRUE(StoredText(a) == text);
+  AddPickedFrame();
+  const std::vector<Bytes> before = PageRecords();
+  SelectCurrent({a, b});
+  CMouseMode* mode = Switch(68);
+  EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, 0, 0); }), 0u);
+  EXPECT_EQ(SizeTenthsOf(a), kPickedSizeTenths);
+  // The texts are compared whole, not printed.
+  EXPECT_TRUE(StoredText(a) == text);
+  EXPECT_EQ(StoredText(b), u"short");
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_TRUE(PageRecords() == before);
+  EXPECT_TRUE(StoredText(a) == text);
+  doc->GetUndoManager()->Redo();
+  EXPECT_EQ(SizeTenthsOf(a), kPickedSizeTenths);
+  EXPECT_TRUE(StoredText(a) == text);
+  ASSERT_EQ(doc->SetInputMode(1), 1);
 }
 
 // Sub-type 14 picks like the fill picks but takes and reports nothing on

@@ -14,6 +14,7 @@
 #include "figures/FrameRecord.h"
 #include "interaction/TextEditMode.h"
 #include "interaction/TextEditorBridge.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
 #include "shell/services/UnitConversions.h"
@@ -429,6 +430,54 @@ TEST_F(TextEditModeInputTest, Command5612OverThreeSelectedFramesAnnouncesTheInpu
   SelectCurrent({a});
   doc->RunTextCommand(5612);
   EXPECT_EQ(Count(kEventXbwInputStyleChanged), before + 2);
+}
+
+// 5612 on frames selected while none is open puts the change text-frame
+// style onto each of them as one undo step: one undo gives both back byte
+// for byte, redo styles them again, and the selection stays.
+TEST_F(TextEditModeInputTest, Command5612OverSelectedFramesIsOneUndoStep) {
+  const int a = AddFrame({u"one"});
+  const int b = AddFrame({u"two", 0, 0, 1, textmaker::kSizeTenths, true, -4000, -16000});
+  CTextFrameStyle* style = doc->GetChangeTextFrameStyle();
+  for (int32_t& unset : style->m_unset) unset = 1;
+  style->m_values.charSize = 180;
+  style->m_unset[CTextFrameStyle::kCharSizeElement] = 0;
+  StartMode();
+  SelectCurrent({a, b});
+  const auto before = PageRecords(page);
+  const int groups = Manager()->GetHistoryCount();
+  EXPECT_EQ(doc->RunTextCommand(5612), 1);
+  auto sizeOf = [this](int frame) {
+    return InternalToTenthPoint(
+        shared::ReadU16LE(PageRecords(page)[frame].data() + figures::kTextFrameCharSizeAt) &
+        textstore::kAttrSizeMask);
+  };
+  EXPECT_EQ(sizeOf(a), 180);
+  EXPECT_EQ(sizeOf(b), 180);
+  EXPECT_EQ(StoredText(a), u"one");
+  EXPECT_EQ(Manager()->GetHistoryCount(), groups + 1);
+  EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 2);
+  const auto styled = PageRecords(page);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), styled);
+}
+
+// 5611 reads a selected frame into the change text-frame style and keeps
+// the frame and its text.
+TEST_F(TextEditModeInputTest, Command5611ReadsTheSelectedFrameIntoTheChangeStyle) {
+  const int a = AddFrame({u"one", 0, 0, 1, 180});
+  CTextFrameStyle* style = doc->GetChangeTextFrameStyle();
+  style->m_values.charSize = 100;
+  StartMode();
+  SelectCurrent({a});
+  const int figures = doc->GetFigureCount(page);
+  EXPECT_EQ(doc->RunTextCommand(5611), 1);
+  EXPECT_EQ(style->m_values.charSize, 180);
+  EXPECT_FALSE(style->IsUnset(CTextFrameStyle::kCharSizeElement));
+  EXPECT_EQ(doc->GetFigureCount(page), figures);
+  EXPECT_EQ(StoredText(a), u"one");
 }
 
 TEST_F(TextEditModeInputTest, MarkedCommandsOnASimpleFrameRaiseTheSimpleFrameError) {
