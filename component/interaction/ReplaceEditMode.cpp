@@ -35,6 +35,9 @@ constexpr LONG kReplaceGuidance = 10;
 constexpr int kReplaceHiddenFeedback = 0;
 // The character size bits of an attribute record's size word.
 constexpr uint16_t kCharSizeMask = 0x1FFF;
+// Character classes of the text engine's font choice.
+constexpr int kJapaneseClass = 1;
+constexpr int kFirstOtherClass = 2;
 
 // The cursor by what the working slot holds, first match wins.
 struct ReplaceCursorEntry {
@@ -62,6 +65,29 @@ std::u16string FrameFontFace(HFDM store, const shared::PageSetRecord& pageSet,
   return TexFontFaceName(description);
 }
 
+// The position behind the information-character group whose header opens
+// at position at: its header [28, H, kind, ..., N, H, 28], its N enclosed
+// units and its trailer [29, N, 29]. 0 when the stored units do not frame
+// such a group within the text ending at last.
+int GroupEnd(CTextFrameEditor* text, int at, int last) {
+  constexpr int kLeastHeader = 4;  // 28, H, ..., H, 28 with the count N
+  const int header = text->GetChar(at + 1);
+  if (header < kLeastHeader || at + header > last) return 0;
+  if (text->GetChar(at + header - 1) != textstore::kGroupHeader ||
+      text->GetChar(at + header - 2) != header) {
+    return 0;
+  }
+  const int enclosed = text->GetChar(at + header - 3);
+  const int trailer = at + header + enclosed;
+  if (trailer + textstore::kTrailerUnits - 1 > last ||
+      text->GetChar(trailer) != textstore::kGroupTrailer ||
+      text->GetChar(trailer + 1) != enclosed ||
+      text->GetChar(trailer + 2) != textstore::kGroupTrailer) {
+    return 0;
+  }
+  return trailer + textstore::kTrailerUnits;
+}
+
 // The seven values the replace event hands on for text frame number of
 // page (record its record): the frame's record gives the size, the
 // alignment bits of its composition word, whether its second font follows
@@ -82,6 +108,9 @@ ReplaceTextParams TextFrameReplaceParams(CDravDoc* document, int page, int numbe
       3;
   params.styleIsMinusTwo =
       shared::ReadI16LE(r + figures::kTextFrameKanaFontAt) == figures::kSameAsKanjiFont ? 1 : 0;
+  // Not built yet: waits for the text engine to read the page set's text
+  // block, where a frame of the older short form (kind 20) keeps its text;
+  // such a frame hands on its record's values and no text.
   CTextFrameEditor text(document);
   text.SetPageSlot(page);
   if (!text.ReadFrameRecord(number) || text.LoadFrameText() != 0) return params;
@@ -104,7 +133,13 @@ ReplaceTextParams TextFrameReplaceParams(CDravDoc* document, int page, int numbe
       continue;
     }
     if (c == textstore::kGroupHeader) {
-      p += text.GetChar(p + 1);
+      // A whole group is passed over, its enclosed units too: they annotate
+      // the text and are not its first run. A group whose header and
+      // trailer do not agree ends the scan, as nothing after it can be
+      // told apart from group data.
+      const int end = GroupEnd(&text, p, last);
+      if (end <= p) break;
+      p = end;
       continue;
     }
     if (c == textstore::kGroupTrailer) {
@@ -123,11 +158,13 @@ ReplaceTextParams TextFrameReplaceParams(CDravDoc* document, int page, int numbe
     }
     uint8_t description[kTexFontDescriptionBytes];
     text.FontDescriptionOf(font, description);
-    const bool other = text.CharFontClass(c, description) >= 2;
-    if (other && !otherTaken) {
+    // The engine's classes: 1 Japanese, 2 and 3 the other fonts' classes;
+    // class 0 (spaces, tabs, marks any font serves) names neither.
+    const int fontClass = text.CharFontClass(c, description);
+    if (fontClass >= kFirstOtherClass && !otherTaken) {
       otherTaken = true;
       params.otherFont = TexFontFaceName(description);
-    } else if (!other && !japaneseTaken && c != textstore::kSpace && c != textstore::kTab) {
+    } else if (fontClass == kJapaneseClass && !japaneseTaken) {
       japaneseTaken = true;
       params.japaneseFont = TexFontFaceName(description);
     }

@@ -208,16 +208,17 @@ bool IsFullFormTextFrame(const uint8_t* record) {
 // Gives every character of the full-form text frame at index of page both
 // colours: the frame is opened by an editor bound to the scratch page set,
 // each position's character and decoration colour set, and written back.
+// A frame that cannot be read, opened or written back raises the store's
+// error (the general failure when the store reports none).
 void ColourFrameText(CDravDoc& document, const PageSetRecord& set, int page, int index,
                      uint32_t colour) {
   CStoreTextFrameEditor editor(&document, document.GetStore(), &set);
-  if (!editor.ReadFrameRecordAt(index, page) || !editor.OpenFrame(index)) return;
-  const int last = editor.CharCount() + 1;
-  for (int position = 0; position <= last; ++position) {
-    editor.SetAttributeWord12(position, colour);
-    editor.SetAttributeWord16(position, colour);
+  if (!editor.BeginEditing() || !editor.ReadFrameRecordAt(index, page) ||
+      !editor.OpenFrame(index)) {
+    document.RaiseLastStoreError();
   }
-  editor.CloseFrame();
+  editor.SetColoursOfRange(0, editor.CharCount() + 1, colour);
+  if (!editor.CloseFrame()) document.RaiseLastStoreError();
 }
 
 // Figure store access on the object's scratch page set; failures raise the

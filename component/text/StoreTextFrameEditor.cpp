@@ -1,5 +1,6 @@
 #include "text/StoreTextFrameEditor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -67,8 +68,8 @@ bool CStoreTextFrameEditor::OpenFrame(int index) {
   return true;
 }
 
-void CStoreTextFrameEditor::CloseFrame() {
-  if (!IsOpen()) return;
+bool CStoreTextFrameEditor::CloseFrame() {
+  if (!IsOpen()) return true;
   writeFailed_ = false;
   MiscBlockClear(workBlock_);
   const int index = openIndex_;
@@ -78,7 +79,8 @@ void CStoreTextFrameEditor::CloseFrame() {
   shared::PutI16LE(record + kKeptAt, keptField38_);
   // The new frame goes in first; the old one is removed only once the new
   // one is stored, so a failed write keeps the frame and its text.
-  if (StoreFrameText(index) == 0) {
+  const bool written = StoreFrameText(index) == 0;
+  if (written) {
     DeleteFrameRecord(index + 1);
   } else {
     ReplaceFrameRecord(index);
@@ -91,6 +93,7 @@ void CStoreTextFrameEditor::CloseFrame() {
   EmptyTextBlocks();
   shared::PutI16LE(record + kCharCountAt, 1);
   shared::PutI16LE(record + kLineCountAt, 1);
+  return written;
 }
 
 int CStoreTextFrameEditor::SetAttributeWord(int position, int at, uint32_t value) {
@@ -102,6 +105,28 @@ int CStoreTextFrameEditor::SetAttributeWord(int position, int at, uint32_t value
   }
   shared::PutU32LE(attributes + at, value);
   OverwriteRecords(position, 1, attributes, font);
+  return 1;
+}
+
+int CStoreTextFrameEditor::SetColoursOfRange(int first, int last, uint32_t value) {
+  constexpr int kBatch = 1000;
+  std::vector<uint8_t> attributes;
+  std::vector<uint8_t> fonts;
+  for (int at = std::max(first, 0); at <= last; at += kBatch) {
+    const int n = std::min(kBatch, last - at + 1);
+    attributes.resize(static_cast<size_t>(n) * textstore::kAttributeBytes);
+    fonts.resize(static_cast<size_t>(n) * textstore::kFontRecordBytes);
+    if (MiscBlockRead(AttributeBlock(), at, n, attributes.data()) != n ||
+        MiscBlockRead(FontRecordBlock(), at, n, fonts.data()) != n) {
+      RaiseMemoryBlockError();
+    }
+    for (int i = 0; i < n; ++i) {
+      uint8_t* a = attributes.data() + static_cast<size_t>(i) * textstore::kAttributeBytes;
+      shared::PutU32LE(a + textstore::kAttrColourAt, value);
+      shared::PutU32LE(a + textstore::kAttrDecoColourAt, value);
+    }
+    OverwriteRecords(at, n, attributes.data(), fonts.data());
+  }
   return 1;
 }
 

@@ -27,11 +27,15 @@ class CStoreTextFrameEditor : public CTextFrameEditor {
   // Writes the open frame back as a new figure at its index and removes
   // the old figure after; when the write fails the old figure stays (its
   // text as it was at opening) and the editing is ended all the same.
-  void CloseFrame();
+  // Whether the frame was written (true when none was open).
+  bool CloseFrame();
   // Sets the character colour (u32 at 12) or the decoration colour (u32 at
   // 16) of position's attributes; 1, or the memory-block error.
   int SetAttributeWord12(int position, uint32_t value);
   int SetAttributeWord16(int position, uint32_t value);
+  // Both colours of positions first to last (included), written a block
+  // of positions at a time; 1, or the memory-block error.
+  int SetColoursOfRange(int first, int last, uint32_t value);
 
  protected:
   HFDM RecordStore() const override { return store_; }

@@ -404,17 +404,23 @@ void CTextFrameEditor::ChangeFontsOfRange(const TextRange& range, int mode,
   Reflow(std::max(range.startLine, 1), first, last, 0);
 }
 
+void CTextFrameEditor::RefuseWidthGrowthPastLimit(const TextRange& range, bool toFull) {
+  // A pass over the pieces that only counts the growth.
+  int growth = 0;
+  ConvertWidthPieces(range, std::max(range.start, 1), toFull, false, &growth);
+  if (CharCount() + growth > kMaxTextUnits) {
+    EmptyWindows();
+    ThrowDocumentError(kErrTextFull);
+  }
+}
+
 void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) {
   const int first = std::max(range.start, 1);
   // Two passes over the same pieces: the first only counts the growth, so
   // that a conversion that would pass the unit limit is refused before any
   // piece changes; the second converts.
+  RefuseWidthGrowthPastLimit(range, toFull);
   int growth = 0;
-  ConvertWidthPieces(range, first, toFull, false, &growth);
-  if (CharCount() + growth > kMaxTextUnits) {
-    EmptyWindows();
-    ThrowDocumentError(kErrTextFull);
-  }
   const int last = ConvertWidthPieces(range, first, toFull, true, &growth);
   // The groups stay unconverted, but their layout values follow the frame
   // as it is now.

@@ -258,7 +258,7 @@ int32_t CTextFrameEditor::RecordCharSize(const uint8_t* record) {
     return shared::ReadU16LE(record + figures::kSimpleTextFrameCharSizeAt) &
            figures::kSimpleTextFrameCharSizeMask;
   }
-  return shared::ReadU16LE(record + figures::kTextFrameCharSizeAt);
+  return shared::ReadU16LE(record + figures::kTextFrameCharSizeAt) & textstore::kAttrSizeMask;
 }
 
 void CTextFrameEditor::SetRecordCharSize(uint8_t* record, int32_t size) {
@@ -279,6 +279,9 @@ int CTextFrameEditor::RunCommand(int command) {
   const bool replace =
       command == CStringSetup::kReplaceCommand || command == CStringSetup::kReplaceAgainCommand;
   if (!search && !replace) return 1;
+  // With a frame open the replacement goes into its blocks; the text
+  // EditedText answers is a copy read from them.
+  if (replace && IsOpen()) return RunSearchCommand(command);
   CStringSetup* setup = document_ ? document_->GetStringSetup() : nullptr;
   auto* engine = setup ? dynamic_cast<TextSearchEngine*>(setup->m_searchEngine.get()) : nullptr;
   if (!engine) return 0;
@@ -293,7 +296,14 @@ int CTextFrameEditor::RunCommand(int command) {
 std::u16string& CTextFrameEditor::EditedText() {
   if (IsOpen()) {
     std::u16string text;
-    if (CopyRangeAsText({1, 0, 1, CharCount()}, &text, true)) editedText_ = std::move(text);
+    if (CopyRangeAsText({1, 0, 1, CharCount()}, &text, true)) {
+      editedText_ = std::move(text);
+      editedFromFrame_ = true;
+    }
+  } else if (editedFromFrame_) {
+    // A closed frame's text is not the text being edited any more.
+    editedText_.clear();
+    editedFromFrame_ = false;
   }
   return editedText_;
 }

@@ -297,6 +297,9 @@ class CTextFrameEditor {
   // conversion that would leave more than kMaxTextUnits raises kErrTextFull
   // before any character changes.
   void ConvertWidthOfRange(const TextRange& range, bool toFull);
+  // Raises kErrTextFull, before anything changes, when converting range
+  // would leave more than kMaxTextUnits.
+  void RefuseWidthGrowthPastLimit(const TextRange& range, bool toFull);
   bool FontIsSingleByteFor(char16_t code, const uint8_t* description);
   bool JapaneseFontCovers(char16_t code, int id);
 
@@ -1853,6 +1856,8 @@ class CTextFrameEditor {
   // Style application: the kept selection as a range (false without
   // one), and the group-text helpers.
   bool SelectionPreamble(TextRange* range, bool decoration);
+  // The range SelectionPreamble takes, without its edit step or caret.
+  bool SelectedRange(TextRange* range);
   void SelectionEpilogue(bool placeCaret);
   void ApplyMaskToTyping(const uint8_t* mask, const uint8_t* value);
   void FillCharStyleFrom(const uint8_t* attributes);
@@ -1914,6 +1919,7 @@ class CTextFrameEditor {
   int lastCommand_ = 0;
   int inputReference_ = 1;
   std::u16string editedText_;
+  bool editedFromFrame_ = false;  // editedText_ was copied from an open frame
   int selectionUnit_ = 0;
   // The start a macro marked for a range selected with the caret.
   bool markSet_ = false;

@@ -642,10 +642,16 @@ bool CTextFrameEditor::ApplyTextCommand(int command) {
 void CTextFrameEditor::ApplyStyleCommand(int, int kind) {
   if (!IsOpen()) return;
   HideCaret();
-  if (kind == kKindShape || kind == kKindDecoration || kind == kKindBaseShift) {
-    ApplyCharStyle();
-  } else {
-    RunSelectionOperation(kind);
+  try {
+    if (kind == kKindShape || kind == kKindDecoration || kind == kKindBaseShift) {
+      ApplyCharStyle();
+    } else {
+      RunSelectionOperation(kind);
+    }
+  } catch (...) {
+    // A refused command leaves the caret shown as it was.
+    ShowCaret();
+    throw;
   }
   ShowCaret();
 }
@@ -658,6 +664,11 @@ int CTextFrameEditor::RunSelectionOperation(int kind) {
     return 1;
   }
   TextRange range;
+  if (kind == kKindWidth && SelectedRange(&range)) {
+    // Refused before the edit step begins, so that the step of the edit
+    // before it stays the one to undo.
+    RefuseWidthGrowthPastLimit(range, GetTextCommandValue(kWidthCommand) == 1);
+  }
   if (!textSelected_ || !SelectionPreamble(&range, false)) return 0;
   const int end = range.end + 1;
   const CTextFrameStyle* frameStyle = document_ ? document_->GetChangeTextFrameStyle() : nullptr;

@@ -95,7 +95,7 @@ void CTextFrameEditor::OpenStyleMember(int member, uint8_t* mask, uint8_t* value
   OpenField(mask, value, FieldOf(a), static_cast<uint32_t>(style->TextValueOf(a)));
 }
 
-bool CTextFrameEditor::SelectionPreamble(TextRange* range, bool decoration) {
+bool CTextFrameEditor::SelectedRange(TextRange* range) {
   if (!textSelected_) return false;
   int start = selectionRange_.start;
   int end = selectionRange_.end + 1;
@@ -106,6 +106,11 @@ bool CTextFrameEditor::SelectionPreamble(TextRange* range, bool decoration) {
   }
   NormaliseDeleteRange(&start, &end);
   *range = {LineOfPosition(1, start), start, LineOfPosition(1, end - 1), end - 1};
+  return true;
+}
+
+bool CTextFrameEditor::SelectionPreamble(TextRange* range, bool decoration) {
+  if (!SelectedRange(range)) return false;
   if (decoration) {
     ClearStepKind();
     SetStepKind(1);

@@ -141,4 +141,104 @@ TEST_F(ReplaceEditModeTest, AFullTextFrameHandsOnItsTextAndFirstCharacters) {
   EXPECT_EQ(words[kReplaceTextStyle], 1u);
 }
 
+// What a click in the replace mode handed on for a text frame.
+struct ReplaceWords {
+  bool fired = false;
+  std::vector<uint32_t> words;
+  std::u16string text;
+  std::u16string japanese;
+};
+
+class ReplaceTextWordsTest : public ModeTest {
+ protected:
+  ReplaceWords ClickFrame(const textmaker::FrameRecipe& recipe) {
+    textmaker::AddFrame(doc, page, recipe);
+    ReplaceWords got;
+    sink->onEvent = [&](DISPID id) {
+      if (id != kEventXbwReplaceText) return;
+      const auto handle = static_cast<DWORD>(sink->events.back().args[0].lVal);
+      const auto* block = static_cast<const uint32_t*>(BwPointerFromHandle(handle));
+      ASSERT_NE(block, nullptr);
+      got.fired = true;
+      got.words.assign(block, block + kReplaceTextWords);
+      const auto* t = static_cast<const char16_t*>(BwPointerFromHandle(block[kReplaceTextText]));
+      if (t) got.text = t;
+      const auto* j =
+          static_cast<const char16_t*>(BwPointerFromHandle(block[kReplaceTextJapaneseFont]));
+      if (j) got.japanese = j;
+    };
+    CMouseMode* mode = Switch(99);
+    Click(mode, textmaker::kFrameLeft + 1000, textmaker::kFrameTop + 1000);
+    sink->onEvent = nullptr;
+    return got;
+  }
+};
+
+// A superscript group [28, 16, 39, ..., N, 16, 28] with its enclosed units
+// and trailer [29, N, 29].
+std::u16string SuperscriptGroup(const std::u16string& enclosed) {
+  std::u16string group(16, u'\0');
+  group[0] = 28;
+  group[1] = 16;
+  group[2] = 39;
+  group[13] = static_cast<char16_t>(enclosed.size());
+  group[14] = 16;
+  group[15] = 28;
+  group += enclosed;
+  group += {29, static_cast<char16_t>(enclosed.size()), 29};
+  return group;
+}
+
+// A stored frame whose group header claims a length of 0 (or one that
+// runs past its trailer) is handed on without hanging the click; the run
+// before the damage still gives the colour.
+TEST_F(ReplaceTextWordsTest, ADamagedGroupHeaderDoesNotHangTheClick) {
+  const std::u16string cases[] = {
+      std::u16string(u"a\x1C\0b", 4), std::u16string(u"a\x1C\x01b", 4),
+      std::u16string(u"a\x1C\x06\x27\0\x06\x1Cb", 8),  // header without trailer
+  };
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(static_cast<int>(text[2]));
+    textmaker::FrameRecipe recipe{text};
+    recipe.colour = 0x123456;
+    const ReplaceWords got = ClickFrame(recipe);
+    ASSERT_TRUE(got.fired);
+    EXPECT_EQ(got.words[kReplaceTextColour], 0x123456u);
+  }
+}
+
+// A superscript annotation's enclosed units are not the text's first run:
+// the colour and size come from the first character behind the group.
+TEST_F(ReplaceTextWordsTest, AGroupsEnclosedUnitsAreNotTheFirstRun) {
+  const std::u16string group = SuperscriptGroup(u"AB");
+  textmaker::FrameRecipe recipe{group + u"漢字"};
+  recipe.colours.assign(group.size(), 0xFF0000);
+  recipe.colours.push_back(0x00FF00);
+  recipe.colours.push_back(0x00FF00);
+  const ReplaceWords got = ClickFrame(recipe);
+  ASSERT_TRUE(got.fired);
+  EXPECT_EQ(got.words[kReplaceTextColour], 0x00FF00u);
+}
+
+// The size of an empty full-form frame is the record's 13-bit size field;
+// the bits above it are not part of the size.
+TEST_F(ReplaceTextWordsTest, AnEmptyFramesSizeIsTheThirteenBitField) {
+  textmaker::FrameRecipe recipe{u""};
+  recipe.sizeWord = static_cast<uint16_t>(textmaker::Size(textmaker::kSizeTenths) | 0xE000);
+  const ReplaceWords got = ClickFrame(recipe);
+  ASSERT_TRUE(got.fired);
+  EXPECT_EQ(got.words[kReplaceTextSize], static_cast<uint32_t>(textmaker::kSizeTenths));
+}
+
+// The Japanese font is the font of the first character the engine puts in
+// the Japanese class: a mark of no class (※) in the Latin font before it
+// does not name it.
+TEST_F(ReplaceTextWordsTest, TheJapaneseFontIsTheFirstJapaneseClassCharactersFont) {
+  textmaker::FrameRecipe recipe{u"※漢A"};
+  recipe.fontIds = {1};
+  const ReplaceWords got = ClickFrame(recipe);
+  ASSERT_TRUE(got.fired);
+  EXPECT_EQ(got.japanese, u"ＭＳ 明朝");
+}
+
 }  // namespace

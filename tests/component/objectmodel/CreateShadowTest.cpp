@@ -248,6 +248,18 @@ TEST_F(CreateShadowTest, AFullFormTextFramesShadowTakesTheColourInEachCharacters
   EXPECT_EQ(shared::ReadU32LE(attr.data() + textstore::kAttrColourAt), 0u);
 }
 
+// A shadow frame whose text cannot be read is not coloured in silence:
+// building the shadows fails with the general failure.
+TEST_F(CreateShadowTest, AShadowFrameWhoseTextCannotBeReadFailsTheBuild) {
+  const int source = textmaker::AddFrame(doc, page, {u"影Ab"});
+  Bytes damaged = Read(source);
+  damaged.resize(shared::ReadU32LE(damaged.data() + 4));
+  // The text claims more characters than its data area holds.
+  shared::PutI16LE(damaged.data() + 34, 15000);
+  Select({Add(damaged)});
+  EXPECT_EQ(Run(u"Initialize"), 0x20209B9);
+}
+
 // The preview reaches the page set through a handle of the process's
 // pointer table, not through an address cut to 32 bits.
 TEST_F(CreateShadowTest, GetHWMMAnswersAHandleOfTheScratchPageSet) {

@@ -43,6 +43,12 @@ struct FrameRecipe {
   int32_t left = kFrameLeft;
   int32_t top = kFrameTop;
   uint32_t colour = 0;  // of every character
+  // Where given, the colour of the unit at the same place instead.
+  std::vector<uint32_t> colours;
+  // Where given and not -1, the font id (0 Japanese, 1 Latin) of the unit
+  // at the same place instead of its class's.
+  std::vector<int> fontIds;
+  uint16_t sizeWord = 0;  // when not 0, the record's size word as stored
 };
 
 // The frame appended as the last figure of page; its figure number.
@@ -58,7 +64,8 @@ inline int AddFrame(CDravDoc* doc, int page, const FrameRecipe& recipe) {
   shared::PutI16LE(r + 38, static_cast<int16_t>(recipe.rotation));
   shared::PutI16LE(r + 42, -2);
   shared::PutI16LE(r + 46, -3);
-  shared::PutU16LE(r + 52, static_cast<uint16_t>(Size(recipe.sizeTenths)));
+  shared::PutU16LE(
+      r + 52, recipe.sizeWord ? recipe.sizeWord : static_cast<uint16_t>(Size(recipe.sizeTenths)));
   shared::PutU16LE(r + 54, 1);
   shared::PutU16LE(r + 62, static_cast<uint16_t>(recipe.fitMode));
   if (recipe.fonts) {
@@ -80,10 +87,16 @@ inline int AddFrame(CDravDoc* doc, int page, const FrameRecipe& recipe) {
   if (!recipe.text.empty()) {
     std::vector<uint8_t> attrs;
     std::vector<uint8_t> fonts;
-    for (char16_t c : recipe.text) {
+    for (size_t i = 0; i < recipe.text.size(); ++i) {
+      const char16_t c = recipe.text[i];
+      if (i < recipe.colours.size()) {
+        shared::PutU32LE(a.data() + textstore::kAttrColourAt, recipe.colours[i]);
+      }
       attrs.insert(attrs.end(), a.begin(), a.end());
       uint8_t f[4] = {};
-      shared::PutI16LE(f, static_cast<int16_t>(recipe.fonts ? maker.DefaultFontForClass(c) : 0));
+      int id = recipe.fonts ? maker.DefaultFontForClass(c) : 0;
+      if (i < recipe.fontIds.size() && recipe.fontIds[i] >= 0) id = recipe.fontIds[i];
+      shared::PutI16LE(f, static_cast<int16_t>(id));
       fonts.insert(fonts.end(), f, f + 4);
     }
     EXPECT_EQ(maker.InsertRange(1, static_cast<int>(recipe.text.size()), recipe.text.data(),

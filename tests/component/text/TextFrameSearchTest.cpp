@@ -4,6 +4,7 @@
 // and the move to a frame on a later page.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,27 @@ TEST_F(TextFrameSearchTest, TheRunMovesToAFrameOnALaterPageAndShowsThatPage) {
   EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
   EXPECT_EQ(mode->TextSelection().start, 2);
   EXPECT_EQ(mode->TextSelection().end, 2);
+}
+
+// The replace command run by an editor the document was given, with its
+// frame open: the count it reports is the count of changes in the frame.
+TEST_F(TextFrameSearchTest, AReplaceByTheDocumentsEditorChangesTheOpenFrame) {
+  const int frame = AddFrame(u"one two two", page);
+  auto owned = std::make_unique<CTextFrameEditor>(doc);
+  CTextFrameEditor* editor = owned.get();
+  ASSERT_TRUE(editor->OpenFrameAt(page, frame, 1));
+  doc->SetTextEditor(std::move(owned));
+  editor->SetCaret(1, 1);
+  setup->m_searchText.Set(u"two");
+  setup->m_replaceText.Set(u"2");
+  setup->m_searchModeFlag = 0;
+  setup->m_searchDirectionFlag = 0;
+  EXPECT_EQ(doc->RunTextCommand(CStringSetup::kReplaceCommand), 1);
+  EXPECT_EQ(setup->m_replaceCount, 2);
+  EXPECT_EQ(TextOf(editor), u"one 2 2");
+  EXPECT_EQ(editor->EditedText(), u"one 2 2");
+  editor->EndEditing(CTextFrameEditor::kEndCommit);
+  doc->SetTextEditor(nullptr);
 }
 
 TEST_F(TextFrameSearchTest, TheSearchCommandsRunFromTheSetup) {

@@ -389,6 +389,35 @@ TEST_F(TextStyleCommandsTest, AGroupTextAtTheLimitIsWrittenOrRefusedWhole) {
   }
 }
 
+// A width conversion refused at the unit limit changes nothing: the text,
+// the undo step of the typing before it and the caret's display stay as
+// they were.
+TEST_F(TextStyleCommandsTest, ARefusedWidthConversionKeepsTheUndoStepAndTheCaret) {
+  constexpr int kWidthCommand = 5025;
+  std::u16string text = u"ガガ";
+  text.append(19998 - text.size(), u'Ａ');
+  CTextEditMode* mode = StartMode(AddFrame({text}));
+  ASSERT_EQ(mode->CharCount(), 19999);
+  mode->SetCaret(1, 1);
+  mode->TypeChar(u'x');
+  ASSERT_EQ(mode->CharCount(), 20000);
+  Select(mode, 2, 3);  // ガガ: to half width they become four units
+  const int shown = mode->CaretShownCount();
+  mode->SetTextCommandValue(kWidthCommand, 0);
+  uint32_t error = 0;
+  try {
+    mode->ApplyTextCommand(kWidthCommand);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = static_cast<uint32_t>(e.Number());
+  }
+  EXPECT_EQ(error, 0x2020B44u);
+  EXPECT_EQ(mode->CaretShownCount(), shown);
+  EXPECT_EQ(TextOf(mode), u"x" + text);
+  mode->UndoEditStep();
+  EXPECT_EQ(TextOf(mode), text);
+}
+
 TEST_F(TextStyleCommandsTest, ASuperscriptEntryOfType6IsElement0BothWays) {
   CTextFrameEditor* editor = OpenWorker(AddFrame({u"abcd"}));
   editor->SetAnnotation(2, 4, 6);
@@ -576,6 +605,11 @@ TEST_F(TextStyleCommandsTest, TheTextRangeIsTheEditedFramesTextInTheTextMode) {
   uint8_t font[textstore::kFontRecordBytes] = {};
   ASSERT_EQ(mode->InsertAtLine(1, 1, 1, &x, a.data(), font, false), 1);
   EXPECT_EQ(range(), u"xabcdefg\r\nhi");
+  // Once the frame is closed the mode edits no text: the range is empty,
+  // not the closed frame's text.
+  mode->EndEditing(CTextFrameEditor::kEndCommit);
+  ASSERT_FALSE(mode->IsOpen());
+  EXPECT_EQ(range(), u"(empty)");
 }
 
 // ---- Paragraph and group settings ----

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -205,8 +207,11 @@ HTEXCONTEXT TexCreateFont(const uint8_t* description) {
   if (!description) return nullptr;
   auto* context = new TexContext;
   std::copy(description, description + kTexFontDescriptionBytes, context->description.begin());
-  const int height = win::ReadI32LE(description + kTexFontHeightAt);
-  if (height != 0) context->em = height < 0 ? -height : height;
+  // The height's magnitude, in 64 bits so that INT_MIN has one too.
+  const int64_t height = win::ReadI32LE(description + kTexFontHeightAt);
+  if (height != 0) {
+    context->em = static_cast<int>(std::min<int64_t>(height < 0 ? -height : height, INT_MAX));
+  }
   return context;
 }
 
@@ -219,7 +224,11 @@ void TexTextFrameInit(TexLayoutRecord* layout, TexMetricsRecord* metrics) {
 
 HTEXFONT TexCreateScaledFont(HTEXCONTEXT context, uint32_t, const uint8_t* description,
                              const TexMetricsRecord* metrics) {
-  if (!context || !description || !metrics || metrics->size <= 0) return nullptr;
+  // A width of no per cent would measure every character as nothing or
+  // backwards.
+  if (!context || !description || !metrics || metrics->size <= 0 || metrics->widthPercent <= 0) {
+    return nullptr;
+  }
   auto* font = new TexScaledFont;
   std::copy(description, description + kTexFontDescriptionBytes, font->description.begin());
   font->em = metrics->size;
@@ -246,6 +255,11 @@ int TexGetSelectedCharAdvance(HTEXCONTEXT context, WCHAR code) {
     em = font->em;
     percent = font->widthPercent;
   }
-  const int64_t scaled = TexGetCharWidth1024(description, code) * em * percent;
-  return static_cast<int>((scaled + kTexAdvanceUnits * 50) / (kTexAdvanceUnits * 100));
+  // width x em fits 64 bits (both are 32-bit); the percentage may not, and
+  // an advance past INT_MAX is given as INT_MAX.
+  const int64_t widthEm = std::max<int64_t>(TexGetCharWidth1024(description, code), 0) * em;
+  constexpr int64_t kDivisor = int64_t{kTexAdvanceUnits} * 100;
+  if (percent > 0 && widthEm > (INT64_MAX - kDivisor) / percent) return INT_MAX;
+  const int64_t advance = (widthEm * percent + kDivisor / 2) / kDivisor;
+  return static_cast<int>(std::clamp<int64_t>(advance, 0, INT_MAX));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "bwtex/TexFont.h"
 #include "win/ByteOrder.h"
@@ -109,6 +110,40 @@ TEST(TexFont, AContextMeasuresInTheFontSelectedIntoIt) {
   EXPECT_EQ(TexCreateFont(nullptr), nullptr);
   EXPECT_EQ(TexGetSelectedCharAdvance(nullptr, u'W'), 0);
   EXPECT_EQ(TexSelectFont(nullptr, nullptr), nullptr);
+}
+
+// A width of 0 or less per cent is refused; a height of INT_MIN and sizes
+// whose advance does not fit an int give the largest advance, never a
+// negative or wrapped one.
+TEST(TexFont, ScaledFontsRefuseBadWidthsAndAdvancesNeverWrap) {
+  Description mincho = WithFace(u"ＭＳ 明朝");
+  win::PutI32LE(mincho.data() + kTexFontHeightAt, INT_MIN);
+  HTEXCONTEXT context = TexCreateFont(mincho.data());
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(TexGetSelectedCharAdvance(context, u'漢'), INT_MAX);
+  struct Case {
+    int size;
+    int widthPercent;
+    bool made;
+    int advance;  // of an ideograph (1024 per 1024)
+  };
+  const Case cases[] = {
+      {1024, 0, false, 0},     {1024, -50, false, 0},         {1024, INT_MIN, false, 0},
+      {1024, 100, true, 1024}, {INT_MAX, 100, true, INT_MAX}, {1 << 20, 1 << 20, true, INT_MAX},
+      {200, 300, true, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " at " << c.widthPercent << "%");
+    TexMetricsRecord metrics{c.size, c.widthPercent, 100};
+    HTEXFONT font = TexCreateScaledFont(context, 0, mincho.data(), &metrics);
+    EXPECT_EQ(font != nullptr, c.made);
+    if (!font) continue;
+    TexSelectFont(context, font);
+    EXPECT_EQ(TexGetSelectedCharAdvance(context, u'漢'), c.advance);
+    TexSelectFont(context, nullptr);
+    TexReleaseFont(font);
+  }
+  TexDeleteFont(context);
 }
 
 }  // namespace
