@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "BxAccessible.h"
+#include "BxWinApp.h"
 #include "ControlRoad.h"
 #include "PictureFiles.h"
+#include "ResourceModules.h"
+#include "SettingsRoots.h"
 #include "TestSupport.h"
 #include "WindowPicture.h"
 #include "bwgif/BwGif.h"
@@ -88,6 +92,20 @@ class PictureListRoad : public ControlRoadTest {
     return SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
   }
 
+  // The user's accessibility "EventFlags" for this test; removed afterwards.
+  void EventFlags(DWORD flags) {
+    const std::u16string path =
+        std::u16string(core::kMakerSettingsRoot) + u"\\Common\\Accessibility";
+    guard_.AtEnd([path] { RegDeleteKeyW(core::kCommonSettingsHive, path.c_str()); });
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(core::kCommonSettingsHive, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags),
+                   sizeof flags);
+    RegCloseKey(key);
+  }
+
   static inline MSG* current_ = nullptr;
 };
 
@@ -135,7 +153,102 @@ TEST_F(BitmapListRoad, Message0xF7AddsTheRangeInOrderAndAMissingOneAnswers0) {
   // 201 is missing: the message answers 0, 199 and 200 stay added.
   EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 199, 201), 0);
   EXPECT_EQ(control.Count(), 5);
-  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 5u);
+  // Without "EventFlags" the additions are not announced.
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 0u);
+}
+
+// Adding announces each new picture (child = its number) only while bit 0
+// of "EventFlags" (EVENT_OBJECT_CREATE 0x8000) is set.
+TEST_F(BitmapListRoad, AddingIsAnnouncedOnlyAsEventFlagsAllow) {
+  struct Case {
+    DWORD flags;
+    size_t created;
+  };
+  const Case cases[] = {{0x1, 3}, {0xFFFFFFFE, 0}, {0x0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EventFlags(c.flags);
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 90, {0, 0, 150, 80});
+    HWND hwnd = list.GetSafeHwnd();
+    BwClearWinEventLog();
+    EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
+    std::vector<LONG> children;
+    for (const BwWinEvent& e : WinEvents(hwnd)) {
+      if (e.event == EVENT_OBJECT_CREATE) {
+        EXPECT_EQ(e.idObject, OBJID_CLIENT);
+        children.push_back(e.idChild);
+      }
+    }
+    EXPECT_EQ(children.size(), c.created);
+    if (c.created == 3) EXPECT_EQ(children, (std::vector<LONG>{1, 2, 3}));
+  }
+}
+
+// The bitmaps are looked for through the application's resource modules
+// before the class library's own resource module.
+TEST_F(BitmapListRoad, PicturesComeFromTheApplicationsResourceModules) {
+  // The controls' module state gets an application object whose resource
+  // module list the search reads; its class library module has no bitmaps.
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MODULE_STATE* own = AfxGetStaticModuleState();
+  CWinApp* keptApp = own->m_pCurrentWinApp;
+  HINSTANCE kept = AfxGetResourceHandle();
+  auto app = std::make_unique<CBxWinApp>(nullptr, own);
+  AfxSetResourceHandle(nullptr);
+  guard_.AtEnd([own, keptApp, kept] {
+    own->m_pCurrentWinApp = keptApp;
+    own->m_hCurrentResourceHandle = kept;
+  });
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 91, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  // Not listed yet: nothing is found.
+  EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 198), 0);
+  EXPECT_EQ(control.Count(), 0);
+  ASSERT_NE(core::LoadResourceModule("bwtestpicturelists.dll"), nullptr);
+  EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
+  EXPECT_EQ(control.Count(), 3);
+}
+
+// Method 8 takes 0 (no focus) to the count; other numbers change nothing.
+TEST_F(BitmapListRoad, SetListIndexTakesZeroToTheCount) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 92, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  struct Case {
+    LONG number;
+    int focus;  // from a focus on the second item
+  };
+  const Case cases[] = {{-1, 1}, {-2, 1}, {4, 1}, {0, -1}, {3, 2}, {1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+    ASSERT_EQ(control.FocusIndex(), 1);
+    list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, c.number);
+    EXPECT_EQ(control.FocusIndex(), c.focus);
+    LONG number = -5;
+    list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &number, PTS_NONE);
+    EXPECT_EQ(number, c.focus + 1);
+  }
+}
+
+// A focus move tells accessibility clients of the selection, then of the
+// focus, for the new item.
+TEST_F(BitmapListRoad, AFocusMoveRaisesSelectionThenFocus) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 93, {0, 0, 150, 80});
+  HWND hwnd = list.GetSafeHwnd();
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  BwClearWinEventLog();
+  Key(hwnd, VK_RIGHT);
+  std::vector<std::pair<DWORD, LONG>> seen;
+  for (const BwWinEvent& e : WinEvents(hwnd)) {
+    if (e.event == EVENT_OBJECT_SELECTION || e.event == EVENT_OBJECT_FOCUS)
+      seen.emplace_back(e.event, e.idChild);
+  }
+  const std::vector<std::pair<DWORD, LONG>> expected = {{EVENT_OBJECT_SELECTION, 2},
+                                                        {EVENT_OBJECT_FOCUS, 2}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(BitmapListRoad, TheBarShowsDisabledWhileEveryPictureIsVisible) {
