@@ -233,6 +233,33 @@ TEST_F(BitmapListRoad, SetListIndexTakesZeroToTheCount) {
   }
 }
 
+// The window's own painting draws the plain tiles, or the button look while
+// display-option bit 3 is set: the focus tile is sunken (its top and left
+// edges in the shadow colour) where the plain tile's edges are lit.
+TEST_F(BitmapListRoad, PaintingChoosesTheButtonLookByDisplayOptionBit3) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 94, {0, 0, 150, 80});
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(2, VT_BOOL, FALSE);
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  SetFocus(dialog_.m_hWnd);
+  struct Case {
+    LONG option;
+    int edge;  // the system colour of the first tile's top and left edges
+  };
+  const Case cases[] = {{0, COLOR_BTNHIGHLIGHT}, {8, COLOR_BTNSHADOW}, {1, COLOR_BTNHIGHLIGHT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    list.SetDisplayMode(c.option);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    EXPECT_EQ(GetPixel(dc, 16, 0), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 0, 16), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0));  // the picture, centred
+    ReleaseDC(hwnd, dc);
+  }
+}
+
 // A focus move tells accessibility clients of the selection, then of the
 // focus, for the new item.
 TEST_F(BitmapListRoad, AFocusMoveRaisesSelectionThenFocus) {
