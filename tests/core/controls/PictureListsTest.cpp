@@ -755,6 +755,67 @@ TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
   DeleteDC(dc);
 }
 
+// A changed window colour reloads the transparent pictures, which were
+// composed over the old one; opaque pictures are kept as they were loaded
+// (the file changed since is not read again).
+TEST_F(ImageListRoad, ChangingSystemColoursReloadsTransparentPicturesOnly) {
+  std::vector<uint8_t> ring(12 * 12);
+  for (int i = 0; i < 144; ++i) {
+    const int x = i % 12 - 6, y = i / 12 - 6;
+    ring[i] = x * x + y * y < 36 && x * x + y * y >= 9 ? 1 : 2;  // a clear middle
+  }
+  ASSERT_TRUE(pf::Write(folder_ + "/clear.gif",
+                        pf::Gif(12, 12, {0, RGB(0, 0, 255), RGB(0, 0, 0)}, ring, 2)));
+  // The GIF converter is found by name.
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> keptPath =
+      path ? std::optional<std::string>(path) : std::nullopt;
+  guard_.AtEnd([keptPath] {
+    if (keptPath) {
+      setenv("BW_LIBRARY_PATH", keptPath->c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  const INT element = COLOR_WINDOW;
+  const COLORREF kept = GetSysColor(COLOR_WINDOW);
+  guard_.AtEnd([element, kept] { SetSysColors(1, &element, &kept); });
+
+  CBxAliasWnd& list = Make(u"BWImageList10", 95, {0, 0, 100, 100});
+  auto& control = Control<BWImageList10>(list);
+  list.SetProperty(3, VT_BOOL, FALSE);
+  control.AddItem(Path("clear.gif").c_str());
+  control.AddItem(Path("red.bmp").c_str());
+  list.SetProperty(2, VT_I4, 2L);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ keptCanvas = SelectObject(dc, canvas);
+  const auto draw = [&] {
+    control.DrawItem(dc, 0);
+    control.DrawItem(dc, 1);
+  };
+  draw();
+  EXPECT_EQ(GetPixel(dc, 25, 50), kept);  // the clear middle over the window colour
+  EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
+
+  ASSERT_TRUE(
+      pf::Write(folder_ + "/red.bmp", pf::Bitmap24(8, 8, [](int, int) { return RGB(0, 0, 255); })));
+  const COLORREF changed = kept == RGB(10, 200, 30) ? RGB(30, 10, 200) : RGB(10, 200, 30);
+  SetSysColors(1, &element, &changed);
+  draw();
+  EXPECT_EQ(GetPixel(dc, 25, 50), kept) << "kept until the list is told";
+  SendMessageW(list.GetSafeHwnd(), WM_SYSCOLORCHANGE, 0, 0);
+  draw();
+  EXPECT_EQ(GetPixel(dc, 25, 50), changed);
+  EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
+  SelectObject(dc, keptCanvas);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
 TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
   CBxAliasWnd* list = nullptr;
   BWImageList10& control = Filled(list, 20);
