@@ -304,7 +304,15 @@ TEST_F(BitmapListRoad, EnterFiresEvent1BeforeTheDialogAndAChangedMessageStaysThe
   CBxAliasWnd& list = Make(u"BWBitmapList10", 82, {0, 0, 150, 80});
   HWND hwnd = list.GetSafeHwnd();
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  // Event 1 fires while the message loop still holds the key, before it
+  // goes on to the dialog.
+  std::optional<bool> beforeTheDialog;
+  dialog_.onEvent = [&](DISPID id) {
+    if (id == 1 && !beforeTheDialog) beforeTheDialog = current_ != nullptr;
+  };
   EXPECT_TRUE(PressReachesDialog(hwnd, VK_RETURN));
+  EXPECT_EQ(beforeTheDialog, std::optional<bool>(true));
+  dialog_.onEvent = nullptr;
   ASSERT_FALSE(Own().empty());
   EXPECT_EQ(Own()[0].dispid, 1);
   EXPECT_EQ(Own()[0].args[0], 1);
