@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "../framework/ResourceModules.h"
+#include "AccessibilityEvents.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
@@ -200,6 +202,7 @@ void BWBitmapButton10::ReleaseImages() {
 namespace {
 
 constexpr int kBitmapCell = 32;
+constexpr WORD kBitmapResource = 2;  // RT_BITMAP
 constexpr UINT kStringPictureName = 65464;
 constexpr UINT kStringDefaultAction = 65463;
 constexpr DWORD kBitmapListVersion = 0x10003;
@@ -242,8 +245,11 @@ int BWBitmapList10::AddItem(HBITMAP image, bool repaint) {
 }
 
 bool BWBitmapList10::AddResource(WORD id) {
-  HMODULE module = AfxGetResourceHandle();
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
+  // The application's resource modules first, then the class library's
+  // search: the same module a bitmap of that number loads from elsewhere.
+  HMODULE module = core::FindResourceModule(kBitmapResource, id);
+  if (!module) return false;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(kBitmapResource));
   if (!found) return false;
   const void* data = LockResource(LoadResource(module, found));
   if (!data) return false;
@@ -257,7 +263,8 @@ bool BWBitmapList10::AddResource(WORD id) {
 
 void BWBitmapList10::Added() {
   HWND hwnd = GetSafeHwnd();
-  BxRaiseControlEvent(EVENT_OBJECT_CREATE, hwnd, Count());
+  // Creation is announced only as the user's accessibility settings allow.
+  if (hwnd) RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, Count());
   // The first picture takes the focus without an event.
   if (Count() == 1 && selected_ < 0) selected_ = 0;
   UpdateScrollBar();
@@ -385,8 +392,9 @@ HRESULT BWBitmapList10::CallSelected(const std::vector<VARIANT>&, VARIANT* resul
 
 HRESULT BWBitmapList10::CallSelect(const std::vector<VARIANT>& args, VARIANT*) {
   const LONG number = BxArgLong(args, 0, -2);
-  if (items_.empty() || number < -1 || number > Count()) return S_OK;
-  MoveFocus(number <= 0 ? -1 : static_cast<int>(number) - 1, true);
+  // 0 clears the focus, 1..count picks an item; anything else is ignored.
+  if (items_.empty() || number < 0 || number > Count()) return S_OK;
+  MoveFocus(number == 0 ? -1 : static_cast<int>(number) - 1, true);
   return S_OK;
 }
 
@@ -410,8 +418,8 @@ void BWBitmapList10::MoveFocus(int to, bool events) {
   if (!events) return;
   StockPart().FireEvent(kEventFocus, PTS_I4, static_cast<LONG>(selected_ + 1));
   if (selected_ >= 0) {
-    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, hwnd, selected_ + 1);
     BxRaiseControlEvent(EVENT_OBJECT_SELECTION, hwnd, selected_ + 1);
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, hwnd, selected_ + 1);
   }
 }
 

@@ -862,7 +862,8 @@ TEST_F(BitmapListTest, SelectionByNumberOnlyWithItemsAndEachChangeIsTold) {
     image = CreateBitmap(8, 8, 1, 1, nullptr);
     control.AddItem(image, false);
   }
-  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 3u);
+  // No "EventFlags": the additions are not announced.
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 0u);
   EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_BTNFACE));
   list.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
   EXPECT_EQ(answer, 3);
@@ -875,13 +876,16 @@ TEST_F(BitmapListTest, SelectionByNumberOnlyWithItemsAndEachChangeIsTold) {
   EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{2});
   const auto events = WinEvents(hwnd);
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].event, EVENT_OBJECT_FOCUS);
-  EXPECT_EQ(events[1].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+  EXPECT_EQ(events[1].event, EVENT_OBJECT_FOCUS);
+  EXPECT_EQ(events[0].idChild, 2);
   EXPECT_EQ(events[1].idChild, 2);
   list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 4L);  // beyond
   list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);  // unchanged
   EXPECT_EQ(dialog_.events.size(), 1u);
-  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, -1L);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, -1L);  // below 0
+  EXPECT_EQ(dialog_.events.size(), 1u);
+  list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 0L);  // no focus
   list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{0});

@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "BxAccessible.h"
+#include "BxWinApp.h"
 #include "ControlRoad.h"
 #include "PictureFiles.h"
+#include "ResourceModules.h"
+#include "SettingsRoots.h"
 #include "TestSupport.h"
 #include "WindowPicture.h"
 #include "bwgif/BwGif.h"
@@ -88,6 +92,20 @@ class PictureListRoad : public ControlRoadTest {
     return SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
   }
 
+  // The user's accessibility "EventFlags" for this test; removed afterwards.
+  void EventFlags(DWORD flags) {
+    const std::u16string path =
+        std::u16string(core::kMakerSettingsRoot) + u"\\Common\\Accessibility";
+    guard_.AtEnd([path] { RegDeleteKeyW(core::kCommonSettingsHive, path.c_str()); });
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(core::kCommonSettingsHive, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"EventFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags),
+                   sizeof flags);
+    RegCloseKey(key);
+  }
+
   static inline MSG* current_ = nullptr;
 };
 
@@ -135,7 +153,129 @@ TEST_F(BitmapListRoad, Message0xF7AddsTheRangeInOrderAndAMissingOneAnswers0) {
   // 201 is missing: the message answers 0, 199 and 200 stay added.
   EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 199, 201), 0);
   EXPECT_EQ(control.Count(), 5);
-  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 5u);
+  // Without "EventFlags" the additions are not announced.
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 0u);
+}
+
+// Adding announces each new picture (child = its number) only while bit 0
+// of "EventFlags" (EVENT_OBJECT_CREATE 0x8000) is set.
+TEST_F(BitmapListRoad, AddingIsAnnouncedOnlyAsEventFlagsAllow) {
+  struct Case {
+    DWORD flags;
+    size_t created;
+  };
+  const Case cases[] = {{0x1, 3}, {0xFFFFFFFE, 0}, {0x0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EventFlags(c.flags);
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 90, {0, 0, 150, 80});
+    HWND hwnd = list.GetSafeHwnd();
+    BwClearWinEventLog();
+    EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
+    std::vector<LONG> children;
+    for (const BwWinEvent& e : WinEvents(hwnd)) {
+      if (e.event == EVENT_OBJECT_CREATE) {
+        EXPECT_EQ(e.idObject, OBJID_CLIENT);
+        children.push_back(e.idChild);
+      }
+    }
+    EXPECT_EQ(children.size(), c.created);
+    if (c.created == 3) EXPECT_EQ(children, (std::vector<LONG>{1, 2, 3}));
+  }
+}
+
+// The bitmaps are looked for through the application's resource modules
+// before the class library's own resource module.
+TEST_F(BitmapListRoad, PicturesComeFromTheApplicationsResourceModules) {
+  // The controls' module state gets an application object whose resource
+  // module list the search reads; its class library module has no bitmaps.
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MODULE_STATE* own = AfxGetStaticModuleState();
+  CWinApp* keptApp = own->m_pCurrentWinApp;
+  HINSTANCE kept = AfxGetResourceHandle();
+  auto app = std::make_unique<CBxWinApp>(nullptr, own);
+  AfxSetResourceHandle(nullptr);
+  guard_.AtEnd([own, keptApp, kept] {
+    own->m_pCurrentWinApp = keptApp;
+    own->m_hCurrentResourceHandle = kept;
+  });
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 91, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  // Not listed yet: nothing is found.
+  EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 198), 0);
+  EXPECT_EQ(control.Count(), 0);
+  ASSERT_NE(core::LoadResourceModule("bwtestpicturelists.dll"), nullptr);
+  EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
+  EXPECT_EQ(control.Count(), 3);
+}
+
+// Method 8 takes 0 (no focus) to the count; other numbers change nothing.
+TEST_F(BitmapListRoad, SetListIndexTakesZeroToTheCount) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 92, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  struct Case {
+    LONG number;
+    int focus;  // from a focus on the second item
+  };
+  const Case cases[] = {{-1, 1}, {-2, 1}, {4, 1}, {0, -1}, {3, 2}, {1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+    ASSERT_EQ(control.FocusIndex(), 1);
+    list.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, c.number);
+    EXPECT_EQ(control.FocusIndex(), c.focus);
+    LONG number = -5;
+    list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &number, PTS_NONE);
+    EXPECT_EQ(number, c.focus + 1);
+  }
+}
+
+// The window's own painting draws the plain tiles, or the button look while
+// display-option bit 3 is set: the focus tile is sunken (its top and left
+// edges in the shadow colour) where the plain tile's edges are lit.
+TEST_F(BitmapListRoad, PaintingChoosesTheButtonLookByDisplayOptionBit3) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 94, {0, 0, 150, 80});
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(2, VT_BOOL, FALSE);
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  SetFocus(dialog_.m_hWnd);
+  struct Case {
+    LONG option;
+    int edge;  // the system colour of the first tile's top and left edges
+  };
+  const Case cases[] = {{0, COLOR_BTNHIGHLIGHT}, {8, COLOR_BTNSHADOW}, {1, COLOR_BTNHIGHLIGHT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    list.SetDisplayMode(c.option);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    EXPECT_EQ(GetPixel(dc, 16, 0), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 0, 16), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0));  // the picture, centred
+    ReleaseDC(hwnd, dc);
+  }
+}
+
+// A focus move tells accessibility clients of the selection, then of the
+// focus, for the new item.
+TEST_F(BitmapListRoad, AFocusMoveRaisesSelectionThenFocus) {
+  CBxAliasWnd& list = Make(u"BWBitmapList10", 93, {0, 0, 150, 80});
+  HWND hwnd = list.GetSafeHwnd();
+  SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  BwClearWinEventLog();
+  Key(hwnd, VK_RIGHT);
+  std::vector<std::pair<DWORD, LONG>> seen;
+  for (const BwWinEvent& e : WinEvents(hwnd)) {
+    if (e.event == EVENT_OBJECT_SELECTION || e.event == EVENT_OBJECT_FOCUS)
+      seen.emplace_back(e.event, e.idChild);
+  }
+  const std::vector<std::pair<DWORD, LONG>> expected = {{EVENT_OBJECT_SELECTION, 2},
+                                                        {EVENT_OBJECT_FOCUS, 2}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(BitmapListRoad, TheBarShowsDisabledWhileEveryPictureIsVisible) {
@@ -164,7 +304,15 @@ TEST_F(BitmapListRoad, EnterFiresEvent1BeforeTheDialogAndAChangedMessageStaysThe
   CBxAliasWnd& list = Make(u"BWBitmapList10", 82, {0, 0, 150, 80});
   HWND hwnd = list.GetSafeHwnd();
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  // Event 1 fires while the message loop still holds the key, before it
+  // goes on to the dialog.
+  std::optional<bool> beforeTheDialog;
+  dialog_.onEvent = [&](DISPID id) {
+    if (id == 1 && !beforeTheDialog) beforeTheDialog = current_ != nullptr;
+  };
   EXPECT_TRUE(PressReachesDialog(hwnd, VK_RETURN));
+  EXPECT_EQ(beforeTheDialog, std::optional<bool>(true));
+  dialog_.onEvent = nullptr;
   ASSERT_FALSE(Own().empty());
   EXPECT_EQ(Own()[0].dispid, 1);
   EXPECT_EQ(Own()[0].args[0], 1);
@@ -611,6 +759,67 @@ TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
   // The picture in cell 1 is drawn.
   EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
   SelectObject(dc, kept);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
+// A changed window colour reloads the transparent pictures, which were
+// composed over the old one; opaque pictures are kept as they were loaded
+// (the file changed since is not read again).
+TEST_F(ImageListRoad, ChangingSystemColoursReloadsTransparentPicturesOnly) {
+  std::vector<uint8_t> ring(12 * 12);
+  for (int i = 0; i < 144; ++i) {
+    const int x = i % 12 - 6, y = i / 12 - 6;
+    ring[i] = x * x + y * y < 36 && x * x + y * y >= 9 ? 1 : 2;  // a clear middle
+  }
+  ASSERT_TRUE(pf::Write(folder_ + "/clear.gif",
+                        pf::Gif(12, 12, {0, RGB(0, 0, 255), RGB(0, 0, 0)}, ring, 2)));
+  // The GIF converter is found by name.
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> keptPath =
+      path ? std::optional<std::string>(path) : std::nullopt;
+  guard_.AtEnd([keptPath] {
+    if (keptPath) {
+      setenv("BW_LIBRARY_PATH", keptPath->c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  const INT element = COLOR_WINDOW;
+  const COLORREF kept = GetSysColor(COLOR_WINDOW);
+  guard_.AtEnd([element, kept] { SetSysColors(1, &element, &kept); });
+
+  CBxAliasWnd& list = Make(u"BWImageList10", 95, {0, 0, 100, 100});
+  auto& control = Control<BWImageList10>(list);
+  list.SetProperty(3, VT_BOOL, FALSE);
+  control.AddItem(Path("clear.gif").c_str());
+  control.AddItem(Path("red.bmp").c_str());
+  list.SetProperty(2, VT_I4, 2L);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ keptCanvas = SelectObject(dc, canvas);
+  const auto draw = [&] {
+    control.DrawItem(dc, 0);
+    control.DrawItem(dc, 1);
+  };
+  draw();
+  EXPECT_EQ(GetPixel(dc, 25, 50), kept);  // the clear middle over the window colour
+  EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
+
+  ASSERT_TRUE(
+      pf::Write(folder_ + "/red.bmp", pf::Bitmap24(8, 8, [](int, int) { return RGB(0, 0, 255); })));
+  const COLORREF changed = kept == RGB(10, 200, 30) ? RGB(30, 10, 200) : RGB(10, 200, 30);
+  SetSysColors(1, &element, &changed);
+  draw();
+  EXPECT_EQ(GetPixel(dc, 25, 50), kept) << "kept until the list is told";
+  SendMessageW(list.GetSafeHwnd(), WM_SYSCOLORCHANGE, 0, 0);
+  draw();
+  EXPECT_EQ(GetPixel(dc, 25, 50), changed);
+  EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
+  SelectObject(dc, keptCanvas);
   DeleteObject(canvas);
   DeleteDC(dc);
 }

@@ -294,6 +294,16 @@ TEST_F(PictureLoading, AJpegLoadsThroughItsConverterWhichIsReleasedAfterwards) {
   auto cutScan =
       Item("cutscan.jpg", pf::Bytes(large.begin(), large.begin() + large.size() * 9 / 10));
   EXPECT_EQ(cutScan->LoadPicture(64, 64, kWhite, true), kBxPictureNoImage);
+  // Stray bytes between the first segment and the next marker only warn:
+  // the picture is whole and loads.
+  ASSERT_EQ(jpeg[2], 0xFF);
+  const size_t next = 4 + (size_t{jpeg[4]} << 8 | jpeg[5]);
+  pf::Bytes stray(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(next));
+  stray.insert(stray.end(), {0x00, 0x11, 0x22});
+  stray.insert(stray.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(next), jpeg.end());
+  auto extra = Item("stray.jpg", stray);
+  ASSERT_EQ(extra->LoadPicture(64, 64, kWhite, true), kBxPictureLoaded);
+  EXPECT_TRUE(Near(PixelOf(extra->image, 8, 16), kRed, 40));
 }
 
 // A file the system cannot read (reading this process's memory file from

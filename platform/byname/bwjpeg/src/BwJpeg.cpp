@@ -12,6 +12,8 @@
 // jpeglib.h needs size_t and FILE first, and its TRUE and FALSE give way to
 // the window layer's.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -28,10 +30,11 @@ struct Failure {
 };
 
 void OnError(j_common_ptr info) { longjmp(reinterpret_cast<Failure*>(info->err)->back, 1); }
-// Prints nothing, but counts warnings as libjpeg's own does: a file cut
-// inside its image data only warns, and the count is what tells it.
+// Prints nothing. Only a file that ends too early is refused: libjpeg
+// then merely warns and fills the rest of the picture. Other warnings
+// (extra bytes before a marker and the like) still give a whole picture.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0) ++info->err->num_warnings;
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) ++info->err->num_warnings;
 }
 
 struct Converter {
