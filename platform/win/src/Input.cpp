@@ -106,13 +106,15 @@ BYTE ButtonOf(UINT m) {
 }
 
 // Activates the top-level window of a click; answers false when the click
-// is eaten.
+// is eaten. Every window but the active one is asked (WM_MOUSEACTIVATE):
+// a child window inside the active window is asked too, so that its
+// parents (an MDI child among them) can activate themselves.
 bool ActivateOnClick(HWND hwnd, UINT message, int hit) {
   HWND top = RootOf(hwnd);
-  if (!top || top == Focus().active) return true;
+  if (!top || hwnd == Focus().active) return true;
   LRESULT r =
       SendMessageW(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, message));
-  if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveWindow(top);
+  if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) && top != Focus().active) SetActiveWindow(top);
   return r != MA_ACTIVATEANDEAT && r != MA_NOACTIVATEANDEAT;
 }
 

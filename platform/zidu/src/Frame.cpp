@@ -74,12 +74,17 @@ ON_WM_PALETTECHANGED()
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::CreateFrame(LPCTSTR title, DWORD style, const RECT& rect) {
-  Register(this);
   return CreateEx(0, nullptr, title, style, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, nullptr, 0);
 }
 
+CFrameWnd::CFrameWnd() { Register(this); }
+
 CFrameWnd::~CFrameWnd() { std::erase(LiveFrames(), this); }
+
+BOOL CFrameWnd::IsLive(const CFrameWnd* frame) {
+  return std::find(LiveFrames().begin(), LiveFrames().end(), frame) != LiveFrames().end();
+}
 
 void CFrameWnd::ForgetDocument(CDocument* doc) {
   for (CFrameWnd* frame : LiveFrames()) {
@@ -140,6 +145,9 @@ void CFrameWnd::OnHelp() {
 }
 
 LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam) {
+  // A child frame without a context of its own leaves the request to the
+  // windows above it: the main frame answers with its own.
+  if (lParam == 0 && m_nIDHelp == 0 && (GetStyle() & WS_CHILD)) return FALSE;
   if (lParam == 0) lParam = static_cast<LPARAM>(HID_BASE_RESOURCE + m_nIDHelp);
   CWinApp* app = AfxGetApp();
   if (!app) return FALSE;
@@ -442,9 +450,12 @@ BOOL CMDIChildWnd::Create(LPCTSTR title, DWORD style, const RECT& rect, CMDIFram
                        byDefault ? CW_USEDEFAULT : rect.bottom - rect.top,
                        style & ~WS_VISIBLE,
                        0};
-  Register(this);
-  SendCreatingMessage(parent->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs));
-  return m_hWnd != nullptr;
+  // The client answers the child it made, or null. A window destroyed while
+  // it was being made (WM_CREATE answering -1, destroyed when shown) has
+  // deleted this frame (PostNcDestroy): nothing of it may be read then.
+  const LRESULT made =
+      SendCreatingMessage(parent->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs));
+  return made != 0;
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
@@ -474,11 +485,13 @@ LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 void CMDIChildWnd::OnClose() {
   CDocument* doc = GetActiveDocument();
   if (doc) {
-    // The last window of its document closes the document, and with it
-    // every frame showing it.
+    // The last child frame of its document closes the document, and with
+    // it every window showing it; other views (windows inside the frames)
+    // do not count.
     int windows = 0;
     for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
-      if (doc->GetNextView(pos)) ++windows;
+      CWnd* view = doc->GetNextView(pos);
+      if (view && view->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) ++windows;
     }
     if (windows <= 1) {
       doc->OnCloseDocument();
