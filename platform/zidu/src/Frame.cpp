@@ -74,11 +74,12 @@ ON_WM_PALETTECHANGED()
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::CreateFrame(LPCTSTR title, DWORD style, const RECT& rect) {
+  Register(this);
   return CreateEx(0, nullptr, title, style, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, nullptr, 0);
 }
 
-CFrameWnd::CFrameWnd() { Register(this); }
+CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() { std::erase(LiveFrames(), this); }
 
@@ -433,6 +434,9 @@ ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 BOOL CMDIChildWnd::Create(LPCTSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent) {
+  // Known from here on, so that a caller can tell a frame never made from
+  // one that deleted itself (IsLive).
+  Register(this);
   if (!parent) {
     CWinApp* app = AfxGetApp();
     CWnd* main = app ? app->GetMainWnd() : nullptr;

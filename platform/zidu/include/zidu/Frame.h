@@ -94,12 +94,12 @@ class CFrameWnd : public CWnd {
   DECLARE_DYNAMIC(CFrameWnd)
 
  public:
-  // Every frame is known from its construction to its deletion (IsLive).
   CFrameWnd();
 
-  // Whether frame is a frame not yet deleted: after a failed Create of a
-  // child frame, whether the object still exists (a window made and
-  // destroyed again deleted it; one never made did not).
+  // Whether frame is a frame asked to make its window (CreateFrame, Create)
+  // and not yet deleted: after a failed Create of a child frame, whether
+  // the object still exists (a window made and destroyed again deleted it;
+  // one never made did not).
   static BOOL IsLive(const CFrameWnd* frame);
 
   // Makes the frame's window: an overlapped window of the library's class
