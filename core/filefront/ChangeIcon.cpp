@@ -98,15 +98,17 @@ BOOL CBxChangeIconDialog::OnInitDialog() {
     list.SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
     list.SetProperty(kIconIndexNumber, VT_I4, static_cast<int32_t>(controls_.iconListChoice));
   }
+  // The preview's values first: filling the label edit reports a change
+  // (EN_CHANGE) that shows them.
+  previewFile_ = controls_.previewFile;
+  previewIndex_ = controls_.previewIndex;
+  previewLabel_ = controls_.previewLabel;
   if (CBxDlgItem* edit = FindItem(kFileNameEdit)) edit->SetWindowText(controls_.fileName.c_str());
   if (CBxDlgItem* edit = FindItem(kLabelEdit)) edit->SetWindowText(controls_.label.c_str());
   for (UINT id : {kCurrentRadio, kDefaultRadio, kFileRadio}) {
     if (CBxDlgItem* radio = FindItem(id))
       radio->SendMessage(BM_SETCHECK, id == kCurrentRadio ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  previewFile_ = controls_.previewFile;
-  previewIndex_ = controls_.previewIndex;
-  previewLabel_ = controls_.previewLabel;
   // The focus is on the first radio: not the dialog's default.
   if (CBxDlgItem* radio = FindItem(kCurrentRadio)) radio->SetFocus();
   return FALSE;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "WindowManager.h"
+#include "win/Mdi.h"
 #include "win/Palette.h"
 
 namespace win::detail {
@@ -105,11 +106,29 @@ BYTE ButtonOf(UINT m) {
   }
 }
 
+// A click inside the active window: every window on the way down to the
+// clicked one that lies below a sibling is told it is being brought forward
+// (WM_CHILDACTIVATE), the outermost first, so that an MDI child under
+// another activates itself. Windows already on top hear nothing.
+void ActivateChildrenOnClick(HWND hwnd, HWND top) {
+  std::vector<HWND> chain;
+  for (HWND w = hwnd; w && w != top; w = GetParent(w)) chain.push_back(w);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    HWND w = *it;
+    if (!IsWindow(w)) return;
+    if (GetWindow(w, GW_HWNDFIRST) != w) SendMessageW(w, WM_CHILDACTIVATE, 0, 0);
+  }
+}
+
 // Activates the top-level window of a click; answers false when the click
 // is eaten.
 bool ActivateOnClick(HWND hwnd, UINT message, int hit) {
   HWND top = RootOf(hwnd);
-  if (!top || top == Focus().active) return true;
+  if (!top) return true;
+  if (top == Focus().active) {
+    ActivateChildrenOnClick(hwnd, top);
+    return IsWindow(hwnd);
+  }
   LRESULT r =
       SendMessageW(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, message));
   if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveWindow(top);

@@ -302,8 +302,12 @@ LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SETFOCUS: {
+      // The focus goes on to the active child unless it is hidden: a child
+      // being destroyed is hidden first and hands the focus to the client,
+      // which keeps it when no other child becomes active.
       ClientState* state = StateOf(hwnd);
-      if (state && IsChildOfClient(hwnd, state->active)) SetFocus(state->active);
+      if (state && IsChildOfClient(hwnd, state->active) && IsWindowVisible(state->active))
+        SetFocus(state->active);
       return 0;
     }
     default:

@@ -8,6 +8,7 @@
 
 #include "GdiObjects.h"
 #include "WindowManager.h"
+#include "win/Input.h"
 #include "win/Window.h"
 
 namespace win::detail {
@@ -64,12 +65,11 @@ bool IsStaticColour(const PALETTEENTRY& e) {
 
 // Lays the palette into the system palette; the entries that took another
 // colour.
-UINT LayIntoSystemPalette(const DcObject& dcObject, const PaletteObject& paletteObject) {
-  const auto* dc = &dcObject;
+UINT LayIntoSystemPalette(const PaletteObject& paletteObject, bool foreground) {
   const auto* palette = &paletteObject;
   SystemPalette& system = System();
   std::lock_guard lock(system.mutex);
-  if (!dc->state.paletteBackground) {
+  if (foreground) {
     // The foreground palette owns the free entries: they start over.
     for (int i = kLowStatic; i < kHighStatic; ++i) system.taken[i] = false;
   }
@@ -149,9 +149,17 @@ UINT RealizePalette(HDC hdc) {
   if (!dc) return GDI_ERROR;
   auto palette = FindPalette(dc->state.palette);
   if (!palette || palette->stock || !BwIsPaletteDisplay() || dc->vectorSurface) return 0;
-  const UINT mapped = LayIntoSystemPalette(*dc, *palette);
-  // A foreground palette that changed the system palette is announced to
-  // every top-level window, naming the window whose DC realised it.
+  // A palette selected for the foreground is realised in the foreground
+  // only by a window inside the active window (or a DC of no window); the
+  // others lay theirs into the entries left free. Two windows that realise
+  // their palettes whenever the other changes the system palette so come
+  // to rest: the active one keeps its entries and the other's realisation
+  // then changes nothing.
+  const bool foreground = !dc->state.paletteBackground &&
+                          (!dc->hwnd || win::detail::RootOf(dc->hwnd) == GetActiveWindow());
+  const UINT mapped = LayIntoSystemPalette(*palette, foreground);
+  // A realisation that changed the system palette is announced to every
+  // top-level window, naming the window whose DC realised it.
   if (mapped && !dc->state.paletteBackground && dc->hwnd && IsWindow(dc->hwnd)) {
     const HWND changedBy = dc->hwnd;
     const std::vector<HWND> tops = win::detail::TopLevelWindows();

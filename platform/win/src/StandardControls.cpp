@@ -21,7 +21,8 @@ struct StandardClass {
 constexpr int kStandardWindowExtra = sizeof(void*);
 
 // The edit control: its text is the window text; it answers the dialog's
-// code of an edit and takes a selection it does not show.
+// code of an edit and takes a selection it does not show. A change of the
+// text (typed, or set by WM_SETTEXT) sends EN_CHANGE to the parent.
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
@@ -42,13 +43,19 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         return 0;
       }
+      // The new text tells the parent through WM_SETTEXT.
       SetWindowTextW(hwnd, text.c_str());
+      return 0;
+    }
+    case WM_SETTEXT: {
+      // Every change of the text, typed or set, tells the parent.
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
       if (HWND parent = GetParent(hwnd)) {
         SendMessageW(parent, WM_COMMAND,
                      MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),
                      reinterpret_cast<LPARAM>(hwnd));
       }
-      return 0;
+      return result;
     }
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -108,9 +108,10 @@ BOOL CDocTemplate::ShowInChildFrame(CDocument* doc, CMDIFrameWnd* frame) {
   doc->AddView(child);
   if (!child->Create(doc->GetTitle(), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                      CMDIChildWnd::kDefaultRect, frame)) {
-    // A window that was never made leaves the object to us.
+    // A window made and destroyed again has deleted its frame (and left the
+    // document's views); a frame that never got a window is still ours.
     doc->RemoveView(child);
-    if (!child->m_hWnd) delete child;
+    if (CFrameWnd::IsLive(child)) delete child;
     return FALSE;
   }
   return TRUE;

@@ -79,7 +79,13 @@ BOOL CFrameWnd::CreateFrame(LPCTSTR title, DWORD style, const RECT& rect) {
                   rect.bottom - rect.top, nullptr, 0);
 }
 
+CFrameWnd::CFrameWnd() = default;
+
 CFrameWnd::~CFrameWnd() { std::erase(LiveFrames(), this); }
+
+BOOL CFrameWnd::IsLive(const CFrameWnd* frame) {
+  return std::find(LiveFrames().begin(), LiveFrames().end(), frame) != LiveFrames().end();
+}
 
 void CFrameWnd::ForgetDocument(CDocument* doc) {
   for (CFrameWnd* frame : LiveFrames()) {
@@ -140,6 +146,9 @@ void CFrameWnd::OnHelp() {
 }
 
 LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam) {
+  // A child frame without a context of its own leaves the request to the
+  // windows above it: the main frame answers with its own.
+  if (lParam == 0 && m_nIDHelp == 0 && (GetStyle() & WS_CHILD)) return FALSE;
   if (lParam == 0) lParam = static_cast<LPARAM>(HID_BASE_RESOURCE + m_nIDHelp);
   CWinApp* app = AfxGetApp();
   if (!app) return FALSE;
@@ -425,6 +434,9 @@ ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 BOOL CMDIChildWnd::Create(LPCTSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent) {
+  // Known from here on, so that a caller can tell a frame never made from
+  // one that deleted itself (IsLive).
+  Register(this);
   if (!parent) {
     CWinApp* app = AfxGetApp();
     CWnd* main = app ? app->GetMainWnd() : nullptr;
@@ -442,9 +454,12 @@ BOOL CMDIChildWnd::Create(LPCTSTR title, DWORD style, const RECT& rect, CMDIFram
                        byDefault ? CW_USEDEFAULT : rect.bottom - rect.top,
                        style & ~WS_VISIBLE,
                        0};
-  Register(this);
-  SendCreatingMessage(parent->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs));
-  return m_hWnd != nullptr;
+  // The client answers the child it made, or null. A window destroyed while
+  // it was being made (WM_CREATE answering -1, destroyed when shown) has
+  // deleted this frame (PostNcDestroy): nothing of it may be read then.
+  const LRESULT made =
+      SendCreatingMessage(parent->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs));
+  return made != 0;
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
@@ -474,11 +489,13 @@ LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 void CMDIChildWnd::OnClose() {
   CDocument* doc = GetActiveDocument();
   if (doc) {
-    // The last window of its document closes the document, and with it
-    // every frame showing it.
+    // The last child frame of its document closes the document, and with
+    // it every window showing it; other views (windows inside the frames)
+    // do not count.
     int windows = 0;
     for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
-      if (doc->GetNextView(pos)) ++windows;
+      CWnd* view = doc->GetNextView(pos);
+      if (view && view->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) ++windows;
     }
     if (windows <= 1) {
       doc->OnCloseDocument();

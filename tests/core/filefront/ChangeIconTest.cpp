@@ -11,6 +11,7 @@
 #include "ProcessStateGuard.h"
 #include "com/ComApi.h"
 #include "win/Dialog.h"
+#include "win/Input.h"
 #include "win/Registry.h"
 #include "win/Windows.h"
 
@@ -110,6 +111,7 @@ class ChangeIconWindow : public ChangeIcon {
   void Open(const core::ChangeIconRequest& request) {
     dialog_ = std::make_unique<core::CBxChangeIconDialog>(request);
     ASSERT_TRUE(dialog_->CreateFromTemplate(core::CBxChangeIconDialog::kTemplateId, nullptr));
+    ShowWindow(dialog_->GetSafeHwnd(), SW_SHOW);
   }
   HWND Item(int id) { return GetDlgItem(dialog_->GetSafeHwnd(), id); }
   // A display's or the icon list's file (3) and index (4), and a display's
@@ -136,9 +138,22 @@ class ChangeIconWindow : public ChangeIcon {
     CBxDlgItem* item = dialog_->FindItem(id);
     return item && item->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
-  // A button's click as the dialog hears it.
+  // A click of the mouse in the middle of a button: it checks a radio and
+  // tells the dialog.
   void Click(UINT id) {
-    SendMessageW(dialog_->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    CBxDlgItem* item = dialog_->FindItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    RECT r{};
+    item->GetWindowRect(&r);
+    BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Pump();
+    // Far away: the next click is no double click.
+    BwFeedMouseMove(-100, -100);
+    Pump();
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
   void Type(int id, const std::u16string& text) {
     for (char16_t c : text) SendMessageW(Item(id), WM_CHAR, c, 0);
@@ -181,6 +196,8 @@ TEST_F(ChangeIconWindow, TheRadiosAndTheLabelChangeThePreviewAndOkKeepsIt) {
   Click(3001);
   EXPECT_EQ(Text(3010, 3), u"C:\\Dravik\\dravik.exe");
   EXPECT_EQ(Number(3010, 4), 3);
+  EXPECT_TRUE(Checked(3001));
+  EXPECT_FALSE(Checked(3000));
   Type(3005, u"2");
   EXPECT_EQ(Text(3010, 2), u"図面2");
   Click(3000);
@@ -207,6 +224,18 @@ TEST_F(ChangeIconWindow, CancelKeepsTheCallersIcon) {
   EXPECT_EQ(dialog_->GetIconFile(), u"C:\\icons\\shell.dll");
   EXPECT_EQ(dialog_->GetIconIndex(), 4);
   EXPECT_EQ(dialog_->GetLabel(), u"図面");
+}
+
+TEST_F(ChangeIconWindow, ALabelSetAsTextIsKeptByOk) {
+  Open(core::ChangeIconRequest{kDrawingClass, u"C:\\icons\\shell.dll", 4, u"図面"});
+  ASSERT_TRUE(SetDlgItemTextW(dialog_->GetSafeHwnd(), 3005, u"新"));
+  EXPECT_EQ(Text(3010, 2), u"新") << "the preview follows the edit";
+  Click(IDOK);
+  INT_PTR result = 0;
+  ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog_->GetLabel(), u"新");
+  EXPECT_EQ(dialog_->GetIconFile(), u"C:\\icons\\shell.dll");
 }
 
 }  // namespace

@@ -277,4 +277,49 @@ TEST_F(Mdi, TheFrameFocusesTheActiveChildAndItsWindowMenuCommandsActivate) {
   EXPECT_EQ(Active(), a);
 }
 
+TEST_F(Mdi, AClickOnAnInactiveChildOrInsideItActivatesIt) {
+  HWND a = NewChild(u"A", 0, 0, 200, 150);
+  HWND b = NewChild(u"B", 250, 0, 200, 150);
+  HWND inside = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 60, 40, b,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(inside, nullptr);
+  SendMessageW(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+  ASSERT_EQ(Active(), a);
+  ASSERT_EQ(GetActiveWindow(), frame_) << "the frame is active all along";
+  struct Case {
+    HWND clicked;
+    HWND activated;
+    HWND other;
+  } cases[] = {{b, b, a}, {a, a, b}, {inside, b, a}};
+  for (const Case& c : cases) {
+    // The click lands in the middle of the window's client area.
+    RECT client{};
+    GetClientRect(c.clicked, &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    ClientToScreen(c.clicked, &middle);
+    BwFeedClick(middle.x, middle.y);
+    wintest::Pump();
+    EXPECT_EQ(Active(), c.activated) << c.clicked;
+    EXPECT_EQ(GetWindow(g_client, GW_CHILD), c.activated) << "on top";
+    EXPECT_EQ(GetActiveWindow(), frame_);
+    SendMessageW(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(c.other), 0);
+  }
+}
+
+TEST_F(Mdi, DestroyingTheLastChildLeavesTheFocusOnTheClient) {
+  HWND a = NewChild(u"A");
+  ASSERT_EQ(GetFocus(), a);
+  SendMessageW(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_EQ(GetFocus(), g_client);
+  EXPECT_EQ(Active(), nullptr);
+  // With two, the focus goes on to the one that becomes active.
+  HWND b = NewChild(u"B");
+  HWND c = NewChild(u"C");
+  ASSERT_EQ(GetFocus(), c);
+  SendMessageW(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(c), 0);
+  EXPECT_EQ(Active(), b);
+  EXPECT_EQ(GetFocus(), b);
+}
+
 }  // namespace

@@ -165,4 +165,74 @@ TEST_F(Palettes, RealisingLaysColoursIntoTheFreeSystemEntries) {
   DeleteObject(second);
 }
 
+// Two windows of different palettes, each realising its own in the
+// foreground whenever the other changes the system palette: the exchange
+// of announcements comes to an end.
+struct Realiser {
+  HWND hwnd = nullptr;
+  HPALETTE palette = nullptr;
+  int realised = 0;
+};
+std::vector<Realiser>& Realisers() {
+  static std::vector<Realiser> realisers;
+  return realisers;
+}
+// Stops a runaway exchange so that the test fails instead of the stack.
+constexpr int kRunaway = 50;
+
+LRESULT RealiserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) != hwnd) {
+    for (Realiser& r : Realisers()) {
+      if (r.hwnd != hwnd || r.realised >= kRunaway) continue;
+      ++r.realised;
+      HDC dc = GetDC(hwnd);
+      HPALETTE old = SelectPalette(dc, r.palette, FALSE);
+      RealizePalette(dc);
+      SelectPalette(dc, old, FALSE);
+      ReleaseDC(hwnd, dc);
+    }
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Palettes, WindowsRealisingOnEachOthersChangesComeToRest) {
+  state_.Reset(BwResetWindows).Reset([] { Realisers().clear(); });
+  BwSetPaletteDisplay(true);
+  WNDCLASSEXW wc{sizeof wc};
+  wc.lpfnWndProc = RealiserProc;
+  wc.lpszClassName = u"BwPaletteRealiser";
+  RegisterClassExW(&wc);
+  Realisers() = {{nullptr, Make({RGB(1, 2, 3), RGB(4, 5, 6)}), 0},
+                 {nullptr, Make({RGB(7, 8, 9), RGB(10, 11, 12), RGB(13, 14, 15)}), 0}};
+  for (size_t i = 0; i < Realisers().size(); ++i) {
+    Realisers()[i].hwnd =
+        CreateWindowExW(0, u"BwPaletteRealiser", u"", WS_VISIBLE, static_cast<int>(i) * 60, 0, 50,
+                        50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(Realisers()[i].hwnd, nullptr);
+  }
+  SetActiveWindow(Realisers()[0].hwnd);
+  // The active window realises its palette: it owns the free entries.
+  HDC dc = GetDC(Realisers()[0].hwnd);
+  HPALETTE old = SelectPalette(dc, Realisers()[0].palette, FALSE);
+  EXPECT_EQ(RealizePalette(dc), 2u);
+  SelectPalette(dc, old, FALSE);
+  ReleaseDC(Realisers()[0].hwnd, dc);
+  EXPECT_LT(Realisers()[0].realised, kRunaway);
+  EXPECT_LT(Realisers()[1].realised, kRunaway);
+  EXPECT_GE(Realisers()[1].realised, 1) << "the other window heard of the change";
+  // The active window's colours stay first; the other's take the entries
+  // after them (it realises in the background).
+  std::vector<PALETTEENTRY> system(256);
+  GetSystemPaletteEntries(nullptr, 0, 256, system.data());
+  EXPECT_EQ(Colour(system[10]), RGB(1, 2, 3));
+  EXPECT_EQ(Colour(system[11]), RGB(4, 5, 6));
+  EXPECT_EQ(Colour(system[12]), RGB(7, 8, 9));
+  for (Realiser& r : Realisers()) {
+    DestroyWindow(r.hwnd);
+    DeleteObject(r.palette);
+  }
+  UnregisterClassW(u"BwPaletteRealiser", nullptr);
+}
+
 }  // namespace

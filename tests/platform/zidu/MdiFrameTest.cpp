@@ -395,4 +395,128 @@ TEST_F(MdiFrames, OnAPaletteDisplayActivationAsksForThePaletteAndRealisingTellsE
   second.DestroyWindow();
 }
 
+// Child frames that go while they are being made: one refuses WM_CREATE,
+// one is destroyed when it is shown.
+class CRefusingChild : public CMDIChildWnd {
+  DECLARE_DYNCREATE(CRefusingChild)
+
+ protected:
+  int OnCreate(CREATESTRUCTW*) { return -1; }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CRefusingChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CRefusingChild, CMDIChildWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class CVanishingChild : public CMDIChildWnd {
+  DECLARE_DYNCREATE(CVanishingChild)
+
+ protected:
+  LRESULT OnShow(WPARAM shown, LPARAM) {
+    if (shown) DestroyWindow();
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CVanishingChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CVanishingChild, CMDIChildWnd)
+ON_MESSAGE(WM_SHOWWINDOW, OnShow)
+END_MESSAGE_MAP()
+
+TEST_F(MdiFrames, AChildFrameThatGoesWhileBeingMadeLeavesNoDocumentBehind) {
+  CMDIFrameWnd* frame = MakeMdiFrame();
+  for (const CRuntimeClass* cls : {RUNTIME_CLASS(CRefusingChild), RUNTIME_CLASS(CVanishingChild)}) {
+    docs_->m_pFrameClass = cls;
+    EXPECT_EQ(docs_->OpenDocumentFile(nullptr, TRUE), nullptr) << cls->m_lpszClassName;
+    EXPECT_EQ(docs_->GetDocCount(), 0) << cls->m_lpszClassName;
+    EXPECT_EQ(CMdiDoc::alive, 0) << cls->m_lpszClassName;
+    EXPECT_EQ(GetWindow(frame->m_hWndMDIClient, GW_CHILD), nullptr) << cls->m_lpszClassName;
+    EXPECT_EQ(frame->MDIGetActive(), nullptr) << cls->m_lpszClassName;
+  }
+  // The template still makes working frames of the default class.
+  docs_->m_pFrameClass = nullptr;
+  CDocument* doc = docs_->OpenDocumentFile(nullptr, TRUE);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_NE(FrameOf(doc), nullptr);
+  // Without an MDI client nothing is made and nothing is left either.
+  auto* loose = new CMDIChildWnd;
+  CMDIFrameWnd* none = nullptr;
+  app_->m_pMainWnd = nullptr;
+  EXPECT_FALSE(loose->Create(u"Loose", WS_CHILD | WS_VISIBLE, CMDIChildWnd::kDefaultRect, none));
+  delete loose;
+  app_->m_pMainWnd = frame;
+}
+
+TEST_F(MdiFrames, AClickOnAnInactiveChildFrameActivatesItAndItsDocument) {
+  CMDIFrameWnd* frame = MakeMdiFrame();
+  CDocument* first = docs_->OpenDocumentFile(nullptr, TRUE);
+  CDocument* second = docs_->OpenDocumentFile(nullptr, TRUE);
+  CMDIChildWnd* one = FrameOf(first);
+  CMDIChildWnd* two = FrameOf(second);
+  ASSERT_TRUE(one && two);
+  // Side by side, the second active.
+  frame->MDITile();
+  ASSERT_EQ(frame->MDIGetActive(), two);
+  RECT client{};
+  one->GetClientRect(&client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(one->m_hWnd, &middle);
+  BwFeedClick(middle.x, middle.y);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(frame->MDIGetActive(), one);
+  EXPECT_EQ(frame->GetActiveDocument(), first);
+  EXPECT_EQ(GetWindow(frame->m_hWndMDIClient, GW_CHILD), one->m_hWnd);
+}
+
+TEST_F(MdiFrames, ClosingTheLastChildFrameLeavesTheFocusOnTheClient) {
+  CMDIFrameWnd* frame = MakeMdiFrame();
+  CDocument* doc = docs_->OpenDocumentFile(nullptr, TRUE);
+  HWND child = FrameOf(doc)->m_hWnd;
+  ASSERT_EQ(GetFocus(), child);
+  SendMessageW(child, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(CMdiDoc::alive, 0);
+  EXPECT_EQ(GetFocus(), frame->m_hWndMDIClient);
+}
+
+TEST_F(MdiFrames, HelpInsideADocumentAsksTheMainFramesContext) {
+  CMDIFrameWnd* frame = MakeMdiFrame();
+  frame->m_nIDHelp = 5;
+  CDocument* doc = docs_->OpenDocumentFile(nullptr, TRUE);
+  CMDIChildWnd* child = FrameOf(doc);
+  ASSERT_NE(child, nullptr);
+  ASSERT_EQ(GetFocus(), child->m_hWnd);
+  BwClearWinHelpCalls();
+  SendMessageW(frame->m_hWnd, WM_COMMAND, ID_HELP, 0);
+  ASSERT_EQ(BwWinHelpCalls().size(), 1u);
+  EXPECT_EQ(BwWinHelpCalls()[0].data, HID_BASE_RESOURCE + 5);
+  // A child frame with a context of its own answers with it.
+  child->m_nIDHelp = 12;
+  BwClearWinHelpCalls();
+  SendMessageW(frame->m_hWnd, WM_COMMAND, ID_HELP, 0);
+  ASSERT_EQ(BwWinHelpCalls().size(), 1u);
+  EXPECT_EQ(BwWinHelpCalls()[0].data, HID_BASE_RESOURCE + 12);
+}
+
+TEST_F(MdiFrames, ClosingTheOnlyChildFrameClosesTheDocumentWhateverElseShowsIt) {
+  MakeMdiFrame();
+  CDocument* doc = docs_->OpenDocumentFile(nullptr, TRUE);
+  CMDIChildWnd* child = FrameOf(doc);
+  ASSERT_NE(child, nullptr);
+  // A view inside the frame, registered with the document as views are.
+  auto* view = new CWnd;
+  ASSERT_TRUE(view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                             child->m_hWnd, AFX_IDW_PANE_FIRST));
+  doc->AddView(view);
+  HWND frameWindow = child->m_hWnd;
+  SendMessageW(frameWindow, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(frameWindow));
+  EXPECT_FALSE(IsWindow(view->m_hWnd));
+  EXPECT_EQ(docs_->GetDocCount(), 0);
+  EXPECT_EQ(CMdiDoc::alive, 0);
+  delete view;
+}
+
 }  // namespace

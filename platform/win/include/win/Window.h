@@ -388,9 +388,9 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-// The standard edit control's class: its text is the window text; a
-// character typed into it is reported to its parent as WM_COMMAND with
-// MAKEWPARAM(id, EN_CHANGE) and its handle.
+// The standard edit control's class: its text is the window text; every
+// change of it (a character typed, WM_SETTEXT) is reported to its parent as
+// WM_COMMAND with MAKEWPARAM(id, EN_CHANGE) and its handle.
 inline constexpr char16_t WC_EDITW[] = u"Edit";
 inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr WORD EN_CHANGE = 0x0300;

@@ -8,7 +8,7 @@
 //   (PostNcDestroy), and stops being its application's main window then.
 // - WM_CLOSE (OnClose): a main frame closes every document of its
 //   application's templates, then the frame destroys its window. A child
-//   frame that is the last window of its document closes the document
+//   frame that is the last child frame of its document closes the document
 //   (which destroys every child frame showing it), else only itself.
 // - Layout (RecalcLayout, at every WM_SIZE that is not a minimise): the
 //   control bars take their space from the client area in child order
@@ -17,7 +17,8 @@
 //   view) takes what is left. Hidden bars take no space.
 // - Help: ID_HELP asks the focus window and its parents up to the frame
 //   for their help context (WM_COMMANDHELP; the frame answers its own,
-//   HID_BASE_RESOURCE + m_nIDHelp) and opens it in the application's help
+//   HID_BASE_RESOURCE + m_nIDHelp; a child frame whose m_nIDHelp is 0
+//   leaves it to the windows above it) and opens it in the application's help
 //   file (CWinApp::WinHelp, HELP_CONTEXT); ID_HELP_FINDER and
 //   ID_DEFAULT_HELP open the help's finder (HELP_FINDER). ID_CONTEXT_HELP
 //   enters help mode (m_bHelpMode): the frame takes the mouse and shows the
@@ -93,7 +94,13 @@ class CFrameWnd : public CWnd {
   DECLARE_DYNAMIC(CFrameWnd)
 
  public:
-  CFrameWnd() = default;
+  CFrameWnd();
+
+  // Whether frame is a frame asked to make its window (CreateFrame, Create)
+  // and not yet deleted: after a failed Create of a child frame, whether
+  // the object still exists (a window made and destroyed again deleted it;
+  // one never made did not).
+  static BOOL IsLive(const CFrameWnd* frame);
 
   // Makes the frame's window: an overlapped window of the library's class
   // with the title, at rect (screen coordinates).
@@ -193,7 +200,9 @@ class CMDIChildWnd : public CFrameWnd {
   // Makes the child in parent's MDI client (the application's main window
   // when null), at rect (the client's coordinates; CW_USEDEFAULT in left
   // for the next cascade place); it shows and becomes the active child.
-  // FALSE when there is no MDI frame or the window cannot be made.
+  // FALSE when there is no MDI frame or the window cannot be made; a window
+  // made and destroyed while being made (WM_CREATE answering -1, say) has
+  // deleted the frame then (IsLive tells).
   virtual BOOL Create(LPCTSTR title, DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                       const RECT& rect = kDefaultRect, CMDIFrameWnd* parent = nullptr);
   CMDIFrameWnd* GetMDIFrame() const;
