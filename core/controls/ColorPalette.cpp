@@ -88,8 +88,11 @@ bool CBxColorPalette::Load(const char16_t* subPath) {
 
 CBxColorPalette& CurrentColorPalette() {
   // Never destroyed: the library's unload empties it, which may come after
-  // the static objects of the program are gone.
-  static CBxColorPalette* current = new CBxColorPalette;
+  // the static objects of the program are gone. Built in the module's own
+  // storage rather than on the heap, so that unloading the module leaves
+  // no block behind.
+  alignas(CBxColorPalette) static unsigned char storage[sizeof(CBxColorPalette)];
+  static CBxColorPalette* current = new (storage) CBxColorPalette;
   return *current;
 }
 
