@@ -248,11 +248,6 @@ LRESULT IBxCtrl::OnMnemonic(MSG* msg) { return control_->OnMnemonic(msg); }
 int IBxCtrl::GetControlKind() { return control_->GetControlKind(); }
 void IBxCtrl::DoPropExchange(CPropExchange* px) { control_->DoPropExchange(px); }
 
-bool IBxCtrl::WindowAlive() const {
-  HWND hwnd = Window();
-  return hwnd && IsWindow(hwnd);
-}
-
 BOOL IBxCtrl::FireEvent(DISPID id, const char* types, ...) {
   HWND hwnd = Window();
   if (!hwnd) return FALSE;

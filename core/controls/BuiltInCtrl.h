@@ -152,7 +152,6 @@ class IBxCtrl {
   LRESULT OnButtonUp(UINT message, WPARAM wParam, DWORD button, LPARAM lParam);
   void PutByteAtHead(BYTE byte);
   bool RemoveQueuedChar(MSG* removed);
-  bool WindowAlive() const;
   // Makes the stock font's handle from its description once; null without
   // a window or a size.
   HFONT RealiseFont();

@@ -104,3 +104,13 @@ HRESULT BxAnswerResourceText(UINT id, BSTR* out) {
   *out = SysAllocStringLen(loaded.data(), static_cast<UINT>(loaded.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }
+
+bool BxApplicationIsActive(HWND window) {
+  HWND active = ::GetActiveWindow();
+  if (!active || !window) return false;
+  DWORD activeProcess = 0;
+  DWORD ownProcess = 0;
+  ::GetWindowThreadProcessId(active, &activeProcess);
+  ::GetWindowThreadProcessId(window, &ownProcess);
+  return activeProcess == ownProcess;
+}

@@ -45,3 +45,7 @@ std::u16string BxResourceText(UINT id);
 // The text of a string resource as a new BSTR for an accessible answer:
 // S_OK, S_FALSE (null) when it cannot be loaded, E_OUTOFMEMORY.
 HRESULT BxAnswerResourceText(UINT id, BSTR* out);
+
+// Whether the active window belongs to the program of the window: the
+// controls' accessible objects answer focusable only then.
+bool BxApplicationIsActive(HWND window);

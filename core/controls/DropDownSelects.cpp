@@ -1018,20 +1018,6 @@ namespace {
 // The object floats over the dialog (STATE_SYSTEM_FLOATING).
 constexpr LONG kStateFloating = 0x1000;
 
-void SetGridAnswer(VARIANT* out, LONG value) {
-  out->vt = VT_I4;
-  out->lVal = value;
-}
-
-bool DropDownApplicationActive(HWND window) {
-  HWND active = ::GetActiveWindow();
-  if (!active || !window) return false;
-  DWORD activeProcess = 0, ownProcess = 0;
-  ::GetWindowThreadProcessId(active, &activeProcess);
-  ::GetWindowThreadProcessId(window, &ownProcess);
-  return activeProcess == ownProcess;
-}
-
 }  // namespace
 
 HRESULT CBxDropDownGridAccessible::get_accChildCount(LONG* count) {
@@ -1055,7 +1041,7 @@ HRESULT CBxDropDownGridAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_INVALIDARG;
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  SetGridAnswer(role, IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
+  *role = BxLongVariant(IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
   return S_OK;
 }
 
@@ -1066,7 +1052,7 @@ HRESULT CBxDropDownGridAccessible::get_accState(VARIANT child, VARIANT* state) {
   HWND grid = grid_->GetSafeHwnd();
   const bool shown = grid && ::IsWindowVisible(grid);
   const bool enabled = Enabled();
-  const bool active = DropDownApplicationActive(picker_->GetSafeHwnd());
+  const bool active = BxApplicationIsActive(picker_->GetSafeHwnd());
   const LONG current = picker_->CurrentIndex() + 1;
   LONG bits = 0;
   if (IsSelfChildId(child)) {
@@ -1087,21 +1073,21 @@ HRESULT CBxDropDownGridAccessible::get_accState(VARIANT child, VARIANT* state) {
   }
   if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
   if (!shown) bits |= STATE_SYSTEM_INVISIBLE;
-  SetGridAnswer(state, bits);
+  *state = BxLongVariant(bits);
   return S_OK;
 }
 
 HRESULT CBxDropDownGridAccessible::get_accFocus(VARIANT* focus) {
   if (!focus) return E_INVALIDARG;
   VariantInit(focus);
-  if (PickerFocused()) SetGridAnswer(focus, picker_->CurrentIndex() + 1);
+  if (PickerFocused()) *focus = BxLongVariant(picker_->CurrentIndex() + 1);
   return S_OK;
 }
 
 HRESULT CBxDropDownGridAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_INVALIDARG;
   VariantInit(selection);
-  if (picker_->CurrentIndex() >= 0) SetGridAnswer(selection, picker_->CurrentIndex() + 1);
+  if (picker_->CurrentIndex() >= 0) *selection = BxLongVariant(picker_->CurrentIndex() + 1);
   return S_OK;
 }
 
@@ -1180,7 +1166,7 @@ HRESULT CBxDropDownGridAccessible::accNavigate(LONG direction, VARIANT start, VA
     }
   }
   if (to < 1 || to > n) return S_FALSE;
-  SetGridAnswer(end, to);
+  *end = BxLongVariant(to);
   return S_OK;
 }
 
@@ -1194,7 +1180,7 @@ HRESULT CBxDropDownGridAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
   POINT point{x, y};
   ::ScreenToClient(grid, &point);
-  SetGridAnswer(child, picker_->GridIndexAt(point) + 1);
+  *child = BxLongVariant(picker_->GridIndexAt(point) + 1);
   return S_OK;
 }
 

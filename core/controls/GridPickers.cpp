@@ -773,21 +773,7 @@ void BWHatchingPatternSelect10::FireDecided(int) {
 
 namespace {
 
-void SetCellLong(VARIANT* out, LONG value) {
-  out->vt = VT_I4;
-  out->lVal = value;
-}
-
 int GridItemOf(const VARIANT& child) { return IsSelfChildId(child) ? -1 : child.lVal - 1; }
-
-bool GridApplicationActive(HWND window) {
-  HWND active = ::GetActiveWindow();
-  if (!active || !window) return false;
-  DWORD activeProcess = 0, ownProcess = 0;
-  ::GetWindowThreadProcessId(active, &activeProcess);
-  ::GetWindowThreadProcessId(window, &ownProcess);
-  return activeProcess == ownProcess;
-}
 
 }  // namespace
 
@@ -826,7 +812,7 @@ HRESULT CBxGridPickerAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_INVALIDARG;
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  SetCellLong(role, IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
+  *role = BxLongVariant(IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
   return S_OK;
 }
 
@@ -837,7 +823,7 @@ HRESULT CBxGridPickerAccessible::get_accState(VARIANT child, VARIANT* state) {
   HWND hwnd = grid_.GetSafeHwnd();
   const bool enabled = Enabled();
   const bool visible = hwnd && ::IsWindowVisible(hwnd);
-  const bool active = GridApplicationActive(hwnd);
+  const bool active = BxApplicationIsActive(hwnd);
   LONG bits = 0;
   if (IsSelfChildId(child)) {
     if (Focused()) bits |= STATE_SYSTEM_FOCUSED;
@@ -857,21 +843,22 @@ HRESULT CBxGridPickerAccessible::get_accState(VARIANT child, VARIANT* state) {
   }
   if (!visible) bits |= STATE_SYSTEM_INVISIBLE;
   if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
-  SetCellLong(state, bits);
+  *state = BxLongVariant(bits);
   return S_OK;
 }
 
 HRESULT CBxGridPickerAccessible::get_accFocus(VARIANT* focus) {
   if (!focus) return E_INVALIDARG;
   VariantInit(focus);
-  if (Focused()) SetCellLong(focus, grid_.Selected() + 1);
+  if (Focused()) *focus = BxLongVariant(grid_.Selected() + 1);
   return S_OK;
 }
 
 HRESULT CBxGridPickerAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_INVALIDARG;
   VariantInit(selection);
-  if (grid_.ItemCount() > 0 && grid_.Selected() >= 0) SetCellLong(selection, grid_.Selected() + 1);
+  if (grid_.ItemCount() > 0 && grid_.Selected() >= 0)
+    *selection = BxLongVariant(grid_.Selected() + 1);
   return S_OK;
 }
 
@@ -952,7 +939,7 @@ HRESULT CBxGridPickerAccessible::accNavigate(LONG direction, VARIANT start, VARI
     }
   }
   if (to < 1 || to > n) return S_FALSE;
-  SetCellLong(end, to);
+  *end = BxLongVariant(to);
   return S_OK;
 }
 
@@ -966,7 +953,7 @@ HRESULT CBxGridPickerAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
   POINT point{x, y};
   ::ScreenToClient(hwnd, &point);
-  SetCellLong(child, grid_.IndexAt(point) + 1);
+  *child = BxLongVariant(grid_.IndexAt(point) + 1);
   return S_OK;
 }
 

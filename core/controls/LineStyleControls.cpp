@@ -136,17 +136,6 @@ VARIANT LongVariant(LONG value) {
   return v;
 }
 
-// Whether the active window belongs to the program of the window.
-bool ApplicationIsActive(HWND window) {
-  HWND active = GetActiveWindow();
-  if (!active || !window) return false;
-  DWORD activeProcess = 0;
-  DWORD ownProcess = 0;
-  GetWindowThreadProcessId(active, &activeProcess);
-  GetWindowThreadProcessId(window, &ownProcess);
-  return activeProcess == ownProcess;
-}
-
 }  // namespace
 
 // ---- the pattern form ----
@@ -817,7 +806,7 @@ HRESULT CBxLineStyleEdit::AccState(LONG child, VARIANT* state) const {
   if (!enabled) {
     bits = STATE_SYSTEM_UNAVAILABLE;
   } else if (child == CHILDID_SELF) {
-    if (ApplicationIsActive(m_hWnd)) bits |= STATE_SYSTEM_FOCUSABLE;
+    if (BxApplicationIsActive(m_hWnd)) bits |= STATE_SYSTEM_FOCUSABLE;
     if (focused_) bits |= STATE_SYSTEM_FOCUSED;
   } else if (focused_) {
     bits |= STATE_SYSTEM_FOCUSABLE;
