@@ -76,6 +76,11 @@ constexpr int kClassNameKind = 6;
 constexpr uint32_t kOpenByNameMode = 0x10000;
 constexpr int kOwnerWindowOption = 0;
 
+// Format tags and file extensions are compared alike: the whole texts,
+// ASCII letters without regard to case, as the library's format table
+// finds its formats by name.
+bool SameFileText(std::u16string_view a, std::u16string_view b) { return VdaSameName(a, b); }
+
 }  // namespace
 
 shared::DocumentErrorCode DocumentErrorFromResult(int32_t result) {
@@ -117,7 +122,7 @@ void RaiseByKind(uint32_t kind) {
 }
 
 bool EqualVersionTag(const char16_t* a, const char16_t* b) {
-  return a && b && MiscStrCmpW2(a, b) == 0;
+  return a && b && SameFileText(a, b);
 }
 
 void ObjectFromName(const char* name, shared::CScriptString* target) {
@@ -160,7 +165,7 @@ bool HasExtension(std::u16string_view path, std::u16string_view ext) {
   const size_t dot = name.rfind(u'.');
   const std::u16string_view own =
       dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
-  return VdaSameName(own, ext);
+  return SameFileText(own, ext);
 }
 
 void CloseVdaElement(VdaHandle* element) {

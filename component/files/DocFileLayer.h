@@ -48,8 +48,9 @@ int ThrowIfFailedDocProp(int32_t result);
 // (kinds 0 to 6), 0x2020CE8 for the save family (16 to 22), 0x2020BC2 for
 // any other kind.
 [[noreturn]] void RaiseByKind(uint32_t kind);
-// Two format tags are the same when the library's exact text comparison
-// finds no difference.
+// Two format tags are the same when their whole texts are, ASCII letters
+// without regard to case: the comparison HasExtension makes and the one
+// the format table finds formats by.
 bool EqualVersionTag(const char16_t* a, const char16_t* b);
 
 // The library's text object of an 8-bit name, its text assigned to

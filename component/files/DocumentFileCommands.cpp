@@ -16,6 +16,7 @@
 #include "bwvda/VdaStorage.h"
 #include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
+#include "files/DocFileLayer.h"
 #include "files/DocumentFileContext.h"
 #include "files/DocumentSettingsCopy.h"
 #include "files/DravDocFile.h"
@@ -268,16 +269,6 @@ std::string LinuxPath(const std::u16string& name) {
   const std::optional<std::string> path = win::LinuxPathFromWindows(name);
   if (!path) ThrowDocumentError(CDocumentFileCommands::kErrFileNotFound);
   return *path;
-}
-
-// The extension after the name's last dot, without it; empty when none.
-std::u16string ExtensionOf(const std::u16string& name) {
-  const size_t dot = name.find_last_of(u'.');
-  const size_t separator = name.find_last_of(u"\\/");
-  if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator)) {
-    return {};
-  }
-  return name.substr(dot + 1);
 }
 
 // The file a command reads or writes here: the local copy of a remote file.
@@ -1302,12 +1293,12 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   if (!format) ThrowDocumentError(file_rules::kErrBadArgument);
   const bool backUp = (context.flags & kFlagBackUp) != 0;
   const std::u16string extension = format->extension;
-  if (!backUp && !extension.empty() && !VdaSameName(ExtensionOf(context.fileName), extension)) {
+  if (!backUp && !extension.empty() && !HasExtension(context.fileName, extension)) {
     ThrowDocumentError(kErrWrongExtension);
   }
   if (OneOf(format->name, {u"Text", u"RTFV1.0"})) {
     for (const char16_t* native : kNativeFormats) {
-      if (VdaSameName(ExtensionOf(context.fileName), VdaFindFormat(native)->extension)) {
+      if (HasExtension(context.fileName, VdaFindFormat(native)->extension)) {
         ThrowDocumentError(kErrWrongExtension);
       }
     }

@@ -112,12 +112,6 @@ PagePlaneSettings BlankPage(bool background) {
   return blank;
 }
 
-uint32_t PageRecordBytes(int generation) {
-  if (generation >= kFirstGenerationWithUnitLength) return PagePlaneSettings::kRecordBytes;
-  return generation == kFirstGenerationWithMargins ? PagePlaneSettings::kVersion2RecordBytes
-                                                   : PagePlaneSettings::kOldRecordBytes;
-}
-
 uint32_t WriteSlides(CSlideSetup& slides, VdaHandle stream) {
   const std::vector<uint8_t> record = slides.WriteSlideRecord();
   CRecordBuffer b;
@@ -288,10 +282,14 @@ uint32_t ReadPageStream(CDravDoc& document, const DocumentTransferOptions& optio
     }
     return total;
   }
-  const uint32_t recordBytes = PageRecordBytes(generation);
+  // A record is followed by its page's scale guides: the records before
+  // the first page are read past whole, guides and all, so that the first
+  // page is read from where its record begins.
   const int first = std::max(options.firstPage, kFirstPageSlot);
-  VdaOrd76(stream, static_cast<int32_t>(recordBytes * static_cast<uint32_t>(first - 1)),
-           kVdaSeekFromCurrent, nullptr);
+  for (int slot = kFirstPageSlot; slot < first; ++slot) {
+    PagePlaneSettings skipped;
+    if (!skipped.ReadRecord(stream, generation)) return 0;
+  }
   int target = options.inputPage;
   for (int slot = first; slot <= std::min(options.lastPage, kLastPageSlot); ++slot, ++target) {
     if (!document.GetPageObject(target)) break;

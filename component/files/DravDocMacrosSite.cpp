@@ -198,17 +198,19 @@ shared::DocumentErrorCode CDravDocMacrosSite::SaveKeptBlock(IStorage* macroStora
   return FAILED(hr) ? MapStorageError(hr) : 0;
 }
 
-IStream* CDravDocMacrosSite::OpenOlderBlockStream(IStorage* parent) {
+bool CDravDocMacrosSite::OpenOlderBlockStream(IStorage* parent, IStream** stream) {
+  *stream = nullptr;
   Held<IStorage> blockStorage;
   if (FAILED(parent->OpenStorage(kOlderBlockStorage, nullptr, kOpenForReading, nullptr, 0,
                                  blockStorage.Out()))) {
-    return nullptr;
+    return true;
   }
-  IStream* stream = nullptr;
-  if (FAILED(blockStorage.p->OpenStream(kOlderBlockStream, nullptr, kOpenForReading, 0, &stream))) {
-    return nullptr;
+  IStream* opened = nullptr;
+  if (FAILED(blockStorage.p->OpenStream(kOlderBlockStream, nullptr, kOpenForReading, 0, &opened))) {
+    return false;
   }
-  return stream;
+  *stream = opened;
+  return true;
 }
 
 int32_t CDravDocMacrosSite::Inquire(shared::DocumentErrorCode message) const {
@@ -225,10 +227,14 @@ shared::DocumentErrorCode CDravDocMacrosSite::LoadFromStorage(IStorage* root) {
     return 0;
   }
   // The saver keeps the block inside "DocumentMacro"; older files keep it
-  // under the root.
+  // under the root. A "V6Data" without its stream cannot be read: the load
+  // fails rather than go on without the block.
   Held<IStream> block;
-  block.p = OpenOlderBlockStream(macroStorage.p);
-  if (!block.p) block.p = OpenOlderBlockStream(root);
+  if (!OpenOlderBlockStream(macroStorage.p, &block.p) ||
+      (!block.p && !OpenOlderBlockStream(root, &block.p))) {
+    MarkSavedIfDirty();
+    return kErrCannotRead;
+  }
   Held<IStorage> engineStorage;
   if (FAILED(macroStorage.p->OpenStorage(kEngineStorage, nullptr, kOpenForReading, nullptr, 0,
                                          engineStorage.Out()))) {

@@ -147,9 +147,10 @@ class CDravDocMacrosSite {
   // engine's parent is "Document".
   void CreateSite(IStorage* source);
   void ReleaseSite();
-  // The older block's stream "V6Data"/"Data" below the storage; null when
-  // there is none.
-  static IStream* OpenOlderBlockStream(IStorage* parent);
+  // The older block's stream "V6Data"/"Data" below the storage: true with
+  // *stream null when there is no "V6Data", true with the stream when both
+  // are there, false for a "V6Data" that lacks its stream.
+  static bool OpenOlderBlockStream(IStorage* parent, IStream** stream);
   // Writes the kept block as "V6Data"/"Data" below "DocumentMacro", or
   // removes a "V6Data" there without one: 0, or the failure's code.
   shared::DocumentErrorCode SaveKeptBlock(IStorage* macroStorage);

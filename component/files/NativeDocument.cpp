@@ -184,6 +184,12 @@ bool SaveFigureData(DocumentFileContext& context, IStorage* storage,
   return true;
 }
 
+// The items a read that succeeded brought become the document's present
+// items.
+void PromoteLoadedItems(CDravDoc& document) {
+  if (CDravItemContainer* items = document.GetItemContainer()) items->PromoteLoadedItems();
+}
+
 // Step 4 of a load: the OLE items of the root storage go into a container
 // of the load's own, from which the paste frames read take theirs into the
 // document's container under new numbers (an inserted file's numbers may
@@ -472,6 +478,7 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
       options.transferKind == transfer_kind::kInternal) {
     if (!LoadNativeDocument(context, pageSet)) return 0;
     PostProcessLoadedPages(context, *pageSet, kNativeFigureGeneration);
+    PromoteLoadedItems(document);
     return 1;
   }
   HFDM store = document.FigureStore();
@@ -486,6 +493,10 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
     shared::PageSetRecord& set;
     ~Freed() { document.FreePageSet(&set); }
   } freed{document, scratch};
-  if (!LoadNativeDocument(context, &scratch)) return 0;
-  return MergeLoadedPages(context, scratch, *pageSet, kNativeFigureGeneration);
+  if (!LoadNativeDocument(context, &scratch) ||
+      !MergeLoadedPages(context, scratch, *pageSet, kNativeFigureGeneration)) {
+    return 0;
+  }
+  PromoteLoadedItems(document);
+  return 1;
 }

@@ -669,7 +669,10 @@ int RestorePasteFrameItem(DocumentFileContext& context, uint8_t* frame, int, int
   // gives it, which the frame carries from now on.
   if (loaded != own) own->AddItem(loaded->TakeItem(item));
   SetOleItemFrameLocation(item, page, index);
-  OleItemSetUpdateFlags(item, ItemPresent);
+  // Loaded, not yet present: only a read that succeeds makes the document's
+  // items present; the frames of a read that fails are never the
+  // document's, and an item merely loaded leaves them alone when it goes.
+  OleItemSetUpdateFlags(item, ItemLoaded);
   shared::PutI32LE(frame + paste_frame::kItemNumberAt, item->GetItemNumber());
   shared::PutU32LE(frame + paste_frame::kDataBlockAt, block);
   StoreFrameRectInItem(context.document, frame);

@@ -59,6 +59,15 @@ bool PaperBlockUsable(const uint8_t* block) {
          paper.height <= kLargestReadPaperSide;
 }
 
+// A divided-printing block of no paper at all (both sides 0, as a file
+// whose divided printing was never set up may keep it) names no paper to
+// take: the page setup keeps its own.
+bool IsPaperlessBlock(const uint8_t* block) {
+  PrinterInformation paper;
+  PRN_ReadBlock(block, &paper);
+  return paper.width == 0 && paper.height == 0;
+}
+
 bool ReadExact(VdaHandle element, uint32_t count, std::vector<uint8_t>* bytes) {
   if (DocStreamLength(element) != count) return false;
   CRecordBuffer b;
@@ -199,7 +208,7 @@ void ApplyOlderBlock(CPageSetup& setup, const uint8_t* r, const OlderLayout& lay
   };
   place(topSlots, 0, 0);
   place(bottomSlots, 2, kBottomOrnamentFirstSlot);
-  if (setup.m_pDocument) setup.Apply();
+  setup.UpdateDocumentPageAfterRead();
 }
 
 // A length in 1/100 mm as the older blocks keep it: document units in 16
@@ -386,8 +395,9 @@ int WriteDocumentElements(const CPageSetup& setup, CDravDoc& document, VdaHandle
 uint32_t ReadFull(CPageSetup& setup, CDravDoc* document, VdaHandle element) {
   std::vector<uint8_t> record;
   if (!ReadExact(element, kPrintStyleLongBytes, &record)) return 0;
-  if (!PaperBlockUsable(record.data() + kPrinterBlockAt) ||
-      !PaperBlockUsable(record.data() + kDividedPrinterBlockAt)) {
+  uint8_t* divided = record.data() + kDividedPrinterBlockAt;
+  if (IsPaperlessBlock(divided)) PRN_WriteBlock(&setup.m_values.dividedPaper, divided);
+  if (!PaperBlockUsable(record.data() + kPrinterBlockAt) || !PaperBlockUsable(divided)) {
     return 0;
   }
   setup.ReadPrintStyle(record.data());
@@ -402,7 +412,7 @@ uint32_t ReadFull(CPageSetup& setup, CDravDoc* document, VdaHandle element) {
       file->State().xbwSaveTemplate =
           static_cast<int32_t>(shared::ReadU32BE(record.data() + kTemplateFlagAt));
     }
-    if (setup.m_pDocument) setup.Apply();
+    setup.UpdateDocumentPageAfterRead();
   }
   return kPrintStyleLongBytes;
 }
@@ -414,6 +424,6 @@ uint32_t ReadShort(CPageSetup& setup, VdaHandle element) {
   std::vector<uint8_t> record = RecordOf(setup);
   std::copy(shortRecord.begin(), shortRecord.end(), record.begin());
   setup.ReadPrintStyle(record.data());
-  if (setup.m_pDocument) setup.Apply();
+  setup.UpdateDocumentPageAfterRead();
   return kPrintStyleShortBytes;
 }

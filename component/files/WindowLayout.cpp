@@ -74,6 +74,16 @@ int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
                         &split)) {
     return 1;
   }
+  // The panes and split managers of the file are those of the normal
+  // layout, the one split managers hold and edit panes join: while the view
+  // shows another layout (thumbnails, a slide show, a figure-stepping
+  // display) they are read into the normal layout's list all the same.
+  struct NormalLayout {
+    CDravView& view;
+    int16_t shown;
+    ~NormalLayout() { view.SetLayout(shown); }
+  } normal{view, view.GetLayout()};
+  view.SetLayout(CDravView::kLayoutNormal);
   uint32_t count = 0;
   if (!ReadCount(pane.get(), &count) || count > kMostLayoutPanes) return 0;
   while (static_cast<uint32_t>(view.GetPaneCount()) < count) {
@@ -92,6 +102,7 @@ int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
       if (!view.FindSplitterOfPane(p)) view.RemovePane(p);
     }
   }
+  view.SetLayout(normal.shown);
   CDravDoc* document = view.GetDocument();
   if (document && document->GetViewerMode()) document->RedrawAllPanes();
   if (view.m_hWnd) {

@@ -180,6 +180,11 @@ class CPageSetup : public CCmdTarget {
   // document's paper-changed flag is set when the paper's size changed;
   // then StorePrinterName.
   void UpdateDocumentPage(DocumentPageFrame* frame);
+  // After the settings were read from a file: for a document's setup, the
+  // document's page frame updated and its page-changed flag set; the
+  // margins stay as read (no fitting to the printer) and the document is
+  // not marked modified.
+  void UpdateDocumentPageAfterRead();
   // The printer's name (from its settings) as the attribute 0x3110000A of
   // the document's open file; false without a document, an open file or
   // settings, or when the write fails.

@@ -142,6 +142,15 @@ void CPageSetup::Apply() {
   document.RefreshAfterPageChange();
 }
 
+void CPageSetup::UpdateDocumentPageAfterRead() {
+  if (!m_pDocument) return;
+  IPageSetupDocument& document = PageSetupDocumentOf(m_pDocument);
+  DocumentPageFrame frame = document.GetPageFrame();
+  UpdateDocumentPage(&frame);
+  document.SetPageFrame(frame);
+  document.SetPageChanged();
+}
+
 void CPageSetup::UpdateDocumentPage(DocumentPageFrame* frame) {
   int32_t width = 0;
   int32_t height = 0;

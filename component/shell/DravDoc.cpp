@@ -164,9 +164,14 @@ bool CDravDoc::HasContent() {
   const auto named = [](const auto& names) {
     return std::any_of(names.begin(), names.end(), [](const auto& n) { return !n.empty(); });
   };
+  // Pages of older documents carry names of their own.
+  const bool pageNamed =
+      std::any_of(planeSettings_.begin(), planeSettings_.end(), [](const PagePlaneSettings& page) {
+        return page.GetName() && !page.GetName()->empty();
+      });
   return (macros_ && macros_->GetCount() > 0) || HasFigures() || GetAssistLineCount() != 0 ||
          GetViewObjectCount() != 0 || named(memberState_.planeNames) ||
-         named(memberState_.backPageNames);
+         named(memberState_.backPageNames) || pageNamed;
 }
 
 int CDravDoc::InitializeData() {

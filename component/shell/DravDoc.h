@@ -856,7 +856,7 @@ class CDravDoc : public COleUtlDoc,
   bool AreMacrosDirty() const;
   // Whether the document holds anything worth keeping: a macro (changed or
   // not), a figure, an assist line, a view object, a plane or background
-  // page name.
+  // page name, or a page's own name (kept from older documents).
   bool HasContent();
 
   // Object-model members of the control (bound by name).

@@ -242,8 +242,8 @@ void GetIsExistFigure(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   result->SetBoolean(doc.HasFigures());
 }
 
-// Empty: no macro, no figure, no assist line, no view object and no plane
-// or background-page name.
+// Empty: no macro, no figure, no assist line, no view object and no plane,
+// background-page or page name.
 void GetIsEmpty(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   result->SetBoolean(!doc.HasContent());

@@ -345,7 +345,7 @@ HRESULT CDravItemContainer::LoadItems(IStorage* storage) {
     }
   }
   list->Release();
-  for (COleUtlItem* item : GetItemList()) OleItemSetUpdateFlags(item, ItemPresent);
+  for (COleUtlItem* item : GetItemList()) OleItemSetUpdateFlags(item, ItemLoaded);
   return hr;
 }
 

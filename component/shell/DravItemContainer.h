@@ -151,7 +151,8 @@ class CDravItemContainer : public COleUtlItemContainer {
 
   // Reads the items a document's storage lists (OleItemStorage.h), each
   // with its frame information and, for embedded and control items, its
-  // object; then every item requests ItemPresent. An item whose object
+  // object; then every item is marked ItemLoaded (PromoteLoadedItems makes
+  // them present once the document was read). An item whose object
   // cannot be read is deleted, its error reported (ReportOleItemError), and
   // the items after it are read. A list that cannot be read ends the
   // reading with the failing code (the item being read deleted).

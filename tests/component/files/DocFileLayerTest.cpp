@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bwdoc/DocProp.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFormats.h"
 #include "com/Storage.h"
@@ -274,14 +275,71 @@ TEST(DocFileLayerTest, ACommandFailureRaisesTheCodeOfItsFamily) {
   EXPECT_EQ(LayerRaised([] { RaiseInvalidState(); }), 0x2020CF1u);
 }
 
-TEST(DocFileLayerTest, VersionTagsAreEqualOnlyWhenTheirTextsAre) {
-  EXPECT_TRUE(EqualVersionTag(u"DravikV9.0", u"DravikV9.0"));
-  EXPECT_FALSE(EqualVersionTag(u"DravikV9.0", u"DravikV9.0Template"));
-  EXPECT_FALSE(EqualVersionTag(u"DravikV9.0", u"dravikv9.0"));
+// Tags and extensions are compared by one rule: the whole texts, ASCII
+// letters without regard to case (a tag the format table finds is a tag
+// EqualVersionTag matches).
+TEST(DocFileLayerTest, VersionTagsAndExtensionsFollowOneComparison) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {u"DravikV9.0", u"DravikV9.0", true},
+      {u"DravikV9.0", u"dravikv9.0", true},
+      {u"DravikV9.0", u"DravikV9.0Template", false},
+      {u"DravikV9.0Template", u"DravikV9.0", false},
+      {u"bdd", u"BDD", true},
+      {u"bdd", u"bd", false},
+      {u"", u"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a, c.a + std::char_traits<char16_t>::length(c.a)) + " / " +
+                 std::string(c.b, c.b + std::char_traits<char16_t>::length(c.b)));
+    EXPECT_EQ(EqualVersionTag(c.a, c.b), c.same);
+    // A tag with a dot is no extension.
+    if (std::u16string_view(c.a).find(u'.') != std::u16string_view::npos) continue;
+    const std::u16string path = std::u16string(u"C:\\plans\\house.") + c.a;
+    EXPECT_EQ(HasExtension(path, c.b), c.same);
+  }
+  EXPECT_EQ(VdaFindFormat(u"dravikv9.0"), VdaFindFormat(u"DravikV9.0"));
   EXPECT_FALSE(EqualVersionTag(nullptr, u"DravikV9.0"));
 }
 
 }  // namespace
+
+// Releasing the document properties with nothing taken touches nothing;
+// a taken object is switched out of write mode, closed and freed, a
+// failing step not stopping the next, and both pointers end empty, so a
+// second release is harmless.
+TEST(DocFileLayerTest, ReleasingDocPropertiesIsSafeWithNothingTakenAndPastFailures) {
+  BwDocProbe().Reset();
+  auto entries = [] {
+    std::vector<std::string> names;
+    for (const auto& call : BwDocProbe().Calls()) names.push_back(call.entry);
+    return names;
+  };
+  IScriptObject* host = nullptr;
+  HDOCPROP properties = nullptr;
+  ReleaseDocProperties(&host, &properties);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_EQ(properties, nullptr);
+  EXPECT_TRUE(entries().empty());
+
+  CreateSummaryObject(&host, &properties);
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(properties, nullptr);
+  BwDocProbe().Reset();
+  BwDocProbe().PlanFailure("DocPropSetMode", -3);
+  BwDocProbe().PlanFailure("DocPropClose", -3);
+  ReleaseDocProperties(&host, &properties);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_EQ(properties, nullptr);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"DocPropSetMode", "DocPropClose", "DocPropFree"}));
+  BwDocProbe().Reset();
+  ReleaseDocProperties(&host, &properties);
+  EXPECT_TRUE(entries().empty());
+}
 
 // The format parts the library knows: name, extension, backup extension;
 // nothing for an unknown format; another part number raises 0x2020CE7.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include "files/FigureEditRecord.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
+#include "files/PrintStyleElements.h"
 #include "files/RecordBuffer.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
@@ -54,6 +56,7 @@
 #include "shell/OleItems.h"
 #include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
+#include "view/PagePlaneSettings.h"
 #include "view/PaneSplitter.h"
 #include "win/Paths.h"
 
@@ -236,13 +239,26 @@ class NativeDocumentTest : public ActiveViewTest {
     return result;
   }
 
+  // The load's result; an error it raises passes on, the file closed.
   int Load(CDravDoc* document, const std::string& path) {
     DocumentFileContext context(file_command::kLoad, document);
     EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    struct Closed {
+      VdaHandle file;
+      ~Closed() { VdaOrd61(file); }
+    } closed{context.file};
     shared::PageSetRecord set = document->GetPageSet();
-    const int result = LoadNativeDocumentInto(context, &set);
-    VdaOrd61(context.file);
-    return result;
+    return LoadNativeDocumentInto(context, &set);
+  }
+  // The error a load raises, 0 when it raises none.
+  int32_t LoadRaised(CDravDoc* document, const std::string& path) {
+    try {
+      Load(document, path);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      return e.Number();
+    }
+    return 0;
   }
 
   CDravDoc* doc() const { return doc_->get(); }
@@ -790,6 +806,130 @@ TEST_F(NativeDocumentTest, AThirdGenerationFileLoadsItsSettingsThroughTheOlderNa
   EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 0);
 }
 
+// The control record as written: 880 bytes, each field at its offset,
+// most significant byte first but for the user-unit length (a double in
+// memory order).
+TEST_F(NativeDocumentTest, TheControlRecordHoldsEachFieldAtItsOffset) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  DocumentCoordinateState& c = doc()->Coordinates();
+  c.originX = 1234;
+  c.originY = -56;
+  c.xReversed = true;
+  c.unit = DocumentUserUnit::kCustom;
+  c.customScale = 2.5;
+  c.secondScale = 1200;
+  c.unitSubMode = 0xFFFE;  // exponent -2
+  c.unitName = u"ken";
+  doc()->SetPageRegist(1);
+  doc()->MemberState().usedPlanes = 0x0105;
+  ASSERT_TRUE(doc()->SetPlaneName(1, u"Ab"));
+  ASSERT_TRUE(doc()->SetPlaneName(14, u"Nn"));
+  ASSERT_TRUE(doc()->SetBackPageName(1, u"B1"));
+  ASSERT_TRUE(doc()->SetBackPageName(8, u"B8"));
+  doc()->SetChangeMarks(0x8004);
+  ASSERT_EQ(doc()->SetWorkSpaceLengths(FDMRECT{100, 200, 300, 400}), 1);
+  doc()->SetDraftMode(1);
+  const std::string path = NewPath("control-offsets");
+  ASSERT_EQ(Save(doc(), path), 1);
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("DocumentInfo/ControlInfo"), 1u);
+  const auto& [size, hex] = listed.streams.at("DocumentInfo/ControlInfo");
+  ASSERT_EQ(size, 880u);
+  const std::pair<size_t, const char*> fields[] = {
+      {8, "000004d2"},          // origin x
+      {12, "ffffffc8"},         // origin y
+      {16, "ffff0001"},         // x reversed, y as it is
+      {20, "00020000"},         // the user unit, 0
+      {24, "0000000000000440"}, // 2.5, in memory order
+      {32, "04b0fffe"},         // 1200, exponent -2
+      {36, "006b0065006e0000"}, // "ken"
+      {54, "00000000"},         // 0, the split state of an unsplit view
+      {58, "000101050000"},     // per-page planes on, used planes, 0
+      {64, "0041006200000000"}, // plane A
+      {64 + 13 * 36, "004e006e0000"},     // plane N
+      {64 + 13 * 36 + 34, "0000"},        // each name followed by 0
+      {568, "004200310000"},              // the first further name
+      {568 + 7 * 36, "004200380000"},     // the eighth
+      {856, "80040000"},                  // change marks, 0
+      {860, "00000064000000c80000012c00000190"},  // margins
+      {876, "00010000"},                  // draft mode, 0
+  };
+  for (const auto& [offset, bytes] : fields) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(hex.substr(2 * offset, std::strlen(bytes)), bytes);
+  }
+}
+
+// The control records of generations 1 and 2 lack the unit length (the
+// fields from the integer length on lie 8 bytes earlier) and the further
+// names (the change marks on lie 296 bytes earlier); generation 1 also
+// lacks the margins and the draft mode.
+TEST_F(NativeDocumentTest, OlderControlRecordsAreReadFromTheirOwnOffsets) {
+  struct Case {
+    uint32_t generation;
+    size_t bytes;
+  };
+  for (const Case& g : {Case{1, 564}, Case{2, 584}}) {
+    SCOPED_TRACE(g.generation);
+    std::vector<uint8_t> record(g.bytes, 0);
+    shared::PutU32BE(record.data() + 8, 777);
+    shared::PutU32BE(record.data() + 12, 888);
+    shared::PutU16BE(record.data() + 16, 0xFFFF);
+    shared::PutU16BE(record.data() + 18, 1);
+    shared::PutU16BE(record.data() + 20, 1);
+    shared::PutU16BE(record.data() + 24, 1500);
+    shared::PutU16BE(record.data() + 26, 3);
+    PutUnitsBE(record, 28, u"sun");
+    shared::PutU16BE(record.data() + 50, 1);
+    shared::PutU16BE(record.data() + 52, 0x2000);
+    PutUnitsBE(record, 56, u"First");
+    PutUnitsBE(record, 56 + 13 * 36, u"Last");
+    shared::PutU16BE(record.data() + 560, 0x8008);
+    if (g.bytes == 584) {
+      const uint32_t margins[] = {10, 20, 30, 40};
+      for (int i = 0; i < 4; ++i) shared::PutU32BE(record.data() + 564 + 4 * i, margins[i]);
+      shared::PutU16BE(record.data() + 580, 1);
+    }
+    const std::string path = NewPath("control" + std::to_string(g.generation));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(g.generation, 3));
+      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"ControlInfo", record);
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    ASSERT_EQ(target->SetWorkSpaceLengths(FDMRECT{1, 2, 3, 4}), 1);
+    ASSERT_EQ(Load(target.get(), path), 1);
+    const DocumentCoordinateState& c = target->Coordinates();
+    EXPECT_EQ(c.originX, 777);
+    EXPECT_EQ(c.originY, 888);
+    EXPECT_TRUE(c.xReversed);
+    EXPECT_FALSE(c.yReversed);
+    EXPECT_EQ(c.unit, DocumentUserUnit::kInch);
+    EXPECT_EQ(c.secondScale, 1500);
+    EXPECT_EQ(c.unitSubMode, 3);
+    EXPECT_EQ(c.unitName, u"sun");
+    EXPECT_EQ(target->GetPageRegist(), 1);
+    EXPECT_TRUE(target->MemberState().usedPlanes & 0x2000);
+    std::u16string name;
+    target->GetPlaneName(1, &name);
+    EXPECT_EQ(name, u"First");
+    target->GetPlaneName(14, &name);
+    EXPECT_EQ(name, u"Last");
+    EXPECT_EQ(target->GetChangeMarks(), 0x8008);
+    FDMRECT margins{};
+    target->GetWorkSpaceLengths(&margins);
+    if (g.generation == 2) {
+      EXPECT_EQ(margins.left, 10);
+      EXPECT_EQ(margins.bottom, 40);
+      EXPECT_EQ(target->GetDraftMode(), 1);
+    } else {
+      EXPECT_EQ(margins.left, 1) << "generation 1 keeps the document's margins";
+      EXPECT_EQ(margins.bottom, 4);
+    }
+  }
+}
+
 TEST_F(NativeDocumentTest, ASecondGenerationControlRecordIsReadAs584Bytes) {
   std::vector<uint8_t> record(584, 0);
   shared::PutU16BE(record.data() + 16, 1);
@@ -875,6 +1015,51 @@ TEST_F(NativeDocumentTest, APrintStyleOfTheWrongLengthIsRefused) {
       file.Commit();
     }
     EXPECT_EQ(Load(doc(), path), c.result);
+  }
+}
+
+// A long print style whose divided-printing block names no paper (all
+// zero, as a file that never set divided printing up keeps it) is read,
+// the page setup keeping its own divided-printing paper; a block of an
+// unusable paper is still refused.
+TEST_F(NativeDocumentTest, ALongPrintStyleWithoutADividedPaperIsRead) {
+  struct Case {
+    const char* name;
+    int32_t dividedWidth;  // 0: the block left zero
+    int result;
+  };
+  const Case cases[] = {{"zero", 0, 1}, {"negative", -5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> style(1954, 0);
+    const PrinterInformation a4;
+    PRN_WriteBlock(&a4, style.data());
+    if (c.dividedWidth) {
+      PrinterInformation unusable;
+      unusable.width = c.dividedWidth;
+      PRN_WriteBlock(&unusable, style.data() + 1658);
+    }
+    shared::PutU32BE(style.data() + 1654, 1);  // divided printing on
+    style[1930] = 2;
+    style[1931] = 1;
+    const std::string path = NewPath(std::string("divided-") + c.name);
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle10", style);
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    const PrinterInformation own = target->GetPageSetup()->m_values.dividedPaper;
+    ASSERT_GT(own.width, 0);
+    EXPECT_EQ(Load(target.get(), path), c.result);
+    if (!c.result) continue;
+    const CPageSetup::Values& v = target->GetPageSetup()->m_values;
+    EXPECT_EQ(v.dividedPrinting, 1);
+    EXPECT_EQ(v.sheetsAcross, 2);
+    EXPECT_EQ(v.dividedPaper.width, own.width);
+    EXPECT_EQ(v.dividedPaper.height, own.height);
+    EXPECT_EQ(v.dividedPaper.paperSize, own.paperSize);
   }
 }
 
@@ -993,6 +1178,25 @@ TEST_F(NativeDocumentTest, AKeptOlderMacroBlockSurvivesSaveAndLoad) {
   ASSERT_EQ(Load(second.get(), saved), 1);
   ASSERT_NE(second->GetMacroHolder(), nullptr);
   EXPECT_EQ(second->GetMacroHolder()->GetKeptBlock(), block);
+}
+
+// A "V6Data" storage without its stream "Data", inside "DocumentMacro" or
+// under the root of an older file, cannot be read: the load raises
+// 0x20209BD instead of going on without the block.
+TEST_F(NativeDocumentTest, AnOlderBlockStorageWithoutItsStreamFailsTheLoad) {
+  for (bool underRoot : {false, true}) {
+    SCOPED_TRACE(underRoot);
+    const std::string path = NewPath(underRoot ? "v6-root" : "v6-macros");
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle macros = file.Storage(file.Root(), u"DocumentMacro");
+      file.Storage(macros, u"Macros");
+      file.Storage(underRoot ? file.Root() : macros, u"V6Data");
+      file.Commit();
+    }
+    EXPECT_EQ(LoadRaised(doc(), path), 0x20209BD);
+  }
 }
 
 TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
@@ -1252,6 +1456,25 @@ TEST_F(NativeDocumentTest, AssistLinesReadStopAt32AndAskOnceAboutATakenName) {
   ASSERT_EQ(Load(doc(), path), 1);
   EXPECT_EQ(doc()->GetAssistLineCount(), 32u);
   EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEB});
+  // The document's ten lines stay first; the 22 added are the file's
+  // lines 1 to 22 in order (its line 0 was the taken name).
+  auto nameAt = [&](uint32_t index) {
+    uint8_t record[112] = {};
+    EXPECT_TRUE(doc()->ReadAssistLine(record, index));
+    std::u16string name;
+    for (int i = 0; i < 17 && shared::ReadU16LE(record + 2 * i); ++i) {
+      name.push_back(shared::ReadU16LE(record + 2 * i));
+    }
+    return name;
+  };
+  EXPECT_EQ(nameAt(0), u"line0");
+  EXPECT_EQ(nameAt(9), u"doc9");
+  for (uint32_t i = 10; i < 32; ++i) {
+    const uint32_t n = i - 9;
+    const std::u16string expected =
+        u"file" + std::u16string{char16_t(u'0' + n / 10), char16_t(u'0' + n % 10)};
+    EXPECT_EQ(nameAt(i), expected) << i;
+  }
 }
 
 // An area save of a document without figures raises 0x2020B21 with only
@@ -1297,18 +1520,19 @@ TEST_F(NativeDocumentTest, APageSaveWritesBlankRecordsAroundTheSavedPages) {
   ASSERT_EQ(listed.streams.count("DocumentInfo/Page"), 1u);
   const std::string& hex = listed.streams.at("DocumentInfo/Page").second;
   ASSERT_EQ(hex.size(), 2u * 107 * 20);
-  auto inputPlane = [&](int record) { return hex.substr(40 * record + 8, 4); };
-  auto backgroundSwitch = [&](int record) { return hex.substr(40 * record, 8); };
+  auto record = [&](int r) { return hex.substr(40 * static_cast<size_t>(r), 40); };
+  auto inputPlane = [&](int r) { return record(r).substr(8, 4); };
+  // A blank background page: switch on, input plane N, every plane shown,
+  // planes A to N selectable, no background pages, no guides; a blank
+  // ordinary page: switch off, plane A, the eight background pages.
   for (int r = 0; r < 8; ++r) {
-    EXPECT_EQ(inputPlane(r), "2000") << r;
-    EXPECT_EQ(backgroundSwitch(r), "00000001") << r;
+    EXPECT_EQ(record(r), "000000012000ffff3fff00000000000000000000") << r;
   }
   EXPECT_EQ(inputPlane(8), "0002");
   EXPECT_EQ(inputPlane(9), "0004");
   EXPECT_EQ(inputPlane(10), "0008");
   for (int r = 11; r < 107; ++r) {
-    EXPECT_EQ(inputPlane(r), "0001") << r;
-    EXPECT_EQ(backgroundSwitch(r), "00000000") << r;
+    EXPECT_EQ(record(r), "000000000001ffff3fff00ff0000000000000000") << r;
   }
 }
 
@@ -1374,11 +1598,17 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
   // The source paper is 4200 x 5940 (1/40 mm), without margins; the side
   // that limits the document's paper gives the scale.
   const int32_t percent = height < width ? height * 100 / 5940 : width * 100 / 4200;
+  // A file without "DocumentInfo" is scaled from the default source area of
+  // 6800 x 10280.
+  const int32_t defaultPercent = height < width ? height * 100 / 10280 : width * 100 / 6800;
   struct Case {
-    int32_t sourceHeight;  // 1/40 mm
+    int32_t sourceHeight;  // 1/40 mm; -1: the file has no "DocumentInfo"
     int32_t firstX;
   };
-  const Case cases[] = {{5940, -16384 + (kOnPage + 16384) * percent / 100}, {0, kOnPage}};
+  const Case cases[] = {{5940, -16384 + (kOnPage + 16384) * percent / 100},
+                        {0, kOnPage},
+                        {-1, -16384 + static_cast<int32_t>(std::lround(
+                                          (kOnPage + 16384) * defaultPercent / 100.0))}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sourceHeight);
@@ -1395,13 +1625,15 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
                                          kVdaWholeFigureParts),
                 1);
       root->Release();
-      PrinterInformation paper;
-      paper.paperSize = 0;
-      paper.width = 4200;
-      paper.height = c.sourceHeight;
-      std::vector<uint8_t> area(272, 0);
-      PRN_WriteBlock(&paper, area.data());
-      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", area);
+      if (c.sourceHeight >= 0) {
+        PrinterInformation paper;
+        paper.paperSize = 0;
+        paper.width = 4200;
+        paper.height = c.sourceHeight;
+        std::vector<uint8_t> area(272, 0);
+        PRN_WriteBlock(&paper, area.data());
+        file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", area);
+      }
       file.Commit();
     }
     ViewTestDocument target(*container);
@@ -1839,6 +2071,33 @@ TEST_F(NativeDocumentTest, TheSplitDirectionOfTheViewSurvivesSaveAndLoad) {
   }
 }
 
+// A view showing another layout than the normal one (here the
+// figure-stepping display, which has no panes yet) reads the file's panes
+// and split managers into its normal list and keeps showing its layout.
+TEST_F(NativeDocumentTest, AViewInAnotherLayoutReadsThePanesIntoItsNormalList) {
+  ViewTestDocument first(*container);
+  CDravView* firstView = first.Activate();
+  ASSERT_NE(firstView, nullptr);
+  first->SetActiveView(firstView);
+  ASSERT_NE(firstView->SplitPane(firstView->GetActivePane()), nullptr);
+  const std::string path = NewPath("other-layout");
+  ASSERT_EQ(Save(first.get(), path), 1);
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(secondView->GetPaneCount(), 1);
+  secondView->SetLayout(CDravView::kLayoutFigureStepping);
+  ASSERT_EQ(secondView->GetPaneCount(), 0);
+  ASSERT_EQ(Load(second.get(), path), 1);
+  EXPECT_EQ(secondView->GetLayout(), CDravView::kLayoutFigureStepping);
+  EXPECT_EQ(secondView->GetPaneCount(), 0) << "no pane joins the figure-stepping list";
+  secondView->SetLayout(CDravView::kLayoutNormal);
+  EXPECT_EQ(secondView->GetPaneCount(), 2);
+  EXPECT_NE(secondView->GetFirstSplitterPosition(), nullptr);
+}
+
 TEST_F(NativeDocumentTest, AWindowStorageWithoutPanesLeavesTheLayout) {
   ASSERT_NE(view->SplitPane(focusPane), nullptr);
   const std::string path = NewPath("no-panes");
@@ -2004,6 +2263,42 @@ TEST_F(PageTransferTest, PagesInsertedAt100AskAndTakeWhatFits) {
     }
     EXPECT_EQ(holding, c.expected);
   }
+}
+
+// A page record is followed by its page's scale guides: pages inserted
+// from a file whose earlier page has guides read their own records, not
+// the guides.
+TEST_F(PageTransferTest, InsertedPagesReadTheirRecordsPastEarlierScaleGuides) {
+  ViewTestDocument source(*container);
+  for (int slot : {9, 10}) {
+    ASSERT_EQ(source->AppendFigure(slot, LineRecord(kOnPage + slot, 1, kOnPage).data()), 1);
+  }
+  PagePlaneSettings& guided = *source->GetPageObject(9);
+  for (int32_t position : {-15000, -14000, -13000}) {
+    ScaleGuide guide;
+    guide.orientation = ScaleGuide::kVertical;
+    guide.position = position;
+    guided.scaleGuides.push_back(guide);
+  }
+  source->GetPageObject(10)->SetInputPlane(4);
+  source->GetPageObject(10)->SetSelectPlanes(0x0F);
+  const std::string path = SavedFile(source.get(), "guides");
+
+  ViewTestDocument target(*container);
+  ASSERT_EQ(target->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(LoadAs(target.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kPages;
+                     o.partMask = 0xF00F;
+                     o.firstPage = o.lastPage = 10;
+                     o.inputPage = 10;
+                   }),
+            0);
+  const PagePlaneSettings& read = *target->GetPageObject(10);
+  EXPECT_EQ(read.inputPlanes, 4);
+  EXPECT_EQ(read.selectPlanes, 0x0F);
+  EXPECT_TRUE(read.scaleGuides.empty());
 }
 
 // Reference figures inserted from a file: the one named like a definition
@@ -2392,6 +2687,64 @@ TEST_F(OlderMacrosTest, ANativeFileWithOnlyTheOlderBlockConvertsIt) {
 
 // The figure-edit record's pane origin (1/100 mm from the page's corner)
 // becomes the top-left corner the active pane shows.
+// What the figure-edit record gives the document and its active pane: the
+// two words, the edited area in document units (x 40 / 100 less the origin
+// and 16384), the zoom with the special zoom 1, and the background colour
+// only when it is black or white (else the pane's own colours are used).
+TEST_F(NativeDocumentTest, TheFigureEditRecordSetsTheRecordAndTheActivePane) {
+  CEditPane* pane = doc()->GetActiveViewPane();
+  ASSERT_NE(pane, nullptr);
+  struct Case {
+    uint32_t colour;
+    COLORREF shown;
+  };
+  const COLORREF paper = doc()->GetApp()->GetPaperColour();
+  int n = 0;
+  for (const Case& c : {Case{0, 0}, Case{0x123456, paper}}) {
+    SCOPED_TRACE(c.colour);
+    std::vector<uint8_t> record(560, 0);
+    shared::PutU32BE(record.data() + 4, 0x01020304);
+    shared::PutU32BE(record.data() + 8, 0x0A0B0C0D);
+    const int32_t area[] = {1000, 2000, 3000, 4000};
+    for (int i = 0; i < 4; ++i) shared::PutU32BE(record.data() + 12 + 4 * i, area[i]);
+    shared::PutU32BE(record.data() + 36, 0x10000 + 2500);  // only the low 16 bits count
+    shared::PutU32BE(record.data() + 40, c.colour);
+    const std::string path = NewPath("editeffects" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"EditInfo", record);
+      file.Commit();
+    }
+    pane->SetBackColorValue(0x00FF00);
+    pane->SetUseBackColor(1);
+    pane->SetZoomSpecial(4);
+    doc()->SetFigureEditExecution(1);
+    DocumentFileContext context(file_command::kLoad, doc());
+    context.options->figureEdit = 1;
+    context.options->partMask = 0;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+    VdaOrd61(context.file);
+    const FigureEditRecord* edit = doc()->GetFigureEditRecord();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->word1, 0x01020304u);
+    EXPECT_EQ(edit->word2, 0x0A0B0C0Du);
+    const DocumentCoordinateState& coordinates = doc()->Coordinates();
+    for (int i = 0; i < 4; ++i) {
+      const int32_t origin = i % 2 ? coordinates.originY : coordinates.originX;
+      EXPECT_EQ(edit->figureRect[static_cast<size_t>(i)], area[i] * 40 / 100 - origin - 16384)
+          << i;
+    }
+    EXPECT_EQ(edit->zoom, 2500);
+    EXPECT_EQ(edit->backgroundColour, c.colour);
+    EXPECT_EQ(pane->GetZoom(), 2500);
+    EXPECT_EQ(pane->GetZoomSpecial(), 1);
+    EXPECT_EQ(pane->GetBackgroundColor(), c.shown);
+    doc()->SetFigureEditExecution(0);
+  }
+}
+
 TEST_F(NativeDocumentTest, TheFigureEditRecordScrollsThePaneToItsOrigin) {
   CEditPane* pane = doc()->GetActiveViewPane();
   ASSERT_NE(pane, nullptr);
@@ -2562,6 +2915,76 @@ TEST_F(PageTransferTest, AFrameWithoutItsItemFailsTheLoad) {
   EXPECT_EQ(doc()->GetFigureCount(12), 1);
 }
 
+// A restored frame's item is loaded (ItemLoaded, 64) while the read goes
+// on and becomes present only when the whole read succeeded: after a read
+// that fails on a later frame, the item of an earlier one is not present.
+TEST_F(PageTransferTest, ARestoredItemIsLoadedUntilTheReadSucceeds) {
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie));
+  struct Revoke {
+    DWORD cookie;
+    ~Revoke() { CoRevokeClassObject(cookie); }
+  } revoke{cookie};
+  ViewTestDocument source(*container);
+  CDravItemContainer& items = *source->GetItemContainer();
+  ASSERT_EQ(S_OK, OleUtlCreateNewItem(&items, CLSID_StandInEmbed));
+  COleUtlItem* embedded = items.GetMostRecentItem();
+  SetOleItemFreshMark(embedded, 0);
+  auto frameOf = [](int32_t number) {
+    paste_frame::Record frame{};
+    frame[0] = 1;
+    shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+    shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+    for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+      shared::PutI32LE(frame.data() + at, kOnPage);
+      shared::PutI32LE(frame.data() + at + 4, kOnPage);
+      shared::PutI32LE(frame.data() + at + 8, kOnPage + 400);
+      shared::PutI32LE(frame.data() + at + 12, kOnPage + 300);
+    }
+    shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, number);
+    return frame;
+  };
+  ASSERT_EQ(source->AppendFigure(9, frameOf(embedded->GetItemNumber()).data()), 1);
+  const std::string path = SavedFile(source.get(), "loaded-items");
+
+  // A whole read: the item is present and no longer merely loaded.
+  {
+    ViewTestDocument loaded(*container);
+    ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+    CDravItemContainer& read = *loaded->GetItemContainer();
+    ASSERT_EQ(read.GetItemCount(), 1u);
+    COleUtlItem* item = read.GetItemList().front();
+    EXPECT_TRUE(OleItemHasFlags(item, ItemPresent));
+    EXPECT_FALSE(OleItemHasFlags(item, ItemLoaded));
+  }
+
+  // The same file with a second frame whose item it lacks (written
+  // straight into the store and over the file's figures): the read fails
+  // on it, and the first frame's item stays merely loaded.
+  const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+  ASSERT_TRUE(FdmSelectEditPage(source->FigureStore(), &set, 9));
+  ASSERT_TRUE(FdmAppendFigure(source->FigureStore(), frameOf(77).data()));
+  {
+    VdaHandle file = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileChange, &file), 0);
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file, kVdaInterfaceWrite, &root), 0);
+    EXPECT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+  }
+  ViewTestDocument failed(*container);
+  ASSERT_EQ(LoadAs(failed.get(), path, [](DocumentFileContext&) {}), 0x2020CE7);
+  CDravItemContainer& read = *failed->GetItemContainer();
+  ASSERT_EQ(read.GetItemCount(), 1u);
+  COleUtlItem* item = read.GetItemList().front();
+  EXPECT_TRUE(OleItemHasFlags(item, ItemLoaded));
+  EXPECT_FALSE(OleItemHasFlags(item, ItemPresent));
+}
+
 // The document's DocumentMacros without an argument answers the engine,
 // made on first use; a macro added through the holder has its script and
 // comment.
@@ -2682,6 +3105,58 @@ TEST_F(PageTransferTest, AFigureEditSaveThatDropsFiguresAsksOnce) {
     EXPECT_EQ(context.options->notice, c.notice);
   }
   doc()->SetFigureEditExecution(0);
+}
+
+// Reading the print settings updates the document's page (its paper) from
+// what was read and marks the page changed; it neither fits the margins to the
+// printer (which keeps a margin within half the paper) nor marks the
+// document modified. A top margin of 200 mm on an A4 paper stays.
+TEST_F(NativeDocumentTest, ReadPrintSettingsUpdateTheDocumentsPageAsRead) {
+  struct Case {
+    const char* name;
+    bool divided;  // divided printing asks for "PrintStyle10"
+  };
+  for (const Case& c : {Case{"short", false}, Case{"long", true}}) {
+    SCOPED_TRACE(c.name);
+    ViewTestDocument first(*container);
+    CPageSetup::Values& saved = first->GetPageSetup()->m_values;
+    ASSERT_EQ(PRN_SelectPaperByName(&saved.paper, u"A4"), 0);
+    saved.topMargin = 20000;
+    saved.dividedPrinting = c.divided ? 1 : 0;
+    const std::string path = NewPath(std::string("margin-") + c.name);
+    ASSERT_EQ(Save(first.get(), path), 1);
+    ViewTestDocument second(*container);
+    second->ClearPageChangeFlags();
+    second->ClearModified(false);
+    ASSERT_EQ(Load(second.get(), path), 1);
+    EXPECT_EQ(second->GetPageSetup()->m_values.topMargin, 20000);
+    EXPECT_EQ(second->GetPageFrame().height, 11880);
+    EXPECT_TRUE(second->IsPageChanged());
+    EXPECT_FALSE(second->IsModified());
+  }
+  // The older block of 302 bytes read into the document's page setup: A4,
+  // a top margin of 8000 document units (200 mm).
+  std::vector<uint8_t> block(302, 0);
+  shared::PutU16LE(block.data() + 18, 8000);
+  for (size_t at : {30, 32, 34, 36}) shared::PutU16LE(block.data() + at, 3);
+  const std::string path = NewPath("older302");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"Block", block);
+    file.Commit();
+  }
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &file), 0);
+  {
+    DocElement stream(DocElement::Kind::kStream);
+    OpenDocStream(file, u"Block", stream.Out());
+    doc()->ClearPageChangeFlags();
+    EXPECT_EQ(ReadOlder302(*doc()->GetPageSetup(), stream.get()), 302u);
+  }
+  VdaOrd61(file);
+  EXPECT_EQ(doc()->GetPageSetup()->m_values.topMargin, 20000);
+  EXPECT_EQ(doc()->GetPageFrame().height, 11880);
+  EXPECT_TRUE(doc()->IsPageChanged());
 }
 
 // A document that brings no paper leaves the default paper: a custom
@@ -3357,6 +3832,65 @@ TEST_F(NativeDocumentTest, ADocumentHoldingLoadedMacrosIsNotEmpty) {
   ASSERT_FALSE(loaded->AreMacrosDirty());
   ASSERT_EQ(loaded->GetMacroHolder()->GetCount(), 1);
   EXPECT_FALSE(isEmpty(loaded.get()));
+}
+
+// Generation-1 page records: 52 bytes (a name of 18 units, no assist-line
+// mask), each followed by its scale guides.
+TEST_F(NativeDocumentTest, FirstGenerationPageRecordsAreReadWithTheirGuides) {
+  std::vector<uint8_t> pages;
+  for (int slot = 1; slot <= 107; ++slot) {
+    std::vector<uint8_t> r(52, 0);
+    shared::PutU16BE(r.data() + 4, slot == 9 ? 4 : slot == 10 ? 8 : 1);
+    shared::PutU16BE(r.data() + 6, 0xFFFF);
+    shared::PutU16BE(r.data() + 8, 0x3FFF);
+    if (slot == 9) {
+      PutUnitsBE(r, 12, u"One");
+      shared::PutU32BE(r.data() + 48, 1);
+      r.resize(60, 0);
+      shared::PutU16BE(r.data() + 52, ScaleGuide::kVertical);
+      shared::PutU32BE(r.data() + 56, static_cast<uint32_t>(-15000));
+    }
+    pages.insert(pages.end(), r.begin(), r.end());
+  }
+  const std::string path = NewPath("generation1-pages");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(1, 3));
+    file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"Page", pages);
+    file.Commit();
+  }
+  ViewTestDocument target(*container);
+  ASSERT_EQ(Load(target.get(), path), 1);
+  const PagePlaneSettings& nine = *target->GetPageObject(9);
+  EXPECT_EQ(nine.inputPlanes, 4);
+  ASSERT_NE(nine.GetName(), nullptr);
+  EXPECT_EQ(*nine.GetName(), u"One");
+  ASSERT_EQ(nine.scaleGuides.size(), 1u);
+  EXPECT_EQ(nine.scaleGuides[0].orientation, ScaleGuide::kVertical);
+  EXPECT_EQ(nine.scaleGuides[0].position, -15000);
+  EXPECT_EQ(target->GetPageObject(10)->inputPlanes, 8);
+  EXPECT_EQ(target->GetPageObject(11)->inputPlanes, 1);
+}
+
+// A page of a second-generation file brings its own name: the document
+// holding nothing else is not empty any more.
+TEST_F(NativeDocumentTest, ADocumentWithANamedPageIsNotEmpty) {
+  std::vector<uint8_t> pages(107 * 56, 0);
+  PutUnitsBE(pages, 9 * 56 + 12, u"Cover");
+  const std::string path = NewPath("named-page");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(2));
+    file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"Page", pages);
+    file.Commit();
+  }
+  ViewTestDocument loaded(*container);
+  ASSERT_TRUE(!loaded->HasContent());
+  ASSERT_EQ(Load(loaded.get(), path), 1);
+  const std::u16string* name = loaded->GetPageObject(10)->GetName();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(*name, u"Cover");
+  EXPECT_TRUE(loaded->HasContent());
 }
 
 // A list of records whose length is not a multiple of 72 converts only its

@@ -492,6 +492,23 @@ TEST_F(PageSetupsTest, AddOfAnExistingNameAnswersItAndDeleteOfAnUnknownOneIsFals
   EXPECT_EQ(name.Type(), ScriptType::Empty);
 }
 
+// A file read whole takes the place of the collection's setups: the old
+// ones are gone, not kept beside the file's.
+TEST_F(PageSetupsTest, AFileReadWholeReplacesTheSetupsOfTheCollection) {
+  ObjectRef saved = NewCollection();
+  ASSERT_TRUE(saved);
+  Call(saved.get(), u"Add", u"First");
+  OwnedScriptValue answer;
+  ASSERT_EQ(CallError(saved.get(), u"Save", Path().c_str(), &answer), 0);
+
+  ObjectRef collection = NewCollection();
+  ASSERT_TRUE(collection);
+  Call(collection.get(), u"Add", u"Old one");
+  Call(collection.get(), u"Add", u"Old two");
+  ASSERT_EQ(CallError(collection.get(), u"Load", Path().c_str(), &answer), 0);
+  EXPECT_EQ(Names(collection.get()), std::vector<std::u16string>{u"First"});
+}
+
 TEST_F(PageSetupsTest, AFileThatCannotBeReadKeepsTheListAndRaisesItsError) {
   ObjectRef collection = NewCollection();
   ASSERT_TRUE(collection);

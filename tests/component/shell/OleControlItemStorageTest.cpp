@@ -250,6 +250,8 @@ TEST_F(OleControlItemStorage, AControlWithoutItsObjectIsSkippedAndReportedNotThe
   ASSERT_NE(nullptr, orphan);
   ASSERT_EQ(nullptr, orphan->GetObject());
   EXPECT_TRUE(reopenedEvents.Errors().empty());
+  // The document read whole: its loaded items are present and saved again.
+  reopenedItems.PromoteLoadedItems();
 
   ControlStorageRef<IStorage> second;
   second.p = NewMemoryStorage();

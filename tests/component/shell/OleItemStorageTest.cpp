@@ -130,7 +130,12 @@ TEST_F(OleItemStorage, AnEmbeddedItemSavedToAFileLoadsIntoANewContainer) {
   COleUtlItem* loaded = items.FindItemByIndex(number);
   ASSERT_NE(nullptr, loaded);
   EXPECT_NE(nullptr, dynamic_cast<CDravEmbedItem*>(loaded));
+  // Loaded, and present only once the document was read.
+  EXPECT_TRUE(OleItemHasFlags(loaded, ItemLoaded));
+  EXPECT_FALSE(OleItemHasFlags(loaded, ItemPresent));
+  items.PromoteLoadedItems();
   EXPECT_TRUE(OleItemHasFlags(loaded, ItemPresent));
+  EXPECT_FALSE(OleItemHasFlags(loaded, ItemLoaded));
 
   auto* client = static_cast<COleUtlClientItem*>(loaded);
   ASSERT_NE(nullptr, client->GetObject());
