@@ -37,10 +37,32 @@ std::vector<CEditPane*> PanesOf(const CDravView& view) {
   return panes;
 }
 
+// The panes and split managers a file keeps are those of the normal
+// layout, the one split managers hold and edit panes join: while the view
+// shows another layout (thumbnails, a slide show, a figure-stepping
+// display), its normal list is the one written and read all the same. The
+// view's pane services work on the list of the layout it shows, so the
+// normal one is shown to them for as long as this lives.
+class NormalLayoutShown {
+ public:
+  explicit NormalLayoutShown(CDravView& view) : view_(view), shown_(view.GetLayout()) {
+    view_.SetLayout(CDravView::kLayoutNormal);
+  }
+  ~NormalLayoutShown() { Restore(); }
+  NormalLayoutShown(const NormalLayoutShown&) = delete;
+  NormalLayoutShown& operator=(const NormalLayoutShown&) = delete;
+  void Restore() { view_.SetLayout(shown_); }
+
+ private:
+  CDravView& view_;
+  int16_t shown_;
+};
+
 }  // namespace
 
 int WriteWindowLayout(CDravView& view, const DocumentTransferOptions& options, VdaHandle storage) {
   const bool single = options.transferKind == transfer_kind::kInternal || view.GetLayout() == 1;
+  NormalLayoutShown normal(view);
   {
     DocElement split(DocElement::Kind::kStream);
     CreateDocStream(storage, kSplitStream, split.Out(), kDocStreamPlain);
@@ -74,16 +96,7 @@ int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
                         &split)) {
     return 1;
   }
-  // The panes and split managers of the file are those of the normal
-  // layout, the one split managers hold and edit panes join: while the view
-  // shows another layout (thumbnails, a slide show, a figure-stepping
-  // display) they are read into the normal layout's list all the same.
-  struct NormalLayout {
-    CDravView& view;
-    int16_t shown;
-    ~NormalLayout() { view.SetLayout(shown); }
-  } normal{view, view.GetLayout()};
-  view.SetLayout(CDravView::kLayoutNormal);
+  NormalLayoutShown normal(view);
   uint32_t count = 0;
   if (!ReadCount(pane.get(), &count) || count > kMostLayoutPanes) return 0;
   while (static_cast<uint32_t>(view.GetPaneCount()) < count) {
@@ -102,7 +115,7 @@ int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
       if (!view.FindSplitterOfPane(p)) view.RemovePane(p);
     }
   }
-  view.SetLayout(normal.shown);
+  normal.Restore();
   CDravDoc* document = view.GetDocument();
   if (document && document->GetViewerMode()) document->RedrawAllPanes();
   if (view.m_hWnd) {

@@ -5,8 +5,8 @@
 // per pane (200 bytes; 120 in generation 1).
 //
 // The panes and split managers are those of the normal layout: a view that
-// shows another layout reads them into its normal list and keeps showing
-// what it showed.
+// shows another layout writes its normal list and reads into it, and keeps
+// showing what it showed.
 //
 // A file asks for panes by a 32-bit count: the reader makes at most
 // kMostLayoutPanes panes and fails on a larger count instead of making

@@ -2098,6 +2098,29 @@ TEST_F(NativeDocumentTest, AViewInAnotherLayoutReadsThePanesIntoItsNormalList) {
   EXPECT_NE(secondView->GetFirstSplitterPosition(), nullptr);
 }
 
+// Saved while the view shows the figure-stepping display, the file keeps
+// the normal layout's two panes and their split manager, and it loads.
+TEST_F(NativeDocumentTest, AViewInAnotherLayoutWritesItsNormalPanes) {
+  ViewTestDocument first(*container);
+  CDravView* firstView = first.Activate();
+  ASSERT_NE(firstView, nullptr);
+  first->SetActiveView(firstView);
+  ASSERT_NE(firstView->SplitPane(firstView->GetActivePane()), nullptr);
+  firstView->SetLayout(CDravView::kLayoutFigureStepping);
+  const std::string path = NewPath("written-other-layout");
+  ASSERT_EQ(Save(first.get(), path), 1);
+  EXPECT_EQ(firstView->GetLayout(), CDravView::kLayoutFigureStepping);
+  firstView->SetLayout(CDravView::kLayoutNormal);
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), path), 1);
+  EXPECT_EQ(secondView->GetPaneCount(), 2);
+  EXPECT_NE(secondView->GetFirstSplitterPosition(), nullptr);
+}
+
 TEST_F(NativeDocumentTest, AWindowStorageWithoutPanesLeavesTheLayout) {
   ASSERT_NE(view->SplitPane(focusPane), nullptr);
   const std::string path = NewPath("no-panes");
