@@ -102,14 +102,17 @@ constexpr uint32_t kPrinterBlockBytes = 256;
 
 int32_t FromDocumentUnits(int16_t value) { return static_cast<int32_t>(value) * 100 / 40; }
 
+// The text of at most bytes bytes (up to its first NUL), cut to most
+// units: a text that fills its field is cut, not lost.
 std::u16string FromMultibyte(const uint8_t* text, int bytes, int most) {
   int length = 0;
   while (length < bytes && text[length]) ++length;
   if (!length) return {};
-  std::u16string out(static_cast<size_t>(most), u'\0');
+  // A multibyte text never gives more units than it has bytes.
+  std::u16string out(static_cast<size_t>(length), u'\0');
   const int units = MultiByteToWideChar(kOlderTextCodePage, 0, reinterpret_cast<const char*>(text),
-                                        length, out.data(), most);
-  out.resize(static_cast<size_t>(std::max(units, 0)));
+                                        length, out.data(), length);
+  out.resize(static_cast<size_t>(std::clamp(units, 0, most)));
   return out;
 }
 

@@ -98,6 +98,17 @@ TEST(PrintStyleElementsTest, PaperMarginsAndOrnamentsComeFromTheOlderBlock) {
   EXPECT_EQ(ReadBlock(*held.setup, b), 0u) << "a short block";
 }
 
+// A text that fills its 51 bytes without a NUL is cut to the 50
+// characters a slot holds, not lost.
+TEST(PrintStyleElementsTest, AnOrnamentTextFillingItsFieldIsCutToFiftyCharacters) {
+  std::vector<uint8_t> b = Block();
+  shared::PutU16LE(b.data() + 30, 0);  // first top text on the left
+  std::fill(b.begin() + 46, b.begin() + 46 + 51, 'A');
+  HeldSetup held;
+  ASSERT_EQ(ReadBlock(*held.setup, b), 302u);
+  EXPECT_EQ(held.setup->GetOrnamentText(0), std::u16string(50, u'A'));
+}
+
 // Runs the element function on a stream of a document file holding the
 // bytes, read back from its start; the function's answer and the stream's
 // bytes afterwards.
