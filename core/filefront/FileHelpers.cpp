@@ -109,24 +109,9 @@ void UpperCaseInPlace(std::u16string& text) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
 }
 
-void ToMultibyte(const std::u16string& text, std::string* out) {
-  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  out->assign(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out->data(), bytes, nullptr,
-                        nullptr);
-}
+void ToMultibyte(const std::u16string& text, std::string* out) { *out = win::WideToAnsiLenient(text); }
 
-void ToUnicode(const std::string& text, std::u16string* out) {
-  const int units =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  out->assign(static_cast<size_t>(std::max(units, 0)), u'\0');
-  if (units > 0)
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                        reinterpret_cast<LPWSTR>(out->data()), units);
-}
+void ToUnicode(const std::string& text, std::u16string* out) { *out = win::AnsiToWideLenient(text); }
 
 bool IsTemplateExtension(const std::string& path) {
   return EqualNoCase(paths::GetExtension(path), "bdt");
@@ -242,10 +227,12 @@ int ReadFileInformation(const std::string& path, std::string* name, std::string*
 }
 
 int ProbeFileAccess(const std::string& path, int mode, int flags) {
-  CStorageFile file;
+  // A file information object: mode is its open mode (0 reading, else
+  // reading and writing), flags its share mode.
+  CBxFileInfo file;
   std::u16string wide;
   ToUnicode(path, &wide);
-  const int result = file.Open(CBxWString(wide.c_str()), flags, mode);
+  const int result = file.OpenFile(CBxWString(wide.c_str()), mode, flags);
   if (result >= 0) file.Close();
   return result;
 }

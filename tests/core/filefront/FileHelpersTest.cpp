@@ -278,6 +278,21 @@ TEST_F(FileHelpersOnDisk, FileInformationFallsBackToTheAuthor) {
   EXPECT_EQ(VdaFileUseCount(), 0);
 }
 
+// The probe opens a file information object with its mode as the open mode
+// (0 reading, 1 reading and writing) and its flags as the share mode: a
+// file opened for writing that can be edited answers 1, one opened for
+// reading 0. Callers ask with mode 1 whether they may write the file.
+TEST_F(FileHelpersOnDisk, TheProbesModeIsTheOpenModeAndItsFlagsTheShareMode) {
+  std::ofstream(dir_ / "w.bdd") << "x";
+  EXPECT_EQ(ff::ProbeFileAccess(Path("w.bdd"), 1, 0), 1);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("w.bdd"), 0, 0), 0);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("w.bdd"), 1, 1), 1);
+  // A share code beyond the library's is refused before anything opens.
+  EXPECT_LT(ff::ProbeFileAccess(Path("w.bdd"), 1, 12), 0);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("none.bdd"), 1, 0), -13);
+  EXPECT_EQ(VdaFileUseCount(), 0);
+}
+
 TEST(FileHelpersStorage, TheLibraryStartsAndAContainerOpensByPath) {
   const int uses = VdaUseCount();
   ASSERT_TRUE(ff::StorageBegin());
