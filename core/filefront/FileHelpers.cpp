@@ -10,6 +10,7 @@
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaLibrary.h"
 #include "shared/ByNameCalls.h"
+#include "win/ByteOrder.h"
 #include "win/Drives.h"
 #include "win/Text.h"
 
@@ -195,20 +196,16 @@ int ReadFileInformationFrom(CStorageFile& file, std::string* name, std::string* 
     if (updater->empty() && file.GetText31000004(text) >= 0) *updater = Text(text);
   }
   if (date) {
+    // The update time of the file's times attribute, as the file
+    // information object reads it.
     date->clear();
-    VdaObject value = nullptr;
-    if (file.GetAttribute(0x10000008, &value) >= 0 && value) {
-      uint32_t size = 0;
-      if (VdaGetAttributeSize(value, &size) >= 0 && size >= 4 + 12) {
-        const auto* bytes = static_cast<const uint8_t*>(value) + 4;
-        uint16_t n[6];
-        for (int i = 0; i < 6; ++i)
-          n[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        *date = std::to_string(n[0]) + "/" + std::to_string(n[1]) + "/" + std::to_string(n[2]) +
-                " " + std::to_string(n[3]) + ":" + std::to_string(n[4]) + ":" +
-                std::to_string(n[5]);
-      }
-      VdaFreeObject(value);
+    VdaRecord record{};
+    if (file.GetRecord10000008(&record, CStorageFile::kSecondTime) >= 0 &&
+        win::ReadU16LE(record.data() + kVdaRecordHoldsTime) == 1) {
+      auto field = [&](size_t at) { return std::to_string(win::ReadU16LE(record.data() + at)); };
+      *date = field(kVdaRecordYear) + "/" + field(kVdaRecordMonth) + "/" + field(kVdaRecordDay) +
+              " " + field(kVdaRecordHour) + ":" + field(kVdaRecordMinute) + ":" +
+              field(kVdaRecordSecond);
     }
   }
   return 0;

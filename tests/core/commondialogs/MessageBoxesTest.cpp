@@ -431,6 +431,19 @@ TEST_F(MessageBoxes, TheCommonModuleIsFoundBesideTheProgram) {
   EXPECT_EQ(shown_[0].buttons, std::vector<std::u16string>{u"OK(&O)"});
 }
 
+// The caption is the application's name up to its first blank, in the
+// system code page: a character outside it becomes '?' and the rest stays.
+TEST_F(MessageBoxes, TheCaptionKeepsTheNameWhenACharacterIsOutsideTheCodePage) {
+  TestMessage m;
+  m.number = 0x22;
+  ASSERT_EQ(Register(OneMessage(m)), 0);
+  guard_.Keep(AfxGetModuleState()->m_pCurrentWinApp);
+  CWinApp app(u"Dra\uD55Cvik 11", AfxGetModuleState());
+  MessageBoxInfo info;
+  ASSERT_TRUE(core::messages::PrepareMessageBox(0x04010022, nullptr, 1, 0, nullptr, &info));
+  EXPECT_EQ(info.caption, "Dra?vik");
+}
+
 // The boxes in their own modal run, with no dialog responder: the window is
 // shown and the user's fed input answers it. The user acts once the run
 // waits for input (a thread timer, due at once on the test clock).
