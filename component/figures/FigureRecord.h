@@ -26,7 +26,7 @@ inline constexpr int kWeightAt = 8;
 inline constexpr int kColourAt = 10;
 inline constexpr int kAttachedOffsetAt = 14;
 inline constexpr int kAttributeHeadBytes = 16;
-// Kind-specific fields.
+// The fields each kind has of its own.
 inline constexpr int kPointXAt = 16;
 inline constexpr int kPointYAt = 20;
 // A line's two end points.

@@ -20,7 +20,7 @@ IMPLEMENT_DYNAMIC(CPyramidFigure, CSolidFigure)
 
 namespace {
 
-// The kind-specific words of the 64-byte block.
+// The words of the 64-byte block that are the kind's own.
 constexpr int kFaceRatioAt = 48;
 constexpr int kApexRatioAt = 52;
 constexpr int kSideCountAt = 56;

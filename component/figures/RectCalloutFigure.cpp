@@ -27,7 +27,7 @@ constexpr int32_t kUnitCentre = CSpecialFigure::kRatioOne / 2;
 constexpr int32_t kJetTurnOffset = 14400;
 constexpr int32_t kEighthTurn = 2880;
 
-// The block's kind-specific words.
+// The words of the block that are the kind's own.
 constexpr int kJetStartAt = 24;
 constexpr int kCorner1At = 48;
 constexpr int kCorner2At = 56;

@@ -48,7 +48,7 @@ constexpr int32_t kSmallestTextHalf = 80;
 constexpr double kArcInset = 0.2928932188134;
 constexpr int32_t kMinTextSide = 160;
 
-// The block's kind-specific words.
+// The words of the block that are the kind's own.
 constexpr int kBodyTopLeftAt = 48;
 constexpr int kBodyBottomRightAt = 56;
 constexpr int kJetStartAt = 64;

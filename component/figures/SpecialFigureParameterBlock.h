@@ -7,11 +7,11 @@
 //   4  i32     rotation in 1/64 degree, kept in 0..23039
 //   8  2 x i32 corner A, in 1/10000 of the bounding rectangle (0 or 10000)
 //  16  2 x i32 corner B, the same units
-//  24  i32     first parameter (kind-specific, e.g. a corner radius)
+//  24  i32     first parameter (the kind's own, e.g. a corner radius)
 //  28  i32     handle count n, 0-10
 //  32  n x (2 x i32) handle offsets dx, dy from corner A in 1/10000 of the
 //              bounding rectangle, before the flip signs
-//  32 + 8n     further kind-specific parameters; each kind writes its own
+//  32 + 8n     further parameters of the kind's own; each kind writes its own
 //              fixed length, which may exceed 32 + 8n
 //
 // The store hands a block to readers through a 192-byte buffer, so a block
@@ -81,7 +81,7 @@ class SpecialFigureParameterBlock {
   int FlipX() const { return CornerB().x < CornerA().x ? -1 : 1; }
   int FlipY() const { return CornerB().y < CornerA().y ? -1 : 1; }
 
-  // The kind-specific fields behind the fixed head; an offset outside the
+  // The kind's own fields behind the fixed head; an offset outside the
   // 192 bytes reads 0 and writes nothing.
   int32_t I32At(int offset) const;
   void SetI32At(int offset, int32_t value);

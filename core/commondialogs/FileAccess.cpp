@@ -22,26 +22,9 @@ namespace {
 
 constexpr int kPathKindSkipped = 6;
 
-std::u16string Wide(const std::string& text) {
-  const int units =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::u16string out(static_cast<size_t>(std::max(units, 0)), u'\0');
-  if (units > 0)
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                        reinterpret_cast<LPWSTR>(out.data()), units);
-  return out;
-}
+std::u16string Wide(const std::string& text) { return win::AnsiToWideLenient(text); }
 
-std::string Narrow(const std::u16string& text) {
-  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), bytes, nullptr,
-                        nullptr);
-  return out;
-}
+std::string Narrow(const std::u16string& text) { return win::WideToAnsiLenient(text); }
 
 std::optional<std::string> Narrow(const std::optional<std::u16string>& text) {
   if (!text) return std::nullopt;
@@ -427,31 +410,33 @@ bool IsFileKindVersion(const std::string& product, const std::string& path, floa
   return true;
 }
 
-bool IsFileKindListed(const std::string& specification, const std::string& path) {
+bool IsFileKindListed(const std::string& kindSet, const std::string& path) {
   const std::optional<std::string> kind = KindTextOf(path);
   if (!kind) return false;
   std::vector<std::u16string> kinds;
-  if (VdaKindList(Wide(specification).c_str(), kVdaListKinds, &kinds) < 0) return false;
+  if (VdaKindList(Wide(kindSet).c_str(), kVdaListKinds, &kinds) < 0) return false;
   return std::any_of(kinds.begin(), kinds.end(),
                      [&](const std::u16string& listed) { return Narrow(listed) == *kind; });
 }
 
-void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& specification) {
-  const std::u16string spec = Wide(specification);
+void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& kindSet) {
+  const std::u16string wideSet = Wide(kindSet);
   std::vector<std::u16string> formats;
-  if (VdaKindList(spec.c_str(), kVdaListFormats, &formats) < 0) return;
+  if (VdaKindList(wideSet.c_str(), kVdaListFormats, &formats) < 0) return;
   for (const std::u16string& format : formats) {
     std::optional<std::u16string> forced;
     std::optional<std::u16string> extension;
     std::optional<std::u16string> key;
-    VdaFormatExtensions(spec.c_str(), format.c_str(), &forced, &extension);
-    VdaFormatDescription(spec.c_str(), format.c_str(), kVdaDescribeKey, &key);
+    VdaFormatExtensions(wideSet.c_str(), format.c_str(), &forced, &extension);
+    VdaFormatDescription(wideSet.c_str(), format.c_str(), kVdaDescribeKey, &key);
     out->push_back({Narrow(format), Narrow(forced), Narrow(extension), Narrow(key)});
   }
 }
 
 bool IsContainerFlagged(VdaHandle handle) {
-  constexpr uint32_t kFlaggedBits = 0x3;
+  // Bits 0 and 1 of the flag word: the handle's path names an existing file
+  // or an existing folder.
+  constexpr uint32_t kFlaggedBits = kVdaFlagFile | kVdaFlagFolder;
   VdaObject answer = nullptr;
   if (VdaQueryInformation(handle, kVdaInfoFlagWord, &answer) < 0 || !answer) return false;
   uint32_t size = 0;

@@ -54,10 +54,10 @@ int TryOpenFile(const std::string& path);
 bool IsFileKindVersion(const std::string& product, const std::string& path, float lowest,
                        float highest);
 // Whether the file's kind text is one of the kinds the data library lists
-// for the kind specification ("DravikV11.0Load").
-bool IsFileKindListed(const std::string& specification, const std::string& path);
+// for the kind set ("DravikV11.0Load").
+bool IsFileKindListed(const std::string& kindSet, const std::string& path);
 
-// One format the data library lists for a kind specification: its name,
+// One format the data library lists for a kind set: its name,
 // the two texts of its extensions and its key; a text the library does not
 // give is missing.
 struct KindStyleRecord {
@@ -66,9 +66,9 @@ struct KindStyleRecord {
   std::optional<std::string> extension;
   std::optional<std::string> key;
 };
-// Appends a record per format of the specification, in the library's
-// order; nothing for a specification it does not know.
-void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& specification);
+// Appends a record per format of the kind set, in the library's
+// order; nothing for a kind set it does not know.
+void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& kindSet);
 // Whether bits 0-1 of the handle's flag word are set (the data library's
 // information 0x10000017: the handle names an existing file or folder).
 bool IsContainerFlagged(VdaHandle handle);

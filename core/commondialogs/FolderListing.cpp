@@ -10,28 +10,13 @@ namespace core::files {
 
 namespace {
 
-std::u16string ListingWide(const std::string& text) {
-  const int units =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::u16string out(static_cast<size_t>(std::max(units, 0)), u'\0');
-  if (units > 0)
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                        reinterpret_cast<LPWSTR>(out.data()), units);
-  return out;
-}
+std::u16string ListingWide(const std::string& text) { return win::AnsiToWideLenient(text); }
 
 std::string ListingAnsi(const std::u16string& text) {
   // Names of plain ASCII, the most, need no conversion.
   if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
     return std::string(text.begin(), text.end());
-  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), bytes, nullptr,
-                        nullptr);
-  return out;
+  return win::WideToAnsiLenient(text);
 }
 
 // Whether the entry passes the listing's filter.
@@ -50,13 +35,26 @@ bool Listed(const MISCFINDDATA& data, int what, bool showHidden) {
   }
 }
 
-// The name with its letters in upper case: names compare first without
-// regard to case.
-std::u16string Folded(const std::u16string& name) {
-  std::u16string folded = name;
-  for (char16_t& c : folded)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+// The name with its ASCII letters in upper case: names compare first
+// without regard to case. The second byte of a two-byte character is left
+// as it is even where it has a letter's value.
+std::string Folded(const std::string& name) {
+  std::string folded = name;
+  for (size_t i = 0; i < folded.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(folded[i]);
+    if (IsDBCSLeadByte(byte) && i + 1 < folded.size()) {
+      ++i;
+    } else if (byte >= 'a' && byte <= 'z') {
+      folded[i] = static_cast<char>(byte - 32);
+    }
+  }
   return folded;
+}
+
+// Byte order of the system code page: bytes compare unsigned.
+int CompareBytes(const std::string& a, const std::string& b) {
+  const int c = a.compare(b);  // char_traits<char> compares as unsigned char
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -66,8 +64,8 @@ void ListFolder(std::vector<std::string>* out, const std::string& path, const ch
   out->clear();
   const std::string search = paths::GetFolderPart(path) + (pattern ? pattern : "*.*");
   struct Entry {
-    std::u16string name;
-    std::u16string folded;  // the name without regard to case, for sorting
+    std::string name;    // in the system code page, as listed
+    std::string folded;  // the name without regard to case, for sorting
     uint64_t time;
   };
   std::vector<Entry> entries;
@@ -78,8 +76,8 @@ void ListFolder(std::vector<std::string>* out, const std::string& path, const ch
   if (find == MISC_FIND_NONE) return;
   do {
     if (!Listed(data, what, showHidden)) continue;
-    Entry entry{data.name, {}, data.lastWriteTime};
-    if (data.attributes & MISC_FIND_DIRECTORY) entry.name += u'\\';
+    Entry entry{ListingAnsi(std::u16string(data.name)), {}, data.lastWriteTime};
+    if (data.attributes & MISC_FIND_DIRECTORY) entry.name += '\\';
     if (sort == kSortName) entry.folded = Folded(entry.name);
     entries.push_back(std::move(entry));
   } while (MiscFindNext(find, &data));
@@ -97,14 +95,16 @@ void ListFolder(std::vector<std::string>* out, const std::string& path, const ch
       if (sort == kSortTime) {
         c = a.time < b.time ? -1 : a.time > b.time ? 1 : 0;
       } else {
-        c = a.folded.compare(b.folded);
-        if (c == 0) c = a.name.compare(b.name);
+        // Names compare in the code page's byte order, as the names the
+        // listing gives.
+        c = CompareBytes(a.folded, b.folded);
+        if (c == 0) c = CompareBytes(a.name, b.name);
       }
       return descending ? c > 0 : c < 0;
     });
   }
   out->reserve(entries.size());
-  for (size_t i : order_) out->push_back(ListingAnsi(entries[i].name));
+  for (size_t i : order_) out->push_back(std::move(entries[i].name));
 }
 
 }  // namespace core::files

@@ -15,7 +15,8 @@ inline constexpr int kSortName = 2;
 inline constexpr int kSortTime = 3;
 inline constexpr int kOrderDescending = 2;
 // The entries of the path's folder matching pattern (null: "*.*"); folders
-// end in "\". Sort by name compares without regard to case first, then
+// end in "\". Sort by name compares the names in the system code page
+// byte by byte (unsigned), without regard to ASCII case first, then
 // exactly.
 void ListFolder(std::vector<std::string>* out, const std::string& path, const char* pattern,
                 int what, int sort, int order, bool showHidden);

@@ -104,10 +104,7 @@ std::string ModuleString(HMODULE module, UINT id, size_t max) {
   const WCHAR* text = nullptr;
   int length = LoadStringW(module, id, reinterpret_cast<LPWSTR>(&text), 0);
   if (length <= 0 || !text) return {};
-  int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return {};
-  std::string out(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), bytes, nullptr, nullptr);
+  std::string out = win::WideToAnsiLenient(std::u16string_view(text, static_cast<size_t>(length)));
   CutToBytes(out, max);
   return out;
 }
@@ -125,10 +122,9 @@ std::string LibraryFolder() {
   if (!key.Open(kSetupFolderKey)) return {};
   std::u16string text;
   if (key.ReadText(nullptr, kLibraryFolderValue, text) != ERROR_SUCCESS) return {};
-  auto folder = win::WideToAnsi(text);
-  if (!folder) return {};
-  CutToBytes(*folder, 259);
-  return *folder;
+  std::string folder = win::WideToAnsiLenient(text);
+  CutToBytes(folder, 259);
+  return folder;
 }
 
 int AddModule(Registry& registry, const char* path) {
@@ -173,8 +169,8 @@ HMODULE FindModuleOf(uint32_t id) {
   if (!registry.defaultLookedFor) {
     registry.defaultLookedFor = true;
     ModuleEntry& first = registry.entries[0];
-    auto wide = win::AnsiToWide(first.path);
-    if (!wide || !BwCanOpenFileForReading(reinterpret_cast<LPCWSTR>(wide->c_str())))
+    const std::u16string wide = win::AnsiToWideLenient(first.path);
+    if (!BwCanOpenFileForReading(reinterpret_cast<LPCWSTR>(wide.c_str())))
       first.path = kDefaultModuleName;
   }
   const uint16_t key = static_cast<uint16_t>(id >> 16);
@@ -222,7 +218,7 @@ std::string ApplicationCaption() {
     std::u16string name(static_cast<LPCWSTR>(app->m_strAppName));
     size_t blank = name.find(u' ');
     if (blank != std::u16string::npos) name.resize(blank);
-    if (auto ansi = win::WideToAnsi(name)) return *ansi;
+    return win::WideToAnsiLenient(name);
   }
   return {};
 }
@@ -364,6 +360,7 @@ bool PrepareMessageBox(uint32_t id, const MessageInsert* inserts, int buttonSet,
     return true;
   };
   int nestedButton = 0;
+  bool hasButtonTable = false;
   if (buttonSet == -1) {
     std::string label = CoreString(kConfirmLabelStringId, kConfirmLabel);
     info->buttons[0].mnemonic = label.empty() ? 0 : label[0];
@@ -372,6 +369,7 @@ bool PrepareMessageBox(uint32_t id, const MessageInsert* inserts, int buttonSet,
     info->buttonCount = 1;
     info->defaultButton = 1;
   } else if (uint16_t table = U16(rec + 12)) {
+    hasButtonTable = true;
     auto raw = FindRaw(module, 10, table);
     if (!raw || raw->size < kButtonTableBytes) return false;
     const uint8_t* set = raw->data + (buttonSet - 1) * kButtonSetBytes;
@@ -393,12 +391,16 @@ bool PrepareMessageBox(uint32_t id, const MessageInsert* inserts, int buttonSet,
         defaultButton >= 1 && defaultButton <= info->buttonCount ? defaultButton : 1;
   }
 
-  // What a request answers while another box is open.
+  // What a request answers while another box is open: the result of a
+  // button of the set, which is 0 when the message has no button table.
   switch (info->kind) {
     case 3:
-      info->nestedAnswer = nestedButton >= 1 && nestedButton <= info->buttonCount
-                               ? info->buttons[nestedButton - 1].result
-                               : -1;
+      if (!hasButtonTable)
+        info->nestedAnswer = 0;
+      else
+        info->nestedAnswer = nestedButton >= 1 && nestedButton <= info->buttonCount
+                                 ? info->buttons[nestedButton - 1].result
+                                 : -1;
       break;
     case 4:
       info->nestedAnswer = 1;
@@ -407,7 +409,11 @@ bool PrepareMessageBox(uint32_t id, const MessageInsert* inserts, int buttonSet,
       info->nestedAnswer = -1;
       break;
     default:
-      info->nestedAnswer = info->buttonCount ? info->buttons[info->defaultButton - 1].result : -1;
+      if (!hasButtonTable)
+        info->nestedAnswer = 0;
+      else
+        info->nestedAnswer =
+            info->buttonCount ? info->buttons[info->defaultButton - 1].result : -1;
       break;
   }
   if (buttonSet == -1) info->nestedAnswer = 1;

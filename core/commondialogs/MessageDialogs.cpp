@@ -22,15 +22,7 @@ constexpr int kDialogPoints = 9;
 constexpr int kIconSize = 32;
 constexpr UINT_PTR kNoticeTimer = 1;
 
-std::u16string Wide(const std::string& ansi) {
-  int units =
-      MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::u16string out(static_cast<size_t>(std::max(units, 0)), u'\0');
-  if (units > 0)
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                        reinterpret_cast<LPWSTR>(out.data()), units);
-  return out;
-}
+std::u16string Wide(const std::string& ansi) { return win::AnsiToWideLenient(ansi); }
 
 SIZE Measure(HDC dc, const std::u16string& text) {
   SIZE size{};
@@ -347,7 +339,16 @@ BOOL CMessageBoxDialog::OnInitDialog() {
   SetWindowTextW(m_hWnd, reinterpret_cast<LPCWSTR>(caption.c_str()));
   ::MoveWindow(m_hWnd, layout_.position.x, layout_.position.y, layout_.width, layout_.height,
                FALSE);
+  // The buttons are the dialog's own drawing: the keys go to its window.
+  ::SetFocus(m_hWnd);
   return FALSE;
+}
+
+int CMessageBoxDialog::ButtonAt(POINT client) const {
+  for (int j = 0; j < info_.buttonCount; ++j) {
+    if (PtInRect(&layout_.buttons[j], client)) return kFirstButtonControl + j;
+  }
+  return 0;
 }
 
 void CMessageBoxDialog::ClickButton(int id) {
@@ -362,11 +363,36 @@ void CMessageBoxDialog::ClickButton(int id) {
 }
 
 LRESULT CMessageBoxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) {
-    ClickButton(LOWORD(wParam));
-    return 0;
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDCANCEL:
+          // Esc and the close box: no button chosen.
+          EndDialog(IDCANCEL);
+          break;
+        case IDOK:
+          // Enter: the default button, which has the focus.
+          if (focused_) ClickButton(focused_);
+          break;
+        default:
+          ClickButton(LOWORD(wParam));
+          break;
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      pressed_ = ButtonAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_LBUTTONUP: {
+      // A click is a press and a release over the same button.
+      const int released = ButtonAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      const int pressed = pressed_;
+      pressed_ = 0;
+      if (released && released == pressed) ClickButton(released);
+      return 0;
+    }
+    default:
+      return CMessageDialogBase::WindowProc(message, wParam, lParam);
   }
-  return CMessageDialogBase::WindowProc(message, wParam, lParam);
 }
 
 CMessageNotifyDialog::~CMessageNotifyDialog() {
@@ -382,7 +408,8 @@ BOOL CMessageNotifyDialog::OnInitDialog() {
   MessageBeep(MB_OK);
   ::MoveWindow(m_hWnd, layout_.position.x, layout_.position.y, layout_.width, layout_.height,
                FALSE);
-  return TRUE;
+  ::SetFocus(m_hWnd);
+  return FALSE;
 }
 
 LRESULT CMessageNotifyDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -392,6 +419,9 @@ LRESULT CMessageNotifyDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     EndDialog(IDCANCEL);
     return 0;
   }
+  // Enter, Esc (and a close, which comes as Esc's command) do nothing: only
+  // the timer ends the notice.
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) return 0;
   return CMessageDialogBase::WindowProc(message, wParam, lParam);
 }
 

@@ -4,10 +4,13 @@
 // seconds). Both lay themselves out from the measured text and draw their
 // lines, icon and buttons themselves.
 //
-// Not built yet: waits for the dialog templates and the built-in controls,
-// so the statics 1000-1007, buttons 1008-1013 and icon 1014 are kept as
-// places and texts of the dialog (ControlRect, ControlText) rather than
-// child windows. A click reaches a button as WM_COMMAND with its id.
+// Both run modally from the core's templates 30994 and 30995 with their
+// window shown. The template's statics 1000-1007, buttons 1008-1013 and
+// icon 1014 stay hidden: the dialog keeps their places and texts
+// (ControlRect, ControlText), draws them itself and takes the mouse and
+// keys for its buttons. A press reaches a button as WM_COMMAND with its
+// id; Enter presses the default button, Esc and the close box end the box
+// without a button, and the notice takes neither Enter nor Esc.
 #pragma once
 
 #include <string>
@@ -66,6 +69,8 @@ class CMessageBoxDialog : public CMessageDialogBase {
   // A click on control id: a button records itself and ends the dialog;
   // the help button calls the help engine and leaves it open.
   void ClickButton(int id);
+  // The button control under a client point, 0 for none.
+  int ButtonAt(POINT client) const;
 
  protected:
   BOOL OnInitDialog() override;
@@ -75,6 +80,7 @@ class CMessageBoxDialog : public CMessageDialogBase {
  private:
   int chosen_ = 0;
   int focused_ = 0;
+  int pressed_ = 0;  // the button the left mouse button went down on
 };
 
 // Dialog 30995.

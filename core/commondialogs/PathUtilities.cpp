@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../framework/ResourceModules.h"
 #include "bwvda/VdaPaths.h"
 #include "win/Drives.h"
 #include "win/Font.h"
@@ -14,28 +15,21 @@ namespace core::paths {
 namespace {
 
 constexpr char kEllipsis[] = "...";
+// The face of the 9-point font: string 65322 of the core, this text when
+// no resource module holds it.
+constexpr UINT kFaceStringId = 65322;
 constexpr char16_t kFallbackFace[] = u"ＭＳ Ｐゴシック";
 
-std::u16string Wide(const std::string& text) {
-  const int units =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::u16string out(static_cast<size_t>(std::max(units, 0)), u'\0');
-  if (units > 0)
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                        reinterpret_cast<LPWSTR>(out.data()), units);
-  return out;
+std::u16string DisplayFace() {
+  CBxWString face;
+  if (LoadResourceStringW(face, kFaceStringId) && face.GetLength() > 0)
+    return std::u16string(static_cast<LPCWSTR>(face));
+  return kFallbackFace;
 }
 
-std::string Ansi(const std::u16string& text) {
-  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), bytes, nullptr,
-                        nullptr);
-  return out;
-}
+std::u16string Wide(const std::string& text) { return win::AnsiToWideLenient(text); }
+
+std::string Ansi(const std::u16string& text) { return win::WideToAnsiLenient(text); }
 
 bool IsLead(char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != 0; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -66,8 +60,9 @@ class ScreenText {
     HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
     if (!font) {
       const int pixels = -((9 * GetDeviceCaps(dc_, LOGPIXELSY) + 36) / 72);
+      const std::u16string face = DisplayFace();
       own_ = CreateFontW(pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                         reinterpret_cast<LPCWSTR>(kFallbackFace));
+                         reinterpret_cast<LPCWSTR>(face.c_str()));
       font = own_ ? own_ : GetStockObject(SYSTEM_FONT);
     }
     old_ = SelectObject(dc_, font);

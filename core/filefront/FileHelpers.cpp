@@ -10,6 +10,7 @@
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaLibrary.h"
 #include "shared/ByNameCalls.h"
+#include "win/ByteOrder.h"
 #include "win/Drives.h"
 #include "win/Text.h"
 
@@ -109,24 +110,9 @@ void UpperCaseInPlace(std::u16string& text) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
 }
 
-void ToMultibyte(const std::u16string& text, std::string* out) {
-  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  out->assign(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out->data(), bytes, nullptr,
-                        nullptr);
-}
+void ToMultibyte(const std::u16string& text, std::string* out) { *out = win::WideToAnsiLenient(text); }
 
-void ToUnicode(const std::string& text, std::u16string* out) {
-  const int units =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  out->assign(static_cast<size_t>(std::max(units, 0)), u'\0');
-  if (units > 0)
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                        reinterpret_cast<LPWSTR>(out->data()), units);
-}
+void ToUnicode(const std::string& text, std::u16string* out) { *out = win::AnsiToWideLenient(text); }
 
 bool IsTemplateExtension(const std::string& path) {
   return EqualNoCase(paths::GetExtension(path), "bdt");
@@ -210,20 +196,16 @@ int ReadFileInformationFrom(CStorageFile& file, std::string* name, std::string* 
     if (updater->empty() && file.GetText31000004(text) >= 0) *updater = Text(text);
   }
   if (date) {
+    // The update time of the file's times attribute, as the file
+    // information object reads it.
     date->clear();
-    VdaObject value = nullptr;
-    if (file.GetAttribute(0x10000008, &value) >= 0 && value) {
-      uint32_t size = 0;
-      if (VdaGetAttributeSize(value, &size) >= 0 && size >= 4 + 12) {
-        const auto* bytes = static_cast<const uint8_t*>(value) + 4;
-        uint16_t n[6];
-        for (int i = 0; i < 6; ++i)
-          n[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        *date = std::to_string(n[0]) + "/" + std::to_string(n[1]) + "/" + std::to_string(n[2]) +
-                " " + std::to_string(n[3]) + ":" + std::to_string(n[4]) + ":" +
-                std::to_string(n[5]);
-      }
-      VdaFreeObject(value);
+    VdaRecord record{};
+    if (file.GetRecord10000008(&record, CStorageFile::kSecondTime) >= 0 &&
+        win::ReadU16LE(record.data() + kVdaRecordHoldsTime) == 1) {
+      auto field = [&](size_t at) { return std::to_string(win::ReadU16LE(record.data() + at)); };
+      *date = field(kVdaRecordYear) + "/" + field(kVdaRecordMonth) + "/" + field(kVdaRecordDay) +
+              " " + field(kVdaRecordHour) + ":" + field(kVdaRecordMinute) + ":" +
+              field(kVdaRecordSecond);
     }
   }
   return 0;
@@ -242,10 +224,12 @@ int ReadFileInformation(const std::string& path, std::string* name, std::string*
 }
 
 int ProbeFileAccess(const std::string& path, int mode, int flags) {
-  CStorageFile file;
+  // A file information object: mode is its open mode (0 reading, else
+  // reading and writing), flags its share mode.
+  CBxFileInfo file;
   std::u16string wide;
   ToUnicode(path, &wide);
-  const int result = file.Open(CBxWString(wide.c_str()), flags, mode);
+  const int result = file.OpenFile(CBxWString(wide.c_str()), mode, flags);
   if (result >= 0) file.Close();
   return result;
 }

@@ -54,7 +54,11 @@ int ReadFileInformation(const std::string& path, std::string* name, std::string*
 // The same from a file opened already.
 int ReadFileInformationFrom(CStorageFile& file, std::string* name, std::string* title,
                             std::string* updater, std::string* date);
-// Opens the file with the open mode and closes it again: the open's result.
+// Opens a file information object on the file with the open mode (0
+// reading, any other value reading and writing) and the share mode flags,
+// and closes it again: the open's result (0, or 1 for a file opened for
+// writing that can be edited; a negative storage error such as -13 for a
+// missing file).
 int ProbeFileAccess(const std::string& path, int mode, int flags);
 // Storage wrappers over the data library. OpenFileContainer opens the
 // file at path with the container open (mode) through a text object of
@@ -78,6 +82,9 @@ bool IsReferenceOnlySave(IScriptObject* document);
 // Every field starts zero or empty; an insert request's plane selection is
 // a run-time value of its own, empty (all planes) until a caller puts a
 // record there, and released with the request. An open request has none.
+//
+// Not built yet: waits for the document file front end's open road, which
+// fills a request and hands it on; nothing makes one today.
 class DocumentRequest {
  public:
   static constexpr int kOpen = 1;

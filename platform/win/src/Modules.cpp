@@ -109,7 +109,7 @@ std::string Folder(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The candidate files for a module name, most specific first.
+// The candidate files for a module name, narrowest first.
 std::vector<std::string> Candidates(std::u16string_view name) {
   std::u16string n(name);
   auto sep = n.find_last_of(u"\\/");

@@ -106,6 +106,8 @@ constexpr char16_t kHighSurrogates = 0xD800;
 constexpr char16_t kLowSurrogates = 0xDC00;
 constexpr char16_t kSurrogatesEnd = 0xE000;
 constexpr uint32_t kFirstSupplementary = 0x10000;
+// A unit that is no character of any code page.
+constexpr char16_t kNoCharacter = 0xFFFF;
 
 // The code page's default character for an unconvertible byte (KATAKANA
 // MIDDLE DOT, as code page 932 answers it).
@@ -278,6 +280,30 @@ std::optional<std::u16string> AnsiToWide(std::string_view ansi) {
 std::optional<std::string> WideToAnsi(std::u16string_view wide) {
   std::string in = WideToBytes(wide);
   return Utf16ToAnsi().Run(in.data(), in.size(), 2, nullptr);
+}
+
+std::u16string AnsiToWideLenient(std::string_view ansi) {
+  return *ToWide(CP_ACP, ansi, true);
+}
+
+std::string WideToAnsiLenient(std::u16string_view wide) {
+  // U+FFFF is no character of the code page: each surrogate, paired or not,
+  // is first made one such unit so that a whole character gets one '?'.
+  std::u16string units;
+  units.reserve(wide.size());
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const char16_t unit = wide[i];
+    if (unit >= kHighSurrogates && unit < kSurrogatesEnd) {
+      const bool paired = unit < kLowSurrogates && i + 1 < wide.size() &&
+                          wide[i + 1] >= kLowSurrogates && wide[i + 1] < kSurrogatesEnd;
+      if (paired) ++i;
+      units.push_back(kNoCharacter);
+    } else {
+      units.push_back(unit);
+    }
+  }
+  const std::string question = "?";
+  return *FromWide(CP_ACP, units, &question);
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) { return *DecodeUtf8(utf8, true); }

@@ -253,6 +253,23 @@ TEST_F(FileAccess, ListsFoldersAndFilesSorted) {
   EXPECT_TRUE(out.empty());
 }
 
+// Names sort in the byte order of the system code page, the order of the
+// names the listing gives: full-width "Ａ" (82 60), "ア" (83 41), "α"
+// (83 BF), "亜" (88 9F), which UTF-16 would put as α, ア, 亜, Ａ.
+TEST_F(FileAccess, NamesSortInTheCodePagesByteOrder) {
+  const std::u16string names[] = {u"亜.bdd", u"α.bdd", u"Ａ.bdd", u"ア.bdd"};
+  for (const std::u16string& name : names) Touch(win::WideToUtf8(name));
+  auto ansi = [](const char16_t* name) { return *win::WideToAnsi(name); };
+  std::vector<std::string> out;
+  files::ListFolder(&out, Path("") + "\\", "*.bdd", files::kListFiles, files::kSortName, 1, false);
+  EXPECT_EQ(out, (std::vector<std::string>{ansi(u"Ａ.bdd"), ansi(u"ア.bdd"), ansi(u"α.bdd"),
+                                           ansi(u"亜.bdd")}));
+  files::ListFolder(&out, Path("") + "\\", "*.bdd", files::kListFiles, files::kSortName,
+                    files::kOrderDescending, false);
+  EXPECT_EQ(out, (std::vector<std::string>{ansi(u"亜.bdd"), ansi(u"α.bdd"), ansi(u"ア.bdd"),
+                                           ansi(u"Ａ.bdd")}));
+}
+
 TEST_F(FileAccess, PasswordsOfProtectedFiles) {
   auto scrambled = [](const std::string& plain) {
     std::string field(8, '\0');
@@ -382,13 +399,13 @@ TEST_F(FileAccess, FilesAreTestedForTheirKindAndVersion) {
 }
 
 // A file's kind is listed when the library names it among the kinds of the
-// specification.
-TEST_F(FileAccess, FilesAreTestedForTheKindsASpecificationLists) {
+// kind set.
+TEST_F(FileAccess, FilesAreTestedForTheKindsAKindSetLists) {
   Container("a.bdd");
   Touch("c.dxf");
   Touch("g.txt");
   struct Case {
-    const char* specification;
+    const char* kindSet;
     const char* name;
     bool listed;
   };
@@ -399,15 +416,15 @@ TEST_F(FileAccess, FilesAreTestedForTheKindsASpecificationLists) {
       {"DravikV11.0Load", "missing.bdd", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.specification << " " << c.name);
-    EXPECT_EQ(files::IsFileKindListed(c.specification, Path(c.name)), c.listed);
+    SCOPED_TRACE(testing::Message() << c.kindSet << " " << c.name);
+    EXPECT_EQ(files::IsFileKindListed(c.kindSet, Path(c.name)), c.listed);
   }
 }
 
-// The style records of a specification: the library's formats with their
+// The style records of a kind set: the library's formats with their
 // two extension texts and key, in the system code page; a missing forced
-// extension stays missing. An unknown specification adds nothing.
-TEST_F(FileAccess, StyleRecordsComeFromTheSpecificationsFormats) {
+// extension stays missing. An unknown kind set adds nothing.
+TEST_F(FileAccess, StyleRecordsComeFromTheKindSetsFormats) {
   auto unicode = [](const std::optional<std::string>& text) {
     std::u16string wide(64, u'\0');
     if (!text) return std::u16string(u"(none)");

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "../../core/framework/ResourceModules.h"
 #include "MessageDialogs.h"
 #include "MessageTestSupport.h"
 #include "ProcessStateGuard.h"
@@ -245,6 +246,36 @@ TEST_F(MessageBoxes, ARequestWhileABoxIsOpenShowsNothingAndGivesTheNestedAnswer)
   EXPECT_FALSE(core::messages::IsMessageBoxOpen());
 }
 
+// Without a button table a button's result is 0: a nested request for such
+// a message of kinds 1 to 3 answers 0; kinds 4 and 5 keep 1 and -1.
+TEST_F(MessageBoxes, ANestedRequestForAMessageWithoutButtonTableAnswersZero) {
+  TestModule module;
+  for (uint16_t kind = 1; kind <= 5; ++kind) {
+    TestMessage m;
+    m.number = kind;
+    m.kind = kind;
+    m.buttonTable = 0;
+    module.messages.push_back(m);
+  }
+  TestMessage outer;
+  outer.number = 9;
+  module.messages.push_back(outer);
+  ASSERT_EQ(Register(module), 0);
+  std::vector<int> nested;
+  int shownCount = 0;
+  BwSetDialogResponder([&](CDialog&) -> INT_PTR {
+    ++shownCount;
+    for (uint32_t kind = 1; kind <= 5; ++kind)
+      for (int set : {1, 3})
+        nested.push_back(
+            core::messages::ShowMessageBox(0x04010000 + kind, nullptr, set, 1, 0, nullptr));
+    return IDCANCEL;
+  });
+  EXPECT_EQ(core::messages::ShowMessageBox(0x04010009, nullptr, 1, 1, 0, nullptr), -1);
+  EXPECT_EQ(shownCount, 1);
+  EXPECT_EQ(nested, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, -1, -1}));
+}
+
 TEST_F(MessageBoxes, TheNoticeClosesAfterTwoSecondsOfTheClockAndAnswersMinusOne) {
   TestMessage m;
   m.number = 3;
@@ -373,6 +404,22 @@ TEST_F(MessageBoxes, AMissingButtonTableLeavesOnlyTheHelpButton) {
   EXPECT_EQ(shown_[0].buttons, std::vector<std::u16string>{u"ﾍﾙﾌﾟ(&H)"});
 }
 
+// The core's own texts of the boxes: the display font's face, the label of
+// button set -1 (mnemonic first) and the help button's caption.
+TEST_F(MessageBoxes, TheCoreResourcesHoldTheTextsOfTheBoxes) {
+  struct Case {
+    UINT id;
+    const char* text;
+  };
+  const Case cases[] = {{65322, "ＭＳ Ｐゴシック"}, {65323, "C確認"}, {65324, "ﾍﾙﾌﾟ"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::string text;
+    ASSERT_TRUE(core::LoadResourceStringA(text, c.id));
+    EXPECT_EQ(text, Ansi(c.text));
+  }
+}
+
 TEST_F(MessageBoxes, TheCommonModuleIsFoundBesideTheProgram) {
   // Without the library folder the default module is looked for by name.
   Answer(1);
@@ -382,6 +429,131 @@ TEST_F(MessageBoxes, TheCommonModuleIsFoundBesideTheProgram) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].lines, std::vector<std::u16string>{u"ドライブ C: の準備ができていません。"});
   EXPECT_EQ(shown_[0].buttons, std::vector<std::u16string>{u"OK(&O)"});
+}
+
+// The caption is the application's name up to its first blank, in the
+// system code page: a character outside it becomes '?' and the rest stays.
+TEST_F(MessageBoxes, TheCaptionKeepsTheNameWhenACharacterIsOutsideTheCodePage) {
+  TestMessage m;
+  m.number = 0x22;
+  ASSERT_EQ(Register(OneMessage(m)), 0);
+  guard_.Keep(AfxGetModuleState()->m_pCurrentWinApp);
+  CWinApp app(u"Dra\uD55Cvik 11", AfxGetModuleState());
+  MessageBoxInfo info;
+  ASSERT_TRUE(core::messages::PrepareMessageBox(0x04010022, nullptr, 1, 0, nullptr, &info));
+  EXPECT_EQ(info.caption, "Dra?vik");
+}
+
+// The boxes in their own modal run, with no dialog responder: the window is
+// shown and the user's fed input answers it. The user acts once the run
+// waits for input (a thread timer, due at once on the test clock).
+class MessageBoxesShown : public MessageBoxes {
+ protected:
+  struct Seen {
+    bool shown = false;        // a visible window, active, with the focus
+    std::u16string caption;    // its window text
+    bool box = false;          // dialog 30994
+    bool notice = false;       // dialog 30995
+  };
+
+  void SetUp() override {
+    MessageBoxes::SetUp();
+    BwUseManualClock(true);
+    guard_.Reset([] { Action() = nullptr; });
+  }
+
+  static std::function<void(HWND)>& Action() {
+    static std::function<void(HWND)> action;
+    return action;
+  }
+  static void Act(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (Action()) Action()(GetActiveWindow());
+  }
+
+  // Shows the message while the user does `act` to the box's window.
+  int ShowWith(uint32_t id, int set, std::function<void(HWND)> act, Seen* seen) {
+    Action() = [act, seen](HWND window) {
+      CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
+      seen->shown = window && IsWindowVisible(window) && GetFocus() == window;
+      seen->box = dynamic_cast<CMessageBoxDialog*>(dialog) != nullptr;
+      seen->notice = dynamic_cast<CMessageNotifyDialog*>(dialog) != nullptr;
+      WCHAR text[64] = {};
+      const int length = GetWindowTextW(window, text, 64);
+      seen->caption.assign(text, static_cast<size_t>(std::max(length, 0)));
+      act(window);
+    };
+    EXPECT_NE(SetTimer(nullptr, 0, 10, &MessageBoxesShown::Act), 0u);
+    return core::messages::ShowMessageBox(id, nullptr, set, 1, 0, nullptr);
+  }
+
+  static void Press(BYTE key) {
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+  }
+  // A click on button control id of the box in the window.
+  static void Click(HWND window, int id) {
+    auto* box = dynamic_cast<CMessageBoxDialog*>(CBxDialog::FromDialogWindow(window));
+    ASSERT_NE(box, nullptr);
+    const RECT r = box->ControlRect(id);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(window, &p);
+    BwFeedClick(p.x, p.y);
+  }
+};
+
+// Set 3: "はい" 5, "いいえ" 6 (the default button), "キャンセル" 2. Enter
+// answers the default button, a click the clicked one, Esc and the close
+// box -1; the box is a shown window with the focus.
+TEST_F(MessageBoxesShown, TheUsersKeysAndClicksAnswerTheBox) {
+  TestMessage m;
+  m.number = 0x20;
+  m.kind = 3;
+  ASSERT_EQ(Register(OneMessage(m)), 0);
+  struct Case {
+    const char* what;
+    int set;
+    std::function<void(HWND)> act;
+    int answer;
+  };
+  const Case cases[] = {
+      {"Enter", 3, [](HWND) { Press(VK_RETURN); }, 6},
+      {"Enter, set 2", 2, [](HWND) { Press(VK_RETURN); }, 5},
+      {"Esc", 3, [](HWND) { Press(VK_ESCAPE); }, -1},
+      {"close box", 3, [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }, -1},
+      {"click on the first", 3, [](HWND w) { Click(w, 1008); }, 5},
+      {"click on the third", 3, [](HWND w) { Click(w, 1010); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seen seen;
+    EXPECT_EQ(ShowWith(0x04010020, c.set, c.act, &seen), c.answer);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.box);
+    EXPECT_FALSE(core::messages::IsMessageBoxOpen());
+  }
+}
+
+// The notice (kind 5) takes neither Enter nor Esc nor a close: it stays
+// until its two seconds have passed and answers -1.
+TEST_F(MessageBoxesShown, TheNoticeIgnoresEnterAndEscAndEndsByItsTimer) {
+  TestMessage m;
+  m.number = 0x21;
+  m.kind = 5;
+  ASSERT_EQ(Register(OneMessage(m)), 0);
+  Seen seen;
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(ShowWith(0x04010021, 1,
+                     [](HWND w) {
+                       Press(VK_RETURN);
+                       Press(VK_ESCAPE);
+                       PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+                     },
+                     &seen),
+            -1);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_TRUE(seen.notice);
+  EXPECT_GE(GetTickCount() - start, core::messages::kNoticeMilliseconds);
 }
 
 // The layout, measured with the dialog's font.

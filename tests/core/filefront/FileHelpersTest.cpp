@@ -1,10 +1,13 @@
 // The file front end's path texts, document extensions, folder scans,
 // file information and storage error messages.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -208,8 +211,26 @@ TEST_F(FileHelpersOnDisk, ExistenceIsAskedOfTheDocumentFileHelper) {
   EXPECT_FALSE(ff::PathExists(Path()));
 }
 
-// A document file is a container file: the texts and date written while it
-// was open are read again by path.
+// Sets the last write time of the file to a local date and time, as a save
+// at that moment would.
+void SetLocalWriteTime(const fs::path& file, int year, int month, int day, int hour, int minute,
+                       int second) {
+  struct tm local {};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  const time_t when = mktime(&local);
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// A document file is a container file: the texts written while it was open
+// are read again by path, and its date is the update time the data library
+// keeps for the file (the time it was last saved), nothing a program wrote.
 TEST_F(FileHelpersOnDisk, FileInformationByPathReadsWhatTheDocumentKeeps) {
   std::u16string path = win::WindowsPathFromLinux((dir_ / "kept.bdd").string());
   IStorage* storage = nullptr;
@@ -222,14 +243,13 @@ TEST_F(FileHelpersOnDisk, FileInformationByPathReadsWhatTheDocumentKeeps) {
     ASSERT_GE(file.Open(CBxWString(path.c_str()), 2, 2), 0);
     ASSERT_EQ(file.SetAttributeText(CBxWString(u"会議.bdd"), 0x10000003, CStorageFile::kRouteFile),
               0);
-    const uint16_t date[] = {2024, 3, 5, 9, 7, 0};
-    ASSERT_EQ(file.SetAttribute(0x10000008, 0, sizeof date, date), 0);
     ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
     ASSERT_EQ(file.SetAttributeText(CBxWString(u"山田"), 0x31000004, CStorageFile::kRouteElement),
               0);
     ASSERT_EQ(file.SetAttributeText(CBxWString(u""), 0x31000008, CStorageFile::kRouteElement), 0);
     file.Close();
   }
+  SetLocalWriteTime(dir_ / "kept.bdd", 2024, 3, 5, 9, 7, 0);
   std::string name, updater, when;
   ASSERT_EQ(ff::ReadFileInformation(Path("kept.bdd"), &name, nullptr, &updater, &when), 0);
   std::string expectedName, expectedAuthor;
@@ -243,14 +263,13 @@ TEST_F(FileHelpersOnDisk, FileInformationByPathReadsWhatTheDocumentKeeps) {
 
 TEST_F(FileHelpersOnDisk, FileInformationFallsBackToTheAuthor) {
   std::ofstream(dir_ / "doc.bdd") << "x";
+  SetLocalWriteTime(dir_ / "doc.bdd", 2024, 3, 5, 9, 7, 0);
   std::u16string path = win::WindowsPathFromLinux((dir_ / "doc.bdd").string());
   CStorageFile file;
   ASSERT_GE(file.Open(CBxWString(path.c_str()), 2, 2), 0);
   ASSERT_EQ(file.SetAttributeText(CBxWString(u"会議.bdd"), 0x10000003, CStorageFile::kRouteFile),
             0);
   ASSERT_EQ(file.SetAttributeText(CBxWString(u"資料"), 0x1000000C, CStorageFile::kRouteFile), 0);
-  const uint16_t date[] = {2024, 3, 5, 9, 7, 0};
-  ASSERT_EQ(file.SetAttribute(0x10000008, 0, sizeof date, date), 0);
   ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
   ASSERT_EQ(file.SetAttributeText(CBxWString(u"山田"), 0x31000004, CStorageFile::kRouteElement), 0);
   ASSERT_EQ(file.SetAttributeText(CBxWString(u""), 0x31000008, CStorageFile::kRouteElement), 0);
@@ -275,6 +294,21 @@ TEST_F(FileHelpersOnDisk, FileInformationFallsBackToTheAuthor) {
   EXPECT_EQ(ff::ReadFileInformation(Path("none.bdd"), &name, nullptr, nullptr, nullptr), -13);
   EXPECT_EQ(ff::ProbeFileAccess(Path("none.bdd"), 1, 2), -13);
   EXPECT_GE(ff::ProbeFileAccess(Path("doc.bdd"), 1, 2), 0);
+  EXPECT_EQ(VdaFileUseCount(), 0);
+}
+
+// The probe opens a file information object with its mode as the open mode
+// (0 reading, 1 reading and writing) and its flags as the share mode: a
+// file opened for writing that can be edited answers 1, one opened for
+// reading 0. Callers ask with mode 1 whether they may write the file.
+TEST_F(FileHelpersOnDisk, TheProbesModeIsTheOpenModeAndItsFlagsTheShareMode) {
+  std::ofstream(dir_ / "w.bdd") << "x";
+  EXPECT_EQ(ff::ProbeFileAccess(Path("w.bdd"), 1, 0), 1);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("w.bdd"), 0, 0), 0);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("w.bdd"), 1, 1), 1);
+  // A share code beyond the library's is refused before anything opens.
+  EXPECT_LT(ff::ProbeFileAccess(Path("w.bdd"), 1, 12), 0);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("none.bdd"), 1, 0), -13);
   EXPECT_EQ(VdaFileUseCount(), 0);
 }
 

@@ -381,12 +381,15 @@ TEST_F(StorageFileTest, TheTwoTimesOf10000008AreChosenByTheirSelectorBits) {
   EXPECT_EQ(file.Close(), 0);
 }
 
+// The library keeps the times of every file it can ask the file system
+// about; one that answers it has none gives the empty record.
 TEST_F(StorageFileTest, AMissing10000008GivesTheEmptyRecord) {
   CStorageFile file;
   ASSERT_EQ(file.Open(path_, 2, 2), 1);
   for (int selector : {64, 512}) {
     VdaRecord record;
     record.fill(0xEE);
+    BwVdaProbe().PlanFailure("VdaReadFileAttribute", kVdaErrNotFound);
     ASSERT_EQ(file.GetRecord10000008(&record, selector), 0);
     EXPECT_EQ(record, VdaRecord{});
   }

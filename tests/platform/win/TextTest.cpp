@@ -44,6 +44,32 @@ TEST(CodePage932, UnrepresentableCharactersUseTheDefaultChar) {
   EXPECT_TRUE(usedDefault);
 }
 
+// The lenient pair keeps everything but what the code page cannot hold:
+// a character outside it is one '?' (a surrogate pair too), a byte that
+// begins no character U+30FB; the rest of the text stays.
+TEST(CodePage932, LenientPairKeepsTheTextAndReplacesOnlyWhatDoesNotConvert) {
+  struct Case {
+    std::u16string wide;
+    std::string ansi;
+  };
+  const Case toAnsi[] = {
+      {kWide + u"\u00E9" + kWide, kSjis + "?" + kSjis},
+      {u"a\U0001F600b", "a?b"},
+      {u"\xD800x", "?x"},
+      {u"x\xDC00", "x?"},
+  };
+  for (const Case& c : toAnsi) {
+    SCOPED_TRACE(testing::PrintToString(c.ansi));
+    // The strict conversion gives nothing for these.
+    EXPECT_FALSE(win::WideToAnsi(c.wide).has_value());
+    EXPECT_EQ(win::WideToAnsiLenient(c.wide), c.ansi);
+  }
+  EXPECT_EQ(win::WideToAnsiLenient(kWide), kSjis);
+  EXPECT_EQ(win::WideToAnsiLenient(u""), "");
+  EXPECT_EQ(win::AnsiToWideLenient(kSjis), kWide);
+  EXPECT_EQ(win::AnsiToWideLenient(kSjis + "\xFF" + "b\x82"), kWide + u"\u30FBb\u30FB");
+}
+
 TEST(CodePage932, SizeQueryAndTerminator) {
   // -1 counts the NUL; size 0 asks for the size.
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, kSjis.c_str(), -1, nullptr, 0),

@@ -250,6 +250,35 @@ bool DecodeAttributes(const std::vector<uint8_t>& in, OpenFileUse* use) {
   return true;
 }
 
+// A time of the file system as the library keeps a time: local time in the
+// order of a Windows SYSTEMTIME, 16-bit fields.
+void PutTime(std::vector<uint8_t>& out, time_t when, long nanoseconds) {
+  struct tm local {};
+  localtime_r(&when, &local);
+  const int fields[] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_wday, local.tm_mday,
+                        local.tm_hour,        local.tm_min,     local.tm_sec,
+                        static_cast<int>(nanoseconds / 1000000)};
+  for (int field : fields) {
+    out.push_back(static_cast<uint8_t>(field));
+    out.push_back(static_cast<uint8_t>(field >> 8));
+  }
+}
+
+// The file's times attribute as the library answers it when no program
+// wrote one (see VdaAttributes.h); nullopt when the file cannot be asked.
+std::optional<std::vector<uint8_t>> FileTimesOf(const std::string& path) {
+  struct statx times {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_MTIME | STATX_BTIME, &times) != 0) return std::nullopt;
+  const statx_timestamp created = (times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime;
+  std::vector<uint8_t> out;
+  PutWord(out, kVdaFileTimesCode);
+  PutWord(out, kVdaCreationTimeBit | kVdaUpdateTimeBit);
+  for (int i = 0; i < 3; ++i) PutWord(out, 0);
+  PutTime(out, created.tv_sec, created.tv_nsec);
+  PutTime(out, times.stx_mtime.tv_sec, times.stx_mtime.tv_nsec);
+  return out;
+}
+
 bool IsContainerFile(const std::u16string& path) {
   return StgIsStorageFile(reinterpret_cast<LPCOLESTR>(path.c_str())) == S_OK;
 }
@@ -571,8 +600,15 @@ VdaResult VdaReadAttribute(VdaHandle use, uint32_t attribute, VdaObject* object)
     auto it = table.uses.find(use);
     if (it == table.uses.end()) return kVdaErrBadHandle;
     auto found = it->second.attributes.find(KeptCode(attribute));
-    if (found == it->second.attributes.end()) return kVdaErrNotFound;
-    bytes = AnsweredAs(attribute, found->second);
+    if (found != it->second.attributes.end()) {
+      bytes = AnsweredAs(attribute, found->second);
+    } else if (KeptCode(attribute) != kVdaFileTimesCode) {
+      return kVdaErrNotFound;
+    } else if (auto times = FileTimesOf(it->second.path)) {
+      bytes = std::move(*times);
+    } else {
+      return kVdaErrNotFound;
+    }
   }
   *object = VdaNewObjectWith(1, kVdaTagAttribute, bytes);
   return 0;
@@ -636,7 +672,13 @@ VdaResult ReadAttribute(OpenFileUse& use, uint32_t code, VdaObject request, VdaO
   if (!out) return kVdaErrBadObject;
   *out = nullptr;
   auto found = use.attributes.find(KeptCode(code));
-  if (found == use.attributes.end()) return kVdaErrNotFound;
+  if (found == use.attributes.end()) {
+    if (KeptCode(code) != kVdaFileTimesCode) return kVdaErrNotFound;
+    const std::optional<std::vector<uint8_t>> times = FileTimesOf(use.path);
+    if (!times) return kVdaErrNotFound;
+    *out = VdaNewObjectWith(1, kVdaTagAttribute, *times);
+    return 0;
+  }
   if (request) {
     const auto word = use.attributeWords.find(KeptCode(code));
     const uint32_t value = word == use.attributeWords.end() ? 0 : word->second;

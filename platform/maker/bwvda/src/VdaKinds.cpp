@@ -40,7 +40,7 @@ struct Format {
   bool forcesExtension;
 };
 
-struct Specification {
+struct KindSet {
   const char16_t* name;
   std::vector<Format> formats;
 };
@@ -52,8 +52,8 @@ std::vector<Format> FormatsOfKinds(size_t first, size_t last) {
   return formats;
 }
 
-const std::vector<Specification>& Specifications() {
-  static const std::vector<Specification> specifications = {
+const std::vector<KindSet>& KindSets() {
+  static const std::vector<KindSet> kindSets = {
       {u"DravikV11.0Load", FormatsOfKinds(0, kDrawingKinds)},
       {u"DravikV11.0ReferenceLoad", FormatsOfKinds(0, kDrawingKinds)},
       {u"DravikV11.0InsertLoad", FormatsOfKinds(0, kDocumentKinds)},
@@ -64,18 +64,18 @@ const std::vector<Specification>& Specifications() {
         {u"Dravik 圧縮文書 (*.bddc)", &kKinds[2], true},
         {u"Dravik 圧縮テンプレート (*.bdtc)", &kKinds[3], true}}},
   };
-  return specifications;
+  return kindSets;
 }
 
-const Specification* FindSpecification(const char16_t* name) {
+const KindSet* FindKindSet(const char16_t* name) {
   if (!name) return nullptr;
-  for (const Specification& s : Specifications())
+  for (const KindSet& s : KindSets())
     if (VdaSameName(s.name, name)) return &s;
   return nullptr;
 }
 
-const Format* FindFormat(const char16_t* specification, const char16_t* format) {
-  const Specification* s = FindSpecification(specification);
+const Format* FindFormat(const char16_t* kindSet, const char16_t* format) {
+  const KindSet* s = FindKindSet(kindSet);
   if (!s || !format) return nullptr;
   for (const Format& f : s->formats)
     if (VdaSameName(f.name, format)) return &f;
@@ -84,10 +84,10 @@ const Format* FindFormat(const char16_t* specification, const char16_t* format) 
 
 }  // namespace
 
-VdaResult VdaKindList(const char16_t* specification, int32_t query,
+VdaResult VdaKindList(const char16_t* kindSet, int32_t query,
                       std::vector<std::u16string>* names) {
   if (!names || (query != kVdaListFormats && query != kVdaListKinds)) return kVdaErrBadObject;
-  const Specification* s = FindSpecification(specification);
+  const KindSet* s = FindKindSet(kindSet);
   if (!s) return kVdaErrNotFound;
   names->clear();
   for (const Format& f : s->formats) {
@@ -97,10 +97,10 @@ VdaResult VdaKindList(const char16_t* specification, int32_t query,
   return 0;
 }
 
-VdaResult VdaFormatExtensions(const char16_t* specification, const char16_t* format,
+VdaResult VdaFormatExtensions(const char16_t* kindSet, const char16_t* format,
                               std::optional<std::u16string>* forced,
                               std::optional<std::u16string>* extension) {
-  const Format* f = FindFormat(specification, format);
+  const Format* f = FindFormat(kindSet, format);
   if (!f) return kVdaErrNotFound;
   if (forced) {
     *forced = f->forcesExtension ? std::optional<std::u16string>(f->kind->extension) : std::nullopt;
@@ -109,10 +109,10 @@ VdaResult VdaFormatExtensions(const char16_t* specification, const char16_t* for
   return 0;
 }
 
-VdaResult VdaFormatDescription(const char16_t* specification, const char16_t* format, int32_t query,
+VdaResult VdaFormatDescription(const char16_t* kindSet, const char16_t* format, int32_t query,
                                std::optional<std::u16string>* text) {
   if (!text || query != kVdaDescribeKey) return kVdaErrBadObject;
-  const Format* f = FindFormat(specification, format);
+  const Format* f = FindFormat(kindSet, format);
   if (!f) return kVdaErrNotFound;
   *text = std::u16string(f->kind->name);
   return 0;

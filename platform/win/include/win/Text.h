@@ -46,6 +46,13 @@ namespace win {
 // convert exactly.
 std::optional<std::u16string> AnsiToWide(std::string_view ansi);
 std::optional<std::string> WideToAnsi(std::u16string_view wide);
+// Lenient conversions for texts that may hold what the code page cannot:
+// nothing is lost but the characters that do not convert. A byte that
+// begins no character of the code page becomes U+30FB (the code page's
+// lost-byte character); a character the code page lacks becomes one '?' (a
+// surrogate pair is one character, so one '?').
+std::u16string AnsiToWideLenient(std::string_view ansi);
+std::string WideToAnsiLenient(std::u16string_view wide);
 
 std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);

@@ -1,8 +1,10 @@
 // File attributes through the file and through its attribute element.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +100,57 @@ TEST_F(VdaAttributesTest, AnAttributeWrittenThroughTheElementIsReadThroughTheFil
   VdaFreeObject(request);
   EXPECT_EQ(VdaCloseAttributeElement(writer), 0);
   EXPECT_EQ(VdaCloseAttributeElement(writer), kVdaErrBadHandle);
+}
+
+// The file's times are the library's own: a use that wrote none reads the
+// file system's last write as local time at the ninth word (and the
+// creation time at the fifth), both bits set in the first word; the
+// record of the update time gives its fields. Times a program wrote win.
+TEST_F(VdaAttributesTest, TheFilesTimesAreItsLastWriteUnlessAProgramWroteThem) {
+  struct tm local {};
+  local.tm_year = 2024 - 1900;
+  local.tm_mon = 2;
+  local.tm_mday = 5;
+  local.tm_hour = 9;
+  local.tm_min = 7;
+  local.tm_sec = 30;
+  local.tm_isdst = -1;
+  const time_t when = mktime(&local);
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, linuxPath_.c_str(), times, 0), 0);
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+
+  VdaObject read = nullptr;
+  ASSERT_EQ(VdaReadFileAttribute(file_, 0x100000, kVdaFileTimesCode, &read, 0), 0);
+  uint32_t size = 0;
+  ASSERT_EQ(VdaGetAttributeSize(read, &size), 0);
+  ASSERT_EQ(size, 4 + 32 + kVdaTimeBytes);
+  EXPECT_EQ(WordAt(read, 0), kVdaFileTimesCode);
+  EXPECT_EQ(WordAt(read, 4), kVdaCreationTimeBit | kVdaUpdateTimeBit);
+  VdaRecord record{};
+  ASSERT_EQ(VdaConvertToRecord(static_cast<const uint8_t*>(read) + 4 + 32, kVdaTimeBytes, &record),
+            0);
+  auto field = [&](size_t at) { return record[at] | (record[at + 1] << 8); };
+  EXPECT_EQ(field(kVdaRecordYear), 2024);
+  EXPECT_EQ(field(kVdaRecordMonth), 3);
+  EXPECT_EQ(field(kVdaRecordDay), 5);
+  EXPECT_EQ(field(kVdaRecordHour), 9);
+  EXPECT_EQ(field(kVdaRecordMinute), 7);
+  EXPECT_EQ(field(kVdaRecordSecond), 30);
+  EXPECT_EQ(field(kVdaRecordDayOfWeek), 2) << "a Tuesday";
+  // The creation time holds a time too.
+  EXPECT_EQ(VdaConvertToRecord(static_cast<const uint8_t*>(read) + 4 + 16, kVdaTimeBytes, &record),
+            0);
+  VdaFreeObject(read);
+
+  VdaObject request = Request(kVdaFileTimesCode, 0);
+  const uint32_t written[] = {kVdaUpdateTimeBit, 1, 2, 3};
+  ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, written, sizeof written), 0);
+  VdaFreeObject(request);
+  ASSERT_EQ(VdaReadFileAttribute(file_, 0x100000, kVdaFileTimesCode, &read, 0), 0);
+  ASSERT_EQ(VdaGetAttributeSize(read, &size), 0);
+  EXPECT_EQ(size, 4 + sizeof written);
+  VdaFreeObject(read);
 }
 
 TEST_F(VdaAttributesTest, AReadingElementRefusesWritesAndGoesWithItsFile) {

@@ -1,5 +1,5 @@
 // Kind lists of the typed-data library: the formats and kinds a
-// specification lists, their extensions and keys, and the kind of a file.
+// kind set lists, their extensions and keys, and the kind of a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace {
 
 using Names = std::vector<std::u16string>;
 
-TEST(VdaKindsTest, ASpecificationListsItsKindsAndFormatsInOrder) {
+TEST(VdaKindsTest, AKindSetListsItsKindsAndFormatsInOrder) {
   const Names documents = {
       u"DravikV9.0", u"DravikV9.0Template", u"DravikV9.0Compress", u"DravikV9.0CompressTemplate",
       u"DravikV3.1", u"DravikV3.1Template", u"DravikV3.0",         u"DravikV3.0Template",
@@ -28,7 +28,7 @@ TEST(VdaKindsTest, ASpecificationListsItsKindsAndFormatsInOrder) {
   drawings.insert(drawings.end(), {u"DXF", u"DWF"});
   const Names saveKinds(documents.begin(), documents.begin() + 4);
   struct Case {
-    const char16_t* specification;
+    const char16_t* kindSet;
     Names kinds;
     Names formats;
   };
@@ -44,11 +44,11 @@ TEST(VdaKindsTest, ASpecificationListsItsKindsAndFormatsInOrder) {
         u"Dravik 圧縮テンプレート (*.bdtc)"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::u16string(c.specification)));
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.kindSet)));
     Names names = {u"left over"};
-    ASSERT_EQ(VdaKindList(c.specification, kVdaListKinds, &names), 0);
+    ASSERT_EQ(VdaKindList(c.kindSet, kVdaListKinds, &names), 0);
     EXPECT_EQ(names, c.kinds);
-    ASSERT_EQ(VdaKindList(c.specification, kVdaListFormats, &names), 0);
+    ASSERT_EQ(VdaKindList(c.kindSet, kVdaListFormats, &names), 0);
     EXPECT_EQ(names, c.formats);
   }
   Names names = {u"kept"};
@@ -61,7 +61,7 @@ TEST(VdaKindsTest, ASpecificationListsItsKindsAndFormatsInOrder) {
 
 TEST(VdaKindsTest, AFormatAnswersItsExtensionsAndKey) {
   struct Case {
-    const char16_t* specification;
+    const char16_t* kindSet;
     const char16_t* format;
     std::optional<std::u16string> forced;
     std::u16string extension;
@@ -77,17 +77,17 @@ TEST(VdaKindsTest, AFormatAnswersItsExtensionsAndKey) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.format)));
     std::optional<std::u16string> forced = u"left over";
     std::optional<std::u16string> extension;
-    ASSERT_EQ(VdaFormatExtensions(c.specification, c.format, &forced, &extension), 0);
+    ASSERT_EQ(VdaFormatExtensions(c.kindSet, c.format, &forced, &extension), 0);
     EXPECT_EQ(forced, c.forced);
     EXPECT_EQ(extension, c.extension);
     std::optional<std::u16string> key;
-    ASSERT_EQ(VdaFormatDescription(c.specification, c.format, kVdaDescribeKey, &key), 0);
+    ASSERT_EQ(VdaFormatDescription(c.kindSet, c.format, kVdaDescribeKey, &key), 0);
     EXPECT_EQ(key, c.key);
-    EXPECT_EQ(VdaFormatDescription(c.specification, c.format, 1, &key), kVdaErrBadObject);
+    EXPECT_EQ(VdaFormatDescription(c.kindSet, c.format, 1, &key), kVdaErrBadObject);
   }
   std::optional<std::u16string> text;
   EXPECT_EQ(VdaFormatExtensions(u"DravikV11.0Save", u"DravikV3.1", &text, &text), kVdaErrNotFound)
-      << "a format of another specification";
+      << "a format of another kind set";
   EXPECT_EQ(VdaFormatDescription(u"DravikV11.0Nothing", u"DXF", kVdaDescribeKey, &text),
             kVdaErrNotFound);
 }

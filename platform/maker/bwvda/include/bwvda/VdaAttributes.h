@@ -40,6 +40,14 @@
 //   file that is not a container, that another use (of this or another
 //   program) still has open, or that cannot be opened when the use ends
 //   (open elsewhere as a container), keeps them only while the use is open.
+// - The file's times (kVdaFileTimesCode) are the library's own: unless a
+//   program wrote that attribute, a read answers the times the file system
+//   keeps for the file, as local time: the first word holds
+//   kVdaCreationTimeBit | kVdaUpdateTimeBit, the fifth to eighth words the
+//   creation time (the file's birth time where the file system keeps one,
+//   else its last write), the ninth to twelfth the last write, each a time
+//   of kVdaTimeBytes (below). A saved document so answers when it was
+//   saved.
 // - Time records (89) and path texts (213): see their entries below.
 #pragma once
 
@@ -102,6 +110,12 @@ VdaResult VdaElementIsOfFile(VdaHandle element, VdaHandle file);
 // 16-bit fields, the order of a Windows SYSTEMTIME): year, month, day of
 // week (not read), day, hour, minute, second, milliseconds.
 inline constexpr uint32_t kVdaTimeBytes = 16;
+// The file's times attribute and the bits of its first word that tell
+// which of its times it holds (the creation time at byte 16 of the value,
+// the update time at byte 32).
+inline constexpr uint32_t kVdaFileTimesCode = 0x10000008;
+inline constexpr uint32_t kVdaCreationTimeBit = 64;
+inline constexpr uint32_t kVdaUpdateTimeBit = 512;
 // The record a time converts into (ordinal 89), 44 bytes, little-endian:
 //   0 year, 2 month, 4 day, 6 hour, 8 minute, 10 second, 12 milliseconds
 //   (16-bit each), 14 day of week (0 Sunday), 16 day of year (1 to 366),

@@ -1,15 +1,15 @@
 // The typed-data library's kind lists: the kinds of file an application
-// purpose takes and the formats it offers for them (a kind specification,
+// purpose takes and the formats it offers for them (a kind set,
 // "DravikV11.0Load" say), and the kind of a file itself.
 //
-// A kind specification lists formats in order. Each format has a name (what
+// A kind set lists formats in order. Each format has a name (what
 // a dialog shows), the kind of the files it stands for ("DravikV9.0"), and
 // details the library answers on request: a forced extension and an
 // extension (each possibly missing), and a description by query number
-// (query 3: the format's key, the kind name). Names of specifications,
+// (query 3: the format's key, the kind name). Names of kind sets,
 // formats and kinds compare without regard to ASCII case.
 //
-// Specifications of this stand-in:
+// Kind sets of this stand-in:
 //   "DravikV11.0Load", "DravikV11.0ReferenceLoad", "DravikV11.0InsertLoad":
 //     the document kinds "DravikV9.0" (bdd), "DravikV9.0Template" (bdt),
 //     "DravikV9.0Compress" (bddc), "DravikV9.0CompressTemplate" (bdtc),
@@ -39,21 +39,21 @@ inline constexpr int32_t kVdaListKinds = 1;
 // The description query that answers a format's key.
 inline constexpr int32_t kVdaDescribeKey = 3;
 
-// The names of the specification's formats (query 0) or the kind names
+// The names of the kind set's formats (query 0) or the kind names
 // they stand for (query 1, each kind once), in list order.
-// kVdaErrNotFound for an unknown specification, kVdaErrBadObject for
+// kVdaErrNotFound for an unknown kind set, kVdaErrBadObject for
 // another query or a null output.
-VdaResult VdaKindList(const char16_t* specification, int32_t query,
+VdaResult VdaKindList(const char16_t* kindSet, int32_t query,
                       std::vector<std::u16string>* names);
-// The forced extension and the extension of a format of the specification
+// The forced extension and the extension of a format of the kind set
 // (nullopt where the format has none); kVdaErrNotFound for a format the
-// specification does not list.
-VdaResult VdaFormatExtensions(const char16_t* specification, const char16_t* format,
+// kind set does not list.
+VdaResult VdaFormatExtensions(const char16_t* kindSet, const char16_t* format,
                               std::optional<std::u16string>* forced,
                               std::optional<std::u16string>* extension);
-// A description of a format of the specification; only query 3 (the key)
+// A description of a format of the kind set; only query 3 (the key)
 // is known here, others answer kVdaErrBadObject.
-VdaResult VdaFormatDescription(const char16_t* specification, const char16_t* format, int32_t query,
+VdaResult VdaFormatDescription(const char16_t* kindSet, const char16_t* format, int32_t query,
                                std::optional<std::u16string>* text);
 // The kind of the file of a use (VdaFileUse.h or VdaOpenFileByFlags).
 VdaResult VdaFileKind(VdaHandle use, std::u16string* kind);
