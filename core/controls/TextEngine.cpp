@@ -21,6 +21,7 @@ constexpr std::u16string_view kBreak = u"\r\n";
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // Space and full stops separate words; every other character belongs to one.
+// Not built yet: waits for the utility library's word classes.
 bool IsSeparator(char16_t c) {
   return MiscIsSpace137(c) || c == u'.' || c == u'\u3002' || c == u'\uFF0E';
 }
