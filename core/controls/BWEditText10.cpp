@@ -148,7 +148,7 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       const LRESULT created = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
       if (created == -1) return -1;
-      ZemaAssociate(hwnd, nullptr);
+      // A text field keeps its input method.
       engine_->SetFont(ParentFont());
       RECT client{};
       ::GetClientRect(hwnd, &client);

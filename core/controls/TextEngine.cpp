@@ -1057,7 +1057,13 @@ void CBxTextEngine::FocusIn() {
   focused_ = TRUE;
   HWND window = Window();
   if (!window) return;
-  if (font_) SetFont(font_);
+  LOGFONTW logFont{};
+  if (font_ && GetObjectW(font_, sizeof(logFont), &logFont)) {
+    if (HZEMACTX context = ZemaGetContext(window)) {
+      ZemaSetCompositionFont(context, &logFont);
+      ZemaReleaseContext(window, context);
+    }
+  }
   if (!readOnly_) {
     CreateCaret(window, nullptr, 2, lineHeight_);
     PlaceCaret();

@@ -3,12 +3,16 @@
 // them, the selection on tabbing in, typing and its events.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "BWEditText10.h"
 #include "ControlRoad.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
+#include "win/Notify.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -119,6 +123,57 @@ TEST_F(TextEdit, TypedCharactersChangeTheTextAndTellTheDialog) {
   SendMessageW(hwnd, WM_CHAR, 26, 0);  // Ctrl+Z
   EXPECT_EQ(TextOf(wrapper), u"");
   EXPECT_TRUE(Edit(wrapper).Engine().IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// A parent that keeps the kana readings its text edit reports.
+class KanaParent : public CWnd {
+ public:
+  std::vector<std::optional<std::u16string>> readings;
+  bool wrongRecord = false;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      const auto* record = reinterpret_cast<const BxKanaNotify*>(lParam);
+      if (record->code != kBxKanaNotifyCode || record->id != wParam || !record->window) {
+        wrongRecord = true;
+      }
+      if (record->text) {
+        readings.emplace_back(record->text);
+      } else {
+        readings.emplace_back(std::nullopt);
+      }
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(TextEdit, KanaReadingsReachTheParentForTypingConversionsAndAnEmptiedText) {
+  guard_.Reset([] { BwZemaReset(); });
+  KanaParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, 0));
+  BWEditText10 edit;
+  ASSERT_TRUE(edit.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24,
+                            parent.GetSafeHwnd(), 9));
+  HWND hwnd = edit.GetSafeHwnd();
+  SendMessageW(hwnd, WM_CHAR, 'q', 0);  // before kana is on: nothing
+  edit.StockPart().SetProperty(11, VT_BOOL, TRUE);
+  SendMessageW(hwnd, WM_CHAR, 'k', 0);
+  BwZemaQueueResult(hwnd, u"漢字", 2);
+  controltest::Pump();
+  ASSERT_EQ(edit.Engine().GetText(), u"qk漢字");
+  edit.Engine().SelectAll();
+  SendMessageW(hwnd, WM_CHAR, 8, 0);
+  const std::vector<std::optional<std::u16string>> expected = {u"k", u"漢字", std::nullopt};
+  EXPECT_EQ(parent.readings, expected);
+  EXPECT_FALSE(parent.wrongRecord);
+  edit.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 }  // namespace
