@@ -425,4 +425,14 @@ TEST_F(TextEngineTest, ControlArrowsMoveByWords) {
   Hold(VK_CONTROL, false);
 }
 
+TEST_F(TextEngineTest, TabAndEscapeLeaveTheSelectedTextAlone) {
+  engine_->SetText(u"abc", FALSE);
+  ASSERT_TRUE(engine_->SelectAll());
+  for (UINT code : {9u, 27u}) {
+    EXPECT_FALSE(engine_->Char(code));
+    EXPECT_EQ(engine_->GetText(), u"abc");
+    EXPECT_EQ(engine_->GetSelectedText(), u"abc");
+  }
+}
+
 }  // namespace
