@@ -260,12 +260,12 @@ BOOL CBxTextEngine::SetAttribute(int line, int column, int value) {
 // Laying out.
 
 bool CBxTextEngine::LayOut(TextLineNode* first, TextLineNode* last, Run& run, bool lastHard) {
-  struct Piece {
+  struct Segment {
     size_t start;
     size_t length;
     bool hard;
   };
-  std::vector<Piece> pieces;
+  std::vector<Segment> segments;
   const bool wrapping = Wrapping();
   const LONG room = textRect_.right - textRect_.left - 2;
   size_t start = 0;
@@ -281,14 +281,14 @@ bool CBxTextEngine::LayOut(TextLineNode* first, TextLineNode* last, Run& run, bo
         if (wrapping && width > room && to > from) break;
         ++to;
       }
-      pieces.push_back(Piece{from, to - from, false});
+      segments.push_back(Segment{from, to - from, false});
       from = to;
     } while (from < end);
     if (end == run.text.size()) {
-      pieces.back().hard = lastHard;
+      segments.back().hard = lastHard;
       break;
     }
-    pieces.back().hard = true;
+    segments.back().hard = true;
     start = end + kBreak.size();
   }
 
@@ -298,18 +298,18 @@ bool CBxTextEngine::LayOut(TextLineNode* first, TextLineNode* last, Run& run, bo
     if (line == last) break;
   }
   TextLineNode* previous = nullptr;
-  for (size_t i = 0; i < pieces.size(); ++i) {
+  for (size_t i = 0; i < segments.size(); ++i) {
     TextLineNode* line = i < old.size() ? old[i] : previous->InsertAfter();
     if (!line) return false;
-    const Piece& piece = pieces[i];
-    if (!line->SetText(run.text.data() + piece.start, run.widths.data() + piece.start,
-                       run.attributes.data() + piece.start, static_cast<int>(piece.length))) {
+    const Segment& segment = segments[i];
+    if (!line->SetText(run.text.data() + segment.start, run.widths.data() + segment.start,
+                       run.attributes.data() + segment.start, static_cast<int>(segment.length))) {
       return false;
     }
-    line->SetExtra(piece.hard ? 1 : 0);
+    line->SetExtra(segment.hard ? 1 : 0);
     previous = line;
   }
-  for (size_t i = pieces.size(); i < old.size(); ++i) store_.Remove(old[i]);
+  for (size_t i = segments.size(); i < old.size(); ++i) store_.Remove(old[i]);
   return true;
 }
 
