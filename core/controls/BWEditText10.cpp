@@ -3,201 +3,334 @@
 #include <algorithm>
 #include <cstring>
 
-#include "win/Clipboard.h"
-#include "win/GlobalMemory.h"
+#include "ControlNumbers.h"
+#include "win/Caret.h"
+#include "win/Dialog.h"
+#include "win/Image.h"
+#include "win/Input.h"
+#include "win/Notify.h"
+#include "win/Paint.h"
+#include "win/WinEvents.h"
+#include "zemalib/Zema.h"
 
 namespace {
-constexpr std::u16string_view kBreak = u"\r\n";
 
-// Puts the text on the clipboard as Unicode text; false when the clipboard
-// could not be opened or the block not made, and then nothing changed.
-bool PutTextOnClipboard(HWND owner, std::u16string_view text) {
-  const SIZE_T bytes = (text.size() + 1) * sizeof(char16_t);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  if (!block) return false;
-  if (auto* data = static_cast<char16_t*>(GlobalLock(block))) {
-    std::memcpy(data, text.data(), text.size() * sizeof(char16_t));
-    GlobalUnlock(block);
-  }
-  if (!OpenClipboard(owner)) {
-    GlobalFree(block);
-    return false;
-  }
-  EmptyClipboard();
-  const bool put = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-  CloseClipboard();
-  if (!put) GlobalFree(block);
-  return put;
+constexpr UINT kImeStartComposition = 0x010D;
+constexpr UINT kImeComposition = 0x010F;
+constexpr UINT kImeChar = 0x0286;
+// The result bits of a composition message.
+constexpr LPARAM kResultBits = 0x200 | 0x400 | 0x800 | 0x1000;
+
+std::u16string VariantString(const VARIANT& value) {
+  const CString text = BxVariantText(value);
+  return std::u16string(text.str());
 }
 
-// The clipboard's Unicode text, read up to its end mark but never past its
-// block; nothing when the clipboard holds none.
-std::optional<std::u16string> ClipboardText(HWND owner) {
-  if (!OpenClipboard(owner)) return std::nullopt;
-  std::optional<std::u16string> text;
-  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-    const SIZE_T units = GlobalSize(block) / sizeof(char16_t);
-    if (const auto* data = static_cast<const char16_t*>(GlobalLock(block))) {
-      SIZE_T length = 0;
-      while (length < units && data[length] != 0) ++length;
-      text.emplace(data, length);
-      GlobalUnlock(block);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
 }  // namespace
 
-int CBxTextEditor::LineCount() const {
-  int lines = 1;
-  for (size_t at = text.find(kBreak); at != std::u16string::npos; at = text.find(kBreak, at + 2)) {
-    ++lines;
-  }
-  return lines;
-}
-
-LONG CBxTextEditor::LineStart(int line) const {
-  if (line < 0) return -1;
-  size_t start = 0;
-  for (int i = 0; i < line; ++i) {
-    const size_t at = text.find(kBreak, start);
-    if (at == std::u16string::npos) return -1;
-    start = at + 2;
-  }
-  return static_cast<LONG>(start);
-}
-
-LONG CBxTextEditor::LineLength(int line) const {
-  const LONG start = LineStart(line);
-  if (start < 0) return -1;
-  const size_t end = text.find(kBreak, static_cast<size_t>(start));
-  return static_cast<LONG>((end == std::u16string::npos ? text.size() : end) - start);
-}
-
-int CBxTextEditor::LineOf(LONG position) const {
-  if (position < 0 || static_cast<size_t>(position) > text.size()) return -1;
-  int line = 0;
-  for (size_t at = text.find(kBreak);
-       at != std::u16string::npos && at < static_cast<size_t>(position);
-       at = text.find(kBreak, at + 2)) {
-    if (at + 2 <= static_cast<size_t>(position)) ++line;
-  }
-  return line;
-}
-
-BOOL CBxTextEditor::SetNumeric(LONG value) {
-  if (value < lowerBound || value > 0xFFFF || value == numeric) return FALSE;
-  numeric = value;
-  return TRUE;
-}
-
-void CBxTextEditor::SetTextAtLine(int line, std::u16string_view value) {
-  const LONG start = LineStart(line);
-  if (start < 0) return;
-  std::u16string changed = text;
-  changed.replace(static_cast<size_t>(start), static_cast<size_t>(LineLength(line)), value);
-  SetText(std::move(changed));
-}
-
-void CBxTextEditor::SetText(std::u16string value) {
-  text = std::move(value);
-  selFirst = selLast = caret = 0;
-}
-
-void CBxTextEditor::MoveCaret(int line, LONG position) {
-  const LONG start = LineStart(line);
-  if (start < 0) return;
-  caret = start + std::clamp<LONG>(position, 0, LineLength(line));
-}
-
-BOOL CBxTextEditor::Select(LONG first, LONG last) {
-  if (text.empty()) return FALSE;
-  const auto size = static_cast<LONG>(text.size());
-  if (first == -1) {
-    selFirst = selLast = caret;
-    return TRUE;
-  }
-  if (first == 0 && last == -1) last = size;
-  if (first < 0 || last < first || last > size) return FALSE;
-  selFirst = first;
-  selLast = last;
-  return TRUE;
+BWEditText10::BWEditText10() : engine_(std::make_unique<CBxTextEngine>(this)) {
+  StockPart().SetEventMask(kEventAllStock);
 }
 
 CString BWEditText10::Text() const {
-  return CString(std::u16string_view(pending_ ? *pending_ : editor_.text));
-}
-
-void BWEditText10::NotifyOwner() {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  SendMessageW(::GetParent(hwnd), WM_COMMAND,
-               MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),
-               reinterpret_cast<LPARAM>(hwnd));
+  return CString(std::u16string_view(pending_ ? *pending_ : engine_->GetText()));
 }
 
 void BWEditText10::SetText(LPCWSTR text) {
   const std::u16string_view value(text ? text : u"");
   if (GetSafeHwnd()) {
     pending_.reset();
-    editor_.SetText(std::u16string(value));
-    Invalidate(TRUE);
-    NotifyOwner();
-  } else if (pending_) {
+    engine_->SetText(value, TRUE);
+  } else {
     pending_ = std::u16string(value);
   }
 }
 
-BOOL BWEditText10::SetLocked(BOOL locked) {
-  if ((locked != 0) == editor_.locked) return FALSE;
-  editor_.locked = locked != 0;
-  if (GetSafeHwnd()) Invalidate(TRUE);
-  return TRUE;
+BOOL BWEditText10::SetReadOnly(BOOL readOnly) {
+  const BOOL changed = engine_->SetReadOnly(readOnly);
+  if (changed && GetSafeHwnd()) Invalidate(TRUE);
+  return changed;
 }
 
-void BWEditText10::SetSecondValue(SHORT value) {
-  if (value == editor_.secondValue) return;
-  editor_.secondValue = value;
-  if (GetSafeHwnd()) Invalidate(TRUE);
+BOOL BWEditText10::SetPasswordChar(WCHAR character) {
+  const BOOL changed = engine_->SetPasswordChar(character);
+  if (changed && GetSafeHwnd()) Invalidate(TRUE);
+  return changed;
 }
 
 void BWEditText10::ReplaceText(LPCWSTR text) {
-  if (editor_.locked) return;
-  editor_.SetText(text ? text : u"");
-  editor_.changed = true;
+  if (engine_->IsReadOnly()) return;
+  pending_.reset();
+  engine_->SetText(text ? text : u"", TRUE);
+  engine_->SetModified(TRUE);
+}
+
+void BWEditText10::SetLineText(int line, LPCWSTR text) {
+  if (pending_) {
+    engine_->SetText(*pending_, FALSE);
+    pending_.reset();
+  }
+  if (line < 0 || line >= engine_->GetLineCount()) return;
+  const LONG start = engine_->LineIndex(line);
+  const std::u16string old = engine_->GetLine(line);
+  const LONG length = static_cast<LONG>(old.size()) - (old.ends_with(u"\r\n") ? 2 : 0);
+  if (length > 0) {
+    engine_->SetSel(start, start + length - 1);
+  } else {
+    engine_->SetSel(-1, 0);
+    engine_->SetCaret(line, 0);
+  }
+  engine_->InsertText(text ? text : u"", TRUE);
+}
+
+void BWEditText10::NotifyChange() {
+  HWND hwnd = GetSafeHwnd();
+  StockPart().FireEvent(1, PTS_NONE);
+  if (hwnd && ::IsWindow(hwnd)) BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, hwnd, 0);
+}
+
+void BWEditText10::Changed() {
+  engine_->SetModified(TRUE);
+  NotifyChange();
+}
+
+void BWEditText10::TakeFocus() {
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd && ::GetFocus() != hwnd) ::SetFocus(hwnd);
+}
+
+HFONT BWEditText10::ParentFont() const {
+  HWND parent = GetSafeHwnd() ? ::GetParent(GetSafeHwnd()) : nullptr;
+  return parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
+}
+
+void BWEditText10::ReportReading(const char16_t* text) {
+  HWND hwnd = GetSafeHwnd();
+  if (!enabledKana_ || !hwnd) return;
+  HWND parent = ::GetParent(hwnd);
+  if (!parent) return;
+  const UINT id = static_cast<UINT>(::GetDlgCtrlID(hwnd));
+  BxKanaNotify record{hwnd, id, kBxKanaNotifyCode, text};
+  ::SendMessageW(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&record));
+}
+
+void BWEditText10::OnComposition(LPARAM& lParam) {
+  HWND hwnd = GetSafeHwnd();
+  if (!(lParam & 0x800)) return;
+  HZEMACTX context = ZemaGetContext(hwnd);
+  if (!context) return;
+  std::vector<uint8_t> record(kZemaResultRecordBytes);
+  const LONG bytes =
+      ZemaGetCompositionString(context, record.data(), static_cast<DWORD>(record.size()));
+  if (bytes > kZemaResultUnitsAt) {
+    uint32_t claimed = 0;
+    std::memcpy(&claimed, record.data(), sizeof claimed);
+    // Never more units than the record holds, whatever it claims.
+    const size_t units = std::min<size_t>(
+        claimed, static_cast<size_t>(bytes - kZemaResultUnitsAt) / sizeof(char16_t));
+    std::u16string result(units, u'\0');
+    std::memcpy(result.data(), record.data() + kZemaResultUnitsAt, units * sizeof(char16_t));
+    // Not built yet: waits for the input method's readings; the reading
+    // reported is the result itself.
+    if (enabledKana_ && !result.empty()) {
+      const std::u16string reading = result.substr(0, 129);
+      ReportReading(reading.c_str());
+    }
+    if (engine_->InsertComposition(result)) Changed();
+  }
+  lParam &= ~kResultBits;
+  ZemaReleaseContext(hwnd, context);
+}
+
+LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT created = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (created == -1) return -1;
+      // A text field keeps its input method.
+      engine_->SetFont(ParentFont());
+      RECT client{};
+      ::GetClientRect(hwnd, &client);
+      engine_->Resize(client.right, client.bottom);
+      return created;
+    }
+    case WM_SIZE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      engine_->Resize(LOWORD(lParam), HIWORD(lParam));
+      return result;
+    }
+    case WM_PAINT: {
+      if (pending_) {
+        engine_->SetText(*pending_, FALSE);
+        pending_.reset();
+      }
+      PAINTSTRUCT paint{};
+      if (HDC dc = ::BeginPaint(hwnd, &paint)) {
+        RECT client{};
+        ::GetClientRect(hwnd, &client);
+        engine_->Paint(dc, client);
+        ::EndPaint(hwnd, &paint);
+      }
+      return 0;
+    }
+    case WM_SETFOCUS: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (pending_) {
+        engine_->SetText(*pending_, FALSE);
+        pending_.reset();
+      }
+      engine_->SetFont(ParentFont());
+      engine_->FocusIn();
+      if (selectOnFocus_) engine_->SelectAll();
+      return result;
+    }
+    case WM_KILLFOCUS: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      engine_->FocusOut();
+      return result;
+    }
+    case WM_SETCURSOR:
+      if (enabledMousePointer_ && reinterpret_cast<HWND>(wParam) == hwnd &&
+          LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
+        return TRUE;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (engine_->KeyDown(static_cast<UINT>(wParam))) Changed();
+      break;
+    case WM_CHAR:
+      if (engine_->Char(static_cast<UINT>(wParam))) Changed();
+      break;
+    case kImeChar:
+      if (engine_->ImeChar(static_cast<UINT>(wParam))) Changed();
+      return 0;
+    case kImeComposition:
+      OnComposition(lParam);
+      break;
+    case kImeStartComposition:
+      if (BwGetCaretWindow() == hwnd) ::HideCaret(hwnd);
+      break;
+    case WM_LBUTTONDOWN:
+      selectOnFocus_ = false;
+      TakeFocus();
+      tracking_ = true;
+      engine_->Click(static_cast<UINT>(wParam),
+                     POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+      break;
+    case WM_LBUTTONDBLCLK:
+      engine_->DoubleClick(
+          POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+      break;
+    case WM_MOUSEMOVE:
+      if (tracking_ && ::GetFocus() == hwnd) {
+        engine_->Drag(static_cast<UINT>(wParam),
+                      POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+      }
+      break;
+    case WM_LBUTTONUP:
+      tracking_ = false;
+      selectOnFocus_ = true;
+      break;
+    case WM_RBUTTONDOWN:
+      TakeFocus();
+      break;
+    case WM_HSCROLL:
+      engine_->HScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
+      break;
+    case WM_VSCROLL:
+      engine_->VScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
+      break;
+    case WM_ENABLE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      engine_->SetEnabled(wParam != 0);
+      return result;
+    }
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | (wantArrows_ ? DLGC_WANTARROWS : 0);
+    case WM_CONTEXTMENU:
+      // Not built yet: waits for the edit context menu (menu 32000).
+      if (enabledMenu_) return 0;
+      break;
+    case WM_GETTEXT: {
+      if (wParam == 0) return 0;
+      const std::u16string text(Text().str());
+      const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(wParam) - 1);
+      if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
+        text.copy(out, copied);
+        out[copied] = 0;
+      }
+      return static_cast<LRESULT>(copied + 1);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(std::u16string_view(Text().str()).size());
+    case kTextEngineCharNotice:
+      ReportReading(reinterpret_cast<const char16_t*>(lParam));
+      return 0;
+    case kTextEngineSelectionNotice:
+      StockPart().FireEvent(3, PTS_I4, static_cast<LONG>(lParam));
+      return 0;
+    default:
+      break;
+  }
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL BWEditText10::PreTranslateMessage(MSG* msg) {
+  wantArrows_ = true;
+  if (msg->message != WM_KEYDOWN || msg->hwnd != GetSafeHwnd()) return FALSE;
+  if (msg->wParam == VK_RETURN && engine_->IsMultiLine() && !engine_->IsReadOnly()) {
+    if (engine_->Char(13)) {
+      SHORT key = VK_RETURN;
+      SHORT shift = static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) |
+                                       (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+                                       (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+      StockPart().FireEvent(DISPID_KEYDOWN, PTS_PI2 PTS_I2, &key, shift);
+      Changed();
+    }
+    return TRUE;
+  }
+  if ((msg->wParam == VK_UP || msg->wParam == VK_DOWN) && !engine_->IsMultiLine()) {
+    wantArrows_ = false;
+  }
+  return FALSE;
 }
 
 HRESULT BWEditText10::GetOwnProperty(DISPID id, VARIANT* value) {
   switch (id) {
     case 1:
-      *value = BxLongVariant(setting1_);
+      *value = BxBoolVariant(engine_->IsMultiLine());
       return S_OK;
     case 2:
-      *value = BxLongVariant(editor_.numeric);
+      *value = BxLongVariant(engine_->MaxLength());
       return S_OK;
     case 3:
-      *value = BxShortVariant(editor_.layoutValue);
+      *value = BxShortVariant(static_cast<SHORT>(engine_->ScrollBars()));
       return S_OK;
     case 4:
+      *value = BxTextVariant(CString(std::u16string_view(engine_->Permitted())));
+      return S_OK;
     case 5:
-      *value = BxTextVariant(texts_[id - 4]);
+      *value = BxTextVariant(CString(std::u16string_view(engine_->Forbidden())));
       return S_OK;
     case 6:
-      *value = BxTextVariant(CString(std::u16string_view(editor_.text)));
+      *value = BxTextVariant(CString(std::u16string_view(engine_->GetSelectedText())));
       return S_OK;
     case 8:
-    case 10:
-      *value = BxLongVariant(values_[id == 8 ? 0 : 1]);
+      *value = BxBoolVariant(enabledMenu_);
       return S_OK;
     case 9:
       *value = BxTextVariant(Text());
       return S_OK;
+    case 10:
+      *value = BxBoolVariant(enabledMousePointer_);
+      return S_OK;
     case 11:
-      *value = BxLongVariant(value11_);
+      *value = BxBoolVariant(enabledKana_);
       return S_OK;
     case 12:
-      *value = BxShortVariant(editor_.secondValue);
+      *value = BxShortVariant(static_cast<SHORT>(engine_->BorderStyle()));
       return S_OK;
     default:
       return DISP_E_MEMBERNOTFOUND;
@@ -208,38 +341,37 @@ HRESULT BWEditText10::PutOwnProperty(DISPID id, const VARIANT& value) {
   const LONG n = BxVariantLong(value);
   switch (id) {
     case 1:
-      if (n != setting1_) {
-        setting1_ = n;
-        if (GetSafeHwnd()) Invalidate(TRUE);
-      }
+      if (engine_->SetMultiLine(n != 0) && GetSafeHwnd()) Invalidate(TRUE);
       return S_OK;
     case 2:
-      editor_.SetNumeric(n);
+      engine_->SetMaxLength(n);
       return S_OK;
     case 3:
-      if (n < 0 || n > 3) return E_INVALIDARG;
-      editor_.layoutValue = static_cast<SHORT>(n);
+      engine_->SetScrollBars(static_cast<int>(n));
       return S_OK;
     case 4:
-    case 5: {
-      const CString text = BxVariantText(value);
-      if (text.str() != texts_[id - 4].str()) texts_[id - 4] = text;
+      engine_->SetPermitted(VariantString(value));
       return S_OK;
-    }
+    case 5:
+      engine_->SetForbidden(VariantString(value));
+      return S_OK;
     case 6:
       return E_INVALIDARG;  // read only
     case 8:
-    case 10:
-      values_[id == 8 ? 0 : 1] = n;
+      enabledMenu_ = n != 0;
       return S_OK;
     case 9:
       SetText(BxVariantText(value));
       return S_OK;
+    case 10:
+      enabledMousePointer_ = n != 0;
+      return S_OK;
     case 11:
-      value11_ = n;
+      enabledKana_ = n != 0;
+      engine_->SetCharNotices(enabledKana_);
       return S_OK;
     case 12:
-      SetSecondValue(static_cast<SHORT>(n));
+      if (engine_->SetBorderStyle(static_cast<int>(n)) && GetSafeHwnd()) Invalidate(TRUE);
       return S_OK;
     default:
       return DISP_E_MEMBERNOTFOUND;
@@ -251,113 +383,83 @@ HRESULT BWEditText10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VAR
   if (!(flags & DISPATCH_METHOD) || id < 13 || id > 31) return DISP_E_MEMBERNOTFOUND;
   auto arg = [&](size_t i) { return i < args.size() ? BxVariantLong(args[i]) : 0; };
   auto need = [&](size_t count) { return args.size() == count; };
+  // The methods work on the text as it will be shown.
+  if (pending_) {
+    engine_->SetText(*pending_, FALSE);
+    pending_.reset();
+  }
+  CBxTextEngine& e = *engine_;
   switch (id) {
     case 13:
       if (!need(2)) return E_INVALIDARG;
-      editor_.SetTextAtLine(static_cast<int>(arg(0)), BxVariantText(args[1]).str());
+      e.SetCaret(static_cast<int>(arg(0)), static_cast<int>(arg(1)));
       return S_OK;
     case 14:
-      *result = BxLongVariant(editor_.LineOf(editor_.caret));
+      *result = BxLongVariant(e.GetTopLine());
       return S_OK;
     case 15:
-      *result = BxLongVariant(editor_.LineCount());
+      *result = BxLongVariant(e.GetLineCount());
       return S_OK;
     case 16:
       if (!need(1)) return E_INVALIDARG;
-      *result = BxLongVariant(editor_.LineOf(arg(0)));
+      *result = BxLongVariant(e.LineFromChar(arg(0)));
       return S_OK;
     case 17:
       if (!need(1)) return E_INVALIDARG;
-      *result = BxLongVariant(editor_.LineStart(static_cast<int>(arg(0))));
+      *result = BxLongVariant(e.LineIndex(static_cast<int>(arg(0))));
       return S_OK;
     case 18:
       if (!need(1)) return E_INVALIDARG;
-      *result = BxLongVariant(editor_.LineLength(static_cast<int>(arg(0))));
+      *result = BxLongVariant(e.LineLength(static_cast<int>(arg(0))));
       return S_OK;
     case 19:
       if (!need(2)) return E_INVALIDARG;
-      *result = BxBoolVariant(editor_.Select(arg(0), arg(1)));
+      *result = BxBoolVariant(e.SetSel(arg(0), arg(1)));
       return S_OK;
     case 20:
       if (!need(1)) return E_INVALIDARG;
-      ReplaceText(BxVariantText(args[0]));
+      if (!e.IsReadOnly() && e.InsertText(VariantString(args[0]), TRUE)) Changed();
       return S_OK;
-    case 21: {
+    case 21:
       if (!need(2)) return E_INVALIDARG;
-      const LONG start = editor_.LineStart(static_cast<int>(arg(0)));
-      const LONG length = editor_.LineLength(static_cast<int>(arg(0)));
-      const LONG at = arg(1);
       *result = BxShortVariant(
-          start < 0 || at < 0 || at >= length ? -1 : static_cast<SHORT>(editor_.text[start + at]));
+          static_cast<SHORT>(e.GetAttribute(static_cast<int>(arg(0)), static_cast<int>(arg(1)))));
       return S_OK;
-    }
     case 22:
-      *result = BxLongVariant(editor_.LineOf(editor_.caret));
+      *result = BxLongVariant(e.GetCaretLine());
       return S_OK;
     case 23:
-      *result = BxLongVariant(static_cast<LONG>(editor_.text.size()));
+      *result = BxLongVariant(e.GetCaretColumn());
       return S_OK;
-    case 24: {
+    case 24:
       if (!need(1)) return E_INVALIDARG;
-      const int line = static_cast<int>(arg(0));
-      const LONG start = editor_.LineStart(line);
-      if (start < 0) {
-        *result = BxTextVariant(u"");
-        return S_OK;
-      }
-      std::u16string text = editor_.text.substr(start, editor_.LineLength(line));
-      if (line + 1 < editor_.LineCount()) text += kBreak;
-      *result = BxTextVariant(text.c_str());
+      *result = BxTextVariant(CString(std::u16string_view(e.GetLine(static_cast<int>(arg(0))))));
       return S_OK;
-    }
     case 25:
-    case 29: {
-      if (editor_.locked || editor_.selLast <= editor_.selFirst) return S_OK;
-      const std::u16string_view selected =
-          std::u16string_view(editor_.text)
-              .substr(editor_.selFirst, editor_.selLast - editor_.selFirst);
-      // A cut deletes only what reached the clipboard.
-      if (id == 29 && !PutTextOnClipboard(GetSafeHwnd(), selected)) return S_OK;
-      editor_.text.erase(editor_.selFirst, editor_.selLast - editor_.selFirst);
-      editor_.caret = editor_.selLast = editor_.selFirst;
-      editor_.changed = true;
-      NotifyOwner();
+      if (e.DeleteSelection()) Changed();
       return S_OK;
-    }
     case 26:
+      e.EmptyUndo();
       return S_OK;
     case 27:
       if (!need(3)) return E_INVALIDARG;
-      editor_.MoveCaret(static_cast<int>(arg(0)), arg(1));
+      e.SetAttribute(static_cast<int>(arg(0)), static_cast<int>(arg(1)), arg(2) != 0 ? 1 : 0);
       return S_OK;
-    case 28: {
+    case 28:
       if (!need(2)) return E_INVALIDARG;
-      if (args[0].vt == (VT_I4 | VT_BYREF)) *args[0].plVal = editor_.LineOf(editor_.caret);
-      if (args[1].vt == (VT_I4 | VT_BYREF)) {
-        *args[1].plVal = static_cast<LONG>(editor_.text.size());
-      }
+      if (args[0].vt == (VT_I4 | VT_BYREF)) *args[0].plVal = e.GetCaretLine();
+      if (args[1].vt == (VT_I4 | VT_BYREF)) *args[1].plVal = e.GetCaretColumn();
       return S_OK;
-    }
+    case 29:
+      if (e.Cut()) Changed();
+      return S_OK;
     case 30:
-      if (editor_.selLast > editor_.selFirst &&
-          PutTextOnClipboard(GetSafeHwnd(),
-                             std::u16string_view(editor_.text)
-                                 .substr(editor_.selFirst, editor_.selLast - editor_.selFirst))) {
-        editor_.selFirst = editor_.caret = editor_.selLast;
-      }
+      e.Copy();
+      e.ClearSelection();
       return S_OK;
-    case 31: {
-      if (!GetSafeHwnd() || editor_.locked) return S_OK;
-      const std::optional<std::u16string> pasted = ClipboardText(GetSafeHwnd());
-      if (!pasted) return S_OK;
-      editor_.text.replace(editor_.selFirst, editor_.selLast - editor_.selFirst, *pasted);
-      editor_.caret = editor_.selLast = editor_.selFirst =
-          editor_.selFirst + static_cast<LONG>(pasted->size());
-      editor_.changed = true;
-      Invalidate(TRUE);
-      NotifyOwner();
+    case 31:
+      if (GetSafeHwnd() && e.Paste()) Changed();
       return S_OK;
-    }
     default:
       return DISP_E_MEMBERNOTFOUND;
   }

@@ -1,60 +1,50 @@
-// The built-in multi-line text edit: an inner editor holding the text
-// (lines end with "\r\n") and, before the control's window exists, a
-// pending text. Lines and character positions count from 0.
+// The built-in text field: single- or multi-line, edited by its own
+// windowless text editor (CBxTextEngine). A text set before the window
+// exists is held and reaches the editor at the first paint.
+//
+// Events: 1 after every change of the text by the user or a method, 3 (1
+// or 0) when a selection begins or ends, the stock KeyDown after Enter
+// broke a multi-line text. While "EnabledKana" is on the parent hears each
+// typed character (WM_NOTIFY code 4 with a BxKanaNotify record), and a
+// null text when the text became empty.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "BuiltInCtrl.h"
+#include "TextEngine.h"
 
-// The inner editor of the text edit.
-class CBxTextEditor {
- public:
-  std::u16string text;
-  bool locked = false;
-  bool changed = false;
-  LONG lowerBound = 0;
-  LONG numeric = 0;
-  SHORT layoutValue = 0;
-  SHORT secondValue = 0;
-  LONG selFirst = 0;
-  LONG selLast = 0;
-  LONG caret = 0;
-
-  int LineCount() const;
-  // Start of line (-1 for no such line).
-  LONG LineStart(int line) const;
-  // Length without the break (-1 for no such line).
-  LONG LineLength(int line) const;
-  int LineOf(LONG position) const;
-  BOOL SetNumeric(LONG value);
-  void SetTextAtLine(int line, std::u16string_view value);
-  // Takes a new text; the selection and the caret go back to its start, so
-  // that none of them points into text that is no longer there.
-  void SetText(std::u16string value);
-  // Moves the caret to a position of a line, kept within the line.
-  void MoveCaret(int line, LONG position);
-  BOOL Select(LONG first, LONG last);
+// The kana-reading record of the WM_NOTIFY the text edit sends its parent.
+struct BxKanaNotify {
+  HWND window;
+  UINT id;
+  UINT code;  // always kBxKanaNotifyCode
+  const char16_t* text;
 };
+inline constexpr UINT kBxKanaNotifyCode = 4;
 
 class BWEditText10 : public CBxBuiltInCtrl {
  public:
-  BWEditText10() = default;
+  BWEditText10();
   int GetControlKind() override { return kBxKindTextInput; }
 
-  CBxTextEditor& Editor() { return editor_; }
+  CBxTextEngine& Engine() { return *engine_; }
   // The pending text when one is held, else the editor's text.
   CString Text() const;
-  // With a window: drops the pending text and gives the text to the editor
-  // with notification; without one: replaces a held pending text.
+  // With a window: drops the pending text and gives the text to the editor;
+  // without one: holds it as the pending text.
   void SetText(LPCWSTR text);
-  // Holds text until the window exists.
-  void SetPendingText(LPCWSTR text) { pending_ = std::u16string(text ? text : u""); }
-  BOOL SetLocked(BOOL locked);
-  void SetSecondValue(SHORT value);
-  // Replaces the text unless locked, then marks it changed.
+  BOOL SetReadOnly(BOOL readOnly);
+  BOOL SetPasswordChar(WCHAR character);
+  // Replaces the whole text unless read-only, then marks it modified.
   void ReplaceText(LPCWSTR text);
+  // Replaces the text of one line (without its break), through the filter.
+  void SetLineText(int line, LPCWSTR text);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
@@ -63,12 +53,21 @@ class BWEditText10 : public CBxBuiltInCtrl {
                         VARIANT* result) override;
 
  private:
-  void NotifyOwner();
+  // Event 1 and the value-change accessibility event.
+  void NotifyChange();
+  // After a command changed the text: modified, then the notice.
+  void Changed();
+  void TakeFocus();
+  void ReportReading(const char16_t* text);
+  HFONT ParentFont() const;
+  void OnComposition(LPARAM& lParam);
 
-  CBxTextEditor editor_;
+  std::unique_ptr<CBxTextEngine> engine_;
+  bool wantArrows_ = true;
   std::optional<std::u16string> pending_;
-  LONG setting1_ = 0;
-  CString texts_[2];
-  LONG values_[2] = {0, 0};  // numbers 8 and 10
-  LONG value11_ = 0;
+  bool tracking_ = false;
+  BOOL enabledMenu_ = TRUE;
+  BOOL enabledMousePointer_ = TRUE;
+  BOOL enabledKana_ = FALSE;
+  bool selectOnFocus_ = true;
 };

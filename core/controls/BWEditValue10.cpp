@@ -5,12 +5,37 @@
 #include <limits>
 #include <string>
 
+#include "win/Caret.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Image.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+#include "win/WinEvents.h"
+#include "zemalib/Zema.h"
 
 namespace {
+
+// The keypad keys of the entry.
+constexpr UINT kKeyNumpad0 = 0x60;
+constexpr UINT kKeyNumpad9 = 0x69;
+constexpr UINT kKeyAdd = 0x6B;
+constexpr UINT kKeySubtract = 0x6D;
+constexpr UINT kKeyDecimal = 0x6E;
+
+constexpr WORD kFocused = 0x01;
+constexpr WORD kExplicitPlus = 0x02;
+constexpr WORD kSpinChanged = 0x04;
+constexpr WORD kSpinRepeating = 0x08;
+constexpr WORD kTyping = 0x10;
+constexpr WORD kSpinAtLimit = 0x20;
+constexpr WORD kDigitsFull = 0x40;
+
+LONG ClampToLong(long long value) {
+  return static_cast<LONG>(std::clamp<long long>(value, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
+}
 
 // Digits of the absolute value, at least 1.
 LONG DigitsOf(LONG value) {
@@ -115,27 +140,309 @@ std::u16string BWEditValue10::FormattedText() const {
 }
 
 LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETTEXT) {
-    if (wParam == 0) return 0;
-    const std::u16string text = FormattedText();
-    const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(wParam) - 1);
-    if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
-      text.copy(out, copied);
-      out[copied] = 0;
+  // The spin part sees every message first.
+  LRESULT spinResult = 0;
+  if (spin_.HandleMessage(message, wParam, lParam, &spinResult)) return spinResult;
+  HWND hwnd = GetSafeHwnd();
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT created = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+      if (created == -1) return -1;
+      ZemaAssociate(hwnd, nullptr);
+      spin_.SetEnabled(!(GetWindowLongW(hwnd, GWL_STYLE) & WS_DISABLED));
+      return created;
     }
-    return static_cast<LRESULT>(copied + 1);
-  }
-  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(FormattedText().size());
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint{};
-    if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-      Paint(dc);
-      ::EndPaint(GetSafeHwnd(), &paint);
+    case WM_GETTEXT: {
+      if (wParam == 0) return 0;
+      const std::u16string text = FormattedText();
+      const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(wParam) - 1);
+      if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
+        text.copy(out, copied);
+        out[copied] = 0;
+      }
+      return static_cast<LRESULT>(copied + 1);
     }
-    return 0;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(FormattedText().size());
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      if (HDC dc = ::BeginPaint(hwnd, &paint)) {
+        Paint(dc);
+        ::EndPaint(hwnd, &paint);
+      }
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      const LONG before = value_;
+      OnKey(static_cast<UINT>(wParam));
+      const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+      if (value_ != before) NotifyChange();
+      return result;
+    }
+    case WM_SETFOCUS: {
+      const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+      flags_ = static_cast<WORD>((flags_ | kFocused) & ~kTyping);
+      Repaint();
+      return result;
+    }
+    case WM_KILLFOCUS:
+      OnFocusLost();
+      break;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == hwnd && hwnd) {
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::ScreenToClient(hwnd, &at);
+        const RECT spin = SpinRect();
+        const bool overSpin = at.x >= spin.left && at.x < spin.right && at.y >= spin.top &&
+                              at.y < spin.bottom;
+        ::SetCursor(::LoadCursorW(nullptr, (flags_ & kSpinChanged) || overSpin ? IDC_ARROW
+                                                                               : IDC_IBEAM));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      TakeFocus();
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS;
+    case WM_COMMAND:
+      // The spin part reports with id 0.
+      if (LOWORD(wParam) == 0 && lParam == 0) {
+        OnSpin(HIWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_ENABLE:
+      spin_.SetEnabled(wParam != 0);
+      if (hwnd) Invalidate(TRUE);
+      break;
+    default:
+      break;
   }
-  if (message == WM_ENABLE && GetSafeHwnd()) Invalidate(TRUE);
   return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
+}
+
+void BWEditValue10::NotifyChange() {
+  HWND hwnd = GetSafeHwnd();
+  StockPart().FireEvent(1, PTS_NONE);
+  if (hwnd && ::IsWindow(hwnd)) BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, hwnd, 1);
+}
+
+void BWEditValue10::TakeFocus() {
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd && ::GetFocus() != hwnd && ::IsWindowEnabled(hwnd)) ::SetFocus(hwnd);
+}
+
+// Typing.
+
+void BWEditValue10::ClearEntry() {
+  scale_ = -1;
+  flags_ = static_cast<WORD>(flags_ & ~(kExplicitPlus | kDigitsFull));
+  value_ = 0;
+  sign_ = 0;
+  Repaint();
+}
+
+void BWEditValue10::StartTyping() {
+  if (flags_ & kTyping) return;
+  ClearEntry();
+  flags_ |= kTyping;
+}
+
+void BWEditValue10::TypeDigit(int digit) {
+  if (!(flags_ & kTyping) || (flags_ & kDigitsFull)) {
+    ClearEntry();
+    flags_ = static_cast<WORD>((flags_ | kTyping) & ~kDigitsFull);
+  }
+  if (digit_ > 0) {
+    if (scale_ < 0 && value_ != 0 && DigitsOf(value_) >= figure_ - digit_) ClearEntry();
+    if (scale_ >= 0 && scale_ < digit_) {
+      ++scale_;
+    } else if (scale_ >= digit_) {
+      ClearEntry();
+    }
+  }
+  value_ = ClampToLong(static_cast<long long>(value_) * 10 + (sign_ == 1 ? -digit : digit));
+}
+
+void BWEditValue10::UpdateCapacity() {
+  if (value_ != 0 && DigitsOf(value_) >= figure_) flags_ |= kDigitsFull;
+}
+
+bool BWEditValue10::OnKey(UINT key) {
+  const auto scanned = static_cast<SHORT>(key);
+  if (key == kKeySubtract || scanned == VkKeyScanA('-')) {
+    if (!offsetInput_ && min_ >= 0) return true;
+    StartTyping();
+    sign_ = sign_ == 1 ? 0 : 1;
+    flags_ = static_cast<WORD>(flags_ & ~kExplicitPlus);
+    value_ = -value_;
+  } else if (key == kKeyAdd || scanned == VkKeyScanA(';')) {
+    StartTyping();
+    if (sign_ == 2) {
+      sign_ = 0;
+      flags_ = static_cast<WORD>(flags_ & ~kExplicitPlus);
+    } else if (offsetInput_) {
+      if (sign_ == 1) value_ = -value_;
+      sign_ = 2;
+      flags_ |= kExplicitPlus;
+    }
+  } else if (key == kKeyDecimal || scanned == VkKeyScanA('.')) {
+    if (digit_ == 0) return true;
+    StartTyping();
+    if (scale_ < 0) scale_ = 0;
+  } else if (key == VK_BACK || key == VK_HOME || key == VK_DELETE) {
+    ClearEntry();
+  } else if (key >= '0' && key <= '9') {
+    TypeDigit(static_cast<int>(key - '0'));
+  } else if (key >= kKeyNumpad0 && key <= kKeyNumpad9) {
+    TypeDigit(static_cast<int>(key - kKeyNumpad0));
+  } else {
+    return false;
+  }
+  UpdateCapacity();
+  Repaint();
+  return true;
+}
+
+void BWEditValue10::CompleteDecimals() {
+  long long value = value_;
+  for (LONG places = digit_ - std::max<LONG>(scale_, 0); places > 0; --places) value *= 10;
+  value_ = ClampToLong(value);
+  scale_ = digit_;
+}
+
+void BWEditValue10::OnFocusLost() {
+  HWND hwnd = GetSafeHwnd();
+  if (hwnd && BwGetCaretWindow() == hwnd) ::DestroyCaret();
+  const LONG before = Value();
+  CompleteDecimals();
+  value_ = std::clamp(value_, Low(), High());
+  if (value_ == 0) sign_ = 0;
+  flags_ = static_cast<WORD>(flags_ & ~kFocused);
+  Repaint();
+  // The value as the dialog reads it: a completion alone changes nothing.
+  if (value_ != before) NotifyChange();
+}
+
+// Spin stepping.
+
+void BWEditValue10::OnSpin(WORD code) {
+  if (code != kSpinCodeUp && code != kSpinCodeDown && code != kSpinCodeEnd) return;
+  const LONG before = value_;
+  if (code == kSpinCodeEnd) {
+    flags_ = static_cast<WORD>(flags_ & ~(kSpinChanged | kSpinRepeating | kSpinAtLimit));
+    currentStep_ = step_;
+    if (changeEventDeter_) NotifyChange();
+    return;
+  }
+  CompleteDecimals();
+  if (flags_ & kSpinAtLimit) {
+    if (!changeEventDeter_ && value_ != before) NotifyChange();
+    return;
+  }
+  LONG lo = min_;
+  LONG hi = max_;
+  if (offsetInput_) {
+    if (max_ > 0) {
+      lo = sign_ == 0 ? 1 : -max_;
+      hi = max_;
+    } else {
+      lo = max_;
+      hi = -max_;
+    }
+  }
+  if (code == kSpinCodeUp) {
+    Step(lo, hi, 1);
+    TakeFocus();
+    flags_ |= kSpinChanged;
+  } else {
+    Step(lo, hi, -1);
+  }
+  sign_ = value_ < 0 ? 1 : (flags_ & kExplicitPlus) ? 2 : 0;
+  Repaint();
+  // A held button waits 500 ms before repeating, then steps every 50 ms,
+  // pausing 500 ms at each multiple of 10 (of 100 once the automatic step
+  // of 10 has taken over).
+  UINT interval = 500;
+  if (!(flags_ & kSpinRepeating)) {
+    flags_ |= kSpinRepeating;
+    if (value_ % 10 == 0 && autoStepChange_ && currentStep_ == 1) currentStep_ = 10;
+  } else if (value_ % 10 != 0) {
+    interval = 50;
+  } else if (autoStepChange_ && currentStep_ == 1) {
+    currentStep_ = 10;
+  } else if (autoStepChange_ && currentStep_ == 10 && step_ == 1 && value_ % 100 != 0) {
+    interval = 50;
+  }
+  spin_.SetInterval(interval);
+  if (!changeEventDeter_ && value_ != before) NotifyChange();
+}
+
+void BWEditValue10::Step(LONG lo, LONG hi, int direction) {
+  TakeFocus();
+  if (scale_ < 0) scale_ = digit_;
+  if (lo == hi) {
+    value_ = lo;
+    flags_ |= kSpinAtLimit | kSpinChanged;
+    return;
+  }
+  const LONG step = currentStep_;
+  if (!(flags_ & kSpinRepeating) && autoStepChange_) {
+    // The first step goes to the next multiple of 10 in its direction.
+    const bool upward = (direction > 0) == (step >= 0);
+    const LONG from = !upward && value_ % 10 == 0 ? value_ - 1 : value_;
+    const long long target = upward ? (static_cast<long long>(value_) / 10 + 1) * 10
+                                    : (static_cast<long long>(from) / 10) * 10;
+    const long long clamped = std::clamp<long long>(target, min_, max_);
+    if (clamped != target) flags_ |= kSpinAtLimit;
+    value_ = static_cast<LONG>(clamped);
+    return;
+  }
+  const long long next = static_cast<long long>(value_) + static_cast<long long>(direction) * step;
+  const bool movingUp = static_cast<long long>(direction) * step > 0;
+  const bool inside = movingUp ? lo <= value_ && value_ < hi : lo < value_ && value_ <= hi;
+  if (inside && (next <= lo || next >= hi)) flags_ |= kSpinAtLimit;
+  if (!offsetInput_) {
+    if (next < lo) {
+      value_ = hi;
+    } else if (next > hi) {
+      value_ = lo;
+    } else {
+      value_ = static_cast<LONG>(next);
+      flags_ |= kSpinChanged;
+    }
+    return;
+  }
+  const bool explicitPlus = (flags_ & kExplicitPlus) != 0;
+  const bool sameSign = next * value_ > 0;
+  LONG result = 0;
+  bool stepped = true;
+  if (direction > 0) {
+    if (next < lo) {
+      result = hi;
+      stepped = false;
+    } else if (next > hi) {
+      result = 1;
+      stepped = false;
+    } else if (sameSign || step > 0 || explicitPlus) {
+      result = static_cast<LONG>(next);
+    } else {
+      result = hi;
+      stepped = false;
+    }
+  } else if (sameSign) {
+    stepped = next >= lo && next <= hi;
+    result = next > hi ? lo : next < lo ? hi : static_cast<LONG>(next);
+  } else if (step < 0 || explicitPlus) {
+    result = static_cast<LONG>(next);
+  } else {
+    result = hi;
+    stepped = false;
+  }
+  value_ = result;
+  if (stepped) flags_ |= kSpinChanged;
 }
 
 RECT BWEditValue10::SpinRect() const {
@@ -180,7 +487,17 @@ void BWEditValue10::Paint(HDC dc) {
   const RECT edge{inner.right - 1, inner.top, inner.right, inner.bottom};
   FillRect(dc, &edge, GetSysColorBrush(COLOR_3DDKSHADOW));
   const RECT spin = SpinRect();
-  if (!IsRectEmpty(&spin)) FillRect(dc, &spin, GetSysColorBrush(COLOR_BTNFACE));
+  // The part is placed anew at each paint; a part in the middle of a
+  // press keeps it and only takes the rectangle.
+  if (spin_.Host() == hwnd) {
+    spin_.SetRect(spin);
+  } else {
+    spin_.Detach();
+    spin_.Attach(hwnd, 0, 0, &spin, 50);
+  }
+  spin_.SetFaceColour(GetSysColor(COLOR_BTNFACE));
+  spin_.SetArrowColour(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  if (!IsRectEmpty(&spin)) spin_.Draw(dc, 3);
   const LONG textRight = IsRectEmpty(&spin) ? c.right - 2 : spin.left + c.right - spin.right - 2;
   RECT text{c.left + 3, c.top + 3, std::max<LONG>(textRight, c.left + 3), c.bottom - 3};
   IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
@@ -193,8 +510,17 @@ void BWEditValue10::Paint(HDC dc) {
   SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   SetBkColor(dc, GetSysColor(back));
   SetBkMode(dc, OPAQUE);
-  TextOutW(dc, text.right - extent.cx, c.top + ((c.bottom - c.top) - extent.cy) / 2 + 1,
-           value.c_str(), static_cast<int>(value.size()));
+  const LONG top = c.top + ((c.bottom - c.top) - extent.cy) / 2 + 1;
+  TextOutW(dc, text.right - extent.cx, top, value.c_str(), static_cast<int>(value.size()));
+  // The block caret over the last character.
+  if (BwGetCaretWindow() == hwnd) ::DestroyCaret();
+  if ((flags_ & kFocused) && enabled && ::GetFocus() == hwnd && !value.empty()) {
+    SIZE last{};
+    GetTextExtentPoint32W(dc, value.c_str() + value.size() - 1, 1, &last);
+    ::CreateCaret(hwnd, nullptr, last.cx, extent.cy);
+    ::SetCaretPos(text.right - last.cx, top);
+    ::ShowCaret(hwnd);
+  }
   if (oldFont) SelectObject(dc, oldFont);
   RestoreDC(dc, saved);
 }

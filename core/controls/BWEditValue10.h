@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ControlNumbers.h"
+#include "SpinButton.h"
 
 class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
  public:
@@ -29,12 +30,13 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // WM_GETTEXTLENGTH.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Paints the field: a sunken two-ring border on the window colour (the
-  // button face while disabled) and the formatted value right-aligned in
-  // the text area, which ends 2 pixels left of the client's right edge, or
-  // of the spin buttons' place while "SpinButton" is on.
-  // Not built yet: the spin buttons (their place shows the button face)
-  // and the caret.
+  // button face while disabled), the spin buttons while "SpinButton" is on
+  // and the formatted value right-aligned in the text area, which ends 2
+  // pixels left of the client's right edge, or of the spin buttons' place;
+  // with the focus, a block caret over the last character.
   void Paint(HDC dc);
+  CBxSpinButton& Spin() { return spin_; }
+  WORD Flags() const { return flags_; }
   // The spin buttons' rectangle in the client area; empty while
   // "SpinButton" is off.
   RECT SpinRect() const;
@@ -66,6 +68,21 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   LONG High() const;
   void Repaint();
 
+  // Typing. Keys answer TRUE when they were entry keys.
+  bool OnKey(UINT key);
+  void ClearEntry();
+  void StartTyping();
+  void TypeDigit(int digit);
+  // Multiplies by 10 for each decimal not yet typed.
+  void CompleteDecimals();
+  void UpdateCapacity();
+  void OnFocusLost();
+  // A report of the spin part; the value steps within its range.
+  void OnSpin(WORD code);
+  void Step(LONG lo, LONG hi, int direction);
+  void NotifyChange();
+  void TakeFocus();
+
   BOOL ambient_ = TRUE;
   BOOL autoStepChange_ = FALSE;
   BOOL changeEventDeter_ = FALSE;
@@ -80,4 +97,9 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   BOOL spinButton_ = TRUE;
   LONG scale_ = -1;
   LONG currentStep_ = 1;
+  // Entry state bits: 0x01 focused, 0x02 explicit "+", 0x04 the spin
+  // changed the value this press, 0x08 the press is repeating, 0x10
+  // typing under way, 0x20 a spin limit was reached, 0x40 digits full.
+  WORD flags_ = 0;
+  CBxSpinButton spin_;
 };

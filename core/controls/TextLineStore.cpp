@@ -32,6 +32,7 @@ bool TextLineNode::SetText(const char16_t* text, const uint32_t* attributes, con
   attributes_ = std::move(newAttributes);
   flags_ = std::move(newFlags);
   capacity_ = capacity;
+  length_ = count;
   return true;
 }
 
@@ -76,6 +77,7 @@ int TextLineNode::Split() {
   added->attributes_ = std::move(attributes);
   added->flags_ = std::move(flags);
   added->capacity_ = capacity;
+  added->length_ = length;
   added->extra_ = extra_;
   return 1;
 }
@@ -90,6 +92,19 @@ TextLineStore::~TextLineStore() {
     node = next;
   }
   delete head_;
+}
+
+void TextLineStore::Remove(TextLineNode* line) {
+  if (!line || line == head_) return;
+  const LONG height = line->bottom_ - line->top_;
+  for (TextLineNode* later = line->next_; later != line && later->top_ != kFirstLineTop;
+       later = later->next_) {
+    later->top_ -= height;
+    later->bottom_ -= height;
+  }
+  line->previous_->next_ = line->next_;
+  line->next_->previous_ = line->previous_;
+  delete line;
 }
 
 void TextLineStore::ClearUndo() {

@@ -37,6 +37,8 @@ class TextLineNode {
   const uint8_t* Flags() const { return flags_.get(); }
   int CaretOffset() const { return caretOffset_; }
   int Capacity() const { return capacity_; }
+  // Characters of the text, without the terminator.
+  int Length() const { return length_; }
   LONG Extra() const { return extra_; }
 
   void SetBounds(LONG top, LONG bottom) {
@@ -44,6 +46,10 @@ class TextLineNode {
     bottom_ = bottom;
   }
   void SetCaretOffset(int offset) { caretOffset_ = offset; }
+  // Sets the flag byte of a character of the text (ignored outside it).
+  void SetFlag(int column, uint8_t flag) {
+    if (column >= 0 && column < length_) flags_[column] = flag;
+  }
   void SetExtra(LONG extra) { extra_ = extra; }
   // Gives the line buffers of capacity whole blocks holding the text, its
   // attribute words and flag bytes (count characters each); false when
@@ -74,6 +80,7 @@ class TextLineNode {
   std::unique_ptr<uint8_t[]> flags_;
   int caretOffset_ = 0;
   int capacity_ = 0;
+  int length_ = 0;
   LONG extra_ = 0;
 };
 
@@ -97,6 +104,9 @@ class TextLineStore {
 
   TextLineNode* Head() const { return head_; }
   TextUndoRecord& Undo() { return undo_; }
+  // Takes a line other than the head out of the ring and deletes it; every
+  // later line up to the first line moves up by its height.
+  void Remove(TextLineNode* line);
   // Frees the undo text, clears the flag and the further word and sets the
   // undo range to -1, -1.
   void ClearUndo();

@@ -505,7 +505,7 @@ void CBxAliasWnd::AddListColumnKey(LONG key) {
 
 void CBxAliasWnd::SetEditorFirstLine(LPCWSTR text) {
   if (auto* edit = BuiltInAs<BWEditText10>()) {
-    if (m_hWnd) edit->Editor().SetTextAtLine(0, text ? text : u"");
+    if (m_hWnd) edit->SetLineText(0, text);
     return;
   }
   if (BuiltIn()) return;
@@ -588,7 +588,7 @@ void CBxAliasWnd::SetEditorTextProp21(LPCWSTR text) {
 
 void CBxAliasWnd::SetLongProp1Direct(LONG value) {
   if (auto* edit = BuiltInAs<BWEditText10>()) {
-    edit->Editor().SetNumeric(value);
+    edit->Engine().SetMaxLength(value);
     return;
   }
   // Not built yet: the combos' text field keeps no numeric setting of its
@@ -618,12 +618,12 @@ void CBxAliasWnd::SetEditTextDirect(LPCWSTR text) {
 }
 
 void CBxAliasWnd::SetEditModeA(BOOL locked) {
-  if (auto* edit = BuiltInAs<BWEditText10>()) edit->SetLocked(locked);
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->SetReadOnly(locked);
 }
 
 LONG CBxAliasWnd::GetEditState() {
   auto* edit = BuiltInAs<BWEditText10>();
-  return edit ? static_cast<LONG>(edit->Editor().text.size()) : 0;
+  return edit ? static_cast<LONG>(std::u16string_view(edit->Text().str()).size()) : 0;
 }
 
 void CBxAliasWnd::Repaint() {
@@ -648,34 +648,33 @@ void CBxAliasWnd::SetEditTextByRef(const LPCWSTR* text) {
 }
 
 void CBxAliasWnd::SetEditLongDirect(LONG value) {
-  if (auto* edit = BuiltInAs<BWEditText10>()) edit->Editor().SetNumeric(value);
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->Engine().SetMaxLength(value);
 }
 
 void CBxAliasWnd::SetEditModeB(short value) {
   auto* edit = BuiltInAs<BWEditText10>();
-  if (!edit || edit->Editor().layoutValue == value) return;
-  edit->Editor().layoutValue = value;
+  if (!edit || !edit->Engine().SetScrollBars(value)) return;
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void CBxAliasWnd::SetEditPair(LONG line, LPCWSTR text) {
   if (auto* edit = BuiltInAs<BWEditText10>()) {
-    edit->Editor().SetTextAtLine(static_cast<int>(line), text ? text : u"");
+    edit->SetLineText(static_cast<int>(line), text);
   }
 }
 
 BOOL CBxAliasWnd::GetEditPair(LONG first, LONG last) {
   auto* edit = BuiltInAs<BWEditText10>();
-  return edit ? edit->Editor().Select(first, last) : FALSE;
+  return edit ? edit->Engine().SetSel(first, last) : FALSE;
 }
 
 void CBxAliasWnd::SetEditTextChecked(LPCWSTR text) {
   if (auto* edit = BuiltInAs<BWEditText10>()) edit->ReplaceText(text);
 }
 
-CBxTextEditor* CBxAliasWnd::GetEditorObject() {
+CBxTextEngine* CBxAliasWnd::GetEditorObject() {
   auto* edit = BuiltInAs<BWEditText10>();
-  return edit ? &edit->Editor() : nullptr;
+  return edit ? &edit->Engine() : nullptr;
 }
 
 void CBxAliasWnd::SetVisibleLines(LONG lines) {

@@ -18,7 +18,7 @@
 #include "zidu/Wnd.h"
 
 class CBxBuiltInCtrl;
-class CBxTextEditor;
+class CBxTextEngine;
 namespace core {
 class LinePatternList;
 }
@@ -152,7 +152,7 @@ class CBxAliasWnd : public CWnd {
   void RunListViewOperation();
   void AddListColumnKey(LONG key);
   void RemoveListColumnKeys();
-  // Line 0 of the inner text editor.
+  // Replaces the text of line 0 of the text edit.
   void SetEditorFirstLine(LPCWSTR text);
   CString GetComboText();
   void SetComboText(LPCWSTR text);
@@ -167,8 +167,8 @@ class CBxAliasWnd : public CWnd {
   LONG GetItemCountProp6();
   // The text of a combo's text field.
   void SetEditorTextProp21(LPCWSTR text);
-  // The numeric setting of a text editor: taken when at least its lower
-  // bound, at most 0xFFFF and different.
+  // The text editor's length limit: taken when not below the text's
+  // length, at most 0xFFFF and different.
   void SetLongProp1Direct(LONG value);
 
   // Built-in controls only.
@@ -189,13 +189,13 @@ class CBxAliasWnd : public CWnd {
   // The text edit, as SetEditTextDirect through a pointer to the text.
   void SetEditTextByRef(const LPCWSTR* text);
   void SetEditLongDirect(LONG value);
-  // The editor's 16-bit layout value; a change lays the text out again.
+  // The text edit's scroll-bar style (0-3); a change lays the text out again.
   void SetEditModeB(short value);
   void SetEditPair(LONG line, LPCWSTR text);
   BOOL GetEditPair(LONG first, LONG last);
   void SetEditTextChecked(LPCWSTR text);
-  // The text edit's inner editor; null for any other window.
-  CBxTextEditor* GetEditorObject();
+  // The text edit's editor; null for any other window.
+  CBxTextEngine* GetEditorObject();
   // Sizes the window to show that many lines of its font, with its borders
   // and 2 pixels.
   void SetVisibleLines(LONG lines);

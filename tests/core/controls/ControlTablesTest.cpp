@@ -224,9 +224,10 @@ TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
 TEST_F(ControlTablesTest, TextEditLinesSelectionAndSettings) {
   IBxCtrl* part = Make(u"BWEditText10");
   ASSERT_NE(part, nullptr);
+  PutLong(part, 1, TRUE);  // multi-line: the breaks stay
   part->SetProperty(9, VT_BSTR, u"ab\r\ncde\r\n");
   CString text;
-  part->GetProperty(6, VT_BSTR, &text);
+  part->GetProperty(9, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"ab\r\ncde\r\n");
 
   auto call = [&](DISPID id, const char* types, auto... args) {
@@ -236,59 +237,73 @@ TEST_F(ControlTablesTest, TextEditLinesSelectionAndSettings) {
   };
   EXPECT_EQ(call(15, PTS_NONE), 3);      // three lines, the last empty
   EXPECT_EQ(call(17, PTS_I4, 1L), 4);    // line 1 starts after "ab\r\n"
-  EXPECT_EQ(call(18, PTS_I4, 1L), 3);    // "cde"
+  EXPECT_EQ(call(18, PTS_I4, 1L), 5);    // "cde" and its break
   EXPECT_EQ(call(18, PTS_I4, 3L), -1);   // no such line
   EXPECT_EQ(call(16, PTS_I4, 5L), 1);    // position 5 is in line 1
   EXPECT_EQ(call(16, PTS_I4, 99L), -1);  // outside the text
-  EXPECT_EQ(call(23, PTS_NONE), 9);      // length
-  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 1L, 1L), 'd');
-  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 7L, 0L), -1);
 
+  // Selections name their first and last characters.
   struct Select {
     LONG first, last;
     BOOL ok;
   };
   for (const Select& s : {Select{0, -1, TRUE}, Select{2, 5, TRUE}, Select{-1, 0, TRUE},
-                          Select{5, 2, FALSE}, Select{0, 10, FALSE}}) {
+                          Select{5, 2, FALSE}, Select{0, 9, FALSE}, Select{0, 8, TRUE}}) {
     SCOPED_TRACE(testing::Message() << s.first << ".." << s.last);
     BOOL ok = 2;
     part->InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &ok, PTS_I4 PTS_I4, s.first, s.last);
     EXPECT_EQ(ok, s.ok);
   }
-  // Deleting the selection (2..5) when not locked.
   BOOL ok = FALSE;
   part->InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &ok, PTS_I4 PTS_I4, 2L, 5L);
+  part->GetProperty(6, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"\r\ncd");
   part->InvokeHelper(25, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
-  EXPECT_EQ(call(23, PTS_NONE), 6);
-  // Text at a line.
-  part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 0L, u"XY");
+  part->GetProperty(9, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"abe\r\n");
+  EXPECT_EQ(call(22, PTS_NONE), 0);
+  EXPECT_EQ(call(23, PTS_NONE), 2);
+  // The caret by line and column, the column kept within its line.
+  part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 0L, 40L);
+  EXPECT_EQ(call(23, PTS_NONE), 3);
+  part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 1L, 0L);
+  EXPECT_EQ(call(22, PTS_NONE), 1);
   CString line;
   part->InvokeHelper(24, DISPATCH_METHOD, VT_BSTR, &line, PTS_I4, 0L);
-  EXPECT_EQ(line.str(), u"XY\r\n");  // the whole line is replaced
+  EXPECT_EQ(line.str(), u"abe\r\n");
   part->InvokeHelper(24, DISPATCH_METHOD, VT_BSTR, &line, PTS_I4, 5L);
   EXPECT_EQ(line.str(), u"");
+  // Underline attributes of single characters.
+  part->InvokeHelper(27, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_I4, 0L, 1L, 7L);
+  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 0L, 1L), 1);
+  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 0L, 0L), 0);
+  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 7L, 0L), -1);
 
-  // Settings: 3 takes 0-3 only; 2 takes values between the lower bound and 0xFFFF.
-  EXPECT_EQ(part->InvokeHelper(3, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I2, 4), kInvalidArg);
-  EXPECT_EQ(part->InvokeHelper(3, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I2, 3), S_OK);
+  // Settings: 3 takes 0-3 only; 2 takes limits from the text's length to
+  // 0xFFFF.
+  PutLong(part, 3, 4);
+  EXPECT_EQ(GetLong(part, 3), 0);
+  PutLong(part, 3, 3);
+  EXPECT_EQ(GetLong(part, 3), 3);
+  EXPECT_EQ(GetLong(part, 2), 1024);
   PutLong(part, 2, 0x10000);
-  EXPECT_EQ(GetLong(part, 2), 0);
+  EXPECT_EQ(GetLong(part, 2), 1024);
   PutLong(part, 2, 0xFFFF);
   EXPECT_EQ(GetLong(part, 2), 0xFFFF);
-  PutLong(part, 2, -1);
+  PutLong(part, 2, 4);  // below the 5 characters held
   EXPECT_EQ(GetLong(part, 2), 0xFFFF);
-  // Two texts held by the editor, an empty one for none.
+  // The permitted and forbidden characters, empty for none.
   part->SetProperty(4, VT_BSTR, u"前");
   part->GetProperty(4, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"前");
   part->GetProperty(5, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"");
-  // The two line numbers of 28.
-  LONG lineOfCaret = -1, length = -1;
+  // 28 answers the caret's line and column.
+  LONG lineOfCaret = -1, column = -1;
   part->InvokeHelper(28, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_PI4 PTS_PI4, &lineOfCaret,
-                     &length);
+                     &column);
   EXPECT_EQ(lineOfCaret, call(22, PTS_NONE));
-  EXPECT_EQ(length, call(23, PTS_NONE));
+  EXPECT_EQ(column, call(23, PTS_NONE));
   // Numbers beyond the table.
   EXPECT_EQ(part->InvokeHelper(32, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), kInvalidArg);
   EXPECT_EQ(part->InvokeHelper(7, DISPATCH_PROPERTYGET, VT_I4, &lineOfCaret, PTS_NONE),
@@ -323,7 +338,7 @@ class TextEditClipboardTest : public ControlTablesTest {
   }
   static std::u16string EditText(IBxCtrl* part) {
     CString text;
-    part->GetProperty(6, VT_BSTR, &text);
+    part->GetProperty(9, VT_BSTR, &text);
     return text.str();
   }
   static void Select(IBxCtrl* part, LONG first, LONG last) {
@@ -340,26 +355,26 @@ TEST_F(TextEditClipboardTest, CutCopyAndPasteMoveTextThroughTheClipboard) {
   IBxCtrl* part = Make(u"BWEditText10");
   ASSERT_NE(part, nullptr);
   part->SetProperty(9, VT_BSTR, u"前後abc");
-  Select(part, 1, 3);
+  Select(part, 1, 2);
   Run(part, 30);  // copy
   EXPECT_EQ(ClipboardText(), u"後a");
   EXPECT_EQ(EditText(part), u"前後abc");
-  Select(part, 3, 5);
+  Select(part, 3, 4);
   Run(part, 29);  // cut
   EXPECT_EQ(ClipboardText(), u"bc");
   EXPECT_EQ(EditText(part), u"前後a");
-  Select(part, 0, 1);
+  Select(part, 0, 0);
   Run(part, 31);  // paste over the selection
   EXPECT_EQ(EditText(part), u"bc後a");
   Select(part, -1, 0);  // a collapsed selection: copy leaves the clipboard
   Run(part, 30);
   EXPECT_EQ(ClipboardText(), u"bc");
 
-  // A locked editor copies but neither cuts nor pastes.
+  // A read-only editor copies but neither cuts nor pastes.
   part->SetProperty(9, VT_BSTR, u"xyz");
   ASSERT_TRUE(part->Control() != nullptr);
-  dynamic_cast<BWEditText10*>(part->Control())->SetLocked(TRUE);
-  Select(part, 0, 2);
+  dynamic_cast<BWEditText10*>(part->Control())->SetReadOnly(TRUE);
+  Select(part, 0, 1);
   Run(part, 29);
   Run(part, 31);
   EXPECT_EQ(EditText(part), u"xyz");
@@ -384,10 +399,7 @@ TEST_F(TextEditClipboardTest, ANewShorterTextLeavesNoSelectionBeyondIt) {
       {"replace",
        [&] { part->InvokeHelper(20, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_TEXT, u"ab"); }, u"ab"},
       {"line text",
-       [&] {
-         part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 0L, u"ab");
-       },
-       u"ab"},
+       [&] { dynamic_cast<BWEditText10*>(part->Control())->SetLineText(0, u"ab"); }, u"ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -403,8 +415,9 @@ TEST_F(TextEditClipboardTest, ANewShorterTextLeavesNoSelectionBeyondIt) {
   }
   // A caret moved past its line stays within the text: a paste there
   // goes to the end.
+  PutLong(part, 1, TRUE);
   part->SetProperty(9, VT_BSTR, u"ab\r\ncd");
-  part->InvokeHelper(27, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_I4, 1L, 40L, 0L);
+  part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 1L, 40L);
   Select(part, -1, 0);
   Run(part, 30);
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -425,7 +438,7 @@ TEST_F(TextEditClipboardTest, ACutThatCannotReachTheClipboardDeletesNothing) {
   IBxCtrl* part = Make(u"BWEditText10");
   ASSERT_NE(part, nullptr);
   part->SetProperty(9, VT_BSTR, u"keep me");
-  Select(part, 0, 4);
+  Select(part, 0, 3);
   std::mutex m;
   std::condition_variable cv;
   bool held = false, release = false;

@@ -160,4 +160,36 @@ TEST(TextLineStore, ARingWithoutAFirstLineStopsMovingLinesAtTheInsertingOne) {
   EXPECT_EQ(head->Top(), 10);
 }
 
+TEST(TextLineStore, RemovingALineMovesTheLaterLinesUpToTheFirst) {
+  TextLineStore store;
+  TextLineNode* head = store.Head();
+  head->SetBounds(3, 13);
+  TextLineNode* second = head->InsertAfter();
+  TextLineNode* third = second->InsertAfter();
+  ASSERT_EQ(third->Top(), 23);
+  store.Remove(second);
+  EXPECT_EQ(head->Next(), third);
+  EXPECT_EQ(third->Previous(), head);
+  EXPECT_EQ(third->Top(), 13);
+  EXPECT_EQ(third->Bottom(), 23);
+  EXPECT_EQ(head->Top(), 3);  // the first line stays where it is
+  store.Remove(head);         // never the head
+  EXPECT_EQ(store.Head(), head);
+  EXPECT_EQ(head->Next(), third);
+}
+
+TEST(TextLineStore, ALineKnowsItsLength) {
+  TextLineStore store;
+  TextLineNode* head = store.Head();
+  const std::u16string text = u"abcdef";
+  ASSERT_TRUE(head->SetText(text.c_str(), nullptr, nullptr, 6));
+  EXPECT_EQ(head->Length(), 6);
+  head->SetCaretOffset(2);
+  ASSERT_EQ(head->Split(), 1);
+  EXPECT_EQ(head->Next()->Length(), 4);
+  head->SetFlag(1, 1);
+  head->SetFlag(6, 1);  // past the text: ignored
+  EXPECT_EQ(head->Flags()[1], 1);
+}
+
 }  // namespace

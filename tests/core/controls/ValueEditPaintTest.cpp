@@ -33,13 +33,13 @@ TEST_F(ValueEditPaint, TheValueStandsRightAlignedInASunkenField) {
     const uint32_t p = testsupport::WindowPicturePixel(edit.GetSafeHwnd(), written, x, y);
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
   };
-  // The rightmost ink of the text in a row band: the last column holding
-  // the text colour.
-  const auto lastInk = [&](CBxAliasWnd& edit, COLORREF ink) {
+  // The rightmost ink of the text in a row band: the last column left of
+  // end (the client's right border by default) holding the text colour.
+  const auto lastInk = [&](CBxAliasWnd& edit, COLORREF ink, LONG end = -1) {
     RECT c{};
     GetClientRect(edit.GetSafeHwnd(), &c);
     LONG last = -1;
-    for (LONG x = 3; x < c.right - 2; ++x) {
+    for (LONG x = 3; x < (end < 0 ? c.right - 2 : end); ++x) {
       for (LONG y = 3; y < c.bottom - 3; ++y) {
         if (pixel(edit, x, y) == ink) last = x;
       }
@@ -61,8 +61,11 @@ TEST_F(ValueEditPaint, TheValueStandsRightAlignedInASunkenField) {
   EXPECT_LT(plainEnd, c.right - 2);
   const RECT spinPlace = Control<BWEditValue10>(spin).SpinRect();
   ASSERT_FALSE(IsRectEmpty(&spinPlace));
-  EXPECT_LT(lastInk(spin, text), spinPlace.left);
-  EXPECT_GT(lastInk(spin, text), spinPlace.left - 8);
+  // Up to the buttons' raised left edge no text ink; the arrows are drawn
+  // in the button text colour inside the place.
+  EXPECT_LT(lastInk(spin, text, spinPlace.left + 1), spinPlace.left);
+  EXPECT_GT(lastInk(spin, text, spinPlace.left + 1), spinPlace.left - 8);
+  EXPECT_GT(lastInk(spin, GetSysColor(COLOR_BTNTEXT), spinPlace.right), spinPlace.left);
   EXPECT_GT(lastInk(disabled, GetSysColor(COLOR_GRAYTEXT)), 0);
   testsupport::Picture picture;
   picture.width = 120;

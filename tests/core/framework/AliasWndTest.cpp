@@ -451,6 +451,7 @@ TEST_F(AliasWndTest, FurtherDropDownListAccessors) {
 TEST_F(AliasWndTest, FurtherTextEditAndComboAccessors) {
   CBxAliasWnd edit;
   ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"BWEditText10", 6)));
+  edit.SetProperty(1, VT_BOOL, TRUE);  // multi-line: the breaks stay
   LPCWSTR given = u"一\r\n二";
   edit.SetEditTextByRef(&given);
   EXPECT_EQ(edit.GetEditTextDirect().str(), u"一\r\n二");
@@ -461,7 +462,7 @@ TEST_F(AliasWndTest, FurtherTextEditAndComboAccessors) {
   edit.SetEditTextChecked(u"新");
   EXPECT_EQ(edit.GetEditState(), 1);
   ASSERT_NE(edit.GetEditorObject(), nullptr);
-  EXPECT_TRUE(edit.GetEditorObject()->changed);
+  EXPECT_TRUE(edit.GetEditorObject()->IsModified());
   // The numeric setting, taken up to 0xFFFF, read back by number 2.
   for (auto [value, kept] : {std::pair<LONG, LONG>{300, 300}, {0x10000, 300}, {-1, 300}}) {
     edit.SetEditLongDirect(value);
@@ -525,6 +526,7 @@ TEST_F(AliasWndTest, FurtherTextEditAndComboAccessors) {
 TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
   CBxAliasWnd edit;
   ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"{9D1E8628-ACF6-11D0-8930-00C04FDD6BD4}", 5)));
+  edit.SetProperty(1, VT_BOOL, TRUE);  // multi-line: the breaks stay
   edit.SetEditTextDirect(u"一行目\r\n二行目");
   EXPECT_EQ(edit.GetEditTextDirect().str(), u"一行目\r\n二行目");
   EXPECT_EQ(edit.GetEditState(), 8);
@@ -540,7 +542,8 @@ TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
   BOOL selected = TRUE;
   edit.InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &selected, PTS_I4 PTS_I4, 3L, 99L);
   EXPECT_FALSE(selected);
-  // Locked, the text is not replaced.
+  // Read-only, the selection is not replaced.
+  EXPECT_TRUE(edit.GetEditPair(0, -1));
   edit.SetEditModeA(TRUE);
   VARIANT replacement;
   VariantInit(&replacement);
