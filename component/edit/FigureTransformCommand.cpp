@@ -239,8 +239,7 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
         pendingBytes.insert(pendingBytes.end(), after.begin(), after.end());
       } else {
         resized_ = true;
-        if (!writePending() ||
-            !command_records::RewriteFigure(document, pageSet, page, n, after.data())) {
+        if (!writePending() || !document->RewriteFigure(&pageSet, page, n, after.data())) {
           return false;
         }
       }
