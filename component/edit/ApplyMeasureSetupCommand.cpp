@@ -74,8 +74,7 @@ int CApplyMeasureSetupCommand::Execute(void*) {
     uint8_t* record = figure->GetRecord();
     const bool written = shared::ReadU16LE(record + figures::kLengthAt) == oldLength
                              ? document->ReplaceFigureIn(set, page, number, record) != 0
-                             : document->DeleteFigureFrom(set, page, number) &&
-                                   document->InsertFigureTo(set, page, number, record);
+                             : document->RewriteFigure(set, page, number, record) != 0;
     if (!written) return 0;
     ++changed;
   }

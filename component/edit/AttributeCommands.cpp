@@ -7,6 +7,7 @@
 
 #include "edit/AttributeRecordWalk.h"
 #include "edit/AttributeUndo.h"
+#include "edit/PendingWrites.h"
 #include "edit/UndoManager.h"
 #include "figures/SpecialFigure.h"
 #include "objectmodel/attributes/Border.h"
@@ -43,20 +44,7 @@ int WalkTargets(CDravDoc* document, CSelection* target, bool readd,
   // Changed records that keep their length wait to be written together,
   // the page chosen once; a figure added again to the target must be
   // written first, so then nothing waits.
-  std::vector<uint8_t> pendingBytes;
-  std::vector<std::pair<int, size_t>> pending;
-  const auto writePending = [&] {
-    if (pending.empty()) return true;
-    std::vector<CDravDoc::FigureWrite> writes;
-    writes.reserve(pending.size());
-    for (const auto& [number, offset] : pending) {
-      writes.push_back(CDravDoc::FigureWrite{number, pendingBytes.data() + offset});
-    }
-    pending.clear();
-    const bool written = document->ReplaceFiguresIn(&pageSet, page, writes) == 1;
-    pendingBytes.clear();
-    return written;
-  };
+  command_records::PendingWrites pending(document, pageSet, page);
   try {
     for (int number : numbers) {
       if (!attribute_walk::ReadWhole(document, pageSet, page, number, &record)) {
@@ -68,11 +56,9 @@ int WalkTargets(CDravDoc* document, CSelection* target, bool readd,
       if (answer.result == kChanged) {
         const uint32_t size = attribute_walk::RecordSize(document, record.data());
         if (!readd && size != 0 && size == storedSize) {
-          const size_t offset = pendingBytes.size();
-          pendingBytes.insert(pendingBytes.end(), record.begin(), record.begin() + size);
-          pending.emplace_back(number, offset);
-        } else if (!writePending() || !attribute_walk::WriteBack(document, pageSet, page, number,
-                                                                 storedSize, record.data())) {
+          pending.Add(number, record.data(), size);
+        } else if (!pending.Flush() || !attribute_walk::WriteBack(document, pageSet, page, number,
+                                                                  storedSize, record.data())) {
           ThrowDocumentError(edit_error::kCommandFailed);
         }
         *groups |= answer.groups;
@@ -82,10 +68,10 @@ int WalkTargets(CDravDoc* document, CSelection* target, bool readd,
         if (!target->AddFigure(number, 0, 0)) return 0;
       }
     }
-    if (!writePending()) ThrowDocumentError(edit_error::kCommandFailed);
+    if (!pending.Flush()) ThrowDocumentError(edit_error::kCommandFailed);
   } catch (...) {
     // The figures changed before the failure are written as they were.
-    writePending();
+    pending.Flush();
     throw;
   }
   if (*groups != 0) {

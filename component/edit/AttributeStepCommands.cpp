@@ -189,10 +189,7 @@ int CStepLineWeightCommand::Execute(void*) {
     if (!figure) ThrowDocumentError(kReadFailed);
     if (static_cast<int>(figures::RecordKindOf(figure->GetRecord())) >= kFirstFrameKind) continue;
     figure->AddLineWeight(step_);
-    if (document->DeleteFigureFrom(&pageSet, page, number) != 1 ||
-        document->InsertFigureTo(&pageSet, page, number, figure->GetRecord()) != 1) {
-      return 0;
-    }
+    if (document->RewriteFigure(&pageSet, page, number, figure->GetRecord()) != 1) return 0;
   }
   target->InvalidateCaches();
   document->SetModified();

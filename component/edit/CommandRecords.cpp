@@ -47,14 +47,6 @@ bool HoldTexts(const shared::PageSetRecord& pageSet, std::vector<uint8_t>* recor
   return textarea::KeepTextInRecord(&set, record);
 }
 
-bool RewriteFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
-                   const uint8_t* record, int insertAt) {
-  std::vector<uint8_t> held(record, record + figures::RecordByteSize(document->GetStore(), record));
-  if (!HoldTexts(pageSet, &held)) return false;
-  return document->DeleteFigureFrom(&pageSet, page, n) &&
-         document->InsertFigureTo(&pageSet, page, insertAt < 0 ? n : insertAt, held.data());
-}
-
 bool CarriesGroupInfo(const uint8_t* composite) {
   return (shared::ReadU16LE(composite + figures::kCompositeAttachedKeysAt) & ~kKeptBlockBit) != 0;
 }

@@ -37,14 +37,5 @@ bool CarriesGroupInfo(const uint8_t* composite);
 // read from, and inserting it stores the texts with areas of their own.
 // Other records stay as they are. False when a text cannot be read whole.
 bool HoldTexts(const shared::PageSetRecord& pageSet, std::vector<uint8_t>* record);
-// Puts a record whose size changed in figure n's place: the figure is
-// deleted and the record inserted at n. The text areas its frames (or a
-// composite's member frames) name in the page set's text block go with the
-// deleted figure, so their texts are taken into a copy first and the copy
-// is stored with areas of its own. False when the store refuses (nothing
-// deleted when the texts cannot be read). With insertAt the record goes in
-// at that number instead (a figure moved in the page's order).
-bool RewriteFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
-                   const uint8_t* record, int insertAt = -1);
 
 }  // namespace command_records

@@ -136,13 +136,17 @@ int CCutAtCrossingsCommand::Place(int page, int index, const Record& taken,
   const int added = (discard ? 0 : 1) + (keep ? 0 : static_cast<int>(rest.size()) - 1);
   if (count + added > kMaxPageFigures) ThrowDocumentError(kPageFullError);
   const shared::PageSetRecord& pageSet = target->GetPageSet();
-  // The stretch's and the rest's member frames keep their texts across the
-  // figure's deletion.
+  // The member frames of the pieces that go onto the page keep their texts
+  // across the figure's deletion; a piece thrown away or not put in needs
+  // none of them.
   Record stretch = taken;
-  std::vector<Record> held = rest;
-  if (!command_records::HoldTexts(pageSet, &stretch)) return 0;
-  for (Record& piece : held) {
-    if (!command_records::HoldTexts(pageSet, &piece)) return 0;
+  std::vector<Record> held;
+  if (!discard && !command_records::HoldTexts(pageSet, &stretch)) return 0;
+  if (!keep) {
+    held = rest;
+    for (Record& piece : held) {
+      if (!command_records::HoldTexts(pageSet, &piece)) return 0;
+    }
   }
   if (!keep && !document->DeleteFigureFrom(&pageSet, page, index)) return 0;
   target->RemoveAll();

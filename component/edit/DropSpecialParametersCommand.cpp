@@ -31,7 +31,7 @@ int CDropSpecialParametersCommand::Execute(void*) {
     if (!command_records::DropSpecialParameters(document, &record)) return 0;
     // The plain record may be shorter or of another kind: it takes the
     // figure's place at its number.
-    if (!command_records::RewriteFigure(document, pageSet, page, n, record.data())) {
+    if (!document->RewriteFigure(&pageSet, page, n, record.data())) {
       document->RaiseLastStoreError();
     }
   }

@@ -127,8 +127,7 @@ shared::DocumentErrorCode CGuideFigureCommand::BuildOnFigure(const std::vector<u
     }
   }
   const int page = GetTarget()->GetPage();
-  if (!command_records::RewriteFigure(document, GetTarget()->GetPageSet(), page, n,
-                                      built->GetRecord())) {
+  if (!document->RewriteFigure(&GetTarget()->GetPageSet(), page, n, built->GetRecord())) {
     return kNotBuiltCode;
   }
   return 0;

@@ -176,8 +176,7 @@ void CFigureListEditor::ClearSelection() {
 
 bool CFigureListEditor::MoveEntry(int from, const FigureCopy& record, int to) {
   // The master's member frames keep their texts in the text block.
-  return command_records::RewriteFigure(document_, document_->GetPageSet(), kListPage, from,
-                                        record.data(), to);
+  return document_->RewriteFigure(&document_->GetPageSet(), kListPage, from, record.data(), to);
 }
 
 FigureCopy CFigureListEditor::ReadEntry(int number) {
@@ -584,7 +583,7 @@ int CFigureListEditor::RenameMaster(int number, const char* name, int length) {
   return InGroup(
       std::make_unique<CMasterRenameUndo>(document_, number, length, name), [&](CUndoRecord*) {
         const shared::PageSetRecord& own = document_->GetPageSet();
-        if (!command_records::RewriteFigure(document_, own, kListPage, number, record.data())) {
+        if (!document_->RewriteFigure(&own, kListPage, number, record.data())) {
           Fail(kErrStore);
         }
         return 1;

@@ -91,8 +91,8 @@ int CFigureOrderUndo::UndoChange(CDravDoc* document, CSelection* selection) {
     bool marked = (shared::ReadU16LE(figure->GetRecord()) & figures::kFlagStoreMark) != 0;
     if (mode_ == COrderCommand::kOutOfMarkedBlock) marked = true;
     if (mode_ == COrderCommand::kIntoMarkedBlock) marked = false;
-    if (!command_records::RewriteFigure(document, pageSet, page, GetFigureNumber(kAfter, i),
-                                        figure->GetRecord(), GetFigureNumber(kBefore, i)) ||
+    if (!document->RewriteFigure(&pageSet, page, GetFigureNumber(kAfter, i), figure->GetRecord(),
+                                 GetFigureNumber(kBefore, i)) ||
         !SetStoreMark(document, storeSet, page, GetFigureNumber(kBefore, i), marked)) {
       return 0;
     }

@@ -11,6 +11,7 @@
 #include "edit/CommandRecords.h"
 #include "edit/CopiedFrameItems.h"
 #include "edit/PageStateMark.h"
+#include "edit/PendingWrites.h"
 #include "edit/WaitGuidance.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
@@ -211,20 +212,7 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
   // chosen once for them all. Whatever reads the page again (a record
   // written by delete and insert, the layout of a text frame) comes after
   // the records waiting before it are written.
-  std::vector<uint8_t> pendingBytes;
-  std::vector<std::pair<int, size_t>> pending;
-  const auto writePending = [&] {
-    if (pending.empty()) return true;
-    std::vector<CDravDoc::FigureWrite> writes;
-    writes.reserve(pending.size());
-    for (const auto& [number, offset] : pending) {
-      writes.push_back(CDravDoc::FigureWrite{number, pendingBytes.data() + offset});
-    }
-    const bool written = document->ReplaceFiguresIn(&pageSet, page, writes) == 1;
-    pending.clear();
-    pendingBytes.clear();
-    return written;
-  };
+  command_records::PendingWrites pending(document, pageSet, page);
   const auto transformEach = [&] {
     for (CSelection::Position node = target->Head(); node != target->End();) {
       const int n = target->NextFigureNumber(node);
@@ -235,12 +223,10 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
       NoteWritten(after.data());
       // before holds exactly the old record's bytes.
       if (before.size() == after.size()) {
-        pending.emplace_back(n, pendingBytes.size());
-        pendingBytes.insert(pendingBytes.end(), after.begin(), after.end());
+        pending.Add(n, after.data(), after.size());
       } else {
         resized_ = true;
-        if (!writePending() ||
-            !command_records::RewriteFigure(document, pageSet, page, n, after.data())) {
+        if (!pending.Flush() || !document->RewriteFigure(&pageSet, page, n, after.data())) {
           return false;
         }
       }
@@ -248,7 +234,7 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
       // Only text frames are laid out again.
       const shared::FigureKind kind = figures::RecordKindOf(before.data());
       if (kind == shared::FigureKind::TextFrame || kind == shared::FigureKind::LargeTextFrame) {
-        if (!writePending() || !RelayoutTextFrame(page, n, before)) return false;
+        if (!pending.Flush() || !RelayoutTextFrame(page, n, before)) return false;
       }
     }
     return true;
@@ -260,10 +246,10 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
   try {
     done = transformEach();
   } catch (...) {
-    writePending();
+    pending.Flush();
     throw;
   }
-  const bool written = writePending();
+  const bool written = pending.Flush();
   return done && written ? 1 : 0;
 }
 

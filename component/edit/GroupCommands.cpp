@@ -221,7 +221,7 @@ int CUngroupCommand::Execute(void*) {
     // along and are stored with areas of their own.
     std::vector<Record> held = children;
     for (Record& child : held) {
-      if (!textarea::KeepTextInRecord(&set, &child)) RaiseMemoryBlockError();
+      textarea::HoldTextInRecord(&set, &child);
     }
     if (!document->DeleteFigureFrom(&pageSet, page, n)) document->RaiseLastStoreError();
     for (size_t i = 0; i < held.size(); ++i) {

@@ -43,8 +43,7 @@ class TargetJoinList final : public JoinFigureList {
     return buffer_.data();
   }
   bool Replace(int16_t number, uint8_t* record) override {
-    return command_records::RewriteFigure(document_, target_->GetPageSet(), target_->GetPage(),
-                                          number, record);
+    return document_->RewriteFigure(&target_->GetPageSet(), target_->GetPage(), number, record);
   }
   bool Delete(const std::vector<int16_t>& numbers) override {
     return document_->DeleteFigureListFrom(&target_->GetPageSet(), target_->GetPage(), numbers);
@@ -145,8 +144,8 @@ void CJoinCommand::DropSpecialFigureParameters() {
     auto* composite = dynamic_cast<CCompositeFigure*>(figure.get());
     if (!composite || !composite->IsSpecialFigure()) continue;
     if (!composite->DropSpecialFigureParameters(0, 0) ||
-        !command_records::RewriteFigure(GetDocument(), target->GetPageSet(), target->GetPage(),
-                                        item->GetNumber(), composite->GetRecord())) {
+        !GetDocument()->RewriteFigure(&target->GetPageSet(), target->GetPage(), item->GetNumber(),
+                                      composite->GetRecord())) {
       ThrowDocumentError(edit_error::kCommandFailed);
     }
     target->InvalidateCaches();
@@ -188,8 +187,8 @@ int CJoinCommand::JoinTargetComposite(CSelectionItem* item, CCompositeFigure* co
   }
   CSelection* target = GetTarget();
   // The joined composite's member frames keep their texts in the text block.
-  if (!command_records::RewriteFigure(GetDocument(), target->GetPageSet(), target->GetPage(),
-                                      item->GetNumber(), written)) {
+  if (!GetDocument()->RewriteFigure(&target->GetPageSet(), target->GetPage(), item->GetNumber(),
+                                    written)) {
     return 0;
   }
   item->ClearChildren();

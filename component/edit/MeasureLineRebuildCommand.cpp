@@ -65,10 +65,9 @@ int CMeasureLineRebuildCommand::Execute(void*) {
                                          ~kRebuildDrawModeBits));
   rebuilt[figures::kCompositeSubtypeAt] = figures::kMeasureLine;
   rebuilt[figures::kPlaneAt] = plane;
-  const bool written =
-      figures::RecordByteSize(document->GetStore(), rebuilt) == oldSize
-          ? document->ReplaceFigureIn(&pageSet, page, number, rebuilt) == 1
-          : command_records::RewriteFigure(document, pageSet, page, number, rebuilt);
+  const bool written = figures::RecordByteSize(document->GetStore(), rebuilt) == oldSize
+                           ? document->ReplaceFigureIn(&pageSet, page, number, rebuilt) == 1
+                           : document->RewriteFigure(&pageSet, page, number, rebuilt);
   if (!written) return 0;
   FdmRefreshFigure(document->GetStore(), rebuilt, 1);
   const uint8_t* box = rebuilt + figures::kCompositeBoundsAt;

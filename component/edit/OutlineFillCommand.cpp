@@ -521,9 +521,7 @@ int COutlineFillCommand::Execute(void*) {
     Band band;
     std::vector<uint8_t> fill;
     if (!Convert(record, &band) || !BuildFill(band, record[figures::kPlaneAt], &fill)) continue;
-    if (!document->DeleteFigure(page, n) || !document->InsertFigure(page, n, fill.data())) {
-      return 0;
-    }
+    if (!document->RewriteFigure(&document->GetPageSet(), page, n, fill.data())) return 0;
     target->RemoveFigure(n);
     target->AddFigure(n, 0, 1);
     ++converted;

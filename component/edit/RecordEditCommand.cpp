@@ -59,8 +59,7 @@ int CRecordEditCommand::WriteBack(CSelectionItem& item, CFigureObject* figure, u
   if (LengthOf(record) == oldLength) {
     return GetDocument()->ReplaceFigureIn(set, target->GetPage(), item.GetNumber(), record);
   }
-  return command_records::RewriteFigure(GetDocument(), *set, target->GetPage(), item.GetNumber(),
-                                        record);
+  return GetDocument()->RewriteFigure(set, target->GetPage(), item.GetNumber(), record);
 }
 
 int CRecordEditCommand::ApplyToRecord(CFigureObject* figure, const CSelectionItem& item) {

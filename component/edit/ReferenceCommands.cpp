@@ -99,7 +99,7 @@ int CDissolveReferenceCommand::Execute(void*) {
     if (!figure || !figure->ApplyReferencePlacement(header)) return 0;
     uint8_t* placed = figure->GetRecord();
     placed[figures::kPlaneAt] = header[figures::kPlaneAt];
-    if (!command_records::RewriteFigure(document, pageSet, page, n, placed)) return 0;
+    if (!document->RewriteFigure(&pageSet, page, n, placed)) return 0;
   }
   target->InvalidateCaches();
   return 1;

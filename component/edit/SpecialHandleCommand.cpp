@@ -75,7 +75,7 @@ int CSpecialHandleCommand::Execute(void*) {
   std::unique_ptr<CFigureObject> figure =
       document->LoadFigureObject(&pageSet, page, number, FDM_PART_RECORD);
   if (!figure || !ApplyToFigure(figure.get())) return 0;
-  if (!command_records::RewriteFigure(document, pageSet, page, number, figure->GetRecord())) {
+  if (!document->RewriteFigure(&pageSet, page, number, figure->GetRecord())) {
     return 0;
   }
   target->InvalidateRegions();

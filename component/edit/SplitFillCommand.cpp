@@ -149,8 +149,7 @@ bool CSplitFillCommand::SplitCompositeAt(int number) {
   }
   if (!split) return false;
   figures::RefreshCompositeBounds(store, composite.data());
-  if (!document->DeleteFigureFrom(&pageSet, page, number) ||
-      !document->InsertFigureTo(&pageSet, page, number, composite.data())) {
+  if (!document->RewriteFigure(&pageSet, page, number, composite.data())) {
     document->RaiseLastStoreError();
   }
   return true;

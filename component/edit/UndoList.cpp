@@ -17,6 +17,7 @@
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shared/ScopeExit.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ constexpr uint32_t kLogEntryBytes = 8;
 constexpr uint32_t kLogBlockAt = 4;
 // Bytes of an image frame's record read to find its block.
 constexpr int kImageFrameReadBytes = FDM_HEAD_BYTES;
-
-// Runs on every way out of a scope.
-template <typename Step>
-class ScopeExit {
- public:
-  explicit ScopeExit(Step step) : step_(std::move(step)) {}
-  ~ScopeExit() { step_(); }
-  ScopeExit(const ScopeExit&) = delete;
-  ScopeExit& operator=(const ScopeExit&) = delete;
-
- private:
-  Step step_;
-};
 
 }  // namespace
 
@@ -104,7 +92,7 @@ void CUndoList::CommitTransaction() {
 
 void CUndoList::CommitPageData() {
   ForEachPageSetBlock(MiscBlockOp487);
-  ScopeExit emptied([this] { EmptyLog(); });
+  const shared::ScopeExit emptied([this] { EmptyLog(); });
   ForEachLogEntry([](uint32_t kind, MISCBLOCK block) {
     if (kind == kFreeOnCommit) MiscBlockFree(block);
     if (kind == kChangedBlock) MiscBlockOp487(block);

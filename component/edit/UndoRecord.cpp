@@ -142,12 +142,12 @@ FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t
   if (figures::RecordKindOf(copy.data()) == FigureKind::Composite) {
     // A composite's member frames whose texts lie in the text block: the
     // copy carries the texts behind its record.
-    if (!textarea::KeepTextInRecord(&set, &copy)) RaiseMemoryBlockError();
+    textarea::HoldTextInRecord(&set, &copy);
   }
   if (IsTextFrame(figures::RecordKindOf(copy.data()))) {
     // The copy keeps the frame's text itself: the area the frame names
     // goes when the frame goes.
-    if (!textarea::KeepTextInRecord(&set, &copy)) RaiseMemoryBlockError();
+    textarea::HoldTextInRecord(&set, &copy);
     uint8_t* flags = copy.data() + figures::kTextFrameNameFlagsAt;
     shared::PutU16LE(flags, shared::ReadU16LE(flags) & ~kTextFrameCopyClearedBit);
   }

@@ -802,7 +802,7 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
         // the frame takes its text along into an area of the target's own.
         entries.AppendKept(store, to, slot);
         std::vector<uint8_t> held(r, r + length);
-        if (!textarea::KeepTextInRecord(&from, &held)) RaiseMemoryBlockError();
+        textarea::HoldTextInRecord(&from, &held);
         if (!FdmSelectEditPage(store, &to, slot) ||
             !textarea::InsertFigureKeepingText(store, &to, slot, FigureCount(store, to, slot),
                                                held.data())) {

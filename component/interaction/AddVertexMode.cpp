@@ -138,10 +138,7 @@ int CAddVertexMode::Insert(int page, FDMPOINT point) {
   try {
     undo->BeginGroup(kUndoCategory, nullptr);
     open = true;
-    done = document->DeleteFigure(page, number) == 1 &&
-                   document->InsertFigure(page, number, figure->GetRecord()) == 1
-               ? 1
-               : 0;
+    done = document->RewriteFigure(&document->GetPageSet(), page, number, figure->GetRecord());
     open = false;
     if (done) {
       undo->EndGroup();

@@ -33,8 +33,6 @@ namespace {
 
 constexpr LONG kReplaceGuidance = 10;
 constexpr int kReplaceHiddenFeedback = 0;
-// The character size bits of an attribute record's size word.
-constexpr uint16_t kCharSizeMask = 0x1FFF;
 // Character classes of the text engine's font choice.
 constexpr int kJapaneseClass = 1;
 constexpr int kFirstOtherClass = 2;
@@ -63,29 +61,6 @@ std::u16string FrameFontFace(HFDM store, const shared::PageSetRecord& pageSet,
     return {};
   }
   return TexFontFaceName(description);
-}
-
-// The position behind the information-character group whose header opens
-// at position at: its header [28, H, kind, ..., N, H, 28], its N enclosed
-// units and its trailer [29, N, 29]. 0 when the stored units do not frame
-// such a group within the text ending at last.
-int GroupEnd(CTextFrameEditor* text, int at, int last) {
-  constexpr int kLeastHeader = 4;  // 28, H, ..., H, 28 with the count N
-  const int header = text->GetChar(at + 1);
-  if (header < kLeastHeader || at + header > last) return 0;
-  if (text->GetChar(at + header - 1) != textstore::kGroupHeader ||
-      text->GetChar(at + header - 2) != header) {
-    return 0;
-  }
-  const int enclosed = text->GetChar(at + header - 3);
-  const int trailer = at + header + enclosed;
-  if (trailer + textstore::kTrailerUnits - 1 > last ||
-      text->GetChar(trailer) != textstore::kGroupTrailer ||
-      text->GetChar(trailer + 1) != enclosed ||
-      text->GetChar(trailer + 2) != textstore::kGroupTrailer) {
-    return 0;
-  }
-  return trailer + textstore::kTrailerUnits;
 }
 
 // The seven values the replace event hands on for text frame number of
@@ -137,7 +112,7 @@ ReplaceTextParams TextFrameReplaceParams(CDravDoc* document, int page, int numbe
       // the text and are not its first run. A group whose header and
       // trailer do not agree ends the scan, as nothing after it can be
       // told apart from group data.
-      const int end = GroupEnd(&text, p, last);
+      const int end = text.GroupEndAt(p, last);
       if (end <= p) break;
       p = end;
       continue;
@@ -154,7 +129,7 @@ ReplaceTextParams TextFrameReplaceParams(CDravDoc* document, int page, int numbe
       params.colour =
           static_cast<int32_t>(shared::ReadU32LE(attributes + textstore::kAttrColourAt));
       params.sizeTenthPoints = InternalToTenthPoint(
-          shared::ReadU16LE(attributes + textstore::kAttrSizeAt) & kCharSizeMask);
+          shared::ReadU16LE(attributes + textstore::kAttrSizeAt) & textstore::kAttrSizeMask);
     }
     uint8_t description[kTexFontDescriptionBytes];
     text.FontDescriptionOf(font, description);

@@ -25,6 +25,7 @@
 #include "objectmodel/attributes/Interior.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
+#include "shared/ScopeExit.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 
@@ -147,6 +148,9 @@ int CSelectionSummary::Build() {
   std::unique_ptr<CSelectionRecordReader> reader;
   if (selection_) reader = std::make_unique<CSelectionRecordReader>(*selection_);
   reader_ = reader.get();
+  // The reader dies with this call: a merge that raises must not leave it
+  // named for a later walk.
+  const shared::ScopeExit forget([this] { reader_ = nullptr; });
   MergeBorders();
   MergeInteriors();
   MergeDotAppearances();
@@ -157,7 +161,6 @@ int CSelectionSummary::Build() {
     document_->FireAttributeChanged(changeFlags_ & kChangeBits);
   }
   if (document_->GetApp()->GetCopyChangeAttributes()) CopyIntoCurrentSets();
-  reader_ = nullptr;
   return 1;
 }
 

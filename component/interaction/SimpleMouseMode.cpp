@@ -12,9 +12,9 @@
 #include "figures/FigureRecordTests.h"
 #include "figures/FrameRecord.h"
 #include "figures/MeasureLineFigure.h"
+#include "interaction/SelectedFrameStyles.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
-#include "interaction/TextEditMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
 #include "objectmodel/attributes/HeldObject.h"
@@ -24,6 +24,7 @@
 #include "shared/FigureKind.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
+#include "text/TextFrameEditor.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 
@@ -359,19 +360,24 @@ int CSimpleMouseMode::TakeAllAttributes(const std::vector<uint8_t>& record) {
     // Without a selection the frame's settings become the style new frames
     // take. Over a selection the text-frame editor reads the picked frame's
     // style and applies it to every selected text frame in one undo group.
+    // The pick answers 0 for a frame either way; the mode repeats only
+    // when a style was taken.
     if (!IsStyledTextFrame(record)) return 0;
+    bool taken = false;
     if (selection->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) {
       if (CTextFrameStyle* style = document->GetTextFrameStyle()) {
         style->ReadRecordIntoStyle(record.data(), false);
+        taken = true;
       }
     } else {
       const CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
       if (!working || working->GetCount() == 0) return 0;
       const int picked = working->GetItemAt(0)->GetNumber();
-      CTextEditMode editor(document);
-      editor.ApplyPickedFrameStyle(working->GetPage(), picked);
+      CTextFrameEditor editor(document);
+      taken = selected_frame_styles::ApplyPickedFrameStyle(document, &editor, working->GetPage(),
+                                                           picked) != 0;
     }
-    attributeTaken_ = 1;
+    if (taken) attributeTaken_ = 1;
     return 0;
   }
   if (kind > static_cast<int>(FigureKind::Composite)) return 0;

@@ -114,18 +114,6 @@ class CTextEditMode : public CMouseMode, public CTextFrameEditor {
   // -1 when there is none. Its writing direction goes to direction.
   int TextFrameAt(int page, int32_t x, int32_t y, int* direction = nullptr);
 
-  // 5611, 5612 and 5614 on the selected text frames while none is open,
-  // each frame opened in turn: 5611 reads each into the change text-frame
-  // style; 5612 and 5614 apply that style to every frame inside one undo
-  // group (one undo gives every frame back; a failure rolls the group back
-  // and is passed on), the selection kept. 1, or 0 without a selection.
-  int ApplyToSelectedFrames(int command);
-  // Taking all attributes from a text frame over a selection: the style of
-  // frame picked of page read into the change text-frame style, then
-  // applied to the selected text frames as 5612 does. 0 when the picked
-  // frame cannot be opened (nothing changes then).
-  int ApplyPickedFrameStyle(int page, int picked);
-
  private:
   // The press classification of a press without a pending operation.
   void ClassifyPress(UINT keys, int page, int32_t x, int32_t y);
@@ -160,7 +148,6 @@ class CTextEditMode : public CMouseMode, public CTextFrameEditor {
   int pendingOperation_ = 0;
   int rangeDragKind_ = 0;
   bool captured_ = false;
-  bool suppressAnnouncement_ = false;
   DWORD lastDoubleClickTime_ = 0;
   int32_t lastDoubleClickX_ = kNoPoint;
   int32_t lastDoubleClickY_ = kNoPoint;

@@ -5,21 +5,14 @@
 // pick operation or reach the frames selected while none is open.
 #include <algorithm>
 
-#include "bwfdm/FdmStore.h"
 #include "edit/DeleteFiguresCommand.h"
-#include "edit/UndoList.h"
-#include "edit/UndoManager.h"
-#include "geometry/PlaneMasks.h"
-#include "interaction/Selection.h"
+#include "interaction/SelectedFrameStyles.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/TextEditMode.h"
 #include "interaction/TextOutlineConversion.h"
-#include "interaction/items/SelectionItem.h"
 #include "objectmodel/attributes/StringSetup.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
-#include "shell/services/DocumentError.h"
-#include "text/InputStyleAnnouncement.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 
@@ -274,110 +267,12 @@ int CTextEditMode::RunNoFrameCommand(int command) {
     case 5611:
     case 5612:
     case 5614:
-      return ApplyToSelectedFrames(command);
+      return selected_frame_styles::ApplyToSelectedFrames(document_, this, command);
     case 5751:
       return text_outlines::ConvertSelectedFramesToOutlines(document_, this);
     default:
       return RunCommand(command);
   }
-}
-
-int CTextEditMode::ApplyToSelectedFrames(int command) {
-  CSelectionManager* selection = GetSelectionManager();
-  if (!selection) return 0;
-  const CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot);
-  if (!current) return 0;
-  const int page = current->GetPage();
-  std::vector<int> frames;
-  const FDMPAGESET pageSet = ToStorePageSet(document_->GetPageSet());
-  for (const auto& item : current->Items()) {
-    const int number = item->GetNumber();
-    int kind = 0;
-    int size = 0;
-    if (FdmGetFigureInfo(document_->GetStore(), &pageSet, page, number, &kind, &size) &&
-        kind == 22) {
-      frames.push_back(number);
-    }
-  }
-  std::sort(frames.begin(), frames.end());
-  if (command == 5611) {
-    // Reading changes no frame: each is opened and ended as a command does.
-    for (int number : frames) {
-      SetOpenedByCommand(true);
-      if (OpenFrameAt(page, number, 6)) {
-        ReadFrameIntoStyle();
-        EndEditing(kEndByOtherOperation);
-      }
-      SetOpenedByCommand(false);
-    }
-    return 1;
-  }
-  if (frames.empty()) return 1;
-  // The style goes onto every frame inside one undo group of the frames
-  // as they were and as they become: the working slot holds the selection
-  // the group records, and the frames are opened and ended quietly, so
-  // that neither slot changes and no frame writes an undo step of its own.
-  CUndoManager* undo = document_->GetUndoManager();
-  if (!selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
-    ThrowMemoryException();
-  }
-  selection->HideSelection();
-  if (undo) undo->BeginGroup(undo_category::kSavedBeforeAfter, nullptr);
-  // The input style is announced once, after the last frame.
-  suppressAnnouncement_ = frames.size() > 1;
-  // The command announces the input style itself; the editor's own
-  // reports of each frame's new base size and fonts stay quiet.
-  EnableStyleReports(false);
-  SetEndQuietly(true);
-  try {
-    for (int number : frames) {
-      if (!OpenFrameAt(page, number, 6)) continue;
-      ApplyFrameStyleToFrame();
-      // An empty frame the style leaves alone is still open.
-      if (IsOpen()) EndEditing(7);
-      const uint32_t announced = InputStyleAnnouncement(command);
-      if (announced && !suppressAnnouncement_) document_->FireInputStyleChanged(announced);
-    }
-  } catch (...) {
-    // The frame still open is written back inside the group, which then
-    // gives every frame back as it was.
-    if (IsOpen()) {
-      try {
-        EndEditing(7);
-      } catch (...) {
-      }
-    }
-    SetEndQuietly(false);
-    EnableStyleReports(true);
-    suppressAnnouncement_ = false;
-    if (undo) undo->AbortGroup();
-    selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
-    selection->UpdateSelectionDisplay();
-    throw;
-  }
-  SetEndQuietly(false);
-  EnableStyleReports(true);
-  if (undo) undo->EndGroup();
-  selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
-  selection->UpdateSelectionDisplay();
-  const uint32_t announced = InputStyleAnnouncement(command);
-  if (announced && suppressAnnouncement_) document_->FireInputStyleChanged(announced);
-  suppressAnnouncement_ = false;
-  return 1;
-}
-
-int CTextEditMode::ApplyPickedFrameStyle(int page, int picked) {
-  // The picked frame is opened and ended silently: its style is read into
-  // the change text-frame style, and the frame stays as it is stored.
-  SetEndQuietly(true);
-  const bool opened = OpenFrameAt(page, picked, 3);
-  if (opened) {
-    ReadFrameIntoStyle();
-    EndEditing(kEndByOtherOperation);
-  }
-  SetEndQuietly(false);
-  if (!opened) return 0;
-  return ApplyToSelectedFrames(5612);
 }
 
 int CTextEditMode::RunOpenFrameCommand(int command) {

@@ -303,6 +303,16 @@ class CDravDoc : public COleUtlDoc,
                      int size, int parts, uint32_t* copied = nullptr);
   int DeleteFigure(int page, int index) override;
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
+  // Puts a record whose size changed in figure index's place: the figure
+  // is deleted and the record inserted at index. The text areas its frames
+  // (or a composite's member frames) name in the page set's text block go
+  // with the deleted figure, so their texts are taken into a copy first and
+  // the copy is stored with areas of their own. 0 when the store refuses
+  // (nothing deleted when the texts cannot be read). With insertAt the
+  // record goes in at that number instead (a figure moved in the page's
+  // order).
+  int RewriteFigure(const shared::PageSetRecord* pageSet, int page, int index,
+                    const uint8_t* record, int insertAt = -1);
   // Deletes the listed figures (ascending, distinct) in one store call.
   int DeleteFigureListFrom(const shared::PageSetRecord* pageSet, int page,
                            const std::vector<int16_t>& numbers);

@@ -228,6 +228,18 @@ int CDravDoc::DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, i
   return 1;
 }
 
+int CDravDoc::RewriteFigure(const shared::PageSetRecord* pageSet, int page, int index,
+                            const uint8_t* record, int insertAt) {
+  if (!pageSet || !record) return 0;
+  std::vector<uint8_t> held(record, record + figures::RecordByteSize(store_, record));
+  const FDMPAGESET set = ToStorePageSet(*pageSet);
+  if (!textarea::KeepTextInRecord(&set, &held)) return 0;
+  return DeleteFigureFrom(pageSet, page, index) &&
+                 InsertFigureTo(pageSet, page, insertAt < 0 ? index : insertAt, held.data())
+             ? 1
+             : 0;
+}
+
 int CDravDoc::DeleteFigureListFrom(const shared::PageSetRecord* pageSet, int page,
                                    const std::vector<int16_t>& numbers) {
   if (!pageSet) return 0;

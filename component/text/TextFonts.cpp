@@ -442,7 +442,7 @@ int CTextFrameEditor::ConvertWidthPieces(const TextRange& range, int first, bool
     }
     if (c == kGroupHeader) {
       const int header = GetChar(p + 1);
-      p += header + GetChar(p + header - 3) + kTrailerUnits;
+      p += header + (GetChar(p + header - 3) & kGroupByteMask) + kTrailerUnits;
       continue;
     }
     int end = p;

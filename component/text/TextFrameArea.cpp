@@ -7,6 +7,7 @@
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace textarea {
 namespace {
@@ -99,6 +100,10 @@ bool KeepTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record) {
   shared::PutU32LE(whole.data() + kPlaceAt, kInRecord);
   *record = std::move(whole);
   return true;
+}
+
+void HoldTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record) {
+  if (!KeepTextInRecord(pageSet, record)) RaiseMemoryBlockError();
 }
 
 uint8_t* HoldingText(const FDMPAGESET* from, uint8_t* record, std::vector<uint8_t>* room) {

@@ -26,6 +26,10 @@ bool LiesInTextBlock(const uint8_t* record, size_t size);
 // as they are. False when an area cannot be read whole.
 bool KeepTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record);
 
+// KeepTextInRecord for a copy that cannot do without its texts: a text
+// that cannot be read whole raises the movable-memory library's error.
+void HoldTextInRecord(const FDMPAGESET* pageSet, std::vector<uint8_t>* record);
+
 // The record as a copy leaving the page set `from` keeps it: a frame whose
 // text lies in from's text block takes its text into room and that is
 // answered; other records are answered as they are. Null when the area

@@ -226,6 +226,11 @@ class CTextFrameEditor {
   int LineOfPosition(int lineHint, int pos) const;
   int GroupStartOf(int textPos);
   int GroupEndOf(int textPos);
+  // The position behind the information-character group whose header
+  // opens at position at: its header [28, H, kind, ..., N, H, 28], its N
+  // enclosed units and its trailer [29, N, 29]. 0 when the stored units do
+  // not frame such a group within the text ending at last.
+  int GroupEndAt(int at, int last);
   bool IsAfterGroupHeader(int pos);
   int GroupKindAt(int pos);
   // Appends the units of range (both ends included) to text: position 0's

@@ -266,7 +266,7 @@ int CTextFrameEditor::ClassifyCaretCharacter(int* characterClass) {
   // inside the group.
   int group = 0;
   if (IsOpen() && textCaret_.index < CharCount()) {
-    group = c == textstore::kGroupHeader ? GetChar(textCaret_.index + 2) & 0xFF
+    group = c == textstore::kGroupHeader ? GetChar(textCaret_.index + 2) & textstore::kGroupByteMask
                                          : EnclosingGroupKind(textCaret_.index);
   }
   if (!IsOpen() || textCaret_.index >= CharCount()) {

@@ -258,7 +258,7 @@ int CTextFrameEditor::TakeBeforeImage() {
   }
   // The image keeps the frame's text itself: the area the stored frame
   // names goes when the frame is written back.
-  if (!textarea::KeepTextInRecord(RecordPageSet(), &image)) RaiseMemoryBlockError();
+  textarea::HoldTextInRecord(RecordPageSet(), &image);
   const int figureKind = shared::ReadU16LE(image.data() + kKindWordAt) & kKindMask;
   if ((figureKind == kOwnTextKind || figureKind == kOldTextKind) && image.size() >= kRecordBytes) {
     uint8_t* flags = image.data() + kFlagsAt;

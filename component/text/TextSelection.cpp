@@ -236,9 +236,8 @@ bool CTextFrameEditor::GroupAround(int pos, int* start, int* end) {
       ++p;
       continue;
     }
-    const int header = GetChar(p + 1);
-    const int groupEnd = p + header + (GetChar(p + header - 3) & 0xFF) + kTrailerUnits;
-    if (header <= 0 || groupEnd <= p) return false;
+    const int groupEnd = GroupEndAt(p, CharCount());
+    if (groupEnd == 0) return false;
     if (pos < groupEnd) {
       *start = p;
       *end = groupEnd;

@@ -310,7 +310,7 @@ int CTextFrameEditor::ParagraphStartOf(int pos) {
     if (c == kGroupHeader) {
       const int header = GetChar(p + 1);
       if (header > 0) {
-        const int enclosed = GetChar(p + header - 3);
+        const int enclosed = GetChar(p + header - 3) & kGroupByteMask;
         p += header + enclosed + kTrailerUnits;
         continue;
       }
@@ -342,12 +342,25 @@ int CTextFrameEditor::GroupEndOf(int textPos) {
   return textPos + GetChar(textPos) - kTrailerUnits + 2;
 }
 
+int CTextFrameEditor::GroupEndAt(int at, int last) {
+  const int header = GetChar(at + 1);
+  if (header < kLeastGroupHeader || at + header - 1 > last) return 0;
+  if (GetChar(at + header - 1) != kGroupHeader || GetChar(at + header - 2) != header) return 0;
+  const int members = GetChar(at + header - 3) & kGroupByteMask;
+  const int trailer = at + header + members;
+  if (trailer + kTrailerUnits - 1 > last || GetChar(trailer) != kGroupTrailer ||
+      (GetChar(trailer + 1) & kGroupByteMask) != members || GetChar(trailer + 2) != kGroupTrailer) {
+    return 0;
+  }
+  return trailer + kTrailerUnits;
+}
+
 bool CTextFrameEditor::IsAfterGroupHeader(int pos) { return GetChar(pos - 1) == kGroupHeader; }
 
 int CTextFrameEditor::GroupKindAt(int pos) {
   // pos is the first enclosed unit: the header ends [..., N, H, 28] before it.
   const int header = GetChar(pos - 2);
-  return GetChar(pos - header + 2) & 0xFF;
+  return GetChar(pos - header + 2) & kGroupByteMask;
 }
 
 int CTextFrameEditor::NextPosition(int pos) {
@@ -357,9 +370,9 @@ int CTextFrameEditor::NextPosition(int pos) {
   if (GetChar(next) == kGroupTrailer) next += kTrailerUnits;
   if (next < last && GetChar(next) == kGroupHeader) {
     const int header = GetChar(next + 1);
-    if (GetChar(next + 2) == kSuperscriptKind) {
+    if ((GetChar(next + 2) & kGroupByteMask) == kSuperscriptKind) {
       // A superscript group is one step: past its trailer.
-      next += header + GetChar(next + header - 3) + kTrailerUnits;
+      next += header + (GetChar(next + header - 3) & kGroupByteMask) + kTrailerUnits;
     } else {
       next += header;
     }
@@ -422,7 +435,7 @@ int CTextFrameEditor::InsertAtLine(int line, int pos, int n, const char16_t* cha
         continue;
       }
       const int header = GetChar(p + 1);
-      const int end = p + header + GetChar(p + header - 3) + kTrailerUnits;
+      const int end = p + header + (GetChar(p + header - 3) & kGroupByteMask) + kTrailerUnits;
       if (pos < end) {
         pos = p;
         break;
@@ -568,7 +581,7 @@ int CTextFrameEditor::CopyRangeAsText(const TextRange& range, std::u16string* te
       }
       if (c == kGroupHeader) {
         const int header = GetChar(p + 1);
-        const int enclosed = GetChar(p + header - 3);
+        const int enclosed = GetChar(p + header - 3) & kGroupByteMask;
         for (int i = 0; i < enclosed; ++i) text->push_back(GetChar(p + header + i));
         p += header + enclosed + kTrailerUnits;
         continue;

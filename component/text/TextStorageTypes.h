@@ -16,6 +16,10 @@ inline constexpr char16_t kGroupHeader = 28;    // opens an information-characte
 inline constexpr char16_t kGroupTrailer = 29;   // closes it: [29, N, 29]
 inline constexpr char16_t kPropertyGroup = 30;  // a paragraph property group [30, L, ..., L, 30]
 inline constexpr int kTrailerUnits = 3;
+// The shortest group header: [28, H, kind, N, H, 28]. A group's kind and
+// its member count N are the low bytes of their units.
+inline constexpr int kLeastGroupHeader = 6;
+inline constexpr uint16_t kGroupByteMask = 0x00FF;
 inline constexpr int kPropertyFrameUnits = 4;  // 30, L before the entries; L, 30 after
 inline constexpr char16_t kEvenSpacingKind = 38;
 inline constexpr char16_t kSuperscriptKind = 39;

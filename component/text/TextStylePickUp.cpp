@@ -28,7 +28,6 @@ constexpr int kEvenCountUnit = 5;
 constexpr int kSuperscriptHeaderUnits = 16;
 constexpr int kSuperscriptCountUnit = 13;
 constexpr int kEntryUnits[] = {8, 10, 12};
-constexpr uint16_t kCountMask = 0x00FF;
 constexpr char16_t kIdeographicSpace = 0x3000;
 constexpr int32_t kInquireButtonsOk = 1;
 constexpr int kSecondFontAt = 42;
@@ -56,7 +55,8 @@ bool CTextFrameEditor::GroupAtCaret(int kind, int* headerStart) {
   const int caret = textCaret_.index;
   if (caret < 2 || !IsAfterGroupHeader(caret)) return false;
   const int start = caret - GetChar(caret - 2);
-  if (start < 1 || GetChar(start) != kGroupHeader || (GetChar(start + 2) & 0xFF) != kind) {
+  if (start < 1 || GetChar(start) != kGroupHeader ||
+      (GetChar(start + 2) & kGroupByteMask) != kind) {
     return false;
   }
   *headerStart = start;
@@ -68,7 +68,7 @@ bool CTextFrameEditor::ReadGroupAtCaret(int kind, std::u16string* units) {
   if (!GroupAtCaret(kind, &start)) return false;
   const bool even = kind == kEvenSpacingKind;
   const int h = even ? kEvenHeaderUnits : kSuperscriptHeaderUnits;
-  const int n = GetChar(start + (even ? kEvenCountUnit : kSuperscriptCountUnit)) & kCountMask;
+  const int n = GetChar(start + (even ? kEvenCountUnit : kSuperscriptCountUnit)) & kGroupByteMask;
   // The group's attributes are remembered for the units a write puts in.
   LoadAttributes(textCaret_.index);
   groupAttributes_ = currentAttributes_;
@@ -101,7 +101,7 @@ void CTextFrameEditor::ReadSuperScriptText() {
     const char16_t entry = units[static_cast<size_t>(at)];
     const int element = ElementOfEntry(entry);
     if (element < 0) continue;
-    const size_t length = std::min<size_t>(entry & kCountMask, units.size() - offset);
+    const size_t length = std::min<size_t>(entry & kStackedLengthMask, units.size() - offset);
     style->m_superScriptString[static_cast<size_t>(element)].append(units, offset, length);
     offset += length;
   }
@@ -147,7 +147,7 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
   const int countUnit = even ? kEvenCountUnit : kSuperscriptCountUnit;
   std::u16string header(static_cast<size_t>(h), u'\0');
   ReadChars(start, h, header.data());
-  const int members = header[static_cast<size_t>(countUnit)] & kCountMask;
+  const int members = header[static_cast<size_t>(countUnit)] & kGroupByteMask;
   // The new members go in before the old ones are removed: the limit is
   // the count once they are, checked before anything changes.
   if (CharCount() + static_cast<int>(text.size()) - members > kMaxTextUnits) {

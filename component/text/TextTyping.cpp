@@ -35,8 +35,6 @@ constexpr uint16_t kAlignmentEntry = kAlignmentTag | 2;
 constexpr int kAlignmentNone = 3;
 constexpr char16_t kDelete = 127;
 constexpr int kEvenHeaderUnits = 8;
-// The shortest group header: [28, H, kind, N, H, 28].
-constexpr int kLeastGroupHeader = 6;
 constexpr uint16_t kColumnCountBit = 0x8000;
 constexpr int32_t kInquireButtonsOk = 1;
 
@@ -350,17 +348,16 @@ int CTextFrameEditor::RemoveGroups(int start, int end, int kind) {
       ++p;
       continue;
     }
-    // [28, H, kind, ..., N, H, 28], the N members, then [29, N, 29]; a
-    // header that does not read so is left as it is.
-    const int header = GetChar(p + 1);
-    const int members = header >= kLeastGroupHeader ? GetChar(p + header - 3) & 0xFF : -1;
-    const int trailerAt = p + header + members;
-    if (members < 0 || trailerAt + kTrailerUnits > CharCount() + 1 ||
-        GetChar(p + header - 1) != kGroupHeader || GetChar(trailerAt) != kGroupTrailer) {
+    // A header that does not frame a group is left as it is.
+    const int groupEnd = GroupEndAt(p, CharCount());
+    if (groupEnd == 0) {
       ++p;
       continue;
     }
-    if (kind != kAnyGroup && (GetChar(p + 2) & 0xFF) != kind) {
+    const int header = GetChar(p + 1);
+    const int trailerAt = groupEnd - kTrailerUnits;
+    const int members = trailerAt - p - header;
+    if (kind != kAnyGroup && (GetChar(p + 2) & kGroupByteMask) != kind) {
       p += header;
       continue;
     }

@@ -1,7 +1,8 @@
 // Text frames too long for a figure record keep their texts in the page
 // set's text block. The commands that take a figure out and put a changed
-// record in its place (join, the cut at a point, dissolving a reference
-// and the master list's registration, moves, swaps and renames)
+// record in its place (join, the line weight step, the cut at a point,
+// dissolving a reference and the master list's registration, moves, swaps
+// and renames)
 // carry such a frame's text whole when it is a member of the changed
 // composite, through undo and redo, and leave the texts of other frames as
 // they were.
@@ -16,6 +17,7 @@
 #include "TextFrameMaker.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "edit/AttributeStepCommands.h"
 #include "edit/CutAtPointCommand.h"
 #include "edit/CutByRectangleCommand.h"
 #include "edit/FigureListEditor.h"
@@ -162,6 +164,13 @@ TEST_F(FramesInTheTextBlockTest, CommandsRewritingACompositeCarryItsFramesText) 
        [&] {
          SelectCurrent({0});
          CJoinCommand command(doc, JoinSettings{});
+         return Run(command);
+       },
+       2},
+      {"step the line weight", meeting,
+       [&] {
+         SelectCurrent({0});
+         CStepLineWeightCommand command(doc, 0.5);
          return Run(command);
        },
        2},

@@ -208,16 +208,24 @@ TEST_F(ReplaceTextWordsTest, ADamagedGroupHeaderDoesNotHangTheClick) {
 }
 
 // A superscript annotation's enclosed units are not the text's first run:
-// the colour and size come from the first character behind the group.
+// the colour and size come from the first character behind the group. A
+// group's kind and member count are the low bytes of their units: stored
+// units with bits above them frame the same members.
 TEST_F(ReplaceTextWordsTest, AGroupsEnclosedUnitsAreNotTheFirstRun) {
-  const std::u16string group = SuperscriptGroup(u"AB");
-  textmaker::FrameRecipe recipe{group + u"漢字"};
-  recipe.colours.assign(group.size(), 0xFF0000);
-  recipe.colours.push_back(0x00FF00);
-  recipe.colours.push_back(0x00FF00);
-  const ReplaceWords got = ClickFrame(recipe);
-  ASSERT_TRUE(got.fired);
-  EXPECT_EQ(got.words[kReplaceTextColour], 0x00FF00u);
+  for (const char16_t highBits : {0x0000, 0x0100}) {
+    SCOPED_TRACE(static_cast<int>(highBits));
+    std::u16string group = SuperscriptGroup(u"AB");
+    group[2] |= highBits;
+    group[13] |= highBits;
+    textmaker::FrameRecipe recipe{group + u"漢字"};
+    recipe.colours.assign(group.size(), 0xFF0000);
+    recipe.colours.push_back(0x00FF00);
+    recipe.colours.push_back(0x00FF00);
+    const ReplaceWords got = ClickFrame(recipe);
+    ASSERT_TRUE(got.fired);
+    EXPECT_EQ(got.words[kReplaceTextColour], 0x00FF00u);
+    EXPECT_EQ(got.text, u"AB漢字");
+  }
 }
 
 // The size of an empty full-form frame is the record's 13-bit size field;
