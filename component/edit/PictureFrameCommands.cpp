@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kFallbackPlane = 1;
 constexpr int kOnePixel = 1;
 
 // The picture in the store's form; the block error when the caller's DIB
@@ -68,7 +67,7 @@ int CReplaceWithPictureCommand::Execute(void*) {
   const int last = target->Items().back()->GetNumber();
   std::vector<uint8_t> old;
   const bool read = attribute_walk::ReadWhole(document, pageSet, page, last, &old);
-  const uint8_t plane = read ? old[figures::kPlaneAt] : kFallbackPlane;
+  const uint8_t plane = read ? old[figures::kPlaneAt] : figures::kFallbackPlane;
   // A single image frame passes its transparency on to the new one.
   uint16_t kept = 0;
   if (read && count == 1 && target->CountKind(selection_counter::kImageFrames) > 0) {

@@ -47,7 +47,6 @@ constexpr int kHeaderBottomAt = 18;
 constexpr uint8_t kGroupInformationBits = 0x0F;
 constexpr int kGroupInformationAt = 18;
 constexpr int kMasterSlot = 0;
-constexpr uint8_t kFallbackPlane = 1;
 constexpr int kFirstLoadedPage = 1;
 constexpr double kPercent = 100.0;
 constexpr int kAskButtons = 1;
@@ -172,7 +171,7 @@ int CReplaceFiguresCommand::Execute(void*) {
         std::vector<uint8_t> record;
         const uint8_t plane = attribute_walk::ReadWhole(document, pageSet, page, *it, &record)
                                   ? record[figures::kPlaneAt]
-                                  : kFallbackPlane;
+                                  : figures::kFallbackPlane;
         if (!document->DeleteFigureFrom(&pageSet, page, *it) || !InsertReplacement(*it, plane)) {
           result = 0;
         }

@@ -17,6 +17,9 @@ namespace figures {
 
 // Head.
 inline constexpr int kPlaneAt = 0;
+// The plane a replacement figure takes when the record it replaces cannot
+// be read.
+inline constexpr uint8_t kFallbackPlane = 1;
 inline constexpr int kDisplayFlagsAt = 1;
 inline constexpr int kKindWordAt = 2;
 inline constexpr int kLengthAt = 4;

@@ -360,24 +360,21 @@ int CSimpleMouseMode::TakeAllAttributes(const std::vector<uint8_t>& record) {
     // Without a selection the frame's settings become the style new frames
     // take. Over a selection the text-frame editor reads the picked frame's
     // style and applies it to every selected text frame in one undo group.
-    // The pick answers 0 for a frame either way; the mode repeats only
-    // when a style was taken.
+    // The pick answers 0 for a frame either way, and a styled frame counts
+    // as taken, so the mode repeats when it ends.
     if (!IsStyledTextFrame(record)) return 0;
-    bool taken = false;
     if (selection->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) {
       if (CTextFrameStyle* style = document->GetTextFrameStyle()) {
         style->ReadRecordIntoStyle(record.data(), false);
-        taken = true;
       }
     } else {
       const CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
       if (!working || working->GetCount() == 0) return 0;
       const int picked = working->GetItemAt(0)->GetNumber();
       CTextFrameEditor editor(document);
-      taken = selected_frame_styles::ApplyPickedFrameStyle(document, &editor, working->GetPage(),
-                                                           picked) != 0;
+      selected_frame_styles::ApplyPickedFrameStyle(document, &editor, working->GetPage(), picked);
     }
-    if (taken) attributeTaken_ = 1;
+    attributeTaken_ = 1;
     return 0;
   }
   if (kind > static_cast<int>(FigureKind::Composite)) return 0;
