@@ -1177,10 +1177,13 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                                                       : DLGC_WANTARROWS;
     case WM_KEYDOWN:
       view_.OnKeyDown(static_cast<UINT>(wParam));
+      // The events of the key may have closed the dialog.
+      if (!::IsWindow(hwnd)) return 0;
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_CHAR:
       if (view_.style & View::kIncrementalSearch) {
         view_.SearchInput(static_cast<WCHAR>(wParam));
+        if (!::IsWindow(hwnd)) return 0;
         ::KillTimer(hwnd, kTimerSearch);
         ::SetTimer(hwnd, kTimerSearch, kSearchTimeoutMs, nullptr);
         view_.style |= View::kSearchFromFocus;
@@ -1198,6 +1201,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (controlFlags_ & kButtonHeld) {
         view_.OnMouseMove(static_cast<UINT>(wParam), point.x, point.y);
+        if (!::IsWindow(hwnd)) return 0;
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
@@ -1215,9 +1219,13 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
-      if (wParam >= 1 && wParam <= 4) view_.AutoScrollStep(static_cast<UINT>(wParam));
+      if (wParam >= 1 && wParam <= 4) {
+        view_.AutoScrollStep(static_cast<UINT>(wParam));
+        if (!::IsWindow(hwnd)) return 0;
+      }
       if (wParam == kTimerSearch) {
         view_.ClearSearchText();
+        if (!::IsWindow(hwnd)) return 0;
         ::KillTimer(hwnd, kTimerSearch);
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);

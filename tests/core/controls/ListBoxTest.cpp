@@ -1077,6 +1077,65 @@ TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnEvent2EndsTheList) {
   }
 }
 
+// A handler that closes the dialog on an event a key or a typed letter
+// fires takes the list with it in the middle of the key's work; the list
+// stops there and touches nothing of itself after.
+TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnAKeysEventEndsTheList) {
+  struct Case {
+    const char* name;
+    LONG mode;
+    bool search;
+    UINT message;
+    WPARAM key;
+    DISPID closingEvent;
+  };
+  const Case cases[] = {
+      {"arrow moves the focus", 0, false, WM_KEYDOWN, VK_DOWN, 3},
+      {"end moves the focus", 0, false, WM_KEYDOWN, VK_END, 3},
+      {"space asks to check", 1, false, WM_KEYDOWN, VK_SPACE, 4},
+      {"space checked", 1, false, WM_KEYDOWN, VK_SPACE, 5},
+      {"space on a selection checked", 2, false, WM_KEYDOWN, VK_SPACE, 5},
+      {"typed letter's search text", 0, true, WM_CHAR, u'b', 6},
+      {"typed letter moves the focus", 0, true, WM_CHAR, u'b', 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controltest::CEventParent dialog;
+    ASSERT_TRUE(
+        dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
+    item.style = WS_VISIBLE;
+    std::unique_ptr<CBxBuiltInCtrl> built;
+    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    ASSERT_TRUE(hwnd);
+    ASSERT_FALSE(built);
+    IBxCtrl* part = FindNativeControl(hwnd);
+    ASSERT_TRUE(part);
+    if (c.mode != 0) {
+      EXPECT_EQ(part->InvokeHelper(8, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, c.mode),
+                S_OK);
+    }
+    if (c.search) {
+      EXPECT_EQ(part->InvokeHelper(11, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, 1L), S_OK);
+    }
+    for (const char* text : {"a", "b", "c"}) {
+      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SendMessageW(hwnd, LB_SETCURSEL, 0, 0);
+    bool closed = false;
+    dialog.onEvent = [&](DISPID id) {
+      if (id != c.closingEvent || closed) return;
+      closed = true;
+      DestroyWindow(dialog.m_hWnd);
+    };
+    SendMessageW(hwnd, c.message, c.key, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindow(hwnd));
+  }
+}
+
 // ---- stored values, offsets, texts and the extent ----
 
 // The list's stored values read back into the same control: a sort order
