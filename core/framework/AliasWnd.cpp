@@ -5,6 +5,7 @@
 
 #include "../controls/BuiltInControls.h"
 #include "BxDlgItem.h"
+#include "PackedImage.h"
 #include "ResourceModules.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -871,8 +872,7 @@ void CBxAliasWnd::LoadBitmapSet(UINT resourceId, int index, BOOL repaint) {
     // A packed bitmap is its header, colour table and bits; one whose
     // header asks for more than the resource holds leaves the state's image
     // as it was (the button would read past the resource).
-    if (!packed || !BWDIBButton10::PackedImageFits(static_cast<const BITMAPINFO*>(packed), size))
-      return;
+    if (!PackedImageFits(packed, size)) return;
     if (!button->SetImage(index, static_cast<const BITMAPINFO*>(packed))) return;
   }
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
