@@ -22,8 +22,6 @@
 namespace {
 
 using View = CBxListBoxItemView;
-constexpr UINT kTimerSearch = 5;
-constexpr UINT kSearchTimeoutMs = 1000;
 constexpr DWORD kButtonHeld = 0x2;
 constexpr DWORD kListBoxVersion = 0x10000;
 constexpr LRESULT kErr = LB_ERR;
@@ -1184,8 +1182,8 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (view_.style & View::kIncrementalSearch) {
         view_.SearchInput(static_cast<WCHAR>(wParam));
         if (!::IsWindow(hwnd)) return 0;
-        ::KillTimer(hwnd, kTimerSearch);
-        ::SetTimer(hwnd, kTimerSearch, kSearchTimeoutMs, nullptr);
+        ::KillTimer(hwnd, View::kTimerSearch);
+        ::SetTimer(hwnd, View::kTimerSearch, View::kSearchTimeoutMs, nullptr);
         view_.style |= View::kSearchFromFocus;
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
@@ -1219,14 +1217,14 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
-      if (wParam >= 1 && wParam <= 4) {
+      if (View::IsScrollTimer(wParam)) {
         view_.AutoScrollStep(static_cast<UINT>(wParam));
         if (!::IsWindow(hwnd)) return 0;
       }
-      if (wParam == kTimerSearch) {
+      if (wParam == View::kTimerSearch) {
         view_.ClearSearchText();
         if (!::IsWindow(hwnd)) return 0;
-        ::KillTimer(hwnd, kTimerSearch);
+        ::KillTimer(hwnd, View::kTimerSearch);
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_SETFOCUS:
@@ -1235,7 +1233,9 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == WM_KILLFOCUS) {
         controlFlags_ &= ~kButtonHeld;
         if (::GetCapture() == hwnd) ::ReleaseCapture();
-        for (UINT timer = 1; timer <= kTimerSearch; ++timer) ::KillTimer(hwnd, timer);
+        for (UINT timer = View::kTimerScrollUp; timer <= View::kTimerSearch; ++timer) {
+          ::KillTimer(hwnd, timer);
+        }
       }
       if (!view_.ToggleFocusMark() && Count() == 0) ::InvalidateRect(hwnd, nullptr, TRUE);
       return result;

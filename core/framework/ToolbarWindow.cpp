@@ -9,6 +9,7 @@
 #include "PackedImage.h"
 #include "ResourceModules.h"
 #include "win/Modules.h"
+#include "win/Resources.h"
 #include "win/Text.h"
 #include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
@@ -594,7 +595,7 @@ HMODULE ToolbarWindow::ModuleFor(LPCSTR name, LPCSTR type) const {
 }
 
 HBITMAP ToolbarWindow::LoadImage(LPCSTR name, int* width, int* height) {
-  const LPCSTR type = MAKEINTRESOURCEA(2);
+  const LPCSTR type = MAKEINTRESOURCEA(kResourceTypeBitmap);
   HMODULE module = ModuleFor(name, type);
   DWORD size = 0;
   const auto* raw = static_cast<const uint8_t*>(GetRawResource(module, name, type, &size));
@@ -675,7 +676,7 @@ HBITMAP ToolbarWindow::CutImage(HBITMAP strip, int x, int cx, int cy) {
 
 bool ToolbarWindow::SetButtonBitmaps(ToolbarButton& button, const std::vector<BitmapName>& names) {
   if (static_cast<int>(names.size()) != imageSetCount) return false;
-  const LPCSTR type = MAKEINTRESOURCEA(2);
+  const LPCSTR type = MAKEINTRESOURCEA(kResourceTypeBitmap);
   for (const BitmapName& name : names) {
     if (!FindResourceA(ModuleFor(name.Resource(), type), name.Resource(), type)) return false;
   }

@@ -4,8 +4,8 @@
 // it is seen.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "PackedImage.h"
@@ -69,7 +69,11 @@ TEST(PackedImage, ABlockFitsOnlyWhenItHoldsHeaderTableAndRows) {
       {"the lowest height", {.height = std::numeric_limits<LONG>::min()}, 4, false},
       {"no bits", {.bits = 0}, 4, false},
       {"33 bits", {.bits = 33}, 8, false},
-      {"widest row wraps no product", {.width = std::numeric_limits<LONG>::max(), .height = std::numeric_limits<LONG>::max(), .bits = 32}, 4,
+      {"widest row wraps no product",
+       {.width = std::numeric_limits<LONG>::max(),
+        .height = std::numeric_limits<LONG>::max(),
+        .bits = 32},
+       4,
        false},
   };
   for (const Case& c : cases) {
@@ -91,7 +95,11 @@ TEST(PackedImage, TheLayoutPlacesMasksTableAndRows) {
   };
   const Case cases[] = {
       {"4 bits: 16 colours", {.bits = 4}, 64 + 4, 16, 40, 40 + 64},
-      {"8 bits, 3 used, larger header", {.size = 44, .bits = 8, .used = 3}, 4 + 12 + 4, 3, 44,
+      {"8 bits, 3 used, larger header",
+       {.size = 44, .bits = 8, .used = 3},
+       4 + 12 + 4,
+       3,
+       44,
        44 + 12},
       {"32 bits with masks and 2 spare colours",
        {.bits = 32, .compression = BI_BITFIELDS, .used = 2},
