@@ -927,6 +927,52 @@ TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
   EXPECT_EQ(middle("list_box_disabled_item.png"), GetSysColor(COLOR_WINDOW));
 }
 
+// The list paints its check boxes itself: a checked item's box holds the
+// tick in the text colour, a disabled checked item's the same tick in the
+// grey text colour, an unchecked item's box none.
+TEST_F(ListBoxRoad, PaintingShowsTheTickOfCheckedItemsOnly) {
+  CBxAliasWnd& list = MakeList(1, {4, 4, 124, 74});
+  Add(list, {"Alpha", "Beta", "Gamma"});
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, TRUE);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, TRUE);
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  HWND hwnd = list.GetSafeHwnd();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  ASSERT_TRUE(NothingPending(hwnd)) << "WM_PAINT painted the list";
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_box_ticks.png");
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  const int column = Control<BWListBox10>(list).ColumnPosition(0);
+  ASSERT_GT(column, 9) << "room for the large tick";
+  // The points of a row's check column in a colour, relative to the row.
+  const auto points = [&](int row, int colour) {
+    std::vector<std::pair<int, int>> found;
+    const COLORREF wanted = GetSysColor(colour);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < column; ++x) {
+        const uint32_t p =
+            testsupport::WindowPicturePixel(hwnd, written, 2 + x, 2 + row * height + y);
+        if (RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == wanted) found.emplace_back(x, y);
+      }
+    }
+    return found;
+  };
+  const auto tick = points(0, COLOR_WINDOWTEXT);
+  // Three strokes down and four up, three pixels tall each.
+  EXPECT_EQ(tick.size(), 21u);
+  EXPECT_TRUE(points(1, COLOR_WINDOWTEXT).empty());
+  EXPECT_TRUE(points(2, COLOR_WINDOWTEXT).empty());
+  EXPECT_EQ(points(2, COLOR_GRAYTEXT), tick);
+  // The tick lies inside its box's frame.
+  for (const auto& [x, y] : tick) {
+    EXPECT_GT(x, 1);
+    EXPECT_LT(x, column - 1);
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, height - 1);
+  }
+}
+
 TEST(ListBoxPainter, ACheckColumnOfTwoPixelsOrLessGetsNoBoxAndNoFill) {
   struct Case {
     int width;
