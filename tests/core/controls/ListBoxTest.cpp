@@ -675,6 +675,25 @@ class ListBoxAccessRoad : public ListBoxRoad {
     for (IAccessible* object : objects_) object->Release();
     ListBoxRoad::TearDown();
   }
+  // A list with texts in a dialog window of its own, which a handler may
+  // close; null when either cannot be made. The registry keeps the list
+  // and deletes it with its window.
+  static HWND ListInItsOwnDialog(controltest::CEventParent& dialog,
+                                 std::initializer_list<const char*> texts) {
+    if (!dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0))
+      return nullptr;
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
+    item.style = WS_VISIBLE;
+    std::unique_ptr<CBxBuiltInCtrl> built;
+    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    EXPECT_FALSE(built) << "the registry keeps the list and deletes it with its window";
+    for (const char* text : texts) {
+      if (hwnd) SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    return hwnd;
+  }
   IAccessible& Ask(CBxAliasWnd& list) {
     const LRESULT answer = SendMessageW(list.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
     EXPECT_GT(answer, 0);
@@ -1084,19 +1103,8 @@ TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnEvent2EndsTheList) {
   for (bool accessible : {false, true}) {
     SCOPED_TRACE(accessible ? "default action" : "double click");
     controltest::CEventParent dialog;
-    ASSERT_TRUE(
-        dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
-    BxTemplateItem item;
-    item.instance = AfxGetInstanceHandle();
-    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
-    item.style = WS_VISIBLE;
-    std::unique_ptr<CBxBuiltInCtrl> built;
-    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    const HWND hwnd = ListInItsOwnDialog(dialog, {"a", "b"});
     ASSERT_TRUE(hwnd);
-    ASSERT_FALSE(built) << "the registry keeps the list and deletes it with its window";
-    for (const char* text : {"a", "b"}) {
-      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
     bool closed = false;
     dialog.onEvent = [&](DISPID id) {
       if (id != 2 || closed) return;
@@ -1147,16 +1155,8 @@ TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnAKeysEventEndsTheList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     controltest::CEventParent dialog;
-    ASSERT_TRUE(
-        dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
-    BxTemplateItem item;
-    item.instance = AfxGetInstanceHandle();
-    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
-    item.style = WS_VISIBLE;
-    std::unique_ptr<CBxBuiltInCtrl> built;
-    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    const HWND hwnd = ListInItsOwnDialog(dialog, {"a", "b", "c"});
     ASSERT_TRUE(hwnd);
-    ASSERT_FALSE(built);
     IBxCtrl* part = FindNativeControl(hwnd);
     ASSERT_TRUE(part);
     if (c.mode != 0) {
@@ -1165,9 +1165,6 @@ TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnAKeysEventEndsTheList) {
     }
     if (c.search) {
       EXPECT_EQ(part->InvokeHelper(11, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, 1L), S_OK);
-    }
-    for (const char* text : {"a", "b", "c"}) {
-      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     SendMessageW(hwnd, LB_SETCURSEL, 0, 0);
     bool closed = false;
