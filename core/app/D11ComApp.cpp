@@ -10,6 +10,7 @@
 #include "FileFindInformation.h"
 #include "win/Image.h"
 #include "zidu/Exceptions.h"
+#include "zidu/OleControlContainer.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ CD11ComApp::CD11ComApp() : CWinApp(nullptr) {}
 
 BOOL CD11ComApp::InitInstance() {
   CWinApp::InitInstance();
+  // The dialogs host outside controls through the module's manager.
+  AfxEnableControlContainer();
   // Help on right click, on F1 and the caption's help button are off for
   // every dialog.
   SetFrameworkHelpFlags(0);

@@ -5,6 +5,7 @@
 #include "../framework/ResourceModules.h"
 #include "win/Image.h"
 #include "win/Input.h"
+#include "win/Resources.h"
 #include "zidu/Wnd.h"
 
 namespace core {
@@ -12,8 +13,6 @@ namespace core {
 namespace {
 
 constexpr DWORD kFirstModernNtVersion = 4;
-// RT_BITMAP as the number the resource search takes.
-constexpr WORD kBitmapResourceType = 2;
 // EM_SETSEL from 0 to -1 selects the whole text.
 constexpr LPARAM kSelectionToEnd = -1;
 
@@ -22,7 +21,7 @@ constexpr LPARAM kSelectionToEnd = -1;
 HBITMAP LoadBitmapResource(UINT id) {
   if (id == 0) return nullptr;
   const auto resourceId = static_cast<WORD>(id);
-  HMODULE module = FindResourceModule(kBitmapResourceType, resourceId);
+  HMODULE module = FindResourceModule(kResourceTypeBitmap, resourceId);
   return module ? LoadBitmapW(module, MAKEINTRESOURCEW(resourceId)) : nullptr;
 }
 

@@ -22,8 +22,6 @@
 namespace {
 
 using View = CBxListBoxItemView;
-constexpr UINT kTimerSearch = 5;
-constexpr UINT kSearchTimeoutMs = 1000;
 constexpr DWORD kButtonHeld = 0x2;
 constexpr DWORD kListBoxVersion = 0x10000;
 constexpr LRESULT kErr = LB_ERR;
@@ -1177,12 +1175,15 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                                                       : DLGC_WANTARROWS;
     case WM_KEYDOWN:
       view_.OnKeyDown(static_cast<UINT>(wParam));
+      // The events of the key may have closed the dialog.
+      if (!::IsWindow(hwnd)) return 0;
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_CHAR:
       if (view_.style & View::kIncrementalSearch) {
         view_.SearchInput(static_cast<WCHAR>(wParam));
-        ::KillTimer(hwnd, kTimerSearch);
-        ::SetTimer(hwnd, kTimerSearch, kSearchTimeoutMs, nullptr);
+        if (!::IsWindow(hwnd)) return 0;
+        ::KillTimer(hwnd, View::kTimerSearch);
+        ::SetTimer(hwnd, View::kTimerSearch, View::kSearchTimeoutMs, nullptr);
         view_.style |= View::kSearchFromFocus;
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
@@ -1198,6 +1199,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (controlFlags_ & kButtonHeld) {
         view_.OnMouseMove(static_cast<UINT>(wParam), point.x, point.y);
+        if (!::IsWindow(hwnd)) return 0;
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
@@ -1215,10 +1217,14 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
-      if (wParam >= 1 && wParam <= 4) view_.AutoScrollStep(static_cast<UINT>(wParam));
-      if (wParam == kTimerSearch) {
+      if (View::IsScrollTimer(wParam)) {
+        view_.AutoScrollStep(static_cast<UINT>(wParam));
+        if (!::IsWindow(hwnd)) return 0;
+      }
+      if (wParam == View::kTimerSearch) {
         view_.ClearSearchText();
-        ::KillTimer(hwnd, kTimerSearch);
+        if (!::IsWindow(hwnd)) return 0;
+        ::KillTimer(hwnd, View::kTimerSearch);
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_SETFOCUS:
@@ -1227,7 +1233,9 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == WM_KILLFOCUS) {
         controlFlags_ &= ~kButtonHeld;
         if (::GetCapture() == hwnd) ::ReleaseCapture();
-        for (UINT timer = 1; timer <= kTimerSearch; ++timer) ::KillTimer(hwnd, timer);
+        for (UINT timer = View::kTimerScrollUp; timer <= View::kTimerSearch; ++timer) {
+          ::KillTimer(hwnd, timer);
+        }
       }
       if (!view_.ToggleFocusMark() && Count() == 0) ::InvalidateRect(hwnd, nullptr, TRUE);
       return result;

@@ -100,9 +100,7 @@ HRESULT BxAnswerResourceText(UINT id, BSTR* out) {
   *out = nullptr;
   CBxWString text;
   if (!text.LoadString(id)) return S_FALSE;
-  const std::u16string loaded = text.str();
-  *out = SysAllocStringLen(loaded.data(), static_cast<UINT>(loaded.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
+  return BxAnswerText(text.str(), out);
 }
 
 bool BxApplicationIsActive(HWND window) {

@@ -1031,10 +1031,7 @@ HRESULT CBxDropDownGridAccessible::get_accName(VARIANT child, BSTR* name) {
   *name = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return CBxCountedAccessible::get_accName(child, name);
-  const std::u16string text = picker_->GridItemName(child.lVal - 1);
-  if (text.empty()) return S_FALSE;
-  *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *name ? S_OK : E_OUTOFMEMORY;
+  return BxAnswerText(picker_->GridItemName(child.lVal - 1), name);
 }
 
 HRESULT CBxDropDownGridAccessible::get_accRole(VARIANT child, VARIANT* role) {

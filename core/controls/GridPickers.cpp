@@ -9,6 +9,7 @@
 #include "com/Bstr.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/WinEvents.h"
 
@@ -62,7 +63,7 @@ void CBxGridPicker::Decide(int index) {
   if (!hwnd || !::IsWindow(hwnd)) return;
   if (HWND parent = ::GetParent(hwnd)) {
     const int id = ::GetDlgCtrlID(hwnd);
-    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, 2), reinterpret_cast<LPARAM>(hwnd));
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(hwnd));
   }
 }
 

@@ -202,7 +202,6 @@ void BWBitmapButton10::ReleaseImages() {
 namespace {
 
 constexpr int kBitmapCell = 32;
-constexpr WORD kBitmapResource = 2;  // RT_BITMAP
 constexpr UINT kStringPictureName = 65464;
 constexpr UINT kStringDefaultAction = 65463;
 constexpr DWORD kBitmapListVersion = 0x10003;
@@ -247,9 +246,9 @@ int BWBitmapList10::AddItem(HBITMAP image, bool repaint) {
 bool BWBitmapList10::AddResource(WORD id) {
   // The application's resource modules first, then the class library's
   // search: the same module a bitmap of that number loads from elsewhere.
-  HMODULE module = core::FindResourceModule(kBitmapResource, id);
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
   if (!module) return false;
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(kBitmapResource));
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(kResourceTypeBitmap));
   if (!found) return false;
   const void* data = LockResource(LoadResource(module, found));
   if (!data) return false;

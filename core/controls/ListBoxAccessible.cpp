@@ -5,12 +5,11 @@
 
 #include "../framework/BxVariantEnum.h"
 #include "BWListBox10.h"
+#include "ControlHelpers.h"
 #include "bwmisc32/MiscString.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
-#include "win/Resources.h"
 #include "win/Window.h"
-#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -19,42 +18,16 @@ constexpr UINT kStringDeselect = 65459;
 constexpr UINT kStringDoubleClick = 65463;
 constexpr LONG kStateMultiSelectable = 0x1000000;
 
-VARIANT LongVariant(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
 LONG ChildId(const VARIANT& child) { return IsSelfChildId(child) ? 0 : child.lVal; }
-
-HRESULT AnswerItemText(const std::u16string& text, BSTR* out) {
-  if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-std::u16string ResourceText(UINT id) {
-  char16_t text[128] = {};
-  const int length = LoadStringW(AfxGetResourceHandle(), id, text, 128);
-  return std::u16string(text, static_cast<size_t>(length > 0 ? length : 0));
-}
 
 }  // namespace
 
 CBxListBoxAccessible::CBxListBoxAccessible(BWListBox10* list)
-    : CBxCountedAccessible([list] { return static_cast<LONG>(list->Count()); }), list_(list) {}
+    : CBxCountedAccessible([list] { return static_cast<LONG>(list->Count()); }), list_(list) {
+  SetEnumeratesChildren(true);
+}
 
 HWND CBxListBoxAccessible::Window() const { return list_->GetSafeHwnd(); }
-
-HRESULT CBxListBoxAccessible::QueryInterface(REFIID iid, void** object) {
-  if (!object || iid != IID_IEnumVARIANT) return CBxAccessible::QueryInterface(iid, object);
-  std::vector<VARIANT> children;
-  for (LONG n = 1; n <= list_->Count(); ++n) children.push_back(LongVariant(n));
-  *object = CBxVariantEnum::Create(std::move(children));
-  return *object ? S_OK : E_OUTOFMEMORY;
-}
 
 HRESULT CBxListBoxAccessible::get_accChildCount(LONG* count) {
   if (!count) return E_INVALIDARG;
@@ -77,7 +50,7 @@ HRESULT CBxListBoxAccessible::get_accName(VARIANT child, BSTR* name) {
   std::u16string wide(static_cast<size_t>(std::max(units, 1)), u'\0');
   if (units > 0) MiscMultiByteToWide(narrow.c_str(), -1, wide.data(), units);
   wide.resize(wide.size() - 1);
-  return AnswerItemText(wide, name);
+  return BxAnswerText(wide, name);
 }
 
 HRESULT CBxListBoxAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -85,10 +58,10 @@ HRESULT CBxListBoxAccessible::get_accRole(VARIANT child, VARIANT* role) {
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) {
-    *role = LongVariant(ROLE_SYSTEM_LIST);
+    *role = BxLongVariant(ROLE_SYSTEM_LIST);
   } else {
-    *role =
-        LongVariant(list_->View().CheckBoxMode() ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_LISTITEM);
+    *role = BxLongVariant(list_->View().CheckBoxMode() ? ROLE_SYSTEM_CHECKBUTTON
+                                                       : ROLE_SYSTEM_LISTITEM);
   }
   return S_OK;
 }
@@ -108,7 +81,7 @@ HRESULT CBxListBoxAccessible::get_accState(VARIANT child, VARIANT* state) {
     if (enabled && active) bits |= STATE_SYSTEM_FOCUSABLE;
     if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
     if (!visible) bits |= STATE_SYSTEM_INVISIBLE;
-    *state = LongVariant(bits);
+    *state = BxLongVariant(bits);
     return S_OK;
   }
   CBxListBoxItemView& view = list_->View();
@@ -128,7 +101,7 @@ HRESULT CBxListBoxAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (!item->Enabled() || !enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
   if (item->Checked() && view.CheckBoxMode()) bits |= STATE_SYSTEM_CHECKED;
   if (!visible || !view.Visible(item)) bits |= STATE_SYSTEM_INVISIBLE;
-  *state = LongVariant(bits);
+  *state = BxLongVariant(bits);
   return S_OK;
 }
 
@@ -138,7 +111,7 @@ HRESULT CBxListBoxAccessible::get_accFocus(VARIANT* focus) {
   HWND hwnd = Window();
   if (hwnd && ::GetFocus() == hwnd) {
     CBxListBoxItem* item = list_->View().Focus();
-    *focus = LongVariant(item ? item->display + 1 : 0);
+    *focus = BxLongVariant(item ? item->display + 1 : 0);
   }
   return S_OK;
 }
@@ -150,7 +123,7 @@ HRESULT CBxListBoxAccessible::get_accSelection(VARIANT* selection) {
   if (view.Extended() && view.Selection().size() > 1) {
     std::vector<VARIANT> children;
     for (const CBxListBoxItem* item : view.Selection()) {
-      children.push_back(LongVariant(item->display + 1));
+      children.push_back(BxLongVariant(item->display + 1));
     }
     IEnumVARIANT* items = CBxVariantEnum::Create(std::move(children));
     if (!items) return E_OUTOFMEMORY;
@@ -159,7 +132,7 @@ HRESULT CBxListBoxAccessible::get_accSelection(VARIANT* selection) {
     return S_OK;
   }
   const LONG current = list_->ListIndex();
-  if (current != 0) *selection = LongVariant(current);
+  if (current != 0) *selection = BxLongVariant(current);
   return S_OK;
 }
 
@@ -173,7 +146,7 @@ HRESULT CBxListBoxAccessible::get_accDefaultAction(VARIANT child, BSTR* action) 
   if (!item) return S_FALSE;
   UINT id = kStringDoubleClick;
   if (view.CheckBoxMode()) id = item->Checked() ? kStringDeselect : kStringSelect;
-  return AnswerItemText(ResourceText(id), action);
+  return BxAnswerResourceText(id, action);
 }
 
 HRESULT CBxListBoxAccessible::accSelect(LONG flags, VARIANT child) {
@@ -271,7 +244,7 @@ HRESULT CBxListBoxAccessible::accNavigate(LONG direction, VARIANT start, VARIANT
     }
   }
   if (to == 0) return S_FALSE;
-  *end = LongVariant(to);
+  *end = BxLongVariant(to);
   return S_OK;
 }
 
@@ -287,7 +260,7 @@ HRESULT CBxListBoxAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   POINT point = screen;
   ::ScreenToClient(hwnd, &point);
   const auto* cell = list_->View().ItemList()->HitTest(point);
-  *child = LongVariant(cell && cell->item ? list_->View().IndexOf(cell->item) + 1 : 0);
+  *child = BxLongVariant(cell && cell->item ? list_->View().IndexOf(cell->item) + 1 : 0);
   return S_OK;
 }
 

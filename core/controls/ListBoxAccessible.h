@@ -10,8 +10,6 @@ class CBxListBoxAccessible : public CBxCountedAccessible {
  public:
   explicit CBxListBoxAccessible(BWListBox10* list);
 
-  // IEnumVARIANT: an enumerator over the child ids 1 to the count.
-  HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT get_accChildCount(LONG* count) override;
   // A child's name is its text as the list's LB_GETTEXT gives it.
   HRESULT get_accName(VARIANT child, BSTR* name) override;

@@ -10,10 +10,6 @@
 #include "win/Timer.h"
 #include "win/WinEvents.h"
 
-namespace {
-constexpr UINT kTimerSearch = 5;
-}  // namespace
-
 // ---- items ----
 
 CBxListBoxItem::CBxListBoxItem(LPCWSTR text) {
@@ -727,10 +723,6 @@ void CBxListBoxItemView::OnMouseMove(UINT flags, int x, int y) {
   if (Focus()) SetFocusItem(Focus(), item, true);
 }
 
-namespace {
-constexpr UINT kListAutoScrollMs = 30;
-}  // namespace
-
 void CBxListBoxItemView::AutoScrollCheck(POINT point) {
   HWND window = Window();
   CBxListBoxItem* focus = Focus();
@@ -742,38 +734,38 @@ void CBxListBoxItemView::AutoScrollCheck(POINT point) {
   UINT run = 0;
   CBxListBoxItem* next = nullptr;
   if (point.y < area.top && withinX) {
-    run = 1;
+    run = kTimerScrollUp;
     next = EnabledAbove(focus);
   } else if (point.y >= area.bottom && withinX) {
-    run = 2;
+    run = kTimerScrollDown;
     next = EnabledBelow(focus);
   } else if (point.x < area.left && withinY) {
-    run = 3;
+    run = kTimerScrollLeft;
     next = EnabledLeft(focus);
   } else if (point.x >= area.right && withinY) {
-    run = 4;
+    run = kTimerScrollRight;
     next = EnabledRight(focus);
   }
-  for (UINT timer = 1; timer <= 4; ++timer) {
+  for (UINT timer = kTimerScrollUp; timer <= kTimerScrollRight; ++timer) {
     if (timer != run) ::KillTimer(window, timer);
   }
   if (run == 0) return;
   if (next == focus || Visible(next)) {
     ::KillTimer(window, run);
   } else {
-    ::SetTimer(window, run, kListAutoScrollMs, nullptr);
+    ::SetTimer(window, run, kAutoScrollMs, nullptr);
   }
 }
 
 void CBxListBoxItemView::AutoScrollStep(UINT timer) {
   HWND window = Window();
   CBxListBoxItem* focus = Focus();
-  if (!window || timer < 1 || timer > 4 || !focus) return;
+  if (!window || !IsScrollTimer(timer) || !focus) return;
   const int shift = Extended() ? 1 : 0;
   const Neighbour ways[] = {&CBxListBoxItemView::EnabledAbove, &CBxListBoxItemView::EnabledBelow,
                             &CBxListBoxItemView::EnabledLeft, &CBxListBoxItemView::EnabledRight};
-  const Neighbour way = ways[timer - 1];
-  Arrow(way, shift, timer == 1 || timer == 3);
+  const Neighbour way = ways[timer - kTimerScrollUp];
+  Arrow(way, shift, timer == kTimerScrollUp || timer == kTimerScrollLeft);
   CBxListBoxItem* now = Focus();
   CBxListBoxItem* next = now ? (this->*way)(now) : nullptr;
   if (!now || next == now || Visible(next)) ::KillTimer(window, timer);
@@ -783,7 +775,7 @@ void CBxListBoxItemView::OnButtonUp() {
   HWND window = Window();
   if (!window) return;
   if (::GetCapture() == window) ::ReleaseCapture();
-  for (UINT timer = 1; timer <= 4; ++timer) ::KillTimer(window, timer);
+  for (UINT timer = kTimerScrollUp; timer <= kTimerScrollRight; ++timer) ::KillTimer(window, timer);
 }
 
 // ---- incremental search ----

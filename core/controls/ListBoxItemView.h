@@ -90,6 +90,20 @@ class CBxListBoxItemView : public ItemViewEngine {
   static constexpr uint32_t kSearchFromFocus = 0x200;
   static constexpr int kMargin = 2;
 
+  // The window's timers: while a drag is held outside the items, one of
+  // four scrolls every 30 ms (up, down, left, right); a typed search
+  // text is forgotten 1 s after its last letter.
+  static constexpr UINT kTimerScrollUp = 1;
+  static constexpr UINT kTimerScrollDown = 2;
+  static constexpr UINT kTimerScrollLeft = 3;
+  static constexpr UINT kTimerScrollRight = 4;
+  static constexpr UINT kTimerSearch = 5;
+  static constexpr UINT kAutoScrollMs = 30;
+  static constexpr UINT kSearchTimeoutMs = 1000;
+  static bool IsScrollTimer(UINT_PTR timer) {
+    return timer >= kTimerScrollUp && timer <= kTimerScrollRight;
+  }
+
   explicit CBxListBoxItemView(CBxListBoxViewHost* host);
   ~CBxListBoxItemView() override;
 

@@ -193,31 +193,7 @@ LONG PictureChildId(const VARIANT& child) {
   return IsSelfChildId(child) ? CHILDID_SELF : child.lVal;
 }
 
-VARIANT PictureChildVariant(LONG id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-// A text answer: null and S_FALSE for none.
-HRESULT AnswerPictureText(const std::u16string& text, BSTR* out) {
-  if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
 }  // namespace
-
-HRESULT CBxPictureListAccessible::QueryInterface(REFIID iid, void** object) {
-  if (!object || iid != IID_IEnumVARIANT) return CBxAccessible::QueryInterface(iid, object);
-  const LONG count = Access().count;
-  std::vector<VARIANT> children;
-  for (LONG n = 1; n <= count; ++n) children.push_back(PictureChildVariant(n));
-  *object = CBxVariantEnum::Create(std::move(children));
-  return *object ? S_OK : E_OUTOFMEMORY;
-}
 
 HRESULT CBxPictureListAccessible::get_accChildCount(LONG* count) {
   if (!count) return E_INVALIDARG;
@@ -230,14 +206,14 @@ HRESULT CBxPictureListAccessible::get_accName(VARIANT child, BSTR* name) {
   *name = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return CBxAccessible::get_accName(child, name);
-  return AnswerPictureText(ItemName(PictureChildId(child)), name);
+  return BxAnswerText(ItemName(PictureChildId(child)), name);
 }
 
 HRESULT CBxPictureListAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_INVALIDARG;
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  *role = PictureChildVariant(IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
+  *role = BxLongVariant(IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
   return S_OK;
 }
 
@@ -245,7 +221,7 @@ HRESULT CBxPictureListAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_INVALIDARG;
   VariantInit(state);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  *state = PictureChildVariant(BxPictureListState(Access(), PictureChildId(child)));
+  *state = BxLongVariant(BxPictureListState(Access(), PictureChildId(child)));
   return S_OK;
 }
 
@@ -253,7 +229,7 @@ HRESULT CBxPictureListAccessible::get_accFocus(VARIANT* focus) {
   if (!focus) return E_INVALIDARG;
   VariantInit(focus);
   const LONG id = Focus();
-  if (id >= 0) *focus = PictureChildVariant(id);
+  if (id >= 0) *focus = BxLongVariant(id);
   return S_OK;
 }
 
@@ -261,7 +237,7 @@ HRESULT CBxPictureListAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_INVALIDARG;
   VariantInit(selection);
   const LONG id = Selection();
-  if (id > 0) *selection = PictureChildVariant(id);
+  if (id > 0) *selection = BxLongVariant(id);
   return S_OK;
 }
 
@@ -270,7 +246,7 @@ HRESULT CBxPictureListAccessible::get_accDefaultAction(VARIANT child, BSTR* acti
   *action = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return S_FALSE;
-  return AnswerPictureText(DefaultAction(PictureChildId(child)), action);
+  return BxAnswerText(DefaultAction(PictureChildId(child)), action);
 }
 
 HRESULT CBxPictureListAccessible::accSelect(LONG flags, VARIANT child) {
@@ -300,7 +276,7 @@ HRESULT CBxPictureListAccessible::accNavigate(LONG direction, VARIANT start, VAR
   if (!IsValidChild(start)) return E_INVALIDARG;
   const LONG to = BxPictureListNavigate(Access(), direction, PictureChildId(start));
   if (to < 1) return S_FALSE;
-  *end = PictureChildVariant(to);
+  *end = BxLongVariant(to);
   return S_OK;
 }
 
@@ -318,7 +294,7 @@ HRESULT CBxPictureListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   ::ScreenToClient(access.window, &client);
   const HWND under = ::ChildWindowFromPoint(access.window, client);
   if (hit < 0 || under != access.window) return CBxAccessible::accHitTest(x, y, child);
-  *child = PictureChildVariant(hit);
+  *child = BxLongVariant(hit);
   return S_OK;
 }
 

@@ -87,11 +87,12 @@ HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, 
 // system's standard object's.
 class CBxPictureListAccessible : public CBxCountedAccessible {
  public:
-  CBxPictureListAccessible() : CBxCountedAccessible([this] { return Access().count; }) {}
+  // IEnumVARIANT gives an enumerator over the child ids 1 to the count as
+  // they are now.
+  CBxPictureListAccessible() : CBxCountedAccessible([this] { return Access().count; }) {
+    SetEnumeratesChildren(true);
+  }
 
-  // IEnumVARIANT: an enumerator over the child ids 1 to the count as they
-  // are now; other interfaces as every accessible object answers them.
-  HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT get_accChildCount(LONG* count) override;
   HRESULT get_accName(VARIANT child, BSTR* name) override;
   // A list, its items list items.

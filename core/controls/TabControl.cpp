@@ -471,12 +471,6 @@ void SetLong(VARIANT* out, LONG value) {
   out->lVal = value;
 }
 
-HRESULT AnswerTabText(const std::u16string& text, BSTR* out) {
-  if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
 }  // namespace
 
 CBxTabStripAccessible::CBxTabStripAccessible(CBxTabControl& strip)
@@ -499,7 +493,7 @@ HRESULT CBxTabStripAccessible::get_accName(VARIANT child, BSTR* name) {
   *name = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) return S_FALSE;
-  return AnswerTabText(strip_.TabText(TabOf(child)), name);
+  return BxAnswerText(strip_.TabText(TabOf(child)), name);
 }
 
 HRESULT CBxTabStripAccessible::get_accValue(VARIANT child, BSTR* value) {
@@ -507,7 +501,7 @@ HRESULT CBxTabStripAccessible::get_accValue(VARIANT child, BSTR* value) {
   *value = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (!IsSelfChildId(child)) return S_FALSE;
-  return AnswerTabText(strip_.TabText(strip_.CurrentTab()), value);
+  return BxAnswerText(strip_.TabText(strip_.CurrentTab()), value);
 }
 
 HRESULT CBxTabStripAccessible::get_accRole(VARIANT child, VARIANT* role) {

@@ -68,11 +68,7 @@ constexpr DISPID kIconIndexNumber = 4;
 }  // namespace
 
 CBxChangeIconDialog::CBxChangeIconDialog(const ChangeIconRequest& request, CWnd* parent)
-    : CBxDialog(kTemplateId, parent),
-      request_(request),
-      iconFile_(request.iconFile),
-      iconIndex_(request.iconIndex),
-      label_(request.label) {}
+    : CBxDialog(kTemplateId, parent), request_(request) {}
 
 void CBxChangeIconDialog::SetDisplay(UINT id, const std::u16string& file, int index,
                                      const std::u16string* label) {
@@ -88,8 +84,7 @@ BOOL CBxChangeIconDialog::OnInitDialog() {
   controls_ = SetUpChangeIconDialog(request_);
   SetDisplay(kCurrentDisplay, controls_.currentFile, controls_.currentIndex, nullptr);
   SetDisplay(kDefaultDisplay, controls_.defaultFile, controls_.defaultIndex, nullptr);
-  SetDisplay(kPreviewDisplay, controls_.previewFile, controls_.previewIndex,
-             &controls_.previewLabel);
+  ShowPreview();
   // The icon list is a standard list box with numbers of its own. Not
   // built yet: a template makes it a plain list box without them, so it
   // lists no icons.
@@ -98,11 +93,8 @@ BOOL CBxChangeIconDialog::OnInitDialog() {
     list.SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
     list.SetProperty(kIconIndexNumber, VT_I4, static_cast<int32_t>(controls_.iconListChoice));
   }
-  // The preview's values first: filling the label edit reports a change
-  // (EN_CHANGE) that shows them.
-  previewFile_ = controls_.previewFile;
-  previewIndex_ = controls_.previewIndex;
-  previewLabel_ = controls_.previewLabel;
+  // Filling the label edit reports a change (EN_CHANGE) that shows the
+  // preview again.
   if (CBxDlgItem* edit = FindItem(kFileNameEdit)) edit->SetWindowText(controls_.fileName.c_str());
   if (CBxDlgItem* edit = FindItem(kLabelEdit)) edit->SetWindowText(controls_.label.c_str());
   for (UINT id : {kCurrentRadio, kDefaultRadio, kFileRadio}) {
@@ -115,7 +107,8 @@ BOOL CBxChangeIconDialog::OnInitDialog() {
 }
 
 void CBxChangeIconDialog::ShowPreview() {
-  SetDisplay(kPreviewDisplay, previewFile_, previewIndex_, &previewLabel_);
+  SetDisplay(kPreviewDisplay, controls_.previewFile, controls_.previewIndex,
+             &controls_.previewLabel);
 }
 
 LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -124,11 +117,11 @@ LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     const WORD code = HIWORD(wParam);
     if (code == BN_CLICKED && (id == kCurrentRadio || id == kDefaultRadio)) {
       const bool current = id == kCurrentRadio;
-      previewFile_ = current ? controls_.currentFile : controls_.defaultFile;
-      previewIndex_ = current ? controls_.currentIndex : controls_.defaultIndex;
+      controls_.previewFile = current ? controls_.currentFile : controls_.defaultFile;
+      controls_.previewIndex = current ? controls_.currentIndex : controls_.defaultIndex;
       ShowPreview();
     } else if (code == EN_CHANGE && id == kLabelEdit) {
-      if (CBxDlgItem* edit = FindItem(kLabelEdit)) previewLabel_ = edit->GetWindowText();
+      if (CBxDlgItem* edit = FindItem(kLabelEdit)) controls_.previewLabel = edit->GetWindowText();
       ShowPreview();
     }
     // Not built yet: 3002, the icon list's picks, the file name's refill
@@ -140,9 +133,9 @@ LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 void CBxChangeIconDialog::OnOK() {
   // The preview's icon and label are the dialog's answer; until OK the
   // request's values stand (Cancel keeps them).
-  iconFile_ = previewFile_;
-  iconIndex_ = previewIndex_;
-  label_ = previewLabel_;
+  request_.iconFile = controls_.previewFile;
+  request_.iconIndex = controls_.previewIndex;
+  request_.label = controls_.previewLabel;
   CBxDialog::OnOK();
 }
 

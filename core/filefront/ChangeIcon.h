@@ -72,10 +72,12 @@ class CBxChangeIconDialog : public CBxDialog {
   static constexpr UINT kTemplateId = kChangeIconDialogId;
   explicit CBxChangeIconDialog(const ChangeIconRequest& request, CWnd* parent = nullptr);
 
-  const std::u16string& GetIconFile() const { return iconFile_; }
-  int GetIconIndex() const { return iconIndex_; }
-  const std::u16string& GetLabel() const { return label_; }
-  // What the set-up step filled in.
+  // The dialog's answer: the request's values until OK.
+  const std::u16string& GetIconFile() const { return request_.iconFile; }
+  int GetIconIndex() const { return request_.iconIndex; }
+  const std::u16string& GetLabel() const { return request_.label; }
+  // What the controls show: the set-up step's values, the preview as the
+  // radios and the label edit changed it.
   const ChangeIconControls& Controls() const { return controls_; }
 
   BOOL OnInitDialog() override;
@@ -90,14 +92,6 @@ class CBxChangeIconDialog : public CBxDialog {
 
   ChangeIconRequest request_;
   ChangeIconControls controls_;
-  // What the preview (3010) shows.
-  std::u16string previewFile_;
-  int previewIndex_ = 0;
-  std::u16string previewLabel_;
-  // The dialog's answer: the request's values until OK.
-  std::u16string iconFile_;
-  int iconIndex_ = 0;
-  std::u16string label_;
 };
 
 }  // namespace core

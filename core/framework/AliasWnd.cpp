@@ -5,10 +5,12 @@
 
 #include "../controls/BuiltInControls.h"
 #include "BxDlgItem.h"
+#include "PackedImage.h"
 #include "ResourceModules.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
+#include "win/Resources.h"
 
 IMPLEMENT_DYNAMIC(CBxAliasWnd, CWnd)
 
@@ -711,9 +713,6 @@ WPARAM IndexFromPosition(LONG position) {
   return position > 0 ? static_cast<WPARAM>(position - 1) : static_cast<WPARAM>(-1);
 }
 
-constexpr WORD kBitmapResourceType = 2;  // RT_BITMAP
-constexpr WORD kMenuResourceType = 4;    // RT_MENU
-
 }  // namespace
 
 LONG CBxAliasWnd::GetComboIndexDirect() {
@@ -820,7 +819,7 @@ void CBxAliasWnd::CallDirect3(UINT resourceId, int index, BOOL repaint) {
   } else {
     const WORD id = static_cast<WORD>(resourceId);
     if (id != resourceId) return;
-    HMODULE module = core::FindResourceModule(kBitmapResourceType, id);
+    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
     HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
     // A bitmap that cannot be had leaves the state's bitmap as it was.
     if (!bitmap) return;
@@ -862,16 +861,15 @@ void CBxAliasWnd::LoadBitmapSet(UINT resourceId, int index, BOOL repaint) {
   } else {
     const WORD id = static_cast<WORD>(resourceId);
     if (id != resourceId) return;
-    HMODULE module = core::FindResourceModule(kBitmapResourceType, id);
+    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
     DWORD size = 0;
     const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
-                                                       MAKEINTRESOURCEA(kBitmapResourceType), &size)
+                                                       MAKEINTRESOURCEA(kResourceTypeBitmap), &size)
                                 : nullptr;
     // A packed bitmap is its header, colour table and bits; one whose
     // header asks for more than the resource holds leaves the state's image
     // as it was (the button would read past the resource).
-    if (!packed || !BWDIBButton10::PackedImageFits(static_cast<const BITMAPINFO*>(packed), size))
-      return;
+    if (!PackedImageFits(packed, size)) return;
     if (!button->SetImage(index, static_cast<const BITMAPINFO*>(packed))) return;
   }
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -918,7 +916,7 @@ void CBxAliasWnd::LoadPopupMenu(UINT resourceId) {
   }
   const WORD id = static_cast<WORD>(resourceId);
   if (id != resourceId) return;
-  HMODULE module = core::FindResourceModule(kMenuResourceType, id);
+  HMODULE module = core::FindResourceModule(kResourceTypeMenu, id);
   HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
   if (menu && !button->UseLoadedMenu(menu)) ::DestroyMenu(menu);
 }

@@ -82,6 +82,13 @@ bool IsSelfChildId(const VARIANT& child) {
          (child.vt == VT_I4 && child.lVal == CHILDID_SELF);
 }
 
+HRESULT BxAnswerText(std::u16string_view text, BSTR* out) {
+  *out = nullptr;
+  if (text.empty()) return S_FALSE;
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
 // What a client holds: a counted object of its own that passes each call on
 // to the accessible object while it is connected. The owner, and the object
 // inside it, may be gone long before the client lets go.

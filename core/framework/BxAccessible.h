@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "../controls/AccessibilityEvents.h"
@@ -49,6 +50,10 @@ void ReleaseAccessibleTypeInfo();
 // The three ways a VARIANT names the object itself: VT_EMPTY, the missing
 // optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND) and VT_I4 0.
 bool IsSelfChildId(const VARIANT& child);
+
+// A text answer of an accessible object: a new BSTR and S_OK; null and
+// S_FALSE for no text; E_OUTOFMEMORY when the BSTR cannot be made.
+HRESULT BxAnswerText(std::u16string_view text, BSTR* out);
 
 class CBxAccessible : public IAccessible {
  public:

@@ -36,12 +36,6 @@ void SetObject(VARIANT* out, CBxAccessible* object) {
   out->pdispVal = object->ClientObject();
 }
 
-HRESULT AnswerString(std::u16string_view text, BSTR* out) {
-  if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return S_OK;
-}
-
 // The text as a label shows it: its first "&" marks the access key and is
 // not shown.
 std::u16string WithoutFirstAmpersand(std::u16string text) {
@@ -617,7 +611,7 @@ HRESULT CBxWindowItemAccessible::get_accName(VARIANT child, BSTR* name) {
   if (!LabelBefore(&text, &noPrefix)) return hr;
   if (*name) SysFreeString(*name);
   *name = nullptr;
-  const HRESULT answered = AnswerString(noPrefix ? text : WithoutFirstAmpersand(text), name);
+  const HRESULT answered = BxAnswerText(noPrefix ? text : WithoutFirstAmpersand(text), name);
   return answered == S_OK ? S_OK : hr;
 }
 
@@ -635,7 +629,7 @@ HRESULT CBxWindowItemAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* sh
   if (!key) return hr;
   if (*shortcut) SysFreeString(*shortcut);
   *shortcut = nullptr;
-  return AnswerString(std::u16string(u"Alt+") + key, shortcut);
+  return BxAnswerText(std::u16string(u"Alt+") + key, shortcut);
 }
 
 HRESULT CBxWindowItemAccessible::get_accValue(VARIANT child, BSTR* value) {
@@ -745,7 +739,7 @@ HRESULT CBxWindowlessItemAccessible::get_accName(VARIANT child, BSTR* name) {
   *name = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   const std::u16string text = item_.GetWindowText();
-  return AnswerString(
+  return BxAnswerText(
       item_.GetWindowLong(GWL_STYLE) & SS_NOPREFIX ? text : WithoutFirstAmpersand(text), name);
 }
 
@@ -755,7 +749,7 @@ HRESULT CBxWindowlessItemAccessible::get_accKeyboardShortcut(VARIANT child, BSTR
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (item_.GetWindowLong(GWL_STYLE) & SS_NOPREFIX) return S_FALSE;
   const char16_t key = AccessKey(item_.GetWindowText());
-  return key ? AnswerString(std::u16string(u"Alt+") + key, shortcut) : S_FALSE;
+  return key ? BxAnswerText(std::u16string(u"Alt+") + key, shortcut) : S_FALSE;
 }
 
 HRESULT CBxWindowlessItemAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -843,7 +837,7 @@ HRESULT CBxWindowlessItemAccessible::get_accDefaultAction(VARIANT child, BSTR* a
   }
   CBxWString text;
   if (!text.LoadString(id)) return S_FALSE;
-  return AnswerString(text.str(), action);
+  return BxAnswerText(text.str(), action);
 }
 
 HRESULT CBxWindowlessItemAccessible::accSelect(LONG flags, VARIANT child) {

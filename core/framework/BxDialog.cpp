@@ -44,21 +44,12 @@ constexpr WORD kExtraToolTip = 0xC005;
 constexpr WORD kDlgInitResourceType = 240;
 
 // The core's control-container manager: the one its own module state
-// holds, read and given through the library's calls while that state is
-// current. It is given at load as the framework's start-up does; the
-// dialogs' outside controls go through it.
+// holds, which the application object's start gives it (entering the
+// module starts it). The dialogs' outside controls go through it.
 COccManager* ModuleOccManager() {
-  AFX_MODULE_STATE* previous = AfxSetModuleState(AfxGetStaticModuleState());
-  COccManager* manager = AfxGetOccManager();
-  AfxSetModuleState(previous);
-  return manager;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return AfxGetOccManager();
 }
-[[maybe_unused]] const bool kContainerAtLoad = [] {
-  AFX_MODULE_STATE* previous = AfxSetModuleState(AfxGetStaticModuleState());
-  AfxEnableControlContainer();
-  AfxSetModuleState(previous);
-  return true;
-}();
 constexpr WORD kWin16ListAddString = 0x0401;
 constexpr WORD kWin16ComboAddString = 0x0403;
 constexpr WORD kExtraStyle = 0xC006;
@@ -463,7 +454,7 @@ const void* CBxDialog::FindTemplate(DWORD* size, HMODULE* module) const {
   const UINT id = GetTemplateId();
   if (!id || id > 0xFFFF) return nullptr;
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
-  LPCSTR type = MAKEINTRESOURCEA(5);  // RT_DIALOG
+  LPCSTR type = MAKEINTRESOURCEA(kResourceTypeDialog);
   HMODULE found = core::FindResourceModule(name, type);
   if (!found) return nullptr;
   const void* data = core::GetRawResource(found, name, type, size);

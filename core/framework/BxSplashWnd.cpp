@@ -1,8 +1,9 @@
 #include "BxSplashWnd.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
+#include "PackedImage.h"
 #include "win/Image.h"
 #include "win/Paint.h"
 #include "win/Resources.h"
@@ -27,31 +28,13 @@ SplashSettings& Settings() {
 }
 
 // The colour table of a bitmap resource of 8 bits or fewer per pixel as a
-// palette; null for deeper pictures and for a table that passes the
-// resource's end.
+// palette; null for deeper pictures and for a resource whose header asks
+// for more than it holds.
 HPALETTE PaletteOfResource(HINSTANCE module, WORD id) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_BITMAP);
   HGLOBAL data = found ? LoadResource(module, found) : nullptr;
-  const auto* bytes = static_cast<const BYTE*>(data ? LockResource(data) : nullptr);
-  const DWORD size = found ? SizeofResource(module, found) : 0;
-  if (!bytes || size < sizeof(BITMAPINFOHEADER)) return nullptr;
-  BITMAPINFOHEADER header{};
-  std::memcpy(&header, bytes, sizeof header);
-  if (header.biSize < sizeof header || header.biBitCount == 0 || header.biBitCount > 8)
-    return nullptr;
-  const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount;
-  if (colours > 256 || header.biSize + colours * 4 > size) return nullptr;
-  std::vector<BYTE> block(sizeof(LOGPALETTE) + colours * sizeof(PALETTEENTRY));
-  auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
-  palette->palVersion = kLogPaletteVersion;
-  palette->palNumEntries = static_cast<WORD>(colours);
-  const BYTE* table = bytes + header.biSize;
-  PALETTEENTRY* entries = palette->palPalEntry;
-  for (DWORD i = 0; i < colours; ++i) {
-    // RGBQUAD: blue, green, red, reserved.
-    entries[i] = PALETTEENTRY{table[i * 4 + 2], table[i * 4 + 1], table[i * 4], 0};
-  }
-  return CreatePalette(palette);
+  const void* bytes = data ? LockResource(data) : nullptr;
+  return PaletteOfPackedImage(bytes, found ? SizeofResource(module, found) : 0);
 }
 
 }  // namespace

@@ -54,6 +54,41 @@ CBxBuiltInCtrl* Make(HWND window) {
   return control;
 }
 
+// A control object whose window procedure is running. An event handler
+// may destroy the window in the middle of a message (a dialog closed from
+// a key's event): the object then stays until the outermost message of
+// its window returns, so that the code still running on it finds it whole
+// (and its window gone).
+class RunningControl {
+ public:
+  explicit RunningControl(CWnd* wnd) : wnd_(wnd), outer_(Innermost()) { Innermost() = this; }
+  RunningControl(const RunningControl&) = delete;
+  RunningControl& operator=(const RunningControl&) = delete;
+  ~RunningControl() {
+    Innermost() = outer_;
+    if (!windowGone_) return;
+    for (RunningControl* outer = outer_; outer; outer = outer->outer_) {
+      if (outer->wnd_ == wnd_) {
+        outer->windowGone_ = true;
+        return;
+      }
+    }
+    delete wnd_;
+  }
+  void WindowGone() { windowGone_ = true; }
+
+ private:
+  // The messages in progress are chained through the stack frames that
+  // handle them, innermost first; nothing is allocated.
+  static RunningControl*& Innermost() {
+    thread_local RunningControl* innermost = nullptr;
+    return innermost;
+  }
+  CWnd* wnd_;
+  RunningControl* outer_;
+  bool windowGone_ = false;
+};
+
 constexpr UINT kParentDblClks = 0x88;
 constexpr UINT kParentDc = 0x80;
 constexpr DWORD kBorder = 0x800000;
@@ -413,8 +448,9 @@ LRESULT BuiltInControlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (CBxControlClass* entry = FindControlClassByAtom(atom)) wnd = entry->Build(hwnd);
   }
   if (!wnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+  RunningControl running(wnd);
   const LRESULT result = AfxCallWndProc(wnd, hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) delete wnd;
+  if (message == WM_NCDESTROY) running.WindowGone();
   return result;
 }
 

@@ -5,7 +5,9 @@
 // register, its class style, the styles added to the template item and
 // the factory of its control object. Every window of a registered class
 // runs through BuiltInControlWndProc, which makes the control object at
-// the window's first message and deletes it after WM_NCDESTROY.
+// the window's first message and deletes it after WM_NCDESTROY (after the
+// outermost message of the window returns, when the window went while one
+// of its messages was being handled).
 #pragma once
 
 #include <memory>

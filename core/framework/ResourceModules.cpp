@@ -4,8 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <optional>
 
 #include "BxWinApp.h"
+#include "PackedImage.h"
 #include "win/ByteOrder.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
@@ -50,29 +52,13 @@ bool IsWindows9x() { return (GetVersion() & 0x80000000u) != 0; }
 
 bool IsDataFileModule(HMODULE module) { return (reinterpret_cast<ULONG_PTR>(module) & 1) != 0; }
 
-// The bitmap of a raw RT_BITMAP resource: a BITMAPINFOHEADER, the colour
-// table (for up to 8 bits biClrUsed colours, all of them when 0; for deeper
-// bitmaps biClrUsed entries after the masks of BI_BITFIELDS), the bits.
+// The bitmap of a raw bitmap resource; null for one whose header asks for
+// more than it holds.
 HBITMAP BitmapFromRawDib(const BYTE* data, DWORD size) {
-  BITMAPINFOHEADER h;
-  if (size < sizeof h) return nullptr;
-  std::memcpy(&h, data, sizeof h);
-  if (h.biSize < sizeof h || h.biSize > size || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biHeight == INT32_MIN || h.biBitCount == 0 || h.biBitCount > 32) {
-    return nullptr;
-  }
-  uint64_t table;
-  if (h.biBitCount <= 8) {
-    table = 4 * uint64_t{h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)};
-  } else {
-    table = 4 * uint64_t{h.biClrUsed} + (h.biCompression == BI_BITFIELDS ? 12 : 0);
-  }
-  const uint64_t offset = h.biSize + table;
-  const uint64_t stride = (uint64_t{static_cast<uint32_t>(h.biWidth)} * h.biBitCount + 31) / 32 * 4;
-  const uint64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
-  if (offset > size || stride * height > size - offset) return nullptr;
+  const std::optional<PackedImageLayout> layout = PackedImageLayoutOf(data, size);
+  if (!layout) return nullptr;
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, &h, CBM_INIT, data + offset,
+  HBITMAP bitmap = CreateDIBitmap(screen, &layout->header, CBM_INIT, data + layout->bitsOffset,
                                   reinterpret_cast<const BITMAPINFO*>(data), DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   return bitmap;

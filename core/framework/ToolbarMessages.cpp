@@ -6,6 +6,7 @@
 
 #include "ToolbarWindow.h"
 #include "win/MouseTracking.h"
+#include "win/Resources.h"
 #include "win/Text.h"
 #include "zemalib/Zema.h"
 
@@ -324,7 +325,7 @@ LRESULT ToolbarWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       std::vector<BitmapName> names(strips->setCount);
       std::vector<SIZE> sizes(strips->setCount);
-      const LPCSTR type = MAKEINTRESOURCEA(2);
+      const LPCSTR type = MAKEINTRESOURCEA(kResourceTypeBitmap);
       for (uint32_t s = 0; s < strips->setCount; ++s) {
         const char* name = strips->sets[s].name;
         if (!name) return 0;

@@ -13,6 +13,7 @@
 #include "ResourceModules.h"
 #include "ToolbarWindow.h"
 #include "com/SimpleUnknown.h"
+#include "win/Resources.h"
 #include "win/Text.h"
 #include "zidu/OleDataSource.h"
 
@@ -457,14 +458,15 @@ class ImageCache {
 
   // The strip bitmap, kept by the cache; null when it cannot be loaded.
   HBITMAP Bitmap(const BitmapName& name) {
-    Entry* e = Find(kBitmap, name, t_.ModuleFor(name.Resource(), MAKEINTRESOURCEA(2)));
+    const LPCSTR type = MAKEINTRESOURCEA(kResourceTypeBitmap);
+    Entry* e = Find(kBitmap, name, t_.ModuleFor(name.Resource(), type));
     if (e) return e->bitmap;
     Entry& slot = Slot();
     int w = 0, h = 0;
     HBITMAP loaded = t_.LoadImage(name.Resource(), &w, &h);
     if (!loaded) return nullptr;
     slot = Entry{1,
-                 t_.ModuleFor(name.Resource(), MAKEINTRESOURCEA(2)),
+                 t_.ModuleFor(name.Resource(), type),
                  name,
                  kBitmap,
                  kMappedColours,

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "PackedImage.h"
 #include "ResourceModules.h"
 #include "win/Modules.h"
+#include "win/Resources.h"
 #include "win/Text.h"
 #include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
@@ -52,18 +55,6 @@ HBRUSH MakePatternBrush(HDC dc, COLORREF first, COLORREF second, const uint8_t r
   HBRUSH brush = CreatePatternBrush(bitmap);
   DeleteObject(bitmap);
   return brush;
-}
-
-// A palette of a DIB's colour table.
-HPALETTE PaletteOfTable(const RGBQUAD* table, uint32_t count) {
-  std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
-  auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
-  log->palVersion = kLogPaletteVersion;
-  log->palNumEntries = static_cast<WORD>(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    log->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
-  }
-  return CreatePalette(log);
 }
 
 // A pointer-sized lParam read as a record pointer.
@@ -604,26 +595,21 @@ HMODULE ToolbarWindow::ModuleFor(LPCSTR name, LPCSTR type) const {
 }
 
 HBITMAP ToolbarWindow::LoadImage(LPCSTR name, int* width, int* height) {
-  const LPCSTR type = MAKEINTRESOURCEA(2);
+  const LPCSTR type = MAKEINTRESOURCEA(kResourceTypeBitmap);
   HMODULE module = ModuleFor(name, type);
   DWORD size = 0;
   const auto* raw = static_cast<const uint8_t*>(GetRawResource(module, name, type, &size));
-  if (!raw || size < sizeof(BITMAPINFOHEADER)) return nullptr;
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, raw, sizeof(header));
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size) return nullptr;
+  const std::optional<PackedImageLayout> layout = PackedImageLayoutOf(raw, size);
+  if (!layout) return nullptr;
+  const BITMAPINFOHEADER& header = layout->header;
   if (header.biBitCount != 4 && header.biBitCount != 8) return nullptr;
-  if (header.biCompression != BI_RGB || header.biWidth <= 0 || header.biWidth > 0x7FFF ||
-      header.biHeight == 0 || header.biHeight > 0x7FFF || header.biHeight < -0x7FFF) {
+  if (header.biCompression != BI_RGB || header.biWidth > 0x7FFF || header.biHeight > 0x7FFF ||
+      header.biHeight < -0x7FFF) {
     return nullptr;
   }
-  const uint32_t maxColors = 1u << header.biBitCount;
-  const uint32_t colorCount = header.biClrUsed == 0 ? maxColors : header.biClrUsed;
-  if (colorCount > maxColors) return nullptr;
-  const uint64_t tableEnd = uint64_t{header.biSize} + uint64_t{colorCount} * 4;
+  const auto colorCount = static_cast<uint32_t>(layout->colours);
+  const size_t tableEnd = layout->bitsOffset;
   const int64_t rows = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
-  const uint64_t stride = ((uint64_t(header.biWidth) * header.biBitCount + 31) / 32) * 4;
-  if (tableEnd + stride * rows > size) return nullptr;
   // The colour table is mapped on a copy: grey, light grey and white take
   // the shadow, face and highlight colours.
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * 4, 0);
@@ -690,7 +676,7 @@ HBITMAP ToolbarWindow::CutImage(HBITMAP strip, int x, int cx, int cy) {
 
 bool ToolbarWindow::SetButtonBitmaps(ToolbarButton& button, const std::vector<BitmapName>& names) {
   if (static_cast<int>(names.size()) != imageSetCount) return false;
-  const LPCSTR type = MAKEINTRESOURCEA(2);
+  const LPCSTR type = MAKEINTRESOURCEA(kResourceTypeBitmap);
   for (const BitmapName& name : names) {
     if (!FindResourceA(ModuleFor(name.Resource(), type), name.Resource(), type)) return false;
   }

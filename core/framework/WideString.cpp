@@ -141,7 +141,7 @@ void CBxWString::AssignAnsi(const char* text) {
 }
 
 BOOL CBxWString::LoadString(UINT id) {
-  HMODULE module = core::FindResourceModule(6, StringBlockOf(id));
+  HMODULE module = core::FindResourceModule(kResourceTypeString, StringBlockOf(id));
   // A buffer that the text fills to its last two bytes may have cut it: the
   // load is repeated with a larger one until the text leaves room.
   for (int bytes = kLoadStep;; bytes += kLoadStep) {

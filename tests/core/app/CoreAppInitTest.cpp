@@ -1,10 +1,12 @@
-// The application object's initialisation turns the dialogs' help off.
+// The application object's initialisation turns the dialogs' help off and
+// enables the control container.
 #include <gtest/gtest.h>
 
 #include "D11ComApp.h"
 #include "DialogTemplate.h"
 #include "ProcessStateGuard.h"
 #include "zidu/ModuleState.h"
+#include "zidu/OleControlContainer.h"
 
 namespace {
 
@@ -22,6 +24,20 @@ TEST(CoreAppInit, InitialisationClearsTheFrameworkHelpBits) {
   ASSERT_TRUE(TheCoreApp().InitInstance());
   EXPECT_EQ(FrameworkFlags() & kFrameworkHelpBits, 0u);
   EXPECT_EQ(FrameworkFlags(), kFrameworkFlagsInitial & ~kFrameworkHelpBits);
+}
+
+// The dialogs' outside controls need the module's control-container
+// manager: the application object's start gives it the library's.
+TEST(CoreAppInit, InitialisationEnablesTheControlContainer) {
+  testsupport::ProcessStateGuard state;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  COccManager* given = AfxSetOccManager(nullptr);
+  state.AtEnd([given] {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AfxSetOccManager(given);
+  });
+  ASSERT_TRUE(TheCoreApp().InitInstance());
+  EXPECT_EQ(AfxGetOccManager(), AfxGetLibraryOccManager());
 }
 
 }  // namespace

@@ -675,6 +675,25 @@ class ListBoxAccessRoad : public ListBoxRoad {
     for (IAccessible* object : objects_) object->Release();
     ListBoxRoad::TearDown();
   }
+  // A list with texts in a dialog window of its own, which a handler may
+  // close; null when either cannot be made. The registry keeps the list
+  // and deletes it with its window.
+  static HWND ListInItsOwnDialog(controltest::CEventParent& dialog,
+                                 std::initializer_list<const char*> texts) {
+    if (!dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0))
+      return nullptr;
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
+    item.style = WS_VISIBLE;
+    std::unique_ptr<CBxBuiltInCtrl> built;
+    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    EXPECT_FALSE(built) << "the registry keeps the list and deletes it with its window";
+    for (const char* text : texts) {
+      if (hwnd) SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    return hwnd;
+  }
   IAccessible& Ask(CBxAliasWnd& list) {
     const LRESULT answer = SendMessageW(list.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
     EXPECT_GT(answer, 0);
@@ -927,6 +946,52 @@ TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
   EXPECT_EQ(middle("list_box_disabled_item.png"), GetSysColor(COLOR_WINDOW));
 }
 
+// The list paints its check boxes itself: a checked item's box holds the
+// tick in the text colour, a disabled checked item's the same tick in the
+// grey text colour, an unchecked item's box none.
+TEST_F(ListBoxRoad, PaintingShowsTheTickOfCheckedItemsOnly) {
+  CBxAliasWnd& list = MakeList(1, {4, 4, 124, 74});
+  Add(list, {"Alpha", "Beta", "Gamma"});
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, TRUE);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, TRUE);
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  HWND hwnd = list.GetSafeHwnd();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  ASSERT_TRUE(NothingPending(hwnd)) << "WM_PAINT painted the list";
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_box_ticks.png");
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  const int column = Control<BWListBox10>(list).ColumnPosition(0);
+  ASSERT_GT(column, 9) << "room for the large tick";
+  // The points of a row's check column in a colour, relative to the row.
+  const auto points = [&](int row, int colour) {
+    std::vector<std::pair<int, int>> found;
+    const COLORREF wanted = GetSysColor(colour);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < column; ++x) {
+        const uint32_t p =
+            testsupport::WindowPicturePixel(hwnd, written, 2 + x, 2 + row * height + y);
+        if (RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == wanted) found.emplace_back(x, y);
+      }
+    }
+    return found;
+  };
+  const auto tick = points(0, COLOR_WINDOWTEXT);
+  // Three strokes down and four up, three pixels tall each.
+  EXPECT_EQ(tick.size(), 21u);
+  EXPECT_TRUE(points(1, COLOR_WINDOWTEXT).empty());
+  EXPECT_TRUE(points(2, COLOR_WINDOWTEXT).empty());
+  EXPECT_EQ(points(2, COLOR_GRAYTEXT), tick);
+  // The tick lies inside its box's frame.
+  for (const auto& [x, y] : tick) {
+    EXPECT_GT(x, 1);
+    EXPECT_LT(x, column - 1);
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, height - 1);
+  }
+}
+
 TEST(ListBoxPainter, ACheckColumnOfTwoPixelsOrLessGetsNoBoxAndNoFill) {
   struct Case {
     int width;
@@ -1038,19 +1103,8 @@ TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnEvent2EndsTheList) {
   for (bool accessible : {false, true}) {
     SCOPED_TRACE(accessible ? "default action" : "double click");
     controltest::CEventParent dialog;
-    ASSERT_TRUE(
-        dialog.CreateEx(0, nullptr, u"closing", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
-    BxTemplateItem item;
-    item.instance = AfxGetInstanceHandle();
-    item.className = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
-    item.style = WS_VISIBLE;
-    std::unique_ptr<CBxBuiltInCtrl> built;
-    HWND hwnd = BxCreateDialogItem(item, dialog.m_hWnd, 7, RECT{10, 10, 210, 110}, &built);
+    const HWND hwnd = ListInItsOwnDialog(dialog, {"a", "b"});
     ASSERT_TRUE(hwnd);
-    ASSERT_FALSE(built) << "the registry keeps the list and deletes it with its window";
-    for (const char* text : {"a", "b"}) {
-      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
     bool closed = false;
     dialog.onEvent = [&](DISPID id) {
       if (id != 2 || closed) return;
@@ -1072,6 +1126,54 @@ TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnEvent2EndsTheList) {
       BwFeedClick(p.x, p.y);
       controltest::Pump();
     }
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindow(hwnd));
+  }
+}
+
+// A handler that closes the dialog on an event a key or a typed letter
+// fires takes the list with it in the middle of the key's work; the list
+// stops there and touches nothing of itself after.
+TEST_F(ListBoxAccessRoad, AHandlerThatClosesTheDialogOnAKeysEventEndsTheList) {
+  struct Case {
+    const char* name;
+    LONG mode;
+    bool search;
+    UINT message;
+    WPARAM key;
+    DISPID closingEvent;
+  };
+  const Case cases[] = {
+      {"arrow moves the focus", 0, false, WM_KEYDOWN, VK_DOWN, 3},
+      {"end moves the focus", 0, false, WM_KEYDOWN, VK_END, 3},
+      {"space asks to check", 1, false, WM_KEYDOWN, VK_SPACE, 4},
+      {"space checked", 1, false, WM_KEYDOWN, VK_SPACE, 5},
+      {"space on a selection checked", 2, false, WM_KEYDOWN, VK_SPACE, 5},
+      {"typed letter's search text", 0, true, WM_CHAR, u'b', 6},
+      {"typed letter moves the focus", 0, true, WM_CHAR, u'b', 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controltest::CEventParent dialog;
+    const HWND hwnd = ListInItsOwnDialog(dialog, {"a", "b", "c"});
+    ASSERT_TRUE(hwnd);
+    IBxCtrl* part = FindNativeControl(hwnd);
+    ASSERT_TRUE(part);
+    if (c.mode != 0) {
+      EXPECT_EQ(part->InvokeHelper(8, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, c.mode),
+                S_OK);
+    }
+    if (c.search) {
+      EXPECT_EQ(part->InvokeHelper(11, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, 1L), S_OK);
+    }
+    SendMessageW(hwnd, LB_SETCURSEL, 0, 0);
+    bool closed = false;
+    dialog.onEvent = [&](DISPID id) {
+      if (id != c.closingEvent || closed) return;
+      closed = true;
+      DestroyWindow(dialog.m_hWnd);
+    };
+    SendMessageW(hwnd, c.message, c.key, 0);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(IsWindow(hwnd));
   }

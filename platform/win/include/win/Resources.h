@@ -16,12 +16,18 @@ inline LPWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPWSTR>(static
 inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id)); }
 inline bool IS_INTRESOURCE(const void* p) { return reinterpret_cast<ULONG_PTR>(p) < 0x10000; }
 
+// The numbers of the types that calls taking a type as a number use.
+inline constexpr WORD kResourceTypeBitmap = 2;
+inline constexpr WORD kResourceTypeMenu = 4;
+inline constexpr WORD kResourceTypeDialog = 5;
+inline constexpr WORD kResourceTypeString = 6;
+
 inline const LPCWSTR RT_CURSOR = MAKEINTRESOURCEW(1);
-inline const LPCWSTR RT_BITMAP = MAKEINTRESOURCEW(2);
+inline const LPCWSTR RT_BITMAP = MAKEINTRESOURCEW(kResourceTypeBitmap);
 inline const LPCWSTR RT_ICON = MAKEINTRESOURCEW(3);
-inline const LPCWSTR RT_MENU = MAKEINTRESOURCEW(4);
-inline const LPCWSTR RT_DIALOG = MAKEINTRESOURCEW(5);
-inline const LPCWSTR RT_STRING = MAKEINTRESOURCEW(6);
+inline const LPCWSTR RT_MENU = MAKEINTRESOURCEW(kResourceTypeMenu);
+inline const LPCWSTR RT_DIALOG = MAKEINTRESOURCEW(kResourceTypeDialog);
+inline const LPCWSTR RT_STRING = MAKEINTRESOURCEW(kResourceTypeString);
 inline const LPCWSTR RT_ACCELERATOR = MAKEINTRESOURCEW(9);
 inline const LPCWSTR RT_RCDATA = MAKEINTRESOURCEW(10);
 inline const LPCWSTR RT_GROUP_CURSOR = MAKEINTRESOURCEW(12);
