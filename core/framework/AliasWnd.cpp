@@ -712,7 +712,6 @@ WPARAM IndexFromPosition(LONG position) {
   return position > 0 ? static_cast<WPARAM>(position - 1) : static_cast<WPARAM>(-1);
 }
 
-constexpr WORD kBitmapResourceType = 2;  // RT_BITMAP
 constexpr WORD kMenuResourceType = 4;    // RT_MENU
 
 }  // namespace
@@ -815,18 +814,8 @@ void CBxAliasWnd::SetListMode(LONG mode) {
 
 void CBxAliasWnd::CallDirect3(UINT resourceId, int index, BOOL repaint) {
   auto* button = BuiltInAs<BWBitmapButton10>();
-  if (!button || index < 0 || index > 3) return;
-  if (resourceId == 0) {
-    button->ReleaseImage(index);
-  } else {
-    const WORD id = static_cast<WORD>(resourceId);
-    if (id != resourceId) return;
-    HMODULE module = core::FindResourceModule(kBitmapResourceType, id);
-    HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
-    // A bitmap that cannot be had leaves the state's bitmap as it was.
-    if (!bitmap) return;
-    button->SetImage(index, bitmap, true, id);
-  }
+  const WORD id = static_cast<WORD>(resourceId);
+  if (!button || id != resourceId || !button->LoadImage(index, id)) return;
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -857,24 +846,8 @@ const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
 
 void CBxAliasWnd::LoadBitmapSet(UINT resourceId, int index, BOOL repaint) {
   auto* button = BuiltInAs<BWDIBButton10>();
-  if (!button || index < 0 || index > 3) return;
-  if (resourceId == 0) {
-    button->SetImage(index, nullptr);
-  } else {
-    const WORD id = static_cast<WORD>(resourceId);
-    if (id != resourceId) return;
-    HMODULE module = core::FindResourceModule(kBitmapResourceType, id);
-    DWORD size = 0;
-    const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
-                                                       MAKEINTRESOURCEA(kBitmapResourceType), &size)
-                                : nullptr;
-    // A packed bitmap is its header, colour table and bits; one whose
-    // header asks for more than the resource holds leaves the state's image
-    // as it was (the button would read past the resource).
-    if (!packed || !BWDIBButton10::PackedImageFits(static_cast<const BITMAPINFO*>(packed), size))
-      return;
-    if (!button->SetImage(index, static_cast<const BITMAPINFO*>(packed))) return;
-  }
+  const WORD id = static_cast<WORD>(resourceId);
+  if (!button || id != resourceId || !button->LoadImage(index, id)) return;
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
