@@ -21,6 +21,7 @@
 #include "PatternEditControls.h"
 #include "PickerLists.h"
 #include "PictureLists.h"
+#include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
@@ -98,7 +99,6 @@ class BWStandardCombo10 : public BWCombo10 {};
 #define BX_PLAIN_CONTROL(name) \
   class name : public CBxBuiltInCtrl {};
 
-BX_PLAIN_CONTROL(BWPictureOptionButton10)
 BX_PLAIN_CONTROL(BWBitmapLabel10)
 BX_PLAIN_CONTROL(BWDIBLabel10)
 

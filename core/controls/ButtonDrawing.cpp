@@ -13,22 +13,6 @@ namespace {
 constexpr DWORD kPatternWhereBlack = 0x00B8074A;
 constexpr DWORD kPatternWhereWhite = 0x00E20746;
 
-// A ring one pixel wide just inside the rectangle: top and left in one
-// colour, bottom and right in the other.
-void Ring(HDC dc, const RECT& r, int topLeft, int bottomRight) {
-  if (r.right - r.left < 1 || r.bottom - r.top < 1) return;
-  HBRUSH light = GetSysColorBrush(topLeft);
-  HBRUSH dark = GetSysColorBrush(bottomRight);
-  const RECT top{r.left, r.top, r.right - 1, r.top + 1};
-  const RECT left{r.left, r.top, r.left + 1, r.bottom - 1};
-  const RECT bottom{r.left, r.bottom - 1, r.right, r.bottom};
-  const RECT right{r.right - 1, r.top, r.right, r.bottom};
-  FillRect(dc, &top, light);
-  FillRect(dc, &left, light);
-  FillRect(dc, &bottom, dark);
-  FillRect(dc, &right, dark);
-}
-
 // Places a picture of width x height in the rectangle by the flags.
 RECT Place(const RECT& rect, LONG width, LONG height, UINT flags) {
   if (flags & kBitmapStretch) return rect;
@@ -105,18 +89,32 @@ HBRUSH ColourDitherBrush(COLORREF first, COLORREF second) {
 
 }  // namespace
 
+void DrawRing(HDC dc, const RECT& r, int topLeft, int bottomRight) {
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return;
+  HBRUSH light = GetSysColorBrush(topLeft);
+  HBRUSH dark = GetSysColorBrush(bottomRight);
+  const RECT top{r.left, r.top, r.right - 1, r.top + 1};
+  const RECT left{r.left, r.top, r.left + 1, r.bottom - 1};
+  const RECT bottom{r.left, r.bottom - 1, r.right, r.bottom};
+  const RECT right{r.right - 1, r.top, r.right, r.bottom};
+  FillRect(dc, &top, light);
+  FillRect(dc, &left, light);
+  FillRect(dc, &bottom, dark);
+  FillRect(dc, &right, dark);
+}
+
 void DrawButtonFrame(HDC dc, RECT* rect, UINT flags) {
   const COLORREF back = GetBkColor(dc);
   if (!(flags & kFrameNoFill)) FillRect(dc, rect, GetSysColorBrush(COLOR_BTNFACE));
   RECT r = *rect;
   if (flags & (kFramePushed | kFrameChecked)) {
-    Ring(dc, r, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
+    DrawRing(dc, r, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
     InflateRect(&r, -1, -1);
-    Ring(dc, r, COLOR_BTNSHADOW, COLOR_3DLIGHT);
+    DrawRing(dc, r, COLOR_BTNSHADOW, COLOR_3DLIGHT);
   } else {
-    Ring(dc, r, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+    DrawRing(dc, r, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
     InflateRect(&r, -1, -1);
-    Ring(dc, r, COLOR_3DLIGHT, COLOR_BTNSHADOW);
+    DrawRing(dc, r, COLOR_3DLIGHT, COLOR_BTNSHADOW);
   }
   InflateRect(&r, -1, -1);
   if (flags & kFrameShrink) *rect = r;
@@ -132,21 +130,21 @@ void DrawTextButtonFrame(HDC dc, RECT* rect, UINT flags) {
   }
   RECT r = *rect;
   if (isDefault) {
-    Ring(dc, r, COLOR_3DDKSHADOW, COLOR_3DDKSHADOW);
+    DrawRing(dc, r, COLOR_3DDKSHADOW, COLOR_3DDKSHADOW);
     InflateRect(&r, -1, -1);
   }
   if (isDefault && pushed) {
-    Ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+    DrawRing(dc, r, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
     InflateRect(&r, -1, -1);
   } else if (checked || pushed) {
-    Ring(dc, r, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
+    DrawRing(dc, r, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
     InflateRect(&r, -1, -1);
-    Ring(dc, r, COLOR_BTNSHADOW, COLOR_3DLIGHT);
+    DrawRing(dc, r, COLOR_BTNSHADOW, COLOR_3DLIGHT);
     InflateRect(&r, -1, -1);
   } else {
-    Ring(dc, r, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+    DrawRing(dc, r, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
     InflateRect(&r, -1, -1);
-    Ring(dc, r, COLOR_3DLIGHT, COLOR_BTNSHADOW);
+    DrawRing(dc, r, COLOR_3DLIGHT, COLOR_BTNSHADOW);
     InflateRect(&r, -1, -1);
   }
   if (flags & kFrameShrink) *rect = r;

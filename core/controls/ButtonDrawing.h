@@ -7,6 +7,10 @@
 #include "win/Gdi.h"
 #include "win/Palette.h"
 
+// A ring one pixel wide just inside the rectangle: top and left in one
+// system colour, bottom and right in another.
+void DrawRing(HDC dc, const RECT& rect, int topLeft, int bottomRight);
+
 // DrawButtonFrame and DrawTextButtonFrame flags.
 inline constexpr UINT kFrameShrink = 0x01;
 inline constexpr UINT kFrameDefault = 0x02;
