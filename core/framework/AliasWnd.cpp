@@ -712,8 +712,6 @@ WPARAM IndexFromPosition(LONG position) {
   return position > 0 ? static_cast<WPARAM>(position - 1) : static_cast<WPARAM>(-1);
 }
 
-constexpr WORD kMenuResourceType = 4;    // RT_MENU
-
 }  // namespace
 
 LONG CBxAliasWnd::GetComboIndexDirect() {
@@ -885,16 +883,8 @@ HMENU CBxAliasWnd::SetPopupMenu(HMENU menu, LPARAM owned) {
 
 void CBxAliasWnd::LoadPopupMenu(UINT resourceId) {
   auto* button = BuiltInAs<BWPopupMenuButton10>();
-  if (!button) return;
-  if (resourceId == 0) {
-    button->UseLoadedMenu(nullptr);
-    return;
-  }
   const WORD id = static_cast<WORD>(resourceId);
-  if (id != resourceId) return;
-  HMODULE module = core::FindResourceModule(kMenuResourceType, id);
-  HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
-  if (menu && !button->UseLoadedMenu(menu)) ::DestroyMenu(menu);
+  if (button && id == resourceId) button->LoadPopupMenu(id);
 }
 
 BOOL CBxAliasWnd::IsPressed() {
