@@ -36,31 +36,6 @@ void BxImageEntry::Release() {
   *this = BxImageEntry{};
 }
 
-// ---- the multi-bitmap label ----
-
-BWMultiBitmapLabel10::~BWMultiBitmapLabel10() { RemoveAllImages(FALSE); }
-
-void BWMultiBitmapLabel10::AddImage(HGDIOBJ object, bool owned, uintptr_t source) {
-  images_.push_back({object, owned ? 1u : 0u, source});
-  count_ = static_cast<int>(images_.size());
-}
-
-BOOL BWMultiBitmapLabel10::RemoveAllImages(BOOL repaint) {
-  for (BxImageEntry& entry : images_) entry.Release();
-  images_.clear();
-  count_ = 0;
-  shown_ = 1;
-  if (repaint && GetSafeHwnd()) Invalidate(TRUE);
-  return TRUE;
-}
-
-BOOL BWMultiBitmapLabel10::ShowImage(int number) {
-  if (number < 1 || number > count_) return FALSE;
-  shown_ = number;
-  if (GetSafeHwnd()) Invalidate(TRUE);
-  return TRUE;
-}
-
 // ---- the picture push buttons ----
 
 void CBxImageButton::SetButtonStyle(DWORD style) {

@@ -1,5 +1,6 @@
-// The image-holding controls: the multi-bitmap label (several images, one
-// shown) and the bitmap button (one image per button state 0 to 3).
+// The image-holding controls: the picture push buttons (one image per
+// button state 0 to 3) and the bitmap list; the image entry the buttons
+// and the bitmap labels keep.
 //
 // An image entry holds a GDI object, whether the entry owns it (and so
 // deletes it), and its source: a resource identifier when the value fits
@@ -23,26 +24,6 @@ struct BxImageEntry {
   // Deletes an owned object, frees a block source and clears the entry;
   // a resource identifier is only forgotten.
   void Release();
-};
-
-class BWMultiBitmapLabel10 : public CBxBuiltInCtrl {
- public:
-  ~BWMultiBitmapLabel10() override;
-  // Appends an image; the entry takes over what it owns.
-  void AddImage(HGDIOBJ object, bool owned, uintptr_t source);
-  // Releases every image, empties the list and shows image 1; with
-  // repaint the whole control is invalidated with erase. TRUE.
-  BOOL RemoveAllImages(BOOL repaint);
-  int ImageCount() const { return count_; }
-  // The 1-based number of the image shown (1 without images).
-  int ShownImage() const { return shown_; }
-  // Shows another image (1 to the count); FALSE outside.
-  BOOL ShowImage(int number);
-
- private:
-  std::vector<BxImageEntry> images_;
-  int count_ = 0;
-  int shown_ = 1;
 };
 
 // The picture push buttons (bitmap and DIB button). A press shows the

@@ -827,8 +827,7 @@ void CBxAliasWnd::SetBitmapIds4(UINT normal, UINT pressed, UINT focused, UINT di
 
 void CBxAliasWnd::SetCurrentImage(int number, BOOL repaint) {
   auto* label = BuiltInAs<BWMultiBitmapLabel10>();
-  if (!label || !label->ShowImage(number)) return;
-  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  if (label) label->SetCurrentImage(number, repaint);
 }
 
 void CBxAliasWnd::SetOwnerValue(LONG value) {

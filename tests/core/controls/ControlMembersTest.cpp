@@ -612,7 +612,7 @@ TEST_F(ControlMembersTest, RemovingLabelImagesFreesWhatTheyOwnButNeverAResourceI
   control.AddImage(owned, true, 0x1234);  // from resource 0x1234
   control.AddImage(shared, false, reinterpret_cast<uintptr_t>(block));
   control.AddImage(nullptr, true, 0xFFFF);
-  ASSERT_TRUE(control.ShowImage(2));
+  ASSERT_TRUE(control.SetCurrentImage(2, TRUE));
   EXPECT_EQ(control.ImageCount(), 3);
   controltest::Pump();
   Painted(label.GetSafeHwnd());

@@ -19,7 +19,7 @@ namespace {
 using controltest::ControlRoadTest;
 
 template <typename Fill>
-HBITMAP MakeBitmap(int width, int height, Fill fill) {
+HBITMAP ButtonBitmap(int width, int height, Fill fill) {
   std::vector<uint32_t> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -31,7 +31,7 @@ HBITMAP MakeBitmap(int width, int height, Fill fill) {
 }
 
 // A packed 32-bit DIB of width x height, one colour.
-std::vector<uint8_t> PackedDib(int width, int height) {
+std::vector<uint8_t> PackedTestDib(int width, int height) {
   std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + 4u * width * height);
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(packed.data());
   header->biSize = sizeof(BITMAPINFOHEADER);
@@ -203,7 +203,7 @@ TEST_F(PictureButtons, TheDibButtonSizesItselfToItsImage) {
   CBxAliasWnd& wrapper = Make(u"BWDIBButton10", 340, RECT{30, 20, 100, 90});
   HWND hwnd = wrapper.GetSafeHwnd();
   auto& button = Control<BWDIBButton10>(wrapper);
-  const std::vector<uint8_t> packed = PackedDib(40, 20);
+  const std::vector<uint8_t> packed = PackedTestDib(40, 20);
   button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()));
   struct Case {
     DWORD style;
@@ -237,7 +237,7 @@ TEST_F(PictureButtons, ADisabledSystemColourButtonIsEmbossedWithoutADisabledImag
   // 10 x 10 of face with a black 4 x 4 square at (3, 3); in a 30 x 30
   // button it shows from (10, 10).
   const auto image = [face] {
-    return MakeBitmap(10, 10, [face](int x, int y) {
+    return ButtonBitmap(10, 10, [face](int x, int y) {
       return x >= 3 && x < 7 && y >= 3 && y < 7 ? RGB(0, 0, 0) : face;
     });
   };
@@ -253,7 +253,7 @@ TEST_F(PictureButtons, ADisabledSystemColourButtonIsEmbossedWithoutADisabledImag
   EXPECT_EQ(Pixel(hwnd, 17, 17), light);  // the highlight's lower right corner
   EXPECT_EQ(Pixel(hwnd, 17, 14), light);
   EXPECT_NE(Pixel(hwnd, 12, 12), shadow);
-  button.SetImage(3, MakeBitmap(10, 10, [](int, int) { return RGB(0, 0, 200); }), true, 0);
+  button.SetImage(3, ButtonBitmap(10, 10, [](int, int) { return RGB(0, 0, 200); }), true, 0);
   EXPECT_EQ(Pixel(hwnd, 13, 13), RGB(0, 0, 200));
   EXPECT_EQ(Pixel(hwnd, 17, 17), RGB(0, 0, 200));
 }
@@ -269,9 +269,9 @@ TEST_F(PictureButtons, TheCheckedLookShowsTheDitherOnlyWhereItShould) {
   HWND maskedHwnd = masked.GetSafeHwnd();
   auto& maskedButton = Control<BWBitmapButton10>(masked);
   const COLORREF plainBackground = Pixel(maskedHwnd, 5, 5);
-  maskedButton.SetImage(0, MakeBitmap(4, 2, [](int x, int) { return x < 2 ? 0xFFFFFF : 0; }),
+  maskedButton.SetImage(0, ButtonBitmap(4, 2, [](int x, int) { return x < 2 ? 0xFFFFFF : 0; }),
                         true, 0);
-  maskedButton.SetImage(1, MakeBitmap(4, 2, [](int x, int) { return x < 2 ? 0 : RGB(0, 150, 0); }),
+  maskedButton.SetImage(1, ButtonBitmap(4, 2, [](int x, int) { return x < 2 ? 0 : RGB(0, 150, 0); }),
                         true, 0);
   maskedButton.SetButtonStyle(kImageButtonMasked | kImageButtonToggle);
   maskedButton.SetCheck(1, TRUE);
@@ -285,7 +285,7 @@ TEST_F(PictureButtons, TheCheckedLookShowsTheDitherOnlyWhereItShould) {
   auto& systemButton = Control<BWBitmapButton10>(system);
   // 10 x 10 of face with a red column at x 0.
   systemButton.SetImage(
-      0, MakeBitmap(10, 10, [face](int x, int) { return x == 0 ? RGB(200, 0, 0) : face; }), true,
+      0, ButtonBitmap(10, 10, [face](int x, int) { return x == 0 ? RGB(200, 0, 0) : face; }), true,
       0);
   systemButton.SetButtonStyle(kBitmapButtonSystemColours | kImageButtonToggle);
   systemButton.SetCheck(1, TRUE);

@@ -15,17 +15,17 @@ namespace {
 
 using controltest::ControlRoadTest;
 
-HBITMAP Solid(int width, int height, COLORREF colour) {
+HBITMAP OptionSolid(int width, int height, COLORREF colour) {
   const uint32_t pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, pixel);
   return CreateBitmap(width, height, 1, 32, pixels.data());
 }
 
-bool HasStyle(HWND hwnd, DWORD bits) {
+bool HasWindowStyle(HWND hwnd, DWORD bits) {
   return (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & bits) == bits;
 }
 
-void AddStyle(HWND hwnd, DWORD bits) {
+void AddWindowStyle(HWND hwnd, DWORD bits) {
   SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) | static_cast<LONG>(bits));
 }
 
@@ -63,20 +63,20 @@ TEST_F(PictureOptionButtons, CheckingOneUnchecksTheGroupAndTakesTheTabStop) {
   BWPictureOptionButton10& other = Option(403, 160);
   HWND a = first.GetSafeHwnd(), b = second.GetSafeHwnd(), c = third.GetSafeHwnd();
   HWND d = other.GetSafeHwnd();
-  AddStyle(a, WS_GROUP);
-  AddStyle(d, WS_GROUP);
+  AddWindowStyle(a, WS_GROUP);
+  AddWindowStyle(d, WS_GROUP);
   first.SetChecked(1, FALSE);
   other.SetChecked(1, FALSE);
-  EXPECT_TRUE(HasStyle(a, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(a, WS_TABSTOP));
 
   Click(b);
   EXPECT_EQ(second.GetChecked(), 1);
-  EXPECT_TRUE(HasStyle(b, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(b, WS_TABSTOP));
   EXPECT_EQ(first.GetChecked(), 0);
-  EXPECT_FALSE(HasStyle(a, WS_TABSTOP));
+  EXPECT_FALSE(HasWindowStyle(a, WS_TABSTOP));
   EXPECT_EQ(third.GetChecked(), 0);
   EXPECT_EQ(other.GetChecked(), 1);  // another group
-  EXPECT_TRUE(HasStyle(d, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(d, WS_TABSTOP));
   EXPECT_EQ(Codes(401), std::vector<WORD>{BN_CLICKED});
 
   Click(b);
@@ -88,9 +88,9 @@ TEST_F(PictureOptionButtons, CheckingOneUnchecksTheGroupAndTakesTheTabStop) {
   SetWindowLongW(a, GWL_STYLE, GetWindowLongW(a, GWL_STYLE) & ~static_cast<LONG>(WS_GROUP));
   Click(c);
   EXPECT_EQ(third.GetChecked(), 1);
-  EXPECT_TRUE(HasStyle(c, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(c, WS_TABSTOP));
   EXPECT_EQ(second.GetChecked(), 1);
-  EXPECT_TRUE(HasStyle(b, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(b, WS_TABSTOP));
 }
 
 // A double click sends BN_DOUBLECLICKED and no BN_CLICKED for its release;
@@ -117,7 +117,7 @@ TEST_F(PictureOptionButtons, ADoubleClickIsToldOnceAsSuch) {
 TEST_F(PictureOptionButtons, ThePictureBoxGrowsWithoutTextAndLargeStylesAreIgnored) {
   BWPictureOptionButton10& option = Option(420, 10);
   HWND hwnd = option.GetSafeHwnd();
-  option.TakeBitmap(Solid(10, 12, RGB(0, 0, 200)), FALSE);
+  option.TakeBitmap(OptionSolid(10, 12, RGB(0, 0, 200)), FALSE);
   HDC dc = GetDC(hwnd);
   RECT box{}, text{};
   option.Layout(dc, &box, &text);
@@ -145,7 +145,7 @@ TEST_F(PictureOptionButtons, ThePictureBoxGrowsWithoutTextAndLargeStylesAreIgnor
 TEST_F(PictureOptionButtons, TheBoxIsRaisedOrRingedInTheSelectionColour) {
   BWPictureOptionButton10& option = Option(430, 10);
   HWND hwnd = option.GetSafeHwnd();
-  option.TakeBitmap(Solid(10, 10, RGB(0, 0, 200)), FALSE);
+  option.TakeBitmap(OptionSolid(10, 10, RGB(0, 0, 200)), FALSE);
   const auto pixel = [&](int x, int y) {
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(dialog_.GetSafeHwnd());
