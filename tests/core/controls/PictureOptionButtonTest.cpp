@@ -10,6 +10,7 @@
 #include "PictureOptionButton.h"
 #include "WindowPicture.h"
 #include "win/SystemInfo.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -170,6 +171,35 @@ TEST_F(PictureOptionButtons, TheBoxIsRaisedOrRingedInTheSelectionColour) {
   EXPECT_EQ(pixel(x, y), GetSysColor(COLOR_GRAYTEXT));
   // The picture at the interior's top left.
   EXPECT_EQ(pixel(x + 3, y + 3), RGB(0, 0, 200));
+}
+
+// BM_SETIMAGE kind 2 loads an icon group resource through the resource
+// modules and kind 1 a bitmap; a missing one keeps the picture shown.
+TEST_F(PictureOptionButtons, PicturesComeFromBitmapAndIconResources) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  HINSTANCE kept = AfxGetResourceHandle();
+  HMODULE resources =
+      LoadLibraryExW(u"bwtestpicturebuttons.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(resources, nullptr);
+  guard_.AtEnd([kept, resources] {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AfxSetResourceHandle(kept);
+    FreeLibrary(resources);
+  });
+  AfxSetResourceHandle(resources);
+  BWPictureOptionButton10& option = Option(440, 10);
+  HWND hwnd = option.GetSafeHwnd();
+  EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, kPictureIcon, 400), 1);
+  HICON icon = option.PictureIcon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(option.PictureBitmap(), nullptr);
+  EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, kPictureIcon, 999), 0);
+  EXPECT_EQ(option.PictureIcon(), icon);
+  EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, kPictureBitmap, 201), 1);
+  EXPECT_NE(option.PictureBitmap(), nullptr);
+  EXPECT_EQ(option.PictureIcon(), nullptr);
+  EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, kPictureBitmap, 203), 0);
+  EXPECT_NE(option.PictureBitmap(), nullptr);
 }
 
 }  // namespace
