@@ -229,11 +229,11 @@ HPALETTE CreateDibPalette(const BITMAPINFO* packed) {
   auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
   logical->palVersion = 0x300;
   logical->palNumEntries = static_cast<WORD>(colours);
-  const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(packed) +
-                                                       header.biSize);
+  const auto* table =
+      reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(packed) + header.biSize);
   for (size_t i = 0; i < colours; ++i) {
-    logical->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue,
-                                           table[i].rgbReserved};
+    logical->palPalEntry[i] =
+        PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, table[i].rgbReserved};
   }
   return CreatePalette(logical);
 }

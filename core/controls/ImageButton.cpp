@@ -9,9 +9,9 @@
 #include "ButtonDrawing.h"
 #include "ImageControls.h"
 #include "win/Dialog.h"
-#include "win/Input.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Input.h"
 #include "win/SystemInfo.h"
 
 int CBxImageButton::ShownImage() const {

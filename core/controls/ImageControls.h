@@ -122,8 +122,7 @@ inline constexpr DWORD kDibButtonNoFrame = 0x10;
 
 class BWBitmapButton10 : public CBxImageButton {
  public:
-  BWBitmapButton10()
-      : CBxImageButton(127, true, kBitmapButtonNoFrame, kBitmapButtonNeverDefault) {}
+  BWBitmapButton10() : CBxImageButton(127, true, kBitmapButtonNoFrame, kBitmapButtonNeverDefault) {}
   ~BWBitmapButton10() override;
   // Sets the image of a button state (0 to 3), releasing the one it had.
   void SetImage(int state, HGDIOBJ object, bool owned, uintptr_t source);

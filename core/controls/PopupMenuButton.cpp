@@ -311,8 +311,7 @@ LRESULT BWPopupMenuButton10::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_KILLFOCUS:
     case WM_ENABLE: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
-      const bool repaint =
-          TextMode() || (message == WM_ENABLE && (style_ & kPopupSystemColours));
+      const bool repaint = TextMode() || (message == WM_ENABLE && (style_ & kPopupSystemColours));
       if (repaint && ::IsWindow(hwnd)) Invalidate(TRUE);
       return result;
     }

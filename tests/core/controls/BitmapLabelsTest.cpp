@@ -180,8 +180,7 @@ TEST_F(BitmapLabels, TheMultiBitmapLabelAppendsARangeAndShowsOneOfIt) {
   EXPECT_EQ(label.GetLabelBitmap(), nullptr);
   EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, 205, 201), 0);
   ASSERT_EQ(label.ImageCount(), 4);
-  const COLORREF expected[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200),
-                               RGB(128, 128, 128)};
+  const COLORREF expected[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(128, 128, 128)};
   for (int number = 4; number >= 1; --number) {
     SCOPED_TRACE(number);
     EXPECT_TRUE(label.SetCurrentImage(number, FALSE));

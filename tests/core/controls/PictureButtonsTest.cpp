@@ -271,8 +271,8 @@ TEST_F(PictureButtons, TheCheckedLookShowsTheDitherOnlyWhereItShould) {
   const COLORREF plainBackground = Pixel(maskedHwnd, 5, 5);
   maskedButton.SetImage(0, ButtonBitmap(4, 2, [](int x, int) { return x < 2 ? 0xFFFFFF : 0; }),
                         true, 0);
-  maskedButton.SetImage(1, ButtonBitmap(4, 2, [](int x, int) { return x < 2 ? 0 : RGB(0, 150, 0); }),
-                        true, 0);
+  maskedButton.SetImage(
+      1, ButtonBitmap(4, 2, [](int x, int) { return x < 2 ? 0 : RGB(0, 150, 0); }), true, 0);
   maskedButton.SetButtonStyle(kImageButtonMasked | kImageButtonToggle);
   maskedButton.SetCheck(1, TRUE);
   // The interior away from the image: the parent's brush on every pixel.
