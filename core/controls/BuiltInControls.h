@@ -21,6 +21,8 @@
 #include "PatternEditControls.h"
 #include "PickerLists.h"
 #include "PictureLists.h"
+#include "BitmapLabels.h"
+#include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
 
 // The icon display: label switch, label text, the file holding the icon,
@@ -95,11 +97,3 @@ class BWCombo10 : public CBxBuiltInCtrl {
 
 class BWStandardCombo10 : public BWCombo10 {};
 
-#define BX_PLAIN_CONTROL(name) \
-  class name : public CBxBuiltInCtrl {};
-
-BX_PLAIN_CONTROL(BWPictureOptionButton10)
-BX_PLAIN_CONTROL(BWBitmapLabel10)
-BX_PLAIN_CONTROL(BWDIBLabel10)
-
-#undef BX_PLAIN_CONTROL

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "../framework/PackedImage.h"
 #include "../framework/ResourceModules.h"
 #include "AccessibilityEvents.h"
 #include "win/Dialog.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+
 // Sources above 16 bits are memory blocks; below, resource identifiers.
 bool IsBlockSource(uintptr_t source) { return source > 0xFFFF; }
 
@@ -34,37 +36,17 @@ void BxImageEntry::Release() {
   *this = BxImageEntry{};
 }
 
-// ---- the multi-bitmap label ----
-
-BWMultiBitmapLabel10::~BWMultiBitmapLabel10() { RemoveAllImages(FALSE); }
-
-void BWMultiBitmapLabel10::AddImage(HGDIOBJ object, bool owned, uintptr_t source) {
-  images_.push_back({object, owned ? 1u : 0u, source});
-  count_ = static_cast<int>(images_.size());
-}
-
-BOOL BWMultiBitmapLabel10::RemoveAllImages(BOOL repaint) {
-  for (BxImageEntry& entry : images_) entry.Release();
-  images_.clear();
-  count_ = 0;
-  shown_ = 1;
-  if (repaint && GetSafeHwnd()) Invalidate(TRUE);
-  return TRUE;
-}
-
-BOOL BWMultiBitmapLabel10::ShowImage(int number) {
-  if (number < 1 || number > count_) return FALSE;
-  shown_ = number;
-  if (GetSafeHwnd()) Invalidate(TRUE);
-  return TRUE;
-}
-
 // ---- the picture push buttons ----
 
 void CBxImageButton::SetButtonStyle(DWORD style) {
   if (style > highestStyle_ || style == style_) return;
-  if ((style ^ style_) & kImageButtonToggle) checked_ = FALSE;
+  const DWORD changed = style ^ style_;
   style_ = style;
+  if (changed & kImageButtonToggle) checked_ = FALSE;
+  if (changed & neverDefault_) {
+    defaultState_ = 0;
+    StockPart().SetEventMask((style & neverDefault_) ? kEventNoCaptureOrFocus : 0);
+  }
 }
 
 void CBxImageButton::SetCheck(LONG value, BOOL redraw) {
@@ -75,39 +57,35 @@ void CBxImageButton::SetCheck(LONG value, BOOL redraw) {
   if (redraw && GetSafeHwnd()) Invalidate(TRUE);
 }
 
-bool CBxImageButton::Inside(LPARAM point) const {
-  RECT client{};
-  ::GetClientRect(GetSafeHwnd(), &client);
-  const LONG x = GET_X_LPARAM(point);
-  const LONG y = GET_Y_LPARAM(point);
-  return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
-}
-
-void CBxImageButton::SetPressed(BOOL pressed) {
-  if (pressed == pressed_) return;
-  pressed_ = pressed;
-  HWND hwnd = GetSafeHwnd();
+void CBxImageButton::OnPressedChanged() {
   Invalidate(TRUE);
   // A toggle button's release is reported by its click, if at all.
-  if (checked_ || (!pressed_ && Toggles())) return;
-  BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, hwnd, CHILDID_SELF);
+  if (checked_ || (!Pressed() && Toggles())) return;
+  BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, GetSafeHwnd(), CHILDID_SELF);
 }
 
-void CBxImageButton::OnClicked() {
+void CBxImageButton::OnClicked(bool) {
   if (!Toggles()) return;
-  checked_ = !checked_;
-  Invalidate(TRUE);
-  if (!checked_ && !pressed_) {
+  Flip();
+  if (!checked_ && !Pressed()) {
     BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, GetSafeHwnd(), CHILDID_SELF);
   }
 }
 
-void CBxImageButton::NotifyClicked() {
-  HWND hwnd = GetSafeHwnd();
-  HWND parent = ::GetParent(hwnd);
-  if (!parent) return;
-  const int id = ::GetDlgCtrlID(hwnd);
-  ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+void CBxImageButton::Flip() {
+  checked_ = !checked_;
+  Invalidate(TRUE);
+}
+
+void CBxImageButton::ClickedByMessage() {
+  if (clickToggles_ && Toggles()) Flip();
+  NotifyClicked();
+}
+
+BOOL CBxImageButton::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || defaultState_ != 1) return FALSE;
+  ClickedByMessage();
+  return TRUE;
 }
 
 LRESULT CBxImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -118,44 +96,43 @@ LRESULT CBxImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (made != -1) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetButtonStyle(LOWORD(create->style));
+        ZemaAssociate(hwnd, 0);
       }
       return made;
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (Inside(lParam)) SetPressed(TRUE);
-      if (!holding_) ::SetCapture(hwnd);
-      holding_ = true;
-      break;
-    case WM_MOUSEMOVE:
-      if ((wParam & MK_LBUTTON) && holding_ && ::GetCapture() == hwnd) {
-        SetPressed(Inside(lParam) ? TRUE : FALSE);
-      }
-      break;
-    case WM_LBUTTONUP: {
-      SetPressed(FALSE);
-      if (!holding_) break;
-      holding_ = false;
-      if (::GetCapture() == hwnd) ::ReleaseCapture();
-      if (Inside(lParam)) {
-        OnClicked();
-        NotifyClicked();
-        // The parent may have destroyed the button.
-        if (!::IsWindow(hwnd)) return 0;
-      }
-      break;
-    }
-    case WM_CANCELMODE:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-      SetPressed(FALSE);
-      if (holding_ && ::GetCapture() == hwnd) ::ReleaseCapture();
-      holding_ = false;
-      if (message != WM_CANCELMODE) Invalidate(TRUE);
-      break;
-    case WM_SETFOCUS:
+    case WM_ENABLE: {
+      const LRESULT result = CBxPushButtonBase::WindowProc(message, wParam, lParam);
+      if (::IsWindow(hwnd) && (message == WM_ENABLE || RepaintsOnFocus())) Invalidate(TRUE);
+      return result;
+    }
+    case WM_SETFOCUS: {
+      const LRESULT result = CBxPushButtonBase::WindowProc(message, wParam, lParam);
+      if (RepaintsOnFocus()) Invalidate(TRUE);
+      return result;
+    }
+    case WM_GETDLGCODE:
+      if (style_ & neverDefault_) return DLGC_BUTTON;
+      return DLGC_BUTTON | (defaultState_ == 1 ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case BM_SETSTYLE: {
+      if (style_ & neverDefault_) return 0;
+      const DWORD before = defaultState_;
+      defaultState_ = static_cast<DWORD>(wParam) & 0x0F;
+      if (lParam) Invalidate(TRUE);
+      if ((before ^ defaultState_) & BS_DEFPUSHBUTTON) {
+        BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, hwnd, CHILDID_SELF);
+      }
+      return 0;
+    }
+    case BM_CLICK:
+      ClickedByMessage();
+      return 0;
+    case BM_SETIMAGE: {
+      if (wParam > 3) return 0;
+      if (!LoadImage(static_cast<int>(wParam), LOWORD(lParam))) return 0;
       Invalidate(TRUE);
-      break;
+      return 1;
+    }
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       if (HDC dc = ::BeginPaint(hwnd, &paint)) {
@@ -164,14 +141,10 @@ LRESULT CBxImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case BM_CLICK:
-      if (clickToggles_) OnClicked();
-      NotifyClicked();
-      return 0;
     default:
       break;
   }
-  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+  return CBxPushButtonBase::WindowProc(message, wParam, lParam);
 }
 
 // ---- the bitmap button ----
@@ -195,6 +168,60 @@ void BWBitmapButton10::ReleaseImage(int state) {
 
 void BWBitmapButton10::ReleaseImages() {
   for (int state = 0; state < 4; ++state) ReleaseImage(state);
+}
+
+BOOL BWBitmapButton10::LoadImage(int slot, WORD id) {
+  if (slot < 0 || slot > 3) return FALSE;
+  if (id == 0) {
+    ReleaseImage(slot);
+    return TRUE;
+  }
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
+  HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+  // A bitmap that cannot be had leaves the slot as it was.
+  if (!bitmap) return FALSE;
+  SetImage(slot, bitmap, true, id);
+  return TRUE;
+}
+
+LRESULT BWBitmapButton10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT && PaintsText() && GetSafeHwnd()) Invalidate(TRUE);
+  return CBxImageButton::WindowProc(message, wParam, lParam);
+}
+
+// ---- the DIB button ----
+
+BOOL BWDIBButton10::LoadImage(int slot, WORD id) {
+  if (slot < 0 || slot > 3) return FALSE;
+  if (id == 0) return SetImage(slot, nullptr);
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
+  DWORD size = 0;
+  const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
+                                                     MAKEINTRESOURCEA(kResourceTypeBitmap), &size)
+                              : nullptr;
+  // A packed bitmap is its header, colour table and bits; one whose header
+  // asks for more than the resource holds leaves the slot as it was (the
+  // button would read past the resource).
+  if (!packed || !PackedImageFits(packed, size)) return FALSE;
+  return SetImage(slot, static_cast<const BITMAPINFO*>(packed));
+}
+
+BOOL BWDIBButton10::SizeToImage(BOOL redraw) {
+  const BITMAPINFO* normal = dibs_[0];
+  HWND hwnd = GetSafeHwnd();
+  if (!normal || !hwnd) return FALSE;
+  const BITMAPINFOHEADER& header = normal->bmiHeader;
+  const LONG frame = (ButtonStyle() & kDibButtonNoFrame) ? 0 : 4;
+  const LONG width = (ButtonStyle() & kImageButtonMasked) ? header.biWidth / 2 : header.biWidth;
+  const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  if (!redraw) flags |= SWP_NOREDRAW;
+  ::SetWindowPos(hwnd, nullptr, 0, 0, width + frame, height + frame, flags);
+  return TRUE;
+}
+
+bool BWDIBButton10::RepaintsOnFocus() const {
+  return Pressed() || CheckedLook() || (Toggles() && Checked()) || HasImage(2);
 }
 
 // ---- the bitmap list ----

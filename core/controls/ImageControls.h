@@ -1,5 +1,6 @@
-// The image-holding controls: the multi-bitmap label (several images, one
-// shown) and the bitmap button (one image per button state 0 to 3).
+// The image-holding controls: the picture push buttons (one image per
+// button state 0 to 3) and the bitmap list; the image entry the buttons
+// and the bitmap labels keep.
 //
 // An image entry holds a GDI object, whether the entry owns it (and so
 // deletes it), and its source: a resource identifier when the value fits
@@ -13,6 +14,7 @@
 
 #include "ControlNumbers.h"
 #include "PictureLists.h"
+#include "PushButtonBase.h"
 #include "win/Gdi.h"
 
 struct BxImageEntry {
@@ -24,47 +26,36 @@ struct BxImageEntry {
   void Release();
 };
 
-class BWMultiBitmapLabel10 : public CBxBuiltInCtrl {
- public:
-  ~BWMultiBitmapLabel10() override;
-  // Appends an image; the entry takes over what it owns.
-  void AddImage(HGDIOBJ object, bool owned, uintptr_t source);
-  // Releases every image, empties the list and shows image 1; with
-  // repaint the whole control is invalidated with erase. TRUE.
-  BOOL RemoveAllImages(BOOL repaint);
-  int ImageCount() const { return count_; }
-  // The 1-based number of the image shown (1 without images).
-  int ShownImage() const { return shown_; }
-  // Shows another image (1 to the count); FALSE outside.
-  BOOL ShowImage(int number);
-
- private:
-  std::vector<BxImageEntry> images_;
-  int count_ = 0;
-  int shown_ = 1;
-};
-
 // The picture push buttons (bitmap and DIB button). A press shows the
-// button pressed while the left button is held inside it; a release
-// inside clicks it and tells the parent (BN_CLICKED). With the toggle
-// style each click flips the checked state; a button left neither
+// button pressed while the left button or the space bar is held on it; a
+// release inside clicks it and tells the parent (BN_CLICKED). With the
+// toggle style each click flips the checked state; a button left neither
 // checked nor pressed reports its state change to accessibility clients.
+// BM_SETSTYLE gives the dialog's default-button role (default state 1),
+// unless the never-default style bit refuses it; a default button clicks
+// itself on Enter.
 inline constexpr DWORD kImageButtonToggle = 0x04;
 
-class CBxImageButton : public CBxBuiltInCtrl {
+class CBxImageButton : public CBxPushButtonBase {
  public:
   // Takes a style (values above the class's highest are ignored); a change
-  // of the toggle bit unchecks the button.
+  // of the toggle bit unchecks the button, a change of the never-default
+  // bit clears the default state and sets the stock-event mask (no stock
+  // mouse events and no capture by the base while the bit is set).
   void SetButtonStyle(DWORD style);
   DWORD ButtonStyle() const { return style_; }
+  // The low 4 bits of the last BM_SETSTYLE; 1 is the default push button.
+  DWORD DefaultState() const { return defaultState_; }
   BOOL Checked() const { return checked_; }
-  BOOL Pressed() const { return pressed_; }
-  // Shows the button pressed or not; a change repaints and, unless the
-  // button is checked or a released toggle, reports the state change.
-  void SetPressed(BOOL pressed);
   // Checks (1) or unchecks a toggle button; other buttons ignore it.
   void SetCheck(LONG value, BOOL redraw);
+  // Loads the bitmap resource id (found through the resource modules) into
+  // an image slot (0 to 3); id 0 empties the slot. FALSE, the slot kept,
+  // for another slot or a resource that cannot be had.
+  virtual BOOL LoadImage(int slot, WORD id) = 0;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Enter on a default button clicks it (as BM_CLICK) and is taken.
+  BOOL PreTranslateMessage(MSG* msg) override;
   // The image slot the button shows: 3 while disabled, 1 while pushed
   // (pressed, or a checked toggle button), 2 while focused, else 0; an
   // empty slot gives 0.
@@ -77,49 +68,61 @@ class CBxImageButton : public CBxBuiltInCtrl {
 
  protected:
   // highestStyle: the largest style the class takes; clickToggles: whether
-  // BM_CLICK flips a toggle button (the DIB button only tells the parent);
-  // noFrame: the style bit that leaves the frame out.
-  CBxImageButton(DWORD highestStyle, bool clickToggles, DWORD noFrame)
-      : highestStyle_(highestStyle), clickToggles_(clickToggles), noFrame_(noFrame) {}
-  // Whether a slot holds an image, and draws it into the interior
-  // (masked: the left half is an AND mask, the right half the picture;
-  // stretched to the interior, else centred at its own size).
+  // BM_CLICK and Enter flip a toggle button (the DIB button only tells the
+  // parent); noFrame and neverDefault: the style bits that leave the frame
+  // out and refuse the default role.
+  CBxImageButton(DWORD highestStyle, bool clickToggles, DWORD noFrame, DWORD neverDefault)
+      : highestStyle_(highestStyle),
+        clickToggles_(clickToggles),
+        noFrame_(noFrame),
+        neverDefault_(neverDefault) {}
+  void OnPressedChanged() override;
+  void OnClicked(bool shift) override;
+  // Whether a slot holds an image, and draws it into the interior.
   virtual bool HasImage(int slot) const { return false; }
-  virtual void DrawImage(HDC dc, const RECT& interior, int slot) {}
+  virtual void DrawImage(HDC dc, const RECT& interior, int slot, bool checkedLook) {}
   // Whether the checked look shows the dithered face.
   virtual bool DitheredWhenChecked() const;
   // The text button's painting; only the bitmap button has one.
   virtual bool PaintsText() const { return false; }
+  // Whether a focus change repaints (the DIB button only when the look
+  // changes with it).
+  virtual bool RepaintsOnFocus() const { return true; }
   void PaintText(HDC dc);
+  bool Toggles() const { return (style_ & kImageButtonToggle) != 0; }
+  bool CheckedLook() const { return !Pressed() && Toggles() && checked_; }
 
  private:
-  bool Toggles() const { return (style_ & kImageButtonToggle) != 0; }
-  bool Inside(LPARAM point) const;
-  void OnClicked();
-  void NotifyClicked();
+  void Flip();
+  // BM_CLICK and Enter: a toggle flips (where the class does), then the
+  // parent is told.
+  void ClickedByMessage();
 
   DWORD highestStyle_;
   bool clickToggles_;
   DWORD noFrame_;
+  DWORD neverDefault_;
   DWORD style_ = 0;
+  DWORD defaultState_ = 0;
   BOOL checked_ = FALSE;
-  BOOL pressed_ = FALSE;
-  bool holding_ = false;  // the left button went down on the button
 };
 
 // Style bits the picture buttons share.
 inline constexpr DWORD kImageButtonMasked = 0x01;
 inline constexpr DWORD kImageButtonStretch = 0x02;
-// The bitmap button's text mode, system-colour images and frameless look.
+// The bitmap button's text mode, never-default role, system-colour images
+// and frameless look.
 inline constexpr DWORD kBitmapButtonText = 0x08;
+inline constexpr DWORD kBitmapButtonNeverDefault = 0x10;
 inline constexpr DWORD kBitmapButtonSystemColours = 0x20;
 inline constexpr DWORD kBitmapButtonNoFrame = 0x40;
-// The DIB button's frameless look.
+// The DIB button's never-default role and frameless look.
+inline constexpr DWORD kDibButtonNeverDefault = 0x08;
 inline constexpr DWORD kDibButtonNoFrame = 0x10;
 
 class BWBitmapButton10 : public CBxImageButton {
  public:
-  BWBitmapButton10() : CBxImageButton(127, true, kBitmapButtonNoFrame) {}
+  BWBitmapButton10() : CBxImageButton(127, true, kBitmapButtonNoFrame, kBitmapButtonNeverDefault) {}
   ~BWBitmapButton10() override;
   // Sets the image of a button state (0 to 3), releasing the one it had.
   void SetImage(int state, HGDIOBJ object, bool owned, uintptr_t source);
@@ -127,10 +130,12 @@ class BWBitmapButton10 : public CBxImageButton {
   // Releases the image of a state; states outside 0 to 3 are ignored.
   void ReleaseImage(int state);
   void ReleaseImages();
+  BOOL LoadImage(int slot, WORD id) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   bool HasImage(int slot) const override;
-  void DrawImage(HDC dc, const RECT& interior, int slot) override;
+  void DrawImage(HDC dc, const RECT& interior, int slot, bool checkedLook) override;
   bool DitheredWhenChecked() const override;
   bool PaintsText() const override { return (ButtonStyle() & kBitmapButtonText) != 0; }
 
@@ -145,21 +150,27 @@ class BWBitmapButton10 : public CBxImageButton {
 // normal image.
 class BWDIBButton10 : public CBxImageButton {
  public:
-  BWDIBButton10() : CBxImageButton(31, false, kDibButtonNoFrame) {}
+  BWDIBButton10() : CBxImageButton(31, false, kDibButtonNoFrame, kDibButtonNeverDefault) {}
+  ~BWDIBButton10() override;
   // Sets the image of a button state (0 to 3; null clears it); FALSE for
   // another state.
   BOOL SetImage(int state, const BITMAPINFO* packed);
-  // Whether the packed bitmap of size bytes holds everything the button
-  // reads to draw it: its header (biSize), colour table and rows of bits
-  // (or the compressed image's biSizeImage bytes).
-  static bool PackedImageFits(const BITMAPINFO* packed, size_t size);
+  BOOL LoadImage(int slot, WORD id) override;
+  // Sizes the window (no move, no z-order change, no activation) to the
+  // normal image: its width (half of it when masked) and height, each plus
+  // 4 for the frame unless the frameless style is set. FALSE without a
+  // normal image.
+  BOOL SizeToImage(BOOL redraw);
 
  protected:
   bool HasImage(int slot) const override;
-  void DrawImage(HDC dc, const RECT& interior, int slot) override;
+  void DrawImage(HDC dc, const RECT& interior, int slot, bool checkedLook) override;
+  bool RepaintsOnFocus() const override;
 
  private:
   std::array<const BITMAPINFO*, 4> dibs_{};
+  // Made from the normal image's colour table.
+  HPALETTE palette_ = nullptr;
 };
 
 class BWBitmapList10;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bwgci/GciContext.h"
+#include "win/Geometry.h"
 #include "win/WinTypes.h"
 
 // A graphics context as the controls draw with it: default attributes, map

@@ -813,18 +813,8 @@ void CBxAliasWnd::SetListMode(LONG mode) {
 
 void CBxAliasWnd::CallDirect3(UINT resourceId, int index, BOOL repaint) {
   auto* button = BuiltInAs<BWBitmapButton10>();
-  if (!button || index < 0 || index > 3) return;
-  if (resourceId == 0) {
-    button->ReleaseImage(index);
-  } else {
-    const WORD id = static_cast<WORD>(resourceId);
-    if (id != resourceId) return;
-    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
-    HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
-    // A bitmap that cannot be had leaves the state's bitmap as it was.
-    if (!bitmap) return;
-    button->SetImage(index, bitmap, true, id);
-  }
+  const WORD id = static_cast<WORD>(resourceId);
+  if (!button || id != resourceId || !button->LoadImage(index, id)) return;
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -838,8 +828,7 @@ void CBxAliasWnd::SetBitmapIds4(UINT normal, UINT pressed, UINT focused, UINT di
 
 void CBxAliasWnd::SetCurrentImage(int number, BOOL repaint) {
   auto* label = BuiltInAs<BWMultiBitmapLabel10>();
-  if (!label || !label->ShowImage(number)) return;
-  if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  if (label) label->SetCurrentImage(number, repaint);
 }
 
 void CBxAliasWnd::SetOwnerValue(LONG value) {
@@ -855,23 +844,8 @@ const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
 
 void CBxAliasWnd::LoadBitmapSet(UINT resourceId, int index, BOOL repaint) {
   auto* button = BuiltInAs<BWDIBButton10>();
-  if (!button || index < 0 || index > 3) return;
-  if (resourceId == 0) {
-    button->SetImage(index, nullptr);
-  } else {
-    const WORD id = static_cast<WORD>(resourceId);
-    if (id != resourceId) return;
-    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
-    DWORD size = 0;
-    const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
-                                                       MAKEINTRESOURCEA(kResourceTypeBitmap), &size)
-                                : nullptr;
-    // A packed bitmap is its header, colour table and bits; one whose
-    // header asks for more than the resource holds leaves the state's image
-    // as it was (the button would read past the resource).
-    if (!PackedImageFits(packed, size)) return;
-    if (!button->SetImage(index, static_cast<const BITMAPINFO*>(packed))) return;
-  }
+  const WORD id = static_cast<WORD>(resourceId);
+  if (!button || id != resourceId || !button->LoadImage(index, id)) return;
   if (repaint && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -909,16 +883,8 @@ HMENU CBxAliasWnd::SetPopupMenu(HMENU menu, LPARAM owned) {
 
 void CBxAliasWnd::LoadPopupMenu(UINT resourceId) {
   auto* button = BuiltInAs<BWPopupMenuButton10>();
-  if (!button) return;
-  if (resourceId == 0) {
-    button->UseLoadedMenu(nullptr);
-    return;
-  }
   const WORD id = static_cast<WORD>(resourceId);
-  if (id != resourceId) return;
-  HMODULE module = core::FindResourceModule(kResourceTypeMenu, id);
-  HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
-  if (menu && !button->UseLoadedMenu(menu)) ::DestroyMenu(menu);
+  if (button && id == resourceId) button->LoadPopupMenu(id);
 }
 
 BOOL CBxAliasWnd::IsPressed() {

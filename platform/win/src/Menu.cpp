@@ -308,14 +308,67 @@ void BwSetPopupMenuResponder(BwPopupMenuResponder responder) {
   PopupResponder() = std::move(responder);
 }
 
+namespace {
+
+BwPopupMenuUser& PopupUser() {
+  static BwPopupMenuUser user;
+  return user;
+}
+
+}  // namespace
+
+void BwSetPopupMenuUser(BwPopupMenuUser user) { PopupUser() = std::move(user); }
+
+BOOL BwPopupMenuSession::Select(HMENU menu, int position) {
+  const MenuItem* item = position >= 0 ? FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION)
+                                       : nullptr;
+  if (!item) return FALSE;
+  const bool notify = !(flags_ & TPM_NONOTIFY);
+  if (item->popup && notify) {
+    SendMessageW(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item->popup),
+                 MAKELPARAM(position, 0));
+  }
+  if (notify && IsWindow(window_)) {
+    const UINT flags = (item->flags & ~MF_END) | MF_HILITE | (item->popup ? MF_POPUP : 0);
+    const WORD id = item->popup ? static_cast<WORD>(position) : static_cast<WORD>(item->id);
+    SendMessageW(window_, WM_MENUSELECT, MAKEWPARAM(id, flags), reinterpret_cast<LPARAM>(menu));
+  }
+  return TRUE;
+}
+
+LRESULT BwPopupMenuSession::Type(char16_t character, HMENU menu) {
+  const LRESULT answer = SendMessageW(window_, WM_MENUCHAR, MAKEWPARAM(character, MF_POPUP),
+                                      reinterpret_cast<LPARAM>(menu));
+  const WORD action = HIWORD(answer);
+  if (action == MNC_CLOSE) closed_ = true;
+  if (action == MNC_EXECUTE) {
+    const MenuItem* item = FindItem(menu, LOWORD(answer), MF_BYPOSITION);
+    if (item && !item->popup) executed_ = item->id;
+  }
+  return answer;
+}
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, const RECT*) {
   if (!FindMenu(menu) || !window || !IsWindow(window)) return FALSE;
-  // A copy: the responder may set another one while it answers.
+  const bool notify = !(flags & TPM_NONOTIFY);
+  if (notify) SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  // Copies: the user or responder may set another one while it answers.
+  const BwPopupMenuUser user = PopupUser();
   const BwPopupMenuResponder responder = PopupResponder();
-  UINT chosen = responder ? responder(menu, POINT{x, y}) : 0;
+  UINT chosen = 0;
+  if (user) {
+    BwPopupMenuSession session(menu, window, flags);
+    session.at_ = POINT{x, y};
+    chosen = user(session);
+    if (!chosen && !session.Closed()) chosen = session.Executed();
+  } else if (responder) {
+    chosen = responder(menu, POINT{x, y});
+  }
   const MenuItem* item = chosen ? FindItem(menu, chosen, MF_BYCOMMAND) : nullptr;
   if (!item || (item->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP))) chosen = 0;
+  // The window may have gone while the menu was shown.
+  if (notify && IsWindow(window)) SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
-  if (chosen) SendMessageW(window, WM_COMMAND, chosen, 0);
+  if (chosen && IsWindow(window)) SendMessageW(window, WM_COMMAND, chosen, 0);
   return TRUE;
 }

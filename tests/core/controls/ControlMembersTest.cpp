@@ -612,7 +612,7 @@ TEST_F(ControlMembersTest, RemovingLabelImagesFreesWhatTheyOwnButNeverAResourceI
   control.AddImage(owned, true, 0x1234);  // from resource 0x1234
   control.AddImage(shared, false, reinterpret_cast<uintptr_t>(block));
   control.AddImage(nullptr, true, 0xFFFF);
-  ASSERT_TRUE(control.ShowImage(2));
+  ASSERT_TRUE(control.SetCurrentImage(2, TRUE));
   EXPECT_EQ(control.ImageCount(), 3);
   controltest::Pump();
   Painted(label.GetSafeHwnd());
@@ -767,84 +767,6 @@ TEST_F(ControlMembersTest, FocusFrameIsBlackOutsideOnlyWithFocusAndAlwaysWhiteIn
 namespace {
 
 using controltest::ControlRoadTest;
-
-// A dialog that keeps the notification records its controls send.
-class CNotifyParent : public controltest::CEventParent {
- public:
-  struct Seen {
-    WPARAM id;
-    PopupMenuButtonNotify record;
-  };
-  std::vector<Seen> notes;
-  LRESULT answer = 0;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_NOTIFY) return CEventParent::WindowProc(message, wParam, lParam);
-    notes.push_back({wParam, *reinterpret_cast<const PopupMenuButtonNotify*>(lParam)});
-    return answer;
-  }
-};
-
-class PopupMenuButtonTest : public ControlRoadTest {
- protected:
-  void SetUp() override {
-    ControlRoadTest::SetUp();
-    ASSERT_TRUE(
-        parent_.CreateEx(0, nullptr, u"menus", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0));
-    BxTemplateItem item;
-    item.instance = AfxGetInstanceHandle();
-    item.className = u"BWPopupMenuButton10";
-    item.style = WS_VISIBLE;
-    hwnd_ = BxCreateDialogItem(item, parent_.m_hWnd, kId, RECT{5, 5, 85, 30}, nullptr);
-    ASSERT_TRUE(hwnd_);
-    button_ = dynamic_cast<BWPopupMenuButton10*>(FindNativeControl(hwnd_)->Control());
-    ASSERT_TRUE(button_);
-    menu_ = CreatePopupMenu();
-    button_->SetPopupMenu(menu_);
-  }
-  void TearDown() override {
-    DestroyMenu(menu_);
-    ControlRoadTest::TearDown();
-  }
-  static constexpr UINT kId = 61;
-  CNotifyParent parent_;
-  HWND hwnd_ = nullptr;
-  BWPopupMenuButton10* button_ = nullptr;
-  HMENU menu_ = nullptr;
-};
-
-TEST_F(PopupMenuButtonTest, AMenuCommandIsPassedOnAndReleasesAPressedButtonOnce) {
-  button_->SetPressed(true);
-  BwClearWinEventLog();
-  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4021, 0), 0);
-  ASSERT_EQ(parent_.notes.size(), 1u);
-  const CNotifyParent::Seen& seen = parent_.notes[0];
-  EXPECT_EQ(seen.id, kId);
-  EXPECT_EQ(seen.record.header.hwndFrom, hwnd_);
-  EXPECT_EQ(seen.record.header.idFrom, kId);
-  EXPECT_EQ(seen.record.header.code, 1u);
-  EXPECT_EQ(seen.record.menu, menu_);
-  EXPECT_EQ(seen.record.fields[0], 4021u);
-  for (int i = 1; i < 5; ++i) EXPECT_EQ(seen.record.fields[i], 0u);
-  EXPECT_FALSE(button_->Pressed());
-  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_STATECHANGE), 1u);
-  // Released already: a second command raises no state change; a control
-  // notification (code in the high word) is no menu command.
-  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4022, 0), 0);
-  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(4023, 1), 0);
-  EXPECT_EQ(parent_.notes.size(), 2u);
-  EXPECT_EQ(CountWinEvents(hwnd_, EVENT_OBJECT_STATECHANGE), 1u);
-}
-
-TEST_F(PopupMenuButtonTest, ACallersValueGoesOutWithCode5AndTheParentAnswers) {
-  parent_.answer = 77;
-  EXPECT_EQ(button_->NotifyValue(0xCAFE), 77);
-  ASSERT_EQ(parent_.notes.size(), 1u);
-  const PopupMenuButtonNotify& record = parent_.notes[0].record;
-  EXPECT_EQ(record.header.code, 5u);
-  EXPECT_EQ(record.menu, menu_);
-  EXPECT_EQ(record.fields[4], 0xCAFEu);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(record.fields[i], 0u);
-}
 
 class BitmapListTest : public ControlRoadTest {};
 

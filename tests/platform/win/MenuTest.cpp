@@ -141,8 +141,22 @@ TEST(MenuInsertion, ItemsGoBeforeThePositionOrCommandAndRemovalKeepsPopups) {
 
 namespace {
 
-// A window that keeps the commands it is sent.
+// A menu message a window was sent, and the answer it gives WM_MENUCHAR.
+struct MenuMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const MenuMessage&) const = default;
+};
+std::vector<MenuMessage> g_menuMessages;
+LRESULT g_menuCharAnswer = 0;
+
+// A window that keeps the commands it is sent, and the menu's messages.
 LRESULT CommandWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITMENUPOPUP || message == WM_MENUSELECT || message == WM_MENUCHAR) {
+    g_menuMessages.push_back({message, wParam, lParam});
+    if (message == WM_MENUCHAR) return g_menuCharAnswer;
+  }
   if (message == WM_COMMAND) {
     auto* seen = reinterpret_cast<std::vector<WPARAM>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (seen) seen->push_back(wParam);
@@ -169,6 +183,9 @@ class PopupTracking : public testing::Test {
   }
   void TearDown() override {
     BwSetPopupMenuResponder(nullptr);
+    BwSetPopupMenuUser(nullptr);
+    g_menuMessages.clear();
+    g_menuCharAnswer = 0;
     DestroyMenu(popup_);
     DestroyWindow(window_);
   }
@@ -214,6 +231,67 @@ TEST_F(PopupTracking, GreyedItemsSeparatorsAndStrangersCannotBeChosen) {
   EXPECT_TRUE(commands_.empty());
   EXPECT_FALSE(TrackPopupMenu(popup_, 0, 0, 0, 0, nullptr, nullptr));
   EXPECT_FALSE(TrackPopupMenu(nullptr, 0, 0, 0, 0, window_, nullptr));
+}
+
+// The tracked popup is initialised before the user acts and its closing
+// told after: a choice, a move of the selection into a sub-menu, a menu
+// character whose answer chooses an item, and TPM_NONOTIFY's silence.
+TEST_F(PopupTracking, TheWindowHearsTheMenusOpeningSelectionCharactersAndClosing) {
+  HMENU sub = CreatePopupMenu();
+  AppendMenuW(sub, MF_STRING, 21, u"deep");
+  AppendMenuW(popup_, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"more");
+  const auto menuValue = [](HMENU menu) { return reinterpret_cast<WPARAM>(menu); };
+  const MenuMessage opened{WM_INITMENUPOPUP, menuValue(popup_), 0};
+  const MenuMessage closed{WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0};
+
+  BwSetPopupMenuUser([&](BwPopupMenuSession& session) {
+    EXPECT_EQ(session.Menu(), popup_);
+    EXPECT_EQ(session.At().x, 30);
+    EXPECT_TRUE(session.Select(popup_, 3));  // the sub-menu's item
+    EXPECT_TRUE(session.Select(sub, 0));
+    EXPECT_FALSE(session.Select(sub, 1));
+    return 21u;
+  });
+  EXPECT_TRUE(TrackPopupMenu(popup_, 0, 30, 40, 0, window_, nullptr));
+  const std::vector<MenuMessage> chosen = {
+      opened,
+      {WM_INITMENUPOPUP, menuValue(sub), MAKELPARAM(3, 0)},
+      {WM_MENUSELECT, MAKEWPARAM(3, MF_POPUP | MF_HILITE), static_cast<LPARAM>(menuValue(popup_))},
+      {WM_MENUSELECT, MAKEWPARAM(21, MF_HILITE), static_cast<LPARAM>(menuValue(sub))},
+      closed};
+  EXPECT_EQ(g_menuMessages, chosen);
+  EXPECT_EQ(commands_, std::vector<WPARAM>{21});
+
+  // A character the window answers with MNC_EXECUTE of position 2.
+  g_menuMessages.clear();
+  g_menuCharAnswer = MAKELRESULT(2, MNC_EXECUTE);
+  BwSetPopupMenuUser([&](BwPopupMenuSession& session) {
+    EXPECT_EQ(session.Type(u'x', popup_), MAKELRESULT(2, MNC_EXECUTE));
+    return 0u;
+  });
+  EXPECT_EQ(TrackPopupMenu(popup_, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 12);
+  const std::vector<MenuMessage> typed = {
+      opened, {WM_MENUCHAR, MAKEWPARAM(u'x', MF_POPUP), static_cast<LPARAM>(menuValue(popup_))},
+      closed};
+  EXPECT_EQ(g_menuMessages, typed);
+  // MNC_CLOSE dismisses; an answer of an item that opens a sub-menu
+  // chooses nothing.
+  BwSetPopupMenuUser([&](BwPopupMenuSession& session) {
+    session.Type(u'x', popup_);
+    return 0u;
+  });
+  for (LRESULT answer : {MAKELRESULT(0, MNC_CLOSE), MAKELRESULT(3, MNC_EXECUTE)}) {
+    g_menuCharAnswer = answer;
+    EXPECT_EQ(TrackPopupMenu(popup_, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 0);
+  }
+
+  g_menuMessages.clear();
+  BwSetPopupMenuUser([](BwPopupMenuSession& session) {
+    session.Select(session.Menu(), 0);
+    return 0u;
+  });
+  EXPECT_TRUE(TrackPopupMenu(popup_, TPM_NONOTIFY, 0, 0, 0, window_, nullptr));
+  EXPECT_TRUE(g_menuMessages.empty());
 }
 
 }  // namespace

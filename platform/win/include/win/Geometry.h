@@ -43,6 +43,9 @@ BOOL SubtractRect(LPRECT out, const RECT* a, const RECT* b);
 constexpr LPARAM MAKELPARAM(int low, int high) {
   return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(low), static_cast<WORD>(high)));
 }
+constexpr LRESULT MAKELRESULT(int low, int high) {
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(low), static_cast<WORD>(high)));
+}
 constexpr WPARAM MAKEWPARAM(int low, int high) {
   return static_cast<WPARAM>(
       static_cast<DWORD>(MAKELONG(static_cast<WORD>(low), static_cast<WORD>(high))));

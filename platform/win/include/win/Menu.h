@@ -82,10 +82,32 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
 inline constexpr UINT TPM_NONOTIFY = 0x0080;
 
+// The menu's messages to the window that tracks it.
+// WM_INITMENUPOPUP: wParam the popup about to show, lParam's low word its
+// position in the menu that holds it (0 for the tracked popup itself).
+inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
+// WM_MENUSELECT: wParam's low word the item's command id (its position for
+// an item that opens a sub-menu), its high word the item's flags with
+// MF_HILITE; lParam the menu. The menu's closing comes as flags 0xFFFF and
+// menu 0.
+inline constexpr UINT WM_MENUSELECT = 0x011F;
+// WM_MENUCHAR: wParam's low word the character typed, its high word
+// MF_POPUP; lParam the menu. The answer's high word says what the menu
+// does: MNC_IGNORE, MNC_CLOSE, MNC_EXECUTE or MNC_SELECT the item at the
+// answer's low word.
+inline constexpr UINT WM_MENUCHAR = 0x0120;
+inline constexpr UINT MF_HILITE = 0x0080;
+inline constexpr WORD MNC_IGNORE = 0;
+inline constexpr WORD MNC_CLOSE = 1;
+inline constexpr WORD MNC_EXECUTE = 2;
+inline constexpr WORD MNC_SELECT = 3;
+
 // Shows the popup at the screen point for the user to choose from. Nothing
-// is drawn here: a popup responder (BwSetPopupMenuResponder) stands for the
-// user and answers the command id chosen (0: the menu dismissed); without
-// one every popup is dismissed. A grayed or disabled item, a separator or
+// is drawn here: a popup user (BwSetPopupMenuUser) or responder
+// (BwSetPopupMenuResponder) stands for the user and answers the command id
+// chosen (0: the menu dismissed); without either every popup is dismissed.
+// Unless TPM_NONOTIFY, the window gets WM_INITMENUPOPUP for the popup
+// before the user acts and the closing WM_MENUSELECT after. A grayed or disabled item, a separator or
 // an id the popup does not hold cannot be chosen (counted as dismissed).
 // With TPM_RETURNCMD the answer is the chosen id (0 for none); else a
 // chosen id is sent to the window as WM_COMMAND (id, 0) and the answer is
@@ -97,3 +119,41 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND win
 // an empty function removes it.
 using BwPopupMenuResponder = std::function<UINT(HMENU menu, POINT at)>;
 void BwSetPopupMenuResponder(BwPopupMenuResponder responder);
+
+// What the user does inside a tracked popup, for tests: each step reaches
+// the tracking window as the menu's messages.
+class BwPopupMenuSession {
+ public:
+  BwPopupMenuSession(HMENU menu, HWND window, UINT flags)
+      : menu_(menu), window_(window), flags_(flags) {}
+  HMENU Menu() const { return menu_; }
+  POINT At() const { return at_; }
+  // Moves the selection to the item at position of menu (the tracked popup
+  // or a sub-menu of it): an item that opens a sub-menu gets it
+  // initialised (WM_INITMENUPOPUP), then WM_MENUSELECT tells the item.
+  // FALSE when there is no such item.
+  BOOL Select(HMENU menu, int position);
+  // Types a character no item takes (WM_MENUCHAR); the window's answer. An
+  // answer of MNC_EXECUTE chooses the item at its low word (an item of a
+  // command, not a sub-menu); MNC_CLOSE closes the menu.
+  LRESULT Type(char16_t character, HMENU menu);
+  // The command chosen by a typed character (0 none); whether the menu
+  // was closed by one.
+  UINT Executed() const { return executed_; }
+  bool Closed() const { return closed_; }
+
+ private:
+  friend BOOL TrackPopupMenu(HMENU, UINT, int, int, int, HWND, const RECT*);
+  HMENU menu_;
+  HWND window_;
+  UINT flags_;
+  POINT at_{0, 0};
+  UINT executed_ = 0;
+  bool closed_ = false;
+};
+// For tests: the user of the next popups; it answers the command chosen
+// (0: dismissed, unless a typed character chose one). An empty function
+// removes it; while it is set it stands for the user instead of the
+// responder.
+using BwPopupMenuUser = std::function<UINT(BwPopupMenuSession& session)>;
+void BwSetPopupMenuUser(BwPopupMenuUser user);

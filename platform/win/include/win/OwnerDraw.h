@@ -9,6 +9,9 @@
 // The parent of an owner-drawn control gets WM_DRAWITEM (wParam the
 // control's id, lParam a DRAWITEMSTRUCT) for each item to show.
 inline constexpr UINT WM_DRAWITEM = 0x002B;
+// An owner-drawn item's size is asked for with WM_MEASUREITEM (lParam a
+// MEASUREITEMSTRUCT).
+inline constexpr UINT WM_MEASUREITEM = 0x002C;
 
 inline constexpr UINT ODT_LISTBOX = 2;
 inline constexpr UINT ODT_COMBOBOX = 3;

@@ -1,0 +1,247 @@
+// The bitmap labels: clicks told only under the notify style, where the
+// picture goes, masked and system-colour pictures, the multi-bitmap
+// label's list, who owns a caller's bitmap, and resources that claim more
+// than they hold.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "BitmapLabels.h"
+#include "ControlRoad.h"
+#include "WindowPicture.h"
+#include "win/Input.h"
+#include "zidu/ModuleState.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+
+template <typename Fill>
+HBITMAP LabelBitmap(int width, int height, Fill fill) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = fill(x, y);
+      pixels.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    }
+  }
+  return CreateBitmap(width, height, 1, 32, pixels.data());
+}
+
+// The colour of a bitmap's top-left pixel.
+COLORREF FirstPixel(HBITMAP bitmap) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ kept = SelectObject(dc, bitmap);
+  const COLORREF colour = GetPixel(dc, 0, 0);
+  SelectObject(dc, kept);
+  DeleteDC(dc);
+  return colour;
+}
+
+class BitmapLabels : public ControlRoadTest {
+ protected:
+  void SetUp() override {
+    ControlRoadTest::SetUp();
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    HINSTANCE kept = AfxGetResourceHandle();
+    HMODULE resources =
+        LoadLibraryExW(u"bwtestpicturebuttons.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    guard_.AtEnd([kept, resources] {
+      AFX_MANAGE_STATE(AfxGetStaticModuleState());
+      AfxSetResourceHandle(kept);
+      FreeLibrary(resources);
+    });
+    AfxSetResourceHandle(resources);
+  }
+  std::vector<WORD> Codes(UINT id) const {
+    std::vector<WORD> codes;
+    for (WPARAM w : dialog_.commands) {
+      if (LOWORD(w) == id) codes.push_back(HIWORD(w));
+    }
+    return codes;
+  }
+  COLORREF Pixel(HWND hwnd, int x, int y) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(dialog_.GetSafeHwnd());
+    controltest::Pump();
+    const testsupport::Picture picture =
+        testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "bitmap_label.png");
+    const uint32_t p = testsupport::WindowPicturePixel(hwnd, picture, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+};
+
+// Without the notify style clicks tell nothing. With it a click inside
+// sends code 0, a press moved out and released outside nothing, and a
+// double click code 1 after its first click's code 0.
+TEST_F(BitmapLabels, ClicksAreToldOnlyUnderTheNotifyStyle) {
+  CBxAliasWnd& wrapper = Make(u"BWBitmapLabel10", 500, RECT{10, 10, 60, 40});
+  HWND hwnd = wrapper.GetSafeHwnd();
+  auto& label = Control<BWBitmapLabel10>(wrapper);
+  const auto send = [hwnd](UINT message, LONG x) {
+    SendMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, 5));
+  };
+  send(WM_LBUTTONDOWN, 5);
+  send(WM_LBUTTONUP, 5);
+  send(WM_LBUTTONDBLCLK, 5);
+  send(WM_LBUTTONUP, 5);
+  EXPECT_TRUE(Codes(500).empty());
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  label.SetLabelStyle(kLabelNotify, FALSE);
+  EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & 0x1FF, static_cast<LONG>(kLabelNotify));
+  send(WM_LBUTTONDOWN, 5);
+  EXPECT_EQ(GetCapture(), hwnd);
+  send(WM_MOUSEMOVE, 200);
+  send(WM_LBUTTONUP, 200);
+  EXPECT_TRUE(Codes(500).empty());
+  EXPECT_EQ(GetCapture(), nullptr);
+  send(WM_LBUTTONDOWN, 5);
+  send(WM_LBUTTONUP, 5);
+  send(WM_LBUTTONDBLCLK, 5);
+  send(WM_LBUTTONUP, 5);
+  EXPECT_EQ(Codes(500), (std::vector<WORD>{0, 1}));
+  label.SetLabelStyle(512, FALSE);  // beyond the range: ignored
+  EXPECT_EQ(label.LabelStyle(), kLabelNotify);
+}
+
+// The picture's place in a 100 x 60 label for each alignment: top wins
+// over right and bottom, left over all; none centres; stretch fills.
+TEST_F(BitmapLabels, AlignmentBitsPlaceThePicture) {
+  CBxAliasWnd& wrapper = Make(u"BWBitmapLabel10", 510, RECT{10, 10, 110, 70});
+  auto& label = Control<BWBitmapLabel10>(wrapper);
+  struct Case {
+    DWORD style;
+    RECT place;
+  };
+  const Case cases[] = {
+      {0, {40, 25, 60, 35}},
+      {kLabelTop | kLabelRight, {40, 0, 60, 10}},
+      {kLabelTop | kLabelBottom, {40, 0, 60, 10}},
+      {kLabelRight, {80, 25, 100, 35}},
+      {kLabelRight | kLabelBottom, {80, 25, 100, 35}},
+      {kLabelBottom, {40, 50, 60, 60}},
+      {kLabelLeft | kLabelTop, {0, 25, 20, 35}},
+      {kLabelStretch | kLabelLeft, {0, 0, 100, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    label.SetLabelStyle(c.style, FALSE);
+    const RECT place = label.PicturePlace(20, 10);
+    EXPECT_EQ(place.left, c.place.left);
+    EXPECT_EQ(place.top, c.place.top);
+    EXPECT_EQ(place.right, c.place.right);
+    EXPECT_EQ(place.bottom, c.place.bottom);
+  }
+}
+
+// A masked 64 x 32 bitmap shows as 32 x 32 (its picture half where the
+// mask is black); under the system-colour style it shows whole; hidden,
+// not at all. A label of its own for each, so none sees another's pixels.
+TEST_F(BitmapLabels, AMaskedBitmapShowsHalfUnlessItHasSystemColours) {
+  UINT id = 520;
+  const auto label = [&](DWORD style) {
+    const LONG left = 10 + 110 * static_cast<LONG>(id - 520);
+    CBxAliasWnd& wrapper = Make(u"BWBitmapLabel10", id++, RECT{left, 10, left + 100, 70});
+    auto& control = Control<BWBitmapLabel10>(wrapper);
+    // The mask black all over, the picture green.
+    control.SetLabelBitmap(
+        LabelBitmap(64, 32, [](int x, int) { return x < 32 ? RGB(0, 0, 0) : RGB(0, 160, 0); }),
+        FALSE, true);
+    control.SetLabelStyle(style, FALSE);
+    return wrapper.GetSafeHwnd();
+  };
+  HWND masked = label(kLabelMasked);
+  // 32 x 32 at (34, 14).
+  const COLORREF background = Pixel(masked, 2, 2);
+  EXPECT_NE(background, RGB(0, 160, 0));
+  EXPECT_EQ(Pixel(masked, 34, 14), RGB(0, 160, 0));
+  EXPECT_EQ(Pixel(masked, 65, 45), RGB(0, 160, 0));
+  EXPECT_EQ(Pixel(masked, 33, 14), background);
+  EXPECT_EQ(Pixel(masked, 66, 14), background);
+  // Whole at (18, 14): the black half first.
+  HWND whole = label(kLabelMasked | kLabelSystemColours);
+  EXPECT_EQ(Pixel(whole, 18, 14), RGB(0, 0, 0));
+  EXPECT_EQ(Pixel(whole, 81, 45), RGB(0, 160, 0));
+  EXPECT_NE(Pixel(whole, 82, 45), RGB(0, 160, 0));
+  HWND hidden = label(kLabelHidden);
+  EXPECT_NE(Pixel(hidden, 50, 30), RGB(0, 160, 0));
+}
+
+// BM_SETIMAGE (205, 201) appends 201 to 205 in order; the missing 203 is
+// left out and makes the answer 0. The current image moves only to 1 to
+// the count.
+TEST_F(BitmapLabels, TheMultiBitmapLabelAppendsARangeAndShowsOneOfIt) {
+  CBxAliasWnd& wrapper = Make(u"BWMultiBitmapLabel10", 530, RECT{10, 10, 60, 40});
+  HWND hwnd = wrapper.GetSafeHwnd();
+  auto& label = Control<BWMultiBitmapLabel10>(wrapper);
+  EXPECT_EQ(label.GetLabelBitmap(), nullptr);
+  EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, 205, 201), 0);
+  ASSERT_EQ(label.ImageCount(), 4);
+  const COLORREF expected[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(128, 128, 128)};
+  for (int number = 4; number >= 1; --number) {
+    SCOPED_TRACE(number);
+    EXPECT_TRUE(label.SetCurrentImage(number, FALSE));
+    EXPECT_EQ(FirstPixel(label.GetLabelBitmap()), expected[number - 1]);
+  }
+  for (int number : {0, 5, 1}) EXPECT_FALSE(label.SetCurrentImage(number, TRUE));
+  EXPECT_EQ(label.ShownImage(), 1);
+  EXPECT_EQ(SendMessageW(hwnd, BM_SETIMAGE, 201, 202), 1);
+  EXPECT_EQ(label.ImageCount(), 6);
+  wrapper.SetCurrentImage(6, TRUE);
+  EXPECT_EQ(label.ShownImage(), 6);
+}
+
+// A caller's bitmap: the previous one is answered only when the label did
+// not own it; an owned one is deleted. The same handle changes nothing.
+TEST_F(BitmapLabels, SetLabelBitmapAnswersOnlyABitmapTheLabelDidNotOwn) {
+  CBxAliasWnd& wrapper = Make(u"BWBitmapLabel10", 540, RECT{10, 10, 60, 40});
+  auto& label = Control<BWBitmapLabel10>(wrapper);
+  HBITMAP kept = CreateBitmap(2, 2, 1, 32, nullptr);
+  HBITMAP owned = CreateBitmap(2, 2, 1, 32, nullptr);
+  EXPECT_EQ(label.SetLabelBitmap(kept, FALSE, false), nullptr);
+  EXPECT_EQ(label.SetLabelBitmap(kept, FALSE, true), nullptr);  // the same: nothing
+  EXPECT_EQ(label.SetLabelBitmap(owned, FALSE, true), kept);
+  EXPECT_NE(GetObjectType(kept), 0u);
+  HBITMAP next = CreateBitmap(2, 2, 1, 32, nullptr);
+  EXPECT_EQ(label.SetLabelBitmap(next, FALSE, false), nullptr);
+  EXPECT_EQ(GetObjectType(owned), 0u);  // owned: deleted
+  EXPECT_EQ(label.GetLabelBitmap(), next);
+  EXPECT_EQ(label.SetLabelImage(0, FALSE), TRUE);
+  EXPECT_EQ(label.GetLabelBitmap(), nullptr);
+  DeleteObject(kept);
+  DeleteObject(next);
+}
+
+// Bitmap resources whose header size, colour count or bit count reach
+// past their data load nothing into a bitmap label, a DIB label or a DIB
+// button: what they showed stays.
+TEST_F(BitmapLabels, ResourcesThatClaimMoreThanTheyHoldLoadNothing) {
+  CBxAliasWnd& plain = Make(u"BWBitmapLabel10", 550, RECT{10, 10, 60, 40});
+  CBxAliasWnd& dib = Make(u"BWDIBLabel10", 551, RECT{70, 10, 120, 40});
+  CBxAliasWnd& button = Make(u"BWDIBButton10", 552, RECT{130, 10, 180, 40});
+  auto& plainLabel = Control<BWBitmapLabel10>(plain);
+  auto& dibLabel = Control<BWDIBLabel10>(dib);
+  auto& dibButton = Control<BWDIBButton10>(button);
+  ASSERT_TRUE(plainLabel.SetLabelImage(201, FALSE));
+  ASSERT_TRUE(dibLabel.SetLabelImage(201, FALSE));
+  ASSERT_EQ(SendMessageW(button.GetSafeHwnd(), BM_SETIMAGE, 0, 201), 1);
+  HBITMAP shown = plainLabel.GetLabelBitmap();
+  const BITMAPINFO* shownDib = dibLabel.Dib();
+  for (WORD id : {206, 207, 208, 209, 203}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(plainLabel.SetLabelImage(id, TRUE));
+    EXPECT_EQ(plainLabel.GetLabelBitmap(), shown);
+    EXPECT_FALSE(dibLabel.SetLabelImage(id, TRUE));
+    EXPECT_EQ(dibLabel.Dib(), shownDib);
+    EXPECT_EQ(SendMessageW(button.GetSafeHwnd(), BM_SETIMAGE, 0, id), 0);
+    EXPECT_EQ(SendMessageW(dib.GetSafeHwnd(), BM_SETIMAGE, 0, id), 0);
+  }
+  // Still drawn from what they hold.
+  EXPECT_EQ(Pixel(dib.GetSafeHwnd(), 24, 14), RGB(200, 0, 0));
+  EXPECT_TRUE(dibButton.SizeToImage(FALSE));
+}
+
+}  // namespace
