@@ -14,12 +14,11 @@
 
 namespace {
 
-constexpr WORD kLabelBitmapType = 2;  // RT_BITMAP
 
 HBITMAP LoadLabelBitmap(WORD id) {
   // Not built yet: the grey tones of system-colour bitmaps (style 0x100)
   // are not mapped to the system colours; such bitmaps load as they are.
-  HMODULE module = core::FindResourceModule(kLabelBitmapType, id);
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
   return module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
 }
 
@@ -262,10 +261,10 @@ BWDIBLabel10::~BWDIBLabel10() {
 BOOL BWDIBLabel10::SetLabelImage(WORD id, BOOL redraw) {
   const BITMAPINFO* dib = nullptr;
   if (id != 0) {
-    HMODULE module = core::FindResourceModule(kLabelBitmapType, id);
+    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
     DWORD size = 0;
     const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
-                                                       MAKEINTRESOURCEA(kLabelBitmapType), &size)
+                                                       MAKEINTRESOURCEA(kResourceTypeBitmap), &size)
                                 : nullptr;
     // A header asking for more than the resource holds would have the
     // label read past it: the picture stays as it was.

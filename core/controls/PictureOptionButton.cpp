@@ -15,8 +15,6 @@
 namespace {
 
 constexpr DWORD kHighestStyle = 63;
-constexpr WORD kOptionBitmapType = 2;      // RT_BITMAP
-constexpr WORD kOptionIconGroupType = 14;  // RT_GROUP_ICON
 
 void AddStyle(HWND hwnd, DWORD bits, bool add) {
   const DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
@@ -75,13 +73,13 @@ BOOL BWPictureOptionButton10::SetPicture(WORD id, int kind, BOOL redraw) {
   // Not built yet: the grey tones of system-colour bitmaps (style 0x10) are
   // not mapped to the system colours; such bitmaps load as they are.
   if (kind == kPictureBitmap) {
-    HMODULE module = core::FindResourceModule(kOptionBitmapType, id);
+    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
     HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
     if (!bitmap) return FALSE;
     TakeBitmap(bitmap, redraw);
     return TRUE;
   }
-  HMODULE module = core::FindResourceModule(kOptionIconGroupType, id);
+  HMODULE module = core::FindResourceModule(kResourceTypeGroupIcon, id);
   HICON icon = module ? core::LoadIconFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
   if (!icon) return FALSE;
   ClearPicture(FALSE);

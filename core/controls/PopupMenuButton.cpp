@@ -19,8 +19,6 @@
 namespace {
 
 constexpr DWORD kPopupHighestStyle = 63;
-constexpr WORD kPopupMenuType = 4;    // RT_MENU
-constexpr WORD kPopupBitmapType = 2;  // RT_BITMAP
 constexpr UINT kTpmCentreAlign = 0x04;
 constexpr UINT kTpmRightAlign = 0x08;
 constexpr UINT kTpmVCentreAlign = 0x10;
@@ -113,7 +111,7 @@ BOOL BWPopupMenuButton10::LoadPopupMenu(WORD id) {
     ClearMenus();
     return TRUE;
   }
-  HMODULE module = core::FindResourceModule(kPopupMenuType, id);
+  HMODULE module = core::FindResourceModule(kResourceTypeMenu, id);
   HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
   if (!menu) return FALSE;
   if (UseLoadedMenu(menu)) return TRUE;
@@ -131,7 +129,7 @@ BOOL BWPopupMenuButton10::LoadButtonBitmap(WORD id, BOOL redraw) {
   if (id != 0) {
     // Not built yet: the grey tones of system-colour bitmaps (style 0x20)
     // are not mapped to the system colours; such bitmaps load as they are.
-    HMODULE module = core::FindResourceModule(kPopupBitmapType, id);
+    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
     bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
     if (!bitmap) return FALSE;
   }

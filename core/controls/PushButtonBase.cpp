@@ -7,7 +7,6 @@ namespace {
 
 constexpr uint8_t kLeft = 0x01;
 constexpr WORD kClickedCode = 0;        // BN_CLICKED
-constexpr WORD kDoubleClickedCode = 5;  // BN_DOUBLECLICKED
 
 bool ShiftDown() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
@@ -37,7 +36,7 @@ void CBxPushButtonBase::Notify(WORD code) {
 }
 
 void CBxPushButtonBase::NotifyClicked() { Notify(kClickedCode); }
-void CBxPushButtonBase::NotifyDoubleClicked() { Notify(kDoubleClickedCode); }
+void CBxPushButtonBase::NotifyDoubleClicked() { Notify(BN_DOUBLECLICKED); }
 
 void CBxPushButtonBase::CancelPress() {
   SetPressed(FALSE);

@@ -21,6 +21,7 @@ inline constexpr WORD kResourceTypeBitmap = 2;
 inline constexpr WORD kResourceTypeMenu = 4;
 inline constexpr WORD kResourceTypeDialog = 5;
 inline constexpr WORD kResourceTypeString = 6;
+inline constexpr WORD kResourceTypeGroupIcon = 14;
 
 inline const LPCWSTR RT_CURSOR = MAKEINTRESOURCEW(1);
 inline const LPCWSTR RT_BITMAP = MAKEINTRESOURCEW(kResourceTypeBitmap);
@@ -31,7 +32,7 @@ inline const LPCWSTR RT_STRING = MAKEINTRESOURCEW(kResourceTypeString);
 inline const LPCWSTR RT_ACCELERATOR = MAKEINTRESOURCEW(9);
 inline const LPCWSTR RT_RCDATA = MAKEINTRESOURCEW(10);
 inline const LPCWSTR RT_GROUP_CURSOR = MAKEINTRESOURCEW(12);
-inline const LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
+inline const LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(kResourceTypeGroupIcon);
 
 // Type and name are integer ids (MAKEINTRESOURCE) or names ("#12" is id 12;
 // names compare without regard to case). Of several languages the first
