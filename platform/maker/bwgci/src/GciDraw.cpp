@@ -317,30 +317,33 @@ BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* o
   auto made = std::unique_ptr<GciObject>(new (std::nothrow) GciObject{*description});
   if (!made) return Failed(context, GCI_ERROR_NO_MEMORY);
   if (!gci::TakeDashes(*description, made.get())) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
-  *object = made.release();
+  *object = gci::AdoptObject(std::move(made));
   return TRUE;
 }
 
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
   if (!gci::IsLive(context)) return nullptr;
+  // A released object, or a handle already freed, is not taken.
+  if (object && (!gci::IsLiveObject(object) || object->released)) {
+    Failed(context, GCI_ERROR_BAD_ARGUMENT);
+    return nullptr;
+  }
+  // The context holds what it selects, so that its maker may release it
+  // while it is selected; the replaced object is let go (and freed when it
+  // was released), its handle answered all the same.
+  HGCIOBJ& slot = object && object->isRegion ? context->selectedRegion : context->selected;
+  HGCIOBJ old = slot;
+  gci::Hold(object);
+  slot = object;
   if (object && object->isRegion) {
     // The context keeps a copy of the region's rectangle as its clip.
-    HGCIOBJ previous = context->selectedRegion;
-    context->selectedRegion = object;
     context->clipped = true;
     context->clip = object->region;
-    return previous;
+  } else if (object && !object->isPattern) {
+    context->lineColor = object->pen.color;
   }
-  HGCIOBJ old = context->selected;
-  context->selected = object;
-  if (object && !object->isPattern) context->lineColor = object->pen.color;
+  gci::LetGo(old);
   return old;
-}
-
-BOOL GciReleaseObject(HGCIOBJ object) {
-  if (!object) return FALSE;
-  delete object;
-  return TRUE;
 }
 
 BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
@@ -520,6 +523,7 @@ BOOL GciSetClipRect(HGCI context, const RECT* clip) {
   context->clipped = clip != nullptr;
   context->clip = clip ? *clip : RECT{};
   // No region is selected any more.
+  gci::LetGo(context->selectedRegion);
   context->selectedRegion = nullptr;
   return TRUE;
 }
