@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -924,20 +925,28 @@ bool KnownRop(uint32_t rop, bool withSource) {
 }
 
 // The rectangle of (x, y) to (x + cx, y + cy) in the metafile's units as
-// the device context's points; false when it is empty, mirrored or larger
+// the device context's points, from the point (x, y) maps to to the one
+// its far corner maps to. A right side left of the left one, or a bottom
+// above the top, is a mirrored drawing, kept as such: a mapping with y
+// going up turns a positive height upwards, and the blit draws the bitmap
+// upside down where it fills a brush's rectangle all the same, as GDI
+// takes a negative width or height. False when it is empty or larger
 // than any picture is drawn.
 bool MapExtent(const Player& player, int64_t x, int64_t y, int64_t cx, int64_t cy, RECT* out) {
   const POINT a = player.Map(x, y),
               b = player.Map(x + Player::Clamp32(cx), y + Player::Clamp32(cy));
-  constexpr LONG kMaxDraw = 0x10000;
-  if (b.x <= a.x || b.y <= a.y || b.x - a.x > kMaxDraw || b.y - a.y > kMaxDraw) return false;
+  constexpr int64_t kMaxDraw = 0x10000;
+  const int64_t width = int64_t{b.x} - a.x, height = int64_t{b.y} - a.y;
+  if (width == 0 || height == 0 || std::abs(width) > kMaxDraw || std::abs(height) > kMaxDraw) {
+    return false;
+  }
   *out = RECT{a.x, a.y, b.x, b.y};
   return true;
 }
 
 // Draws the record's bitmap (source rectangle in its pixels, rows counted
-// as the bitmap stores them) into the target rectangle; a source that
-// passes the bitmap skips the record.
+// as the bitmap stores them) into the target rectangle (mirrored where its
+// sides are swapped); a source that passes the bitmap skips the record.
 void DrawRecordDib(HDC dc, const RecordDib& dib, const RECT& to, int64_t srcX, int64_t srcY,
                    int64_t srcW, int64_t srcH, uint32_t rop) {
   if (srcX < 0 || srcY < 0 || srcW <= 0 || srcH <= 0 || srcX + srcW > dib.width ||

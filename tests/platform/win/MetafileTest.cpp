@@ -503,6 +503,10 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
   band.insert(band.end(), dib.begin(), dib.begin() + 10);
   band.push_back(dib[12]);
   band.push_back(dib[13]);
+  // The stretch from (0, 100) with a height of -100.
+  std::vector<uint32_t> uprightUp = StretchRecord();
+  uprightUp[5] = 100;
+  uprightUp[17] = static_cast<uint32_t>(-100);
   struct Case {
     const char* what;
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records;
@@ -555,6 +559,52 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
         {kEmrBitBlt, {0, 0, 0, 0, 0, 0, 50, 100, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
                       0, 0, 0, 0, 0, 0, 0,  0}}},
        {{{3, 10}, RGB(0, 0, 255)}, {{15, 10}, RGB(255, 255, 255)}}},
+      // With y going up (a negative viewport height, as the metric and
+      // English modes map) a positive height runs up the target: the brush
+      // fills the rectangle all the same ...
+      {"blit with the brush alone, y up",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {1, static_cast<uint32_t>(-1)}},
+        {kEmrSetViewportOrg, {0, 100}},
+        {kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}},
+        {kEmrSelectObject, {1}},
+        {kEmrBitBlt, {0, 0, 0, 0, 0, 0, 50, 100, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0,  0}}},
+       {{{3, 10}, RGB(0, 0, 255)}, {{15, 10}, RGB(255, 255, 255)}}},
+      // ... a bitmap is drawn upside down, its top row at the bottom ...
+      {"stretched, y up",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {1, static_cast<uint32_t>(-1)}},
+        {kEmrSetViewportOrg, {0, 100}},
+        {kEmrStretchDIBits, StretchRecord()}},
+       {{{3, 15}, RGB(255, 0, 0)},
+        {{15, 15}, RGB(0, 255, 0)},
+        {{3, 3}, RGB(0, 0, 255)},
+        {{15, 3}, RGB(255, 255, 255)}}},
+      // ... and a negative height from the top edge draws it upright.
+      {"stretched upright, y up",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {1, static_cast<uint32_t>(-1)}},
+        {kEmrSetViewportOrg, {0, 100}},
+        {kEmrStretchDIBits, uprightUp}},
+       {{{3, 3}, RGB(255, 0, 0)},
+        {{15, 3}, RGB(0, 255, 0)},
+        {{3, 15}, RGB(0, 0, 255)},
+        {{15, 15}, RGB(255, 255, 255)}}},
+      // Mirrored across: the right column comes first.
+      {"stretched, x mirrored",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {static_cast<uint32_t>(-1), 1}},
+        {kEmrSetViewportOrg, {100, 0}},
+        {kEmrStretchDIBits, StretchRecord()}},
+       {{{3, 3}, RGB(0, 255, 0)},
+        {{15, 3}, RGB(255, 0, 0)},
+        {{3, 15}, RGB(255, 255, 255)},
+        {{15, 15}, RGB(0, 0, 255)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -864,6 +914,10 @@ TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
   band.insert(band.end(), dib.begin(), dib.begin() + 10);
   band.push_back(dib[12]);
   band.push_back(dib[13]);
+  // The stretch from (0, 100) with a height of -100.
+  std::vector<uint32_t> uprightUp = StretchRecord();
+  uprightUp[5] = 100;
+  uprightUp[17] = static_cast<uint32_t>(-100);
   struct Case {
     const char* what;
     uint32_t type;

@@ -118,7 +118,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference,
 // handle. A bitmap is taken only with a plain header, 1, 4, 8, 24 or 32
 // bits per pixel, RGB colours, a colour table and rows that fit the sizes
 // the record gives, and a source inside it (else the record is skipped);
-// a blit's raster operation must be a plain one. Clipping records never
+// a blit's raster operation must be a plain one. A blit whose target runs
+// against an axis once mapped (a positive height where y goes up) draws
+// its bitmap mirrored, as GDI does. Clipping records never
 // reach past the device context's own clip. The device context's objects
 // and settings are restored afterwards and the objects the records made
 // are deleted.
