@@ -3,15 +3,8 @@
 #include <cstring>
 
 #include "../controls/BuiltInCtrl.h"
+#include "win/ByteOrder.h"
 #include "zidu/DlgInitRecords.h"
-
-namespace {
-
-uint32_t U32(const BYTE* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
 
 BOOL ExecuteBuiltInDlgInit(HWND dialog, std::span<const BYTE> data, std::vector<BYTE>* kept) {
   std::vector<DlgInitRecord> records;
@@ -28,7 +21,7 @@ BOOL ExecuteBuiltInDlgInit(HWND dialog, std::span<const BYTE> data, std::vector<
     std::span<const BYTE> stream = r.body;
     if (stream.size() >= 4) {
       // A name of n UTF-16 units comes first.
-      const uint64_t skip = 4 + uint64_t{U32(stream.data())} * 2;
+      const uint64_t skip = 4 + uint64_t{win::ReadU32LE(stream.data())} * 2;
       if (skip > stream.size()) return FALSE;
       stream = stream.subspan(static_cast<size_t>(skip));
     }
