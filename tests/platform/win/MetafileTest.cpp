@@ -616,6 +616,50 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
   }
 }
 
+// The fixed map modes measure in their own units with y going up, at the
+// reference device's resolution (96 pixels an inch when the header gives
+// no sizes): a brush blit of 132 by 132 tenths of a millimetre (or 52 by
+// 52 hundredths of an inch, or 750 by 750 twips) from the viewport origin
+// at the bottom left covers about 50 device units up and to the right.
+// Extent records do not change a fixed mode; a mode that follows keeps its
+// extents.
+TEST(Metafile, FixedMapModesMeasureInTheirUnitsWithYGoingUp) {
+  constexpr uint32_t kLoMetric = 2, kLoEnglish = 4, kTwips = 6;
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    uint32_t side;
+    bool thenAnisotropic;
+  };
+  const Case cases[] = {
+      {"tenths of a millimetre", kLoMetric, 132, false},
+      {"hundredths of an inch", kLoEnglish, 52, false},
+      {"twips", kTwips, 750, false},
+      {"twips, kept by the anisotropic mode", kTwips, 750, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records = {
+        {kEmrSetMapMode, {c.mode}},
+        {kEmrSetWindowExt, {1000, 1000}},
+        {kEmrSetViewportExt, {1, 1}},
+        {kEmrSetViewportOrg, {0, 100}}};
+    if (c.thenAnisotropic) records.push_back({kEmrSetMapMode, {MM_ANISOTROPIC}});
+    records.push_back({kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}});
+    records.push_back({kEmrSelectObject, {1}});
+    records.push_back({kEmrBitBlt, {0, 0, 0, 0, 0, 0, c.side, c.side, 0x00F00021 /*PATCOPY*/, 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    MetafilePlayTarget target;
+    EXPECT_TRUE(Play(Enhanced(records, 2), &target));
+    // Device units 0 to 50 across and 50 to 100 down, a fifth of that on
+    // the target.
+    EXPECT_EQ(target.At(3, 15), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(7, 11), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(15, 15), RGB(255, 255, 255));
+    EXPECT_EQ(target.At(3, 5), RGB(255, 255, 255));
+  }
+}
+
 // A bitmap record is taken only when its header, colour table and rows lie
 // inside the record and agree: one that passes it ends the play; a palette
 // bitmap (no palette in the file) or a source outside the bitmap is

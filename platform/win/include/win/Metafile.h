@@ -108,7 +108,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference,
 
 // Plays the enhanced metafile into the rectangle (right and bottom
 // included): the header's bounds are mapped onto it, the metafile's own
-// window and viewport settings applied first. The records played are the
+// window and viewport settings applied first. The fixed map modes
+// (MM_LOMETRIC to MM_TWIPS) measure in their units with y going up, at the
+// header's reference device resolution (96 pixels an inch without one). The records played are the
 // ones SetWinMetaFileBits makes, EMR_POLYGON and EMR_POLYLINE, save and
 // restore of the device context, EMR_EXTTEXTOUTA, EMR_BITBLT,
 // EMR_STRETCHBLT and EMR_SETDIBITSTODEVICE; others are skipped. Every
