@@ -22,6 +22,7 @@
 #include "win/Version.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
+#include "zidu/DlgInitRecords.h"
 #include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
 #include "zidu/WinApp.h"
@@ -745,25 +746,15 @@ BOOL CBxDialog::ExecuteDlgInitData(std::span<const BYTE> data) {
   }
   // The records the built-in controls did not take: strings for the list
   // and combo boxes (also in their 16-bit message numbers).
-  size_t at = 0;
-  while (kept.size() - at >= 8) {
-    WORD id = 0, message = 0;
-    DWORD length = 0;
-    std::memcpy(&id, kept.data() + at, 2);
-    if (id == 0) break;
-    std::memcpy(&message, kept.data() + at + 2, 2);
-    std::memcpy(&length, kept.data() + at + 4, 4);
-    at += 8;
-    if (length > kept.size() - at) return FALSE;
-    const std::vector<BYTE> body(kept.begin() + static_cast<std::ptrdiff_t>(at),
-                                 kept.begin() + static_cast<std::ptrdiff_t>(at + length));
-    at += length;
+  std::vector<DlgInitRecord> records;
+  if (!kept.empty() && !ParseDlgInitRecords(kept, &records)) return FALSE;
+  for (const DlgInitRecord& record : records) {
     UINT sent = 0;
-    if (message == LB_ADDSTRING || message == kWin16ListAddString) sent = LB_ADDSTRING;
-    if (message == CB_ADDSTRING || message == kWin16ComboAddString) sent = CB_ADDSTRING;
-    CBxDlgItem* item = FindItem(id);
+    if (record.message == LB_ADDSTRING || record.message == kWin16ListAddString) sent = LB_ADDSTRING;
+    if (record.message == CB_ADDSTRING || record.message == kWin16ComboAddString) sent = CB_ADDSTRING;
+    CBxDlgItem* item = FindItem(record.id);
     if (!sent || !item) continue;
-    const std::u16string text = ExtraText(body);
+    const std::u16string text = ExtraText(std::vector<BYTE>(record.body.begin(), record.body.end()));
     item->SendMessage(sent, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   return TRUE;

@@ -307,14 +307,18 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
     const long long shiftX = static_cast<long long>(s.left) + so.x - d.left - o.x;
     const long long shiftY = static_cast<long long>(s.top) + so.y - d.top - o.y;
     for (const RECT& r : area.Rects()) {
-      const int from = static_cast<int>(std::max<long long>(r.left, -shiftX));
-      const int to = static_cast<int>(std::min<long long>(r.right, sp.width - shiftX));
-      for (int py = r.top; py < r.bottom && from < to; ++py) {
+      // The columns whose source lies inside the source, worked out in 64
+      // bits: a source 2^31 pixels away has none, and no pointer is formed
+      // outside either row.
+      const long long from = std::max<long long>(r.left, -shiftX);
+      const long long to = std::min<long long>(r.right, sp.width - shiftX);
+      if (from >= to) continue;
+      for (int py = r.top; py < r.bottom; ++py) {
         const long long sy = py + shiftY;
         if (sy < 0 || sy >= sp.height) continue;
         uint32_t* row = pix.Row(py);
-        const uint32_t* sourceRow = sp.Row(static_cast<int>(sy)) + shiftX;
-        for (int px = from; px < to; ++px) row[px] = sourceRow[px] & 0xFFFFFF;
+        const uint32_t* sourceRow = sp.Row(static_cast<int>(sy));
+        for (long long px = from; px < to; ++px) row[px] = sourceRow[px + shiftX] & 0xFFFFFF;
       }
     }
     return TRUE;

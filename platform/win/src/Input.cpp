@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "StandardControls.h"
 #include "WindowManager.h"
 #include "win/Mdi.h"
 #include "win/Palette.h"
@@ -106,17 +107,15 @@ BYTE ButtonOf(UINT m) {
   }
 }
 
-// A click inside the active window: every window on the way down to the
-// clicked one that lies below a sibling is told it is being brought forward
-// (WM_CHILDACTIVATE), the outermost first, so that an MDI child under
-// another activates itself. Windows already on top hear nothing.
+// A click inside the active window: the MDI child it lands in (or
+// within), when it lies below a sibling, is told it is being brought
+// forward (WM_CHILDACTIVATE) and activates itself. The windows inside it,
+// and other child windows, are not told: a click does not raise them.
 void ActivateChildrenOnClick(HWND hwnd, HWND top) {
-  std::vector<HWND> chain;
-  for (HWND w = hwnd; w && w != top; w = GetParent(w)) chain.push_back(w);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    HWND w = *it;
-    if (!IsWindow(w)) return;
+  for (HWND w = hwnd; w && w != top; w = GetParent(w)) {
+    if (!IsMdiClientWindow(GetParent(w))) continue;
     if (GetWindow(w, GW_HWNDFIRST) != w) SendMessageW(w, WM_CHILDACTIVATE, 0, 0);
+    return;
   }
 }
 

@@ -228,6 +228,8 @@ HWND Next(HWND client, HWND from, bool previous) {
 
 namespace win::detail {
 
+bool IsMdiClientWindow(HWND hwnd) { return hwnd && StateOf(hwnd) != nullptr; }
+
 LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {

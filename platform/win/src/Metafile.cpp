@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -751,8 +752,11 @@ struct Player {
   RECT bounds;
   RECT target;
   bool scaled = false;  // map mode with extents in force
+  bool fixed = false;   // a fixed mode: its extents are its own
   POINT windowOrg{0, 0}, viewportOrg{0, 0};
   SIZE windowExt{1, 1}, viewportExt{1, 1};
+  // The reference device's size in pixels and in millimetres (header).
+  SIZE device{0, 0}, millimetres{0, 0};
   std::vector<HGDIOBJ> objects;
   std::vector<HGDIOBJ> retired;
   // The device context's clip box when the play began (its points): no
@@ -762,6 +766,29 @@ struct Player {
   // Every value the file gives is clamped to the 32-bit range before it
   // is multiplied, so that no product passes 64 bits.
   static int64_t Clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
+  // The map mode: the isotropic and anisotropic ones take the extents the
+  // records set; the fixed ones (MM_LOMETRIC 2 to MM_TWIPS 6) measure in
+  // their units with y going up, at the reference device's resolution (96
+  // pixels an inch when the header gives no sizes), and keep their extents
+  // for a mode that follows.
+  void SetMapMode(uint32_t mode) {
+    static constexpr int64_t kUnitsPerInch[] = {254, 2540, 100, 1000, 1440};
+    fixed = mode >= 2 && mode <= 6;
+    scaled = fixed || mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC;
+    if (!fixed) return;
+    const int64_t perInch = kUnitsPerInch[mode - 2];
+    // Sizes up to 65536 keep the extents below 2^31.
+    const auto usable = [](LONG v) { return v > 0 && v <= 0x10000; };
+    const bool known = usable(device.cx) && usable(device.cy) && usable(millimetres.cx) &&
+                       usable(millimetres.cy);
+    // Pixels per unit: pixels per millimetre x 25.4 / units per inch.
+    const int64_t wx = known ? millimetres.cx * perInch * 10 : perInch;
+    const int64_t wy = known ? millimetres.cy * perInch * 10 : perInch;
+    const int64_t vx = known ? int64_t{device.cx} * 254 : 96;
+    const int64_t vy = known ? int64_t{device.cy} * 254 : 96;
+    windowExt = {static_cast<LONG>(wx), static_cast<LONG>(wy)};
+    viewportExt = {static_cast<LONG>(vx), static_cast<LONG>(-vy)};
+  }
   POINT Map(int64_t x, int64_t y) const {
     if (scaled && windowExt.cx && windowExt.cy) {
       x = Clamp32(Clamp32(x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x);
@@ -924,20 +951,28 @@ bool KnownRop(uint32_t rop, bool withSource) {
 }
 
 // The rectangle of (x, y) to (x + cx, y + cy) in the metafile's units as
-// the device context's points; false when it is empty, mirrored or larger
+// the device context's points, from the point (x, y) maps to to the one
+// its far corner maps to. A right side left of the left one, or a bottom
+// above the top, is a mirrored drawing, kept as such: a mapping with y
+// going up turns a positive height upwards, and the blit draws the bitmap
+// upside down where it fills a brush's rectangle all the same, as GDI
+// takes a negative width or height. False when it is empty or larger
 // than any picture is drawn.
 bool MapExtent(const Player& player, int64_t x, int64_t y, int64_t cx, int64_t cy, RECT* out) {
   const POINT a = player.Map(x, y),
               b = player.Map(x + Player::Clamp32(cx), y + Player::Clamp32(cy));
-  constexpr LONG kMaxDraw = 0x10000;
-  if (b.x <= a.x || b.y <= a.y || b.x - a.x > kMaxDraw || b.y - a.y > kMaxDraw) return false;
+  constexpr int64_t kMaxDraw = 0x10000;
+  const int64_t width = int64_t{b.x} - a.x, height = int64_t{b.y} - a.y;
+  if (width == 0 || height == 0 || std::abs(width) > kMaxDraw || std::abs(height) > kMaxDraw) {
+    return false;
+  }
   *out = RECT{a.x, a.y, b.x, b.y};
   return true;
 }
 
 // Draws the record's bitmap (source rectangle in its pixels, rows counted
-// as the bitmap stores them) into the target rectangle; a source that
-// passes the bitmap skips the record.
+// as the bitmap stores them) into the target rectangle (mirrored where its
+// sides are swapped); a source that passes the bitmap skips the record.
 void DrawRecordDib(HDC dc, const RecordDib& dib, const RECT& to, int64_t srcX, int64_t srcY,
                    int64_t srcW, int64_t srcH, uint32_t rop) {
   if (srcX < 0 || srcY < 0 || srcW <= 0 || srcH <= 0 || srcX + srcW > dib.width ||
@@ -1026,6 +1061,8 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
   const size_t total = std::min<size_t>(Get32(bits + 48), size);
   Player player{dc, RECT{GetS32(bits + 8), GetS32(bits + 12), GetS32(bits + 16), GetS32(bits + 20)},
                 *rect};
+  player.device = {GetS32(bits + 72), GetS32(bits + 76)};
+  player.millimetres = {GetS32(bits + 80), GetS32(bits + 84)};
   player.objects.assign(std::min<uint32_t>(std::max<uint32_t>(Get16(bits + 56), 1), kMaxObjects),
                         nullptr);
   GetClipBox(dc, &player.limit);
@@ -1092,19 +1129,19 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     }
     switch (type) {
       case kEmrSetWindowExt:
-        player.windowExt = {i32(0), i32(1)};
+        if (!player.fixed) player.windowExt = {i32(0), i32(1)};
         break;
       case kEmrSetWindowOrg:
         player.windowOrg = {i32(0), i32(1)};
         break;
       case kEmrSetViewportExt:
-        player.viewportExt = {i32(0), i32(1)};
+        if (!player.fixed) player.viewportExt = {i32(0), i32(1)};
         break;
       case kEmrSetViewportOrg:
         player.viewportOrg = {i32(0), i32(1)};
         break;
       case kEmrSetMapMode:
-        player.scaled = u32(0) == MM_ANISOTROPIC || u32(0) == MM_ISOTROPIC;
+        player.SetMapMode(u32(0));
         break;
       case kEmrSetBkMode:
         SetBkMode(dc, static_cast<int>(u32(0)));

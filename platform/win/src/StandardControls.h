@@ -15,6 +15,10 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether the window is a live MDI client: its children are the MDI
+// children, which activate themselves when told (WM_CHILDACTIVATE).
+bool IsMdiClientWindow(HWND hwnd);
+
 // The standard class of the folded name (FoldAtomName); false for other
 // names.
 bool StandardClassNamed(std::u16string_view foldedName, WNDCLASSEXW* out);

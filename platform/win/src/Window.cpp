@@ -759,6 +759,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   }
   if (moved || sized || clientChanged) SendSizeAndMove(*w);
   if (visible && !wasVisible && !w->parent && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hwnd);
+  // A child placed without SWP_NOACTIVATE is told it is being activated
+  // (an MDI child activates itself); the windows inside it are not.
+  if (w->parent && (w->style & WS_CHILD) && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW))) {
+    Send(hwnd, WM_CHILDACTIVATE, 0, 0);
+    w = FindWindow(hwnd);
+    if (!w) return TRUE;
+  }
   if (!visible && wasVisible) {
     if (!w->parent && Focus().active == hwnd)
       SetActiveWindow(WindowToActivateAfter(hwnd, w->owner));
@@ -833,7 +840,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (show != static_cast<bool>(wasVisible)) {
     Send(hwnd, WM_SHOWWINDOW, show, 0);
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-    if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE) {
+    // Of the child windows, only an MDI child is activated by being shown.
+    if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE ||
+        (w->parent && !IsMdiClientWindow(w->parent))) {
       flags |= SWP_NOACTIVATE;
     }
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);

@@ -3,28 +3,11 @@
 #include <algorithm>
 
 #include "com/ComApi.h"
+#include "zidu/DlgInitRecords.h"
 #include "zidu/ModuleState.h"
 #include "zidu/Wnd.h"
 
 namespace {
-
-uint16_t U16(const BYTE* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const BYTE* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// Whether the records of data stay inside it and end with a control id of 0.
-bool RecordsWhole(std::span<const BYTE> data) {
-  size_t at = 0;
-  for (;;) {
-    if (data.size() - at < 2) return false;
-    if (U16(data.data() + at) == 0) return true;
-    if (data.size() - at < 8) return false;
-    const uint32_t length = U32(data.data() + at + 4);
-    if (length > data.size() - at - 8) return false;
-    at += 8 + size_t{length};
-  }
-}
 
 bool IsClassIdItem(const BwDialogItem& item) {
   return !item.windowClass.isOrdinal && !item.windowClass.text.empty() &&
@@ -152,7 +135,8 @@ void COccManager::PostCreateDialog(COccDialogInfo* info) {
 BOOL COccManager::CreateDlgControls(CWnd* dialog, std::span<const BYTE> data,
                                     COccDialogInfo* info) {
   if (!dialog || !dialog->GetSafeHwnd() || !info) return FALSE;
-  if (!data.empty() && !RecordsWhole(data)) return FALSE;
+  std::vector<DlgInitRecord> records;
+  if (!data.empty() && !ParseDlgInitRecords(data, &records)) return FALSE;
   if (info->items.empty()) return TRUE;
   if (!dialog->InitControlContainer()) return FALSE;
   COleControlContainer* container = dialog->GetControlContainer();

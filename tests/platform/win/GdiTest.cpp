@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -428,6 +429,24 @@ TEST(GdiRasterOps, AnUnscaledCopyTakesEachSourcePixelWithinTheSourceAndTheClip) 
   EXPECT_EQ(src.At(3, 0), colour(2, 0));
 }
 
+
+// A source placed 2^31 pixels or more away from the target (its origin
+// moved to the ends of the 32-bit range) lies wholly outside the source
+// bitmap: nothing is copied and nothing past either bitmap is touched.
+TEST(GdiRasterOps, AnUnscaledCopyFromAFarSourceCopiesNothing) {
+  Canvas src(4, 4, kRed);
+  Canvas dst(6, 3);
+  const int far[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 8};
+  for (int origin : far) {
+    SCOPED_TRACE(origin);
+    SetViewportOrgEx(src.dc(), origin, 0, nullptr);
+    EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 6, 3, src.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(dst.CountNot(kWhite), 0);
+  }
+  SetViewportOrgEx(src.dc(), 0, 0, nullptr);
+  EXPECT_TRUE(BitBlt(dst.dc(), 2, 0, 4, 3, src.dc(), 0, 0, SRCCOPY));
+  EXPECT_EQ(dst.CountNot(kWhite), 4 * 3);
+}
 TEST(GdiRasterOps, MonochromeToColourUsesTextAndBackgroundColours) {
   const BYTE bits[] = {0xA0, 0x00};  // row of 4 pixels: white, black, white, black
   HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);

@@ -495,6 +495,47 @@ TEST_F(ListControlsTest, ListViewColumnsKeepWidthAndOrder) {
 
 namespace {
 
+// The parent hears EN_CHANGE for every character that changes the text
+// and for every WM_SETTEXT, even one that repeats the text (as the system's
+// single-line edit does: a dialog that fills an edit relies on hearing it);
+// a Backspace on no text and a control character change nothing and are
+// not reported.
+TEST_F(ListControlsTest, TheEditControlReportsItsTextsChanges) {
+  HWND edit = Make(WC_EDITW);
+  SetWindowLongPtrW(edit, GWLP_ID, 41);
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM character;
+    const char16_t* set;
+    const char16_t* after;
+    size_t reported;
+  };
+  const Case cases[] = {
+      {"a character", WM_CHAR, u'a', nullptr, u"a", 1},
+      {"Backspace", WM_CHAR, 0x08, nullptr, u"", 1},
+      {"Backspace on no text", WM_CHAR, 0x08, nullptr, u"", 0},
+      {"a control character", WM_CHAR, 0x0D, nullptr, u"", 0},
+      {"a set", WM_SETTEXT, 0, u"same", u"same", 1},
+      {"a set of the same text", WM_SETTEXT, 0, u"same", u"same", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wintest::Log().clear();
+    Send(edit, c.message, c.character, Text(c.set));
+    char16_t text[8] = {};
+    GetWindowTextW(edit, text, 8);
+    EXPECT_EQ(std::u16string(text), c.after);
+    std::vector<wintest::Logged> commands = wintest::LogOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), c.reported);
+    for (const wintest::Logged& command : commands) {
+      EXPECT_EQ(command.hwnd, parent_);
+      EXPECT_EQ(command.wParam, MAKEWPARAM(41, EN_CHANGE));
+      EXPECT_EQ(command.lParam, reinterpret_cast<LPARAM>(edit));
+    }
+  }
+}
+
 TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   WNDCLASSEXW info{};
   EXPECT_TRUE(GetClassInfoExW(nullptr, u"EDIT", &info));

@@ -306,6 +306,54 @@ TEST_F(Mdi, AClickOnAnInactiveChildOrInsideItActivatesIt) {
   }
 }
 
+// WM_CHILDACTIVATE goes to the window whose place changes without
+// SWP_NOACTIVATE, and to no window inside it; a click inside an inactive
+// child tells the child alone, not the window clicked within it.
+TEST_F(Mdi, OnlyTheChildMovedOrClickedIsToldItIsActivated) {
+  HWND a = NewChild(u"A", 0, 0, 200, 150);
+  HWND b = NewChild(u"B", 250, 0, 200, 150);
+  HWND lower = wintest::MakeChild(b, 0, 0, 60, 40);
+  HWND inner = wintest::MakeChild(lower, 0, 0, 20, 20);
+  HWND upper = wintest::MakeChild(b, 80, 0, 40, 40);
+  ASSERT_TRUE(lower && inner && upper);
+  ASSERT_EQ(GetWindow(b, GW_CHILD), upper) << "the newer window lies on top";
+  SendMessageW(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+  ASSERT_EQ(Active(), a);
+
+  // Moved without activation: nothing changes hands.
+  SetWindowPos(b, nullptr, 260, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Active(), a);
+  // Moved with it: the child is told and activates itself.
+  SetWindowPos(b, nullptr, 250, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(Active(), b);
+  SendMessageW(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+
+  // A window inside a child: told once, its own children not at all.
+  wintest::Log().clear();
+  SetWindowPos(lower, nullptr, 1, 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  std::vector<wintest::Logged> told = wintest::LogOf(WM_CHILDACTIVATE);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].hwnd, lower);
+  SetWindowPos(lower, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(inner, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Shown, a window that is no MDI child is not told either.
+  HWND hidden = wintest::MakeChild(b, 0, 100, 20, 20, 0);
+  wintest::Log().clear();
+  ShowWindow(hidden, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(hidden));
+  EXPECT_TRUE(wintest::LogOf(WM_CHILDACTIVATE).empty());
+  ASSERT_EQ(Active(), a);
+
+  // A click on the covered window inside the inactive child.
+  wintest::Log().clear();
+  POINT at{40, 30};
+  ClientToScreen(lower, &at);
+  BwFeedClick(at.x, at.y);
+  wintest::Pump();
+  EXPECT_EQ(Active(), b);
+  EXPECT_TRUE(wintest::LogOf(WM_CHILDACTIVATE).empty());
+}
+
 TEST_F(Mdi, DestroyingTheLastChildLeavesTheFocusOnTheClient) {
   HWND a = NewChild(u"A");
   ASSERT_EQ(GetFocus(), a);

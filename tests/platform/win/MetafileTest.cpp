@@ -502,6 +502,10 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
   band.insert(band.end(), dib.begin(), dib.begin() + 10);
   band.push_back(dib[12]);
   band.push_back(dib[13]);
+  // The stretch from (0, 100) with a height of -100.
+  std::vector<uint32_t> uprightUp = StretchRecord();
+  uprightUp[5] = 100;
+  uprightUp[17] = static_cast<uint32_t>(-100);
   struct Case {
     const char* what;
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records;
@@ -554,6 +558,52 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
         {kEmrBitBlt, {0, 0, 0, 0, 0, 0, 50, 100, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
                       0, 0, 0, 0, 0, 0, 0,  0}}},
        {{{3, 10}, RGB(0, 0, 255)}, {{15, 10}, RGB(255, 255, 255)}}},
+      // With y going up (a negative viewport height, as the metric and
+      // English modes map) a positive height runs up the target: the brush
+      // fills the rectangle all the same ...
+      {"blit with the brush alone, y up",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {1, static_cast<uint32_t>(-1)}},
+        {kEmrSetViewportOrg, {0, 100}},
+        {kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}},
+        {kEmrSelectObject, {1}},
+        {kEmrBitBlt, {0, 0, 0, 0, 0, 0, 50, 100, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0,  0}}},
+       {{{3, 10}, RGB(0, 0, 255)}, {{15, 10}, RGB(255, 255, 255)}}},
+      // ... a bitmap is drawn upside down, its top row at the bottom ...
+      {"stretched, y up",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {1, static_cast<uint32_t>(-1)}},
+        {kEmrSetViewportOrg, {0, 100}},
+        {kEmrStretchDIBits, StretchRecord()}},
+       {{{3, 15}, RGB(255, 0, 0)},
+        {{15, 15}, RGB(0, 255, 0)},
+        {{3, 3}, RGB(0, 0, 255)},
+        {{15, 3}, RGB(255, 255, 255)}}},
+      // ... and a negative height from the top edge draws it upright.
+      {"stretched upright, y up",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {1, static_cast<uint32_t>(-1)}},
+        {kEmrSetViewportOrg, {0, 100}},
+        {kEmrStretchDIBits, uprightUp}},
+       {{{3, 3}, RGB(255, 0, 0)},
+        {{15, 3}, RGB(0, 255, 0)},
+        {{3, 15}, RGB(0, 0, 255)},
+        {{15, 15}, RGB(255, 255, 255)}}},
+      // Mirrored across: the right column comes first.
+      {"stretched, x mirrored",
+       {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+        {kEmrSetWindowExt, {1, 1}},
+        {kEmrSetViewportExt, {static_cast<uint32_t>(-1), 1}},
+        {kEmrSetViewportOrg, {100, 0}},
+        {kEmrStretchDIBits, StretchRecord()}},
+       {{{3, 3}, RGB(0, 255, 0)},
+        {{15, 3}, RGB(255, 0, 0)},
+        {{3, 15}, RGB(255, 255, 255)},
+        {{15, 15}, RGB(0, 0, 255)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -562,6 +612,50 @@ TEST(Metafile, BitmapRecordsDrawTheirPixelsStretchedIntoTheTarget) {
     for (const auto& [at, colour] : c.expect) {
       EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << "," << at.y;
     }
+  }
+}
+
+// The fixed map modes measure in their own units with y going up, at the
+// reference device's resolution (96 pixels an inch when the header gives
+// no sizes): a brush blit of 132 by 132 tenths of a millimetre (or 52 by
+// 52 hundredths of an inch, or 750 by 750 twips) from the viewport origin
+// at the bottom left covers about 50 device units up and to the right.
+// Extent records do not change a fixed mode; a mode that follows keeps its
+// extents.
+TEST(Metafile, FixedMapModesMeasureInTheirUnitsWithYGoingUp) {
+  constexpr uint32_t kLoMetric = 2, kLoEnglish = 4, kTwips = 6;
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    uint32_t side;
+    bool thenAnisotropic;
+  };
+  const Case cases[] = {
+      {"tenths of a millimetre", kLoMetric, 132, false},
+      {"hundredths of an inch", kLoEnglish, 52, false},
+      {"twips", kTwips, 750, false},
+      {"twips, kept by the anisotropic mode", kTwips, 750, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> records = {
+        {kEmrSetMapMode, {c.mode}},
+        {kEmrSetWindowExt, {1000, 1000}},
+        {kEmrSetViewportExt, {1, 1}},
+        {kEmrSetViewportOrg, {0, 100}}};
+    if (c.thenAnisotropic) records.push_back({kEmrSetMapMode, {MM_ANISOTROPIC}});
+    records.push_back({kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}});
+    records.push_back({kEmrSelectObject, {1}});
+    records.push_back({kEmrBitBlt, {0, 0, 0, 0, 0, 0, c.side, c.side, 0x00F00021 /*PATCOPY*/, 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    MetafilePlayTarget target;
+    EXPECT_TRUE(Play(Enhanced(records, 2), &target));
+    // Device units 0 to 50 across and 50 to 100 down, a fifth of that on
+    // the target.
+    EXPECT_EQ(target.At(3, 15), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(7, 11), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(15, 15), RGB(255, 255, 255));
+    EXPECT_EQ(target.At(3, 5), RGB(255, 255, 255));
   }
 }
 
@@ -863,6 +957,10 @@ TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
   band.insert(band.end(), dib.begin(), dib.begin() + 10);
   band.push_back(dib[12]);
   band.push_back(dib[13]);
+  // The stretch from (0, 100) with a height of -100.
+  std::vector<uint32_t> uprightUp = StretchRecord();
+  uprightUp[5] = 100;
+  uprightUp[17] = static_cast<uint32_t>(-100);
   struct Case {
     const char* what;
     uint32_t type;

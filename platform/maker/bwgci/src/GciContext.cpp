@@ -7,6 +7,8 @@
 #include "GciState.h"
 
 GciContext::~GciContext() {
+  gci::LetGo(selected);
+  gci::LetGo(selectedRegion);
   if (ownDc) {
     SelectObject(ownDc, imageBefore);
     DeleteDC(ownDc);
@@ -20,6 +22,12 @@ namespace {
 std::unordered_map<HGCI, std::unique_ptr<GciContext>>& LiveContexts() {
   static auto* contexts = new std::unordered_map<HGCI, std::unique_ptr<GciContext>>;
   return *contexts;
+}
+
+// The process's live drawing objects, owned here.
+std::unordered_map<HGCIOBJ, std::unique_ptr<GciObject>>& LiveObjects() {
+  static auto* objects = new std::unordered_map<HGCIOBJ, std::unique_ptr<GciObject>>;
+  return *objects;
 }
 
 int32_t libraryError = GCI_ERROR_NONE;
@@ -36,6 +44,24 @@ HGCI Adopt(std::unique_ptr<GciContext> context) {
 
 bool IsLive(HGCI context) { return context && LiveContexts().count(context) == 1; }
 
+HGCIOBJ AdoptObject(std::unique_ptr<GciObject> object) {
+  HGCIOBJ handle = object.get();
+  if (handle) LiveObjects().emplace(handle, std::move(object));
+  return handle;
+}
+
+bool IsLiveObject(HGCIOBJ object) { return object && LiveObjects().count(object) == 1; }
+
+void Hold(HGCIOBJ object) {
+  if (object) ++object->holds;
+}
+
+void LetGo(HGCIOBJ object) {
+  if (!object) return;
+  --object->holds;
+  if (object->released && object->holds == 0) LiveObjects().erase(object);
+}
+
 void SetLibraryError(int32_t code) { libraryError = code; }
 int32_t LibraryError() { return libraryError; }
 
@@ -45,6 +71,13 @@ HGCI GciCreateContext(const GciContextAttributes*) {
   auto context = std::unique_ptr<GciContext>(new (std::nothrow) GciContext);
   if (!context) return nullptr;
   return gci::Adopt(std::move(context));
+}
+
+BOOL GciReleaseObject(HGCIOBJ object) {
+  if (!gci::IsLiveObject(object) || object->released) return FALSE;
+  object->released = true;
+  if (object->holds == 0) LiveObjects().erase(object);
+  return TRUE;
 }
 
 BOOL GciDestroyContext(HGCI context) { return LiveContexts().erase(context) == 1 ? TRUE : FALSE; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <vector>
@@ -96,7 +97,11 @@ BOOL FillArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORR
 // the drawing layer sees it, whose 32-bit sizes the far sides overflow.
 constexpr int64_t kFarCoordinate = int64_t{1} << 24;
 
-bool IsFar(int64_t v) { return v < -kFarCoordinate || v > kFarCoordinate; }
+// Whether any of a shape's coordinates is far.
+bool AnyFar(std::initializer_list<int64_t> coordinates) {
+  return std::any_of(coordinates.begin(), coordinates.end(),
+                     [](int64_t v) { return v < -kFarCoordinate || v > kFarCoordinate; });
+}
 
 // The device context's visible area widened by the pen's reach.
 RECT ReachableArea(HDC dc, int width) {
@@ -113,6 +118,35 @@ LONG PullInside(LONG side, LONG low, LONG high, int64_t step) {
   if (side < low) return static_cast<LONG>(side + (int64_t{low} - side) / step * step);
   if (side > high) return static_cast<LONG>(side - (int64_t{side} - high) / step * step);
   return side;
+}
+
+// The part of the ellipse in the box (right and bottom outside) that lies
+// in the area, as a polygon through the centres of its outer pixels: for
+// each row of the area the ellipse crosses, its widest reach inside the
+// row (its left end going down, its right end coming back up), held to the
+// area, so that a flat ellipse's top and bottom rows are whole runs. Its
+// edges along the area's sides lie outside what the device context shows.
+// Empty when the ellipse misses the area.
+std::vector<POINT> FarEllipseOutline(const RECT& area, int64_t left, int64_t top, int64_t right,
+                                     int64_t bottom) {
+  const double rx = (right - left) / 2.0 - 0.5, ry = (bottom - top) / 2.0 - 0.5;
+  const double cx = (left + right) / 2.0 - 0.5, cy = (top + bottom) / 2.0 - 0.5;
+  const auto held = [&](double x) {
+    return static_cast<LONG>(std::clamp<double>(std::round(x), area.left, area.right));
+  };
+  std::vector<POINT> leftSide, rightSide;
+  for (int64_t y = std::max<int64_t>(top, area.top); y < std::min<int64_t>(bottom, area.bottom);
+       ++y) {
+    // The row's point nearest the centre row.
+    const double near = std::max(0.0, std::abs(y - cy) - 0.5);
+    const double t = ry > 0 ? near / ry : 0.0;
+    const double half = rx * std::sqrt(std::max(0.0, 1.0 - t * t));
+    const LONG row = static_cast<LONG>(y);
+    leftSide.push_back(POINT{held(cx - half), row});
+    rightSide.push_back(POINT{held(cx + half), row});
+  }
+  leftSide.insert(leftSide.end(), rightSide.rbegin(), rightSide.rend());
+  return leftSide;
 }
 
 // Cuts the segment to the area (Liang-Barsky); false when nothing of it
@@ -317,30 +351,33 @@ BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* o
   auto made = std::unique_ptr<GciObject>(new (std::nothrow) GciObject{*description});
   if (!made) return Failed(context, GCI_ERROR_NO_MEMORY);
   if (!gci::TakeDashes(*description, made.get())) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
-  *object = made.release();
+  *object = gci::AdoptObject(std::move(made));
   return TRUE;
 }
 
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
   if (!gci::IsLive(context)) return nullptr;
+  // A released object, or a handle already freed, is not taken.
+  if (object && (!gci::IsLiveObject(object) || object->released)) {
+    Failed(context, GCI_ERROR_BAD_ARGUMENT);
+    return nullptr;
+  }
+  // The context holds what it selects, so that its maker may release it
+  // while it is selected; the replaced object is let go (and freed when it
+  // was released), its handle answered all the same.
+  HGCIOBJ& slot = object && object->isRegion ? context->selectedRegion : context->selected;
+  HGCIOBJ old = slot;
+  gci::Hold(object);
+  slot = object;
   if (object && object->isRegion) {
     // The context keeps a copy of the region's rectangle as its clip.
-    HGCIOBJ previous = context->selectedRegion;
-    context->selectedRegion = object;
     context->clipped = true;
     context->clip = object->region;
-    return previous;
+  } else if (object && !object->isPattern) {
+    context->lineColor = object->pen.color;
   }
-  HGCIOBJ old = context->selected;
-  context->selected = object;
-  if (object && !object->isPattern) context->lineColor = object->pen.color;
+  gci::LetGo(old);
   return old;
-}
-
-BOOL GciReleaseObject(HGCIOBJ object) {
-  if (!object) return FALSE;
-  delete object;
-  return TRUE;
 }
 
 BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
@@ -351,7 +388,7 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
   // Sides may lie more than 2^31 apart: compared, never subtracted in 32 bits.
   if (right <= left || bottom <= top) return TRUE;
-  if (IsFar(left) || IsFar(top) || IsFar(right) || IsFar(bottom)) {
+  if (AnyFar({left, top, right, bottom})) {
     const RECT area = ReachableArea(dc, width);
     // Whole periods of the dotted outline (dots and gaps of three widths).
     const int64_t step = 6 * int64_t{width};
@@ -404,8 +441,7 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   if (context->selected && context->selected->pen.form == GCI_PEN_DASHED) {
     return gci::DashedLine(context, x1, y1, x2, y2, false);
   }
-  if ((IsFar(x1) || IsFar(y1) || IsFar(x2) || IsFar(y2)) &&
-      !ClipSegment(ReachableArea(dc, width), x1, y1, x2, y2)) {
+  if (AnyFar({x1, y1, x2, y2}) && !ClipSegment(ReachableArea(dc, width), x1, y1, x2, y2)) {
     return TRUE;
   }
   ClipScope clip(context);
@@ -456,7 +492,8 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   const LONG right = std::max(corners[0].x, corners[2].x);
   const LONG top = std::min(corners[0].y, corners[1].y);
   const LONG bottom = std::max(corners[0].y, corners[1].y);
-  if (right - left < 1 || bottom - top < 1) return TRUE;
+  // Sides may lie more than 2^31 apart: compared, never subtracted in 32 bits.
+  if (right <= left || bottom <= top) return TRUE;
   HDC dc = context->dc;
   ClipScope clip(context);
   const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
@@ -465,7 +502,14 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   HGDIOBJ penBefore = SelectObject(dc, pen);
   HGDIOBJ brushBefore = SelectObject(dc, fill ? fill : GetStockObject(NULL_BRUSH));
   const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
-  const BOOL drawn = Ellipse(dc, left, top, right, bottom);
+  BOOL drawn = TRUE;
+  if (AnyFar({left, top, right, bottom})) {
+    const std::vector<POINT> outline = FarEllipseOutline(ReachableArea(dc, width), left, top,
+                                                         right, bottom);
+    if (!outline.empty()) drawn = Polygon(dc, outline.data(), static_cast<int>(outline.size()));
+  } else {
+    drawn = Ellipse(dc, left, top, right, bottom);
+  }
   SetROP2(dc, ropBefore);
   SelectObject(dc, brushBefore);
   SelectObject(dc, penBefore);
@@ -520,6 +564,7 @@ BOOL GciSetClipRect(HGCI context, const RECT* clip) {
   context->clipped = clip != nullptr;
   context->clip = clip ? *clip : RECT{};
   // No region is selected any more.
+  gci::LetGo(context->selectedRegion);
   context->selectedRegion = nullptr;
   return TRUE;
 }

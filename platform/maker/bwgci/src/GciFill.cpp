@@ -165,12 +165,12 @@ BOOL GciCreateRegion(HGCI context, const GciRegionDescription* description, HGCI
         bottom > INT32_MAX) {
       return FillFailed(context, GCI_ERROR_BAD_ARGUMENT);
     }
-    auto* region = new (std::nothrow) GciObject;
+    auto region = std::unique_ptr<GciObject>(new (std::nothrow) GciObject);
     if (!region) return FillFailed(context, GCI_ERROR_NO_MEMORY);
     region->isRegion = true;
     region->region = RECT{description->left, description->top, static_cast<LONG>(right),
                           static_cast<LONG>(bottom)};
-    *object = region;
+    *object = gci::AdoptObject(std::move(region));
     return TRUE;
   }
   if (!description || !object || description->kind != GCI_REGION_PATTERN ||
@@ -179,7 +179,7 @@ BOOL GciCreateRegion(HGCI context, const GciRegionDescription* description, HGCI
       !description->bits) {
     return FillFailed(context, GCI_ERROR_BAD_ARGUMENT);
   }
-  auto* made = new (std::nothrow) GciObject;
+  auto made = std::unique_ptr<GciObject>(new (std::nothrow) GciObject);
   if (!made) return FillFailed(context, GCI_ERROR_NO_MEMORY);
   made->isPattern = true;
   made->patternWidth = description->width;
@@ -195,7 +195,7 @@ BOOL GciCreateRegion(HGCI context, const GciRegionDescription* description, HGCI
           (row[x / 8] & (0x80 >> (x % 8))) ? 1 : 0;
     }
   }
-  *object = made;
+  *object = gci::AdoptObject(std::move(made));
   return TRUE;
 }
 

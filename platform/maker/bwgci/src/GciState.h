@@ -25,6 +25,10 @@ struct GciObject {
   // A clipping region: its rectangle.
   bool isRegion = false;
   RECT region{};
+  // The contexts that have it selected, and whether its maker released it:
+  // a released object lives on until no context holds it.
+  int holds = 0;
+  bool released = false;
 };
 
 struct GciContext {
@@ -74,6 +78,15 @@ namespace gci {
 // Keeps the context among the live ones and answers its handle.
 HGCI Adopt(std::unique_ptr<GciContext> context);
 bool IsLive(HGCI context);
+// The live drawing objects, owned here: a made object is adopted and
+// answered as its handle. A handle its maker released is refused once no
+// context holds it, so that a stale handle is never read.
+HGCIOBJ AdoptObject(std::unique_ptr<GciObject> object);
+bool IsLiveObject(HGCIOBJ object);
+// A context takes and lets go its hold on the object it selects (null is
+// ignored); the last hold on a released object frees it.
+void Hold(HGCIOBJ object);
+void LetGo(HGCIOBJ object);
 // The library's error of the last call that made no context.
 void SetLibraryError(int32_t code);
 int32_t LibraryError();

@@ -175,7 +175,7 @@ BOOL GciStyledLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
 namespace gci {
 
 BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object) {
-  auto* made = new (std::nothrow) GciObject;
+  auto made = std::unique_ptr<GciObject>(new (std::nothrow) GciObject);
   if (!made) return StyleFailed(context, GCI_ERROR_NO_MEMORY);
   made->isPattern = true;
   made->patternWidth = 1;
@@ -183,7 +183,7 @@ BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object) {
   made->patternDots.assign(1, 1);
   made->setColour = colour;
   made->clearColour = colour;
-  *object = made;
+  *object = gci::AdoptObject(std::move(made));
   return TRUE;
 }
 

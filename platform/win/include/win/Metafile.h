@@ -108,7 +108,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference,
 
 // Plays the enhanced metafile into the rectangle (right and bottom
 // included): the header's bounds are mapped onto it, the metafile's own
-// window and viewport settings applied first. The records played are the
+// window and viewport settings applied first. The fixed map modes
+// (MM_LOMETRIC to MM_TWIPS) measure in their units with y going up, at the
+// header's reference device resolution (96 pixels an inch without one). The records played are the
 // ones SetWinMetaFileBits makes, EMR_POLYGON and EMR_POLYLINE, save and
 // restore of the device context, EMR_EXTTEXTOUTA, EMR_BITBLT,
 // EMR_STRETCHBLT and EMR_SETDIBITSTODEVICE; others are skipped. Every
@@ -118,7 +120,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference,
 // handle. A bitmap is taken only with a plain header, 1, 4, 8, 24 or 32
 // bits per pixel, RGB colours, a colour table and rows that fit the sizes
 // the record gives, and a source inside it (else the record is skipped);
-// a blit's raster operation must be a plain one. Clipping records never
+// a blit's raster operation must be a plain one. A blit whose target runs
+// against an axis once mapped (a positive height where y goes up) draws
+// its bitmap mirrored, as GDI does. Clipping records never
 // reach past the device context's own clip. The device context's objects
 // and settings are restored afterwards and the objects the records made
 // are deleted.

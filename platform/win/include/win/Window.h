@@ -435,7 +435,10 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // (WM_NCCALCSIZE); SWP_FRAMECHANGED also has it drawn again, frame and
 // client area. Afterwards WM_WINDOWPOSCHANGED tells the outcome, followed by
 // WM_SIZE and WM_MOVE when the size, the client size or the place changed.
-// MoveWindow goes the same way.
+// A child window placed without SWP_NOACTIVATE (or SWP_HIDEWINDOW) is then
+// sent WM_CHILDACTIVATE, the windows inside it not. MoveWindow goes the same
+// way, without activation. ShowWindow activates no child window but an MDI
+// child.
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 BOOL ShowWindow(HWND hwnd, int command);
 // A change of the display: the screen takes the new size (SM_CXSCREEN,

@@ -17,8 +17,7 @@
 //   object of its own, so dialog code may subclass it (DDX) and reach the
 //   control through the site (CWnd::AttachControlSite).
 //
-// Dialog-initialisation data: records {u16 control id, u16 message, u32
-// length, length bytes} ended by a control id of 0.
+// Dialog-initialisation data: see zidu/DlgInitRecords.h.
 #pragma once
 
 #include <map>

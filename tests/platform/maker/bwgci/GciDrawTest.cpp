@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bwgci/GciDraw.h"
@@ -150,6 +151,49 @@ TEST(GciDrawTest, RectanglesAndLinesWithSidesFarApartDrawWhatLiesInside) {
     EXPECT_EQ(bitmap.PixelAt(6, 0), drawn);
     EXPECT_EQ(bitmap.PixelAt(6, 3), drawn);
     EXPECT_EQ(bitmap.PixelAt(5, 3), kWhite);
+  }
+}
+
+// An ellipse whose bounds lie more than 2^31 apart draws the part of its
+// outline that crosses the bitmap: a flat one shows its top and bottom
+// as rows, a huge one its left side as a column. The fill covers what lies
+// inside, the outline's pixels left as drawn.
+TEST(GciDrawTest, EllipsesWithSidesFarApartDrawWhatLiesInside) {
+  constexpr LONG kFar = 2'000'000'000;
+  constexpr COLORREF kBlue = 0xFF0000;
+  struct Case {
+    const char* what;
+    POINT corners[3];
+    std::vector<std::string> rows;  // '#' outline, '+' fill, '.' untouched
+  };
+  const Case cases[] = {
+      {"flat across",
+       {{-kFar, 2}, {-kFar, 8}, {kFar, 2}},
+       {"........", "........", "########", "++++++++", "++++++++", "++++++++", "++++++++",
+        "########"}},
+      {"huge, its left side down column 3",
+       {{3, -1'000'000'000}, {3, 1'000'000'008}, {2'000'000'003, -1'000'000'000}},
+       {"...#++++", "...#++++", "...#++++", "...#++++", "...#++++", "...#++++", "...#++++",
+        "...#++++"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool filled : {false, true}) {
+      Bitmap bitmap(8, 8);
+      GciSetLineColor(bitmap.get(), kRed);
+      GciSetFillColor(bitmap.get(), kBlue);
+      GciSetFillMode(bitmap.get(), filled ? GCI_FILL_ON : GCI_FILL_OFF);
+      ASSERT_TRUE(GciEllipse(bitmap.get(), c.corners));
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const char want = c.rows[y][x];
+          const COLORREF colour = want == '#'                 ? kRed
+                                  : want == '+' && filled ? kBlue
+                                                              : kWhite;
+          ASSERT_EQ(bitmap.PixelAt(x, y), colour) << filled << " " << x << "," << y;
+        }
+      }
+    }
   }
 }
 

@@ -245,6 +245,46 @@ TEST(GciFillTest, ASelectedClippingRegionKeepsDrawingInsideItsRectangle) {
   }
 }
 
+// A context holds what it has selected: a pen or a region released while
+// selected stays usable until the context lets it go, and a handle that
+// was released and let go is refused, never read.
+TEST(GciFillTest, ReleasingASelectedObjectLeavesTheContextItsCopy) {
+  Image image(10, 10);
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription wide{GCI_PEN_SOLID, kBlue, 3};
+  ASSERT_TRUE(GciCreatePen(image.get(), &wide, &pen));
+  EXPECT_EQ(GciSelectObject(image.get(), pen), nullptr);
+  EXPECT_TRUE(GciReleaseObject(pen));
+  EXPECT_FALSE(GciReleaseObject(pen)) << "released twice";
+  // The line is drawn with the released pen's width.
+  ASSERT_TRUE(GciLine(image.get(), 0, 5, 10, 5));
+  EXPECT_EQ(GciGetPixel(image.get(), 4, 4), kBlue);
+  EXPECT_EQ(GciGetPixel(image.get(), 4, 6), kBlue);
+
+  HGCIOBJ first = nullptr, second = nullptr;
+  GciRegionDescription clip{GCI_REGION_CLIP, 4, 4, 0, 0, 0, nullptr};
+  ASSERT_TRUE(GciCreateRegion(image.get(), &clip, &first));
+  ASSERT_TRUE(GciCreateRegion(image.get(), &clip, &second));
+  GciSelectObject(image.get(), first);
+  EXPECT_TRUE(GciReleaseObject(first));
+  // The second region answers the released first, which is then gone:
+  // selecting it back is refused and keeps the second's clip.
+  HGCIOBJ answered = GciSelectObject(image.get(), second);
+  EXPECT_EQ(answered, first);
+  EXPECT_EQ(GciSelectObject(image.get(), answered), nullptr);
+  int32_t code = 0;
+  ASSERT_TRUE(GciQueryContext(image.get(), &code));
+  EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
+  EXPECT_FALSE(GciReleaseObject(answered));
+  // Releasing the second while selected, then clearing the clip, lets it go.
+  EXPECT_TRUE(GciReleaseObject(second));
+  EXPECT_TRUE(GciSetClipRect(image.get(), nullptr));
+  EXPECT_EQ(GciSelectObject(image.get(), second), nullptr);
+  // A released pen is not selected again; the context lets it go when the
+  // context goes.
+  EXPECT_EQ(GciSelectObject(image.get(), pen), nullptr);
+}
+
 TEST(GciFillTest, OutsideTheBracketARectangleIsOutlinedAndBracketsDoNotNest) {
   Image image(6, 6);
   GciSetHatch(image.get(), 16);

@@ -91,8 +91,13 @@ using HGCIOBJ = struct GciObject*;
 BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* object);
 // Selects the object and answers the one it replaces (null for none);
 // selecting a pen makes its colour the line colour. A clipping region
-// replaces only the region selected before (GciCreateRegion).
+// replaces only the region selected before (GciCreateRegion). The context
+// holds what it has selected: an object released while selected stays in
+// use until the context replaces it or goes, and is freed then. Null
+// (GCI_ERROR_BAD_ARGUMENT), nothing changed, for a released object or a
+// handle already freed.
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object);
+// FALSE for null, a handle already freed or an object already released.
 BOOL GciReleaseObject(HGCIOBJ object);
 
 // A line from (x1, y1) to (x2, y2) with the selected pen's width (one pixel
