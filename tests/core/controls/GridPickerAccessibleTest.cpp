@@ -336,7 +336,7 @@ TEST_F(GridPickerAccessible, DroppedDownCellsAreNamedByWhatTheyShow) {
                         {&gradations, 2, u"グラデーション2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child);
-    auto& control = Control<CBxDropDownPicker>(*c.picker);
+    auto& control = Control<CBxDropDownSelect>(*c.picker);
     ASSERT_TRUE(control.DropDown());
     const LRESULT answer = SendMessageW(control.DropDownWindow(), WM_GETOBJECT, 0, OBJID_CLIENT);
     ASSERT_GT(answer, 0);
@@ -358,7 +358,7 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   for (int i = 0; i < 10; ++i) ten.push_back(static_cast<COLORREF>(0x10 * (i + 1)));
   palette.SetColors(ten);
   SetObject(select, 1, &palette);
-  select.SetProperty(2, VT_I4, 4);  // columns
+  select.SetProperty(3, VT_I4, 4);  // columns
   select.SetProperty(6, VT_I4, 0);  // no current item
   auto& control = Control<BWDropDownColorSelect10>(select);
   ::SetFocus(select.GetSafeHwnd());
@@ -407,7 +407,8 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   }
   EXPECT_EQ(object->accSelect(SELFLAG_EXTENDSELECTION, Child(2)), E_INVALIDARG);
   // A cell's place is its cell in the grid window.
-  const RECT cell = control.GridCellRect(5);
+  RECT cell{};
+  control.Grid().GetCellRect(5, &cell);
   POINT corner{cell.left, cell.top};
   ClientToScreen(grid, &corner);
   LONG left = 0, top = 0, width = 0, height = 0;
