@@ -491,7 +491,7 @@ TEST_F(ControlNumbersTest, GradationEditKindKeepsToOneToFiveAndTellsEachChangeOn
   EXPECT_EQ(WinEvents(hwnd).size(), 1u);
 }
 
-TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhileLocked) {
+TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhileDragging) {
   CBxAliasWnd& edit = Make(u"BWGradationEdit10");
   struct Case {
     DISPID id;
@@ -507,18 +507,23 @@ TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhil
     edit.SetProperty(c.id, VT_I2, c.taken);
     EXPECT_EQ(edit.GetProperty(c.id, VT_I2), c.taken);
   }
-  Control<BWGradationEdit10>(edit).SetLocked(true);
+  // A press in the preview starts a drag, which the shape setters wait for.
+  auto& control = Control<BWGradationEdit10>(edit);
+  SendMessageW(edit.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  ASSERT_NE(control.Drag(), BWGradationEdit10::kNoDrag);
   edit.SetProperty(3, VT_I2, 20);
   edit.SetProperty(5, VT_I2, 4);
   EXPECT_EQ(edit.GetProperty(3, VT_I2), 0);
   EXPECT_EQ(edit.GetProperty(5, VT_I2), 1);
-  // The colours are no shape: they change while locked.
+  // The colours are no shape: they change while dragging.
   edit.SetProperty(1, VT_I4, 0x123456);
   EXPECT_EQ(edit.GetProperty(1, VT_I4), 0x123456);
-  const auto* gradation = GetObject<CxbwGradation>(edit, 7);
-  ASSERT_TRUE(gradation);
-  EXPECT_EQ(gradation->FirstPercentage(), 0);
-  EXPECT_EQ(gradation->Angle(), 359);
+  SendMessageW(edit.GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(control.Drag(), BWGradationEdit10::kNoDrag);
+  EXPECT_EQ(control.Shape().FirstPercentage(), 0);
+  EXPECT_EQ(control.Shape().Angle(), 359);
+  // Property 7 is the control's own colour table.
+  EXPECT_EQ(GetObject<CBxTransitionColorTable>(edit, 7), &control.Table());
 }
 
 TEST_F(ControlNumbersTest, GradationEditRepaintsOnEachTableMessage) {
