@@ -11,7 +11,11 @@
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 
-CBxDropDownSelect::CBxDropDownSelect() : grid_(std::make_unique<CBxDropDownGrid>(this)) {}
+CBxDropDownSelect::CBxDropDownSelect()
+    : grid_(std::make_unique<CBxDropDownGrid>(this)),
+      accessible_(std::make_unique<CBxDropDownSelectAccessible>(this)) {}
+
+CBxAccessible& CBxDropDownSelect::Accessible() { return *accessible_; }
 
 CBxDropDownSelect::~CBxDropDownSelect() = default;
 

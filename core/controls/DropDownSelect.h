@@ -18,6 +18,7 @@
 
 #include "BuiltInCtrl.h"
 #include "DropDownGrid.h"
+#include "DropDownSelectAccessible.h"
 
 class CBxDropDownSelect : public CBxBuiltInCtrl {
  public:
@@ -54,8 +55,10 @@ class CBxDropDownSelect : public CBxBuiltInCtrl {
   virtual void DrawGridBackground(HDC dc, const RECT& rect);
   // Pixels around the grid's cells.
   virtual LONG GetGridMargin() const { return 0; }
-  // The accessible name of a cell.
+  // The accessible name of a cell, and the value of the box.
   virtual std::u16string GridItemName(int index) const { return {}; }
+  virtual std::u16string BoxValue() const { return {}; }
+  CBxAccessible& Accessible() override;
 
   // The drop button: a vertical scroll bar wide at the right, full height;
   // the box: the client area less the button.
@@ -112,6 +115,7 @@ class CBxDropDownSelect : public CBxBuiltInCtrl {
   void Paint();
 
   std::unique_ptr<CBxDropDownGrid> grid_;
+  std::unique_ptr<CBxDropDownSelectAccessible> accessible_;
   int current_ = -1;
   int indexAtOpen_ = -1;
   bool mouseDown_ = false;

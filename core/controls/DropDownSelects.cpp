@@ -170,6 +170,11 @@ std::u16string BWDropDownColorSelect10::GridItemName(int index) const {
   return BxColourCellName(ColorAt(index));
 }
 
+std::u16string BWDropDownColorSelect10::BoxValue() const {
+  if (GetCurSel() == 0 && SpecialOn()) return std::u16string(static_cast<LPCWSTR>(specialText_));
+  return colour_ < 0 ? std::u16string() : BxColourCellName(colour_);
+}
+
 void BWDropDownColorSelect10::OnBeforeDropDown() {
   colourAtOpen_ = colour_;
   StockPart().FireEvent(1, PTS_NONE);
@@ -406,6 +411,10 @@ std::u16string BWDropDownGradationSelect10::GridItemName(int index) const {
   return BxGradationCellName(index + 1);
 }
 
+std::u16string BWDropDownGradationSelect10::BoxValue() const {
+  return GetCurSel() < 0 ? std::u16string() : BxGradationCellName(GetCurSel() + 1);
+}
+
 void BWDropDownGradationSelect10::DrawBox(HDC dc, const RECT& box) {
   HWND hwnd = GetSafeHwnd();
   if (GetCurSel() < 0) {
@@ -612,6 +621,11 @@ void BWDropDownHatchingPatternSelect10::OnSelChanged(int oldIndex, int newIndex)
 LONG BWDropDownHatchingPatternSelect10::NumberOf(int index) const {
   if (index < 0 || index >= GetItemCount()) return 0;
   return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
+}
+
+std::u16string BWDropDownHatchingPatternSelect10::BoxValue() const {
+  const LONG number = NumberOf(GetCurSel());
+  return number == 0 ? std::u16string() : BxHatchPatternCellName(number);
 }
 
 std::u16string BWDropDownHatchingPatternSelect10::GridItemName(int index) const {

@@ -40,6 +40,9 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
   // The special text for the special item, else the colour's red, green
   // and blue.
   std::u16string GridItemName(int index) const override;
+  // The special text, the current colour's red, green and blue, or
+  // nothing.
+  std::u16string BoxValue() const override;
   // The current colour; -1 for none (or the special item).
   LONG CurrentColor() const { return colour_; }
   bool SpecialOn() const { return Grid().SpecialFirstCell(); }
@@ -90,6 +93,7 @@ class BWDropDownGradationSelect10
   int GetItemCount() const override { return static_cast<int>(list_.Count()); }
   // "グラデーション" and the cell's number.
   std::u16string GridItemName(int index) const override;
+  std::u16string BoxValue() const override;
   LONG GetGridMargin() const override { return 1; }
   void OnPaintBegin(HDC dc) override { paint_.Begin(dc); }
   void OnPaintEnd(HDC dc) override { paint_.End(); }
@@ -143,6 +147,7 @@ class BWDropDownHatchingPatternSelect10
   int GetItemCount() const override;
   // The stock or user pattern name and number of the cell's pattern.
   std::u16string GridItemName(int index) const override;
+  std::u16string BoxValue() const override;
   int Current() const { return GetCurSel(); }
   void SetPatterns(const core::HatchPatternStore& patterns);
   // 0 to 2; FALSE for others. A change refreshes.
