@@ -156,8 +156,19 @@ HRESULT CBxDropDownGridAccessible::accNavigate(LONG direction, VARIANT start, VA
   const LONG k = grid_->Columns();
   LONG to = 0;
   if (IsSelfChildId(start)) {
-    // Not built yet: up and previous from the grid itself (the picker's
-    // own object) wait for the pickers' accessible objects.
+    if ((direction == NAVDIR_UP || direction == NAVDIR_PREVIOUS) && grid_->IsShown()) {
+      // Back to the picker's own object.
+      auto fromWindow = reinterpret_cast<AccessibleObjectFromWindowProc>(
+          AccessibilityLibraryEntry("AccessibleObjectFromWindow"));
+      IDispatch* object = nullptr;
+      if (!fromWindow) return E_FAIL;
+      const HRESULT answer = fromWindow(Picker()->GetSafeHwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                        IID_IDispatch, reinterpret_cast<void**>(&object));
+      if (FAILED(answer) || !object) return FAILED(answer) ? answer : E_FAIL;
+      end->vt = VT_DISPATCH;
+      end->pdispVal = object;
+      return S_OK;
+    }
     if (direction == NAVDIR_FIRSTCHILD && n > 0) to = 1;
     if (direction == NAVDIR_LASTCHILD && n > 0) to = n;
   } else {

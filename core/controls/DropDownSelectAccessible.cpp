@@ -16,6 +16,12 @@ CBxDropDownSelectAccessible::CBxDropDownSelectAccessible(CBxDropDownSelect* sele
   SetEnumeratesChildren(true);
 }
 
+HRESULT CBxDropDownSelectAccessible::get_accChildCount(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  *count = 3;
+  return S_OK;
+}
+
 bool CBxDropDownSelectAccessible::Enabled() const {
   HWND hwnd = select_->GetSafeHwnd();
   return hwnd && ::IsWindowEnabled(hwnd);

@@ -15,6 +15,7 @@ class CBxDropDownSelectAccessible : public CBxCountedAccessible {
   static constexpr UINT kStringClose = 65462;
 
   explicit CBxDropDownSelectAccessible(CBxDropDownSelect* select);
+  HRESULT get_accChildCount(LONG* count) override;
   HRESULT get_accName(VARIANT child, BSTR* name) override;
   HRESULT get_accValue(VARIANT child, BSTR* value) override;
   HRESULT get_accRole(VARIANT child, VARIANT* role) override;
