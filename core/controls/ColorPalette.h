@@ -9,6 +9,7 @@
 // "RGB" (three bytes a colour: red, green, blue).
 #pragma once
 
+#include "HandedOverObject.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,13 @@ namespace core {
 
 class CBxColorPalette : public CObject {
   DECLARE_DYNCREATE(CBxColorPalette)
+
+ public:
+  // Handed to controls by address (HandedOverObject.h).
+  static constexpr bool kHandedOver = true;
+
+ private:
+  CBxHandedOverMark<CBxColorPalette> handedOver_{this};
 
  public:
   const std::u16string& GetName() const { return name_; }

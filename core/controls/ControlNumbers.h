@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BuiltInCtrl.h"
+#include "HandedOverObject.h"
 #include "win/VirtualMemory.h"
 
 template <typename Control>
@@ -61,15 +62,21 @@ class CBxNumberedCtrl : public Base {
 };
 
 // An object a number takes or hands out travels as a VT_BYREF pointer to
-// it; null, a value of another type, or a pointer to a block the process
-// may not both read and write (as large as the object) is no object.
+// it; null or a value of another type is no object. An object of a class
+// that is handed over (HandedOverObject.h) must be a live one of that
+// class; for the others, a pointer to a block the process may not both
+// read and write (as large as the object) is no object.
 template <typename T>
 T* BxVariantObject(const VARIANT& value) {
   if (value.vt != VT_BYREF || !value.byref) return nullptr;
-  if (IsBadReadPtr(value.byref, sizeof(T)) || IsBadWritePtr(value.byref, sizeof(T))) {
-    return nullptr;
+  if constexpr (BxHandedOverClass<T>) {
+    return CBxHandedOverMark<T>::IsLive(value.byref) ? static_cast<T*>(value.byref) : nullptr;
+  } else {
+    if (IsBadReadPtr(value.byref, sizeof(T)) || IsBadWritePtr(value.byref, sizeof(T))) {
+      return nullptr;
+    }
+    return static_cast<T*>(value.byref);
   }
-  return static_cast<T*>(value.byref);
 }
 template <typename T>
 VARIANT BxObjectVariant(T* object) {

@@ -2,541 +2,140 @@
 
 #include <algorithm>
 
+#include "AccessibilityEvents.h"
 #include "ControlHelpers.h"
 #include "GradationFill.h"
 #include "GridPickers.h"
 #include "SharedGciContext.h"
 #include "bwgci/GciDraw.h"
 #include "com/Bstr.h"
-#include "win/Dialog.h"
+#include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"
-#include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+#include "win/WinEvents.h"
 
-// ---- the dropped-down grid ----
+// ---- the paint context ----
 
-// The grid's window: a pop-up below the select that holds the mouse while
-// it is open, so that a click anywhere reaches it.
-// What accessibility clients see of a picker's dropped-down grid: a list
-// with one list item an item of the picker (child c is item c - 1), whose
-// states, focus and selection follow the picker's current item; a click
-// on a cell is its default action ("クリック", string 65473).
-class CBxDropDownGridAccessible : public CBxCountedAccessible {
- public:
-  static constexpr UINT kStringClick = 65473;
-
-  CBxDropDownGridAccessible(CBxDropDownPicker* picker, CWnd* grid)
-      : CBxCountedAccessible([picker] { return static_cast<LONG>(picker->ItemCount()); }),
-        picker_(picker),
-        grid_(grid) {
-    SetEnumeratesChildren(true);
-  }
-  HRESULT get_accChildCount(LONG* count) override;
-  HRESULT get_accName(VARIANT child, BSTR* name) override;
-  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
-  HRESULT get_accState(VARIANT child, VARIANT* state) override;
-  HRESULT get_accFocus(VARIANT* focus) override;
-  HRESULT get_accSelection(VARIANT* selection) override;
-  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
-  HRESULT accSelect(LONG flags, VARIANT child) override;
-  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
-  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
-  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
-  HRESULT accDoDefaultAction(VARIANT child) override;
-
- private:
-  bool Enabled() const {
-    HWND hwnd = picker_->GetSafeHwnd();
-    return hwnd && ::IsWindowEnabled(hwnd);
-  }
-  bool PickerFocused() const {
-    HWND hwnd = picker_->GetSafeHwnd();
-    return hwnd && ::GetFocus() == hwnd;
-  }
-  CBxDropDownPicker* picker_;
-  CWnd* grid_;
-};
-
-class CBxDropDownGrid : public CWnd {
- public:
-  explicit CBxDropDownGrid(CBxDropDownPicker* picker)
-      : picker_(picker), accessible_(picker, this) {}
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    switch (message) {
-      case WM_GETOBJECT:
-        return accessible_.AnswerGetObject(GetSafeHwnd(), wParam, lParam);
-      case WM_NCDESTROY:
-        if (accessible_.IsInitialised()) accessible_.Disconnect();
-        return CWnd::WindowProc(message, wParam, lParam);
-      case WM_LBUTTONDOWN: {
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const int index = picker_->GridIndexAt(point);
-        if (index >= 0) {
-          picker_->CloseUp(index, true);
-        } else {
-          picker_->CloseUp(picker_->IndexAtOpen(), false);
-        }
-        return 0;
-      }
-      case WM_KEYDOWN:
-        picker_->OnGridKey(wParam);
-        return 0;
-      case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-          picker_->DrawGrid(dc);
-          ::EndPaint(GetSafeHwnd(), &paint);
-        }
-        return 0;
-      }
-      default:
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-  }
-
- private:
-  CBxDropDownPicker* picker_;
-  CBxDropDownGridAccessible accessible_;
-};
-
-namespace {
-
-constexpr int kGridMargin = 1;
-constexpr size_t kGridColumns = 0;
-constexpr size_t kGridRows = 1;
-constexpr size_t kGridArrangement = 3;
-constexpr LONG kMaxGridLines = 1024;
-
-}  // namespace
-
-CBxDropDownPicker::CBxDropDownPicker() = default;
-CBxDropDownPicker::CBxDropDownPicker(LONG cellWidth, LONG cellHeight)
-    : cellWidth_(cellWidth), cellHeight_(cellHeight) {}
-
-CBxDropDownPicker::~CBxDropDownPicker() {
-  if (window_ && window_->GetSafeHwnd()) window_->DestroyWindow();
+void CBxPickerPaintContext::Begin(HDC dc) {
+  End();
+  context_ = GciCreateContext(nullptr);
+  if (context_ && !GciAttachDC(context_, dc)) End();
 }
 
-bool CBxDropDownPicker::DroppedDown() const {
-  return window_ && window_->GetSafeHwnd() && ::IsWindowVisible(window_->GetSafeHwnd());
-}
-
-HWND CBxDropDownPicker::DropDownWindow() const {
-  return window_ ? window_->GetSafeHwnd() : nullptr;
-}
-
-BOOL CBxDropDownPicker::DropDown() {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd || DroppedDown() || ItemCount() <= 0) return FALSE;
-  StockPart().FireEvent(1, PTS_NONE);
-  if (!GetSafeHwnd() || DroppedDown()) return FALSE;
-  RECT below{};
-  ::GetWindowRect(hwnd, &below);
-  const LONG width = grid_[kGridColumns] * cellWidth_ + 2 * kGridMargin;
-  const LONG height = grid_[kGridRows] * cellHeight_ + 2 * kGridMargin;
-  if (!window_) window_ = std::make_unique<CBxDropDownGrid>(this);
-  if (!window_->GetSafeHwnd() &&
-      !window_->CreateEx(0, nullptr, u"", WS_POPUP | WS_BORDER, below.left, below.bottom, width,
-                         height, hwnd, 0)) {
-    return FALSE;
-  }
-  HWND grid = window_->GetSafeHwnd();
-  ::SetWindowPos(grid, nullptr, below.left, below.bottom, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  indexAtOpen_ = CurrentIndex();
-  hot_ = indexAtOpen_;
-  // The hot cell's line on top, as far as the lines below fill the grid.
-  const int line = LineLength();
-  const int lastLine = (ItemCount() - 1) / line;
-  const int topLine =
-      std::min(std::max(hot_, 0) / line, std::max(lastLine + 1 - VisibleLines(), 0));
-  top_ = topLine * line;
-  ::ShowWindow(grid, SW_SHOWNA);
-  ::InvalidateRect(grid, nullptr, TRUE);
-  ::SetCapture(grid);
-  return TRUE;
-}
-
-void CBxDropDownPicker::CloseUp(int index, bool chosen) {
-  if (!DroppedDown()) return;
-  HWND grid = window_->GetSafeHwnd();
-  ::ShowWindow(grid, SW_HIDE);
-  HWND captured = ::GetCapture();
-  if (captured == grid || captured == GetSafeHwnd()) ::ReleaseCapture();
-  if (index != CurrentIndex()) SelectIndex(index);
-  OnCloseUp(index, chosen);
-}
-
-int CBxDropDownPicker::LineLength() const {
-  const LONG length = grid_[kGridArrangement] == 1 ? grid_[kGridColumns] : grid_[kGridRows];
-  return static_cast<int>(std::max<LONG>(length, 1));
-}
-
-int CBxDropDownPicker::VisibleLines() const {
-  const LONG lines = grid_[kGridArrangement] == 1 ? grid_[kGridRows] : grid_[kGridColumns];
-  return static_cast<int>(std::max<LONG>(lines, 1));
-}
-
-int CBxDropDownPicker::CellAbove(int cell) const {
-  const int count = ItemCount();
-  if (count <= 0) return -1;
-  if (cell < 0) return top_;
-  if (cell >= count) return -1;
-  return cell - LineLength() >= 0 ? cell - LineLength() : -1;
-}
-
-int CBxDropDownPicker::CellBelow(int cell) const {
-  const int count = ItemCount();
-  if (count <= 0) return -1;
-  if (cell < 0) return top_;
-  if (cell >= count) return -1;
-  const int line = LineLength();
-  if (cell + line < count) return cell + line;
-  // Above the last, partly filled line: its last cell.
-  return cell / line < (count - 1) / line ? count - 1 : -1;
-}
-
-int CBxDropDownPicker::CellLeft(int cell) const {
-  const int count = ItemCount();
-  if (count <= 0) return -1;
-  if (cell < 0) return top_;
-  return cell >= 1 && cell < count ? cell - 1 : -1;
-}
-
-int CBxDropDownPicker::CellRight(int cell) const {
-  const int count = ItemCount();
-  if (count <= 0) return -1;
-  if (cell < 0) return top_;
-  return cell + 1 < count ? cell + 1 : -1;
-}
-
-int CBxDropDownPicker::CellPageUp(int cell) const {
-  const int count = ItemCount();
-  if (count <= 0) return -1;
-  if (cell < 0) return top_;
-  if (cell == 0 || cell >= count) return -1;
-  return std::max(0, cell - LineLength() * (VisibleLines() - 1));
-}
-
-int CBxDropDownPicker::CellPageDown(int cell) const {
-  const int count = ItemCount();
-  if (count <= 0) return -1;
-  if (cell < 0) return top_;
-  if (cell >= count - 1) return -1;
-  return std::min(count - 1, cell + LineLength() * (VisibleLines() - 1));
-}
-
-void CBxDropDownPicker::ScrollIntoView(int cell) {
-  if (cell < 0) return;
-  const int line = LineLength();
-  const int page = line * VisibleLines();
-  int top = top_;
-  if (cell < top_) {
-    top = cell / line * line;
-  } else if (cell >= top_ + page) {
-    top = (cell / line - VisibleLines() + 1) * line;
-  }
-  if (top == top_) return;
-  top_ = std::max(top, 0);
-  RepaintGrid();
-}
-
-void CBxDropDownPicker::MoveHot(int cell) {
-  if (cell < 0) return;
-  hot_ = cell;
-  ScrollIntoView(cell);
-  if (cell != CurrentIndex()) SelectIndex(cell);
-  RepaintGrid();
-}
-
-void CBxDropDownPicker::OnGridKey(WPARAM key) {
-  if (!DroppedDown()) return;
-  switch (key) {
-    case VK_RETURN:
-    case VK_F4:
-      CloseUp(hot_, hot_ != indexAtOpen_);
-      return;
-    case VK_ESCAPE:
-      CloseUp(CurrentIndex(), CurrentIndex() != indexAtOpen_);
-      return;
-    case VK_LEFT:
-      MoveHot(CellLeft(hot_));
-      return;
-    case VK_RIGHT:
-      MoveHot(CellRight(hot_));
-      return;
-    case VK_UP:
-      MoveHot(CellAbove(hot_));
-      return;
-    case VK_DOWN:
-      MoveHot(CellBelow(hot_));
-      return;
-    case VK_PRIOR:
-      MoveHot(CellPageUp(hot_));
-      return;
-    case VK_NEXT:
-      MoveHot(CellPageDown(hot_));
-      return;
-    case VK_HOME:
-      MoveHot(ItemCount() > 0 ? 0 : -1);
-      return;
-    case VK_END:
-      MoveHot(ItemCount() - 1);
-      return;
-    default:
-      return;
-  }
-}
-
-void CBxDropDownPicker::OnClosedKey(WPARAM key) {
-  const int count = ItemCount();
-  switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT: {
-      if (count <= 0) return;
-      const int current = CurrentIndex();
-      int next = 0;
-      if (key == VK_LEFT) {
-        next = current <= 0 ? count - 1 : current - 1;
-      } else {
-        next = current < 0 || current >= count - 1 ? 0 : current + 1;
-      }
-      if (next != current) SelectIndex(next);
-      return;
-    }
-    case VK_UP:
-    case VK_DOWN:
-    case VK_F4:
-      DropDown();
-      return;
-    default:
-      return;
-  }
-}
-
-RECT CBxDropDownPicker::ButtonRect() const {
-  RECT client{};
-  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &client);
-  client.left = std::max(client.left, client.right - GetSystemMetrics(SM_CXVSCROLL));
-  return client;
-}
-
-void CBxDropDownPicker::SetPressed(bool pressed) {
-  if (pressed == pressed_) return;
-  pressed_ = pressed;
-  const RECT button = ButtonRect();
-  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &button, FALSE);
+void CBxPickerPaintContext::End() {
+  if (!context_) return;
+  GciDetachDC(context_);
+  GciDestroyContext(context_);
+  context_ = nullptr;
 }
 
 namespace {
 
-// A line of points in one colour, each segment leaving its last pixel out.
-void PolylineIn(HDC dc, int colorIndex, const POINT* points, int count) {
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colorIndex));
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, points[0].x, points[0].y, nullptr);
-  for (int i = 1; i < count; ++i) LineTo(dc, points[i].x, points[i].y);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+// The frame of a hot swatch: 2 pixels in the highlight colour.
+void FrameHot(HDC dc, const RECT& cell) {
+  HBRUSH highlight = GetSysColorBrush(COLOR_HIGHLIGHT);
+  const RECT outer{cell.left, cell.top, cell.right, cell.bottom};
+  const RECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  FrameRect(dc, &outer, highlight);
+  FrameRect(dc, &inner, highlight);
 }
 
-// The drop arrow: a filled triangle pointing down, apex (cx, ay), base
-// corners (cx - b, ay - b) and (cx + b, ay - b).
-void DrawArrow(HDC dc, int colorIndex, LONG cx, LONG ay, LONG b) {
-  HBRUSH brush = CreateSolidBrush(GetSysColor(colorIndex));
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colorIndex));
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  const POINT corners[] = {{cx, ay}, {cx - b, ay - b}, {cx + b, ay - b}};
-  Polygon(dc, corners, 3);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
   DeleteObject(brush);
 }
 
-}  // namespace
+void Frame(HDC dc, const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FrameRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
 
-void CBxDropDownPicker::DrawDropButton(HDC dc) {
-  const RECT r = ButtonRect();
-  const LONG w = r.right - r.left;
-  const LONG h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return;
-  const bool disabled = !::IsWindowEnabled(GetSafeHwnd());
-  const bool pressed = !disabled && pressed_;
-  const LONG b = w < 12 || h < 12 ? 1 : w < 16 || h < 16 ? 2 : (std::min(w, h) - 7) / 3;
-  LONG cx = r.left + (w - 1) / 2;
-  LONG ay = r.top + h / 2 - b / 2 + b + ((b % 2 == 0 && h % 2 == 1) ? 1 : 0);
-  if (pressed) {
-    const RECT face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
-    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-    DrawArrow(dc, COLOR_BTNTEXT, cx + 1, ay + 1, b);
+constexpr COLORREF kCellWhite = 0xFFFFFF;
+constexpr COLORREF kCellLightGrey = 0xC0C0C0;
+constexpr COLORREF kCellMidGrey = 0x808080;
+
+// A colour cell: filled with the colour, outlined in white (black when
+// hot); a white cell shows a light grey inner outline to stand out.
+void DrawColourCell(HDC dc, COLORREF colour, const RECT& r, bool hot) {
+  const RECT inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  if (hot) {
+    Fill(dc, inside, colour);
+    Frame(dc, inside, colour == kCellWhite ? kCellLightGrey : kCellWhite);
+    Frame(dc, r, 0);
     return;
   }
-  const RECT face{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-  FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
-  // The edges as one line, each part's last point the next one's first.
-  const POINT highlight[] = {
-      {r.right - 3, r.top + 1}, {r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 2}};
-  const POINT shadow[] = {
-      {r.left + 1, r.bottom - 2}, {r.right - 2, r.bottom - 2}, {r.right - 2, r.top}};
-  const POINT light[] = {{r.right - 2, r.top}, {r.left, r.top}, {r.left, r.bottom - 1}};
-  const POINT dark[] = {
-      {r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}, {r.right - 1, r.top - 1}};
-  PolylineIn(dc, COLOR_BTNHIGHLIGHT, highlight, 3);
-  PolylineIn(dc, COLOR_BTNSHADOW, shadow, 3);
-  PolylineIn(dc, COLOR_3DLIGHT, light, 3);
-  PolylineIn(dc, COLOR_3DDKSHADOW, dark, 3);
-  if (disabled) {
-    DrawArrow(dc, COLOR_BTNHIGHLIGHT, cx + 1, ay + 1, b);
-    DrawArrow(dc, COLOR_GRAYTEXT, cx, ay, b);
-  } else {
-    DrawArrow(dc, COLOR_BTNTEXT, cx, ay, b);
+  Fill(dc, r, colour);
+  Frame(dc, r, kCellWhite);
+  if (colour == kCellWhite) Frame(dc, inside, kCellLightGrey);
+}
+
+// The special cell: white with a light grey inner outline and a mid grey
+// cross.
+void DrawSpecialCell(HDC dc, const RECT& r, bool hot) {
+  Fill(dc, r, kCellWhite);
+  const RECT inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  Frame(dc, inside, kCellLightGrey);
+  HPEN pen = CreatePen(PS_SOLID, 1, kCellMidGrey);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, r.left + 2, r.top + 2, nullptr);
+  LineTo(dc, r.right - 2, r.bottom - 2);
+  MoveToEx(dc, r.left + 2, r.bottom - 3, nullptr);
+  LineTo(dc, r.right - 2, r.top + 1);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  Frame(dc, r, hot ? 0 : kCellWhite);
+}
+
+bool Disabled(HWND hwnd) { return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_DISABLED); }
+
+// Box steps shared by the pickers: the face colour fill for no item, with
+// a "?" framed inside; the highlight frame while focused or open.
+void DrawNoItem(HDC dc, HWND hwnd, const RECT& box) {
+  const bool enabled = !Disabled(hwnd);
+  FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+  RECT mark{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
+  if (IsRectEmpty(&mark)) return;
+  const COLORREF text = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+  // Not built yet: the system's icon-title font; the default GUI font
+  // stands in, made bold.
+  LOGFONTW look{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(look), &look);
+  look.lfWeight = FW_BOLD;
+  HFONT font = CreateFontIndirectW(&look);
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldText = SetTextColor(dc, text);
+  DrawTextW(dc, u"?", 1, &mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SetTextColor(dc, oldText);
+  SetBkMode(dc, oldMode);
+  if (font) {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  }
+  Frame(dc, mark, text);
+}
+
+void FrameFocus(HDC dc, const CBxDropDownSelect& select, const RECT& box) {
+  if (::GetFocus() == select.GetSafeHwnd() || select.DroppedDown())
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
+}  // namespace
+
+// ---- the colour picker ----
+
+BWDropDownColorSelect10::BWDropDownColorSelect10()
+    : palette_(core::CurrentColorPalette()), specialText_(u"変更しない") {
+  AdoptGrid(std::make_unique<CBxColorDropDownGrid>(this));
+  if (palette_.ColorCount() > 0) {
+    SetCurSelQuietly(0);
+    colour_ = ColorAt(0);
   }
 }
-
-RECT CBxDropDownPicker::GridCellRect(int index) const {
-  const LONG columns = grid_[kGridColumns];
-  const LONG rows = grid_[kGridRows];
-  index -= top_;
-  if (index < 0 || index >= columns * rows) return RECT{};
-  const bool alongRows = grid_[kGridArrangement] == 1;
-  const LONG column = alongRows ? index % columns : index / rows;
-  const LONG row = alongRows ? index / columns : index % rows;
-  const LONG left = kGridMargin + column * cellWidth_;
-  const LONG top = kGridMargin + row * cellHeight_;
-  return RECT{left, top, left + cellWidth_, top + cellHeight_};
-}
-
-void CBxDropDownPicker::DrawGrid(HDC dc) {
-  HWND grid = DropDownWindow();
-  if (!grid) return;
-  RECT client{};
-  ::GetClientRect(grid, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  HGCI context = GciCreateContext(nullptr);
-  if (!context) return;
-  if (GciAttachDC(context, dc)) {
-    const int last = std::min<LONG>(ItemCount(), top_ + grid_[kGridColumns] * grid_[kGridRows]);
-    for (int index = top_; index < last; ++index) {
-      DrawGridCell(dc, context, index, GridCellRect(index));
-    }
-    GciDetachDC(context);
-  }
-  GciDestroyContext(context);
-}
-
-int CBxDropDownPicker::GridIndexAt(POINT point) const {
-  const LONG x = point.x - kGridMargin;
-  const LONG y = point.y - kGridMargin;
-  if (x < 0 || y < 0 || cellWidth_ <= 0 || cellHeight_ <= 0) return -1;
-  const LONG column = x / cellWidth_;
-  const LONG row = y / cellHeight_;
-  if (column >= grid_[kGridColumns] || row >= grid_[kGridRows]) return -1;
-  const LONG index = top_ + (grid_[kGridArrangement] == 1 ? row * grid_[kGridColumns] + column
-                                                          : column * grid_[kGridRows] + row);
-  return index < ItemCount() ? static_cast<int>(index) : -1;
-}
-
-void CBxDropDownPicker::RepaintGrid() {
-  if (DroppedDown()) ::InvalidateRect(window_->GetSafeHwnd(), nullptr, TRUE);
-}
-
-LRESULT CBxDropDownPicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (!::IsWindowEnabled(GetSafeHwnd())) break;
-      mouseDown_ = true;
-      if (DroppedDown()) {
-        // A click on the control while the grid is open closes it.
-        CloseUp(CurrentIndex(), CurrentIndex() != indexAtOpen_);
-        break;
-      }
-      const RECT button = ButtonRect();
-      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (PtInRect(&button, point)) SetPressed(true);
-      DropDown();
-      break;
-    }
-    case WM_LBUTTONUP:
-      mouseDown_ = false;
-      SetPressed(false);
-      break;
-    case WM_KEYDOWN:
-      if (DroppedDown()) {
-        OnGridKey(wParam);
-      } else {
-        OnClosedKey(wParam);
-      }
-      break;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_KILLFOCUS:
-      mouseDown_ = false;
-      SetPressed(false);
-      if (DroppedDown()) CloseUp(CurrentIndex(), CurrentIndex() != indexAtOpen_);
-      break;
-    case WM_ENABLE:
-      if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
-      break;
-    case WM_ERASEBKGND:
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-        RECT client{};
-        ::GetClientRect(GetSafeHwnd(), &client);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-        const RECT field = FieldRect();
-        if (!IsRectEmpty(&field)) DrawField(dc, field);
-        DrawDropButton(dc);
-        ::EndPaint(GetSafeHwnd(), &paint);
-      }
-      return 0;
-    }
-    default:
-      break;
-  }
-  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
-}
-
-// ---- the common part ----
-
-HRESULT CBxDropDownPicker::GetGrid(int index, VARIANT* value) {
-  *value = BxLongVariant(grid_[static_cast<size_t>(index)]);
-  return S_OK;
-}
-
-HRESULT CBxDropDownPicker::PutGrid(int index, const VARIANT& value) {
-  const LONG setting = BxVariantLong(value);
-  if (setting <= 0 || DroppedDown()) return S_OK;
-  // Columns and rows stop at 1024 each, so the grid's cell products stay
-  // within an int; a larger count is refused like a non-positive one.
-  const auto slot = static_cast<size_t>(index);
-  if ((slot == kGridColumns || slot == kGridRows) && setting > kMaxGridLines) return S_OK;
-  grid_[static_cast<size_t>(index)] = setting;
-  return S_OK;
-}
-
-RECT CBxDropDownPicker::FieldRect() const {
-  RECT field{};
-  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &field);
-  field.right -= GetSystemMetrics(SM_CXVSCROLL);
-  return field;
-}
-
-void CBxDropDownPicker::RepaintField() {
-  HWND hwnd = GetSafeHwnd();
-  const RECT field = FieldRect();
-  if (hwnd && !IsRectEmpty(&field)) ::InvalidateRect(hwnd, &field, FALSE);
-}
-
-// ---- the colour select ----
 
 std::span<const BWDropDownColorSelect10::Entry> BWDropDownColorSelect10::Numbers() {
   using C = BWDropDownColorSelect10;
@@ -547,69 +146,108 @@ std::span<const BWDropDownColorSelect10::Entry> BWDropDownColorSelect10::Numbers
       {4, &C::GetGrid3, &C::PutGrid3},
       {5, &C::GetGrid4, &C::PutGrid4},
       {6, &C::GetSelected, &C::PutSelected},
-      {7, &C::GetExtraShown, &C::PutExtraShown},
-      {8, &C::GetExtraText, &C::PutExtraText},
+      {7, &C::GetSpecialOn, &C::PutSpecialOn},
+      {8, &C::GetSpecialText, &C::PutSpecialText},
       {DISPID_REFRESH, nullptr, nullptr, &C::CallRefresh},
-      {10, nullptr, nullptr, &C::CallSelectColor},
-      {11, nullptr, nullptr, &C::CallCurrentColor},
+      {10, nullptr, nullptr, &C::CallSetColor},
+      {11, nullptr, nullptr, &C::CallGetColor},
   };
   return numbers;
 }
 
-int BWDropDownColorSelect10::ItemCount() const {
-  return static_cast<int>(palette_.ColorCount()) + Extra();
+int BWDropDownColorSelect10::GetItemCount() const {
+  return static_cast<int>(palette_.ColorCount()) + Special();
 }
 
 LONG BWDropDownColorSelect10::ColorAt(int index) const {
-  const int colour = index - Extra();
+  const int colour = index - Special();
   if (colour < 0 || colour >= static_cast<int>(palette_.ColorCount())) return -1;
   return static_cast<LONG>(palette_.Colors()[static_cast<size_t>(colour)]);
 }
 
 std::u16string BWDropDownColorSelect10::GridItemName(int index) const {
-  if (index < Extra()) return std::u16string(static_cast<LPCWSTR>(extraText_));
+  if (index < Special()) return std::u16string(static_cast<LPCWSTR>(specialText_));
   return BxColourCellName(ColorAt(index));
 }
 
-LONG BWDropDownColorSelect10::CurrentColor() const {
-  return selected_ >= 0 ? ColorAt(selected_) : customColor_;
+std::u16string BWDropDownColorSelect10::BoxValue() const {
+  if (GetCurSel() == 0 && SpecialOn()) return std::u16string(static_cast<LPCWSTR>(specialText_));
+  return colour_ < 0 ? std::u16string() : BxColourCellName(colour_);
 }
 
-void BWDropDownColorSelect10::Select(int index) {
-  if (index == selected_) return;
-  const LONG oldColour = CurrentColor();
-  selected_ = index;
-  if (index >= 0) customColor_ = ColorAt(index);
-  RepaintField();
-  if (index == 0 && extraShown_) {
+void BWDropDownColorSelect10::OnBeforeDropDown() {
+  colourAtOpen_ = colour_;
+  StockPart().FireEvent(1, PTS_NONE);
+}
+
+void BWDropDownColorSelect10::OnSelChanged(int, int newIndex) {
+  const LONG old = colour_;
+  if (newIndex == 0 && SpecialOn()) {
+    colour_ = -1;
     StockPart().FireEvent(3, PTS_NONE);
-  } else {
-    StockPart().FireEvent(2, PTS_I4 PTS_I4, oldColour, CurrentColor());
+    return;
   }
+  if (ColorAt(newIndex) >= 0) colour_ = ColorAt(newIndex);
+  StockPart().FireEvent(2, PTS_I4 PTS_I4, old, colour_);
 }
 
 void BWDropDownColorSelect10::OnCloseUp(int index, bool chosen) {
-  const bool extra = index == 0 && extraShown_;
-  StockPart().FireEvent(4, PTS_I4 PTS_BOOL PTS_BOOL, extra ? LONG{-1} : ColorAt(index),
-                        static_cast<BOOL>(extra), static_cast<BOOL>(chosen));
+  const bool special = index == 0 && SpecialOn();
+  StockPart().FireEvent(4, PTS_I4 PTS_BOOL PTS_BOOL, special ? LONG{-1} : ColorAt(index),
+                        static_cast<BOOL>(special), static_cast<BOOL>(chosen));
 }
 
-void BWDropDownColorSelect10::DrawField(HDC dc, const RECT& field) {
-  const LONG colour = CurrentColor();
-  const bool enabled = ::IsWindowEnabled(GetSafeHwnd());
-  if (colour < 0) {
-    FillRect(dc, &field, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-  } else {
-    DrawGridCell(dc, nullptr, selected_ >= 0 ? selected_ : -1, field);
-    if (selected_ < 0) {
-      HBRUSH fill = CreateSolidBrush(static_cast<COLORREF>(colour));
-      const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
-      FillRect(dc, &inside, fill);
-      DeleteObject(fill);
-    }
+void BWDropDownColorSelect10::CloseUp(int index, bool chosen) {
+  if (index != -1 || IndexAtOpen() != -1 || GetCurSel() == -1) {
+    CBxDropDownSelect::CloseUp(index, chosen);
+    return;
   }
-  if (::GetFocus() == GetSafeHwnd() || DroppedDown())
-    FrameRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
+  Grid().Hide();
+  if (GetSafeHwnd() && ::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+  const LONG before = colour_;
+  SetCurSelQuietly(-1);
+  colour_ = colourAtOpen_;
+  StockPart().FireEvent(2, PTS_I4 PTS_I4, before, colour_);
+  RepaintBox();
+  OnCloseUp(index, chosen);
+}
+
+void BWDropDownColorSelect10::DrawItem(HDC dc, int index, const RECT& cell, bool hot) {
+  if (index == 0 && SpecialOn()) {
+    DrawSpecialCell(dc, cell, hot);
+    return;
+  }
+  const LONG colour = ColorAt(index);
+  DrawColourCell(dc, colour < 0 ? kCellWhite : static_cast<COLORREF>(colour), cell, hot);
+}
+
+void BWDropDownColorSelect10::DrawGridBackground(HDC dc, const RECT& rect) {
+  Fill(dc, rect, kCellWhite);
+}
+
+void BWDropDownColorSelect10::DrawBox(HDC dc, const RECT& box) {
+  HWND hwnd = GetSafeHwnd();
+  const bool enabled = !Disabled(hwnd);
+  if (GetCurSel() == 0 && SpecialOn()) {
+    FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    HWND parent = ::GetParent(hwnd);
+    auto font = parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0))
+                       : nullptr;
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldText =
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    RECT text{box.left + 1, box.top, box.right, box.bottom};
+    DrawTextW(dc, static_cast<LPCWSTR>(specialText_), -1, &text, DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, oldText);
+    SetBkMode(dc, oldMode);
+    if (font) SelectObject(dc, oldFont);
+  } else if (colour_ < 0) {
+    DrawNoItem(dc, hwnd, box);
+  } else {
+    DrawColourCell(dc, static_cast<COLORREF>(colour_), box, false);
+  }
+  FrameFocus(dc, *this, box);
 }
 
 HRESULT BWDropDownColorSelect10::GetList(VARIANT* value) {
@@ -619,92 +257,138 @@ HRESULT BWDropDownColorSelect10::GetList(VARIANT* value) {
 
 HRESULT BWDropDownColorSelect10::PutList(const VARIANT& value) {
   const auto* palette = BxVariantObject<core::CBxColorPalette>(value);
-  if (!palette) return S_OK;
+  if (!palette || DroppedDown()) return S_OK;
+  const LONG old = colour_;
   palette_ = *palette;
-  selected_ = palette_.ColorCount() > 0 ? Extra() : -1;
-  customColor_ = selected_ >= 0 ? ColorAt(selected_) : -1;
-  RepaintField();
+  if (GetItemCount() == 0) {
+    SetCurSelQuietly(-1);
+    colour_ = -1;
+  } else {
+    SetCurSelQuietly(0);
+    colour_ = SpecialOn() ? -1 : ColorAt(0);
+  }
+  RaiseWinEvent(EVENT_OBJECT_REORDER, DropDownWindow(), OBJID_CLIENT, CHILDID_SELF);
+  if (HWND hwnd = GetSafeHwnd()) {
+    if (GetCurSel() == 0 && SpecialOn()) {
+      StockPart().FireEvent(3, PTS_NONE);
+    } else {
+      StockPart().FireEvent(2, PTS_I4 PTS_I4, old, colour_);
+    }
+    const RECT box = BoxRect();
+    ::InvalidateRect(hwnd, &box, FALSE);
+  }
   return S_OK;
 }
 
 HRESULT BWDropDownColorSelect10::GetSelected(VARIANT* value) {
-  *value = BxLongVariant(selected_ + 1);
+  *value = BxLongVariant(GetCurSel() + 1);
   return S_OK;
 }
 
 HRESULT BWDropDownColorSelect10::PutSelected(const VARIANT& value) {
   const LONG number = BxVariantLong(value);
-  if (number < 0 || number > ItemCount()) return S_OK;
-  Select(static_cast<int>(number) - 1);
+  if (number < 0 || number > GetItemCount()) return S_OK;
+  SetCurSel(static_cast<int>(number) - 1, true);
   return S_OK;
 }
 
-HRESULT BWDropDownColorSelect10::GetExtraShown(VARIANT* value) {
-  *value = BxBoolVariant(extraShown_);
+HRESULT BWDropDownColorSelect10::GetSpecialOn(VARIANT* value) {
+  *value = BxBoolVariant(SpecialOn());
   return S_OK;
 }
 
-HRESULT BWDropDownColorSelect10::PutExtraShown(const VARIANT& value) {
-  const bool shown = BxVariantLong(value) != 0;
-  if (shown == extraShown_) return S_OK;
-  // The same colour stays selected as the items move by one.
-  if (selected_ >= 0) selected_ += shown ? 1 : -1;
-  extraShown_ = shown;
-  if (selected_ >= ItemCount()) selected_ = ItemCount() - 1;
-  RepaintField();
+HRESULT BWDropDownColorSelect10::PutSpecialOn(const VARIANT& value) {
+  const bool on = BxVariantLong(value) != 0;
+  if (on == SpecialOn() || DroppedDown()) return S_OK;
+  const int current = GetCurSel();
+  Grid().SetSpecialFirstCell(on);
+  // The items move by one: the same colour stays current.
+  if (on && current >= 0) {
+    SetCurSel(current + 1, true);
+  } else if (!on && current > 0) {
+    SetCurSel(current - 1, true);
+  } else if (!on && current == 0) {
+    colour_ = ColorAt(0);
+    RepaintBox();
+  }
+  if (GetItemCount() == 0) SetCurSelQuietly(-1);
   return S_OK;
 }
 
-HRESULT BWDropDownColorSelect10::GetExtraText(VARIANT* value) {
-  *value = BxTextVariant(extraText_);
+HRESULT BWDropDownColorSelect10::GetSpecialText(VARIANT* value) {
+  *value = BxTextVariant(specialText_);
   return S_OK;
 }
 
-HRESULT BWDropDownColorSelect10::PutExtraText(const VARIANT& value) {
-  extraText_ = BxVariantText(value);
-  if (extraShown_ && selected_ == 0) RepaintField();
+HRESULT BWDropDownColorSelect10::PutSpecialText(const VARIANT& value) {
+  specialText_ = BxVariantText(value);
+  if (GetSafeHwnd() && SpecialOn() && GetCurSel() == 0) RepaintBox();
   return S_OK;
-}
-
-void BWDropDownColorSelect10::DrawGridCell(HDC dc, HGCI, int index, const RECT& cell) {
-  constexpr COLORREF kOutline = 0xFFFFFF;
-  const LONG colour = ColorAt(index);
-  HBRUSH fill = CreateSolidBrush(colour < 0 ? kOutline : static_cast<COLORREF>(colour));
-  FillRect(dc, &cell, fill);
-  DeleteObject(fill);
-  HBRUSH outline = CreateSolidBrush(kOutline);
-  FrameRect(dc, &cell, outline);
-  DeleteObject(outline);
 }
 
 HRESULT BWDropDownColorSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
-  CloseUp(IndexAtOpen(), false);
-  if (selected_ >= ItemCount()) Select(ItemCount() - 1);
-  RepaintField();
-  return S_OK;
-}
-
-HRESULT BWDropDownColorSelect10::CallSelectColor(const std::vector<VARIANT>& args, VARIANT*) {
-  const LONG colour = BxArgLong(args, 0, -1);
-  for (int i = Extra(); i < ItemCount(); ++i) {
-    if (ColorAt(i) == colour) {
-      Select(i);
-      return S_OK;
-    }
+  if (DroppedDown()) CloseUp(IndexAtOpen(), false);
+  const LONG old = colour_;
+  const bool clamped = GetCurSel() >= GetItemCount();
+  if (clamped) SetCurSelQuietly(GetItemCount() - 1);
+  const int current = GetCurSel();
+  if (current == 0 && SpecialOn()) {
+    colour_ = -1;
+  } else if (current >= 0) {
+    colour_ = ColorAt(current);
   }
-  // No item holds it: it stays the current colour on its own.
-  Select(-1);
-  customColor_ = colour;
-  RepaintField();
+  RaiseWinEvent(EVENT_OBJECT_REORDER, DropDownWindow(), OBJID_CLIENT, CHILDID_SELF);
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT box = BoxRect();
+    ::InvalidateRect(hwnd, &box, FALSE);
+  }
+  if (colour_ != old || clamped) StockPart().FireEvent(2, PTS_I4 PTS_I4, old, colour_);
   return S_OK;
 }
 
-HRESULT BWDropDownColorSelect10::CallCurrentColor(const std::vector<VARIANT>&, VARIANT* result) {
-  *result = BxLongVariant(CurrentColor());
+BOOL BWDropDownColorSelect10::SetColor(LONG colour) {
+  const auto value = static_cast<uint32_t>(colour);
+  if (value <= 0xFFFFFF && colour == colour_) return TRUE;
+  const auto& colours = palette_.Colors();
+  const auto found = std::find(colours.begin(), colours.end(), value);
+  if (value <= 0xFFFFFF && found != colours.end()) {
+    SetCurSel(static_cast<int>(found - colours.begin()) + Special(), true);
+    return TRUE;
+  }
+  const LONG old = colour_;
+  const int oldIndex = GetCurSel();
+  colour_ = value > 0xFFFFFF ? -1 : colour;
+  SetCurSelQuietly(-1);
+  Grid().SetHotCell(-1);
+  if (GetSafeHwnd() && (colour_ != old || oldIndex != -1)) {
+    StockPart().FireEvent(2, PTS_I4 PTS_I4, old, colour_);
+    RepaintBox();
+  }
+  return FALSE;
+}
+
+HRESULT BWDropDownColorSelect10::CallSetColor(const std::vector<VARIANT>& args, VARIANT* result) {
+  *result = BxBoolVariant(SetColor(BxArgLong(args, 0, -1)) != FALSE);
   return S_OK;
 }
 
-// ---- the gradation select ----
+HRESULT BWDropDownColorSelect10::CallGetColor(const std::vector<VARIANT>&, VARIANT* result) {
+  *result = BxLongVariant(colour_);
+  return S_OK;
+}
+
+// ---- the gradation picker ----
+
+BWDropDownGradationSelect10::BWDropDownGradationSelect10() {
+  // Not built yet: an empty stored table is not filled with the default
+  // table, nor an old one upgraded; the stored table is taken as it is.
+  list_.Load(u"Gradation");
+  Grid().SetVisibleLines(4);
+  Grid().SetColumns(3);
+  Grid().SetCellWidth(48);
+  Grid().SetCellHeight(36);
+  if (GetItemCount() > 0) SetCurSelQuietly(0);
+}
 
 std::span<const BWDropDownGradationSelect10::Entry> BWDropDownGradationSelect10::Numbers() {
   using C = BWDropDownGradationSelect10;
@@ -718,75 +402,66 @@ std::span<const BWDropDownGradationSelect10::Entry> BWDropDownGradationSelect10:
       {7, &C::GetFirstColor, &C::PutFirstColor},
       {8, &C::GetList, &C::PutList},
       {9, &C::GetGradation, &C::PutGradation},
-      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
+      {DISPID_REFRESH, nullptr, nullptr, &C::CallRefresh},
   };
   return numbers;
 }
 
-LRESULT BWDropDownGradationSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-  PAINTSTRUCT paint{};
-  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-    Draw(dc);
-    ::EndPaint(GetSafeHwnd(), &paint);
-  }
-  return 0;
+std::u16string BWDropDownGradationSelect10::GridItemName(int index) const {
+  return BxGradationCellName(index + 1);
 }
 
-void BWDropDownGradationSelect10::Draw(HDC dc) {
+std::u16string BWDropDownGradationSelect10::BoxValue() const {
+  return GetCurSel() < 0 ? std::u16string() : BxGradationCellName(GetCurSel() + 1);
+}
+
+void BWDropDownGradationSelect10::DrawBox(HDC dc, const RECT& box) {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-  FillRect(dc, &client, face);
-  const RECT field = FieldRect();
-  if (IsRectEmpty(&field)) return;
-  const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
-  if (selected_ >= 0 && !IsRectEmpty(&inside)) {
-    if (HGCI context = GciCreateContext(nullptr)) {
-      if (GciAttachDC(context, dc)) {
-        const core::Gradation& entry = list_.Entry(static_cast<size_t>(selected_));
-        const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
-        BxPaintGradation(context, inside, BxGradationDescription(shape, BxTableStops(gradation_)),
-                         true);
-        GciDetachDC(context);
-      }
-      GciDestroyContext(context);
-    }
+  if (GetCurSel() < 0) {
+    DrawNoItem(dc, hwnd, box);
+    FrameFocus(dc, *this, box);
+    return;
   }
-  FrameRect(dc, &field, face);
-  DrawDropButton(dc);
+  const RECT inside{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  if (paint_.Context() && !IsRectEmpty(&inside)) {
+    const core::Gradation& entry = list_.Entry(static_cast<size_t>(GetCurSel()));
+    const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+    BxPaintGradation(paint_.Context(), inside,
+                     BxGradationDescription(shape, BxTableStops(gradation_)), true);
+  }
+  FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  FrameFocus(dc, *this, box);
+}
+
+void BWDropDownGradationSelect10::DrawItem(HDC dc, int index, const RECT& cell, bool hot) {
+  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  if (index < 0 || static_cast<size_t>(index) >= list_.Count()) {
+    FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+  } else if (paint_.Context() && !IsRectEmpty(&inside)) {
+    const core::Gradation& entry = list_.Entry(static_cast<size_t>(index));
+    const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
+    BxPaintGradation(paint_.Context(), inside, BxGradationDescription(shape, BxShapeStops()),
+                     false);
+  }
+  FrameRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+  if (hot) FrameHot(dc, cell);
 }
 
 HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {
-  *value = BxLongVariant(selected_ + 1);
+  *value = BxLongVariant(GetCurSel() + 1);
   return S_OK;
 }
 
 HRESULT BWDropDownGradationSelect10::PutSelected(const VARIANT& value) {
   const LONG number = BxVariantLong(value);
-  if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
-  SelectIndex(static_cast<int>(number) - 1);
+  if (number < 0 || number > GetItemCount()) return S_OK;
+  SetCurSel(static_cast<int>(number) - 1, true);
   return S_OK;
 }
 
-void BWDropDownGradationSelect10::DrawGridCell(HDC, HGCI context, int index, const RECT& cell) {
-  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-  if (IsRectEmpty(&inside)) return;
-  const core::Gradation& entry = list_.Entry(static_cast<size_t>(index));
-  const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
-  BxPaintGradation(
-      context, inside,
-      BxGradationDescription(shape, index == selected_ ? BxTableStops(gradation_) : BxShapeStops()),
-      false);
-}
-
-void BWDropDownGradationSelect10::SelectIndex(int index) {
-  const int old = selected_;
-  selected_ = index;
-  RepaintField();
-  StockPart().FireEvent(3, PTS_I4 PTS_I4, static_cast<LONG>(old + 1), static_cast<LONG>(index + 1));
+void BWDropDownGradationSelect10::OnSelChanged(int oldIndex, int newIndex) {
+  StockPart().FireEvent(3, PTS_I4 PTS_I4, static_cast<LONG>(oldIndex + 1),
+                        static_cast<LONG>(newIndex + 1));
 }
 
 void BWDropDownGradationSelect10::OnCloseUp(int index, bool chosen) {
@@ -803,7 +478,7 @@ HRESULT BWDropDownGradationSelect10::PutSecondColor(const VARIANT& value) {
   const auto colour = static_cast<COLORREF>(BxVariantLong(value));
   if (colour == gradation_.SecondColor()) return S_OK;
   gradation_.SetSecondColor(colour);
-  RepaintField();
+  RepaintBox();
   RepaintGrid();
   return S_OK;
 }
@@ -817,7 +492,7 @@ HRESULT BWDropDownGradationSelect10::PutFirstColor(const VARIANT& value) {
   const auto colour = static_cast<COLORREF>(BxVariantLong(value));
   if (colour == gradation_.FirstColor()) return S_OK;
   gradation_.SetFirstColor(colour);
-  RepaintField();
+  RepaintBox();
   RepaintGrid();
   return S_OK;
 }
@@ -829,10 +504,16 @@ HRESULT BWDropDownGradationSelect10::GetList(VARIANT* value) {
 
 HRESULT BWDropDownGradationSelect10::PutList(const VARIANT& value) {
   const auto* list = BxVariantObject<core::CxbwGradationTable>(value);
-  if (!list) return S_OK;
+  if (!list || DroppedDown()) return S_OK;
+  const int old = GetCurSel();
   list_ = *list;
-  selected_ = ItemCount() > 0 ? 0 : -1;
-  RepaintField();
+  SetCurSelQuietly(GetItemCount() > 0 ? 0 : -1);
+  RaiseWinEvent(EVENT_OBJECT_REORDER, DropDownWindow(), OBJID_CLIENT, CHILDID_SELF);
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT box = BoxRect();
+    ::InvalidateRect(hwnd, &box, FALSE);
+  }
+  if (GetCurSel() != old) OnSelChanged(old, GetCurSel());
   return S_OK;
 }
 
@@ -850,13 +531,18 @@ HRESULT BWDropDownGradationSelect10::PutGradation(const VARIANT& value) {
   return S_OK;
 }
 
-HRESULT BWDropDownGradationSelect10::CallRelayout(const std::vector<VARIANT>&, VARIANT*) {
-  if (selected_ >= ItemCount()) selected_ = ItemCount() - 1;
-  RepaintField();
+HRESULT BWDropDownGradationSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
+  if (DroppedDown()) CloseUp(IndexAtOpen(), false);
+  if (GetCurSel() >= GetItemCount()) SetCurSel(GetItemCount() - 1, false);
+  RaiseWinEvent(EVENT_OBJECT_REORDER, DropDownWindow(), OBJID_CLIENT, CHILDID_SELF);
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT box = BoxRect();
+    ::InvalidateRect(hwnd, &box, FALSE);
+  }
   return S_OK;
 }
 
-// ---- the hatching-pattern select ----
+// ---- the hatching-pattern picker ----
 
 namespace {
 
@@ -867,9 +553,13 @@ CBxSharedGciContext& Shared() {
 
 }  // namespace
 
-BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10()
-    : CBxNumberedCtrl(kCellSize, kCellSize) {
+BWDropDownHatchingPatternSelect10::BWDropDownHatchingPatternSelect10() {
   Shared().Enter();
+  Grid().SetVisibleLines(4);
+  Grid().SetColumns(4);
+  Grid().SetCellWidth(kCellSize);
+  Grid().SetCellHeight(kCellSize);
+  SetCurSelQuietly(0);
 }
 
 BWDropDownHatchingPatternSelect10::~BWDropDownHatchingPatternSelect10() { Shared().Leave(); }
@@ -881,13 +571,13 @@ BWDropDownHatchingPatternSelect10::Numbers() {
   using C = BWDropDownHatchingPatternSelect10;
   static const Entry numbers[] = {
       {1, &C::GetPatterns},
-      {2, &C::GetGrid1},
-      {3, &C::GetGrid2},
-      {4, &C::GetGrid3},
-      {5, &C::GetGrid4},
-      {7, &C::GetPatternKind},
+      {2, &C::GetGrid1, &C::PutGrid1},
+      {3, &C::GetGrid2, &C::PutGrid2},
+      {4, &C::GetGrid3, &C::PutGrid3},
+      {5, &C::GetGrid4, &C::PutGrid4},
+      {7, &C::GetPatternKind, &C::PutPatternKind},
       {8, &C::GetCount},
-      {9, &C::GetSelectedValue},
+      {9, &C::GetSelectedValue, &C::PutSelectedValue},
       {DISPID_FORECOLOR, &C::GetForeColor},
       {DISPID_BACKCOLOR, &C::GetBackColor},
       {DISPID_REFRESH, nullptr, nullptr, &C::CallRefresh},
@@ -895,7 +585,7 @@ BWDropDownHatchingPatternSelect10::Numbers() {
   return numbers;
 }
 
-int BWDropDownHatchingPatternSelect10::ItemCount() const {
+int BWDropDownHatchingPatternSelect10::GetItemCount() const {
   const int user = static_cast<int>(patterns_.Count());
   return kind_ == 1 ? user : kind_ == 2 ? kBuiltInPatterns + user : kBuiltInPatterns;
 }
@@ -908,36 +598,40 @@ void BWDropDownHatchingPatternSelect10::SetPatterns(const core::HatchPatternStor
 
 BOOL BWDropDownHatchingPatternSelect10::SetPatternKind(LONG kind) {
   if (kind < 0 || kind > 2) return FALSE;
+  if (kind == kind_) return TRUE;
   kind_ = kind;
+  Refresh();
   return TRUE;
 }
 
 void BWDropDownHatchingPatternSelect10::Refresh() {
-  CloseUp(IndexAtOpen(), false);
-  if (current_ >= ItemCount()) current_ = ItemCount() - 1;
-  BxRaiseControlEvent(EVENT_OBJECT_REORDER, DropDownWindow(), CHILDID_SELF);
-  RepaintField();
+  if (DroppedDown()) CloseUp(IndexAtOpen(), false);
+  if (GetCurSel() >= GetItemCount()) SetCurSel(GetItemCount() - 1, false);
+  RaiseWinEvent(EVENT_OBJECT_REORDER, DropDownWindow(), OBJID_CLIENT, CHILDID_SELF);
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT box = BoxRect();
+    ::InvalidateRect(hwnd, &box, FALSE);
+  }
 }
 
-void BWDropDownHatchingPatternSelect10::SelectIndex(int index) {
-  const int old = current_;
-  current_ = index;
-  RepaintField();
-  StockPart().FireEvent(3, PTS_I4 PTS_I4, NumberOf(old), NumberOf(index));
+void BWDropDownHatchingPatternSelect10::OnSelChanged(int oldIndex, int newIndex) {
+  StockPart().FireEvent(3, PTS_I4 PTS_I4, NumberOf(oldIndex), NumberOf(newIndex));
 }
 
 LONG BWDropDownHatchingPatternSelect10::NumberOf(int index) const {
-  if (index < 0) return 0;
+  if (index < 0 || index >= GetItemCount()) return 0;
   return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
+}
+
+std::u16string BWDropDownHatchingPatternSelect10::BoxValue() const {
+  const LONG number = NumberOf(GetCurSel());
+  return number == 0 ? std::u16string() : BxHatchPatternCellName(number);
 }
 
 std::u16string BWDropDownHatchingPatternSelect10::GridItemName(int index) const {
   return BxHatchPatternCellName(NumberOf(index));
 }
 
-std::u16string BWDropDownGradationSelect10::GridItemName(int index) const {
-  return BxGradationCellName(index + 1);
-}
 
 void BWDropDownHatchingPatternSelect10::OnCloseUp(int index, bool chosen) {
   StockPart().FireEvent(2, PTS_I4 PTS_BOOL, NumberOf(index), static_cast<BOOL>(chosen));
@@ -948,30 +642,27 @@ void BWDropDownHatchingPatternSelect10::DrawSwatch(HGCI context, int index, cons
   BxPaintHatchSwatch(context, patterns_, NumberOf(index), rect, fore, back);
 }
 
-void BWDropDownHatchingPatternSelect10::DrawGridCell(HDC dc, HGCI context, int index,
-                                                     const RECT& cell) {
-  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-  if (IsRectEmpty(&inside)) return;
-  DrawSwatch(context, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
-  if (index == HotCell()) {
-    // The hot cell's frame, 2 pixels wide in the highlight colour.
-    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
-    GciFillRectangle(context, cell.left, cell.top, cell.right, cell.top + 2, highlight, nullptr);
-    GciFillRectangle(context, cell.left, cell.bottom - 2, cell.right, cell.bottom, highlight,
-                     nullptr);
-    GciFillRectangle(context, cell.left, cell.top, cell.left + 2, cell.bottom, highlight, nullptr);
-    GciFillRectangle(context, cell.right - 2, cell.top, cell.right, cell.bottom, highlight,
-                     nullptr);
-  }
+void BWDropDownHatchingPatternSelect10::OnPaintBegin(HDC dc) { painting_ = GetSharedContext(dc); }
+
+void BWDropDownHatchingPatternSelect10::OnPaintEnd(HDC) {
+  if (painting_) GciDetachDC(painting_);
+  painting_ = nullptr;
 }
 
-void BWDropDownHatchingPatternSelect10::DrawField(HDC dc, const RECT& field) {
-  const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
-  if (current_ < 0 || IsRectEmpty(&inside)) return;
-  HGCI context = GetSharedContext(dc);
-  if (!context) return;
-  DrawSwatch(context, current_, inside, StockPart().ForeColor(), StockPart().BackColor());
-  GciDetachDC(context);
+void BWDropDownHatchingPatternSelect10::DrawItem(HDC dc, int index, const RECT& cell, bool hot) {
+  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  if (IsRectEmpty(&inside) || !painting_) return;
+  DrawSwatch(painting_, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
+  if (hot) FrameHot(dc, cell);
+}
+
+void BWDropDownHatchingPatternSelect10::DrawBox(HDC dc, const RECT& box) {
+  const RECT inside{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  if (GetCurSel() < 0) {
+    DrawNoItem(dc, GetSafeHwnd(), box);
+  } else if (painting_ && !IsRectEmpty(&inside)) {
+    DrawSwatch(painting_, GetCurSel(), inside, StockPart().ForeColor(), StockPart().BackColor());
+  }
 }
 
 HRESULT BWDropDownHatchingPatternSelect10::GetPatterns(VARIANT* value) {
@@ -984,15 +675,26 @@ HRESULT BWDropDownHatchingPatternSelect10::GetPatternKind(VARIANT* value) {
   return S_OK;
 }
 
+HRESULT BWDropDownHatchingPatternSelect10::PutPatternKind(const VARIANT& value) {
+  SetPatternKind(BxVariantLong(value));
+  return S_OK;
+}
+
 HRESULT BWDropDownHatchingPatternSelect10::GetCount(VARIANT* value) {
-  *value = BxLongVariant(ItemCount());
+  *value = BxLongVariant(GetItemCount());
   return S_OK;
 }
 
 HRESULT BWDropDownHatchingPatternSelect10::GetSelectedValue(VARIANT* value) {
-  LONG item = 0;
-  if (current_ >= 0) item = current_ + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
-  *value = BxLongVariant(item);
+  *value = BxLongVariant(NumberOf(GetCurSel()));
+  return S_OK;
+}
+
+HRESULT BWDropDownHatchingPatternSelect10::PutSelectedValue(const VARIANT& value) {
+  const LONG number = BxVariantLong(value);
+  const LONG index = number - (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
+  if (index < -1 || index >= GetItemCount()) return S_OK;
+  SetCurSel(static_cast<int>(index), true);
   return S_OK;
 }
 
@@ -1011,180 +713,3 @@ HRESULT BWDropDownHatchingPatternSelect10::CallRefresh(const std::vector<VARIANT
   return S_OK;
 }
 
-// ---- what accessibility clients see of the dropped-down grid ----
-
-namespace {
-
-// The object floats over the dialog (STATE_SYSTEM_FLOATING).
-constexpr LONG kStateFloating = 0x1000;
-
-}  // namespace
-
-HRESULT CBxDropDownGridAccessible::get_accChildCount(LONG* count) {
-  if (!count) return E_INVALIDARG;
-  *count = picker_->ItemCount();
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::get_accName(VARIANT child, BSTR* name) {
-  if (!name) return E_INVALIDARG;
-  *name = nullptr;
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  if (IsSelfChildId(child)) return CBxCountedAccessible::get_accName(child, name);
-  return BxAnswerText(picker_->GridItemName(child.lVal - 1), name);
-}
-
-HRESULT CBxDropDownGridAccessible::get_accRole(VARIANT child, VARIANT* role) {
-  if (!role) return E_INVALIDARG;
-  VariantInit(role);
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  *role = BxLongVariant(IsSelfChildId(child) ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::get_accState(VARIANT child, VARIANT* state) {
-  if (!state) return E_INVALIDARG;
-  VariantInit(state);
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  HWND grid = grid_->GetSafeHwnd();
-  const bool shown = grid && ::IsWindowVisible(grid);
-  const bool enabled = Enabled();
-  const bool active = BxApplicationIsActive(picker_->GetSafeHwnd());
-  const LONG current = picker_->CurrentIndex() + 1;
-  LONG bits = 0;
-  if (IsSelfChildId(child)) {
-    bits = kStateFloating;
-    if (enabled && shown) {
-      if (PickerFocused()) bits |= STATE_SYSTEM_FOCUSED;
-      if (active) bits |= STATE_SYSTEM_FOCUSABLE;
-    }
-  } else {
-    if (enabled) {
-      bits |= STATE_SYSTEM_SELECTABLE;
-      if (active) bits |= STATE_SYSTEM_FOCUSABLE;
-      if (PickerFocused() && child.lVal == current) bits |= STATE_SYSTEM_FOCUSED;
-    }
-    if (child.lVal == current) bits |= STATE_SYSTEM_SELECTED;
-    const RECT cell = picker_->GridCellRect(child.lVal - 1);
-    if (IsRectEmpty(&cell)) bits |= STATE_SYSTEM_INVISIBLE;
-  }
-  if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
-  if (!shown) bits |= STATE_SYSTEM_INVISIBLE;
-  *state = BxLongVariant(bits);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::get_accFocus(VARIANT* focus) {
-  if (!focus) return E_INVALIDARG;
-  VariantInit(focus);
-  if (PickerFocused()) *focus = BxLongVariant(picker_->CurrentIndex() + 1);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::get_accSelection(VARIANT* selection) {
-  if (!selection) return E_INVALIDARG;
-  VariantInit(selection);
-  if (picker_->CurrentIndex() >= 0) *selection = BxLongVariant(picker_->CurrentIndex() + 1);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-  if (!action) return E_INVALIDARG;
-  *action = nullptr;
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
-  return BxAnswerResourceText(kStringClick, action);
-}
-
-HRESULT CBxDropDownGridAccessible::accSelect(LONG flags, VARIANT child) {
-  if (!(flags & (SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION))) return E_INVALIDARG;
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
-  if ((flags & SELFLAG_TAKEFOCUS) && !PickerFocused()) return S_FALSE;
-  picker_->SelectIndex(child.lVal - 1);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                               VARIANT child) {
-  if (!left || !top || !width || !height) return E_INVALIDARG;
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  if (IsSelfChildId(child)) {
-    return CBxCountedAccessible::accLocation(left, top, width, height, child);
-  }
-  *left = *top = *width = *height = 0;
-  HWND grid = grid_->GetSafeHwnd();
-  const RECT cell = picker_->GridCellRect(child.lVal - 1);
-  if (!grid || IsRectEmpty(&cell)) return S_FALSE;
-  POINT corner{cell.left, cell.top};
-  ::ClientToScreen(grid, &corner);
-  *left = corner.x;
-  *top = corner.y;
-  *width = cell.right - cell.left;
-  *height = cell.bottom - cell.top;
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
-  if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
-  VariantInit(end);
-  if (!IsValidChild(start)) return E_INVALIDARG;
-  const LONG n = picker_->ItemCount();
-  const LONG k = std::max<LONG>(1, picker_->GridSetting(static_cast<int>(kGridColumns)));
-  LONG to = 0;
-  if (IsSelfChildId(start)) {
-    // Not built yet: up and previous from the grid itself (the picker's
-    // own object) wait for the pickers' accessible objects.
-    if (direction == NAVDIR_FIRSTCHILD && n > 0) to = 1;
-    if (direction == NAVDIR_LASTCHILD && n > 0) to = n;
-  } else {
-    const LONG c = start.lVal;
-    switch (direction) {
-      case NAVDIR_UP:
-        to = c - k;
-        break;
-      case NAVDIR_DOWN:
-        to = c + k;
-        break;
-      case NAVDIR_LEFT:
-        to = (c - 1) % k == 0 ? 0 : c - 1;
-        break;
-      case NAVDIR_RIGHT:
-        to = (c % k == 0 || c == n) ? 0 : c + 1;
-        break;
-      case NAVDIR_NEXT:
-        to = c + 1;
-        break;
-      case NAVDIR_PREVIOUS:
-        to = c - 1;
-        break;
-      default:
-        break;
-    }
-  }
-  if (to < 1 || to > n) return S_FALSE;
-  *end = BxLongVariant(to);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
-  if (!child) return E_INVALIDARG;
-  VariantInit(child);
-  HWND grid = grid_->GetSafeHwnd();
-  if (!grid) return S_FALSE;
-  RECT window{};
-  ::GetWindowRect(grid, &window);
-  if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
-  POINT point{x, y};
-  ::ScreenToClient(grid, &point);
-  *child = BxLongVariant(picker_->GridIndexAt(point) + 1);
-  return S_OK;
-}
-
-HRESULT CBxDropDownGridAccessible::accDoDefaultAction(VARIANT child) {
-  if (!IsValidChild(child)) return E_INVALIDARG;
-  if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
-  // As a click on the cell: the item is taken and the grid closes.
-  picker_->CloseUp(child.lVal - 1, true);
-  return S_OK;
-}

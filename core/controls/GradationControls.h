@@ -1,43 +1,12 @@
-// The gradation editor and the gradation bar. Both keep a transition
-// colour table whose notification window is their own window, so the
-// table's five registered messages reach them.
+// The gradation bar, and the gradation edit beside it. Both keep a
+// transition colour table whose notification window is their own window,
+// so the table's five registered messages reach them.
 #pragma once
 
+#include "BWGradationEdit10.h"
 #include "ControlNumbers.h"
 #include "Gradation.h"
 #include "TransitionColorTable.h"
-
-// The gradation parameters: the two colours, the two percentages, the
-// kind and the angle. While locked, the shape setters (3 to 6) refuse.
-class BWGradationEdit10 : public CBxNumberedCtrl<BWGradationEdit10> {
- public:
-  static std::span<const Entry> Numbers();
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void SetLocked(bool locked) { locked_ = locked; }
-  CBxTransitionColorTable& Table() { return table_; }
-
- private:
-  HRESULT GetFirstColor(VARIANT* value);
-  HRESULT PutFirstColor(const VARIANT& value);
-  HRESULT GetSecondColor(VARIANT* value);
-  HRESULT PutSecondColor(const VARIANT& value);
-  HRESULT GetFirstPercentage(VARIANT* value);
-  HRESULT PutFirstPercentage(const VARIANT& value);
-  HRESULT GetSecondPercentage(VARIANT* value);
-  HRESULT PutSecondPercentage(const VARIANT& value);
-  HRESULT GetGradationKind(VARIANT* value);
-  HRESULT PutGradationKind(const VARIANT& value);
-  HRESULT GetAngle(VARIANT* value);
-  HRESULT PutAngle(const VARIANT& value);
-  HRESULT GetGradation(VARIANT* value);
-  // Applies a shape setter unless locked or unchanged; repaints a change.
-  bool ChangeShape(bool (CxbwGradation::*set)(int32_t), int32_t now, int32_t value);
-  void Repaint();
-
-  CBxTransitionColorTable table_;
-  CxbwGradation gradation_;
-  bool locked_ = false;
-};
 
 // The bar of a transition colour table: stop 0 is the second colour, stops
 // 1 to count the transition colours, stop count + 1 the first colour. The

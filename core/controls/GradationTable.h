@@ -10,6 +10,7 @@
 // colour, 32-bit little-endian), which the other programs leave alone.
 #pragma once
 
+#include "HandedOverObject.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,13 @@ struct Gradation {
 
 class CxbwGradationTable : public CObject {
   DECLARE_DYNCREATE(CxbwGradationTable)
+
+ public:
+  // Handed to controls by address (HandedOverObject.h).
+  static constexpr bool kHandedOver = true;
+
+ private:
+  CBxHandedOverMark<CxbwGradationTable> handedOver_{this};
 
  public:
   // Appends a gradation without stops made as CxbwGradation makes one (a

@@ -20,6 +20,7 @@
 // to 32 (0 for an absent one), then the bits of every present bitmap.
 #pragma once
 
+#include "HandedOverObject.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -157,6 +158,13 @@ using HatchPatternEntry = CxbwHatchingPattern;
 
 class CxbwHatchingPatternTable : public CObject {
   DECLARE_DYNCREATE(CxbwHatchingPatternTable)
+
+ public:
+  // Handed to controls by address (HandedOverObject.h).
+  static constexpr bool kHandedOver = true;
+
+ private:
+  CBxHandedOverMark<CxbwHatchingPatternTable> handedOver_{this};
 
  public:
   CxbwHatchingPatternTable() = default;

@@ -7,6 +7,7 @@
 // from 1.
 #pragma once
 
+#include "HandedOverObject.h"
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,13 @@ class CBxTransitionColor : public CObject {
 
 class CBxTransitionColorTable : public CObject {
   DECLARE_DYNCREATE(CBxTransitionColorTable)
+
+ public:
+  // Handed to controls by address (HandedOverObject.h).
+  static constexpr bool kHandedOver = true;
+
+ private:
+  CBxHandedOverMark<CBxTransitionColorTable> handedOver_{this};
 
  public:
   static constexpr COLORREF kDefaultFirstColor = 0xFFFFFF;

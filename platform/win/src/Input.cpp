@@ -4,7 +4,9 @@
 
 #include "StandardControls.h"
 #include "WindowManager.h"
+#include "win/Gdi.h"
 #include "win/Mdi.h"
+#include "win/Paint.h"
 #include "win/Palette.h"
 
 namespace win::detail {
@@ -24,6 +26,9 @@ struct InputState {
   std::array<BYTE, 256> sync{};
   std::array<BYTE, 256> async{};
   POINT cursor{};
+  // The rectangle the cursor is confined to, when clipped.
+  bool clipped = false;
+  RECT clip{};
   unsigned beeps = 0;
   // The last press, for double clicks.
   HWND lastDownWindow = nullptr;
@@ -375,7 +380,37 @@ BOOL MessageBeep(UINT) {
 
 UINT GetDoubleClickTime() { return 500; }
 
+BOOL ClipCursor(const RECT* rect) {
+  InputState& s = State();
+  s.clipped = rect != nullptr;
+  if (rect) {
+    s.clip = *rect;
+    // An empty rectangle still holds the cursor at its corner.
+    s.clip.right = std::max(s.clip.right, s.clip.left + 1);
+    s.clip.bottom = std::max(s.clip.bottom, s.clip.top + 1);
+  }
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect) {
+  if (!rect) return FALSE;
+  const InputState& s = State();
+  if (s.clipped) {
+    *rect = s.clip;
+    return TRUE;
+  }
+  HDC screen = GetDC(nullptr);
+  GetClipBox(screen, rect);
+  ReleaseDC(nullptr, screen);
+  return TRUE;
+}
+
 void BwFeedMouseMove(int x, int y) {
+  const InputState& clip = State();
+  if (clip.clipped) {
+    x = std::clamp(x, static_cast<int>(clip.clip.left), static_cast<int>(clip.clip.right) - 1);
+    y = std::clamp(y, static_cast<int>(clip.clip.top), static_cast<int>(clip.clip.bottom) - 1);
+  }
   State().cursor = POINT{x, y};
   QueueMouse(WM_MOUSEMOVE);
 }

@@ -288,9 +288,10 @@ TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInIts
       return testsupport::WindowPicturePixel(hwnd, window, x, y);
     };
   };
-  // No gradation selected: the button face throughout.
+  // No gradation selected: the window colour with a framed "?".
   auto empty = picture("dropdown_gradation_empty.png");
-  EXPECT_EQ(empty(10, 12), face);
+  EXPECT_EQ(empty(10, 12), rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(empty(3, 12), rgb(GetSysColor(COLOR_WINDOWTEXT)));
 
   core::CxbwGradationTable shapes;
   shapes.Add(1, 50, 50, 90);  // linear, running up
@@ -318,9 +319,9 @@ TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInIts
   EXPECT_EQ(recoloured(20, 1), 0x00FF00u);
   EXPECT_EQ(recoloured(20, 22), 0x00FF00u);
 
-  // The dropped-down grid: the current item's cell in the control's
-  // colours, the second item's black to white, an empty cell the button
-  // face (cells of 48 x 36 from a 1-pixel margin).
+  // The dropped-down grid: every cell black to white whatever the
+  // control's colours (cells of 48 x 36 from a 1-pixel margin), the grid
+  // as wide as the two items.
   shapes.Add(2, 50, 50, 0);
   SetObject(select, 8, &shapes);
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -333,17 +334,21 @@ TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInIts
   const auto cell = [&](int x, int y) {
     return testsupport::WindowPicturePixel(grid, shown, x, y);
   };
-  EXPECT_EQ(cell(25, 19), 0x00FF00u);
+  EXPECT_EQ(cell(25, 19) >> 16, cell(25, 19) & 0xFF);  // the linear cell: grey
+  EXPECT_NE(cell(25, 19), 0x00FF00u);
   EXPECT_LT(cell(1 + 48 + 24, 1 + 18) & 0xFF, 0x20u);  // the radial cell's black centre
   EXPECT_GT(cell(1 + 48 + 2, 1 + 2) & 0xFF, 0xE0u);    // and its white corner
   EXPECT_EQ(cell(1 + 48 + 24, 1 + 18) >> 16, cell(1 + 48 + 24, 1 + 18) & 0xFF);  // grey
-  EXPECT_EQ(cell(1 + 2 * 48 + 24, 1 + 18), face);
-  SendMessageW(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+  RECT client{};
+  GetClientRect(grid, &client);
+  EXPECT_EQ(client.right, 2 + 2 * 48);
+  SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(control.DroppedDown());
 }
 
 // The colour select's dropped-down grid shows each colour filling its
-// 14-pixel cell inside a white outline.
+// 14-pixel cell inside a white outline; the hot cell (the current one)
+// outlined in black, and the grid as wide as its three colours.
 TEST_F(ControlMembersTest, DropDownColorGridShowsTheColoursInWhiteOutlines) {
   CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 42, RECT{10, 10, 130, 34});
   core::CBxColorPalette palette;
@@ -361,11 +366,13 @@ TEST_F(ControlMembersTest, DropDownColorGridShowsTheColoursInWhiteOutlines) {
   EXPECT_EQ(at(1 + 7, 1 + 7), 0xFF0000u);
   EXPECT_EQ(at(1 + 14 + 7, 1 + 7), 0x00FF00u);
   EXPECT_EQ(at(1 + 28 + 7, 1 + 7), 0x0000FFu);
-  EXPECT_EQ(at(1, 1), 0xFFFFFFu);
-  EXPECT_EQ(at(1 + 13, 1 + 7), 0xFFFFFFu);
-  EXPECT_EQ(at(1 + 3 * 14 + 7, 1 + 7), (GetSysColor(COLOR_BTNFACE) & 0xFF) << 16 |
-                                           (GetSysColor(COLOR_BTNFACE) & 0xFF00) |
-                                           (GetSysColor(COLOR_BTNFACE) >> 16 & 0xFF));
+  EXPECT_EQ(at(1, 1), 0x000000u);
+  EXPECT_EQ(at(1 + 13, 1 + 7), 0x000000u);
+  EXPECT_EQ(at(1 + 14, 1), 0xFFFFFFu);
+  EXPECT_EQ(at(1 + 14 + 13, 1 + 7), 0xFFFFFFu);
+  RECT client{};
+  GetClientRect(grid, &client);
+  EXPECT_EQ(client.right, 2 + 3 * 14);
 }
 
 // ---- the gradation bar ----

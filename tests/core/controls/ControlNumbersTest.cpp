@@ -491,7 +491,7 @@ TEST_F(ControlNumbersTest, GradationEditKindKeepsToOneToFiveAndTellsEachChangeOn
   EXPECT_EQ(WinEvents(hwnd).size(), 1u);
 }
 
-TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhileLocked) {
+TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhileDragging) {
   CBxAliasWnd& edit = Make(u"BWGradationEdit10");
   struct Case {
     DISPID id;
@@ -507,18 +507,23 @@ TEST_F(ControlNumbersTest, GradationEditShapeSettersKeepTheirRangesAndRefuseWhil
     edit.SetProperty(c.id, VT_I2, c.taken);
     EXPECT_EQ(edit.GetProperty(c.id, VT_I2), c.taken);
   }
-  Control<BWGradationEdit10>(edit).SetLocked(true);
+  // A press in the preview starts a drag, which the shape setters wait for.
+  auto& control = Control<BWGradationEdit10>(edit);
+  SendMessageW(edit.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  ASSERT_NE(control.Drag(), BWGradationEdit10::kNoDrag);
   edit.SetProperty(3, VT_I2, 20);
   edit.SetProperty(5, VT_I2, 4);
   EXPECT_EQ(edit.GetProperty(3, VT_I2), 0);
   EXPECT_EQ(edit.GetProperty(5, VT_I2), 1);
-  // The colours are no shape: they change while locked.
+  // The colours are no shape: they change while dragging.
   edit.SetProperty(1, VT_I4, 0x123456);
   EXPECT_EQ(edit.GetProperty(1, VT_I4), 0x123456);
-  const auto* gradation = GetObject<CxbwGradation>(edit, 7);
-  ASSERT_TRUE(gradation);
-  EXPECT_EQ(gradation->FirstPercentage(), 0);
-  EXPECT_EQ(gradation->Angle(), 359);
+  SendMessageW(edit.GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(control.Drag(), BWGradationEdit10::kNoDrag);
+  EXPECT_EQ(control.Shape().FirstPercentage(), 0);
+  EXPECT_EQ(control.Shape().Angle(), 359);
+  // Property 7 is the control's own colour table.
+  EXPECT_EQ(GetObject<CBxTransitionColorTable>(edit, 7), &control.Table());
 }
 
 TEST_F(ControlNumbersTest, GradationEditRepaintsOnEachTableMessage) {
@@ -695,11 +700,11 @@ TEST_F(DropDownNumbersTest, DropDownColourKeepsAColourNoItemHoldsAsItsOwn) {
   CString text;
   select.GetProperty(8, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"自動");
-  // Grid settings take values above 0 only.
+  // Grid settings (visible lines, columns) take values above 0 only.
   select.SetProperty(2, VT_I4, 6);
   select.SetProperty(3, VT_I4, 0);
   EXPECT_EQ(select.GetProperty(2, VT_I4), 6);
-  EXPECT_EQ(select.GetProperty(3, VT_I4), 4);
+  EXPECT_EQ(select.GetProperty(3, VT_I4), 8);
 }
 
 TEST_F(DropDownNumbersTest, DropDownGradationCopiesItsListAndGradation) {
@@ -737,7 +742,7 @@ TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRe
   for (int i = 0; i < 3; ++i) store.NewEntry();
   control.SetPatterns(store);
   ASSERT_TRUE(control.SetPatternKind(1));
-  control.SetCurrent(2);
+  select.SetProperty(9, VT_I4, 93);
   EXPECT_EQ(select.GetProperty(9, VT_I4), 93);
   EXPECT_EQ(select.GetProperty(8, VT_I4), 3);
   EXPECT_EQ(select.GetProperty(7, VT_I4), 1);
@@ -755,8 +760,9 @@ TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRe
   const RECT pending = Pending(hwnd);
   EXPECT_EQ(pending.left, 0);
   EXPECT_EQ(pending.right, client.right - GetSystemMetrics(SM_CXVSCROLL));
-  // Numbers are read only.
-  EXPECT_EQ(select.SetProperty(7, VT_I4, 0), static_cast<HRESULT>(0x80070057));
+  // A view other than 0 to 2 is ignored.
+  select.SetProperty(7, VT_I4, 5);
+  EXPECT_EQ(select.GetProperty(7, VT_I4), 1);
 }
 
 // A click on a drop-down select drops its grid down below it; while it is
@@ -770,8 +776,8 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
   core::CxbwGradationTable shapes;
   for (int kind = 1; kind <= 5; ++kind) shapes.Add(kind, 50, 50, 0);
   SetObject(select, 8, &shapes);
-  select.SetProperty(1, VT_I4, 3);  // three columns
-  select.SetProperty(2, VT_I4, 2);  // two rows
+  select.SetProperty(2, VT_I4, 3);  // three columns
+  select.SetProperty(1, VT_I4, 2);  // two lines shown
   ASSERT_EQ(select.GetProperty(5, VT_I4), 1);
   EXPECT_FALSE(control.DroppedDown());
   EXPECT_EQ(control.DropDownWindow(), nullptr);
@@ -789,14 +795,16 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
   GetWindowRect(grid, &dropped);
   EXPECT_EQ(dropped.left, below.left);
   EXPECT_EQ(dropped.top, below.bottom);
-  select.SetProperty(1, VT_I4, 4);  // refused while open
-  EXPECT_EQ(select.GetProperty(1, VT_I4), 3);
+  select.SetProperty(2, VT_I4, 4);  // refused while open
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 3);
 
   // The second cell of the second row: item 5, told as the selection.
   dialog_.events.clear();
   const LONG x = 1 + 48 + 10;
   const LONG y = 1 + 36 + 10;
   SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  EXPECT_TRUE(control.DroppedDown());  // the press makes it hot, the release chooses
+  SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   EXPECT_FALSE(control.DroppedDown());
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
@@ -807,8 +815,8 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
   EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{1, 5}));
   EXPECT_EQ(dialog_.events[1].dispid, 2);
   EXPECT_EQ(dialog_.events[1].args, (std::vector<LONG>{5, TRUE}));
-  select.SetProperty(1, VT_I4, 4);  // closed: taken
-  EXPECT_EQ(select.GetProperty(1, VT_I4), 4);
+  select.SetProperty(2, VT_I4, 4);  // closed: taken
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 4);
 
   // With four columns the third cell of the second row (the seventh) holds
   // no item of the five; a click there, or Escape, keeps the item current
@@ -820,8 +828,9 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
     ASSERT_TRUE(control.DroppedDown());
     if (way == 0) {
       SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1 + 2 * 48 + 5, 1 + 36 + 5));
+      SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(1 + 2 * 48 + 5, 1 + 36 + 5));
     } else {
-      SendMessageW(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+      SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     }
     EXPECT_FALSE(control.DroppedDown());
     EXPECT_EQ(select.GetProperty(5, VT_I4), 5);
@@ -835,10 +844,11 @@ TEST_F(DropDownNumbersTest, TheGridDropsDownOnAClickAndClosesOnACellOrGoesBack) 
   // opening and tells accessibility clients of the grid's new order.
   CBxAliasWnd& hatching = Make(u"BWDropDownHatchingPatternSelect10", 86, RECT{10, 40, 150, 64});
   auto& patterns = Control<BWDropDownHatchingPatternSelect10>(hatching);
-  patterns.SetCurrent(4);
+  hatching.SetProperty(9, VT_I4, 5);
   SendMessageW(hatching.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ASSERT_TRUE(patterns.DroppedDown());
-  patterns.SetCurrent(7);  // as a move inside the grid would
+  for (int i = 0; i < 3; ++i) SendMessageW(hatching.GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(patterns.Current(), 7);
   BwClearWinEventLog();
   hatching.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
   EXPECT_FALSE(patterns.DroppedDown());

@@ -45,7 +45,8 @@ class DropDownSelectInput : public ControlRoadTest {
 
 using Seen = std::vector<std::pair<DISPID, std::vector<LONG>>>;
 
-// Closed, Left and Right step through the patterns round the ends; Down
+// The picker starts on stock pattern 1. Closed, Left and Right step
+// through the patterns round the ends; Down
 // opens the grid (event 1). Open, each key step makes the hot cell current
 // at once (event 3), End scrolls the grid to its last lines, Enter closes
 // with the hot cell as chosen (event 2 with TRUE).
@@ -54,13 +55,15 @@ TEST_F(DropDownSelectInput, KeysMoveTheHatchingSelectAndItsGrid) {
   auto& control = Control<BWDropDownHatchingPatternSelect10>(select);
   HWND hwnd = select.GetSafeHwnd();
   EXPECT_EQ(SendMessageW(hwnd, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 1);
+  select.SetProperty(3, VT_I4, 8);  // columns
   dialog_.events.clear();
-  Key(hwnd, VK_LEFT);  // no item yet: the last
+  Key(hwnd, VK_LEFT);  // from the first: the last
   EXPECT_EQ(select.GetProperty(9, VT_I4), 90);
   Key(hwnd, VK_RIGHT);  // round to the first
   EXPECT_EQ(select.GetProperty(9, VT_I4), 1);
   Key(hwnd, VK_RIGHT);
-  EXPECT_EQ(Events(), (Seen{{3, {0, 90}}, {3, {90, 1}}, {3, {1, 2}}}));
+  EXPECT_EQ(Events(), (Seen{{3, {1, 90}}, {3, {90, 1}}, {3, {1, 2}}}));
   EXPECT_FALSE(control.DroppedDown());
 
   dialog_.events.clear();
@@ -100,8 +103,8 @@ TEST_F(DropDownSelectInput, TheColourGridStepsIntoAPartLineAndClosesWithItsEvent
   for (COLORREF c = 1; c <= 10; ++c) colours.push_back(c * 0x10);
   palette.SetColors(colours);
   SetObject(select, 1, &palette);
-  select.SetProperty(2, VT_I4, 8);   // columns
-  select.SetProperty(3, VT_I4, 18);  // rows
+  select.SetProperty(3, VT_I4, 8);   // columns
+  select.SetProperty(2, VT_I4, 18);  // lines shown
   dialog_.events.clear();
   Key(hwnd, VK_F4);
   ASSERT_TRUE(control.DroppedDown());
@@ -137,9 +140,9 @@ TEST_F(DropDownSelectInput, TheColourGridStepsIntoAPartLineAndClosesWithItsEvent
   EXPECT_TRUE(Events().empty());
 }
 
-// Columns and rows run from 1 to 1024: a larger setting is refused and the
-// grid keeps its size, so its cell products stay within range when it
-// opens and pages.
+// Columns and lines shown run from 1 to 1024: a larger setting is refused
+// and the grid keeps its size, so its cell products stay within range
+// when it opens and pages.
 TEST_F(DropDownSelectInput, TheGridRefusesMoreThan1024ColumnsOrRows) {
   CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 53, {10, 10, 150, 34});
   auto& control = Control<BWDropDownColorSelect10>(select);
@@ -149,14 +152,14 @@ TEST_F(DropDownSelectInput, TheGridRefusesMoreThan1024ColumnsOrRows) {
   for (COLORREF c = 1; c <= 10; ++c) colours.push_back(c * 0x10);
   palette.SetColors(colours);
   SetObject(select, 1, &palette);
-  select.SetProperty(2, VT_I4, 1024);  // columns
-  select.SetProperty(3, VT_I4, 2);     // rows
-  EXPECT_EQ(select.GetProperty(2, VT_I4), 1024);
-  select.SetProperty(2, VT_I4, 4);
-  select.SetProperty(2, VT_I4, 50000);
+  select.SetProperty(3, VT_I4, 1024);  // columns
+  select.SetProperty(2, VT_I4, 2);     // lines shown
+  EXPECT_EQ(select.GetProperty(3, VT_I4), 1024);
+  select.SetProperty(3, VT_I4, 4);
   select.SetProperty(3, VT_I4, 50000);
-  EXPECT_EQ(select.GetProperty(2, VT_I4), 4);
-  EXPECT_EQ(select.GetProperty(3, VT_I4), 2);
+  select.SetProperty(2, VT_I4, 50000);
+  EXPECT_EQ(select.GetProperty(3, VT_I4), 4);
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 2);
   Key(hwnd, VK_F4);
   ASSERT_TRUE(control.DroppedDown());
   Key(hwnd, VK_NEXT);  // a line of 4 on
@@ -202,14 +205,14 @@ TEST_F(DropDownSelectInput, TheHatchingSelectsLookLikeTheirReferencePicture) {
   CBxAliasWnd& pressed = Make(u"BWDropDownHatchingPatternSelect10", 55, {10, 40, 110, 64});
   CBxAliasWnd& disabled = Make(u"BWDropDownHatchingPatternSelect10", 56, {10, 70, 110, 94});
   for (CBxAliasWnd* select : {&normal, &pressed, &disabled}) {
-    for (int i = 0; i < 4; ++i) Key(select->GetSafeHwnd(), VK_RIGHT);  // pattern 4
+    for (int i = 0; i < 3; ++i) Key(select->GetSafeHwnd(), VK_RIGHT);  // pattern 4
   }
   EnableWindow(disabled.GetSafeHwnd(), FALSE);
   auto& control = Control<BWDropDownHatchingPatternSelect10>(pressed);
   const RECT button = control.ButtonRect();
   SendMessageW(pressed.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.left + 3, 5));
   ASSERT_TRUE(control.DroppedDown());
-  Key(pressed.GetSafeHwnd(), VK_DOWN);  // pattern 12 hot and current
+  Key(pressed.GetSafeHwnd(), VK_DOWN);  // pattern 8 hot and current
   UpdateWindow(dialog_.GetSafeHwnd());
   UpdateWindow(control.DropDownWindow());
   controltest::Pump();

@@ -336,7 +336,7 @@ TEST_F(GridPickerAccessible, DroppedDownCellsAreNamedByWhatTheyShow) {
                         {&gradations, 2, u"グラデーション2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child);
-    auto& control = Control<CBxDropDownPicker>(*c.picker);
+    auto& control = Control<CBxDropDownSelect>(*c.picker);
     ASSERT_TRUE(control.DropDown());
     const LRESULT answer = SendMessageW(control.DropDownWindow(), WM_GETOBJECT, 0, OBJID_CLIENT);
     ASSERT_GT(answer, 0);
@@ -358,7 +358,7 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   for (int i = 0; i < 10; ++i) ten.push_back(static_cast<COLORREF>(0x10 * (i + 1)));
   palette.SetColors(ten);
   SetObject(select, 1, &palette);
-  select.SetProperty(2, VT_I4, 4);  // columns
+  select.SetProperty(3, VT_I4, 4);  // columns
   select.SetProperty(6, VT_I4, 0);  // no current item
   auto& control = Control<BWDropDownColorSelect10>(select);
   ::SetFocus(select.GetSafeHwnd());
@@ -407,7 +407,8 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   }
   EXPECT_EQ(object->accSelect(SELFLAG_EXTENDSELECTION, Child(2)), E_INVALIDARG);
   // A cell's place is its cell in the grid window.
-  const RECT cell = control.GridCellRect(5);
+  RECT cell{};
+  control.Grid().GetCellRect(5, &cell);
   POINT corner{cell.left, cell.top};
   ClientToScreen(grid, &corner);
   LONG left = 0, top = 0, width = 0, height = 0;
@@ -431,6 +432,69 @@ TEST_F(GridPickerAccessible, ADroppedDownGridIsAListOfThePickersItems) {
   EXPECT_FALSE(control.DroppedDown());
   EXPECT_EQ(select.GetProperty(6, VT_I4), 7);
   EXPECT_EQ(State(object, 7) & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
+}
+
+// The closed picker is a combo box of three children: the box with the
+// current item as its value, the drop button named for what it does and
+// the list; its last child is the button while closed, the grid's own
+// object while open.
+TEST_F(GridPickerAccessible, AClosedPickerIsAComboOfBoxButtonAndList) {
+  CBxAliasWnd& select = Make(u"BWDropDownGradationSelect10", kGridId, RECT{10, 10, 130, 34});
+  core::CxbwGradationTable table;
+  table.Add(1, 50, 50, 0);
+  table.Add(2, 50, 50, 0);
+  SetObject(select, 8, &table);
+  select.SetProperty(5, VT_I4, 2);
+  auto& control = Control<BWDropDownGradationSelect10>(select);
+  IAccessible* object = Ask(select);
+  ASSERT_TRUE(object);
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  const LONG roles[] = {ROLE_SYSTEM_COMBOBOX, ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_PUSHBUTTON,
+                        ROLE_SYSTEM_LIST};
+  for (LONG child = 0; child <= 3; ++child) {
+    VARIANT role;
+    EXPECT_EQ(object->get_accRole(Child(child), &role), S_OK);
+    EXPECT_EQ(ChildIn(role), roles[child]) << child;
+  }
+  BSTR value = nullptr;
+  EXPECT_EQ(object->get_accValue(Child(1), &value), S_OK);
+  EXPECT_EQ(std::u16string(com::BstrView(value)), u"グラデーション2");
+  SysFreeString(value);
+  VARIANT last;
+  EXPECT_EQ(object->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &last), S_OK);
+  EXPECT_EQ(ChildIn(last), 2);
+  EXPECT_EQ(Name(object, 2), u"開く");
+  EXPECT_EQ(State(object, 3) & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
+  // The button's default action opens the grid.
+  EXPECT_EQ(object->accDoDefaultAction(Child(2)), S_OK);
+  ASSERT_TRUE(control.DroppedDown());
+  EXPECT_EQ(Name(object, 2), u"閉じる");
+  EXPECT_EQ(State(object, 3) & STATE_SYSTEM_INVISIBLE, 0);
+  VARIANT grid;
+  EXPECT_EQ(object->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &grid), S_OK);
+  ASSERT_EQ(grid.vt, VT_DISPATCH);
+  // And from the grid's object up again to the picker's.
+  IAccessible* list = nullptr;
+  ASSERT_EQ(grid.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&list)), S_OK);
+  VARIANT up;
+  EXPECT_EQ(list->accNavigate(NAVDIR_UP, Child(CHILDID_SELF), &up), S_OK);
+  EXPECT_EQ(up.vt, VT_DISPATCH);
+  VariantClear(&up);
+  list->Release();
+  VariantClear(&grid);
+  // A point on the button is child 2, on the box child 1.
+  const RECT button = control.ButtonRect();
+  POINT onButton{button.left + 2, 3};
+  ClientToScreen(select.GetSafeHwnd(), &onButton);
+  VARIANT hit;
+  EXPECT_EQ(object->accHitTest(onButton.x, onButton.y, &hit), S_OK);
+  EXPECT_EQ(ChildIn(hit), 2);
+  EXPECT_EQ(object->accHitTest(onButton.x - 30, onButton.y, &hit), S_OK);
+  EXPECT_EQ(ChildIn(hit), 1);
+  EXPECT_EQ(object->accDoDefaultAction(Child(2)), S_OK);
+  EXPECT_FALSE(control.DroppedDown());
 }
 
 }  // namespace

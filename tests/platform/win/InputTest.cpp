@@ -350,4 +350,49 @@ TEST_F(EnterAndExit, ExitComesBeforeEnterAndLeavingAltogetherIsSeenByTheTimer) {
   tracker = nullptr;
 }
 
+// A confined cursor stops at the rectangle's edges (right and bottom
+// outside) for fed moves and SetCursorPos alike; freed, it goes anywhere
+// on the screen again.
+TEST(InputClip, TheCursorStaysInsideTheClipRectangle) {
+  struct Reset {
+    ~Reset() {
+      ClipCursor(nullptr);
+      BwResetInput();
+    }
+  } reset;
+  const RECT box{100, 50, 200, 80};
+  ASSERT_TRUE(ClipCursor(&box));
+  RECT now{};
+  ASSERT_TRUE(GetClipCursor(&now));
+  EXPECT_EQ(now.left, 100);
+  EXPECT_EQ(now.bottom, 80);
+  struct Case {
+    int x, y, wantX, wantY;
+  };
+  const Case cases[] = {{150, 60, 150, 60}, {10, 10, 100, 50}, {500, 500, 199, 79}};
+  for (const Case& c : cases) {
+    BwFeedMouseMove(c.x, c.y);
+    POINT at{};
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, c.wantX);
+    EXPECT_EQ(at.y, c.wantY);
+  }
+  SetCursorPos(0, 0);
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 100);
+  ASSERT_TRUE(ClipCursor(nullptr));
+  SetCursorPos(5, 6);
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 5);
+  EXPECT_EQ(at.y, 6);
+  HDC screen = GetDC(nullptr);
+  RECT whole{};
+  GetClipBox(screen, &whole);
+  ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(GetClipCursor(&now));
+  EXPECT_EQ(now.right, whole.right);
+  EXPECT_EQ(now.bottom, whole.bottom);
+}
+
 }  // namespace

@@ -58,6 +58,12 @@ SHORT GetAsyncKeyState(int key);
 BOOL GetCursorPos(LPPOINT point);
 // Moves the cursor as a fed mouse move does.
 BOOL SetCursorPos(int x, int y);
+// Confines the cursor to a screen rectangle (right and bottom outside);
+// null frees it. While confined, fed moves and SetCursorPos stop at the
+// rectangle's edges. GetClipCursor answers the rectangle, or the screen
+// (the desktop's clip box) when the cursor is free.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(LPRECT rect);
 
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
