@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "win/Font.h"
 #include "win/SystemInfo.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -269,4 +271,28 @@ void DrawPackedDib(HDC dc, const RECT& rect, const BITMAPINFO* packed, HPALETTE 
                       DIB_RGB_COLORS);
   }
   if (palette && keptPalette) SelectPalette(dc, keptPalette, TRUE);
+}
+
+void DrawButtonCaption(HDC dc, HWND hwnd, const RECT& rect, bool enabled) {
+  RECT inside = rect;
+  const int length = ::GetWindowTextLengthW(hwnd);
+  if (length > 0) {
+    std::vector<char16_t> text(static_cast<size_t>(length) + 1);
+    ::GetWindowTextW(hwnd, text.data(), length + 1);
+    SetBkMode(dc, TRANSPARENT);
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (!enabled) {
+      RECT shifted = inside;
+      OffsetRect(&shifted, 1, 1);
+      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+      DrawTextW(dc, text.data(), length, &shifted, kCentred);
+      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    } else {
+      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    }
+    DrawTextW(dc, text.data(), length, &inside, kCentred);
+    if (oldFont) SelectObject(dc, oldFont);
+  }
 }

@@ -35,6 +35,11 @@ void DrawTextButtonFrame(HDC dc, RECT* rect, UINT flags);
 // the 0 bits and the highlight on the 1 bits.)
 void FillCheckedDither(HDC dc, const RECT& rect, COLORREF first, COLORREF second);
 
+// The window's text centred on one line in the rectangle, in the window's
+// font: the button text colour, or when disabled grey over a highlight
+// copy a pixel down and right.
+void DrawButtonCaption(HDC dc, HWND hwnd, const RECT& inside, bool enabled);
+
 // DrawButtonBitmap flags.
 inline constexpr UINT kBitmapStretch = 0x01;
 inline constexpr UINT kBitmapCentre = 0x04;

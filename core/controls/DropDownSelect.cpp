@@ -5,6 +5,7 @@
 
 #include "ControlHelpers.h"
 #include "shared/WheelScrollLines.h"
+#include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Paint.h"

@@ -17,25 +17,41 @@ class CBxHandedOverMark {
  public:
   explicit CBxHandedOverMark(const T* owner)
       : offset_(reinterpret_cast<const char*>(this) - reinterpret_cast<const char*>(owner)) {
-    Live().insert(Owner());
+    if (auto* live = Live()) live->insert(Owner());
   }
   // A copy belongs to the object being made, at the same place in it.
   CBxHandedOverMark(const CBxHandedOverMark& other) : offset_(other.offset_) {
-    Live().insert(Owner());
+    if (auto* live = Live()) live->insert(Owner());
   }
   CBxHandedOverMark& operator=(const CBxHandedOverMark&) { return *this; }
-  ~CBxHandedOverMark() { Live().erase(Owner()); }
+  ~CBxHandedOverMark() {
+    if (auto* live = Live()) live->erase(Owner());
+  }
 
   // Whether the address is that of a live T.
-  static bool IsLive(const void* address) { return address && Live().count(address) != 0; }
+  static bool IsLive(const void* address) {
+    auto* live = Live();
+    return address && live && live->count(address) != 0;
+  }
 
  private:
   const void* Owner() const { return reinterpret_cast<const char*>(this) - offset_; }
-  // Kept for the whole process: objects of static storage (the current
-  // palette) leave it after the other statics are gone.
-  static std::unordered_set<const void*>& Live() {
-    static auto* live = new std::unordered_set<const void*>;
-    return *live;
+  // The live objects' addresses, made by the first mark and destroyed with
+  // the module's other statics, so that unloading the module leaves no
+  // block behind. Marks made or dropped after that (the current palette is
+  // reset as the module exits) are not recorded: null, nothing is live.
+  static std::unordered_set<const void*>* Live() {
+    struct Registry {
+      std::unordered_set<const void*> addresses;
+      ~Registry() { Gone() = true; }
+    };
+    static Registry registry;
+    return Gone() ? nullptr : &registry.addresses;
+  }
+  // Trivially destroyed, so it can still be read once the registry is gone.
+  static bool& Gone() {
+    static bool gone = false;
+    return gone;
   }
 
   std::ptrdiff_t offset_;

@@ -219,26 +219,7 @@ void BWPopupMenuButton10::PaintText(HDC dc, const RECT& client) {
     DeleteObject(pen);
     DeleteObject(white);
   }
-  const int length = ::GetWindowTextLengthW(hwnd);
-  if (length > 0) {
-    std::vector<char16_t> text(static_cast<size_t>(length) + 1);
-    ::GetWindowTextW(hwnd, text.data(), length + 1);
-    SetBkMode(dc, TRANSPARENT);
-    auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (!enabled) {
-      RECT shifted = inside;
-      OffsetRect(&shifted, 1, 1);
-      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      DrawTextW(dc, text.data(), length, &shifted, kCentred);
-      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    } else {
-      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    }
-    DrawTextW(dc, text.data(), length, &inside, kCentred);
-    if (oldFont) SelectObject(dc, oldFont);
-  }
+  DrawButtonCaption(dc, hwnd, inside, enabled);
   if (enabled && ::GetFocus() == hwnd) {
     RECT focus = client;
     const int inset = defaultState_ == 1 ? 4 : 3;
