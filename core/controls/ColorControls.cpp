@@ -678,7 +678,10 @@ void BWColorBar10::Paint() {
   for (int k = 0; k < kBands; ++k) {
     const RECT band{bar.left + 4, bar.top + 4 + static_cast<LONG>(k * b), bar.right - 3,
                     bar.top + 5 + static_cast<LONG>((k + 1) * b)};
-    HsvOutlinedRect(dc, band, BWColorEdit10::HsvToRgb(hsv_.hue, hsv_.saturation, 255 - 8 * k));
+    HBRUSH brush =
+        CreateSolidBrush(BWColorEdit10::HsvToRgb(hsv_.hue, hsv_.saturation, 255 - 8 * k));
+    FillRect(dc, &band, brush);
+    DeleteObject(brush);
   }
   RestoreDC(dc, saved);
   ::EndPaint(hwnd, &paint);

@@ -605,14 +605,15 @@ void BWGradationBar10::DrawMarker(HDC dc, LONG position, bool selected) const {
   BarStrokeLine(dc, selected ? kBarWhite : kBarBlack, tip, right);
   BarStrokeLine(dc, selected ? kBarBlack : kBarWhite, left, right);
   BarStrokeLine(dc, selected ? kBarBlack : kBarWhite, left, tip);
-  // The position 12 pixels above the triangle, in the window's font.
+  // The position right above the triangle (12 pixels of the strip), in
+  // the window's font, standing on the row above the triangle's top.
   const std::u16string digits = BarDecimal(position);
   HFONT font = reinterpret_cast<HFONT>(::SendMessageW(GetSafeHwnd(), WM_GETFONT, 0, 0));
   HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   const int oldMode = SetBkMode(dc, TRANSPARENT);
-  const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_TOP);
+  const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
   const COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  TextOutW(dc, x, bottom - 9 - 12, digits.c_str(), static_cast<int>(digits.size()));
+  TextOutW(dc, x, bottom - 10, digits.c_str(), static_cast<int>(digits.size()));
   SetTextColor(dc, oldColour);
   SetTextAlign(dc, oldAlign);
   SetBkMode(dc, oldMode);

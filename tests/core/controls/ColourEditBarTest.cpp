@@ -314,7 +314,7 @@ TEST_F(ColourEditBar, ThirtyTwoBandsRunFrom255DownTo7) {
   controltest::Pump();
   const testsupport::Picture picture = testsupport::WrittenWindowPicture(hwnd, "colour_bands.png");
   // Bar 8 .. 132, bands b = (124 - 8) / 32 = 3.625 high from y 12: band k
-  // starts at 12 + trunc(3.625 k); its inside is one pixel below that.
+  // starts at 12 + trunc(3.625 k) and is filled in its colour from there.
   for (int k : {0, 1, 15, 31}) {
     SCOPED_TRACE(k);
     const int y = 12 + static_cast<int>(3.625 * k) + 1;
