@@ -233,6 +233,11 @@ bool CBxHsvColorCtrl::SetComponent(int index, LONG value) {
   return true;
 }
 
+void CBxHsvColorCtrl::DoPropExchange(CPropExchange* px) {
+  constexpr DWORD kVersion = 0x10001;
+  if (px->IsLoading()) StockPart().ExchangeVersionAndStock(px, kVersion);
+}
+
 HRESULT CBxHsvColorCtrl::GetHue(VARIANT* value) {
   *value = BxShortVariant(static_cast<SHORT>(hsv_.hue));
   return S_OK;

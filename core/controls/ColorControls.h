@@ -31,6 +31,9 @@ class CBxHsvColorCtrl : public CBxBuiltInCtrl {
   // refused (false) out of range; an unchanged value is taken and changes
   // nothing.
   bool SetComponent(int index, LONG value);
+  // Reads the stock properties under the controls' own version; nothing
+  // of their own is kept, and nothing is written.
+  void DoPropExchange(CPropExchange* px) override;
 
  protected:
   CBxHsvColorCtrl(HsvColor hsv, COLORREF color) : hsv_(hsv), color_(color) {}

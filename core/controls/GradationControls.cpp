@@ -288,6 +288,10 @@ BWGradationBar10::~BWGradationBar10() {
 
 CBxAccessible& BWGradationBar10::Accessible() { return *accessible_; }
 
+void BWGradationBar10::DoPropExchange(CPropExchange* px) {
+  if (px->IsLoading()) StockPart().ExchangeVersionAndStock(px, kBxPropertyVersion);
+}
+
 std::span<const BWGradationBar10::Entry> BWGradationBar10::Numbers() {
   using C = BWGradationBar10;
   static const Entry numbers[] = {

@@ -32,6 +32,9 @@ class BWGradationBar10 : public CBxNumberedCtrl<BWGradationBar10> {
   static std::span<const Entry> Numbers();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CBxAccessible& Accessible() override;
+  // Reads the stock properties under the control's version; the bar keeps
+  // nothing of its own, and nothing is written.
+  void DoPropExchange(CPropExchange* px) override;
 
   int CurrentStop() const { return stop_; }
   bool Dragging() const { return dragging_; }

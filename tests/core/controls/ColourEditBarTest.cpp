@@ -11,6 +11,7 @@
 #include "com/Bstr.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
+#include "zidu/PropExchange.h"
 
 namespace {
 
@@ -282,6 +283,57 @@ TEST_F(ColourEditBar, AReleaseWithoutAMoveFiresTheChangeItFound) {
   // hue trunc(96 / 180 x 360) = 192, saturation trunc(27 / 124 x 256) = 55.
   EXPECT_EQ(Events(kColourEditId, 1), (std::vector<std::vector<LONG>>{Change(192, 55, 255)}));
   EXPECT_EQ(edit.GetProperty(1, VT_I2), 192);
+}
+
+// Saved properties are read under version 0x10001 (the gradation bar's
+// 0x10000): the stock Enabled of another version is not taken.
+TEST_F(ColourEditBar, SavedPropertiesLoadUnderTheirVersion) {
+  struct Case {
+    LPCWSTR cls;
+    DWORD saved;
+    bool taken;
+  };
+  const Case cases[] = {{u"BWColorEdit10", 0x10001, true},
+                        {u"BWColorBar10", 0x10001, true},
+                        {u"BWColorBar10", 0x10000, false},
+                        {u"BWGradationBar10", 0x10000, true},
+                        {u"BWGradationBar10", 0x10001, false}};
+  UINT id = 70;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.saved);
+    CBxAliasWnd& control = Make(c.cls, id++);
+    CArchive out;
+    CArchivePropExchange store(out);
+    DWORD version = c.saved;
+    store.ExchangeVersion(version, c.saved, TRUE);
+    LONG extentX = 100, extentY = 100;
+    ULONG props = kStockEnabled;
+    BOOL enabled = FALSE;
+    PX_Long(&store, u"_ExtentX", extentX);
+    PX_Long(&store, u"_ExtentY", extentY);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Bool(&store, u"Enabled", enabled);
+    CArchive in(out.Stored());
+    IBxCtrl* part = FindNativeControl(control.GetSafeHwnd());
+    ASSERT_TRUE(part);
+    part->LoadProperties(in);
+    EXPECT_EQ(IsWindowEnabled(control.GetSafeHwnd()) == FALSE, c.taken);
+  }
+}
+
+TEST_F(ColourEditBar, LosingTheFocusEndsADragAndFreesTheCursor) {
+  CBxAliasWnd& edit = Make(u"BWColorEdit10", kColourEditId, {10, 10, 198, 142});
+  HWND hwnd = edit.GetSafeHwnd();
+  SetFocus(hwnd);
+  MoveTo(Screen(hwnd, {50, 50}));
+  Button(true);
+  ASSERT_TRUE(Control<BWColorEdit10>(edit).Dragging());
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_FALSE(Control<BWColorEdit10>(edit).Dragging());
+  RECT clip{};
+  GetClipCursor(&clip);
+  EXPECT_GT(clip.right - clip.left, 181);
+  Button(false);
 }
 
 // ---- the colour bar ----

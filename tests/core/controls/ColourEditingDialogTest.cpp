@@ -93,10 +93,11 @@ TEST_F(ColourEditingDialog, DragsReachTheDialogAndTheWrappersReadThemBack) {
   ASSERT_EQ(edits.size(), 2u);
   // hue trunc(43 / 172 x 360) = 90 and trunc(129 / 172 x 360) = 270;
   // saturation trunc((96 - 50 - 1) / 92 x 256) = 125.
-  EXPECT_EQ(edits[0], (std::vector<LONG>{90, 125, 255,
-                                         static_cast<LONG>(BWColorEdit10::HsvToRgb(90, 125, 255))}));
-  EXPECT_EQ(edits[1], (std::vector<LONG>{270, 125, 255,
-                                         static_cast<LONG>(BWColorEdit10::HsvToRgb(270, 125, 255))}));
+  EXPECT_EQ(edits[0], (std::vector<LONG>{
+                          90, 125, 255, static_cast<LONG>(BWColorEdit10::HsvToRgb(90, 125, 255))}));
+  EXPECT_EQ(edits[1],
+            (std::vector<LONG>{270, 125, 255,
+                               static_cast<LONG>(BWColorEdit10::HsvToRgb(270, 125, 255))}));
   EXPECT_EQ(edit_->GetProperty(1, VT_I2), 270);
   EXPECT_EQ(edit_->GetProperty(2, VT_I2), 125);
   EXPECT_EQ(edit_->GetProperty(3, VT_I2), 255);

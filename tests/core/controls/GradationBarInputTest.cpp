@@ -166,6 +166,25 @@ TEST_F(GradationBarInput, AStopDraggedToTheFarRightMergesOnlyWhenItMoved) {
   EXPECT_EQ(Selected(), 1);
 }
 
+// Cancel mode ends a drag where it is: the stop stays at its place and the
+// release that follows changes nothing.
+TEST_F(GradationBarInput, CancelModeEndsADragLeavingTheStopWhereItIs) {
+  Setup({{50, 0x0000FF}}, 1);
+  MoveTo(XOf(50));
+  Button(VK_LBUTTON, true);
+  MoveTo(199);
+  ASSERT_EQ(Table().GetAt(1)->Position(), 100);
+  SendMessageW(hwnd_, WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(Bar().Dragging());
+  dialog_.events.clear();
+  Button(VK_LBUTTON, false);
+  ASSERT_EQ(Table().Count(), 1);
+  EXPECT_EQ(Table().GetAt(1)->Position(), 100);
+  EXPECT_EQ(bar_->GetProperty(2, VT_I4), 0xFFFFFF);
+  EXPECT_TRUE(dialog_.events.empty());
+}
+
 TEST_F(GradationBarInput, ARightClickRemovesTheStopUnderIt) {
   Setup({{30, 0x0000FF}, {60, 0x00FF00}}, 2);
   Click(XOf(31), VK_RBUTTON);
