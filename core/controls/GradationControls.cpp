@@ -515,12 +515,11 @@ void BWGradationBar10::Changed() {
 void BWGradationBar10::Repaint(bool whole) {
   HWND hwnd = GetSafeHwnd();
   if (Quiet() || !hwnd) return;
-  const RECT area = whole ? [hwnd] {
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    return client;
-  }()
-                          : PreviewArea();
+  if (whole) {
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  const RECT area = PreviewArea();
   ::InvalidateRect(hwnd, &area, TRUE);
 }
 
