@@ -9,6 +9,7 @@
 #include "ArrowStyleList.h"
 #include "BWEditText10.h"
 #include "BWEditValue10.h"
+#include "BWGradationEdit10.h"
 #include "BWIconPatternEdit10.h"
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"

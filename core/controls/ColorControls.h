@@ -1,65 +1,137 @@
-// The colour edit and the colour bar: a colour by three components, the
-// first an angle (0 to 359), the others 0 to 255. The colour edit reads
-// them as hue, saturation and value, the colour bar as hue, lightness and
-// saturation. Each change of a component recomputes the RGB colour, fires
-// event 1 (the three components and the colour) and repaints.
+// The colour edit and the colour bar: a colour by hue (0 to 359 degrees),
+// saturation and value (0 to 255 each). The colour edit picks hue and
+// saturation on a plane at the colour's brightness; the colour bar picks
+// the value on a vertical bar of 32 bands at a given hue and saturation.
+// Both fire event 1 (hue, saturation, value and the 24-bit colour) with a
+// value-changed accessibility event on every change, and share the
+// integer colour model of the colour edit.
 #pragma once
 
-#include <array>
+#include <cstdint>
+#include <memory>
 
 #include "ControlNumbers.h"
 
-// One colour model: components to RGB and back.
-struct BxColorModel {
-  COLORREF (*toRgb)(const std::array<LONG, 3>& components);
-  std::array<LONG, 3> (*fromRgb)(COLORREF color);
+// A colour as hue, saturation and value.
+struct HsvColor {
+  uint16_t hue = 0;
+  uint16_t saturation = 0;
+  uint16_t value = 0;
 };
 
-class CBxComponentColorCtrl : public CBxBuiltInCtrl {
+// What the two controls share: the three numbers, the colour they make,
+// properties 1 to 3, the change event and the drag state.
+class CBxHsvColorCtrl : public CBxBuiltInCtrl {
  public:
-  explicit CBxComponentColorCtrl(const BxColorModel& model) : model_(model) {}
-  COLORREF Rgb() const { return rgb_; }
-  const std::array<LONG, 3>& Components() const { return components_; }
+  const HsvColor& Hsv() const { return hsv_; }
+  COLORREF Color() const { return color_; }
+  bool Dragging() const { return dragging_; }
+
+  // Property 1, 2 or 3 as a user's change through the accessible object:
+  // refused (false) out of range; an unchanged value is taken and changes
+  // nothing.
+  bool SetComponent(int index, LONG value);
+  // Reads the stock properties under the controls' own version; nothing
+  // of their own is kept, and nothing is written.
+  void DoPropExchange(CPropExchange* px) override;
 
  protected:
-  HRESULT GetComponent1(VARIANT* value) { return GetComponent(0, value); }
-  HRESULT GetComponent2(VARIANT* value) { return GetComponent(1, value); }
-  HRESULT GetComponent3(VARIANT* value) { return GetComponent(2, value); }
-  HRESULT PutComponent1(const VARIANT& value) { return PutComponent(0, value); }
-  HRESULT PutComponent2(const VARIANT& value) { return PutComponent(1, value); }
-  HRESULT PutComponent3(const VARIANT& value) { return PutComponent(2, value); }
-  // Tells the container of the components and colour, and repaints.
-  void Changed();
+  CBxHsvColorCtrl(HsvColor hsv, COLORREF color) : hsv_(hsv), color_(color) {}
 
-  const BxColorModel& model_;
-  std::array<LONG, 3> components_{0, 0, 0};
-  COLORREF rgb_ = 0;
+  HRESULT GetHue(VARIANT* value);
+  HRESULT PutHue(const VARIANT& value);
+  HRESULT GetSaturation(VARIANT* value);
+  HRESULT PutSaturation(const VARIANT& value);
+  HRESULT GetValue(VARIANT* value);
+  HRESULT PutValue(const VARIANT& value);
+
+  // Event 1 with the numbers and the colour, and the value-changed event.
+  void FireChange();
+  // Ends a drag: the cursor is let go and the drag flag cleared.
+  void ReleaseDrag();
+  // Screen rectangle of client coordinates, right and bottom outside.
+  RECT ToScreen(const RECT& client) const;
+
+  HsvColor hsv_;
+  COLORREF color_;
+  bool dragging_ = false;
+  // A change found while tracking the mouse and not reported yet.
+  bool changed_ = false;
+};
+
+class BWColorEdit10 : public CBxNumberedCtrl<BWColorEdit10, CBxHsvColorCtrl> {
+ public:
+  static constexpr int kInset = 4;
+  static constexpr int kColumns = 45;
+  static constexpr int kBands = 32;
+
+  BWColorEdit10();
+  ~BWColorEdit10() override;
+  static std::span<const Entry> Numbers();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  CBxAccessible& Accessible() override;
+
+  // The colour model both controls share. RgbToHsv answers the three
+  // numbers packed as hue x 65536 + saturation x 256 + value.
+  static LONG RgbToHsv(int red, int green, int blue);
+  static COLORREF HsvToRgb(int hue, int saturation, int value);
+  // FALSE above 0xFFFFFF; else the numbers become the colour's, a changed
+  // colour is kept and fired, and the control repaints.
+  BOOL SetColorValue(COLORREF color);
+
+  // The client rectangle less kInset; its right and bottom lines belong to
+  // it when hit testing.
+  RECT PlaneRect() const;
 
  private:
-  HRESULT GetComponent(int index, VARIANT* value);
-  HRESULT PutComponent(int index, const VARIANT& value);
+  void Paint();
+  void PaintPlane(HDC dc, bool withMark);
+  bool BuildPlaneImage(HDC dc, const RECT& plane);
+  void DrawMark(HDC dc, const RECT& plane) const;
+  bool InPlane(POINT point) const;
+  // Takes the hue and saturation of a point of the plane at the brightness
+  // of the current colour; a change sets the changed flag.
+  void ApplyPoint(POINT point);
+  void FireIfChanged();
+  void OnButtonDown(POINT point);
+  void OnMouseMove(POINT point);
+  void OnButtonUp(POINT point);
+
+  HBITMAP plane_ = nullptr;
+  SIZE planeSize_{};
+  std::unique_ptr<CBxAccessible> accessible_;
 };
 
-class BWColorEdit10 : public CBxNumberedCtrl<BWColorEdit10, CBxComponentColorCtrl> {
+class BWColorBar10 : public CBxNumberedCtrl<BWColorBar10, CBxHsvColorCtrl> {
  public:
-  BWColorEdit10();
-  static std::span<const Entry> Numbers();
-  // The packed components ((first x 256 + second) x 256 + third) of an RGB
-  // colour given by its bytes, and the RGB of three components.
-  static LONG RgbToComponents(BYTE red, BYTE green, BYTE blue);
-  static COLORREF ComponentsToRgb(LONG first, LONG second, LONG third);
-  // Takes an RGB colour: refused (FALSE) above 0xFFFFFF; else the
-  // components follow, the container hears of a changed colour and the
-  // control repaints.
-  BOOL SetRgbDirect(COLORREF color);
-};
+  static constexpr int kPointerWidth = 10;
+  static constexpr int kInset = 4;
+  static constexpr int kBands = 32;
 
-class BWColorBar10 : public CBxNumberedCtrl<BWColorBar10, CBxComponentColorCtrl> {
- public:
   BWColorBar10();
+  ~BWColorBar10() override;
   static std::span<const Entry> Numbers();
-};
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  CBxAccessible& Accessible() override;
 
-// The models, for the controls and their tests.
-const BxColorModel& HsvColorModel();
-const BxColorModel& HlsColorModel();
+  // The pointer's y for a value, and a value from a point's y in the
+  // track, in a client rectangle.
+  static LONG PointerY(const RECT& client, int value);
+  static int ValueFromY(const RECT& client, LONG y);
+  // The track: the pointer column from 12 pixels below the top to 12 above
+  // the bottom (bottom outside).
+  static RECT TrackRect(const RECT& client);
+
+ private:
+  void Paint();
+  void DrawPointer(HDC dc, const RECT& client, LONG y) const;
+  void DrawPointerOnWindow(LONG y);
+  bool InTrackHeight(POINT point) const;
+  void OnButtonDown(POINT point);
+  void OnMouseMove(POINT point);
+  void OnButtonUp(POINT point);
+  // The value of a y of the track; a change sets the changed flag.
+  void ApplyY(LONG y);
+
+  std::unique_ptr<CBxAccessible> accessible_;
+};

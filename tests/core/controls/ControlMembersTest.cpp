@@ -460,20 +460,26 @@ TEST_F(GradationBarTest, ColourInfoKind3RepaintsTheWholeBarOtherKindsBelowTheMar
   Fill(3, 1);
   struct Case {
     WPARAM kind;
-    LPARAM colour;
+    int colour;   // the table's colour object 1 to 3 the message names; 0: another object
     DWORD event;  // 0: none
     LONG child;
     LONG top;
   };
-  // Colours 10, 20, 30 at positions 1..3; 99 is none of them (count + 1).
+  // The table names the colour object that changed; an object not in the
+  // table counts as count + 1.
+  CBxTransitionColor stranger;
+  const auto object = [&](int index) {
+    return reinterpret_cast<LPARAM>(index ? Control<BWGradationBar10>(*bar_).Table().GetAt(index)
+                                          : &stranger);
+  };
   const Case cases[] = {
       {0, 0, EVENT_OBJECT_VALUECHANGE, 1, 23},
       {1, 0, EVENT_OBJECT_VALUECHANGE, 5, 23},
-      {2, 20, EVENT_OBJECT_VALUECHANGE, 3, 23},
-      {2, 99, EVENT_OBJECT_VALUECHANGE, 5, 23},
-      {3, 30, EVENT_OBJECT_NAMECHANGE, 4, 0},
-      {3, 99, EVENT_OBJECT_NAMECHANGE, 5, 0},
-      {4, 10, 0, 0, 23},
+      {2, 2, EVENT_OBJECT_VALUECHANGE, 3, 23},
+      {2, 0, EVENT_OBJECT_VALUECHANGE, 5, 23},
+      {3, 3, EVENT_OBJECT_NAMECHANGE, 4, 0},
+      {3, 0, EVENT_OBJECT_NAMECHANGE, 5, 0},
+      {4, 1, 0, 0, 23},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.colour);
@@ -481,7 +487,7 @@ TEST_F(GradationBarTest, ColourInfoKind3RepaintsTheWholeBarOtherKindsBelowTheMar
     Painted(hwnd_);
     BwClearWinEventLog();
     dialog_.events.clear();
-    SendMessageW(hwnd_, m.colorInfoChanged, c.kind, c.colour);
+    SendMessageW(hwnd_, m.colorInfoChanged, c.kind, object(c.colour));
     const auto events = WinEvents(hwnd_);
     if (c.event) {
       ASSERT_EQ(events.size(), 1u);

@@ -579,15 +579,14 @@ TEST_F(ColourNumbersTest, ComponentsMakeTheColourInEachControlsModel) {
     LONG first, second, third;
     COLORREF rgb;
   };
-  // Colour edit: hue, saturation, value; colour bar: hue, lightness,
-  // saturation.
+  // Both controls: hue, saturation, value.
   const Case cases[] = {
       {u"BWColorEdit10", 0, 255, 255, RGB(255, 0, 0)},
       {u"BWColorEdit10", 120, 255, 128, RGB(0, 128, 0)},
       {u"BWColorEdit10", 240, 0, 200, RGB(200, 200, 200)},
-      {u"BWColorBar10", 0, 128, 255, RGB(255, 1, 1)},
-      {u"BWColorBar10", 240, 64, 255, RGB(0, 0, 128)},
-      {u"BWColorBar10", 60, 255, 0, RGB(255, 255, 255)},
+      {u"BWColorBar10", 0, 255, 128, RGB(128, 0, 0)},
+      {u"BWColorBar10", 240, 64, 255, RGB(191, 191, 255)},
+      {u"BWColorBar10", 60, 255, 0, RGB(0, 0, 0)},
   };
   UINT id = 40;
   for (const Case& c : cases) {
@@ -622,19 +621,19 @@ TEST_F(ColourNumbersTest, ComponentsOutOfRangeOrUnchangedTellNothing) {
 }
 
 TEST_F(ColourNumbersTest, ColourEditConvertsForTheWrapper) {
-  EXPECT_EQ(BWColorEdit10::RgbToComponents(0, 0, 255), (240 * 256 + 255) * 256 + 255);
-  EXPECT_EQ(BWColorEdit10::RgbToComponents(255, 255, 255), 255);
-  EXPECT_EQ(BWColorEdit10::ComponentsToRgb(60, 255, 255), RGB(255, 255, 0));
+  EXPECT_EQ(BWColorEdit10::RgbToHsv(0, 0, 255), (240 * 256 + 255) * 256 + 255);
+  EXPECT_EQ(BWColorEdit10::RgbToHsv(255, 255, 255), 255);
+  EXPECT_EQ(BWColorEdit10::HsvToRgb(60, 255, 255), RGB(255, 255, 0));
   CBxAliasWnd& edit = Make(u"BWColorEdit10");
   auto& control = Control<BWColorEdit10>(edit);
-  EXPECT_FALSE(control.SetRgbDirect(0x1000000));
+  EXPECT_FALSE(control.SetColorValue(0x1000000));
   EXPECT_TRUE(dialog_.events.empty());
-  EXPECT_TRUE(control.SetRgbDirect(RGB(0, 255, 0)));
+  EXPECT_TRUE(control.SetColorValue(RGB(0, 255, 0)));
   EXPECT_EQ(edit.GetProperty(1, VT_I2), 120);
   EXPECT_EQ(edit.GetProperty(2, VT_I2), 255);
   EXPECT_EQ(edit.GetProperty(3, VT_I2), 255);
   ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_TRUE(control.SetRgbDirect(RGB(0, 255, 0)));  // same colour: nobody is told
+  EXPECT_TRUE(control.SetColorValue(RGB(0, 255, 0)));  // same colour: nobody is told
   EXPECT_EQ(dialog_.events.size(), 1u);
 }
 
