@@ -15,6 +15,7 @@
 #include "win/ListControls.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
+#include "zidu/PropExchange.h"
 
 namespace swatchgrid_test {
 namespace {
@@ -440,6 +441,226 @@ TEST_F(SwatchGridSelects, StoresAreTakenOnlyAsLiveObjectsOfTheirKind) {
   core::CBxColorPalette four = Palette(4);
   SetObject(colours, 1, &four);
   EXPECT_EQ(GetObject<core::CBxColorPalette>(colours, 1)->ColorCount(), 4u);
+}
+
+// Stored grid values (loading only): the version, the stock values, then
+// each value through its setter's checks; data of another version is not
+// read.
+TEST_F(SwatchGridSelects, LoadedValuesPassTheSettersChecksAndOnlyInTheirVersion) {
+  struct Stored {
+    DWORD version;
+    LONG lines, columns, view;
+    BOOL scrollBar;
+    LONG direction;
+    BOOL none;
+  };
+  const auto archive = [](const Stored& v, bool hatching) {
+    CArchive out;
+    CArchivePropExchange store(out);
+    DWORD version = v.version;
+    store.ExchangeVersion(version, version, TRUE);
+    LONG extent = 1000, lines = v.lines, columns = v.columns, view = v.view,
+         direction = v.direction;
+    ULONG props = 0;
+    BOOL scrollBar = v.scrollBar, none = v.none;
+    PX_Long(&store, u"_ExtentX", extent);
+    PX_Long(&store, u"_ExtentY", extent);
+    PX_ULong(&store, u"_StockProps", props);
+    PX_Long(&store, u"CellLines", lines);
+    PX_Long(&store, u"CellColumns", columns);
+    if (hatching) PX_Long(&store, u"View", view);
+    PX_Bool(&store, u"VisibleScrollBar", scrollBar);
+    PX_Long(&store, u"ScrollDirection", direction);
+    if (!hatching) PX_Bool(&store, u"Unchangeable", none);
+    return out;
+  };
+  CBxAliasWnd& colours = Make(u"BWColorSelect10", kGridId);
+  {
+    // CellColumns 0 is refused; the rest is taken.
+    CArchive out = archive({0x10000, 3, 0, 0, FALSE, 2, TRUE}, false);
+    CArchive in(out.Stored());
+    EXPECT_EQ(FindNativeControl(colours.GetSafeHwnd())->LoadProperties(in), S_OK);
+  }
+  EXPECT_EQ(colours.GetProperty(2, VT_I4), 3);
+  EXPECT_EQ(colours.GetProperty(3, VT_I4), 8);
+  EXPECT_EQ(colours.GetProperty(5, VT_BOOL), 0);
+  EXPECT_EQ(colours.GetProperty(6, VT_I4), 2);
+  EXPECT_EQ(colours.GetProperty(7, VT_BOOL), 1);
+  {
+    CArchive out = archive({0x10001, 5, 5, 0, TRUE, 1, FALSE}, false);
+    CArchive in(out.Stored());
+    FindNativeControl(colours.GetSafeHwnd())->LoadProperties(in);
+  }
+  EXPECT_EQ(colours.GetProperty(2, VT_I4), 3);
+  EXPECT_EQ(colours.GetProperty(7, VT_BOOL), 1);
+
+  CBxAliasWnd& patterns = Make(u"BWHatchingPatternSelect10", kGridId + 1);
+  {
+    CArchive out = archive({0x10001, 2, 6, 2, TRUE, 2, FALSE}, true);
+    CArchive in(out.Stored());
+    FindNativeControl(patterns.GetSafeHwnd())->LoadProperties(in);
+  }
+  EXPECT_EQ(patterns.GetProperty(1, VT_I4), 2);
+  EXPECT_EQ(patterns.GetProperty(2, VT_I4), 6);
+  EXPECT_EQ(patterns.GetProperty(5, VT_I4), 2);
+  EXPECT_EQ(patterns.GetProperty(9, VT_I4), 2);
+  {
+    // A View out of 0 to 2 is refused.
+    CArchive out = archive({0x10001, 2, 6, 7, TRUE, 2, FALSE}, true);
+    CArchive in(out.Stored());
+    FindNativeControl(patterns.GetSafeHwnd())->LoadProperties(in);
+  }
+  EXPECT_EQ(patterns.GetProperty(5, VT_I4), 2);
+}
+
+// Dragging past the grid's end moves the current cell on each tick of
+// the auto-scroll timer; the release stops it.
+TEST_F(SwatchGridSelects, ADragPastTheGridScrollsOnWhileTheButtonIsDown) {
+  CBxAliasWnd& grid = Colours(70, 2, 2, 4);
+  HWND hwnd = grid.GetSafeHwnd();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  EXPECT_EQ(GetCapture(), hwnd);
+  EXPECT_EQ(GetFocus(), hwnd);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 1);
+  // Below the grid: the cell below the current one, and the timer runs.
+  const LPARAM below = MAKELPARAM(3, client.bottom + 5);
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, below);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 5);
+  POINT screen{3, client.bottom + 5};
+  ClientToScreen(hwnd, &screen);
+  BwFeedMouseMove(screen.x, screen.y);
+  SendMessageW(hwnd, WM_TIMER, CBxGridPicker::kAutoScrollTimer, 0);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 9);
+  EXPECT_EQ(CellAt(grid, 3, 3), 5);  // scrolled a row on
+  // Keys are ignored while the mouse tracks.
+  Key(hwnd, VK_HOME);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 9);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, below);
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageW(hwnd, WM_TIMER, CBxGridPicker::kAutoScrollTimer, 0);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 9);
+  Key(hwnd, VK_HOME);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 1);
+}
+
+// The three selects in a dialog under fed keys and clicks: each change
+// reaches the dialog's sink, the wrappers read the values back, and the
+// grids look like their reference pictures normal, focused and disabled.
+TEST_F(SwatchGridSelects, RoadTheThreeSelectsInADialog) {
+  CBxAliasWnd& colours = Make(u"BWColorSelect10", 61, RECT{10, 10, 130, 70});
+  CBxAliasWnd& gradations = Make(u"BWGradationSelect10", 62, RECT{140, 10, 260, 90});
+  CBxAliasWnd& patterns = Make(u"BWHatchingPatternSelect10", 63, RECT{270, 10, 390, 90});
+  core::CBxColorPalette palette;
+  palette.SetColors({0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x00FFFF, 0x808080, 0x000000, 0xFF00FF,
+                     0xC0C0C0, 0x008080});
+  colours.SetProperty(2, VT_I4, 2);
+  colours.SetProperty(3, VT_I4, 6);
+  colours.SetProperty(6, VT_I4, 2);
+  SetObject(colours, 1, &palette);
+  colours.SetProperty(7, VT_BOOL, TRUE);
+  core::CxbwGradationTable shapes;
+  for (int kind = 1; kind <= 5; ++kind) shapes.Add(static_cast<int16_t>(kind), 50, 50, 0);
+  SetObject(gradations, 6, &shapes);
+  CBxTransitionColorTable stops;
+  stops.SetSecondColor(0x0000FF);
+  stops.SetFirstColor(0xFF0000);
+  SetObject(gradations, 7, &stops);
+  patterns.SetProperty(2, VT_I4, 3);
+  patterns.SetProperty(9, VT_I4, 2);
+  patterns.SetProperty(-513, VT_I4, static_cast<LONG>(RGB(0, 0, 160)));
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  dialog_.events.clear();
+  dialog_.commands.clear();
+
+  const auto click = [](CBxAliasWnd& grid, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(grid.GetSafeHwnd(), &p);
+    BwFeedClick(p.x, p.y);
+    controltest::Pump();
+  };
+  const auto key = [](BYTE vk) {
+    BwFeedKey(vk, true);
+    BwFeedKey(vk, false);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (AfxPreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  };
+  const auto ownEvents = [&](UINT id) {
+    std::vector<std::pair<DISPID, std::vector<LONG>>> seen;
+    for (const auto& e : dialog_.events) {
+      if (e.controlId == id && e.dispid > 0) seen.emplace_back(e.dispid, e.args);
+    }
+    return seen;
+  };
+  using Seen = std::vector<std::pair<DISPID, std::vector<LONG>>>;
+
+  // Colours: a click on the third cell (green), right, then Enter.
+  const RECT third = Control<BWColorSelect10>(colours).CellRect(2);
+  click(colours, third.left + 2, third.top + 2);
+  EXPECT_EQ(GetFocus(), colours.GetSafeHwnd());
+  key(VK_RIGHT);
+  key(VK_RETURN);
+  EXPECT_EQ(ownEvents(61),
+            (Seen{{1, {0x0000FF, 0x00FF00}}, {1, {0x00FF00, 0xFF0000}}, {3, {0xFF0000, FALSE}}}));
+  EXPECT_EQ(colours.GetProperty(4, VT_I4), 4);
+  LONG colour = 0;
+  colours.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0xFF0000);
+  // Home goes to the none cell: event 2.
+  key(VK_HOME);
+  EXPECT_EQ(ownEvents(61).back().first, 2);
+  EXPECT_EQ(colours.GetProperty(4, VT_I4), 1);
+
+  // Gradations: the second cell by a click, down (direction 1), Enter.
+  const RECT second = Control<BWGradationSelect10>(gradations).CellRect(1);
+  click(gradations, second.left + 3, second.top + 3);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_EQ(ownEvents(62), (Seen{{1, {1, 2}}, {1, {2, 3}}, {2, {3}}}));
+  EXPECT_EQ(gradations.GetProperty(3, VT_I4), 3);
+
+  // Patterns: rows of 3; a click on the fifth, down to the eighth, Enter.
+  const RECT fifth = Control<BWHatchingPatternSelect10>(patterns).CellRect(4);
+  click(patterns, fifth.left + 3, fifth.top + 3);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_EQ(ownEvents(63), (Seen{{1, {1, 5}}, {1, {5, 8}}, {2, {8}}}));
+  EXPECT_EQ(patterns.GetProperty(7, VT_I4), 8);
+  EXPECT_TRUE(dialog_.commands.empty());  // Enter and single clicks send no code 2
+
+  // Pictures: the focused hatching select, then the normal and disabled
+  // looks of all three.
+  const auto picture = [&](const char* name) {
+    UpdateWindow(dialog_.GetSafeHwnd());
+    controltest::Pump();
+    const testsupport::Picture window =
+        testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), name);
+    testsupport::Picture area;
+    area.width = 390;
+    area.height = 100;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        area.pixels.push_back(testsupport::WindowPicturePixel(dialog_.GetSafeHwnd(), window, x, y));
+      }
+    }
+    return area;
+  };
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture("swatch_grids_focused.png"),
+                                                   "controls/swatch_grids_focused.png"));
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture("swatch_grids_normal.png"),
+                                                   "controls/swatch_grids_normal.png"));
+  for (CBxAliasWnd* grid : {&colours, &gradations, &patterns}) {
+    EnableWindow(grid->GetSafeHwnd(), FALSE);
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture("swatch_grids_disabled.png"),
+                                                   "controls/swatch_grids_disabled.png"));
 }
 
 }  // namespace
