@@ -274,6 +274,9 @@ void BWColorSelect10::DoPropExchange(CPropExchange* px) {
 
 BWGradationSelect10::BWGradationSelect10() : CBxNumberedCtrl(4, 3) {
   GradationSelectContext().Enter();
+  // Not built yet: as in the drop-down gradation select, the stored table
+  // is taken as it is; an empty one is not filled with the default
+  // gradations nor an old one upgraded (that writes the user's settings).
   list_.Load(u"Gradation");
   if (ItemCount() > 0) current_ = 0;
 }

@@ -663,5 +663,69 @@ TEST_F(SwatchGridSelects, RoadTheThreeSelectsInADialog) {
                                                    "controls/swatch_grids_disabled.png"));
 }
 
+// Made, the colour grid shows the user's current palette with its first
+// cell current, the hatching grid its first stock pattern; and the
+// grids' defaults.
+TEST_F(SwatchGridSelects, MadeTheGridsShowTheUsersStoresFromTheFirstCell) {
+  guard_.AtEnd([] { core::ResetCurrentColorPalette(); });
+  core::SetCurrentColorPalette(Palette(6));
+  CBxAliasWnd& colours = Make(u"BWColorSelect10", kGridId);
+  EXPECT_EQ(GetObject<core::CBxColorPalette>(colours, 1)->ColorCount(), 6u);
+  EXPECT_EQ(colours.GetProperty(4, VT_I4), 1);
+  CBxAliasWnd& gradations = Make(u"BWGradationSelect10", kGridId + 1);
+  CBxAliasWnd& patterns = Make(u"BWHatchingPatternSelect10", kGridId + 2);
+  EXPECT_EQ(patterns.GetProperty(7, VT_I4), 1);
+  // The defaults: lines, columns, scroll bar and direction.
+  struct Default {
+    CBxAliasWnd* grid;
+    DISPID lines, columns, scrollBar, direction;
+    LONG l, c;
+  };
+  for (const Default& d :
+       {Default{&colours, 2, 3, 5, 6, 8, 8}, Default{&gradations, 1, 2, 8, 9, 4, 3},
+        Default{&patterns, 1, 2, 8, 9, 4, 4}}) {
+    EXPECT_EQ(d.grid->GetProperty(d.lines, VT_I4), d.l);
+    EXPECT_EQ(d.grid->GetProperty(d.columns, VT_I4), d.c);
+    EXPECT_EQ(d.grid->GetProperty(d.scrollBar, VT_BOOL), 1);
+    EXPECT_EQ(d.grid->GetProperty(d.direction, VT_I4), 1);
+  }
+  EXPECT_EQ(patterns.GetProperty(-513, VT_I4), 0);
+  EXPECT_EQ(patterns.GetProperty(-501, VT_I4), 0xFFFFFF);
+  EXPECT_EQ(gradations.GetProperty(4, VT_I4), 0);
+  EXPECT_EQ(gradations.GetProperty(5, VT_I4), 0xFFFFFF);
+}
+
+// Refresh re-reads the store the dialog changed in place: the current
+// cell comes back into range and the colour grid reports from 0, the
+// gradation grid only when its current cell moved.
+TEST_F(SwatchGridSelects, RefreshTakesTheStoreAsTheDialogLeftIt) {
+  CBxAliasWnd& colours = Colours(9, 1, 2, 2);
+  HWND hwnd = colours.GetSafeHwnd();
+  colours.SetProperty(4, VT_I4, 9);
+  GetObject<core::CBxColorPalette>(colours, 1)->SetColors({0x111111, 0x222222, 0x333333});
+  dialog_.events.clear();
+  BwClearWinEventLog();
+  colours.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(colours.GetProperty(4, VT_I4), 3);
+  ASSERT_TRUE(Event(1));
+  EXPECT_EQ(Event(1)->args, (std::vector<LONG>{0, 0x333333}));
+  EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_REORDER), 1u);
+  EXPECT_EQ(CellAt(colours, 3, 3), 1);  // all three fit: back to the first line
+
+  CBxAliasWnd& gradations = Make(u"BWGradationSelect10", kGridId + 1);
+  core::CxbwGradationTable three;
+  for (int i = 0; i < 3; ++i) three.Add(1, 50, 50, 0);
+  SetObject(gradations, 6, &three);
+  gradations.SetProperty(3, VT_I4, 2);
+  dialog_.events.clear();
+  gradations.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_TRUE(OwnEvents().empty());
+  GetObject<core::CxbwGradationTable>(gradations, 6)->RemoveAll();
+  gradations.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(gradations.GetProperty(3, VT_I4), 0);
+  ASSERT_TRUE(Event(1));
+  EXPECT_EQ(Event(1)->args, (std::vector<LONG>{2, 0}));
+}
+
 }  // namespace
 }  // namespace swatchgrid_test
