@@ -727,5 +727,27 @@ TEST_F(SwatchGridSelects, RefreshTakesTheStoreAsTheDialogLeftIt) {
   EXPECT_EQ(Event(1)->args, (std::vector<LONG>{2, 0}));
 }
 
+// Scrolling by less than a page moves the drawn cells and repaints the
+// uncovered strip: the grid then looks as if painted afresh.
+TEST_F(SwatchGridSelects, AScrolledGridLooksAsIfPaintedAfresh) {
+  CBxAliasWnd& grid = Colours(70, 2, 4, 4);
+  HWND hwnd = grid.GetSafeHwnd();
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  for (const int code : {SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN}) {
+    SCOPED_TRACE(code);
+    SendMessageW(hwnd, WM_VSCROLL, static_cast<WPARAM>(code), 0);
+    EXPECT_TRUE(NothingPending(hwnd));  // repainted at once
+    const testsupport::Picture scrolled =
+        testsupport::WrittenWindowPicture(hwnd, "swatch_grid_scrolled.png");
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    const testsupport::Picture afresh =
+        testsupport::WrittenWindowPicture(hwnd, "swatch_grid_afresh.png");
+    EXPECT_EQ(testsupport::DifferentPixels(scrolled, afresh), 0u);
+  }
+  EXPECT_EQ(CellAt(grid, 3, 3), 4 * 4 + 1);
+}
+
 }  // namespace
 }  // namespace swatchgrid_test
