@@ -551,10 +551,10 @@ HRESULT BWHatchingPatternSelect10::GetPatternId(VARIANT* value) {
 }
 
 HRESULT BWHatchingPatternSelect10::PutPatternId(const VARIANT& value) {
-  const LONG id = BxVariantLong(value);
-  const LONG index = id - (view_ == 1 ? kBuiltInPatterns + 1 : 1);
+  const int64_t id = BxVariantLong(value);
+  const int64_t index = id - (view_ == 1 ? kBuiltInPatterns + 1 : 1);
   if (index < -1 || index >= ItemCount()) return S_OK;
-  ChangeSelection(index + 1);
+  ChangeSelection(static_cast<LONG>(index + 1));
   return S_OK;
 }
 

@@ -49,7 +49,7 @@ CBxGridPicker::CBxGridPicker(LONG lines, LONG columns) : lines_(lines), columns_
 
 int CBxGridPicker::LineCount() const {
   const int s = LineLength();
-  return (ItemCount() + s - 1) / s;
+  return static_cast<int>((static_cast<int64_t>(ItemCount()) + s - 1) / s);
 }
 
 RECT CBxGridPicker::CellArea() const {
@@ -98,7 +98,7 @@ int CBxGridPicker::HitTest(POINT point) const {
   RECT client{};
   ::GetClientRect(hwnd, &client);
   if (!PtInRect(&client, point)) return -1;
-  const int last = std::min(first_ + lines_ * columns_, n);
+  const int last = static_cast<int>(std::min<int64_t>(first_ + ShownCells(), n));
   for (int i = first_; i < last; ++i) {
     const RECT cell = CellRect(i);
     if (PtInRect(&cell, point)) return i;
@@ -109,8 +109,10 @@ int CBxGridPicker::HitTest(POINT point) const {
 int CBxGridPicker::Neighbour(Move move, int a) const {
   const int n = ItemCount();
   const bool one = ScrollDirection() == 1;
-  const int l = lines_, c = columns_;
-  int to = -1;
+  // Lines and columns may be as large as a long holds: the moves are
+  // counted in 64 bits.
+  const int64_t l = lines_, c = columns_;
+  int64_t to = -1;
   switch (move) {
     case Move::kUp:
       if (a > 0 && a < n) to = one ? a - 1 : a - c;
@@ -130,13 +132,15 @@ int CBxGridPicker::Neighbour(Move move, int a) const {
       if (one && to >= n && n % l != 0 && a / l < (n - 1) / l) to = n - 1;
       break;
     case Move::kPageUp:
-      if (a >= 1 && a < n) to = std::max(0, one ? a - (c - 1) * l : a - (l - 1) * c);
+      if (a >= 1 && a < n) to = std::max<int64_t>(0, one ? a - (c - 1) * l : a - (l - 1) * c);
       break;
     case Move::kPageDown:
-      if (a >= 0 && a < n - 1) to = std::min(n - 1, one ? a + l * (c - 1) : a + c * (l - 1));
+      if (a >= 0 && a < n - 1) {
+        to = std::min<int64_t>(n - 1, one ? a + l * (c - 1) : a + c * (l - 1));
+      }
       break;
   }
-  return to < 0 || to >= n ? -1 : to;
+  return to < 0 || to >= n ? -1 : static_cast<int>(to);
 }
 
 void CBxGridPicker::ChangeSelection(LONG number) {
@@ -183,9 +187,11 @@ void CBxGridPicker::Decide(int index) {
 void CBxGridPicker::MakeVisible(int index) {
   const int s = LineLength();
   const int p = VisibleLines();
-  if (index >= first_ && index < first_ + lines_ * columns_) return;
+  if (index >= first_ && index < first_ + ShownCells()) return;
   // A cell past the visible ones lands in the last visible line.
-  if (index >= first_ + lines_ * columns_) index = std::max(0, index - (p - 1) * s);
+  if (index >= first_ + ShownCells()) {
+    index = static_cast<int>(std::max<int64_t>(0, index - static_cast<int64_t>(p - 1) * s));
+  }
   const int line = std::max(0, std::min(index / s, MaxFirstLine()));
   if (line * s == first_) return;
   HWND hwnd = GetSafeHwnd();
@@ -201,7 +207,7 @@ void CBxGridPicker::MakeVisible(int index) {
 
 void CBxGridPicker::Relayout(bool invalidate) {
   const int s = LineLength();
-  first_ = std::max(0, std::min(first_ / s, MaxFirstLine()) * s);
+  first_ = std::max(0, std::min(first_ / s, MaxFirstLine())) * s;
   HWND hwnd = GetSafeHwnd();
   if (!hwnd) return;
   UpdateScrollBar();
@@ -242,11 +248,11 @@ void CBxGridPicker::UpdateScrollBar() {
 void CBxGridPicker::Scroll(int bar, int code, int position) {
   HWND hwnd = GetSafeHwnd();
   const int n = ItemCount();
-  if (!hwnd || lines_ * columns_ >= n || code > SB_BOTTOM) return;
+  if (!hwnd || ShownCells() >= n || code > SB_BOTTOM) return;
   const bool vertical = bar == SB_VERT;
   const int length = vertical ? columns_ : lines_;
   const int visible = vertical ? lines_ : columns_;
-  const int maxLine = (n + length - 1) / length - visible;
+  const int maxLine = static_cast<int>((static_cast<int64_t>(n) + length - 1) / length) - visible;
   const int line = first_ / length;
   const int page = std::max(visible - 1, 1);
   int to = line;
@@ -344,7 +350,7 @@ void CBxGridPicker::Paint(HDC dc, const RECT& region) {
     FillRect(dc, &client, Background());
     return;
   }
-  const int last = std::min(first_ + lines_ * columns_, ItemCount());
+  const int last = static_cast<int>(std::min<int64_t>(first_ + ShownCells(), ItemCount()));
   std::vector<int> cells;
   for (int i = first_; i < last; ++i) {
     const RECT cell = CellRect(i);
@@ -857,7 +863,7 @@ HRESULT CBxGridPickerAccessible::get_accState(VARIANT child, VARIANT* state) {
       if (Focused()) bits |= STATE_SYSTEM_FOCUSED;
     }
     const int first = grid_.FirstShown();
-    const bool shown = item >= first && item < first + grid_.Lines() * grid_.Columns();
+    const bool shown = item >= first && item < first + grid_.ShownCells();
     if (visible && !shown) bits |= STATE_SYSTEM_INVISIBLE;
   }
   if (!visible) bits |= STATE_SYSTEM_INVISIBLE;
@@ -925,16 +931,16 @@ HRESULT CBxGridPickerAccessible::accNavigate(LONG direction, VARIANT start, VARI
   VariantInit(end);
   if (!IsValidChild(start)) return E_INVALIDARG;
   const LONG n = grid_.ItemCount();
-  LONG to = 0;
+  int64_t to = 0;
   if (IsSelfChildId(start)) {
     if (direction == NAVDIR_FIRSTCHILD && n > 0) to = 1;
     if (direction == NAVDIR_LASTCHILD && n > 0) to = n;
   } else {
-    const LONG e = start.lVal;
+    const int64_t e = start.lVal;
     // Direction 1 runs down the columns of L cells, direction 2 along the
     // rows of C cells; up and down (direction 1) or left and right
     // (direction 2) stop at the column's or row's end.
-    const LONG c = grid_.Columns(), l = grid_.Lines();
+    const int64_t c = grid_.Columns(), l = grid_.Lines();
     const bool down = grid_.ScrollDirection() == 1;
     switch (direction) {
       case NAVDIR_UP:
@@ -960,7 +966,7 @@ HRESULT CBxGridPickerAccessible::accNavigate(LONG direction, VARIANT start, VARI
     }
   }
   if (to < 1 || to > n) return S_FALSE;
-  *end = BxLongVariant(to);
+  *end = BxLongVariant(static_cast<LONG>(to));
   return S_OK;
 }
 

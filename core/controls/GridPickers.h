@@ -7,6 +7,7 @@
 // meaning none.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ColorPalette.h"
@@ -87,6 +88,8 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   LONG Columns() const { return columns_; }
   // 1 (down the columns) or 2 (along the rows).
   int ScrollDirection() const { return (flags_ & kDirection2) ? 2 : 1; }
+  // The cells shown at once, L x C.
+  int64_t ShownCells() const { return static_cast<int64_t>(lines_) * columns_; }
   // The client rectangle moved in by 2 pixels; empty when it cannot hold
   // a pixel per cell.
   RECT CellArea() const;

@@ -316,9 +316,12 @@ TEST_F(SwatchGridSelects, TheFirstUserPatternIs91InView1Only) {
   EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
   ASSERT_TRUE(Event(1));
   EXPECT_EQ(Event(1)->args, (std::vector<LONG>{92, 91}));
-  // 90 clears the current cell in View 1; below that is ignored.
-  grid.SetProperty(7, VT_I4, 89);
-  EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
+  // 90 clears the current cell in View 1; below that is ignored, down
+  // to the smallest long.
+  for (const LONG below : {LONG{89}, LONG{-1}, static_cast<LONG>(0x80000000)}) {
+    grid.SetProperty(7, VT_I4, below);
+    EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
+  }
   grid.SetProperty(7, VT_I4, 90);
   EXPECT_EQ(grid.GetProperty(7, VT_I4), 0);
 }
@@ -747,6 +750,34 @@ TEST_F(SwatchGridSelects, AScrolledGridLooksAsIfPaintedAfresh) {
     EXPECT_EQ(testsupport::DifferentPixels(scrolled, afresh), 0u);
   }
   EXPECT_EQ(CellAt(grid, 3, 3), 4 * 4 + 1);
+}
+
+// Lines and columns as large as a long holds: the grid shows no cells in
+// its small client, and keys, hits, the wheel and painting stay within
+// the cells there are.
+TEST_F(SwatchGridSelects, HugeLinesAndColumnsStayWithinTheCells) {
+  constexpr LONG kHuge = 0x7FFFFFFF;
+  for (const LONG direction : {1, 2}) {
+    SCOPED_TRACE(direction);
+    CBxAliasWnd& grid = Colours(70, direction, 8, 8);
+    HWND hwnd = grid.GetSafeHwnd();
+    grid.SetProperty(4, VT_I4, 30);
+    grid.SetProperty(2, VT_I4, kHuge);
+    grid.SetProperty(3, VT_I4, kHuge - 1);
+    for (const UINT key : {VK_RIGHT, VK_DOWN, VK_NEXT, VK_PRIOR, VK_LEFT, VK_UP, VK_END}) {
+      Key(hwnd, key);
+      const LONG current = grid.GetProperty(4, VT_I4);
+      EXPECT_GE(current, 1);
+      EXPECT_LE(current, 70);
+    }
+    EXPECT_EQ(grid.GetProperty(4, VT_I4), 70);
+    EXPECT_EQ(CellAt(grid, 5, 5), 0);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    SendMessageW(hwnd, direction == 1 ? WM_HSCROLL : WM_VSCROLL, SB_BOTTOM, 0);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    grid.DestroyWindow();
+  }
 }
 
 }  // namespace
