@@ -546,6 +546,28 @@ TEST_F(SwatchGridSelects, ADragPastTheGridScrollsOnWhileTheButtonIsDown) {
   EXPECT_EQ(grid.GetProperty(4, VT_I4), 9);
   Key(hwnd, VK_HOME);
   EXPECT_EQ(grid.GetProperty(4, VT_I4), 1);
+
+  // While a key is held down the mouse is ignored, until the key is up.
+  const RECT second = Control<BWColorSelect10>(grid).CellRect(1);
+  const LPARAM onSecond = MAKELPARAM(second.left + 2, second.top + 2);
+  SendMessageW(hwnd, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 2);
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 2);
+  SendMessageW(hwnd, WM_KEYUP, VK_RIGHT, 0);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), 1);
+  // The mode cancelled, the capture and the timer go.
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, below);
+  EXPECT_EQ(GetCapture(), hwnd);
+  SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  const LONG left = grid.GetProperty(4, VT_I4);
+  SendMessageW(hwnd, WM_TIMER, CBxGridPicker::kAutoScrollTimer, 0);
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, onSecond);
+  EXPECT_EQ(grid.GetProperty(4, VT_I4), left);
 }
 
 // The three selects in a dialog under fed keys and clicks: each change
