@@ -105,7 +105,7 @@ std::span<const BWColorSelect10::Entry> BWColorSelect10::Numbers() {
   static const Entry numbers[] = {
       {1, &C::GetPalette, &C::PutPalette},
       {2, &C::GetLines, &C::PutLines},
-      {3, &C::GetColumnsProp, &C::PutColumns},
+      {3, &C::GetColumns, &C::PutColumns},
       {4, &C::GetCurrentNumber, &C::PutCurrentNumber},
       {5, &C::GetVisibleScrollBar, &C::PutVisibleScrollBar},
       {6, &C::GetScrollDirection, &C::PutScrollDirection},
@@ -289,7 +289,7 @@ std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
   using C = BWGradationSelect10;
   static const Entry numbers[] = {
       {1, &C::GetLines, &C::PutLines},
-      {2, &C::GetColumnsProp, &C::PutColumns},
+      {2, &C::GetColumns, &C::PutColumns},
       {3, &C::GetCurrentNumber, &C::PutCurrentNumber},
       {4, &C::GetStartColor, &C::PutStartColor},
       {5, &C::GetEndColor, &C::PutEndColor},
@@ -433,7 +433,7 @@ std::span<const BWHatchingPatternSelect10::Entry> BWHatchingPatternSelect10::Num
   using C = BWHatchingPatternSelect10;
   static const Entry numbers[] = {
       {1, &C::GetLines, &C::PutLines},
-      {2, &C::GetColumnsProp, &C::PutColumns},
+      {2, &C::GetColumns, &C::PutColumns},
       {4, &C::GetPatterns, &C::PutPatterns},
       {5, &C::GetView, &C::PutView},
       {6, &C::GetCount},

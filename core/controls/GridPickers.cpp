@@ -217,8 +217,6 @@ void CBxGridPicker::Relayout(bool invalidate) {
   }
 }
 
-void CBxGridPicker::RelayoutIfWindow() { Relayout(true); }
-
 void CBxGridPicker::UpdateScrollBar() {
   HWND hwnd = GetSafeHwnd();
   if (!hwnd) return;
@@ -647,11 +645,11 @@ HRESULT CBxGridPicker::PutLines(const VARIANT& value) {
   const LONG lines = BxVariantLong(value);
   if (lines < 1 || lines == lines_) return S_OK;
   lines_ = lines;
-  RelayoutIfWindow();
+  Relayout(true);
   return S_OK;
 }
 
-HRESULT CBxGridPicker::GetColumnsProp(VARIANT* value) {
+HRESULT CBxGridPicker::GetColumns(VARIANT* value) {
   *value = BxLongVariant(columns_);
   return S_OK;
 }
@@ -660,7 +658,7 @@ HRESULT CBxGridPicker::PutColumns(const VARIANT& value) {
   const LONG columns = BxVariantLong(value);
   if (columns < 1 || columns == columns_) return S_OK;
   columns_ = columns;
-  RelayoutIfWindow();
+  Relayout(true);
   return S_OK;
 }
 
@@ -700,7 +698,7 @@ HRESULT CBxGridPicker::PutScrollDirection(const VARIANT& value) {
   const DWORD flags = BxVariantLong(value) == 1 ? (flags_ & ~kDirection2) : (flags_ | kDirection2);
   if (flags == flags_) return S_OK;
   flags_ = flags;
-  RelayoutIfWindow();
+  Relayout(true);
   return S_OK;
 }
 

@@ -133,8 +133,6 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   // Brings first onto a line not past the last possible first line,
   // updates the scroll bar and, when asked, invalidates the cell area.
   void Relayout(bool invalidate);
-  // Relayout and repaint with a window; first brought into range without.
-  void RelayoutIfWindow();
   void UpdateScrollBar();
   // One scroll request (SB_ codes) of a bar; the vertical bar scrolls rows
   // of C cells, the horizontal one columns of L cells.
@@ -164,7 +162,7 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   // Properties every grid has.
   HRESULT GetLines(VARIANT* value);
   HRESULT PutLines(const VARIANT& value);
-  HRESULT GetColumnsProp(VARIANT* value);
+  HRESULT GetColumns(VARIANT* value);
   HRESULT PutColumns(const VARIANT& value);
   HRESULT GetCurrentNumber(VARIANT* value);
   HRESULT PutCurrentNumber(const VARIANT& value);
