@@ -172,10 +172,11 @@ class CBxGridPicker : public CBxBuiltInCtrl {
   HRESULT PutScrollDirection(const VARIANT& value);
   // The 1-based cell of a method's point (x, y, screen flag); 0 none.
   int CellAtArgs(const std::vector<VARIANT>& args) const;
-  // Reads the persisted grid values after the version and the stock
-  // properties (each through its setter's checks): CellLines, CellColumns,
-  // and, with view, View between them, then VisibleScrollBar and
-  // ScrollDirection. Nothing is saved.
+  // Loading only (nothing is saved): data of the version reads the stock
+  // properties, then CellLines, CellColumns, with view View, then
+  // VisibleScrollBar and ScrollDirection; CellColumns and CellLines are
+  // applied through their setters' checks, the rest is left to the
+  // caller. FALSE when storing or for data of another version.
   struct Persisted {
     LONG lines, columns, view, direction;
     BOOL scrollBar;
