@@ -4,57 +4,174 @@
 #include <string>
 
 #include "ControlHelpers.h"
-#include "GradationFill.h"
 #include "bwgci/GciDraw.h"
+#include "bwgci/GciFill.h"
 #include "com/Bstr.h"
+#include "shared/WheelScrollLines.h"
+#include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/ScrollBar.h"
+#include "win/SystemInfo.h"
+#include "win/Timer.h"
 #include "win/WinEvents.h"
 
 // ---- the grid ----
 
-// The grids are made without an input method and repaint wholly when
-// their size changes.
 BEGIN_MESSAGE_MAP(CBxGridPicker, CBxBuiltInCtrl)
 ON_MESSAGE(WM_CREATE, OnCreateWithoutInput)
 ON_MESSAGE(WM_SIZE, OnSizeInvalidate)
+ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+ON_MESSAGE(WM_KEYUP, OnKeyUp)
+ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
+ON_MESSAGE(WM_LBUTTONUP, OnLButtonUp)
+ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
+ON_MESSAGE(WM_TIMER, OnTimer)
+ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
+ON_MESSAGE(WM_KILLFOCUS, OnKillFocus)
+ON_MESSAGE(WM_CANCELMODE, OnCancelMode)
+ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+ON_MESSAGE(WM_HSCROLL, OnHScroll)
+ON_MESSAGE(WM_VSCROLL, OnVScroll)
+ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
+ON_MESSAGE(WM_PAINT, OnPaint)
+ON_MESSAGE(WM_ENABLE, OnEnable)
+ON_MESSAGE(WM_DESTROY, OnDestroy)
 END_MESSAGE_MAP()
 
-CBxGridPicker::CBxGridPicker() = default;
-
-RECT CBxGridPicker::ItemPlace(int index) const {
-  RECT place{};
-  if (index < 0 || index >= ItemCount() || columns_ <= 0 || rows_ <= 0) return place;
-  const RECT area = GridArea();
-  const LONG width = (area.right - area.left) / columns_;
-  const LONG height = (area.bottom - area.top) / rows_;
-  if (ColumnWise()) {
-    place.left = area.left + width * (index / rows_ - first_ / rows_);
-    place.top = area.top + height * (index % rows_);
-  } else {
-    place.left = area.left + width * (index % columns_);
-    place.top = area.top + height * (index / columns_ - first_ / columns_);
-  }
-  place.right = place.left + width;
-  place.bottom = place.top + height;
-  return place;
+CBxGridPicker::CBxGridPicker(LONG lines, LONG columns) : lines_(lines), columns_(columns) {
+  StockPart().SetEventMask(kEventAllStock);
 }
 
-void CBxGridPicker::SelectItem(int index) {
-  if (index < 0 || index >= ItemCount() || index == selected_) return;
-  const int old = selected_;
-  selected_ = index;
-  const RECT shown = CellRect(index);
-  if (IsRectEmpty(&shown)) {
-    ScrollIntoView(index);
-    if (GetSafeHwnd()) Invalidate(FALSE);
-  } else {
-    InvalidateCell(old);
-    InvalidateCell(index);
+int CBxGridPicker::LineCount() const {
+  const int s = LineLength();
+  return static_cast<int>((static_cast<int64_t>(ItemCount()) + s - 1) / s);
+}
+
+RECT CBxGridPicker::CellArea() const {
+  RECT area{};
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return area;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  if (client.right - client.left - 4 < columns_ || client.bottom - client.top - 4 < lines_) {
+    return area;
   }
-  ReportSelectionChange(old);
+  area = client;
+  InflateRect(&area, -2, -2);
+  return area;
+}
+
+RECT CBxGridPicker::CellRect(int index) const {
+  RECT cell{};
+  const RECT area = CellArea();
+  if (index < 0 || index >= ItemCount() || IsRectEmpty(&area)) return cell;
+  const LONG w = (area.right - area.left) / columns_;
+  const LONG h = (area.bottom - area.top) / lines_;
+  if (ScrollDirection() == 1) {
+    cell.left = area.left + w * (index / lines_ - first_ / lines_);
+    cell.top = area.top + h * (index % lines_);
+  } else {
+    cell.left = area.left + w * (index % columns_);
+    cell.top = area.top + h * (index / columns_ - first_ / columns_);
+  }
+  cell.right = cell.left + w;
+  cell.bottom = cell.top + h;
+  return cell;
+}
+
+bool CBxGridPicker::FullyVisible(int index) const {
+  const RECT cell = CellRect(index);
+  const RECT area = CellArea();
+  return !IsRectEmpty(&cell) && cell.left >= area.left && cell.top >= area.top &&
+         cell.right <= area.right && cell.bottom <= area.bottom;
+}
+
+int CBxGridPicker::HitTest(POINT point) const {
+  HWND hwnd = GetSafeHwnd();
+  const int n = ItemCount();
+  if (n == 0 || !hwnd) return -1;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  if (!PtInRect(&client, point)) return -1;
+  const int last = static_cast<int>(std::min<int64_t>(first_ + ShownCells(), n));
+  for (int i = first_; i < last; ++i) {
+    const RECT cell = CellRect(i);
+    if (PtInRect(&cell, point)) return i;
+  }
+  return -1;
+}
+
+int CBxGridPicker::Neighbour(Move move, int a) const {
+  const int n = ItemCount();
+  const bool one = ScrollDirection() == 1;
+  // Lines and columns may be as large as a long holds: the moves are
+  // counted in 64 bits.
+  const int64_t l = lines_, c = columns_;
+  int64_t to = -1;
+  switch (move) {
+    case Move::kUp:
+      if (a > 0 && a < n) to = one ? a - 1 : a - c;
+      break;
+    case Move::kLeft:
+      if (a > 0 && a < n) to = one ? a - l : a - 1;
+      break;
+    case Move::kDown:
+      if (a < 0 || a >= n) break;
+      to = one ? a + 1 : a + c;
+      // Past the end from a row above the last one: the last cell.
+      if (!one && to >= n && n % c != 0 && a / c < (n - 1) / c) to = n - 1;
+      break;
+    case Move::kRight:
+      if (a < 0 || a >= n) break;
+      to = one ? a + l : a + 1;
+      if (one && to >= n && n % l != 0 && a / l < (n - 1) / l) to = n - 1;
+      break;
+    case Move::kPageUp:
+      if (a >= 1 && a < n) to = std::max<int64_t>(0, one ? a - (c - 1) * l : a - (l - 1) * c);
+      break;
+    case Move::kPageDown:
+      if (a >= 0 && a < n - 1) {
+        to = std::min<int64_t>(n - 1, one ? a + l * (c - 1) : a + c * (l - 1));
+      }
+      break;
+  }
+  return to < 0 || to >= n ? -1 : static_cast<int>(to);
+}
+
+void CBxGridPicker::ChangeSelection(LONG number) {
+  if (number < 0 || number > ItemCount() || number == current_ + 1) return;
+  const LONG oldValue = SelectionValue();
+  const int old = current_;
+  current_ = static_cast<int>(number) - 1;
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) {
+    if (current_ >= 0) MakeVisible(current_);
+    return;
+  }
+  if (::IsWindowVisible(hwnd)) {
+    if (::IsWindowEnabled(hwnd) || !HasDisabledLook()) {
+      if (old >= 0 && FullyVisible(old)) DrawCellNow(old);
+      if (current_ >= 0 && FullyVisible(current_)) DrawCellNow(current_);
+    } else {
+      ::InvalidateRect(hwnd, nullptr, FALSE);
+    }
+    if (current_ >= 0 && !FullyVisible(current_)) MakeVisible(current_);
+  } else if (current_ >= 0) {
+    MakeVisible(current_);
+  }
+  FireSelectionEvents(oldValue);
+}
+
+void CBxGridPicker::FireSelectionEvents(LONG oldValue) {
+  StockPart().FireEvent(1, PTS_I4 PTS_I4, oldValue, SelectionValue());
+  if (current_ < 0) return;
+  BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), current_ + 1);
+  BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), current_ + 1);
 }
 
 void CBxGridPicker::Decide(int index) {
@@ -67,89 +184,125 @@ void CBxGridPicker::Decide(int index) {
   }
 }
 
-RECT CBxGridPicker::GridArea() const {
-  RECT area{};
-  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &area);
-  InflateRect(&area, -2, -2);
-  return area;
-}
-
-RECT CBxGridPicker::CellRect(int index) const {
-  RECT cell{};
-  if (index < first_ || index >= first_ + PageSize() || index >= ItemCount()) return cell;
-  const int relative = index - first_;
-  const bool columnWise = (flags_ & kColumnWise) != 0;
-  const int column = columnWise ? relative / rows_ : relative % columns_;
-  const int row = columnWise ? relative % rows_ : relative / columns_;
-  const RECT area = GridArea();
-  const LONG width = (area.right - area.left) / columns_;
-  const LONG height = (area.bottom - area.top) / rows_;
-  cell.left = area.left + column * width;
-  cell.top = area.top + row * height;
-  cell.right = cell.left + width;
-  cell.bottom = cell.top + height;
-  return cell;
-}
-
-int CBxGridPicker::IndexAt(POINT point) const {
-  const RECT area = GridArea();
-  const LONG width = (area.right - area.left) / columns_;
-  const LONG height = (area.bottom - area.top) / rows_;
-  if (width <= 0 || height <= 0 || point.x < area.left || point.y < area.top) return -1;
-  const LONG column = (point.x - area.left) / width;
-  const LONG row = (point.y - area.top) / height;
-  if (column >= columns_ || row >= rows_) return -1;
-  const bool columnWise = (flags_ & kColumnWise) != 0;
-  const int index = first_ + (columnWise ? column * rows_ + row : row * columns_ + column);
-  return index < ItemCount() ? index : -1;
-}
-
-int CBxGridPicker::IndexAtArgs(const std::vector<VARIANT>& args) const {
-  POINT point{BxArgLong(args, 0), BxArgLong(args, 1)};
+void CBxGridPicker::MakeVisible(int index) {
+  const int s = LineLength();
+  const int p = VisibleLines();
+  if (index >= first_ && index < first_ + ShownCells()) return;
+  // A cell past the visible ones lands in the last visible line.
+  if (index >= first_ + ShownCells()) {
+    index = static_cast<int>(std::max<int64_t>(0, index - static_cast<int64_t>(p - 1) * s));
+  }
+  const int line = std::max(0, std::min(index / s, MaxFirstLine()));
+  if (line * s == first_) return;
   HWND hwnd = GetSafeHwnd();
-  if (BxArgLong(args, 2) != 0) {
-    if (!hwnd) return 0;
-    ::ScreenToClient(hwnd, &point);
-  }
-  return IndexAt(point) + 1;
-}
-
-void CBxGridPicker::ScrollIntoView(int index) {
-  const int line = LineLength();
-  const int lineStart = index / line * line;
-  if (index < first_) {
-    first_ = lineStart;
-  } else if (index >= first_ + PageSize()) {
-    first_ = std::max(0, lineStart - (PageSize() - line));
+  if (!hwnd) {
+    first_ = line * s;
+  } else if (::IsWindowVisible(hwnd)) {
+    Scroll(ScrollDirection() == 1 ? SB_HORZ : SB_VERT, SB_THUMBPOSITION, line);
+  } else {
+    first_ = line * s;
+    Relayout(false);
   }
 }
 
-void CBxGridPicker::BringFirstIntoRange() {
-  const int line = LineLength();
-  const int lines = (ItemCount() + line - 1) / line;
-  const int lastPage = std::max(0, lines * line - PageSize());
-  first_ = std::max(0, std::min(first_ / line * line, lastPage));
-}
-
-void CBxGridPicker::Relayout(bool reorder) {
-  const int old = selected_;
-  selected_ = std::min(selected_, ItemCount() - 1);
-  if (selected_ >= 0) ScrollIntoView(selected_);
-  BringFirstIntoRange();
-  if (HWND hwnd = GetSafeHwnd()) {
-    if (reorder) BxRaiseControlEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
-    const RECT area = GridArea();
+void CBxGridPicker::Relayout(bool invalidate) {
+  const int s = LineLength();
+  first_ = std::max(0, std::min(first_ / s, MaxFirstLine())) * s;
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  UpdateScrollBar();
+  if (invalidate) {
+    const RECT area = CellArea();
     ::InvalidateRect(hwnd, &area, FALSE);
   }
-  if (selected_ != old) ReportSelectionChange(old);
 }
 
-void CBxGridPicker::ReportSelectionChange(int oldIndex) {
-  StockPart().FireEvent(1, PTS_I4 PTS_I4, static_cast<LONG>(oldIndex + 1),
-                        static_cast<LONG>(selected_ + 1));
-  if (selected_ < 0) return;
-  BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), selected_ + 1);
-  BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), selected_ + 1);
+void CBxGridPicker::UpdateScrollBar() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  const int bar = ScrollDirection() == 1 ? SB_HORZ : SB_VERT;
+  ::ShowScrollBar(hwnd, bar == SB_HORZ ? SB_VERT : SB_HORZ, FALSE);
+  if (!(flags_ & kVisibleScrollBar)) {
+    ::ShowScrollBar(hwnd, bar, FALSE);
+    return;
+  }
+  ::ShowScrollBar(hwnd, bar, TRUE);
+  const int lines = LineCount();
+  if (lines - 1 < VisibleLines() || !::IsWindowEnabled(hwnd)) {
+    ::EnableScrollBar(hwnd, static_cast<UINT>(bar), ESB_DISABLE_BOTH);
+    return;
+  }
+  ::EnableScrollBar(hwnd, static_cast<UINT>(bar), ESB_ENABLE_BOTH);
+  SCROLLINFO info{sizeof(info),
+                  SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                  0,
+                  lines - 1,
+                  static_cast<UINT>(VisibleLines()),
+                  first_ / LineLength(),
+                  0};
+  ::SetScrollInfo(hwnd, bar, &info, TRUE);
+}
+
+void CBxGridPicker::Scroll(int bar, int code, int position) {
+  HWND hwnd = GetSafeHwnd();
+  const int n = ItemCount();
+  if (!hwnd || ShownCells() >= n || code > SB_BOTTOM) return;
+  const bool vertical = bar == SB_VERT;
+  const int length = vertical ? columns_ : lines_;
+  const int visible = vertical ? lines_ : columns_;
+  const int maxLine = static_cast<int>((static_cast<int64_t>(n) + length - 1) / length) - visible;
+  const int line = first_ / length;
+  const int page = std::max(visible - 1, 1);
+  int to = line;
+  switch (code) {
+    case SB_LINEUP:
+      to = line - 1;
+      break;
+    case SB_LINEDOWN:
+      to = line + 1;
+      break;
+    case SB_PAGEUP:
+      to = line - page;
+      break;
+    case SB_PAGEDOWN:
+      to = line + page;
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      to = position;
+      break;
+    case SB_TOP:
+      to = 0;
+      break;
+    case SB_BOTTOM:
+      to = maxLine;
+      break;
+    default:
+      break;
+  }
+  to = std::max(0, std::min(to, maxLine));
+  const bool offLine = first_ % length != 0;
+  first_ = to * length;
+  if (to != line) {
+    const RECT area = CellArea();
+    const LONG w = IsRectEmpty(&area) ? 0 : (area.right - area.left) / columns_;
+    const LONG h = IsRectEmpty(&area) ? 0 : (area.bottom - area.top) / lines_;
+    const RECT block{area.left, area.top, area.left + columns_ * w, area.top + lines_ * h};
+    const int difference = to - line;
+    if (std::abs(difference) > 0 && std::abs(difference) < visible - 1) {
+      // Less than a page: the drawn cells move and only the strip they
+      // uncover is repainted.
+      ::ScrollWindow(hwnd, vertical ? 0 : -difference * w, vertical ? -difference * h : 0, &block,
+                     &block);
+    } else {
+      ::InvalidateRect(hwnd, &block, FALSE);
+    }
+    ::UpdateWindow(hwnd);
+    if (flags_ & kVisibleScrollBar) ::SetScrollPos(hwnd, bar, to, TRUE);
+  } else if (offLine) {
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    ::UpdateWindow(hwnd);
+  }
 }
 
 void CBxGridPicker::InvalidateCell(int index) {
@@ -157,6 +310,343 @@ void CBxGridPicker::InvalidateCell(int index) {
   if (!hwnd || index < 0) return;
   const RECT cell = CellRect(index);
   if (!IsRectEmpty(&cell)) ::InvalidateRect(hwnd, &cell, FALSE);
+}
+
+int CBxGridPicker::RefreshCells() {
+  const int old = current_;
+  Relayout(false);
+  current_ = std::min(current_, ItemCount() - 1);
+  if (HWND hwnd = GetSafeHwnd()) {
+    BxRaiseControlEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
+    const RECT area = CellArea();
+    ::InvalidateRect(hwnd, &area, FALSE);
+  }
+  return old;
+}
+
+void CBxGridPicker::DrawCellNow(int index) {
+  HWND hwnd = GetSafeHwnd();
+  HDC dc = ::GetDC(hwnd);
+  if (!dc) return;
+  if (HGCI context = SharedContext().For(dc)) {
+    DrawCell(context, dc, index, CellRect(index));
+    GciDetachDC(context);
+  }
+  ::ReleaseDC(hwnd, dc);
+}
+
+void CBxGridPicker::Paint(HDC dc, const RECT& region) {
+  HWND hwnd = GetSafeHwnd();
+  if (!(flags_ & kPainted)) {
+    flags_ |= kPainted;
+    Relayout(false);
+  }
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  const RECT area = CellArea();
+  if (IsRectEmpty(&area)) {
+    FillRect(dc, &client, Background());
+    return;
+  }
+  const int last = static_cast<int>(std::min<int64_t>(first_ + ShownCells(), ItemCount()));
+  std::vector<int> cells;
+  for (int i = first_; i < last; ++i) {
+    const RECT cell = CellRect(i);
+    RECT meet{};
+    if (IntersectRect(&meet, &cell, &region)) cells.push_back(i);
+  }
+  HGCI context = SharedContext().For(dc);
+  if (!context) return;
+  for (int i : cells) {
+    const RECT cell = CellRect(i);
+    DrawCell(context, dc, i, cell);
+    ::ExcludeClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
+  }
+  const bool enabled = ::IsWindowEnabled(hwnd);
+  if (enabled || !HasDisabledLook()) {
+    FillRect(dc, &area, Background());
+    ::SelectClipRgn(dc, nullptr);
+    DrawBorder(dc, client);
+  } else {
+    FillRect(dc, &client, Background());
+    ::SelectClipRgn(dc, nullptr);
+    // Greyed out: the library's hatch 32 in the button shadow over the
+    // whole client, from its top-left corner, the gaps left as they are.
+    constexpr int kDisabledHatch = 32;
+    uint8_t rows[8];
+    if (GciStockHatchRows(kDisabledHatch - GCI_HATCH_FIRST_STYLE + 1, rows)) {
+      GciFillRectangle(context, client.left, client.top, client.right + 1, client.bottom + 1,
+                       ::GetSysColor(COLOR_BTNSHADOW), rows);
+    }
+  }
+  GciDetachDC(context);
+}
+
+void CBxGridPicker::RedrawBorder() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || (HasDisabledLook() && !::IsWindowEnabled(hwnd))) return;
+  HDC dc = ::GetDC(hwnd);
+  if (!dc) return;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  DrawBorder(dc, client);
+  ::ReleaseDC(hwnd, dc);
+}
+
+void CBxGridPicker::KeyDown(UINT key) {
+  if (flags_ & kTracking) return;
+  const int n = ItemCount();
+  int target = -1;
+  switch (key) {
+    case VK_RETURN:
+      target = current_;
+      break;
+    case VK_PRIOR:
+      target = Neighbour(Move::kPageUp, current_);
+      break;
+    case VK_NEXT:
+      target = Neighbour(Move::kPageDown, current_);
+      break;
+    case VK_END:
+      target = n - 1;
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_LEFT:
+      target = Neighbour(Move::kLeft, current_);
+      break;
+    case VK_UP:
+      target = Neighbour(Move::kUp, current_);
+      break;
+    case VK_RIGHT:
+      target = Neighbour(Move::kRight, current_);
+      break;
+    case VK_DOWN:
+      target = Neighbour(Move::kDown, current_);
+      break;
+    default:
+      break;
+  }
+  if (target >= 0) {
+    flags_ |= kKeyHeld;
+    if (key == VK_RETURN) {
+      FireDecided(target);
+    } else {
+      ChangeSelection(target + 1);
+    }
+  } else if (current_ < 0 && n > 0) {
+    // No current cell yet: any key makes the first visible cell current.
+    flags_ |= kKeyHeld;
+    ChangeSelection(first_ + 1);
+  }
+}
+
+BOOL CBxGridPicker::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || msg->hwnd != GetSafeHwnd()) {
+    return CBxBuiltInCtrl::PreTranslateMessage(msg);
+  }
+  KeyDown(VK_RETURN);
+  return TRUE;
+}
+
+LRESULT CBxGridPicker::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+  KeyDown(static_cast<UINT>(wParam));
+  return DefWindowProc(WM_KEYDOWN, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnKeyUp(WPARAM wParam, LPARAM lParam) {
+  flags_ &= ~kKeyHeld;
+  return DefWindowProc(WM_KEYUP, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  ::SetFocus(hwnd);
+  if (!(flags_ & kKeyHeld) && ItemCount() > 0) {
+    flags_ |= kTracking;
+    ::SetCapture(hwnd);
+    const int hit = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (hit >= 0) ChangeSelection(hit + 1);
+  }
+  return DefWindowProc(WM_LBUTTONDOWN, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+  if (!(flags_ & kTracking)) return DefWindowProc(WM_MOUSEMOVE, wParam, lParam);
+  HWND hwnd = GetSafeHwnd();
+  POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  const bool one = ScrollDirection() == 1;
+  if (!PtInRect(&client, point) && current_ >= 0) {
+    // Across the scroll direction the point follows the current cell, so
+    // that a drag beside the grid still moves along it.
+    const RECT cell = CellRect(current_);
+    if (one) {
+      point.y = cell.top;
+    } else {
+      point.x = cell.left;
+    }
+  }
+  if (PtInRect(&client, point)) {
+    StopAutoScroll();
+    const int hit = HitTest(point);
+    if (hit >= 0) ChangeSelection(hit + 1);
+  } else {
+    const Move move = one ? (point.x < client.left ? Move::kLeft : Move::kRight)
+                          : (point.y < client.top ? Move::kUp : Move::kDown);
+    const int next = Neighbour(move, current_);
+    if (next >= 0) {
+      ChangeSelection(next + 1);
+      if (!(flags_ & kAutoScrolling)) {
+        ::SetTimer(hwnd, kAutoScrollTimer, kAutoScrollInterval, nullptr);
+        flags_ |= kAutoScrolling;
+      }
+    } else {
+      StopAutoScroll();
+    }
+  }
+  return DefWindowProc(WM_MOUSEMOVE, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnTimer(WPARAM wParam, LPARAM lParam) {
+  if (wParam != kAutoScrollTimer || !(flags_ & kAutoScrolling)) {
+    return DefWindowProc(WM_TIMER, wParam, lParam);
+  }
+  HWND hwnd = GetSafeHwnd();
+  POINT point{};
+  ::GetCursorPos(&point);
+  ::ScreenToClient(hwnd, &point);
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  int next = -1;
+  if (ScrollDirection() == 1) {
+    if (point.x < client.left) next = Neighbour(Move::kLeft, current_);
+    if (point.x >= client.right) next = Neighbour(Move::kRight, current_);
+  } else {
+    if (point.y < client.top) next = Neighbour(Move::kUp, current_);
+    if (point.y >= client.bottom) next = Neighbour(Move::kDown, current_);
+  }
+  if (next >= 0) ChangeSelection(next + 1);
+  return 0;
+}
+
+LRESULT CBxGridPicker::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+  if (flags_ & kTracking) {
+    flags_ &= ~kTracking;
+    if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+    StopAutoScroll();
+  }
+  return DefWindowProc(WM_LBUTTONUP, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnLButtonDblClk(WPARAM wParam, LPARAM lParam) {
+  if (!(flags_ & kKeyHeld)) {
+    const int hit = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (hit >= 0) {
+      ChangeSelection(hit + 1);
+      Decide(hit);
+    }
+  }
+  return DefWindowProc(WM_LBUTTONDBLCLK, wParam, lParam);
+}
+
+void CBxGridPicker::StopAutoScroll() {
+  if (!(flags_ & kAutoScrolling)) return;
+  ::KillTimer(GetSafeHwnd(), kAutoScrollTimer);
+  flags_ &= ~kAutoScrolling;
+}
+
+void CBxGridPicker::EndTracking() {
+  if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+  flags_ &= ~(kTracking | kKeyHeld);
+  StopAutoScroll();
+}
+
+LRESULT CBxGridPicker::OnSetFocus(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_SETFOCUS, wParam, lParam);
+  RedrawBorder();
+  return result;
+}
+
+LRESULT CBxGridPicker::OnKillFocus(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_KILLFOCUS, wParam, lParam);
+  EndTracking();
+  RedrawBorder();
+  return result;
+}
+
+LRESULT CBxGridPicker::OnCancelMode(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_CANCELMODE, wParam, lParam);
+  EndTracking();
+  return result;
+}
+
+LRESULT CBxGridPicker::OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
+
+LRESULT CBxGridPicker::OnHScroll(WPARAM wParam, LPARAM lParam) {
+  Scroll(SB_HORZ, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+  return DefWindowProc(WM_HSCROLL, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnVScroll(WPARAM wParam, LPARAM lParam) {
+  Scroll(SB_VERT, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+  return DefWindowProc(WM_VSCROLL, wParam, lParam);
+}
+
+LRESULT CBxGridPicker::OnMouseWheel(WPARAM wParam, LPARAM) {
+  const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  const int lines = shared::WheelScrollLines();
+  constexpr int kPageScroll = -1;
+  if (delta == 0 || lines == 0 || lines == static_cast<int>(0x80000000)) return 1;
+  const int bar = ScrollDirection() == 1 ? SB_HORZ : SB_VERT;
+  const bool down = delta < 0;
+  if (lines == kPageScroll) {
+    Scroll(bar, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
+    return 1;
+  }
+  for (int i = 0; i < std::abs(lines); ++i) Scroll(bar, down ? SB_LINEDOWN : SB_LINEUP, 0);
+  return 1;
+}
+
+LRESULT CBxGridPicker::OnEraseBkgnd(WPARAM, LPARAM) { return 0; }
+
+LRESULT CBxGridPicker::OnPaint(WPARAM, LPARAM) {
+  PAINTSTRUCT paint{};
+  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
+    Paint(dc, paint.rcPaint);
+    ::EndPaint(GetSafeHwnd(), &paint);
+  }
+  return 0;
+}
+
+LRESULT CBxGridPicker::OnEnable(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_ENABLE, wParam, lParam);
+  UpdateScrollBar();
+  ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+  return result;
+}
+
+LRESULT CBxGridPicker::OnDestroy(WPARAM wParam, LPARAM lParam) {
+  // A window made again lays the grid out again at its first paint.
+  flags_ &= ~kPainted;
+  return DefWindowProc(WM_DESTROY, wParam, lParam);
+}
+
+// ---- properties every grid has ----
+
+HRESULT CBxGridPicker::GetLines(VARIANT* value) {
+  *value = BxLongVariant(lines_);
+  return S_OK;
+}
+
+HRESULT CBxGridPicker::PutLines(const VARIANT& value) {
+  const LONG lines = BxVariantLong(value);
+  if (lines < 1 || lines == lines_) return S_OK;
+  lines_ = lines;
+  Relayout(true);
+  return S_OK;
 }
 
 HRESULT CBxGridPicker::GetColumns(VARIANT* value) {
@@ -172,367 +662,67 @@ HRESULT CBxGridPicker::PutColumns(const VARIANT& value) {
   return S_OK;
 }
 
-HRESULT CBxGridPicker::GetRows(VARIANT* value) {
-  *value = BxLongVariant(rows_);
+HRESULT CBxGridPicker::GetCurrentNumber(VARIANT* value) {
+  *value = BxLongVariant(current_ + 1);
   return S_OK;
 }
 
-HRESULT CBxGridPicker::PutRows(const VARIANT& value) {
-  const LONG rows = BxVariantLong(value);
-  if (rows < 1 || rows == rows_) return S_OK;
-  rows_ = rows;
-  Relayout(true);
+HRESULT CBxGridPicker::PutCurrentNumber(const VARIANT& value) {
+  ChangeSelection(BxVariantLong(value));
   return S_OK;
 }
 
-HRESULT CBxGridPicker::GetDisplayOption(VARIANT* value) {
-  *value = BxBoolVariant((flags_ & kDisplayOption) != 0);
+HRESULT CBxGridPicker::GetVisibleScrollBar(VARIANT* value) {
+  *value = BxBoolVariant((flags_ & kVisibleScrollBar) != 0);
   return S_OK;
 }
 
-HRESULT CBxGridPicker::PutDisplayOption(const VARIANT& value) {
+HRESULT CBxGridPicker::PutVisibleScrollBar(const VARIANT& value) {
   const DWORD flags =
-      BxVariantLong(value) != 0 ? (flags_ | kDisplayOption) : (flags_ & ~kDisplayOption);
+      BxVariantLong(value) != 0 ? (flags_ | kVisibleScrollBar) : (flags_ & ~kVisibleScrollBar);
   if (flags == flags_) return S_OK;
   flags_ = flags;
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  return S_OK;
-}
-
-HRESULT CBxGridPicker::GetArrangement(VARIANT* value) {
-  *value = BxLongVariant((flags_ & kColumnWise) ? 2 : 1);
-  return S_OK;
-}
-
-HRESULT CBxGridPicker::PutArrangement(const VARIANT& value) {
-  const DWORD flags = BxVariantLong(value) == 1 ? (flags_ & ~kColumnWise) : (flags_ | kColumnWise);
-  if (flags == flags_) return S_OK;
-  flags_ = flags;
-  Relayout(true);
-  return S_OK;
-}
-
-HRESULT CBxGridPicker::CallRelayout(const std::vector<VARIANT>&, VARIANT*) {
-  Relayout(true);
-  return S_OK;
-}
-
-// ---- the colour grid ----
-
-std::span<const BWColorSelect10::Entry> BWColorSelect10::Numbers() {
-  using C = BWColorSelect10;
-  static const Entry numbers[] = {
-      {1, nullptr, &C::PutList},
-      {2, nullptr, &C::PutColumns},
-      {3, nullptr, &C::PutRows},
-      {4, nullptr, &C::PutSelected},
-      {5, nullptr, &C::PutDisplayOption},
-      {6, nullptr, &C::PutArrangement},
-      {7, nullptr, &C::PutExtraItem},
-      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
-      {8, nullptr, nullptr, &C::CallSelectColor},
-      {9, nullptr, nullptr, &C::CallSelectedColor},
-      {10, nullptr, nullptr, &C::CallItemAt},
-  };
-  return numbers;
-}
-
-int BWColorSelect10::ItemCount() const { return static_cast<int>(palette_.ColorCount()) + Extra(); }
-
-LONG BWColorSelect10::ColorAt(int index) const {
-  const int colour = index - Extra();
-  if (colour < 0 || colour >= static_cast<int>(palette_.ColorCount())) return -1;
-  return static_cast<LONG>(palette_.Colors()[static_cast<size_t>(colour)]);
-}
-
-void BWColorSelect10::DrawFocusFrame(HDC dc, const RECT& rect) {
-  HWND hwnd = GetSafeHwnd();
-  const bool focused = hwnd && GetFocus() == hwnd;
-  FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(focused ? BLACK_BRUSH : WHITE_BRUSH)));
-  RECT inner = rect;
-  InflateRect(&inner, -1, -1);
-  FrameRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-}
-
-HRESULT BWColorSelect10::PutList(const VARIANT& value) {
-  const auto* palette = BxVariantObject<core::CBxColorPalette>(value);
-  if (!palette) return S_OK;
-  palette_ = *palette;
-  const int old = selected_;
-  selected_ = ItemCount() == 0 ? -1 : 0;
-  first_ = 0;
-  Relayout(true);
-  if (selected_ != old) ReportSelectionChange(old);
-  return S_OK;
-}
-
-HRESULT BWColorSelect10::PutSelected(const VARIANT& value) {
-  const LONG number = BxVariantLong(value);
-  if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
-  const int old = selected_;
-  selected_ = number - 1;
-  HWND hwnd = GetSafeHwnd();
-  if (hwnd && !::IsWindowEnabled(hwnd)) {
-    Invalidate(FALSE);
-  } else {
-    InvalidateCell(old);
-    InvalidateCell(selected_);
-  }
-  return S_OK;
-}
-
-HRESULT BWColorSelect10::PutExtraItem(const VARIANT& value) {
-  const bool on = BxVariantLong(value) != 0;
-  if (on == (Extra() != 0)) return S_OK;
-  // The same colour stays selected: its index moves with the extra item.
-  if (on) {
-    flags_ |= kExtraItem;
-    if (selected_ >= 0) ++selected_;
-  } else {
-    flags_ &= ~kExtraItem;
-    if (selected_ >= 0) --selected_;
-  }
-  Relayout(true);
-  return S_OK;
-}
-
-HRESULT BWColorSelect10::CallSelectColor(const std::vector<VARIANT>& args, VARIANT* result) {
-  const LONG colour = BxArgLong(args, 0, -1);
-  if (selected_ >= 0 && ColorAt(selected_) == colour) {
-    *result = BxLongVariant(1);
-    return S_OK;
-  }
-  int found = -1;
-  for (int i = Extra(); i < ItemCount() && found < 0; ++i) {
-    if (ColorAt(i) == colour) found = i;
-  }
-  const int old = selected_;
-  selected_ = found;
-  if (found >= 0) ScrollIntoView(found);
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  if (selected_ != old) ReportSelectionChange(old);
-  *result = BxLongVariant(found >= 0 ? 1 : 0);
-  return S_OK;
-}
-
-HRESULT BWColorSelect10::CallSelectedColor(const std::vector<VARIANT>&, VARIANT* result) {
-  *result = BxLongVariant(selected_ < 0 ? -1 : ColorAt(selected_));
-  return S_OK;
-}
-
-HRESULT BWColorSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
-  *result = BxLongVariant(IndexAtArgs(args));
-  return S_OK;
-}
-
-// ---- the gradation grid ----
-
-std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
-  using C = BWGradationSelect10;
-  static const Entry numbers[] = {
-      {1, &C::GetColumns, &C::PutColumns},
-      {2, &C::GetRows, &C::PutRows},
-      {3, &C::GetSelected, &C::PutSelected},
-      {4, &C::GetSecondColor, &C::PutSecondColor},
-      {5, &C::GetFirstColor, &C::PutFirstColor},
-      {6, &C::GetList, &C::PutList},
-      {7, &C::GetCurrent, &C::PutCurrent},
-      {8, &C::GetDisplayOption, &C::PutDisplayOption},
-      {9, &C::GetArrangement, &C::PutArrangement},
-      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
-      {10, nullptr, nullptr, &C::CallItemAt},
-  };
-  return numbers;
-}
-
-LRESULT BWGradationSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-  PAINTSTRUCT paint{};
-  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-    Draw(dc);
-    ::EndPaint(GetSafeHwnd(), &paint);
-  }
-  return 0;
-}
-
-void BWGradationSelect10::Draw(HDC dc) {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  HGCI context = GciCreateContext(nullptr);
-  if (!context) return;
-  if (GciAttachDC(context, dc)) {
-    const int last = std::min(first_ + PageSize(), ItemCount());
-    for (int index = first_; index < last; ++index) DrawCell(context, dc, index);
-    GciDetachDC(context);
-  }
-  GciDestroyContext(context);
-}
-
-void BWGradationSelect10::DrawCell(HGCI context, HDC dc, int index) {
-  const RECT cell = CellRect(index);
-  if (IsRectEmpty(&cell)) return;
-  FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
-  const core::Gradation& entry = list_.Entry(static_cast<size_t>(index));
-  const CxbwGradation shape(entry.type, entry.centerX, entry.centerY, entry.slantAngle);
-  const bool selected = index == selected_;
-  const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-  if (!IsRectEmpty(&inside)) {
-    BxPaintGradation(
-        context, inside,
-        BxGradationDescription(shape, selected ? BxTableStops(current_) : BxShapeStops()), false);
-  }
-  if (!selected) return;
-  constexpr int kFrameWidth = 2;
-  const GciPenDescription pen{GCI_PEN_SOLID, GetSysColor(COLOR_HIGHLIGHT), kFrameWidth};
-  HGCIOBJ frame = nullptr;
-  if (!GciCreatePen(context, &pen, &frame)) return;
-  HGCIOBJ before = GciSelectObject(context, frame);
-  const int fillBefore = GciSetFillMode(context, GCI_FILL_OFF);
-  GciRectangle(context, cell.left + 2, cell.top + 2, cell.right - 1, cell.bottom - 1);
-  GciSetFillMode(context, fillBefore);
-  GciSelectObject(context, before);
-  GciReleaseObject(frame);
-}
-
-void BWGradationSelect10::Relayout(bool) {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  BringFirstIntoRange();
-  const RECT area = GridArea();
-  ::InvalidateRect(hwnd, &area, FALSE);
-}
-
-HRESULT BWGradationSelect10::GetSelected(VARIANT* value) {
-  *value = BxLongVariant(selected_ + 1);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutSelected(const VARIANT& value) {
-  const LONG number = BxVariantLong(value);
-  if (number < 0 || number > ItemCount() || number - 1 == selected_) return S_OK;
-  const int old = selected_;
-  selected_ = number - 1;
-  HWND hwnd = GetSafeHwnd();
-  if (hwnd && ::IsWindowVisible(hwnd)) {
-    InvalidateCell(old);
-    const RECT cell = CellRect(selected_);
-    if (selected_ >= 0 && IsRectEmpty(&cell)) {
-      ScrollIntoView(selected_);
-      Relayout(false);
-    } else {
-      InvalidateCell(selected_);
-    }
-    ::UpdateWindow(hwnd);
-  } else if (selected_ >= 0) {
-    ScrollIntoView(selected_);
-  }
-  ReportSelectionChange(old);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::GetSecondColor(VARIANT* value) {
-  *value = BxLongVariant(static_cast<LONG>(current_.SecondColor()));
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutSecondColor(const VARIANT& value) {
-  const auto colour = static_cast<COLORREF>(BxVariantLong(value));
-  if (colour == current_.SecondColor()) return S_OK;
-  current_.SetSecondColor(colour);
-  InvalidateCell(selected_);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::GetFirstColor(VARIANT* value) {
-  *value = BxLongVariant(static_cast<LONG>(current_.FirstColor()));
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutFirstColor(const VARIANT& value) {
-  const auto colour = static_cast<COLORREF>(BxVariantLong(value));
-  if (colour == current_.FirstColor()) return S_OK;
-  current_.SetFirstColor(colour);
-  InvalidateCell(selected_);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::GetList(VARIANT* value) {
-  *value = BxObjectVariant(&list_);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutList(const VARIANT& value) {
-  const auto* list = BxVariantObject<core::CxbwGradationTable>(value);
-  if (!list) return S_OK;
-  list_ = *list;
-  first_ = 0;
-  const int old = selected_;
-  selected_ = ItemCount() > 0 ? 0 : -1;
-  HWND hwnd = GetSafeHwnd();
-  // Raised whether or not the selection moved: the cells' order is new.
-  BxRaiseControlEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
-  if (hwnd) {
-    Relayout(false);
-    if (selected_ != old) ReportSelectionChange(old);
-  }
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::GetCurrent(VARIANT* value) {
-  *value = BxObjectVariant(&current_);
-  return S_OK;
-}
-
-HRESULT BWGradationSelect10::PutCurrent(const VARIANT& value) {
-  const auto* table = BxVariantObject<CBxTransitionColorTable>(value);
-  if (!table) return S_OK;
-  current_.CopyFrom(*table);
   if (HWND hwnd = GetSafeHwnd()) {
-    const RECT area = GridArea();
-    ::InvalidateRect(hwnd, &area, FALSE);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateScrollBar();
   }
   return S_OK;
 }
 
-HRESULT BWGradationSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
-  *result = BxLongVariant(IndexAtArgs(args));
+HRESULT CBxGridPicker::GetScrollDirection(VARIANT* value) {
+  *value = BxLongVariant(ScrollDirection());
   return S_OK;
 }
 
-// ---- the hatching-pattern grid ----
-
-std::span<const BWHatchingPatternSelect10::Entry> BWHatchingPatternSelect10::Numbers() {
-  using C = BWHatchingPatternSelect10;
-  static const Entry numbers[] = {
-      {1, &C::GetColumns, &C::PutColumns},
-      {2, &C::GetRows, &C::PutRows},
-      {4, &C::GetPatterns, &C::PutPatterns},
-      {5, &C::GetPatternKind, &C::PutPatternKind},
-      {6, &C::GetCount},
-      {7, &C::GetSelectedValue, &C::PutSelectedValue},
-      {8, &C::GetDisplayOption, &C::PutDisplayOption},
-      {9, &C::GetArrangement, &C::PutArrangement},
-      {DISPID_FORECOLOR, &C::GetForeColor, &C::PutForeColor},
-      {DISPID_BACKCOLOR, &C::GetBackColor, &C::PutBackColor},
-      {DISPID_REFRESH, nullptr, nullptr, &C::CallRelayout},
-      {10, nullptr, nullptr, &C::CallItemAt},
-  };
-  return numbers;
+HRESULT CBxGridPicker::PutScrollDirection(const VARIANT& value) {
+  const DWORD flags = BxVariantLong(value) == 1 ? (flags_ & ~kDirection2) : (flags_ | kDirection2);
+  if (flags == flags_) return S_OK;
+  flags_ = flags;
+  Relayout(true);
+  return S_OK;
 }
 
-int BWHatchingPatternSelect10::ItemCount() const {
-  const int user = static_cast<int>(patterns_.Count());
-  switch (kind_) {
-    case 1:
-      return user;
-    case 2:
-      return kBuiltInPatterns + user;
-    default:
-      return kBuiltInPatterns;
-  }
+int CBxGridPicker::CellAtArgs(const std::vector<VARIANT>& args) const {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return 0;
+  POINT point{BxArgLong(args, 0), BxArgLong(args, 1)};
+  if (BxArgLong(args, 2) != 0) ::ScreenToClient(hwnd, &point);
+  return HitTest(point) + 1;
+}
+
+bool CBxGridPicker::LoadGridValues(CPropExchange* px, DWORD version, bool withView,
+                                   Persisted& values) {
+  if (!px->IsLoading()) return false;
+  if (!StockPart().ExchangeVersionAndStock(px, version)) return false;
+  values = Persisted{lines_, columns_, 0, ScrollDirection(), (flags_ & kVisibleScrollBar) != 0};
+  PX_Long(px, u"CellLines", values.lines, values.lines);
+  PX_Long(px, u"CellColumns", values.columns, values.columns);
+  if (withView) PX_Long(px, u"View", values.view, 0);
+  PX_Bool(px, u"VisibleScrollBar", values.scrollBar, values.scrollBar);
+  PX_Long(px, u"ScrollDirection", values.direction, values.direction);
+  PutColumns(BxLongVariant(values.columns));
+  PutLines(BxLongVariant(values.lines));
+  return true;
 }
 
 void BxPaintHatchSwatch(HGCI context, const core::HatchPatternStore& patterns, LONG number,
@@ -559,150 +749,6 @@ void BxPaintHatchSwatch(HGCI context, const core::HatchPatternStore& patterns, L
     }
   }
   bitmap.Paint(context, rect, fore, back);
-}
-
-LRESULT BWHatchingPatternSelect10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-  PAINTSTRUCT paint{};
-  if (HDC dc = ::BeginPaint(GetSafeHwnd(), &paint)) {
-    Draw(dc);
-    ::EndPaint(GetSafeHwnd(), &paint);
-  }
-  return 0;
-}
-
-void BWHatchingPatternSelect10::Draw(HDC dc) {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  HGCI context = GciCreateContext(nullptr);
-  if (!context) return;
-  if (GciAttachDC(context, dc)) {
-    const int last = std::min(first_ + PageSize(), ItemCount());
-    for (int index = first_; index < last; ++index) {
-      const RECT cell = CellRect(index);
-      if (IsRectEmpty(&cell)) continue;
-      const bool selected = index == selected_;
-      const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-      if (!IsRectEmpty(&inside)) {
-        BxPaintHatchSwatch(context, patterns_, ValueOf(index), inside,
-                           selected ? StockPart().ForeColor() : RGB(0, 0, 0),
-                           selected ? StockPart().BackColor() : RGB(255, 255, 255));
-      }
-      FrameRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
-      if (!selected) continue;
-      constexpr int kFrameWidth = 2;
-      const GciPenDescription pen{GCI_PEN_SOLID, GetSysColor(COLOR_HIGHLIGHT), kFrameWidth};
-      HGCIOBJ frame = nullptr;
-      if (!GciCreatePen(context, &pen, &frame)) continue;
-      HGCIOBJ before = GciSelectObject(context, frame);
-      const int fillBefore = GciSetFillMode(context, GCI_FILL_OFF);
-      GciRectangle(context, cell.left + 2, cell.top + 2, cell.right - 1, cell.bottom - 1);
-      GciSetFillMode(context, fillBefore);
-      GciSelectObject(context, before);
-      GciReleaseObject(frame);
-    }
-    GciDetachDC(context);
-  }
-  GciDestroyContext(context);
-}
-
-LONG BWHatchingPatternSelect10::ValueOf(int index) const {
-  if (index < 0) return 0;
-  return index + (kind_ == 1 ? kBuiltInPatterns + 1 : 1);
-}
-
-HRESULT BWHatchingPatternSelect10::GetPatterns(VARIANT* value) {
-  *value = BxObjectVariant(&patterns_);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::PutPatterns(const VARIANT& value) {
-  const auto* store = BxVariantObject<core::HatchPatternStore>(value);
-  if (!store) return S_OK;
-  if (store != &patterns_) {
-    patterns_.Clear();
-    for (size_t i = 0; i < store->Count(); ++i) patterns_.NewEntry() = store->Entry(i);
-  }
-  const int old = selected_;
-  if (ItemCount() == 0) {
-    selected_ = -1;
-  } else if (selected_ >= ItemCount()) {
-    selected_ = 0;
-  }
-  // Only kinds showing the user's patterns change their cells.
-  Relayout(kind_ != 0);
-  if (selected_ != old) ReportSelectionChange(old);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::GetPatternKind(VARIANT* value) {
-  *value = BxLongVariant(kind_);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::PutPatternKind(const VARIANT& value) {
-  const LONG kind = BxVariantLong(value);
-  if (kind < 0 || kind > 2 || kind == kind_) return S_OK;
-  kind_ = kind;
-  Relayout(true);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::GetCount(VARIANT* value) {
-  *value = BxLongVariant(ItemCount());
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::GetSelectedValue(VARIANT* value) {
-  *value = BxLongVariant(ValueOf(selected_));
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::PutSelectedValue(const VARIANT& value) {
-  const LONG given = BxVariantLong(value);
-  int index = -1;
-  if (given != -1) {
-    index = given - ValueOf(0);
-    if (index < 0 || index >= ItemCount()) return S_OK;
-  }
-  if (index == selected_) return S_OK;
-  const int old = selected_;
-  selected_ = index;
-  if (selected_ >= 0) ScrollIntoView(selected_);
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  ReportSelectionChange(old);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::GetForeColor(VARIANT* value) {
-  *value = BxLongVariant(static_cast<LONG>(StockPart().ForeColor()));
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::PutForeColor(const VARIANT& value) {
-  StockPart().SetForeColor(static_cast<COLORREF>(BxVariantLong(value)));
-  InvalidateCell(selected_);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::GetBackColor(VARIANT* value) {
-  *value = BxLongVariant(static_cast<LONG>(StockPart().BackColor()));
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::PutBackColor(const VARIANT& value) {
-  StockPart().SetBackColor(static_cast<COLORREF>(BxVariantLong(value)));
-  InvalidateCell(selected_);
-  return S_OK;
-}
-
-HRESULT BWHatchingPatternSelect10::CallItemAt(const std::vector<VARIANT>& args, VARIANT* result) {
-  const int number = IndexAtArgs(args);
-  *result = BxLongVariant(ValueOf(number - 1));
-  return S_OK;
 }
 
 // ---- the items' names and decisions ----
@@ -737,37 +783,12 @@ std::u16string BxColourCellName(LONG colour) {
   return name;
 }
 
-void BWColorSelect10::FireDecided(int index) {
-  const LONG colour = ColorAt(index);
-  StockPart().FireEvent(3, PTS_I4 PTS_BOOL, colour < 0 ? 0L : colour, colour < 0 ? TRUE : FALSE);
-}
-
 std::u16string BxGradationCellName(LONG number) { return NumberedText(kStringGradation, number); }
 
 std::u16string BxHatchPatternCellName(LONG number) {
   constexpr LONG kStockPatterns = BWHatchingPatternSelect10::kBuiltInPatterns;
   if (number <= kStockPatterns) return NumberedText(kStringStockPattern, number);
   return NumberedText(kStringUserPattern, number - kStockPatterns);
-}
-
-std::u16string BWColorSelect10::ItemName(int index) const {
-  return BxColourCellName(ColorAt(index));
-}
-
-std::u16string BWGradationSelect10::ItemName(int index) const {
-  return BxGradationCellName(index + 1);
-}
-
-void BWGradationSelect10::FireDecided(int) {
-  StockPart().FireEvent(2, PTS_I4, static_cast<LONG>(selected_ + 1));
-}
-
-std::u16string BWHatchingPatternSelect10::ItemName(int index) const {
-  return BxHatchPatternCellName(ValueOf(index));
-}
-
-void BWHatchingPatternSelect10::FireDecided(int) {
-  StockPart().FireEvent(2, PTS_I4, ValueOf(selected_));
 }
 
 // ---- what accessibility clients see ----
@@ -839,8 +860,9 @@ HRESULT CBxGridPickerAccessible::get_accState(VARIANT child, VARIANT* state) {
       bits |= STATE_SYSTEM_SELECTED;
       if (Focused()) bits |= STATE_SYSTEM_FOCUSED;
     }
-    const RECT shown = grid_.CellRect(item);
-    if (visible && IsRectEmpty(&shown)) bits |= STATE_SYSTEM_INVISIBLE;
+    const int first = grid_.FirstShown();
+    const bool shown = item >= first && item < first + grid_.ShownCells();
+    if (visible && !shown) bits |= STATE_SYSTEM_INVISIBLE;
   }
   if (!visible) bits |= STATE_SYSTEM_INVISIBLE;
   if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
@@ -878,7 +900,7 @@ HRESULT CBxGridPickerAccessible::accSelect(LONG flags, VARIANT child) {
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child) || !Enabled()) return S_FALSE;
   if ((flags & SELFLAG_TAKEFOCUS) && !Focused()) return S_FALSE;
-  grid_.SelectItem(GridItemOf(child));
+  grid_.ChangeSelection(child.lVal);
   return S_OK;
 }
 
@@ -892,7 +914,7 @@ HRESULT CBxGridPickerAccessible::accLocation(LONG* left, LONG* top, LONG* width,
   *left = *top = *width = *height = 0;
   HWND hwnd = grid_.GetSafeHwnd();
   if (!hwnd) return S_FALSE;
-  const RECT place = grid_.ItemPlace(GridItemOf(child));
+  const RECT place = grid_.CellRect(GridItemOf(child));
   POINT corner{place.left, place.top};
   ::ClientToScreen(hwnd, &corner);
   *left = corner.x;
@@ -907,15 +929,17 @@ HRESULT CBxGridPickerAccessible::accNavigate(LONG direction, VARIANT start, VARI
   VariantInit(end);
   if (!IsValidChild(start)) return E_INVALIDARG;
   const LONG n = grid_.ItemCount();
-  LONG to = 0;
+  int64_t to = 0;
   if (IsSelfChildId(start)) {
     if (direction == NAVDIR_FIRSTCHILD && n > 0) to = 1;
     if (direction == NAVDIR_LASTCHILD && n > 0) to = n;
   } else {
-    const LONG e = start.lVal;
-    // Along the lines: row-major with C columns, column-major with L rows.
-    const LONG c = grid_.Columns(), l = grid_.Rows();
-    const bool down = grid_.ColumnWise();
+    const int64_t e = start.lVal;
+    // Direction 1 runs down the columns of L cells, direction 2 along the
+    // rows of C cells; up and down (direction 1) or left and right
+    // (direction 2) stop at the column's or row's end.
+    const int64_t c = grid_.Columns(), l = grid_.Lines();
+    const bool down = grid_.ScrollDirection() == 1;
     switch (direction) {
       case NAVDIR_UP:
         to = down ? ((e - 1) % l ? e - 1 : 0) : e - c;
@@ -940,7 +964,7 @@ HRESULT CBxGridPickerAccessible::accNavigate(LONG direction, VARIANT start, VARI
     }
   }
   if (to < 1 || to > n) return S_FALSE;
-  *end = BxLongVariant(to);
+  *end = BxLongVariant(static_cast<LONG>(to));
   return S_OK;
 }
 
@@ -954,7 +978,7 @@ HRESULT CBxGridPickerAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
   POINT point{x, y};
   ::ScreenToClient(hwnd, &point);
-  *child = BxLongVariant(grid_.IndexAt(point) + 1);
+  *child = BxLongVariant(grid_.HitTest(point) + 1);
   return S_OK;
 }
 

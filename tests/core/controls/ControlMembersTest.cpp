@@ -182,8 +182,10 @@ TEST_F(ControlMembersTest, GradationSelectDrawsEachCellsGradationAndFramesTheSel
   constexpr COLORREF kBlue = 0xFF0000;
   CBxAliasWnd& grid = Make(u"BWGradationSelect10", kGrid, RECT{10, 10, 134, 74});
   HWND hwnd = grid.GetSafeHwnd();
-  grid.SetProperty(1, VT_I4, 4);
-  grid.SetProperty(2, VT_I4, 2);
+  grid.SetProperty(1, VT_I4, 2);        // lines
+  grid.SetProperty(2, VT_I4, 4);        // columns
+  grid.SetProperty(8, VT_BOOL, FALSE);  // no scroll bar
+  grid.SetProperty(9, VT_I4, 2);        // along the rows
   core::CxbwGradationTable shapes;
   shapes.Add(1, 50, 50, 0);   // linear, left to right
   shapes.Add(2, 50, 50, 0);   // radial from the centre

@@ -80,10 +80,10 @@ TEST_F(ControlNumbersTest, ANumberNoControlKnowsAnswersInvalidArg) {
   CBxAliasWnd& colours = Make(u"BWColorSelect10", 301);
   EXPECT_EQ(value.SetProperty(25, VT_I2, 2), S_OK);
   EXPECT_EQ(colours.SetProperty(25, VT_I2, 2), kUnknownNumber);
-  // A number known only as a set is no get, and a method is no put.
+  // A number known only as a method is no get and no put.
   LONG answer = 0;
   EXPECT_EQ(FindNativeControl(colours.GetSafeHwnd())
-                ->InvokeHelper(4, DISPATCH_PROPERTYGET, VT_I4, &answer, PTS_NONE),
+                ->InvokeHelper(9, DISPATCH_PROPERTYGET, VT_I4, &answer, PTS_NONE),
             kUnknownNumber);
   EXPECT_EQ(colours.SetProperty(9, VT_I4, 1), kUnknownNumber);
 }
@@ -288,16 +288,21 @@ TEST_F(ControlNumbersTest, ColorSelectSelectionBySameOrOutOfRangeNumberChangesNo
     EXPECT_EQ(colour, 0x0000FF);
     EXPECT_TRUE(NothingPending(hwnd));
   }
-  // A real change repaints the old and the new cell only.
+  // A real change draws the old and the new cell at once: nothing is
+  // left to repaint. Disabled, the whole grid is repainted instead.
   grid.SetProperty(4, VT_I4, 3);
   grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
   EXPECT_EQ(colour, 0xFF0000);
-  const auto& control = Control<BWColorSelect10>(grid);
-  RECT cells{};
-  RECT first = control.CellRect(0), third = control.CellRect(2);
-  UnionRect(&cells, &first, &third);
+  EXPECT_TRUE(NothingPending(hwnd));
+  EnableWindow(hwnd, FALSE);
+  controltest::Pump();
+  Painted(hwnd);
+  grid.SetProperty(4, VT_I4, 2);
+  RECT client{};
+  GetClientRect(hwnd, &client);
   const RECT pending = Pending(hwnd);
-  EXPECT_TRUE(EqualRect(&pending, &cells));
+  EXPECT_TRUE(EqualRect(&pending, &client));
+  EnableWindow(hwnd, TRUE);
   grid.SetProperty(4, VT_I4, 0);
   grid.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
   EXPECT_EQ(colour, -1);
@@ -332,19 +337,22 @@ TEST_F(ControlNumbersTest, ColorSelectExtraItemKeepsTheSameColourSelected) {
 }
 
 TEST_F(ControlNumbersTest, ColorSelectFindsTheItemUnderAPointInEitherArrangement) {
-  // A 4 x 2 grid in a 200 x 100 window: cells of 49 x 48 from (2, 2).
+  // 4 columns of 2 lines in a 200 x 100 window without a scroll bar:
+  // cells of 49 x 48 from (2, 2); direction 1 runs down the columns, 2
+  // along the rows.
   CBxAliasWnd& grid = Make(u"BWColorSelect10");
   core::CBxColorPalette palette;
   palette.SetColors({1, 2, 3, 4, 5, 6, 7});
   SetObject(grid, 1, &palette);
-  grid.SetProperty(2, VT_I4, 4);
-  grid.SetProperty(3, VT_I4, 2);
+  grid.SetProperty(5, VT_BOOL, FALSE);
+  grid.SetProperty(2, VT_I4, 2);
+  grid.SetProperty(3, VT_I4, 4);
   struct Case {
     LONG arrangement, x, y, number;
   };
-  const Case cases[] = {{1, 3, 3, 1}, {1, 60, 3, 2},  {1, 3, 60, 5}, {1, 160, 60, 0},
-                        {2, 3, 3, 1}, {2, 60, 3, 3},  {2, 3, 60, 2}, {2, 160, 60, 0},
-                        {1, 0, 0, 0}, {1, 199, 99, 0}};
+  const Case cases[] = {{2, 3, 3, 1}, {2, 60, 3, 2},  {2, 3, 60, 5}, {2, 160, 60, 0},
+                        {1, 3, 3, 1}, {1, 60, 3, 3},  {1, 3, 60, 2}, {1, 160, 60, 0},
+                        {2, 0, 0, 0}, {2, 199, 99, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.arrangement << " " << c.x << "," << c.y);
     grid.SetProperty(6, VT_I4, c.arrangement);
@@ -353,7 +361,7 @@ TEST_F(ControlNumbersTest, ColorSelectFindsTheItemUnderAPointInEitherArrangement
     EXPECT_EQ(number, c.number);
   }
   // Screen coordinates: the control sits at (10, 10) of a dialog at (0, 0).
-  grid.SetProperty(6, VT_I4, 1);
+  grid.SetProperty(6, VT_I4, 2);
   LONG number = -1;
   grid.InvokeHelper(10, DISPATCH_METHOD, VT_I4, &number, PTS_I4 PTS_I4 PTS_I4, 70L, 13L, 1L);
   EXPECT_EQ(number, 2);
@@ -384,13 +392,14 @@ TEST_F(ControlNumbersTest, HatchingPatternSelectNumbersUserPatternsFrom91InKind1
   grid.SetProperty(5, VT_I4, 1);
   grid.SetProperty(7, VT_I4, 91);
   EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
-  for (LONG refused : {1, 90, 93}) {
+  for (LONG refused : {1, 89, 93}) {
     grid.SetProperty(7, VT_I4, refused);
     EXPECT_EQ(grid.GetProperty(7, VT_I4), 91);
   }
   grid.SetProperty(7, VT_I4, 92);
   EXPECT_EQ(grid.GetProperty(7, VT_I4), 92);
-  grid.SetProperty(7, VT_I4, -1);
+  // The id before the first cell (90 in View 1) clears the current cell.
+  grid.SetProperty(7, VT_I4, 90);
   EXPECT_EQ(grid.GetProperty(7, VT_I4), 0);
   // A kind out of 0..2 is refused.
   grid.SetProperty(5, VT_I4, 3);

@@ -235,8 +235,10 @@ TEST_F(DropDownSelectInput, TheHatchingSelectsLookLikeTheirReferencePicture) {
 TEST_F(DropDownSelectInput, TheHatchingGridDrawsItsPatterns) {
   CBxAliasWnd& grid = Make(u"BWHatchingPatternSelect10", 57, {10, 10, 170, 50});
   auto& control = Control<BWHatchingPatternSelect10>(grid);
-  grid.SetProperty(1, VT_I4, 8);  // columns
-  grid.SetProperty(2, VT_I4, 2);  // rows
+  grid.SetProperty(1, VT_I4, 2);        // lines
+  grid.SetProperty(2, VT_I4, 8);        // columns
+  grid.SetProperty(8, VT_BOOL, FALSE);  // no scroll bar
+  grid.SetProperty(9, VT_I4, 2);        // along the rows
   grid.SetProperty(7, VT_I4, 3);
   grid.SetProperty(-513, VT_I4, static_cast<LONG>(RGB(200, 0, 0)));
   UpdateWindow(dialog_.GetSafeHwnd());

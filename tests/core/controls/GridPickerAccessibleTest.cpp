@@ -78,11 +78,14 @@ class GridPickerAccessible : public ControlRoadTest {
     EXPECT_EQ(object->get_accState(Child(child), &state), S_OK);
     return ChildIn(state);
   }
-  // A gradation grid of `count` cells in 4 columns and 2 rows.
+  // A gradation grid of `count` cells in 4 columns and 2 lines, along
+  // the rows, without a scroll bar.
   CBxAliasWnd& MakeGradations(int count) {
     CBxAliasWnd& grid = Make(u"BWGradationSelect10", kGridId, RECT{10, 10, 134, 74});
-    grid.SetProperty(1, VT_I4, 4);
-    grid.SetProperty(2, VT_I4, 2);
+    grid.SetProperty(1, VT_I4, 2);
+    grid.SetProperty(2, VT_I4, 4);
+    grid.SetProperty(8, VT_BOOL, FALSE);
+    grid.SetProperty(9, VT_I4, 2);
     core::CxbwGradationTable table;
     for (int i = 0; i < count; ++i) table.Add(static_cast<int16_t>(1 + i % 5), 50, 50, 0);
     SetObject(grid, 6, &table);
@@ -169,7 +172,7 @@ TEST_F(GridPickerAccessible, NavigationFollowsTheRowsOfTheGrid) {
     EXPECT_EQ(ChildIn(end), m.to) << "direction " << m.direction << " from " << m.from;
   }
   // Down the columns (two rows a column): up and down stay in the column.
-  grid.SetProperty(9, VT_I4, 2);
+  grid.SetProperty(9, VT_I4, 1);
   const Move columnMoves[] = {{NAVDIR_DOWN, 1, 2},  {NAVDIR_DOWN, 2, -1}, {NAVDIR_UP, 3, -1},
                               {NAVDIR_RIGHT, 3, 5}, {NAVDIR_LEFT, 2, -1}, {NAVDIR_RIGHT, 9, -1}};
   for (const Move& m : columnMoves) {
@@ -255,6 +258,23 @@ TEST_F(GridPickerAccessible, SelectingStatesPlacesAndDecisionsFollowTheGrid) {
   EXPECT_EQ(object->accDoDefaultAction(Child(6)), S_FALSE);
   EXPECT_EQ(object->accSelect(SELFLAG_TAKESELECTION, Child(4)), S_FALSE);
   EXPECT_EQ(grid.GetProperty(3, VT_I4), 3);
+}
+
+// An empty palette with the none cell on is one cell, "なし", current.
+TEST_F(GridPickerAccessible, AnEmptyPaletteWithTheNoneCellIsOneCellNamedNone) {
+  CBxAliasWnd& colours = Make(u"BWColorSelect10", kGridId);
+  colours.SetProperty(7, VT_BOOL, TRUE);
+  core::CBxColorPalette empty;
+  SetObject(colours, 1, &empty);
+  IAccessible* object = Ask(colours);
+  ASSERT_TRUE(object);
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Name(object, 1), u"なし");
+  VARIANT selection;
+  EXPECT_EQ(object->get_accSelection(&selection), S_OK);
+  EXPECT_EQ(ChildIn(selection), 1);
 }
 
 // The colour grid decides on the cell asked for, with its colour, or on
