@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "GdiObjects.h"
+#include "MetafileRecorder.h"
 #include "win/CairoDraw.h"
 #include "win/Text.h"
 
@@ -362,6 +363,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
                  const INT* dx) {
   auto dc = FindDc(hdc);
   if (!dc || (count && !text)) return FALSE;
+  if (dc->recorder) {
+    dc->recorder->TextOut(x, y, options, rect, std::u16string_view(text ? text : u"", count));
+    return TRUE;
+  }
   auto font = FontOf(*dc);
   if (!font) return FALSE;
   DcState& s = dc->state;
