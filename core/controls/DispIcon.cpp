@@ -4,7 +4,6 @@
 #include <string>
 
 #include "com/DataObject.h"
-#include "framework/BxAccessible.h"
 #include "win/Clipboard.h"
 #include "win/Font.h"
 #include "win/GlobalMemory.h"

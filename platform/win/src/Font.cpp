@@ -42,6 +42,8 @@ constexpr FaceAlias kAliases[] = {
     {u"MS Pゴシック", "IPAPGothic"},  {u"MS PGothic", "IPAPGothic"},
     {u"MS UI Gothic", "IPAPGothic"},  {u"System", "sans-serif"},
     {u"MS Sans Serif", "sans-serif"}, {u"MS Shell Dlg", "sans-serif"},
+    // The maker's own standard faces.
+    {u"標準ゴシック", "IPAGothic"},   {u"標準明朝", "IPAMincho"},
 };
 
 std::u16string FaceNameOf(const LOGFONTW& lf) {

@@ -881,7 +881,7 @@ TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
   // does not rebuild.
   const SIZE_T before = BwCountGlobalBlocks();
   const std::string file = ::testing::TempDir() + "display.ico";
-  test_support::WriteIconFile(file, 1);
+  test_support::WriteIconFile(file, 3);  // the index set above is 2
   icon.SetProperty(3, VT_BSTR, std::u16string(file.begin(), file.end()).c_str());
   HGLOBAL built = control.Picture();
   EXPECT_NE(built, nullptr);

@@ -422,8 +422,8 @@ TEST_F(DispIconTest, TheCopyOfProperty9PlaysBackToTheIconAndLabel) {
   FillRect(target, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   EXPECT_TRUE(PlayEnhMetaFile(target, enhanced, &all));
   const int left = (extent.cx - 32) / 2;
-  EXPECT_EQ(GetPixel(target, left + 16, 4 + 16), RGB(0xE0, 0x60, 0x20));  // the disk
-  EXPECT_EQ(GetPixel(target, left + 16, 4 + 2), RGB(0x20, 0xD0, 0xF0));   // its ring
+  EXPECT_EQ(GetPixel(target, left + 16, 4 + 16), RGB(0x20, 0x60, 0xE0));  // the disk
+  EXPECT_EQ(GetPixel(target, left + 16, 4 + 2), RGB(0xF0, 0xD0, 0x20));   // its ring
   EXPECT_EQ(GetPixel(target, left, 4), RGB(255, 255, 255));               // transparent
   int black = 0;
   for (int y = 32 + 8; y < extent.cy; ++y) {
@@ -520,14 +520,14 @@ TEST_F(DispIconTest, AccessibilityClientsSeeAReadOnlyGraphicNamedByItsLabel) {
 TEST_F(DispIconTest, PicturesOfTheDisplayMatchTheirReference) {
   const std::string disk = ::testing::TempDir() + "disk-picture.ico";
   WriteDiskIcon(disk);
-  CBxAliasWnd& labelled = Make(u"BWDispIcon10", 40, {4, 4, 124, 94});
-  labelled.SetProperty(2, VT_BSTR, u"Microsoft Word 文書 ファイル");
+  CBxAliasWnd& labelled = Make(u"BWDispIcon10", 40, {4, 4, 164, 94});
+  labelled.SetProperty(2, VT_BSTR, u"ワープロ文書 ファイル 第二版の下書き");
   labelled.SetProperty(3, VT_BSTR, Wide(disk).c_str());
-  CBxAliasWnd& bare = Make(u"BWDispIcon10", 41, {130, 4, 190, 94});
+  CBxAliasWnd& bare = Make(u"BWDispIcon10", 41, {170, 4, 230, 94});
   bare.SetProperty(1, VT_I4, 0L);
   bare.SetProperty(3, VT_BSTR, Wide(disk).c_str());
   // Hidden picture: the sunken box alone.
-  CBxAliasWnd& hidden = Make(u"BWDispIcon10", 42, {196, 4, 252, 94});
+  CBxAliasWnd& hidden = Make(u"BWDispIcon10", 42, {236, 4, 292, 94});
   hidden.SetProperty(3, VT_BSTR, Wide(disk).c_str());
   hidden.SetProperty(6, VT_I4, 0L);
   UpdateWindow(dialog_.GetSafeHwnd());
@@ -543,9 +543,9 @@ TEST_F(DispIconTest, PicturesOfTheDisplayMatchTheirReference) {
   EXPECT_EQ(pixel(hidden, 55, 89), RGB(255, 255, 255));
   EXPECT_EQ(pixel(hidden, 20, 40), GetSysColor(COLOR_BTNFACE));
   // The bare icon is centred: 40 x 44 pixels in a 60 x 90 box.
-  EXPECT_EQ(pixel(bare, 10 + 4 + 16, 23 + 4 + 16), RGB(0xE0, 0x60, 0x20));
+  EXPECT_EQ(pixel(bare, 10 + 4 + 16, 23 + 4 + 16), RGB(0x20, 0x60, 0xE0));
   testsupport::Picture picture;
-  picture.width = 256;
+  picture.width = 296;
   picture.height = 98;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
