@@ -14,6 +14,7 @@
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "DispIcon.h"
 #include "DropDownSelects.h"
 #include "GradationControls.h"
 #include "GridPickers.h"
@@ -25,33 +26,6 @@
 #include "BitmapLabels.h"
 #include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
-
-// The icon display: label switch, label text, the file holding the icon,
-// the icon's index, a value and the icon metafile picture built from them.
-class BWDispIcon10 : public CBxBuiltInCtrl {
- public:
-  LONG labelShown = 0;
-  CString labelText;
-  CString iconFile;
-  LONG iconIndex = 0;
-  LONG value6 = 0;
-  // The metafile picture (CF_METAFILEPICT block); null until built.
-  HANDLE picture = nullptr;
-
-  ~BWDispIcon10() override;
-  // Releases the held picture and makes a new one from numbers 1 to 4.
-  // Not built yet: making the picture (the icon of the file, else of the
-  // stock files, with its label) waits for the icon picture maker, so the
-  // control holds no picture afterwards.
-  void RebuildPicture();
-
- protected:
-  HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
-  HRESULT PutOwnProperty(DISPID id, const VARIANT& value) override;
-
- private:
-  void ReleasePicture();
-};
 
 // The list of a combo-type control: items, the current item (0-based, -1
 // none) and a count setting.

@@ -120,7 +120,7 @@ const EntryTable& Entries() {
     add(nullptr, u"BWDIBLabel10", 0, Make<BWDIBLabel10>, kParentDblClks, 0, 0);
     add(nullptr, u"BWStandardCombo10", 0, Make<BWStandardCombo10>, kParentDblClks, 0, 0);
     add(nullptr, u"BWIconPatternEdit10", 0, Make<BWIconPatternEdit10>, kParentDblClks, 0, 0);
-    add(u"{145E2333-03D5-11CF-96D6-0020AFD806F4}", u"BWDispIcon10", 0, Make<BWDispIcon10>,
+    add(u"{145E2333-03D5-11CF-96D6-0020AFD806F4}", u"BWDispIcon10", 0, Make<CBxDispIcon>,
         kParentDc, 0, 0);
     add(u"{8661A143-5F2C-11D1-9014-0060089D0D31}", u"BWLineStyleView10", 0, Make<BWLineStyleView10>,
         kParentDc, 0, 0);

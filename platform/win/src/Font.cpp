@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "GdiObjects.h"
+#include "MetafileRecorder.h"
 #include "win/CairoDraw.h"
 #include "win/Text.h"
 
@@ -41,6 +42,8 @@ constexpr FaceAlias kAliases[] = {
     {u"MS Pゴシック", "IPAPGothic"},  {u"MS PGothic", "IPAPGothic"},
     {u"MS UI Gothic", "IPAPGothic"},  {u"System", "sans-serif"},
     {u"MS Sans Serif", "sans-serif"}, {u"MS Shell Dlg", "sans-serif"},
+    // The maker's own standard faces.
+    {u"標準ゴシック", "IPAGothic"},   {u"標準明朝", "IPAMincho"},
 };
 
 std::u16string FaceNameOf(const LOGFONTW& lf) {
@@ -362,6 +365,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
                  const INT* dx) {
   auto dc = FindDc(hdc);
   if (!dc || (count && !text)) return FALSE;
+  if (dc->recorder) {
+    dc->recorder->TextOut(x, y, options, rect, std::u16string_view(text ? text : u"", count));
+    return TRUE;
+  }
   auto font = FontOf(*dc);
   if (!font) return FALSE;
   DcState& s = dc->state;

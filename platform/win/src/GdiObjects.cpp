@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "MetafileRecorder.h"
+#include "MetafileRecords.h"
 #include "WindowManager.h"
 
 namespace win::detail {
@@ -440,6 +442,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
       s.brush = static_cast<HBRUSH>(object);
       break;
     case HandleKind::kFont:
+      if (dc->recorder) {
+        dc->recorder->SelectFont(static_cast<HFONT>(object),
+                                 FindFont(static_cast<HFONT>(object))->font);
+      }
       old = s.font;
       s.font = static_cast<HFONT>(object);
       break;
@@ -756,23 +762,42 @@ int GetDeviceCaps(HDC hdc, int index) {
   }
 }
 
-#define BW_DC_ATTRIBUTE(Setter, Getter, Type, field, Fail) \
-  Type Setter(HDC hdc, Type value) {                       \
-    auto dc = FindDc(hdc);                                 \
-    if (!dc) return Fail;                                  \
-    Type old = dc->state.field;                            \
-    dc->state.field = value;                               \
-    return old;                                            \
-  }                                                        \
+namespace {
+
+// A recording device context keeps an attribute as a record of one word (a
+// mode or alignment) or two (a colour).
+void RecordAttribute(const DcObject& dc, uint16_t function, uint32_t value, bool colour) {
+  if (!dc.recorder) return;
+  if (colour) {
+    dc.recorder->Record(function, {static_cast<uint16_t>(value), static_cast<uint16_t>(value >> 16)});
+  } else {
+    dc.recorder->Record(function, {static_cast<uint16_t>(value)});
+  }
+}
+
+}  // namespace
+
+#define BW_DC_ATTRIBUTE(Setter, Getter, Type, field, Fail, Function, Colour) \
+  Type Setter(HDC hdc, Type value) {                                         \
+    auto dc = FindDc(hdc);                                                   \
+    if (!dc) return Fail;                                                    \
+    RecordAttribute(*dc, Function, static_cast<uint32_t>(value), Colour);    \
+    Type old = dc->state.field;                                              \
+    dc->state.field = value;                                                 \
+    return old;                                                              \
+  }                                                                          \
   Type Getter(HDC hdc) {                                   \
     auto dc = FindDc(hdc);                                 \
     return dc ? dc->state.field : Fail;                    \
   }
 
-BW_DC_ATTRIBUTE(SetBkColor, GetBkColor, COLORREF, bkColor, CLR_INVALID)
-BW_DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, textColor, CLR_INVALID)
-BW_DC_ATTRIBUTE(SetPolyFillMode, GetPolyFillMode, int, polyFillMode, 0)
-BW_DC_ATTRIBUTE(SetTextAlign, GetTextAlign, UINT, textAlign, GDI_ERROR)
+BW_DC_ATTRIBUTE(SetBkColor, GetBkColor, COLORREF, bkColor, CLR_INVALID, meta::kMetaSetBkColor, true)
+BW_DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, textColor, CLR_INVALID,
+                meta::kMetaSetTextColor, true)
+BW_DC_ATTRIBUTE(SetPolyFillMode, GetPolyFillMode, int, polyFillMode, 0, meta::kMetaSetPolyFillMode,
+                false)
+BW_DC_ATTRIBUTE(SetTextAlign, GetTextAlign, UINT, textAlign, GDI_ERROR, meta::kMetaSetTextAlign,
+                false)
 #undef BW_DC_ATTRIBUTE
 
 int SetROP2(HDC hdc, int rop) {
@@ -789,6 +814,7 @@ int GetROP2(HDC hdc) {
 int SetBkMode(HDC hdc, int mode) {
   auto dc = FindDc(hdc);
   if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  RecordAttribute(*dc, meta::kMetaSetBkMode, static_cast<uint32_t>(mode), false);
   int old = dc->state.bkMode;
   dc->state.bkMode = mode;
   return old;
@@ -838,6 +864,14 @@ int GetMapMode(HDC hdc) {
 
 namespace {
 
+// A recording device context keeps a window origin or extent (y first).
+void RecordPoint(HDC hdc, uint16_t function, int x, int y) {
+  auto dc = FindDc(hdc);
+  if (dc && dc->recorder) {
+    dc->recorder->Record(function, {static_cast<uint16_t>(y), static_cast<uint16_t>(x)});
+  }
+}
+
 BOOL SetPoint(HDC hdc, POINT DcState::*field, int x, int y, LPPOINT old, bool offset) {
   auto dc = FindDc(hdc);
   if (!dc) return FALSE;
@@ -877,6 +911,7 @@ BOOL SetExtent(HDC hdc, SIZE DcState::*field, int x, int y, LPSIZE old) {
 }  // namespace
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+  RecordPoint(hdc, meta::kMetaSetWindowOrg, x, y);
   return SetPoint(hdc, &DcState::windowOrg, x, y, old, false);
 }
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
@@ -901,6 +936,7 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT out) {
   return TRUE;
 }
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
+  RecordPoint(hdc, meta::kMetaSetWindowExt, x, y);
   return SetExtent(hdc, &DcState::windowExt, x, y, old);
 }
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {

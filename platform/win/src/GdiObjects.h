@@ -87,6 +87,8 @@ struct DcState {
   std::optional<Region> clip;  // device coordinates
 };
 
+class MetafileRecorder;
+
 struct DcObject : GdiObject {
   enum class Kind { kWindow, kMemory, kDesktop };
   Kind kind = Kind::kMemory;
@@ -100,6 +102,9 @@ struct DcObject : GdiObject {
   // (cairo's units scaled by vectorScale) instead of the DC's pixels.
   cairo_surface_t* vectorSurface = nullptr;
   double vectorScale = 1;
+  // A metafile being recorded: the calls a metafile keeps leave their
+  // records here instead of drawing.
+  std::shared_ptr<MetafileRecorder> recorder;
 };
 
 std::shared_ptr<DcObject> FindDc(HDC hdc);

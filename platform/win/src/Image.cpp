@@ -8,9 +8,12 @@
 #include <mutex>
 
 #include "GdiObjects.h"
+#include "MetafileRecorder.h"
 #include "win/ByteOrder.h"
 #include "win/SystemInfo.h"
+#include "win/Paths.h"
 #include "win/Text.h"
+#include "win/WindowsDirectory.h"
 
 namespace win::detail {
 
@@ -386,11 +389,34 @@ std::vector<BYTE> ReadWholeFile(LPCSTR fileName) {
   return bytes;
 }
 
+// The bytes of an icon source named by a Linux path, a Windows path, or a
+// bare file name, which is looked for in the Windows folder's SYSTEM
+// folder and then in the Windows folder, where the system's own files lie.
+std::vector<BYTE> ReadIconSource(LPCSTR fileName) {
+  std::vector<BYTE> file = ReadWholeFile(fileName);
+  if (!file.empty()) return file;
+  const std::u16string name = win::AnsiToWideLenient(fileName);
+  std::vector<std::u16string> candidates;
+  if (name.find_first_of(u"\\/:") == std::u16string::npos) {
+    const std::u16string windows(std::begin(kWindowsDirectory), std::end(kWindowsDirectory) - 1);
+    candidates = {windows + u"\\SYSTEM\\" + name, windows + u"\\" + name};
+  } else {
+    candidates = {name};
+  }
+  for (const std::u16string& candidate : candidates) {
+    if (auto path = win::LinuxPathFromWindows(candidate)) {
+      file = ReadWholeFile(path->c_str());
+      if (!file.empty()) break;
+    }
+  }
+  return file;
+}
+
 }  // namespace
 
 HICON ExtractIconA(HINSTANCE, LPCSTR fileName, UINT index) {
   if (!fileName) return nullptr;
-  const std::vector<BYTE> file = ReadWholeFile(fileName);
+  const std::vector<BYTE> file = ReadIconSource(fileName);
   if (file.size() < kIconDirHeader || win::ReadU16LE(file.data()) != 0 ||
       win::ReadU16LE(file.data() + 2) != kIconFileType) {
     return nullptr;
@@ -440,8 +466,14 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   auto c = FindCursor(icon);
-  if (!c || !FindDc(hdc)) return FALSE;
+  auto dc = FindDc(hdc);
+  if (!c || !dc) return FALSE;
   if (!c->colour || !c->mask) return TRUE;
+  if (dc->recorder) {
+    dc->recorder->StretchPixels(x, y, *c->mask, SRCAND);
+    dc->recorder->StretchPixels(x, y, *c->colour, SRCINVERT);
+    return TRUE;
+  }
   // The mask is ANDed in, then the image is XORed in: transparent pixels
   // keep the destination, opaque ones take the image.
   for (auto [pixmap, rop] : {std::pair{c->mask, SRCAND}, std::pair{c->colour, SRCINVERT}}) {

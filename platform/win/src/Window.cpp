@@ -9,6 +9,7 @@
 #include "WindowManager.h"
 #include "win/Image.h"
 #include "win/LayeredWindow.h"
+#include "win/Mdi.h"
 #include "win/Text.h"
 
 namespace win::detail {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ControlRoad.h"
+#include "IconFile.h"
 #include "MovableBlock.h"
 #include "SettingsRoots.h"
 #include "WindowPicture.h"
@@ -853,7 +854,7 @@ class IconDisplayTest : public ControlRoadTest {};
 
 TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
   CBxAliasWnd& icon = Make(u"BWDispIcon10", 97);
-  auto& control = Control<BWDispIcon10>(icon);
+  auto& control = Control<CBxDispIcon>(icon);
   HWND hwnd = icon.GetSafeHwnd();
   struct Case {
     DISPID id;
@@ -863,12 +864,12 @@ TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
     bool repaints;
   };
   const Case cases[] = {
-      {1, VT_I4, 0, nullptr, false},  // unchanged label switch
-      {1, VT_I4, 1, nullptr, true},   //
+      {1, VT_I4, 1, nullptr, false},  // unchanged label switch
+      {1, VT_I4, 0, nullptr, true},   //
       {2, VT_BSTR, 0, u"", true},     // the same text still rebuilds
       {3, VT_BSTR, 0, u"Z:\\a.ico", true}, {4, VT_I4, 0, nullptr, false},  // unchanged index
       {4, VT_I4, 2, nullptr, true},                                        //
-      {6, VT_I4, 0, nullptr, false},  // unchanged display value
+      {6, VT_I4, 1, nullptr, false},  // unchanged display value
       {6, VT_I4, 5, nullptr, true},
   };
   for (const Case& c : cases) {
@@ -887,12 +888,17 @@ TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
   // A rebuild releases the picture held before; a display value alone
   // does not rebuild.
   const SIZE_T before = BwCountGlobalBlocks();
-  control.picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  const std::string file = ::testing::TempDir() + "display.ico";
+  test_support::WriteIconFile(file, 3);  // the index set above is 2
+  icon.SetProperty(3, VT_BSTR, std::u16string(file.begin(), file.end()).c_str());
+  HGLOBAL built = control.Picture();
+  EXPECT_NE(built, nullptr);
   icon.SetProperty(6, VT_I4, 7);
-  EXPECT_NE(control.picture, nullptr);
+  EXPECT_EQ(control.Picture(), built);
   icon.SetProperty(3, VT_BSTR, u"Z:\\b.ico");
-  EXPECT_EQ(control.picture, nullptr);
+  EXPECT_EQ(control.Picture(), nullptr);
   EXPECT_EQ(BwCountGlobalBlocks(), before);
+  std::remove(file.c_str());
 }
 
 TEST_F(IconDisplayTest, HatchingPatternViewTakesAPatternByMethod2) {

@@ -473,17 +473,21 @@ TEST_F(TextEditClipboardTest, ACutThatCannotReachTheClipboardDeletesNothing) {
 TEST_F(ControlTablesTest, IconDisplayAnswersItsValues) {
   IBxCtrl* part = Make(u"BWDispIcon10");
   ASSERT_NE(part, nullptr);
-  auto* icon = dynamic_cast<BWDispIcon10*>(part->Control());
-  ASSERT_NE(icon, nullptr);
-  icon->labelShown = 1;
-  icon->labelText = CString(u"ラベル");
-  icon->iconFile = CString(u"Z:\\icons\\a.ico");
-  icon->iconIndex = 3;
-  icon->value6 = 8;
+  // A new display adds its label and shows the standard object icon.
   EXPECT_EQ(GetLong(part, 1), 1);
+  EXPECT_EQ(GetLong(part, 4), 0);
+  EXPECT_EQ(GetLong(part, 6), 1);
+  CString text;
+  part->GetProperty(3, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"OLE2.DLL");
+  part->SetProperty(1, VT_I4, 0L);
+  part->SetProperty(2, VT_BSTR, u"ラベル");
+  part->SetProperty(3, VT_BSTR, u"Z:\\icons\\a.ico");
+  part->SetProperty(4, VT_I4, 3L);
+  part->SetProperty(6, VT_I4, 8L);
+  EXPECT_EQ(GetLong(part, 1), 0);
   EXPECT_EQ(GetLong(part, 4), 3);
   EXPECT_EQ(GetLong(part, 6), 8);
-  CString text;
   part->GetProperty(2, VT_BSTR, &text);
   EXPECT_EQ(text.str(), u"ラベル");
   part->GetProperty(3, VT_BSTR, &text);
@@ -492,7 +496,7 @@ TEST_F(ControlTablesTest, IconDisplayAnswersItsValues) {
   VariantInit(&picture);
   part->GetProperty(9, VT_VARIANT, &picture);
   EXPECT_EQ(picture.vt, VT_BYREF);
-  EXPECT_EQ(picture.byref, nullptr);  // no picture built yet
+  EXPECT_EQ(picture.byref, nullptr);  // no icon to be had anywhere
   LONG value = 0;
   EXPECT_EQ(part->InvokeHelper(5, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_NONE), kInvalidArg);
 }

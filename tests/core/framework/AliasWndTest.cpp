@@ -14,6 +14,7 @@
 #include "AliasWnd.h"
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
+#include "IconFile.h"
 #include "LinePatternList.h"
 #include "ProcessStateGuard.h"
 #include "com/Bstr.h"
@@ -575,35 +576,29 @@ TEST_F(AliasWndTest, TheIconPictureComesAsAPointerSizedValue) {
   CBxAliasWnd icon;
   ASSERT_TRUE(icon.BindControlWindow(MakeItem(u"{145E2333-03D5-11CF-96D6-0020AFD806F4}", 4)));
   EXPECT_EQ(icon.GetPointerProp9(), nullptr);
-  auto* control = dynamic_cast<BWDispIcon10*>(CWnd::FromHandlePermanent(icon.m_hWnd));
+  auto* control = dynamic_cast<CBxDispIcon*>(CWnd::FromHandlePermanent(icon.m_hWnd));
   ASSERT_NE(control, nullptr);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
-  ASSERT_NE(block, nullptr);
-  auto* pict = static_cast<METAFILEPICT*>(GlobalLock(block));
-  // An empty metafile: its header and the end record.
-  const BYTE bits[24] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
-  pict->hMF = SetMetaFileBitsEx(sizeof bits, bits);
-  ASSERT_NE(pict->hMF, nullptr);
-  pict->mm = MM_ANISOTROPIC;
-  pict->xExt = 1000;
-  pict->yExt = 800;
-  GlobalUnlock(block);
-  control->picture = block;
+  const std::string file = ::testing::TempDir() + "wrapper.ico";
+  test_support::WriteIconFile(file, 1);
+  icon.SetProperty(3, VT_BSTR, std::u16string(file.begin(), file.end()).c_str());
+  HGLOBAL held = control->Picture();
+  ASSERT_NE(held, nullptr);
   void* copy = icon.GetPointerProp9();
   ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, block);
+  EXPECT_NE(copy, held);
   auto* copied = static_cast<METAFILEPICT*>(GlobalLock(copy));
+  auto* own = static_cast<METAFILEPICT*>(GlobalLock(held));
   ASSERT_NE(copied, nullptr);
-  EXPECT_EQ(copied->xExt, 1000);
-  EXPECT_EQ(copied->yExt, 800);
+  EXPECT_EQ(copied->mm, MM_ANISOTROPIC);
+  EXPECT_EQ(copied->xExt, own->xExt);
+  EXPECT_EQ(copied->yExt, own->yExt);
   EXPECT_NE(copied->hMF, nullptr);
-  EXPECT_NE(copied->hMF, pict->hMF);
+  EXPECT_NE(copied->hMF, own->hMF);
+  GlobalUnlock(held);
   DeleteMetaFile(copied->hMF);
   GlobalUnlock(copy);
   GlobalFree(copy);
-  control->picture = nullptr;
-  DeleteMetaFile(pict->hMF);
-  GlobalFree(block);
+  std::remove(file.c_str());
 }
 
 TEST_F(AliasWndTest, DestroyingAWrapperLeavesItsWindow) {

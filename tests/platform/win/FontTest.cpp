@@ -48,6 +48,28 @@ TEST(Fonts, MinchoTextStaysInsideItsReportedExtent) {
   DeleteObject(font);
 }
 
+// The maker's standard faces are served by the Japanese families the
+// system's own Gothic and Mincho faces are.
+TEST(Fonts, TheMakersStandardFacesDrawAsTheSystemsJapaneseFaces) {
+  const std::u16string text = u"標準の字";
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"標準ゴシック", u"ＭＳ ゴシック"}, {u"標準明朝", u"ＭＳ 明朝"}};
+  for (const auto& [maker, system] : cases) {
+    std::vector<std::vector<COLORREF>> drawn;
+    for (const std::u16string& face : {maker, system}) {
+      Canvas c(120, 40);
+      HFONT font = MakeFont(face.c_str(), -20);
+      SelectObject(c.dc(), font);
+      SetBkMode(c.dc(), TRANSPARENT);
+      TextOutW(c.dc(), 4, 4, text.data(), static_cast<int>(text.size()));
+      drawn.push_back(c.Pixels());
+      SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+      DeleteObject(font);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+  }
+}
+
 TEST(Fonts, MetricsAreWholePixelsAndHeightFollowsLogFontRules) {
   Canvas c(10, 10);
   HFONT em = MakeFont(u"ＭＳ ゴシック", -20);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -242,6 +243,38 @@ TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {
   std::ofstream(other) << "plain text";
   EXPECT_EQ(ExtractIconA(nullptr, other.c_str(), 0), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, (::testing::TempDir() + "missing.ico").c_str(), 0), nullptr);
+}
+
+// A bare file name is a file of the system: looked for in the Windows
+// folder's SYSTEM folder, then in the Windows folder. A Windows path names
+// its file through the drives.
+TEST(Images, ExtractIconFindsSystemFilesAndWindowsPaths) {
+  namespace fs = std::filesystem;
+  const fs::path windows = fs::path(win::DriveCFolder()) / "windows";
+  fs::create_directories(windows / "system");
+  const std::string inSystem = (windows / "system" / "SYSICONS.DLL").string();
+  const std::string inWindows = (windows / "WINICONS.EXE").string();
+  test_support::WriteIconFile(inSystem, 1);
+  test_support::WriteIconFile(inWindows, 2);
+  struct Case {
+    const char* name;
+    UINT index;
+    bool found;
+  };
+  const Case cases[] = {
+      {"SYSICONS.DLL", 0, true},   {"sysicons.dll", 0, true},
+      {"WINICONS.EXE", 1, true},   {"WINICONS.EXE", 2, false},
+      {"NOICONS.DLL", 0, false},   {"C:\\WINDOWS\\SYSTEM\\SYSICONS.DLL", 0, true},
+      {"system\\SYSICONS.DLL", 0, false},  // a relative folder is not searched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HICON icon = ExtractIconA(nullptr, c.name, c.index);
+    EXPECT_EQ(icon != nullptr, c.found);
+    if (icon) DestroyIcon(icon);
+  }
+  fs::remove(inSystem);
+  fs::remove(inWindows);
 }
 
 namespace {

@@ -70,7 +70,9 @@ HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL icon, DWORD version,
                                UINT flags);
 
 // The icon at the index of an icon file (an .ico file: its directory and
-// images); with index 0xFFFFFFFF the number of icons the file holds, as a
+// images), named by a Linux path, a Windows path, or a bare file name looked
+// for in the Windows folder's SYSTEM folder, then in the Windows folder;
+// with index 0xFFFFFFFF the number of icons the file holds, as a
 // handle value. Null when the file cannot be read, holds no icons or the
 // index is beyond them; a valid icon's handle value is always above 32.
 HICON ExtractIconA(HINSTANCE module, LPCSTR fileName, UINT index);

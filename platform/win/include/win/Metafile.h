@@ -2,7 +2,7 @@
 // of enhanced metafiles into a device context.
 //
 // A metafile handle holds the metafile's bytes; metafiles are made from
-// bytes and handed on, not recorded. A Windows metafile is played by
+// bytes or recorded in memory (CreateMetaFileW). A Windows metafile is played by
 // converting it to an enhanced one (SetWinMetaFileBits). Each handle is checked
 // against the process-wide handle table: a stale or unknown one fails (null,
 // 0 or FALSE).
@@ -30,6 +30,21 @@ UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, LPVOID bits);
 BOOL DeleteMetaFile(HMETAFILE metafile);
 // Only copies in memory: file must be null.
 HMETAFILE CopyMetaFileW(HMETAFILE metafile, LPCWSTR file);
+
+// Recording a Windows metafile in memory (file must be null): a device
+// context whose drawing calls leave records instead of pixels. The calls
+// recorded are SetWindowOrgEx, SetWindowExtEx, SetBkMode, SetBkColor,
+// SetTextColor, SetTextAlign, the selection of a font (its creation the
+// first time), ExtTextOutW and TextOutW (the text in the system code page),
+// DrawIcon (the icon's mask with SRCAND, then its image with SRCINVERT, as
+// stretched 32-bit bitmaps) and comment escapes; other drawing on it is
+// lost. CloseMetaFile ends the recording, deletes the device context and
+// answers the metafile (null for any other device context).
+HDC CreateMetaFileW(LPCWSTR file);
+HMETAFILE CloseMetaFile(HDC dc);
+// MFCOMMENT on a recording device context records its bytes and answers 1;
+// any other escape, or a device context that records nothing, answers 0.
+int Escape(HDC dc, int escape, int count, LPCSTR in, LPVOID out);
 
 // A record of a metafile: its size in 16-bit words (the six bytes of size
 // and function included), its function, then its parameter words.
