@@ -24,6 +24,7 @@
 #include "BitmapLabels.h"
 #include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
+#include "StandardCombo.h"
 
 // The icon display: label switch, label text, the file holding the icon,
 // the icon's index, a value and the icon metafile picture built from them.
@@ -94,6 +95,4 @@ class BWCombo10 : public CBxBuiltInCtrl {
  private:
   CString text_;
 };
-
-class BWStandardCombo10 : public BWCombo10 {};
 

@@ -40,7 +40,8 @@ struct ListState {
   int columnWidth = 100;  // of a multi-column list
   bool dropped = false;   // a combo box's list is shown
   int top = 0;            // the first item shown of a one-column list
-  bool verticalBar = false;  // created with WS_VSCROLL: the bar follows top
+  // Made with WS_VSCROLL: the bar follows the first item shown.
+  bool verticalBar = false;
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -184,7 +185,6 @@ void UserSelect(HWND hwnd, ListState& s, int index, bool combo) {
   }
 }
 
-
 // --- Scrolling of a one-column list: the first item shown (LB_SETTOPINDEX,
 // the vertical bar) and the keys that keep the selection in sight.
 
@@ -204,8 +204,12 @@ int LastTop(HWND hwnd, const ListState& s) {
 void ShowScrollState(HWND hwnd, const ListState& s) {
   if (!s.verticalBar) return;
   const int count = static_cast<int>(s.items.size());
-  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1),
-                  static_cast<UINT>(RowsPerColumn(hwnd, s)), s.top, 0};
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = std::max(0, count - 1);
+  info.nPage = static_cast<UINT>(RowsPerColumn(hwnd, s));
+  info.nPos = s.top;
   SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
@@ -262,7 +266,8 @@ LRESULT OnVScroll(HWND hwnd, ListState& s, WPARAM wParam) {
 }
 
 // The list's keys: up and down by one item, Home and End to the first and
-// the last, Page Up and Page Down by a page less one line. A list without a selection starts from its first item.
+// the last, Page Up and Page Down by a page less one line. A list without a selection starts from
+// its first item.
 bool ListKey(HWND hwnd, ListState& s, WPARAM key, bool combo) {
   const int last = static_cast<int>(s.items.size()) - 1;
   if (last < 0) return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END;
@@ -489,7 +494,6 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
-
 // --- Owner-drawn lists without texts, sorted lists and lists whose owner
 // takes the keyboard (list boxes only).
 
@@ -518,9 +522,14 @@ int SortedIndex(HWND hwnd, int count, LPARAM value) {
     // afresh and the search ends when the list is gone.
     const ListState* s = StateOf(hwnd);
     if (!s || !Valid(*s, i)) return s ? static_cast<int>(s->items.size()) : -1;
-    COMPAREITEMSTRUCT compare{ODT_LISTBOX, id, hwnd, static_cast<UINT>(-1),
-                              static_cast<ULONG_PTR>(value), static_cast<UINT>(i),
-                              static_cast<ULONG_PTR>(s->items[i].data), 0};
+    COMPAREITEMSTRUCT compare{ODT_LISTBOX,
+                              id,
+                              hwnd,
+                              static_cast<UINT>(-1),
+                              static_cast<ULONG_PTR>(value),
+                              static_cast<UINT>(i),
+                              static_cast<ULONG_PTR>(s->items[i].data),
+                              0};
     const auto order = static_cast<int>(
         SendMessageW(GetParent(hwnd), WM_COMPAREITEM, id, reinterpret_cast<LPARAM>(&compare)));
     if (!IsWindow(hwnd)) return -1;
@@ -552,9 +561,9 @@ LRESULT AddEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM value) {
 bool OwnerTakesKey(HWND hwnd, UINT message, WPARAM key) {
   const ListState* s = StateOf(hwnd);
   const int current = std::max(0, s->selection);
-  const auto answer = static_cast<int>(
-      SendMessageW(GetParent(hwnd), message, MAKEWPARAM(static_cast<WORD>(key), current),
-                   reinterpret_cast<LPARAM>(hwnd)));
+  const auto answer = static_cast<int>(SendMessageW(GetParent(hwnd), message,
+                                                    MAKEWPARAM(static_cast<WORD>(key), current),
+                                                    reinterpret_cast<LPARAM>(hwnd)));
   if (!IsWindow(hwnd)) return true;
   if (answer == -1) return false;
   if (answer >= 0) {
@@ -576,13 +585,16 @@ bool OwnerListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPAR
       if (style & LBS_OWNERDRAWFIXED) {
         RECT client{};
         GetClientRect(hwnd, &client);
-        MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0,
+        MEASUREITEMSTRUCT measure{ODT_LISTBOX,
+                                  static_cast<UINT>(GetDlgCtrlID(hwnd)),
+                                  0,
                                   static_cast<UINT>(client.right),
-                                  static_cast<UINT>(s.itemHeight), 0};
+                                  static_cast<UINT>(s.itemHeight),
+                                  0};
         SendMessageW(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID,
                      reinterpret_cast<LPARAM>(&measure));
-        if (ListState* now = StateOf(hwnd); now && measure.itemHeight >= 1 &&
-                                            measure.itemHeight <= 255) {
+        if (ListState* now = StateOf(hwnd);
+            now && measure.itemHeight >= 1 && measure.itemHeight <= 255) {
           now->itemHeight = static_cast<int>(measure.itemHeight);
         }
       }

@@ -1285,6 +1285,23 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    // The context menu: asked for by the right button's release (at the
+    // screen point) and by Shift+F10 (lParam -1); a child window that does
+    // not answer it hands the request on to its parent.
+    case WM_RBUTTONUP: {
+      POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &screen);
+      Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(screen.x, screen.y));
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+      }
+      return 0;
+    case WM_CONTEXTMENU:
+      if (w->parent && (w->style & WS_CHILD)) Send(w->parent, WM_CONTEXTMENU, wParam, lParam);
+      return 0;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         ClickScrollBar(hwnd, static_cast<int>(wParam),

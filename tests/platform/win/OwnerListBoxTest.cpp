@@ -15,9 +15,9 @@ class OwnerListBox : public wintest::WindowTest {
   // A list of 100 x 80 pixels (client area) under a recording parent.
   HWND Make(DWORD style) {
     parent_ = wintest::MakeTopLevel(0, 0, 200, 200);
-    HWND list = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 80,
-                                parent_, reinterpret_cast<HMENU>(static_cast<intptr_t>(21)),
-                                nullptr, nullptr);
+    HWND list =
+        CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 80, parent_,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(21)), nullptr, nullptr);
     EXPECT_NE(list, nullptr);
     return list;
   }
@@ -62,7 +62,7 @@ TEST_F(OwnerListBox, AListWithoutTextsIsMeasuredAndSortedByItsOwner) {
       const auto* compare = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
       compared.push_back(*compare);
       // Larger values first.
-      *result = compare->itemData1 > compare->itemData2   ? -1
+      *result = compare->itemData1 > compare->itemData2    ? -1
                 : compare->itemData1 == compare->itemData2 ? 0
                                                            : 1;
       return true;
