@@ -179,6 +179,10 @@ BWStandardCombo10::BWStandardCombo10()
       accessible_(std::make_unique<ComboAccessible>(*this)) {}
 
 BWStandardCombo10::~BWStandardCombo10() {
+  // The engine first: messages the list window's end still sends the
+  // combo then take the bare window's way.
+  engine_.reset();
+  list_.reset();
   if (accessible_->IsInitialised()) accessible_->Disconnect();
 }
 

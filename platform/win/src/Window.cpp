@@ -1285,15 +1285,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
-    // The context menu: asked for by the right button's release (at the
-    // screen point) and by Shift+F10 (lParam -1); a child window that does
-    // not answer it hands the request on to its parent.
-    case WM_RBUTTONUP: {
-      POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      ClientToScreen(hwnd, &screen);
-      Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(screen.x, screen.y));
-      return 0;
-    }
+    // The context menu asked for from the keyboard: Shift+F10 (lParam -1).
+    // A child window that does not answer the request hands it on to its
+    // parent. (The right button's release asks for none here: the windows
+    // of this layer open their menus on the button messages themselves.)
     case WM_SYSKEYDOWN:
       if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
         Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);

@@ -3,6 +3,7 @@
 // events reaching the dialog and its values read back through the wrapper.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ using controltest::CEventParent;
 class CFontDialog : public CEventParent {
  public:
   HFONT font = nullptr;
+  std::function<void(UINT, LPARAM)> onMessage;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (onMessage) onMessage(message, lParam);
     if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font);
     return CEventParent::WindowProc(message, wParam, lParam);
   }
@@ -279,8 +282,9 @@ TEST_F(StandardCombo, TheFocusedListHandsTheEditingKeysToTheEdit) {
   EXPECT_EQ(GetFocus(), List(combo));
 }
 
-// Shift+F10 opens the edit menu at the edit part's centre, a right click in
-// the edit at its point, one in the list none.
+// Shift+F10 opens the edit menu at the edit part's centre; a request at a
+// point of the edit part (a right click there) opens it at that point, one
+// handed up from the list none: it goes on to the dialog.
 TEST_F(StandardCombo, TheEditMenuOpensOverTheEditPartOnly) {
   CBxAliasWnd& combo = Make();
   Fill(combo, {u"one", u"two"});
@@ -299,20 +303,23 @@ TEST_F(StandardCombo, TheEditMenuOpensOverTheEditPartOnly) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].x, centre.x);
   EXPECT_EQ(shown[0].y, centre.y);
+  std::vector<LPARAM> reachedDialog;
+  dialog_.onMessage = [&](UINT message, LPARAM lParam) {
+    if (message == WM_CONTEXTMENU) reachedDialog.push_back(lParam);
+  };
   POINT inList{20, 40};
   ClientToScreen(hwnd, &inList);
-  BwFeedMouseMove(inList.x, inList.y);
-  BwFeedMouseButton(VK_RBUTTON, true);
-  BwFeedMouseButton(VK_RBUTTON, false);
-  Pump();
+  SendMessageW(List(combo), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List(combo)),
+               MAKELPARAM(inList.x, inList.y));
   EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(reachedDialog, std::vector<LPARAM>{MAKELPARAM(inList.x, inList.y)});
   POINT inEdit{30, 10};
   ClientToScreen(hwnd, &inEdit);
-  BwFeedMouseMove(inEdit.x, inEdit.y);
-  BwFeedMouseButton(VK_RBUTTON, true);
-  BwFeedMouseButton(VK_RBUTTON, false);
-  Pump();
+  SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+               MAKELPARAM(inEdit.x, inEdit.y));
+  dialog_.onMessage = nullptr;
   ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(reachedDialog.size(), 1u);
   EXPECT_EQ(shown[1].x, inEdit.x);
   EXPECT_EQ(shown[1].y, inEdit.y);
 }

@@ -1,6 +1,6 @@
-// The default window procedure asks for the context menu when the right
-// button is released and when Shift+F10 is pressed; a child window that
-// does not answer hands the request to its parent.
+// The default window procedure asks for the context menu when Shift+F10 is
+// pressed; a child window that does not answer hands the request to its
+// parent.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,17 +12,11 @@ namespace {
 
 class ContextMenuRequest : public wintest::WindowTest {};
 
-TEST_F(ContextMenuRequest, RightButtonAndShiftF10AskTheWindowThenItsParent) {
+TEST_F(ContextMenuRequest, ShiftF10AsksTheWindowThenItsParent) {
   HWND top = wintest::MakeTopLevel(100, 50, 200, 200);
   HWND child = wintest::MakeChild(top, 20, 30, 80, 60, WS_VISIBLE | WS_CHILD);
   SetFocus(child);
   wintest::Log().clear();
-  POINT at{10, 5};
-  ClientToScreen(child, &at);
-  BwFeedMouseMove(at.x, at.y);
-  BwFeedMouseButton(VK_RBUTTON, true);
-  BwFeedMouseButton(VK_RBUTTON, false);
-  wintest::Pump();
   BwFeedKey(VK_SHIFT, true);
   BwFeedKey(VK_F10, true);
   BwFeedKey(VK_F10, false);
@@ -33,15 +27,13 @@ TEST_F(ContextMenuRequest, RightButtonAndShiftF10AskTheWindowThenItsParent) {
   BwFeedKey(VK_F10, false);
   wintest::Pump();
   const std::vector<wintest::Logged> asked = wintest::LogOf(WM_CONTEXTMENU);
-  ASSERT_EQ(asked.size(), 4u);
-  const LPARAM point = MAKELPARAM(at.x, at.y);
-  const std::vector<std::pair<HWND, LPARAM>> expected = {
-      {child, point}, {top, point}, {child, -1}, {top, -1}};
+  ASSERT_EQ(asked.size(), 2u);
+  const HWND expected[] = {child, top};
   for (size_t i = 0; i < asked.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(asked[i].hwnd, expected[i].first);
+    EXPECT_EQ(asked[i].hwnd, expected[i]);
     EXPECT_EQ(reinterpret_cast<HWND>(asked[i].wParam), child);
-    EXPECT_EQ(asked[i].lParam, expected[i].second);
+    EXPECT_EQ(asked[i].lParam, -1);
   }
 }
 
