@@ -3,8 +3,10 @@
 // events reaching the dialog and its values read back through the wrapper.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
 #include "com/Accessible.h"
 #include "win/Clipboard.h"
@@ -19,6 +22,7 @@
 #include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/WinEvents.h"
+#include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -44,6 +48,7 @@ class StandardCombo : public testing::Test {
     guard_.Reset([] {
       BwClearWinEventLog();
       BwSetPopupMenuResponder(nullptr);
+      BwZemaReset();
     });
     const HINSTANCE kept = AfxGetResourceHandle();
     guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
@@ -423,8 +428,28 @@ TEST_F(StandardCombo, EntriesOutsideTheCodePageAreDrawnWholeAndNamedConverted) {
 // What screen readers see of the combo: a combo box of two children, the
 // edit part a text holding the value, unavailable while disabled.
 TEST_F(StandardCombo, TheAccessibleComboShowsItsEditPartAndValue) {
+  // The accessibility library of the build, for the list's own object.
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+  guard_.AtEnd([kept] {
+    if (kept)
+      setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+    else
+      unsetenv("BW_LIBRARY_PATH");
+    ResetAccessibilityState();
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  ResetAccessibilityState();
   CBxAliasWnd& combo = Make();
-  CBxAccessible& accessible = Combo(combo).Accessible();
+  // The object a screen reader is given for the combo's window.
+  const LRESULT answer = SendMessageW(combo.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
+  ASSERT_GT(answer, 0);
+  auto take = reinterpret_cast<ObjectFromLresultProc>(
+      GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+  ASSERT_TRUE(take);
+  IAccessible* object = nullptr;
+  ASSERT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+  IAccessible& accessible = *object;
   Combo(combo).SetText(u"value");
   LONG count = 0;
   ASSERT_EQ(accessible.get_accChildCount(&count), S_OK);
@@ -467,6 +492,45 @@ TEST_F(StandardCombo, TheAccessibleComboShowsItsEditPartAndValue) {
   ASSERT_EQ(accessible.accNavigate(NAVDIR_FIRSTCHILD, self, &first), S_OK);
   EXPECT_EQ(first.lVal, 1);
   EXPECT_EQ(accessible.accNavigate(NAVDIR_PREVIOUS, edit, &first), S_FALSE);
+  // The children enumerate as the edit part's id, then the list's object,
+  // which is also where the edit part leads on to.
+  IEnumVARIANT* children = nullptr;
+  ASSERT_EQ(accessible.QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children)), S_OK);
+  VARIANT got[2];
+  ULONG fetched = 0;
+  EXPECT_EQ(children->Next(2, got, &fetched), S_OK);
+  children->Release();
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(got[0].vt, VT_I4);
+  EXPECT_EQ(got[0].lVal, 1);
+  ASSERT_EQ(got[1].vt, VT_DISPATCH);
+  VARIANT next;
+  ASSERT_EQ(accessible.accNavigate(NAVDIR_NEXT, edit, &next), S_OK);
+  ASSERT_EQ(next.vt, VT_DISPATCH);
+  EXPECT_EQ(CBxAccessible::FromClientObject(got[1].pdispVal), &Combo(combo).List()->Accessible());
+  EXPECT_EQ(CBxAccessible::FromClientObject(next.pdispVal), &Combo(combo).List()->Accessible());
+  VariantClear(&got[1]);
+  VariantClear(&next);
+  object->Release();
+}
+
+// A result of the input method goes into the edit as typing does, also
+// when the composition reached the list.
+TEST_F(StandardCombo, InputMethodResultsAreTyped) {
+  CBxAliasWnd& combo = Make();
+  Fill(combo, {u"\u6f22\u5b57", u"\u6f22\u6570\u5b57"});
+  HWND hwnd = combo.GetSafeHwnd();
+  SetFocus(hwnd);
+  BwZemaQueueResult(hwnd, u"\u6f22", 1);
+  Pump();
+  EXPECT_EQ(Text(combo), u"\u6f22");
+  EXPECT_EQ(Events(1).size(), 1u);
+  BwZemaQueueResult(hwnd, u"\u6570", 1);
+  SendMessageW(List(combo), kZemaCompositionMessage, 0, kZemaResultStringBit);
+  EXPECT_EQ(Text(combo), u"\u6f22\u6570");
+  EXPECT_EQ(TopIndex(combo), 0);
+  EXPECT_EQ(Events(1).size(), 2u);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
 }
 
 // Road: a dialog with the combo under fed typing, arrows and Enter; the
