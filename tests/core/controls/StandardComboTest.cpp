@@ -86,6 +86,31 @@ class StandardCombo : public testing::Test {
     ReleaseDC(nullptr, dc);
     return found;
   }
+  // The accessibility library of the build, as a screen reader finds it.
+  void UseAccessibilityLibrary() {
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept)
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      else
+        unsetenv("BW_LIBRARY_PATH");
+      ResetAccessibilityState();
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    ResetAccessibilityState();
+  }
+  // The object a screen reader is given for a window (one reference).
+  static IAccessible* ClientObject(HWND window) {
+    const LRESULT answer = SendMessageW(window, WM_GETOBJECT, 0, OBJID_CLIENT);
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    IAccessible* object = nullptr;
+    if (answer <= 0 || !take ||
+        FAILED(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object))))
+      return nullptr;
+    return object;
+  }
   CBxAliasWnd& Make(RECT rect = {10, 10, 160, 110}, UINT id = 7) {
     BxTemplateItem item;
     item.instance = AfxGetInstanceHandle();
@@ -383,6 +408,7 @@ TEST_F(StandardCombo, TheListSortsAsItsOrderSays) {
 // An entry with characters outside code page 932 is drawn whole; its
 // accessible name carries its text as the code page holds it.
 TEST_F(StandardCombo, EntriesOutsideTheCodePageAreDrawnWholeAndNamedConverted) {
+  UseAccessibilityLibrary();
   CBxAliasWnd& plain = Make({10, 10, 160, 110}, 7);
   CBxAliasWnd& wide = Make({200, 10, 350, 110}, 8);
   Fill(plain, {u"Ab"});
@@ -409,7 +435,9 @@ TEST_F(StandardCombo, EntriesOutsideTheCodePageAreDrawnWholeAndNamedConverted) {
   // Two more characters, each some pixels wide.
   EXPECT_GT(lastInk(wide), plainEnd + 8);
 
-  CBxAccessible& accessible = Combo(wide).List()->Accessible();
+  IAccessible* object = ClientObject(List(wide));
+  ASSERT_TRUE(object);
+  IAccessible& accessible = *object;
   VARIANT child;
   VariantInit(&child);
   child.vt = VT_I4;
@@ -423,32 +451,21 @@ TEST_F(StandardCombo, EntriesOutsideTheCodePageAreDrawnWholeAndNamedConverted) {
   child.lVal = 2;
   EXPECT_EQ(accessible.get_accName(child, &name), E_INVALIDARG);
   EXPECT_EQ(accessible.get_accName(child, nullptr), E_INVALIDARG);
+  // The list's parent is the combo's own object.
+  IDispatch* parent = nullptr;
+  ASSERT_EQ(accessible.get_accParent(&parent), S_OK);
+  EXPECT_EQ(CBxAccessible::FromClientObject(parent), &Combo(wide).Accessible());
+  parent->Release();
+  object->Release();
 }
 
 // What screen readers see of the combo: a combo box of two children, the
 // edit part a text holding the value, unavailable while disabled.
 TEST_F(StandardCombo, TheAccessibleComboShowsItsEditPartAndValue) {
-  // The accessibility library of the build, for the list's own object.
-  const char* path = std::getenv("BW_LIBRARY_PATH");
-  const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
-  guard_.AtEnd([kept] {
-    if (kept)
-      setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
-    else
-      unsetenv("BW_LIBRARY_PATH");
-    ResetAccessibilityState();
-  });
-  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
-  ResetAccessibilityState();
+  UseAccessibilityLibrary();
   CBxAliasWnd& combo = Make();
-  // The object a screen reader is given for the combo's window.
-  const LRESULT answer = SendMessageW(combo.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
-  ASSERT_GT(answer, 0);
-  auto take = reinterpret_cast<ObjectFromLresultProc>(
-      GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
-  ASSERT_TRUE(take);
-  IAccessible* object = nullptr;
-  ASSERT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+  IAccessible* object = ClientObject(combo.GetSafeHwnd());
+  ASSERT_TRUE(object);
   IAccessible& accessible = *object;
   Combo(combo).SetText(u"value");
   LONG count = 0;
