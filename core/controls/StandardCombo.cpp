@@ -499,8 +499,7 @@ LRESULT BWStandardCombo10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_INPUTLANGCHANGE:
-      // Not built yet: the text engine has no input-language handling of
-      // its own; the change is taken and nothing else happens.
+      engine_->InputLanguageChanged(wParam, lParam);
       return 0;
     case WM_GETTEXT: {
       // The stock Text property reads the edit text.

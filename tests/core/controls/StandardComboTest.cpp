@@ -16,6 +16,7 @@
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 #include "WindowPicture.h"
+#include "bwtex/TexInputLanguage.h"
 #include "com/Accessible.h"
 #include "win/Clipboard.h"
 #include "win/Menu.h"
@@ -548,6 +549,24 @@ TEST_F(StandardCombo, InputMethodResultsAreTyped) {
   EXPECT_EQ(TopIndex(combo), 0);
   EXPECT_EQ(Events(1).size(), 2u);
   EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+}
+
+// A change of the input language reaches the text library; the wheel is
+// swallowed; a mnemonic selects the whole text.
+TEST_F(StandardCombo, LanguageChangesReachTheTextLibrary) {
+  const BYTE charset = TexGetInputCharset();
+  const LPARAM layout = TexGetInputLayout();
+  guard_.AtEnd([charset, layout] { TexInputLanguageChanged(charset, layout); });
+  CBxAliasWnd& combo = Make();
+  HWND hwnd = combo.GetSafeHwnd();
+  EXPECT_EQ(SendMessageW(hwnd, WM_INPUTLANGCHANGE, SHIFTJIS_CHARSET, 0x04110411), 0);
+  EXPECT_EQ(TexGetInputCharset(), SHIFTJIS_CHARSET);
+  EXPECT_EQ(TexGetInputLayout(), 0x04110411);
+  EXPECT_EQ(SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), 1);
+  Combo(combo).SetText(u"abc");
+  MSG mnemonic{hwnd, WM_SYSCHAR, 'a', 0, 0, {}};
+  EXPECT_EQ(FindNativeControl(hwnd)->OnMnemonic(&mnemonic), 0);
+  EXPECT_EQ(Combo(combo).Engine()->GetSelectedText(), u"abc");
 }
 
 // Road: a dialog with the combo under fed typing, arrows and Enter; the
