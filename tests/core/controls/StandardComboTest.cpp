@@ -18,6 +18,7 @@
 #include "WindowPicture.h"
 #include "bwtex/TexInputLanguage.h"
 #include "com/Accessible.h"
+#include "win/Caret.h"
 #include "win/Clipboard.h"
 #include "win/Menu.h"
 #include "win/Modules.h"
@@ -548,6 +549,31 @@ TEST_F(StandardCombo, InputMethodResultsAreTyped) {
   EXPECT_EQ(Text(combo), u"\u6f22\u6570");
   EXPECT_EQ(TopIndex(combo), 0);
   EXPECT_EQ(Events(1).size(), 2u);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+}
+
+// A composition starting in the list hides the edit's caret and places the
+// composition window of the combo's input context from the caret: two
+// pixels left of it and up by the list's offset and two more.
+TEST_F(StandardCombo, ACompositionInTheListIsPlacedFromTheEditCaret) {
+  CBxAliasWnd& combo = Make();
+  Fill(combo, {u"one"});
+  HWND hwnd = combo.GetSafeHwnd();
+  SetFocus(hwnd);
+  ASSERT_EQ(BwGetCaretWindow(), hwnd);
+  ASSERT_TRUE(BwIsCaretShown());
+  POINT caret{};
+  GetCaretPos(&caret);
+  SendMessageW(List(combo), 0x010D, 0, 0);
+  EXPECT_FALSE(BwIsCaretShown());
+  HZEMACTX context = ZemaGetContext(hwnd);
+  ASSERT_TRUE(context);
+  ZemaCompositionForm form;
+  ASSERT_TRUE(ZemaGetCompositionWindow(context, &form));
+  ZemaReleaseContext(hwnd, context);
+  EXPECT_EQ(form.style, kZemaFormAtPoint);
+  EXPECT_EQ(form.x, caret.x - 2);
+  EXPECT_EQ(form.y, caret.y - 24 - 2);
   EXPECT_EQ(BwZemaOutstandingContexts(), 0);
 }
 
