@@ -243,6 +243,15 @@ TEST_F(StandardCombo, TheWindowHoldsAWholeNumberOfLines) {
     EXPECT_EQ(GetClassLongPtrW(combo.GetSafeHwnd(), GCL_STYLE), 136);
     EXPECT_EQ(SendMessageW(combo.GetSafeHwnd(), WM_GETDLGCODE, 0, 0), 0x81);
   }
+  // Too low for a line: the window keeps the frame's 12 pixels and the list
+  // has no height rather than a negative one.
+  CBxAliasWnd& flat = Make({10, 10, 160, 20});
+  RECT window{};
+  GetWindowRect(flat.GetSafeHwnd(), &window);
+  EXPECT_EQ(window.bottom - window.top, 12);
+  RECT listRect{};
+  GetWindowRect(List(flat), &listRect);
+  EXPECT_EQ(listRect.bottom - listRect.top, 0);
 }
 
 // Typing a and b makes the first entry in list order beginning with lower
