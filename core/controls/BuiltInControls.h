@@ -26,6 +26,7 @@
 #include "BitmapLabels.h"
 #include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
+#include "StandardCombo.h"
 
 // The list of a combo-type control: items, the current item (0-based, -1
 // none) and a count setting.
@@ -69,6 +70,4 @@ class BWCombo10 : public CBxBuiltInCtrl {
  private:
   CString text_;
 };
-
-class BWStandardCombo10 : public BWCombo10 {};
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bwmisc32/MiscCharClass.h"
+#include "bwtex/TexInputLanguage.h"
 #include "win/Caret.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -1015,6 +1016,10 @@ BOOL CBxTextEngine::Char(UINT code) {
   const BOOL deleted = HasSelection() ? DeleteSelection() : FALSE;
   const BOOL typed = TypeCharacter(static_cast<char16_t>(code));
   return deleted || typed;
+}
+
+void CBxTextEngine::InputLanguageChanged(WPARAM charset, LPARAM layout) {
+  TexInputLanguageChanged(charset, layout);
 }
 
 BOOL CBxTextEngine::ImeChar(UINT code) {

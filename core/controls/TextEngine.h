@@ -65,6 +65,9 @@ class CBxTextEngine {
   void Drag(UINT keys, POINT point);
   void HScroll(int code, int position);
   void VScroll(int code, int position);
+  // Passes WM_INPUTLANGCHANGE on to the text library, which measures and
+  // converts typed text for the language switched to.
+  void InputLanguageChanged(WPARAM charset, LPARAM layout);
 
   // Replaces the whole text (filtered as typed text); the undo record is
   // emptied and the text counts as unmodified. FALSE when nothing was put

@@ -1,5 +1,7 @@
 #include "win/FrameControls.h"
 
+#include <algorithm>
+
 #include "win/SystemInfo.h"
 
 namespace {
@@ -39,7 +41,44 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
   return TRUE;
 }
 
+namespace {
+
+// A scroll arrow button: the face, then the triangle centred in it, its
+// height a third of the smaller side (at least 2), its base twice that less
+// one, drawn line by line from the tip.
+BOOL DrawScrollArrow(HDC hdc, const RECT& rect, UINT state) {
+  const UINT way = state & 0x1F;
+  if (way > DFCS_SCROLLRIGHT) return FALSE;
+  RECT r = rect;
+  const bool pushed = (state & DFCS_PUSHED) != 0;
+  FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(hdc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  const int size = std::max(2, std::min(w, h) / 3);
+  const int shift = pushed ? 1 : 0;
+  const int cx = r.left + w / 2 + shift;
+  const int cy = r.top + h / 2 + shift;
+  const int ink = (state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_BTNTEXT;
+  const bool vertical = way == DFCS_SCROLLUP || way == DFCS_SCROLLDOWN;
+  const bool towardsStart = way == DFCS_SCROLLUP || way == DFCS_SCROLLLEFT;
+  // The tip lies half the height before the centre in the arrow's way.
+  const int tip = (vertical ? cy : cx) + (towardsStart ? -(size / 2) : size / 2);
+  for (int row = 0; row < size; ++row) {
+    const int along = towardsStart ? tip + row : tip - row;
+    if (vertical) {
+      Line(hdc, cx - row, along, cx + row + 1, along, ink);
+    } else {
+      Line(hdc, along, cy - row, along, cy + row + 1, ink);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
+  if (hdc && rect && type == DFC_SCROLL) return DrawScrollArrow(hdc, *rect, state);
   if (!hdc || !rect || type != DFC_BUTTON) return FALSE;
   RECT r = *rect;
   const UINT kind = state & 0x1F;

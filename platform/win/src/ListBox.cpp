@@ -13,6 +13,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 
 namespace win::detail {
@@ -38,6 +39,9 @@ struct ListState {
   int itemHeight = 16;
   int columnWidth = 100;  // of a multi-column list
   bool dropped = false;   // a combo box's list is shown
+  int top = 0;            // the first item shown of a one-column list
+  // Made with WS_VSCROLL: the bar follows the first item shown.
+  bool verticalBar = false;
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -181,8 +185,89 @@ void UserSelect(HWND hwnd, ListState& s, int index, bool combo) {
   }
 }
 
+// --- Scrolling of a one-column list: the first item shown (LB_SETTOPINDEX,
+// the vertical bar) and the keys that keep the selection in sight.
+
+// Items a column of a multi-column list holds, or lines a one-column list
+// shows whole: as many whole rows as the list is high, at least one.
+int RowsPerColumn(HWND hwnd, const ListState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top) / s.itemHeight);
+}
+
+// The list scrolls no further than its last item on its last whole line.
+int LastTop(HWND hwnd, const ListState& s) {
+  return std::max(0, static_cast<int>(s.items.size()) - RowsPerColumn(hwnd, s));
+}
+
+void ShowScrollState(HWND hwnd, const ListState& s) {
+  if (!s.verticalBar) return;
+  const int count = static_cast<int>(s.items.size());
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = std::max(0, count - 1);
+  info.nPage = static_cast<UINT>(RowsPerColumn(hwnd, s));
+  info.nPos = s.top;
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void ScrollTo(HWND hwnd, ListState& s, int top) {
+  if (StyleOf(hwnd) & LBS_MULTICOLUMN) return;
+  top = std::clamp(top, 0, LastTop(hwnd, s));
+  if (top != s.top) {
+    s.top = top;
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  ShowScrollState(hwnd, s);
+}
+
+// Scrolls the least that brings the item's whole line into sight.
+void ShowItem(HWND hwnd, ListState& s, int index) {
+  if (!Valid(s, index)) return;
+  const int rows = RowsPerColumn(hwnd, s);
+  if (index < s.top) {
+    ScrollTo(hwnd, s, index);
+  } else if (index >= s.top + rows) {
+    ScrollTo(hwnd, s, index - rows + 1);
+  }
+}
+
+LRESULT OnVScroll(HWND hwnd, ListState& s, WPARAM wParam) {
+  const int rows = RowsPerColumn(hwnd, s);
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      ScrollTo(hwnd, s, s.top - 1);
+      break;
+    case SB_LINEDOWN:
+      ScrollTo(hwnd, s, s.top + 1);
+      break;
+    case SB_PAGEUP:
+      ScrollTo(hwnd, s, s.top - rows);
+      break;
+    case SB_PAGEDOWN:
+      ScrollTo(hwnd, s, s.top + rows);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      ScrollTo(hwnd, s, static_cast<SHORT>(HIWORD(wParam)));
+      break;
+    case SB_TOP:
+      ScrollTo(hwnd, s, 0);
+      break;
+    case SB_BOTTOM:
+      ScrollTo(hwnd, s, LastTop(hwnd, s));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 // The list's keys: up and down by one item, Home and End to the first and
-// the last. A list without a selection starts from its first item.
+// the last, Page Up and Page Down by a page less one line. A list without a selection starts from
+// its first item.
 bool ListKey(HWND hwnd, ListState& s, WPARAM key, bool combo) {
   const int last = static_cast<int>(s.items.size()) - 1;
   if (last < 0) return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END;
@@ -200,19 +285,20 @@ bool ListKey(HWND hwnd, ListState& s, WPARAM key, bool combo) {
     case VK_END:
       target = last;
       break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (combo) return false;
+      const int page = std::max(1, RowsPerColumn(hwnd, s) - 1);
+      const int from = std::max(0, s.selection);
+      target = std::clamp(key == VK_PRIOR ? from - page : from + page, 0, last);
+      break;
+    }
     default:
       return false;
   }
   UserSelect(hwnd, s, target, combo);
+  if (!combo && IsWindow(hwnd)) ShowItem(hwnd, s, target);
   return true;
-}
-
-// Items a column of a multi-column list holds: as many whole rows as the
-// list is high, at least one.
-int RowsPerColumn(HWND hwnd, const ListState& s) {
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  return std::max(1, static_cast<int>(client.bottom - client.top) / s.itemHeight);
 }
 
 // An item's rectangle in the client area (no scrolling).
@@ -225,7 +311,7 @@ RECT ItemRect(HWND hwnd, const ListState& s, int index) {
     const int top = client.top + index % rows * s.itemHeight;
     return RECT{left, top, left + s.columnWidth, top + s.itemHeight};
   }
-  const int top = client.top + index * s.itemHeight;
+  const int top = client.top + (index - s.top) * s.itemHeight;
   return RECT{client.left, top, client.right, top + s.itemHeight};
 }
 
@@ -239,6 +325,8 @@ int ItemAt(HWND hwnd, const ListState& s, LPARAM point) {
     const int rows = RowsPerColumn(hwnd, s);
     if (index >= rows) return -1;
     index += x / s.columnWidth * rows;
+  } else {
+    index += s.top;
   }
   return Valid(s, index) ? index : -1;
 }
@@ -290,8 +378,9 @@ void PaintList(HWND hwnd, const ListState& s, HDC dc) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   for (int i = 0; i < count; ++i) {
     const RECT line = ItemRect(hwnd, s, i);
-    // The items after one past the last column (or line) shown lie past
-    // it too.
+    // Lines scrolled away above are not drawn; the items after one past
+    // the last column (or line) shown lie past it too.
+    if (line.bottom <= client.top) continue;
     if (line.left >= client.right || line.top >= client.bottom) break;
     if (ownerDrawn) {
       DrawOwnerItem(hwnd, s, dc, i, line, ODT_LISTBOX, focused && i == s.selection ? ODS_FOCUS : 0);
@@ -405,6 +494,149 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
+// --- Owner-drawn lists without texts, sorted lists and lists whose owner
+// takes the keyboard (list boxes only).
+
+// An owner-drawn list without LBS_HASSTRINGS keeps the value given for an
+// item as the item's data; it holds no text.
+bool HoldsDataOnly(HWND hwnd) {
+  const DWORD style = StyleOf(hwnd);
+  return (style & LBS_OWNERDRAWFIXED) && !(style & LBS_HASSTRINGS);
+}
+
+// Where LB_ADDSTRING puts a new item in a sorted list: before the first item
+// it comes before (by text, or as the owner answers WM_COMPAREITEM), after
+// the items it equals. -1 when the list went away while its owner compared.
+int SortedIndex(HWND hwnd, int count, LPARAM value) {
+  if (!HoldsDataOnly(hwnd)) {
+    const ListState* s = StateOf(hwnd);
+    const std::u16string key = FoldAtomName(TextOf(value));
+    for (int i = 0; i < count; ++i) {
+      if (key < FoldAtomName(s->items[i].text)) return i;
+    }
+    return count;
+  }
+  const UINT id = static_cast<UINT>(GetDlgCtrlID(hwnd));
+  for (int i = 0; i < count; ++i) {
+    // The owner may change the list while it compares: each item is read
+    // afresh and the search ends when the list is gone.
+    const ListState* s = StateOf(hwnd);
+    if (!s || !Valid(*s, i)) return s ? static_cast<int>(s->items.size()) : -1;
+    COMPAREITEMSTRUCT compare{ODT_LISTBOX,
+                              id,
+                              hwnd,
+                              static_cast<UINT>(-1),
+                              static_cast<ULONG_PTR>(value),
+                              static_cast<UINT>(i),
+                              static_cast<ULONG_PTR>(s->items[i].data),
+                              0};
+    const auto order = static_cast<int>(
+        SendMessageW(GetParent(hwnd), WM_COMPAREITEM, id, reinterpret_cast<LPARAM>(&compare)));
+    if (!IsWindow(hwnd)) return -1;
+    if (order < 0) return i;
+  }
+  const ListState* s = StateOf(hwnd);
+  return s ? static_cast<int>(s->items.size()) : -1;
+}
+
+// LB_ADDSTRING and LB_INSERTSTRING of sorted lists and lists without texts.
+LRESULT AddEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM value) {
+  ListState* s = StateOf(hwnd);
+  int index = IndexOf(wParam);
+  if (message == LB_ADDSTRING) {
+    index = (StyleOf(hwnd) & LBS_SORT) ? SortedIndex(hwnd, static_cast<int>(s->items.size()), value)
+                                       : -1;
+    s = StateOf(hwnd);
+    if (!s) return LB_ERR;
+    if (index < 0) index = -1;
+  }
+  if (!HoldsDataOnly(hwnd)) return Insert(hwnd, *s, index, value);
+  const LRESULT at = Insert(hwnd, *s, index, 0);
+  if (at >= 0) s->items[static_cast<size_t>(at)].data = value;
+  return at;
+}
+
+// The owner's answer to WM_VKEYTOITEM or WM_CHARTOITEM: true when the list
+// does nothing more with the key.
+bool OwnerTakesKey(HWND hwnd, UINT message, WPARAM key) {
+  const ListState* s = StateOf(hwnd);
+  const int current = std::max(0, s->selection);
+  const auto answer = static_cast<int>(SendMessageW(GetParent(hwnd), message,
+                                                    MAKEWPARAM(static_cast<WORD>(key), current),
+                                                    reinterpret_cast<LPARAM>(hwnd)));
+  if (!IsWindow(hwnd)) return true;
+  if (answer == -1) return false;
+  if (answer >= 0) {
+    ListState* now = StateOf(hwnd);
+    UserSelect(hwnd, *now, answer, false);
+    if (IsWindow(hwnd)) ShowItem(hwnd, *now, answer);
+  }
+  return true;
+}
+
+// The list box's own handling of these messages; false for the others.
+bool OwnerListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam,
+                      LRESULT* result) {
+  *result = 0;
+  const DWORD style = StyleOf(hwnd);
+  switch (message) {
+    case WM_CREATE:
+      s.verticalBar = (style & WS_VSCROLL) != 0;
+      if (style & LBS_OWNERDRAWFIXED) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        MEASUREITEMSTRUCT measure{ODT_LISTBOX,
+                                  static_cast<UINT>(GetDlgCtrlID(hwnd)),
+                                  0,
+                                  static_cast<UINT>(client.right),
+                                  static_cast<UINT>(s.itemHeight),
+                                  0};
+        SendMessageW(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID,
+                     reinterpret_cast<LPARAM>(&measure));
+        if (ListState* now = StateOf(hwnd);
+            now && measure.itemHeight >= 1 && measure.itemHeight <= 255) {
+          now->itemHeight = static_cast<int>(measure.itemHeight);
+        }
+      }
+      if (ListState* now = StateOf(hwnd)) ShowScrollState(hwnd, *now);
+      return false;
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+      if (!(style & LBS_SORT) && !HoldsDataOnly(hwnd)) return false;
+      *result = AddEntry(hwnd, message, wParam, lParam);
+      if (ListState* now = StateOf(hwnd)) ShowScrollState(hwnd, *now);
+      return true;
+    case LB_SETTOPINDEX:
+      if (!Valid(s, IndexOf(wParam))) {
+        *result = LB_ERR;
+        return true;
+      }
+      ScrollTo(hwnd, s, IndexOf(wParam));
+      *result = LB_OKAY;
+      return true;
+    case LB_GETTOPINDEX:
+      *result = s.top;
+      return true;
+    case WM_VSCROLL:
+      *result = OnVScroll(hwnd, s, wParam);
+      return true;
+    case WM_SIZE:
+      ScrollTo(hwnd, s, s.top);
+      return false;
+    case WM_KEYDOWN:
+      return (style & LBS_WANTKEYBOARDINPUT) && OwnerTakesKey(hwnd, WM_VKEYTOITEM, wParam);
+    case WM_CHAR:
+      return (style & LBS_WANTKEYBOARDINPUT) && HoldsDataOnly(hwnd) &&
+             OwnerTakesKey(hwnd, WM_CHARTOITEM, wParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (style & LBS_NOTIFY) Notify(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+      return false;
+    default:
+      return false;
+  }
+}
+
 // Each CB_ message and the LB_ message it stands for on the combo's list.
 constexpr std::pair<UINT, UINT> kComboToList[] = {
     {CB_ADDSTRING, LB_ADDSTRING},
@@ -480,6 +712,12 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
   if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (LRESULT answer = 0; combo && ComboMessage(hwnd, *state, message, wParam, &answer))
     return answer;
+  if (LRESULT answer = 0;
+      !combo && OwnerListMessage(hwnd, *state, message, wParam, lParam, &answer))
+    return answer;
+  // The owner may have destroyed the list on a notification.
+  state = StateOf(hwnd);
+  if (!state) return 0;
   if (LRESULT answer = 0; UserMessage(hwnd, *state, message, wParam, lParam, combo, &answer))
     return answer;
   UINT listMessage = combo && message != WM_SETFONT && message != WM_GETFONT ? 0 : message;
@@ -491,6 +729,12 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
   bool handled = false;
   const LRESULT result = ListMessage(hwnd, *state, listMessage, wParam, lParam, &handled);
   if (!handled) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (!combo && (listMessage == LB_DELETESTRING || listMessage == LB_RESETCONTENT ||
+                 listMessage == LB_SETITEMHEIGHT || listMessage == LB_ADDSTRING ||
+                 listMessage == LB_INSERTSTRING)) {
+    ScrollTo(hwnd, *state, state->top);
+  }
+  if (!combo && listMessage == LB_SETCURSEL) ShowItem(hwnd, *state, state->selection);
   // The combo box's edit field shows the chosen item.
   if (combo && listMessage == LB_SETCURSEL) {
     const int chosen = state->selection;

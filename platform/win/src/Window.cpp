@@ -1286,6 +1286,18 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    // The context menu asked for from the keyboard: Shift+F10 (lParam -1).
+    // A child window that does not answer the request hands it on to its
+    // parent. (The right button's release asks for none here: the windows
+    // of this layer open their menus on the button messages themselves.)
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+      }
+      return 0;
+    case WM_CONTEXTMENU:
+      if (w->parent && (w->style & WS_CHILD)) Send(w->parent, WM_CONTEXTMENU, wParam, lParam);
+      return 0;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         ClickScrollBar(hwnd, static_cast<int>(wParam),

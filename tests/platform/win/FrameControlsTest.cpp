@@ -77,7 +77,7 @@ TEST(FrameControls, ButtonPicturesShowTheirState) {
     for (int x = 2; x < 11; ++x) dark |= checked.At(x, y) == Sys(COLOR_BTNTEXT);
   EXPECT_TRUE(dark);
   Canvas other(13, 13);
-  EXPECT_FALSE(DrawFrameControl(other.dc(), &r, 3, DFCS_BUTTONCHECK));
+  EXPECT_FALSE(DrawFrameControl(other.dc(), &r, 1, DFCS_BUTTONCHECK));
   EXPECT_FALSE(DrawFrameControl(nullptr, &r, DFC_BUTTON, DFCS_BUTTONCHECK));
 }
 

@@ -202,8 +202,10 @@ TEST_F(ListControlsTest, AListBoxTakesClicksAndKeysAndANotifyingOneTellsItsParen
     EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 0);
     Send(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
     const WPARAM change = MAKEWPARAM(12, LBN_SELCHANGE);
+    // The first click also brings the focus.
     const std::vector<WPARAM> expected =
-        notify ? std::vector<WPARAM>{change, change, change, change, MAKEWPARAM(12, LBN_DBLCLK)}
+        notify ? std::vector<WPARAM>{MAKEWPARAM(12, LBN_SETFOCUS), change, change, change, change,
+                                     MAKEWPARAM(12, LBN_DBLCLK)}
                : std::vector<WPARAM>{};
     EXPECT_EQ(ParentCommands(), expected) << notify;
     SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
@@ -234,7 +236,10 @@ TEST_F(ListControlsTest, ADoubleClickSurvivesAParentThatDestroysTheListOnTheChan
       SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyingParent)));
   Send(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 15));  // the second line
   EXPECT_FALSE(IsWindow(list));
-  EXPECT_EQ(ParentCommands(), std::vector<WPARAM>{MAKEWPARAM(12, LBN_SELCHANGE)});
+  // The click brought the focus, which went with the list.
+  EXPECT_EQ(ParentCommands(),
+            (std::vector<WPARAM>{MAKEWPARAM(12, LBN_SETFOCUS), MAKEWPARAM(12, LBN_SELCHANGE),
+                                 MAKEWPARAM(12, LBN_KILLFOCUS)}));
   SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
   DestroyWindow(parent_);
 }
@@ -283,7 +288,7 @@ TEST_F(ListControlsTest, AMultiColumnListCutsAnOverwideColumnWidth) {
 // An owner-drawn list asks its parent for each line it shows, the selected
 // one marked, the focused one too; an owner-drawn combo box for its field.
 TEST_F(ListControlsTest, OwnerDrawnListsAskTheirParentToDrawTheLinesShown) {
-  HWND list = Make(WC_LISTBOXW, LBS_OWNERDRAWFIXED);
+  HWND list = Make(WC_LISTBOXW, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
   for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i"})
     Send(list, LB_ADDSTRING, 0, Text(text));
   Send(list, LB_SETITEMDATA, 1, 0x55);

@@ -9,7 +9,12 @@
 // top, a multi-column one column after column from the left (no
 // scrolling): an owner-drawn list (LBS_OWNERDRAWFIXED) asks its
 // parent with WM_DRAWITEM for each line shown, any other list draws the
-// items' texts. A click on a line or the arrow keys, Home and End select an
+// items' texts. A one-column list scrolls (LB_SETTOPINDEX, its vertical
+// bar, the keys keeping the selection in sight) no further than to show
+// its last item on its last whole line. An owner-drawn list asks its
+// parent for its line height when created (WM_MEASUREITEM); without
+// LBS_HASSTRINGS it keeps the value LB_ADDSTRING gives as the item's data
+// and no text. A click on a line or the arrow keys, Home and End select an
 // item; with LBS_NOTIFY the parent then hears LBN_SELCHANGE (and LBN_DBLCLK
 // for a double click). An owner-drawn combo box (CBS_OWNERDRAWFIXED) asks
 // its parent to draw the chosen item in its field (ODS_COMBOBOXEDIT); the
@@ -84,18 +89,27 @@ inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 
 // List and combo box styles.
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
+// LB_ADDSTRING puts the item in order: texts without regard to case, the
+// items of an owner-drawn list without texts as its owner answers
+// WM_COMPAREITEM.
+inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 // The items run down columns as high as the list (rows of the item height)
 // and the columns side by side, each LB_SETCOLUMNWIDTH wide.
 inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+// The owner hears the keys and characters (WM_VKEYTOITEM, WM_CHARTOITEM).
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
 // Notifications to the list box's parent (WM_COMMAND high word).
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
+// A notifying list's gain and loss of the focus.
+inline constexpr WORD LBN_SETFOCUS = 4;
+inline constexpr WORD LBN_KILLFOCUS = 5;
 
 // Owner drawing (WM_DRAWITEM with a DRAWITEMSTRUCT): win/OwnerDraw.h.
 
