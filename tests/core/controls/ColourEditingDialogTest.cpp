@@ -1,14 +1,17 @@
-// A colour-editing dialog on its road: a colour edit, a colour bar and a
-// gradation bar made from the dialog's template, driven by fed drags on the
-// plane, the bar and along the gradation's stops; every change reaches the
-// dialog's event sink and the dialog's wrappers read the values back. The
-// dialog's look is kept as reference pictures.
+// A colour-editing dialog on its road: a colour edit, a colour bar, a
+// colour select and a gradation bar made from the dialog's template, driven
+// by fed drags on the plane and the bar, a click, arrow keys and Enter in
+// the colour grid and a stop dragged along the gradation; every change
+// reaches the dialog's event sink and the dialog's wrappers read the values
+// back. The dialog's look is kept as reference pictures.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ColorPalette.h"
 #include "ControlRoad.h"
+#include "GridPickers.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
 
@@ -19,6 +22,14 @@ using controltest::ControlRoadTest;
 constexpr UINT kPlaneId = 61;
 constexpr UINT kBrightnessId = 62;
 constexpr UINT kStopsId = 63;
+constexpr UINT kSwatchesId = 64;
+
+// The grid's sixteen colours, four to a column.
+const std::vector<COLORREF> kSwatches = {
+    RGB(0, 0, 0),   RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 255, 255),
+    RGB(128, 0, 0), RGB(255, 0, 0),     RGB(255, 128, 0),   RGB(255, 255, 0),
+    RGB(0, 128, 0), RGB(0, 255, 0),     RGB(0, 255, 255),   RGB(0, 128, 128),
+    RGB(0, 0, 128), RGB(0, 0, 255),     RGB(128, 0, 255),   RGB(255, 0, 255)};
 
 class ColourEditingDialog : public ControlRoadTest {
  protected:
@@ -27,6 +38,7 @@ class ColourEditingDialog : public ControlRoadTest {
     edit_ = &Make(u"BWColorEdit10", kPlaneId, RECT{10, 10, 190, 110});
     bar_ = &Make(u"BWColorBar10", kBrightnessId, RECT{200, 10, 230, 110});
     stops_ = &Make(u"BWGradationBar10", kStopsId, RECT{10, 120, 330, 180});
+    swatches_ = &Make(u"BWColorSelect10", kSwatchesId, RECT{240, 10, 330, 110});
     // The dialog fills its controls: a colour, its brightness, and a
     // gradation from dark blue to white through one stop.
     ASSERT_TRUE(Control<BWColorEdit10>(*edit_).SetColorValue(RGB(255, 0, 0)));
@@ -39,6 +51,11 @@ class ColourEditingDialog : public ControlRoadTest {
     table->AddColor(RGB(255, 200, 0), 30);
     LONG done = 0;
     stops_->InvokeHelper(6, DISPATCH_METHOD, VT_I4, &done, PTS_I4, 0L);
+    swatches_->SetProperty(2, VT_I4, 4);
+    swatches_->SetProperty(3, VT_I4, 4);
+    core::CBxColorPalette palette;
+    palette.SetColors(kSwatches);
+    SetObject(*swatches_, 1, &palette);
     UpdateWindow(dialog_.GetSafeHwnd());
     controltest::Pump();
     dialog_.events.clear();
@@ -60,7 +77,19 @@ class ColourEditingDialog : public ControlRoadTest {
     BwFeedMouseButton(VK_LBUTTON, down);
     controltest::Pump();
   }
-  // The dialog's part that holds the three controls, as shown.
+  // A key pressed and let go, its messages passed through the dialog's
+  // pre-translation as the message loop passes them.
+  static void Key(BYTE key) {
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (AfxPreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  // The dialog's part that holds the four controls, as shown.
   testsupport::Picture Look(const std::string& name) {
     UpdateWindow(dialog_.GetSafeHwnd());
     controltest::Pump();
@@ -80,9 +109,10 @@ class ColourEditingDialog : public ControlRoadTest {
   CBxAliasWnd* edit_ = nullptr;
   CBxAliasWnd* bar_ = nullptr;
   CBxAliasWnd* stops_ = nullptr;
+  CBxAliasWnd* swatches_ = nullptr;
 };
 
-TEST_F(ColourEditingDialog, DragsReachTheDialogAndTheWrappersReadThemBack) {
+TEST_F(ColourEditingDialog, DragsClicksAndKeysReachTheDialogAndTheWrappersReadThemBack) {
   // The plane (4 .. 176 across, 4 .. 96 down): a drag from hue 60 to hue
   // 240, ending half way up, at the red's brightness 255.
   MoveTo(*edit_, 4 + 43, 50);
@@ -144,16 +174,41 @@ TEST_F(ColourEditingDialog, DragsReachTheDialogAndTheWrappersReadThemBack) {
   ASSERT_EQ(table->Count(), 1);
   EXPECT_EQ(table->GetAt(1)->Position(), 70);  // trunc(0.5 + 100 x 212 / 304)
 
-  // The three controls look as the reference pictures keep them: as they
-  // are, with the focus on the plane, and disabled (none of the three
-  // draws the focus or the disabled state differently).
+  // The colour grid (columns of four): a click on the sixth cell, down to
+  // the seventh, right to the eleventh, and Enter decides on it.
+  dialog_.events.clear();
+  const RECT sixth = Control<BWColorSelect10>(*swatches_).CellRect(5);
+  MoveTo(*swatches_, sixth.left + 3, sixth.top + 3);
+  Button(true);
+  Button(false);
+  EXPECT_EQ(GetFocus(), swatches_->GetSafeHwnd());
+  Key(VK_DOWN);
+  Key(VK_RIGHT);
+  Key(VK_RETURN);
+  const auto swatch = [](int i) { return static_cast<LONG>(kSwatches[i]); };
+  EXPECT_EQ(Events(kSwatchesId, 1),
+            (std::vector<std::vector<LONG>>{
+                {swatch(0), swatch(5)}, {swatch(5), swatch(6)}, {swatch(6), swatch(10)}}));
+  EXPECT_EQ(Events(kSwatchesId, 3), (std::vector<std::vector<LONG>>{{swatch(10), FALSE}}));
+  EXPECT_TRUE(Events(kSwatchesId, 2).empty());
+  EXPECT_EQ(swatches_->GetProperty(4, VT_I4), 11);
+  colour = -1;
+  swatches_->InvokeHelper(9, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, swatch(10));
+
+  // The four controls look as the reference pictures keep them: as they
+  // are, with the focus on the colour grid (its frame turns black), and
+  // disabled (the grid is hatched over; the other three draw the focus and
+  // the disabled state no differently).
   SetFocus(dialog_.GetSafeHwnd());
   EXPECT_TRUE(testsupport::MatchesReferencePicture(Look("colour_dialog_normal.png"),
                                                    "controls/colour_editing_normal.png"));
-  SetFocus(edit_->GetSafeHwnd());
+  SetFocus(swatches_->GetSafeHwnd());
   EXPECT_TRUE(testsupport::MatchesReferencePicture(Look("colour_dialog_focused.png"),
                                                    "controls/colour_editing_focused.png"));
-  for (CBxAliasWnd* control : {edit_, bar_, stops_}) EnableWindow(control->GetSafeHwnd(), FALSE);
+  for (CBxAliasWnd* control : {edit_, bar_, stops_, swatches_}) {
+    EnableWindow(control->GetSafeHwnd(), FALSE);
+  }
   InvalidateRect(dialog_.GetSafeHwnd(), nullptr, TRUE);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(Look("colour_dialog_disabled.png"),
                                                    "controls/colour_editing_disabled.png"));

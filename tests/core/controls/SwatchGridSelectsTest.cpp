@@ -13,6 +13,7 @@
 #include "win/Dialog.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
+#include "win/MessageBox.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 #include "zidu/PropExchange.h"
