@@ -11,6 +11,8 @@
 #include "BWEditValue10.h"
 #include "BWIconPatternEdit10.h"
 #include "BWListBox10.h"
+#include "Combo.h"
+#include "DropDownList.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
 #include "DropDownSelects.h"
@@ -50,49 +52,6 @@ class BWDispIcon10 : public CBxBuiltInCtrl {
 
  private:
   void ReleasePicture();
-};
-
-// The list of a combo-type control: items, the current item (0-based, -1
-// none) and a count setting.
-class CBxComboList {
- public:
-  std::vector<CString> items;
-  int current = -1;
-  LONG countSetting = 0;
-};
-
-// The drop-down list: a list it drops down and the current item.
-class BWDropDownList10 : public CBxBuiltInCtrl {
- public:
-  CBxComboList& List() { return list_; }
-  int Count() const { return static_cast<int>(list_.items.size()); }
-  // Appends (or, before a 1-based position within the list, inserts) an
-  // item; its 1-based position. The first item becomes current.
-  int InsertText(LPCWSTR text, int position = 0);
-  // Makes the item at the 1-based position current (0 clears) and tells
-  // the owner when it changed.
-  void SetCurrentPosition(int position);
-  // Removes the item at the 1-based position; nothing outside 1..count.
-  void DeleteItem(int position);
-  // Drops every item and repaints with erase in any case.
-  void Reset();
-  // 1-based current position (0 none), -1 when the list is empty.
-  int CurrentPosition() const;
-
- private:
-  CBxComboList list_;
-};
-
-// Controls with an inner text editor line: the combos.
-class BWCombo10 : public CBxBuiltInCtrl {
- public:
-  int GetControlKind() override { return kBxKindTextInput; }
-  const CString& Text() const { return text_; }
-  // Sets the text and tells the owner.
-  void SetText(LPCWSTR text);
-
- private:
-  CString text_;
 };
 
 class BWStandardCombo10 : public BWCombo10 {};
