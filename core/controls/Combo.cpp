@@ -161,9 +161,11 @@ void BWCombo10::CloseList(int commit, int fromList) {
     return;
   }
   CbxDropListTextItem* committed = GetCommittedItem();
-  if (empty || fromList != 1) {
+  // Escape closes without a choice: the hot item goes back to the
+  // committed one too, so that nothing reports the item it was left on.
+  if (empty || fromList != 1 || (state_ & kEscaping)) {
     if (committed) view.SetFocusItem(hot, committed, true);
-  } else if (!(state_ & kEscaping)) {
+  } else {
     if (hot == committed) {
       if (field_->GetText() != hot->TextOrEmpty()) SelectItem(nullptr, hot);
     } else {

@@ -367,9 +367,11 @@ void CBxDropDownCtrl::CloseList(int commit, int fromList) {
   CbxDropListTextItem* hot = view.Hot();
   CbxDropListTextItem* committed = GetCommittedItem();
   const bool empty = view.Count() == 0;
-  if (empty || fromList != 1) {
+  // Escape closes without a choice: the hot item goes back to the
+  // committed one too, so that nothing reports the item it was left on.
+  if (empty || fromList != 1 || (state_ & kEscaping)) {
     if (committed) view.SetFocusItem(hot, committed, true);
-  } else if (!(state_ & kEscaping) && hot != committed) {
+  } else if (hot != committed) {
     SelectItem(committed, hot);
   }
   OnClosing(empty ? 0 : commit);
