@@ -242,8 +242,8 @@ int BWCombo10::FindFolded(LPCSTR text, int start, bool exact) const {
   for (int k = 0; k < count; ++k) {
     const int i = (first + k) % count;
     const std::u16string have = ComboFolded(view.ItemAt(i)->TextOrEmpty());
-    const bool match = exact ? have == key
-                             : have.size() >= key.size() && have.compare(0, key.size(), key) == 0;
+    const bool match =
+        exact ? have == key : have.size() >= key.size() && have.compare(0, key.size(), key) == 0;
     if (match) return i;
   }
   return CB_ERR;

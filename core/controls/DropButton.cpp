@@ -86,8 +86,7 @@ BOOL CBxDropButton::ButtonDown(UINT, POINT point, BOOL doubleClick) {
   Notify(kDropButtonPressed);
   // The control's handler may have detached the button.
   if (!doubleClick && window_) {
-    ::SendMessageW(window_, WM_PARENTNOTIFY,
-                   MAKEWPARAM(WM_LBUTTONDOWN, static_cast<WORD>(id_)),
+    ::SendMessageW(window_, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, static_cast<WORD>(id_)),
                    MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
   }
   return TRUE;

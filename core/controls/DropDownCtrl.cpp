@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bwmisc32/MiscString.h"
 #include "AccessibilityEvents.h"
+#include "bwmisc32/MiscString.h"
 #include "shared/WheelScrollLines.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
@@ -12,8 +12,8 @@
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
-#include "win/WinEvents.h"
 #include "win/Timer.h"
+#include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 
 namespace {
@@ -21,7 +21,9 @@ namespace {
 constexpr UINT kDropDownAltDown = 0x2000;
 
 POINT DropDownPoint(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-LPARAM DropDownLParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+LPARAM DropDownLParam(POINT p) {
+  return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
 }  // namespace
 
 // ---- the drop list window ----
@@ -238,8 +240,8 @@ RECT CBxDropDownCtrl::ButtonRectFromClient() const {
   RECT client{};
   if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &client);
   const int right = client.right - 2;
-  return RECT{std::max(client.left, right - GetSystemMetrics(SM_CXVSCROLL)), client.top + 2,
-              right, client.bottom - 2};
+  return RECT{std::max(client.left, right - GetSystemMetrics(SM_CXVSCROLL)), client.top + 2, right,
+              client.bottom - 2};
 }
 
 void CBxDropDownCtrl::DrawFrame(HDC dc, const RECT& rect) {
@@ -288,8 +290,8 @@ int CBxDropDownCtrl::ListWidth() {
 int CBxDropDownCtrl::ListHeight() {
   RECT client{};
   if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &client);
-  const int h = std::max(0, static_cast<int>(client.bottom - client.top) - ItemAreaTopInset() -
-                                ItemAreaBottomInset());
+  const int h = std::max(
+      0, static_cast<int>(client.bottom - client.top) - ItemAreaTopInset() - ItemAreaBottomInset());
   const int n = std::clamp(View().Count(), 1, std::max(1, dropLines_));
   return ListMargin3() + ListMargin4() + n * h;
 }
@@ -549,7 +551,8 @@ void CBxDropDownCtrl::LButtonDown(UINT flags, POINT point, bool doubleClick) {
     if (IsOpen()) {
       CloseList(CommitFlag(), 0);
     } else {
-      DefaultProcessing(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, flags, DropDownLParam(point));
+      DefaultProcessing(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, flags,
+                        DropDownLParam(point));
       if (::IsWindow(hwnd)) OpenList();
     }
     return;
@@ -817,8 +820,8 @@ std::string BxComboTextToMultiByte(const std::u16string& text) {
   if (text.empty()) return {};
   // Every unit gives at most two bytes.
   std::string bytes(text.size() * 2 + 1, '\0');
-  const int written = MiscWideToMultiByte(text.c_str(), static_cast<int>(text.size()),
-                                          bytes.data(), static_cast<int>(bytes.size()));
+  const int written = MiscWideToMultiByte(text.c_str(), static_cast<int>(text.size()), bytes.data(),
+                                          static_cast<int>(bytes.size()));
   bytes.resize(static_cast<size_t>(std::max(written, 0)));
   return bytes;
 }

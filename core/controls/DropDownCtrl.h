@@ -25,7 +25,7 @@ class CBxDropDownCtrl;
 class CBxDropListWnd : public CWnd, public CBxDropListViewHost {
  public:
   // The window's class style, window style and extended style.
-  static constexpr UINT kClassStyle = 0x823;  // CS_VREDRAW | CS_HREDRAW | CS_OWNDC | CS_SAVEBITS
+  static constexpr UINT kClassStyle = 0x823;   // CS_VREDRAW | CS_HREDRAW | CS_OWNDC | CS_SAVEBITS
   static constexpr DWORD kStyle = 0x46000000;  // WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
   static constexpr DWORD kExStyle = 0x80;      // WS_EX_TOOLWINDOW
 

@@ -65,6 +65,7 @@ void BWDropDownList10::DeleteItem(int position) {
 void BWDropDownList10::Reset() { ResetContent(); }
 
 CString BWDropDownList10::ItemText(int position) const {
+  if (position < 1 || position > Count()) return CString(u"");
   const CbxDropListTextItem* item = View().ItemAt(position - 1);
   return CString(item ? item->TextOrEmpty().c_str() : u"");
 }
@@ -100,7 +101,8 @@ void BWDropDownList10::OpenList() {
 }
 
 LRESULT BWDropDownList10::GetDlgCodeAnswer() {
-  if (IsOpen() && (View().style & CBxDropListView::kSearch)) return DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (IsOpen() && (View().style & CBxDropListView::kSearch))
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
   return DLGC_WANTARROWS;
 }
 
@@ -164,8 +166,8 @@ LRESULT BWDropDownList10::OnCreate(WPARAM wParam, LPARAM lParam) {
 LRESULT BWDropDownList10::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   CBxDropListView& view = View();
   const UINT key = static_cast<UINT>(wParam);
-  if (IsOpen() && (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN ||
-                   key == VK_F4)) {
+  if (IsOpen() &&
+      (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN || key == VK_F4)) {
     if (!view.ShowHot()) {
       SelectItem(nullptr, view.Hot());
       view.SetShowHot(true);
@@ -174,9 +176,10 @@ LRESULT BWDropDownList10::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   } else if (!IsOpen() && view.Count() > 0 && (key == VK_LEFT || key == VK_RIGHT)) {
     CbxDropListTextItem* current = GetCommittedItem();
     const int at = view.IndexOf(current);
-    CbxDropListTextItem* target =
-        key == VK_LEFT ? (at > 0 ? view.ItemAt(at - 1) : current)
-                       : (at < 0 ? view.ItemAt(0) : at + 1 < view.Count() ? view.ItemAt(at + 1) : current);
+    CbxDropListTextItem* target = key == VK_LEFT ? (at > 0 ? view.ItemAt(at - 1) : current)
+                                                 : (at < 0                  ? view.ItemAt(0)
+                                                    : at + 1 < view.Count() ? view.ItemAt(at + 1)
+                                                                            : current);
     if (target && target != current) {
       view.SetFocusItem(view.Hot(), target, false);
       SelectItem(current, target);
@@ -227,7 +230,7 @@ LRESULT BWDropDownList10::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_GETCURSEL:
       return count > 0 ? ListWindow().GetCurrentIndex() : CB_ERR;
     case CB_SETCURSEL:
-      if (index < -1) return CB_ERR;
+      if (index < -1 || index >= count) return CB_ERR;
       return SetCurrentPosition(index + 1) - 1;
     case CB_GETLBTEXT:
       return index >= 0 && index < count ? BxComboCopyItemText(view.ItemAt(index), lParam) : CB_ERR;

@@ -224,9 +224,7 @@ void CBxDropListView::SetShowHot(bool on) {
   }
 }
 
-bool CBxDropListView::NeedsScrollBar() const {
-  return host_ && host_->OwnerLines() < Count();
-}
+bool CBxDropListView::NeedsScrollBar() const { return host_ && host_->OwnerLines() < Count(); }
 
 // ---- grid ----
 
@@ -349,8 +347,13 @@ void CBxDropListView::UpdateScrollBar() {
   const bool needed = rows_ > 0 && rows_ < Count();
   if (needed != was) ShowBar(needed);
   if (needed) {
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
-                    static_cast<UINT>(rows_), std::max(top_, 0), 0};
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    Count() - 1,
+                    static_cast<UINT>(rows_),
+                    std::max(top_, 0),
+                    0};
     ::SetScrollInfo(hwnd, SB_VERT, &info, was ? TRUE : FALSE);
   }
   if (needed != was) Layout();
@@ -486,8 +489,7 @@ void CBxDropListView::StopAutoScroll() {
   for (UINT_PTR id = 1; id <= 4; ++id) ::KillTimer(hwnd, id);
 }
 
-void CBxDropListView::ScrollOneLine(CbxDropListTextItem* from, CbxDropListTextItem* to,
-                                    bool up) {
+void CBxDropListView::ScrollOneLine(CbxDropListTextItem* from, CbxDropListTextItem* to, bool up) {
   InvalidateItem(from);
   if (HWND hwnd = Window()) ::UpdateWindow(hwnd);
   SetTopIndex(top_ + (up ? -1 : 1));
@@ -705,8 +707,13 @@ void CBxDropListView::OnPaint() {
     }
   }
   if (need) {
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
-                    static_cast<UINT>(rows_), std::max(top_, 0), 0};
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    Count() - 1,
+                    static_cast<UINT>(rows_),
+                    std::max(top_, 0),
+                    0};
     ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
   }
   PAINTSTRUCT ps;

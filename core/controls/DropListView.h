@@ -44,8 +44,7 @@ class CBxDropListViewHost {
   virtual ~CBxDropListViewHost() = default;
   virtual void FocusEvent(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem) {}
   virtual void ClickEvent(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag) {}
-  virtual void ReleaseEvent(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag) {
-  }
+  virtual void ReleaseEvent(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag) {}
   virtual void EnterEvent(CbxDropListTextItem* committed, CbxDropListTextItem* hot, int changed) {}
   virtual void EscapeEvent(int flag) {}
   virtual void HoverEvent(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag) {}

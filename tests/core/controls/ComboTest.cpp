@@ -127,8 +127,8 @@ TEST_F(ComboRoad, FindingStartsAfterTheGivenItemFoldedAndRoundTheEnd) {
     LRESULT found;
   };
   const Case cases[] = {{2, "b", 0},  // after the last: from the first
-                        {0, "b", 2},  {static_cast<WPARAM>(-1), "B", 0}, {1, "a", 1},
-                        {3, "b", CB_ERR},  // outside -1 .. count - 1
+                        {0, "b", 2},     {static_cast<WPARAM>(-1), "B", 0},
+                        {1, "a", 1},     {3, "b", CB_ERR},  // outside -1 .. count - 1
                         {0, "c", CB_ERR}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.text);
@@ -173,15 +173,15 @@ TEST_F(ComboRoad, TheEditSelectionEndIsTheSameThroughBothAnswers) {
   combo.SetComboText(u"abcdef");
   EXPECT_EQ(Send(combo, CB_SETEDITSEL, 0, MAKELPARAM(1, 3)), TRUE);
   DWORD start = 99, end = 99;
-  const LRESULT answer = Send(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                              reinterpret_cast<LPARAM>(&end));
+  const LRESULT answer =
+      Send(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 1u);
   EXPECT_EQ(static_cast<DWORD>(HIWORD(answer)), end);
   EXPECT_EQ(LOWORD(answer), 1);
   Send(combo, CB_SETEDITSEL, 0, static_cast<LPARAM>(0xFFFFFFFF));  // no selection
-  EXPECT_EQ(Send(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end)),
-            0);
+  EXPECT_EQ(
+      Send(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)),
+      0);
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 0u);
   EXPECT_EQ(Send(combo, CB_GETEDITSEL), 0);  // null pointers are left alone

@@ -36,7 +36,8 @@ class DropButtonTest : public testing::Test {
  protected:
   void SetUp() override {
     controltest::GuardWindows(guard_);
-    ASSERT_TRUE(window_.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 40, nullptr, 0));
+    ASSERT_TRUE(
+        window_.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 40, nullptr, 0));
     const RECT rect{60, 2, 77, 19};
     ASSERT_TRUE(button_.Attach(window_.m_hWnd, 1001, &rect));
   }
@@ -61,11 +62,11 @@ TEST_F(DropButtonTest, ArrowSizeFollowsTheRectangle) {
     int size;
   };
   const Case cases[] = {
-      {{0, 0, 17, 17}, 4},    // 13 * 5 / 8 - 13 * 3 / 8 = 8 - 4
-      {{0, 0, 11, 17}, 1},    // 7 wide inside: the least arrow
-      {{5, 5, 5, 20}, 0},     // no width
-      {{0, 0, 40, 20}, 4},    // the smaller side counts: 16 -> 10 - 6
-      {{0, 0, 36, 36}, 8},    // 32 -> 20 - 12
+      {{0, 0, 17, 17}, 4},  // 13 * 5 / 8 - 13 * 3 / 8 = 8 - 4
+      {{0, 0, 11, 17}, 1},  // 7 wide inside: the least arrow
+      {{5, 5, 5, 20}, 0},   // no width
+      {{0, 0, 40, 20}, 4},  // the smaller side counts: 16 -> 10 - 6
+      {{0, 0, 36, 36}, 8},  // 32 -> 20 - 12
   };
   for (const Case& c : cases) {
     CBxDropButton button;

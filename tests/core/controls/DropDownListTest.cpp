@@ -57,7 +57,9 @@ class DropDownListRoad : public ControlRoadTest {
     }
     return seen;
   }
-  static HWND ListOf(CBxAliasWnd& w) { return Control<BWDropDownList10>(w).ListWindow().GetSafeHwnd(); }
+  static HWND ListOf(CBxAliasWnd& w) {
+    return Control<BWDropDownList10>(w).ListWindow().GetSafeHwnd();
+  }
   // A point of the list window's client area in the control's client
   // coordinates (where the mouse goes while the control holds it).
   static LPARAM OnList(CBxAliasWnd& w, int x, int y) {
@@ -66,9 +68,7 @@ class DropDownListRoad : public ControlRoadTest {
     ScreenToClient(w.GetSafeHwnd(), &p);
     return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
   }
-  static int LineHeight(CBxAliasWnd& w) {
-    return static_cast<int>(Send(w, CB_GETITEMHEIGHT, 0));
-  }
+  static int LineHeight(CBxAliasWnd& w) { return static_cast<int>(Send(w, CB_GETITEMHEIGHT, 0)); }
 };
 
 // ---- the combo box messages ----
@@ -159,8 +159,8 @@ TEST_F(DropDownListRoad, FindingStartsAfterTheGivenItemAndGoesRound) {
     LRESULT found;
   };
   // From 2 the items are tried in the order 3, 4, 0, 1, 2.
-  const Case cases[] = {{2, "y", 3}, {2, "k", 0}, {2, "z", 1}, {2, "k2", 2},
-                        {4, "y", 3}, {static_cast<WPARAM>(-1), "k", 0},
+  const Case cases[] = {{2, "y", 3},      {2, "k", 0}, {2, "z", 1},
+                        {2, "k2", 2},     {4, "y", 3}, {static_cast<WPARAM>(-1), "k", 0},
                         {2, "q", CB_ERR}, {9, "y", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.text);
@@ -228,7 +228,7 @@ TEST_F(DropDownListRoad, OpeningAndClosingFireTheirEvents) {
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 1);
   EXPECT_TRUE(IsWindowVisible(ListOf(list)));
   EXPECT_EQ(GetCapture(), hwnd);
-  EXPECT_EQ(GetFocus(), hwnd);  // the list takes neither focus nor activation
+  EXPECT_EQ(GetFocus(), hwnd);                 // the list takes neither focus nor activation
   SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);  // the hot item moves and is taken
   SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 0);
@@ -311,7 +311,8 @@ TEST_F(DropDownListRoad, SevenLinesOfTwentyItemsWithTheBarAndTheWidestText) {
   EXPECT_EQ(info.nPage, 7u);
   EXPECT_EQ(control.View().Rows(), 7);
   // The drop list window: a top-most window of the screen in its own class.
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(drop, GWL_STYLE)) & 0xFFFF0000u & ~(WS_VSCROLL | WS_VISIBLE),
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(drop, GWL_STYLE)) & 0xFFFF0000u &
+                ~(WS_VSCROLL | WS_VISIBLE),
             0x46000000u);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(drop, GWL_EXSTYLE)) & 0x80u, 0x80u);
   EXPECT_EQ(GetClassLongPtrW(drop, GCL_STYLE), 0x823u);
@@ -397,7 +398,8 @@ TEST_F(DropDownListRoad, AnEmptyListPaintsTheWindowColourInABlackFrame) {
   GetClientRect(drop, &client);
   auto pixel = [&](int x, int y) { return testsupport::WindowPicturePixel(drop, picture, x, y); };
   const COLORREF window = GetSysColor(COLOR_WINDOW);
-  const uint32_t windowRgb = (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+  const uint32_t windowRgb =
+      (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
   EXPECT_EQ(pixel(0, 0), 0u);
   EXPECT_EQ(pixel(client.right - 1, client.bottom - 1), 0u);
   EXPECT_EQ(pixel(client.right / 2, 0), 0u);
