@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -471,6 +472,220 @@ TEST_F(DropDownListRoad, SortedAndAmbientAreKeptAfterTheStockProperties) {
   PX_Bool(&px, u"Ambient", ambient);
   EXPECT_EQ(sortedBack, 1);
   EXPECT_TRUE(ambient);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog with a combo and a drop-down list, driven with fed keys, the
+// wheel and the mouse as a user drives them.
+class DropDownDialogRoad : public DropDownListRoad {
+ protected:
+  // The queue as the dialog's loop runs it: keys become characters.
+  static void Run() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  static void Press(BYTE key) {
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    Run();
+  }
+  static void TypeKeys(const char* text) {
+    for (const char* c = text; *c; ++c) Press(static_cast<BYTE>(VkKeyScanA(*c) & 0xFF));
+  }
+  static void AltDown() {
+    BwFeedKey(VK_MENU, true);
+    BwFeedKey(VK_DOWN, true);
+    BwFeedKey(VK_DOWN, false);
+    BwFeedKey(VK_MENU, false);
+    Run();
+  }
+  // The events as the dialog's sink heard them: (control, event, args).
+  std::vector<std::tuple<UINT, DISPID, std::vector<LONG>>> Heard() const {
+    std::vector<std::tuple<UINT, DISPID, std::vector<LONG>>> heard;
+    for (const controltest::SeenEvent& e : dialog_.events) {
+      if (e.dispid > 0) heard.emplace_back(e.controlId, e.dispid, e.args);
+    }
+    return heard;
+  }
+  static testsupport::Picture Area(HWND hwnd, const testsupport::Picture& written, RECT area) {
+    testsupport::Picture picture;
+    picture.width = area.right - area.left;
+    picture.height = area.bottom - area.top;
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x)
+        picture.pixels.push_back(testsupport::WindowPicturePixel(hwnd, written, x, y));
+    }
+    return picture;
+  }
+};
+
+using HeardEvents = std::vector<std::tuple<UINT, DISPID, std::vector<LONG>>>;
+
+TEST_F(DropDownDialogRoad, TypingKeysTheWheelAndTheMouseFillAndReadTheControls) {
+  CBxAliasWnd& combo = Make(u"BWCombo10", 7, {10, 10, 150, 32});
+  CBxAliasWnd& list = Make(u"BWDropDownList10", 8, {10, 40, 150, 62});
+  Add(combo, {"apple", "apricot", "banana", "cherry"});
+  AddNumbered(list, 12);
+  HWND comboWindow = combo.GetSafeHwnd();
+  HWND listWindow = list.GetSafeHwnd();
+  dialog_.events.clear();
+
+  SetFocus(comboWindow);
+  TypeKeys("ap");
+  EXPECT_EQ(combo.GetEditTextDirect().str(), u"ap");
+  AltDown();
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  EXPECT_EQ(combo.GetEditTextDirect().str(), u"apple");
+  Press(VK_DOWN);
+  EXPECT_EQ(combo.GetEditTextDirect().str(), u"apricot");
+  Press(VK_RETURN);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 0);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
+  EXPECT_EQ(combo.GetEditTextDirect().str(), u"apricot");
+
+  SetFocus(listWindow);
+  AltDown();
+  ASSERT_EQ(Send(list, CB_GETDROPPEDSTATE), 1);
+  BwFeedMouseWheel(-120);  // one notch: three lines
+  Run();
+  auto& view = Control<BWDropDownList10>(list).View();
+  EXPECT_EQ(view.TopIndex(), 3);
+  const int line = LineHeight(list);
+  POINT item{20, 1 + line + line / 2};  // the second line shown: item 4
+  ClientToScreen(ListOf(list), &item);
+  BwFeedClick(item.x, item.y);
+  Run();
+  EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 0);
+  EXPECT_EQ(Send(list, CB_GETCURSEL), 4);
+  EXPECT_EQ(list.GetListIndexProp4(), 5);
+  EXPECT_EQ(list.GetListItemTextProp10(5).str(), u"item4");
+  Press(VK_RETURN);  // closed: the dialog's key
+  EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 0);
+
+  EXPECT_EQ(Heard(), (HeardEvents{{7, 5, {}},
+                                  {7, 5, {}},
+                                  {7, 8, {}},
+                                  {7, 3, {}},
+                                  {7, 2, {1, 2}},
+                                  {7, 4, {2, 1}},
+                                  {8, 2, {}},
+                                  {8, 6, {1, 5}},
+                                  {8, 5, {5, 1}}}));
+}
+
+// Closed: normal, focused (the field in the highlight colours) and
+// disabled; open: the hot item highlighted and the bar beside seven lines.
+TEST_F(DropDownDialogRoad, TheControlsLookLikeTheirReferencePictures) {
+  CBxAliasWnd& combo = Make(u"BWCombo10", 7, {10, 10, 130, 32});
+  CBxAliasWnd& normal = Make(u"BWDropDownList10", 8, {10, 40, 130, 62});
+  CBxAliasWnd& focused = Make(u"BWDropDownList10", 9, {10, 70, 130, 92});
+  CBxAliasWnd& disabled = Make(u"BWDropDownList10", 10, {10, 100, 130, 122});
+  Add(combo, {"combo"});
+  combo.SetComboText(u"combo");
+  for (CBxAliasWnd* list : {&normal, &focused, &disabled}) AddNumbered(*list, 12);
+  Send(focused, CB_SETCURSEL, 1);
+  EnableWindow(disabled.GetSafeHwnd(), FALSE);
+  SetFocus(focused.GetSafeHwnd());
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture closed =
+      Area(dialog_.GetSafeHwnd(),
+           testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "drop_down_controls.png"),
+           RECT{0, 0, 140, 132});
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(closed, "controls/drop_down_controls.png"));
+
+  SendMessageW(normal.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+  SendMessageW(normal.GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(normal.GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0);
+  HWND drop = ListOf(normal);
+  ASSERT_TRUE(IsWindowVisible(drop));
+  UpdateWindow(drop);
+  RECT window{};
+  GetWindowRect(drop, &window);
+  RECT client{};
+  GetClientRect(drop, &client);
+  const testsupport::Picture open =
+      Area(drop, testsupport::WrittenWindowPicture(drop, "drop_list_open.png"),
+           RECT{0, 0, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom});
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(open, "controls/drop_list_open.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The drop list view under a window of its own whose notices are recorded,
+// as the drop list window hears them.
+class CNoticeHost : public CWnd, public CBxDropListViewHost {
+ public:
+  struct Notice {
+    const char* name;
+    int oldIndex;
+    int newIndex;
+    int flag;
+    bool operator==(const Notice&) const = default;
+  };
+  CNoticeHost() : view(this, this) {}
+  void KeyUpEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) override {
+    notices.push_back({"up", view.IndexOf(o), view.IndexOf(n), m});
+  }
+  void KeyDownEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) override {
+    notices.push_back({"down", view.IndexOf(o), view.IndexOf(n), m});
+  }
+  void FocusEvent(CbxDropListTextItem* o, CbxDropListTextItem* n) override {
+    notices.push_back({"focus", view.IndexOf(o), view.IndexOf(n), 0});
+  }
+  int OwnerLines() const override { return 3; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SIZE) view.OnSize();
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  CBxDropListView view;
+  std::vector<Notice> notices;
+};
+
+class DropListViewTest : public testing::Test {
+ protected:
+  void SetUp() override { controltest::GuardWindows(guard_); }
+  void TearDown() override { guard_.Release(); }
+  testsupport::ProcessStateGuard guard_;
+};
+
+TEST_F(DropListViewTest, ArrowsAtTheEndsReportNoNewItem) {
+  CNoticeHost host;
+  const int line = host.view.LineHeight();
+  ASSERT_TRUE(
+      host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 2 + 3 * line, nullptr, 0));
+  for (LPCWSTR text : {u"a", u"b", u"c", u"d"}) {
+    host.view.Append(std::make_unique<CbxDropListTextItem>(text));
+  }
+  host.view.SetTopIndex(0);
+  ASSERT_EQ(host.view.Rows(), 3);
+  host.view.SetCurrentIndex(0);
+  host.notices.clear();
+  host.view.KeyDown(VK_UP);
+  using N = CNoticeHost::Notice;
+  EXPECT_EQ(host.notices, (std::vector<N>{{"up", 0, -1, 0}}));
+  EXPECT_EQ(host.view.GetCurrentIndex(), 0);
+  // Down past the last line scrolls one line; on the last item nothing new.
+  host.notices.clear();
+  for (int i = 0; i < 4; ++i) host.view.KeyDown(VK_DOWN);
+  EXPECT_EQ(host.notices, (std::vector<N>{{"focus", 0, 1, 0},
+                                          {"down", 0, 1, 1},
+                                          {"focus", 1, 2, 0},
+                                          {"down", 1, 2, 1},
+                                          {"focus", 2, 3, 0},
+                                          {"down", 2, 3, 1},
+                                          {"down", 3, -1, 0}}));
+  EXPECT_EQ(host.view.TopIndex(), 1);
+  EXPECT_EQ(host.view.GetCurrentIndex(), 3);
+  host.DestroyWindow();
 }
 
 }  // namespace
