@@ -7,6 +7,7 @@
 #include "bwmisc32/MiscCharClass.h"
 #include "win/Clipboard.h"
 #include "win/Dialog.h"
+#include "win/Image.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Menu.h"
@@ -531,6 +532,17 @@ LRESULT BWCombo10::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefaultProcessing(message, wParam, lParam);
     case WM_CONTEXTMENU:
       return OnContextMenu(wParam, lParam);
+    case WM_SETCURSOR: {
+      // The I-beam over the text, the arrow elsewhere.
+      POINT point{};
+      ::GetCursorPos(&point);
+      ::ScreenToClient(m_hWnd, &point);
+      const bool text = LOWORD(lParam) == HTCLIENT && Zone(point) == 1;
+      HCURSOR cursor = ::LoadCursorW(nullptr, text ? IDC_IBEAM : IDC_ARROW);
+      if (!cursor) return DefaultProcessing(message, wParam, lParam);
+      ::SetCursor(cursor);
+      return TRUE;
+    }
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
     default:

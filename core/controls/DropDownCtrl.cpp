@@ -142,6 +142,14 @@ void CBxDropListWnd::OnVScroll(int code, int position) {
   }
 }
 
+void CBxDropListWnd::FocusEvent(CbxDropListTextItem*, CbxDropListTextItem* n) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || !n) return;
+  const LONG child = view_->IndexOf(n) + 1;
+  RaiseWinEvent(EVENT_OBJECT_SELECTION, hwnd, OBJID_CLIENT, child);
+  RaiseWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, child);
+}
+
 void CBxDropListWnd::ClickEvent(CbxDropListTextItem*, CbxDropListTextItem*, int) {}
 void CBxDropListWnd::HoverEvent(CbxDropListTextItem*, CbxDropListTextItem*, int) {}
 void CBxDropListWnd::TrackEvent(CbxDropListTextItem*, CbxDropListTextItem*, int) {}

@@ -58,6 +58,9 @@ class CBxDropListWnd : public CWnd, public CBxDropListViewHost {
   void EnsureTextFont();
 
   // ---- the view's notices, passed on to the owner ----
+  // A new hot item is told to accessibility clients as the list's
+  // selection and focus (child: its position + 1).
+  void FocusEvent(CbxDropListTextItem* o, CbxDropListTextItem* n) override;
   void ClickEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int f) override;
   void ReleaseEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int f) override;
   void EnterEvent(CbxDropListTextItem* c, CbxDropListTextItem* h, int changed) override;

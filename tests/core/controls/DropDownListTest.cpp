@@ -246,12 +246,20 @@ TEST_F(DropDownListRoad, EscapeClosesWithoutTakingTheHotItem) {
   SetFocus(hwnd);
   Send(list, CB_SHOWDROPDOWN, 1);
   dialog_.events.clear();
+  BwClearWinEventLog();
   const int line = LineHeight(list);
   // The mouse passes over the list (the first move only ends the opening
   // click) and rests on the third item.
   SendMessageW(hwnd, WM_MOUSEMOVE, 0, OnList(list, 5, 1 + 2 * line + 2));
   SendMessageW(hwnd, WM_MOUSEMOVE, 0, OnList(list, 5, 1 + 2 * line + 2));
   EXPECT_EQ(Control<BWDropDownList10>(list).View().GetCurrentIndex(), 2);
+  // Accessibility clients hear of the hot item as the list's selection and
+  // focus.
+  const std::vector<BwWinEvent> told = WinEvents(ListOf(list));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].event, static_cast<DWORD>(EVENT_OBJECT_SELECTION));
+  EXPECT_EQ(told[1].event, static_cast<DWORD>(EVENT_OBJECT_FOCUS));
+  EXPECT_EQ(told[1].idChild, 3);
   SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 0);
   EXPECT_EQ(Send(list, CB_GETCURSEL), 0);
