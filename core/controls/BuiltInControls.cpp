@@ -84,4 +84,3 @@ HRESULT BWDispIcon10::PutOwnProperty(DISPID id, const VARIANT& value) {
       return DISP_E_MEMBERNOTFOUND;
   }
 }
-
