@@ -697,3 +697,43 @@ TEST_F(DropListViewTest, ArrowsAtTheEndsReportNoNewItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog may close on any event: the controls touch nothing of theirs
+// once their window went in the handler.
+TEST_F(DropDownListRoad, TheDialogMayDestroyTheControlsInTheirEvents) {
+  for (DISPID closing : {DISPID{2}, DISPID{6}, DISPID{5}}) {
+    SCOPED_TRACE(closing);
+    CBxAliasWnd& list = MakeList();
+    HWND hwnd = list.GetSafeHwnd();
+    Add(list, {"a", "b", "c"});
+    dialog_.onEvent = [&](DISPID id) {
+      if (id == closing && IsWindow(hwnd)) DestroyWindow(hwnd);
+    };
+    SetFocus(hwnd);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_F4, 0);
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    dialog_.onEvent = nullptr;
+  }
+  for (DISPID closing : {DISPID{8}, DISPID{2}, DISPID{3}, DISPID{4}, DISPID{5}}) {
+    SCOPED_TRACE(closing);
+    CBxAliasWnd& combo = Make(u"BWCombo10", 9, {10, 40, 150, 62});
+    HWND hwnd = combo.GetSafeHwnd();
+    Add(combo, {"a", "ab", "c"});
+    dialog_.onEvent = [&](DISPID id) {
+      if (id == closing && IsWindow(hwnd)) DestroyWindow(hwnd);
+    };
+    SetFocus(hwnd);
+    SendMessageW(hwnd, WM_CHAR, 'a', 0);
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_KEYDOWN, VK_F4, 0);
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    dialog_.onEvent = nullptr;
+  }
+}
+
+}  // namespace
