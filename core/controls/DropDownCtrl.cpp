@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AccessibilityEvents.h"
+#include "DropListAccessible.h"
 #include "bwmisc32/MiscString.h"
 #include "shared/WheelScrollLines.h"
 #include "win/Dialog.h"
@@ -29,10 +30,13 @@ LPARAM DropDownLParam(POINT p) {
 // ---- the drop list window ----
 
 CBxDropListWnd::CBxDropListWnd(CBxDropDownCtrl* owner)
-    : owner_(owner), view_(std::make_unique<CBxDropListView>(this, this)) {}
+    : owner_(owner),
+      view_(std::make_unique<CBxDropListView>(this, this)),
+      accessible_(std::make_unique<CBxDropListAccessible>(this)) {}
 
 CBxDropListWnd::~CBxDropListWnd() {
   if (GetSafeHwnd()) DestroyWindow();
+  if (accessible_->IsInitialised()) accessible_->Disconnect();
   view_.reset();
   if (textFont_) DeleteObject(textFont_);
 }
@@ -208,6 +212,11 @@ LRESULT CBxDropListWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CWnd::WindowProc(message, wParam, lParam);
     case WM_TIMER:
       view_->OnTimer(wParam);
+      return CWnd::WindowProc(message, wParam, lParam);
+    case WM_GETOBJECT:
+      return accessible_->AnswerGetObject(GetSafeHwnd(), wParam, lParam);
+    case WM_NCDESTROY:
+      if (accessible_->IsInitialised()) accessible_->Disconnect();
       return CWnd::WindowProc(message, wParam, lParam);
     default:
       return CWnd::WindowProc(message, wParam, lParam);

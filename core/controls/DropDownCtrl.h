@@ -21,6 +21,7 @@
 #include "win/Dialog.h"
 
 class CBxDropDownCtrl;
+class CBxDropListAccessible;
 
 class CBxDropListWnd : public CWnd, public CBxDropListViewHost {
  public:
@@ -87,6 +88,7 @@ class CBxDropListWnd : public CWnd, public CBxDropListViewHost {
 
   CBxDropDownCtrl* owner_;
   std::unique_ptr<CBxDropListView> view_;
+  std::unique_ptr<CBxDropListAccessible> accessible_;
   HFONT textFont_ = nullptr;
 };
 
