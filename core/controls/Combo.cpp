@@ -32,8 +32,31 @@ std::u16string ComboFolded(std::u16string text) {
 }
 }  // namespace
 
+namespace {
+// The combo's object also takes a value for itself and its field.
+class CBxComboAccessible : public CBxDropDownSelectAccessible {
+ public:
+  explicit CBxComboAccessible(BWCombo10* combo)
+      : CBxDropDownSelectAccessible(combo), combo_(combo) {}
+  HRESULT put_accValue(VARIANT child, BSTR value) override {
+    if (!IsValidChild(child)) return E_INVALIDARG;
+    if (!IsSelfChildId(child) && child.lVal != 1) return S_FALSE;
+    // Through the 8-bit code page, as the field's text goes.
+    const std::string bytes =
+        BxComboTextToMultiByte(value ? std::u16string(value) : std::u16string());
+    const auto text = BxComboTextFromMultiByte(bytes.c_str());
+    combo_->SetText(text ? text->c_str() : u"");
+    return S_OK;
+  }
+
+ private:
+  BWCombo10* combo_;
+};
+}  // namespace
+
 BWCombo10::BWCombo10() : field_(std::make_unique<CBxTextEngine>(this)) {
   field_->SetBorderStyle(0);
+  accessible_ = std::make_unique<CBxComboAccessible>(this);
 }
 
 BWCombo10::~BWCombo10() = default;

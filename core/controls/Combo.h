@@ -46,6 +46,11 @@ class BWCombo10 : public CBxDropDownCtrl {
   void OnClosing(int commit) override;
   void SelectItem(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem) override;
   LRESULT OnMnemonic(MSG* msg) override;
+  // Its accessible parts: the text field edits.
+  std::u16string FieldValue() const override { return field_->GetText(); }
+  RECT FieldPartRect() const override { return field_->TextRect(); }
+  LONG FieldRole() const override { return ROLE_SYSTEM_TEXT; }
+  LONG FocusChild() const override { return 1; }
 
   // Makes the item at a display position (-1 none) hot and committed.
   virtual int SelectIndex(int position);

@@ -225,7 +225,9 @@ LRESULT CBxDropListWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- the drop-down control base ----
 
-CBxDropDownCtrl::CBxDropDownCtrl() : listWindow_(std::make_unique<CBxDropListWnd>(this)) {}
+CBxDropDownCtrl::CBxDropDownCtrl()
+    : accessible_(std::make_unique<CBxDropDownSelectAccessible>(this)),
+      listWindow_(std::make_unique<CBxDropListWnd>(this)) {}
 
 CBxDropDownCtrl::~CBxDropDownCtrl() {
   // The list window goes before the control it points at.

@@ -17,6 +17,7 @@
 
 #include "BuiltInCtrl.h"
 #include "DropButton.h"
+#include "DropDownSelectAccessible.h"
 #include "DropListView.h"
 #include "win/Dialog.h"
 
@@ -92,7 +93,7 @@ class CBxDropListWnd : public CWnd, public CBxDropListViewHost {
   HFONT textFont_ = nullptr;
 };
 
-class CBxDropDownCtrl : public CBxBuiltInCtrl {
+class CBxDropDownCtrl : public CBxBuiltInCtrl, public CBxComboLikeParts {
  public:
   // State bits.
   static constexpr UINT kOpen = 0x001;
@@ -158,6 +159,16 @@ class CBxDropDownCtrl : public CBxBuiltInCtrl {
   virtual void OnListKey(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved);
   virtual void OnListRelease(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag);
 
+  // ---- what accessibility clients see: a combo box of a field, the
+  // button and the list ----
+  CBxAccessible& Accessible() override { return *accessible_; }
+  HWND PartsWindow() const override { return GetSafeHwnd(); }
+  HWND DroppedWindow() const override { return listWindow_->GetSafeHwnd(); }
+  bool PartsDropped() const override { return IsOpen(); }
+  bool ButtonShownPressed() const override { return button_ && button_->Pressed(); }
+  RECT ButtonPartRect() const override { return button_ ? button_->Rect() : RECT{}; }
+  void ToggleDropped() override { Toggle(CommitFlag()); }
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnMnemonic(MSG* msg) override;
   // While the list is open, Enter and Escape go straight to the key
@@ -205,6 +216,9 @@ class CBxDropDownCtrl : public CBxBuiltInCtrl {
   // The button when one was made.
   CBxDropButton* Button() const { return button_.get(); }
 
+  // The accessible object; a control with answers of its own puts its own
+  // in place in its constructor.
+  std::unique_ptr<CBxDropDownSelectAccessible> accessible_;
   UINT state_ = 0;
   int minListWidth_ = 0;
   CbxDropListTextItem* savedCurrent_ = nullptr;

@@ -70,6 +70,11 @@ CString BWDropDownList10::ItemText(int position) const {
   return CString(item ? item->TextOrEmpty().c_str() : u"");
 }
 
+std::u16string BWDropDownList10::FieldValue() const {
+  const CbxDropListTextItem* current = GetCommittedItem();
+  return current ? current->TextOrEmpty() : std::u16string();
+}
+
 int BWDropDownList10::Find(LPCSTR text, int start, bool exact) const {
   const auto wanted = BxComboTextFromMultiByte(text);
   const CBxDropListView& view = View();

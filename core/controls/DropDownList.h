@@ -44,6 +44,9 @@ class BWDropDownList10 : public CBxDropDownCtrl {
   void SelectItem(CbxDropListTextItem* current, CbxDropListTextItem* newItem) override;
   virtual void SelectionChanged(int oldIndex, int newIndex);
   void DoPropExchange(CPropExchange* px) override;
+  // The current item's text; empty without one.
+  std::u16string FieldValue() const override;
+  RECT FieldPartRect() const override { return FieldTextRect(); }
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -149,8 +149,7 @@ HRESULT CBxDropListAccessible::accLocation(LONG* left, LONG* top, LONG* width, L
   // The line the item would take, above or below the lines shown too.
   const RECT first = cells.front().rect;
   const int line = first.bottom - first.top;
-  POINT corner{first.left,
-               first.top + (child.lVal - 1 - std::max(view.TopIndex(), 0)) * line};
+  POINT corner{first.left, first.top + (child.lVal - 1 - std::max(view.TopIndex(), 0)) * line};
   ::ClientToScreen(hwnd, &corner);
   *left = corner.x;
   *top = corner.y;

@@ -123,3 +123,53 @@ TEST_F(DropListAccessible, TheOpenListShowsItsItemsAndTakesOneByItsDefaultAction
 }
 
 }  // namespace
+
+namespace {
+
+// The closed controls answer as combo boxes of a field, the drop button
+// and the list; the combo's field edits and takes a value.
+TEST_F(DropListAccessible, TheControlsAreComboBoxesOfAFieldAButtonAndAList) {
+  CBxAliasWnd& combo = Make(u"BWCombo10", 7, {10, 10, 150, 32});
+  CBxAliasWnd& list = Make(u"BWDropDownList10", 8, {10, 40, 150, 62});
+  for (CBxAliasWnd* control : {&combo, &list}) {
+    for (const char* text : {"one", "two"}) {
+      SendMessageW(control->GetSafeHwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+  }
+  SendMessageW(list.GetSafeHwnd(), CB_SETCURSEL, 1, 0);
+  combo.SetComboText(u"typed");
+  SetFocus(combo.GetSafeHwnd());
+  IAccessible* comboObject = Ask(combo.GetSafeHwnd());
+  IAccessible* listObject = Ask(list.GetSafeHwnd());
+  ASSERT_NE(comboObject, nullptr);
+  ASSERT_NE(listObject, nullptr);
+  LONG count = 0;
+  EXPECT_EQ(comboObject->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(Text(&IAccessible::get_accValue, comboObject, 0), u"typed");
+  EXPECT_EQ(Text(&IAccessible::get_accValue, listObject, 1), u"two");
+  EXPECT_EQ(Text(&IAccessible::get_accName, listObject, 2), u"開く");
+  VARIANT role;
+  EXPECT_EQ(comboObject->get_accRole(Item(1), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+  EXPECT_EQ(listObject->get_accRole(Item(1), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATICTEXT);
+  VARIANT focus;
+  EXPECT_EQ(comboObject->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, 1);
+
+  BSTR value = SysAllocString(u"新しい");
+  EXPECT_EQ(comboObject->put_accValue(Item(1), value), S_OK);
+  SysFreeString(value);
+  EXPECT_EQ(combo.GetComboText().str(), u"新しい");
+
+  EXPECT_EQ(listObject->accDoDefaultAction(Item(2)), S_OK);
+  EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0), 1);
+  EXPECT_EQ(Text(&IAccessible::get_accName, listObject, 2), u"閉じる");
+  EXPECT_FALSE(State(listObject, 3) & STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(listObject->accDoDefaultAction(Item(2)), S_OK);
+  EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0), 0);
+  EXPECT_TRUE(State(listObject, 3) & STATE_SYSTEM_INVISIBLE);
+}
+
+}  // namespace
