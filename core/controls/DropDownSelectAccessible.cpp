@@ -72,7 +72,7 @@ HRESULT CBxDropDownSelectAccessible::get_accRole(VARIANT child, VARIANT* role) {
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
   const LONG roles[] = {ROLE_SYSTEM_COMBOBOX, select_->FieldRole(), ROLE_SYSTEM_PUSHBUTTON,
-                       ROLE_SYSTEM_LIST};
+                        ROLE_SYSTEM_LIST};
   *role = BxLongVariant(roles[IsSelfChildId(child) ? 0 : child.lVal]);
   return S_OK;
 }
