@@ -1,10 +1,6 @@
-// The built-in controls in their least form: each is a control of the
-// dialog control registry with its class, kind and stock part. Drawing and
-// input of their own come with the controls' own work.
+// Every built-in control class of the dialog control registry, for the
+// registry and the code that makes or reaches the controls by class.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "ArrowStyleList.h"
 #include "BWEditText10.h"
@@ -14,7 +10,9 @@
 #include "BWListBox10.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "Combo.h"
 #include "DispIcon.h"
+#include "DropDownList.h"
 #include "DropDownSelects.h"
 #include "GradationControls.h"
 #include "GridPickers.h"
@@ -27,47 +25,3 @@
 #include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
 #include "StandardCombo.h"
-
-// The list of a combo-type control: items, the current item (0-based, -1
-// none) and a count setting.
-class CBxComboList {
- public:
-  std::vector<CString> items;
-  int current = -1;
-  LONG countSetting = 0;
-};
-
-// The drop-down list: a list it drops down and the current item.
-class BWDropDownList10 : public CBxBuiltInCtrl {
- public:
-  CBxComboList& List() { return list_; }
-  int Count() const { return static_cast<int>(list_.items.size()); }
-  // Appends (or, before a 1-based position within the list, inserts) an
-  // item; its 1-based position. The first item becomes current.
-  int InsertText(LPCWSTR text, int position = 0);
-  // Makes the item at the 1-based position current (0 clears) and tells
-  // the owner when it changed.
-  void SetCurrentPosition(int position);
-  // Removes the item at the 1-based position; nothing outside 1..count.
-  void DeleteItem(int position);
-  // Drops every item and repaints with erase in any case.
-  void Reset();
-  // 1-based current position (0 none), -1 when the list is empty.
-  int CurrentPosition() const;
-
- private:
-  CBxComboList list_;
-};
-
-// Controls with an inner text editor line: the combos.
-class BWCombo10 : public CBxBuiltInCtrl {
- public:
-  int GetControlKind() override { return kBxKindTextInput; }
-  const CString& Text() const { return text_; }
-  // Sets the text and tells the owner.
-  void SetText(LPCWSTR text);
-
- private:
-  CString text_;
-};
-

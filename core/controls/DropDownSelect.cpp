@@ -69,6 +69,14 @@ void CBxDropDownSelect::DropDownWithCapture() {
   if (DropDown()) ::SetCapture(DropDownWindow());
 }
 
+void CBxDropDownSelect::ToggleDropped() {
+  if (DroppedDown()) {
+    CloseUp(current_, current_ != indexAtOpen_);
+  } else {
+    DropDown();
+  }
+}
+
 LRESULT CBxDropDownSelect::OnMnemonic(MSG*) {
   DropDownWithCapture();
   return 0;

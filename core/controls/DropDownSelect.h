@@ -20,7 +20,7 @@
 #include "DropDownGrid.h"
 #include "DropDownSelectAccessible.h"
 
-class CBxDropDownSelect : public CBxBuiltInCtrl {
+class CBxDropDownSelect : public CBxBuiltInCtrl, public CBxComboLikeParts {
  public:
   ~CBxDropDownSelect() override;
 
@@ -59,6 +59,15 @@ class CBxDropDownSelect : public CBxBuiltInCtrl {
   virtual std::u16string GridItemName(int index) const { return {}; }
   virtual std::u16string BoxValue() const { return {}; }
   CBxAccessible& Accessible() override;
+  // The parts its accessible object answers for.
+  HWND PartsWindow() const override { return GetSafeHwnd(); }
+  HWND DroppedWindow() const override { return DropDownWindow(); }
+  bool PartsDropped() const override { return DroppedDown(); }
+  std::u16string FieldValue() const override { return BoxValue(); }
+  bool ButtonShownPressed() const override { return ButtonPressed(); }
+  RECT FieldPartRect() const override { return BoxRect(); }
+  RECT ButtonPartRect() const override { return ButtonRect(); }
+  void ToggleDropped() override;
 
   // The drop button: a vertical scroll bar wide at the right, full height;
   // the box: the client area less the button.

@@ -1,7 +1,6 @@
 #include "DropDownSelectAccessible.h"
 
 #include "ControlHelpers.h"
-#include "DropDownSelect.h"
 #include "win/Geometry.h"
 
 namespace {
@@ -11,7 +10,7 @@ constexpr LONG kListFloats = 0x1000;
 
 }  // namespace
 
-CBxDropDownSelectAccessible::CBxDropDownSelectAccessible(CBxDropDownSelect* select)
+CBxDropDownSelectAccessible::CBxDropDownSelectAccessible(CBxComboLikeParts* select)
     : CBxCountedAccessible([] { return LONG{3}; }), select_(select) {
   SetEnumeratesChildren(true);
 }
@@ -23,19 +22,19 @@ HRESULT CBxDropDownSelectAccessible::get_accChildCount(LONG* count) {
 }
 
 bool CBxDropDownSelectAccessible::Enabled() const {
-  HWND hwnd = select_->GetSafeHwnd();
+  HWND hwnd = select_->PartsWindow();
   return hwnd && ::IsWindowEnabled(hwnd);
 }
 
 bool CBxDropDownSelectAccessible::Focused() const {
-  HWND hwnd = select_->GetSafeHwnd();
+  HWND hwnd = select_->PartsWindow();
   return hwnd && ::GetFocus() == hwnd;
 }
 
 HRESULT CBxDropDownSelectAccessible::GridObject(VARIANT* end) const {
   auto fromWindow = reinterpret_cast<AccessibleObjectFromWindowProc>(
       AccessibilityLibraryEntry("AccessibleObjectFromWindow"));
-  HWND grid = select_->DropDownWindow();
+  HWND grid = select_->DroppedWindow();
   if (!fromWindow || !grid) return E_FAIL;
   IDispatch* object = nullptr;
   const HRESULT answer = fromWindow(grid, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
@@ -54,7 +53,7 @@ HRESULT CBxDropDownSelectAccessible::get_accName(VARIANT child, BSTR* name) {
     return CBxCountedAccessible::get_accName(child, name);
   }
   const HRESULT answer =
-      BxAnswerResourceText(select_->DroppedDown() ? kStringClose : kStringOpen, name);
+      BxAnswerResourceText(select_->PartsDropped() ? kStringClose : kStringOpen, name);
   return answer == S_FALSE ? E_OUTOFMEMORY : answer;
 }
 
@@ -63,7 +62,7 @@ HRESULT CBxDropDownSelectAccessible::get_accValue(VARIANT child, BSTR* value) {
   *value = nullptr;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (!IsSelfChildId(child) && child.lVal != 1) return S_FALSE;
-  const std::u16string text = select_->BoxValue();
+  const std::u16string text = select_->FieldValue();
   *value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *value ? S_OK : E_OUTOFMEMORY;
 }
@@ -72,9 +71,9 @@ HRESULT CBxDropDownSelectAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_INVALIDARG;
   VariantInit(role);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  static constexpr LONG kRoles[] = {ROLE_SYSTEM_COMBOBOX, ROLE_SYSTEM_STATICTEXT,
-                                    ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_LIST};
-  *role = BxLongVariant(kRoles[IsSelfChildId(child) ? 0 : child.lVal]);
+  const LONG roles[] = {ROLE_SYSTEM_COMBOBOX, select_->FieldRole(), ROLE_SYSTEM_PUSHBUTTON,
+                        ROLE_SYSTEM_LIST};
+  *role = BxLongVariant(roles[IsSelfChildId(child) ? 0 : child.lVal]);
   return S_OK;
 }
 
@@ -82,7 +81,7 @@ HRESULT CBxDropDownSelectAccessible::get_accState(VARIANT child, VARIANT* state)
   if (!state) return E_INVALIDARG;
   VariantInit(state);
   if (!IsValidChild(child)) return E_INVALIDARG;
-  HWND hwnd = select_->GetSafeHwnd();
+  HWND hwnd = select_->PartsWindow();
   const bool enabled = Enabled();
   const bool visible = hwnd && ::IsWindowVisible(hwnd);
   const bool active = BxApplicationIsActive(hwnd);
@@ -92,14 +91,14 @@ HRESULT CBxDropDownSelectAccessible::get_accState(VARIANT child, VARIANT* state)
     bits = kListFloats;
     if (!enabled) {
       bits |= STATE_SYSTEM_UNAVAILABLE;
-    } else if (select_->DroppedDown()) {
+    } else if (select_->PartsDropped()) {
       if (Focused()) bits |= STATE_SYSTEM_FOCUSED;
       if (active) bits |= STATE_SYSTEM_FOCUSABLE;
     } else {
       bits |= STATE_SYSTEM_INVISIBLE;
     }
   } else if (which == 2) {
-    if (enabled && select_->ButtonPressed()) bits |= STATE_SYSTEM_PRESSED;
+    if (enabled && select_->ButtonShownPressed()) bits |= STATE_SYSTEM_PRESSED;
     if (!enabled) bits |= STATE_SYSTEM_UNAVAILABLE;
     if (!visible) bits |= STATE_SYSTEM_INVISIBLE;
   } else {
@@ -118,7 +117,7 @@ HRESULT CBxDropDownSelectAccessible::get_accState(VARIANT child, VARIANT* state)
 HRESULT CBxDropDownSelectAccessible::get_accFocus(VARIANT* focus) {
   if (!focus) return E_INVALIDARG;
   VariantInit(focus);
-  if (Focused()) *focus = BxLongVariant(CHILDID_SELF);
+  if (Focused()) *focus = BxLongVariant(select_->FocusChild());
   return S_OK;
 }
 
@@ -139,8 +138,8 @@ HRESULT CBxDropDownSelectAccessible::accLocation(LONG* left, LONG* top, LONG* wi
   }
   *left = *top = *width = *height = 0;
   if (child.lVal == 3) return S_OK;
-  RECT part = child.lVal == 1 ? select_->BoxRect() : select_->ButtonRect();
-  HWND hwnd = select_->GetSafeHwnd();
+  RECT part = child.lVal == 1 ? select_->FieldPartRect() : select_->ButtonPartRect();
+  HWND hwnd = select_->PartsWindow();
   if (!hwnd || IsRectEmpty(&part)) return S_OK;
   POINT corner{part.left, part.top};
   ::ClientToScreen(hwnd, &corner);
@@ -155,7 +154,7 @@ HRESULT CBxDropDownSelectAccessible::accNavigate(LONG direction, VARIANT start, 
   if (!end || direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
   VariantInit(end);
   if (!IsValidChild(start)) return E_INVALIDARG;
-  const bool open = select_->DroppedDown();
+  const bool open = select_->PartsDropped();
   LONG to = 0;
   if (IsSelfChildId(start)) {
     if (direction == NAVDIR_FIRSTCHILD) to = 1;
@@ -179,7 +178,7 @@ HRESULT CBxDropDownSelectAccessible::accNavigate(LONG direction, VARIANT start, 
 HRESULT CBxDropDownSelectAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (!child) return E_INVALIDARG;
   VariantInit(child);
-  HWND hwnd = select_->GetSafeHwnd();
+  HWND hwnd = select_->PartsWindow();
   RECT window{};
   if (!hwnd || !::GetWindowRect(hwnd, &window)) return S_FALSE;
   if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) {
@@ -187,8 +186,8 @@ HRESULT CBxDropDownSelectAccessible::accHitTest(LONG x, LONG y, VARIANT* child) 
   }
   POINT point{x, y};
   ::ScreenToClient(hwnd, &point);
-  const RECT box = select_->BoxRect();
-  const RECT button = select_->ButtonRect();
+  const RECT box = select_->FieldPartRect();
+  const RECT button = select_->ButtonPartRect();
   LONG hit = CHILDID_SELF;
   if (PtInRect(&box, point)) {
     hit = 1;
@@ -202,11 +201,6 @@ HRESULT CBxDropDownSelectAccessible::accHitTest(LONG x, LONG y, VARIANT* child) 
 HRESULT CBxDropDownSelectAccessible::accDoDefaultAction(VARIANT child) {
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child) || child.lVal != 2 || !Enabled()) return S_FALSE;
-  if (select_->DroppedDown()) {
-    const int current = select_->GetCurSel();
-    select_->CloseUp(current, current != select_->IndexAtOpen());
-  } else {
-    select_->DropDown();
-  }
+  select_->ToggleDropped();
   return S_OK;
 }

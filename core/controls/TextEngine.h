@@ -129,6 +129,13 @@ class CBxTextEngine {
   BOOL CharNotices() const { return charNotices_; }
   UndoKind UndoKindNow() const { return undoKind_; }
   bool HasSelection() const { return anchor_ >= 0 && anchor_ != caret_; }
+  // The selection as offsets, start before end (end just past the last
+  // selected character); both the caret without a selection.
+  void GetSel(LONG* start, LONG* end) const {
+    const LONG from = HasSelection() ? anchor_ : caret_;
+    *start = from < caret_ ? from : caret_;
+    *end = from < caret_ ? caret_ : from;
+  }
   // The caret as a character offset.
   LONG CaretOffset() const { return caret_; }
   LONG OriginX() const { return originX_; }

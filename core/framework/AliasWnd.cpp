@@ -403,8 +403,7 @@ LONG CBxAliasWnd::FindListText(LPCWSTR text) {
 
 CString CBxAliasWnd::GetListItemTextProp10(LONG position) {
   if (auto* drop = BuiltInAs<BWDropDownList10>()) {
-    if (position < 1 || position > drop->Count()) return CString(u"");
-    return drop->List().items[position - 1];
+    return drop->ItemText(static_cast<int>(position));
   }
   if (auto* list = BuiltInAs<BWListBox10>()) {
     const CString* text = list->ItemText(BWListBox10::IndexOf(position));
@@ -550,8 +549,8 @@ void CBxAliasWnd::ClearList() {
 BOOL CBxAliasWnd::SelectListText(LPCWSTR text) {
   if (auto* combo = BuiltInAs<BWCombo10>()) {
     if (!m_hWnd) return FALSE;
-    // Setting the text tells the owner, which is the change handling.
     combo->SetText(text);
+    combo->TextChanged();
     return TRUE;
   }
   if (BuiltIn()) return FALSE;
@@ -567,6 +566,24 @@ LONG CBxAliasWnd::GetListIndexProp4() {
   LONG value = 0;
   GetProperty(4, VT_I4, &value);
   return value;
+}
+
+void CBxAliasWnd::SetListIndexProp4(LONG index) {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->SetCurrentPosition(static_cast<int>(index));
+    return;
+  }
+  if (BuiltIn()) return;
+  SetProperty(4, VT_I4, index);
+}
+
+void CBxAliasWnd::ClearListMethod7() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->Reset();
+    return;
+  }
+  if (BuiltIn()) return;
+  InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
 }
 
 LONG CBxAliasWnd::GetItemCountProp6() {
@@ -611,6 +628,7 @@ void CBxAliasWnd::InsertListTextAt(LPCWSTR text, LONG position) {
 }
 
 CString CBxAliasWnd::GetEditTextDirect() {
+  if (auto* combo = BuiltInAs<BWCombo10>()) return combo->Text();
   auto* edit = BuiltInAs<BWEditText10>();
   return edit ? edit->Text() : CString(u"");
 }
@@ -640,8 +658,8 @@ LONG CBxAliasWnd::InsertDropListTextAt(LPCWSTR text, LONG position) {
 
 void CBxAliasWnd::SetDropListCount(LONG count) {
   auto* drop = BuiltInAs<BWDropDownList10>();
-  if (!drop || count <= 0 || count == drop->List().countSetting) return;
-  drop->List().countSetting = count;
+  if (!drop || count <= 0 || count == drop->GetDropLines()) return;
+  drop->SetDropLines(static_cast<int>(count));
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 

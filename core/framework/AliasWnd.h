@@ -164,6 +164,12 @@ class CBxAliasWnd : public CWnd {
   // A drop-down list's current position (0 when the list is empty) and
   // item count.
   LONG GetListIndexProp4();
+  // Sets it the same way: a built-in drop-down list's current index
+  // (1-based, 0 none), otherwise property 4 of the outside control.
+  void SetListIndexProp4(LONG index);
+  // Removes every item of a built-in drop-down list (as CB_RESETCONTENT),
+  // otherwise method 7 of the outside control.
+  void ClearListMethod7();
   LONG GetItemCountProp6();
   // The text of a combo's text field.
   void SetEditorTextProp21(LPCWSTR text);

@@ -385,6 +385,15 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
+  bool desktopChild = false;
+  // A child of the desktop window is a top-level window in screen
+  // coordinates that keeps its child style (no owner, no activation of its
+  // own when shown).
+  if (parent && parent == GetDesktopWindow()) {
+    parent = nullptr;
+    style &= ~WS_CHILD;
+    desktopChild = true;
+  }
   bool child = (style & WS_CHILD) != 0;
   std::shared_ptr<Window> parentWindow = parent ? FindWindow(parent) : nullptr;
   if ((child && !parentWindow) || (parent && !parentWindow)) {
@@ -394,7 +403,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   auto w = std::make_shared<Window>();
   w->cls = cls;
   w->proc = cls->proc;
-  w->style = style;
+  w->style = desktopChild ? style | WS_CHILD : style;
   w->exStyle = exStyle;
   w->instance = instance;
   w->thread = GetCurrentThreadId();
@@ -437,7 +446,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   SendSizeAndMove(*w);
   if (style & WS_VISIBLE) {
     InvalidateWhole(hwnd);
-    if (!child) SetActiveWindow(hwnd);
+    if (!child && !desktopChild) SetActiveWindow(hwnd);
   }
   // The parents learn of a new child, up the chain of child windows,
   // unless it asked them not to be told.
@@ -557,7 +566,9 @@ HWND GetTopWindow(HWND hwnd) {
   return GetWindow(hwnd, GW_CHILD);
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+// A handle that no window of the table takes (its slot, 0, is never
+// used): the screen itself.
+HWND GetDesktopWindow() { return BwHandleFromValue<HWND>(0x00100000); }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   auto same = [](HWND w, LPCWSTR wanted, int (*read)(HWND, LPWSTR, int)) {

@@ -438,7 +438,7 @@ TEST_F(AliasWndTest, FurtherDropDownListAccessors) {
   auto* control = dynamic_cast<BWDropDownList10*>(CWnd::FromHandlePermanent(drop.m_hWnd));
   ASSERT_NE(control, nullptr);
   for (LONG count : {LONG{6}, LONG{0}, LONG{-2}}) drop.SetDropListCount(count);
-  EXPECT_EQ(control->List().countSetting, 6);
+  EXPECT_EQ(control->GetDropLines(), 6);
 
   ValidateRect(drop.m_hWnd, nullptr);
   drop.ClearList();

@@ -494,3 +494,41 @@ TEST_F(FindingWindows, AnOutsideWindowBelongsToItsProcessAndSendsCopyData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child of the desktop window is a window of its own placed in screen
+// coordinates: it keeps its child style, has no parent, and showing it takes
+// neither the activation nor the focus from the window that has them.
+TEST_F(WindowsAndMessages, ChildrenOfTheDesktopAreTopMostWindowsOfTheScreen) {
+  HWND desktop = GetDesktopWindow();
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_FALSE(IsWindow(desktop));
+  HWND active = MakeTopLevel(0, 0, 100, 100, WS_VISIBLE);
+  SetFocus(active);
+  HWND list = CreateWindowExW(0x80, wintest::RecordingClass(), u"", 0x46000000, 30, 40, 50, 60,
+                              desktop, nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)) & WS_CHILD, WS_CHILD);
+  EXPECT_EQ(GetParent(list), nullptr);
+  SetWindowPos(list, HWND_TOPMOST, 300, 200, 80, 90, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  RECT window{};
+  GetWindowRect(list, &window);
+  EXPECT_EQ(window.left, 300);
+  EXPECT_EQ(window.top, 200);
+  EXPECT_EQ(window.right, 380);
+  EXPECT_EQ(window.bottom, 290);
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  EXPECT_EQ(origin.x, 300);
+  EXPECT_EQ(origin.y, 200);
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_EQ(GetFocus(), active);
+  // A window of the screen is found at its place above the others.
+  EXPECT_EQ(WindowFromPoint(POINT{310, 210}), list);
+  DestroyWindow(list);
+  DestroyWindow(active);
+}
+
+}  // namespace
