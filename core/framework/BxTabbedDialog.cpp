@@ -450,7 +450,7 @@ BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     if (ctrl && msg->wParam == VK_TAB) {
-      if (tabControl_.SelectNextTab(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
+      if (tabControl_.SelectNeighbour(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
         FocusFirstItem(GetActivePage());
       return TRUE;
     }

@@ -1,5 +1,7 @@
 #include "win/FrameControls.h"
 
+#include <algorithm>
+
 #include "win/SystemInfo.h"
 
 namespace {
@@ -26,6 +28,50 @@ void Ring(HDC dc, RECT& r, UINT flags, int light, int dark) {
   if (flags & BF_RIGHT) --r.right;
 }
 
+// A solid triangle centred in r pointing in the DFCS_SCROLL direction.
+void Arrow(HDC dc, const RECT& r, UINT direction, int dx, int dy, int colour) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int size = std::max(2, std::min(w, h) / 4);
+  const int cx = r.left + w / 2 + dx, cy = r.top + h / 2 + dy;
+  for (int i = 0; i < size; ++i) {
+    // Row i of the triangle counted from its tip.
+    switch (direction) {
+      case DFCS_SCROLLUP:
+        Line(dc, cx - i, cy - size / 2 + i, cx + i + 1, cy - size / 2 + i, colour);
+        break;
+      case DFCS_SCROLLDOWN:
+        Line(dc, cx - i, cy + size / 2 - i, cx + i + 1, cy + size / 2 - i, colour);
+        break;
+      case DFCS_SCROLLLEFT:
+        Line(dc, cx - size / 2 + i, cy - i, cx - size / 2 + i, cy + i + 1, colour);
+        break;
+      default:
+        Line(dc, cx + size / 2 - i, cy - i, cx + size / 2 - i, cy + i + 1, colour);
+        break;
+    }
+  }
+}
+
+BOOL DrawScrollArrow(HDC dc, RECT r, UINT state) {
+  const UINT direction = state & 0x1F;
+  if (direction > DFCS_SCROLLRIGHT) return FALSE;
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  if (state & DFCS_PUSHED) {
+    RECT frame = r;
+    Ring(dc, frame, BF_RECT, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+    Arrow(dc, r, direction, 1, 1, COLOR_BTNTEXT);
+    return TRUE;
+  }
+  DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+  if (state & DFCS_INACTIVE) {
+    Arrow(dc, r, direction, 1, 1, COLOR_BTNHIGHLIGHT);
+    Arrow(dc, r, direction, 0, 0, COLOR_BTNSHADOW);
+  } else {
+    Arrow(dc, r, direction, 0, 0, COLOR_BTNTEXT);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
@@ -40,7 +86,9 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
 }
 
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
-  if (!hdc || !rect || type != DFC_BUTTON) return FALSE;
+  if (!hdc || !rect) return FALSE;
+  if (type == DFC_SCROLL) return DrawScrollArrow(hdc, *rect, state);
+  if (type != DFC_BUTTON) return FALSE;
   RECT r = *rect;
   const UINT kind = state & 0x1F;
   if (kind == DFCS_BUTTONPUSH) {

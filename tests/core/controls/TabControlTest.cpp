@@ -141,13 +141,13 @@ TEST_F(TabControls, NeighboursSkipDisabledTabsAndWrap) {
   };
   const Step steps[] = {{TRUE, 2}, {TRUE, 0}, {FALSE, 2}, {FALSE, 0}};
   for (const Step& s : steps) {
-    EXPECT_TRUE(strip_.SelectNextTab(s.forward));
+    EXPECT_TRUE(strip_.SelectNeighbour(s.forward));
     EXPECT_EQ(strip_.CurrentTab(), s.current);
   }
   // With every other tab disabled nothing changes and nothing is sent.
   strip_.EnableTab(2, FALSE);
   parent_.seen.clear();
-  EXPECT_TRUE(strip_.SelectNextTab(TRUE));
+  EXPECT_TRUE(strip_.SelectNeighbour(TRUE));
   EXPECT_EQ(strip_.CurrentTab(), 0);
   EXPECT_TRUE(parent_.seen.empty());
 }
