@@ -30,10 +30,6 @@
 inline constexpr UINT TCN_KEYDOWN = static_cast<UINT>(-550);
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
-inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
-inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
-inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
-inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 
 // TCN_KEYDOWN: the key's virtual code and the key message's flags.
 struct NMTCKEYDOWN {
