@@ -186,6 +186,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   if (message == WM_COMMAND) child = reinterpret_cast<HWND>(lParam);
   if (message == WM_DRAWITEM && lParam)
     child = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+  if (message == WM_NOTIFY && lParam) child = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
   if (child && child != m_hWnd) {
     CWnd* control = FromHandlePermanent(child);
     if (control && control->OnChildNotify(message, wParam, lParam, result)) return TRUE;
