@@ -2,7 +2,9 @@
 // modeless, driven by keys fed through the dialog's message loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "BxTabbedDialog.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
+#include "win/Dialog.h"
 #include "win/Help.h"
 #include "win/Input.h"
 #include "win/Modules.h"
@@ -369,6 +372,81 @@ TEST_P(TabbedDialogs, EveryPlaceholderIsDroppedAndTheFirstDecides) {
   MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
   EXPECT_EQ(placed.top, area.top);
   dialog.DestroyWindow();
+}
+
+// A template of a tabbed dialog: a label, the placeholder and a button
+// with two bytes of creation data, in either form.
+std::vector<BYTE> TabbedTemplate(bool extended) {
+  BwDialogTemplate t;
+  t.extended = extended;
+  t.style = WS_POPUP | DS_SETFONT;
+  t.cx = 200;
+  t.cy = 120;
+  t.title = u"Bad input";
+  t.pointSize = 9;
+  t.face = u"MS UI Gothic";
+  BwDialogItem label;
+  label.style = WS_CHILD | WS_VISIBLE;
+  label.cx = 40;
+  label.cy = 10;
+  label.id = 100;
+  label.windowClass = BwDialogName{true, 0x0082, {}};
+  label.title = BwDialogName{false, 0, u"Label"};
+  BwDialogItem strip = label;
+  strip.id = kStripId;
+  strip.y = 12;
+  strip.cx = 180;
+  strip.cy = 90;
+  strip.windowClass = BwDialogName{false, 0, u"BxTb"};
+  strip.title = BwDialogName{false, 0, u""};
+  BwDialogItem button = label;
+  button.id = IDOK;
+  button.windowClass = BwDialogName{true, 0x0080, {}};
+  button.title = BwDialogName{false, 0, u"OK"};
+  button.creationData = {0x12, 0x34};
+  t.items = {label, strip, button};
+  return BwWriteDialogTemplate(t);
+}
+
+// The template in a block of its own exact size, so that reading past it
+// is caught.
+BOOL CreateFromBytes(CBxTabbedDialog& dialog, const std::vector<BYTE>& bytes, size_t size) {
+  std::unique_ptr<BYTE[]> block(new BYTE[std::max<size_t>(size, 1)]);
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), block.get());
+  return dialog.CreateDlgIndirect(block.get(), size, nullptr, GetModuleHandleW(nullptr));
+}
+
+// Templates cut short, or whose item count or an item's creation data
+// reaches past their end, make no dialog; whole ones do.
+TEST_P(TabbedDialogs, TemplatesThatPassTheirEndAreRefused) {
+  for (bool extended : {false, true}) {
+    SCOPED_TRACE(extended);
+    const std::vector<BYTE> whole = TabbedTemplate(extended);
+    {
+      TestDialog dialog;
+      ASSERT_TRUE(CreateFromBytes(dialog, whole, whole.size()));
+      EXPECT_EQ(dialog.PlaceholderIndex(), 1);
+      EXPECT_NE(dialog.FindItem(IDOK), nullptr);
+      dialog.DestroyWindow();
+    }
+    for (size_t size = 0; size < whole.size(); ++size) {
+      TestDialog dialog;
+      EXPECT_FALSE(CreateFromBytes(dialog, whole, size)) << size;
+      EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+    }
+    // The item count (after the styles) claims a fourth item.
+    std::vector<BYTE> counted = whole;
+    counted[extended ? 16 : 8] = 4;
+    // The last item's creation data (its last two bytes and the length
+    // before them) claims 0x40 bytes.
+    std::vector<BYTE> longer = whole;
+    longer[longer.size() - 4] = 0x40;
+    for (const std::vector<BYTE>* bad : {&counted, &longer}) {
+      TestDialog dialog;
+      EXPECT_FALSE(CreateFromBytes(dialog, *bad, bad->size()));
+      EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+    }
+  }
 }
 
 TEST_P(TabbedDialogs, APageThatRefusesToBeLeftStaysActiveWithItsTabSelected) {
