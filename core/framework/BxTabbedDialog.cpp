@@ -60,23 +60,42 @@ const void* FindTabbedResource(UINT id, WORD type, DWORD* size, HMODULE* module)
 
 // --- Pages ---------------------------------------------------------------
 
-CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
+namespace {
+
+BxStyleMasks TabbedPageMasks() {
   BxStyleMasks masks;
   masks.styleAdd = kTabbedPageStyleAdd;
   masks.styleRemove = kTabbedPageStyleRemove;
   masks.exStyleAdd = WS_EX_CONTROLPARENT;
   masks.exStyleRemove = kTabbedWindowEdge;
-  SetStyleMasks(masks);
+  return masks;
+}
+
+}  // namespace
+
+CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
+  SetStyleMasks(TabbedPageMasks());
   if (captionId) {
     CString text;
     core::LoadResourceStringW(text, captionId);
     caption_ = static_cast<LPCWSTR>(text);
     return;
   }
+  caption_ = TemplateTitle();
+}
+
+CBxTabbedPage::CBxTabbedPage(UINT templateId, const char16_t* caption)
+    : CBxDialog(templateId, nullptr) {
+  SetStyleMasks(TabbedPageMasks());
+  caption_ = caption ? std::u16string(caption) : TemplateTitle();
+}
+
+std::u16string CBxTabbedPage::TemplateTitle() const {
   DWORD size = 0;
-  const void* data = FindTabbedResource(templateId, 5, &size, nullptr);  // RT_DIALOG
+  const void* data = FindTabbedResource(TemplateId(), 5, &size, nullptr);  // RT_DIALOG
   BwDialogTemplate parsed;
-  if (data && BwParseDialogTemplate(data, size, &parsed)) caption_ = parsed.title;
+  if (data && BwParseDialogTemplate(data, size, &parsed)) return parsed.title;
+  return {};
 }
 
 BOOL CBxTabbedPage::CreatePage() {

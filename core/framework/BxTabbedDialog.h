@@ -35,6 +35,9 @@ class CBxTabbedPage : public CBxDialog {
   // The caption (the tab's text) is the string resource captionId, or the
   // title of the page's own template when captionId is 0.
   explicit CBxTabbedPage(UINT templateId, UINT captionId = 0);
+  // The caption is the text given, or the title of the page's own template
+  // when it is null.
+  CBxTabbedPage(UINT templateId, const char16_t* caption);
 
   const std::u16string& Caption() const { return caption_; }
   CBxTabbedDialog* TabbedDialog() const { return owner_; }
@@ -71,6 +74,9 @@ class CBxTabbedPage : public CBxDialog {
 
  private:
   friend class CBxTabbedDialog;
+
+  // The title of the page's own template (empty when it has none).
+  std::u16string TemplateTitle() const;
 
   std::u16string caption_;
   DWORD answered_ = 0;

@@ -767,6 +767,12 @@ TEST_P(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
     EXPECT_EQ(dialog.TabControl().TabText(0), u"Renamed");
     EXPECT_FALSE(dialog.SetPageTitle(1, u"None"));
   }
+  // A caption given as text, or none for the template's title.
+  TestDialog dialog(kTabbedDialog);
+  dialog.AddPage(new CBxTabbedPage(kNotesPage, u"Given"));
+  dialog.AddPage(new CBxTabbedPage(kColoursPage, static_cast<const char16_t*>(nullptr)));
+  EXPECT_EQ(dialog.TabControl().TabText(0), u"Given");
+  EXPECT_EQ(dialog.TabControl().TabText(1), u"Colours");
 }
 
 TEST_P(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
