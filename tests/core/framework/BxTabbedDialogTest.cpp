@@ -10,6 +10,7 @@
 
 #include "BxRadioGroup.h"
 #include "BxTabbedDialog.h"
+#include "ReportListView.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
 #include "win/Dialog.h"
@@ -31,6 +32,7 @@ constexpr UINT kSecondDialog = 4103;
 constexpr UINT kGeneralPage = 4111;
 constexpr UINT kColoursPage = 4112;
 constexpr UINT kNotesPage = 4113;
+constexpr UINT kFilesPage = 4114;
 constexpr int kApplyId = 0x3021;
 constexpr int kStripId = 0x7C00;
 constexpr char16_t kAccessibilityKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
@@ -187,6 +189,7 @@ class SteppedDialog : public TestDialog {
     if (message != WM_APP) return CBxTabbedDialog::WindowProc(message, wParam, lParam);
     MSG pending;
     if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
+        !PeekMessageW(&pending, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) &&
         next_ < steps.size()) {
       focus.push_back(FocusedId());
       active.push_back(GetActiveIndex());
@@ -199,6 +202,105 @@ class SteppedDialog : public TestDialog {
  private:
   size_t next_ = 0;
 };
+
+// A page of three files in a report list view; it hears the view's
+// notifications and keeps the focused row when its data is saved.
+class FilesPage : public TestPage {
+ public:
+  static constexpr UINT kView = 231;
+  FilesPage() : TestPage(kFilesPage) {}
+  CBxReportListView view;
+  std::vector<int> codes;
+  int chosen = -1;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = TestPage::OnInitDialog();
+    HWND list = ::GetDlgItem(m_hWnd, kView);
+    char16_t name[] = u"Name";
+    LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 70, name, 0, 0};
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    column.cx = 50;
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    for (const char16_t* text : {u"alpha.bwd", u"beta.bwd", u"gamma.bwd"}) {
+      std::u16string kept = text;
+      LVITEMW item{LVIF_TEXT, 99, 0, 0, 0, kept.data(), 0, 0, 0};
+      ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    view.SubclassWindow(list);
+    return result;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    if (dx->m_bSaveAndValidate) chosen = view.GetFocusedItem();
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && wParam == kView)
+      codes.push_back(static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->code));
+    return TestPage::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The road of a dialog whose pages hold a report list view and whose
+// third tab is disabled: Ctrl+Tab, clicks on the tabs and in the list,
+// the arrows and Enter.
+TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
+  SteppedDialog dialog;
+  dialog.AddPage(new GeneralPage);
+  auto* files = new FilesPage;
+  dialog.AddPage(files);
+  dialog.AddPage(new NotesPage);
+  dialog.EnablePage(2, FALSE);
+  auto keys = [](std::function<void()> f) { return [f](SteppedDialog&) { f(); }; };
+  auto clickTab = [](int tab) {
+    return [tab](SteppedDialog& d) {
+      const RECT r = d.TabControl().TabRect(tab);
+      POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      ClientToScreen(d.TabControl().GetSafeHwnd(), &p);
+      BwFeedClick(p.x, p.y);
+    };
+  };
+  std::vector<int> selected;
+  auto clickRow = [&selected, files](int row) {
+    return [&selected, files, row](SteppedDialog&) {
+      HWND list = files->view.GetSafeHwnd();
+      selected.push_back(files->view.GetFocusedItem());
+      RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+      SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+      RECT client{};
+      GetClientRect(list, &client);
+      // Right of the last column.
+      POINT p{(bounds.right + client.right) / 2, (bounds.top + bounds.bottom) / 2};
+      ClientToScreen(list, &p);
+      BwFeedClick(p.x, p.y);
+    };
+  };
+  int rowBeforeEnter = 0;
+  dialog.steps = {
+      keys([] { With(VK_CONTROL, VK_TAB); }),  // the files page: its list
+      keys([] { Press(VK_DOWN); }),            // the first row
+      keys([] { Press(VK_DOWN); }),            // the second row
+      clickTab(2),                             // disabled: nothing
+      clickTab(0),                             // back to the first page
+      keys([] { With(VK_CONTROL, VK_TAB); }),  // the files page again
+      keys([] { With(VK_CONTROL, VK_TAB); }),  // past the disabled tab
+      keys([] { With2(VK_CONTROL, VK_SHIFT, VK_TAB); }),  // back, past it
+      clickRow(2),                                        // the third row
+      [&rowBeforeEnter, files](SteppedDialog&) {
+        rowBeforeEnter = static_cast<int>(files->view.GetFocusedItem());
+        Press(VK_RETURN);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  const int expectedActive[] = {0, 1, 1, 1, 1, 0, 1, 0, 1, 1};
+  EXPECT_EQ(dialog.active, std::vector<int>(std::begin(expectedActive), std::end(expectedActive)));
+  EXPECT_EQ(dialog.focus[1], static_cast<int>(FilesPage::kView));
+  EXPECT_EQ(selected, std::vector<int>{1});
+  EXPECT_EQ(rowBeforeEnter, 2);
+  EXPECT_EQ(files->chosen, 2);
+  // The click in the list reached the page.
+  EXPECT_NE(std::find(files->codes.begin(), files->codes.end(), static_cast<int>(NM_CLICK)),
+            files->codes.end());
+}
 
 // The dialog paints windowless buttons itself: each kind has its picture.
 const char* RoadPictureName() {
