@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "AccessibilityEvents.h"
+#include "../framework/BxAccessibleItems.h"
+#include "../framework/BxTabbedDialog.h"
 #include "ControlHelpers.h"
 #include "com/Bstr.h"
 #include "win/Dialog.h"
@@ -16,6 +18,7 @@
 #include "win/Text.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
+#include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CBxTabControl, CWnd)
 
@@ -910,8 +913,7 @@ HRESULT CBxTabStripAccessible::accNavigate(LONG direction, VARIANT start, VARIAN
   const LONG count = strip_.TabCount();
   LONG to = 0;
   if (IsSelfChildId(start)) {
-    // Not built yet: the neighbours of the strip itself (the first page's
-    // item, the dialog) wait for the tabbed dialog's accessible items.
+    if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) return NavigateFromStrip(direction, end);
     if (direction == NAVDIR_FIRSTCHILD && count > 0) to = 1;
     if (direction == NAVDIR_LASTCHILD && count > 0) to = count;
   } else {
@@ -924,6 +926,42 @@ HRESULT CBxTabStripAccessible::accNavigate(LONG direction, VARIANT start, VARIAN
   }
   if (to < 1 || to > count) return S_FALSE;
   SetLong(end, to);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::NavigateFromStrip(LONG direction, VARIANT* end) {
+  // The strip's neighbours are its tabbed dialog's: the item of the first
+  // page that has a window after it, the dialog itself before it.
+  HWND hwnd = strip_.GetSafeHwnd();
+  auto* dialog = hwnd ? dynamic_cast<CBxTabbedDialog*>(CWnd::FromHandlePermanent(::GetParent(hwnd)))
+                      : nullptr;
+  if (!dialog) return S_FALSE;
+  CBxDialogAccessible& outer = BxDialogAccessibleOf(*dialog);
+  CBxAccessible* object = nullptr;
+  if (direction == NAVDIR_PREVIOUS) {
+    object = &outer;
+  } else {
+    for (int i = 0; i < dialog->PageCount() && !object; ++i)
+      if (HWND page = dialog->GetPage(i)->GetSafeHwnd()) object = outer.ObjectOfWindow(page);
+  }
+  if (!object) return S_FALSE;
+  object->AddRef();
+  end->vt = VT_DISPATCH;
+  end->pdispVal = static_cast<IAccessible*>(object);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) {
+  if (!helpFile || !topic) return E_INVALIDARG;
+  *helpFile = nullptr;
+  *topic = 0;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  const DWORD id = IsSelfChildId(child) ? 0 : strip_.TabHelpId(TabOf(child));
+  if (id == 0) return S_FALSE;
+  CWinApp* app = AfxGetApp();
+  const LPCWSTR path = app ? app->m_pszHelpFilePath : nullptr;
+  *helpFile = SysAllocString(path ? path : u"");
+  *topic = static_cast<LONG>(id);
   return S_OK;
 }
 

@@ -12,9 +12,7 @@
 // shows two scroll arrows at its top right; holding one scrolls a tab
 // every 500 ms (timer 15). An image list puts an icon before a tab's text.
 //
-// Not built yet: the tabs' accessible help topics, the strip's accessible
-// neighbours (the first page's item and the dialog), own widths in a
-// multi-line strip (its rows share the width as in style 0), and moving
+// Not built yet: own widths in a multi-line strip (its rows share the width as in style 0), and moving
 // the page window along with the strip (the tabbed dialog places it).
 #pragma once
 
@@ -84,7 +82,9 @@ class CBxTabControl;
 // one page tab a child (child c is tab c - 1), named by its text; the
 // strip's value is the current tab's text. States hold only while the
 // focus lies in the strip's dialog. A tab's place is its rectangle on the
-// screen, its default action "切り替える" (string 65456) selects it.
+// screen, its default action "切り替える" (string 65456) selects it. Next
+// from the strip is the first page that has a window, previous the tabbed
+// dialog itself.
 class CBxTabStripAccessible : public CBxCountedAccessible {
  public:
   static constexpr UINT kStringSwitch = 65456;
@@ -98,6 +98,8 @@ class CBxTabStripAccessible : public CBxCountedAccessible {
   HRESULT get_accFocus(VARIANT* focus) override;
   HRESULT get_accSelection(VARIANT* selection) override;
   HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  // A tab with a help id: the application's help file and the id.
+  HRESULT get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) override;
   HRESULT accSelect(LONG flags, VARIANT child) override;
   HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
   HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
@@ -106,6 +108,7 @@ class CBxTabStripAccessible : public CBxCountedAccessible {
 
  private:
   bool HasFocus() const;
+  HRESULT NavigateFromStrip(LONG direction, VARIANT* end);
   CBxTabControl& strip_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BxRadioGroup.h"
+#include "BxAccessibleItems.h"
 #include "BxTabbedDialog.h"
 #include "ReportListView.h"
 #include "ProcessStateGuard.h"
@@ -1014,6 +1015,52 @@ TEST_P(TabbedDialogs, HelpOnTheStripTakesTheHelpIdOfTheTabConcerned) {
   info.hItemHandle = strip;
   SendMessageW(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(stripItem->GetContextHelpId(), 5555u);
+  dialog.DestroyWindow();
+}
+
+// To accessibility clients the strip leads on to the first page that has
+// a window and back to the dialog; a tab with a help id names the help
+// file and the id.
+TEST_P(TabbedDialogs, TheStripsAccessibleNeighboursAndHelpTopics) {
+  TestDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  CBxAccessible& strip = dialog.TabControl().Accessible();
+  CBxDialogAccessible& outer = BxDialogAccessibleOf(dialog);
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT end;
+  ASSERT_EQ(strip.accNavigate(NAVDIR_NEXT, self, &end), S_OK);
+  ASSERT_EQ(end.vt, VT_DISPATCH);
+  EXPECT_EQ(end.pdispVal,
+            static_cast<IAccessible*>(outer.ObjectOfWindow(dialog.GetPage(0)->GetSafeHwnd())));
+  end.pdispVal->Release();
+  ASSERT_EQ(strip.accNavigate(NAVDIR_PREVIOUS, self, &end), S_OK);
+  ASSERT_EQ(end.vt, VT_DISPATCH);
+  EXPECT_EQ(end.pdispVal, static_cast<IAccessible*>(&outer));
+  end.pdispVal->Release();
+  EXPECT_EQ(strip.accNavigate(NAVDIR_UP, self, &end), S_FALSE);
+  EXPECT_EQ(end.vt, VT_EMPTY);
+  struct Case {
+    LONG child;
+    HRESULT result;
+    LONG topic;
+  };
+  // The first tab's 5555 and the third's 7777 come from the extras.
+  const Case cases[] = {{1, S_OK, 5555}, {2, S_FALSE, 0}, {3, S_OK, 7777}, {CHILDID_SELF, S_FALSE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child);
+    VARIANT child = self;
+    child.lVal = c.child;
+    BSTR file = nullptr;
+    LONG topic = -1;
+    EXPECT_EQ(strip.get_accHelpTopic(&file, child, &topic), c.result);
+    EXPECT_EQ(topic, c.topic);
+    EXPECT_EQ(file != nullptr, c.result == S_OK);
+    SysFreeString(file);
+  }
   dialog.DestroyWindow();
 }
 
