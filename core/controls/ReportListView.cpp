@@ -49,7 +49,8 @@ std::u16string CBxReportListView::ShortenedText(HDC dc, const std::u16string& te
     const size_t n = t.size();
     return n >= 2 && IsLowSurrogate(t[n - 1]) && IsHighSurrogate(t[n - 2]) ? size_t{2} : size_t{1};
   };
-  const size_t first = text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]) ? 2 : 1;
+  const size_t first =
+      text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]) ? 2 : 1;
   // Whole characters go from the end until the rest and "..." fit; the
   // first character stays whatever the room.
   std::u16string kept = text;
@@ -77,8 +78,8 @@ BOOL CBxReportListView::SubclassWindow(HWND hwnd) {
   SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, current & ~LVS_EX_HEADERDRAGDROP);
   if (!probeOption_) {
     SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, current | LVS_EX_HEADERDRAGDROP);
-    supported_ =
-        (SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_HEADERDRAGDROP) == LVS_EX_HEADERDRAGDROP;
+    supported_ = (SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_HEADERDRAGDROP) ==
+                 LVS_EX_HEADERDRAGDROP;
   }
   // Report and list view (style bit 0) ask for whole rows.
   DWORD wanted = current & ~LVS_EX_HEADERDRAGDROP;
@@ -107,8 +108,8 @@ void CBxReportListView::SetExtendedStyle(DWORD style) {
   }
   // Without extended styles whole rows are drawn here.
   const auto before = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
-  const DWORD after = (style & LVS_EX_FULLROWSELECT) ? before | LVS_OWNERDRAWFIXED
-                                                     : before & ~LVS_OWNERDRAWFIXED;
+  const DWORD after =
+      (style & LVS_EX_FULLROWSELECT) ? before | LVS_OWNERDRAWFIXED : before & ~LVS_OWNERDRAWFIXED;
   if (after == before) return;
   ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(after));
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
@@ -116,13 +117,15 @@ void CBxReportListView::SetExtendedStyle(DWORD style) {
 }
 
 int CBxReportListView::GetFocusedItem() const {
-  return static_cast<int>(::SendMessageW(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  return static_cast<int>(
+      ::SendMessageW(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
 void CBxReportListView::SelectItem(int index) {
   LVITEMW item{};
   item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessageW(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  ::SendMessageW(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
 }
 
 bool CBxReportListView::IsReport() const {
@@ -153,7 +156,8 @@ int CBxReportListView::ColumnCount() const {
 
 RECT CBxReportListView::ItemRect(int index, int part) const {
   RECT r{part, 0, 0, 0};
-  if (!::SendMessageW(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)))
+  if (!::SendMessageW(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                      reinterpret_cast<LPARAM>(&r)))
     return RECT{};
   return r;
 }
@@ -194,7 +198,8 @@ LRESULT CBxReportListView::ClickPastLastColumn(UINT message, WPARAM wParam, LPAR
 
 void CBxReportListView::Paint() {
   HIMAGELIST small = reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL));
-  const COLORREF oldImageBack = small ? ImageList_SetBkColor(small, ::GetSysColor(COLOR_WINDOW)) : 0;
+  const COLORREF oldImageBack =
+      small ? ImageList_SetBkColor(small, ::GetSysColor(COLOR_WINDOW)) : 0;
   if (OwnerDrawnReport() && ItemCount() > 0) {
     // The rows are drawn over their columns only: the rest of the area to
     // be painted is cleared by the default painting.
@@ -290,7 +295,8 @@ void CBxReportListView::DrawItem(const DRAWITEMSTRUCT& draw) {
   const int columns = ColumnCount();
   for (int c = 1; c < columns; ++c) {
     RECT cell{LVIR_BOUNDS, c, 0, 0};
-    if (!SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell)))
+    if (!SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&cell)))
       continue;
     std::u16string sub(kMaxText + 1, u'\0');
     LVITEMW subItem{};

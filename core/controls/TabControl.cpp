@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "AccessibilityEvents.h"
 #include "../framework/BxAccessibleItems.h"
 #include "../framework/BxTabbedDialog.h"
+#include "AccessibilityEvents.h"
 #include "ControlHelpers.h"
 #include "com/Bstr.h"
 #include "win/Dialog.h"
@@ -504,7 +504,8 @@ void CBxTabControl::DrawTab(HDC dc, int index, bool current) {
   }
   const int save = ::SaveDC(dc);
   ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-  if (icon) ImageList_Draw(imageList_, tab.image, dc, iconX, middle - iconHeight / 2, ILD_TRANSPARENT);
+  if (icon)
+    ImageList_Draw(imageList_, tab.image, dc, iconX, middle - iconHeight / 2, ILD_TRANSPARENT);
   RECT text = r;
   UINT format = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
   if (icon) {
@@ -642,8 +643,8 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
       HWND parent = ::GetParent(m_hWnd);
-      auto brush = parent ? reinterpret_cast<HBRUSH>(::SendMessageW(parent, WM_CTLCOLORDLG, wParam,
-                                                                    reinterpret_cast<LPARAM>(parent)))
+      auto brush = parent ? reinterpret_cast<HBRUSH>(::SendMessageW(
+                                parent, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(parent)))
                           : nullptr;
       ::FillRect(reinterpret_cast<HDC>(wParam), &client,
                  brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
@@ -679,7 +680,8 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_LBUTTONDOWN:
-      OnLeftButtonDown(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      OnLeftButtonDown(
+          POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
     case WM_MOUSEMOVE:
       OnMouseMove(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
@@ -913,7 +915,8 @@ HRESULT CBxTabStripAccessible::accNavigate(LONG direction, VARIANT start, VARIAN
   const LONG count = strip_.TabCount();
   LONG to = 0;
   if (IsSelfChildId(start)) {
-    if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) return NavigateFromStrip(direction, end);
+    if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS)
+      return NavigateFromStrip(direction, end);
     if (direction == NAVDIR_FIRSTCHILD && count > 0) to = 1;
     if (direction == NAVDIR_LASTCHILD && count > 0) to = count;
   } else {
@@ -933,8 +936,8 @@ HRESULT CBxTabStripAccessible::NavigateFromStrip(LONG direction, VARIANT* end) {
   // The strip's neighbours are its tabbed dialog's: the item of the first
   // page that has a window after it, the dialog itself before it.
   HWND hwnd = strip_.GetSafeHwnd();
-  auto* dialog = hwnd ? dynamic_cast<CBxTabbedDialog*>(CWnd::FromHandlePermanent(::GetParent(hwnd)))
-                      : nullptr;
+  auto* dialog =
+      hwnd ? dynamic_cast<CBxTabbedDialog*>(CWnd::FromHandlePermanent(::GetParent(hwnd))) : nullptr;
   if (!dialog) return S_FALSE;
   CBxDialogAccessible& outer = BxDialogAccessibleOf(*dialog);
   CBxAccessible* object = nullptr;

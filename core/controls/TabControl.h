@@ -12,8 +12,8 @@
 // shows two scroll arrows at its top right; holding one scrolls a tab
 // every 500 ms (timer 15). An image list puts an icon before a tab's text.
 //
-// Not built yet: own widths in a multi-line strip (its rows share the width as in style 0), and moving
-// the page window along with the strip (the tabbed dialog places it).
+// Not built yet: own widths in a multi-line strip (its rows share the width as in style 0), and
+// moving the page window along with the strip (the tabbed dialog places it).
 #pragma once
 
 #include <string>

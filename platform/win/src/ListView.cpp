@@ -184,8 +184,9 @@ LRESULT SetItemState(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item)
 // Makes the item the only selected one and the focused one.
 void SelectOnly(HWND hwnd, ViewState& s, int index) {
   for (ViewItem& item : s.items) item.state &= ~LVIS_SELECTED;
-  if (index >= 0) SetState(s, static_cast<size_t>(index), LVIS_SELECTED | LVIS_FOCUSED,
-                           LVIS_SELECTED | LVIS_FOCUSED);
+  if (index >= 0)
+    SetState(s, static_cast<size_t>(index), LVIS_SELECTED | LVIS_FOCUSED,
+             LVIS_SELECTED | LVIS_FOCUSED);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -198,7 +199,9 @@ LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
   return -1;
 }
 
-int FocusedItem(const ViewState& s) { return static_cast<int>(NextItem(s, static_cast<WPARAM>(-1), LVNI_FOCUSED)); }
+int FocusedItem(const ViewState& s) {
+  return static_cast<int>(NextItem(s, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
 
 // ---- columns and items ----
 
@@ -218,7 +221,8 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
   // Sub-item texts follow their column.
   if (at > 0) {
     for (ViewItem& item : s.items)
-      if (item.subItems.size() >= at) item.subItems.insert(item.subItems.begin() + static_cast<ptrdiff_t>(at - 1), u"");
+      if (item.subItems.size() >= at)
+        item.subItems.insert(item.subItems.begin() + static_cast<ptrdiff_t>(at - 1), u"");
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
@@ -286,12 +290,14 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
 }
 
 const std::u16string* ItemText(const ViewState& s, size_t index, int subItem) {
-  if (index >= s.items.size() || subItem < 0 || static_cast<size_t>(subItem) >= std::max<size_t>(1, s.columns.size()))
+  if (index >= s.items.size() || subItem < 0 ||
+      static_cast<size_t>(subItem) >= std::max<size_t>(1, s.columns.size()))
     return nullptr;
   static const std::u16string kEmpty;
   const ViewItem& item = s.items[index];
   if (subItem == 0) return &item.text;
-  return static_cast<size_t>(subItem) <= item.subItems.size() ? &item.subItems[subItem - 1] : &kEmpty;
+  return static_cast<size_t>(subItem) <= item.subItems.size() ? &item.subItems[subItem - 1]
+                                                              : &kEmpty;
 }
 
 LRESULT CopyText(const std::u16string* text, LVITEMW* item) {
@@ -325,7 +331,8 @@ LRESULT SetItemText(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item) 
   if (item->iSubItem == 0) {
     kept.text = text;
   } else {
-    if (kept.subItems.size() < static_cast<size_t>(item->iSubItem)) kept.subItems.resize(item->iSubItem);
+    if (kept.subItems.size() < static_cast<size_t>(item->iSubItem))
+      kept.subItems.resize(item->iSubItem);
     kept.subItems[item->iSubItem - 1] = text;
   }
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -355,7 +362,8 @@ void EndEdit(HWND hwnd, ViewState& s, bool keep) {
   info.item.cchTextMax = static_cast<int>(text.size()) + 1;
   HWND parent = GetParent(hwnd);
   const LRESULT answer =
-      parent ? SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info)) : 0;
+      parent ? SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info))
+             : 0;
   if (keep && answer && ValidItem(s, static_cast<WPARAM>(index)))
     s.items[static_cast<size_t>(index)].text = text;
   DestroyWindow(edit);
@@ -368,7 +376,8 @@ LRESULT EditLabelProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND view = GetParent(edit);
   ViewState* s = view ? StateOf(view) : nullptr;
   const bool editing = s && s->edit == edit;
-  if (editing && message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTCHARS;
+  if (editing && message == WM_GETDLGCODE)
+    return DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTCHARS;
   if (editing && message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
     EndEdit(view, *s, wParam == VK_RETURN);
     return 0;
@@ -407,8 +416,8 @@ LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
   if (!edit) return 0;
   if (s.font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), 0);
   SetPropW(edit, kEditProcProperty,
-           reinterpret_cast<HANDLE>(SetWindowLongPtrW(edit, GWLP_WNDPROC,
-                                                      reinterpret_cast<LONG_PTR>(&EditLabelProc))));
+           reinterpret_cast<HANDLE>(
+               SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditLabelProc))));
   s.edit = edit;
   s.editItem = static_cast<int>(index);
   SetFocus(edit);
@@ -598,7 +607,8 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return SetItemText(hwnd, s, wParam, reinterpret_cast<const LVITEMW*>(lParam));
     case LVM_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
-      if (!rect || !ValidItem(s, wParam) || rect->left < LVIR_BOUNDS || rect->left > LVIR_SELECTBOUNDS)
+      if (!rect || !ValidItem(s, wParam) || rect->left < LVIR_BOUNDS ||
+          rect->left > LVIR_SELECTBOUNDS)
         return FALSE;
       *rect = ItemRect(hwnd, s, wParam, rect->left);
       return TRUE;

@@ -42,8 +42,8 @@ class ReportListViews : public testing::Test {
   void SetUp() override {
     controltest::GuardWindows(guard_);
     guard_.AtEnd([] { BwSetListViewExtendedStyles(TRUE); });
-    ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 160,
-                                 nullptr, 0));
+    ASSERT_TRUE(
+        parent_.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 160, nullptr, 0));
   }
   void TearDown() override {
     view_.DestroyWindow();
@@ -52,9 +52,9 @@ class ReportListViews : public testing::Test {
 
   // The list view with `rows` rows, attached.
   void Make(int rows = 3, DWORD style = LVS_REPORT) {
-    HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | style, 10, 10, 200,
-                                120, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(31), nullptr,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | style, 10, 10, 200, 120,
+                        parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(31), nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     char16_t name[] = u"Name";
     LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 60, name, 0, 0};
@@ -71,9 +71,7 @@ class ReportListViews : public testing::Test {
   }
   HWND View() { return view_.GetSafeHwnd(); }
   DWORD Style() { return static_cast<DWORD>(GetWindowLongW(View(), GWL_STYLE)); }
-  int Selected() {
-    return static_cast<int>(SendMessageW(View(), LVM_GETSELECTEDCOUNT, 0, 0));
-  }
+  int Selected() { return static_cast<int>(SendMessageW(View(), LVM_GETSELECTEDCOUNT, 0, 0)); }
   RECT Row(int index) {
     RECT r{LVIR_BOUNDS, 0, 0, 0};
     SendMessageW(View(), LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
@@ -285,7 +283,8 @@ TEST_F(ReportListViews, F2RenamesTheFocusedItem) {
                                   static_cast<int>(LVN_ENDLABELEDITW)};
   std::vector<int> editing;
   for (int code : parent_.codes)
-    if (code == static_cast<int>(LVN_BEGINLABELEDITW) || code == static_cast<int>(LVN_ENDLABELEDITW))
+    if (code == static_cast<int>(LVN_BEGINLABELEDITW) ||
+        code == static_cast<int>(LVN_ENDLABELEDITW))
       editing.push_back(code);
   EXPECT_EQ(editing, expected);
 }

@@ -249,6 +249,16 @@ TEST_F(TabControls, SelectingTheCurrentTabAnswersItsIndexAndAsksNobody) {
   EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURFOCUS, 2, 0), 0);
   EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_GETCURFOCUS, 0, 0), 2);
   EXPECT_EQ(parent_.Codes(), (std::vector<int>{-552, -551}));
+  // A selection by message tells accessibility clients of the new value
+  // and the selected tab.
+  BwClearWinEventLog();
+  guard_.AtEnd([] { BwClearWinEventLog(); });
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 0, 0), 2);
+  std::vector<std::pair<DWORD, LONG>> events;
+  for (const BwWinEvent& e : BwWinEventLog()) events.emplace_back(e.event, e.idChild);
+  const std::vector<std::pair<DWORD, LONG>> told = {{EVENT_OBJECT_VALUECHANGE, CHILDID_SELF},
+                                                    {EVENT_OBJECT_SELECTION, 1}};
+  EXPECT_EQ(events, told);
   for (const NotifyParent::Seen& seen : parent_.seen) {
     EXPECT_EQ(seen.wParam, 0x7C00u);
     EXPECT_EQ(seen.id, 0x7C00u);
@@ -292,8 +302,12 @@ TEST_F(TabControls, ItemMessagesCarryTextsInTheCodePage) {
     const char* text;
   };
   // At most room - 1 bytes, never half a double-byte character.
-  const Case cases[] = {{0, 1, ""},  {0, 3, "On"}, {0, 9, "One"},
-                        {1, 2, ""},  {1, 3, "\x93\xfa"}, {1, 4, "\x93\xfa"},
+  const Case cases[] = {{0, 1, ""},
+                        {0, 3, "On"},
+                        {0, 9, "One"},
+                        {1, 2, ""},
+                        {1, 3, "\x93\xfa"},
+                        {1, 4, "\x93\xfa"},
                         {1, 5, "\x93\xfa\x96\x7b"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);

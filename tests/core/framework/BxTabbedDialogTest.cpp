@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "BxRadioGroup.h"
 #include "BxAccessibleItems.h"
+#include "BxRadioGroup.h"
 #include "BxTabbedDialog.h"
-#include "ReportListView.h"
 #include "ProcessStateGuard.h"
+#include "ReportListView.h"
 #include "WindowPicture.h"
 #include "win/Dialog.h"
 #include "win/Help.h"
@@ -266,7 +266,8 @@ TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
       HWND list = files->view.GetSafeHwnd();
       selected.push_back(files->view.GetFocusedItem());
       RECT bounds{LVIR_BOUNDS, 0, 0, 0};
-      SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+      SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&bounds));
       RECT client{};
       GetClientRect(list, &client);
       // Right of the last column.
@@ -277,13 +278,13 @@ TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
   };
   int rowBeforeEnter = 0;
   dialog.steps = {
-      keys([] { With(VK_CONTROL, VK_TAB); }),  // the files page: its list
-      keys([] { Press(VK_DOWN); }),            // the first row
-      keys([] { Press(VK_DOWN); }),            // the second row
-      clickTab(2),                             // disabled: nothing
-      clickTab(0),                             // back to the first page
-      keys([] { With(VK_CONTROL, VK_TAB); }),  // the files page again
-      keys([] { With(VK_CONTROL, VK_TAB); }),  // past the disabled tab
+      keys([] { With(VK_CONTROL, VK_TAB); }),             // the files page: its list
+      keys([] { Press(VK_DOWN); }),                       // the first row
+      keys([] { Press(VK_DOWN); }),                       // the second row
+      clickTab(2),                                        // disabled: nothing
+      clickTab(0),                                        // back to the first page
+      keys([] { With(VK_CONTROL, VK_TAB); }),             // the files page again
+      keys([] { With(VK_CONTROL, VK_TAB); }),             // past the disabled tab
       keys([] { With2(VK_CONTROL, VK_SHIFT, VK_TAB); }),  // back, past it
       clickRow(2),                                        // the third row
       [&rowBeforeEnter, files](SteppedDialog&) {
@@ -1049,7 +1050,8 @@ TEST_P(TabbedDialogs, TheStripsAccessibleNeighboursAndHelpTopics) {
     LONG topic;
   };
   // The first tab's 5555 and the third's 7777 come from the extras.
-  const Case cases[] = {{1, S_OK, 5555}, {2, S_FALSE, 0}, {3, S_OK, 7777}, {CHILDID_SELF, S_FALSE, 0}};
+  const Case cases[] = {
+      {1, S_OK, 5555}, {2, S_FALSE, 0}, {3, S_OK, 7777}, {CHILDID_SELF, S_FALSE, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child);
     VARIANT child = self;

@@ -678,8 +678,11 @@ TEST_F(ReportViewTest, ClicksSelectTheRowUnderThemWhereTheRowCanBeHit) {
     int x;
     int selected;
   };
-  const Case cases[] = {{0, 10, 1}, {0, 50, -1}, {0, 90, -1},
-                        {LVS_EX_FULLROWSELECT, 50, 1}, {LVS_EX_FULLROWSELECT, 90, -1}};
+  const Case cases[] = {{0, 10, 1},
+                        {0, 50, -1},
+                        {0, 90, -1},
+                        {LVS_EX_FULLROWSELECT, 50, 1},
+                        {LVS_EX_FULLROWSELECT, 90, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, c.extended);
@@ -705,7 +708,8 @@ TEST_F(ReportViewTest, ClicksSelectTheRowUnderThemWhereTheRowCanBeHit) {
 // bounds, selection, focus and data word.
 TEST_F(ReportViewTest, OwnerDrawnRowsAreDrawnByTheParent) {
   HWND view = MakeReport(LVS_OWNERDRAWFIXED);
-  LVITEMW state{0, 0, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, nullptr, 0, 0, 0};
+  LVITEMW state{0, 0, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, nullptr,
+                0, 0, 0};
   Send(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
   SetFocus(view);
   ViewLog().drawn.clear();
@@ -734,8 +738,8 @@ TEST_F(ReportViewTest, LabelEditingAsksThenTellsTheParent) {
   };
   // Enter offers the text typed and keeps it when the parent agrees;
   // Escape offers none.
-  const Case cases[] = {{VK_RETURN, false, u"row1"}, {VK_RETURN, true, u"row1x"},
-                        {VK_ESCAPE, true, u"row1x"}};
+  const Case cases[] = {
+      {VK_RETURN, false, u"row1"}, {VK_RETURN, true, u"row1x"}, {VK_ESCAPE, true, u"row1x"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     ViewLog().keepEdit = c.keep;
