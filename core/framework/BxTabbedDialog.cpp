@@ -90,6 +90,13 @@ CBxTabbedPage::CBxTabbedPage(UINT templateId, const char16_t* caption)
   caption_ = caption ? std::u16string(caption) : TemplateTitle();
 }
 
+std::u16string CBxTabbedPage::Caption() const {
+  const int index = owner_ ? owner_->GetPageIndex(this) : -1;
+  if (index >= 0 && index < owner_->TabControl().TabCount())
+    return owner_->TabControl().TabText(index);
+  return caption_;
+}
+
 std::u16string CBxTabbedPage::TemplateTitle() const {
   DWORD size = 0;
   const void* data = FindTabbedResource(TemplateId(), 5, &size, nullptr);  // RT_DIALOG
@@ -176,7 +183,7 @@ void CBxTabbedDialog::AddPage(CBxTabbedPage* page) {
   page->owner_ = this;
   page->m_pParentWnd = this;
   const int height = tabControl_.StripHeight();
-  const int tab = tabControl_.AddTab(page->Caption());
+  const int tab = tabControl_.AddTab(page->caption_);
   if (disabledAhead_.erase(tab)) tabControl_.EnableTab(tab, FALSE);
   if (m_hWnd && tabControl_.StripHeight() != height) PlaceTabControl();
 }

@@ -39,7 +39,9 @@ class CBxTabbedPage : public CBxDialog {
   // when it is null.
   CBxTabbedPage(UINT templateId, const char16_t* caption);
 
-  const std::u16string& Caption() const { return caption_; }
+  // The tab's text once the page has a tab (TCM_SETITEMA may change it),
+  // else the caption it was made with.
+  std::u16string Caption() const;
   CBxTabbedDialog* TabbedDialog() const { return owner_; }
   bool Initialised() const { return initialised_; }
 

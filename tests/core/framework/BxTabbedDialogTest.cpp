@@ -871,6 +871,20 @@ TEST_P(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
     EXPECT_EQ(dialog.TabControl().TabText(0), u"Renamed");
     EXPECT_FALSE(dialog.SetPageTitle(1, u"None"));
   }
+  {
+    // The strip's own message renames the page too.
+    TestDialog dialog(kTabbedDialog);
+    AddRoadPages(dialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    char text[] = "Shapes";
+    TCITEMA item{TCIF_TEXT, 0, 0, text, 0, 0, 0};
+    EXPECT_EQ(SendMessageW(dialog.TabControl().GetSafeHwnd(), TCM_SETITEMA, 1,
+                           reinterpret_cast<LPARAM>(&item)),
+              1);
+    EXPECT_EQ(dialog.GetPage(1)->Caption(), u"Shapes");
+    EXPECT_EQ(dialog.GetPage(0)->Caption(), u"General");
+    dialog.DestroyWindow();
+  }
   // A caption given as text, or none for the template's title.
   TestDialog dialog(kTabbedDialog);
   dialog.AddPage(new CBxTabbedPage(kNotesPage, u"Given"));
