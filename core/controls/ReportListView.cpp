@@ -278,12 +278,19 @@ void CBxReportListView::DrawItem(const DRAWITEMSTRUCT& draw) {
   HIMAGELIST small = reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL));
   const RECT icon = ItemRect(index, LVIR_ICON);
   if (small && icon.right > icon.left) {
-    const int save = ::SaveDC(dc);
-    ::IntersectClipRect(dc, icon.left, icon.top, std::min<LONG>(icon.right, icon.left + 16),
-                        std::min<LONG>(icon.bottom, icon.top + 16));
-    ImageList_Draw(small, item.iImage, dc, icon.left, icon.top,
-                   ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK));
-    ::RestoreDC(dc, save);
+    // Cut items fade into the background, lit rows into the highlight.
+    UINT drawStyle = ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK);
+    COLORREF blend = CLR_NONE;
+    if (item.state & LVIS_CUT) {
+      drawStyle |= ILD_BLEND50;
+      blend = backColour_;
+    } else if (lit) {
+      drawStyle |= ILD_BLEND50;
+      blend = ::GetSysColor(COLOR_HIGHLIGHT);
+    }
+    ImageList_DrawEx(small, item.iImage, dc, icon.left, icon.top,
+                     std::min<int>(16, icon.right - icon.left),
+                     std::min<int>(16, icon.bottom - icon.top), CLR_NONE, blend, drawStyle);
   }
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ink);

@@ -5,9 +5,6 @@
 // paints the selection on across the empty area right of the last column
 // and lets clicks there select the row under them, and adds Ctrl+A (select
 // every item) and F2 (rename the focused item).
-//
-// Not built yet: the 50 % blend of the icons of cut and highlighted rows
-// (the image list layer draws no blends); such icons are drawn plain.
 #pragma once
 
 #include <string>

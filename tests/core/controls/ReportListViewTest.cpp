@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "WindowPicture.h"
 #include "win/Font.h"
+#include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
@@ -176,6 +177,50 @@ TEST_F(ReportListViews, WithoutExtendedStylesTheViewDrawsTheRows) {
   EXPECT_FALSE(Style() & LVS_OWNERDRAWFIXED);
   view_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   EXPECT_TRUE(Style() & LVS_OWNERDRAWFIXED);
+}
+
+// Owner-drawn rows show their small icon: plain, faded into the
+// background for a cut item, mixed with the highlight on a lit row.
+TEST_F(ReportListViews, OwnerDrawnIconsFadeForCutItemsAndLitRows) {
+  BwSetListViewExtendedStyles(FALSE);
+  Make();
+  HDC screen = GetDC(nullptr);
+  HBITMAP red = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, red);
+  RECT all{0, 0, 16, 16};
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(memory, &all, brush);
+  DeleteObject(brush);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+  ASSERT_EQ(ImageList_Add(icons, red, nullptr), 0);
+  SendMessageW(View(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
+  LVITEMW cut{};
+  cut.state = cut.stateMask = LVIS_CUT;
+  SendMessageW(View(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&cut));
+  view_.SelectItem(2);
+  SetFocus(View());
+  const auto middle = [this](int row) {
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    SendMessageW(View(), LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&icon));
+    return POINT{icon.left + 8, icon.top + 8};
+  };
+  const COLORREF light = GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF expected[] = {
+      RGB(255, 0, 0), RGB(255, 127, 127),
+      RGB((255 + GetRValue(light)) / 2, GetGValue(light) / 2, GetBValue(light) / 2)};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const POINT p = middle(row);
+    EXPECT_EQ(PixelAt(p.x, p.y, "report_icons.png"), Rgb(expected[row]));
+  }
+  SendMessageW(View(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+  ImageList_Destroy(icons);
+  DeleteObject(red);
 }
 
 TEST_F(ReportListViews, ShortenedTextsKeepWholeCharactersAndAddDots) {
