@@ -176,8 +176,7 @@ LRESULT CBxReportListView::ClickPastLastColumn(UINT message, WPARAM wParam, LPAR
   const int x = static_cast<short>(LOWORD(lParam));
   const int top = static_cast<int>(SendMessage(LVM_GETTOPINDEX));
   const RECT bounds = ItemRect(top, LVIR_BOUNDS);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
+  const RECT client = client_;
   if (x < bounds.right) return CWnd::WindowProc(message, wParam, lParam);
   // A column reaching past the client's right edge takes the click for the
   // row under it, and goes again.
@@ -219,8 +218,7 @@ void CBxReportListView::PaintGap() {
   if (!FullRowReport()) return;
   const int top = static_cast<int>(SendMessage(LVM_GETTOPINDEX));
   const RECT bounds = ItemRect(top, LVIR_BOUNDS);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
+  const RECT client = client_;
   if (bounds.right >= client.right) return;
   int left = bounds.right;
   const int last = ColumnCount() - 1;

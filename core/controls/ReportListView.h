@@ -87,5 +87,6 @@ class CBxReportListView : public CWnd {
   bool applied_ = false;
   COLORREF textColour_ = 0;
   COLORREF backColour_ = 0;
+  // The client area as attach and the last WM_SIZE gave it.
   RECT client_{};
 };
