@@ -2,17 +2,23 @@
 
 #include <algorithm>
 
+#include "../framework/BxAccessibleItems.h"
+#include "../framework/BxTabbedDialog.h"
 #include "AccessibilityEvents.h"
 #include "ControlHelpers.h"
 #include "com/Bstr.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
+#include "win/FrameControls.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+#include "win/Text.h"
 #include "win/WinEvents.h"
+#include "zemalib/Zema.h"
+#include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CBxTabControl, CWnd)
 
@@ -94,11 +100,13 @@ BOOL CBxTabControl::RemoveTab(int index) {
 void CBxTabControl::RemoveAllTabs() {
   tabs_.clear();
   first_ = 0;
+  current_ = -1;
 }
 
 BOOL CBxTabControl::SetTabText(int index, const std::u16string& text) {
   if (index < 0 || index >= TabCount()) return FALSE;
   tabs_[static_cast<size_t>(index)].text = text;
+  tabs_[static_cast<size_t>(index)].width = -1;
   if (m_hWnd) {
     LayOutTabs(first_);
     Repaint();
@@ -117,19 +125,23 @@ RECT CBxTabControl::TabRect(int index) const {
 }
 
 BOOL CBxTabControl::SelectTab(int index) {
-  if (index == current_ && index >= 0 && index < TabCount()) return TRUE;
-  if (index < 0 || index >= TabCount() || tabs_[static_cast<size_t>(index)].disabled) return FALSE;
-  NMHDR header{m_hWnd, kTabControlId, TCN_SELCHANGING};
-  if (SendToParent(&header)) return FALSE;
-  current_ = index;
-  header.code = TCN_SELCHANGE;
-  SendToParent(&header);
-  if (m_hWnd && (GetStyle() & TCS_MULTILINE)) LayOutTabs(first_);
-  Repaint();
+  if (index < 0 || index >= TabCount()) return FALSE;
+  if (index != current_) {
+    if (tabs_[static_cast<size_t>(index)].disabled) return FALSE;
+    NMHDR header{m_hWnd, kTabControlId, TCN_SELCHANGING};
+    if (SendToParent(&header)) return FALSE;
+    current_ = index;
+    header.code = TCN_SELCHANGE;
+    SendToParent(&header);
+    Repaint();
+  } else if (IsTabFullyVisible(index)) {
+    return TRUE;
+  }
+  MakeVisible(current_);
   return TRUE;
 }
 
-BOOL CBxTabControl::SelectNextTab(BOOL forward) {
+BOOL CBxTabControl::SelectNeighbour(BOOL forward) {
   const int count = TabCount();
   if (count == 0) return TRUE;
   const int start = current_ < 0 ? (forward ? count - 1 : 0) : current_;
@@ -197,6 +209,125 @@ int CBxTabControl::TextWidth(const std::u16string& text) const {
   return size.cx;
 }
 
+int CBxTabControl::IconPart() const {
+  int cx = 0, cy = 0;
+  if (!imageList_ || !ImageList_GetIconSize(imageList_, &cx, &cy)) return 0;
+  return cx + kTextPadding;
+}
+
+int CBxTabControl::MeasuredWidth(Tab& tab) {
+  if (tab.width < 0) tab.width = TextWidth(tab.text) + IconPart() + 2 * kTextPadding;
+  return tab.width;
+}
+
+int CBxTabControl::TabImage(int index) const {
+  if (index < 0 || index >= TabCount()) return -1;
+  return tabs_[static_cast<size_t>(index)].image;
+}
+
+bool CBxTabControl::IsTabFullyVisible(int index) const {
+  if (index < 0 || index >= TabCount()) return false;
+  const Tab& tab = tabs_[static_cast<size_t>(index)];
+  if (TabRectEmpty(tab.rect)) return false;
+  // Only tabs of their own width can be cut by the arrows.
+  if (!(GetStyle() & (TCS_FIXEDWIDTH | TCS_RAGGEDRIGHT)) || (GetStyle() & TCS_MULTILINE))
+    return true;
+  return tab.rect.right - tab.rect.left >= tab.width;
+}
+
+bool CBxTabControl::ArrowsShown() const {
+  if (!m_hWnd || (GetStyle() & TCS_MULTILINE) || tabs_.empty()) return false;
+  return first_ > 0 || !IsTabFullyVisible(TabCount() - 1);
+}
+
+void CBxTabControl::LayOutOneLine(int width, int height) {
+  rows_ = 1;
+  stripHeight_ = height + 2 * kGapY + 2 * kTextMargin;
+  arrowRect_ = RECT{width - 2 * stripHeight_ + 2, 0, width, stripHeight_ - 1};
+  const int count = TabCount();
+  if (count == 0) return;
+  const DWORD style = GetStyle();
+  const int top = kGapY, bottom = stripHeight_ - kGapY;
+  if (!(style & (TCS_FIXEDWIDTH | TCS_RAGGEDRIGHT))) {
+    // Every tab shares the width; the first (remainder) tabs are one pixel
+    // wider. Nothing scrolls.
+    first_ = 0;
+    const int share = width + count - 4;
+    const int each = share / count - 2;
+    const int wider = share % count;
+    int x = kGapX;
+    for (int i = 0; i < count; ++i) {
+      Tab& tab = tabs_[static_cast<size_t>(i)];
+      tab.width = std::max(0, each + (i < wider ? 1 : 0));
+      tab.rect = RECT{x, top, x + tab.width, bottom};
+      x += tab.width + 1;
+    }
+    return;
+  }
+  int widest = 0;
+  for (Tab& tab : tabs_) {
+    tab.width = -1;
+    widest = std::max(widest, MeasuredWidth(tab));
+  }
+  if (style & TCS_FIXEDWIDTH)
+    for (Tab& tab : tabs_) tab.width = widest;
+  int x = kGapX;
+  for (int i = 0; i < count; ++i) {
+    Tab& tab = tabs_[static_cast<size_t>(i)];
+    if (i < first_) {
+      tab.rect = RECT{};
+      continue;
+    }
+    tab.rect = RECT{x, top, x + tab.width, bottom};
+    x += tab.width + 1;
+  }
+  // An overflowing strip leaves the arrows' corner to them: tabs starting
+  // there are hidden, the one they cut ends at their left edge.
+  const int lastRight = tabs_.back().rect.right;
+  const bool overflows = lastRight > width || (first_ > 0 && lastRight > arrowRect_.left);
+  if (!overflows) return;
+  for (int i = first_; i < count; ++i) {
+    RECT& r = tabs_[static_cast<size_t>(i)].rect;
+    if (r.left >= arrowRect_.left) {
+      r = RECT{};
+    } else if (r.right > arrowRect_.left) {
+      r.right = arrowRect_.left;
+    }
+  }
+}
+
+void CBxTabControl::LayOutRows(int width, int height) {
+  // Rows of as many tabs as the widest one lets fit; the row holding the
+  // current tab (else the first one) lies next to the page.
+  const int count = TabCount();
+  const int rowHeight = height + 2 * kTextMargin;
+  const int pitch = rowHeight + kGapY;
+  int widest = 1;
+  for (Tab& tab : tabs_) {
+    tab.width = -1;
+    widest = std::max(widest, MeasuredWidth(tab));
+  }
+  const int perRow = std::max(1, (width - 2 * kGapX) / (widest + 1));
+  rows_ = (count + perRow - 1) / perRow;
+  stripHeight_ = rows_ * pitch + 2;
+  arrowRect_ = RECT{width - 2 * stripHeight_ + 2, 0, width, stripHeight_ - 1};
+  const int keep = current_ >= 0 ? current_ : first_;
+  const int keepRow = keep / perRow;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / perRow;
+    const int inRow = std::min(perRow, count - row * perRow);
+    const int column = i % perRow;
+    // Shown from the top: the kept row comes last, next to the page.
+    const int shown = (row - keepRow - 1 + 2 * rows_) % rows_;
+    const int rowWidth = rows_ > 1 ? width - 2 * kGapX : inRow * (widest + 1);
+    const int each = rowWidth / inRow;
+    const int left = kGapX + column * each;
+    const int right = column == inRow - 1 && rows_ > 1 ? kGapX + rowWidth : left + each - 1;
+    const int top = kGapY + shown * pitch;
+    tabs_[static_cast<size_t>(i)].rect = RECT{left, top, right, top + rowHeight};
+  }
+}
+
 int CBxTabControl::LayOutTabs(int firstTab) {
   const int count = TabCount();
   first_ = (firstTab >= 0 && firstTab < count) ? firstTab : 0;
@@ -205,48 +336,13 @@ int CBxTabControl::LayOutTabs(int firstTab) {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const int width = client.right;
-  const int textHeight = TextHeight();
+  int iconHeight = 0, iconWidth = 0;
+  if (imageList_) ImageList_GetIconSize(imageList_, &iconWidth, &iconHeight);
+  const int height = std::max(TextHeight(), iconHeight);
   if (!(GetStyle() & TCS_MULTILINE) || count == 0) {
-    rows_ = 1;
-    stripHeight_ = textHeight + 2 * kGapY + 2 * kTextMargin;
-    if (count > 0) {
-      // Every tab shares the width; the first (remainder) tabs are one
-      // pixel wider.
-      const int share = width + count - 4;
-      const int each = share / count - 2;
-      const int wider = share % count;
-      int x = kGapX;
-      for (int i = 0; i < count; ++i) {
-        const int w = std::max(0, each + (i < wider ? 1 : 0));
-        tabs_[static_cast<size_t>(i)].rect = RECT{x, kGapY, x + w, stripHeight_ - kGapY};
-        x += w + 1;
-      }
-    }
+    LayOutOneLine(width, height);
   } else {
-    // Rows of as many tabs as the widest one lets fit; the row holding the
-    // current tab (else the first one) lies next to the page.
-    const int rowHeight = textHeight + 2 * kTextMargin;
-    const int pitch = rowHeight + kGapY;
-    int widest = 1;
-    for (const Tab& tab : tabs_) widest = std::max(widest, TextWidth(tab.text) + 2 * kTextPadding);
-    const int perRow = std::max(1, (width - 2 * kGapX) / (widest + 1));
-    rows_ = (count + perRow - 1) / perRow;
-    stripHeight_ = rows_ * pitch + 2;
-    const int keep = current_ >= 0 ? current_ : first_;
-    const int keepRow = keep / perRow;
-    for (int i = 0; i < count; ++i) {
-      const int row = i / perRow;
-      const int inRow = std::min(perRow, count - row * perRow);
-      const int column = i % perRow;
-      // Shown from the top: the kept row comes last, next to the page.
-      const int shown = (row - keepRow - 1 + 2 * rows_) % rows_;
-      const int rowWidth = rows_ > 1 ? width - 2 * kGapX : inRow * (widest + 1);
-      const int each = rowWidth / inRow;
-      const int left = kGapX + column * each;
-      const int right = column == inRow - 1 && rows_ > 1 ? kGapX + rowWidth : left + each - 1;
-      const int top = kGapY + shown * pitch;
-      tabs_[static_cast<size_t>(i)].rect = RECT{left, top, right, top + rowHeight};
-    }
+    LayOutRows(width, height);
   }
   if (client.bottom != stripHeight_)
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, stripHeight_,
@@ -254,6 +350,32 @@ int CBxTabControl::LayOutTabs(int firstTab) {
   layingOut_ = false;
   Repaint();
   return first_;
+}
+
+void CBxTabControl::MakeVisible(int index) {
+  if (index < 0 || index >= TabCount() || !m_hWnd) return;
+  if (GetStyle() & TCS_MULTILINE) {
+    LayOutTabs(first_);
+    return;
+  }
+  // One step at a time towards the tab, until it shows whole or is the
+  // first visible one.
+  for (int guard = TabCount(); guard > 0; --guard) {
+    if (IsTabFullyVisible(index) || first_ == index) break;
+    LayOutTabs(first_ + (index < first_ ? -1 : 1));
+  }
+}
+
+bool CBxTabControl::Scroll(int direction) {
+  if (direction < 0 && first_ > 0) {
+    LayOutTabs(first_ - 1);
+    return true;
+  }
+  if (direction > 0 && !IsTabFullyVisible(TabCount() - 1) && first_ + 1 < TabCount()) {
+    LayOutTabs(first_ + 1);
+    return true;
+  }
+  return false;
 }
 
 int CBxTabControl::TabAt(POINT point) const {
@@ -266,43 +388,159 @@ int CBxTabControl::TabAt(POINT point) const {
   return -1;
 }
 
+int CBxTabControl::ArrowAt(POINT point) const {
+  const RECT& r = arrowRect_;
+  if (!ArrowsShown() || point.x < r.left || point.x >= r.right || point.y < r.top ||
+      point.y >= r.bottom)
+    return kNoArrow;
+  return point.x < (r.left + r.right) / 2 ? kLeftArrow : kRightArrow;
+}
+
+void CBxTabControl::ReleaseArrow() {
+  if (pressedArrow_ == kNoArrow) return;
+  pressedArrow_ = kNoArrow;
+  leftPressedArrow_ = false;
+  ::KillTimer(m_hWnd, kArrowTimer);
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  Repaint();
+}
+
+void CBxTabControl::OnLeftButtonDown(POINT point) {
+  leftDown_ = true;
+  const int before = current_;
+  const int arrow = ArrowAt(point);
+  if (arrow != kNoArrow) {
+    const bool canScroll = arrow == kRightArrow ? !IsTabFullyVisible(TabCount() - 1) : first_ > 0;
+    if (canScroll) {
+      Scroll(arrow == kRightArrow ? 1 : -1);
+      // Held down, the arrow goes on scrolling every 500 ms.
+      pressedArrow_ = arrow;
+      leftPressedArrow_ = false;
+      ::SetCapture(m_hWnd);
+      ::SetTimer(m_hWnd, kArrowTimer, kArrowPeriod, nullptr);
+      Repaint();
+    }
+  } else {
+    const int hit = TabAt(point);
+    if (hit >= 0 && IsTabEnabled(hit)) SelectTab(hit);
+  }
+  const DWORD style = GetStyle();
+  const bool focused = ::GetFocus() == m_hWnd;
+  if ((style & TCS_FOCUSONBUTTONDOWN) ||
+      (!(style & TCS_FOCUSNEVER) && (current_ == before || focused)))
+    ::SetFocus(m_hWnd);
+}
+
+void CBxTabControl::OnMouseMove(POINT point) {
+  if (pressedArrow_ == kNoArrow) return;
+  const bool on = ArrowAt(point) == pressedArrow_;
+  if (!on && !leftPressedArrow_) {
+    leftPressedArrow_ = true;
+    ::KillTimer(m_hWnd, kArrowTimer);
+    Repaint();
+  } else if (on && leftPressedArrow_) {
+    leftPressedArrow_ = false;
+    ::SetTimer(m_hWnd, kArrowTimer, kArrowPeriod, nullptr);
+    Scroll(pressedArrow_ == kRightArrow ? 1 : -1);
+    Repaint();
+  }
+}
+
 void CBxTabControl::DrawTab(HDC dc, int index, bool current) {
   const Tab& tab = tabs_[static_cast<size_t>(index)];
   RECT r = tab.rect;
   if (TabRectEmpty(r)) return;
+  const bool whole = IsTabFullyVisible(index);
   if (current) {
     r.left -= 2;
-    r.right += 2;
+    if (whole) r.right += 2;
     r.top -= 2;
   }
   ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
   HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
   HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+  HPEN face = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
   HGDIOBJ old = ::SelectObject(dc, light);
   // Left edge and top with cut corners.
   ::MoveToEx(dc, r.left, r.bottom, nullptr);
   ::LineTo(dc, r.left, r.top + 2);
   ::LineTo(dc, r.left + 2, r.top);
   ::LineTo(dc, r.right - 2, r.top);
-  // Right edge: shadow inside, black outside.
-  ::SelectObject(dc, shadow);
-  ::MoveToEx(dc, r.right - 2, r.top + 1, nullptr);
-  ::LineTo(dc, r.right - 2, r.bottom);
-  ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-  ::MoveToEx(dc, r.right - 1, r.top + 2, nullptr);
-  ::LineTo(dc, r.right - 1, r.bottom);
+  if (current) {
+    // The raised tab's inner line.
+    ::SelectObject(dc, face);
+    ::MoveToEx(dc, r.left + 1, r.bottom, nullptr);
+    ::LineTo(dc, r.left + 1, r.top + 2);
+  }
+  if (whole) {
+    // Right edge: shadow inside, black outside; a tab the arrows cut has
+    // none.
+    ::SelectObject(dc, shadow);
+    ::MoveToEx(dc, r.right - 2, r.top + 1, nullptr);
+    ::LineTo(dc, r.right - 2, r.bottom);
+    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    ::MoveToEx(dc, r.right - 1, r.top + 2, nullptr);
+    ::LineTo(dc, r.right - 1, r.bottom);
+  }
   ::SelectObject(dc, old);
   ::DeleteObject(light);
   ::DeleteObject(shadow);
+  ::DeleteObject(face);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(tab.disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  const DWORD style = GetStyle();
+  int iconWidth = 0, iconHeight = 0;
+  const bool icon = imageList_ && tab.image >= 0 &&
+                    ImageList_GetIconSize(imageList_, &iconWidth, &iconHeight) != FALSE;
+  const int textWidth = TextWidth(tab.text);
+  const int middle = (r.top + r.bottom) / 2;
+  // The icon at the left padding, or centred with the text in a fixed-width
+  // tab that forces neither to the left.
+  int iconX = r.left + kTextPadding;
+  const bool fixed = (style & TCS_FIXEDWIDTH) != 0;
+  if (fixed && !(style & (TCS_FORCEICONLEFT | TCS_FORCELABELLEFT))) {
+    const int both = (icon ? iconWidth + kTextPadding : 0) + textWidth;
+    iconX = (r.left + r.right - both) / 2;
+  }
+  const int save = ::SaveDC(dc);
+  ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+  if (icon)
+    ImageList_Draw(imageList_, tab.image, dc, iconX, middle - iconHeight / 2, ILD_TRANSPARENT);
   RECT text = r;
-  ::DrawTextW(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  UINT format = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (icon) {
+    text.left = iconX + iconWidth + kTextPadding;
+    if (fixed && (style & TCS_FORCEICONLEFT)) {
+      text.right = r.right;
+      format |= DT_CENTER;
+    }
+  } else {
+    format |= DT_CENTER;
+  }
+  ::DrawTextW(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text, format);
+  ::RestoreDC(dc, save);
   if (current && ::GetFocus() == m_hWnd) {
     RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 2};
     ::DrawFocusRect(dc, &focus);
   }
+}
+
+void CBxTabControl::DrawArrows(HDC dc) {
+  if (!ArrowsShown()) return;
+  RECT left = arrowRect_, right = arrowRect_;
+  left.right = right.left = (arrowRect_.left + arrowRect_.right) / 2;
+  UINT leftState = DFCS_SCROLLLEFT, rightState = DFCS_SCROLLRIGHT;
+  // The pressed arrow looks pushed while the pointer stays on it; an arrow
+  // that cannot scroll further is inactive.
+  if (pressedArrow_ == kLeftArrow && !leftPressedArrow_) leftState |= DFCS_PUSHED;
+  if (pressedArrow_ == kRightArrow && !leftPressedArrow_) rightState |= DFCS_PUSHED;
+  if (first_ == 0) {
+    leftState |= DFCS_INACTIVE;
+  } else if (IsTabFullyVisible(TabCount() - 1)) {
+    rightState |= DFCS_INACTIVE;
+  }
+  ::DrawFrameControl(dc, &left, DFC_SCROLL, leftState);
+  ::DrawFrameControl(dc, &right, DFC_SCROLL, rightState);
 }
 
 void CBxTabControl::Paint(HDC dc) {
@@ -329,7 +567,52 @@ void CBxTabControl::Paint(HDC dc) {
   ::DeleteObject(light);
   ::SetPixel(dc, client.right - 1, y, RGB(0, 0, 0));
   if (current_ >= 0 && current_ < TabCount()) DrawTab(dc, current_, true);
+  DrawArrows(dc);
   if (oldFont) ::SelectObject(dc, oldFont);
+}
+
+LRESULT CBxTabControl::GetItem(int index, TCITEMA* item) const {
+  if (!item || index < 0 || index >= TabCount()) return 0;
+  const Tab& tab = tabs_[static_cast<size_t>(index)];
+  if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
+    // At most cchTextMax - 1 bytes, never half a double-byte character.
+    const std::string bytes = win::WideToAnsiLenient(tab.text);
+    const size_t room = static_cast<size_t>(item->cchTextMax - 1);
+    size_t n = 0;
+    while (n < bytes.size()) {
+      const size_t step = IsDBCSLeadByte(static_cast<BYTE>(bytes[n])) ? 2 : 1;
+      if (n + step > room || n + step > bytes.size()) break;
+      n += step;
+    }
+    bytes.copy(item->pszText, n);
+    item->pszText[n] = 0;
+  }
+  if (item->mask & TCIF_IMAGE) item->iImage = tab.image;
+  if (item->mask & TCIF_PARAM) item->lParam = 0;
+  return 1;
+}
+
+LRESULT CBxTabControl::SetItem(int index, const TCITEMA* item) {
+  if (!item || index < 0 || index >= TabCount()) return 0;
+  Tab& tab = tabs_[static_cast<size_t>(index)];
+  if ((item->mask & TCIF_TEXT) && item->pszText) {
+    tab.text = win::AnsiToWideLenient(item->pszText);
+    tab.width = -1;
+  }
+  if (item->mask & TCIF_IMAGE) {
+    tab.image = item->iImage;
+    tab.width = -1;
+  }
+  LayOutTabs(first_);
+  return 1;
+}
+
+LRESULT CBxTabControl::SetCurrent(int index, bool focusMessage) {
+  const int previous = current_;
+  if (!SelectTab(index)) return -1;
+  RaiseWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+  RaiseWinEvent(EVENT_OBJECT_SELECTION, m_hWnd, OBJID_CLIENT, current_ + 1);
+  return focusMessage ? 0 : previous;
 }
 
 LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -337,6 +620,7 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
       if (result == -1) return -1;
+      ZemaAssociate(m_hWnd, nullptr);
       // A copy of the parent's font, owned by the strip.
       HWND parent = ::GetParent(m_hWnd);
       auto parentFont =
@@ -348,23 +632,28 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
       const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-      if (!layingOut_) LayOutTabs(first_);
+      if (!layingOut_) {
+        LayOutTabs(first_);
+        MakeVisible(current_);
+      }
       return result;
     }
     case WM_ERASEBKGND: {
+      // The dialog's own background, as the parent colours it.
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
-      ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+      HWND parent = ::GetParent(m_hWnd);
+      auto brush = parent ? reinterpret_cast<HBRUSH>(::SendMessageW(
+                                parent, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(parent)))
+                          : nullptr;
+      ::FillRect(reinterpret_cast<HDC>(wParam), &client,
+                 brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       HDC dc = ::BeginPaint(m_hWnd, &ps);
-      if (ps.fErase) {
-        RECT client{};
-        ::GetClientRect(m_hWnd, &client);
-        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
-      }
+      if (ps.fErase) ::SendMessageW(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
       Paint(dc);
       ::EndPaint(m_hWnd, &ps);
       return 0;
@@ -379,37 +668,41 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       switch (wParam) {
         case VK_LEFT:
         case VK_UP:
-          SelectNextTab(FALSE);
+          SelectNeighbour(FALSE);
           return 0;
         case VK_RIGHT:
         case VK_DOWN:
-          SelectNextTab(TRUE);
+          SelectNeighbour(TRUE);
           return 0;
         default:
           break;
       }
       break;
     }
-    case WM_LBUTTONDOWN: {
-      leftDown_ = true;
-      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      const int hit = TabAt(point);
-      const int before = current_;
-      if (hit >= 0 && IsTabEnabled(hit)) SelectTab(hit);
-      const DWORD style = GetStyle();
-      const bool focused = ::GetFocus() == m_hWnd;
-      if ((style & TCS_FOCUSONBUTTONDOWN) ||
-          (!(style & TCS_FOCUSNEVER) && (current_ == before || focused)))
-        ::SetFocus(m_hWnd);
+    case WM_LBUTTONDOWN:
+      OnLeftButtonDown(
+          POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
-    }
+    case WM_MOUSEMOVE:
+      OnMouseMove(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      break;
+    case WM_TIMER:
+      if (wParam == kArrowTimer) {
+        if (pressedArrow_ != kNoArrow) Scroll(pressedArrow_ == kRightArrow ? 1 : -1);
+        return 0;
+      }
+      break;
     case WM_LBUTTONUP:
       if (leftDown_) {
         leftDown_ = false;
         NMHDR header{m_hWnd, kTabControlId, NM_CLICK};
         SendToParent(&header);
       }
+      ReleaseArrow();
       return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != m_hWnd) ReleaseArrow();
+      break;
     case WM_RBUTTONDOWN:
       rightDown_ = true;
       break;
@@ -432,20 +725,43 @@ LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case TCM_GETCURSEL:
     case TCM_GETCURFOCUS:
       return current_;
-    case TCM_SETCURSEL: {
-      const int previous = current_;
-      if (!SelectTab(static_cast<int>(wParam))) return -1;
-      return previous;
-    }
+    case TCM_SETCURSEL:
+      return SetCurrent(static_cast<int>(wParam), false);
+    case TCM_SETCURFOCUS:
+      return SetCurrent(static_cast<int>(wParam), true);
     case TCM_GETITEMCOUNT:
       return TabCount();
     case TCM_GETROWCOUNT:
       return rows_;
+    case TCM_GETITEMA:
+      return GetItem(static_cast<int>(wParam), reinterpret_cast<TCITEMA*>(lParam));
+    case TCM_SETITEMA:
+      return SetItem(static_cast<int>(wParam), reinterpret_cast<const TCITEMA*>(lParam));
+    case TCM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      const int index = static_cast<int>(wParam);
+      if (!rect || index < 0 || index >= TabCount()) return 0;
+      *rect = TabRect(index);
+      ++rect->right;
+      ++rect->bottom;
+      return 1;
+    }
+    case TCM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(imageList_);
+    case TCM_SETIMAGELIST: {
+      HIMAGELIST previous = imageList_;
+      imageList_ = reinterpret_cast<HIMAGELIST>(lParam);
+      for (Tab& tab : tabs_) tab.width = -1;
+      LayOutTabs(first_);
+      return reinterpret_cast<LRESULT>(previous);
+    }
     case WM_GETOBJECT:
       return accessible_.AnswerGetObject(m_hWnd, wParam, lParam);
     case WM_NCDESTROY:
       // Clients learn that the strip goes (as "EventFlags" allows), and
       // the object answers them no more.
+      ::KillTimer(m_hWnd, kArrowTimer);
+      pressedArrow_ = kNoArrow;
       RaiseEvent(EVENT_OBJECT_DESTROY, CHILDID_SELF);
       if (accessible_.IsInitialised()) accessible_.Disconnect();
       if (font_) {
@@ -599,8 +915,8 @@ HRESULT CBxTabStripAccessible::accNavigate(LONG direction, VARIANT start, VARIAN
   const LONG count = strip_.TabCount();
   LONG to = 0;
   if (IsSelfChildId(start)) {
-    // Not built yet: the neighbours of the strip itself (the first page's
-    // item, the dialog) wait for the tabbed dialog's accessible items.
+    if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS)
+      return NavigateFromStrip(direction, end);
     if (direction == NAVDIR_FIRSTCHILD && count > 0) to = 1;
     if (direction == NAVDIR_LASTCHILD && count > 0) to = count;
   } else {
@@ -613,6 +929,42 @@ HRESULT CBxTabStripAccessible::accNavigate(LONG direction, VARIANT start, VARIAN
   }
   if (to < 1 || to > count) return S_FALSE;
   SetLong(end, to);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::NavigateFromStrip(LONG direction, VARIANT* end) {
+  // The strip's neighbours are its tabbed dialog's: the item of the first
+  // page that has a window after it, the dialog itself before it.
+  HWND hwnd = strip_.GetSafeHwnd();
+  auto* dialog =
+      hwnd ? dynamic_cast<CBxTabbedDialog*>(CWnd::FromHandlePermanent(::GetParent(hwnd))) : nullptr;
+  if (!dialog) return S_FALSE;
+  CBxDialogAccessible& outer = BxDialogAccessibleOf(*dialog);
+  CBxAccessible* object = nullptr;
+  if (direction == NAVDIR_PREVIOUS) {
+    object = &outer;
+  } else {
+    for (int i = 0; i < dialog->PageCount() && !object; ++i)
+      if (HWND page = dialog->GetPage(i)->GetSafeHwnd()) object = outer.ObjectOfWindow(page);
+  }
+  if (!object) return S_FALSE;
+  object->AddRef();
+  end->vt = VT_DISPATCH;
+  end->pdispVal = static_cast<IAccessible*>(object);
+  return S_OK;
+}
+
+HRESULT CBxTabStripAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) {
+  if (!helpFile || !topic) return E_INVALIDARG;
+  *helpFile = nullptr;
+  *topic = 0;
+  if (!IsValidChild(child)) return E_INVALIDARG;
+  const DWORD id = IsSelfChildId(child) ? 0 : strip_.TabHelpId(TabOf(child));
+  if (id == 0) return S_FALSE;
+  CWinApp* app = AfxGetApp();
+  const LPCWSTR path = app ? app->m_pszHelpFilePath : nullptr;
+  *helpFile = SysAllocString(path ? path : u"");
+  *topic = static_cast<LONG>(id);
   return S_OK;
 }
 

@@ -7,19 +7,20 @@
 // clicks (NM_CLICK, NM_RCLICK) and the focus (NM_SETFOCUS, NM_KILLFOCUS).
 //
 // Tabs are added and removed by the dialog that owns the strip. A left
-// click or an arrow key selects an enabled tab.
+// click or an arrow key selects an enabled tab. A one-line strip whose tabs
+// have their own widths (TCS_FIXEDWIDTH, TCS_RAGGEDRIGHT) and do not fit
+// shows two scroll arrows at its top right; holding one scrolls a tab
+// every 500 ms (timer 15). An image list puts an icon before a tab's text.
 //
-// Not built yet: scroll arrows of a one-line strip that overflows, image
-// lists, the tab styles TCS_FIXEDWIDTH and TCS_RAGGEDRIGHT (every tab of a
-// row shares the width), the tabs' accessible help topics, the strip's
-// accessible neighbours (the first page's item and the dialog) and the
-// TCM_* messages beyond the current tab and the tab count.
+// Not built yet: own widths in a multi-line strip (its rows share the width as in style 0), and
+// moving the page window along with the strip (the tabbed dialog places it).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "BuiltInCtrl.h"
+#include "win/ImageList.h"
 #include "win/Notify.h"
 #include "win/Window.h"
 #include "zidu/Wnd.h"
@@ -27,10 +28,6 @@
 inline constexpr UINT TCN_KEYDOWN = static_cast<UINT>(-550);
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
-inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
-inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
-inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
-inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 
 // TCN_KEYDOWN: the key's virtual code and the key message's flags.
 struct NMTCKEYDOWN {
@@ -39,15 +36,41 @@ struct NMTCKEYDOWN {
   UINT flags;
 };
 
+inline constexpr DWORD TCS_FORCEICONLEFT = 0x0010;
+inline constexpr DWORD TCS_FORCELABELLEFT = 0x0020;
 inline constexpr DWORD TCS_MULTILINE = 0x0200;
+inline constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
+inline constexpr DWORD TCS_RAGGEDRIGHT = 0x0800;
 inline constexpr DWORD TCS_FOCUSONBUTTONDOWN = 0x1000;
 inline constexpr DWORD TCS_FOCUSNEVER = 0x8000;
 
+inline constexpr UINT TCM_GETIMAGELIST = 0x1302;
+inline constexpr UINT TCM_SETIMAGELIST = 0x1303;
 inline constexpr UINT TCM_GETITEMCOUNT = 0x1304;
+inline constexpr UINT TCM_GETITEMA = 0x1305;
+inline constexpr UINT TCM_SETITEMA = 0x1306;
+inline constexpr UINT TCM_GETITEMRECT = 0x130A;
 inline constexpr UINT TCM_GETCURSEL = 0x130B;
 inline constexpr UINT TCM_SETCURSEL = 0x130C;
 inline constexpr UINT TCM_GETROWCOUNT = 0x132C;
 inline constexpr UINT TCM_GETCURFOCUS = 0x132F;
+inline constexpr UINT TCM_SETCURFOCUS = 0x1330;
+
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_IMAGE = 0x0002;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+
+// A tab as TCM_GETITEMA and TCM_SETITEMA carry it: the text in the system
+// code page.
+struct TCITEMA {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
 
 // The control id of the strip and of its notifications.
 inline constexpr UINT kTabControlId = 0x7C00;
@@ -59,7 +82,9 @@ class CBxTabControl;
 // one page tab a child (child c is tab c - 1), named by its text; the
 // strip's value is the current tab's text. States hold only while the
 // focus lies in the strip's dialog. A tab's place is its rectangle on the
-// screen, its default action "切り替える" (string 65456) selects it.
+// screen, its default action "切り替える" (string 65456) selects it. Next
+// from the strip is the first page that has a window, previous the tabbed
+// dialog itself.
 class CBxTabStripAccessible : public CBxCountedAccessible {
  public:
   static constexpr UINT kStringSwitch = 65456;
@@ -73,6 +98,8 @@ class CBxTabStripAccessible : public CBxCountedAccessible {
   HRESULT get_accFocus(VARIANT* focus) override;
   HRESULT get_accSelection(VARIANT* selection) override;
   HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
+  // A tab with a help id: the application's help file and the id.
+  HRESULT get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) override;
   HRESULT accSelect(LONG flags, VARIANT child) override;
   HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
   HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
@@ -81,6 +108,7 @@ class CBxTabStripAccessible : public CBxCountedAccessible {
 
  private:
   bool HasFocus() const;
+  HRESULT NavigateFromStrip(LONG direction, VARIANT* end);
   CBxTabControl& strip_;
 };
 
@@ -95,6 +123,12 @@ class CBxTabControl : public CWnd {
   static constexpr int kGapY = 2;
   static constexpr int kTextPadding = 10;
   static constexpr int kTextMargin = 3;
+  // The arrow hit codes, the arrows' timer and its period.
+  static constexpr int kLeftArrow = -5;
+  static constexpr int kRightArrow = -6;
+  static constexpr int kNoArrow = -7;
+  static constexpr UINT_PTR kArrowTimer = 15;
+  static constexpr UINT kArrowPeriod = 500;
 
   CBxTabControl() = default;
   ~CBxTabControl() override;
@@ -128,6 +162,16 @@ class CBxTabControl : public CWnd {
   RECT TabRect(int index) const;
   // The tab under a client point; -1 for none.
   int TabAt(POINT point) const;
+  // The first visible tab of a one-line strip.
+  int FirstVisibleTab() const { return first_; }
+  // Whether the tab shows with its whole width.
+  bool IsTabFullyVisible(int index) const;
+  // Whether the scroll arrows show, and where (top right of the strip).
+  bool ArrowsShown() const;
+  RECT ArrowRect() const { return arrowRect_; }
+  // The tab's image index (-1 none) and the strip's image list.
+  int TabImage(int index) const;
+  HIMAGELIST ImageList() const { return imageList_; }
 
   // Makes the tab current: FALSE for a missing or disabled tab or when the
   // parent refuses TCN_SELCHANGING; TCN_SELCHANGE follows the change.
@@ -135,7 +179,7 @@ class CBxTabControl : public CWnd {
   BOOL SelectTab(int index);
   // Selects the next (or previous) enabled tab from the current one,
   // wrapping; TRUE without a change when there is no other.
-  BOOL SelectNextTab(BOOL forward);
+  BOOL SelectNeighbour(BOOL forward);
   // Sets or clears the tab's disabled bit and raises the state-change
   // event; answers whether the tab was enabled before (FALSE for a missing
   // tab).
@@ -165,6 +209,9 @@ class CBxTabControl : public CWnd {
     bool disabled = false;
     DWORD helpId = 0;
     RECT rect{};
+    // Text and icon part plus the padding, measured once (-1 until then).
+    int width = -1;
+    int image = -1;
   };
 
   void RaiseEvent(DWORD event, LONG child) const;
@@ -173,14 +220,36 @@ class CBxTabControl : public CWnd {
   void Repaint();
   int TextHeight() const;
   int TextWidth(const std::u16string& text) const;
+  // The icon part of a tab: the image list's icon width plus the padding,
+  // 0 without an image list.
+  int IconPart() const;
+  int MeasuredWidth(Tab& tab);
+  void LayOutOneLine(int width, int height);
+  void LayOutRows(int width, int height);
+  // Lays out from the first visible tab until the tab shows whole.
+  void MakeVisible(int index);
+  // One tab to the left (-1) or right (+1); whether the strip moved.
+  bool Scroll(int direction);
+  int ArrowAt(POINT point) const;
+  void ReleaseArrow();
   void Paint(HDC dc);
   void DrawTab(HDC dc, int index, bool current);
+  void DrawArrows(HDC dc);
+  LRESULT GetItem(int index, TCITEMA* item) const;
+  LRESULT SetItem(int index, const TCITEMA* item);
+  LRESULT SetCurrent(int index, bool focusMessage);
+  void OnLeftButtonDown(POINT point);
+  void OnMouseMove(POINT point);
 
   std::vector<Tab> tabs_;
   int current_ = -1;
   int first_ = 0;
   int stripHeight_ = 1;
   int rows_ = 1;
+  HIMAGELIST imageList_ = nullptr;
+  RECT arrowRect_{};
+  int pressedArrow_ = kNoArrow;
+  bool leftPressedArrow_ = false;
   bool layingOut_ = false;
   bool leftDown_ = false;
   bool rightDown_ = false;

@@ -60,23 +60,49 @@ const void* FindTabbedResource(UINT id, WORD type, DWORD* size, HMODULE* module)
 
 // --- Pages ---------------------------------------------------------------
 
-CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
+namespace {
+
+BxStyleMasks TabbedPageMasks() {
   BxStyleMasks masks;
   masks.styleAdd = kTabbedPageStyleAdd;
   masks.styleRemove = kTabbedPageStyleRemove;
   masks.exStyleAdd = WS_EX_CONTROLPARENT;
   masks.exStyleRemove = kTabbedWindowEdge;
-  SetStyleMasks(masks);
+  return masks;
+}
+
+}  // namespace
+
+CBxTabbedPage::CBxTabbedPage(UINT templateId, UINT captionId) : CBxDialog(templateId, nullptr) {
+  SetStyleMasks(TabbedPageMasks());
   if (captionId) {
     CString text;
     core::LoadResourceStringW(text, captionId);
     caption_ = static_cast<LPCWSTR>(text);
     return;
   }
+  caption_ = TemplateTitle();
+}
+
+CBxTabbedPage::CBxTabbedPage(UINT templateId, const char16_t* caption)
+    : CBxDialog(templateId, nullptr) {
+  SetStyleMasks(TabbedPageMasks());
+  caption_ = caption ? std::u16string(caption) : TemplateTitle();
+}
+
+std::u16string CBxTabbedPage::Caption() const {
+  const int index = owner_ ? owner_->GetPageIndex(this) : -1;
+  if (index >= 0 && index < owner_->TabControl().TabCount())
+    return owner_->TabControl().TabText(index);
+  return caption_;
+}
+
+std::u16string CBxTabbedPage::TemplateTitle() const {
   DWORD size = 0;
-  const void* data = FindTabbedResource(templateId, 5, &size, nullptr);  // RT_DIALOG
+  const void* data = FindTabbedResource(TemplateId(), 5, &size, nullptr);  // RT_DIALOG
   BwDialogTemplate parsed;
-  if (data && BwParseDialogTemplate(data, size, &parsed)) caption_ = parsed.title;
+  if (data && BwParseDialogTemplate(data, size, &parsed)) return parsed.title;
+  return {};
 }
 
 BOOL CBxTabbedPage::CreatePage() {
@@ -157,7 +183,7 @@ void CBxTabbedDialog::AddPage(CBxTabbedPage* page) {
   page->owner_ = this;
   page->m_pParentWnd = this;
   const int height = tabControl_.StripHeight();
-  const int tab = tabControl_.AddTab(page->Caption());
+  const int tab = tabControl_.AddTab(page->caption_);
   if (disabledAhead_.erase(tab)) tabControl_.EnableTab(tab, FALSE);
   if (m_hWnd && tabControl_.StripHeight() != height) PlaceTabControl();
 }
@@ -450,7 +476,7 @@ BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     if (ctrl && msg->wParam == VK_TAB) {
-      if (tabControl_.SelectNextTab(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
+      if (tabControl_.SelectNeighbour(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
         FocusFirstItem(GetActivePage());
       return TRUE;
     }

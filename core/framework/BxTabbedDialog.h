@@ -35,8 +35,13 @@ class CBxTabbedPage : public CBxDialog {
   // The caption (the tab's text) is the string resource captionId, or the
   // title of the page's own template when captionId is 0.
   explicit CBxTabbedPage(UINT templateId, UINT captionId = 0);
+  // The caption is the text given, or the title of the page's own template
+  // when it is null.
+  CBxTabbedPage(UINT templateId, const char16_t* caption);
 
-  const std::u16string& Caption() const { return caption_; }
+  // The tab's text once the page has a tab (TCM_SETITEMA may change it),
+  // else the caption it was made with.
+  std::u16string Caption() const;
   CBxTabbedDialog* TabbedDialog() const { return owner_; }
   bool Initialised() const { return initialised_; }
 
@@ -71,6 +76,9 @@ class CBxTabbedPage : public CBxDialog {
 
  private:
   friend class CBxTabbedDialog;
+
+  // The title of the page's own template (empty when it has none).
+  std::u16string TemplateTitle() const;
 
   std::u16string caption_;
   DWORD answered_ = 0;

@@ -28,6 +28,50 @@ void Ring(HDC dc, RECT& r, UINT flags, int light, int dark) {
   if (flags & BF_RIGHT) --r.right;
 }
 
+// A solid triangle centred in r pointing in the DFCS_SCROLL direction.
+void Arrow(HDC dc, const RECT& r, UINT direction, int dx, int dy, int colour) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int size = std::max(2, std::min(w, h) / 4);
+  const int cx = r.left + w / 2 + dx, cy = r.top + h / 2 + dy;
+  for (int i = 0; i < size; ++i) {
+    // Row i of the triangle counted from its tip.
+    switch (direction) {
+      case DFCS_SCROLLUP:
+        Line(dc, cx - i, cy - size / 2 + i, cx + i + 1, cy - size / 2 + i, colour);
+        break;
+      case DFCS_SCROLLDOWN:
+        Line(dc, cx - i, cy + size / 2 - i, cx + i + 1, cy + size / 2 - i, colour);
+        break;
+      case DFCS_SCROLLLEFT:
+        Line(dc, cx - size / 2 + i, cy - i, cx - size / 2 + i, cy + i + 1, colour);
+        break;
+      default:
+        Line(dc, cx + size / 2 - i, cy - i, cx + size / 2 - i, cy + i + 1, colour);
+        break;
+    }
+  }
+}
+
+BOOL DrawScrollArrow(HDC dc, RECT r, UINT state) {
+  const UINT direction = state & 0x1F;
+  if (direction > DFCS_SCROLLRIGHT) return FALSE;
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  if (state & DFCS_PUSHED) {
+    RECT frame = r;
+    Ring(dc, frame, BF_RECT, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+    Arrow(dc, r, direction, 1, 1, COLOR_BTNTEXT);
+    return TRUE;
+  }
+  DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+  if (state & DFCS_INACTIVE) {
+    Arrow(dc, r, direction, 1, 1, COLOR_BTNHIGHLIGHT);
+    Arrow(dc, r, direction, 0, 0, COLOR_BTNSHADOW);
+  } else {
+    Arrow(dc, r, direction, 0, 0, COLOR_BTNTEXT);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
@@ -41,45 +85,10 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
   return TRUE;
 }
 
-namespace {
-
-// A scroll arrow button: the face, then the triangle centred in it, its
-// height a third of the smaller side (at least 2), its base twice that less
-// one, drawn line by line from the tip.
-BOOL DrawScrollArrow(HDC hdc, const RECT& rect, UINT state) {
-  const UINT way = state & 0x1F;
-  if (way > DFCS_SCROLLRIGHT) return FALSE;
-  RECT r = rect;
-  const bool pushed = (state & DFCS_PUSHED) != 0;
-  FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(hdc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-  const int w = r.right - r.left;
-  const int h = r.bottom - r.top;
-  const int size = std::max(2, std::min(w, h) / 3);
-  const int shift = pushed ? 1 : 0;
-  const int cx = r.left + w / 2 + shift;
-  const int cy = r.top + h / 2 + shift;
-  const int ink = (state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_BTNTEXT;
-  const bool vertical = way == DFCS_SCROLLUP || way == DFCS_SCROLLDOWN;
-  const bool towardsStart = way == DFCS_SCROLLUP || way == DFCS_SCROLLLEFT;
-  // The tip lies half the height before the centre in the arrow's way.
-  const int tip = (vertical ? cy : cx) + (towardsStart ? -(size / 2) : size / 2);
-  for (int row = 0; row < size; ++row) {
-    const int along = towardsStart ? tip + row : tip - row;
-    if (vertical) {
-      Line(hdc, cx - row, along, cx + row + 1, along, ink);
-    } else {
-      Line(hdc, along, cy - row, along, cy + row + 1, ink);
-    }
-  }
-  return TRUE;
-}
-
-}  // namespace
-
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
-  if (hdc && rect && type == DFC_SCROLL) return DrawScrollArrow(hdc, *rect, state);
-  if (!hdc || !rect || type != DFC_BUTTON) return FALSE;
+  if (!hdc || !rect) return FALSE;
+  if (type == DFC_SCROLL) return DrawScrollArrow(hdc, *rect, state);
+  if (type != DFC_BUTTON) return FALSE;
   RECT r = *rect;
   const UINT kind = state & 0x1F;
   if (kind == DFCS_BUTTONPUSH) {

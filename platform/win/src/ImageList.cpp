@@ -1,6 +1,9 @@
 #include "win/ImageList.h"
 
+#include <algorithm>
+
 #include "GdiObjects.h"
+#include "win/SystemInfo.h"
 
 namespace win::detail {
 
@@ -88,7 +91,8 @@ int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF key) {
   return AddImages(*list, *pixels, [&](int x, int y) { return pixels->Row(y)[x] == keyPixel; });
 }
 
-BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT style) {
+BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC hdc, int x, int y, int dx, int dy,
+                      COLORREF background, COLORREF foreground, UINT style) {
   auto list = FindList(handle);
   auto dc = FindDc(hdc);
   if (!list || !dc || index < 0 || index >= static_cast<int>(list->images.size())) return FALSE;
@@ -98,9 +102,17 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT st
   POINT at = ToDevice(dc->state, POINT{x, y});
   at.x += target.origin().x;
   at.y += target.origin().y;
-  bool fillBackground = !(style & ILD_TRANSPARENT) && list->background != CLR_NONE;
-  for (int j = 0; j < list->cy; ++j) {
-    for (int i = 0; i < list->cx; ++i) {
+  const int width = dx > 0 ? std::min(dx, list->cx) : list->cx;
+  const int height = dy > 0 ? std::min(dy, list->cy) : list->cy;
+  if (background == CLR_DEFAULT) background = list->background;
+  const bool fillBackground = !(style & ILD_TRANSPARENT) && background != CLR_NONE;
+  // A blend mixes every drawn pixel half and half with the foreground
+  // colour (the highlight colour by default).
+  const bool blend = (style & ILD_BLEND50) && foreground != CLR_NONE && !(style & ILD_MASK);
+  const uint32_t mix =
+      ToPixel(foreground == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : foreground);
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) {
       int px = at.x + i, py = at.y + j;
       if (!target.clip().Contains(px, py)) continue;
       bool clear = image.transparent[static_cast<size_t>(j) * list->cx + i];
@@ -109,14 +121,25 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT st
         v = clear ? 0xFFFFFF : 0;
       } else if (clear) {
         if (!fillBackground) continue;
-        v = ToPixel(list->background);
+        v = ToPixel(background);
       } else {
         v = image.colour.Row(j)[i];
+      }
+      if (blend) {
+        uint32_t mixed = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+          mixed |= ((((v >> shift) & 0xFF) + ((mix >> shift) & 0xFF)) / 2) << shift;
+        v = mixed;
       }
       target.pixmap().Row(py)[px] = target.Mono() ? ToMonoPixel(v) : v;
     }
   }
   return TRUE;
+}
+
+BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT style) {
+  return ImageList_DrawEx(handle, index, hdc, x, y, 0, 0, CLR_DEFAULT, CLR_NONE,
+                          style & ~ILD_BLEND50);
 }
 
 int ImageList_GetImageCount(HIMAGELIST handle) {

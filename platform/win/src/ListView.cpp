@@ -1,14 +1,22 @@
-// The standard list-view control: items with a text, a data word and the
-// focused and selected states, columns with a width and an order, and the
-// extended styles that common controls from version 4.70 on keep.
+// The standard list-view control: items with a text, sub-item texts, an
+// image, a data word and states, columns with a width, a format and an
+// order, the extended styles that common controls from version 4.70 on
+// keep, the report view's painting, mouse and keys, and label editing.
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "StandardControls.h"
+#include "win/Dialog.h"
+#include "win/Font.h"
+#include "win/FrameControls.h"
+#include "win/Gdi.h"
+#include "win/ImageList.h"
+#include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
 
 namespace win::detail {
 
@@ -21,13 +29,16 @@ std::atomic<bool>& ExtendedStylesSupported() {
 
 struct ViewItem {
   std::u16string text;
+  std::vector<std::u16string> subItems;  // columns 1 and on
   LPARAM data = 0;
-  UINT state = 0;  // LVIS_FOCUSED, LVIS_SELECTED
+  int image = 0;
+  UINT state = 0;
 };
 
 struct ViewColumn {
   std::u16string text;
   int width = 0;
+  int format = LVCFMT_LEFT;
 };
 
 struct ViewState {
@@ -36,13 +47,115 @@ struct ViewState {
   std::vector<int> order;  // column indexes from left to right
   DWORD extendedStyle = 0;
   HFONT font = nullptr;
+  COLORREF background = GetSysColor(COLOR_WINDOW);
+  COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
+  COLORREF textBackground = GetSysColor(COLOR_WINDOW);
+  HIMAGELIST smallImages = nullptr;
+  HWND edit = nullptr;
+  int editItem = -1;
 };
 
 ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLongPtrW(hwnd, 0)); }
 
 bool ValidItem(const ViewState& s, WPARAM item) { return item < s.items.size(); }
 
-constexpr UINT kKeptStates = LVIS_FOCUSED | LVIS_SELECTED;
+constexpr UINT kKeptStates =
+    LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK;
+
+bool IsReport(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT; }
+
+void Notify(HWND hwnd, UINT code) {
+  NMHDR header{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), code};
+  if (HWND parent = GetParent(hwnd))
+    SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+// ---- geometry of the report view ----
+
+int TextHeight(HWND hwnd, const ViewState& s) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = s.font ? SelectObject(dc, s.font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, u"M", 1, &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size.cy;
+}
+
+int IconWidth(const ViewState& s) {
+  int cx = 0, cy = 0;
+  return s.smallImages && ImageList_GetIconSize(s.smallImages, &cx, &cy) ? cx : 0;
+}
+
+int RowHeight(HWND hwnd, const ViewState& s) {
+  int cx = 0, cy = 0;
+  if (s.smallImages) ImageList_GetIconSize(s.smallImages, &cx, &cy);
+  return std::max(TextHeight(hwnd, s) + 2, cy);
+}
+
+int HeaderHeight(HWND hwnd, const ViewState& s) {
+  if (GetWindowLongW(hwnd, GWL_STYLE) & LVS_NOCOLUMNHEADER) return 0;
+  return TextHeight(hwnd, s) + 6;
+}
+
+// Left and right of a column in the row, as the columns are ordered.
+bool ColumnSpan(const ViewState& s, int column, int* left, int* right) {
+  int x = 0;
+  for (int at : s.order) {
+    const int width = s.columns[static_cast<size_t>(at)].width;
+    if (at == column) {
+      *left = x;
+      *right = x + width;
+      return true;
+    }
+    x += width;
+  }
+  return false;
+}
+
+int RowsWidth(const ViewState& s) {
+  int width = 0;
+  for (const ViewColumn& column : s.columns) width += column.width;
+  return width;
+}
+
+RECT ItemRect(HWND hwnd, const ViewState& s, size_t index, int part) {
+  const int rowHeight = RowHeight(hwnd, s);
+  const int top = HeaderHeight(hwnd, s) + static_cast<int>(index) * rowHeight;
+  RECT r{0, top, RowsWidth(s), top + rowHeight};
+  if (part == LVIR_BOUNDS) return r;
+  int left = 0, right = 0;
+  if (!ColumnSpan(s, 0, &left, &right)) right = r.right;
+  const int iconRight = std::min(right, left + IconWidth(s));
+  if (part == LVIR_ICON) return RECT{left, top, iconRight, r.bottom};
+  if (part == LVIR_LABEL) return RECT{iconRight, top, right, r.bottom};
+  return RECT{left, top, right, r.bottom};
+}
+
+bool Inside(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The item under a client point: on its icon or label, or with
+// LVS_EX_FULLROWSELECT anywhere over its columns. -1 for none.
+int HitItem(HWND hwnd, const ViewState& s, POINT p, UINT* flags) {
+  *flags = LVHT_NOWHERE;
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    if (!Inside(ItemRect(hwnd, s, i, LVIR_BOUNDS), p)) continue;
+    if (Inside(ItemRect(hwnd, s, i, LVIR_ICON), p)) {
+      *flags = LVHT_ONITEMICON;
+    } else if (Inside(ItemRect(hwnd, s, i, LVIR_LABEL), p) ||
+               (s.extendedStyle & LVS_EX_FULLROWSELECT)) {
+      *flags = LVHT_ONITEMLABEL;
+    } else {
+      return -1;
+    }
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// ---- item states ----
 
 void SetState(ViewState& s, size_t index, UINT state, UINT mask) {
   mask &= kKeptStates;
@@ -68,8 +181,17 @@ LRESULT SetItemState(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item)
   return TRUE;
 }
 
+// Makes the item the only selected one and the focused one.
+void SelectOnly(HWND hwnd, ViewState& s, int index) {
+  for (ViewItem& item : s.items) item.state &= ~LVIS_SELECTED;
+  if (index >= 0)
+    SetState(s, static_cast<size_t>(index), LVIS_SELECTED | LVIS_FOCUSED,
+             LVIS_SELECTED | LVIS_FOCUSED);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
-  const UINT wanted = static_cast<UINT>(flags) & kKeptStates;
+  const UINT wanted = static_cast<UINT>(flags) & (LVIS_FOCUSED | LVIS_SELECTED);
   const long first = static_cast<int>(start) < 0 ? 0 : static_cast<long>(start) + 1;
   for (size_t i = static_cast<size_t>(first); i < s.items.size(); ++i) {
     if ((s.items[i].state & wanted) == wanted) return static_cast<LRESULT>(i);
@@ -77,19 +199,62 @@ LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
   return -1;
 }
 
+int FocusedItem(const ViewState& s) {
+  return static_cast<int>(NextItem(s, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// ---- columns and items ----
+
 LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* column) {
   if (!column) return -1;
   const size_t at = std::min<size_t>(index, s.columns.size());
   ViewColumn added;
   if ((column->mask & LVCF_WIDTH) && column->cx > 0) added.width = column->cx;
   if ((column->mask & LVCF_TEXT) && column->pszText) added.text = column->pszText;
+  // The first column is always left-aligned.
+  if ((column->mask & LVCF_FMT) && at > 0) added.format = column->fmt & 3;
   s.columns.insert(s.columns.begin() + static_cast<ptrdiff_t>(at), std::move(added));
   for (int& position : s.order) {
     if (position >= static_cast<int>(at)) ++position;
   }
   s.order.push_back(static_cast<int>(at));
+  // Sub-item texts follow their column.
+  if (at > 0) {
+    for (ViewItem& item : s.items)
+      if (item.subItems.size() >= at)
+        item.subItems.insert(item.subItems.begin() + static_cast<ptrdiff_t>(at - 1), u"");
+  }
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
+}
+
+LRESULT DeleteColumn(HWND hwnd, ViewState& s, WPARAM index) {
+  if (index >= s.columns.size()) return FALSE;
+  const int at = static_cast<int>(index);
+  s.columns.erase(s.columns.begin() + at);
+  s.order.erase(std::remove(s.order.begin(), s.order.end(), at), s.order.end());
+  for (int& position : s.order) {
+    if (position > at) --position;
+  }
+  if (at > 0) {
+    for (ViewItem& item : s.items)
+      if (item.subItems.size() >= index) item.subItems.erase(item.subItems.begin() + (at - 1));
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT GetColumn(const ViewState& s, WPARAM index, LVCOLUMNW* column) {
+  if (!column || index >= s.columns.size()) return FALSE;
+  const ViewColumn& c = s.columns[index];
+  if (column->mask & LVCF_FMT) column->fmt = c.format;
+  if (column->mask & LVCF_WIDTH) column->cx = c.width;
+  if ((column->mask & LVCF_TEXT) && column->pszText && column->cchTextMax > 0) {
+    const size_t n = std::min<size_t>(c.text.size(), column->cchTextMax - 1);
+    c.text.copy(column->pszText, n);
+    column->pszText[n] = 0;
+  }
+  return TRUE;
 }
 
 LRESULT ColumnOrder(ViewState& s, WPARAM count, LPARAM lParam, bool set) {
@@ -115,23 +280,277 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   ViewItem added;
   if ((item->mask & LVIF_TEXT) && item->pszText) added.text = item->pszText;
   if (item->mask & LVIF_PARAM) added.data = item->lParam;
+  if (item->mask & LVIF_IMAGE) added.image = item->iImage;
   if (item->mask & LVIF_STATE) added.state = item->state & item->stateMask & kKeptStates;
+  if (added.state & LVIS_FOCUSED)
+    for (ViewItem& other : s.items) other.state &= ~LVIS_FOCUSED;
   s.items.insert(s.items.begin() + at, std::move(added));
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
 }
 
-LRESULT CopyItemText(const ViewState& s, WPARAM index, LVITEMW* item) {
-  if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
-  if (!ValidItem(s, index) || item->iSubItem != 0) {
+const std::u16string* ItemText(const ViewState& s, size_t index, int subItem) {
+  if (index >= s.items.size() || subItem < 0 ||
+      static_cast<size_t>(subItem) >= std::max<size_t>(1, s.columns.size()))
+    return nullptr;
+  static const std::u16string kEmpty;
+  const ViewItem& item = s.items[index];
+  if (subItem == 0) return &item.text;
+  return static_cast<size_t>(subItem) <= item.subItems.size() ? &item.subItems[subItem - 1]
+                                                              : &kEmpty;
+}
+
+LRESULT CopyText(const std::u16string* text, LVITEMW* item) {
+  if (!item->pszText || item->cchTextMax <= 0) return 0;
+  if (!text) {
     item->pszText[0] = 0;
     return 0;
   }
-  const std::u16string& text = s.items[index].text;
-  const size_t n = std::min<size_t>(text.size(), item->cchTextMax - 1);
-  text.copy(item->pszText, n);
+  const size_t n = std::min<size_t>(text->size(), item->cchTextMax - 1);
+  text->copy(item->pszText, n);
   item->pszText[n] = 0;
   return static_cast<LRESULT>(n);
+}
+
+LRESULT GetItem(const ViewState& s, LVITEMW* item) {
+  if (!item || item->iItem < 0 || !ValidItem(s, static_cast<WPARAM>(item->iItem))) return FALSE;
+  const ViewItem& kept = s.items[static_cast<size_t>(item->iItem)];
+  const std::u16string* text = ItemText(s, static_cast<size_t>(item->iItem), item->iSubItem);
+  if (!text) return FALSE;
+  if (item->mask & LVIF_TEXT) CopyText(text, item);
+  if (item->mask & LVIF_IMAGE) item->iImage = kept.image;
+  if (item->mask & LVIF_STATE) item->state = kept.state & item->stateMask;
+  if (item->mask & LVIF_PARAM) item->lParam = kept.data;
+  return TRUE;
+}
+
+LRESULT SetItemText(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item) {
+  if (!item || !ValidItem(s, index) || !ItemText(s, index, item->iSubItem)) return FALSE;
+  ViewItem& kept = s.items[index];
+  const std::u16string text = item->pszText ? item->pszText : u"";
+  if (item->iSubItem == 0) {
+    kept.text = text;
+  } else {
+    if (kept.subItems.size() < static_cast<size_t>(item->iSubItem))
+      kept.subItems.resize(item->iSubItem);
+    kept.subItems[item->iSubItem - 1] = text;
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// ---- label editing ----
+
+constexpr char16_t kEditProcProperty[] = u"BwListViewEditProc";
+
+void EndEdit(HWND hwnd, ViewState& s, bool keep) {
+  HWND edit = s.edit;
+  if (!edit) return;
+  const int index = s.editItem;
+  s.edit = nullptr;
+  s.editItem = -1;
+  const int length = GetWindowTextLengthW(edit);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowTextW(edit, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  const bool hadFocus = GetFocus() == edit;
+  NMLVDISPINFOW info{};
+  info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_ENDLABELEDITW};
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = index;
+  info.item.pszText = keep ? text.data() : nullptr;
+  info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+  HWND parent = GetParent(hwnd);
+  const LRESULT answer =
+      parent ? SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info))
+             : 0;
+  if (keep && answer && ValidItem(s, static_cast<WPARAM>(index)))
+    s.items[static_cast<size_t>(index)].text = text;
+  DestroyWindow(edit);
+  if (hadFocus && IsWindow(hwnd)) SetFocus(hwnd);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT EditLabelProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto original = reinterpret_cast<WNDPROC>(GetPropW(edit, kEditProcProperty));
+  HWND view = GetParent(edit);
+  ViewState* s = view ? StateOf(view) : nullptr;
+  const bool editing = s && s->edit == edit;
+  if (editing && message == WM_GETDLGCODE)
+    return DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTCHARS;
+  if (editing && message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+    EndEdit(view, *s, wParam == VK_RETURN);
+    return 0;
+  }
+  if (editing && message == WM_KILLFOCUS) {
+    const LRESULT result = CallWindowProcW(original, edit, message, wParam, lParam);
+    EndEdit(view, *s, true);
+    return result;
+  }
+  if (message == WM_NCDESTROY) RemovePropW(edit, kEditProcProperty);
+  return CallWindowProcW(original, edit, message, wParam, lParam);
+}
+
+LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
+  if (static_cast<int>(index) == -1) {
+    EndEdit(hwnd, s, false);
+    return 0;
+  }
+  if (!ValidItem(s, index)) return 0;
+  EndEdit(hwnd, s, true);
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  NMLVDISPINFOW info{};
+  info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_BEGINLABELEDITW};
+  info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+  info.item.iItem = static_cast<int>(index);
+  info.item.pszText = s.items[index].text.data();
+  info.item.lParam = s.items[index].data;
+  info.item.state = s.items[index].state;
+  HWND parent = GetParent(hwnd);
+  if (parent && SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info)))
+    return 0;
+  const RECT r = ItemRect(hwnd, s, index, LVIR_LABEL);
+  HWND edit = CreateWindowExW(0, WC_EDITW, s.items[index].text.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
+  if (!edit) return 0;
+  if (s.font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), 0);
+  SetPropW(edit, kEditProcProperty,
+           reinterpret_cast<HANDLE>(
+               SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditLabelProc))));
+  s.edit = edit;
+  s.editItem = static_cast<int>(index);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  return reinterpret_cast<LRESULT>(edit);
+}
+
+// ---- painting ----
+
+void FillWith(HDC dc, const RECT& r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void PaintHeader(HWND hwnd, const ViewState& s, HDC dc, const RECT& client) {
+  const int height = HeaderHeight(hwnd, s);
+  if (!height) return;
+  RECT all{0, 0, client.right, height};
+  FillWith(dc, all, GetSysColor(COLOR_BTNFACE));
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  for (size_t c = 0; c < s.columns.size(); ++c) {
+    int left = 0, right = 0;
+    ColumnSpan(s, static_cast<int>(c), &left, &right);
+    RECT cell{left, 0, right, height};
+    DrawEdge(dc, &cell, EDGE_RAISED, BF_RECT);
+    RECT text{left + 6, 0, right - 6, height};
+    DrawTextW(dc, s.columns[c].text.c_str(), static_cast<int>(s.columns[c].text.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
+
+void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused) {
+  const ViewItem& item = s.items[index];
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  const bool selected = (item.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
+  const bool fullRow = (s.extendedStyle & LVS_EX_FULLROWSELECT) != 0;
+  const RECT label = ItemRect(hwnd, s, index, LVIR_LABEL);
+  RECT lit = label;
+  if (fullRow) lit.right = ItemRect(hwnd, s, index, LVIR_BOUNDS).right;
+  if (selected) FillWith(dc, lit, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+  const RECT icon = ItemRect(hwnd, s, index, LVIR_ICON);
+  if (s.smallImages && icon.right > icon.left)
+    ImageList_Draw(s.smallImages, item.image, dc, icon.left, icon.top, ILD_TRANSPARENT);
+  for (size_t c = 0; c < s.columns.size(); ++c) {
+    int left = 0, right = 0;
+    ColumnSpan(s, static_cast<int>(c), &left, &right);
+    RECT cell{c == 0 ? label.left + 2 : left + 6, label.top, right - 6, label.bottom};
+    const std::u16string* text = ItemText(s, index, static_cast<int>(c));
+    const bool light = selected && focused && (c == 0 || fullRow);
+    SetTextColor(dc, light ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
+    const UINT align = s.columns[c].format == LVCFMT_RIGHT    ? DT_RIGHT
+                       : s.columns[c].format == LVCFMT_CENTER ? DT_CENTER
+                                                              : DT_LEFT;
+    DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &cell,
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  if (focused && (item.state & LVIS_FOCUSED)) DrawFocusRect(dc, &lit);
+}
+
+void Paint(HWND hwnd, ViewState& s) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (ps.fErase) FillWith(dc, client, s.background);
+  if (IsReport(hwnd)) {
+    HGDIOBJ oldFont = s.font ? SelectObject(dc, s.font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    PaintHeader(hwnd, s, dc, client);
+    const bool focused = GetFocus() == hwnd;
+    const bool ownerDrawn = (GetWindowLongW(hwnd, GWL_STYLE) & LVS_OWNERDRAWFIXED) != 0;
+    HWND parent = GetParent(hwnd);
+    for (size_t i = 0; i < s.items.size(); ++i) {
+      if (!ownerDrawn) {
+        PaintRow(hwnd, s, dc, i, focused);
+        continue;
+      }
+      // The parent draws the row.
+      DRAWITEMSTRUCT draw{};
+      draw.CtlType = ODT_LISTVIEW;
+      draw.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+      draw.itemID = static_cast<UINT>(i);
+      draw.itemAction = ODA_DRAWENTIRE;
+      if (s.items[i].state & LVIS_SELECTED) draw.itemState |= ODS_SELECTED;
+      if (focused && (s.items[i].state & LVIS_FOCUSED)) draw.itemState |= ODS_FOCUS;
+      draw.hwndItem = hwnd;
+      draw.hDC = dc;
+      draw.rcItem = ItemRect(hwnd, s, i, LVIR_BOUNDS);
+      draw.itemData = static_cast<ULONG_PTR>(s.items[i].data);
+      if (parent) SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    }
+    if (oldFont) SelectObject(dc, oldFont);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+// ---- input ----
+
+void Click(HWND hwnd, ViewState& s, LPARAM lParam, UINT code) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  UINT flags = 0;
+  const int hit = HitItem(hwnd, s, p, &flags);
+  if (hit >= 0 || code == NM_CLICK || code == NM_DBLCLK) {
+    if (hit >= 0 || !(code == NM_RCLICK || code == NM_RDBLCLK)) SelectOnly(hwnd, s, hit);
+  }
+  Notify(hwnd, code);
+}
+
+LRESULT KeyDown(HWND hwnd, ViewState& s, WPARAM key) {
+  const int count = static_cast<int>(s.items.size());
+  if (count == 0) return 0;
+  const int focused = FocusedItem(s);
+  int to = focused;
+  switch (key) {
+    case VK_UP:
+      to = focused < 0 ? 0 : std::max(0, focused - 1);
+      break;
+    case VK_DOWN:
+      to = focused < 0 ? 0 : std::min(count - 1, focused + 1);
+      break;
+    case VK_HOME:
+      to = 0;
+      break;
+    case VK_END:
+      to = count - 1;
+      break;
+    default:
+      return 0;
+  }
+  SelectOnly(hwnd, s, to);
+  return 0;
 }
 
 LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,10 +561,12 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return InsertItem(hwnd, s, reinterpret_cast<const LVITEMW*>(lParam));
     case LVM_DELETEITEM:
       if (!ValidItem(s, wParam)) return FALSE;
+      if (s.edit && s.editItem == static_cast<int>(wParam)) EndEdit(hwnd, s, false);
       s.items.erase(s.items.begin() + static_cast<ptrdiff_t>(wParam));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case LVM_DELETEALLITEMS:
+      EndEdit(hwnd, s, false);
       s.items.clear();
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
@@ -158,8 +579,14 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
     case LVM_GETSELECTEDCOUNT:
       return std::count_if(s.items.begin(), s.items.end(),
                            [](const ViewItem& item) { return item.state & LVIS_SELECTED; });
+    case LVM_GETITEMW:
+      return GetItem(s, reinterpret_cast<LVITEMW*>(lParam));
     case LVM_INSERTCOLUMNW:
       return InsertColumn(hwnd, s, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
+    case LVM_DELETECOLUMN:
+      return DeleteColumn(hwnd, s, wParam);
+    case LVM_GETCOLUMNW:
+      return GetColumn(s, wParam, reinterpret_cast<LVCOLUMNW*>(lParam));
     case LVM_GETCOLUMNWIDTH:
       return wParam < s.columns.size() ? s.columns[wParam].width : 0;
     case LVM_SETCOLUMNWIDTH:
@@ -171,15 +598,75 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return ColumnOrder(s, wParam, lParam, false);
     case LVM_SETCOLUMNORDERARRAY:
       return ColumnOrder(s, wParam, lParam, true);
-    case LVM_GETITEMTEXTW:
-      return CopyItemText(s, wParam, reinterpret_cast<LVITEMW*>(lParam));
-    case LVM_SETITEMTEXTW: {
-      const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-      if (!item || !ValidItem(s, wParam) || item->iSubItem != 0) return FALSE;
-      s.items[wParam].text = item->pszText ? item->pszText : u"";
-      InvalidateRect(hwnd, nullptr, TRUE);
+    case LVM_GETITEMTEXTW: {
+      auto* item = reinterpret_cast<LVITEMW*>(lParam);
+      if (!item) return 0;
+      return CopyText(ItemText(s, wParam, item->iSubItem), item);
+    }
+    case LVM_SETITEMTEXTW:
+      return SetItemText(hwnd, s, wParam, reinterpret_cast<const LVITEMW*>(lParam));
+    case LVM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect || !ValidItem(s, wParam) || rect->left < LVIR_BOUNDS ||
+          rect->left > LVIR_SELECTBOUNDS)
+        return FALSE;
+      *rect = ItemRect(hwnd, s, wParam, rect->left);
       return TRUE;
     }
+    case LVM_GETSUBITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect || !ValidItem(s, wParam)) return FALSE;
+      const int column = rect->top;
+      if (column == 0) {
+        *rect = ItemRect(hwnd, s, wParam, rect->left == LVIR_LABEL ? LVIR_LABEL : LVIR_BOUNDS);
+        return TRUE;
+      }
+      int left = 0, right = 0;
+      if (column < 0 || !ColumnSpan(s, column, &left, &right)) return FALSE;
+      const RECT row = ItemRect(hwnd, s, wParam, LVIR_BOUNDS);
+      *rect = RECT{left, row.top, right, row.bottom};
+      return TRUE;
+    }
+    case LVM_HITTEST: {
+      auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+      if (!info) return -1;
+      info->iItem = HitItem(hwnd, s, info->pt, &info->flags);
+      info->iSubItem = 0;
+      return info->iItem;
+    }
+    case LVM_GETTOPINDEX:
+      return 0;
+    case LVM_GETBKCOLOR:
+      return s.background;
+    case LVM_SETBKCOLOR:
+      s.background = static_cast<COLORREF>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETTEXTCOLOR:
+      return s.textColour;
+    case LVM_SETTEXTCOLOR:
+      s.textColour = static_cast<COLORREF>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETTEXTBKCOLOR:
+      return s.textBackground;
+    case LVM_SETTEXTBKCOLOR:
+      s.textBackground = static_cast<COLORREF>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETIMAGELIST:
+      return wParam == LVSIL_SMALL ? reinterpret_cast<LRESULT>(s.smallImages) : 0;
+    case LVM_SETIMAGELIST: {
+      if (wParam != LVSIL_SMALL) return 0;
+      HIMAGELIST previous = s.smallImages;
+      s.smallImages = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case LVM_EDITLABELW:
+      return EditLabel(hwnd, s, wParam);
+    case LVM_GETEDITCONTROL:
+      return reinterpret_cast<LRESULT>(s.edit);
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
       // An older control does not know the message.
       if (!ExtendedStylesSupported()) return 0;
@@ -197,6 +684,41 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.font);
+    case WM_ERASEBKGND: {
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      FillWith(reinterpret_cast<HDC>(wParam), client, s.background);
+      return 1;
+    }
+    case WM_PAINT:
+      Paint(hwnd, s);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+      Click(hwnd, s, lParam, NM_CLICK);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      Click(hwnd, s, lParam, NM_DBLCLK);
+      return 0;
+    case WM_RBUTTONDOWN:
+      Click(hwnd, s, lParam, NM_RCLICK);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+      Click(hwnd, s, lParam, NM_RDBLCLK);
+      return 0;
+    case WM_KEYDOWN:
+      return KeyDown(hwnd, s, wParam);
+    case WM_DESTROY:
+      // The edit goes with the view, telling nobody.
+      s.edit = nullptr;
+      s.editItem = -1;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      Notify(hwnd, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+      return 0;
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }

@@ -188,6 +188,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     child = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
   if (message == WM_COMPAREITEM && lParam)
     child = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+  if (message == WM_NOTIFY && lParam) child = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
   if (child && child != m_hWnd) {
     CWnd* control = FromHandlePermanent(child);
     if (control && control->OnChildNotify(message, wParam, lParam, result)) return TRUE;

@@ -13,6 +13,7 @@
 #include "ControlTestSupport.h"
 #include "TabControl.h"
 #include "TestSupport.h"
+#include "WindowPicture.h"
 #include "com/Bstr.h"
 #include "win/Font.h"
 #include "win/Input.h"
@@ -22,6 +23,8 @@
 
 namespace tabcontrol_test {
 namespace {
+
+bool TabRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 void Press(BYTE key) {
   BwFeedKey(key, true);
@@ -141,13 +144,13 @@ TEST_F(TabControls, NeighboursSkipDisabledTabsAndWrap) {
   };
   const Step steps[] = {{TRUE, 2}, {TRUE, 0}, {FALSE, 2}, {FALSE, 0}};
   for (const Step& s : steps) {
-    EXPECT_TRUE(strip_.SelectNextTab(s.forward));
+    EXPECT_TRUE(strip_.SelectNeighbour(s.forward));
     EXPECT_EQ(strip_.CurrentTab(), s.current);
   }
   // With every other tab disabled nothing changes and nothing is sent.
   strip_.EnableTab(2, FALSE);
   parent_.seen.clear();
-  EXPECT_TRUE(strip_.SelectNextTab(TRUE));
+  EXPECT_TRUE(strip_.SelectNeighbour(TRUE));
   EXPECT_EQ(strip_.CurrentTab(), 0);
   EXPECT_TRUE(parent_.seen.empty());
 }
@@ -234,6 +237,244 @@ TEST_F(TabControls, AMultiLineStripGrowsARowForTabsThatDoNotFit) {
           a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
       EXPECT_TRUE(apart) << i << " " << j;
     }
+}
+
+TEST_F(TabControls, SelectingTheCurrentTabAnswersItsIndexAndAsksNobody) {
+  Make({u"One", u"Two", u"Three"});
+  SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 1, 0);
+  parent_.seen.clear();
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 1, 0), 1);
+  EXPECT_TRUE(parent_.seen.empty());
+  // TCM_SETCURFOCUS selects as TCM_SETCURSEL does and answers 0.
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURFOCUS, 2, 0), 0);
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_GETCURFOCUS, 0, 0), 2);
+  EXPECT_EQ(parent_.Codes(), (std::vector<int>{-552, -551}));
+  // A selection by message tells accessibility clients of the new value
+  // and the selected tab.
+  BwClearWinEventLog();
+  guard_.AtEnd([] { BwClearWinEventLog(); });
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 0, 0), 2);
+  std::vector<std::pair<DWORD, LONG>> events;
+  for (const BwWinEvent& e : BwWinEventLog()) events.emplace_back(e.event, e.idChild);
+  const std::vector<std::pair<DWORD, LONG>> told = {{EVENT_OBJECT_VALUECHANGE, CHILDID_SELF},
+                                                    {EVENT_OBJECT_SELECTION, 1}};
+  EXPECT_EQ(events, told);
+  for (const NotifyParent::Seen& seen : parent_.seen) {
+    EXPECT_EQ(seen.wParam, 0x7C00u);
+    EXPECT_EQ(seen.id, 0x7C00u);
+  }
+}
+
+// Messages naming a missing tab answer their failure and change nothing.
+TEST_F(TabControls, MessagesForMissingTabsAreRefused) {
+  Make({u"One", u"Two"});
+  HWND hwnd = strip_.GetSafeHwnd();
+  SendMessageW(hwnd, TCM_SETCURSEL, 1, 0);
+  parent_.seen.clear();
+  char text[8] = "keep";
+  TCITEMA item{TCIF_TEXT | TCIF_IMAGE, 0, 0, text, 8, 7, 0};
+  RECT rect{1, 2, 3, 4};
+  const WPARAM bad[] = {2, 99, static_cast<WPARAM>(-1), static_cast<WPARAM>(-2)};
+  for (WPARAM index : bad) {
+    SCOPED_TRACE(static_cast<int>(index));
+    EXPECT_EQ(SendMessageW(hwnd, TCM_SETCURSEL, index, 0), -1);
+    EXPECT_EQ(SendMessageW(hwnd, TCM_SETCURFOCUS, index, 0), -1);
+    EXPECT_EQ(SendMessageW(hwnd, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item)), 0);
+    EXPECT_EQ(SendMessageW(hwnd, TCM_SETITEMA, index, reinterpret_cast<LPARAM>(&item)), 0);
+    EXPECT_EQ(SendMessageW(hwnd, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)), 0);
+  }
+  EXPECT_EQ(SendMessageW(hwnd, TCM_GETITEMA, 0, 0), 0);
+  EXPECT_STREQ(text, "keep");
+  EXPECT_EQ(item.iImage, 7);
+  EXPECT_EQ(rect.right, 3);
+  EXPECT_EQ(strip_.CurrentTab(), 1);
+  EXPECT_EQ(strip_.TabCount(), 2);
+  EXPECT_EQ(strip_.TabText(0), u"One");
+  EXPECT_TRUE(parent_.seen.empty());
+}
+
+TEST_F(TabControls, ItemMessagesCarryTextsInTheCodePage) {
+  Make({u"One", u"\u65e5\u672c"});  // two double-byte characters
+  HWND hwnd = strip_.GetSafeHwnd();
+  struct Case {
+    int tab;
+    int room;
+    const char* text;
+  };
+  // At most room - 1 bytes, never half a double-byte character.
+  const Case cases[] = {{0, 1, ""},
+                        {0, 3, "On"},
+                        {0, 9, "One"},
+                        {1, 2, ""},
+                        {1, 3, "\x93\xfa"},
+                        {1, 4, "\x93\xfa"},
+                        {1, 5, "\x93\xfa\x96\x7b"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    char buffer[16];
+    std::fill(std::begin(buffer), std::end(buffer), 'x');
+    TCITEMA item{TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM, 0, 0, buffer, c.room, 5, 9};
+    EXPECT_EQ(SendMessageW(hwnd, TCM_GETITEMA, c.tab, reinterpret_cast<LPARAM>(&item)), 1);
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(item.iImage, -1);
+    EXPECT_EQ(item.lParam, 0);
+  }
+  char renamed[] = "\x83\x5e\x83\x75";  // katakana TA, BU
+  TCITEMA set{TCIF_TEXT | TCIF_IMAGE, 0, 0, renamed, 0, 3, 0};
+  EXPECT_EQ(SendMessageW(hwnd, TCM_SETITEMA, 0, reinterpret_cast<LPARAM>(&set)), 1);
+  EXPECT_EQ(strip_.TabText(0), u"\u30bf\u30d6");
+  EXPECT_EQ(strip_.TabImage(0), 3);
+  // The rectangle of a tab with right and bottom one further.
+  RECT rect{};
+  EXPECT_EQ(SendMessageW(hwnd, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect)), 1);
+  const RECT kept = strip_.TabRect(1);
+  EXPECT_EQ(rect.left, kept.left);
+  EXPECT_EQ(rect.top, kept.top);
+  EXPECT_EQ(rect.right, kept.right + 1);
+  EXPECT_EQ(rect.bottom, kept.bottom + 1);
+}
+
+// One-line strip height: the taller of the text and the icon, plus 2 x 2
+// of gaps and 2 x 3 of margins; an icon adds its width plus 10 to a tab.
+TEST_F(TabControls, AnImageListMakesTheStripAsHighAsItsIcons) {
+  Make({u"One", u"Two"}, TCS_RAGGEDRIGHT);
+  HWND hwnd = strip_.GetSafeHwnd();
+  HDC dc = GetDC(hwnd);
+  SIZE m{};
+  GetTextExtentPoint32W(dc, u"M", 1, &m);
+  SIZE one{};
+  GetTextExtentPoint32W(dc, u"One", 3, &one);
+  ReleaseDC(hwnd, dc);
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 10);
+  EXPECT_EQ(strip_.TabRect(0).right - strip_.TabRect(0).left, one.cx + 20);
+  HIMAGELIST tall = ImageList_Create(12, m.cy + 9, 0, 1, 1);
+  HIMAGELIST small = ImageList_Create(8, 4, 0, 1, 1);
+  ASSERT_TRUE(tall && small);
+  EXPECT_EQ(SendMessageW(hwnd, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tall)), 0);
+  EXPECT_EQ(SendMessageW(hwnd, TCM_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(tall));
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 9 + 10);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.bottom, m.cy + 19);
+  EXPECT_EQ(strip_.TabRect(0).right - strip_.TabRect(0).left, one.cx + 20 + 12 + 10);
+  EXPECT_EQ(SendMessageW(hwnd, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(small)),
+            reinterpret_cast<LRESULT>(tall));
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 10);
+  SendMessageW(hwnd, TCM_SETIMAGELIST, 0, 0);
+  ImageList_Destroy(tall);
+  ImageList_Destroy(small);
+}
+
+// A one-line strip of own-width tabs that does not fit scrolls with its
+// arrows; held down, the left arrow scrolls one tab every 500 ms until the
+// first tab shows.
+TEST_F(TabControls, HoldingTheLeftArrowScrollsATabEvery500Ms) {
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  Make({u"First tab", u"Second tab", u"Third tab", u"Fourth tab", u"Fifth tab", u"Sixth tab",
+        u"Seventh tab", u"Eighth tab"},
+       TCS_RAGGEDRIGHT);
+  HWND hwnd = strip_.GetSafeHwnd();
+  EXPECT_EQ(strip_.FirstVisibleTab(), 0);
+  EXPECT_TRUE(strip_.ArrowsShown());
+  EXPECT_FALSE(strip_.IsTabFullyVisible(7));
+  // The arrows' corner: two strip heights wide at the right.
+  const RECT arrows = strip_.ArrowRect();
+  EXPECT_EQ(arrows.left, 400 - 2 * strip_.StripHeight() + 2);
+  EXPECT_EQ(arrows.right, 400);
+  EXPECT_EQ(arrows.bottom, strip_.StripHeight() - 1);
+  // Selecting the last tab scrolls it into view.
+  EXPECT_EQ(SendMessageW(hwnd, TCM_SETCURSEL, 7, 0), 0);
+  const int scrolled = strip_.FirstVisibleTab();
+  ASSERT_GE(scrolled, 3);
+  EXPECT_TRUE(strip_.IsTabFullyVisible(7));
+  EXPECT_TRUE(TabRectEmpty(strip_.TabRect(0)));
+  // Press the left arrow: one tab at once, then one every 500 ms.
+  POINT p{arrows.left + 3, arrows.bottom / 2};
+  ClientToScreen(hwnd, &p);
+  BwFeedMouseMove(p.x, p.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  controltest::Pump();
+  EXPECT_EQ(strip_.FirstVisibleTab(), scrolled - 1);
+  EXPECT_EQ(GetCapture(), hwnd);
+  BwAdvanceClock(499);
+  EXPECT_EQ(strip_.FirstVisibleTab(), scrolled - 1);
+  for (int expected = scrolled - 2; expected >= 0; --expected) {
+    BwAdvanceClock(500);
+    EXPECT_EQ(strip_.FirstVisibleTab(), expected);
+  }
+  BwAdvanceClock(1500);
+  EXPECT_EQ(strip_.FirstVisibleTab(), 0);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  controltest::Pump();
+  EXPECT_NE(GetCapture(), hwnd);
+  // The click on the arrows changed no tab.
+  EXPECT_EQ(strip_.CurrentTab(), 7);
+}
+
+// Moving off the pressed arrow stops the scrolling; coming back scrolls at
+// once and restarts it.
+TEST_F(TabControls, LeavingThePressedArrowStopsTheScrolling) {
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  Make({u"First tab", u"Second tab", u"Third tab", u"Fourth tab", u"Fifth tab", u"Sixth tab",
+        u"Seventh tab", u"Eighth tab"},
+       TCS_FIXEDWIDTH);
+  HWND hwnd = strip_.GetSafeHwnd();
+  const RECT arrows = strip_.ArrowRect();
+  POINT on{arrows.right - 3, arrows.bottom / 2}, off{10, 5};
+  ClientToScreen(hwnd, &on);
+  ClientToScreen(hwnd, &off);
+  BwFeedMouseMove(on.x, on.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  controltest::Pump();
+  EXPECT_EQ(strip_.FirstVisibleTab(), 1);
+  BwFeedMouseMove(off.x, off.y);
+  controltest::Pump();
+  BwAdvanceClock(1000);
+  EXPECT_EQ(strip_.FirstVisibleTab(), 1);
+  BwFeedMouseMove(on.x, on.y);
+  controltest::Pump();
+  EXPECT_EQ(strip_.FirstVisibleTab(), 2);
+  BwAdvanceClock(500);
+  EXPECT_EQ(strip_.FirstVisibleTab(), 3);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  controltest::Pump();
+  BwAdvanceClock(1000);
+  EXPECT_EQ(strip_.FirstVisibleTab(), 3);
+  // Fixed width: every tab as wide as the widest.
+  for (int i = 4; i < 8; ++i)
+    if (strip_.IsTabFullyVisible(i))
+      EXPECT_EQ(strip_.TabRect(i).right - strip_.TabRect(i).left,
+                strip_.TabRect(3).right - strip_.TabRect(3).left);
+}
+
+// A one-line strip of own-width tabs: the second tab current and focused,
+// the third disabled (grey text), scrolled by one so both arrows work.
+TEST_F(TabControls, TheScrolledStripLooksLikeItsReferencePicture) {
+  Make({u"General", u"Colours", u"Disabled", u"Lines", u"Text", u"Pages", u"Print"},
+       TCS_RAGGEDRIGHT);
+  HWND hwnd = strip_.GetSafeHwnd();
+  SetWindowPos(hwnd, nullptr, 0, 0, 260, 40, SWP_NOMOVE | SWP_NOZORDER);
+  strip_.EnableTab(2, FALSE);
+  SendMessageW(hwnd, TCM_SETCURSEL, 1, 0);
+  SetFocus(hwnd);
+  POINT p{strip_.ArrowRect().right - 3, 4};
+  ClientToScreen(hwnd, &p);
+  BwFeedClick(p.x, p.y);
+  controltest::Pump();
+  ASSERT_EQ(strip_.FirstVisibleTab(), 1);
+  ASSERT_EQ(GetFocus(), hwnd);
+  UpdateWindow(parent_.GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture written = testsupport::WrittenWindowPicture(hwnd, "tab_strip.png");
+  testsupport::Picture picture;
+  picture.width = 260;
+  picture.height = strip_.StripHeight();
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      picture.pixels.push_back(testsupport::WindowPicturePixel(hwnd, written, x, y));
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/tab_strip.png"));
 }
 
 TEST_F(TabControls, HelpIdsBelongToTabs) {

@@ -2,14 +2,19 @@
 // modeless, driven by keys fed through the dialog's message loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BxAccessibleItems.h"
 #include "BxRadioGroup.h"
 #include "BxTabbedDialog.h"
 #include "ProcessStateGuard.h"
+#include "ReportListView.h"
 #include "WindowPicture.h"
+#include "win/Dialog.h"
 #include "win/Help.h"
 #include "win/Input.h"
 #include "win/Modules.h"
@@ -28,6 +33,7 @@ constexpr UINT kSecondDialog = 4103;
 constexpr UINT kGeneralPage = 4111;
 constexpr UINT kColoursPage = 4112;
 constexpr UINT kNotesPage = 4113;
+constexpr UINT kFilesPage = 4114;
 constexpr int kApplyId = 0x3021;
 constexpr int kStripId = 0x7C00;
 constexpr char16_t kAccessibilityKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
@@ -184,6 +190,7 @@ class SteppedDialog : public TestDialog {
     if (message != WM_APP) return CBxTabbedDialog::WindowProc(message, wParam, lParam);
     MSG pending;
     if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
+        !PeekMessageW(&pending, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) &&
         next_ < steps.size()) {
       focus.push_back(FocusedId());
       active.push_back(GetActiveIndex());
@@ -196,6 +203,106 @@ class SteppedDialog : public TestDialog {
  private:
   size_t next_ = 0;
 };
+
+// A page of three files in a report list view; it hears the view's
+// notifications and keeps the focused row when its data is saved.
+class FilesPage : public TestPage {
+ public:
+  static constexpr UINT kView = 231;
+  FilesPage() : TestPage(kFilesPage) {}
+  CBxReportListView view;
+  std::vector<int> codes;
+  int chosen = -1;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = TestPage::OnInitDialog();
+    HWND list = ::GetDlgItem(m_hWnd, kView);
+    char16_t name[] = u"Name";
+    LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 70, name, 0, 0};
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    column.cx = 50;
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    for (const char16_t* text : {u"alpha.bwd", u"beta.bwd", u"gamma.bwd"}) {
+      std::u16string kept = text;
+      LVITEMW item{LVIF_TEXT, 99, 0, 0, 0, kept.data(), 0, 0, 0};
+      ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    view.SubclassWindow(list);
+    return result;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    if (dx->m_bSaveAndValidate) chosen = view.GetFocusedItem();
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && wParam == kView)
+      codes.push_back(static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->code));
+    return TestPage::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The road of a dialog whose pages hold a report list view and whose
+// third tab is disabled: Ctrl+Tab, clicks on the tabs and in the list,
+// the arrows and Enter.
+TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
+  SteppedDialog dialog;
+  dialog.AddPage(new GeneralPage);
+  auto* files = new FilesPage;
+  dialog.AddPage(files);
+  dialog.AddPage(new NotesPage);
+  dialog.EnablePage(2, FALSE);
+  auto keys = [](std::function<void()> f) { return [f](SteppedDialog&) { f(); }; };
+  auto clickTab = [](int tab) {
+    return [tab](SteppedDialog& d) {
+      const RECT r = d.TabControl().TabRect(tab);
+      POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      ClientToScreen(d.TabControl().GetSafeHwnd(), &p);
+      BwFeedClick(p.x, p.y);
+    };
+  };
+  std::vector<int> selected;
+  auto clickRow = [&selected, files](int row) {
+    return [&selected, files, row](SteppedDialog&) {
+      HWND list = files->view.GetSafeHwnd();
+      selected.push_back(files->view.GetFocusedItem());
+      RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+      SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&bounds));
+      RECT client{};
+      GetClientRect(list, &client);
+      // Right of the last column.
+      POINT p{(bounds.right + client.right) / 2, (bounds.top + bounds.bottom) / 2};
+      ClientToScreen(list, &p);
+      BwFeedClick(p.x, p.y);
+    };
+  };
+  int rowBeforeEnter = 0;
+  dialog.steps = {
+      keys([] { With(VK_CONTROL, VK_TAB); }),             // the files page: its list
+      keys([] { Press(VK_DOWN); }),                       // the first row
+      keys([] { Press(VK_DOWN); }),                       // the second row
+      clickTab(2),                                        // disabled: nothing
+      clickTab(0),                                        // back to the first page
+      keys([] { With(VK_CONTROL, VK_TAB); }),             // the files page again
+      keys([] { With(VK_CONTROL, VK_TAB); }),             // past the disabled tab
+      keys([] { With2(VK_CONTROL, VK_SHIFT, VK_TAB); }),  // back, past it
+      clickRow(2),                                        // the third row
+      [&rowBeforeEnter, files](SteppedDialog&) {
+        rowBeforeEnter = static_cast<int>(files->view.GetFocusedItem());
+        Press(VK_RETURN);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  const int expectedActive[] = {0, 1, 1, 1, 1, 0, 1, 0, 1, 1};
+  EXPECT_EQ(dialog.active, std::vector<int>(std::begin(expectedActive), std::end(expectedActive)));
+  EXPECT_EQ(dialog.focus[1], static_cast<int>(FilesPage::kView));
+  EXPECT_EQ(selected, std::vector<int>{1});
+  EXPECT_EQ(rowBeforeEnter, 2);
+  EXPECT_EQ(files->chosen, 2);
+  // The click in the list reached the page.
+  EXPECT_NE(std::find(files->codes.begin(), files->codes.end(), static_cast<int>(NM_CLICK)),
+            files->codes.end());
+}
 
 // The dialog paints windowless buttons itself: each kind has its picture.
 const char* RoadPictureName() {
@@ -369,6 +476,81 @@ TEST_P(TabbedDialogs, EveryPlaceholderIsDroppedAndTheFirstDecides) {
   MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
   EXPECT_EQ(placed.top, area.top);
   dialog.DestroyWindow();
+}
+
+// A template of a tabbed dialog: a label, the placeholder and a button
+// with two bytes of creation data, in either form.
+std::vector<BYTE> TabbedTemplate(bool extended) {
+  BwDialogTemplate t;
+  t.extended = extended;
+  t.style = WS_POPUP | DS_SETFONT;
+  t.cx = 200;
+  t.cy = 120;
+  t.title = u"Bad input";
+  t.pointSize = 9;
+  t.face = u"MS UI Gothic";
+  BwDialogItem label;
+  label.style = WS_CHILD | WS_VISIBLE;
+  label.cx = 40;
+  label.cy = 10;
+  label.id = 100;
+  label.windowClass = BwDialogName{true, 0x0082, {}};
+  label.title = BwDialogName{false, 0, u"Label"};
+  BwDialogItem strip = label;
+  strip.id = kStripId;
+  strip.y = 12;
+  strip.cx = 180;
+  strip.cy = 90;
+  strip.windowClass = BwDialogName{false, 0, u"BxTb"};
+  strip.title = BwDialogName{false, 0, u""};
+  BwDialogItem button = label;
+  button.id = IDOK;
+  button.windowClass = BwDialogName{true, 0x0080, {}};
+  button.title = BwDialogName{false, 0, u"OK"};
+  button.creationData = {0x12, 0x34};
+  t.items = {label, strip, button};
+  return BwWriteDialogTemplate(t);
+}
+
+// The template in a block of its own exact size, so that reading past it
+// is caught.
+BOOL CreateFromBytes(CBxTabbedDialog& dialog, const std::vector<BYTE>& bytes, size_t size) {
+  std::unique_ptr<BYTE[]> block(new BYTE[std::max<size_t>(size, 1)]);
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), block.get());
+  return dialog.CreateDlgIndirect(block.get(), size, nullptr, GetModuleHandleW(nullptr));
+}
+
+// Templates cut short, or whose item count or an item's creation data
+// reaches past their end, make no dialog; whole ones do.
+TEST_P(TabbedDialogs, TemplatesThatPassTheirEndAreRefused) {
+  for (bool extended : {false, true}) {
+    SCOPED_TRACE(extended);
+    const std::vector<BYTE> whole = TabbedTemplate(extended);
+    {
+      TestDialog dialog;
+      ASSERT_TRUE(CreateFromBytes(dialog, whole, whole.size()));
+      EXPECT_EQ(dialog.PlaceholderIndex(), 1);
+      EXPECT_NE(dialog.FindItem(IDOK), nullptr);
+      dialog.DestroyWindow();
+    }
+    for (size_t size = 0; size < whole.size(); ++size) {
+      TestDialog dialog;
+      EXPECT_FALSE(CreateFromBytes(dialog, whole, size)) << size;
+      EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+    }
+    // The item count (after the styles) claims a fourth item.
+    std::vector<BYTE> counted = whole;
+    counted[extended ? 16 : 8] = 4;
+    // The last item's creation data (its last two bytes and the length
+    // before them) claims 0x40 bytes.
+    std::vector<BYTE> longer = whole;
+    longer[longer.size() - 4] = 0x40;
+    for (const std::vector<BYTE>* bad : {&counted, &longer}) {
+      TestDialog dialog;
+      EXPECT_FALSE(CreateFromBytes(dialog, *bad, bad->size()));
+      EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+    }
+  }
 }
 
 TEST_P(TabbedDialogs, APageThatRefusesToBeLeftStaysActiveWithItsTabSelected) {
@@ -689,6 +871,26 @@ TEST_P(TabbedDialogs, APageCaptionComesFromItsStringOrItsTemplate) {
     EXPECT_EQ(dialog.TabControl().TabText(0), u"Renamed");
     EXPECT_FALSE(dialog.SetPageTitle(1, u"None"));
   }
+  {
+    // The strip's own message renames the page too.
+    TestDialog dialog(kTabbedDialog);
+    AddRoadPages(dialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    char text[] = "Shapes";
+    TCITEMA item{TCIF_TEXT, 0, 0, text, 0, 0, 0};
+    EXPECT_EQ(SendMessageW(dialog.TabControl().GetSafeHwnd(), TCM_SETITEMA, 1,
+                           reinterpret_cast<LPARAM>(&item)),
+              1);
+    EXPECT_EQ(dialog.GetPage(1)->Caption(), u"Shapes");
+    EXPECT_EQ(dialog.GetPage(0)->Caption(), u"General");
+    dialog.DestroyWindow();
+  }
+  // A caption given as text, or none for the template's title.
+  TestDialog dialog(kTabbedDialog);
+  dialog.AddPage(new CBxTabbedPage(kNotesPage, u"Given"));
+  dialog.AddPage(new CBxTabbedPage(kColoursPage, static_cast<const char16_t*>(nullptr)));
+  EXPECT_EQ(dialog.TabControl().TabText(0), u"Given");
+  EXPECT_EQ(dialog.TabControl().TabText(1), u"Colours");
 }
 
 TEST_P(TabbedDialogs, ADisabledPageLosesItsWindowsInputAndCannotBeShown) {
@@ -828,6 +1030,53 @@ TEST_P(TabbedDialogs, HelpOnTheStripTakesTheHelpIdOfTheTabConcerned) {
   info.hItemHandle = strip;
   SendMessageW(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(stripItem->GetContextHelpId(), 5555u);
+  dialog.DestroyWindow();
+}
+
+// To accessibility clients the strip leads on to the first page that has
+// a window and back to the dialog; a tab with a help id names the help
+// file and the id.
+TEST_P(TabbedDialogs, TheStripsAccessibleNeighboursAndHelpTopics) {
+  TestDialog dialog(kTabbedDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  CBxAccessible& strip = dialog.TabControl().Accessible();
+  CBxDialogAccessible& outer = BxDialogAccessibleOf(dialog);
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT end;
+  ASSERT_EQ(strip.accNavigate(NAVDIR_NEXT, self, &end), S_OK);
+  ASSERT_EQ(end.vt, VT_DISPATCH);
+  EXPECT_EQ(end.pdispVal,
+            static_cast<IAccessible*>(outer.ObjectOfWindow(dialog.GetPage(0)->GetSafeHwnd())));
+  end.pdispVal->Release();
+  ASSERT_EQ(strip.accNavigate(NAVDIR_PREVIOUS, self, &end), S_OK);
+  ASSERT_EQ(end.vt, VT_DISPATCH);
+  EXPECT_EQ(end.pdispVal, static_cast<IAccessible*>(&outer));
+  end.pdispVal->Release();
+  EXPECT_EQ(strip.accNavigate(NAVDIR_UP, self, &end), S_FALSE);
+  EXPECT_EQ(end.vt, VT_EMPTY);
+  struct Case {
+    LONG child;
+    HRESULT result;
+    LONG topic;
+  };
+  // The first tab's 5555 and the third's 7777 come from the extras.
+  const Case cases[] = {
+      {1, S_OK, 5555}, {2, S_FALSE, 0}, {3, S_OK, 7777}, {CHILDID_SELF, S_FALSE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child);
+    VARIANT child = self;
+    child.lVal = c.child;
+    BSTR file = nullptr;
+    LONG topic = -1;
+    EXPECT_EQ(strip.get_accHelpTopic(&file, child, &topic), c.result);
+    EXPECT_EQ(topic, c.topic);
+    EXPECT_EQ(file != nullptr, c.result == S_OK);
+    SysFreeString(file);
+  }
   dialog.DestroyWindow();
 }
 

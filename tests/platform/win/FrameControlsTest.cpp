@@ -2,7 +2,9 @@
 // DrawText, drawn on a memory canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GdiTestSupport.h"
 #include "win/FrameControls.h"
@@ -77,8 +79,44 @@ TEST(FrameControls, ButtonPicturesShowTheirState) {
     for (int x = 2; x < 11; ++x) dark |= checked.At(x, y) == Sys(COLOR_BTNTEXT);
   EXPECT_TRUE(dark);
   Canvas other(13, 13);
-  EXPECT_FALSE(DrawFrameControl(other.dc(), &r, 1, DFCS_BUTTONCHECK));
+  EXPECT_FALSE(DrawFrameControl(other.dc(), &r, 7, DFCS_BUTTONCHECK));
   EXPECT_FALSE(DrawFrameControl(nullptr, &r, DFC_BUTTON, DFCS_BUTTONCHECK));
+}
+
+// The scroll arrows point their way: the dark pixels of a left arrow lean
+// to the left of the middle, of a right arrow to the right; an inactive
+// arrow is grey, a pushed one sits one pixel lower and further right.
+TEST(FrameControls, ScrollArrowsPointTheirWayAndShowTheirState) {
+  const auto inkColumns = [](UINT state, COLORREF ink) {
+    Canvas c(16, 16);
+    RECT r{0, 0, 16, 16};
+    EXPECT_TRUE(DrawFrameControl(c.dc(), &r, DFC_SCROLL, state));
+    int left = 99, right = -1, top = 99;
+    for (int y = 2; y < 14; ++y)
+      for (int x = 2; x < 14; ++x)
+        if (c.At(x, y) == ink) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+        }
+    return std::vector<int>{left, right, top};
+  };
+  const COLORREF text = Sys(COLOR_BTNTEXT);
+  const std::vector<int> leftArrow = inkColumns(DFCS_SCROLLLEFT, text);
+  const std::vector<int> rightArrow = inkColumns(DFCS_SCROLLRIGHT, text);
+  ASSERT_GE(leftArrow[1], 0);
+  ASSERT_GE(rightArrow[1], 0);
+  // A 16-pixel button: a triangle 4 pixels deep around the middle (8, 8).
+  EXPECT_EQ(leftArrow, (std::vector<int>{6, 9, 5}));
+  EXPECT_EQ(rightArrow, (std::vector<int>{7, 10, 5}));
+  const std::vector<int> pushed = inkColumns(DFCS_SCROLLLEFT | DFCS_PUSHED, text);
+  EXPECT_EQ(pushed, (std::vector<int>{7, 10, 6}));
+  // Inactive: no text-coloured pixel, a grey triangle instead.
+  EXPECT_EQ(inkColumns(DFCS_SCROLLLEFT | DFCS_INACTIVE, text)[1], -1);
+  EXPECT_EQ(inkColumns(DFCS_SCROLLLEFT | DFCS_INACTIVE, Sys(COLOR_BTNSHADOW))[0], 6);
+  Canvas c(16, 16);
+  RECT r{0, 0, 16, 16};
+  EXPECT_FALSE(DrawFrameControl(c.dc(), &r, DFC_SCROLL, 0x10));
 }
 
 // DrawText underlines the character after "&" (not after "&&", not with

@@ -220,6 +220,48 @@ TEST(ImageLists, MaskedImagesDrawTransparently) {
   DeleteObject(strip);
 }
 
+// ImageList_DrawEx: a part of the image, the background given, and a half
+// and half blend with the foreground (the highlight colour by default).
+TEST(ImageLists, DrawExBlendsAndCutsTheImage) {
+  HBITMAP strip = LoadBitmapW(Self(), MAKEINTRESOURCEW(kHandleBitmap));
+  HIMAGELIST list = ImageList_Create(4, 8, ILC_COLOR4 | ILC_MASK, 2, 2);
+  ASSERT_EQ(ImageList_AddMasked(list, strip, kImageKeyGrey), 0);
+  const COLORREF green = RGB(0, 128, 0);
+  struct Case {
+    COLORREF background;
+    COLORREF foreground;
+    UINT style;
+    COLORREF key;    // at the key pixel (3, 0)
+    COLORREF frame;  // at the frame pixel (2, 1), grey 0x80
+  };
+  const COLORREF light = GetSysColor(COLOR_HIGHLIGHT);
+  const auto half = [](COLORREF a, COLORREF b) {
+    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+               (GetBValue(a) + GetBValue(b)) / 2);
+  };
+  const Case cases[] = {
+      {CLR_NONE, CLR_NONE, ILD_NORMAL, green, RGB(0x80, 0x80, 0x80)},
+      {kImageWhite, CLR_NONE, ILD_NORMAL, kImageWhite, RGB(0x80, 0x80, 0x80)},
+      {CLR_NONE, CLR_DEFAULT, ILD_BLEND50, green, half(RGB(0x80, 0x80, 0x80), light)},
+      {CLR_NONE, RGB(0, 0, 0), ILD_BLEND50 | ILD_TRANSPARENT, green, RGB(0x40, 0x40, 0x40)},
+      {kImageWhite, RGB(0, 0, 0), ILD_BLEND50, RGB(0x7F, 0x7F, 0x7F), RGB(0x40, 0x40, 0x40)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.style);
+    Canvas c(10, 10, green);
+    EXPECT_TRUE(ImageList_DrawEx(list, 1, c.dc(), 1, 1, 0, 0, k.background, k.foreground, k.style));
+    EXPECT_EQ(c.At(1 + 3, 1 + 0), k.key);
+    EXPECT_EQ(c.At(1 + 2, 1 + 1), k.frame);
+  }
+  // Two columns of four: the rest stays as it was.
+  Canvas c(10, 10, green);
+  EXPECT_TRUE(ImageList_DrawEx(list, 1, c.dc(), 1, 1, 2, 0, kImageWhite, CLR_NONE, ILD_NORMAL));
+  EXPECT_EQ(c.At(1 + 3, 1 + 0), green);
+  EXPECT_FALSE(ImageList_DrawEx(list, 2, c.dc(), 1, 1, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
+  ImageList_Destroy(list);
+  DeleteObject(strip);
+}
+
 }  // namespace
 
 TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {

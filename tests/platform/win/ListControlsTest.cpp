@@ -555,4 +555,237 @@ TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   EXPECT_EQ(Send(edit, WM_GETDLGCODE, 0), DLGC_HASSETSEL | DLGC_WANTCHARS);
 }
 
+// What a list view's parent hears: the notification codes, and for label
+// editing the text offered. It refuses to begin while `refuseEdit` is set
+// and keeps the new text while `keepEdit` is set.
+struct ViewParentLog {
+  std::vector<int> codes;
+  std::vector<std::u16string> endTexts;
+  std::vector<bool> endNull;
+  bool refuseEdit = false;
+  bool keepEdit = true;
+  std::vector<DrawnItem> drawn;
+};
+ViewParentLog& ViewLog() {
+  static ViewParentLog log;
+  return log;
+}
+
+LRESULT ViewParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    ViewLog().codes.push_back(static_cast<int>(header->code));
+    if (header->code == LVN_BEGINLABELEDITW) return ViewLog().refuseEdit ? TRUE : FALSE;
+    if (header->code == LVN_ENDLABELEDITW) {
+      const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+      ViewLog().endNull.push_back(info->item.pszText == nullptr);
+      ViewLog().endTexts.push_back(info->item.pszText ? info->item.pszText : u"");
+      return ViewLog().keepEdit ? TRUE : FALSE;
+    }
+    return 0;
+  }
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlType == ODT_LISTVIEW)
+      ViewLog().drawn.push_back({item->itemID, item->itemState, item->rcItem.top, item->itemData});
+    return TRUE;
+  }
+  return CallWindowProcW(g_parentProc, hwnd, message, wParam, lParam);
+}
+
+class ReportViewTest : public ListControlsTest {
+ protected:
+  // A report view of three rows under two columns of 40 and 30 pixels.
+  HWND MakeReport(DWORD style = 0) {
+    HWND view = Make(WC_LISTVIEWW, LVS_REPORT | style);
+    SetWindowLongW(view, GWL_ID, 21);
+    char16_t name[] = u"Name";
+    LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 40, name, 0, 0};
+    Send(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    column.cx = 30;
+    column.mask |= LVCF_FMT;
+    column.fmt = LVCFMT_RIGHT;
+    Send(view, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    for (int i = 0; i < 3; ++i) {
+      std::u16string text = u"row" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+      LVITEMW item{LVIF_TEXT | LVIF_PARAM, i, 0, 0, 0, text.data(), 0, 0, 100 + i};
+      Send(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    ViewLog() = ViewParentLog{};
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ViewParent)));
+    return view;
+  }
+  void TearDown() override {
+    if (g_parentProc && IsWindow(parent_))
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+    g_parentProc = nullptr;
+    ListControlsTest::TearDown();
+  }
+  static RECT ItemRect(HWND view, int item, int part) {
+    RECT r{part, 0, 0, 0};
+    EXPECT_TRUE(Send(view, LVM_GETITEMRECT, Index(item), reinterpret_cast<LPARAM>(&r)));
+    return r;
+  }
+  static void ClickAt(HWND view, UINT message, int x, int y) {
+    Send(view, message, 0, MAKELPARAM(x, y));
+  }
+  static int Focused(HWND view) {
+    return static_cast<int>(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_FOCUSED));
+  }
+};
+
+// Rows lie one under the other below the header; the bounds run over every
+// column, the label over the first one after the (absent) icon.
+TEST_F(ReportViewTest, RowsLieUnderTheHeaderAcrossTheColumns) {
+  HWND view = MakeReport();
+  const RECT first = ItemRect(view, 0, LVIR_BOUNDS), second = ItemRect(view, 1, LVIR_BOUNDS);
+  EXPECT_GT(first.top, 0);
+  EXPECT_EQ(first.left, 0);
+  EXPECT_EQ(first.right, 70);
+  EXPECT_EQ(second.top, first.bottom);
+  const RECT label = ItemRect(view, 1, LVIR_LABEL);
+  EXPECT_EQ(label.left, 0);
+  EXPECT_EQ(label.right, 40);
+  RECT cell{LVIR_BOUNDS, 1, 0, 0};
+  ASSERT_TRUE(Send(view, LVM_GETSUBITEMRECT, 2, reinterpret_cast<LPARAM>(&cell)));
+  EXPECT_EQ(cell.left, 40);
+  EXPECT_EQ(cell.right, 70);
+  RECT bad{LVIR_BOUNDS, 0, 0, 0};
+  EXPECT_FALSE(Send(view, LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bad)));
+  LVCOLUMNW column{LVCF_FMT | LVCF_WIDTH, -1, -1, nullptr, 0, 0};
+  ASSERT_TRUE(Send(view, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
+  EXPECT_EQ(column.fmt, LVCFMT_RIGHT);
+  EXPECT_EQ(column.cx, 30);
+  // Sub-item texts are kept per column and go when their column goes.
+  char16_t size[] = u"12";
+  LVITEMW set{0, 0, 1, 0, 0, size, 0, 0, 0};
+  EXPECT_TRUE(Send(view, LVM_SETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&set)));
+  char16_t buffer[8] = {};
+  LVITEMW get{LVIF_TEXT | LVIF_PARAM, 2, 1, 0, 0, buffer, 8, 0, 0};
+  EXPECT_TRUE(Send(view, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get)));
+  EXPECT_EQ(std::u16string(buffer), u"12");
+  EXPECT_EQ(get.lParam, 102);
+  EXPECT_TRUE(Send(view, LVM_DELETECOLUMN, 1));
+  EXPECT_FALSE(Send(view, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get)));
+  EXPECT_EQ(ItemRect(view, 0, LVIR_BOUNDS).right, 40);
+}
+
+// A click on the label selects and focuses the row; on another column only
+// with whole-row selection; right of the last column never. The parent
+// hears NM_CLICK after the change.
+TEST_F(ReportViewTest, ClicksSelectTheRowUnderThemWhereTheRowCanBeHit) {
+  HWND view = MakeReport();
+  const RECT row = ItemRect(view, 1, LVIR_BOUNDS);
+  const int y = (row.top + row.bottom) / 2;
+  struct Case {
+    DWORD extended;
+    int x;
+    int selected;
+  };
+  const Case cases[] = {{0, 10, 1},
+                        {0, 50, -1},
+                        {0, 90, -1},
+                        {LVS_EX_FULLROWSELECT, 50, 1},
+                        {LVS_EX_FULLROWSELECT, 90, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, c.extended);
+    LVITEMW clear{0, 0, 0, 0, LVIS_SELECTED | LVIS_FOCUSED, nullptr, 0, 0, 0};
+    Send(view, LVM_SETITEMSTATE, Index(-1), reinterpret_cast<LPARAM>(&clear));
+    ViewLog().codes.clear();
+    ClickAt(view, WM_LBUTTONDOWN, c.x, y);
+    EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_SELECTED), c.selected);
+    EXPECT_EQ(GetFocus(), view);
+    ASSERT_FALSE(ViewLog().codes.empty());
+    EXPECT_EQ(ViewLog().codes.back(), static_cast<int>(NM_CLICK));
+  }
+  // Keys move the focus and the selection.
+  ClickAt(view, WM_LBUTTONDOWN, 10, y);
+  Send(view, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(Focused(view), 2);
+  EXPECT_EQ(Send(view, LVM_GETSELECTEDCOUNT, 0), 1);
+  Send(view, WM_KEYDOWN, VK_HOME);
+  EXPECT_EQ(Send(view, LVM_GETNEXTITEM, Index(-1), LVNI_SELECTED), 0);
+}
+
+// An owner-drawn report view asks its parent for every row, with the row's
+// bounds, selection, focus and data word.
+TEST_F(ReportViewTest, OwnerDrawnRowsAreDrawnByTheParent) {
+  HWND view = MakeReport(LVS_OWNERDRAWFIXED);
+  LVITEMW state{0, 0, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, nullptr,
+                0, 0, 0};
+  Send(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+  SetFocus(view);
+  ViewLog().drawn.clear();
+  InvalidateRect(view, nullptr, TRUE);
+  UpdateWindow(view);
+  const LONG top = ItemRect(view, 0, LVIR_BOUNDS).top;
+  const LONG pitch = ItemRect(view, 1, LVIR_BOUNDS).top - top;
+  const std::vector<DrawnItem> rows = {{0, 0, top, 100},
+                                       {1, ODS_SELECTED | ODS_FOCUS, top + pitch, 101},
+                                       {2, 0, top + 2 * pitch, 102}};
+  EXPECT_EQ(ViewLog().drawn, rows);
+}
+
+TEST_F(ReportViewTest, LabelEditingAsksThenTellsTheParent) {
+  HWND view = MakeReport();
+  // The parent may refuse to begin.
+  ViewLog().refuseEdit = true;
+  EXPECT_EQ(Send(view, LVM_EDITLABELW, 1), 0);
+  EXPECT_EQ(Send(view, LVM_GETEDITCONTROL, 0), 0);
+  EXPECT_EQ(Send(view, LVM_EDITLABELW, 7), 0);
+  ViewLog().refuseEdit = false;
+  struct Case {
+    BYTE key;
+    bool keep;
+    const char16_t* text;
+  };
+  // Enter offers the text typed and keeps it when the parent agrees;
+  // Escape offers none.
+  const Case cases[] = {
+      {VK_RETURN, false, u"row1"}, {VK_RETURN, true, u"row1x"}, {VK_ESCAPE, true, u"row1x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ViewLog().keepEdit = c.keep;
+    ViewLog().endTexts.clear();
+    ViewLog().endNull.clear();
+    auto edit = reinterpret_cast<HWND>(Send(view, LVM_EDITLABELW, 1));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(Send(view, LVM_GETEDITCONTROL, 0)), edit);
+    EXPECT_EQ(GetFocus(), edit);
+    Send(edit, WM_CHAR, u'x');
+    Send(edit, WM_KEYDOWN, c.key);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(GetFocus(), view);
+    ASSERT_EQ(ViewLog().endNull.size(), 1u);
+    EXPECT_EQ(ViewLog().endNull[0], c.key == VK_ESCAPE);
+    char16_t buffer[16] = {};
+    LVITEMW get{0, 0, 0, 0, 0, buffer, 16, 0, 0};
+    Send(view, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&get));
+    EXPECT_EQ(std::u16string(buffer), c.text);
+  }
+  // Leaving the edit ends it keeping the text.
+  auto edit = reinterpret_cast<HWND>(Send(view, LVM_EDITLABELW, 0));
+  ASSERT_NE(edit, nullptr);
+  ViewLog().endTexts.clear();
+  SetFocus(parent_);
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(ViewLog().endTexts, std::vector<std::u16string>{u"row0"});
+  // The view going away takes an open edit along.
+  edit = reinterpret_cast<HWND>(Send(view, LVM_EDITLABELW, 0));
+  ASSERT_NE(edit, nullptr);
+  DestroyWindow(view);
+  EXPECT_FALSE(IsWindow(edit));
+}
+
+TEST_F(ReportViewTest, ColoursStartAsTheSystemsAndKeepWhatIsSet) {
+  HWND view = MakeReport();
+  EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETBKCOLOR, 0)), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETTEXTCOLOR, 0)), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETTEXTBKCOLOR, 0)), GetSysColor(COLOR_WINDOW));
+  EXPECT_TRUE(Send(view, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE)));
+  EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETTEXTBKCOLOR, 0)), CLR_NONE);
+}
+
 }  // namespace

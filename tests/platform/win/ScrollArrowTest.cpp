@@ -1,5 +1,5 @@
 // The scroll arrow buttons of DrawFrameControl (DFC_SCROLL), drawn on a
-// memory canvas: a 15-pixel button holds a triangle five pixels high.
+// memory canvas: a 15-pixel button holds a triangle three pixels high.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,13 +18,14 @@ TEST(ScrollArrow, EachWayPointsItsTipAndWidensToItsBase) {
     UINT way;
     POINT tip, besideTip, baseEnd, pastBase, beforeTip;
   };
-  // The centre is (7, 7); the tip two pixels before it, the base two after,
-  // nine pixels wide.
+  // The centre is (7, 7); a triangle three rows deep (a quarter of the
+  // side), the tip one pixel before the centre, the base one after it and
+  // five pixels wide.
   const Case cases[] = {
-      {DFCS_SCROLLUP, {7, 5}, {6, 5}, {3, 9}, {2, 9}, {7, 4}},
-      {DFCS_SCROLLDOWN, {7, 9}, {6, 9}, {3, 5}, {2, 5}, {7, 10}},
-      {DFCS_SCROLLLEFT, {5, 7}, {5, 6}, {9, 3}, {9, 2}, {4, 7}},
-      {DFCS_SCROLLRIGHT, {9, 7}, {9, 6}, {5, 3}, {5, 2}, {10, 7}},
+      {DFCS_SCROLLUP, {7, 6}, {6, 6}, {5, 8}, {4, 8}, {7, 5}},
+      {DFCS_SCROLLDOWN, {7, 8}, {6, 8}, {5, 6}, {4, 6}, {7, 9}},
+      {DFCS_SCROLLLEFT, {6, 7}, {6, 6}, {8, 5}, {8, 4}, {5, 7}},
+      {DFCS_SCROLLRIGHT, {8, 7}, {8, 6}, {6, 5}, {6, 4}, {9, 7}},
   };
   const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -41,8 +42,8 @@ TEST(ScrollArrow, EachWayPointsItsTipAndWidensToItsBase) {
   }
 }
 
-// Pushed, the face is sunken and the arrow one pixel down and right;
-// inactive, the arrow is grey; an unknown way draws nothing.
+// Pushed, the face is framed in shadow and the arrow one pixel down and
+// right; inactive, the arrow is grey (embossed); an unknown way draws nothing.
 TEST(ScrollArrow, PushedSinksAndInactiveGreys) {
   Canvas raised(15, 15);
   Canvas pushed(15, 15);
@@ -53,9 +54,9 @@ TEST(ScrollArrow, PushedSinksAndInactiveGreys) {
   DrawFrameControl(inactive.dc(), &r, DFC_SCROLL, DFCS_SCROLLUP | DFCS_INACTIVE);
   EXPECT_EQ(pushed.At(0, 0), GetSysColor(COLOR_3DSHADOW));
   EXPECT_NE(raised.At(0, 0), GetSysColor(COLOR_3DSHADOW));
-  EXPECT_EQ(pushed.At(8, 6), GetSysColor(COLOR_BTNTEXT));
-  EXPECT_EQ(pushed.At(7, 5), GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(inactive.At(7, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(pushed.At(8, 7), GetSysColor(COLOR_BTNTEXT));
+  EXPECT_EQ(pushed.At(8, 6), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(inactive.At(7, 6), GetSysColor(COLOR_BTNSHADOW));
   Canvas untouched(15, 15);
   EXPECT_FALSE(DrawFrameControl(untouched.dc(), &r, DFC_SCROLL, 7));
   EXPECT_EQ(untouched.CountNot(RGB(255, 255, 255)), 0);

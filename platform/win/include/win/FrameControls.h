@@ -26,8 +26,13 @@ inline constexpr UINT BF_ADJUST = 0x2000;
 // shrinks by the edge. FALSE for a missing DC or rectangle.
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
 
-// DrawFrameControl: DFC_BUTTON pictures.
+// DrawFrameControl: DFC_SCROLL arrows and DFC_BUTTON pictures.
+inline constexpr UINT DFC_SCROLL = 3;
 inline constexpr UINT DFC_BUTTON = 4;
+inline constexpr UINT DFCS_SCROLLUP = 0x0000;
+inline constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+inline constexpr UINT DFCS_SCROLLLEFT = 0x0002;
+inline constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
 inline constexpr UINT DFCS_BUTTONCHECK = 0x0000;
 inline constexpr UINT DFCS_BUTTONRADIO = 0x0004;
 inline constexpr UINT DFCS_BUTTON3STATE = 0x0008;
@@ -39,7 +44,10 @@ inline constexpr UINT DFCS_CHECKED = 0x0400;
 // a three-state box (a sunken white box, grey when inactive or pushed, with
 // a check mark when checked; the mark is grey for a checked three-state
 // box) or a radio button (a round sunken white dot with a black centre
-// when checked) filling the rectangle. FALSE for another type.
+// when checked) filling the rectangle; or a scroll arrow button (a raised
+// face with a solid triangle pointing up, down, left or right; pushed: a
+// flat shadow frame and the triangle one pixel down and right; inactive:
+// the triangle grey over a white one). FALSE for another type.
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
 
 // DrawFrameControl: DFC_SCROLL pictures, the arrow buttons of scroll bars

@@ -12,6 +12,7 @@ inline constexpr UINT ILC_COLOR24 = 0x0018;
 inline constexpr UINT ILC_COLOR32 = 0x0020;
 inline constexpr UINT ILD_NORMAL = 0x0000;
 inline constexpr UINT ILD_TRANSPARENT = 0x0001;
+inline constexpr UINT ILD_BLEND50 = 0x0004;
 inline constexpr UINT ILD_MASK = 0x0010;
 inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
@@ -29,6 +30,13 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key);
 // unless it is CLR_NONE (the default); ILD_TRANSPARENT leaves them; ILD_MASK
 // draws the mask (black opaque, white transparent).
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
+// As ImageList_Draw, within dx x dy pixels of the image (0: all of it),
+// transparent pixels filled with `background` (CLR_DEFAULT: the list's
+// own, CLR_NONE: left); with ILD_BLEND50 every drawn pixel is mixed half
+// and half with `foreground` (CLR_DEFAULT: COLOR_HIGHLIGHT, CLR_NONE: no
+// blend).
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC hdc, int x, int y, int dx, int dy,
+                      COLORREF background, COLORREF foreground, UINT style);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF colour);

@@ -19,7 +19,22 @@
 // for a double click). An owner-drawn combo box (CBS_OWNERDRAWFIXED) asks
 // its parent to draw the chosen item in its field (ODS_COMBOBOXEDIT); the
 // up and down arrows choose the item before or after and tell the parent
-// CBN_SELCHANGE. A list view draws nothing.
+// CBN_SELCHANGE.
+//
+// A list view in report view (LVS_REPORT) shows a header line and one row
+// per item from the top (no scrolling): the item's label in the first
+// column after its small icon, the sub-items in the other columns. A
+// selected row is highlighted over its label, over the whole row with
+// LVS_EX_FULLROWSELECT; an owner-drawn one (LVS_OWNERDRAWFIXED) asks its
+// parent with WM_DRAWITEM (ODT_LISTVIEW) for each row instead. A click on
+// the label (anywhere on the row's columns with LVS_EX_FULLROWSELECT)
+// selects the item and focuses it, a click elsewhere clears the selection;
+// the parent hears NM_CLICK (NM_RCLICK, NM_DBLCLK) as WM_NOTIFY after it.
+// The arrow keys, Home and End move the focus and the selection.
+// LVM_EDITLABELW puts an edit over the label (LVN_BEGINLABELEDITW asks the
+// parent first); Enter or leaving the edit ends it with LVN_ENDLABELEDITW
+// carrying the new text, Escape with a null text; the parent's TRUE keeps
+// the new text.
 //
 // List and combo boxes answer the same item messages with LB_ERR (-1) for
 // an index outside the list and LB_ERRSPACE (-2) when the item cannot be
@@ -28,6 +43,7 @@
 // index in wParam (-1: from the first item) and wrapping round the list.
 #pragma once
 
+#include "win/Notify.h"
 #include "win/OwnerDraw.h"
 #include "win/Window.h"
 
@@ -151,7 +167,10 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr DWORD LVS_REPORT = 0x0001;
 inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr DWORD LVS_EDITLABELS = 0x0200;
 inline constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+inline constexpr UINT ODT_LISTVIEW = 102;
 // Extended list-view styles (LVM_SETEXTENDEDLISTVIEWSTYLE).
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
@@ -159,6 +178,43 @@ inline constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 
 inline constexpr UINT LVM_FIRST = 0x1000;
+// Colours: the background, the text and the text's background (CLR_NONE
+// is kept as given). The setters answer TRUE.
+inline constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0;
+inline constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 1;
+inline constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
+inline constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
+inline constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
+inline constexpr UINT LVM_SETTEXTBKCOLOR = LVM_FIRST + 38;
+// wParam: LVSIL_SMALL; lParam: the image list. Answers the previous one.
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
+inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
+inline constexpr WPARAM LVSIL_SMALL = 1;
+// wParam: the item; lParam: a RECT whose left is LVIR_BOUNDS (the row over
+// every column), LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS (icon and
+// label). FALSE for no such item.
+inline constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
+inline constexpr int LVIR_BOUNDS = 0;
+inline constexpr int LVIR_ICON = 1;
+inline constexpr int LVIR_LABEL = 2;
+inline constexpr int LVIR_SELECTBOUNDS = 3;
+// wParam: the item; lParam: a RECT whose top is the sub-item (column) and
+// left LVIR_BOUNDS or LVIR_LABEL: the cell. FALSE for no such item or column.
+inline constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
+// lParam: an LVHITTESTINFO; answers the item under pt, -1 for none.
+inline constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
+inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
+// wParam: the item (-1 ends the editing without keeping it); answers the
+// edit, null when the parent refused or there is no such item.
+inline constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;
+// wParam: the column; FALSE for no such column.
+inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
+// wParam: the column; lParam: an LVCOLUMNW (LVCF_FMT, LVCF_WIDTH, LVCF_TEXT).
+inline constexpr UINT LVM_GETCOLUMNW = LVM_FIRST + 95;
+// lParam: an LVITEMW naming iItem and iSubItem: the text (LVIF_TEXT), the
+// image (LVIF_IMAGE), the states of stateMask (LVIF_STATE), the data word.
+inline constexpr UINT LVM_GETITEMW = LVM_FIRST + 75;
 inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
@@ -194,20 +250,26 @@ inline constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;
 // wParam: the item; lParam: an LVITEMW whose pszText and cchTextMax give the
 // buffer. Answers the characters copied.
 inline constexpr UINT LVM_GETITEMTEXTW = LVM_FIRST + 115;
-// wParam: the item; lParam: an LVITEMW whose pszText is the text.
+// wParam: the item; lParam: an LVITEMW whose pszText is the text of its
+// iSubItem.
 inline constexpr UINT LVM_SETITEMTEXTW = LVM_FIRST + 116;
 
 inline constexpr UINT LVIF_TEXT = 0x0001;
+inline constexpr UINT LVIF_IMAGE = 0x0002;
 inline constexpr UINT LVIF_PARAM = 0x0004;
 inline constexpr UINT LVIF_STATE = 0x0008;
 
 inline constexpr UINT LVIS_FOCUSED = 0x0001;
 inline constexpr UINT LVIS_SELECTED = 0x0002;
+inline constexpr UINT LVIS_CUT = 0x0004;
+inline constexpr UINT LVIS_DROPHILITED = 0x0008;
+inline constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_FOCUSED = 0x0001;
 inline constexpr UINT LVNI_SELECTED = 0x0002;
 
+inline constexpr UINT LVCF_FMT = 0x0001;
 inline constexpr UINT LVCF_WIDTH = 0x0002;
 inline constexpr UINT LVCF_TEXT = 0x0004;
 
@@ -230,6 +292,28 @@ struct LVITEMW {
   int cchTextMax;
   int iImage;
   LPARAM lParam;
+};
+
+inline constexpr int LVCFMT_LEFT = 0;
+inline constexpr int LVCFMT_RIGHT = 1;
+inline constexpr int LVCFMT_CENTER = 2;
+
+inline constexpr UINT LVHT_NOWHERE = 0x0001;
+inline constexpr UINT LVHT_ONITEMICON = 0x0002;
+inline constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+struct LVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+  int iSubItem;
+};
+
+inline constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
+inline constexpr UINT LVN_BEGINLABELEDITW = LVN_FIRST - 75;
+inline constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
+struct NMLVDISPINFOW {
+  NMHDR hdr;
+  LVITEMW item;
 };
 
 // Test support: whether list-view controls keep extended styles, as common

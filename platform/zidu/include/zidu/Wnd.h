@@ -148,9 +148,9 @@ class CWnd : public CCmdTarget {
   virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // Searches the message maps; FALSE when no entry answers the message.
-  // A control's notification (WM_COMMAND from a child window) and its
-  // owner-drawing requests (WM_DRAWITEM, WM_COMPAREITEM) go first to the
-  // child's own object, when it has one, through OnChildNotify.
+  // A control's notification (WM_COMMAND or WM_NOTIFY from a child window)
+  // and its owner-drawing requests (WM_DRAWITEM, WM_COMPAREITEM) go first
+  // to the child's own object, when it has one, through OnChildNotify.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
