@@ -49,13 +49,3 @@ inline constexpr UINT DFCS_CHECKED = 0x0400;
 // flat shadow frame and the triangle one pixel down and right; inactive:
 // the triangle grey over a white one). FALSE for another type.
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
-
-// DrawFrameControl: DFC_SCROLL pictures, the arrow buttons of scroll bars
-// and tab strips: a push button face (sunken while pushed, the arrow then
-// one pixel down and right) with a solid triangle pointing the way asked,
-// in the button text colour, or grey while inactive.
-inline constexpr UINT DFC_SCROLL = 3;
-inline constexpr UINT DFCS_SCROLLUP = 0x0000;
-inline constexpr UINT DFCS_SCROLLDOWN = 0x0001;
-inline constexpr UINT DFCS_SCROLLLEFT = 0x0002;
-inline constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
