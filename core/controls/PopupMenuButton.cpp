@@ -148,6 +148,34 @@ void BWPopupMenuButton10::SetPressed(bool pressed) {
   }
 }
 
+LONG BWPopupMenuButton10::AccState() const {
+  LONG bits = BxButtonWindowState(GetSafeHwnd());
+  if (defaultState_ == 1) bits |= STATE_SYSTEM_DEFAULT;
+  if (showing_) bits |= STATE_SYSTEM_PRESSED;
+  return bits;
+}
+
+UINT BWPopupMenuButton10::AccDefaultActionText() const {
+  // "開く" and "閉じる".
+  constexpr UINT kStringOpen = 65461;
+  constexpr UINT kStringClose = 65462;
+  HWND hwnd = GetSafeHwnd();
+  if (!menu_ || !hwnd || !::IsWindowEnabled(hwnd)) return 0;
+  return showing_ ? kStringClose : kStringOpen;
+}
+
+HRESULT BWPopupMenuButton10::AccDoDefaultAction() {
+  HWND hwnd = GetSafeHwnd();
+  if (!menu_ || !hwnd || !::IsWindowEnabled(hwnd)) return S_FALSE;
+  // Posted: the client's call returns before the menu's own loop runs.
+  if (showing_) {
+    ::PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  } else {
+    ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+  }
+  return S_OK;
+}
+
 void BWPopupMenuButton10::OpenMenu() {
   HWND hwnd = GetSafeHwnd();
   if (!hwnd || !menu_ || showing_ || ::GetMenuItemCount(menu_) <= 0) return;
