@@ -658,8 +658,11 @@ void BWDropDownHatchingPatternSelect10::OnPaintEnd(HDC) {
 
 void BWDropDownHatchingPatternSelect10::DrawItem(HDC dc, int index, const RECT& cell, bool hot) {
   const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-  if (IsRectEmpty(&inside) || !painting_) return;
-  DrawSwatch(painting_, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
+  if (!IsRectEmpty(&inside) && painting_) {
+    DrawSwatch(painting_, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
+  }
+  // Outlined in the button face as the gradation cells are.
+  FrameRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
   if (hot) FrameHot(dc, cell);
 }
 
