@@ -113,6 +113,8 @@ class BWPopupMenuButton10 : public CBxBuiltInCtrl, public IBxButtonAnswers {
   BOOL UseLoadedMenu(HMENU loaded);
   void ClearBitmap();
   bool TextMode() const { return !(style_ & kPopupImage); }
+  bool MapsSysColors() const { return !TextMode() && (style_ & kPopupSystemColours); }
+  HBITMAP LoadBitmapOf(WORD id) const;
   void PaintText(HDC dc, const RECT& client);
   void PaintImage(HDC dc, const RECT& client);
 
@@ -123,6 +125,8 @@ class BWPopupMenuButton10 : public CBxBuiltInCtrl, public IBxButtonAnswers {
   bool showing_ = false;
   bool owns_ = false;  // the button destroys its menus
   HBITMAP bitmap_ = nullptr;
+  // The resource of a system-colour bitmap, 0 for none.
+  WORD bitmapId_ = 0;
   DWORD defaultState_ = 0;
   // TrackPopupMenu's flags: -1 until the menu first opens, then 0.
   int trackFlags_ = -1;

@@ -208,6 +208,14 @@ TEST_F(PictureButtonAnswers, AWindowStyleChangeSetsTheButtonStyle) {
     DWORD taken;
     DWORD refused;
   };
+  // The pop-up menu button takes a low word below 64.
+  CBxAliasWnd& menuButton = Make(u"BWPopupMenuButton10", 539, RECT{10, 50, 60, 80});
+  const DWORD menuHigh =
+      static_cast<DWORD>(GetWindowLongW(menuButton.GetSafeHwnd(), GWL_STYLE)) & 0xFFFF0000u;
+  SetWindowLongW(menuButton.GetSafeHwnd(), GWL_STYLE, static_cast<LONG>(menuHigh | 0x21));
+  EXPECT_EQ(Control<BWPopupMenuButton10>(menuButton).ButtonStyle(), 0x21u);
+  SetWindowLongW(menuButton.GetSafeHwnd(), GWL_STYLE, static_cast<LONG>(menuHigh | 0x40));
+  EXPECT_EQ(Control<BWPopupMenuButton10>(menuButton).ButtonStyle(), 0x21u);
   UINT id = 540;
   for (const Case& c :
        {Case{u"BWBitmapButton10", 0x44, 0x80}, Case{u"BWDIBButton10", 0x14, 0x20}}) {
@@ -281,6 +289,11 @@ TEST_F(SystemColourPictures, GreyTonesFollowTheButtonColours) {
   CBxAliasWnd& label = Make(u"BWBitmapLabel10", 552, RECT{130, 10, 180, 40});
   CBxAliasWnd& multi = Make(u"BWMultiBitmapLabel10", 553, RECT{190, 10, 240, 40});
   CBxAliasWnd& option = Make(u"BWPictureOptionButton10", 554, RECT{250, 10, 300, 40});
+  CBxAliasWnd& menuButton = Make(u"BWPopupMenuButton10", 555, RECT{310, 10, 360, 40});
+  auto& menuControl = Control<BWPopupMenuButton10>(menuButton);
+  menuControl.SetButtonStyle(kPopupImage | kPopupSystemColours);
+  ASSERT_TRUE(menuControl.LoadButtonBitmap(205, FALSE));
+  EXPECT_EQ(FirstPixel(menuControl.ButtonBitmap()), first);
   auto& plainButton = Control<BWBitmapButton10>(plain);
   auto& mappedButton = Control<BWBitmapButton10>(mapped);
   auto& labelControl = Control<BWBitmapLabel10>(label);
@@ -302,7 +315,8 @@ TEST_F(SystemColourPictures, GreyTonesFollowTheButtonColours) {
   EXPECT_EQ(FirstPixel(optionControl.PictureBitmap()), first);
 
   ChangeShadow(second, {plain.GetSafeHwnd(), mapped.GetSafeHwnd(), label.GetSafeHwnd(),
-                        multi.GetSafeHwnd(), option.GetSafeHwnd()});
+                        multi.GetSafeHwnd(), option.GetSafeHwnd(), menuButton.GetSafeHwnd()});
+  EXPECT_EQ(FirstPixel(menuControl.ButtonBitmap()), second);
   EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(plainButton.Image(0))), RGB(0x80, 0x80, 0x80));
   EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(mappedButton.Image(0))), second);
   EXPECT_EQ(FirstPixel(labelControl.GetLabelBitmap()), second);
