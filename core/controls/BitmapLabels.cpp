@@ -146,6 +146,16 @@ LRESULT CBxBitmapLabelBase::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       }
       return made;
     }
+    case WM_STYLECHANGED: {
+      // A new window style whose low word the label takes becomes its
+      // style, without a repaint.
+      const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change) {
+        const DWORD style = LOWORD(change->styleNew);
+        if (style <= highestStyle_ && style != style_) style_ = style;
+      }
+      break;
+    }
     case WM_SYSCOLORCHANGE: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
       if (style_ & kLabelSystemColours) {

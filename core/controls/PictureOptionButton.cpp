@@ -349,6 +349,17 @@ LRESULT BWPictureOptionButton10::WindowProc(UINT message, WPARAM wParam, LPARAM 
       }
       return made;
     }
+    case WM_STYLECHANGED: {
+      // A new window style whose low word the button takes becomes its
+      // style; enabling or disabling repaints.
+      const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change) {
+        const DWORD style = LOWORD(change->styleNew);
+        if (style < 64 && style != style_) SetOptionStyle(style);
+        if ((change->styleOld ^ change->styleNew) & WS_DISABLED) Repaint();
+      }
+      break;
+    }
     case WM_SYSCOLORCHANGE: {
       const LRESULT result = CBxPushButtonBase::WindowProc(message, wParam, lParam);
       // A system-colour bitmap is loaded again in the new colours; a failed

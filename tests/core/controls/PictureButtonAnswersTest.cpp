@@ -198,10 +198,10 @@ TEST_F(PictureButtonAnswers, TheOptionAndMenuButtonsActionsDoWhatTheySay) {
   control.SetPressed(false);
 }
 
-// A window-style change reaches a picture button: a new low word the class
-// takes becomes its style (a change of the toggle bit unchecks it); one
-// above the class's range is left alone; enabling through the style
-// repaints.
+// A window-style change reaches the picture controls: a new low word the
+// class takes becomes its style (a picture button's change of the toggle
+// bit unchecks it); one above the class's range is left alone; enabling
+// through the style repaints a picture button.
 TEST_F(PictureButtonAnswers, AWindowStyleChangeSetsTheButtonStyle) {
   struct Case {
     LPCWSTR cls;
@@ -216,6 +216,23 @@ TEST_F(PictureButtonAnswers, AWindowStyleChangeSetsTheButtonStyle) {
   EXPECT_EQ(Control<BWPopupMenuButton10>(menuButton).ButtonStyle(), 0x21u);
   SetWindowLongW(menuButton.GetSafeHwnd(), GWL_STYLE, static_cast<LONG>(menuHigh | 0x40));
   EXPECT_EQ(Control<BWPopupMenuButton10>(menuButton).ButtonStyle(), 0x21u);
+  // The option button takes a low word below 64, the labels one within
+  // their range (511 for the bitmap label).
+  CBxAliasWnd& option = Make(u"BWPictureOptionButton10", 537, RECT{70, 50, 120, 80});
+  CBxAliasWnd& label = Make(u"BWBitmapLabel10", 538, RECT{130, 50, 180, 80});
+  const auto setLow = [](CBxAliasWnd& c, DWORD low) {
+    HWND hwnd = c.GetSafeHwnd();
+    const DWORD high = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & 0xFFFF0000u;
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(high | low));
+  };
+  setLow(option, 0x11);
+  EXPECT_EQ(Control<BWPictureOptionButton10>(option).OptionStyle(), 0x11u);
+  setLow(option, 0x40);
+  EXPECT_EQ(Control<BWPictureOptionButton10>(option).OptionStyle(), 0x11u);
+  setLow(label, 0x1A0);
+  EXPECT_EQ(Control<BWBitmapLabel10>(label).LabelStyle(), 0x1A0u);
+  setLow(label, 0x200);
+  EXPECT_EQ(Control<BWBitmapLabel10>(label).LabelStyle(), 0x1A0u);
   UINT id = 540;
   for (const Case& c :
        {Case{u"BWBitmapButton10", 0x44, 0x80}, Case{u"BWDIBButton10", 0x14, 0x20}}) {
