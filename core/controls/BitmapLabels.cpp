@@ -14,17 +14,42 @@
 
 namespace {
 
-
-HBITMAP LoadLabelBitmap(WORD id) {
-  // Not built yet: the grey tones of system-colour bitmaps (style 0x100)
-  // are not mapped to the system colours; such bitmaps load as they are.
+// Under the system-colour style the bitmap's standard grey tones take the
+// button colours.
+HBITMAP LoadLabelBitmap(WORD id, DWORD style) {
   HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
-  return module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+  if (!module) return nullptr;
+  if (style & kLabelSystemColours) {
+    return core::LoadSysColorBitmapFromModule(module, MAKEINTRESOURCEA(id));
+  }
+  return core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id));
+}
+
+// WM_SYSCOLORCHANGE: an entry loaded from a resource under the
+// system-colour style is loaded again in the new colours; a failed load
+// keeps the bitmap it has.
+void ReloadEntry(BxImageEntry& entry, DWORD style) {
+  if (!(style & kLabelSystemColours) || entry.source == 0 || entry.source > 0xFFFF) return;
+  const WORD id = static_cast<WORD>(entry.source);
+  HBITMAP bitmap = LoadLabelBitmap(id, style);
+  if (!bitmap) return;
+  entry.Release();
+  entry = {bitmap, 1u, id};
 }
 
 }  // namespace
 
 // ---- the label base ----
+
+LONG CBxBitmapLabelBase::AccState() const {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return STATE_SYSTEM_READONLY;
+  LONG bits = STATE_SYSTEM_READONLY;
+  if (::GetFocus() == hwnd) bits |= STATE_SYSTEM_FOCUSED;
+  if (!::IsWindowEnabled(hwnd)) bits |= STATE_SYSTEM_UNAVAILABLE;
+  if (!::IsWindowVisible(hwnd)) bits |= STATE_SYSTEM_INVISIBLE;
+  return bits;
+}
 
 CBxBitmapLabelBase::CBxBitmapLabelBase(DWORD highestStyle) : highestStyle_(highestStyle) {
   // Labels take neither the focus nor the capture through the stock part.
@@ -121,6 +146,24 @@ LRESULT CBxBitmapLabelBase::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       }
       return made;
     }
+    case WM_STYLECHANGED: {
+      // A new window style whose low word the label takes becomes its
+      // style, without a repaint.
+      const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change) {
+        const DWORD style = LOWORD(change->styleNew);
+        if (style <= highestStyle_ && style != style_) style_ = style;
+      }
+      break;
+    }
+    case WM_SYSCOLORCHANGE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (style_ & kLabelSystemColours) {
+        ReloadSysColorImages();
+        Repaint();
+      }
+      return result;
+    }
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       if (HDC dc = ::BeginPaint(hwnd, &paint)) {
@@ -183,7 +226,7 @@ BOOL BWBitmapLabel10::SetLabelImage(WORD id, BOOL redraw) {
     if (redraw) Repaint();
     return TRUE;
   }
-  HBITMAP bitmap = LoadLabelBitmap(id);
+  HBITMAP bitmap = LoadLabelBitmap(id, LabelStyle());
   if (!bitmap) return FALSE;
   image_.Release();
   image_ = {bitmap, 1u, id};
@@ -200,6 +243,8 @@ HBITMAP BWBitmapLabel10::SetLabelBitmap(HBITMAP bitmap, BOOL redraw, bool owned)
   return previous;
 }
 
+void BWBitmapLabel10::ReloadSysColorImages() { ReloadEntry(image_, LabelStyle()); }
+
 LRESULT BWBitmapLabel10::OnSetImage(WPARAM, LPARAM lParam) {
   return SetLabelImage(LOWORD(lParam), TRUE);
 }
@@ -213,10 +258,14 @@ void BWMultiBitmapLabel10::AddImage(HGDIOBJ object, bool owned, uintptr_t source
   images_.push_back({object, owned ? 1u : 0u, source});
 }
 
+void BWMultiBitmapLabel10::ReloadSysColorImages() {
+  for (BxImageEntry& entry : images_) ReloadEntry(entry, LabelStyle());
+}
+
 BOOL BWMultiBitmapLabel10::AddLabelImage(WORD id) {
   HBITMAP bitmap = nullptr;
   if (id != 0) {
-    bitmap = LoadLabelBitmap(id);
+    bitmap = LoadLabelBitmap(id, LabelStyle());
     if (!bitmap) return FALSE;
   }
   AddImage(bitmap, true, id);
@@ -268,8 +317,7 @@ BOOL BWDIBLabel10::SetLabelImage(WORD id, BOOL redraw) {
                                 : nullptr;
     // A header asking for more than the resource holds would have the
     // label read past it: the picture stays as it was.
-    if (!packed || !PackedImageFits(packed, size))
-      return FALSE;
+    if (!packed || !PackedImageFits(packed, size)) return FALSE;
     dib = static_cast<const BITMAPINFO*>(packed);
   }
   dib_ = dib;

@@ -21,8 +21,13 @@ inline constexpr DWORD kLabelBottom = 0x40;
 inline constexpr DWORD kLabelNotify = 0x80;
 inline constexpr DWORD kLabelSystemColours = 0x100;
 
-class CBxBitmapLabelBase : public CBxBuiltInCtrl {
+class CBxBitmapLabelBase : public CBxBuiltInCtrl, public IBxButtonAnswers {
  public:
+  // Accessible answers: a graphic, read-only, focused, unavailable while
+  // disabled, invisible while hidden; no default action.
+  CBxAccessible& Accessible() override { return accessible_; }
+  LONG AccRole() const override { return ROLE_SYSTEM_GRAPHIC; }
+  LONG AccState() const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DWORD LabelStyle() const { return style_; }
   // Stores a style within the class's range (others are ignored), puts
@@ -43,6 +48,8 @@ class CBxBitmapLabelBase : public CBxBuiltInCtrl {
   virtual void NotifyDoubleClicked();
   // BM_SETIMAGE of each label.
   virtual LRESULT OnSetImage(WPARAM wParam, LPARAM lParam) { return 0; }
+  // Loads the pictures kept by resource again in the new system colours.
+  virtual void ReloadSysColorImages() {}
   void Repaint();
 
  private:
@@ -51,6 +58,7 @@ class CBxBitmapLabelBase : public CBxBuiltInCtrl {
   DWORD highestStyle_;
   DWORD style_ = 0;
   bool captured_ = false;
+  CBxButtonAccessible accessible_{*this};
 };
 
 class BWBitmapLabel10 : public CBxBitmapLabelBase {
@@ -69,6 +77,7 @@ class BWBitmapLabel10 : public CBxBitmapLabelBase {
 
  protected:
   LRESULT OnSetImage(WPARAM wParam, LPARAM lParam) override;
+  void ReloadSysColorImages() override;
 
  private:
   BxImageEntry image_;
@@ -99,6 +108,7 @@ class BWMultiBitmapLabel10 : public CBxBitmapLabelBase {
   // A range of resource ids in either order, appended in ascending order;
   // 1 only when every one loaded.
   LRESULT OnSetImage(WPARAM wParam, LPARAM lParam) override;
+  void ReloadSysColorImages() override;
 
  private:
   std::vector<BxImageEntry> images_;

@@ -197,9 +197,8 @@ void CBxDropDownGrid::ScrollIntoView(int cell) {
   if (cell < 0) return;
   const int last = top_ + GetVisibleCellCount() - 1;
   if (cell >= top_ && cell <= last) return;
-  const int target = cell > last
-                         ? GetFirstCellOfLine(std::max(GetLineOfCell(cell) - visibleLines_ + 1, 0))
-                         : cell;
+  const int target =
+      cell > last ? GetFirstCellOfLine(std::max(GetLineOfCell(cell) - visibleLines_ + 1, 0)) : cell;
   Scroll(SB_THUMBPOSITION, GetLineOfCell(target));
 }
 
@@ -245,8 +244,7 @@ void CBxDropDownGrid::Scroll(int code, int position) {
   const int moved = newLine - current;
   if (moved != 0 && std::abs(moved) < visibleLines_ - 1) {
     // Move the lines still shown and repaint only the uncovered ones.
-    ::ScrollWindowEx(hwnd, 0, -moved * cellHeight_, &grid, &grid, nullptr, nullptr,
-                     SW_INVALIDATE);
+    ::ScrollWindowEx(hwnd, 0, -moved * cellHeight_, &grid, &grid, nullptr, nullptr, SW_INVALIDATE);
   } else {
     ::InvalidateRect(hwnd, &grid, FALSE);
   }
@@ -281,8 +279,13 @@ void CBxDropDownGrid::SetUpScrollBar() {
     return;
   }
   ::ShowScrollBar(hwnd, SB_VERT, TRUE);
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL | SIF_DISABLENOSCROLL, 0, lastLine,
-                  static_cast<UINT>(visibleLines_), GetLineOfCell(top_), 0};
+  SCROLLINFO info{sizeof(SCROLLINFO),
+                  SIF_ALL | SIF_DISABLENOSCROLL,
+                  0,
+                  lastLine,
+                  static_cast<UINT>(visibleLines_),
+                  GetLineOfCell(top_),
+                  0};
   ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
@@ -352,8 +355,7 @@ void CBxDropDownGrid::Place() {
   }
   if (window.left != below.left || window.top != top || window.right - window.left != width ||
       window.bottom - window.top != height) {
-    ::SetWindowPos(hwnd, nullptr, below.left, top, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd, nullptr, below.left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(hwnd, nullptr, FALSE);
   }
   placing_ = false;
@@ -421,7 +423,7 @@ void CBxDropDownGrid::OnMouseMove(WPARAM flags, POINT point) {
   if (!pressed) return;
   RECT client{};
   ::GetClientRect(hwnd, &client);
-  const int target = point.y < client.top      ? GetCellAbove(hot_)
+  const int target = point.y < client.top       ? GetCellAbove(hot_)
                      : point.y >= client.bottom ? GetCellBelow(hot_)
                                                 : -1;
   if (target < 0) return;
@@ -454,6 +456,11 @@ LRESULT CBxDropDownGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCDESTROY:
       if (accessible_->IsInitialised()) accessible_->Disconnect();
       break;
+    case WM_MOUSEACTIVATE:
+      // A click on the open grid leaves the dialog active: taking the
+      // activation would take the focus from the control, which closes the
+      // grid before the click could choose a cell.
+      return MA_NOACTIVATE;
     case WM_LBUTTONDOWN: {
       if (::GetCapture() == hwnd && HasScrollBar()) {
         // The scroll bar beside the client area works while the grid holds

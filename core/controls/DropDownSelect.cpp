@@ -460,3 +460,22 @@ HRESULT CBxDropDownSelect::PutGrid4(const VARIANT& value) {
   grid_->SetCellHeight(BxVariantLong(value));
   return S_OK;
 }
+
+BOOL CBxDropDownSelect::LoadGridSettings(CPropExchange* px) {
+  constexpr DWORD kSavedVersion = 0x10000;
+  if (!px->IsLoading()) return FALSE;
+  if (!StockPart().ExchangeVersionAndStock(px, kSavedVersion)) return FALSE;
+  LONG columns = grid_->Columns();
+  LONG lines = grid_->VisibleLines();
+  LONG width = grid_->CellWidth();
+  LONG height = grid_->CellHeight();
+  PX_Long(px, u"CellColumns", columns, columns);
+  PX_Long(px, u"CellLines", lines, lines);
+  PX_Long(px, u"CellWidth", width, width);
+  PX_Long(px, u"CellHeight", height, height);
+  PutGrid2(BxLongVariant(columns));
+  PutGrid1(BxLongVariant(lines));
+  PutGrid3(BxLongVariant(width));
+  PutGrid4(BxLongVariant(height));
+  return TRUE;
+}

@@ -109,6 +109,13 @@ class CBxDropDownSelect : public CBxBuiltInCtrl, public CBxComboLikeParts {
   HRESULT PutGrid3(const VARIANT& value);
   HRESULT PutGrid4(const VARIANT& value);
 
+  // The settings a dialog's data gives a picker, read only when loading
+  // (a picker writes nothing): the version 0x10000, the stock properties,
+  // then "CellColumns", "CellLines", "CellWidth" and "CellHeight", each
+  // applied through its property. FALSE, with nothing applied, for data of
+  // another version; the picker then reads nothing more either.
+  BOOL LoadGridSettings(CPropExchange* px);
+
  private:
   void DrawDropButton(HDC dc);
   void SetPressed(bool pressed, bool now);

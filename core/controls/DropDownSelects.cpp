@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../commondialogs/SharedAttributeSettings.h"
 #include "AccessibilityEvents.h"
 #include "ControlHelpers.h"
 #include "GradationFill.h"
@@ -231,8 +232,8 @@ void BWDropDownColorSelect10::DrawBox(HDC dc, const RECT& box) {
   if (GetCurSel() == 0 && SpecialOn()) {
     FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     HWND parent = ::GetParent(hwnd);
-    auto font = parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0))
-                       : nullptr;
+    auto font =
+        parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldText =
@@ -326,6 +327,13 @@ HRESULT BWDropDownColorSelect10::PutSpecialText(const VARIANT& value) {
   return S_OK;
 }
 
+void BWDropDownColorSelect10::DoPropExchange(CPropExchange* px) {
+  if (!LoadGridSettings(px)) return;
+  BOOL special = SpecialOn() ? TRUE : FALSE;
+  PX_Bool(px, u"Unchangeable", special, special);
+  PutSpecialOn(BxBoolVariant(special));
+}
+
 HRESULT BWDropDownColorSelect10::CallRefresh(const std::vector<VARIANT>&, VARIANT*) {
   if (DroppedDown()) CloseUp(IndexAtOpen(), false);
   const LONG old = colour_;
@@ -380,9 +388,9 @@ HRESULT BWDropDownColorSelect10::CallGetColor(const std::vector<VARIANT>&, VARIA
 // ---- the gradation picker ----
 
 BWDropDownGradationSelect10::BWDropDownGradationSelect10() {
-  // Not built yet: an empty stored table is not filled with the default
-  // table, nor an old one upgraded; the stored table is taken as it is.
-  list_.Load(u"Gradation");
+  // The stored table, given the default gradations when empty and brought
+  // up to version 2.
+  core::LoadGradationTable(&list_);
   Grid().SetVisibleLines(4);
   Grid().SetColumns(3);
   Grid().SetCellWidth(48);
@@ -632,7 +640,6 @@ std::u16string BWDropDownHatchingPatternSelect10::GridItemName(int index) const 
   return BxHatchPatternCellName(NumberOf(index));
 }
 
-
 void BWDropDownHatchingPatternSelect10::OnCloseUp(int index, bool chosen) {
   StockPart().FireEvent(2, PTS_I4 PTS_BOOL, NumberOf(index), static_cast<BOOL>(chosen));
 }
@@ -651,8 +658,11 @@ void BWDropDownHatchingPatternSelect10::OnPaintEnd(HDC) {
 
 void BWDropDownHatchingPatternSelect10::DrawItem(HDC dc, int index, const RECT& cell, bool hot) {
   const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-  if (IsRectEmpty(&inside) || !painting_) return;
-  DrawSwatch(painting_, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
+  if (!IsRectEmpty(&inside) && painting_) {
+    DrawSwatch(painting_, index, inside, RGB(0, 0, 0), RGB(255, 255, 255));
+  }
+  // Outlined in the button face as the gradation cells are.
+  FrameRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
   if (hot) FrameHot(dc, cell);
 }
 
@@ -673,6 +683,13 @@ HRESULT BWDropDownHatchingPatternSelect10::GetPatterns(VARIANT* value) {
 HRESULT BWDropDownHatchingPatternSelect10::GetPatternKind(VARIANT* value) {
   *value = BxLongVariant(kind_);
   return S_OK;
+}
+
+void BWDropDownHatchingPatternSelect10::DoPropExchange(CPropExchange* px) {
+  if (!LoadGridSettings(px)) return;
+  LONG view = kind_;
+  PX_Long(px, u"View", view, view);
+  PutPatternKind(BxLongVariant(view));
 }
 
 HRESULT BWDropDownHatchingPatternSelect10::PutPatternKind(const VARIANT& value) {
@@ -712,4 +729,3 @@ HRESULT BWDropDownHatchingPatternSelect10::CallRefresh(const std::vector<VARIANT
   Refresh();
   return S_OK;
 }
-

@@ -54,6 +54,8 @@ class BWDropDownColorSelect10 : public CBxNumberedCtrl<BWDropDownColorSelect10, 
   void DrawItem(HDC dc, int index, const RECT& cell, bool hot) override;
   // White.
   void DrawGridBackground(HDC dc, const RECT& rect) override;
+  // Loads the grid settings and "Unchangeable" (the special item).
+  void DoPropExchange(CPropExchange* px) override;
 
  protected:
   void OnBeforeDropDown() override;
@@ -103,6 +105,8 @@ class BWDropDownGradationSelect10
   // The item's gradation black to white inside the cell moved in by 1
   // pixel; the hot cell framed in the highlight colour.
   void DrawItem(HDC dc, int index, const RECT& cell, bool hot) override;
+  // Loads the grid settings.
+  void DoPropExchange(CPropExchange* px) override { LoadGridSettings(px); }
 
  protected:
   void OnBeforeDropDown() override { StockPart().FireEvent(1, PTS_NONE); }
@@ -165,6 +169,8 @@ class BWDropDownHatchingPatternSelect10
   // The pattern in black on white inside the cell; the hot cell framed in
   // the highlight colour.
   void DrawItem(HDC dc, int index, const RECT& cell, bool hot) override;
+  // Loads the grid settings and "View".
+  void DoPropExchange(CPropExchange* px) override;
 
  protected:
   void OnBeforeDropDown() override { StockPart().FireEvent(1, PTS_NONE); }

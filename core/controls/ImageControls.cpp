@@ -24,6 +24,8 @@
 
 namespace {
 
+// The push buttons' default action: "押す".
+constexpr UINT kStringPress = 65457;
 
 // Sources above 16 bits are memory blocks; below, resource identifiers.
 bool IsBlockSource(uintptr_t source) { return source > 0xFFFF; }
@@ -70,6 +72,26 @@ void CBxImageButton::OnClicked(bool) {
   if (!checked_ && !Pressed()) {
     BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, GetSafeHwnd(), CHILDID_SELF);
   }
+}
+
+LONG CBxImageButton::AccState() const {
+  LONG bits = BxButtonWindowState(GetSafeHwnd());
+  if (defaultState_ == 1) bits |= STATE_SYSTEM_DEFAULT;
+  if (Pressed() || checked_) bits |= STATE_SYSTEM_PRESSED;
+  return bits;
+}
+
+UINT CBxImageButton::AccDefaultActionText() const {
+  HWND hwnd = GetSafeHwnd();
+  return hwnd && ::IsWindowEnabled(hwnd) ? kStringPress : 0;
+}
+
+HRESULT CBxImageButton::AccDoDefaultAction() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || !::IsWindowEnabled(hwnd)) return S_FALSE;
+  if (Toggles()) Flip();
+  NotifyClicked();
+  return S_OK;
 }
 
 void CBxImageButton::Flip() {
@@ -127,6 +149,17 @@ LRESULT CBxImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
       ClickedByMessage();
       return 0;
+    case WM_STYLECHANGED: {
+      // A new window style whose low word the class takes becomes the
+      // button style (no repaint for it); enabling or disabling repaints.
+      const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change) {
+        const DWORD style = LOWORD(change->styleNew);
+        if (style <= highestStyle_ && style != style_) SetButtonStyle(style);
+        if ((change->styleOld ^ change->styleNew) & WS_DISABLED) Invalidate(TRUE);
+      }
+      break;
+    }
     case BM_SETIMAGE: {
       if (wParam > 3) return 0;
       if (!LoadImage(static_cast<int>(wParam), LOWORD(lParam))) return 0;
@@ -176,16 +209,45 @@ BOOL BWBitmapButton10::LoadImage(int slot, WORD id) {
     ReleaseImage(slot);
     return TRUE;
   }
-  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
-  HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+  HBITMAP bitmap = LoadBitmapOf(id);
   // A bitmap that cannot be had leaves the slot as it was.
   if (!bitmap) return FALSE;
-  SetImage(slot, bitmap, true, id);
+  // The resource is remembered only where the system colours reload it.
+  const bool systemColours = (ButtonStyle() & kBitmapButtonSystemColours) != 0;
+  SetImage(slot, bitmap, true, systemColours ? id : 0);
   return TRUE;
+}
+
+HBITMAP BWBitmapButton10::LoadBitmapOf(WORD id) const {
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
+  if (!module) return nullptr;
+  if (ButtonStyle() & kBitmapButtonSystemColours) {
+    return core::LoadSysColorBitmapFromModule(module, MAKEINTRESOURCEA(id));
+  }
+  return core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id));
+}
+
+void BWBitmapButton10::ReloadSysColorImages() {
+  if (!(ButtonStyle() & kBitmapButtonSystemColours)) return;
+  for (BxImageEntry& entry : images_) {
+    if (entry.source == 0 || entry.source > 0xFFFF) continue;
+    const WORD id = static_cast<WORD>(entry.source);
+    // A failed reload keeps the bitmap the slot has.
+    HBITMAP bitmap = LoadBitmapOf(id);
+    if (!bitmap) continue;
+    entry.Release();
+    entry = {bitmap, 1u, id};
+  }
+  if (GetSafeHwnd()) Invalidate(TRUE);
 }
 
 LRESULT BWBitmapButton10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETTEXT && PaintsText() && GetSafeHwnd()) Invalidate(TRUE);
+  if (message == WM_SYSCOLORCHANGE) {
+    const LRESULT result = CBxImageButton::WindowProc(message, wParam, lParam);
+    ReloadSysColorImages();
+    return result;
+  }
   return CBxImageButton::WindowProc(message, wParam, lParam);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ButtonAccessible.h"
 #include "ControlNumbers.h"
 #include "PictureLists.h"
 #include "PushButtonBase.h"
@@ -36,8 +37,16 @@ struct BxImageEntry {
 // itself on Enter.
 inline constexpr DWORD kImageButtonToggle = 0x04;
 
-class CBxImageButton : public CBxPushButtonBase {
+class CBxImageButton : public CBxPushButtonBase, public IBxButtonAnswers {
  public:
+  // Accessible answers: a push button, default, pressed (also while
+  // checked), focused, unavailable or focusable, invisible; the default
+  // action "押す" clicks it as BM_CLICK does, flipping a toggle button.
+  CBxAccessible& Accessible() override { return accessible_; }
+  LONG AccRole() const override { return ROLE_SYSTEM_PUSHBUTTON; }
+  LONG AccState() const override;
+  UINT AccDefaultActionText() const override;
+  HRESULT AccDoDefaultAction() override;
   // Takes a style (values above the class's highest are ignored); a change
   // of the toggle bit unchecks the button, a change of the never-default
   // bit clears the default state and sets the stock-event mask (no stock
@@ -105,6 +114,7 @@ class CBxImageButton : public CBxPushButtonBase {
   DWORD style_ = 0;
   DWORD defaultState_ = 0;
   BOOL checked_ = FALSE;
+  CBxButtonAccessible accessible_{*this};
 };
 
 // Style bits the picture buttons share.
@@ -140,6 +150,13 @@ class BWBitmapButton10 : public CBxImageButton {
   bool PaintsText() const override { return (ButtonStyle() & kBitmapButtonText) != 0; }
 
  private:
+  // A bitmap resource as the style loads it: with the system-colour style
+  // its standard grey tones take the button colours.
+  HBITMAP LoadBitmapOf(WORD id) const;
+  // WM_SYSCOLORCHANGE: the system-colour style loads each image again
+  // from its resource in the new colours.
+  void ReloadSysColorImages();
+
   std::array<BxImageEntry, 4> images_{};
 };
 

@@ -56,7 +56,30 @@ void BWPictureOptionButton10::ClearPicture(BOOL redraw) {
   if (icon_) DestroyIcon(icon_);
   bitmap_ = nullptr;
   icon_ = nullptr;
+  bitmapId_ = 0;
   if (redraw && had) Repaint();
+}
+
+LONG BWPictureOptionButton10::AccState() const {
+  LONG bits = BxButtonWindowState(GetSafeHwnd());
+  if (Pressed()) bits |= STATE_SYSTEM_PRESSED;
+  if (checked_) bits |= STATE_SYSTEM_CHECKED;
+  return bits;
+}
+
+UINT BWPictureOptionButton10::AccDefaultActionText() const {
+  // "選択する".
+  constexpr UINT kStringChoose = 65458;
+  HWND hwnd = GetSafeHwnd();
+  return hwnd && ::IsWindowEnabled(hwnd) ? kStringChoose : 0;
+}
+
+HRESULT BWPictureOptionButton10::AccDoDefaultAction() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd || !::IsWindowEnabled(hwnd)) return S_FALSE;
+  if (!checked_) SetChecked(1, TRUE);
+  NotifyClicked();
+  return S_OK;
 }
 
 void BWPictureOptionButton10::TakeBitmap(HBITMAP bitmap, BOOL redraw) {
@@ -65,18 +88,28 @@ void BWPictureOptionButton10::TakeBitmap(HBITMAP bitmap, BOOL redraw) {
   if (redraw) Repaint();
 }
 
+HBITMAP BWPictureOptionButton10::LoadPictureBitmap(WORD id) const {
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
+  if (!module) return nullptr;
+  // Under the system-colour style the standard grey tones take the button
+  // colours.
+  if (style_ & kOptionSystemColours) {
+    return core::LoadSysColorBitmapFromModule(module, MAKEINTRESOURCEA(id));
+  }
+  return core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id));
+}
+
 BOOL BWPictureOptionButton10::SetPicture(WORD id, int kind, BOOL redraw) {
   if (id == 0 || (kind != kPictureBitmap && kind != kPictureIcon)) {
     ClearPicture(redraw);
     return id == 0 ? TRUE : FALSE;
   }
-  // Not built yet: the grey tones of system-colour bitmaps (style 0x10) are
-  // not mapped to the system colours; such bitmaps load as they are.
   if (kind == kPictureBitmap) {
-    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
-    HBITMAP bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+    HBITMAP bitmap = LoadPictureBitmap(id);
     if (!bitmap) return FALSE;
     TakeBitmap(bitmap, redraw);
+    // Kept for the system colours' reload.
+    bitmapId_ = (style_ & kOptionSystemColours) ? id : 0;
     return TRUE;
   }
   HMODULE module = core::FindResourceModule(kResourceTypeGroupIcon, id);
@@ -315,6 +348,30 @@ LRESULT BWPictureOptionButton10::WindowProc(UINT message, WPARAM wParam, LPARAM 
         ZemaAssociate(hwnd, 0);
       }
       return made;
+    }
+    case WM_STYLECHANGED: {
+      // A new window style whose low word the button takes becomes its
+      // style; enabling or disabling repaints.
+      const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change) {
+        const DWORD style = LOWORD(change->styleNew);
+        if (style < 64 && style != style_) SetOptionStyle(style);
+        if ((change->styleOld ^ change->styleNew) & WS_DISABLED) Repaint();
+      }
+      break;
+    }
+    case WM_SYSCOLORCHANGE: {
+      const LRESULT result = CBxPushButtonBase::WindowProc(message, wParam, lParam);
+      // A system-colour bitmap is loaded again in the new colours; a failed
+      // load keeps the picture.
+      if (bitmap_ && (style_ & kOptionSystemColours) && bitmapId_ != 0) {
+        const WORD id = bitmapId_;
+        if (HBITMAP bitmap = LoadPictureBitmap(id)) {
+          TakeBitmap(bitmap, TRUE);
+          bitmapId_ = id;
+        }
+      }
+      return result;
     }
     case WM_PAINT: {
       PAINTSTRUCT paint{};

@@ -6,6 +6,7 @@
 // with WS_GROUP up to the next one) and moves the dialog's tab stop to it.
 #pragma once
 
+#include "ButtonAccessible.h"
 #include "PushButtonBase.h"
 #include "win/Gdi.h"
 #include "win/Image.h"
@@ -21,9 +22,17 @@ inline constexpr DWORD kOptionSystemColours = 0x10;
 inline constexpr int kPictureBitmap = 1;
 inline constexpr int kPictureIcon = 2;
 
-class BWPictureOptionButton10 : public CBxPushButtonBase {
+class BWPictureOptionButton10 : public CBxPushButtonBase, public IBxButtonAnswers {
  public:
   ~BWPictureOptionButton10() override;
+  // Accessible answers: a radio button, pressed, checked, focused,
+  // unavailable or focusable, invisible; the default action "選択する"
+  // checks it and tells the parent of the click.
+  CBxAccessible& Accessible() override { return accessible_; }
+  LONG AccRole() const override { return ROLE_SYSTEM_RADIOBUTTON; }
+  LONG AccState() const override;
+  UINT AccDefaultActionText() const override;
+  HRESULT AccDoDefaultAction() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   DWORD OptionStyle() const { return style_; }
@@ -66,6 +75,7 @@ class BWPictureOptionButton10 : public CBxPushButtonBase {
  private:
   void Repaint();
   void StateChanged();
+  HBITMAP LoadPictureBitmap(WORD id) const;
   SIZE PictureSize() const;
   void DrawBox(HDC dc, RECT box, bool hasText);
 
@@ -76,4 +86,7 @@ class BWPictureOptionButton10 : public CBxPushButtonBase {
   BOOL checked_ = FALSE;
   HBITMAP bitmap_ = nullptr;
   HICON icon_ = nullptr;
+  // The resource of a system-colour bitmap, 0 for none.
+  WORD bitmapId_ = 0;
+  CBxButtonAccessible accessible_{*this};
 };

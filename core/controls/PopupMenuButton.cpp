@@ -122,19 +122,28 @@ BOOL BWPopupMenuButton10::LoadPopupMenu(WORD id) {
 void BWPopupMenuButton10::ClearBitmap() {
   if (bitmap_) DeleteObject(bitmap_);
   bitmap_ = nullptr;
+  bitmapId_ = 0;
+}
+
+HBITMAP BWPopupMenuButton10::LoadBitmapOf(WORD id) const {
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
+  if (!module) return nullptr;
+  // In image mode with the system-colour style the standard grey tones
+  // take the button colours.
+  if (MapsSysColors()) return core::LoadSysColorBitmapFromModule(module, MAKEINTRESOURCEA(id));
+  return core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id));
 }
 
 BOOL BWPopupMenuButton10::LoadButtonBitmap(WORD id, BOOL redraw) {
   HBITMAP bitmap = nullptr;
   if (id != 0) {
-    // Not built yet: the grey tones of system-colour bitmaps (style 0x20)
-    // are not mapped to the system colours; such bitmaps load as they are.
-    HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
-    bitmap = module ? core::LoadBitmapFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
+    bitmap = LoadBitmapOf(id);
     if (!bitmap) return FALSE;
   }
   ClearBitmap();
   bitmap_ = bitmap;
+  // Kept for the system colours' reload.
+  bitmapId_ = MapsSysColors() ? id : 0;
   if (redraw && GetSafeHwnd()) Invalidate(TRUE);
   return TRUE;
 }
@@ -146,6 +155,34 @@ void BWPopupMenuButton10::SetPressed(bool pressed) {
     Invalidate(TRUE);
     BxRaiseControlEvent(EVENT_OBJECT_STATECHANGE, hwnd, CHILDID_SELF);
   }
+}
+
+LONG BWPopupMenuButton10::AccState() const {
+  LONG bits = BxButtonWindowState(GetSafeHwnd());
+  if (defaultState_ == 1) bits |= STATE_SYSTEM_DEFAULT;
+  if (showing_) bits |= STATE_SYSTEM_PRESSED;
+  return bits;
+}
+
+UINT BWPopupMenuButton10::AccDefaultActionText() const {
+  // "開く" and "閉じる".
+  constexpr UINT kStringOpen = 65461;
+  constexpr UINT kStringClose = 65462;
+  HWND hwnd = GetSafeHwnd();
+  if (!menu_ || !hwnd || !::IsWindowEnabled(hwnd)) return 0;
+  return showing_ ? kStringClose : kStringOpen;
+}
+
+HRESULT BWPopupMenuButton10::AccDoDefaultAction() {
+  HWND hwnd = GetSafeHwnd();
+  if (!menu_ || !hwnd || !::IsWindowEnabled(hwnd)) return S_FALSE;
+  // Posted: the client's call returns before the menu's own loop runs.
+  if (showing_) {
+    ::PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  } else {
+    ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+  }
+  return S_OK;
 }
 
 void BWPopupMenuButton10::OpenMenu() {
@@ -315,6 +352,35 @@ LRESULT BWPopupMenuButton10::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       if (style_ & kPopupNeverDefault) return DLGC_BUTTON | DLGC_WANTARROWS;
       return DLGC_BUTTON | DLGC_WANTARROWS |
              (defaultState_ == 1 ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_SYSCOLORCHANGE: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      // A failed reload keeps the bitmap.
+      if (MapsSysColors() && bitmapId_ != 0) {
+        const WORD id = bitmapId_;
+        if (HBITMAP bitmap = LoadBitmapOf(id)) {
+          ClearBitmap();
+          bitmap_ = bitmap;
+          bitmapId_ = id;
+          Invalidate(TRUE);
+        }
+      }
+      return result;
+    }
+    case WM_STYLECHANGED: {
+      // A new window style whose low word the button takes becomes its
+      // style (no repaint for it); enabling or disabling repaints a text
+      // button and a system-colour one.
+      const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change) {
+        const DWORD style = LOWORD(change->styleNew);
+        if (style < 64 && style != style_) SetButtonStyle(style);
+        if (((change->styleOld ^ change->styleNew) & WS_DISABLED) &&
+            (TextMode() || (style_ & kPopupSystemColours))) {
+          Invalidate(TRUE);
+        }
+      }
+      break;
+    }
     case WM_SETTEXT:
       if (TextMode()) Invalidate(TRUE);
       break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "BuiltInCtrl.h"
+#include "ButtonAccessible.h"
 #include "win/Menu.h"
 #include "win/Notify.h"
 
@@ -49,9 +50,19 @@ inline constexpr DWORD kPopupNeverDefault = 0x08;
 inline constexpr DWORD kPopupTellSelection = 0x10;
 inline constexpr DWORD kPopupSystemColours = 0x20;
 
-class BWPopupMenuButton10 : public CBxBuiltInCtrl {
+class BWPopupMenuButton10 : public CBxBuiltInCtrl, public IBxButtonAnswers {
  public:
   ~BWPopupMenuButton10() override;
+  // Accessible answers: a push button, default, pressed while its menu
+  // shows, focused, unavailable or focusable, invisible; the default
+  // action "開く" (closed) or "閉じる" (showing), none without a menu or
+  // while disabled, opens the menu as a click does or closes it as Escape
+  // does, both posted.
+  CBxAccessible& Accessible() override { return accessible_; }
+  LONG AccRole() const override { return ROLE_SYSTEM_PUSHBUTTON; }
+  LONG AccState() const override;
+  UINT AccDefaultActionText() const override;
+  HRESULT AccDoDefaultAction() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Enter on a default button opens the menu and is taken.
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -102,6 +113,8 @@ class BWPopupMenuButton10 : public CBxBuiltInCtrl {
   BOOL UseLoadedMenu(HMENU loaded);
   void ClearBitmap();
   bool TextMode() const { return !(style_ & kPopupImage); }
+  bool MapsSysColors() const { return !TextMode() && (style_ & kPopupSystemColours); }
+  HBITMAP LoadBitmapOf(WORD id) const;
   void PaintText(HDC dc, const RECT& client);
   void PaintImage(HDC dc, const RECT& client);
 
@@ -112,7 +125,10 @@ class BWPopupMenuButton10 : public CBxBuiltInCtrl {
   bool showing_ = false;
   bool owns_ = false;  // the button destroys its menus
   HBITMAP bitmap_ = nullptr;
+  // The resource of a system-colour bitmap, 0 for none.
+  WORD bitmapId_ = 0;
   DWORD defaultState_ = 0;
   // TrackPopupMenu's flags: -1 until the menu first opens, then 0.
   int trackFlags_ = -1;
+  CBxButtonAccessible accessible_{*this};
 };

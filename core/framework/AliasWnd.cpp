@@ -905,6 +905,19 @@ void CBxAliasWnd::LoadPopupMenu(UINT resourceId) {
   if (button && id == resourceId) button->LoadPopupMenu(id);
 }
 
+void CBxAliasWnd::SetGap(int gap, BOOL repaint) {
+  if (auto* button = BuiltInAs<BWPictureOptionButton10>()) button->SetGap(gap, repaint);
+}
+
+LONG CBxAliasWnd::GetChecked() {
+  auto* button = BuiltInAs<BWPictureOptionButton10>();
+  return button ? button->GetChecked() : 0;
+}
+
+void CBxAliasWnd::SetChecked(LONG value, BOOL repaint) {
+  if (auto* button = BuiltInAs<BWPictureOptionButton10>()) button->SetChecked(value, repaint);
+}
+
 BOOL CBxAliasWnd::IsPressed() {
   if (auto* button = BuiltInAs<CBxImageButton>()) return button->Pressed();
   if (auto* button = BuiltInAs<BWPopupMenuButton10>()) return button->Pressed() ? TRUE : FALSE;

@@ -262,6 +262,12 @@ class CBxAliasWnd : public CWnd {
   // Repaints when asked.
   BOOL IsPressed();
   void SetPressed(LONG value, BOOL repaint);
+  // The picture option button: the gap between its picture and its text,
+  // and its checked state (1 checks it and unchecks the others of its
+  // group). GetChecked answers 0 for another window.
+  void SetGap(int gap, BOOL repaint);
+  LONG GetChecked();
+  void SetChecked(LONG value, BOOL repaint);
   // The hatching pattern view's display value (a change repaints);
   // repaints when asked.
   void SetDisplayValue(LONG value, BOOL repaint);

@@ -5,12 +5,14 @@
 #include <initializer_list>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "BxWinApp.h"
 #include "PackedImage.h"
 #include "win/ByteOrder.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/Version.h"
 #include "zidu/Exceptions.h"
@@ -204,6 +206,72 @@ HBITMAP LoadBitmapFromModule(HMODULE module, LPCSTR name) {
   const auto* data =
       static_cast<const BYTE*>(GetRawResource(module, name, TypeA(RT_BITMAP), &size));
   return data ? BitmapFromRawDib(data, size) : nullptr;
+}
+
+namespace {
+
+// The system colour a standard grey tone stands for; false for others.
+bool SysColorOfGrey(BYTE blue, BYTE green, BYTE red, COLORREF* mapped) {
+  if (blue != green || green != red) return false;
+  int element = -1;
+  switch (red) {
+    case 0x00:
+      element = COLOR_BTNTEXT;
+      break;
+    case 0x80:
+      element = COLOR_BTNSHADOW;
+      break;
+    case 0xC0:
+      element = COLOR_BTNFACE;
+      break;
+    case 0xFF:
+      element = COLOR_BTNHIGHLIGHT;
+      break;
+    default:
+      return false;
+  }
+  *mapped = GetSysColor(element);
+  return true;
+}
+
+// Replaces a grey held as blue, green, red bytes.
+void MapGrey(BYTE* bgr) {
+  COLORREF mapped = 0;
+  if (!SysColorOfGrey(bgr[0], bgr[1], bgr[2], &mapped)) return;
+  bgr[0] = GetBValue(mapped);
+  bgr[1] = GetGValue(mapped);
+  bgr[2] = GetRValue(mapped);
+}
+
+}  // namespace
+
+HBITMAP LoadSysColorBitmapFromModule(HMODULE module, LPCSTR name) {
+  DWORD size = 0;
+  const auto* data =
+      static_cast<const BYTE*>(GetRawResource(module, name, TypeA(RT_BITMAP), &size));
+  if (!data) return nullptr;
+  const std::optional<PackedImageLayout> layout = PackedImageLayoutOf(data, size);
+  if (!layout) return nullptr;
+  // The resource is read-only: the tones change in a copy.
+  std::vector<BYTE> copy(data, data + size);
+  const BITMAPINFOHEADER& header = layout->header;
+  for (size_t i = 0; i < layout->colours; ++i) MapGrey(copy.data() + layout->tableOffset + 4 * i);
+  if (layout->colours == 0 && header.biCompression == BI_RGB &&
+      (header.biBitCount == 24 || header.biBitCount == 32)) {
+    const size_t step = header.biBitCount / 8;
+    const size_t stride = ((static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+    const size_t rows = header.biHeight < 0 ? 0 - static_cast<size_t>(header.biHeight)
+                                            : static_cast<size_t>(header.biHeight);
+    for (size_t y = 0; y < rows; ++y) {
+      BYTE* row = copy.data() + layout->bitsOffset + y * stride;
+      for (LONG x = 0; x < header.biWidth; ++x) MapGrey(row + step * static_cast<size_t>(x));
+    }
+  }
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, copy.data() + layout->bitsOffset,
+                                  reinterpret_cast<const BITMAPINFO*>(copy.data()), DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
 }
 
 HICON CreateIconFromDirectory(HMODULE module, LPCSTR name, BOOL isIcon) {

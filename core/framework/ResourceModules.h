@@ -84,6 +84,13 @@ int LoadResourceStringA(std::string& out, UINT id);
 HMENU LoadMenuFromModule(HMODULE module, LPCSTR name);
 HICON LoadIconFromModule(HMODULE module, LPCSTR name);
 HBITMAP LoadBitmapFromModule(HMODULE module, LPCSTR name);
+// The bitmap resource with its standard grey tones in the current system
+// colours, for pictures that follow the button colours: black becomes
+// COLOR_BTNTEXT, dark grey (0x808080) COLOR_BTNSHADOW, light grey
+// (0xC0C0C0) COLOR_BTNFACE and white COLOR_BTNHIGHLIGHT, in the colour
+// table of an indexed image or in the pixels of a 24 or 32-bit one. Null
+// when the module lacks the resource or its sizes pass its end.
+HBITMAP LoadSysColorBitmapFromModule(HMODULE module, LPCSTR name);
 
 // The icon (isIcon) or cursor of a group resource: the best image of the
 // group, built from its own resource. Null when either is missing or does

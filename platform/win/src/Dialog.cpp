@@ -699,6 +699,8 @@ void PaintButton(HWND hwnd, const ButtonState& state) {
     RECT caption{r.left + 6, r.top, r.right, r.top + 14};
     DrawLabel(dc, hwnd, caption, DT_LEFT | DT_SINGLELINE, state.font);
   } else {
+    // Check boxes and radio buttons stand on the dialog's face.
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     const int size = 12;
     const int top = r.top + (r.bottom - r.top - size) / 2;
     RECT box{r.left, top, r.left + size, top + size};

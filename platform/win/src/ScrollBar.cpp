@@ -96,7 +96,14 @@ void DrawNonClient(Window& w) {
   if (insets.left + insets.top + insets.right + insets.bottom == 0) return;
   RECT inner = window;
   if (w.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) {
-    Fill(p, window, GetSysColor(COLOR_BTNFACE));
+    // The frame's ring only: the client area keeps what the window painted.
+    const RECT inside{clientOrigin.x, clientOrigin.y, clientOrigin.x + client.right,
+                      clientOrigin.y + client.bottom};
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    Fill(p, RECT{window.left, window.top, window.right, inside.top}, face);
+    Fill(p, RECT{window.left, inside.bottom, window.right, window.bottom}, face);
+    Fill(p, RECT{window.left, inside.top, inside.left, inside.bottom}, face);
+    Fill(p, RECT{inside.right, inside.top, window.right, inside.bottom}, face);
     Frame(p, window, GetSysColor(COLOR_WINDOWFRAME));
   }
   if ((w.style & WS_CAPTION) == WS_CAPTION) {

@@ -1064,14 +1064,26 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
       w->id = value;
       break;
     case GWL_STYLE:
-      w->style = static_cast<DWORD>(value);
-      ResizeSurface(*w);
-      break;
-    case GWL_EXSTYLE:
-      w->exStyle = static_cast<DWORD>(value);
-      // A window that stops being layered forgets its attributes.
-      if (!(w->exStyle & WS_EX_LAYERED)) w->layered.reset();
-      break;
+    case GWL_EXSTYLE: {
+      // The window hears of the change before (and may alter the new
+      // style) and after it.
+      STYLESTRUCT change{static_cast<DWORD>(old), static_cast<DWORD>(value)};
+      SendMessageW(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&change));
+      w = FindWindow(hwnd);
+      if (!w) return old;
+      if (index == GWL_STYLE) {
+        w->style = change.styleNew;
+        ResizeSurface(*w);
+      } else {
+        w->exStyle = change.styleNew;
+        // A window that stops being layered forgets its attributes.
+        if (!(w->exStyle & WS_EX_LAYERED)) w->layered.reset();
+      }
+      SendMessageW(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&change));
+      return old;
+    }
     case GWLP_USERDATA:
       w->userData = value;
       break;

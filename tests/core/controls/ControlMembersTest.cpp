@@ -291,7 +291,10 @@ TEST_F(ControlMembersTest, DropDownGradationSelectDrawsTheSelectedGradationInIts
       return testsupport::WindowPicturePixel(hwnd, window, x, y);
     };
   };
-  // No gradation selected: the window colour with a framed "?".
+  // No gradation selected (an empty table): the window colour with a
+  // framed "?".
+  core::CxbwGradationTable none;
+  SetObject(select, 8, &none);
   auto empty = picture("dropdown_gradation_empty.png");
   EXPECT_EQ(empty(10, 12), rgb(GetSysColor(COLOR_WINDOW)));
   EXPECT_EQ(empty(3, 12), rgb(GetSysColor(COLOR_WINDOWTEXT)));

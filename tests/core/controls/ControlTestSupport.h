@@ -7,6 +7,8 @@
 
 #include "BuiltInCtrl.h"
 #include "ProcessStateGuard.h"
+#include "win/Dialog.h"
+#include "win/Notify.h"
 #include "win/Windows.h"
 #include "zidu/Wnd.h"
 
@@ -59,8 +61,17 @@ class CEventParent : public CWnd {
 
   // The wParam of every WM_COMMAND a control sent.
   std::vector<WPARAM> commands;
+  // The brush answered to WM_CTLCOLORBTN when set (else the default).
+  HBRUSH buttonBrush = nullptr;
+  // Runs for each WM_NOTIFY a control sends (answered 0).
+  std::function<void(WPARAM, const NMHDR*)> notify;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND) commands.push_back(wParam);
+    if (message == WM_CTLCOLORBTN && buttonBrush) return reinterpret_cast<LRESULT>(buttonBrush);
+    if (message == WM_NOTIFY && notify) {
+      notify(wParam, reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 

@@ -151,6 +151,7 @@ TEST_F(DropDownPickersTest, ObjectPropertiesTakeOnlyLiveObjectsOfTheirClass) {
   palette.SetColors({0x10, 0x20});
   SetObject(colours, 1, &palette);
   ASSERT_EQ(colourPicker.GetItemCount(), 2);
+  const int gradationCount = gradationPicker.GetItemCount();
 
   core::CxbwGradationTable table;  // not a palette
   SetObject(colours, 1, &table);
@@ -163,7 +164,7 @@ TEST_F(DropDownPickersTest, ObjectPropertiesTakeOnlyLiveObjectsOfTheirClass) {
   EXPECT_EQ(colourPicker.GetItemCount(), 2);
   SetObject(gradations, 8, &palette);  // not a gradation table
   SetObject(gradations, 9, block.data());  // not a colour table
-  EXPECT_EQ(gradationPicker.GetItemCount(), 0);
+  EXPECT_EQ(gradationPicker.GetItemCount(), gradationCount);
   EXPECT_EQ(gradations.GetProperty(7, VT_I4), 0xFFFFFF);  // the end colour as made
 
   // While open the palette is kept.

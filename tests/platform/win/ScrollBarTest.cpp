@@ -78,6 +78,28 @@ TEST_F(ScrollBars, TheBarIsDrawnInTheWindowPicture) {
   ReleaseDC(w, dc);
 }
 
+// Redrawing the bar of a framed window (a new position) draws the frame
+// and the bar only: the client area keeps what the window painted.
+TEST_F(ScrollBars, RedrawingTheBarLeavesTheClientAreaAlone) {
+  HWND w = MakeTopLevel(0, 0, 100, 100, WS_VISIBLE | WS_BORDER);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+  SetScrollInfo(w, SB_VERT, &info, TRUE);
+  Pump();
+  HDC dc = GetDC(w);
+  RECT client{};
+  GetClientRect(w, &client);
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  FillRect(dc, &client, red);
+  DeleteObject(red);
+  SetScrollPos(w, SB_VERT, 40, TRUE);
+  EXPECT_EQ(GetPixel(dc, 10, 10), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(dc, client.right - 1, client.bottom - 1), RGB(200, 0, 0));
+  ReleaseDC(w, dc);
+  HDC window = GetWindowDC(w);
+  EXPECT_EQ(GetPixel(window, 0, 50), GetSysColor(COLOR_WINDOWFRAME));
+  ReleaseDC(w, window);
+}
+
 TEST_F(ScrollBars, ADisabledBarStaysShownAndIgnoresPresses) {
   HWND w = MakeTopLevel(0, 0, 200, 200);
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 100, 0, 0};

@@ -529,6 +529,35 @@ TEST_F(WindowsAndMessages, ChildrenOfTheDesktopAreTopMostWindowsOfTheScreen) {
   EXPECT_EQ(WindowFromPoint(POINT{310, 210}), list);
   DestroyWindow(list);
   DestroyWindow(active);
+// SetWindowLong on GWL_STYLE or GWL_EXSTYLE tells the window before
+// (WM_STYLECHANGING, whose new style the window may alter) and after the
+// change (WM_STYLECHANGED), the index in wParam and both styles in lParam;
+// other indexes send neither.
+TEST_F(WindowsAndMessages, StyleChangesAreAnnouncedBeforeAndAfter) {
+  HWND w = MakeTopLevel(0, 0, 50, 50, 0);
+  std::vector<std::pair<UINT, STYLESTRUCT>> seen;
+  wintest::SetHandler([&seen](HWND, UINT m, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+    if (m != WM_STYLECHANGING && m != WM_STYLECHANGED) return false;
+    auto* change = reinterpret_cast<STYLESTRUCT*>(lParam);
+    EXPECT_EQ(wParam, static_cast<WPARAM>(GWL_STYLE));
+    seen.emplace_back(m, *change);
+    // The window keeps bit 0x1 out of its style.
+    if (m == WM_STYLECHANGING) change->styleNew &= ~DWORD{1};
+    *r = 0;
+    return true;
+  });
+  const DWORD before = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
+  EXPECT_EQ(static_cast<DWORD>(SetWindowLongW(w, GWL_STYLE, static_cast<LONG>(before | 0x3))),
+            before);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, WM_STYLECHANGING);
+  EXPECT_EQ(seen[0].second.styleOld, before);
+  EXPECT_EQ(seen[0].second.styleNew, before | 0x3);
+  EXPECT_EQ(seen[1].first, WM_STYLECHANGED);
+  EXPECT_EQ(seen[1].second.styleNew, before | 0x2);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)), before | 0x2);
+  SetWindowLongPtrW(w, GWLP_USERDATA, 5);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+inline constexpr UINT WM_STYLECHANGING = 0x007C;
+inline constexpr UINT WM_STYLECHANGED = 0x007D;
 // wParam: the character set of the input language the user switched to;
 // lParam: its keyboard layout.
 inline constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
@@ -219,6 +221,15 @@ struct WINDOWPOS {
   UINT flags;
 };
 using LPWINDOWPOS = WINDOWPOS*;
+
+// WM_STYLECHANGING and WM_STYLECHANGED, sent by SetWindowLong for
+// GWL_STYLE or GWL_EXSTYLE (wParam the index): before the change, when the
+// window may alter styleNew, and after it.
+struct STYLESTRUCT {
+  DWORD styleOld;
+  DWORD styleNew;
+};
+using LPSTYLESTRUCT = STYLESTRUCT*;
 
 // WM_NCCALCSIZE, sent after WM_NCCREATE, when a window changes size and at
 // SetWindowPos with SWP_FRAMECHANGED. lParam points to the window rectangle
