@@ -11,9 +11,12 @@
 #include "BWEditValue10.h"
 #include "BWIconPatternEdit10.h"
 #include "BWListBox10.h"
+#include "BitmapLabels.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "DecorationPatterns.h"
 #include "DropDownSelects.h"
+#include "FontPickers.h"
 #include "GradationControls.h"
 #include "GridPickers.h"
 #include "ImageControls.h"
@@ -21,7 +24,6 @@
 #include "PatternEditControls.h"
 #include "PickerLists.h"
 #include "PictureLists.h"
-#include "BitmapLabels.h"
 #include "PictureOptionButton.h"
 #include "PopupMenuButton.h"
 
@@ -96,4 +98,3 @@ class BWCombo10 : public CBxBuiltInCtrl {
 };
 
 class BWStandardCombo10 : public BWCombo10 {};
-
