@@ -221,7 +221,9 @@ void BWFontInformationSelect10::OnSelectionChanged() {
   if (selected == current_) return;
   const std::u16string text = ItemText(hwnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected - 1);
   current_ = selected;
-  remembered_ = static_cast<int>(selected) - 1;
+  // While the list is open the item current when it opened stays
+  // remembered: a cancel goes back to it.
+  if (!Dropped()) remembered_ = static_cast<int>(selected) - 1;
   StockPart().FireEvent(1, PTS_I4 PTS_TEXT, selected, text.c_str());
 }
 

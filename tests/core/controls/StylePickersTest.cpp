@@ -1,0 +1,387 @@
+// The style lists, selects and the font combo as a dialog drives them:
+// made through the control registry, their numbers sent through the
+// control wrapper, the user's clicks and keys fed to the window layer and
+// the notices reflected by the dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ControlRoad.h"
+#include "LinePatternList.h"
+#include "PickerLists.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
+
+namespace {
+
+using controltest::ControlRoadTest;
+using controltest::SeenEvent;
+
+class StylePickersTest : public ControlRoadTest {
+ protected:
+  static void ClickAt(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    BwFeedMouseMove(p.x, p.y);
+    controltest::Pump();
+    BwFeedMouseButton(VK_LBUTTON, true);
+    controltest::Pump();
+    BwFeedMouseButton(VK_LBUTTON, false);
+    controltest::Pump();
+  }
+  static void Key(BYTE key) {
+    BwFeedKey(key, true);
+    controltest::Pump();
+    BwFeedKey(key, false);
+    controltest::Pump();
+  }
+  // The events of one number, their arguments.
+  std::vector<std::vector<LONG>> Events(DISPID id) const {
+    std::vector<std::vector<LONG>> seen;
+    for (const SeenEvent& e : dialog_.events) {
+      if (e.dispid == id) seen.push_back(e.args);
+    }
+    return seen;
+  }
+  // The control's own events (the stock ones left out): number and
+  // arguments, in the order fired.
+  std::vector<std::pair<DISPID, std::vector<LONG>>> OwnEvents() const {
+    std::vector<std::pair<DISPID, std::vector<LONG>>> seen;
+    for (const SeenEvent& e : dialog_.events) {
+      if (e.dispid > 0) seen.push_back({e.dispid, e.args});
+    }
+    return seen;
+  }
+  // The last event of a number.
+  const SeenEvent* Last(DISPID id) const {
+    for (auto e = dialog_.events.rbegin(); e != dialog_.events.rend(); ++e) {
+      if (e->dispid == id) return &*e;
+    }
+    return nullptr;
+  }
+  static std::u16string ItemName(HWND hwnd, UINT textMessage, int index) {
+    char16_t text[64] = {};
+    SendMessageW(hwnd, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  // Fills a combo with font names, each with its font type.
+  static void AddFonts(HWND hwnd, const std::vector<std::pair<LPCWSTR, LONG>>& fonts) {
+    for (const auto& [name, type] : fonts) {
+      const auto at = SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      SendMessageW(hwnd, CB_SETITEMDATA, static_cast<WPARAM>(at), type);
+    }
+  }
+  static std::vector<std::u16string> ComboTexts(HWND hwnd) {
+    std::vector<std::u16string> texts;
+    const auto count = SendMessageW(hwnd, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) texts.push_back(ItemName(hwnd, CB_GETLBTEXT, i));
+    return texts;
+  }
+};
+
+using EventArgs = std::vector<std::vector<LONG>>;
+using OwnEventList = std::vector<std::pair<DISPID, std::vector<LONG>>>;
+
+// ---- style lists ----
+
+TEST_F(StylePickersTest, ArrowListWithTheDotStyleHasFiveItemsAndLosingItMovesToTheFourth) {
+  CBxAliasWnd& list = Make(u"BWArrowStyleList10", 50);
+  HWND hwnd = list.GetSafeHwnd();
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 4);
+  list.SetProperty(1, VT_I4, 5);  // no fifth item yet
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
+  list.SetProperty(2, VT_BOOL, TRUE);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 5);
+  list.SetProperty(1, VT_I4, 5);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 5);
+  list.SetProperty(1, VT_I4, 5);  // the same: nothing new
+  EXPECT_EQ(Events(1), (EventArgs{{5}}));
+  dialog_.events.clear();
+  list.SetProperty(2, VT_BOOL, FALSE);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
+  EXPECT_EQ(Events(1), (EventArgs{{4}}));
+  EXPECT_EQ(list.GetProperty(2, VT_BOOL), 0);
+}
+
+TEST_F(StylePickersTest, ArrowItemsAreNamedWithTheirNumberAndAClickChoosesOne) {
+  CBxAliasWnd& list = Make(u"BWArrowStyleList10", 51);
+  HWND hwnd = list.GetSafeHwnd();
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETTEXTLEN, 2, 0),
+            static_cast<LRESULT>(std::u16string(u"矢印3").size()));
+  EXPECT_EQ(ItemName(hwnd, LB_GETTEXT, 2), u"矢印3");
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETTEXTLEN, 4, 0), LB_ERR);
+  const auto h = static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(h, 0);
+  dialog_.events.clear();
+  ClickAt(hwnd, 30, h + h / 2);
+  ClickAt(hwnd, 30, h + 1);  // the same item
+  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
+  EXPECT_EQ(Events(1), (EventArgs{{2}}));
+}
+
+TEST_F(StylePickersTest, DecorationListStartsRememberingTheFirstItemAndNamesItsItems) {
+  CBxAliasWnd& list = Make(u"BWDecorationPatternList10", 52);
+  HWND hwnd = list.GetSafeHwnd();
+  CBxDecorationPatternArray patterns;
+  patterns.Add({kDecorationNamed, 0, CString(u"ABC Black")});
+  patterns.Add({kDecorationRuledLine, 3, CString()});
+  patterns.Add({kDecorationMarginLine, 5, CString()});
+  patterns.Add({kDecorationShading, 2, CString()});
+  SetObject(list, 1, &patterns);
+  ASSERT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 4);
+  const std::u16string names[] = {u"ABC Black", u"罫線3", u"マージンライン5", u"網掛け2"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ItemName(hwnd, LB_GETTEXT, i), names[i]) << i;
+    EXPECT_EQ(SendMessageW(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0),
+              static_cast<LRESULT>(names[i].size()));
+  }
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETTEXTLEN, 4, 0), LB_ERR);
+  const auto* kept = GetObject<CBxDecorationPatternArray>(list, 1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetCount(), 4);
+  EXPECT_EQ(kept->GetAt(2).number, 5);
+  dialog_.events.clear();
+  list.SetProperty(2, VT_I4, 1);  // remembered already
+  EXPECT_TRUE(Events(1).empty());
+  list.SetProperty(2, VT_I4, 2);
+  list.SetProperty(2, VT_I4, 5);  // beyond the entries
+  EXPECT_EQ(list.GetProperty(2, VT_I4), 2);
+  EXPECT_EQ(Events(1), (EventArgs{{2}}));
+}
+
+TEST_F(StylePickersTest, AFontAnItemAlreadyBeginsWithIsNotAddedAgain) {
+  CBxAliasWnd& wrapper = Make(u"BWFontInformationList10", 53);
+  HWND hwnd = wrapper.GetSafeHwnd();
+  auto& list = Control<BWFontInformationList10>(wrapper);
+  EXPECT_TRUE(list.AddFonts({{u"ABC Black", kFontTypeTrueType}, {u"Mincho", kFontTypeDevice}}));
+  EXPECT_TRUE(list.AddFonts({{u"abc", kFontTypeTrueType}, {u"Gothic", kFontTypeTrueType}}));
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMDATA, 1, 0), kFontTypeDevice);
+  EXPECT_TRUE(list.AddFont(u"Plain"));
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMDATA, 3, 0), 0);
+  wrapper.SetProperty(1, VT_I4, 3);
+  EXPECT_EQ(list.SelectedFont(), u"Gothic");
+  ASSERT_EQ(Events(1), (EventArgs{{3, 0}}));
+  EXPECT_EQ(Last(1)->texts, std::vector<std::u16string>{u"Gothic"});
+  // A click on another font tells its number and name.
+  const auto h = static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+  ClickAt(hwnd, 30, h / 2);
+  ASSERT_EQ(Events(1), (EventArgs{{3, 0}, {1, 0}}));
+  EXPECT_EQ(Last(1)->texts, std::vector<std::u16string>{u"ABC Black"});
+}
+
+TEST_F(StylePickersTest, LineStyleListInView1WithoutUserStylesShowsTheNoneAndNewStyleItems) {
+  CBxAliasWnd& list = Make(u"BWLineStyleList10", 54);
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(3, VT_I4, 1);
+  ASSERT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(ItemName(hwnd, LB_GETTEXT, 0), u"なし");
+  EXPECT_EQ(ItemName(hwnd, LB_GETTEXT, 1), u"新規作成");
+  dialog_.events.clear();
+  list.SetProperty(2, VT_I4, 2);
+  list.SetProperty(2, VT_I4, 1);
+  EXPECT_EQ(OwnEvents(), (OwnEventList{{2, {1, 2}}, {3, {}}}));
+  // View 1 to 2 makes every item again; 0 to 2 keeps the stock items.
+  core::LinePatternList user;
+  ASSERT_TRUE(user.Add({8, 0xF0}));
+  Control<BWLineStyleList10>(list).SetUserLineStyles(&user);
+  list.SetProperty(3, VT_I4, 2);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 1 + 5 + 1);
+  EXPECT_EQ(ItemName(hwnd, LB_GETTEXT, 6), u"ユーザ線種1");
+}
+
+// ---- selects ----
+
+class StyleSelectsTest : public StylePickersTest {
+ protected:
+  CBxAliasWnd& DecorationSelect(UINT id) {
+    CBxAliasWnd& select = Make(u"BWDecorationPatternSelect10", id, {10, 10, 150, 200});
+    patterns_.RemoveAll();
+    for (LONG n = 1; n <= 4; ++n) patterns_.Add({kDecorationRuledLine, n, CString()});
+    SetObject(select, 1, &patterns_);
+    return select;
+  }
+  CBxDecorationPatternArray patterns_;
+};
+
+TEST_F(StyleSelectsTest, DecorationSelectEnterGivesOneCloseEventAfterTheMoves) {
+  CBxAliasWnd& select = DecorationSelect(60);
+  HWND hwnd = select.GetSafeHwnd();
+  // The remembered selection starts at the second item: choosing it is
+  // no change.
+  select.SetProperty(2, VT_I4, 2);
+  EXPECT_TRUE(Events(1).empty());
+  SetFocus(hwnd);
+  dialog_.events.clear();
+  Key(VK_F4);
+  EXPECT_NE(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 0);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 0);
+  EXPECT_EQ(select.GetProperty(2, VT_I4), 4);
+  // The focus going elsewhere closes nothing more.
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_EQ(OwnEvents(), (OwnEventList{{5, {}}, {1, {3}}, {1, {4}}, {4, {4, 1}}}));
+  EXPECT_EQ(ItemName(hwnd, CB_GETLBTEXT, 3), u"罫線4");
+}
+
+TEST_F(StyleSelectsTest, DecorationSelectClosedByAClickElsewhereTellsNothingWasTaken) {
+  CBxAliasWnd& select = DecorationSelect(61);
+  CBxAliasWnd& other = Make(u"BWArrowStyleList10", 62, {200, 10, 300, 100});
+  HWND hwnd = select.GetSafeHwnd();
+  select.SetProperty(2, VT_I4, 3);
+  dialog_.events.clear();
+  ClickAt(hwnd, 5, 5);
+  EXPECT_NE(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 0);
+  ClickAt(other.GetSafeHwnd(), 50, 80);
+  EXPECT_EQ(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 0);
+  EXPECT_EQ(Events(5).size(), 1u);
+  EXPECT_EQ(Events(4), (EventArgs{{3, 0}}));
+}
+
+TEST_F(StyleSelectsTest, LineStyleSelectReportsItsListOpeningAndFirstClose) {
+  CBxAliasWnd& select = Make(u"BWLineStyleSelect10", 63, {10, 10, 150, 200});
+  HWND hwnd = select.GetSafeHwnd();
+  select.SetProperty(3, VT_I4, 1);
+  // No new-style item in the select.
+  EXPECT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), 1);
+  select.SetProperty(3, VT_I4, 0);
+  SetFocus(hwnd);
+  dialog_.events.clear();
+  Key(VK_F4);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_EQ(OwnEvents(), (OwnEventList{{1, {}}, {4, {1, 2}}, {5, {2, 1}}}));
+}
+
+TEST_F(StyleSelectsTest, CancellingTheFontSelectGoesBackToTheFontCurrentWhenItOpened) {
+  CBxAliasWnd& select = Make(u"BWFontInformationSelect10", 64, {10, 10, 150, 200});
+  HWND hwnd = select.GetSafeHwnd();
+  AddFonts(hwnd, {{u"Arial", 4}, {u"Courier", 2}, {u"Times", 4}});
+  select.SetProperty(1, VT_I4, 1);
+  SetFocus(hwnd);
+  dialog_.events.clear();
+  Key(VK_F4);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(select.GetProperty(1, VT_I4), 1);
+  EXPECT_EQ(OwnEvents(),
+            (OwnEventList{{2, {}}, {1, {2, 0}}, {1, {3, 0}}, {1, {1, 0}}, {4, {1, 0, 0}}}));
+  EXPECT_EQ(Last(4)->texts, std::vector<std::u16string>{u"Arial"});
+}
+
+// ---- the font combo ----
+
+class FontComboTest : public StylePickersTest {
+ protected:
+  void SetUp() override {
+    StylePickersTest::SetUp();
+    combo_ = &Make(u"BWFontInformationCombo10", 70, {10, 10, 150, 30});
+    hwnd_ = combo_->GetSafeHwnd();
+    AddFonts(hwnd_, {{u"F1", 4},
+                     {u"F2", 4},
+                     {u"F3", 2},
+                     {u"F4", 4},
+                     {u"F5", 4},
+                     {u"F6", 4},
+                     {u"F7", 4},
+                     {u"Plain", 0}});
+    SetFocus(hwnd_);
+  }
+  // Opens the list, chooses the font (its full-list number) and presses
+  // Enter.
+  void Choose(LONG font) {
+    Key(VK_F4);
+    const LONG recent = Control<BWFontInformationCombo10>(*combo_).RecentCount();
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(recent ? font + recent : font - 1), 0);
+    SendMessageW(dialog_.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(hwnd_));
+    Key(VK_RETURN);
+  }
+  CBxAliasWnd* combo_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(FontComboTest, ChosenFontsGoOnTopAboveASeparatorAndTheSixthDropsTheOldest) {
+  dialog_.events.clear();
+  Choose(2);
+  EXPECT_EQ(ComboTexts(hwnd_)[0], u"F2");
+  EXPECT_EQ(ComboTexts(hwnd_)[1], u"区切り");
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETITEMDATA, 1, 0), -1);
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(combo_->GetProperty(1, VT_I4), 2);
+  EXPECT_EQ(Events(6), (EventArgs{{2, 0, 1}}));
+  for (LONG font : {1, 3, 4, 5, 6}) Choose(font);
+  const std::vector<std::u16string> texts = ComboTexts(hwnd_);
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_EQ(std::vector<std::u16string>(texts.begin(), texts.begin() + 6),
+            (std::vector<std::u16string>{u"F6", u"F5", u"F4", u"F3", u"F1", u"区切り"}));
+  EXPECT_EQ(texts.size(), 6u + 8u);
+}
+
+TEST_F(FontComboTest, AFontInTheRecentSectionOrWithoutATypeLeavesTheSectionAlone) {
+  Choose(1);
+  Choose(2);
+  const std::vector<std::u16string> before = ComboTexts(hwnd_);
+  Choose(1);  // already recent
+  EXPECT_EQ(ComboTexts(hwnd_), before);
+  Choose(8);  // "Plain" has no type
+  EXPECT_EQ(ComboTexts(hwnd_), before);
+  EXPECT_EQ(combo_->GetProperty(1, VT_I4), 8);
+}
+
+TEST_F(FontComboTest, CancellingReturnsToTheFontCurrentWhenTheListOpened) {
+  Choose(3);
+  dialog_.events.clear();
+  Key(VK_F4);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(combo_->GetProperty(1, VT_I4), 3);
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 0);
+  ASSERT_FALSE(Events(6).empty());
+  EXPECT_EQ(Events(6).back(), (std::vector<LONG>{3, 0, 0}));
+  EXPECT_EQ(Last(6)->texts, std::vector<std::u16string>{u"F3"});
+  CString text;
+  combo_->GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"F3");
+}
+
+TEST_F(FontComboTest, WithThreeRecentFontsTheSecondFontIsComboIndexFive) {
+  for (LONG font : {1, 3, 4}) Choose(font);  // recent: F4, F3, F1
+  ASSERT_EQ(Control<BWFontInformationCombo10>(*combo_).RecentCount(), 3);
+  dialog_.events.clear();
+  combo_->SetProperty(1, VT_I4, 2);
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 5);
+  EXPECT_EQ(combo_->GetProperty(1, VT_I4), 2);
+  // A recent copy comes first: the search starts at the top.
+  combo_->SetProperty(1, VT_I4, 3);
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(combo_->GetProperty(1, VT_I4), 3);
+  // The current font again changes nothing.
+  combo_->SetProperty(1, VT_I4, 3);
+  EXPECT_EQ(Events(5), (EventArgs{{2, 0}, {3, 0}}));
+  EXPECT_EQ(Last(5)->texts, std::vector<std::u16string>{u"F3"});
+}
+
+TEST_F(FontComboTest, MovingThroughTheOpenListSkipsTheSeparator) {
+  Choose(1);
+  Choose(2);  // recent: F2, F1, separator at 2
+  Key(VK_F4);
+  SendMessageW(hwnd_, CB_SETCURSEL, 1, 0);
+  SendMessageW(dialog_.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(hwnd_));
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 3);
+  Key(VK_UP);
+  EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 1);
+  Key(VK_ESCAPE);
+}
+
+}  // namespace
