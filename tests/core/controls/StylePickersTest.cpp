@@ -10,6 +10,7 @@
 #include "ControlRoad.h"
 #include "LinePatternList.h"
 #include "PickerLists.h"
+#include "WindowPicture.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 
@@ -149,6 +150,41 @@ TEST_F(StylePickersTest, DecorationListStartsRememberingTheFirstItemAndNamesItsI
   list.SetProperty(2, VT_I4, 5);  // beyond the entries
   EXPECT_EQ(list.GetProperty(2, VT_I4), 2);
   EXPECT_EQ(Events(1), (EventArgs{{2}}));
+}
+
+// A ruled line numbered 16 draws nothing at all, not even the selection;
+// an item less than half shown at the bottom is not drawn either.
+TEST_F(StylePickersTest, DecorationItemsOutOfRangeOrMostlyHiddenAreNotDrawn) {
+  CBxAliasWnd& list = Make(u"BWDecorationPatternList10", 55, {10, 10, 110, 110});
+  HWND hwnd = list.GetSafeHwnd();
+  CBxDecorationPatternArray patterns;
+  patterns.Add({kDecorationRuledLine, 16, CString()});
+  patterns.Add({kDecorationRuledLine, 1, CString()});
+  patterns.Add({kDecorationShading, 1, CString()});
+  SetObject(list, 1, &patterns);
+  const auto h = static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(h, 4);
+  // The third item shows only its top 2 pixels (the border takes one on
+  // each side).
+  SetWindowPos(hwnd, nullptr, 0, 0, 100, 2 * h + 4, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  ASSERT_EQ(client.bottom, 2 * h + 2);
+  const auto colourAt = [&](int x, int y) {
+    UpdateWindow(dialog_.GetSafeHwnd());
+    controltest::Pump();
+    const testsupport::Picture picture =
+        testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "decoration_items.png");
+    const uint32_t p = testsupport::WindowPicturePixel(hwnd, picture, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  list.SetProperty(2, VT_I4, 1);
+  EXPECT_EQ(colourAt(2, h / 2), GetSysColor(COLOR_WINDOW));
+  list.SetProperty(2, VT_I4, 2);
+  EXPECT_EQ(colourAt(2, h + h / 2), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(colourAt(20, h + h / 2), GetSysColor(COLOR_HIGHLIGHTTEXT));
+  list.SetProperty(2, VT_I4, 3);
+  EXPECT_EQ(colourAt(2, 2 * h + 1), GetSysColor(COLOR_WINDOW));
 }
 
 TEST_F(StylePickersTest, AFontAnItemAlreadyBeginsWithIsNotAddedAgain) {
