@@ -10,6 +10,7 @@
 
 #include "ControlNumbers.h"
 #include "StyleSamples.h"
+#include "StyleSelectAccessible.h"
 
 // The ordered list of decoration patterns a dialog hands the controls.
 class CBxDecorationPatternArray {
@@ -71,6 +72,7 @@ class BWDecorationPatternSelect10
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoPropExchange(CPropExchange* px) override;
+  CBxAccessible& Accessible() override { return accessible_; }
 
  private:
   HRESULT GetList(VARIANT* value);
@@ -93,4 +95,5 @@ class BWDecorationPatternSelect10
   int dropState_ = 2;
   bool oldSystem_ = false;
   HGCI context_ = nullptr;
+  CBxStyleSelectAccessible accessible_{this};
 };

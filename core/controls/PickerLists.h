@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "StyleSelectAccessible.h"
 #include "bwgci/GciContext.h"
 
 // The messages of the standard window a picker lives on.
@@ -176,4 +177,8 @@ class BWLineStyleList10 : public CBxLineStylePicker<BWLineStyleList10, CBxBuiltI
 class BWLineStyleSelect10 : public CBxLineStylePicker<BWLineStyleSelect10, CBxBuiltInComboBox> {
  public:
   BWLineStyleSelect10() : CBxLineStylePicker(ComboBoxPickerMessages(), CB_DELETESTRING, false) {}
+  CBxAccessible& Accessible() override { return accessible_; }
+
+ private:
+  CBxStyleSelectAccessible accessible_{this};
 };

@@ -4,15 +4,21 @@
 // the notices reflected by the dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BxAccessible.h"
 #include "ControlRoad.h"
 #include "LinePatternList.h"
 #include "PickerLists.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
+#include "com/Bstr.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
+#include "win/Modules.h"
 
 namespace {
 
@@ -418,6 +424,76 @@ TEST_F(FontComboTest, MovingThroughTheOpenListSkipsTheSeparator) {
   Key(VK_UP);
   EXPECT_EQ(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0), 1);
   Key(VK_ESCAPE);
+}
+
+}  // namespace
+
+namespace {
+
+// The decoration and line-style selects as an accessibility client sees
+// them: their value is the selected item's name.
+class StyleSelectAccessible : public StylePickersTest {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+    guard_.AtEnd([kept] {
+      if (kept) {
+        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+      } else {
+        unsetenv("BW_LIBRARY_PATH");
+      }
+    });
+    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    guard_.Reset([] { ResetAccessibilityState(); });
+    StylePickersTest::SetUp();
+  }
+  void TearDown() override {
+    for (IAccessible* object : objects_) object->Release();
+    StylePickersTest::TearDown();
+  }
+  IAccessible* Ask(CBxAliasWnd& control) {
+    const LRESULT answer = SendMessageW(control.GetSafeHwnd(), WM_GETOBJECT, 0, OBJID_CLIENT);
+    EXPECT_GT(answer, 0);
+    if (answer <= 0) return nullptr;
+    auto take = reinterpret_cast<ObjectFromLresultProc>(
+        GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+    if (!take) return nullptr;
+    IAccessible* object = nullptr;
+    EXPECT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+    if (object) objects_.push_back(object);
+    return object;
+  }
+  static std::u16string Value(IAccessible* object) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR value = nullptr;
+    EXPECT_EQ(object->get_accValue(self, &value), S_OK);
+    std::u16string text(com::BstrView(value));
+    SysFreeString(value);
+    return text;
+  }
+  std::vector<IAccessible*> objects_;
+};
+
+TEST_F(StyleSelectAccessible, TheValueIsTheSelectedItemsName) {
+  CBxAliasWnd& decoration = Make(u"BWDecorationPatternSelect10", 80, {10, 10, 150, 200});
+  CBxDecorationPatternArray patterns;
+  patterns.Add({kDecorationShading, 6, CString()});
+  patterns.Add({kDecorationNamed, 0, CString(u"Wave")});
+  SetObject(decoration, 1, &patterns);
+  IAccessible* object = Ask(decoration);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(Value(object), u"");
+  decoration.SetProperty(2, VT_I4, 1);
+  EXPECT_EQ(Value(object), u"網掛け6");
+  CBxAliasWnd& lineStyle = Make(u"BWLineStyleSelect10", 81, {160, 10, 300, 200});
+  lineStyle.SetProperty(2, VT_I4, 3);
+  IAccessible* lineObject = Ask(lineStyle);
+  ASSERT_TRUE(lineObject);
+  EXPECT_EQ(Value(lineObject), u"ストック線種2");
 }
 
 }  // namespace
