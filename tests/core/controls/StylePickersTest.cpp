@@ -19,6 +19,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
+#include "win/Version.h"
 
 namespace {
 
@@ -247,6 +248,30 @@ class StyleSelectsTest : public StylePickersTest {
   }
   CBxDecorationPatternArray patterns_;
 };
+
+// The field is the character height + 2 high on Windows 95 and NT 4 or
+// later, + 8 on older systems; the open list shows seven lines.
+TEST_F(StyleSelectsTest, TheFieldIsTallerOnAnOldSystem) {
+  guard_.AtEnd([] { BwResetWindowsVersion(); });
+  struct Case {
+    DWORD major, platform;
+    LRESULT extra;
+  };
+  const Case cases[] = {{4, VER_PLATFORM_WIN32_WINDOWS, 2},
+                        {4, VER_PLATFORM_WIN32_NT, 2},
+                        {3, VER_PLATFORM_WIN32_NT, 8}};
+  UINT id = 65;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    BwSetWindowsVersion(c.major, 0, 1000, c.platform);
+    for (LPCWSTR cls :
+         {u"BWDecorationPatternSelect10", u"BWLineStyleSelect10", u"BWFontInformationSelect10"}) {
+      HWND hwnd = Make(cls, id++, {10, 10, 150, 30}).GetSafeHwnd();
+      const LRESULT line = SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0);
+      EXPECT_EQ(SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), line + c.extra);
+    }
+  }
+}
 
 TEST_F(StyleSelectsTest, DecorationSelectEnterGivesOneCloseEventAfterTheMoves) {
   CBxAliasWnd& select = DecorationSelect(60);
