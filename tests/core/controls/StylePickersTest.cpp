@@ -4,6 +4,7 @@
 // the notices reflected by the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -213,6 +214,44 @@ TEST_F(StylePickersTest, AFontAnItemAlreadyBeginsWithIsNotAddedAgain) {
   ClickAt(hwnd, 30, h / 2);
   ASSERT_EQ(Events(1), (EventArgs{{3, 0}, {1, 0}}));
   EXPECT_EQ(Last(1)->texts, std::vector<std::u16string>{u"ABC Black"});
+}
+
+// A TrueType font shows its mark's two letters (light grey behind dark
+// blue) left of its name, a device font the grey printer, a font without a
+// type no mark.
+TEST_F(StylePickersTest, FontItemsShowTheirTypesMark) {
+  CBxAliasWnd& wrapper = Make(u"BWFontInformationList10", 56, {10, 10, 150, 110});
+  HWND hwnd = wrapper.GetSafeHwnd();
+  Control<BWFontInformationList10>(wrapper).AddFonts(
+      {{u"Serif", kFontTypeTrueType}, {u"Printer", kFontTypeDevice}, {u"Plain", 0}});
+  const auto h = static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GE(h, 11);
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  const testsupport::Picture picture =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "font_marks.png");
+  // The colours in each line's mark area.
+  const auto colours = [&](int line) {
+    std::vector<uint32_t> seen;
+    for (int y = line * h; y < (line + 1) * h; ++y) {
+      for (int x = 0; x < h; ++x) {
+        seen.push_back(testsupport::WindowPicturePixel(hwnd, picture, x, y) & 0xFFFFFF);
+      }
+    }
+    return seen;
+  };
+  const auto has = [](const std::vector<uint32_t>& seen, uint32_t colour) {
+    return std::find(seen.begin(), seen.end(), colour) != seen.end();
+  };
+  constexpr uint32_t kDarkBlue = 0x000080;
+  constexpr uint32_t kLightGrey = 0xC0C0C0;
+  constexpr uint32_t kGrey = 0x808080;
+  EXPECT_TRUE(has(colours(0), kDarkBlue));
+  EXPECT_TRUE(has(colours(0), kLightGrey));
+  EXPECT_FALSE(has(colours(1), kLightGrey));
+  EXPECT_TRUE(has(colours(1), kGrey));
+  const std::vector<uint32_t> plain = colours(2);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), 0xFFFFFF), static_cast<long>(plain.size()));
 }
 
 TEST_F(StylePickersTest, LineStyleListInView1WithoutUserStylesShowsTheNoneAndNewStyleItems) {
