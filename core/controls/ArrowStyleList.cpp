@@ -95,8 +95,9 @@ HRESULT BWArrowStyleList10::PutSelected(const VARIANT& value) {
   if (number < 0 || number > count_ || !hwnd) return S_OK;
   const auto set = ::SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(number - 1), 0);
   if (set == LB_ERR && number != 0) return S_OK;
-  if (number != remembered_ + 1) StockPart().FireEvent(1, PTS_I4, number);
+  const bool changed = number != remembered_ + 1;
   remembered_ = static_cast<int>(number) - 1;
+  if (changed) StockPart().FireEvent(1, PTS_I4, number);
   return S_OK;
 }
 
@@ -122,10 +123,11 @@ void BWArrowStyleList10::SetDotStyle(BOOL visible) {
       ::SendMessageW(hwnd, LB_SETCURSEL, kArrowDotStyle - 1, 0);
       if (remembered_ != kArrowDotStyle - 1) {
         remembered_ = kArrowDotStyle - 1;
-        StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(kArrowDotStyle));
+        // A dialog that destroys the list on hearing of it ends the change.
+        if (!StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(kArrowDotStyle))) return;
       }
     }
-    if (hwnd = GetSafeHwnd(); hwnd) ::SendMessageW(hwnd, LB_DELETESTRING, kArrowDotStyle, 0);
+    if (hwnd) ::SendMessageW(hwnd, LB_DELETESTRING, kArrowDotStyle, 0);
     count_ = kArrowStyles;
   }
   dotStyle_ = visible;

@@ -11,6 +11,8 @@ constexpr DWORD kDecorationListVersion = 0x10001;
 constexpr DWORD kDecorationSelectVersion = 0x10002;
 constexpr DWORD kSelectEventMask = 0x800000FD;
 constexpr int kSelectLines = 7;
+// What a selection change answers when the select went with its window.
+constexpr int kSelectGone = -2;
 
 // A pattern list handed in a property value; null for anything else.
 const CBxDecorationPatternArray* GivenList(const VARIANT& value) {
@@ -148,7 +150,6 @@ HRESULT BWDecorationPatternList10::PutList(const VARIANT& value) {
   }
   AddItems(hwnd, LB_ADDSTRING, list_.GetCount());
   if (hwnd) ::InvalidateRect(hwnd, nullptr, TRUE);
-  given_ = given;
   return S_OK;
 }
 
@@ -163,8 +164,9 @@ HRESULT BWDecorationPatternList10::PutSelected(const VARIANT& value) {
   if (number < 0 || number > list_.GetCount() || !hwnd) return S_OK;
   const auto set = ::SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(number - 1), 0);
   if (set == LB_ERR && number != 0) return S_OK;
-  if (number != remembered_ + 1) StockPart().FireEvent(1, PTS_I4, number);
+  const bool changed = number != remembered_ + 1;
   remembered_ = static_cast<int>(number) - 1;
+  if (changed) StockPart().FireEvent(1, PTS_I4, number);
   return S_OK;
 }
 
@@ -245,11 +247,13 @@ BOOL BWDecorationPatternSelect10::OnChildNotify(UINT message, WPARAM wParam, LPA
 int BWDecorationPatternSelect10::OnSelectionChanged() {
   HWND hwnd = GetSafeHwnd();
   const auto selected = static_cast<int>(::SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
-  if (selected != -1 && selected != remembered_) {
-    remembered_ = selected;
-    if (!StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(selected + 1))) return -1;
-  }
+  const bool changed = selected != -1 && selected != remembered_;
+  if (changed) remembered_ = selected;
   if (!Dropped()) committed_ = remembered_;
+  // A dialog that destroys the select on hearing of it ends the change.
+  if (changed && !StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(selected + 1))) {
+    return kSelectGone;
+  }
   return selected;
 }
 
@@ -257,13 +261,13 @@ int BWDecorationPatternSelect10::OnSelectionChanged() {
 // first.
 void BWDecorationPatternSelect10::OnClose(bool ok) {
   const int selected = OnSelectionChanged();
-  if (!::IsWindow(GetSafeHwnd())) return;
-  if (selected != -1 && Dropped() && dropState_ != (ok ? 1 : 0)) {
-    const BOOL taken = ok ? TRUE : remembered_ != committed_;
-    StockPart().FireEvent(4, PTS_I4 PTS_BOOL, static_cast<LONG>(remembered_ + 1), taken);
-  }
+  if (selected == kSelectGone) return;
+  const bool tell = selected != -1 && Dropped() && dropState_ != (ok ? 1 : 0);
+  const BOOL taken = ok ? TRUE : remembered_ != committed_;
+  const auto item = static_cast<LONG>(remembered_ + 1);
   dropState_ = ok ? 0 : 1;
   committed_ = remembered_;
+  if (tell) StockPart().FireEvent(4, PTS_I4 PTS_BOOL, item, taken);
 }
 
 void BWDecorationPatternSelect10::DrawItem(const DRAWITEMSTRUCT& item) {
@@ -290,7 +294,6 @@ HRESULT BWDecorationPatternSelect10::PutList(const VARIANT& value) {
   if (hwnd) ::SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
   if (given != &list_) list_.Copy(*given);
   AddItems(hwnd, CB_ADDSTRING, list_.GetCount());
-  given_ = given;
   return S_OK;
 }
 
@@ -306,10 +309,9 @@ HRESULT BWDecorationPatternSelect10::PutSelected(const VARIANT& value) {
   const auto set = ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(number - 1), 0);
   if (set == CB_ERR && number != 0) return S_OK;
   const auto selected = static_cast<int>(::SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
-  if (selected != -1 && selected != remembered_) {
-    StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(selected + 1));
-  }
+  const bool changed = selected != -1 && selected != remembered_;
   remembered_ = committed_ = selected != -1 ? selected : static_cast<int>(number) - 1;
+  if (changed) StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(selected + 1));
   return S_OK;
 }
 

@@ -54,7 +54,6 @@ class BWDecorationPatternList10
   void DrawItem(const DRAWITEMSTRUCT& item);
 
   CBxDecorationPatternArray list_;
-  const CBxDecorationPatternArray* given_ = nullptr;
   // The selection the dialog last heard of (0-based).
   int remembered_ = 0;
   HGCI context_ = nullptr;
@@ -80,14 +79,14 @@ class BWDecorationPatternSelect10
   HRESULT GetSelected(VARIANT* value);
   HRESULT PutSelected(const VARIANT& value);
   // A selection change: event 1 for a new one; while the list is closed
-  // it is also the committed one. Answers the selection (-1 none).
+  // it is also the committed one. Answers the selection (-1 none; -2 when
+  // the dialog destroyed the select on hearing of it).
   int OnSelectionChanged();
   void OnClose(bool ok);
   void DrawItem(const DRAWITEMSTRUCT& item);
   bool Dropped() const;
 
   CBxDecorationPatternArray list_;
-  const CBxDecorationPatternArray* given_ = nullptr;
   int remembered_ = 1;
   // The selection when the list last closed or was set.
   int committed_ = -1;

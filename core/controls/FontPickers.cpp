@@ -115,7 +115,6 @@ BOOL BWFontInformationList10::AddFonts(const std::vector<BxFontInformation>& fon
                                       reinterpret_cast<LPARAM>(font.name.c_str()));
     if (found >= 0) continue;
     if (!AddTyped(font.name.c_str(), font.type)) return FALSE;
-    ++added_;
   }
   return TRUE;
 }
@@ -424,8 +423,9 @@ void BWFontInformationCombo10::OnSelectionChanged() {
   if (chosen == current_) return;
   currentText_ = RawText(static_cast<int>(chosen) - 1);
   current_ = chosen;
+  const std::u16string text = currentText_;
   FireFont();
-  SetEditText(currentText_);
+  if (::IsWindow(hwnd)) ::SetWindowTextW(hwnd, text.c_str());
 }
 
 void BWFontInformationCombo10::OnDropDown() {

@@ -44,7 +44,6 @@ class BWFontInformationList10 : public CBxNumberedCtrl<BWFontInformationList10, 
   BOOL AddTyped(LPCWSTR name, LONG fontType);
   void DrawItem(const DRAWITEMSTRUCT& item);
 
-  LONG added_ = 0;
   LONG current_ = 0;
 };
 
