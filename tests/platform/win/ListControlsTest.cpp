@@ -695,6 +695,36 @@ TEST_F(DropDownComboTest, NoticesComeInTheSystemsOrder) {
   SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chained));
 }
 
+// A combo box destroyed with its list open takes the list with it; a
+// parent that destroys the combo box on hearing CBN_DROPDOWN gets no list.
+TEST_F(DropDownComboTest, TheOpenListGoesWithItsComboBox) {
+  HWND combo = MakeDropDown();
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  HWND list = OpenList(combo);
+  ASSERT_NE(list, nullptr);
+  DestroyWindow(combo);
+  EXPECT_FALSE(IsWindow(list));
+  HWND second = MakeDropDown();
+  static HWND doomed;
+  doomed = second;
+  static WNDPROC chained;
+  chained = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      parent_, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN) DestroyWindow(doomed);
+        return CallWindowProcW(chained, hwnd, message, wParam, lParam);
+      })));
+  RECT r{};
+  GetWindowRect(second, &r);
+  Send(second, CB_SHOWDROPDOWN, TRUE);
+  EXPECT_FALSE(IsWindow(second));
+  char16_t name[16] = {};
+  HWND below = WindowFromPoint(POINT{r.left + 5, r.bottom + 3});
+  if (below) GetClassNameW(below, name, 16);
+  EXPECT_NE(std::u16string(name), u"ComboLBox");
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chained));
+}
+
 // CB_SELECTSTRING and LB_SELECTSTRING choose the first item after the
 // start that begins with the text; none keeps the selection.
 TEST_F(DropDownComboTest, SelectStringChoosesByPrefixAfterTheStart) {
