@@ -274,6 +274,65 @@ TEST_F(StylePickersTest, LineStyleListInView1WithoutUserStylesShowsTheNoneAndNew
   EXPECT_EQ(ItemName(hwnd, LB_GETTEXT, 6), u"ユーザ線種1");
 }
 
+// Stored properties: the version, the extents, no stock properties, then
+// what the control stores.
+template <typename Fill>
+std::vector<BYTE> Stored(DWORD version, Fill fill) {
+  CArchive out;
+  CArchivePropExchange store(out);
+  store.ExchangeVersion(version, version, TRUE);
+  LONG extent = 100;
+  ULONG props = 0;
+  PX_Long(&store, u"_ExtentX", extent);
+  PX_Long(&store, u"_ExtentY", extent);
+  PX_ULong(&store, u"_StockProps", props);
+  fill(store);
+  return out.Stored();
+}
+
+// Loading takes the dot style, the caption and View and the edit text, and
+// only from data of the control's own version.
+TEST_F(StylePickersTest, LoadingTakesTheStoredValuesOfTheControlsVersion) {
+  const auto arrowData = [](DWORD version) {
+    return Stored(version, [](CArchivePropExchange& store) {
+      BOOL ambient = TRUE, dot = TRUE;
+      PX_Bool(&store, u"Ambient", ambient);
+      PX_Bool(&store, u"VisibleDotArrowStyle", dot);
+    });
+  };
+  UINT id = 57;
+  for (const auto& [version, count] : {std::pair<DWORD, LRESULT>{0x10002, 5}, {0x10001, 4}}) {
+    CBxAliasWnd& arrows = Make(u"BWArrowStyleList10", id++);
+    const std::vector<BYTE> data = arrowData(version);
+    CArchive in(data);
+    Control<BWArrowStyleList10>(arrows).StockPart().LoadProperties(in);
+    EXPECT_EQ(SendMessageW(arrows.GetSafeHwnd(), LB_GETCOUNT, 0, 0), count) << version;
+  }
+  CBxAliasWnd& lines = Make(u"BWLineStyleList10", id++);
+  const std::vector<BYTE> linesData = Stored(0x10002, [](CArchivePropExchange& store) {
+    BOOL ambient = TRUE, caption = FALSE;
+    LONG view = 1;
+    PX_Bool(&store, u"Ambient", ambient);
+    PX_Bool(&store, u"VisibleCaption", caption);
+    PX_Long(&store, u"View", view);
+  });
+  CArchive linesIn(linesData);
+  Control<BWLineStyleList10>(lines).StockPart().LoadProperties(linesIn);
+  EXPECT_EQ(lines.GetProperty(3, VT_I4), 1);
+  ASSERT_EQ(SendMessageW(lines.GetSafeHwnd(), LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(ItemName(lines.GetSafeHwnd(), LB_GETTEXT, 0), u"新規作成");
+  CBxAliasWnd& combo = Make(u"BWFontInformationCombo10", id++);
+  const std::vector<BYTE> comboData = Stored(0x10002, [](CArchivePropExchange& store) {
+    CString text(u"Serif");
+    PX_String(&store, u"TextString", text);
+  });
+  CArchive comboIn(comboData);
+  Control<BWFontInformationCombo10>(combo).StockPart().LoadProperties(comboIn);
+  CString text;
+  combo.GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"Serif");
+}
+
 // ---- selects ----
 
 class StyleSelectsTest : public StylePickersTest {
