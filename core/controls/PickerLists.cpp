@@ -6,6 +6,7 @@
 #include "LinePatternList.h"
 #include "LineStyleControls.h"
 #include "SharedGciContext.h"
+#include "StyleSamples.h"
 #include "bwgci/GciDraw.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -13,6 +14,7 @@
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "zemalib/Zema.h"
 
 const BxPickerMessages& ListBoxPickerMessages() {
   static const BxPickerMessages messages{LB_ADDSTRING,  LB_RESETCONTENT, LB_GETCOUNT,
@@ -72,141 +74,6 @@ int CBxPickerItems::Add(HWND hwnd, LPCWSTR text, LONG data) const {
 
 void CBxPickerItems::Reset(HWND hwnd) const {
   if (hwnd) ::SendMessageW(hwnd, m_.reset, 0, 0);
-}
-
-// ---- decoration patterns ----
-
-template <typename Control, typename Base>
-std::span<const BxNumberEntry<Control>> CBxDecorationPicker<Control, Base>::Numbers() {
-  using C = CBxDecorationPicker;
-  static const BxNumberEntry<Control> numbers[] = {
-      {1, &C::GetList, &C::PutList},
-      {2, &C::GetSelected, &C::PutSelected},
-  };
-  return numbers;
-}
-
-template <typename Control, typename Base>
-HRESULT CBxDecorationPicker<Control, Base>::GetList(VARIANT* value) {
-  *value = BxObjectVariant(&list_);
-  return S_OK;
-}
-
-template <typename Control, typename Base>
-HRESULT CBxDecorationPicker<Control, Base>::PutList(const VARIANT& value) {
-  const auto* list = BxVariantObject<BxDecorationPatternList>(value);
-  if (!list) return S_OK;
-  if (list != &list_) list_ = *list;
-  HWND hwnd = this->GetSafeHwnd();
-  items_.Reset(hwnd);
-  for (size_t i = 0; i < list_.size(); ++i) {
-    items_.Add(hwnd, list_[i].text, static_cast<LONG>(i));
-  }
-  return S_OK;
-}
-
-template <typename Control, typename Base>
-HRESULT CBxDecorationPicker<Control, Base>::GetSelected(VARIANT* value) {
-  *value = BxLongVariant(items_.Current(this->GetSafeHwnd()) + 1);
-  return S_OK;
-}
-
-template <typename Control, typename Base>
-HRESULT CBxDecorationPicker<Control, Base>::PutSelected(const VARIANT& value) {
-  HWND hwnd = this->GetSafeHwnd();
-  const LONG number = BxVariantLong(value);
-  if (number < 0 || number > items_.Count(hwnd) || number - 1 == items_.Current(hwnd)) {
-    return S_OK;
-  }
-  items_.SetCurrent(hwnd, static_cast<int>(number) - 1);
-  this->StockPart().FireEvent(1, PTS_I4, reportsIndex_ ? number - 1 : number);
-  return S_OK;
-}
-
-template class CBxDecorationPicker<BWDecorationPatternList10, CBxBuiltInListBox>;
-template class CBxDecorationPicker<BWDecorationPatternSelect10, CBxBuiltInComboBox>;
-
-// ---- font information ----
-
-template <typename Control, typename Base>
-std::span<const BxNumberEntry<Control>> CBxFontPicker<Control, Base>::Numbers() {
-  using C = CBxFontPicker;
-  static const BxNumberEntry<Control> numbers[] = {
-      {1, &C::GetSelected, &C::PutSelected},
-  };
-  return numbers;
-}
-
-template <typename Control, typename Base>
-HRESULT CBxFontPicker<Control, Base>::GetSelected(VARIANT* value) {
-  *value = BxLongVariant(items_.Current(this->GetSafeHwnd()) + 1);
-  return S_OK;
-}
-
-template <typename Control, typename Base>
-HRESULT CBxFontPicker<Control, Base>::PutSelected(const VARIANT& value) {
-  HWND hwnd = this->GetSafeHwnd();
-  const LONG number = BxVariantLong(value);
-  if (number < 0 || number > items_.Count(hwnd) || number - 1 == items_.Current(hwnd)) {
-    return S_OK;
-  }
-  items_.SetCurrent(hwnd, static_cast<int>(number) - 1);
-  const std::u16string text = items_.Text(hwnd, static_cast<int>(number) - 1);
-  this->StockPart().FireEvent(1, PTS_I4 PTS_TEXT, number, text.c_str());
-  return S_OK;
-}
-
-template class CBxFontPicker<BWFontInformationList10, CBxBuiltInListBox>;
-template class CBxFontPicker<BWFontInformationSelect10, CBxBuiltInComboBox>;
-
-// ---- the font combo ----
-
-std::span<const BWFontInformationCombo10::Entry> BWFontInformationCombo10::Numbers() {
-  using C = BWFontInformationCombo10;
-  static const Entry numbers[] = {
-      {1, &C::GetValue, &C::PutValue},
-      {2, &C::GetEditText, &C::PutEditText},
-  };
-  return numbers;
-}
-
-HRESULT BWFontInformationCombo10::GetValue(VARIANT* value) {
-  HWND hwnd = GetSafeHwnd();
-  *value = BxLongVariant(items_.Data(hwnd, items_.Current(hwnd)));
-  return S_OK;
-}
-
-HRESULT BWFontInformationCombo10::PutValue(const VARIANT& given) {
-  HWND hwnd = GetSafeHwnd();
-  const LONG value = BxVariantLong(given);
-  for (int i = 0; i < items_.Count(hwnd); ++i) {
-    if (items_.Data(hwnd, i) != value) continue;
-    if (i == items_.Current(hwnd)) return S_OK;
-    items_.SetCurrent(hwnd, i);
-    const std::u16string text = items_.Text(hwnd, i);
-    SetWindowTextW(hwnd, text.c_str());
-    StockPart().FireEvent(5, PTS_I4 PTS_TEXT, value, text.c_str());
-    return S_OK;
-  }
-  return S_OK;
-}
-
-HRESULT BWFontInformationCombo10::GetEditText(VARIANT* value) {
-  HWND hwnd = GetSafeHwnd();
-  std::u16string text;
-  if (hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    text.assign(static_cast<size_t>(length) + 1, u'\0');
-    GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-  }
-  *value = BxTextVariant(text.c_str());
-  return S_OK;
-}
-
-HRESULT BWFontInformationCombo10::PutEditText(const VARIANT& value) {
-  if (HWND hwnd = GetSafeHwnd()) SetWindowTextW(hwnd, BxVariantText(value));
-  return S_OK;
 }
 
 // ---- the icon list ----
@@ -333,6 +200,7 @@ namespace {
 constexpr LONG kLineStyleViews = 3;  // 0 stock, 1 user, 2 stock and user
 constexpr LONG kLineStyleViewStock = 0;
 constexpr LONG kLineStyleViewUser = 1;
+constexpr int kLineStyleSelectLines = 7;
 
 // The none item, the five stock styles and the new-style item.
 const BxLineStyleItem kNoneItem{kLineStyleSpecial, 0, 1, 0, u"なし"};
@@ -382,6 +250,25 @@ BOOL CBxLineStylePicker<Control, Base>::OnChildNotify(UINT message, WPARAM wPara
     *result = 0;
     return TRUE;
   }
+  // The select tells the dialog of its list opening (event 1) and of the
+  // first close after it (event 5 with the item and whether it was taken).
+  if (kSelect && message == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN) {
+    dropClosed_ = false;
+    this->StockPart().FireEvent(1, PTS_NONE);
+    *result = 0;
+    return TRUE;
+  }
+  if (kSelect && message == WM_COMMAND &&
+      (HIWORD(wParam) == CBN_SELENDOK || HIWORD(wParam) == CBN_SELENDCANCEL)) {
+    if (!dropClosed_) {
+      dropClosed_ = true;
+      const BOOL ok = HIWORD(wParam) == CBN_SELENDOK;
+      this->StockPart().FireEvent(5, PTS_I4 PTS_BOOL,
+                                  static_cast<LONG>(items_.Current(this->GetSafeHwnd()) + 1), ok);
+    }
+    *result = 0;
+    return TRUE;
+  }
   if (message == WM_DRAWITEM && lParam) {
     // The painter takes the item's record as the item's data.
     DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -389,6 +276,7 @@ BOOL CBxLineStylePicker<Control, Base>::OnChildNotify(UINT message, WPARAM wPara
     item.itemData = reinterpret_cast<ULONG_PTR>(index >= 0 ? Item(index) : nullptr);
     BxLineStyleItemPainting painting;
     painting.select = kSelect;
+    painting.oldSystem = oldSystem_;
     DrawLineStyleItem(SharedContext().Context(), item, painting);
     *result = TRUE;
     return TRUE;
@@ -412,8 +300,33 @@ std::span<const BxNumberEntry<Control>> CBxLineStylePicker<Control, Base>::Numbe
 template <typename Control, typename Base>
 BOOL CBxLineStylePicker<Control, Base>::SubclassWindow(HWND hwnd) {
   if (!CBxNumberedCtrl<Control, Base>::SubclassWindow(hwnd)) return FALSE;
+  ZemaAssociate(hwnd, nullptr);
+  if constexpr (std::is_same_v<Base, CBxBuiltInComboBox>) {
+    oldSystem_ = BxSetUpStyleSelect(hwnd, kLineStyleSelectLines);
+  } else if (const int height = BxWindowCharHeight(hwnd)) {
+    ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, height);
+  }
   Build(view_, true, true);
   return TRUE;
+}
+
+template <typename Control, typename Base>
+void CBxLineStylePicker<Control, Base>::DoPropExchange(CPropExchange* px) {
+  if (!px->IsLoading()) {
+    CBxNumberedCtrl<Control, Base>::DoPropExchange(px);
+    return;
+  }
+  constexpr DWORD kVersion = std::is_same_v<Base, CBxBuiltInComboBox> ? 0x10001 : 0x10002;
+  if (!this->StockPart().ExchangeVersionAndStock(px, kVersion)) return;
+  BOOL ambient = TRUE;
+  BOOL caption = TRUE;
+  LONG view = kLineStyleViewStock;
+  PX_Bool(px, u"Ambient", ambient, TRUE);
+  PX_Bool(px, u"VisibleCaption", caption, TRUE);
+  PX_Long(px, u"View", view, kLineStyleViewStock);
+  caption_ = caption != 0;
+  if (view >= 0 && view < kLineStyleViews) view_ = view;
+  Build(view_, true, true);
 }
 
 template <typename Control, typename Base>
@@ -500,10 +413,12 @@ void CBxLineStylePicker<Control, Base>::OnSelectionChanged() {
   if (selected == current_) return;
   const LONG old = current_;
   current_ = selected;
+  // The select numbers these events 6 and 4, the list 3 and 2.
+  constexpr bool kSelect = std::is_same_v<Base, CBxBuiltInComboBox>;
   if (selected == 1 && caption_) {
-    this->StockPart().FireEvent(3, PTS_NONE);
+    this->StockPart().FireEvent(kSelect ? 6 : 3, PTS_NONE);
   } else {
-    this->StockPart().FireEvent(2, PTS_I4 PTS_I4, old, selected);
+    this->StockPart().FireEvent(kSelect ? 4 : 2, PTS_I4 PTS_I4, old, selected);
   }
 }
 

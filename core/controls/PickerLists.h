@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "StyleSelectAccessible.h"
 #include "bwgci/GciContext.h"
 
 // The messages of the standard window a picker lives on.
@@ -36,93 +37,6 @@ class CBxPickerItems {
 
  private:
   const BxPickerMessages& m_;
-};
-
-// One decoration pattern: two values and its name.
-struct BxDecorationPattern {
-  LONG first = 0;
-  LONG second = 0;
-  CString text;
-};
-using BxDecorationPatternList = std::vector<BxDecorationPattern>;
-
-// The decoration pattern list (a list box, event 1 with the 0-based index
-// of a new selection) and select (a combo box, event 1 with its number).
-template <typename Control, typename Base>
-class CBxDecorationPicker : public CBxNumberedCtrl<Control, Base> {
- public:
-  static std::span<const BxNumberEntry<Control>> Numbers();
-
- protected:
-  CBxDecorationPicker(const BxPickerMessages& messages, bool reportsIndex)
-      : items_(messages), reportsIndex_(reportsIndex) {}
-
- private:
-  HRESULT GetList(VARIANT* value);
-  HRESULT PutList(const VARIANT& value);
-  HRESULT GetSelected(VARIANT* value);
-  HRESULT PutSelected(const VARIANT& value);
-
-  CBxPickerItems items_;
-  bool reportsIndex_;
-  BxDecorationPatternList list_;
-};
-
-class BWDecorationPatternList10
-    : public CBxDecorationPicker<BWDecorationPatternList10, CBxBuiltInListBox> {
- public:
-  BWDecorationPatternList10() : CBxDecorationPicker(ListBoxPickerMessages(), true) {}
-};
-
-class BWDecorationPatternSelect10
-    : public CBxDecorationPicker<BWDecorationPatternSelect10, CBxBuiltInComboBox> {
- public:
-  BWDecorationPatternSelect10() : CBxDecorationPicker(ComboBoxPickerMessages(), false) {}
-};
-
-// The font information list and select: a new selection fires event 1
-// with its number and the item's text (empty for none).
-template <typename Control, typename Base>
-class CBxFontPicker : public CBxNumberedCtrl<Control, Base> {
- public:
-  static std::span<const BxNumberEntry<Control>> Numbers();
-
- protected:
-  explicit CBxFontPicker(const BxPickerMessages& messages) : items_(messages) {}
-
- private:
-  HRESULT GetSelected(VARIANT* value);
-  HRESULT PutSelected(const VARIANT& value);
-
-  CBxPickerItems items_;
-};
-
-class BWFontInformationList10 : public CBxFontPicker<BWFontInformationList10, CBxBuiltInListBox> {
- public:
-  BWFontInformationList10() : CBxFontPicker(ListBoxPickerMessages()) {}
-};
-
-class BWFontInformationSelect10
-    : public CBxFontPicker<BWFontInformationSelect10, CBxBuiltInComboBox> {
- public:
-  BWFontInformationSelect10() : CBxFontPicker(ComboBoxPickerMessages()) {}
-};
-
-// The font combo: items carry values; choosing a value selects its item,
-// shows its text in the edit field and fires event 5 (value, text).
-class BWFontInformationCombo10
-    : public CBxNumberedCtrl<BWFontInformationCombo10, CBxBuiltInComboBox> {
- public:
-  BWFontInformationCombo10() : items_(ComboBoxPickerMessages()) {}
-  static std::span<const Entry> Numbers();
-
- private:
-  HRESULT GetValue(VARIANT* value);
-  HRESULT PutValue(const VARIANT& value);
-  HRESULT GetEditText(VARIANT* value);
-  HRESULT PutEditText(const VARIANT& value);
-
-  CBxPickerItems items_;
 };
 
 // The icon list, a picker on a standard list box: the icons of a file,
@@ -214,6 +128,9 @@ class CBxLineStylePicker : public CBxNumberedCtrl<Control, Base> {
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // The graphics context every picker of the class draws with.
   static CBxSharedGciContext& SharedContext();
+  // Loads "Ambient" (not used), "VisibleCaption" and "View", then makes
+  // the items for the View, the first current.
+  void DoPropExchange(CPropExchange* px) override;
   ~CBxLineStylePicker() override;
 
  protected:
@@ -247,6 +164,9 @@ class CBxLineStylePicker : public CBxNumberedCtrl<Control, Base> {
   // The same list when the picker may add to it, else null.
   core::LinePatternList* editableStyles_ = nullptr;
   std::vector<std::unique_ptr<BxLineStyleItem>> records_;
+  // The select's list closed since it last opened: one event 5 a drop.
+  bool dropClosed_ = false;
+  bool oldSystem_ = false;
 };
 
 class BWLineStyleList10 : public CBxLineStylePicker<BWLineStyleList10, CBxBuiltInListBox> {
@@ -257,4 +177,8 @@ class BWLineStyleList10 : public CBxLineStylePicker<BWLineStyleList10, CBxBuiltI
 class BWLineStyleSelect10 : public CBxLineStylePicker<BWLineStyleSelect10, CBxBuiltInComboBox> {
  public:
   BWLineStyleSelect10() : CBxLineStylePicker(ComboBoxPickerMessages(), CB_DELETESTRING, false) {}
+  CBxAccessible& Accessible() override { return accessible_; }
+
+ private:
+  CBxStyleSelectAccessible accessible_{this};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Atoms.h"
@@ -27,6 +28,9 @@ constexpr size_t kMaxListItems = 32767;
 // the layout's products stay within an int.
 constexpr WPARAM kMaxColumnWidth = 32767;
 
+// The frame between a drop-down combo box's edge and its field item.
+constexpr int kFieldFrame = 3;
+
 struct ListItem {
   std::u16string text;
   LPARAM data = 0;
@@ -42,6 +46,11 @@ struct ListState {
   int top = 0;            // the first item shown of a one-column list
   // Made with WS_VSCROLL: the bar follows the first item shown.
   bool verticalBar = false;
+  // A drop-down combo box's field item height, the height its field and
+  // open list take together, and its open list's window.
+  int fieldHeight = 16;
+  int dropHeight = 0;
+  HWND dropList = nullptr;
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -93,6 +102,16 @@ LRESULT Find(const ListState& s, int start, LPARAM text, bool exact) {
   return LB_ERR;
 }
 
+// Selects the first item after start whose text begins with the text; the
+// selection stays when none does.
+LRESULT SelectString(HWND hwnd, ListState& s, int start, LPARAM text) {
+  const LRESULT found = Find(s, start, text, false);
+  if (found < 0) return LB_ERR;
+  s.selection = static_cast<int>(found);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return found;
+}
+
 LRESULT CopyText(const ListState& s, int index, LPARAM buffer) {
   if (!Valid(s, index)) return LB_ERR;
   const std::u16string& text = s.items[index].text;
@@ -130,6 +149,8 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
       return Find(s, index, lParam, false);
     case LB_FINDSTRINGEXACT:
       return Find(s, index, lParam, true);
+    case LB_SELECTSTRING:
+      return SelectString(hwnd, s, index, lParam);
     case LB_GETITEMDATA:
       return Valid(s, index) ? s.items[index].data : LB_ERR;
     case LB_SETITEMDATA:
@@ -177,6 +198,7 @@ void UserSelect(HWND hwnd, ListState& s, int index, bool combo) {
   if (!Valid(s, index) || index == s.selection) return;
   s.selection = index;
   InvalidateRect(hwnd, nullptr, TRUE);
+  if (s.dropList) InvalidateRect(s.dropList, nullptr, TRUE);
   if (combo) {
     SetWindowTextW(hwnd, s.items[index].text.c_str());
     Notify(hwnd, CBN_SELCHANGE);
@@ -395,6 +417,21 @@ void PaintList(HWND hwnd, const ListState& s, HDC dc) {
   }
 }
 
+// A drop-down combo box's field is an edit field: it shows the window
+// text, never an owner-drawn item. Typing into it is not built yet: the
+// field shows what the combo's owner sets.
+void DrawFieldText(HWND hwnd, const ListState& s, HDC dc, const RECT& field) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  HGDIOBJ oldFont = s.font ? SelectObject(dc, s.font) : nullptr;
+  TextOutW(dc, field.left + 1, field.top, text.c_str(), static_cast<int>(text.size()));
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
 // A combo box paints its field (the chosen item) and its drop button at
 // the right, a scroll bar's width wide.
 void PaintCombo(HWND hwnd, const ListState& s, HDC dc) {
@@ -404,9 +441,16 @@ void PaintCombo(HWND hwnd, const ListState& s, HDC dc) {
   button.left = std::max(client.left, client.right - GetSystemMetrics(SM_CXVSCROLL));
   RECT field{client.left, client.top, button.left, client.bottom};
   FillRect(dc, &field, GetSysColorBrush(COLOR_WINDOW));
-  const RECT inner{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+  // A drop-down combo box's field item sits inside its sunken frame.
+  const int frame =
+      (StyleOf(hwnd) & 0x3) == CBS_DROPDOWN || (StyleOf(hwnd) & 0x3) == CBS_DROPDOWNLIST
+          ? kFieldFrame
+          : 1;
+  const RECT inner{field.left + frame, field.top + frame, field.right - 1, field.bottom - frame};
   const bool focused = GetFocus() == hwnd;
-  if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED) {
+  if ((StyleOf(hwnd) & 0x3) == CBS_DROPDOWN) {
+    DrawFieldText(hwnd, s, dc, inner);
+  } else if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED) {
     DrawOwnerItem(hwnd, s, dc, s.selection, inner, ODT_COMBOBOX,
                   ODS_COMBOBOXEDIT | (focused ? ODS_FOCUS | ODS_SELECTED : 0));
   } else if (Valid(s, s.selection)) {
@@ -423,6 +467,7 @@ void PaintCombo(HWND hwnd, const ListState& s, HDC dc) {
   Polygon(dc, arrow, 3);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
+  if (frame == kFieldFrame) DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
 }
 
 // The user's mouse, keys and painting; false for other messages.
@@ -652,41 +697,209 @@ constexpr std::pair<UINT, UINT> kComboToList[] = {
     {CB_SETITEMDATA, LB_SETITEMDATA},
     {CB_SETCURSEL, LB_SETCURSEL},
     {CB_GETCURSEL, LB_GETCURSEL},
+    {CB_SELECTSTRING, LB_SELECTSTRING},
 };
 
-// Shows or closes a combo box's list; the parent hears of a change.
-void ShowDropDown(HWND hwnd, ListState& s, bool show) {
-  if (s.dropped == show) return;
-  s.dropped = show;
-  SendMessageW(GetParent(hwnd), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(hwnd), show ? CBN_DROPDOWN : CBN_CLOSEUP),
-               reinterpret_cast<LPARAM>(hwnd));
+// ---- the drop-down combo box and its open list ----
+
+bool IsDropDownCombo(HWND hwnd) {
+  const DWORD type = StyleOf(hwnd) & 0x3;
+  return type == CBS_DROPDOWN || type == CBS_DROPDOWNLIST;
 }
 
-// The combo box's own messages: its list shown or closed, by message, by
-// F4 and Alt+Down, and closed by Escape, Enter and the loss of the focus.
-bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LRESULT* result) {
+int FieldWindowHeight(const ListState& s) { return s.fieldHeight + 2 * kFieldFrame; }
+
+// The lines the open list shows: what the combo's list height holds below
+// the field, at least one, no more than the items.
+int DropLines(const ListState& s) {
+  const int room = s.dropHeight - FieldWindowHeight(s) - 2;
+  const int lines = std::max(1, room / s.itemHeight);
+  return std::min(lines, std::max(1, static_cast<int>(s.items.size())));
+}
+
+// The first item the open list shows: the selection stays in view.
+int DropTop(const ListState& s) {
+  const int lines = DropLines(s);
+  return s.selection >= lines ? s.selection - lines + 1 : 0;
+}
+
+void PaintDropList(HWND list, HWND combo, const ListState& s, HDC dc) {
+  RECT client{};
+  GetClientRect(list, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  const bool ownerDrawn = (StyleOf(combo) & CBS_OWNERDRAWFIXED) != 0;
+  const int top = DropTop(s);
+  for (int row = 0; Valid(s, top + row); ++row) {
+    const int index = top + row;
+    const RECT line{client.left, client.top + row * s.itemHeight, client.right,
+                    client.top + (row + 1) * s.itemHeight};
+    if (line.top >= client.bottom) break;
+    if (ownerDrawn) {
+      DrawOwnerItem(combo, s, dc, index, line, ODT_COMBOBOX,
+                    index == s.selection ? ODS_SELECTED | ODS_FOCUS : 0);
+    } else {
+      DrawTextItem(combo, s, dc, index, line);
+    }
+  }
+}
+
+// The open list: the items of the combo box whose handle it keeps, a click
+// on one chooses it and closes the list. It never takes the activation or
+// the focus, so the combo box keeps them.
+LRESULT DropListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Opens the list: the parent hears CBN_DROPDOWN first.
+void DropDown(HWND hwnd) {
+  ListState* s = StateOf(hwnd);
+  if (!s || s->dropped) return;
+  Notify(hwnd, CBN_DROPDOWN);
+  // The parent may have closed or destroyed the combo box meanwhile.
+  s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
+  if (!s || s->dropped) return;
+  s->dropped = true;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  RECT box{};
+  GetWindowRect(hwnd, &box);
+  HWND list = CreateWindowExW(0, u"ComboLBox", u"", WS_POPUP | WS_BORDER, box.left, box.bottom,
+                              box.right - box.left, DropLines(*s) * s->itemHeight + 2, hwnd,
+                              nullptr, nullptr, nullptr);
+  if (!list) return;
+  SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(hwnd));
+  s->dropList = list;
+  if (IsWindowVisible(hwnd)) ShowWindow(list, SW_SHOWNA);
+}
+
+// Closes the list with the user's choice taken (ok) or not: the parent
+// hears CBN_SELENDOK or CBN_SELENDCANCEL while the list is still open,
+// whether it is open or not, then CBN_CLOSEUP when it was.
+void RollUp(HWND hwnd, bool ok) {
+  Notify(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  ListState* s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
+  if (!s || !s->dropped) return;
+  s->dropped = false;
+  if (HWND list = std::exchange(s->dropList, nullptr)) DestroyWindow(list);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  Notify(hwnd, CBN_CLOSEUP);
+}
+
+LRESULT DropListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND combo = reinterpret_cast<HWND>(GetWindowLongPtrW(list, 0));
+  ListState* s = combo && IsWindow(combo) ? StateOf(combo) : nullptr;
   switch (message) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(list, &paint);
+      if (dc && s) PaintDropList(list, combo, *s, dc);
+      EndPaint(list, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      if (!s || GET_Y_LPARAM(lParam) < 0) return 0;
+      const int hit = DropTop(*s) + GET_Y_LPARAM(lParam) / s->itemHeight;
+      if (!Valid(*s, hit)) return 0;
+      UserSelect(combo, *s, hit, true);
+      if (IsWindow(combo)) RollUp(combo, true);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(list, message, wParam, lParam);
+  }
+}
+
+// The field item heights of a drop-down combo box (CB_SETITEMHEIGHT and
+// CB_GETITEMHEIGHT with -1); the window follows the field's height.
+bool FieldHeightMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT* result) {
+  const bool field = IndexOf(wParam) == -1;
+  if (message == CB_GETITEMHEIGHT) {
+    *result = field ? s.fieldHeight : s.itemHeight;
+    return true;
+  }
+  if (message != CB_SETITEMHEIGHT) return false;
+  const auto height = static_cast<LONG>(lParam);
+  if (height < 1 || height > 255) {
+    *result = CB_ERR;
+    return true;
+  }
+  (field ? s.fieldHeight : s.itemHeight) = static_cast<int>(height);
+  if (field && IsDropDownCombo(hwnd)) {
+    RECT box{};
+    GetWindowRect(hwnd, &box);
+    SetWindowPos(hwnd, nullptr, 0, 0, box.right - box.left, std::max(s.dropHeight, 0),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  *result = CB_OKAY;
+  return true;
+}
+
+// The combo box's own messages: its list opened and closed by message, by
+// clicks on the field, F4 and Alt+Down or Alt+Up, closed by Escape, Enter
+// and the loss of the focus; a drop-down combo box's window kept as high
+// as its field.
+bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam,
+                  LRESULT* result) {
+  *result = 0;
+  if (FieldHeightMessage(hwnd, s, message, wParam, lParam, result)) return true;
+  switch (message) {
+    case WM_CREATE:
+      if (const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+          create && IsDropDownCombo(hwnd)) {
+        SetWindowPos(hwnd, nullptr, 0, 0, create->cx, create->cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return false;
+    case WM_WINDOWPOSCHANGING:
+      if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+          pos && !(pos->flags & SWP_NOSIZE) && IsDropDownCombo(hwnd)) {
+        s.dropHeight = pos->cy;
+        pos->cy = FieldWindowHeight(s);
+      }
+      return false;
     case CB_SHOWDROPDOWN:
-      ShowDropDown(hwnd, s, wParam != 0);
+      if (wParam) {
+        DropDown(hwnd);
+      } else if (s.dropped) {
+        RollUp(hwnd, false);
+      }
       *result = TRUE;
       return true;
     case CB_GETDROPPEDSTATE:
       *result = s.dropped ? TRUE : FALSE;
       return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return true;
+      if (StateOf(hwnd)->dropped) {
+        RollUp(hwnd, true);
+      } else {
+        DropDown(hwnd);
+      }
+      return true;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 || (message == WM_SYSKEYDOWN && wParam == VK_DOWN)) {
-        ShowDropDown(hwnd, s, !s.dropped);
+    case WM_SYSKEYDOWN: {
+      const bool toggle = (message == WM_KEYDOWN && wParam == VK_F4) ||
+                          (message == WM_SYSKEYDOWN && (wParam == VK_DOWN || wParam == VK_UP));
+      if (toggle && s.dropped) {
+        RollUp(hwnd, true);
+      } else if (toggle) {
+        DropDown(hwnd);
       } else if (s.dropped && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
-        ShowDropDown(hwnd, s, false);
+        RollUp(hwnd, wParam == VK_RETURN);
       } else {
         return false;
       }
-      *result = 0;
       return true;
+    }
     case WM_KILLFOCUS:
-      ShowDropDown(hwnd, s, false);
+      RollUp(hwnd, false);
+      return false;
+    case WM_DESTROY:
+      if (HWND list = std::exchange(s.dropList, nullptr)) DestroyWindow(list);
+      s.dropped = false;
       return false;
     default:
       return false;
@@ -710,14 +923,15 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (LRESULT answer = 0; combo && ComboMessage(hwnd, *state, message, wParam, &answer))
+  if (LRESULT answer = 0; combo && ComboMessage(hwnd, *state, message, wParam, lParam, &answer))
     return answer;
   if (LRESULT answer = 0;
       !combo && OwnerListMessage(hwnd, *state, message, wParam, lParam, &answer))
     return answer;
-  // The owner may have destroyed the list on a notification.
+  // The owner may have destroyed the list or the combo box on a
+  // notification above.
   state = StateOf(hwnd);
-  if (!state) return 0;
+  if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (LRESULT answer = 0; UserMessage(hwnd, *state, message, wParam, lParam, combo, &answer))
     return answer;
   UINT listMessage = combo && message != WM_SETFONT && message != WM_GETFONT ? 0 : message;
@@ -736,7 +950,7 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
   }
   if (!combo && listMessage == LB_SETCURSEL) ShowItem(hwnd, *state, state->selection);
   // The combo box's edit field shows the chosen item.
-  if (combo && listMessage == LB_SETCURSEL) {
+  if (combo && (listMessage == LB_SETCURSEL || listMessage == LB_SELECTSTRING)) {
     const int chosen = state->selection;
     SetWindowTextW(hwnd, chosen >= 0 ? state->items[chosen].text.c_str() : u"");
   }
@@ -751,6 +965,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return list_box::ListControlProc(hwnd, message, wParam, lParam, true);
+}
+
+LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return list_box::DropListMessage(hwnd, message, wParam, lParam);
 }
 
 }  // namespace win::detail

@@ -78,6 +78,7 @@ constexpr StandardClass kStandardClasses[] = {
     {WC_EDITW, EditProc, CS_DBLCLKS},
     {WC_LISTBOXW, ListBoxProc, CS_DBLCLKS},
     {WC_COMBOBOXW, ComboBoxProc, CS_DBLCLKS},
+    {u"ComboLBox", ComboListProc, 0},
     {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
     {WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS},
     {u"ScrollBar", ScrollBarProc, 0},

@@ -646,34 +646,6 @@ TEST_F(ColourNumbersTest, ColourEditConvertsForTheWrapper) {
   EXPECT_EQ(dialog_.events.size(), 1u);
 }
 
-// ---- the arrow-style list ----
-
-TEST_F(ColourNumbersTest, ArrowStyleListOffersAFifthItemOnlyWithKind1) {
-  CBxAliasWnd& list = Make(u"BWArrowStyleList10", 50);
-  list.SetProperty(1, VT_I4, 5);  // kind 0 has four items
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
-  EXPECT_TRUE(dialog_.events.empty());
-  list.SetProperty(1, VT_I4, 4);
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
-  ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{3});
-  list.SetProperty(2, VT_I4, 1);
-  EXPECT_EQ(list.GetProperty(2, VT_I4), 1);
-  list.SetProperty(1, VT_I4, 5);
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 5);
-  EXPECT_EQ(dialog_.events.back().args, std::vector<LONG>{4});
-  // Back to kind 0: the selection on the fifth item moves to the fourth,
-  // and the dialog hears of it.
-  dialog_.events.clear();
-  list.SetProperty(2, VT_I4, 0);
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 4);
-  ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{3});
-  EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), LB_GETCOUNT, 0, 0), 4);
-  list.SetProperty(2, VT_I4, 2);  // no such kind
-  EXPECT_EQ(list.GetProperty(2, VT_I4), 0);
-}
-
 }  // namespace
 
 namespace {
@@ -889,97 +861,17 @@ using controltest::ControlRoadTest;
 
 class PickerNumbersTest : public ControlRoadTest {};
 
-TEST_F(PickerNumbersTest, DecorationPatternsFillTheListAndReportTheSelection) {
-  BxDecorationPatternList patterns{
-      {1, 2, CString(u"点線")}, {3, 4, CString(u"波線")}, {5, 6, CString(u"二重線")}};
-  struct Case {
-    LPCWSTR cls;
-    UINT countMessage, textMessage;
-    LONG reportedForSecond;  // the list tells the index, the select the number
-  };
-  const Case cases[] = {{u"BWDecorationPatternList10", LB_GETCOUNT, LB_GETTEXT, 1},
-                        {u"BWDecorationPatternSelect10", CB_GETCOUNT, CB_GETLBTEXT, 2}};
-  UINT id = 90;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(id);
-    CBxAliasWnd& picker = Make(c.cls, id++);
-    HWND hwnd = picker.GetSafeHwnd();
-    SetObject(picker, 1, &patterns);
-    EXPECT_EQ(SendMessageW(hwnd, c.countMessage, 0, 0), 3);
-    char16_t text[16] = {};
-    SendMessageW(hwnd, c.textMessage, 2, reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(std::u16string(text), u"二重線");
-    const auto* kept = GetObject<BxDecorationPatternList>(picker, 1);
-    ASSERT_TRUE(kept);
-    ASSERT_EQ(kept->size(), 3u);
-    EXPECT_EQ((*kept)[1].second, 4);
-    dialog_.events.clear();
-    picker.SetProperty(2, VT_I4, 2);
-    EXPECT_EQ(picker.GetProperty(2, VT_I4), 2);
-    ASSERT_EQ(dialog_.events.size(), 1u);
-    EXPECT_EQ(dialog_.events[0].args, std::vector<LONG>{c.reportedForSecond});
-    picker.SetProperty(2, VT_I4, 2);
-    picker.SetProperty(2, VT_I4, 4);
-    EXPECT_EQ(dialog_.events.size(), 1u);
-    // A new list empties the old items first.
-    BxDecorationPatternList one{{7, 8, CString(u"鎖線")}};
-    SetObject(picker, 1, &one);
-    EXPECT_EQ(SendMessageW(hwnd, c.countMessage, 0, 0), 1);
-  }
-}
-
-TEST_F(PickerNumbersTest, FontInformationPickersSelectByNumber) {
-  CBxAliasWnd& list = Make(u"BWFontInformationList10", 95);
-  HWND hwnd = list.GetSafeHwnd();
-  for (LPCWSTR face : {u"明朝", u"ゴシック"}) {
-    SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
-  }
-  list.SetProperty(1, VT_I4, 2);
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
-  ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_EQ(dialog_.events[0].dispid, 1);
-  EXPECT_EQ(dialog_.events[0].args.at(0), 2);
-  list.SetProperty(1, VT_I4, 3);
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 2);
-  list.SetProperty(1, VT_I4, 0);
-  EXPECT_EQ(list.GetProperty(1, VT_I4), 0);
-  EXPECT_EQ(dialog_.events.size(), 2u);
-}
-
-TEST_F(PickerNumbersTest, FontComboChoosesTheItemOfAValueAndShowsItsText) {
-  CBxAliasWnd& combo = Make(u"BWFontInformationCombo10", 96);
-  HWND hwnd = combo.GetSafeHwnd();
-  const std::pair<LPCWSTR, LONG> faces[] = {{u"明朝", 10}, {u"ゴシック", 20}};
-  for (auto [face, value] : faces) {
-    const auto at = SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
-    SendMessageW(hwnd, CB_SETITEMDATA, static_cast<WPARAM>(at), value);
-  }
-  combo.SetProperty(1, VT_I4, 20);
-  EXPECT_EQ(combo.GetProperty(1, VT_I4), 20);
-  EXPECT_EQ(SendMessageW(hwnd, CB_GETCURSEL, 0, 0), 1);
-  CString text;
-  combo.GetProperty(2, VT_BSTR, &text);
-  EXPECT_EQ(text.str(), u"ゴシック");
-  ASSERT_EQ(dialog_.events.size(), 1u);
-  EXPECT_EQ(dialog_.events[0].dispid, 5);
-  EXPECT_EQ(dialog_.events[0].args.at(0), 20);
-  combo.SetProperty(1, VT_I4, 30);  // no item holds it
-  EXPECT_EQ(combo.GetProperty(1, VT_I4), 20);
-  combo.SetProperty(2, VT_BSTR, u"游明朝");
-  combo.GetProperty(2, VT_BSTR, &text);
-  EXPECT_EQ(text.str(), u"游明朝");
-}
-
 // ---- the line-style pickers ----
 
 struct LineStylePickerCase {
   LPCWSTR cls;
   UINT countMessage, textMessage;
-  bool newStyleItem;  // the list has it, the select does not
+  bool newStyleItem;     // the list has it, the select does not
+  DISPID changed, none;  // the events of another style and of the none item
 };
 const LineStylePickerCase kLineStylePickers[] = {
-    {u"BWLineStyleList10", LB_GETCOUNT, LB_GETTEXT, true},
-    {u"BWLineStyleSelect10", CB_GETCOUNT, CB_GETLBTEXT, false}};
+    {u"BWLineStyleList10", LB_GETCOUNT, LB_GETTEXT, true, 2, 3},
+    {u"BWLineStyleSelect10", CB_GETCOUNT, CB_GETLBTEXT, false, 4, 6}};
 
 // The items' names, top to bottom.
 std::vector<std::u16string> ItemNames(HWND hwnd, const LineStylePickerCase& c) {
@@ -1021,7 +913,7 @@ TEST_F(PickerNumbersTest, LineStylePickersShowTheStockStylesAndReportTheCurrentI
     picker.SetProperty(2, VT_I4, 4);
     EXPECT_EQ(picker.GetProperty(2, VT_I4), 4);
     ASSERT_EQ(dialog_.events.size(), 1u);
-    EXPECT_EQ(dialog_.events[0].dispid, 2);
+    EXPECT_EQ(dialog_.events[0].dispid, c.changed);
     EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{1, 4}));
     picker.SetProperty(2, VT_I4, 4);  // its current item
     picker.SetProperty(2, VT_I4, 7);  // beyond the items
@@ -1030,7 +922,7 @@ TEST_F(PickerNumbersTest, LineStylePickersShowTheStockStylesAndReportTheCurrentI
     // The none item is told apart.
     picker.SetProperty(2, VT_I4, 1);
     ASSERT_EQ(dialog_.events.size(), 2u);
-    EXPECT_EQ(dialog_.events[1].dispid, 3);
+    EXPECT_EQ(dialog_.events[1].dispid, c.none);
     EXPECT_TRUE(dialog_.events[1].args.empty());
     picker.SetProperty(4, VT_I4, 9);  // the count is read only
     EXPECT_EQ(picker.GetProperty(4, VT_I4), 6);
@@ -1129,7 +1021,7 @@ TEST_F(PickerNumbersTest, LineStyleCaptionGoesAndComesBackKeepingTheSameStyle) {
     picker.SetProperty(6, VT_BOOL, FALSE);
     picker.SetProperty(2, VT_I4, 1);
     ASSERT_EQ(dialog_.events.size(), 1u);
-    EXPECT_EQ(dialog_.events[0].dispid, 2);
+    EXPECT_EQ(dialog_.events[0].dispid, c.changed);
     EXPECT_EQ(dialog_.events[0].args, (std::vector<LONG>{2, 1}));
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "BuiltInCtrl.h"
@@ -17,7 +18,8 @@ namespace controltest {
 struct SeenEvent {
   UINT controlId;
   DISPID dispid;
-  std::vector<LONG> args;  // in the order fired; BOOL arguments as 0 or 1
+  std::vector<LONG> args;             // in the order fired; BOOL arguments as 0 or 1, texts as 0
+  std::vector<std::u16string> texts;  // the text arguments, in the order fired
 };
 
 class CEventParent : public CWnd {
@@ -43,6 +45,9 @@ class CEventParent : public CWnd {
         seen.args.push_back(v.iVal);
       } else if (v.vt == VT_BOOL) {
         seen.args.push_back(v.boolVal != VARIANT_FALSE ? 1 : 0);
+      } else if (v.vt == VT_BSTR) {
+        seen.args.push_back(0);
+        seen.texts.emplace_back(v.bstrVal ? v.bstrVal : u"");
       } else {
         seen.args.push_back(v.lVal);
       }

@@ -36,12 +36,13 @@ class LineStylePickerInput : public ControlRoadTest {
     BwFeedKey(key, false);
     controltest::Pump();
   }
-  // The picker's own events (2: another style, 3: the none item).
+  // The picker's own events (another style: 2 of the list, 4 of the
+  // select; the none item: 3 and 6, shown as {-3}).
   std::vector<std::vector<LONG>> PickEvents() const {
     std::vector<std::vector<LONG>> seen;
     for (const controltest::SeenEvent& e : dialog_.events) {
-      if (e.dispid == 2) seen.push_back(e.args);
-      if (e.dispid == 3) seen.push_back({-3});
+      if (e.dispid == 2 || e.dispid == 4) seen.push_back(e.args);
+      if (e.dispid == 3 || e.dispid == 6) seen.push_back({-3});
     }
     return seen;
   }

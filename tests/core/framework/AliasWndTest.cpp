@@ -44,7 +44,8 @@ class CRoadDialog : public CWnd {
     ++clicks;
     return TRUE;
   }
-  // The line-style pickers' event 2 (old and new position), as fired.
+  // The line-style pickers' change of position (old and new), as fired:
+  // event 2 of the list, 4 of the select.
   std::vector<std::vector<LONG>> styleChanges;
   BOOL OnStyleChange(DISPPARAMS* params) {
     std::vector<LONG> args;
@@ -61,7 +62,7 @@ class CRoadDialog : public CWnd {
 BEGIN_EVENTSINK_MAP(CRoadDialog, CWnd)
 ON_EVENT(CRoadDialog, kListId, -600, OnListClick)
 ON_EVENT(CRoadDialog, kLineStyleListId, 2, OnStyleChange)
-ON_EVENT(CRoadDialog, kLineStyleSelectId, 2, OnStyleChange)
+ON_EVENT(CRoadDialog, kLineStyleSelectId, 4, OnStyleChange)
 END_EVENTSINK_MAP()
 
 class AliasWndTest : public testing::Test {

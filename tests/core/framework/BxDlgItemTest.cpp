@@ -336,14 +336,16 @@ TEST_F(WindowlessItems, UpAndDownOpenAClosedComboBoxsList) {
   dialog_.commands.clear();
   Press(VK_ESCAPE);
   EXPECT_FALSE(dropped());
-  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{201, CBN_CLOSEUP}}));
+  EXPECT_EQ(dialog_.commands,
+            (std::vector<std::pair<int, int>>{{201, CBN_SELENDCANCEL}, {201, CBN_CLOSEUP}}));
   Press(VK_UP);
   EXPECT_TRUE(dropped());
   EXPECT_EQ(Check(200), BST_UNCHECKED);
   dialog_.commands.clear();
   Press(VK_RETURN);
   EXPECT_FALSE(dropped());
-  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{201, CBN_CLOSEUP}}));
+  EXPECT_EQ(dialog_.commands,
+            (std::vector<std::pair<int, int>>{{201, CBN_SELENDOK}, {201, CBN_CLOSEUP}}));
   // With the list closed Enter is the dialog's again.
   dialog_.commands.clear();
   Press(VK_RETURN);

@@ -363,9 +363,12 @@ TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
   EXPECT_EQ(dropped(), TRUE);
   Send(combo, WM_KILLFOCUS, 0);
   EXPECT_EQ(dropped(), FALSE);
-  const std::vector<WPARAM> expected = {MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP),
-                                        MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP),
-                                        MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_CLOSEUP)};
+  // Escape and the loss of the focus close without the choice, Enter with
+  // it; the closing notice comes while the list is still open.
+  const std::vector<WPARAM> expected = {
+      MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDCANCEL), MAKEWPARAM(9, CBN_CLOSEUP),
+      MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDOK),     MAKEWPARAM(9, CBN_CLOSEUP),
+      MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDCANCEL), MAKEWPARAM(9, CBN_CLOSEUP)};
   EXPECT_EQ(ParentCommands(), expected);
   SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
   // A list box has no such list.
@@ -786,6 +789,196 @@ TEST_F(ReportViewTest, ColoursStartAsTheSystemsAndKeepWhatIsSet) {
   EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETTEXTBKCOLOR, 0)), GetSysColor(COLOR_WINDOW));
   EXPECT_TRUE(Send(view, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE)));
   EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETTEXTBKCOLOR, 0)), CLR_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+class DropDownComboTest : public ListControlsTest {
+ protected:
+  // A drop-down-list combo box 100 wide whose field and list take 120.
+  HWND MakeDropDown(DWORD style = CBS_DROPDOWNLIST) {
+    parent_ = wintest::MakeTopLevel(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+    HWND combo = CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | style, 10, 10, 100,
+                                 120, parent_, nullptr, nullptr, nullptr);
+    EXPECT_NE(combo, nullptr);
+    SetWindowLongW(combo, GWL_ID, 21);
+    for (const char16_t* text : {u"Arial", u"Courier", u"Times", u"Verdana"}) {
+      Send(combo, CB_ADDSTRING, 0, Text(text));
+    }
+    Send(combo, CB_SETITEMHEIGHT, 0, 20);
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+    ParentCommands().clear();
+    ParentDrawn().clear();
+    return combo;
+  }
+  void TearDown() override {
+    if (parent_ && IsWindow(parent_)) {
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+    }
+    ListControlsTest::TearDown();
+  }
+  static int Height(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r.bottom - r.top;
+  }
+  // The open list: the window just below the combo box.
+  static HWND OpenList(HWND combo) {
+    RECT r{};
+    GetWindowRect(combo, &r);
+    HWND below = WindowFromPoint(POINT{r.left + 5, r.bottom + 3});
+    char16_t name[16] = {};
+    if (below) GetClassNameW(below, name, 16);
+    return std::u16string(name) == u"ComboLBox" ? below : nullptr;
+  }
+  static std::vector<WPARAM> Codes(std::initializer_list<WORD> codes) {
+    std::vector<WPARAM> out;
+    for (WORD code : codes) out.push_back(MAKEWPARAM(21, code));
+    return out;
+  }
+};
+
+// The window is the field: as high as its item height and frame; the
+// height it was made with is field and list together.
+TEST_F(DropDownComboTest, TheWindowIsTheFieldAndFollowsItsItemHeight) {
+  HWND combo = MakeDropDown();
+  EXPECT_EQ(Height(combo), 16 + 6);
+  EXPECT_EQ(Send(combo, CB_SETITEMHEIGHT, Index(-1), 14), CB_OKAY);
+  EXPECT_EQ(Send(combo, CB_GETITEMHEIGHT, Index(-1)), 14);
+  EXPECT_EQ(Send(combo, CB_GETITEMHEIGHT, 0), 20);
+  EXPECT_EQ(Height(combo), 14 + 6);
+  EXPECT_EQ(Send(combo, CB_SETITEMHEIGHT, Index(-1), 256), CB_ERR);
+  EXPECT_EQ(Height(combo), 14 + 6);
+  // Sized again: the new height is the list's.
+  SetWindowPos(combo, nullptr, 0, 0, 100, 300, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Height(combo), 14 + 6);
+  // A plain combo box keeps the height it is given.
+  HWND plain = CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD, 0, 0, 50, 90, parent_, nullptr,
+                               nullptr, nullptr);
+  EXPECT_EQ(Height(plain), 90);
+}
+
+// The open list sits below the field, shows the lines the list height
+// holds beyond the field, has the owner draw them for the combo box, and a
+// click on one chooses it: CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP.
+TEST_F(DropDownComboTest, TheOpenListShowsItsLinesAndAClickChoosesOne) {
+  HWND combo = MakeDropDown(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED);
+  Send(combo, CB_SETCURSEL, 0);
+  // The list's room: 120 - 22 - 2 = 96, four lines of 20; and 4 items.
+  SetWindowPos(combo, nullptr, 0, 0, 100, 22 + 2 + 3 * 20 + 5, SWP_NOMOVE | SWP_NOZORDER);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  HWND list = OpenList(combo);
+  ASSERT_NE(list, nullptr);
+  RECT box{}, r{};
+  GetWindowRect(combo, &box);
+  GetWindowRect(list, &r);
+  EXPECT_EQ(r.top, box.bottom);
+  EXPECT_EQ(r.left, box.left);
+  EXPECT_EQ(r.right - r.left, 100);
+  EXPECT_EQ(r.bottom - r.top, 3 * 20 + 2);
+  ParentDrawn().clear();
+  UpdateWindow(list);
+  ASSERT_EQ(ParentDrawn().size(), 3u);
+  EXPECT_EQ(ParentDrawn()[0].id, 0u);
+  EXPECT_EQ(ParentDrawn()[0].state, ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(ParentDrawn()[2].id, 2u);
+  EXPECT_EQ(ParentDrawn()[2].state, 0u);
+  ParentCommands().clear();
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 2 * 20 + 3));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 2);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE, 0), FALSE);
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_EQ(ParentCommands(), Codes({CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+// The system's order: CBN_DROPDOWN before the list shows, a CBN_SELCHANGE
+// per move while it is open, the closing notice while it is still open,
+// then CBN_CLOSEUP; the loss of the focus with the list closed still says
+// CBN_SELENDCANCEL.
+TEST_F(DropDownComboTest, NoticesComeInTheSystemsOrder) {
+  HWND combo = MakeDropDown();
+  std::vector<std::pair<WORD, LRESULT>> seenDropped;
+  static std::vector<std::pair<WORD, LRESULT>>* seen;
+  seen = &seenDropped;
+  static HWND watched;
+  watched = combo;
+  static WNDPROC chained;
+  chained = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      parent_, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COMMAND) {
+          seen->push_back({HIWORD(wParam), SendMessageW(watched, CB_GETDROPPEDSTATE, 0, 0)});
+        }
+        return CallWindowProcW(chained, hwnd, message, wParam, lParam);
+      })));
+  Send(combo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetFocus(), combo);
+  ASSERT_NE(OpenList(combo), nullptr);
+  Send(combo, WM_KEYDOWN, VK_DOWN);
+  Send(combo, WM_KEYDOWN, VK_DOWN);
+  Send(combo, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 1);
+  SetFocus(parent_);
+  const std::vector<std::pair<WORD, LRESULT>> expected = {
+      {CBN_DROPDOWN, FALSE}, {CBN_SELCHANGE, TRUE}, {CBN_SELCHANGE, TRUE},
+      {CBN_SELENDOK, TRUE},  {CBN_CLOSEUP, FALSE},  {CBN_SELENDCANCEL, FALSE}};
+  std::vector<std::pair<WORD, LRESULT>> changes;
+  for (const auto& code : seenDropped) {
+    if (code.first != CBN_SETFOCUS && code.first != CBN_KILLFOCUS) changes.push_back(code);
+  }
+  EXPECT_EQ(changes, expected);
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chained));
+}
+
+// A combo box destroyed with its list open takes the list with it; a
+// parent that destroys the combo box on hearing CBN_DROPDOWN gets no list.
+TEST_F(DropDownComboTest, TheOpenListGoesWithItsComboBox) {
+  HWND combo = MakeDropDown();
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  HWND list = OpenList(combo);
+  ASSERT_NE(list, nullptr);
+  DestroyWindow(combo);
+  EXPECT_FALSE(IsWindow(list));
+  HWND second = MakeDropDown();
+  static HWND doomed;
+  doomed = second;
+  static WNDPROC chained;
+  chained = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      parent_, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN) DestroyWindow(doomed);
+        return CallWindowProcW(chained, hwnd, message, wParam, lParam);
+      })));
+  RECT r{};
+  GetWindowRect(second, &r);
+  Send(second, CB_SHOWDROPDOWN, TRUE);
+  EXPECT_FALSE(IsWindow(second));
+  char16_t name[16] = {};
+  HWND below = WindowFromPoint(POINT{r.left + 5, r.bottom + 3});
+  if (below) GetClassNameW(below, name, 16);
+  EXPECT_NE(std::u16string(name), u"ComboLBox");
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chained));
+}
+
+// CB_SELECTSTRING and LB_SELECTSTRING choose the first item after the
+// start that begins with the text; none keeps the selection.
+TEST_F(DropDownComboTest, SelectStringChoosesByPrefixAfterTheStart) {
+  HWND combo = MakeDropDown();
+  EXPECT_EQ(Send(combo, CB_SELECTSTRING, Index(-1), Text(u"ti")), 2);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 2);
+  char16_t text[16] = {};
+  GetWindowTextW(combo, text, 16);
+  EXPECT_EQ(std::u16string(text), u"Times");
+  EXPECT_EQ(Send(combo, CB_SELECTSTRING, Index(-1), Text(u"Zapf")), CB_ERR);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 2);
+  HWND list = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD, 0, 0, 50, 90, parent_, nullptr,
+                              nullptr, nullptr);
+  for (const char16_t* item : {u"ab", u"b", u"abc"}) Send(list, LB_ADDSTRING, 0, Text(item));
+  EXPECT_EQ(Send(list, LB_SELECTSTRING, 0, Text(u"AB")), 2);
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 2);
 }
 
 }  // namespace

@@ -117,7 +117,14 @@ inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 // The owner hears the keys and characters (WM_VKEYTOITEM, WM_CHARTOITEM).
 inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+// A drop-down combo box (an edit field over its list) and a drop-down-list
+// one (a field showing the chosen item): the window is the field, as high
+// as the field's item height (CB_SETITEMHEIGHT -1) and its frame; the
+// height it is created or sized with is the height field and open list
+// take together.
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
 // Notifications to the list box's parent (WM_COMMAND high word).
@@ -147,13 +154,34 @@ inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 inline constexpr UINT CB_GETEDITSEL = 0x0140;
 inline constexpr UINT CB_LIMITTEXT = 0x0141;
 inline constexpr UINT CB_SETEDITSEL = 0x0142;
+// wParam: the item to start after (-1: from the first); lParam: a text.
+// Selects the first later item whose text begins with it (without regard
+// to case, wrapping round) and answers its index; CB_ERR, the selection
+// kept, when none does. LB_SELECTSTRING is the list box's twin.
 inline constexpr UINT CB_SELECTSTRING = 0x014D;
 inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
+// wParam -1: the height of the field; 0: the height of the list's items
+// (1 to 255; 16 until set). A height outside that range answers CB_ERR.
+inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
 inline constexpr UINT CB_GETTOPINDEX = 0x015B;
 inline constexpr UINT CB_SETTOPINDEX = 0x015C;
 // The combo box's list: shown (wParam TRUE) or closed, and whether it is
-// shown. The list is kept as a state only (it draws nothing of its own).
+// shown. A shown list is a pop-up window of the class "ComboLBox" below
+// the combo box, as wide as it, showing as many items as the combo's
+// list height holds (at least one); it draws its items as the combo's
+// field does (an owner-drawn combo's parent gets WM_DRAWITEM for them,
+// hwndItem the combo box) and a click on an item chooses it and closes the
+// list.
+//
+// Opening (a click on the field, F4, Alt+Down) tells the parent
+// CBN_DROPDOWN before the list shows. Closing tells CBN_SELENDOK (Enter,
+// F4, Alt+Up, a click on an item or on the field) or CBN_SELENDCANCEL
+// (Escape, CB_SHOWDROPDOWN FALSE) while the list is still shown, then
+// CBN_CLOSEUP once it has gone. A combo box losing the focus tells
+// CBN_SELENDCANCEL whether its list is open or not (and closes it). While
+// the list is open the arrows, Home and End move the selection with a
+// CBN_SELCHANGE each.
 inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 // Notifications to the combo box's parent (WM_COMMAND high word).
@@ -162,6 +190,8 @@ inline constexpr WORD CBN_SETFOCUS = 3;
 inline constexpr WORD CBN_KILLFOCUS = 4;
 inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
+inline constexpr WORD CBN_SELENDOK = 9;
+inline constexpr WORD CBN_SELENDCANCEL = 10;
 
 // List-view window styles.
 inline constexpr DWORD LVS_REPORT = 0x0001;
