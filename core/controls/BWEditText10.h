@@ -5,8 +5,10 @@
 // Events: 1 after every change of the text by the user or a method, 3 (1
 // or 0) when a selection begins or ends, the stock KeyDown after Enter
 // broke a multi-line text. While "EnabledKana" is on the parent hears each
-// typed character (WM_NOTIFY code 4 with a BxKanaNotify record), and a
-// null text when the text became empty.
+// typed character and the reading of each input-method result (WM_NOTIFY
+// code 4 with a BxKanaNotify record), and a null text when the text became
+// empty. The right button shows the edit menu (32000) unless "EnabledMenu"
+// is off.
 #pragma once
 
 #include <memory>
@@ -61,6 +63,13 @@ class BWEditText10 : public CBxBuiltInCtrl {
   void ReportReading(const char16_t* text);
   HFONT ParentFont() const;
   void OnComposition(LPARAM& lParam);
+  // The edit menu at a screen point (-1: the window's centre), its items
+  // enabled by the editor's edit state.
+  void ShowContextMenu(LPARAM lParam);
+  // TRUE when the command changed the text.
+  BOOL RunMenuCommand(UINT command);
+  // A read-only text scrolls by the system's wheel lines (-1: a page).
+  void OnWheel(WPARAM wParam);
 
   std::unique_ptr<CBxTextEngine> engine_;
   bool wantArrows_ = true;
@@ -70,4 +79,6 @@ class BWEditText10 : public CBxBuiltInCtrl {
   BOOL enabledMousePointer_ = TRUE;
   BOOL enabledKana_ = FALSE;
   bool selectOnFocus_ = true;
+  // A reading held back until the deletion of the whole text was reported.
+  std::optional<std::u16string> pendingReading_;
 };

@@ -174,8 +174,12 @@ class CBxTextEngine {
   void RecordDeletion(UndoKind kind, LONG at, std::u16string_view units);
   BOOL TypeCharacter(char16_t c);
   BOOL Enter();
-  BOOL Backspace();
-  BOOL DeleteForward();
+  // Backspace (backward) and Delete: the selection, else the character or
+  // hard break before or after the caret.
+  BOOL DeleteNextTo(bool backward);
+  // Removes the offsets from to to, records them under kind and leaves the
+  // caret at from.
+  BOOL Remove(LONG from, LONG to, UndoKind kind);
   BOOL InsertFiltered(std::u16string_view text, bool record);
 
   void SetSelection(LONG anchor, LONG caret);
