@@ -194,10 +194,10 @@ LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::GetCursorPos(&at);
         ::ScreenToClient(hwnd, &at);
         const RECT spin = SpinRect();
-        const bool overSpin = at.x >= spin.left && at.x < spin.right && at.y >= spin.top &&
-                              at.y < spin.bottom;
-        ::SetCursor(::LoadCursorW(nullptr, (flags_ & kSpinChanged) || overSpin ? IDC_ARROW
-                                                                               : IDC_IBEAM));
+        const bool overSpin =
+            at.x >= spin.left && at.x < spin.right && at.y >= spin.top && at.y < spin.bottom;
+        ::SetCursor(
+            ::LoadCursorW(nullptr, (flags_ & kSpinChanged) || overSpin ? IDC_ARROW : IDC_IBEAM));
         return TRUE;
       }
       break;
@@ -520,6 +520,9 @@ void BWEditValue10::Paint(HDC dc) {
     ::CreateCaret(hwnd, nullptr, last.cx, extent.cy);
     ::SetCaretPos(text.right - last.cx, top);
     ::ShowCaret(hwnd);
+    // The window layer leaves the caret to its window: drawn inverted.
+    const RECT block{text.right - last.cx, top, text.right, top + extent.cy};
+    InvertRect(dc, &block);
   }
   if (oldFont) SelectObject(dc, oldFont);
   RestoreDC(dc, saved);

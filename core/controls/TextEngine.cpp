@@ -786,6 +786,24 @@ void CBxTextEngine::PlaceCaret() {
     ZemaSetCompositionWindow(context, &form);
     ZemaReleaseContext(Window(), context);
   }
+  RefreshCaretCell();
+}
+
+RECT CBxTextEngine::CaretCell() const {
+  HWND window = Window();
+  POINT at{};
+  if (!window || BwGetCaretWindow() != window || !BwIsCaretShown() || !GetCaretPos(&at)) {
+    return RECT{};
+  }
+  return RECT{at.x, at.y, at.x + 2, at.y + lineHeight_};
+}
+
+void CBxTextEngine::RefreshCaretCell() {
+  HWND window = Window();
+  const RECT now = CaretCell();
+  if (!window || EqualRect(&now, &caretCell_)) return;
+  if (!IsRectEmpty(&caretCell_)) InvalidateRect(window, &caretCell_, FALSE);
+  if (!IsRectEmpty(&now)) InvalidateRect(window, &now, FALSE);
 }
 
 void CBxTextEngine::Redraw() {
@@ -1061,6 +1079,7 @@ void CBxTextEngine::FocusOut() {
   }
   ClearSelection();
   if (window && BwGetCaretWindow() == window) DestroyCaret();
+  RefreshCaretCell();
   focused_ = FALSE;
 }
 
@@ -1107,6 +1126,7 @@ BOOL CBxTextEngine::SetReadOnly(BOOL readOnly) {
   if (focused_ && window) {
     if (readOnly_) {
       if (BwGetCaretWindow() == window) DestroyCaret();
+      RefreshCaretCell();
     } else {
       CreateCaret(window, nullptr, 2, lineHeight_);
       PlaceCaret();
@@ -1245,4 +1265,7 @@ void CBxTextEngine::Paint(HDC dc, const RECT& client) {
   }
   RestoreDC(dc, saved);
   PlaceCaret();
+  // The window layer leaves the caret to its window: drawn inverted.
+  caretCell_ = CaretCell();
+  if (!IsRectEmpty(&caretCell_)) InvertRect(dc, &caretCell_);
 }

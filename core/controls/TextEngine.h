@@ -192,6 +192,10 @@ class CBxTextEngine {
   void ScrollLines(int lines);
   void ScrollX(LONG originX);
   void PlaceCaret();
+  // Where the shown caret lies in client coordinates; empty without one.
+  RECT CaretCell() const;
+  // Repaints the caret's painted cell and its new one when they differ.
+  void RefreshCaretCell();
   void KeepCaretVisible();
   void Redraw();
   int VisibleLines() const;
@@ -230,4 +234,6 @@ class CBxTextEngine {
   BOOL charNotices_ = FALSE;
   LONG widest_ = 0;
   BOOL focused_ = FALSE;
+  // The caret as last painted.
+  RECT caretCell_{};
 };
