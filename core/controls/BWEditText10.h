@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BuiltInCtrl.h"
+#include "TextEditAccessible.h"
 #include "TextEngine.h"
 
 // The kana-reading record of the WM_NOTIFY the text edit sends its parent.
@@ -31,6 +32,7 @@ class BWEditText10 : public CBxBuiltInCtrl {
  public:
   BWEditText10();
   int GetControlKind() override { return kBxKindTextInput; }
+  CBxAccessible& Accessible() override { return accessible_; }
 
   CBxTextEngine& Engine() { return *engine_; }
   // The pending text when one is held, else the editor's text.
@@ -81,4 +83,5 @@ class BWEditText10 : public CBxBuiltInCtrl {
   bool selectOnFocus_ = true;
   // A reading held back until the deletion of the whole text was reported.
   std::optional<std::u16string> pendingReading_;
+  CBxTextEditAccessible accessible_{*this};
 };

@@ -1,6 +1,7 @@
 #include "BWEditValue10.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -213,6 +214,9 @@ LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_NCDESTROY:
+      spin_.DisconnectAccessible();
+      break;
     case WM_ENABLE:
       spin_.SetEnabled(wParam != 0);
       if (hwnd) Invalidate(TRUE);
@@ -227,6 +231,29 @@ void BWEditValue10::NotifyChange() {
   HWND hwnd = GetSafeHwnd();
   StockPart().FireEvent(1, PTS_NONE);
   if (hwnd && ::IsWindow(hwnd)) BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, hwnd, 1);
+}
+
+void BWEditValue10::TypeText(std::u16string_view text) {
+  const LONG before = value_;
+  const short signBefore = sign_;
+  ClearEntry();
+  std::string ascii;
+  for (const char16_t c : text) ascii += c < 0x80 ? static_cast<char>(c) : ' ';
+  const double number = std::strtod(ascii.c_str(), nullptr);
+  if (number != 0 && std::isfinite(number)) {
+    for (const char c : ascii) {
+      if (c >= '0' && c <= '9') {
+        OnKey(static_cast<UINT>(c));
+      } else if (c == '+') {
+        OnKey(kKeyAdd);
+      } else if (c == '-') {
+        OnKey(kKeySubtract);
+      } else if (c == '.') {
+        OnKey(kKeyDecimal);
+      }
+    }
+  }
+  if (value_ != before || sign_ != signBefore) NotifyChange();
 }
 
 void BWEditValue10::TakeFocus() {

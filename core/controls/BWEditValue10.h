@@ -10,6 +10,7 @@
 
 #include "ControlNumbers.h"
 #include "SpinButton.h"
+#include "ValueEditAccessible.h"
 
 class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
  public:
@@ -40,6 +41,11 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // The spin buttons' rectangle in the client area; empty while
   // "SpinButton" is off.
   RECT SpinRect() const;
+  CBxAccessible& Accessible() override { return accessible_; }
+  // A value written by an accessibility client: the entry is cleared and,
+  // when the text reads as a number other than 0, its digits, signs and
+  // point are typed as keys; the dialog hears of a changed value or sign.
+  void TypeText(std::u16string_view text);
 
  private:
   HRESULT GetValue(VARIANT* value);
@@ -102,4 +108,5 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // typing under way, 0x20 a spin limit was reached, 0x40 digits full.
   WORD flags_ = 0;
   CBxSpinButton spin_;
+  CBxEditValueAccessible accessible_{*this};
 };
