@@ -20,10 +20,11 @@ constexpr std::u16string_view kBreak = u"\r\n";
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-// Space and full stops separate words; every other character belongs to one.
-// Not built yet: waits for the utility library's word classes.
+// Words are runs of the utility library's word classes (ASCII letters and
+// digits, kana and ideographs); space and full stop, which those classes
+// hold, separate words, as does every other character.
 bool IsSeparator(char16_t c) {
-  return MiscIsSpace137(c) || c == u'.' || c == u'\u3002' || c == u'\uFF0E';
+  return c == u' ' || c == u'.' || !MiscCharInClass(c, MISC_CLASS_WORD_MASK);
 }
 
 bool Contains(const std::u16string& list, char16_t c) {
