@@ -274,6 +274,9 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kImeComposition:
       OnComposition(lParam);
       break;
+    case WM_INPUTLANGCHANGE:
+      engine_->InputLanguageChanged(wParam, lParam);
+      break;
     case kImeStartComposition:
       if (BwGetCaretWindow() == hwnd) ::HideCaret(hwnd);
       break;
@@ -364,6 +367,15 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL BWEditText10::SubclassWindow(HWND hwnd) {
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  engine_->Resize(client.right, client.bottom);
+  if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
+  engine_->SetFont(ParentFont());
+  return TRUE;
 }
 
 BOOL BWEditText10::PreTranslateMessage(MSG* msg) {

@@ -49,6 +49,9 @@ class BWEditText10 : public CBxBuiltInCtrl {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Attaching to a window that already exists: the editor takes its client
+  // size and the parent's font, as at creation.
+  BOOL SubclassWindow(HWND hwnd) override;
 
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;

@@ -227,6 +227,12 @@ LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
 }
 
+BOOL BWEditValue10::SubclassWindow(HWND hwnd) {
+  ZemaAssociate(hwnd, nullptr);
+  spin_.SetEnabled(!(GetWindowLongW(hwnd, GWL_STYLE) & WS_DISABLED));
+  return CBxNumberedCtrl::SubclassWindow(hwnd);
+}
+
 void BWEditValue10::NotifyChange() {
   HWND hwnd = GetSafeHwnd();
   StockPart().FireEvent(1, PTS_NONE);

@@ -30,6 +30,9 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // 0; answers the characters copied plus one, 0 for wParam 0) and
   // WM_GETTEXTLENGTH.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Attaching to a window that already exists: the window is left without
+  // an input method and the spin buttons follow its WS_DISABLED style.
+  BOOL SubclassWindow(HWND hwnd) override;
   // Paints the field: a sunken two-ring border on the window colour (the
   // button face while disabled), the spin buttons while "SpinButton" is on
   // and the formatted value right-aligned in the text area, which ends 2

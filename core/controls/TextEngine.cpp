@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bwmisc32/MiscCharClass.h"
+#include "bwtex/TexInputLanguage.h"
 #include "win/Caret.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -1082,6 +1083,10 @@ void CBxTextEngine::FocusOut() {
   if (window && BwGetCaretWindow() == window) DestroyCaret();
   RefreshCaretCell();
   focused_ = FALSE;
+}
+
+void CBxTextEngine::InputLanguageChanged(WPARAM wParam, LPARAM lParam) {
+  TexInputLanguageChanged(wParam, lParam);
 }
 
 void CBxTextEngine::Resize(int width, int height) {

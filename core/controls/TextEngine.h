@@ -65,6 +65,8 @@ class CBxTextEngine {
   void Drag(UINT keys, POINT point);
   void HScroll(int code, int position);
   void VScroll(int code, int position);
+  // WM_INPUTLANGCHANGE, passed on to the text library.
+  void InputLanguageChanged(WPARAM wParam, LPARAM lParam);
 
   // Replaces the whole text (filtered as typed text); the undo record is
   // emptied and the text counts as unmodified. FALSE when nothing was put

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "BWEditText10.h"
+#include "BWEditValue10.h"
+#include "ControlRegistry.h"
 #include "ControlRoad.h"
+#include "bwtex/TexInputLanguage.h"
 #include "win/Clipboard.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
@@ -344,6 +347,45 @@ TEST_F(TextEdit, TheWheelScrollsOnlyAReadOnlyText) {
   SendMessageW(hwnd, WM_MOUSEWHEEL, back, 0);
   EXPECT_GT(top(), 3);
   EXPECT_LE(top(), 2 + page);
+}
+
+TEST_F(TextEdit, ASwitchedInputLanguageReachesTheTextLibrary) {
+  guard_.Reset([] { TexInputLanguageChanged(DEFAULT_CHARSET, 0); });
+  CBxAliasWnd& wrapper = Make(u"BWEditText10");
+  SendMessageW(wrapper.GetSafeHwnd(), WM_INPUTLANGCHANGE, SHIFTJIS_CHARSET, 0x04110411);
+  EXPECT_EQ(TexGetInputCharset(), SHIFTJIS_CHARSET);
+  EXPECT_EQ(TexGetInputLayout(), 0x04110411);
+}
+
+// Controls attached to windows that already exist set themselves up as at
+// creation.
+TEST_F(TextEdit, AttachedToAnExistingWindowTheFieldsSetThemselvesUp) {
+  guard_.Reset([] { BwZemaReset(); });
+  const std::u16string cls = MakePrivateClassName(nullptr, 0, nullptr, nullptr, nullptr);
+  const auto window = [&](DWORD style) {
+    return CreateWindowExW(0, cls.c_str(), nullptr, WS_CHILD | WS_VISIBLE | style, 10, 10, 120, 30,
+                           dialog_.GetSafeHwnd(), nullptr, nullptr, nullptr);
+  };
+  BWEditText10 text;
+  HWND textWindow = window(0);
+  ASSERT_TRUE(text.SubclassWindow(textWindow));
+  EXPECT_EQ(text.Engine().TextRect().right, 118);
+  EXPECT_EQ(text.Engine().TextRect().bottom, 28);
+  text.SetText(u"attached");
+  EXPECT_EQ(std::u16string(text.Text().str()), u"attached");
+
+  BWEditValue10 value;
+  HWND valueWindow = window(WS_DISABLED);
+  ASSERT_TRUE(value.SubclassWindow(valueWindow));
+  EXPECT_TRUE(BwZemaIsDetached(valueWindow));
+  EXPECT_EQ(value.Spin().State() & kSpinEnabled, 0);
+  BWEditValue10 enabled;
+  HWND enabledWindow = window(0);
+  ASSERT_TRUE(enabled.SubclassWindow(enabledWindow));
+  EXPECT_NE(enabled.Spin().State() & kSpinEnabled, 0);
+  text.DestroyWindow();
+  value.DestroyWindow();
+  enabled.DestroyWindow();
 }
 
 TEST_F(TextEdit, TheSmallestTrackingSizeHoldsFiveAverageCharacters) {
