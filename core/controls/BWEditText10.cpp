@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ControlHelpers.h"
 #include "ControlNumbers.h"
@@ -42,6 +43,29 @@ std::u16string CompositionString(HZEMACTX context, DWORD index) {
   return units;
 }
 
+// A text as a persisted block: its UTF-16 units, little-endian, no
+// terminator.
+std::vector<BYTE> TextBlock(std::u16string_view text) {
+  std::vector<BYTE> block;
+  block.reserve(text.size() * 2);
+  for (const char16_t unit : text) {
+    block.push_back(static_cast<BYTE>(unit));
+    block.push_back(static_cast<BYTE>(unit >> 8));
+  }
+  return block;
+}
+
+// The text of a block: its whole units up to the first NUL.
+std::u16string BlockText(const std::vector<BYTE>& block) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < block.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(block[i] | (block[i + 1] << 8));
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
 }  // namespace
 
 BWEditText10::BWEditText10() : engine_(std::make_unique<CBxTextEngine>(this)) {
@@ -60,6 +84,39 @@ void BWEditText10::SetText(LPCWSTR text) {
   } else {
     pending_ = std::u16string(value);
   }
+}
+
+void BWEditText10::DoPropExchange(CPropExchange* px) {
+  if (!StockPart().ExchangeVersionAndStock(px, kTextEditPropertyVersion)) return;
+  BOOL ambient = TRUE;
+  BOOL multiLine = engine_->IsMultiLine();
+  auto border = static_cast<short>(engine_->BorderStyle());
+  auto bars = static_cast<short>(engine_->ScrollBars());
+  LONG limit = engine_->MaxLength();
+  std::vector<BYTE> text = TextBlock(std::u16string_view(Text().str()));
+  std::vector<BYTE> permitted = TextBlock(engine_->Permitted());
+  std::vector<BYTE> forbidden = TextBlock(engine_->Forbidden());
+  PX_Bool(px, u"Ambient", ambient, TRUE);
+  PX_Bool(px, u"EnabledKana", enabledKana_, FALSE);
+  PX_Bool(px, u"EnabledMenu", enabledMenu_, TRUE);
+  PX_Bool(px, u"EnabledMousePointer", enabledMousePointer_, TRUE);
+  PX_Bool(px, u"MultiLine", multiLine, FALSE);
+  PX_Short(px, u"BorderStyle", border, 1);
+  PX_Short(px, u"ScrollBars", bars, 0);
+  PX_Long(px, u"MaxLength", limit, 1024);
+  PX_Blob(px, u"Text", text);
+  PX_Blob(px, u"PermitString", permitted);
+  PX_Blob(px, u"ForbidString", forbidden);
+  if (!px->IsLoading()) return;
+  if (HWND hwnd = GetSafeHwnd()) engine_->SetEnabled(::IsWindowEnabled(hwnd));
+  engine_->SetCharNotices(enabledKana_);
+  engine_->SetMultiLine(multiLine);
+  engine_->SetMaxLength(limit);
+  engine_->SetBorderStyle(border);
+  engine_->SetScrollBars(bars);
+  pending_ = BlockText(text);
+  engine_->SetPermitted(BlockText(permitted));
+  engine_->SetForbidden(BlockText(forbidden));
 }
 
 BOOL BWEditText10::SetReadOnly(BOOL readOnly) {

@@ -19,6 +19,9 @@
 #include "TextEditAccessible.h"
 #include "TextEngine.h"
 
+// The version of the text edit's persisted properties.
+inline constexpr DWORD kTextEditPropertyVersion = 0x10002;
+
 // The kana-reading record of the WM_NOTIFY the text edit sends its parent.
 struct BxKanaNotify {
   HWND window;
@@ -33,6 +36,13 @@ class BWEditText10 : public CBxBuiltInCtrl {
   BWEditText10();
   int GetControlKind() override { return kBxKindTextInput; }
   CBxAccessible& Accessible() override { return accessible_; }
+  // After the version and the stock properties: "Ambient" (read and
+  // ignored), "EnabledKana", "EnabledMenu", "EnabledMousePointer",
+  // "MultiLine", "BorderStyle", "ScrollBars", "MaxLength", then "Text",
+  // "PermitString" and "ForbidString" as blocks of UTF-16 units. Loaded
+  // values go through the editor's setters; the text is held until the
+  // next paint.
+  void DoPropExchange(CPropExchange* px) override;
 
   CBxTextEngine& Engine() { return *engine_; }
   // The pending text when one is held, else the editor's text.

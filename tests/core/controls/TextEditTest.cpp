@@ -388,6 +388,78 @@ TEST_F(TextEdit, AttachedToAnExistingWindowTheFieldsSetThemselvesUp) {
   enabled.DestroyWindow();
 }
 
+// The persisted form: after the version and the stock properties the
+// settings in their order, the texts as blocks of UTF-16 units.
+TEST_F(TextEdit, SettingsPersistInTheirOrderAndLoadThroughTheEditor) {
+  CBxAliasWnd& fresh = Make(u"BWEditText10", 61, {10, 10, 110, 34});
+  CArchive defaults;
+  CArchivePropExchange storeDefaults(defaults);
+  Edit(fresh).StockPart().DoPropExchange(&storeDefaults);
+  const std::vector<BYTE>& bytes = defaults.Stored();
+  ASSERT_GE(bytes.size(), 44u);
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 4),
+            (std::vector<BYTE>{0x02, 0x00, 0x01, 0x00}));
+  const std::vector<BYTE> tail = {1, 0, 0, 0,   // Ambient
+                                  0, 0, 0, 0,   // EnabledKana
+                                  1, 0, 0, 0,   // EnabledMenu
+                                  1, 0, 0, 0,   // EnabledMousePointer
+                                  0, 0, 0, 0,   // MultiLine
+                                  1, 0,         // BorderStyle
+                                  0, 0,         // ScrollBars
+                                  0, 4, 0, 0,   // MaxLength 1024
+                                  0, 0, 0, 0,   // Text
+                                  0, 0, 0, 0,   // PermitString
+                                  0, 0, 0, 0};  // ForbidString
+  EXPECT_EQ(std::vector<BYTE>(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
+
+  // A configured field stores what it holds; another loads it.
+  CBxAliasWnd& source = Make(u"BWEditText10", 62, {10, 40, 110, 100});
+  source.SetProperty(1, VT_BOOL, TRUE);
+  source.SetProperty(2, VT_I4, 50);
+  source.SetProperty(3, VT_I2, 2);
+  source.SetProperty(12, VT_I2, 2);
+  source.SetProperty(4, VT_BSTR, u"行12ab");
+  source.SetProperty(5, VT_BSTR, u"b");
+  source.SetProperty(8, VT_BOOL, FALSE);
+  source.SetProperty(11, VT_BOOL, TRUE);
+  source.SetEditTextDirect(u"行1\r\n行2");
+  CArchive out;
+  CArchivePropExchange store(out);
+  Edit(source).StockPart().DoPropExchange(&store);
+
+  CBxAliasWnd& target = Make(u"BWEditText10", 63, {10, 110, 110, 170});
+  CArchive in(out.Stored());
+  ASSERT_EQ(Edit(target).StockPart().LoadProperties(in), S_OK);
+  EXPECT_EQ(target.GetProperty(1, VT_BOOL), TRUE);
+  EXPECT_EQ(target.GetProperty(2, VT_I4), 50);
+  EXPECT_EQ(target.GetProperty(3, VT_I2), 2);
+  EXPECT_EQ(target.GetProperty(12, VT_I2), 2);
+  EXPECT_EQ(target.GetProperty(8, VT_BOOL), FALSE);
+  EXPECT_EQ(target.GetProperty(11, VT_BOOL), TRUE);
+  EXPECT_EQ(TextOf(target), u"行1\r\n行2");
+  CString permitted;
+  target.GetProperty(4, VT_BSTR, &permitted);
+  EXPECT_EQ(std::u16string(permitted.str()), u"行12ab");
+  // The loaded lists filter typing; the text reaches the editor at the
+  // next paint.
+  UpdateWindow(target.GetSafeHwnd());
+  EXPECT_EQ(Edit(target).Engine().GetLineCount(), 2);
+  SetFocus(target.GetSafeHwnd());
+  SendMessageW(target.GetSafeHwnd(), WM_CHAR, 'b', 0);
+  SendMessageW(target.GetSafeHwnd(), WM_CHAR, 'c', 0);
+  SendMessageW(target.GetSafeHwnd(), WM_CHAR, 'a', 0);
+  EXPECT_EQ(TextOf(target), u"a");
+
+  // Data of another version changes nothing.
+  std::vector<BYTE> other = out.Stored();
+  other[0] = 0x03;
+  CBxAliasWnd& untouched = Make(u"BWEditText10", 64, {120, 10, 220, 34});
+  CArchive otherIn(other);
+  Edit(untouched).StockPart().LoadProperties(otherIn);
+  EXPECT_EQ(untouched.GetProperty(2, VT_I4), 1024);
+  EXPECT_EQ(TextOf(untouched), u"");
+}
+
 TEST_F(TextEdit, TheSmallestTrackingSizeHoldsFiveAverageCharacters) {
   CBxAliasWnd& wrapper = Make(u"BWEditText10");
   MINMAXINFO info{};
