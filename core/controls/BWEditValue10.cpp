@@ -274,7 +274,7 @@ void BWEditValue10::ClearEntry() {
   flags_ = static_cast<WORD>(flags_ & ~(kExplicitPlus | kDigitsFull));
   value_ = 0;
   sign_ = 0;
-  Repaint();
+  RedrawText();
 }
 
 void BWEditValue10::StartTyping() {
@@ -335,7 +335,7 @@ bool BWEditValue10::OnKey(UINT key) {
     return false;
   }
   UpdateCapacity();
-  Repaint();
+  RedrawText();
   return true;
 }
 
@@ -354,7 +354,7 @@ void BWEditValue10::OnFocusLost() {
   value_ = std::clamp(value_, Low(), High());
   if (value_ == 0) sign_ = 0;
   flags_ = static_cast<WORD>(flags_ & ~kFocused);
-  Repaint();
+  RedrawText();
   // The value as the dialog reads it: a completion alone changes nothing.
   if (value_ != before) NotifyChange();
 }
@@ -394,7 +394,7 @@ void BWEditValue10::OnSpin(WORD code) {
     Step(lo, hi, -1);
   }
   sign_ = value_ < 0 ? 1 : (flags_ & kExplicitPlus) ? 2 : 0;
-  Repaint();
+  RedrawText();
   // A held button waits 500 ms before repeating, then steps every 50 ms,
   // pausing 500 ms at each multiple of 10 (of 100 once the automatic step
   // of 10 has taken over).
@@ -531,6 +531,19 @@ void BWEditValue10::Paint(HDC dc) {
   spin_.SetFaceColour(GetSysColor(COLOR_BTNFACE));
   spin_.SetArrowColour(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (!IsRectEmpty(&spin)) spin_.Draw(dc, 3);
+  RestoreDC(dc, saved);
+  PaintText(dc);
+}
+
+void BWEditValue10::PaintText(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT c{};
+  ::GetClientRect(hwnd, &c);
+  const bool enabled = ::IsWindowEnabled(hwnd);
+  const int back = enabled ? COLOR_WINDOW : COLOR_BTNFACE;
+  const RECT spin = SpinRect();
+  const int saved = SaveDC(dc);
   const LONG textRight = IsRectEmpty(&spin) ? c.right - 2 : spin.left + c.right - spin.right - 2;
   RECT text{c.left + 3, c.top + 3, std::max<LONG>(textRight, c.left + 3), c.bottom - 3};
   IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
@@ -559,6 +572,15 @@ void BWEditValue10::Paint(HDC dc) {
   }
   if (oldFont) SelectObject(dc, oldFont);
   RestoreDC(dc, saved);
+}
+
+void BWEditValue10::RedrawText() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  if (HDC dc = ::GetDC(hwnd)) {
+    PaintText(dc);
+    ::ReleaseDC(hwnd, dc);
+  }
 }
 
 void BWEditValue10::Repaint() {

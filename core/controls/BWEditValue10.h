@@ -39,6 +39,8 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // pixels left of the client's right edge, or of the spin buttons' place;
   // with the focus, a block caret over the last character.
   void Paint(HDC dc);
+  // The text area alone: background, the formatted value and the caret.
+  void PaintText(HDC dc);
   CBxSpinButton& Spin() { return spin_; }
   WORD Flags() const { return flags_; }
   // The spin buttons' rectangle in the client area; empty while
@@ -76,6 +78,9 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   LONG Low() const;
   LONG High() const;
   void Repaint();
+  // Draws the text area at once through a client device context, as each
+  // key and spin step does.
+  void RedrawText();
 
   // Typing. Keys answer TRUE when they were entry keys.
   bool OnKey(UINT key);
