@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "ControlHelpers.h"
 #include "ControlNumbers.h"
+#include "bwmisc32/MiscString.h"
+#include "shared/WheelScrollLines.h"
 #include "win/Caret.h"
 #include "win/Dialog.h"
 #include "win/Image.h"
@@ -20,10 +24,46 @@ constexpr UINT kImeComposition = 0x010F;
 constexpr UINT kImeChar = 0x0286;
 // The result bits of a composition message.
 constexpr LPARAM kResultBits = 0x200 | 0x400 | 0x800 | 0x1000;
+// The longest reading reported to the parent, in UTF-16 units.
+constexpr size_t kReadingUnits = 129;
 
 std::u16string VariantString(const VARIANT& value) {
   const CString text = BxVariantText(value);
   return std::u16string(text.str());
+}
+
+// A composition string by index; empty when there is none.
+std::u16string CompositionString(HZEMACTX context, DWORD index) {
+  const LONG bytes = ZemaGetCompositionString(context, index, nullptr, 0);
+  if (bytes <= 0) return {};
+  std::u16string units(static_cast<size_t>(bytes) / sizeof(char16_t), u'\0');
+  const LONG copied = ZemaGetCompositionString(context, index, units.data(),
+                                               static_cast<DWORD>(units.size() * sizeof(char16_t)));
+  units.resize(copied > 0 ? static_cast<size_t>(copied) / sizeof(char16_t) : 0);
+  return units;
+}
+
+// A text as a persisted block: its UTF-16 units, little-endian, no
+// terminator.
+std::vector<BYTE> TextBlock(std::u16string_view text) {
+  std::vector<BYTE> block;
+  block.reserve(text.size() * 2);
+  for (const char16_t unit : text) {
+    block.push_back(static_cast<BYTE>(unit));
+    block.push_back(static_cast<BYTE>(unit >> 8));
+  }
+  return block;
+}
+
+// The text of a block: its whole units up to the first NUL.
+std::u16string BlockText(const std::vector<BYTE>& block) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < block.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(block[i] | (block[i + 1] << 8));
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
 }
 
 }  // namespace
@@ -44,6 +84,39 @@ void BWEditText10::SetText(LPCWSTR text) {
   } else {
     pending_ = std::u16string(value);
   }
+}
+
+void BWEditText10::DoPropExchange(CPropExchange* px) {
+  if (!StockPart().ExchangeVersionAndStock(px, kTextEditPropertyVersion)) return;
+  BOOL ambient = TRUE;
+  BOOL multiLine = engine_->IsMultiLine();
+  auto border = static_cast<short>(engine_->BorderStyle());
+  auto bars = static_cast<short>(engine_->ScrollBars());
+  LONG limit = engine_->MaxLength();
+  std::vector<BYTE> text = TextBlock(std::u16string_view(Text().str()));
+  std::vector<BYTE> permitted = TextBlock(engine_->Permitted());
+  std::vector<BYTE> forbidden = TextBlock(engine_->Forbidden());
+  PX_Bool(px, u"Ambient", ambient, TRUE);
+  PX_Bool(px, u"EnabledKana", enabledKana_, FALSE);
+  PX_Bool(px, u"EnabledMenu", enabledMenu_, TRUE);
+  PX_Bool(px, u"EnabledMousePointer", enabledMousePointer_, TRUE);
+  PX_Bool(px, u"MultiLine", multiLine, FALSE);
+  PX_Short(px, u"BorderStyle", border, 1);
+  PX_Short(px, u"ScrollBars", bars, 0);
+  PX_Long(px, u"MaxLength", limit, 1024);
+  PX_Blob(px, u"Text", text);
+  PX_Blob(px, u"PermitString", permitted);
+  PX_Blob(px, u"ForbidString", forbidden);
+  if (!px->IsLoading()) return;
+  if (HWND hwnd = GetSafeHwnd()) engine_->SetEnabled(::IsWindowEnabled(hwnd));
+  engine_->SetCharNotices(enabledKana_);
+  engine_->SetMultiLine(multiLine);
+  engine_->SetMaxLength(limit);
+  engine_->SetBorderStyle(border);
+  engine_->SetScrollBars(bars);
+  pending_ = BlockText(text);
+  engine_->SetPermitted(BlockText(permitted));
+  engine_->SetForbidden(BlockText(forbidden));
 }
 
 BOOL BWEditText10::SetReadOnly(BOOL readOnly) {
@@ -116,30 +189,79 @@ void BWEditText10::ReportReading(const char16_t* text) {
 
 void BWEditText10::OnComposition(LPARAM& lParam) {
   HWND hwnd = GetSafeHwnd();
-  if (!(lParam & 0x800)) return;
+  if (!(lParam & GCS_RESULTSTR)) return;
   HZEMACTX context = ZemaGetContext(hwnd);
   if (!context) return;
-  std::vector<uint8_t> record(kZemaResultRecordBytes);
-  const LONG bytes =
-      ZemaGetCompositionString(context, record.data(), static_cast<DWORD>(record.size()));
-  if (bytes > kZemaResultUnitsAt) {
-    uint32_t claimed = 0;
-    std::memcpy(&claimed, record.data(), sizeof claimed);
-    // Never more units than the record holds, whatever it claims.
-    const size_t units = std::min<size_t>(
-        claimed, static_cast<size_t>(bytes - kZemaResultUnitsAt) / sizeof(char16_t));
-    std::u16string result(units, u'\0');
-    std::memcpy(result.data(), record.data() + kZemaResultUnitsAt, units * sizeof(char16_t));
-    // Not built yet: waits for the input method's readings; the reading
-    // reported is the result itself.
-    if (enabledKana_ && !result.empty()) {
-      const std::u16string reading = result.substr(0, 129);
+  const std::u16string result = CompositionString(context, GCS_RESULTSTR);
+  if (enabledKana_ && !result.empty()) {
+    std::u16string reading =
+        (lParam & GCS_RESULTREADSTR) ? CompositionString(context, GCS_RESULTREADSTR) : u"";
+    if (reading.empty()) reading = result;
+    reading.resize(std::min(reading.size(), kReadingUnits));
+    MiscConvertChars(reading.data(), static_cast<int>(reading.size()), MISC_CONVERT_TO_HALF_WIDTH);
+    // The result replaces a whole selected text: the parent hears of the
+    // emptied text first, then of the new reading.
+    const std::u16string whole = engine_->GetText();
+    if (!whole.empty() && engine_->GetSelectedText() == whole) {
+      pendingReading_ = std::move(reading);
+    } else {
       ReportReading(reading.c_str());
     }
-    if (engine_->InsertComposition(result)) Changed();
+  }
+  if (!result.empty() && engine_->InsertComposition(result)) Changed();
+  // A reading the insertion did not release (nothing was deleted) is not
+  // kept for a later, unrelated deletion.
+  if (pendingReading_) {
+    const std::u16string reading = std::move(*pendingReading_);
+    pendingReading_.reset();
+    ReportReading(reading.c_str());
   }
   lParam &= ~kResultBits;
   ZemaReleaseContext(hwnd, context);
+}
+
+void BWEditText10::ShowContextMenu(LPARAM lParam) {
+  HWND hwnd = GetSafeHwnd();
+  POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  if (lParam == -1 || (at.x == -1 && at.y == -1)) {
+    RECT window{};
+    ::GetWindowRect(hwnd, &window);
+    at = POINT{(window.left + window.right) / 2, (window.top + window.bottom) / 2};
+  }
+  TrackEditContextMenu(hwnd, at, engine_->GetEditState());
+}
+
+BOOL BWEditText10::RunMenuCommand(UINT command) {
+  CBxTextEngine& e = *engine_;
+  switch (command) {
+    case kEditMenuFirstCommand:
+      return e.Undo();
+    case kEditMenuFirstCommand + 1:
+      return e.Cut();
+    case kEditMenuFirstCommand + 2:
+      e.Copy();
+      e.ClearSelection();
+      return FALSE;
+    case kEditMenuFirstCommand + 3:
+      return e.Paste();
+    case kEditMenuFirstCommand + 4:
+      return e.DeleteSelection();
+    case kEditMenuFirstCommand + 5:
+      e.SelectAll();
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void BWEditText10::OnWheel(WPARAM wParam) {
+  const int lines = shared::WheelScrollLines();
+  const bool forward = static_cast<SHORT>(HIWORD(wParam)) > 0;
+  if (lines == -1) {
+    engine_->VScroll(forward ? SB_PAGEUP : SB_PAGEDOWN, 0);
+    return;
+  }
+  for (int i = 0; i < std::abs(lines); ++i) engine_->VScroll(forward ? SB_LINEUP : SB_LINEDOWN, 0);
 }
 
 LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -209,6 +331,9 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kImeComposition:
       OnComposition(lParam);
       break;
+    case WM_INPUTLANGCHANGE:
+      engine_->InputLanguageChanged(wParam, lParam);
+      break;
     case kImeStartComposition:
       if (BwGetCaretWindow() == hwnd) ::HideCaret(hwnd);
       break;
@@ -225,8 +350,8 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_MOUSEMOVE:
       if (tracking_ && ::GetFocus() == hwnd) {
-        engine_->Drag(static_cast<UINT>(wParam),
-                      POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+        engine_->Drag(static_cast<UINT>(wParam), POINT{static_cast<SHORT>(LOWORD(lParam)),
+                                                       static_cast<SHORT>(HIWORD(lParam))});
       }
       break;
     case WM_LBUTTONUP:
@@ -250,8 +375,27 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | (wantArrows_ ? DLGC_WANTARROWS : 0);
     case WM_CONTEXTMENU:
-      // Not built yet: waits for the edit context menu (menu 32000).
-      if (enabledMenu_) return 0;
+      if (!enabledMenu_) break;
+      ShowContextMenu(lParam);
+      return 0;
+    case WM_COMMAND:
+      // Only the context menu's own commands (from a menu: no control, code 0).
+      if (lParam == 0 && HIWORD(wParam) == 0 && LOWORD(wParam) >= kEditMenuFirstCommand &&
+          LOWORD(wParam) < kEditMenuFirstCommand + kEditMenuCommands &&
+          RunMenuCommand(LOWORD(wParam))) {
+        Changed();
+      }
+      break;
+    case WM_MOUSEWHEEL:
+      if (!engine_->IsReadOnly()) break;
+      OnWheel(wParam);
+      return 1;
+    case WM_GETMINMAXINFO:
+      if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+        const LONG units = ::GetDialogBaseUnits();
+        info->ptMinTrackSize.x = 5 * LOWORD(units) + 4;
+        info->ptMinTrackSize.y = HIWORD(units) + 4;
+      }
       break;
     case WM_GETTEXT: {
       if (wParam == 0) return 0;
@@ -267,6 +411,11 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(std::u16string_view(Text().str()).size());
     case kTextEngineCharNotice:
       ReportReading(reinterpret_cast<const char16_t*>(lParam));
+      if (pendingReading_) {
+        const std::u16string reading = std::move(*pendingReading_);
+        pendingReading_.reset();
+        ReportReading(reading.c_str());
+      }
       return 0;
     case kTextEngineSelectionNotice:
       StockPart().FireEvent(3, PTS_I4, static_cast<LONG>(lParam));
@@ -275,6 +424,15 @@ LRESULT BWEditText10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL BWEditText10::SubclassWindow(HWND hwnd) {
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  engine_->Resize(client.right, client.bottom);
+  if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
+  engine_->SetFont(ParentFont());
+  return TRUE;
 }
 
 BOOL BWEditText10::PreTranslateMessage(MSG* msg) {

@@ -5,8 +5,10 @@
 // Events: 1 after every change of the text by the user or a method, 3 (1
 // or 0) when a selection begins or ends, the stock KeyDown after Enter
 // broke a multi-line text. While "EnabledKana" is on the parent hears each
-// typed character (WM_NOTIFY code 4 with a BxKanaNotify record), and a
-// null text when the text became empty.
+// typed character and the reading of each input-method result (WM_NOTIFY
+// code 4 with a BxKanaNotify record), and a null text when the text became
+// empty. The right button shows the edit menu (32000) unless "EnabledMenu"
+// is off.
 #pragma once
 
 #include <memory>
@@ -14,7 +16,11 @@
 #include <string>
 
 #include "BuiltInCtrl.h"
+#include "TextEditAccessible.h"
 #include "TextEngine.h"
+
+// The version of the text edit's persisted properties.
+inline constexpr DWORD kTextEditPropertyVersion = 0x10002;
 
 // The kana-reading record of the WM_NOTIFY the text edit sends its parent.
 struct BxKanaNotify {
@@ -29,6 +35,14 @@ class BWEditText10 : public CBxBuiltInCtrl {
  public:
   BWEditText10();
   int GetControlKind() override { return kBxKindTextInput; }
+  CBxAccessible& Accessible() override { return accessible_; }
+  // After the version and the stock properties: "Ambient" (read and
+  // ignored), "EnabledKana", "EnabledMenu", "EnabledMousePointer",
+  // "MultiLine", "BorderStyle", "ScrollBars", "MaxLength", then "Text",
+  // "PermitString" and "ForbidString" as blocks of UTF-16 units. Loaded
+  // values go through the editor's setters; the text is held until the
+  // next paint.
+  void DoPropExchange(CPropExchange* px) override;
 
   CBxTextEngine& Engine() { return *engine_; }
   // The pending text when one is held, else the editor's text.
@@ -45,6 +59,9 @@ class BWEditText10 : public CBxBuiltInCtrl {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Attaching to a window that already exists: the editor takes its client
+  // size and the parent's font, as at creation.
+  BOOL SubclassWindow(HWND hwnd) override;
 
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
@@ -61,6 +78,13 @@ class BWEditText10 : public CBxBuiltInCtrl {
   void ReportReading(const char16_t* text);
   HFONT ParentFont() const;
   void OnComposition(LPARAM& lParam);
+  // The edit menu at a screen point (-1: the window's centre), its items
+  // enabled by the editor's edit state.
+  void ShowContextMenu(LPARAM lParam);
+  // TRUE when the command changed the text.
+  BOOL RunMenuCommand(UINT command);
+  // A read-only text scrolls by the system's wheel lines (-1: a page).
+  void OnWheel(WPARAM wParam);
 
   std::unique_ptr<CBxTextEngine> engine_;
   bool wantArrows_ = true;
@@ -70,4 +94,7 @@ class BWEditText10 : public CBxBuiltInCtrl {
   BOOL enabledMousePointer_ = TRUE;
   BOOL enabledKana_ = FALSE;
   bool selectOnFocus_ = true;
+  // A reading held back until the deletion of the whole text was reported.
+  std::optional<std::u16string> pendingReading_;
+  CBxTextEditAccessible accessible_{*this};
 };

@@ -1,6 +1,7 @@
 #include "BWEditValue10.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -194,10 +195,10 @@ LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::GetCursorPos(&at);
         ::ScreenToClient(hwnd, &at);
         const RECT spin = SpinRect();
-        const bool overSpin = at.x >= spin.left && at.x < spin.right && at.y >= spin.top &&
-                              at.y < spin.bottom;
-        ::SetCursor(::LoadCursorW(nullptr, (flags_ & kSpinChanged) || overSpin ? IDC_ARROW
-                                                                               : IDC_IBEAM));
+        const bool overSpin =
+            at.x >= spin.left && at.x < spin.right && at.y >= spin.top && at.y < spin.bottom;
+        ::SetCursor(
+            ::LoadCursorW(nullptr, (flags_ & kSpinChanged) || overSpin ? IDC_ARROW : IDC_IBEAM));
         return TRUE;
       }
       break;
@@ -213,6 +214,9 @@ LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_NCDESTROY:
+      spin_.DisconnectAccessible();
+      break;
     case WM_ENABLE:
       spin_.SetEnabled(wParam != 0);
       if (hwnd) Invalidate(TRUE);
@@ -223,10 +227,39 @@ LRESULT BWEditValue10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
 }
 
+BOOL BWEditValue10::SubclassWindow(HWND hwnd) {
+  ZemaAssociate(hwnd, nullptr);
+  spin_.SetEnabled(!(GetWindowLongW(hwnd, GWL_STYLE) & WS_DISABLED));
+  return CBxNumberedCtrl::SubclassWindow(hwnd);
+}
+
 void BWEditValue10::NotifyChange() {
   HWND hwnd = GetSafeHwnd();
   StockPart().FireEvent(1, PTS_NONE);
   if (hwnd && ::IsWindow(hwnd)) BxRaiseControlEvent(EVENT_OBJECT_VALUECHANGE, hwnd, 1);
+}
+
+void BWEditValue10::TypeText(std::u16string_view text) {
+  const LONG before = value_;
+  const short signBefore = sign_;
+  ClearEntry();
+  std::string ascii;
+  for (const char16_t c : text) ascii += c < 0x80 ? static_cast<char>(c) : ' ';
+  const double number = std::strtod(ascii.c_str(), nullptr);
+  if (number != 0 && std::isfinite(number)) {
+    for (const char c : ascii) {
+      if (c >= '0' && c <= '9') {
+        OnKey(static_cast<UINT>(c));
+      } else if (c == '+') {
+        OnKey(kKeyAdd);
+      } else if (c == '-') {
+        OnKey(kKeySubtract);
+      } else if (c == '.') {
+        OnKey(kKeyDecimal);
+      }
+    }
+  }
+  if (value_ != before || sign_ != signBefore) NotifyChange();
 }
 
 void BWEditValue10::TakeFocus() {
@@ -241,7 +274,7 @@ void BWEditValue10::ClearEntry() {
   flags_ = static_cast<WORD>(flags_ & ~(kExplicitPlus | kDigitsFull));
   value_ = 0;
   sign_ = 0;
-  Repaint();
+  RedrawText();
 }
 
 void BWEditValue10::StartTyping() {
@@ -302,7 +335,7 @@ bool BWEditValue10::OnKey(UINT key) {
     return false;
   }
   UpdateCapacity();
-  Repaint();
+  RedrawText();
   return true;
 }
 
@@ -321,7 +354,7 @@ void BWEditValue10::OnFocusLost() {
   value_ = std::clamp(value_, Low(), High());
   if (value_ == 0) sign_ = 0;
   flags_ = static_cast<WORD>(flags_ & ~kFocused);
-  Repaint();
+  RedrawText();
   // The value as the dialog reads it: a completion alone changes nothing.
   if (value_ != before) NotifyChange();
 }
@@ -361,7 +394,7 @@ void BWEditValue10::OnSpin(WORD code) {
     Step(lo, hi, -1);
   }
   sign_ = value_ < 0 ? 1 : (flags_ & kExplicitPlus) ? 2 : 0;
-  Repaint();
+  RedrawText();
   // A held button waits 500 ms before repeating, then steps every 50 ms,
   // pausing 500 ms at each multiple of 10 (of 100 once the automatic step
   // of 10 has taken over).
@@ -498,6 +531,19 @@ void BWEditValue10::Paint(HDC dc) {
   spin_.SetFaceColour(GetSysColor(COLOR_BTNFACE));
   spin_.SetArrowColour(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (!IsRectEmpty(&spin)) spin_.Draw(dc, 3);
+  RestoreDC(dc, saved);
+  PaintText(dc);
+}
+
+void BWEditValue10::PaintText(HDC dc) {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  RECT c{};
+  ::GetClientRect(hwnd, &c);
+  const bool enabled = ::IsWindowEnabled(hwnd);
+  const int back = enabled ? COLOR_WINDOW : COLOR_BTNFACE;
+  const RECT spin = SpinRect();
+  const int saved = SaveDC(dc);
   const LONG textRight = IsRectEmpty(&spin) ? c.right - 2 : spin.left + c.right - spin.right - 2;
   RECT text{c.left + 3, c.top + 3, std::max<LONG>(textRight, c.left + 3), c.bottom - 3};
   IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
@@ -520,9 +566,21 @@ void BWEditValue10::Paint(HDC dc) {
     ::CreateCaret(hwnd, nullptr, last.cx, extent.cy);
     ::SetCaretPos(text.right - last.cx, top);
     ::ShowCaret(hwnd);
+    // The window layer leaves the caret to its window: drawn inverted.
+    const RECT block{text.right - last.cx, top, text.right, top + extent.cy};
+    InvertRect(dc, &block);
   }
   if (oldFont) SelectObject(dc, oldFont);
   RestoreDC(dc, saved);
+}
+
+void BWEditValue10::RedrawText() {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) return;
+  if (HDC dc = ::GetDC(hwnd)) {
+    PaintText(dc);
+    ::ReleaseDC(hwnd, dc);
+  }
 }
 
 void BWEditValue10::Repaint() {

@@ -10,6 +10,7 @@
 
 #include "ControlNumbers.h"
 #include "SpinButton.h"
+#include "ValueEditAccessible.h"
 
 class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
  public:
@@ -29,17 +30,27 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // 0; answers the characters copied plus one, 0 for wParam 0) and
   // WM_GETTEXTLENGTH.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Attaching to a window that already exists: the window is left without
+  // an input method and the spin buttons follow its WS_DISABLED style.
+  BOOL SubclassWindow(HWND hwnd) override;
   // Paints the field: a sunken two-ring border on the window colour (the
   // button face while disabled), the spin buttons while "SpinButton" is on
   // and the formatted value right-aligned in the text area, which ends 2
   // pixels left of the client's right edge, or of the spin buttons' place;
   // with the focus, a block caret over the last character.
   void Paint(HDC dc);
+  // The text area alone: background, the formatted value and the caret.
+  void PaintText(HDC dc);
   CBxSpinButton& Spin() { return spin_; }
   WORD Flags() const { return flags_; }
   // The spin buttons' rectangle in the client area; empty while
   // "SpinButton" is off.
   RECT SpinRect() const;
+  CBxAccessible& Accessible() override { return accessible_; }
+  // A value written by an accessibility client: the entry is cleared and,
+  // when the text reads as a number other than 0, its digits, signs and
+  // point are typed as keys; the dialog hears of a changed value or sign.
+  void TypeText(std::u16string_view text);
 
  private:
   HRESULT GetValue(VARIANT* value);
@@ -67,6 +78,9 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   LONG Low() const;
   LONG High() const;
   void Repaint();
+  // Draws the text area at once through a client device context, as each
+  // key and spin step does.
+  void RedrawText();
 
   // Typing. Keys answer TRUE when they were entry keys.
   bool OnKey(UINT key);
@@ -102,4 +116,5 @@ class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
   // typing under way, 0x20 a spin limit was reached, 0x40 digits full.
   WORD flags_ = 0;
   CBxSpinButton spin_;
+  CBxEditValueAccessible accessible_{*this};
 };

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "SpinButtonAccessible.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Timer.h"
-
-// Not built yet: waits for the spin part's accessible object (its buttons
-// as children "上" and "下").
 
 namespace {
 
@@ -27,7 +25,20 @@ bool Inside(const RECT& r, POINT p) {
 CBxSpinButton::CBxSpinButton()
     : arrowColour_(GetSysColor(COLOR_BTNTEXT)), faceColour_(GetSysColor(COLOR_BTNFACE)) {}
 
-CBxSpinButton::~CBxSpinButton() { Detach(); }
+CBxSpinButton::~CBxSpinButton() {
+  Detach();
+  DisconnectAccessible();
+}
+
+CBxSpinButtonAccessible& CBxSpinButton::Accessible() {
+  if (!accessible_) accessible_ = std::make_unique<CBxSpinButtonAccessible>(*this);
+  if (!accessible_->IsInitialised() && host_) accessible_->Init(host_, OBJID_CLIENT);
+  return *accessible_;
+}
+
+void CBxSpinButton::DisconnectAccessible() {
+  if (accessible_ && accessible_->IsInitialised()) accessible_->Disconnect();
+}
 
 BOOL CBxSpinButton::Attach(HWND host, UINT id, int orientation, const RECT* rect, UINT interval) {
   if (host_ || !host || (orientation != 0 && orientation != 1)) return FALSE;
@@ -95,7 +106,8 @@ BOOL CBxSpinButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
 BOOL CBxSpinButton::OnButtonDown(UINT, POINT point, BOOL doubleClick) {
   const int hit = HitTest(point);
   if (hit == 0) return FALSE;
-  state_ |= hit == 1 ? kSpinFirstPressed | kSpinFirstTracked : kSpinSecondPressed | kSpinSecondTracked;
+  state_ |=
+      hit == 1 ? kSpinFirstPressed | kSpinFirstTracked : kSpinSecondPressed | kSpinSecondTracked;
   DrawNow(hit);
   SetCapture(host_);
   Report(hit == 1 ? FirstCode() : SecondCode());
@@ -359,8 +371,7 @@ void CBxSpinButton::DrawButton(HDC dc, const RECT& inner, bool pressed, bool fir
   const LONG cx = (l + rr) / 2 + shift;
   const LONG cy = (t + bb) / 2 + shift;
   const bool pointsBack = orientation_ == 0 ? !first : first;  // down or left
-  const bool disabled =
-      !(state_ & kSpinEnabled) || (host_ && !IsWindowEnabled(host_));
+  const bool disabled = !(state_ & kSpinEnabled) || (host_ && !IsWindowEnabled(host_));
   HBRUSH brush = CreateSolidBrush(arrowColour_);
   HPEN pen = CreatePen(PS_SOLID, 1, arrowColour_);
   HGDIOBJ oldBrush = SelectObject(dc, brush);

@@ -10,6 +10,8 @@
 // first (left) button decrements.
 #pragma once
 
+#include <memory>
+
 #include "win/Gdi.h"
 #include "win/Window.h"
 
@@ -24,6 +26,8 @@ inline constexpr WORD kSpinFirstTracked = 0x04;
 inline constexpr WORD kSpinSecondTracked = 0x08;
 inline constexpr WORD kSpinTimerRunning = 0x10;
 inline constexpr WORD kSpinEnabled = 0x20;
+
+class CBxSpinButtonAccessible;
 
 class CBxSpinButton {
  public:
@@ -76,6 +80,12 @@ class CBxSpinButton {
   int ArrowSize() const { return arrowSize_; }
   WORD State() const { return state_; }
 
+  // The part's accessible object: made on first request, connected to the
+  // host window's standard object while the part is attached.
+  CBxSpinButtonAccessible& Accessible();
+  // Cuts the object loose from its clients (the host's window goes).
+  void DisconnectAccessible();
+
  private:
   WORD FirstCode() const { return orientation_ == 0 ? kSpinCodeUp : kSpinCodeDown; }
   WORD SecondCode() const { return orientation_ == 0 ? kSpinCodeDown : kSpinCodeUp; }
@@ -91,4 +101,5 @@ class CBxSpinButton {
   WORD orientation_ = 0;
   int arrowSize_ = 0;
   WORD state_ = 0;
+  std::unique_ptr<CBxSpinButtonAccessible> accessible_;
 };

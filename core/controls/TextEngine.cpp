@@ -21,10 +21,11 @@ constexpr std::u16string_view kBreak = u"\r\n";
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-// Space and full stops separate words; every other character belongs to one.
-// Not built yet: waits for the utility library's word classes.
+// Words are runs of the utility library's word classes (ASCII letters and
+// digits, kana and ideographs); space and full stop, which those classes
+// hold, separate words, as does every other character.
 bool IsSeparator(char16_t c) {
-  return MiscIsSpace137(c) || c == u'.' || c == u'\u3002' || c == u'\uFF0E';
+  return c == u' ' || c == u'.' || !MiscCharInClass(c, MISC_CLASS_WORD_MASK);
 }
 
 bool Contains(const std::u16string& list, char16_t c) {
@@ -64,7 +65,8 @@ std::u16string ClipboardText() {
       SIZE_T length = 0;
       while (length < size && data[length] != 0) ++length;
       if (length > 0) {
-        const int units = MultiByteToWideChar(CP_ACP, 0, data, static_cast<int>(length), nullptr, 0);
+        const int units =
+            MultiByteToWideChar(CP_ACP, 0, data, static_cast<int>(length), nullptr, 0);
         text.resize(static_cast<size_t>(std::max(units, 0)));
         if (units > 0) {
           MultiByteToWideChar(CP_ACP, 0, data, static_cast<int>(length), text.data(), units);
@@ -335,9 +337,10 @@ bool CBxTextEngine::Replace(LONG from, LONG to, std::u16string_view units) {
     }
     if (line == last) break;
   }
-  const auto head = static_cast<size_t>(std::clamp<LONG>(from - base, 0, static_cast<LONG>(old.text.size())));
-  const auto tail = static_cast<size_t>(std::clamp<LONG>(to - base, static_cast<LONG>(head),
-                                                         static_cast<LONG>(old.text.size())));
+  const auto head =
+      static_cast<size_t>(std::clamp<LONG>(from - base, 0, static_cast<LONG>(old.text.size())));
+  const auto tail = static_cast<size_t>(
+      std::clamp<LONG>(to - base, static_cast<LONG>(head), static_cast<LONG>(old.text.size())));
   Run run;
   run.text.reserve(old.text.size() + units.size());
   run.text.append(old.text, 0, head);
@@ -493,54 +496,32 @@ BOOL CBxTextEngine::Enter() {
   return TRUE;
 }
 
-BOOL CBxTextEngine::Backspace() {
+BOOL CBxTextEngine::DeleteNextTo(bool backward) {
   if (readOnly_) return FALSE;
   if (HasSelection()) return DeleteSelection();
-  if (caret_ == 0) return FALSE;
+  if (backward ? caret_ == 0 : caret_ >= count_) return FALSE;
+  // A hard break goes as a whole: before the caret at the start of a line
+  // after one, after it at the end of a line ending in one.
   const Place place = PlaceOf(caret_);
-  const bool afterBreak =
-      place.column == 0 && place.line != Head() && place.line->Previous()->Extra() != 0;
-  const LONG from = caret_ - (afterBreak ? 2 : 1);
-  const std::u16string removed = afterBreak ? std::u16string(kBreak) : TextBetween(from, caret_);
-  if (!Replace(from, caret_, u"")) return FALSE;
-  RecordDeletion(kUndoBackward, from, removed);
-  modified_ = TRUE;
-  MoveCaretTo(from, false);
-  if (count_ == 0 && charNotices_ && Window()) {
-    SendMessageW(Window(), kTextEngineCharNotice, 0, 0);
-  }
-  Redraw();
-  return TRUE;
-}
-
-BOOL CBxTextEngine::DeleteForward() {
-  if (readOnly_) return FALSE;
-  if (HasSelection()) return DeleteSelection();
-  if (caret_ >= count_) return FALSE;
-  const Place place = PlaceOf(caret_);
-  const bool atBreak = place.column == place.line->Length() && place.line->Extra() != 0;
-  const LONG to = caret_ + (atBreak ? 2 : 1);
-  const std::u16string removed = atBreak ? std::u16string(kBreak) : TextBetween(caret_, to);
-  if (!Replace(caret_, to, u"")) return FALSE;
-  RecordDeletion(kUndoForward, caret_, removed);
-  modified_ = TRUE;
-  MoveCaretTo(caret_, false);
-  if (count_ == 0 && charNotices_ && Window()) {
-    SendMessageW(Window(), kTextEngineCharNotice, 0, 0);
-  }
-  Redraw();
-  return TRUE;
+  const bool overBreak =
+      backward ? place.column == 0 && place.line != Head() && place.line->Previous()->Extra() != 0
+               : place.column == place.line->Length() && place.line->Extra() != 0;
+  const LONG span = overBreak ? 2 : 1;
+  return backward ? Remove(caret_ - span, caret_, kUndoBackward)
+                  : Remove(caret_, caret_ + span, kUndoForward);
 }
 
 BOOL CBxTextEngine::DeleteSelection() {
   if (readOnly_ || !HasSelection()) return FALSE;
-  const LONG from = std::min(anchor_, caret_);
-  const LONG to = std::max(anchor_, caret_);
-  const std::u16string removed = TextBetween(from, to);
-  if (!Replace(from, to, u"")) return FALSE;
   // The deleted selection starts a record of its own.
   undoKind_ = kUndoNone;
-  RecordDeletion(kUndoForward, from, removed);
+  return Remove(std::min(anchor_, caret_), std::max(anchor_, caret_), kUndoForward);
+}
+
+BOOL CBxTextEngine::Remove(LONG from, LONG to, UndoKind kind) {
+  const std::u16string removed = TextBetween(from, to);
+  if (!Replace(from, to, u"")) return FALSE;
+  RecordDeletion(kind, from, removed);
   modified_ = TRUE;
   MoveCaretTo(from, false);
   if (count_ == 0 && charNotices_ && Window()) {
@@ -738,7 +719,8 @@ LONG CBxTextEngine::WordLeft(LONG offset) const {
 
 int CBxTextEngine::XOfColumn(const TextLineNode* line, int column) const {
   int x = 0;
-  for (int i = 0; i < column && i < line->Length(); ++i) x += static_cast<int>(line->Attributes()[i]);
+  for (int i = 0; i < column && i < line->Length(); ++i)
+    x += static_cast<int>(line->Attributes()[i]);
   return x;
 }
 
@@ -758,7 +740,8 @@ int CBxTextEngine::VisibleLines() const {
 
 LONG CBxTextEngine::OffsetAtPoint(POINT point) const {
   const int lines = GetLineCount();
-  const int row = point.y < textRect_.top ? -1 : static_cast<int>((point.y - textRect_.top) / lineHeight_);
+  const int row =
+      point.y < textRect_.top ? -1 : static_cast<int>((point.y - textRect_.top) / lineHeight_);
   const int index = std::clamp(topLine_ + row, 0, lines - 1);
   const TextLineNode* line = LineAt(index);
   return OffsetOf(line, ColumnAtX(line, static_cast<int>(point.x - originX_ - 3)));
@@ -805,6 +788,24 @@ void CBxTextEngine::PlaceCaret() {
     ZemaSetCompositionWindow(context, &form);
     ZemaReleaseContext(Window(), context);
   }
+  RefreshCaretCell();
+}
+
+RECT CBxTextEngine::CaretCell() const {
+  HWND window = Window();
+  POINT at{};
+  if (!window || BwGetCaretWindow() != window || !BwIsCaretShown() || !GetCaretPos(&at)) {
+    return RECT{};
+  }
+  return RECT{at.x, at.y, at.x + 2, at.y + lineHeight_};
+}
+
+void CBxTextEngine::RefreshCaretCell() {
+  HWND window = Window();
+  const RECT now = CaretCell();
+  if (!window || EqualRect(&now, &caretCell_)) return;
+  if (!IsRectEmpty(&caretCell_)) InvalidateRect(window, &caretCell_, FALSE);
+  if (!IsRectEmpty(&now)) InvalidateRect(window, &now, FALSE);
 }
 
 void CBxTextEngine::Redraw() {
@@ -944,7 +945,8 @@ BOOL CBxTextEngine::KeyDown(UINT key) {
       LONG to = caret_ - 1;
       if (control) {
         to = WordLeft(caret_);
-      } else if (place.column == 0 && place.line != Head() && place.line->Previous()->Extra() != 0) {
+      } else if (place.column == 0 && place.line != Head() &&
+                 place.line->Previous()->Extra() != 0) {
         to = caret_ - 2;
       }
       MoveCaretTo(std::max<LONG>(to, 0), shift);
@@ -983,7 +985,7 @@ BOOL CBxTextEngine::KeyDown(UINT key) {
       }
       return FALSE;
     case VK_DELETE:
-      return DeleteForward();
+      return DeleteNextTo(false);
     default:
       return FALSE;
   }
@@ -998,7 +1000,7 @@ BOOL CBxTextEngine::Char(UINT code) {
   if (readOnly_) return FALSE;
   switch (code) {
     case 8:
-      return Backspace();
+      return DeleteNextTo(true);
     case 13:
       return Enter();
     case 22:
@@ -1083,6 +1085,7 @@ void CBxTextEngine::FocusOut() {
   }
   ClearSelection();
   if (window && BwGetCaretWindow() == window) DestroyCaret();
+  RefreshCaretCell();
   focused_ = FALSE;
 }
 
@@ -1129,6 +1132,7 @@ BOOL CBxTextEngine::SetReadOnly(BOOL readOnly) {
   if (focused_ && window) {
     if (readOnly_) {
       if (BwGetCaretWindow() == window) DestroyCaret();
+      RefreshCaretCell();
     } else {
       CreateCaret(window, nullptr, 2, lineHeight_);
       PlaceCaret();
@@ -1186,8 +1190,8 @@ UINT CBxTextEngine::GetEditState() const {
   if (IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT)) {
     state |= kEditCanPaste;
   }
-  const bool whole = HasSelection() && std::min(anchor_, caret_) == 0 &&
-                     std::max(anchor_, caret_) == count_;
+  const bool whole =
+      HasSelection() && std::min(anchor_, caret_) == 0 && std::max(anchor_, caret_) == count_;
   if (count_ > 0 && selectionEnabled_ && !whole) state |= kEditCanSelectAll;
   return readOnly_ ? state & kEditReadOnlyMask : state;
 }
@@ -1257,7 +1261,8 @@ void CBxTextEngine::Paint(HDC dc, const RECT& client) {
     // Underlined characters.
     LONG left = originX_ + 3;
     for (int i = 0; i < length; ++i) {
-      if (node->Flags()[i] == 1) line(left, y + lineHeight_ - 1, left + dx[i], y + lineHeight_, COLOR_WINDOWTEXT);
+      if (node->Flags()[i] == 1)
+        line(left, y + lineHeight_ - 1, left + dx[i], y + lineHeight_, COLOR_WINDOWTEXT);
       left += dx[static_cast<size_t>(i)];
     }
     offset += length + (node->Extra() != 0 ? 2 : 0);
@@ -1266,4 +1271,7 @@ void CBxTextEngine::Paint(HDC dc, const RECT& client) {
   }
   RestoreDC(dc, saved);
   PlaceCaret();
+  // The window layer leaves the caret to its window: drawn inverted.
+  caretCell_ = CaretCell();
+  if (!IsRectEmpty(&caretCell_)) InvertRect(dc, &caretCell_);
 }

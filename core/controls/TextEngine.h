@@ -184,8 +184,12 @@ class CBxTextEngine {
   void RecordDeletion(UndoKind kind, LONG at, std::u16string_view units);
   BOOL TypeCharacter(char16_t c);
   BOOL Enter();
-  BOOL Backspace();
-  BOOL DeleteForward();
+  // Backspace (backward) and Delete: the selection, else the character or
+  // hard break before or after the caret.
+  BOOL DeleteNextTo(bool backward);
+  // Removes the offsets from to to, records them under kind and leaves the
+  // caret at from.
+  BOOL Remove(LONG from, LONG to, UndoKind kind);
   BOOL InsertFiltered(std::u16string_view text, bool record);
 
   void SetSelection(LONG anchor, LONG caret);
@@ -198,6 +202,10 @@ class CBxTextEngine {
   void ScrollLines(int lines);
   void ScrollX(LONG originX);
   void PlaceCaret();
+  // Where the shown caret lies in client coordinates; empty without one.
+  RECT CaretCell() const;
+  // Repaints the caret's painted cell and its new one when they differ.
+  void RefreshCaretCell();
   void KeepCaretVisible();
   void Redraw();
   int VisibleLines() const;
@@ -236,4 +244,6 @@ class CBxTextEngine {
   BOOL charNotices_ = FALSE;
   LONG widest_ = 0;
   BOOL focused_ = FALSE;
+  // The caret as last painted.
+  RECT caretCell_{};
 };

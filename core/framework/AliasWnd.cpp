@@ -641,6 +641,10 @@ void CBxAliasWnd::SetEditModeA(BOOL locked) {
   if (auto* edit = BuiltInAs<BWEditText10>()) edit->SetReadOnly(locked);
 }
 
+void CBxAliasWnd::SetEditPasswordCharDirect(WCHAR character) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->SetPasswordChar(character);
+}
+
 LONG CBxAliasWnd::GetEditState() {
   auto* edit = BuiltInAs<BWEditText10>();
   return edit ? static_cast<LONG>(std::u16string_view(edit->Text().str()).size()) : 0;

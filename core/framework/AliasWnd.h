@@ -184,6 +184,8 @@ class CBxAliasWnd : public CWnd {
   CString GetEditTextDirect();
   void SetEditTextDirect(LPCWSTR text);
   void SetEditModeA(BOOL locked);
+  // The text edit's password character (0: plain text); a change repaints.
+  void SetEditPasswordCharDirect(WCHAR character);
   LONG GetEditState();
   void Repaint();
   // A drop-down list: inserts before a 1-based position within the list,

@@ -49,6 +49,20 @@ void ExchangeString(CArchive& ar, CString& text) {
   }
 }
 
+void ExchangeBlob(CArchive& ar, std::vector<BYTE>& block) {
+  if (ar.IsLoading()) {
+    const uint32_t count = ReadU32(ar);
+    // The count is checked against what is left before anything is made.
+    if (count > ar.Remaining()) AfxThrowFileException(CFileException::endOfFile);
+    std::vector<BYTE> bytes(count);
+    if (count > 0) ar.Read(bytes.data(), count);
+    block = std::move(bytes);
+    return;
+  }
+  WriteU32(ar, static_cast<uint32_t>(block.size()));
+  if (!block.empty()) ar.Write(block.data(), block.size());
+}
+
 }  // namespace
 
 BOOL CPropExchange::ExchangeVersion(DWORD& version, DWORD defaultVersion, BOOL convert) {
@@ -99,6 +113,9 @@ BOOL CArchivePropExchange::ExchangeProp(LPCTSTR name, VARTYPE type, void* value,
     case VT_BSTR:
       ExchangeString(archive_, *static_cast<CString*>(value));
       return TRUE;
+    case VT_BLOB:
+      ExchangeBlob(archive_, *static_cast<std::vector<BYTE>*>(value));
+      return TRUE;
     default:
       return FALSE;
   }
@@ -137,6 +154,10 @@ BOOL PX_Bool(CPropExchange* px, LPCTSTR name, BOOL& value, BOOL defaultValue) {
 
 BOOL PX_String(CPropExchange* px, LPCTSTR name, CString& value, LPCTSTR defaultValue) {
   return px->ExchangeProp(name, VT_BSTR, &value, defaultValue);
+}
+
+BOOL PX_Blob(CPropExchange* px, LPCTSTR name, std::vector<BYTE>& value) {
+  return px->ExchangeProp(name, VT_BLOB, &value, nullptr);
 }
 
 BOOL PX_Color(CPropExchange* px, LPCTSTR name, DWORD& value, DWORD defaultValue) {

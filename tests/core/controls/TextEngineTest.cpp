@@ -82,8 +82,8 @@ class TextEngineTest : public testing::Test {
   void SetUp() override {
     controltest::GuardWindows(guard_);
     guard_.Reset(EmptyTheClipboard);
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, u"edit", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
-                               nullptr, 0));
+    ASSERT_TRUE(
+        host_.CreateEx(0, nullptr, u"edit", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0));
     engine_ = std::make_unique<CBxTextEngine>(&host_);
     host_.engine = engine_.get();
     engine_->Resize(200, 100);
@@ -269,7 +269,8 @@ TEST_F(TextEngineTest, SelectionsReportTheirBeginningAndEnd) {
   engine_->SetSel(0, 1);
   engine_->SetSel(1, 2);  // still a selection: no notice
   engine_->ClearSelection();
-  ASSERT_EQ(Messages(), (std::vector<UINT>{kTextEngineSelectionNotice, kTextEngineSelectionNotice}));
+  ASSERT_EQ(Messages(),
+            (std::vector<UINT>{kTextEngineSelectionNotice, kTextEngineSelectionNotice}));
   EXPECT_FALSE(host_.notices[0].nullText);
   EXPECT_TRUE(host_.notices[1].nullText);
 }
@@ -423,6 +424,30 @@ TEST_F(TextEngineTest, ControlArrowsMoveByWords) {
   engine_->KeyDown(VK_LEFT);
   EXPECT_EQ(engine_->CaretOffset(), 4);
   Hold(VK_CONTROL, false);
+}
+
+// Words are the utility library's word classes: symbols part them like
+// spaces, kana and ideographs make words of their own.
+TEST_F(TextEngineTest, WordsAreLettersDigitsKanaAndIdeographs) {
+  engine_->SetText(u"ab-cd 漢字かな(x)", FALSE);
+  engine_->SetCaret(0, 0);
+  Hold(VK_CONTROL, true);
+  const std::vector<LONG> stops = {3, 6, 11, 13, 13};
+  for (LONG stop : stops) {
+    engine_->KeyDown(VK_RIGHT);
+    EXPECT_EQ(engine_->CaretOffset(), stop);
+  }
+  engine_->KeyDown(VK_LEFT);
+  EXPECT_EQ(engine_->CaretOffset(), 11);
+  engine_->KeyDown(VK_LEFT);
+  EXPECT_EQ(engine_->CaretOffset(), 6);
+  Hold(VK_CONTROL, false);
+  engine_->SetCaret(0, 8);
+  engine_->DoubleClick(POINT{0, 0});
+  EXPECT_EQ(engine_->GetSelectedText(), u"漢字かな");
+  engine_->SetCaret(0, 1);
+  engine_->DoubleClick(POINT{0, 0});
+  EXPECT_EQ(engine_->GetSelectedText(), u"ab");
 }
 
 TEST_F(TextEngineTest, TabAndEscapeLeaveTheSelectedTextAlone) {

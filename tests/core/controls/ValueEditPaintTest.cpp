@@ -78,4 +78,26 @@ TEST_F(ValueEditPaint, TheValueStandsRightAlignedInASunkenField) {
   EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/value_edits.png"));
 }
 
+// A key draws the text area at once, as a later paint would draw it.
+TEST_F(ValueEditPaint, AKeyDrawsTheTextAtOnce) {
+  CBxAliasWnd& edit = Make(u"BWEditValue10", 343, {10, 10, 110, 32});
+  HWND hwnd = edit.GetSafeHwnd();
+  SetFocus(hwnd);
+  UpdateWindow(dialog_.GetSafeHwnd());
+  controltest::Pump();
+  ASSERT_TRUE(NothingPending(hwnd));
+  const testsupport::Picture before =
+      testsupport::WrittenWindowPicture(hwnd, "value_edit_before_key.png");
+  SendMessageW(hwnd, WM_KEYDOWN, '7', 0);
+  EXPECT_TRUE(NothingPending(hwnd));
+  const testsupport::Picture typed =
+      testsupport::WrittenWindowPicture(hwnd, "value_edit_typed.png");
+  EXPECT_GT(testsupport::DifferentPixels(before, typed), 0u);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  const testsupport::Picture repainted =
+      testsupport::WrittenWindowPicture(hwnd, "value_edit_repainted.png");
+  EXPECT_EQ(testsupport::DifferentPixels(typed, repainted), 0u);
+}
+
 }  // namespace

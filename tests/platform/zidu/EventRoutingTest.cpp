@@ -185,4 +185,39 @@ TEST(WndAttach, AttachSubclassAndGiveBackAWindow) {
   EXPECT_EQ(SendMessageW(list, 0x018B, 0, 0), 1);
 }
 
+// A block goes as its byte count and its bytes; a count past the data ends
+// the load before anything is made and leaves the block as it was.
+TEST(PropExchange, ABlockIsItsByteCountAndItsBytes) {
+  CArchive out;
+  CArchivePropExchange store(out);
+  std::vector<BYTE> block = {0x61, 0x00, 0x62};
+  std::vector<BYTE> empty;
+  PX_Blob(&store, u"a", block);
+  PX_Blob(&store, u"b", empty);
+  EXPECT_EQ(out.Stored(), (std::vector<BYTE>{3, 0, 0, 0, 0x61, 0x00, 0x62, 0, 0, 0, 0}));
+
+  CArchive in(out.Stored());
+  CArchivePropExchange load(in);
+  std::vector<BYTE> first = {9};
+  std::vector<BYTE> second = {9};
+  EXPECT_TRUE(PX_Blob(&load, u"a", first));
+  EXPECT_TRUE(PX_Blob(&load, u"b", second));
+  EXPECT_EQ(first, block);
+  EXPECT_TRUE(second.empty());
+
+  const std::vector<BYTE> cut = {5, 0, 0, 0, 1, 2};
+  CArchive shortIn(cut);
+  CArchivePropExchange shortLoad(shortIn);
+  std::vector<BYTE> kept = {7};
+  bool ended = false;
+  try {
+    PX_Blob(&shortLoad, u"a", kept);
+  } catch (CException* e) {
+    ended = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(kept, std::vector<BYTE>{7});
+}
+
 }  // namespace

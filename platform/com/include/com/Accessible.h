@@ -52,6 +52,7 @@ inline constexpr LONG ROLE_SYSTEM_PUSHBUTTON = 0x2B;
 inline constexpr LONG ROLE_SYSTEM_CHECKBUTTON = 0x2C;
 inline constexpr LONG ROLE_SYSTEM_RADIOBUTTON = 0x2D;
 inline constexpr LONG ROLE_SYSTEM_COMBOBOX = 0x2E;
+inline constexpr LONG ROLE_SYSTEM_SPINBUTTON = 0x34;
 inline constexpr LONG ROLE_SYSTEM_PAGETABLIST = 0x3C;
 
 // States (get_accState, VT_I4), a bit set.

@@ -50,6 +50,8 @@ enum VARENUM : VARTYPE {
   VT_BOOL = 11,
   VT_VARIANT = 12,
   VT_UNKNOWN = 13,
+  // A counted block of bytes (property exchange only, never in a VARIANT).
+  VT_BLOB = 65,
   VT_BYREF = 0x4000,
   VT_TYPEMASK = 0x0FFF,
 };

@@ -18,6 +18,7 @@ struct ZemaContext {
   ZemaCompositionForm form;
   LOGFONTW font{};
   std::vector<uint8_t> result;
+  std::u16string reading;
   int endedCompositions = 0;
   std::basic_string<uint8_t> reconversion;
 };
@@ -224,10 +225,39 @@ LONG ZemaGetCompositionString(HZEMACTX context, void* record, DWORD bytes) {
     const size_t n = std::min<size_t>(bytes, c.result.size());
     std::memcpy(record, c.result.data(), n);
     c.result.clear();
+    c.reading.clear();
     written = static_cast<LONG>(n);
     return TRUE;
   });
   return written;
+}
+
+LONG ZemaGetCompositionString(HZEMACTX context, DWORD index, void* buffer, DWORD bytes) {
+  if (index != GCS_RESULTSTR && index != GCS_RESULTREADSTR) return kZemaErrorGeneral;
+  LONG answer = 0;
+  OnHeld(context, [&](ZemaContext& c) {
+    std::u16string_view units;
+    if (index == GCS_RESULTREADSTR) {
+      units = c.reading;
+    } else if (c.result.size() >= static_cast<size_t>(kZemaResultUnitsAt)) {
+      uint32_t claimed = 0;
+      std::memcpy(&claimed, c.result.data(), sizeof claimed);
+      const size_t held = (c.result.size() - kZemaResultUnitsAt) / sizeof(char16_t);
+      units = std::u16string_view(
+          reinterpret_cast<const char16_t*>(c.result.data() + kZemaResultUnitsAt),
+          std::min<size_t>(claimed, held));
+    }
+    const size_t needed = units.size() * sizeof(char16_t);
+    if (!buffer || bytes == 0) {
+      answer = static_cast<LONG>(needed);
+      return TRUE;
+    }
+    const size_t copied = std::min<size_t>(needed, bytes / sizeof(char16_t) * sizeof(char16_t));
+    if (copied > 0) std::memcpy(buffer, units.data(), copied);
+    answer = static_cast<LONG>(copied);
+    return TRUE;
+  });
+  return answer;
 }
 
 BOOL ZemaEndComposition(HZEMACTX context) {
@@ -260,7 +290,7 @@ int BwZemaCallsOutsideContext() {
 }
 
 void BwZemaQueueResult(HWND window, std::u16string_view units, uint32_t claimedUnits,
-                       std::u16string_view fontName) {
+                       std::u16string_view fontName, std::u16string_view reading) {
   {
     ZemaState& state = TheState();
     std::lock_guard hold(state.lock);
@@ -273,8 +303,10 @@ void BwZemaQueueResult(HWND window, std::u16string_view units, uint32_t claimedU
     if (nameUnits > 0) std::memcpy(r.data() + kZemaResultFontAt, fontName.data(), nameUnits * 2);
     const size_t n = std::min<size_t>(units.size(), kZemaResultMaxUnits);
     if (n > 0) std::memcpy(r.data() + kZemaResultUnitsAt, units.data(), n * 2);
+    context->reading = reading;
   }
-  PostMessageW(window, kZemaCompositionMessage, 0, kZemaResultStringBit);
+  PostMessageW(window, kZemaCompositionMessage, 0,
+               kZemaResultStringBit | (reading.empty() ? 0 : LPARAM{GCS_RESULTREADSTR}));
 }
 
 BOOL ZemaAssociate(HWND window, HZEMACTX context) {

@@ -7,8 +7,9 @@
 // Values are little-endian: long, unsigned long and colour 4 bytes, short
 // 2 bytes, boolean 4 bytes (0 or 1), a string its UTF-16 unit count
 // (4 bytes) and its units, a font its face name (as a string) and its size
-// in ten-thousandths of a point (4 bytes). The version is an unsigned long
-// stored first by ExchangeVersion.
+// in ten-thousandths of a point (4 bytes), a block its byte count (4 bytes)
+// and its bytes. The version is an unsigned long stored first by
+// ExchangeVersion.
 //
 // A load that runs past the archive's data raises
 // CFileException(endOfFile) and reads nothing beyond the data.
@@ -91,6 +92,9 @@ BOOL PX_ULong(CPropExchange* px, LPCTSTR name, ULONG& value, ULONG defaultValue 
 BOOL PX_Short(CPropExchange* px, LPCTSTR name, short& value, short defaultValue = 0);
 BOOL PX_Bool(CPropExchange* px, LPCTSTR name, BOOL& value, BOOL defaultValue = FALSE);
 BOOL PX_String(CPropExchange* px, LPCTSTR name, CString& value, LPCTSTR defaultValue = u"");
+// A block of bytes (VT_BLOB; the value is a std::vector<BYTE>); a default
+// block is empty.
+BOOL PX_Blob(CPropExchange* px, LPCTSTR name, std::vector<BYTE>& value);
 // An OLE colour (OLE_COLOR).
 BOOL PX_Color(CPropExchange* px, LPCTSTR name, DWORD& value, DWORD defaultValue = 0);
 BOOL PX_Font(CPropExchange* px, LPCTSTR name, CFontDesc& font,

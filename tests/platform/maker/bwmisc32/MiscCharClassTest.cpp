@@ -52,3 +52,44 @@ TEST(MiscCharClass, FoldsCaseAndWidthForComparing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each character falls into one class; the text fields' word mask takes
+// letters and digits of single width, kana and ideographs, and leaves
+// symbols and full-width letters out.
+TEST(MiscCharClass, EachCharacterHasOneClassAndTheWordMaskTakesLettersKanaAndIdeographs) {
+  struct Case {
+    char16_t c;
+    DWORD cls;
+    bool word;
+  };
+  const Case cases[] = {
+      {u' ', 0x00001, true},       {u'.', 0x00002, true},       {u'7', 0x00004, true},
+      {u'\u3042', 0x00008, true},  {u'Q', 0x00010, true},       {u'\u30AB', 0x00020, true},
+      {u'\u30FC', 0x00020, true},  {u'q', 0x00040, true},       {u'\u6F22', 0x00080, true},
+      {u'\u3005', 0x00080, true},  {u'-', 0x00100, false},      {u'_', 0x00100, false},
+      {u'~', 0x00100, false},      {u'\u00E9', 0x00200, false}, {u'\u00D7', 0, false},
+      {u'\uFF15', 0x00400, false}, {u'\u3000', 0x00800, false}, {u'\uFF21', 0x01000, false},
+      {u'\u3002', 0x02000, false}, {u'\uFF08', 0x02000, false}, {u'\uFF41', 0x04000, false},
+      {u'\uFF61', 0x08000, false}, {u'\uFF70', 0x10000, true},  {u'\uFF76', 0x20000, true},
+      {u'\uFF9E', 0x40000, true},  {u'\t', 0, false},           {u'\u0085', 0, false},
+      {u'\u2603', 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.c));
+    EXPECT_EQ(MiscCharClassOf(c.c), c.cls);
+    EXPECT_EQ(MiscCharInClass(c.c, 0x700FF) != 0, c.word);
+    EXPECT_FALSE(MiscCharInClass(c.c, 0));
+  }
+  EXPECT_EQ(MISC_CLASS_WORD_MASK, 0x700FFu);
+  // The masks other callers test group the classes: digits (4), full-width
+  // digits (1024), Latin letters (0x50), full-width letters (0x5000) and
+  // half-width katakana with their marks (0x60000).
+  EXPECT_TRUE(MiscCharInClass(u'a', 0x50) && MiscCharInClass(u'A', 0x50));
+  EXPECT_TRUE(MiscCharInClass(u'\uFF41', 0x5000) && MiscCharInClass(u'\uFF3A', 0x5000));
+  EXPECT_TRUE(MiscCharInClass(u'\uFF9F', 0x60000) && MiscCharInClass(u'\uFF66', 0x60000));
+  EXPECT_FALSE(MiscCharInClass(u'\uFF10', 4) || MiscCharInClass(u'0', 1024));
+}
+
+}  // namespace

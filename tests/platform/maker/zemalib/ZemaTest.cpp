@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "zemalib/Zema.h"
 
 namespace {
@@ -111,6 +115,41 @@ TEST_F(ZemaTest, AReleaseNotMatchingAGetFailsAndKeepsTheCount) {
   EXPECT_FALSE(ZemaReleaseContext(window, context));
   EXPECT_EQ(BwZemaOutstandingContexts(), 0);
   DestroyWindow(other);
+}
+
+// The result and its reading read by index: the sizes asked first, whole
+// units copied into a short buffer, the claim bounded by what the record
+// holds, and an unknown index refused.
+TEST_F(ZemaTest, AResultAndItsReadingAreReadByIndex) {
+  BwZemaQueueResult(window, u"漢字", 2, {}, u"かんじ");
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageW(&posted, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(posted.message, kZemaCompositionMessage);
+  EXPECT_EQ(posted.lParam, LPARAM{GCS_RESULTSTR | GCS_RESULTREADSTR});
+  HZEMACTX context = ZemaGetContext(window);
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTSTR, nullptr, 0), 4);
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTREADSTR, nullptr, 0), 6);
+  char16_t units[8] = {};
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTREADSTR, units, 5), 4);
+  EXPECT_EQ(std::u16string(units), u"かん");
+  std::fill(std::begin(units), std::end(units), u'\0');
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTSTR, units, sizeof units), 4);
+  EXPECT_EQ(std::u16string(units), u"漢字");
+  EXPECT_EQ(ZemaGetCompositionString(context, 0x400, units, sizeof units), kZemaErrorGeneral);
+  ASSERT_TRUE(ZemaReleaseContext(window, context));
+
+  // A result without a reading, claiming more units than it holds.
+  BwZemaQueueResult(window, u"字", 5000);
+  ASSERT_TRUE(PeekMessageW(&posted, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(posted.lParam, LPARAM{GCS_RESULTSTR});
+  context = ZemaGetContext(window);
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTREADSTR, nullptr, 0), 0);
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTSTR, nullptr, 0),
+            LONG{kZemaResultMaxUnits} * 2);
+  ASSERT_TRUE(ZemaReleaseContext(window, context));
+  // Outside a held context nothing is read.
+  EXPECT_EQ(ZemaGetCompositionString(context, GCS_RESULTSTR, nullptr, 0), 0);
 }
 
 }  // namespace

@@ -77,6 +77,17 @@ inline constexpr int kZemaResultFontUnits = 32;
 inline constexpr int kZemaResultUnitsAt = 68;
 inline constexpr int kZemaResultMaxUnits = (kZemaResultRecordBytes - kZemaResultUnitsAt) / 2;
 LONG ZemaGetCompositionString(HZEMACTX context, void* record, DWORD bytes);
+// The strings of the last composition by index: GCS_RESULTSTR its result
+// (as many units as the input method claims, never more than it holds),
+// GCS_RESULTREADSTR the reading of that result. Copies whole UTF-16 units
+// without a terminator, at most bytes of them, and answers the bytes
+// copied; a null buffer or 0 bytes answers the bytes the string needs.
+// 0 when there is none, kZemaErrorGeneral for another index. Reading by
+// index leaves the result in place.
+inline constexpr DWORD GCS_RESULTREADSTR = 0x0200;
+inline constexpr DWORD GCS_RESULTSTR = 0x0800;
+inline constexpr LONG kZemaErrorGeneral = -1;
+LONG ZemaGetCompositionString(HZEMACTX context, DWORD index, void* buffer, DWORD bytes);
 // Completes the current composition (ordinal 327).
 BOOL ZemaEndComposition(HZEMACTX context);
 // A property of the input method (ordinal 226); query 0x10000 answers 12
@@ -104,12 +115,14 @@ int BwZemaCallsOutsideContext();
 int BwZemaDialogEndedCalls();
 HZEMACTX BwZemaLastDialogEnded();
 // Queues units as the result of window's next composition, its record
-// claiming claimedUnits, naming fontName, and posts WM_IME_COMPOSITION
-// with the result-string bit (0x0800) to the window.
+// claiming claimedUnits, naming fontName, with reading as the result's
+// reading (none when empty), and posts WM_IME_COMPOSITION with the
+// result-string bit (0x0800), and the reading bit (0x0200) when there is a
+// reading, to the window.
 inline constexpr UINT kZemaCompositionMessage = 0x010F;
 inline constexpr LPARAM kZemaResultStringBit = 0x0800;
 void BwZemaQueueResult(HWND window, std::u16string_view units, uint32_t claimedUnits,
-                       std::u16string_view fontName = {});
+                       std::u16string_view fontName = {}, std::u16string_view reading = {});
 // What the input method last took for window's context: the open status
 // is ZemaGetOpenStatus; the active switch, the configured window and
 // flags, the composition window and the last reconversion record.
