@@ -15,6 +15,7 @@
 #include "ControlRegistry.h"
 #include "ControlTestSupport.h"
 #include "win/Paint.h"
+#include "win/Registry.h"
 #include "win/WinEvents.h"
 #include "zidu/ModuleState.h"
 
@@ -24,7 +25,13 @@ class ControlRoadTest : public testing::Test {
  protected:
   void SetUp() override {
     GuardWindows(guard_);
-    guard_.Reset([] { BwClearWinEventLog(); });
+    guard_.Reset([] {
+      BwClearWinEventLog();
+      // The gradation pickers write the default gradations into the
+      // settings when they are made; each test starts from a store
+      // without them.
+      RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Gradation");
+    });
     ASSERT_TRUE(
         dialog_.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
   }
