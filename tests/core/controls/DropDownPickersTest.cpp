@@ -236,4 +236,32 @@ TEST_F(DropDownPickersTest, UserPatternsArriveAsTheirObjectProperty) {
   EXPECT_EQ(picker.GetCurSel(), -1);
 }
 
+// A colour no item holds is current when the grid opens; an arrow makes a
+// palette colour current, and a refresh closes the grid back to no item:
+// the colour at opening comes back and event 2 tells it.
+TEST_F(DropDownPickersTest, ClosingBackToNoItemRestoresTheColourAtOpening) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 97, RECT{10, 10, 150, 34});
+  auto& picker = Control<BWDropDownColorSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::CBxColorPalette palette;
+  palette.SetColors({0x10, 0x20, 0x30});
+  SetObject(select, 1, &palette);
+  ASSERT_EQ(SetColour(select, 0x777777), FALSE);
+  SetFocus(hwnd);
+  dialog_.events.clear();
+  Key(hwnd, VK_F4);
+  ASSERT_TRUE(picker.DroppedDown());
+  Key(hwnd, VK_RIGHT);
+  EXPECT_EQ(picker.GetCurSel(), 0);
+  select.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_FALSE(picker.DroppedDown());
+  EXPECT_EQ(picker.GetCurSel(), -1);
+  EXPECT_EQ(picker.HotCell(), -1);
+  LONG colour = 0;
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x777777);
+  EXPECT_EQ(Events(),
+            (Seen{{1, {}}, {2, {0x777777, 0x10}}, {2, {0x10, 0x777777}}, {4, {-1, FALSE, FALSE}}}));
+}
+
 }  // namespace
