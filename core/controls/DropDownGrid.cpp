@@ -294,11 +294,14 @@ void CBxDropDownGrid::SetUpScrollBar() {
 bool CBxDropDownGrid::Show() {
   if (Count() <= 0 || IsShown()) return false;
   if (!GetSafeHwnd()) {
-    // A tool window over every other that floats beside its owner.
-    // Not built yet: the window is a pop-up owned by its control, not a
-    // child of the desktop window.
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, nullptr, u"", WS_POPUP | WS_BORDER, 0, 0, 100,
-                  100, owner_->GetSafeHwnd(), 0)) {
+    // A tool window of the screen, a child of the desktop window: showing
+    // it takes neither the activation nor the focus from the dialog, so
+    // the control keeps the keys while the grid is open.
+    constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_SAVEBITS;
+    constexpr DWORD kStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
+    LPCTSTR windowClass = AfxRegisterWndClass(kClassStyle, ::LoadCursorW(nullptr, IDC_ARROW));
+    if (!CreateEx(WS_EX_TOOLWINDOW, windowClass, u"", kStyle, 0, 0, 100, 100, ::GetDesktopWindow(),
+                  0)) {
       return false;
     }
   }

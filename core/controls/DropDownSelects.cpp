@@ -578,7 +578,7 @@ std::span<const BWDropDownHatchingPatternSelect10::Entry>
 BWDropDownHatchingPatternSelect10::Numbers() {
   using C = BWDropDownHatchingPatternSelect10;
   static const Entry numbers[] = {
-      {1, &C::GetPatterns},
+      {1, &C::GetPatterns, &C::PutPatterns},
       {2, &C::GetGrid1, &C::PutGrid1},
       {3, &C::GetGrid2, &C::PutGrid2},
       {4, &C::GetGrid3, &C::PutGrid3},
@@ -596,12 +596,6 @@ BWDropDownHatchingPatternSelect10::Numbers() {
 int BWDropDownHatchingPatternSelect10::GetItemCount() const {
   const int user = static_cast<int>(patterns_.Count());
   return kind_ == 1 ? user : kind_ == 2 ? kBuiltInPatterns + user : kBuiltInPatterns;
-}
-
-void BWDropDownHatchingPatternSelect10::SetPatterns(const core::HatchPatternStore& patterns) {
-  if (&patterns == &patterns_) return;
-  patterns_.Clear();
-  for (size_t i = 0; i < patterns.Count(); ++i) patterns_.NewEntry() = patterns.Entry(i);
 }
 
 BOOL BWDropDownHatchingPatternSelect10::SetPatternKind(LONG kind) {
@@ -677,6 +671,29 @@ void BWDropDownHatchingPatternSelect10::DrawBox(HDC dc, const RECT& box) {
 
 HRESULT BWDropDownHatchingPatternSelect10::GetPatterns(VARIANT* value) {
   *value = BxObjectVariant(&patterns_);
+  return S_OK;
+}
+
+HRESULT BWDropDownHatchingPatternSelect10::PutPatterns(const VARIANT& value) {
+  const auto* patterns = BxVariantObject<core::HatchPatternStore>(value);
+  if (!patterns || DroppedDown()) return S_OK;
+  const LONG oldNumber = NumberOf(GetCurSel());
+  if (patterns != &patterns_) {
+    patterns_.Clear();
+    for (size_t i = 0; i < patterns->Count(); ++i) patterns_.NewEntry() = patterns->Entry(i);
+  }
+  SetCurSelQuietly(GetItemCount() > 0 ? 0 : -1);
+  if (kind_ != 0) {
+    RaiseWinEvent(EVENT_OBJECT_REORDER, DropDownWindow(), OBJID_CLIENT, CHILDID_SELF);
+  }
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT box = BoxRect();
+    ::InvalidateRect(hwnd, &box, FALSE);
+  }
+  // Only a user pattern can have changed under the current item.
+  if (oldNumber > kBuiltInPatterns) {
+    StockPart().FireEvent(3, PTS_I4 PTS_I4, oldNumber, NumberOf(GetCurSel()));
+  }
   return S_OK;
 }
 

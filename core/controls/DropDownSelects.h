@@ -153,7 +153,6 @@ class BWDropDownHatchingPatternSelect10
   std::u16string GridItemName(int index) const override;
   std::u16string BoxValue() const override;
   int Current() const { return GetCurSel(); }
-  void SetPatterns(const core::HatchPatternStore& patterns);
   // 0 to 2; FALSE for others. A change refreshes.
   BOOL SetPatternKind(LONG kind);
   // Closes an open grid with the item current when it opened, brings the
@@ -186,6 +185,9 @@ class BWDropDownHatchingPatternSelect10
   void DrawSwatch(HGCI context, int index, const RECT& rect, COLORREF fore, COLORREF back) const;
 
   HRESULT GetPatterns(VARIANT* value);
+  // Copies a live pattern table (nothing while the grid is open) and makes
+  // the first item current.
+  HRESULT PutPatterns(const VARIANT& value);
   HRESULT GetPatternKind(VARIANT* value);
   HRESULT PutPatternKind(const VARIANT& value);
   HRESULT GetCount(VARIANT* value);

@@ -720,21 +720,23 @@ TEST_F(DropDownNumbersTest, DropDownHatchingRefreshBringsTheCurrentItemBackAndRe
   HWND hwnd = select.GetSafeHwnd();
   core::HatchPatternStore store;
   for (int i = 0; i < 3; ++i) store.NewEntry();
-  control.SetPatterns(store);
-  ASSERT_TRUE(control.SetPatternKind(1));
+  SetObject(select, 1, &store);
+  ASSERT_TRUE(control.SetPatternKind(2));
   select.SetProperty(9, VT_I4, 93);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 93);
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 93);
+  select.SetProperty(9, VT_I4, 90);
+  // Only the three user patterns: item 89 lies past them and the refresh
+  // that follows the view's change takes the last.
+  ASSERT_TRUE(control.SetPatternKind(1));
+  EXPECT_EQ(control.Current(), 2);
   EXPECT_EQ(select.GetProperty(9, VT_I4), 93);
   EXPECT_EQ(select.GetProperty(8, VT_I4), 3);
   EXPECT_EQ(select.GetProperty(7, VT_I4), 1);
-  core::HatchPatternStore two;
-  two.NewEntry();
-  two.NewEntry();
-  control.SetPatterns(two);
   controltest::Pump();
   Painted(hwnd);
   select.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
-  EXPECT_EQ(control.Current(), 1);
-  EXPECT_EQ(select.GetProperty(9, VT_I4), 92);
+  EXPECT_EQ(control.Current(), 2);
   RECT client{};
   GetClientRect(hwnd, &client);
   const RECT pending = Pending(hwnd);

@@ -68,19 +68,29 @@ TEST_F(DropDownGridTest, TenItemsInEightColumnsMakeTwoLinesAndStopAtTheEdges) {
   EXPECT_EQ(client.bottom, 2 * 1 + 2 * 14);
   EXPECT_EQ(client.right, 2 * 1 + 8 * 14);
   EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL, 0);
+  // A tool window of the screen above every other: a child of the desktop
+  // window, with neither parent nor owner.
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & ~WS_VISIBLE, 0x46800000u);
+  EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
+  RECT placed{};
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(WindowFromPoint(POINT{placed.left + 5, placed.top + 5}), window);
+  EXPECT_EQ(GetActiveWindow(), dialog_.GetSafeHwnd());
+  EXPECT_EQ(GetParent(window), nullptr);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
   struct Move {
     int (CBxDropDownGrid::*move)(int) const;
     int from;
     int to;
   };
   const Move moves[] = {
-      {&CBxDropDownGrid::GetCellBelow, 3, 9},     {&CBxDropDownGrid::GetCellBelow, 9, -1},
-      {&CBxDropDownGrid::GetCellBelow, 1, 9},     {&CBxDropDownGrid::GetCellBelow, -1, 0},
-      {&CBxDropDownGrid::GetCellAbove, 9, 1},     {&CBxDropDownGrid::GetCellAbove, 0, -1},
-      {&CBxDropDownGrid::GetCellAbove, 10, -1},   {&CBxDropDownGrid::GetCellLeft, 0, -1},
-      {&CBxDropDownGrid::GetCellLeft, 8, 7},      {&CBxDropDownGrid::GetCellRight, 9, -1},
-      {&CBxDropDownGrid::GetCellPageUp, 0, -1},   {&CBxDropDownGrid::GetCellPageUp, 9, 0},
-      {&CBxDropDownGrid::GetCellPageDown, 2, 9},  {&CBxDropDownGrid::GetCellPageDown, 9, -1},
+      {&CBxDropDownGrid::GetCellBelow, 3, 9},    {&CBxDropDownGrid::GetCellBelow, 9, -1},
+      {&CBxDropDownGrid::GetCellBelow, 1, 9},    {&CBxDropDownGrid::GetCellBelow, -1, 0},
+      {&CBxDropDownGrid::GetCellAbove, 9, 1},    {&CBxDropDownGrid::GetCellAbove, 0, -1},
+      {&CBxDropDownGrid::GetCellAbove, 10, -1},  {&CBxDropDownGrid::GetCellLeft, 0, -1},
+      {&CBxDropDownGrid::GetCellLeft, 8, 7},     {&CBxDropDownGrid::GetCellRight, 9, -1},
+      {&CBxDropDownGrid::GetCellPageUp, 0, -1},  {&CBxDropDownGrid::GetCellPageUp, 9, 0},
+      {&CBxDropDownGrid::GetCellPageDown, 2, 9}, {&CBxDropDownGrid::GetCellPageDown, 9, -1},
   };
   for (const Move& m : moves) {
     EXPECT_EQ((grid.*m.move)(m.from), m.to) << "from " << m.from;
@@ -179,14 +189,14 @@ TEST_F(DropDownGridTest, TheGridOpensAboveOnlyWhenItPassesTheScreenAndAboveIsRoo
   const RECT screen = Screen();
   ASSERT_GT(screen.bottom, 200);
   struct Case {
-    LONG top;        // of the dialog
+    LONG top;         // of the dialog
     LONG cellHeight;  // of the grid
     bool above;
   };
   const Case cases[] = {
-      {0, 14, false},                         // room enough below
-      {screen.bottom - 60, 14, true},         // passes the bottom, more room above
-      {40, 200, false},                       // passes the bottom, more room below
+      {0, 14, false},                  // room enough below
+      {screen.bottom - 60, 14, true},  // passes the bottom, more room above
+      {40, 200, false},                // passes the bottom, more room below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.top);

@@ -120,7 +120,7 @@ TEST_F(DropDownPickersTest, HatchingViewsNumberThePatterns) {
   auto& picker = Control<BWDropDownHatchingPatternSelect10>(select);
   core::HatchPatternStore store;
   store.NewEntry();
-  picker.SetPatterns(store);
+  SetObject(select, 1, &store);
   select.SetProperty(7, VT_I4, 2);
   EXPECT_EQ(select.GetProperty(8, VT_I4), 91);
   select.SetProperty(9, VT_I4, 91);
@@ -129,8 +129,9 @@ TEST_F(DropDownPickersTest, HatchingViewsNumberThePatterns) {
   EXPECT_EQ(picker.GridItemName(89), u"ストック塗りつぶしパターン90");
   select.SetProperty(7, VT_I4, 5);
   EXPECT_EQ(select.GetProperty(7, VT_I4), 2);
-  picker.SetPatterns(core::HatchPatternStore{});
   select.SetProperty(7, VT_I4, 1);
+  core::HatchPatternStore empty;
+  SetObject(select, 1, &empty);
   EXPECT_EQ(select.GetProperty(8, VT_I4), 0);
   EXPECT_EQ(select.GetProperty(9, VT_I4), 0);
   dialog_.events.clear();
@@ -162,7 +163,7 @@ TEST_F(DropDownPickersTest, ObjectPropertiesTakeOnlyLiveObjectsOfTheirClass) {
   std::vector<uint8_t> block(4096, 0xFF);  // readable and writable, no palette
   SetObject(colours, 1, block.data());
   EXPECT_EQ(colourPicker.GetItemCount(), 2);
-  SetObject(gradations, 8, &palette);  // not a gradation table
+  SetObject(gradations, 8, &palette);      // not a gradation table
   SetObject(gradations, 9, block.data());  // not a colour table
   EXPECT_EQ(gradationPicker.GetItemCount(), gradationCount);
   EXPECT_EQ(gradations.GetProperty(7, VT_I4), 0xFFFFFF);  // the end colour as made
@@ -176,6 +177,91 @@ TEST_F(DropDownPickersTest, ObjectPropertiesTakeOnlyLiveObjectsOfTheirClass) {
   colourPicker.CloseUp(colourPicker.IndexAtOpen(), false);
   SetObject(colours, 1, &three);
   EXPECT_EQ(colourPicker.GetItemCount(), 3);
+}
+
+// The user patterns arrive as object property 1: a live table is copied
+// and the first item becomes current, telling the change when a user
+// pattern was current; another class, a freed table, a plain block or any
+// table while the grid is open is ignored.
+TEST_F(DropDownPickersTest, UserPatternsArriveAsTheirObjectProperty) {
+  CBxAliasWnd& select = Make(u"BWDropDownHatchingPatternSelect10", 96, RECT{10, 10, 150, 34});
+  auto& picker = Control<BWDropDownHatchingPatternSelect10>(select);
+  const auto tableOf = [](int count) {
+    auto table = std::make_unique<core::HatchPatternStore>();
+    for (int i = 0; i < count; ++i) table->NewEntry();
+    return table;
+  };
+  const auto two = tableOf(2);
+  select.SetProperty(7, VT_I4, 2);
+  SetObject(select, 1, two.get());
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 92);
+  EXPECT_NE(GetObject<core::HatchPatternStore>(select, 1), two.get());  // a copy
+  select.SetProperty(9, VT_I4, 92);
+  ASSERT_EQ(picker.GetCurSel(), 91);
+
+  dialog_.events.clear();
+  const auto three = tableOf(3);
+  SetObject(select, 1, three.get());
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 93);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 1);
+  EXPECT_EQ(Events(), (Seen{{3, {92, 1}}}));
+
+  // A stock pattern current: the table changes without an event.
+  dialog_.events.clear();
+  SetObject(select, 1, two.get());
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 92);
+  EXPECT_TRUE(Events().empty());
+
+  core::CBxColorPalette palette;  // not a pattern table
+  SetObject(select, 1, &palette);
+  auto freed = tableOf(5);
+  core::HatchPatternStore* gone = freed.get();
+  freed.reset();
+  SetObject(select, 1, gone);
+  std::vector<uint8_t> block(8192, 0xFF);
+  SetObject(select, 1, block.data());
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 92);
+
+  ASSERT_TRUE(picker.DropDown());
+  SetObject(select, 1, three.get());
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 92);
+  picker.CloseUp(picker.IndexAtOpen(), false);
+
+  // View 1 with an empty table: no item is current.
+  select.SetProperty(7, VT_I4, 1);
+  const auto none = tableOf(0);
+  SetObject(select, 1, none.get());
+  EXPECT_EQ(select.GetProperty(8, VT_I4), 0);
+  EXPECT_EQ(select.GetProperty(9, VT_I4), 0);
+  EXPECT_EQ(picker.GetCurSel(), -1);
+}
+
+// A colour no item holds is current when the grid opens; an arrow makes a
+// palette colour current, and a refresh closes the grid back to no item:
+// the colour at opening comes back and event 2 tells it.
+TEST_F(DropDownPickersTest, ClosingBackToNoItemRestoresTheColourAtOpening) {
+  CBxAliasWnd& select = Make(u"BWDropDownColorSelect10", 97, RECT{10, 10, 150, 34});
+  auto& picker = Control<BWDropDownColorSelect10>(select);
+  HWND hwnd = select.GetSafeHwnd();
+  core::CBxColorPalette palette;
+  palette.SetColors({0x10, 0x20, 0x30});
+  SetObject(select, 1, &palette);
+  ASSERT_EQ(SetColour(select, 0x777777), FALSE);
+  SetFocus(hwnd);
+  dialog_.events.clear();
+  Key(hwnd, VK_F4);
+  ASSERT_TRUE(picker.DroppedDown());
+  Key(hwnd, VK_RIGHT);
+  EXPECT_EQ(picker.GetCurSel(), 0);
+  select.InvokeHelper(DISPID_REFRESH, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_FALSE(picker.DroppedDown());
+  EXPECT_EQ(picker.GetCurSel(), -1);
+  EXPECT_EQ(picker.HotCell(), -1);
+  LONG colour = 0;
+  select.InvokeHelper(11, DISPATCH_METHOD, VT_I4, &colour, PTS_NONE);
+  EXPECT_EQ(colour, 0x777777);
+  EXPECT_EQ(Events(),
+            (Seen{{1, {}}, {2, {0x777777, 0x10}}, {2, {0x10, 0x777777}}, {4, {-1, FALSE, FALSE}}}));
 }
 
 }  // namespace

@@ -517,5 +517,38 @@ TEST_F(GridPickerAccessible, AClosedPickerIsAComboOfBoxButtonAndList) {
   EXPECT_FALSE(control.DroppedDown());
 }
 
+// In view 2 the first user pattern follows the 90 stock patterns: the
+// box's value and the grid's cell 91 name it by its number among the user
+// patterns.
+TEST_F(GridPickerAccessible, TheFirstUserPatternIsNamedAfterTheStockOnes) {
+  CBxAliasWnd& select = Make(u"BWDropDownHatchingPatternSelect10", kGridId, RECT{10, 10, 130, 34});
+  core::HatchPatternStore store;
+  store.NewEntry();
+  SetObject(select, 1, &store);
+  select.SetProperty(7, VT_I4, 2);
+  select.SetProperty(9, VT_I4, 91);
+  IAccessible* object = Ask(select);
+  ASSERT_TRUE(object);
+  for (LONG child : {LONG{CHILDID_SELF}, LONG{1}}) {
+    BSTR value = nullptr;
+    EXPECT_EQ(object->get_accValue(Child(child), &value), S_OK);
+    EXPECT_EQ(std::u16string(com::BstrView(value)), u"ユーザー塗りつぶしパターン1") << child;
+    SysFreeString(value);
+  }
+  auto& control = Control<BWDropDownHatchingPatternSelect10>(select);
+  ASSERT_TRUE(control.DropDown());
+  const LRESULT answer = SendMessageW(control.DropDownWindow(), WM_GETOBJECT, 0, OBJID_CLIENT);
+  ASSERT_GT(answer, 0);
+  auto take = reinterpret_cast<ObjectFromLresultProc>(
+      GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
+  ASSERT_TRUE(take);
+  IAccessible* grid = nullptr;
+  ASSERT_EQ(take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&grid)), S_OK);
+  objects_.push_back(grid);
+  EXPECT_EQ(Name(grid, 91), u"ユーザー塗りつぶしパターン1");
+  EXPECT_EQ(Name(grid, 90), u"ストック塗りつぶしパターン90");
+  control.CloseUp(control.IndexAtOpen(), false);
+}
+
 }  // namespace
 }  // namespace gridaccessible_test
