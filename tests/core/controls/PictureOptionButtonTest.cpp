@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ControlRoad.h"
@@ -122,6 +123,28 @@ TEST_F(PictureOptionButtons, CheckMessagesRunTheGroupRuleAndTellEveryCall) {
   SendMessageW(a, BM_SETCHECK, 2, 0);
   EXPECT_EQ(first.GetChecked(), 0);
   EXPECT_FALSE(HasWindowStyle(a, WS_TABSTOP));
+}
+
+// Made from a template item with WS_TABSTOP and a style low word, the
+// option takes the low word as its style and leaves the tab stop to the
+// group rule: its window loses WS_TABSTOP.
+TEST_F(PictureOptionButtons, CreationTakesTheStyleAndDropsTheTabStop) {
+  BxTemplateItem item;
+  item.instance = AfxGetInstanceHandle();
+  item.className = u"BWPictureOptionButton10";
+  item.style = WS_VISIBLE | WS_TABSTOP | kOptionMasked;
+  std::unique_ptr<CBxBuiltInCtrl> built;
+  HWND hwnd = BxCreateDialogItem(item, dialog_.m_hWnd, 440, RECT{10, 10, 50, 50}, &built);
+  ASSERT_NE(hwnd, nullptr);
+  if (built) built_.push_back(std::move(built));
+  EXPECT_FALSE(HasWindowStyle(hwnd, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(hwnd, WS_VISIBLE | kOptionMasked));
+  IBxCtrl* part = FindNativeControl(hwnd);
+  ASSERT_NE(part, nullptr);
+  auto* option = dynamic_cast<BWPictureOptionButton10*>(part->Control());
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->OptionStyle(), kOptionMasked);
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETDLGCODE, 0, 0), 0x2040);
 }
 
 // A double click sends BN_DOUBLECLICKED and no BN_CLICKED for its release;
