@@ -9,6 +9,9 @@
 
 #include "BitmapLabels.h"
 #include "ControlRoad.h"
+#include "ImageControls.h"
+#include "PictureOptionButton.h"
+#include "PopupMenuButton.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
 #include "zidu/ModuleState.h"
@@ -216,8 +219,9 @@ TEST_F(BitmapLabels, SetLabelBitmapAnswersOnlyABitmapTheLabelDidNotOwn) {
 }
 
 // Bitmap resources whose header size, colour count or bit count reach
-// past their data load nothing into a bitmap label, a DIB label or a DIB
-// button: what they showed stays.
+// past their data load nothing into a bitmap label, a DIB label, a DIB
+// button, a bitmap button, an option button or a pop-up menu button: what
+// they showed stays.
 TEST_F(BitmapLabels, ResourcesThatClaimMoreThanTheyHoldLoadNothing) {
   CBxAliasWnd& plain = Make(u"BWBitmapLabel10", 550, RECT{10, 10, 60, 40});
   CBxAliasWnd& dib = Make(u"BWDIBLabel10", 551, RECT{70, 10, 120, 40});
@@ -228,10 +232,28 @@ TEST_F(BitmapLabels, ResourcesThatClaimMoreThanTheyHoldLoadNothing) {
   ASSERT_TRUE(plainLabel.SetLabelImage(201, FALSE));
   ASSERT_TRUE(dibLabel.SetLabelImage(201, FALSE));
   ASSERT_EQ(SendMessageW(button.GetSafeHwnd(), BM_SETIMAGE, 0, 201), 1);
+  CBxAliasWnd& bitmapButton = Make(u"BWBitmapButton10", 553, RECT{190, 10, 240, 40});
+  CBxAliasWnd& option = Make(u"BWPictureOptionButton10", 554, RECT{250, 10, 300, 40});
+  CBxAliasWnd& menuButton = Make(u"BWPopupMenuButton10", 555, RECT{310, 10, 360, 40});
+  auto& bitmapControl = Control<BWBitmapButton10>(bitmapButton);
+  auto& optionControl = Control<BWPictureOptionButton10>(option);
+  auto& menuControl = Control<BWPopupMenuButton10>(menuButton);
+  ASSERT_EQ(SendMessageW(bitmapButton.GetSafeHwnd(), BM_SETIMAGE, 0, 201), 1);
+  ASSERT_TRUE(optionControl.SetPicture(201, kPictureBitmap, FALSE));
+  ASSERT_TRUE(menuControl.LoadButtonBitmap(201, FALSE));
+  HGDIOBJ shownImage = bitmapControl.Image(0);
+  HBITMAP shownPicture = optionControl.PictureBitmap();
+  HBITMAP shownMenuBitmap = menuControl.ButtonBitmap();
   HBITMAP shown = plainLabel.GetLabelBitmap();
   const BITMAPINFO* shownDib = dibLabel.Dib();
   for (WORD id : {206, 207, 208, 209, 203}) {
     SCOPED_TRACE(id);
+    EXPECT_EQ(SendMessageW(bitmapButton.GetSafeHwnd(), BM_SETIMAGE, 0, id), 0);
+    EXPECT_EQ(bitmapControl.Image(0), shownImage);
+    EXPECT_FALSE(optionControl.SetPicture(id, kPictureBitmap, TRUE));
+    EXPECT_EQ(optionControl.PictureBitmap(), shownPicture);
+    EXPECT_FALSE(menuControl.LoadButtonBitmap(id, TRUE));
+    EXPECT_EQ(menuControl.ButtonBitmap(), shownMenuBitmap);
     EXPECT_FALSE(plainLabel.SetLabelImage(id, TRUE));
     EXPECT_EQ(plainLabel.GetLabelBitmap(), shown);
     EXPECT_FALSE(dibLabel.SetLabelImage(id, TRUE));

@@ -141,6 +141,83 @@ TEST_F(PictureButtons, EnterOnADefaultToggleButtonClicksIt) {
   }
 }
 
+// A toggle clicked twice ends unchecked after two BN_CLICKED; a press
+// moved out and released outside clicks nothing, flips nothing and gives
+// the capture back. Both picture buttons, through their window messages.
+TEST_F(PictureButtons, AToggleFollowsClicksAndAReleaseOutsideIsNoClick) {
+  UINT id = 315;
+  for (LPCWSTR cls : {u"BWBitmapButton10", u"BWDIBButton10"}) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& wrapper = Make(cls, id, RECT{10, 10, 50, 40});
+    HWND hwnd = wrapper.GetSafeHwnd();
+    auto& button = Control<CBxImageButton>(wrapper);
+    button.SetButtonStyle(kImageButtonToggle);
+    const auto click = [hwnd](LONG x) {
+      SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 5));
+      SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+    };
+    click(5);
+    EXPECT_TRUE(button.Checked());
+    click(5);
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(Codes(id), (std::vector<WORD>{BN_CLICKED, BN_CLICKED}));
+
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_TRUE(button.Pressed());
+    EXPECT_EQ(GetCapture(), hwnd);
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 5));
+    EXPECT_FALSE(button.Pressed());
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(100, 5));
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(Codes(id).size(), 2u);
+    EXPECT_EQ(GetCapture(), nullptr);
+    ++id;
+  }
+}
+
+// Setting the style through the control wrapper updates the window style;
+// a change of the toggle bit unchecks the button, a style without that
+// change keeps the check. Above the class's range nothing changes.
+TEST_F(PictureButtons, TheWrappersStyleChangeOfTheToggleBitUnchecks) {
+  struct Case {
+    LPCWSTR cls;
+    DWORD limit;
+  };
+  UINT id = 370;
+  for (const Case& c : {Case{u"BWBitmapButton10", 128}, Case{u"BWDIBButton10", 32}}) {
+    SCOPED_TRACE(id);
+    CBxAliasWnd& wrapper = Make(c.cls, id++, RECT{10, 10, 50, 40});
+    HWND hwnd = wrapper.GetSafeHwnd();
+    auto& button = Control<CBxImageButton>(wrapper);
+    const auto setStyle = [&](DWORD style) {
+      if (c.limit == 128) {
+        wrapper.SetStyleBits128(style, TRUE);
+      } else {
+        wrapper.SetStyleBits32(style, TRUE);
+      }
+    };
+    const auto windowStyle = [hwnd] { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); };
+    setStyle(kImageButtonToggle);
+    EXPECT_EQ(windowStyle() & 0xFFFF, kImageButtonToggle);
+    EXPECT_TRUE(windowStyle() & WS_VISIBLE);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(button.Checked());
+    setStyle(kImageButtonToggle | kImageButtonStretch);
+    EXPECT_TRUE(button.Checked());
+    EXPECT_EQ(windowStyle() & 0xFFFF, kImageButtonToggle | kImageButtonStretch);
+    setStyle(kImageButtonStretch);
+    EXPECT_FALSE(button.Checked());
+    EXPECT_EQ(windowStyle() & 0xFFFF, kImageButtonStretch);
+    setStyle(kImageButtonToggle);
+    EXPECT_FALSE(button.Checked());
+    setStyle(c.limit);
+    EXPECT_EQ(button.ButtonStyle(), kImageButtonToggle);
+    EXPECT_EQ(windowStyle() & 0xFFFF, kImageButtonToggle);
+  }
+}
+
 // The space bar presses the button while it is down and clicks it when it
 // comes up; a double click of a picture button is a press and a click.
 TEST_F(PictureButtons, TheSpaceBarPressesAndItsReleaseClicks) {

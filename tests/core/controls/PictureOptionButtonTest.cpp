@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ControlRoad.h"
@@ -92,6 +93,58 @@ TEST_F(PictureOptionButtons, CheckingOneUnchecksTheGroupAndTakesTheTabStop) {
   EXPECT_TRUE(HasWindowStyle(c, WS_TABSTOP));
   EXPECT_EQ(second.GetChecked(), 1);
   EXPECT_TRUE(HasWindowStyle(b, WS_TABSTOP));
+}
+
+// BM_SETCHECK 1 checks the option and runs the group rule, answering 0;
+// it tells a state change every time, even when nothing changed. BM_CLICK
+// checks and sends BN_CLICKED; BM_SETCHECK with another value than 1
+// unchecks and takes the tab stop away.
+TEST_F(PictureOptionButtons, CheckMessagesRunTheGroupRuleAndTellEveryCall) {
+  BWPictureOptionButton10& first = Option(430, 10);
+  BWPictureOptionButton10& second = Option(431, 60);
+  HWND a = first.GetSafeHwnd(), b = second.GetSafeHwnd();
+  AddWindowStyle(a, WS_GROUP);
+  first.SetChecked(1, FALSE);
+  BwClearWinEventLog();
+  EXPECT_EQ(SendMessageW(b, BM_SETCHECK, 1, 0), 0);
+  EXPECT_EQ(SendMessageW(b, BM_GETCHECK, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(a, BM_GETCHECK, 0, 0), 0);
+  EXPECT_FALSE(HasWindowStyle(a, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(b, WS_TABSTOP));
+  EXPECT_EQ(CountWinEvents(b, EVENT_OBJECT_STATECHANGE), 1u);
+  SendMessageW(b, BM_SETCHECK, 1, 0);
+  EXPECT_EQ(CountWinEvents(b, EVENT_OBJECT_STATECHANGE), 2u);
+  EXPECT_TRUE(Codes(431).empty());
+
+  EXPECT_EQ(SendMessageW(a, BM_CLICK, 0, 0), 0);
+  EXPECT_EQ(first.GetChecked(), 1);
+  EXPECT_EQ(second.GetChecked(), 0);
+  EXPECT_EQ(Codes(430), std::vector<WORD>{BN_CLICKED});
+  SendMessageW(a, BM_SETCHECK, 2, 0);
+  EXPECT_EQ(first.GetChecked(), 0);
+  EXPECT_FALSE(HasWindowStyle(a, WS_TABSTOP));
+}
+
+// Made from a template item with WS_TABSTOP and a style low word, the
+// option takes the low word as its style and leaves the tab stop to the
+// group rule: its window loses WS_TABSTOP.
+TEST_F(PictureOptionButtons, CreationTakesTheStyleAndDropsTheTabStop) {
+  BxTemplateItem item;
+  item.instance = AfxGetInstanceHandle();
+  item.className = u"BWPictureOptionButton10";
+  item.style = WS_VISIBLE | WS_TABSTOP | kOptionMasked;
+  std::unique_ptr<CBxBuiltInCtrl> built;
+  HWND hwnd = BxCreateDialogItem(item, dialog_.m_hWnd, 440, RECT{10, 10, 50, 50}, &built);
+  ASSERT_NE(hwnd, nullptr);
+  if (built) built_.push_back(std::move(built));
+  EXPECT_FALSE(HasWindowStyle(hwnd, WS_TABSTOP));
+  EXPECT_TRUE(HasWindowStyle(hwnd, WS_VISIBLE | kOptionMasked));
+  IBxCtrl* part = FindNativeControl(hwnd);
+  ASSERT_NE(part, nullptr);
+  auto* option = dynamic_cast<BWPictureOptionButton10*>(part->Control());
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->OptionStyle(), kOptionMasked);
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETDLGCODE, 0, 0), 0x2040);
 }
 
 // A double click sends BN_DOUBLECLICKED and no BN_CLICKED for its release;

@@ -429,7 +429,6 @@ TEST(GdiRasterOps, AnUnscaledCopyTakesEachSourcePixelWithinTheSourceAndTheClip) 
   EXPECT_EQ(src.At(3, 0), colour(2, 0));
 }
 
-
 // A source placed 2^31 pixels or more away from the target (its origin
 // moved to the ends of the 32-bit range) lies wholly outside the source
 // bitmap: nothing is copied and nothing past either bitmap is touched.
@@ -466,6 +465,39 @@ TEST(GdiRasterOps, MonochromeToColourUsesTextAndBackgroundColours) {
   EXPECT_EQ(GetPixel(monoDc, 0, 0), kBlack);
   DeleteDC(monoDc);
   DeleteObject(mono);
+  ReleaseDC(nullptr, screen);
+}
+
+// The brush through a monochrome mask: 0xB8074A paints it where the mask
+// is black and keeps the destination where it is white; 0xE20746 the
+// other way round.
+TEST(GdiRasterOps, TheBrushGoesThroughAMaskWhereItsPixelsAreBlackOrWhite) {
+  const BYTE bits[] = {0xA0, 0x00};  // white, black, white, black
+  HBITMAP mask = CreateBitmap(4, 1, 1, 1, bits);
+  HDC screen = GetDC(nullptr);
+  HDC maskDc = CreateCompatibleDC(screen);
+  SelectObject(maskDc, mask);
+  HBRUSH brush = CreateSolidBrush(kRed);
+  struct Case {
+    DWORD rop;
+    COLORREF white, black;
+  };
+  const COLORREF dest = RGB(0, 0, 255);
+  for (const Case& k : {Case{0x00B8074A, dest, kRed}, Case{0x00E20746, kRed, dest}}) {
+    Canvas c(4, 1, dest);
+    SetTextColor(c.dc(), kBlack);
+    SetBkColor(c.dc(), kWhite);
+    HGDIOBJ kept = SelectObject(c.dc(), brush);
+    BitBlt(c.dc(), 0, 0, 4, 1, maskDc, 0, 0, k.rop);
+    SelectObject(c.dc(), kept);
+    EXPECT_EQ(c.At(0, 0), k.white) << std::hex << k.rop;
+    EXPECT_EQ(c.At(1, 0), k.black) << std::hex << k.rop;
+    EXPECT_EQ(c.At(2, 0), k.white) << std::hex << k.rop;
+    EXPECT_EQ(c.At(3, 0), k.black) << std::hex << k.rop;
+  }
+  DeleteObject(brush);
+  DeleteDC(maskDc);
+  DeleteObject(mask);
   ReleaseDC(nullptr, screen);
 }
 
