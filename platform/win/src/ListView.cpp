@@ -59,6 +59,10 @@ ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLon
 
 bool ValidItem(const ViewState& s, WPARAM item) { return item < s.items.size(); }
 
+// The widest column, as a list box's: the sums of the columns' widths, and
+// the rectangles made of them, stay within an int.
+constexpr int kMaxColumnWidth = 32767;
+
 constexpr UINT kKeptStates =
     LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK;
 
@@ -209,7 +213,8 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
   if (!column) return -1;
   const size_t at = std::min<size_t>(index, s.columns.size());
   ViewColumn added;
-  if ((column->mask & LVCF_WIDTH) && column->cx > 0) added.width = column->cx;
+  if ((column->mask & LVCF_WIDTH) && column->cx > 0)
+    added.width = std::min(column->cx, kMaxColumnWidth);
   if ((column->mask & LVCF_TEXT) && column->pszText) added.text = column->pszText;
   // The first column is always left-aligned.
   if ((column->mask & LVCF_FMT) && at > 0) added.format = column->fmt & 3;
@@ -603,7 +608,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return wParam < s.columns.size() ? s.columns[wParam].width : 0;
     case LVM_SETCOLUMNWIDTH:
       if (wParam >= s.columns.size()) return FALSE;
-      s.columns[wParam].width = std::max(0, static_cast<int>(lParam));
+      s.columns[wParam].width = std::clamp(static_cast<int>(lParam), 0, kMaxColumnWidth);
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case LVM_GETCOLUMNORDERARRAY:

@@ -857,6 +857,26 @@ TEST_F(ReportViewTest, AParentDestroyingTheViewAtTheEndOfAnEditEndsItThere) {
   }
 }
 
+// Widths past any screen, given or inserted, are cut to 32767 so that the
+// columns' sums stay within an int.
+TEST_F(ReportViewTest, OverwideColumnsAreCutSoTheRowsStayWithinAnInt) {
+  HWND view = MakeReport();
+  constexpr int kWidest = 32767;
+  EXPECT_TRUE(Send(view, LVM_SETCOLUMNWIDTH, 0, 0x7FFFFFFF));
+  EXPECT_TRUE(Send(view, LVM_SETCOLUMNWIDTH, 1, 0x7FFFFFF0));
+  LVCOLUMNW column{LVCF_WIDTH, 0, 0x7FFFFFFF, nullptr, 0, 0};
+  EXPECT_EQ(Send(view, LVM_INSERTCOLUMNW, 2, reinterpret_cast<LPARAM>(&column)), 2);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Send(view, LVM_GETCOLUMNWIDTH, Index(c)), kWidest);
+  const RECT bounds = ItemRect(view, 1, LVIR_BOUNDS);
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.right, 3 * kWidest);
+  RECT cell{LVIR_BOUNDS, 2, 0, 0};
+  EXPECT_TRUE(Send(view, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell)));
+  EXPECT_EQ(cell.left, 2 * kWidest);
+  EXPECT_EQ(cell.right, 3 * kWidest);
+  UpdateWindow(view);
+}
+
 TEST_F(ReportViewTest, ColoursStartAsTheSystemsAndKeepWhatIsSet) {
   HWND view = MakeReport();
   EXPECT_EQ(static_cast<COLORREF>(Send(view, LVM_GETBKCOLOR, 0)), GetSysColor(COLOR_WINDOW));
