@@ -59,6 +59,10 @@ ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLon
 
 bool ValidItem(const ViewState& s, WPARAM item) { return item < s.items.size(); }
 
+// The widest column, as a list box's: the sums of the columns' widths, and
+// the rectangles made of them, stay within an int.
+constexpr int kMaxColumnWidth = 32767;
+
 constexpr UINT kKeptStates =
     LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK;
 
@@ -209,7 +213,8 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
   if (!column) return -1;
   const size_t at = std::min<size_t>(index, s.columns.size());
   ViewColumn added;
-  if ((column->mask & LVCF_WIDTH) && column->cx > 0) added.width = column->cx;
+  if ((column->mask & LVCF_WIDTH) && column->cx > 0)
+    added.width = std::min(column->cx, kMaxColumnWidth);
   if ((column->mask & LVCF_TEXT) && column->pszText) added.text = column->pszText;
   // The first column is always left-aligned.
   if ((column->mask & LVCF_FMT) && at > 0) added.format = column->fmt & 3;
@@ -285,6 +290,8 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   if (added.state & LVIS_FOCUSED)
     for (ViewItem& other : s.items) other.state &= ~LVIS_FOCUSED;
   s.items.insert(s.items.begin() + at, std::move(added));
+  // An edit of this or a later item stays with that item.
+  if (s.edit && s.editItem >= static_cast<int>(at)) ++s.editItem;
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
 }
@@ -343,9 +350,11 @@ LRESULT SetItemText(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item) 
 
 constexpr char16_t kEditProcProperty[] = u"BwListViewEditProc";
 
-void EndEdit(HWND hwnd, ViewState& s, bool keep) {
+// Ends an open edit, telling the parent. False when the parent destroyed the
+// view on hearing it: the caller then leaves the view's state alone.
+bool EndEdit(HWND hwnd, ViewState& s, bool keep) {
   HWND edit = s.edit;
-  if (!edit) return;
+  if (!edit) return true;
   const int index = s.editItem;
   s.edit = nullptr;
   s.editItem = -1;
@@ -364,11 +373,13 @@ void EndEdit(HWND hwnd, ViewState& s, bool keep) {
   const LRESULT answer =
       parent ? SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info))
              : 0;
+  if (!IsWindow(hwnd)) return false;
   if (keep && answer && ValidItem(s, static_cast<WPARAM>(index)))
     s.items[static_cast<size_t>(index)].text = text;
   DestroyWindow(edit);
   if (hadFocus && IsWindow(hwnd)) SetFocus(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
+  return IsWindow(hwnd);
 }
 
 LRESULT EditLabelProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -396,8 +407,7 @@ LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
     EndEdit(hwnd, s, false);
     return 0;
   }
-  if (!ValidItem(s, index)) return 0;
-  EndEdit(hwnd, s, true);
+  if (!ValidItem(s, index) || !EndEdit(hwnd, s, true)) return 0;
   if (GetFocus() != hwnd) SetFocus(hwnd);
   NMLVDISPINFOW info{};
   info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_BEGINLABELEDITW};
@@ -409,6 +419,8 @@ LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
   HWND parent = GetParent(hwnd);
   if (parent && SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info)))
     return 0;
+  // The parent may have destroyed the view or deleted the item meanwhile.
+  if (!IsWindow(hwnd) || !ValidItem(s, index)) return 0;
   const RECT r = ItemRect(hwnd, s, index, LVIR_LABEL);
   HWND edit = CreateWindowExW(0, WC_EDITW, s.items[index].text.c_str(),
                               WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, r.right - r.left,
@@ -519,6 +531,8 @@ void Paint(HWND hwnd, ViewState& s) {
 
 void Click(HWND hwnd, ViewState& s, LPARAM lParam, UINT code) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
+  // Taking the focus ends an open edit; its parent may destroy the view.
+  if (!IsWindow(hwnd)) return;
   const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   UINT flags = 0;
   const int hit = HitItem(hwnd, s, p, &flags);
@@ -561,12 +575,15 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return InsertItem(hwnd, s, reinterpret_cast<const LVITEMW*>(lParam));
     case LVM_DELETEITEM:
       if (!ValidItem(s, wParam)) return FALSE;
-      if (s.edit && s.editItem == static_cast<int>(wParam)) EndEdit(hwnd, s, false);
+      if (s.edit && s.editItem == static_cast<int>(wParam) && !EndEdit(hwnd, s, false)) return TRUE;
+      if (!ValidItem(s, wParam)) return FALSE;
+      // An edit of a later item stays with that item.
+      if (s.editItem > static_cast<int>(wParam)) --s.editItem;
       s.items.erase(s.items.begin() + static_cast<ptrdiff_t>(wParam));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case LVM_DELETEALLITEMS:
-      EndEdit(hwnd, s, false);
+      if (!EndEdit(hwnd, s, false)) return TRUE;
       s.items.clear();
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
@@ -591,7 +608,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return wParam < s.columns.size() ? s.columns[wParam].width : 0;
     case LVM_SETCOLUMNWIDTH:
       if (wParam >= s.columns.size()) return FALSE;
-      s.columns[wParam].width = std::max(0, static_cast<int>(lParam));
+      s.columns[wParam].width = std::clamp(static_cast<int>(lParam), 0, kMaxColumnWidth);
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case LVM_GETCOLUMNORDERARRAY:

@@ -1,6 +1,7 @@
 #include "MetafileRecorder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "GdiObjects.h"
@@ -64,7 +65,11 @@ void MetafileRecorder::SelectFont(HFONT handle, const LOGFONTW& font) {
                    font.lfPitchAndFamily}) {
       bytes.push_back(b);
     }
-    std::string face = WideToAnsiLenient(std::u16string_view(font.lfFaceName));
+    // A face that fills its array has no NUL: it is read no further.
+    const auto faceEnd = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
+    const std::u16string_view faceName(font.lfFaceName,
+                                       static_cast<size_t>(faceEnd - std::begin(font.lfFaceName)));
+    std::string face = WideToAnsiLenient(faceName);
     face.resize(kFaceBytes - 1);
     bytes.insert(bytes.end(), face.begin(), face.end());
     bytes.push_back(0);

@@ -560,13 +560,16 @@ TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
 
 // What a list view's parent hears: the notification codes, and for label
 // editing the text offered. It refuses to begin while `refuseEdit` is set
-// and keeps the new text while `keepEdit` is set.
+// and keeps the new text while `keepEdit` is set; it destroys the view on
+// hearing the end of an edit while `destroyAtEnd` is set.
 struct ViewParentLog {
   std::vector<int> codes;
   std::vector<std::u16string> endTexts;
   std::vector<bool> endNull;
+  std::vector<int> endItems;
   bool refuseEdit = false;
   bool keepEdit = true;
+  bool destroyAtEnd = false;
   std::vector<DrawnItem> drawn;
 };
 ViewParentLog& ViewLog() {
@@ -583,6 +586,8 @@ LRESULT ViewParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
       ViewLog().endNull.push_back(info->item.pszText == nullptr);
       ViewLog().endTexts.push_back(info->item.pszText ? info->item.pszText : u"");
+      ViewLog().endItems.push_back(info->item.iItem);
+      if (ViewLog().destroyAtEnd) DestroyWindow(header->hwndFrom);
       return ViewLog().keepEdit ? TRUE : FALSE;
     }
     return 0;
@@ -780,6 +785,96 @@ TEST_F(ReportViewTest, LabelEditingAsksThenTellsTheParent) {
   ASSERT_NE(edit, nullptr);
   DestroyWindow(view);
   EXPECT_FALSE(IsWindow(edit));
+}
+
+// The edit stays with its item while items before it are inserted or
+// deleted: the text typed goes to that item and to no other.
+TEST_F(ReportViewTest, AnEditedLabelFollowsItsItemWhenEarlierItemsComeAndGo) {
+  HWND view = MakeReport();
+  auto textOf = [view](int index) {
+    char16_t buffer[16] = {};
+    LVITEMW get{0, 0, 0, 0, 0, buffer, 16, 0, 0};
+    Send(view, LVM_GETITEMTEXTW, Index(index), reinterpret_cast<LPARAM>(&get));
+    return std::u16string(buffer);
+  };
+  // Deleting the first row moves the edited "row1" to index 0.
+  auto edit = reinterpret_cast<HWND>(Send(view, LVM_EDITLABELW, 1));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(Send(view, LVM_DELETEITEM, 0));
+  EXPECT_TRUE(IsWindow(edit));
+  Send(edit, WM_CHAR, u'x');
+  Send(edit, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(ViewLog().endItems, std::vector<int>{0});
+  EXPECT_EQ(textOf(0), u"row1x");
+  EXPECT_EQ(textOf(1), u"row2");
+  // Inserting a row before the edited "row2" moves it to index 2.
+  edit = reinterpret_cast<HWND>(Send(view, LVM_EDITLABELW, 1));
+  ASSERT_NE(edit, nullptr);
+  char16_t added[] = u"new";
+  LVITEMW item{LVIF_TEXT, 0, 0, 0, 0, added, 0, 0, 0};
+  EXPECT_EQ(Send(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 0);
+  Send(edit, WM_CHAR, u'y');
+  Send(edit, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(ViewLog().endItems, (std::vector<int>{0, 2}));
+  EXPECT_EQ(textOf(0), u"new");
+  EXPECT_EQ(textOf(1), u"row1x");
+  EXPECT_EQ(textOf(2), u"row2y");
+}
+
+// A parent that destroys the view on hearing that an edit ends, by Enter,
+// by a new edit, by the edited item's deletion or by a click on the view,
+// ends the view there.
+TEST_F(ReportViewTest, AParentDestroyingTheViewAtTheEndOfAnEditEndsItThere) {
+  enum class End { kEnter, kNewEdit, kDeleteItem, kDeleteAll, kClick };
+  for (End end : {End::kEnter, End::kNewEdit, End::kDeleteItem, End::kDeleteAll, End::kClick}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    HWND view = MakeReport();
+    auto edit = reinterpret_cast<HWND>(Send(view, LVM_EDITLABELW, 1));
+    ASSERT_NE(edit, nullptr);
+    ViewLog().destroyAtEnd = true;
+    switch (end) {
+      case End::kEnter:
+        Send(edit, WM_KEYDOWN, VK_RETURN);
+        break;
+      case End::kNewEdit:
+        EXPECT_EQ(Send(view, LVM_EDITLABELW, 0), 0);
+        break;
+      case End::kDeleteItem:
+        Send(view, LVM_DELETEITEM, 1);
+        break;
+      case End::kDeleteAll:
+        Send(view, LVM_DELETEALLITEMS, 0);
+        break;
+      case End::kClick: {
+        const RECT row = ItemRect(view, 0, LVIR_LABEL);
+        ClickAt(view, WM_LBUTTONDOWN, row.left + 1, row.top + 1);
+        break;
+      }
+    }
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(ViewLog().endItems, std::vector<int>{1});
+  }
+}
+
+// Widths past any screen, given or inserted, are cut to 32767 so that the
+// columns' sums stay within an int.
+TEST_F(ReportViewTest, OverwideColumnsAreCutSoTheRowsStayWithinAnInt) {
+  HWND view = MakeReport();
+  constexpr int kWidest = 32767;
+  EXPECT_TRUE(Send(view, LVM_SETCOLUMNWIDTH, 0, 0x7FFFFFFF));
+  EXPECT_TRUE(Send(view, LVM_SETCOLUMNWIDTH, 1, 0x7FFFFFF0));
+  LVCOLUMNW column{LVCF_WIDTH, 0, 0x7FFFFFFF, nullptr, 0, 0};
+  EXPECT_EQ(Send(view, LVM_INSERTCOLUMNW, 2, reinterpret_cast<LPARAM>(&column)), 2);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Send(view, LVM_GETCOLUMNWIDTH, Index(c)), kWidest);
+  const RECT bounds = ItemRect(view, 1, LVIR_BOUNDS);
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.right, 3 * kWidest);
+  RECT cell{LVIR_BOUNDS, 2, 0, 0};
+  EXPECT_TRUE(Send(view, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell)));
+  EXPECT_EQ(cell.left, 2 * kWidest);
+  EXPECT_EQ(cell.right, 3 * kWidest);
+  UpdateWindow(view);
 }
 
 TEST_F(ReportViewTest, ColoursStartAsTheSystemsAndKeepWhatIsSet) {

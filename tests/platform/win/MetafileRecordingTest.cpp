@@ -2,6 +2,8 @@
 // context, and playing what was recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,29 @@ TEST(MetafileRecording, TheCallsAMetafileKeepsAreRecordedInOrder) {
   EXPECT_EQ(bytes[10] | bytes[11] << 8, 1);
   const uint32_t largest = bytes[12] | bytes[13] << 8 | bytes[14] << 16 | bytes[15] << 24;
   EXPECT_EQ(largest, 3u + fontWords.size());
+  DeleteMetaFile(metafile);
+}
+
+// A face filling all 32 units without a NUL is read no further than its
+// array: the record keeps its first 31 characters and ends them with a NUL.
+TEST(MetafileRecording, AFaceWithoutAnEndIsReadNoFurtherThanItsArray) {
+  HDC meta = CreateMetaFileW(nullptr);
+  ASSERT_NE(meta, nullptr);
+  LOGFONTW description{};
+  description.lfHeight = -10;
+  std::fill(std::begin(description.lfFaceName), std::end(description.lfFaceName), u'F');
+  HFONT font = CreateFontIndirectW(&description);
+  SelectObject(meta, font);
+  HMETAFILE metafile = CloseMetaFile(meta);
+  ASSERT_NE(metafile, nullptr);
+  DeleteObject(font);
+  const Recorded seen = Walk(metafile);
+  ASSERT_EQ(seen.functions, (std::vector<WORD>{0x02FB, 0x012D}));
+  // Nine words of sizes and flags, then the face's 32 bytes.
+  const std::vector<WORD>& fontWords = seen.params[0];
+  ASSERT_EQ(fontWords.size(), 9u + 16u);
+  for (size_t w = 9; w < 24; ++w) EXPECT_EQ(fontWords[w], 0x4646) << w;
+  EXPECT_EQ(fontWords[24], 0x0046);
   DeleteMetaFile(metafile);
 }
 
