@@ -7,6 +7,7 @@
 #include <string>
 
 #include "com/Bstr.h"
+#include "com/HResult.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/WinTypes.h"

@@ -529,6 +529,8 @@ TEST_F(WindowsAndMessages, ChildrenOfTheDesktopAreTopMostWindowsOfTheScreen) {
   EXPECT_EQ(WindowFromPoint(POINT{310, 210}), list);
   DestroyWindow(list);
   DestroyWindow(active);
+}
+
 // SetWindowLong on GWL_STYLE or GWL_EXSTYLE tells the window before
 // (WM_STYLECHANGING, whose new style the window may alter) and after the
 // change (WM_STYLECHANGED), the index in wParam and both styles in lParam;
