@@ -13,6 +13,7 @@
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -383,8 +384,18 @@ TEST_F(TextEngineTest, ClipboardTextsArePastedNoFurtherThanTheirBlock) {
 }
 
 TEST_F(TextEngineTest, TheCaretFollowsTheTextWhileFocused) {
+  HWND hwnd = host_.GetSafeHwnd();
+  guard_.Reset(BwZemaReset);
+  // Where the input method puts its composition window now.
+  const auto compositionAt = [hwnd] {
+    ZemaCompositionForm form{};
+    HZEMACTX context = ZemaGetContext(hwnd);
+    EXPECT_TRUE(ZemaGetCompositionWindow(context, &form));
+    ZemaReleaseContext(hwnd, context);
+    return form;
+  };
   engine_->FocusIn();
-  ASSERT_EQ(BwGetCaretWindow(), host_.GetSafeHwnd());
+  ASSERT_EQ(BwGetCaretWindow(), hwnd);
   POINT start{};
   GetCaretPos(&start);
   EXPECT_EQ(start.x, 3);
@@ -393,11 +404,20 @@ TEST_F(TextEngineTest, TheCaretFollowsTheTextWhileFocused) {
   POINT moved{};
   GetCaretPos(&moved);
   EXPECT_GT(moved.x, start.x);
+  // The composition window stands at the caret, placed at a point.
+  ZemaCompositionForm form = compositionAt();
+  EXPECT_EQ(form.style, kZemaFormAtPoint);
+  EXPECT_EQ(form.x, moved.x);
+  EXPECT_EQ(form.y, moved.y);
   engine_->KeyDown(VK_HOME);
   GetCaretPos(&moved);
   EXPECT_EQ(moved.x, 3);
+  EXPECT_EQ(compositionAt().x, 3);
+  // Leaving ends a running composition once and gives the context back.
   engine_->FocusOut();
   EXPECT_EQ(BwGetCaretWindow(), nullptr);
+  EXPECT_EQ(BwZemaStateOf(hwnd).endedCompositions, 1);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
 }
 
 TEST_F(TextEngineTest, ShiftArrowsExtendTheSelection) {
