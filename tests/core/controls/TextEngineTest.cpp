@@ -342,6 +342,27 @@ TEST_F(TextEngineTest, WrappedLinesKeepTheTextAndItsCount) {
   EXPECT_EQ(engine_->GetLineCount(), 1);
 }
 
+TEST_F(TextEngineTest, AVerticalBarSetAfterSizingNarrowsTheWrapping) {
+  const std::u16string text(300, u'x');
+  // Sized first, then given the bar: the text wraps as in a field that had
+  // the bar from the start, narrower than without it.
+  engine_->SetMultiLine(TRUE);
+  engine_->SetText(text, FALSE);
+  const int without = engine_->GetLineCount();
+  ASSERT_TRUE(engine_->SetScrollBars(2));
+  CBxTextEngine fromTheStart(&host_);
+  fromTheStart.SetMultiLine(TRUE);
+  fromTheStart.SetScrollBars(2);
+  fromTheStart.Resize(200, 100);
+  fromTheStart.SetText(text, FALSE);
+  ASSERT_GT(fromTheStart.GetLineCount(), without);
+  EXPECT_EQ(engine_->GetLineCount(), fromTheStart.GetLineCount());
+  EXPECT_EQ(engine_->TextRect().right, fromTheStart.TextRect().right);
+  // A flat border narrows the bar's inset from two pixels to one.
+  ASSERT_TRUE(engine_->SetBorderStyle(2));
+  EXPECT_EQ(engine_->TextRect().right, fromTheStart.TextRect().right + 1);
+}
+
 TEST_F(TextEngineTest, TurningMultiLineOffDropsTheBreaksAndKeepsTheAttributes) {
   engine_->SetMultiLine(TRUE);
   engine_->SetText(u"ab\r\ncd", FALSE);
