@@ -1,10 +1,12 @@
-// The text fields' editor with a long text: 100,000 characters in 1,000
+// The text fields' editor with a long text: 65,000 characters in 1,000
 // lines of mixed Japanese and Latin set into a multi-line editor that wraps
 // them, then one character typed at the end, against measuring every
-// character of the same text with the text library alone. Setting the
-// text measures and lays out every line and typing lays out the last
-// paragraph again, so it may take longer, but not more than 4 times. Each
-// value is the median of its runs.
+// character of the same text with the text library alone. 65,000 is near
+// the most an editor holds (its limit stops at 0xFFFF characters, a line
+// break counting two), so the whole text and the typed character go in.
+// Setting the text measures and lays out every line and typing lays out the
+// last paragraph again, so it may take longer, but not more than 4 times.
+// Each value is the median of its runs.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@
 namespace {
 
 constexpr int kLines = 1000;
-constexpr int kLineCharacters = 98;  // and "\r\n": 100 each
+constexpr int kLineCharacters = 63;  // and "\r\n": 65 each
 constexpr int kRuns = 5;
 constexpr double kTarget = 4.0;
 
@@ -38,6 +40,7 @@ int main() {
   std::vector<double> engine;
   std::vector<double> alone;
   long long sink = 0;
+  LONG held = 0;
   for (int run = 0; run < kRuns; ++run) {
     engine.push_back(bench::Milliseconds([&] {
       CBxTextEngine editor(nullptr);
@@ -47,13 +50,21 @@ int main() {
       editor.SetText(text, FALSE);
       editor.SetCaret(-1, -1);
       editor.Char(u'x');
-      sink += editor.CharacterCount();
+      held = editor.CharacterCount();
     }));
     alone.push_back(bench::Milliseconds([&] {
       uint8_t description[kTexFontDescriptionBytes] = {};
       TexInitFontDesc(description);
       for (char16_t c : text) sink += TexGetCharWidth1024(description, c);
     }));
+  }
+  // The whole text and the typed character must be in the editor, or the
+  // run measured less than it claims.
+  const auto expected = static_cast<LONG>(text.size()) + 1;
+  if (held != expected) {
+    std::printf("editor holds %ld of %ld characters  MISSED (text not taken whole)\n",
+                static_cast<long>(held), static_cast<long>(expected));
+    return 1;
   }
   const double measured = bench::Median(engine);
   const double peer = bench::Median(alone);

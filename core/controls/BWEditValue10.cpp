@@ -710,6 +710,10 @@ HRESULT BWEditValue10::PutDigit(const VARIANT& given) {
   const LONG digit = BxVariantLong(given);
   if (digit < 0 || digit > 8 || digit >= figure_ || digit == digit_) return S_OK;
   digit_ = digit;
+  // A value given at more places than there now are keeps its stored
+  // number, which reads at the new places: the text shows it so, and
+  // leaving the field has nothing to complete.
+  if (scale_ > digit_) scale_ = digit_;
   // The shown text follows the new number of places.
   Repaint();
   return S_OK;

@@ -1093,14 +1093,24 @@ void CBxTextEngine::Resize(int width, int height) {
   const int bar = GetSystemMetrics(SM_CXVSCROLL);
   const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
   cornerRect_ = RECT{width - bar, height - barHeight, width, height};
+  LayOutTextRect();
+  if (multiLine_) Relayout();
+  KeepCaretVisible();
+  PlaceCaret();
+}
+
+void CBxTextEngine::LayOutTextRect() {
+  // Not sized yet: the first Resize lays the rectangle out.
+  if (IsRectEmpty(&cornerRect_)) return;
+  const LONG width = cornerRect_.right;
+  const LONG height = cornerRect_.bottom;
+  const LONG bar = cornerRect_.right - cornerRect_.left;
+  const LONG barHeight = cornerRect_.bottom - cornerRect_.top;
   const int inset = borderStyle_ == 1 ? 2 : borderStyle_ == 2 ? 1 : 0;
   // Not built yet: waits for the scroll bars of the text fields; their
   // place is kept free.
   textRect_ = RECT{3, 3, (scrollBars_ & 2) ? width - inset - bar : width - 2,
                    (scrollBars_ & 1) ? height - inset - barHeight : height - 2};
-  if (multiLine_) Relayout();
-  KeepCaretVisible();
-  PlaceCaret();
 }
 
 BOOL CBxTextEngine::SetMultiLine(BOOL multiLine) {
@@ -1113,6 +1123,7 @@ BOOL CBxTextEngine::SetMultiLine(BOOL multiLine) {
 BOOL CBxTextEngine::SetScrollBars(int style) {
   if (style < 0 || style > 3 || style == scrollBars_) return FALSE;
   scrollBars_ = style;
+  LayOutTextRect();
   Relayout();
   return TRUE;
 }
@@ -1120,6 +1131,10 @@ BOOL CBxTextEngine::SetScrollBars(int style) {
 BOOL CBxTextEngine::SetBorderStyle(int style) {
   if (style < 0 || style > 2 || style == borderStyle_) return FALSE;
   borderStyle_ = style;
+  // The bars' inset follows the border, and the text's width with it.
+  const LONG right = textRect_.right;
+  LayOutTextRect();
+  if (multiLine_ && textRect_.right != right) Relayout();
   Redraw();
   return TRUE;
 }

@@ -176,6 +176,8 @@ class CBxTextEngine {
   bool Replace(LONG from, LONG to, std::u16string_view units);
   bool LayOut(TextLineNode* first, TextLineNode* last, Run& run, bool lastHard);
   void Relayout();
+  // The text rectangle inside the border and the scroll bars' place.
+  void LayOutTextRect();
   Run Collect(LONG from, LONG to) const;
   std::u16string TextBetween(LONG from, LONG to) const;
 

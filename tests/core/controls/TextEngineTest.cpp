@@ -13,6 +13,7 @@
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -341,6 +342,27 @@ TEST_F(TextEngineTest, WrappedLinesKeepTheTextAndItsCount) {
   EXPECT_EQ(engine_->GetLineCount(), 1);
 }
 
+TEST_F(TextEngineTest, AVerticalBarSetAfterSizingNarrowsTheWrapping) {
+  const std::u16string text(300, u'x');
+  // Sized first, then given the bar: the text wraps as in a field that had
+  // the bar from the start, narrower than without it.
+  engine_->SetMultiLine(TRUE);
+  engine_->SetText(text, FALSE);
+  const int without = engine_->GetLineCount();
+  ASSERT_TRUE(engine_->SetScrollBars(2));
+  CBxTextEngine fromTheStart(&host_);
+  fromTheStart.SetMultiLine(TRUE);
+  fromTheStart.SetScrollBars(2);
+  fromTheStart.Resize(200, 100);
+  fromTheStart.SetText(text, FALSE);
+  ASSERT_GT(fromTheStart.GetLineCount(), without);
+  EXPECT_EQ(engine_->GetLineCount(), fromTheStart.GetLineCount());
+  EXPECT_EQ(engine_->TextRect().right, fromTheStart.TextRect().right);
+  // A flat border narrows the bar's inset from two pixels to one.
+  ASSERT_TRUE(engine_->SetBorderStyle(2));
+  EXPECT_EQ(engine_->TextRect().right, fromTheStart.TextRect().right + 1);
+}
+
 TEST_F(TextEngineTest, TurningMultiLineOffDropsTheBreaksAndKeepsTheAttributes) {
   engine_->SetMultiLine(TRUE);
   engine_->SetText(u"ab\r\ncd", FALSE);
@@ -383,8 +405,18 @@ TEST_F(TextEngineTest, ClipboardTextsArePastedNoFurtherThanTheirBlock) {
 }
 
 TEST_F(TextEngineTest, TheCaretFollowsTheTextWhileFocused) {
+  HWND hwnd = host_.GetSafeHwnd();
+  guard_.Reset(BwZemaReset);
+  // Where the input method puts its composition window now.
+  const auto compositionAt = [hwnd] {
+    ZemaCompositionForm form{};
+    HZEMACTX context = ZemaGetContext(hwnd);
+    EXPECT_TRUE(ZemaGetCompositionWindow(context, &form));
+    ZemaReleaseContext(hwnd, context);
+    return form;
+  };
   engine_->FocusIn();
-  ASSERT_EQ(BwGetCaretWindow(), host_.GetSafeHwnd());
+  ASSERT_EQ(BwGetCaretWindow(), hwnd);
   POINT start{};
   GetCaretPos(&start);
   EXPECT_EQ(start.x, 3);
@@ -393,11 +425,20 @@ TEST_F(TextEngineTest, TheCaretFollowsTheTextWhileFocused) {
   POINT moved{};
   GetCaretPos(&moved);
   EXPECT_GT(moved.x, start.x);
+  // The composition window stands at the caret, placed at a point.
+  ZemaCompositionForm form = compositionAt();
+  EXPECT_EQ(form.style, kZemaFormAtPoint);
+  EXPECT_EQ(form.x, moved.x);
+  EXPECT_EQ(form.y, moved.y);
   engine_->KeyDown(VK_HOME);
   GetCaretPos(&moved);
   EXPECT_EQ(moved.x, 3);
+  EXPECT_EQ(compositionAt().x, 3);
+  // Leaving ends a running composition once and gives the context back.
   engine_->FocusOut();
   EXPECT_EQ(BwGetCaretWindow(), nullptr);
+  EXPECT_EQ(BwZemaStateOf(hwnd).endedCompositions, 1);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
 }
 
 TEST_F(TextEngineTest, ShiftArrowsExtendTheSelection) {

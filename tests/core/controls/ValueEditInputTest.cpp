@@ -80,6 +80,24 @@ TEST_F(ValueEditInput, TypedDecimalsAreCompletedWhenTheFieldIsLeft) {
   EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_VALUECHANGE), 3u);
 }
 
+TEST_F(ValueEditInput, FewerPlacesShowTheValueAsItIsRead) {
+  CBxAliasWnd& edit = MakeEdit();
+  HWND hwnd = edit.GetSafeHwnd();
+  edit.SetProperty(25, VT_I2, 2);
+  edit.SetProperty(0, VT_I4, 1234);
+  ASSERT_EQ(Text(hwnd), u"12.34");
+  // One place fewer: the stored 1234 now reads 123.4, and the field shows
+  // just that, before and after the user passes through it.
+  edit.SetProperty(25, VT_I2, 1);
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 1234);
+  EXPECT_EQ(Text(hwnd), u"123.4");
+  SetFocus(hwnd);
+  SetFocus(dialog_.GetSafeHwnd());
+  EXPECT_EQ(Text(hwnd), u"123.4");
+  EXPECT_EQ(edit.GetProperty(0, VT_I4), 1234);
+  EXPECT_EQ(ValueEvents(), 0u);
+}
+
 TEST_F(ValueEditInput, ADigitBeyondTheFigureStartsANewNumber) {
   CBxAliasWnd& edit = MakeEdit();
   HWND hwnd = edit.GetSafeHwnd();
