@@ -101,10 +101,11 @@ void DrawNoItem(HDC dc, HWND hwnd, const RECT& box) {
   RECT mark{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
   if (IsRectEmpty(&mark)) return;
   const COLORREF text = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-  // Not built yet: the system's icon-title font; the default GUI font
-  // stands in, made bold.
+  // A bold copy of the system's icon-title font.
   LOGFONTW look{};
-  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(look), &look);
+  if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(look), &look, 0)) {
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(look), &look);
+  }
   look.lfWeight = FW_BOLD;
   HFONT font = CreateFontIndirectW(&look);
   HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;

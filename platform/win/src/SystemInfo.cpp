@@ -1,13 +1,16 @@
 #include "win/SystemInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "GdiObjects.h"
+#include "win/Font.h"
 #include "win/Geometry.h"
 
 namespace {
@@ -202,11 +205,22 @@ BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID out, UINT) {
     case SPI_GETWHEELSCROLLLINES:
       *static_cast<UINT*>(out) = WheelScrollLines();
       return TRUE;
+    case SPI_GETICONTITLELOGFONT: {
+      LOGFONTW font{};
+      font.lfHeight = -12;
+      font.lfWeight = FW_NORMAL;
+      font.lfCharSet = SHIFTJIS_CHARSET;
+      constexpr std::u16string_view kFace = u"MS UI Gothic";
+      std::copy(kFace.begin(), kFace.end(), font.lfFaceName);
+      *static_cast<LOGFONTW*>(out) = font;
+      return TRUE;
+    }
     default:
       return FALSE;
   }
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID out, UINT winIni) {
+  if (action == SPI_GETICONTITLELOGFONT) return FALSE;
   return SystemParametersInfoW(action, param, out, winIni);
 }

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "TestSupport.h"
 #include "ControlRoad.h"
 #include "IconFile.h"
 #include "MovableBlock.h"
@@ -891,7 +892,7 @@ TEST_F(IconDisplayTest, SettersRepaintAsTheirRulesSayAndDropTheHeldPicture) {
   // A rebuild releases the picture held before; a display value alone
   // does not rebuild.
   const SIZE_T before = BwCountGlobalBlocks();
-  const std::string file = ::testing::TempDir() + "display.ico";
+  const std::string file = testsupport::TempRoot() + "/display.ico";
   test_support::WriteIconFile(file, 3);  // the index set above is 2
   icon.SetProperty(3, VT_BSTR, std::u16string(file.begin(), file.end()).c_str());
   HGLOBAL built = control.Picture();

@@ -2,7 +2,6 @@
 // file, index and label, its fallbacks, painting, stored values and
 // accessible answers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "ControlRoad.h"
 #include "IconFile.h"
 #include "ReferencePicture.h"
@@ -183,7 +183,7 @@ class DispIconTest : public ControlRoadTest {
  protected:
   void SetUp() override {
     ControlRoadTest::SetUp();
-    icons_ = ::testing::TempDir() + "dispicon-" + std::to_string(::getpid()) + ".ico";
+    icons_ = testsupport::TempRoot() + "/dispicon.ico";
     test_support::WriteIconFile(icons_, 3);
   }
   void TearDown() override {
@@ -373,7 +373,7 @@ TEST_F(DispIconTest, RebuildsFollowTheSettersRules) {
 TEST_F(DispIconTest, AMissingIconFallsBackToTheStandardIconsThenToNone) {
   CBxAliasWnd& icon = Make(u"BWDispIcon10", 40);
   auto& control = Control<CBxDispIcon>(icon);
-  const std::u16string missing = Wide(::testing::TempDir() + "no-such.ico");
+  const std::u16string missing = Wide(testsupport::TempRoot() + "/no-such.ico");
   SystemIconFiles system;
   // Neither standard icon: no picture.
   icon.SetProperty(3, VT_BSTR, missing.c_str());
@@ -398,7 +398,7 @@ TEST_F(DispIconTest, AMissingIconFallsBackToTheStandardIconsThenToNone) {
 }
 
 TEST_F(DispIconTest, TheCopyOfProperty9PlaysBackToTheIconAndLabel) {
-  const std::string disk = ::testing::TempDir() + "disk.ico";
+  const std::string disk = testsupport::TempRoot() + "/disk.ico";
   WriteDiskIcon(disk);
   CBxAliasWnd& icon = Make(u"BWDispIcon10", 40);
   icon.SetProperty(2, VT_BSTR, u"Label");
@@ -518,7 +518,7 @@ TEST_F(DispIconTest, AccessibilityClientsSeeAReadOnlyGraphicNamedByItsLabel) {
 }
 
 TEST_F(DispIconTest, PicturesOfTheDisplayMatchTheirReference) {
-  const std::string disk = ::testing::TempDir() + "disk-picture.ico";
+  const std::string disk = testsupport::TempRoot() + "/disk-picture.ico";
   WriteDiskIcon(disk);
   CBxAliasWnd& labelled = Make(u"BWDispIcon10", 40, {4, 4, 164, 94});
   labelled.SetProperty(2, VT_BSTR, u"ワープロ文書 ファイル 第二版の下書き");

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "AliasWnd.h"
 #include "BuiltInControls.h"
 #include "ControlRegistry.h"
@@ -579,7 +580,7 @@ TEST_F(AliasWndTest, TheIconPictureComesAsAPointerSizedValue) {
   EXPECT_EQ(icon.GetPointerProp9(), nullptr);
   auto* control = dynamic_cast<CBxDispIcon*>(CWnd::FromHandlePermanent(icon.m_hWnd));
   ASSERT_NE(control, nullptr);
-  const std::string file = ::testing::TempDir() + "wrapper.ico";
+  const std::string file = testsupport::TempRoot() + "/wrapper.ico";
   test_support::WriteIconFile(file, 1);
   icon.SetProperty(3, VT_BSTR, std::u16string(file.begin(), file.end()).c_str());
   HGLOBAL held = control->Picture();

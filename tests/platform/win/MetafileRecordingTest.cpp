@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "IconFile.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -152,7 +153,7 @@ TEST(MetafileRecording, OnlyMemoryMetafilesAndRecordingContextsTakePart) {
 }
 
 TEST(MetafileRecording, ARecordedIconAndTextPlayBackWhereTheyWereDrawn) {
-  const std::string path = ::testing::TempDir() + "recorded.ico";
+  const std::string path = testsupport::TempRoot() + "/recorded.ico";
   test_support::WriteIconFile(path, 1);
   HICON icon = ExtractIconA(nullptr, path.c_str(), 0);
   ASSERT_NE(icon, nullptr);

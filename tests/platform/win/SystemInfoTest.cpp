@@ -101,3 +101,17 @@ TEST(SystemMetrics, TheButtonsAreNotSwappedUnlessSet) {
 }
 
 }  // namespace
+
+// The icon titles' font: the 9-point Japanese UI face, given only as a
+// wide record (the 8-bit call refuses rather than fill a smaller record).
+TEST(SystemInfo, TheIconTitleFontIsTheJapaneseUiFace) {
+  LOGFONTW font{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0));
+  EXPECT_EQ(font.lfHeight, -12);
+  EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"MS UI Gothic");
+  char narrow[64] = {};
+  EXPECT_FALSE(SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof(narrow), narrow, 0));
+  EXPECT_FALSE(SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), nullptr, 0));
+}

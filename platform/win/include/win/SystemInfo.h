@@ -107,6 +107,7 @@ int GetSystemMetrics(int index);
 void BwSetSystemMetric(int index, int value);
 void BwResetSystemMetrics();
 
+inline constexpr UINT SPI_GETICONTITLELOGFONT = 0x001F;
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 inline constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
@@ -114,7 +115,10 @@ inline constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
 inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 // SPI_GETWORKAREA (a RECT: the screen less a 30-pixel task bar at the
 // bottom), SPI_GETWHEELSCROLLLINES (a UINT: 3 until SPI_SETWHEELSCROLLLINES
-// sets param for the process); FALSE for other actions.
+// sets param for the process), SPI_GETICONTITLELOGFONT (a LOGFONTW: the
+// icon titles' font, 9 points of the Japanese UI Gothic face); FALSE for
+// other actions.
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID out, UINT winIni);
-// The same answers (no action of this layer takes a text).
+// The same answers, but the icon-title font, whose 8-bit record this layer
+// does not make, is refused (FALSE).
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID out, UINT winIni);
