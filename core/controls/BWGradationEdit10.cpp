@@ -102,13 +102,7 @@ class CBxGradationEditAccessible : public CBxCountedAccessible {
     if (!role) return E_INVALIDARG;
     VariantInit(role);
     if (!IsValidChild(child)) return E_INVALIDARG;
-    BSTR text = nullptr;
-    const HRESULT answer =
-        BxAnswerResourceText(IsSelfChildId(child) ? kStringRole : kStringChildRole, &text);
-    if (answer != S_OK) return answer;
-    role->vt = VT_BSTR;
-    role->bstrVal = text;
-    return S_OK;
+    return BxAnswerResourceRole(IsSelfChildId(child) ? kStringRole : kStringChildRole, role);
   }
 
   HRESULT get_accState(VARIANT child, VARIANT* state) override {
@@ -156,12 +150,7 @@ class CBxGradationEditAccessible : public CBxCountedAccessible {
   HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override {
     if (!child) return E_INVALIDARG;
     VariantInit(child);
-    HWND hwnd = edit_->GetSafeHwnd();
-    RECT window{};
-    if (!hwnd || !::GetWindowRect(hwnd, &window)) return S_FALSE;
-    if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) {
-      return S_FALSE;
-    }
+    if (!BxWindowHolds(edit_->GetSafeHwnd(), x, y)) return S_FALSE;
     *child = BxLongVariant(CHILDID_SELF);
     return S_OK;
   }

@@ -100,12 +100,7 @@ class CBxHsvAccessible : public CBxAccessible {
     if (!role) return E_INVALIDARG;
     VariantInit(role);
     if (!IsValidChild(child)) return E_INVALIDARG;
-    BSTR text = nullptr;
-    const HRESULT answer = BxAnswerResourceText(role_, &text);
-    if (answer != S_OK) return answer;
-    role->vt = VT_BSTR;
-    role->bstrVal = text;
-    return S_OK;
+    return BxAnswerResourceRole(role_, role);
   }
 
   HRESULT get_accState(VARIANT child, VARIANT* state) override {
@@ -124,12 +119,7 @@ class CBxHsvAccessible : public CBxAccessible {
   HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override {
     if (!child) return E_INVALIDARG;
     VariantInit(child);
-    HWND hwnd = control_->GetSafeHwnd();
-    RECT window{};
-    if (!hwnd || !::GetWindowRect(hwnd, &window)) return S_FALSE;
-    if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) {
-      return S_FALSE;
-    }
+    if (!BxWindowHolds(control_->GetSafeHwnd(), x, y)) return S_FALSE;
     *child = BxLongVariant(CHILDID_SELF);
     return S_OK;
   }
@@ -280,6 +270,32 @@ void CBxHsvColorCtrl::ReleaseDrag() {
   dragging_ = false;
 }
 
+LRESULT CBxHsvColorCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnButtonDown(point);
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(point);
+      break;
+    case WM_LBUTTONUP:
+      OnButtonUp(point);
+      break;
+    case WM_KILLFOCUS: {
+      const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      ReleaseDrag();
+      return result;
+    }
+    default:
+      break;
+  }
+  return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+}
+
 RECT CBxHsvColorCtrl::ToScreen(const RECT& client) const {
   RECT r = client;
   HWND hwnd = GetSafeHwnd();
@@ -389,32 +405,6 @@ RECT BWColorEdit10::PlaneRect() const {
 bool BWColorEdit10::InPlane(POINT point) const {
   const RECT p = PlaneRect();
   return point.x >= p.left && point.x <= p.right && point.y >= p.top && point.y <= p.bottom;
-}
-
-LRESULT BWColorEdit10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnButtonDown(point);
-      break;
-    case WM_MOUSEMOVE:
-      OnMouseMove(point);
-      break;
-    case WM_LBUTTONUP:
-      OnButtonUp(point);
-      break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-      ReleaseDrag();
-      return result;
-    }
-    default:
-      break;
-  }
-  return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
 }
 
 bool BWColorEdit10::BuildPlaneImage(HDC dc, const RECT& plane) {
@@ -607,32 +597,6 @@ bool BWColorBar10::InTrackHeight(POINT point) const {
   ::GetClientRect(GetSafeHwnd(), &client);
   const RECT track = TrackRect(client);
   return point.y >= track.top && point.y < track.bottom;
-}
-
-LRESULT BWColorBar10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnButtonDown(point);
-      break;
-    case WM_MOUSEMOVE:
-      OnMouseMove(point);
-      break;
-    case WM_LBUTTONUP:
-      OnButtonUp(point);
-      break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-      ReleaseDrag();
-      return result;
-    }
-    default:
-      break;
-  }
-  return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
 }
 
 void BWColorBar10::DrawPointer(HDC dc, const RECT& client, LONG y) const {

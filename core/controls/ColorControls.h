@@ -34,6 +34,9 @@ class CBxHsvColorCtrl : public CBxBuiltInCtrl {
   // Reads the stock properties under the controls' own version; nothing
   // of their own is kept, and nothing is written.
   void DoPropExchange(CPropExchange* px) override;
+  // Painting, and the mouse messages reaching the control's handlers
+  // before the control library's procedure; losing the focus ends a drag.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   CBxHsvColorCtrl(HsvColor hsv, COLORREF color) : hsv_(hsv), color_(color) {}
@@ -51,6 +54,11 @@ class CBxHsvColorCtrl : public CBxBuiltInCtrl {
   void ReleaseDrag();
   // Screen rectangle of client coordinates, right and bottom outside.
   RECT ToScreen(const RECT& client) const;
+  // Each control's painting and mouse handling, reached from WindowProc.
+  virtual void Paint() = 0;
+  virtual void OnButtonDown(POINT point) = 0;
+  virtual void OnMouseMove(POINT point) = 0;
+  virtual void OnButtonUp(POINT point) = 0;
 
   HsvColor hsv_;
   COLORREF color_;
@@ -68,7 +76,6 @@ class BWColorEdit10 : public CBxNumberedCtrl<BWColorEdit10, CBxHsvColorCtrl> {
   BWColorEdit10();
   ~BWColorEdit10() override;
   static std::span<const Entry> Numbers();
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CBxAccessible& Accessible() override;
 
   // The colour model both controls share. RgbToHsv answers the three
@@ -84,7 +91,6 @@ class BWColorEdit10 : public CBxNumberedCtrl<BWColorEdit10, CBxHsvColorCtrl> {
   RECT PlaneRect() const;
 
  private:
-  void Paint();
   void PaintPlane(HDC dc, bool withMark);
   bool BuildPlaneImage(HDC dc, const RECT& plane);
   void DrawMark(HDC dc, const RECT& plane) const;
@@ -93,9 +99,10 @@ class BWColorEdit10 : public CBxNumberedCtrl<BWColorEdit10, CBxHsvColorCtrl> {
   // of the current colour; a change sets the changed flag.
   void ApplyPoint(POINT point);
   void FireIfChanged();
-  void OnButtonDown(POINT point);
-  void OnMouseMove(POINT point);
-  void OnButtonUp(POINT point);
+  void Paint() override;
+  void OnButtonDown(POINT point) override;
+  void OnMouseMove(POINT point) override;
+  void OnButtonUp(POINT point) override;
 
   HBITMAP plane_ = nullptr;
   SIZE planeSize_{};
@@ -111,7 +118,6 @@ class BWColorBar10 : public CBxNumberedCtrl<BWColorBar10, CBxHsvColorCtrl> {
   BWColorBar10();
   ~BWColorBar10() override;
   static std::span<const Entry> Numbers();
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CBxAccessible& Accessible() override;
 
   // The pointer's y for a value, and a value from a point's y in the
@@ -123,13 +129,13 @@ class BWColorBar10 : public CBxNumberedCtrl<BWColorBar10, CBxHsvColorCtrl> {
   static RECT TrackRect(const RECT& client);
 
  private:
-  void Paint();
   void DrawPointer(HDC dc, const RECT& client, LONG y) const;
   void DrawPointerOnWindow(LONG y);
   bool InTrackHeight(POINT point) const;
-  void OnButtonDown(POINT point);
-  void OnMouseMove(POINT point);
-  void OnButtonUp(POINT point);
+  void Paint() override;
+  void OnButtonDown(POINT point) override;
+  void OnMouseMove(POINT point) override;
+  void OnButtonUp(POINT point) override;
   // The value of a y of the track; a change sets the changed flag.
   void ApplyY(LONG y);
 

@@ -103,6 +103,21 @@ HRESULT BxAnswerResourceText(UINT id, BSTR* out) {
   return BxAnswerText(text.str(), out);
 }
 
+HRESULT BxAnswerResourceRole(UINT id, VARIANT* role) {
+  BSTR text = nullptr;
+  const HRESULT answer = BxAnswerResourceText(id, &text);
+  if (answer != S_OK) return answer;
+  role->vt = VT_BSTR;
+  role->bstrVal = text;
+  return S_OK;
+}
+
+bool BxWindowHolds(HWND window, LONG x, LONG y) {
+  RECT rect{};
+  if (!window || !::GetWindowRect(window, &rect)) return false;
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
 bool BxApplicationIsActive(HWND window) {
   HWND active = ::GetActiveWindow();
   if (!active || !window) return false;

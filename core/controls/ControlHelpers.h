@@ -8,6 +8,7 @@
 
 #include "com/Bstr.h"
 #include "com/HResult.h"
+#include "com/Variant.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/WinTypes.h"
@@ -46,6 +47,15 @@ std::u16string BxResourceText(UINT id);
 // The text of a string resource as a new BSTR for an accessible answer:
 // S_OK, S_FALSE (null) when it cannot be loaded, E_OUTOFMEMORY.
 HRESULT BxAnswerResourceText(UINT id, BSTR* out);
+// A role of the controls' own, given as the text of a string resource
+// rather than a role number: VT_BSTR in the variant, or the error of
+// BxAnswerResourceText with the variant left empty.
+HRESULT BxAnswerResourceRole(UINT id, VARIANT* role);
+
+// Whether the screen point lies in the window's rectangle (right and
+// bottom outside): the first step of the accessible hit tests. False
+// without a window.
+bool BxWindowHolds(HWND window, LONG x, LONG y);
 
 // Whether the active window belongs to the program of the window: the
 // controls' accessible objects answer focusable only then.

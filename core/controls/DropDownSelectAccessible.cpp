@@ -130,7 +130,7 @@ HRESULT CBxDropDownSelectAccessible::get_accDefaultAction(VARIANT child, BSTR* a
 }
 
 HRESULT CBxDropDownSelectAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                                VARIANT child) {
+                                                 VARIANT child) {
   if (!left || !top || !width || !height) return E_INVALIDARG;
   if (!IsValidChild(child)) return E_INVALIDARG;
   if (IsSelfChildId(child)) {
@@ -179,11 +179,7 @@ HRESULT CBxDropDownSelectAccessible::accHitTest(LONG x, LONG y, VARIANT* child) 
   if (!child) return E_INVALIDARG;
   VariantInit(child);
   HWND hwnd = select_->PartsWindow();
-  RECT window{};
-  if (!hwnd || !::GetWindowRect(hwnd, &window)) return S_FALSE;
-  if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) {
-    return S_FALSE;
-  }
+  if (!BxWindowHolds(hwnd, x, y)) return S_FALSE;
   POINT point{x, y};
   ::ScreenToClient(hwnd, &point);
   const RECT box = select_->FieldPartRect();

@@ -118,13 +118,7 @@ class CBxGradationBarAccessible : public CBxCountedAccessible {
     if (!role) return E_INVALIDARG;
     VariantInit(role);
     if (!IsValidChild(child)) return E_INVALIDARG;
-    BSTR text = nullptr;
-    const HRESULT answer =
-        BxAnswerResourceText(IsSelfChildId(child) ? kBarStringRole : kBarStringChildRole, &text);
-    if (answer != S_OK) return answer;
-    role->vt = VT_BSTR;
-    role->bstrVal = text;
-    return S_OK;
+    return BxAnswerResourceRole(IsSelfChildId(child) ? kBarStringRole : kBarStringChildRole, role);
   }
 
   HRESULT get_accState(VARIANT child, VARIANT* state) override {
@@ -200,11 +194,7 @@ class CBxGradationBarAccessible : public CBxCountedAccessible {
     if (!child) return E_INVALIDARG;
     VariantInit(child);
     HWND hwnd = bar_->GetSafeHwnd();
-    RECT window{};
-    if (!hwnd || !::GetWindowRect(hwnd, &window)) return S_FALSE;
-    if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) {
-      return S_FALSE;
-    }
+    if (!BxWindowHolds(hwnd, x, y)) return S_FALSE;
     POINT p{x, y};
     ::ScreenToClient(hwnd, &p);
     const int count = bar_->MarkerCount();

@@ -94,12 +94,7 @@ HRESULT CBxEditValueAccessible::get_accRole(VARIANT child, VARIANT* role) {
     SetValueChild(role, ROLE_SYSTEM_TEXT);
     return S_OK;
   }
-  BSTR text = nullptr;
-  const HRESULT answer = BxAnswerResourceText(kStringRole, &text);
-  if (answer != S_OK) return answer;
-  role->vt = VT_BSTR;
-  role->bstrVal = text;
-  return S_OK;
+  return BxAnswerResourceRole(kStringRole, role);
 }
 
 HRESULT CBxEditValueAccessible::get_accState(VARIANT child, VARIANT* state) {
