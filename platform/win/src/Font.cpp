@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -55,6 +56,9 @@ std::u16string FaceNameOf(const LOGFONTW& lf) {
 }
 
 // The fontconfig family asked for a face name.
+// The family that lends its glyphs to faces without Japanese ones.
+constexpr const char* kLinkedFamily = "IPAPGothic";
+
 std::string FamilyFor(const LOGFONTW& lf) {
   std::u16string name = FaceNameOf(lf);
   for (const FaceAlias& a : kAliases) {
@@ -160,6 +164,14 @@ class TextFont {
       if (natural > 0) xSize = em_ * (lf.lfWidth * mappingScale) / natural;
     }
     scaled_ = MakeScaled(face, xSize, em_);
+    // A face without Japanese glyphs borrows them from the system's
+    // Japanese face, as the system links fonts for characters a face lacks.
+    if (!japanese_) {
+      bool linkedJapanese = false;
+      cairo_font_face_t* linked =
+          FaceFor(FaceKey{kLinkedFamily, KeyOf(lf).weight, lf.lfItalic != 0}, &linkedJapanese);
+      if (linked && linked != face) linked_ = MakeScaled(linked, xSize, em_);
+    }
     cairo_font_extents_t e;
     cairo_scaled_font_extents(scaled_, &e);
     ascent_ = static_cast<LONG>(std::ceil(e.ascent - 0.01));
@@ -168,6 +180,7 @@ class TextFont {
   }
   ~TextFont() {
     if (scaled_) cairo_scaled_font_destroy(scaled_);
+    if (linked_) cairo_scaled_font_destroy(linked_);
   }
   TextFont(const TextFont&) = delete;
   TextFont& operator=(const TextFont&) = delete;
@@ -201,27 +214,32 @@ class TextFont {
     tm->tmCharSet = japanese_ ? SHIFTJIS_CHARSET : ANSI_CHARSET;
   }
 
-  // Glyphs of text with whole-pixel advances (dx overrides them).
+  // Glyphs of text with whole-pixel advances (dx overrides them), and
+  // the scaled font of each glyph when fonts is given.
   std::vector<cairo_glyph_t> Layout(std::u16string_view text, const INT* dx,
-                                    std::vector<LONG>* advances) const {
+                                    std::vector<LONG>* advances,
+                                    std::vector<cairo_scaled_font_t*>* fonts = nullptr) const {
     std::vector<cairo_glyph_t> glyphs;
     size_t i = 0;
     while (i < text.size()) {
       size_t units = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
       std::string utf8 = win::WideToUtf8(text.substr(i, units));
-      cairo_glyph_t* g = nullptr;
-      int n = 0;
       LONG advance = 0;
-      if (cairo_scaled_font_text_to_glyphs(scaled_, 0, 0, utf8.data(),
-                                           static_cast<int>(utf8.size()), &g, &n, nullptr, nullptr,
-                                           nullptr) == CAIRO_STATUS_SUCCESS &&
-          n > 0) {
-        cairo_text_extents_t ext;
-        cairo_scaled_font_glyph_extents(scaled_, &g[0], 1, &ext);
-        advance = static_cast<LONG>(std::lround(ext.x_advance));
-        glyphs.push_back(cairo_glyph_t{g[0].index, 0, 0});
+      cairo_scaled_font_t* font = scaled_;
+      std::optional<cairo_glyph_t> glyph = GlyphOf(scaled_, utf8, &advance);
+      if (glyph && glyph->index == 0 && linked_) {
+        LONG linkedAdvance = 0;
+        std::optional<cairo_glyph_t> borrowed = GlyphOf(linked_, utf8, &linkedAdvance);
+        if (borrowed && borrowed->index != 0) {
+          glyph = borrowed;
+          advance = linkedAdvance;
+          font = linked_;
+        }
       }
-      if (g) cairo_glyph_free(g);
+      if (glyph) {
+        glyphs.push_back(*glyph);
+        if (fonts) fonts->push_back(font);
+      }
       if (dx) {
         advance = dx[i];
         if (units == 2) advance += dx[i + 1];
@@ -241,6 +259,26 @@ class TextFont {
   }
 
  private:
+  // The first glyph of a character in UTF-8 at the origin, with its
+  // whole-pixel advance; nothing when the font gives none.
+  static std::optional<cairo_glyph_t> GlyphOf(cairo_scaled_font_t* font, const std::string& utf8,
+                                              LONG* advance) {
+    cairo_glyph_t* g = nullptr;
+    int n = 0;
+    std::optional<cairo_glyph_t> glyph;
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         &g, &n, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        n > 0) {
+      cairo_text_extents_t ext;
+      cairo_scaled_font_glyph_extents(font, &g[0], 1, &ext);
+      *advance = static_cast<LONG>(std::lround(ext.x_advance));
+      glyph = cairo_glyph_t{g[0].index, 0, 0};
+    }
+    if (g) cairo_glyph_free(g);
+    return glyph;
+  }
+
   static double AdvanceOf(cairo_scaled_font_t* font, char16_t c) {
     std::string utf8 = win::WideToUtf8(std::u16string(1, c));
     cairo_text_extents_t ext;
@@ -252,6 +290,8 @@ class TextFont {
   bool japanese_ = false;
   double em_ = 1;
   cairo_scaled_font_t* scaled_ = nullptr;
+  // The linked Japanese face at the same size, for a face without Japanese.
+  cairo_scaled_font_t* linked_ = nullptr;
   LONG ascent_ = 0;
   LONG descent_ = 0;
   LONG maxAdvance_ = 0;
@@ -374,7 +414,8 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   DcState& s = dc->state;
   std::u16string_view str(text ? text : u"", count);
   std::vector<LONG> advances;
-  std::vector<cairo_glyph_t> glyphs = font->Layout(str, dx, &advances);
+  std::vector<cairo_scaled_font_t*> glyphFonts;
+  std::vector<cairo_glyph_t> glyphs = font->Layout(str, dx, &advances, &glyphFonts);
   LONG width = 0;
   for (LONG a : advances) width += a;
   if (s.textAlign & TA_UPDATECP) {
@@ -434,8 +475,14 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   RasteriseMask(mask, [&](cairo_t* cr) {
     cairo_translate(cr, left + target.origin().x, baseline + target.origin().y);
     if (escapement != 0) cairo_rotate(cr, -escapement);
-    cairo_set_scaled_font(cr, font->scaled());
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    // Runs of glyphs of one font (the face's own, or the linked one).
+    for (size_t first = 0; first < glyphs.size();) {
+      size_t end = first + 1;
+      while (end < glyphs.size() && glyphFonts[end] == glyphFonts[first]) ++end;
+      cairo_set_scaled_font(cr, glyphFonts[first]);
+      cairo_show_glyphs(cr, glyphs.data() + first, static_cast<int>(end - first));
+      first = end;
+    }
     if (lf.lfUnderline) {
       cairo_rectangle(cr, 0, std::max<LONG>(1, font->descent() / 2), width, lineWidth);
       cairo_fill(cr);

@@ -70,6 +70,38 @@ TEST(Fonts, TheMakersStandardFacesDrawAsTheSystemsJapaneseFaces) {
   }
 }
 
+// A face without Japanese glyphs draws Japanese characters with the
+// system's Japanese face at its own size, and keeps its own Latin glyphs:
+// "MS Shell Dlg" shows "なし" as "MS UI Gothic" does, not as empty boxes.
+TEST(Fonts, AFaceWithoutJapaneseBorrowsTheJapaneseGlyphsAndKeepsItsOwn) {
+  auto draw = [](const char16_t* face, const std::u16string& text, SIZE* extent) {
+    Canvas c(120, 40);
+    HFONT font = MakeFont(face, -16);
+    SelectObject(c.dc(), font);
+    SetBkMode(c.dc(), TRANSPARENT);
+    TextOutW(c.dc(), 4, 4, text.data(), static_cast<int>(text.size()));
+    GetTextExtentPoint32W(c.dc(), text.data(), static_cast<int>(text.size()), extent);
+    std::vector<COLORREF> pixels = c.Pixels();
+    SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return pixels;
+  };
+  SIZE shell{}, japanese{};
+  const auto shellKana = draw(u"MS Shell Dlg", u"なし", &shell);
+  const auto japaneseKana = draw(u"MS UI Gothic", u"なし", &japanese);
+  EXPECT_EQ(shellKana, japaneseKana);
+  EXPECT_EQ(shell.cx, japanese.cx);
+  // The Latin letters stay the face's own.
+  SIZE unused{};
+  EXPECT_NE(draw(u"MS Shell Dlg", u"Wax", &unused), draw(u"MS UI Gothic", u"Wax", &unused));
+  // A mixed text draws both: its Japanese half as the Japanese face does.
+  SIZE mixed{}, latin{};
+  const auto both = draw(u"MS Shell Dlg", u"Wax\u306A\u3057", &mixed);
+  draw(u"MS Shell Dlg", u"Wax", &latin);
+  EXPECT_EQ(mixed.cx, latin.cx + japanese.cx);
+  EXPECT_NE(both, draw(u"MS Shell Dlg", u"Wax", &unused));
+}
+
 TEST(Fonts, MetricsAreWholePixelsAndHeightFollowsLogFontRules) {
   Canvas c(10, 10);
   HFONT em = MakeFont(u"ＭＳ ゴシック", -20);
