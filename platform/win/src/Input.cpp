@@ -213,7 +213,10 @@ bool ProcessRetrievedInput(MSG& msg, bool remove) {
     UINT clientMessage = client ? m : m + kNonClientMouseOffset;
     if (BYTE button = ButtonOf(clientMessage)) SetKey(s.sync, button, IsButtonDown(clientMessage));
     if (!IsWindow(msg.hwnd)) return false;
-    if (IsButtonDown(clientMessage) && !ActivateOnClick(msg.hwnd, m, hit)) return false;
+    // A window holding the mouse takes the click as it is: nothing is
+    // activated on its behalf.
+    if (IsButtonDown(clientMessage) && !Focus().capture && !ActivateOnClick(msg.hwnd, m, hit))
+      return false;
     if (!Focus().capture && m != WM_MOUSEWHEEL)
       SendMessageW(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(hit, m));
     return IsWindow(msg.hwnd);

@@ -213,6 +213,26 @@ TEST_F(Input, ClickActivatesTheTopLevelWindow) {
   EXPECT_FALSE(LogOf(WM_MOUSEACTIVATE).empty());
 }
 
+// While a window holds the mouse, a click goes to it as it is: no window
+// is asked to activate, and the active window stays active (a pop-up list
+// holding the mouse over its owner's inactive window keeps the owner's
+// dialog active).
+TEST_F(Input, AClickWhileAnotherWindowHoldsTheMouseActivatesNothing) {
+  HWND holder = MakeTopLevel(0, 0, 100, 100);
+  HWND active = MakeTopLevel(200, 0, 100, 100);
+  ASSERT_EQ(GetActiveWindow(), active);
+  SetCapture(holder);
+  Log().clear();
+  BwFeedClick(10, 10);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_TRUE(LogOf(WM_MOUSEACTIVATE).empty());
+  const auto down = LogOf(WM_LBUTTONDOWN);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].hwnd, holder);
+  ReleaseCapture();
+}
+
 // An owner's last active popup is the owned window activated last while it
 // stays visible and enabled; otherwise, and for a window that owns none,
 // the window itself.
