@@ -540,6 +540,32 @@ TEST_F(LineStyleControls, TheCountTakesOneToThirtyTwoAndAShorterStripTakesTheCur
   EXPECT_EQ(Changes(), 2u);
 }
 
+// Methods 3 and 4 clear and invert the whole word, answer 1 and tell the
+// dialog once each; the cells past the count turn over with the rest.
+TEST_F(LineStyleControls, MethodsThreeAndFourClearAndInvertThePatternAndTellTheDialog) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWLineStyleEdit10>(edit);
+  Click(CellPoint(edit, 2));
+  ASSERT_EQ(Cells(control), "..#" + std::string(13, '.'));
+  ASSERT_EQ(Changes(), 1u);
+  LONG done = 0;
+  edit.InvokeHelper(4, DISPATCH_METHOD, VT_I4, &done, PTS_NONE);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(Cells(control), "##.#############");
+  EXPECT_EQ(control.Pattern().word, ~(0xFFFF0000u | 0x20u));
+  EXPECT_EQ(Changes(), 2u);
+  done = 0;
+  edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &done, PTS_NONE);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(control.Pattern().word, 0u);
+  EXPECT_EQ(Cells(control), std::string(16, '.'));
+  EXPECT_EQ(Changes(), 3u);
+  // Clearing what is already clear still tells the dialog.
+  edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &done, PTS_NONE);
+  EXPECT_EQ(Changes(), 4u);
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
+}
+
 TEST_F(LineStyleControls, TheLeftButtonSetsTheRightClearsAndDraggingPaintsAlong) {
   CBxAliasWnd& edit = MakeEdit();
   auto& control = Control<BWLineStyleEdit10>(edit);
