@@ -703,6 +703,17 @@ TEST_F(LineStyleControls, TheAccessibleCellsAnswerRoleStateFocusNavigationAndPla
   EXPECT_EQ(answer.lVal, 2);
   ASSERT_EQ(object->get_accState(cell, &answer), S_OK);
   EXPECT_EQ(answer.lVal, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+  // The edit itself, focused in the active dialog; another cell only
+  // focusable.
+  ASSERT_EQ(GetActiveWindow(), dialog_.GetSafeHwnd());
+  ASSERT_EQ(object->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+  VARIANT other;
+  VariantInit(&other);
+  other.vt = VT_I4;
+  other.lVal = 3;
+  ASSERT_EQ(object->get_accState(other, &answer), S_OK);
+  EXPECT_EQ(answer.lVal, STATE_SYSTEM_FOCUSABLE);
   struct Nav {
     LONG direction;
     LONG start;
@@ -738,6 +749,17 @@ TEST_F(LineStyleControls, TheAccessibleCellsAnswerRoleStateFocusNavigationAndPla
   EXPECT_EQ(answer.lVal, 0);
   EXPECT_EQ(object->accHitTest(origin.x - 1, origin.y, &answer), S_FALSE);
   EXPECT_EQ(answer.vt, VT_EMPTY);
+  // Hidden, the edit and its cells say so; disabled, they are unavailable.
+  ::ShowWindow(edit.GetSafeHwnd(), SW_HIDE);
+  ASSERT_EQ(object->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
+  ::ShowWindow(edit.GetSafeHwnd(), SW_SHOW);
+  ::EnableWindow(edit.GetSafeHwnd(), FALSE);
+  for (const VARIANT& asked : {self, cell}) {
+    ASSERT_EQ(object->get_accState(asked, &answer), S_OK);
+    EXPECT_EQ(answer.lVal, STATE_SYSTEM_UNAVAILABLE);
+  }
+  ::EnableWindow(edit.GetSafeHwnd(), TRUE);
   IEnumVARIANT* children = control.AccEnumChildren();
   ASSERT_NE(children, nullptr);
   VARIANT got[20];
