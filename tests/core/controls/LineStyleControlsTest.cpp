@@ -403,6 +403,23 @@ TEST_F(LineStyleControls, ClickingTheViewDoesNotActivateItAndItsFocusGoesOn) {
   EXPECT_EQ(state.lVal, STATE_SYSTEM_UNAVAILABLE);
 }
 
+// The dialog's own key handling takes the Tab the view posts and moves the
+// focus to the next control that takes it.
+TEST_F(LineStyleControls, TheFocusGivenToTheViewGoesOnToTheNextControl) {
+  CBxAliasWnd& view = MakeView({10, 10, 60, 30}, 40);
+  CBxAliasWnd& edit = MakeEdit({10, 40, 200, 60}, 41);
+  HWND next = edit.GetSafeHwnd();
+  SetWindowLongW(next, GWL_STYLE, GetWindowLongW(next, GWL_STYLE) | WS_TABSTOP);
+  ::SetFocus(view.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), view.GetSafeHwnd());
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessageW(dialog_.GetSafeHwnd(), &msg)) DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(::GetFocus(), next);
+  EXPECT_TRUE(Control<BWLineStyleEdit10>(edit).Focused());
+}
+
 // A stored property set of the controls: the version, then the stock
 // properties with ForeColor and BackColor; cut after `keep` bytes.
 std::vector<BYTE> StoredColours(DWORD version, COLORREF fore, COLORREF back) {
