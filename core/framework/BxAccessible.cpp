@@ -92,7 +92,7 @@ HRESULT BxAnswerText(std::u16string_view text, BSTR* out) {
 // What a client holds: a counted object of its own that passes each call on
 // to the accessible object while it is connected. The owner, and the object
 // inside it, may be gone long before the client lets go.
-class CBxAccessible::Link : public IAccessible {
+class CBxAccessible::Link final : public IAccessible {
  public:
   explicit Link(CBxAccessible* target) : target_(target) {}
   void Cut() { target_ = nullptr; }

@@ -154,6 +154,32 @@ TEST_F(ProfileRecord, SavingWritesEachFieldInItsEncoding) {
   RegCloseKey(key);
 }
 
+// A scaled field keeps the default's two places: 0.125 is stored as 12
+// (12.5 + 0.49 cut toward zero) and comes back as 0.12; -0.125 as -12.
+TEST_F(ProfileRecord, AScaledFieldRoundsHalfAPlaceTowardZero) {
+  struct Case {
+    double saved;
+    std::vector<uint8_t> stored;
+    double loaded;
+  };
+  const Case cases[] = {
+      {0.125, {6, 0, 2, 0, 12, 0, 0, 0}, 0.12},
+      {-0.125, {6, 0, 2, 0, 0xF4, 0xFF, 0xFF, 0xFF}, -0.12},
+      {0.126, {6, 0, 2, 0, 13, 0, 0, 0}, 0.13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    TestRecord record;
+    record.Exchange(core::kExchangeLoad);
+    record.scaled = c.saved;
+    record.Exchange(core::kExchangeSave);
+    EXPECT_EQ(Binary(u"7"), c.stored);
+    TestRecord again;
+    again.Exchange(core::kExchangeLoad);
+    EXPECT_DOUBLE_EQ(again.scaled, c.loaded);
+  }
+}
+
 TEST_F(ProfileRecord, StoredValuesLoadAndUnreadableOnesFallBackToTheDefault) {
   PutBinary(u"3", {5, 0, 2, 0, 9, 8});
   PutBinary(u"4", {8, 0, 1, 0, 5, 0, 0, 0});

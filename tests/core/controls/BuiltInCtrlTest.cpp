@@ -684,6 +684,25 @@ TEST_F(ProtocolTest, AListRepaintsOnItsOwnPaletteChange) {
   list.DestroyWindow();
 }
 
+// BackColor and ForeColor repaint with erase when the colour changes, and
+// a put of the colour they hold leaves nothing to paint.
+TEST_F(ProtocolTest, AColourPutRepaintsWithEraseOnlyWhenItChanges) {
+  CTestControl control(0);
+  Make(control);
+  IBxCtrl& part = control.StockPart();
+  Repainted(control);
+  for (DISPID id : {-501, -513}) {
+    SCOPED_TRACE(id);
+    part.SetProperty(id, VT_I4, 0x00123456L);
+    EXPECT_EQ(Repainted(control), std::make_pair(1, 1));
+    part.SetProperty(id, VT_I4, 0x00123456L);
+    EXPECT_EQ(Repainted(control), std::make_pair(0, 0));
+    LONG colour = 0;
+    part.GetProperty(id, VT_I4, &colour);
+    EXPECT_EQ(colour, 0x00123456);
+  }
+}
+
 TEST_F(ProtocolTest, TextReadsTheWindowTextSetBehindTheControlsBack) {
   CTestControl control(0);
   Make(control);

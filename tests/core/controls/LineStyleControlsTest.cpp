@@ -403,6 +403,23 @@ TEST_F(LineStyleControls, ClickingTheViewDoesNotActivateItAndItsFocusGoesOn) {
   EXPECT_EQ(state.lVal, STATE_SYSTEM_UNAVAILABLE);
 }
 
+// The dialog's own key handling takes the Tab the view posts and moves the
+// focus to the next control that takes it.
+TEST_F(LineStyleControls, TheFocusGivenToTheViewGoesOnToTheNextControl) {
+  CBxAliasWnd& view = MakeView({10, 10, 60, 30}, 40);
+  CBxAliasWnd& edit = MakeEdit({10, 40, 200, 60}, 41);
+  HWND next = edit.GetSafeHwnd();
+  SetWindowLongW(next, GWL_STYLE, GetWindowLongW(next, GWL_STYLE) | WS_TABSTOP);
+  ::SetFocus(view.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), view.GetSafeHwnd());
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessageW(dialog_.GetSafeHwnd(), &msg)) DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(::GetFocus(), next);
+  EXPECT_TRUE(Control<BWLineStyleEdit10>(edit).Focused());
+}
+
 // A stored property set of the controls: the version, then the stock
 // properties with ForeColor and BackColor; cut after `keep` bytes.
 std::vector<BYTE> StoredColours(DWORD version, COLORREF fore, COLORREF back) {
@@ -538,6 +555,32 @@ TEST_F(LineStyleControls, TheCountTakesOneToThirtyTwoAndAShorterStripTakesTheCur
   edit.SetProperty(1, VT_I4, 32);
   EXPECT_EQ(Cells(control), std::string(16, '.') + std::string(16, '#'));
   EXPECT_EQ(Changes(), 2u);
+}
+
+// Methods 3 and 4 clear and invert the whole word, answer 1 and tell the
+// dialog once each; the cells past the count turn over with the rest.
+TEST_F(LineStyleControls, MethodsThreeAndFourClearAndInvertThePatternAndTellTheDialog) {
+  CBxAliasWnd& edit = MakeEdit();
+  auto& control = Control<BWLineStyleEdit10>(edit);
+  Click(CellPoint(edit, 2));
+  ASSERT_EQ(Cells(control), "..#" + std::string(13, '.'));
+  ASSERT_EQ(Changes(), 1u);
+  LONG done = 0;
+  edit.InvokeHelper(4, DISPATCH_METHOD, VT_I4, &done, PTS_NONE);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(Cells(control), "##.#############");
+  EXPECT_EQ(control.Pattern().word, ~(0xFFFF0000u | 0x20u));
+  EXPECT_EQ(Changes(), 2u);
+  done = 0;
+  edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &done, PTS_NONE);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(control.Pattern().word, 0u);
+  EXPECT_EQ(Cells(control), std::string(16, '.'));
+  EXPECT_EQ(Changes(), 3u);
+  // Clearing what is already clear still tells the dialog.
+  edit.InvokeHelper(3, DISPATCH_METHOD, VT_I4, &done, PTS_NONE);
+  EXPECT_EQ(Changes(), 4u);
+  EXPECT_EQ(edit.GetProperty(1, VT_I4), 16);
 }
 
 TEST_F(LineStyleControls, TheLeftButtonSetsTheRightClearsAndDraggingPaintsAlong) {
@@ -677,6 +720,17 @@ TEST_F(LineStyleControls, TheAccessibleCellsAnswerRoleStateFocusNavigationAndPla
   EXPECT_EQ(answer.lVal, 2);
   ASSERT_EQ(object->get_accState(cell, &answer), S_OK);
   EXPECT_EQ(answer.lVal, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+  // The edit itself, focused in the active dialog; another cell only
+  // focusable.
+  ASSERT_EQ(GetActiveWindow(), dialog_.GetSafeHwnd());
+  ASSERT_EQ(object->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+  VARIANT other;
+  VariantInit(&other);
+  other.vt = VT_I4;
+  other.lVal = 3;
+  ASSERT_EQ(object->get_accState(other, &answer), S_OK);
+  EXPECT_EQ(answer.lVal, STATE_SYSTEM_FOCUSABLE);
   struct Nav {
     LONG direction;
     LONG start;
@@ -712,6 +766,17 @@ TEST_F(LineStyleControls, TheAccessibleCellsAnswerRoleStateFocusNavigationAndPla
   EXPECT_EQ(answer.lVal, 0);
   EXPECT_EQ(object->accHitTest(origin.x - 1, origin.y, &answer), S_FALSE);
   EXPECT_EQ(answer.vt, VT_EMPTY);
+  // Hidden, the edit and its cells say so; disabled, they are unavailable.
+  ::ShowWindow(edit.GetSafeHwnd(), SW_HIDE);
+  ASSERT_EQ(object->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
+  ::ShowWindow(edit.GetSafeHwnd(), SW_SHOW);
+  ::EnableWindow(edit.GetSafeHwnd(), FALSE);
+  for (const VARIANT& asked : {self, cell}) {
+    ASSERT_EQ(object->get_accState(asked, &answer), S_OK);
+    EXPECT_EQ(answer.lVal, STATE_SYSTEM_UNAVAILABLE);
+  }
+  ::EnableWindow(edit.GetSafeHwnd(), TRUE);
   IEnumVARIANT* children = control.AccEnumChildren();
   ASSERT_NE(children, nullptr);
   VARIANT got[20];

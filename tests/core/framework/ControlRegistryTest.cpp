@@ -74,6 +74,8 @@ TEST_F(RegistryTest, LookupsIgnoreCaseAndPairsShareTheirControl) {
        0x200},
       {u"{c4a314e3-707d-11d1-be74-0020af9caddb}", u"BWHatchingPatternSelect10", 0, 0x88, 0x800000,
        0x200},
+      {u"{8661a143-5f2c-11d1-9014-0060089d0d31}", u"BWLineStyleView10", 0, 0x80, 0, 0},
+      {u"{467DAC83-5AA5-11D1-B562-0060089D0D31}", u"BWLineStyleEdit10", 0, 0x80, 0, 0},
       {u"{245E20A3-03D5-11CF-96D6-0020AFD806F4}", nullptr, 0x83, 0, 0x901350, 0},
       {u"bwlinestylelist10", nullptr, 0x83, 0, 0xA00151, 0},
       {u"{CF991517-871D-11D1-A715-0000F878E5C6}", nullptr, 0x85, 0, 0x200213, 0},
