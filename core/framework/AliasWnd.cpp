@@ -1043,6 +1043,11 @@ BOOL CBxAliasWnd::SetRgbDirect(COLORREF color) {
 }
 
 void CBxAliasWnd::GetControlTextW(CString& text) {
-  auto* combo = BuiltInAs<BWCombo10>();
-  text = combo ? combo->Text() : CString(u"");
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    text = combo->Text();
+  } else if (auto* standard = BuiltInAs<BWStandardCombo10>()) {
+    text = standard->Text().c_str();
+  } else {
+    text = u"";
+  }
 }

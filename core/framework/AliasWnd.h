@@ -269,8 +269,8 @@ class CBxAliasWnd : public CWnd {
   LONG RgbToComponents(BYTE red, BYTE green, BYTE blue);
   COLORREF ComponentsToRgb(LONG first, LONG second, LONG third);
   BOOL SetRgbDirect(COLORREF color);
-  // The text of the combo's single-line text field; an empty text for
-  // another window.
+  // The text of the single-line text field of the combo or the standard
+  // combo; an empty text for another window.
   void GetControlTextW(CString& text);
   // The bitmap button: the bitmap of a state (index 0-3; others are
   // refused) from a bitmap resource of the framework's resource search; a

@@ -1615,8 +1615,8 @@ TEST_F(AliasWndTest, TheColourEditsModelThroughTheWrapper) {
   EXPECT_FALSE(list.SetRgbDirect(0x00FF00));
 }
 
-// The combo's single-line text field answers its text; other controls an
-// empty text.
+// The single-line text fields of the combos answer their text; other
+// controls an empty text.
 TEST_F(AliasWndTest, TheComboTextComesAsAWideText) {
   CBxAliasWnd combo;
   ASSERT_TRUE(combo.BindControlWindow(MakeItem(u"BWCombo10", kListId)));
@@ -1626,6 +1626,13 @@ TEST_F(AliasWndTest, TheComboTextComesAsAWideText) {
   combo.SetComboText(u"文字列");
   combo.GetControlTextW(text);
   EXPECT_EQ(text.str(), u"文字列");
+  // The standard combo's field, typed into by the user.
+  CBxAliasWnd standard;
+  ASSERT_TRUE(standard.BindControlWindow(MakeItem(u"BWStandardCombo10", kListId + 2)));
+  ::SetFocus(standard.m_hWnd);
+  for (char16_t c : std::u16string_view(u"abc")) ::SendMessageW(standard.m_hWnd, WM_CHAR, c, 0);
+  standard.GetControlTextW(text);
+  EXPECT_EQ(text.str(), u"abc");
   CBxAliasWnd edit;
   ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"BWEditText10", kListId + 1)));
   edit.SetEditTextDirect(u"本文");
