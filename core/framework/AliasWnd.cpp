@@ -949,3 +949,105 @@ void CBxAliasWnd::SetDisplayValue(LONG value, BOOL repaint) {
 void CBxAliasWnd::SetDisplayMode(LONG value) {
   if (auto* list = BuiltInAs<BWBitmapList10>()) list->SetDisplayOption(value);
 }
+
+// ---- list pickers' texts, list box switches, colour edit and combo text ----
+
+LONG CBxAliasWnd::AddMissingListEntries(std::span<const BxListEntry> entries) {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return 0;
+  for (const BxListEntry& entry : entries) {
+    if (!entry.text) continue;
+    const auto text = reinterpret_cast<LPARAM>(entry.text);
+    if (::SendMessageW(m_hWnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text) != LB_ERR) {
+      continue;
+    }
+    const LRESULT index = ::SendMessageW(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(-1), text);
+    if (index == LB_ERR || index == LB_ERRSPACE) return 0;
+    ::SendMessageW(m_hWnd, LB_SETITEMDATA, static_cast<WPARAM>(index), entry.value);
+  }
+  return 1;
+}
+
+LONG CBxAliasWnd::AddListString(LPCWSTR text) {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return 0;
+  const LRESULT index = ::SendMessageW(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text ? text : u""));
+  if (index == LB_ERR || index == LB_ERRSPACE) return 0;
+  ::SendMessageW(m_hWnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);
+  return 1;
+}
+
+void CBxAliasWnd::GetSelectedListText(CString& text) {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd) return;
+  text = u"";
+  const LRESULT index = ::SendMessageW(m_hWnd, LB_GETCURSEL, 0, 0);
+  if (index < 0) return;
+  const LRESULT length = ::SendMessageW(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length <= 0) return;
+  std::u16string buffer(static_cast<size_t>(length) + 1, u'\0');
+  ::SendMessageW(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(buffer.data()));
+  text = buffer.c_str();
+}
+
+LONG CBxAliasWnd::SelectListString(LPCWSTR text) {
+  if (!BuiltInAs<CBxBuiltInListBox>() || !m_hWnd || !text) return 0;
+  return PositionFromIndex(::SendMessageW(m_hWnd, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(text)));
+}
+
+void CBxAliasWnd::SetListFlag5(BOOL on) {
+  if (BuiltInAs<BWListBox10>() || !BuiltIn()) SetProperty(5, VT_BOOL, on);
+}
+
+void CBxAliasWnd::SetListFlag4(BOOL on) {
+  if (BuiltInAs<BWListBox10>() || !BuiltIn()) SetProperty(4, VT_BOOL, on);
+}
+
+void CBxAliasWnd::SetListFlag7(BOOL on) {
+  if (BuiltInAs<BWListBox10>() || !BuiltIn()) SetProperty(7, VT_BOOL, on);
+}
+
+void CBxAliasWnd::SetListSelectionMode(LONG mode) {
+  if (BuiltInAs<BWListBox10>() || !BuiltIn()) SetProperty(8, VT_I4, mode);
+}
+
+BOOL CBxAliasWnd::GetListItemFlag2(LONG position) {
+  BOOL checked = FALSE;
+  if (BuiltInAs<BWListBox10>() || !BuiltIn()) {
+    InvokeHelper(27, DISPATCH_PROPERTYGET, VT_BOOL, &checked, PTS_I4, position);
+  }
+  return checked;
+}
+
+void CBxAliasWnd::SetShortProp1(short value) { SetProperty(1, VT_I2, value); }
+void CBxAliasWnd::SetShortProp2(short value) { SetProperty(2, VT_I2, value); }
+void CBxAliasWnd::SetShortProp3(short value) { SetProperty(3, VT_I2, value); }
+
+LONG CBxAliasWnd::RgbToComponents(BYTE red, BYTE green, BYTE blue) {
+  return BuiltInAs<BWColorEdit10>() ? BWColorEdit10::RgbToHsv(red, green, blue) : 0;
+}
+
+COLORREF CBxAliasWnd::ComponentsToRgb(LONG first, LONG second, LONG third) {
+  // Components outside the ranges the colour edit's numbers take make no
+  // colour.
+  const bool inRange =
+      first >= 0 && first <= 359 && second >= 0 && second <= 255 && third >= 0 && third <= 255;
+  if (!BuiltInAs<BWColorEdit10>() || !inRange) return 0;
+  return BWColorEdit10::HsvToRgb(static_cast<int>(first), static_cast<int>(second),
+                                 static_cast<int>(third));
+}
+
+BOOL CBxAliasWnd::SetRgbDirect(COLORREF color) {
+  auto* edit = BuiltInAs<BWColorEdit10>();
+  return edit ? edit->SetColorValue(color) : FALSE;
+}
+
+void CBxAliasWnd::GetControlTextW(CString& text) {
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    text = combo->Text();
+  } else if (auto* standard = BuiltInAs<BWStandardCombo10>()) {
+    text = standard->Text().c_str();
+  } else {
+    text = u"";
+  }
+}

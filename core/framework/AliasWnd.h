@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <new>
+#include <span>
 
 #include "WideString.h"
 #include "com/Dispatch.h"
@@ -28,6 +29,13 @@ struct BxEntryValues {
   LONG first = 0;
   LONG second = 0;
   bool operator==(const BxEntryValues&) const = default;
+};
+
+// An entry a dialog adds to a picker's list: the item's text and the
+// value kept as its item data.
+struct BxListEntry {
+  LPCWSTR text = nullptr;
+  LONG value = 0;
 };
 
 class CBxAliasWnd : public CWnd {
@@ -222,6 +230,48 @@ class CBxAliasWnd : public CWnd {
   void SetListIndexLB(LONG position);
   LONG GetListCountLB();
   void ClearListLB();
+  // Pickers on a standard list box (each answers 0, or leaves the text
+  // empty, and changes nothing on any other window). Adds each entry
+  // whose text the list does not hold yet (exactly, whatever the case) at
+  // the end with its value as item data; 1, or 0 at the first item the
+  // list cannot take (the entries before it stay added).
+  LONG AddMissingListEntries(std::span<const BxListEntry> entries);
+  // Appends the text with item data 0; 1, or 0 when the list cannot take
+  // it.
+  LONG AddListString(LPCWSTR text);
+  // The text of the selected item; an empty text when none is selected.
+  void GetSelectedListText(CString& text);
+  // Selects the first item beginning with the text (LB_SELECTSTRING from
+  // the top) and answers its 1-based position, 0 when there is none.
+  LONG SelectListString(LPCWSTR text);
+
+  // The list box's switches by number, on a built-in list box or an
+  // outside control alike (nothing on another built-in control): 5 the
+  // vertical and 4 the horizontal scroll bar, 7 the list widening to its
+  // items (taken only while it shows one column), 8 the selection mode
+  // (0-3), and whether the item at a 1-based position is checked (27).
+  void SetListFlag5(BOOL on);
+  void SetListFlag4(BOOL on);
+  void SetListFlag7(BOOL on);
+  void SetListSelectionMode(LONG mode);
+  BOOL GetListItemFlag2(LONG position);
+  // Puts 1, 2 or 3 as VT_I2.
+  void SetShortProp1(short value);
+  void SetShortProp2(short value);
+  void SetShortProp3(short value);
+
+  // The colour edit's colour model for dialog code: three bytes as the
+  // packed components ((first * 256 + second) * 256 + third), and three
+  // components as a colour; setting the colour (refused above 0xFFFFFF)
+  // recomputes the components, tells the dialog when the colour changed
+  // and repaints. 0 for any other window, and for components outside 0-359,
+  // 0-255 and 0-255.
+  LONG RgbToComponents(BYTE red, BYTE green, BYTE blue);
+  COLORREF ComponentsToRgb(LONG first, LONG second, LONG third);
+  BOOL SetRgbDirect(COLORREF color);
+  // The text of the single-line text field of the combo or the standard
+  // combo; an empty text for another window.
+  void GetControlTextW(CString& text);
   // The bitmap button: the bitmap of a state (index 0-3; others are
   // refused) from a bitmap resource of the framework's resource search; a
   // null id frees that state's bitmap. Repaints when asked.

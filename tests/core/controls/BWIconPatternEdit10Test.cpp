@@ -17,6 +17,7 @@
 #include "win/Window.h"
 #include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
+#include "zidu/PropExchange.h"
 
 namespace {
 
@@ -465,6 +466,41 @@ TEST_F(IconPatternEditRoad, TheControlLooksLikeItsReferencePicture) {
     }
   }
   EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/icon_pattern_edit.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The control keeps no properties of its own: loading takes its version
+// and the stock properties (the grid-line and background colours), and
+// saving writes nothing.
+TEST_F(IconPatternEditRoad, LoadingTakesTheStockColoursAndSavingWritesNothing) {
+  CArchive out;
+  CArchivePropExchange store(out);
+  DWORD version = 0x10000;
+  store.ExchangeVersion(version, 0x10000, TRUE);
+  LONG extent = 3000;
+  ULONG props = kStockForeColor | kStockBackColor;
+  DWORD fore = 0x0000FF;
+  DWORD back = 0x00FF00;
+  PX_Long(&store, u"_ExtentX", extent);
+  PX_Long(&store, u"_ExtentY", extent);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_Color(&store, u"ForeColor", fore);
+  PX_Color(&store, u"BackColor", back);
+  CArchive in(out.Stored());
+  ASSERT_EQ(edit_->StockPart().LoadProperties(in), S_OK);
+  LONG colour = 0;
+  edit_->StockPart().GetProperty(DISPID_FORECOLOR, VT_I4, &colour);
+  EXPECT_EQ(colour, 0x0000FF);
+  edit_->StockPart().GetProperty(DISPID_BACKCOLOR, VT_I4, &colour);
+  EXPECT_EQ(colour, 0x00FF00);
+
+  CArchive saved;
+  CArchivePropExchange saving(saved);
+  edit_->DoPropExchange(&saving);
+  EXPECT_TRUE(saved.Stored().empty());
 }
 
 }  // namespace

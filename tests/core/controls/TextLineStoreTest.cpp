@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingAllocations.h"
 #include "TextLineStore.h"
 #include "win/ScrollBar.h"
 
@@ -190,6 +191,41 @@ TEST(TextLineStore, ALineKnowsItsLength) {
   head->SetFlag(1, 1);
   head->SetFlag(6, 1);  // past the text: ignored
   EXPECT_EQ(head->Flags()[1], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Memory running out for any of the new line's three buffers: no line is
+// made and the line split keeps its text and its place in the ring.
+TEST(TextLineStore, ASplitWithoutMemoryMakesNoLineAndLeavesTheLine) {
+  // A tail of 300 characters takes two blocks: 511 text units (1022
+  // bytes), then 510 attribute words (2040 bytes) and 510 flag bytes; the
+  // first allocation of at least the size given fails: the attributes, or
+  // the text.
+  struct Case {
+    std::size_t fromBytes;
+  };
+  for (const Case c : {Case{2000}, Case{1000}}) {
+    SCOPED_TRACE(c.fromBytes);
+    TextLineStore store;
+    TextLineNode* head = store.Head();
+    const std::u16string text(300, u'x');
+    ASSERT_TRUE(head->SetText(text.c_str(), nullptr, nullptr, 300));
+    head->SetCaretOffset(0);
+    {
+      FailingAllocations failing(c.fromBytes, 1);
+      EXPECT_EQ(head->Split(), 0);
+    }
+    EXPECT_EQ(head->Next(), head);
+    EXPECT_EQ(head->Previous(), head);
+    EXPECT_EQ(TextOf(head), text);
+    EXPECT_EQ(head->Capacity(), 510);
+    // Once memory is there again the same split succeeds.
+    ASSERT_EQ(head->Split(), 1);
+    EXPECT_EQ(TextOf(head->Next()), text);
+  }
 }
 
 }  // namespace

@@ -1443,3 +1443,201 @@ TEST_F(PickerAccessorsTest, SettingALineStylePickersPositionTellsTheDialog) {
   EXPECT_EQ(select.GetProperty(2, VT_I4), 3);
   EXPECT_EQ(list.GetProperty(2, VT_I4), 5);
 }
+
+namespace {
+
+// A picker on a dialog's standard list box: the dialog code adds the
+// entries the list lacks, single texts, and selects and reads items by
+// text.
+TEST_F(AliasWndTest, AListPickerTakesMissingEntriesAndSelectsByText) {
+  HWND hwnd = ::CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 80,
+                                dialog_.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  CBxPickerAliasWnd<BWFontInformationList10> picker;
+  ASSERT_TRUE(picker.AttachStandardWindow(hwnd));
+  const auto data = [hwnd](WPARAM index) { return ::SendMessageW(hwnd, LB_GETITEMDATA, index, 0); };
+
+  EXPECT_EQ(picker.AddListString(u"明朝"), 1);
+  EXPECT_EQ(data(0), 0);
+  // Held already (the list's exact search ignores case), or twice in the
+  // entries: added once; an entry without a text is passed over.
+  const BxListEntry entries[] = {{u"ゴシック", 7}, {u"明朝", 9}, {u"Arial", 3},
+                                 {u"ゴシック", 8}, {nullptr, 5}, {u"ARIAL", 4}};
+  EXPECT_EQ(picker.AddMissingListEntries(entries), 1);
+  ASSERT_EQ(::SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(data(1), 7);
+  EXPECT_EQ(data(2), 3);
+
+  CString text(u"前の");
+  picker.GetSelectedListText(text);
+  EXPECT_EQ(text.str(), u"");  // none selected
+  EXPECT_EQ(picker.SelectListString(u"ゴ"), 2);
+  picker.GetSelectedListText(text);
+  EXPECT_EQ(text.str(), u"ゴシック");
+  EXPECT_EQ(::SendMessageW(hwnd, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(picker.SelectListString(u"無い"), 0);
+  EXPECT_EQ(picker.SelectListString(nullptr), 0);
+
+  // A standard list box without a picker, and a built-in list box, are
+  // left alone.
+  HWND plain = ::CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                                 dialog_.m_hWnd, nullptr, nullptr, nullptr);
+  ::SendMessageW(plain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"a"));
+  ::SendMessageW(plain, LB_SETCURSEL, 0, 0);
+  CBxAliasWnd other;
+  ASSERT_TRUE(other.BindControlWindow(plain));
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  for (CBxAliasWnd* wrapper : {&other, &list}) {
+    EXPECT_EQ(wrapper->AddListString(u"b"), 0);
+    EXPECT_EQ(wrapper->AddMissingListEntries(entries), 0);
+    EXPECT_EQ(wrapper->SelectListString(u"a"), 0);
+    CString kept(u"kept");
+    wrapper->GetSelectedListText(kept);
+    EXPECT_EQ(kept.str(), u"kept");
+  }
+  EXPECT_EQ(::SendMessageW(plain, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+// The list box's switches by number reach a built-in list box and an
+// outside control alike, and never another built-in control.
+TEST_F(AliasWndTest, ListBoxSwitchesReachEitherKindOfListBox) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(kListBoxClassId, kListId)));
+  list.SetListSelectionMode(1);
+  EXPECT_EQ(list.GetProperty(8, VT_I4), 1);
+  list.SetListSelectionMode(4);  // no such mode
+  EXPECT_EQ(list.GetProperty(8, VT_I4), 1);
+  for (auto [set, id] : {std::pair{&CBxAliasWnd::SetListFlag5, 5},
+                         {&CBxAliasWnd::SetListFlag4, 4},
+                         {&CBxAliasWnd::SetListFlag7, 7}}) {
+    SCOPED_TRACE(id);
+    (list.*set)(TRUE);
+    EXPECT_NE(list.GetProperty(id, VT_BOOL), 0);
+    (list.*set)(FALSE);
+    EXPECT_EQ(list.GetProperty(id, VT_BOOL), 0);
+  }
+  // Check boxes (mode 1): the second item checked.
+  for (LPCWSTR text : {u"一", u"二", u"三"}) list.AppendListItemObject(text);
+  list.InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 2L, TRUE);
+  EXPECT_FALSE(list.GetListItemFlag2(1));
+  EXPECT_TRUE(list.GetListItemFlag2(2));
+  EXPECT_FALSE(list.GetListItemFlag2(9));
+  // Widening to the items is refused while the list shows two columns.
+  list.SetProperty(2, VT_I4, 2);
+  list.SetListFlag7(TRUE);
+  EXPECT_EQ(list.GetProperty(7, VT_BOOL), 0);
+
+  // Number 5 of the colour grid is its own (its scroll bar): untouched.
+  CBxAliasWnd grid;
+  ASSERT_TRUE(grid.BindControlWindow(MakeItem(u"BWColorSelect10", kListId + 1)));
+  const int32_t bar = grid.GetProperty(5, VT_BOOL);
+  grid.SetListFlag5(!bar);
+  grid.SetListSelectionMode(2);
+  EXPECT_EQ(grid.GetProperty(5, VT_BOOL), bar);
+  EXPECT_FALSE(grid.GetListItemFlag2(1));
+
+  // An outside control is called by number with the types of the table.
+  const CLSID clsid = com::MakeGuid("0E4C5B2A-7D19-4F63-9A8E-51C2D3B4A697");
+  outside::RecordingControlClass registration(clsid);
+  CBxAliasWnd w;
+  ASSERT_TRUE(w.CreateControl(clsid, u"", 0, CRect(0, 0, 10, 10), &dialog_, 9));
+  outside::RecordingControl* control = registration.Last();
+  struct Case {
+    std::function<void()> call;
+    DISPID id;
+    WORD flags;
+    std::vector<VARTYPE> args;
+  };
+  const WORD get = DISPATCH_PROPERTYGET, put = DISPATCH_PROPERTYPUT;
+  const Case cases[] = {
+      {[&] { w.SetListFlag5(TRUE); }, 5, put, {VT_BOOL}},
+      {[&] { w.SetListFlag4(TRUE); }, 4, put, {VT_BOOL}},
+      {[&] { w.SetListFlag7(TRUE); }, 7, put, {VT_BOOL}},
+      {[&] { w.SetListSelectionMode(3); }, 8, put, {VT_I4}},
+      {[&] { w.GetListItemFlag2(2); }, 27, get, {VT_I4}},
+      {[&] { w.SetShortProp1(1); }, 1, put, {VT_I2}},
+      {[&] { w.SetShortProp2(2); }, 2, put, {VT_I2}},
+      {[&] { w.SetShortProp3(3); }, 3, put, {VT_I2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    control->ForgetCalls();
+    c.call();
+    ASSERT_EQ(control->Calls().size(), 1u);
+    const auto& call = control->Calls().back();
+    EXPECT_EQ(call.id, c.id);
+    EXPECT_EQ(call.flags, c.flags);
+    std::vector<VARTYPE> types;
+    for (const auto& arg : call.args) types.push_back(arg.vt);
+    EXPECT_EQ(types, c.args);
+  }
+  // Without a built-in control the direct accessors answer nothing.
+  CString text(u"x");
+  w.GetControlTextW(text);
+  EXPECT_EQ(text.str(), u"");
+  EXPECT_EQ(w.RgbToComponents(0, 0, 255), 0);
+  EXPECT_EQ(w.SetRgbDirect(0x00FF00), FALSE);
+}
+
+// The colour edit converts between colours and its three components for
+// dialog code, and takes a colour directly.
+TEST_F(AliasWndTest, TheColourEditsModelThroughTheWrapper) {
+  CBxAliasWnd edit;
+  ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"BWColorEdit10", kListId)));
+  EXPECT_EQ(edit.RgbToComponents(0, 0, 255), (240 * 256 + 255) * 256 + 255);
+  EXPECT_EQ(edit.RgbToComponents(255, 255, 255), 255);
+  EXPECT_EQ(edit.ComponentsToRgb(60, 255, 255), RGB(255, 255, 0));
+  EXPECT_EQ(edit.ComponentsToRgb(120, 255, 128), RGB(0, 128, 0));
+  // Components no number of the edit takes make no colour.
+  struct Out {
+    LONG first, second, third;
+  };
+  for (const Out& o : {Out{360, 0, 0}, Out{-1, 255, 255}, Out{0, 256, 0}, Out{0, 0, -1},
+                       Out{INT32_MAX, INT32_MAX, INT32_MAX}, Out{INT32_MIN, 5, 5}}) {
+    EXPECT_EQ(edit.ComponentsToRgb(o.first, o.second, o.third), 0u) << o.first;
+  }
+  EXPECT_FALSE(edit.SetRgbDirect(0x1000000));
+  ValidateRect(edit.m_hWnd, nullptr);
+  EXPECT_TRUE(edit.SetRgbDirect(RGB(0, 255, 0)));
+  EXPECT_EQ(edit.GetProperty(1, VT_I2), 120);
+  EXPECT_EQ(edit.GetProperty(2, VT_I2), 255);
+  EXPECT_EQ(edit.GetProperty(3, VT_I2), 255);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(edit.m_hWnd, &update, FALSE));
+
+  // Another built-in control converts nothing.
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId + 1)));
+  EXPECT_EQ(list.RgbToComponents(0, 0, 255), 0);
+  EXPECT_EQ(list.ComponentsToRgb(60, 255, 255), 0u);
+  EXPECT_FALSE(list.SetRgbDirect(0x00FF00));
+}
+
+// The single-line text fields of the combos answer their text; other
+// controls an empty text.
+TEST_F(AliasWndTest, TheComboTextComesAsAWideText) {
+  CBxAliasWnd combo;
+  ASSERT_TRUE(combo.BindControlWindow(MakeItem(u"BWCombo10", kListId)));
+  CString text(u"x");
+  combo.GetControlTextW(text);
+  EXPECT_EQ(text.str(), u"");
+  combo.SetComboText(u"文字列");
+  combo.GetControlTextW(text);
+  EXPECT_EQ(text.str(), u"文字列");
+  // The standard combo's field, typed into by the user.
+  CBxAliasWnd standard;
+  ASSERT_TRUE(standard.BindControlWindow(MakeItem(u"BWStandardCombo10", kListId + 2)));
+  ::SetFocus(standard.m_hWnd);
+  for (char16_t c : std::u16string_view(u"abc")) ::SendMessageW(standard.m_hWnd, WM_CHAR, c, 0);
+  standard.GetControlTextW(text);
+  EXPECT_EQ(text.str(), u"abc");
+  CBxAliasWnd edit;
+  ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"BWEditText10", kListId + 1)));
+  edit.SetEditTextDirect(u"本文");
+  edit.GetControlTextW(text);
+  EXPECT_EQ(text.str(), u"");
+}
+
+}  // namespace
