@@ -169,7 +169,29 @@ enum : uint32_t {
   kEmrExtTextOutW = 84,
   kEmrPolygon16 = 86,
   kEmrPolyline16 = 87,
+  kEmrPolyBezier = 2,
+  kEmrPolyBezierTo = 5,
+  kEmrPolylineTo = 6,
+  kEmrPolyPolyline = 7,
+  kEmrPolyPolygon = 8,
+  kEmrRoundRect = 44,
+  kEmrArc = 45,
+  kEmrChord = 46,
+  kEmrPie = 47,
+  kEmrPolyBezier16 = 85,
+  kEmrPolyBezierTo16 = 88,
+  kEmrPolylineTo16 = 89,
+  kEmrPolyPolyline16 = 90,
+  kEmrPolyPolygon16 = 91,
+  kEmrExtCreatePen = 95,
 };
+
+// The fixed part of an extended pen record after its type and size: the
+// slot, the pattern bitmap's header and bits (offset and size each), then
+// the pen: style, width, brush style, colour, hatch, number of dash runs.
+constexpr size_t kExtPenBytes = 44;
+// The most dash runs a user-styled pen takes.
+constexpr uint32_t kMostDashRuns = 16;
 // The bytes of a font record's LOGFONTW (its face name of 32 characters
 // included), and of a text record's fixed part before the text.
 constexpr size_t kLogFontBytes = 92;
@@ -264,7 +286,6 @@ class EmfWriter {
   std::vector<BYTE> body_;
   uint32_t records_ = 0;
 };
-
 
 // Text of a Windows metafile (bytes of the system code page) as UTF-16.
 std::u16string NarrowText(const BYTE* text, size_t count) {
@@ -744,8 +765,8 @@ struct Player {
     const int64_t perInch = kUnitsPerInch[mode - 2];
     // Sizes up to 65536 keep the extents below 2^31.
     const auto usable = [](LONG v) { return v > 0 && v <= 0x10000; };
-    const bool known = usable(device.cx) && usable(device.cy) && usable(millimetres.cx) &&
-                       usable(millimetres.cy);
+    const bool known =
+        usable(device.cx) && usable(device.cy) && usable(millimetres.cx) && usable(millimetres.cy);
     // Pixels per unit: pixels per millimetre x 25.4 / units per inch.
     const int64_t wx = known ? millimetres.cx * perInch * 10 : perInch;
     const int64_t wy = known ? millimetres.cy * perInch * 10 : perInch;
@@ -1082,7 +1103,22 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         {kEmrSetDIBitsToDevice, kSetDibBytes},
         {kEmrExtCreateFontIndirectW, 4 + kLogFontBytes},
         {kEmrExtTextOutA, kTextRecordBytes},
-        {kEmrExtTextOutW, kTextRecordBytes}};
+        {kEmrExtTextOutW, kTextRecordBytes},
+        {kEmrRoundRect, 24},
+        {kEmrArc, 32},
+        {kEmrChord, 32},
+        {kEmrPie, 32},
+        {kEmrPolyBezier, 20},
+        {kEmrPolyBezierTo, 20},
+        {kEmrPolylineTo, 20},
+        {kEmrPolyBezier16, 20},
+        {kEmrPolyBezierTo16, 20},
+        {kEmrPolylineTo16, 20},
+        {kEmrPolyPolyline, 24},
+        {kEmrPolyPolygon, 24},
+        {kEmrPolyPolyline16, 24},
+        {kEmrPolyPolygon16, 24},
+        {kEmrExtCreatePen, kExtPenBytes}};
     bool shortRecord = false;
     for (const auto& [kind, need] : kNeeds) {
       if (kind == type && have < need) shortRecord = true;
@@ -1134,13 +1170,16 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         SaveDC(dc);
         ++depth;
         break;
-      case kEmrRestoreDC:
-        // Never past the state the play began with.
-        if (i32(0) == -1 && depth > 0) {
-          RestoreDC(dc, -1);
-          --depth;
+      case kEmrRestoreDC: {
+        // A state saved n states back (-n); never past the state the play
+        // began with.
+        const int64_t back = -int64_t{i32(0)};
+        if (back >= 1 && back <= depth) {
+          RestoreDC(dc, static_cast<int>(-back));
+          depth -= static_cast<int>(back);
         }
         break;
+      }
       case kEmrSelectObject: {
         HGDIOBJ object = player.Object(u32(0));
         if (object) SelectObject(dc, object);
@@ -1346,6 +1385,121 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                          region ? static_cast<int>(mode) : RGN_COPY);
         if (clipped) ExtSelectClipRgn(dc, callerClip, RGN_AND);
         if (region) DeleteObject(region);
+        break;
+      }
+      case kEmrExtCreatePen: {
+        // A pen of a plain brush (solid, hatched or none): a pattern
+        // brush's bitmap is not taken, its pen draws in the colour all the
+        // same. Dash runs must lie inside the record.
+        const uint32_t style = u32(5), brushStyle = u32(7), runs = u32(10);
+        if (runs > (have - kExtPenBytes) / 4) {
+          shortRecord = true;
+          break;
+        }
+        const bool user = (style & PS_STYLE_MASK) == PS_USERSTYLE;
+        std::vector<DWORD> dashes;
+        if (user && runs >= 1 && runs <= kMostDashRuns) {
+          for (uint32_t i = 0; i < runs; ++i) {
+            dashes.push_back(static_cast<DWORD>(player.Width(GetS32(p + kExtPenBytes + 4 * i))));
+          }
+        }
+        const LOGBRUSH brush{brushStyle == BS_NULL ? BS_NULL : BS_SOLID, u32(8), 0};
+        const bool geometric = (style & PS_GEOMETRIC) != 0;
+        const DWORD width = geometric ? static_cast<DWORD>(player.Width(i32(6))) : 1;
+        HPEN pen = ExtCreatePen(user && dashes.empty() ? (style & ~PS_STYLE_MASK) : style, width,
+                                &brush, static_cast<DWORD>(dashes.size()),
+                                dashes.empty() ? nullptr : dashes.data());
+        player.Store(u32(0), pen ? pen : CreatePen(PS_NULL, 1, 0));
+        break;
+      }
+      case kEmrRoundRect: {
+        const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
+        const POINT origin = player.Map(0, 0), corner = player.Map(i32(4), i32(5));
+        RoundRect(dc, lt.x, lt.y, rb.x, rb.y, std::abs(corner.x - origin.x),
+                  std::abs(corner.y - origin.y));
+        break;
+      }
+      case kEmrArc:
+      case kEmrChord:
+      case kEmrPie: {
+        // The box, then the points the start and end radials run towards.
+        const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
+        const POINT from = player.Map(i32(4), i32(5)), to = player.Map(i32(6), i32(7));
+        if (type == kEmrArc) {
+          Arc(dc, lt.x, lt.y, rb.x, rb.y, from.x, from.y, to.x, to.y);
+        } else if (type == kEmrChord) {
+          Chord(dc, lt.x, lt.y, rb.x, rb.y, from.x, from.y, to.x, to.y);
+        } else {
+          Pie(dc, lt.x, lt.y, rb.x, rb.y, from.x, from.y, to.x, to.y);
+        }
+        break;
+      }
+      case kEmrPolyBezier:
+      case kEmrPolyBezierTo:
+      case kEmrPolylineTo:
+      case kEmrPolyBezier16:
+      case kEmrPolyBezierTo16:
+      case kEmrPolylineTo16: {
+        // Bounds, the count, the points (16-bit pairs in the short forms).
+        const bool small =
+            type == kEmrPolyBezier16 || type == kEmrPolyBezierTo16 || type == kEmrPolylineTo16;
+        const uint64_t count = u32(4);
+        if (count > (have - 20) / (small ? 4 : 8)) {
+          shortRecord = true;
+          break;
+        }
+        std::vector<POINT> points;
+        for (uint64_t i = 0; i < count; ++i) {
+          const BYTE* q = p + 20 + (small ? 4 : 8) * i;
+          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
+                                 : player.Map(GetS32(q), GetS32(q + 4)));
+        }
+        const DWORD n = static_cast<DWORD>(points.size());
+        if (type == kEmrPolyBezier || type == kEmrPolyBezier16) {
+          PolyBezier(dc, points.data(), n);
+        } else if (type == kEmrPolyBezierTo || type == kEmrPolyBezierTo16) {
+          PolyBezierTo(dc, points.data(), n);
+        } else {
+          PolylineTo(dc, points.data(), n);
+        }
+        break;
+      }
+      case kEmrPolyPolyline:
+      case kEmrPolyPolygon:
+      case kEmrPolyPolyline16:
+      case kEmrPolyPolygon16: {
+        // Bounds, the number of polygons and of points, each polygon's
+        // count, then the points; the counts must add up to the points.
+        const bool small = type == kEmrPolyPolyline16 || type == kEmrPolyPolygon16;
+        const uint64_t polygons = u32(4), count = u32(5);
+        if (polygons > (have - 24) / 4 || count > (have - 24 - 4 * polygons) / (small ? 4 : 8)) {
+          shortRecord = true;
+          break;
+        }
+        std::vector<INT> counts;
+        uint64_t sum = 0;
+        for (uint64_t i = 0; i < polygons; ++i) {
+          const uint32_t c = Get32(p + 24 + 4 * i);
+          sum += c;
+          counts.push_back(static_cast<INT>(std::min<uint32_t>(c, INT32_MAX)));
+        }
+        if (sum != count) {
+          shortRecord = true;
+          break;
+        }
+        const BYTE* at0 = p + 24 + 4 * polygons;
+        std::vector<POINT> points;
+        for (uint64_t i = 0; i < count; ++i) {
+          const BYTE* q = at0 + (small ? 4 : 8) * i;
+          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
+                                 : player.Map(GetS32(q), GetS32(q + 4)));
+        }
+        if (type == kEmrPolyPolygon || type == kEmrPolyPolygon16) {
+          PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
+        } else {
+          const std::vector<DWORD> lines(counts.begin(), counts.end());
+          PolyPolyline(dc, points.data(), lines.data(), static_cast<DWORD>(lines.size()));
+        }
         break;
       }
       case kEmrRectangle:

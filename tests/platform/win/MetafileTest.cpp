@@ -646,8 +646,9 @@ TEST(Metafile, FixedMapModesMeasureInTheirUnitsWithYGoingUp) {
     if (c.thenAnisotropic) records.push_back({kEmrSetMapMode, {MM_ANISOTROPIC}});
     records.push_back({kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}});
     records.push_back({kEmrSelectObject, {1}});
-    records.push_back({kEmrBitBlt, {0, 0, 0, 0, 0, 0, c.side, c.side, 0x00F00021 /*PATCOPY*/, 0,
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    records.push_back(
+        {kEmrBitBlt, {0, 0, 0, 0, 0, 0, c.side, c.side, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0,      0}});
     MetafilePlayTarget target;
     EXPECT_TRUE(Play(Enhanced(records, 2), &target));
     // Device units 0 to 50 across and 50 to 100 down, a fifth of that on
@@ -1153,6 +1154,219 @@ TEST(Metafile, AConversionPastItsOutputBudgetIsRefused) {
         SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
     EXPECT_EQ(converted != nullptr, converts);
     if (converted) DeleteEnhMetaFile(converted);
+  }
+}
+
+// ---- shapes, curves, poly-polygons and extended pens ----
+
+constexpr uint32_t kEmrPolyBezier16 = 85, kEmrPolyBezierTo16 = 88, kEmrPolylineTo16 = 89,
+                   kEmrPolyPolyline16 = 90, kEmrPolyPolygon16 = 91, kEmrPolyPolygon = 8,
+                   kEmrPolyBezier = 2, kEmrRoundRect = 44, kEmrArc = 45, kEmrChord = 46,
+                   kEmrPie = 47, kEmrExtCreatePen = 95, kEmrRestoreDC = 34;
+constexpr COLORREF kPlayedBlue = RGB(0, 0, 255), kPlayedWhite = RGB(255, 255, 255),
+                   kPlayedBlack = RGB(0, 0, 0);
+
+// A point of the 16-bit forms: x in the low half of the word, y above.
+uint32_t P16(int16_t x, int16_t y) {
+  return static_cast<uint16_t>(x) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+}
+using Records = std::vector<std::pair<uint32_t, std::vector<uint32_t>>>;
+// The records after a blue brush is selected (slot 1), the pen black.
+Records WithBlueBrush(Records records) {
+  records.insert(records.begin(),
+                 {{kEmrCreateBrush, {1, BS_SOLID, kPlayedBlue, 0}}, {kEmrSelectObject, {1}}});
+  return records;
+}
+
+// The bounds (0, 0, 100, 100) play into (0, 0, 19, 19): the box of the
+// shapes is the whole target. The pie and the chord run counterclockwise
+// from the radial to the right to the one to the top: the pie fills the
+// top-right quarter, the chord only the part beyond the line joining the
+// radials' ends; the arc is that curve alone; a rounded rectangle whose
+// corners are as large as the box is an ellipse.
+TEST(Metafile, ArcsChordsPiesAndRoundRectanglesDrawTheirShapes) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<uint32_t> params;
+    COLORREF beyondLine;  // at (15, 4): inside the ellipse, beyond the chord
+    COLORREF nearCentre;  // at (12, 7): in the quarter, short of the chord
+    COLORREF otherSide;   // at (5, 14): the bottom-left quarter
+  };
+  const Case cases[] = {
+      {"pie", kEmrPie, {0, 0, 100, 100, 100, 50, 50, 0}, kPlayedBlue, kPlayedBlue, kPlayedWhite},
+      {"chord",
+       kEmrChord,
+       {0, 0, 100, 100, 100, 50, 50, 0},
+       kPlayedBlue,
+       kPlayedWhite,
+       kPlayedWhite},
+      {"arc", kEmrArc, {0, 0, 100, 100, 100, 50, 50, 0}, kPlayedWhite, kPlayedWhite, kPlayedWhite},
+      {"round rectangle",
+       kEmrRoundRect,
+       {0, 0, 100, 100, 100, 100},
+       kPlayedBlue,
+       kPlayedBlue,
+       kPlayedBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{c.type, c.params}}), 2), &target));
+    EXPECT_EQ(target.At(15, 4), c.beyondLine);
+    EXPECT_EQ(target.At(12, 7), c.nearCentre);
+    EXPECT_EQ(target.At(5, 14), c.otherSide);
+    // The outline: drawn in the top-right quarter by every shape, in the
+    // bottom-left one only by the closed ones that reach it.
+    EXPECT_GT(CountPixels(target, kPlayedBlack, RECT{10, 0, 20, 10}), 3);
+    EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{0, 10, 10, 20}) > 0, c.type == kEmrRoundRect);
+  }
+  // The rounded rectangle's corners stay white.
+  MetafilePlayTarget round;
+  ASSERT_TRUE(
+      Play(Enhanced(WithBlueBrush({{kEmrRoundRect, {0, 0, 100, 100, 100, 100}}}), 2), &round));
+  EXPECT_EQ(round.At(1, 1), kPlayedWhite);
+  EXPECT_EQ(round.At(18, 18), kPlayedWhite);
+}
+
+// Two squares as one poly-polygon (16- and 32-bit points), two lines as one
+// poly-polyline, a straight Bézier and the "to" forms that go on from the
+// current position.
+TEST(Metafile, PolyPolygonsPolyPolylinesAndBeziersDrawEachPart) {
+  const std::vector<uint32_t> squares16 = {
+      0,           0,          100,         100,          2,
+      8,           4,          4,           P16(0, 0),    P16(40, 0),
+      P16(40, 40), P16(0, 40), P16(60, 60), P16(100, 60), P16(100, 100),
+      P16(60, 100)};
+  std::vector<uint32_t> squares32 = {0, 0, 100, 100, 2, 8, 4, 4};
+  for (int32_t v : {0, 0, 40, 0, 40, 40, 0, 40, 60, 60, 100, 60, 100, 100, 60, 100}) {
+    squares32.push_back(static_cast<uint32_t>(v));
+  }
+  for (const auto& [type, params] :
+       {std::pair{kEmrPolyPolygon16, squares16}, std::pair{kEmrPolyPolygon, squares32}}) {
+    SCOPED_TRACE(type);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{type, params}}), 2), &target));
+    EXPECT_EQ(target.At(3, 3), kPlayedBlue);
+    EXPECT_EQ(target.At(15, 15), kPlayedBlue);
+    EXPECT_EQ(target.At(9, 9), kPlayedWhite);
+  }
+
+  MetafilePlayTarget lines;
+  ASSERT_TRUE(Play(
+      Enhanced({{kEmrPolyPolyline16,
+                 {0, 0, 100, 100, 2, 4, 2, 2, P16(0, 20), P16(100, 20), P16(0, 80), P16(100, 80)}}},
+               1),
+      &lines));
+  EXPECT_EQ(lines.At(10, 3), kPlayedBlack);
+  EXPECT_EQ(lines.At(10, 15), kPlayedBlack);
+  EXPECT_EQ(lines.At(10, 9), kPlayedWhite);
+
+  MetafilePlayTarget curves;
+  ASSERT_TRUE(Play(
+      Enhanced({{kEmrPolyBezier16,
+                 {0, 0, 100, 100, 4, P16(0, 50), P16(33, 50), P16(66, 50), P16(100, 50)}},
+                {kEmrPolyBezier, {0, 0, 100, 100, 4, 0, 90, 33, 90, 66, 90, 100, 90}},
+                {kEmrMoveTo, {0, 20}},
+                {kEmrPolylineTo16, {0, 0, 100, 100, 1, P16(100, 20)}},
+                {kEmrMoveTo, {50, 0}},
+                {kEmrPolyBezierTo16, {0, 0, 100, 100, 3, P16(50, 10), P16(50, 20), P16(50, 30)}}},
+               1),
+      &curves));
+  EXPECT_EQ(curves.At(5, 9), kPlayedBlack);
+  EXPECT_EQ(curves.At(5, 17), kPlayedBlack);
+  EXPECT_EQ(curves.At(5, 3), kPlayedBlack);
+  EXPECT_EQ(curves.At(9, 1), kPlayedBlack);
+  EXPECT_EQ(curves.At(5, 13), kPlayedWhite);
+}
+
+// An extended pen draws in its colour and, geometric, its width scaled as
+// the metafile's units are (30 units: 5 pixels); a user-styled one leaves
+// gaps; one of a pattern brush draws in its colour all the same.
+TEST(Metafile, ExtendedPensDrawInTheirWidthColourAndDashes) {
+  constexpr uint32_t kGeometric = PS_GEOMETRIC | PS_ENDCAP_FLAT;
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> pen;
+    int redRows;  // rows of (10, 5..13) drawn red
+    bool gaps;    // some pixels along row 9 stay white
+  };
+  const Case cases[] = {
+      {"wide", {1, 0, 0, 0, 0, kGeometric | PS_SOLID, 30, BS_SOLID, kPlayedRed, 0, 0}, 5, false},
+      {"cosmetic", {1, 0, 0, 0, 0, PS_SOLID, 30, BS_SOLID, kPlayedRed, 0, 0}, 1, false},
+      {"user dashes",
+       {1, 0, 0, 0, 0, kGeometric | PS_USERSTYLE, 6, BS_SOLID, kPlayedRed, 0, 2, 20, 20},
+       1,
+       true},
+      {"pattern brush",
+       {1, 0, 0, 0, 0, kGeometric | PS_SOLID, 6, 5 /* BS_DIBPATTERN */, kPlayedRed, 0, 0},
+       1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced({{kEmrExtCreatePen, c.pen},
+                               {kEmrSelectObject, {1}},
+                               {kEmrMoveTo, {0, 50}},
+                               {kEmrLineTo, {100, 50}}},
+                              2),
+                     &target));
+    int red = 0;
+    for (int y = 5; y < 14; ++y) red += target.At(2, y) == kPlayedRed;
+    EXPECT_EQ(red, c.redRows);
+    EXPECT_EQ(CountPixels(target, kPlayedWhite, RECT{0, 9, 18, 10}) > 0, c.gaps);
+  }
+}
+
+// A restore goes back as many saved states as it says (-n), never past
+// the state the play began with.
+TEST(Metafile, RestoringGoesBackThatManySavedStates) {
+  MetafilePlayTarget target;
+  ASSERT_TRUE(Play(Enhanced({{kEmrCreateBrush, {1, BS_SOLID, kPlayedBlue, 0}},
+                             {kEmrCreateBrush, {2, BS_SOLID, kPlayedRed, 0}},
+                             {kEmrSelectObject, {1}},
+                             {kEmrSaveDC, {}},
+                             {kEmrSelectObject, {2}},
+                             {kEmrSaveDC, {}},
+                             {kEmrRestoreDC, {static_cast<uint32_t>(-2)}},
+                             {kEmrRectangle, {0, 0, 50, 50}},
+                             {kEmrSelectObject, {2}},
+                             {kEmrRestoreDC, {static_cast<uint32_t>(-1)}},
+                             {kEmrRectangle, {50, 50, 100, 100}}},
+                            3),
+                   &target));
+  EXPECT_EQ(target.At(4, 4), kPlayedBlue);
+  // No state is left to go back to: the red brush stays.
+  EXPECT_EQ(target.At(14, 14), kPlayedRed);
+  EXPECT_EQ(GetCurrentObject(target.dc(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+}
+
+// Counts that pass the record, polygon counts that do not add up to the
+// points, dash runs past the record and records too short for their
+// fixed part stop the play with FALSE.
+TEST(Metafile, ShapeAndCurveRecordsThatPassTheirBytesEndThePlay) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<uint32_t> params;
+  };
+  const Case cases[] = {
+      {"round rectangle", kEmrRoundRect, {0, 0, 100, 100, 10}},
+      {"pie", kEmrPie, {0, 0, 100, 100, 100, 50, 50}},
+      {"bezier points", kEmrPolyBezier16, {0, 0, 100, 100, 1000, P16(0, 0)}},
+      {"poly-polygon counts",
+       kEmrPolyPolygon16,
+       {0, 0, 100, 100, 2, 3, 2, 2, P16(0, 0), P16(1, 1), P16(2, 2)}},
+      {"poly-polygon polygons", kEmrPolyPolygon16, {0, 0, 100, 100, 500, 0}},
+      {"poly-polyline points", kEmrPolyPolyline16, {0, 0, 100, 100, 1, 400, 400}},
+      {"pen dashes", kEmrExtCreatePen, {1, 0, 0, 0, 0, PS_USERSTYLE, 1, BS_SOLID, 0, 0, 50, 1}},
+      {"pen", kEmrExtCreatePen, {1, 0, 0, 0, 0, PS_SOLID, 1, BS_SOLID, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_FALSE(Play(Enhanced({{c.type, c.params}}, 2), &target));
   }
 }
 
