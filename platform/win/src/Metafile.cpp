@@ -186,6 +186,23 @@ enum : uint32_t {
   kEmrExtCreatePen = 95,
 };
 
+// Windows metafile records the conversion takes beyond those the recorder
+// writes (MetafileRecords.h).
+enum : uint16_t {
+  kMetaSaveDc = 0x001E,
+  kMetaRestoreDc = 0x0127,
+  kMetaPatBlt = 0x061D,
+  kMetaRoundRect = 0x061C,
+  kMetaArc = 0x0817,
+  kMetaPie = 0x081A,
+  kMetaChord = 0x0830,
+  kMetaPolyPolygon = 0x0538,
+};
+// The words of an enhanced blit record after its type and size (bounds,
+// target, raster operation, source origin, transform, background, the
+// source bitmap's usage, offsets and sizes).
+constexpr size_t kBitBltWords = 23;
+
 // The fixed part of an extended pen record after its type and size: the
 // slot, the pattern bitmap's header and bits (offset and size each), then
 // the pen: style, width, brush style, colour, hatch, number of dash runs.
@@ -218,6 +235,9 @@ class EmfWriter {
   // The bytes of the records written so far.
   size_t Size() const { return body_.size(); }
   void Record(uint32_t type, std::initializer_list<uint32_t> words) {
+    Record(type, std::vector<uint32_t>(words));
+  }
+  void Record(uint32_t type, const std::vector<uint32_t>& words) {
     Put(type);
     Put(static_cast<uint32_t>(8 + 4 * words.size()));
     for (uint32_t w : words) Put(w);
@@ -491,6 +511,90 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
         if (!need(1)) return nullptr;
         writer.Record(kEmrSetTextAlign, {static_cast<uint32_t>(Get16(p))});
         break;
+      case kMetaSaveDc:
+        writer.Record(kEmrSaveDC, {});
+        break;
+      case kMetaRestoreDc:
+        if (!need(1)) return nullptr;
+        writer.Record(kEmrRestoreDC, {static_cast<uint32_t>(int32_t{word(0)})});
+        break;
+      case kMetaPatBlt: {
+        // The raster operation, then height, width, y and x: a blit of the
+        // brush alone.
+        if (!need(6)) return nullptr;
+        const POINT lt{word(5), word(4)};
+        const int32_t height = word(2), width = word(3);
+        seen.push_back(lt);
+        seen.push_back({lt.x + width, lt.y + height});
+        std::vector<uint32_t> blit(kBitBltWords, 0);
+        blit[4] = static_cast<uint32_t>(lt.x);
+        blit[5] = static_cast<uint32_t>(lt.y);
+        blit[6] = static_cast<uint32_t>(width);
+        blit[7] = static_cast<uint32_t>(height);
+        blit[8] = Get32(p);
+        writer.Record(kEmrBitBlt, blit);
+        break;
+      }
+      case kMetaRoundRect: {
+        // The corner's height and width, then bottom, right, top, left.
+        if (!need(6)) return nullptr;
+        const POINT lt{word(5), word(4)}, rb{word(3), word(2)};
+        seen.push_back(lt);
+        seen.push_back(rb);
+        writer.Record(kEmrRoundRect,
+                      {static_cast<uint32_t>(lt.x), static_cast<uint32_t>(lt.y),
+                       static_cast<uint32_t>(rb.x), static_cast<uint32_t>(rb.y),
+                       static_cast<uint32_t>(word(1)), static_cast<uint32_t>(word(0))});
+        break;
+      }
+      case kMetaArc:
+      case kMetaPie:
+      case kMetaChord: {
+        // The end and start radials' points, then bottom, right, top, left.
+        if (!need(8)) return nullptr;
+        const POINT lt{word(7), word(6)}, rb{word(5), word(4)};
+        const POINT from = point(2), to = point(0);
+        seen.push_back(lt);
+        seen.push_back(rb);
+        writer.Record(function == kMetaArc   ? kEmrArc
+                      : function == kMetaPie ? kEmrPie
+                                             : kEmrChord,
+                      {static_cast<uint32_t>(lt.x), static_cast<uint32_t>(lt.y),
+                       static_cast<uint32_t>(rb.x), static_cast<uint32_t>(rb.y),
+                       static_cast<uint32_t>(from.x), static_cast<uint32_t>(from.y),
+                       static_cast<uint32_t>(to.x), static_cast<uint32_t>(to.y)});
+        break;
+      }
+      case kMetaPolyPolygon: {
+        // The number of polygons, each one's count, then the points (x, y).
+        if (!need(1)) return nullptr;
+        const size_t polygons = Get16(p);
+        if (!need(1 + polygons)) return nullptr;
+        std::vector<uint32_t> params = {0, 0, 0, 0, static_cast<uint32_t>(polygons), 0};
+        size_t count = 0;
+        for (size_t i = 0; i < polygons; ++i) {
+          const size_t c = Get16(p + 2 * (1 + i));
+          params.push_back(static_cast<uint32_t>(c));
+          count += c;
+        }
+        if (!need(1 + polygons + 2 * count)) return nullptr;
+        params[5] = static_cast<uint32_t>(count);
+        std::vector<POINT> points;
+        for (size_t i = 0; i < count; ++i) {
+          const size_t w = 1 + polygons + 2 * i;
+          points.push_back({word(w), word(w + 1)});
+          params.push_back(static_cast<uint16_t>(word(w)) |
+                           (static_cast<uint32_t>(static_cast<uint16_t>(word(w + 1))) << 16));
+        }
+        const RECT box = EmfWriter::Box(points);
+        params[0] = static_cast<uint32_t>(box.left);
+        params[1] = static_cast<uint32_t>(box.top);
+        params[2] = static_cast<uint32_t>(box.right);
+        params[3] = static_cast<uint32_t>(box.bottom);
+        seen.insert(seen.end(), points.begin(), points.end());
+        writer.Record(kEmrPolyPolygon16, params);
+        break;
+      }
       case kMetaTextOut: {
         // The byte count, the bytes (padded to a word), then y and x.
         if (!need(1)) return nullptr;

@@ -1370,4 +1370,82 @@ TEST(Metafile, ShapeAndCurveRecordsThatPassTheirBytesEndThePlay) {
   }
 }
 
+// Windows metafile shapes reach the play through the conversion: a pie, a
+// chord and an arc (end point, start point, then bottom, right, top, left),
+// a rounded rectangle (corner height and width first), a pattern blit of
+// the brush, a poly-polygon, and saved states the restore goes back to.
+TEST(Metafile, WindowsShapesBlitsPolyPolygonsAndSavedStatesAreConverted) {
+  const std::pair<WORD, std::vector<WORD>> window{0x020C, {100, 100}};
+  const std::pair<WORD, std::vector<WORD>> blue{0x02FC, {0, 0x0000, 0x00FF, 0}};  // slot 0
+  const std::pair<WORD, std::vector<WORD>> red{0x02FC, {0, 0x00FF, 0x0000, 0}};   // slot 1
+  struct Case {
+    const char* what;
+    std::vector<std::pair<WORD, std::vector<WORD>>> records;
+    std::vector<std::pair<POINT, COLORREF>> expect;
+  };
+  const Case cases[] = {
+      {"pie",
+       {window, blue, {0x012D, {0}}, {0x081A, {0, 50, 50, 100, 100, 100, 0, 0}}},
+       {{{14, 5}, kPlayedBlue}, {{12, 7}, kPlayedBlue}, {{5, 14}, kPlayedWhite}}},
+      {"chord",
+       {window, blue, {0x012D, {0}}, {0x0830, {0, 50, 50, 100, 100, 100, 0, 0}}},
+       {{{15, 4}, kPlayedBlue}, {{12, 7}, kPlayedWhite}, {{5, 14}, kPlayedWhite}}},
+      {"arc",
+       {window, blue, {0x012D, {0}}, {0x0817, {0, 50, 50, 100, 100, 100, 0, 0}}},
+       {{{15, 4}, kPlayedWhite}, {{5, 14}, kPlayedWhite}}},
+      {"round rectangle",
+       {window, blue, {0x012D, {0}}, {0x061C, {100, 100, 100, 100, 0, 0}}},
+       {{{10, 10}, kPlayedBlue}, {{1, 1}, kPlayedWhite}}},
+      // PATCOPY over the right half.
+      {"pattern blit",
+       {window, blue, {0x012D, {0}}, {0x061D, {0x0021, 0x00F0, 100, 50, 0, 50}}},
+       {{{15, 10}, kPlayedBlue}, {{4, 10}, kPlayedWhite}}},
+      {"poly-polygon",
+       {window,
+        blue,
+        {0x012D, {0}},
+        {0x0538, {2, 4, 4, 0, 0, 40, 0, 40, 40, 0, 40, 60, 60, 100, 60, 100, 100, 60, 100}}},
+       {{{3, 3}, kPlayedBlue}, {{15, 15}, kPlayedBlue}, {{9, 9}, kPlayedWhite}}},
+      // The blue brush is saved, the red one selected and the state
+      // restored: the rectangle is blue.
+      {"saved state",
+       {window,
+        blue,
+        red,
+        {0x012D, {0}},
+        {0x001E, {}},
+        {0x012D, {1}},
+        {0x0127, {0xFFFF}},
+        {0x041B, {100, 100, 0, 0}}},
+       {{{10, 10}, kPlayedBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<BYTE> bytes = Metafile(c.records);
+    HENHMETAFILE converted =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
+    ASSERT_NE(converted, nullptr);
+    MetafilePlayTarget target;
+    const RECT into{0, 0, 19, 19};
+    EXPECT_TRUE(PlayEnhMetaFile(target.dc(), converted, &into));
+    for (const auto& [at, colour] : c.expect) {
+      EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << "," << at.y;
+    }
+    DeleteEnhMetaFile(converted);
+  }
+  // Parameters that pass the record refuse the file.
+  for (const std::pair<WORD, std::vector<WORD>>& bad :
+       {std::pair<WORD, std::vector<WORD>>{0x081A, {0, 50, 50, 100, 100}},
+        {0x061C, {100, 100, 100}},
+        {0x061D, {0x0021, 0x00F0, 100}},
+        {0x0538, {2, 4, 4, 0, 0, 40, 0}},
+        {0x0538, {40}},
+        {0x0127, {}}}) {
+    SCOPED_TRACE(bad.first);
+    const std::vector<BYTE> bytes = Metafile({window, bad});
+    EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr),
+              nullptr);
+  }
+}
+
 }  // namespace
