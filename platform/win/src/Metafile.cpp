@@ -1,6 +1,7 @@
 #include "win/Metafile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "MetafileRecords.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Palette.h"
 #include "win/Text.h"
 
 using namespace win::detail::meta;
@@ -198,6 +200,10 @@ enum : uint16_t {
   kMetaChord = 0x0830,
   kMetaPolyPolygon = 0x0538,
 };
+// A bitmap's colour table of palette indices (16-bit each) rather than
+// colours.
+constexpr uint32_t kDibPaletteIndices = 1;
+
 // The words of an enhanced blit record after its type and size (bounds,
 // target, raster operation, source origin, transform, background, the
 // source bitmap's usage, offsets and sizes).
@@ -949,6 +955,9 @@ struct Player {
 struct RecordDib {
   std::vector<BYTE> info;
   const BYTE* bits = nullptr;
+  // The rows of a 16-bit or bit-field bitmap read through its masks, as
+  // 32-bit pixels (blue, green, red, 0) in the bitmap's row order.
+  std::vector<BYTE> expanded;
   int width = 0;
   int rows = 0;
   bool bottomUp = false;
@@ -969,9 +978,21 @@ enum class DibRead { kBad, kSkip, kOk };
 // would be made whole before it is stretched.
 constexpr uint64_t kMaxDibPixels = uint64_t{1} << 24;
 
+// A colour channel of a pixel value: the bits of the mask, scaled to 0 to
+// 255 (the mask's bits taken as one number).
+BYTE Channel(uint32_t value, uint32_t mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const uint64_t most = mask >> shift;
+  return static_cast<BYTE>(((value & mask) >> shift) * 255 / most);
+}
+
 // band: the count of scan lines the record holds, when fewer than the
-// bitmap's rows (a band of them); 0 for the whole bitmap.
-DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
+// bitmap's rows (a band of them); 0 for the whole bitmap. Palette indices
+// name entries of the palette selected into the device context (the
+// default one unless the play selected another; an index past its end
+// takes its last entry).
+DibRead ReadRecordDib(HDC dc, const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
                       uint32_t offBits, uint32_t cbBits, uint32_t usage, RecordDib* dib,
                       uint32_t band = 0) {
   if (offBmi > bytes || cbBmi > bytes - offBmi || offBits > bytes || cbBits > bytes - offBits) {
@@ -986,14 +1007,33 @@ DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_
   const uint16_t planes = Get16(h + 12), bitCount = Get16(h + 14);
   const uint32_t compression = Get32(h + 16), used = Get32(h + 32);
   if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN) return DibRead::kBad;
-  // Palette indices name entries of a palette the metafile does not carry;
-  // 16-bit, bit-field, run-length and embedded-image bitmaps are not drawn.
-  if (usage != DIB_RGB_COLORS || compression != BI_RGB || bitCount == 16 || bitCount == 0) {
+  // Run-length and embedded-image bitmaps are not drawn, nor palette
+  // indices of a deeper bitmap, which has no table to index.
+  const bool fields = compression == BI_BITFIELDS;
+  const bool indices = usage == kDibPaletteIndices;
+  if ((compression != BI_RGB && !fields) || bitCount == 0 ||
+      (usage != DIB_RGB_COLORS && (!indices || bitCount > 8))) {
     return DibRead::kSkip;
   }
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32) {
     return DibRead::kBad;
   }
+  if (fields && bitCount != 16 && bitCount != 32) return DibRead::kBad;
+  // The masks of a bit-field bitmap follow a 40-byte header, or lie in a
+  // larger one; a 16-bit bitmap without them has five bits a colour.
+  constexpr uint32_t kMaskBytes = 12;
+  const uint32_t masksAt = fields && headerBytes == kInfoBytes ? kInfoBytes : 0;
+  if (fields && kInfoBytes + kMaskBytes > (masksAt ? cbBmi : headerBytes)) return DibRead::kBad;
+  uint32_t masks[3] = {0x7C00, 0x3E0, 0x1F};
+  if (fields) {
+    for (int i = 0; i < 3; ++i) masks[i] = Get32(h + kInfoBytes + 4 * i);
+    const uint32_t reach = bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    for (uint32_t m : masks) {
+      if (m & ~reach) return DibRead::kBad;
+    }
+  }
+  const uint32_t tableAt = headerBytes + (masksAt ? kMaskBytes : 0);
   const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
   const uint64_t held = band > 0 && band < rows ? band : rows;
   const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
@@ -1004,7 +1044,8 @@ DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_
     if (entries == 0) entries = full;
     if (entries > full) return DibRead::kBad;
   }
-  if (entries * 4 > cbBmi - headerBytes) return DibRead::kBad;
+  const uint64_t entryBytes = indices ? 2 : 4;
+  if (tableAt > cbBmi || entries * entryBytes > cbBmi - tableAt) return DibRead::kBad;
   constexpr int32_t kMaxSide = 0x8000;
   if (width > kMaxSide || rows > kMaxSide || uint64_t(width) * held > kMaxDibPixels) {
     return DibRead::kSkip;
@@ -1018,10 +1059,43 @@ DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_
   std::memcpy(dib->info.data() + 20, &none, 4);       // biSizeImage
   std::memcpy(dib->info.data() + 32, &none, 4);       // biClrUsed: the whole table
   std::memcpy(dib->info.data() + 36, &none, 4);       // biClrImportant
-  if (bitCount <= 8) {
+  if (bitCount <= 8 && indices) {
+    HPALETTE palette = static_cast<HPALETTE>(GetCurrentObject(dc, OBJ_PAL));
+    if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    PALETTEENTRY colours[256] = {};
+    const UINT have = palette ? GetPaletteEntries(palette, 0, 256, colours) : 0;
+    for (uint64_t i = 0; i < entries; ++i) {
+      const PALETTEENTRY e =
+          have ? colours[std::min<UINT>(Get16(h + headerBytes + 2 * i), have - 1)] : PALETTEENTRY{};
+      BYTE* quad = dib->info.data() + kInfoBytes + 4 * i;
+      quad[0] = e.peBlue;
+      quad[1] = e.peGreen;
+      quad[2] = e.peRed;
+    }
+  } else if (bitCount <= 8) {
     std::memcpy(dib->info.data() + kInfoBytes, h + headerBytes, static_cast<size_t>(entries) * 4);
   }
   dib->bits = record + offBits;
+  if (bitCount == 16 || fields) {
+    // Read through the masks into 32-bit rows: the drawing then takes
+    // them as a plain bitmap.
+    dib->expanded.assign(static_cast<size_t>(width) * held * 4, 0);
+    for (uint64_t y = 0; y < held; ++y) {
+      const BYTE* from = record + offBits + y * stride;
+      BYTE* to = dib->expanded.data() + y * width * 4;
+      for (int32_t x = 0; x < width; ++x) {
+        const uint32_t value = bitCount == 16 ? Get16(from + 2 * x) : Get32(from + 4 * x);
+        to[4 * x] = Channel(value, masks[2]);
+        to[4 * x + 1] = Channel(value, masks[1]);
+        to[4 * x + 2] = Channel(value, masks[0]);
+      }
+    }
+    const uint16_t deep = 32;
+    const uint32_t rgb = BI_RGB;
+    std::memcpy(dib->info.data() + 14, &deep, 2);  // biBitCount
+    std::memcpy(dib->info.data() + 16, &rgb, 4);   // biCompression
+    dib->bits = dib->expanded.data();
+  }
   dib->width = width;
   dib->rows = static_cast<int>(held);
   dib->bottomUp = height > 0;
@@ -1393,7 +1467,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         RecordDib dib;
         if (!KnownRop(rop, true)) break;
         const DibRead read =
-            ReadRecordDib(bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib);
+            ReadRecordDib(dc, bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib);
         if (read == DibRead::kBad) {
           shortRecord = true;
           break;
@@ -1431,7 +1505,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           break;
         }
         RecordDib dib;
-        const DibRead read = ReadRecordDib(bits + at, bytes, u32(10), u32(11), u32(12), u32(13),
+        const DibRead read = ReadRecordDib(dc, bits + at, bytes, u32(10), u32(11), u32(12), u32(13),
                                            u32(14), &dib, band ? scans : 0);
         if (read == DibRead::kBad) {
           shortRecord = true;

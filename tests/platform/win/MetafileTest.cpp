@@ -12,6 +12,7 @@
 #include "win/Gdi.h"
 #include "win/Metafile.h"
 #include "win/Paint.h"
+#include "win/Palette.h"
 
 namespace {
 
@@ -941,14 +942,10 @@ TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
   }
 }
 
-// A sound bitmap of a kind the player does not draw (palette indices,
-// 16 bits, bit fields, run lengths, a band of scan lines it cannot place)
-// is skipped; the records after it are drawn.
+// A sound bitmap of a kind the player does not draw (palette indices of a
+// bitmap deeper than 8 bits, run lengths, a band of scan lines it cannot
+// place) is skipped; the records after it are drawn.
 TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
-  std::vector<uint32_t> sixteen = StretchRecord();
-  sixteen[18 + 3] = 1 | (16u << 16);
-  std::vector<uint32_t> fields = StretchRecord(52);
-  fields[18 + 4] = 3;  // BI_BITFIELDS, its three masks after the header
   std::vector<uint32_t> runs = StretchRecord();
   runs[18 + 4] = 1;  // BI_RLE8
   // A band of one scan line whose source reaches past it.
@@ -968,9 +965,8 @@ TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
     std::vector<uint32_t> record;
   };
   const Case cases[] = {
-      {"palette indices", kEmrStretchDIBits, StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/)},
-      {"16 bits", kEmrStretchDIBits, sixteen},
-      {"bit fields", kEmrStretchDIBits, fields},
+      {"palette indices of a deep bitmap", kEmrStretchDIBits,
+       StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/)},
       {"run lengths", kEmrStretchDIBits, runs},
       {"band the source passes", kEmrSetDIBitsToDevice, band},
   };
@@ -1445,6 +1441,78 @@ TEST(Metafile, WindowsShapesBlitsPolyPolygonsAndSavedStatesAreConverted) {
     const std::vector<BYTE> bytes = Metafile({window, bad});
     EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr),
               nullptr);
+  }
+}
+
+// A stretch record of a 2 x 2 bitmap (its header and table or masks in
+// bmiBytes, then its rows) onto (0, 0, 100, 100).
+std::vector<uint32_t> StretchOf(const std::vector<uint32_t>& dib, uint32_t bmiBytes,
+                                uint32_t usage = DIB_RGB_COLORS) {
+  const uint32_t rowBytes = static_cast<uint32_t>(4 * dib.size()) - bmiBytes;
+  std::vector<uint32_t> words = {
+      0, 0,  100,      100,           0,        0,     0,       0,   2,
+      2, 80, bmiBytes, 80 + bmiBytes, rowBytes, usage, SRCCOPY, 100, 100};
+  words.insert(words.end(), dib.begin(), dib.end());
+  return words;
+}
+
+// 16-bit bitmaps (five bits a colour, or the masks of a bit-field header),
+// a 32-bit one whose masks put red in the low byte, and palette indices
+// into the device context's palette (the default one; an index past its
+// end takes its last entry) draw their colours: the bottom row blue and
+// white, the top row red and green.
+TEST(Metafile, SixteenBitBitFieldAndPaletteIndexBitmapsDrawTheirColours) {
+  constexpr uint32_t k16 = 1 | (16u << 16), k32 = 1 | (32u << 16), k1 = 1 | (1u << 16);
+  HPALETTE standard = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  PALETTEENTRY entries[256] = {};
+  const UINT count = GetPaletteEntries(standard, 0, 256, entries);
+  ASSERT_GT(count, 2u);
+  const auto colour = [&](UINT i) {
+    const PALETTEENTRY& e = entries[std::min(i, count - 1)];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> record;
+    COLORREF topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"five bits a colour",
+       StretchOf({40, 2, 2, k16, BI_RGB, 0, 0, 0, 0, 0, 0x001F | (0x7FFFu << 16),
+                  0x7C00 | (0x03E0u << 16)},
+                 40),
+       RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+      {"5-6-5 masks",
+       StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xF800, 0x07E0, 0x001F,
+                  0x001F | (0xFFFFu << 16), 0xF800 | (0x07E0u << 16)},
+                 52),
+       RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+      {"32 bits, red low",
+       StretchOf({40, 2, 2, k32, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xFF, 0xFF00, 0xFF0000, 0xFF0000,
+                  0xFFFFFF, 0xFF, 0xFF00},
+                 52),
+       RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+      {"palette indices",
+       StretchOf({40, 2, 2, k1, BI_RGB, 0, 0, 0, 0, 0, 1 | (300u << 16), 0x40, 0x80}, 44,
+                 1 /*DIB_PAL_COLORS*/),
+       colour(300), colour(1), colour(1), colour(300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced({{kEmrStretchDIBits, c.record}}, 1), &target));
+    EXPECT_EQ(target.At(3, 3), c.topLeft);
+    EXPECT_EQ(target.At(15, 3), c.topRight);
+    EXPECT_EQ(target.At(3, 15), c.bottomLeft);
+    EXPECT_EQ(target.At(15, 15), c.bottomRight);
+  }
+  // Masks past a 16-bit pixel, or a bit-field header too short for its
+  // masks, end the play.
+  for (const std::vector<uint32_t>& bad :
+       {StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xF8000, 0x07E0, 0x001F, 0, 0}, 52),
+        StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0, 0}, 40)}) {
+    MetafilePlayTarget target;
+    EXPECT_FALSE(Play(Enhanced({{kEmrStretchDIBits, bad}}, 1), &target));
   }
 }
 
