@@ -978,6 +978,59 @@ enum class DibRead { kBad, kSkip, kOk };
 // would be made whole before it is stretched.
 constexpr uint64_t kMaxDibPixels = uint64_t{1} << 24;
 
+// Run-length compressions of 8- and 4-bit bitmaps.
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+
+// Unpacks the runs (size bytes) of a bottom-up bitmap of width x rows
+// pixels of bitCount 8 or 4 into 8-bit rows of stride bytes, bottom row
+// first: a count and a value (two alternating 4-bit values) repeat it; a
+// 0 then escapes: 0 ends the row, 1 the bitmap, 2 moves right and up by
+// the next two bytes, 3 or more gives that many values as they are, padded
+// to a whole 16-bit word. Pixels past the width or the rows are dropped;
+// false when the runs pass their bytes.
+bool UnpackRuns(const BYTE* data, size_t size, uint16_t bitCount, int32_t width, int rows,
+                uint64_t stride, BYTE* out) {
+  const bool four = bitCount == 4;
+  size_t at = 0;
+  int64_t x = 0, y = 0;
+  const auto put = [&](BYTE value) {
+    if (x < width && y < rows)
+      out[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = value;
+    ++x;
+  };
+  while (y < rows) {
+    if (size - at < 2) return false;
+    const BYTE count = data[at], value = data[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      return true;
+    } else if (value == 2) {
+      if (size - at < 2) return false;
+      x += data[at];
+      y += data[at + 1];
+      at += 2;
+    } else {
+      const size_t bytesHeld = four ? (value + 1) / 2 : value;
+      const size_t padded = (bytesHeld + 1) / 2 * 2;
+      if (size - at < padded) return false;
+      for (int i = 0; i < value; ++i) {
+        const BYTE b = data[at + (four ? i / 2 : i)];
+        put(four ? (i % 2 ? b & 0xF : b >> 4) : b);
+      }
+      at += padded;
+    }
+  }
+  return true;
+}
+
 // A colour channel of a pixel value: the bits of the mask, scaled to 0 to
 // 255 (the mask's bits taken as one number).
 BYTE Channel(uint32_t value, uint32_t mask) {
@@ -1007,14 +1060,18 @@ DibRead ReadRecordDib(HDC dc, const BYTE* record, size_t bytes, uint32_t offBmi,
   const uint16_t planes = Get16(h + 12), bitCount = Get16(h + 14);
   const uint32_t compression = Get32(h + 16), used = Get32(h + 32);
   if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN) return DibRead::kBad;
-  // Run-length and embedded-image bitmaps are not drawn, nor palette
-  // indices of a deeper bitmap, which has no table to index.
+  // Embedded-image bitmaps are not drawn, nor palette indices of a deeper
+  // bitmap, which has no table to index, nor a band of a run-length one.
   const bool fields = compression == BI_BITFIELDS;
+  const bool runs =
+      (compression == kRle8 && bitCount == 8) || (compression == kRle4 && bitCount == 4);
   const bool indices = usage == kDibPaletteIndices;
-  if ((compression != BI_RGB && !fields) || bitCount == 0 ||
-      (usage != DIB_RGB_COLORS && (!indices || bitCount > 8))) {
+  if ((compression != BI_RGB && !fields && !runs) || bitCount == 0 ||
+      (usage != DIB_RGB_COLORS && (!indices || bitCount > 8)) || (runs && band > 0)) {
     return DibRead::kSkip;
   }
+  // Runs are stored bottom up.
+  if (runs && height < 0) return DibRead::kBad;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
       bitCount != 32) {
     return DibRead::kBad;
@@ -1036,8 +1093,9 @@ DibRead ReadRecordDib(HDC dc, const BYTE* record, size_t bytes, uint32_t offBmi,
   const uint32_t tableAt = headerBytes + (masksAt ? kMaskBytes : 0);
   const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
   const uint64_t held = band > 0 && band < rows ? band : rows;
-  const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-  if (stride * held > cbBits) return DibRead::kBad;
+  // Runs are unpacked into 8-bit rows.
+  const uint64_t stride = (static_cast<uint64_t>(width) * (runs ? 8 : bitCount) + 31) / 32 * 4;
+  if (!runs && stride * held > cbBits) return DibRead::kBad;
   uint64_t entries = used;
   if (bitCount <= 8) {
     const uint32_t full = 1u << bitCount;
@@ -1076,6 +1134,18 @@ DibRead ReadRecordDib(HDC dc, const BYTE* record, size_t bytes, uint32_t offBmi,
     std::memcpy(dib->info.data() + kInfoBytes, h + headerBytes, static_cast<size_t>(entries) * 4);
   }
   dib->bits = record + offBits;
+  if (runs) {
+    dib->expanded.assign(static_cast<size_t>(stride * held), 0);
+    if (!UnpackRuns(record + offBits, cbBits, bitCount, width, static_cast<int>(held), stride,
+                    dib->expanded.data())) {
+      return DibRead::kBad;
+    }
+    const uint16_t eight = 8;
+    const uint32_t rgb = BI_RGB;
+    std::memcpy(dib->info.data() + 14, &eight, 2);  // biBitCount
+    std::memcpy(dib->info.data() + 16, &rgb, 4);    // biCompression
+    dib->bits = dib->expanded.data();
+  }
   if (bitCount == 16 || fields) {
     // Read through the masks into 32-bit rows: the drawing then takes
     // them as a plain bitmap.

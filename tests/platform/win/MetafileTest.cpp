@@ -943,8 +943,8 @@ TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
 }
 
 // A sound bitmap of a kind the player does not draw (palette indices of a
-// bitmap deeper than 8 bits, run lengths, a band of scan lines it cannot
-// place) is skipped; the records after it are drawn.
+// bitmap deeper than 8 bits, run lengths of a 24-bit one, a band of scan
+// lines it cannot place) is skipped; the records after it are drawn.
 TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
   std::vector<uint32_t> runs = StretchRecord();
   runs[18 + 4] = 1;  // BI_RLE8
@@ -967,7 +967,7 @@ TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
   const Case cases[] = {
       {"palette indices of a deep bitmap", kEmrStretchDIBits,
        StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/)},
-      {"run lengths", kEmrStretchDIBits, runs},
+      {"run lengths of 24 bits", kEmrStretchDIBits, runs},
       {"band the source passes", kEmrSetDIBitsToDevice, band},
   };
   for (const Case& c : cases) {
@@ -1513,6 +1513,62 @@ TEST(Metafile, SixteenBitBitFieldAndPaletteIndexBitmapsDrawTheirColours) {
         StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0, 0}, 40)}) {
     MetafilePlayTarget target;
     EXPECT_FALSE(Play(Enhanced({{kEmrStretchDIBits, bad}}, 1), &target));
+  }
+}
+
+// Words of the bytes, padded with zeros to a whole word.
+std::vector<uint32_t> WordsOf(std::vector<BYTE> bytes) {
+  while (bytes.size() % 4) bytes.push_back(0);
+  std::vector<uint32_t> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), bytes.size());
+  return words;
+}
+
+// Run-length bitmaps of 8 and 4 bits (runs, values as they are, the end of
+// a row and of the bitmap) unpack to the bottom row blue and white and the
+// top row red and green; runs that pass their bytes end the play.
+TEST(Metafile, RunLengthBitmapsUnpackTheirRows) {
+  constexpr uint32_t kRle8 = 1, kRle4 = 2;
+  const std::vector<uint32_t> table = {0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00};
+  const auto bitmap = [&](int32_t width, uint16_t bits, uint32_t compression,
+                          const std::vector<BYTE>& data) {
+    std::vector<uint32_t> words = {40,          static_cast<uint32_t>(width),
+                                   2,           1u | (uint32_t{bits} << 16),
+                                   compression, static_cast<uint32_t>(data.size()),
+                                   0,           0,
+                                   4,           0};
+    words.insert(words.end(), table.begin(), table.end());
+    const std::vector<uint32_t> rows = WordsOf(data);
+    words.insert(words.end(), rows.begin(), rows.end());
+    std::vector<uint32_t> record = StretchOf(words, 56);
+    record[8] = static_cast<uint32_t>(width);  // the source: the whole width
+    return record;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> record;
+  };
+  const Case cases[] = {
+      {"8-bit runs", bitmap(2, 8, kRle8, {1, 0, 1, 1, 0, 0, 1, 2, 1, 3, 0, 1})},
+      {"8-bit values as they are",
+       bitmap(4, 8, kRle8, {0, 4, 0, 0, 1, 1, 0, 0, 0, 4, 2, 2, 3, 3, 0, 1})},
+      {"4-bit runs", bitmap(2, 4, kRle4, {2, 0x01, 0, 0, 2, 0x23, 0, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced({{kEmrStretchDIBits, c.record}}, 1), &target));
+    EXPECT_EQ(target.At(3, 3), RGB(255, 0, 0));
+    EXPECT_EQ(target.At(15, 3), RGB(0, 255, 0));
+    EXPECT_EQ(target.At(3, 15), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(15, 15), RGB(255, 255, 255));
+  }
+  for (const std::vector<BYTE>& cut :
+       {std::vector<BYTE>{1, 0, 1}, std::vector<BYTE>{0, 9, 1, 1}, std::vector<BYTE>{0, 2, 1}}) {
+    MetafilePlayTarget target;
+    std::vector<uint32_t> record = bitmap(2, 8, kRle8, cut);
+    record[13] = static_cast<uint32_t>(cut.size());  // the runs' bytes, no padding
+    EXPECT_FALSE(Play(Enhanced({{kEmrStretchDIBits, record}}, 1), &target));
   }
 }
 
