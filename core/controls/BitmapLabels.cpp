@@ -309,6 +309,7 @@ BWDIBLabel10::~BWDIBLabel10() {
 
 BOOL BWDIBLabel10::SetLabelImage(WORD id, BOOL redraw) {
   const BITMAPINFO* dib = nullptr;
+  size_t bytes = 0;
   if (id != 0) {
     HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
     DWORD size = 0;
@@ -319,10 +320,12 @@ BOOL BWDIBLabel10::SetLabelImage(WORD id, BOOL redraw) {
     // label read past it: the picture stays as it was.
     if (!packed || !PackedImageFits(packed, size)) return FALSE;
     dib = static_cast<const BITMAPINFO*>(packed);
+    bytes = size;
   }
   dib_ = dib;
+  dibBytes_ = bytes;
   if (palette_) DeleteObject(palette_);
-  palette_ = CreateDibPalette(dib);
+  palette_ = CreateDibPalette(dib, bytes);
   HWND hwnd = GetSafeHwnd();
   if (palette_ && hwnd) {
     if (HDC dc = ::GetDC(hwnd)) {
@@ -346,7 +349,7 @@ bool BWDIBLabel10::DrawPicture(HDC dc) {
   if (style & kLabelMasked) flags |= kBitmapMasked;
   HWND parent = ::GetParent(GetSafeHwnd());
   if (parent != ::GetForegroundWindow()) flags |= kBitmapBackgroundPalette;
-  DrawPackedDib(dc, PicturePlace(width, height), dib_, palette_, flags);
+  DrawPackedDib(dc, PicturePlace(width, height), dib_, dibBytes_, palette_, flags);
   return true;
 }
 

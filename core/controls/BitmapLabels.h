@@ -131,5 +131,6 @@ class BWDIBLabel10 : public CBxBitmapLabelBase {
 
  private:
   const BITMAPINFO* dib_ = nullptr;
+  size_t dibBytes_ = 0;
   HPALETTE palette_ = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "ButtonDrawing.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "../framework/PackedImage.h"
 #include "win/Font.h"
 #include "win/SystemInfo.h"
 #include "win/Window.h"
@@ -212,43 +214,24 @@ void DrawButtonBitmap(HDC dc, const RECT& rect, HBITMAP bitmap, UINT flags) {
   DeleteDC(source);
 }
 
-const BYTE* PackedDibBits(const BITMAPINFO* packed) {
-  const BITMAPINFOHEADER& header = packed->bmiHeader;
-  size_t colours = header.biClrUsed;
-  if (colours == 0 && header.biBitCount <= 8) colours = size_t{1} << header.biBitCount;
-  return reinterpret_cast<const BYTE*>(packed) + header.biSize + colours * sizeof(RGBQUAD);
+HPALETTE CreateDibPalette(const BITMAPINFO* packed, size_t size) {
+  const std::optional<PackedImageLayout> layout = PackedImageLayoutOf(packed, size);
+  if (!layout) return nullptr;
+  return PaletteOfTable(
+      reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(packed) + layout->tableOffset),
+      layout->colours);
 }
 
-HPALETTE CreateDibPalette(const BITMAPINFO* packed) {
-  if (!packed) return nullptr;
-  const BITMAPINFOHEADER& header = packed->bmiHeader;
-  size_t colours = header.biClrUsed;
-  if (colours == 0 && header.biBitCount != 24 && header.biBitCount <= 8) {
-    colours = size_t{1} << header.biBitCount;
-  }
-  if (colours == 0 || colours > 256) return nullptr;
-  std::vector<uint8_t> block(sizeof(LOGPALETTE) + colours * sizeof(PALETTEENTRY));
-  auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
-  logical->palVersion = 0x300;
-  logical->palNumEntries = static_cast<WORD>(colours);
-  const auto* table =
-      reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(packed) + header.biSize);
-  for (size_t i = 0; i < colours; ++i) {
-    logical->palPalEntry[i] =
-        PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, table[i].rgbReserved};
-  }
-  return CreatePalette(logical);
-}
-
-void DrawPackedDib(HDC dc, const RECT& rect, const BITMAPINFO* packed, HPALETTE palette,
-                   UINT flags) {
-  if (!packed) return;
-  const BITMAPINFOHEADER& header = packed->bmiHeader;
+void DrawPackedDib(HDC dc, const RECT& rect, const BITMAPINFO* packed, size_t size,
+                   HPALETTE palette, UINT flags) {
+  const std::optional<PackedImageLayout> layout = PackedImageLayoutOf(packed, size);
+  if (!layout) return;
+  const BITMAPINFOHEADER& header = layout->header;
   const bool masked = (flags & kBitmapMasked) != 0;
   const LONG width = masked ? header.biWidth / 2 : header.biWidth;
   const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   if (width <= 0 || height <= 0) return;
-  const BYTE* bits = PackedDibBits(packed);
+  const BYTE* bits = reinterpret_cast<const BYTE*>(packed) + layout->bitsOffset;
   const RECT place = Place(rect, width, height, flags);
   const int w = place.right - place.left;
   const int h = place.bottom - place.top;

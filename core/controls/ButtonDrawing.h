@@ -4,6 +4,8 @@
 // the dither.
 #pragma once
 
+#include <cstddef>
+
 #include "win/Gdi.h"
 #include "win/Palette.h"
 
@@ -56,13 +58,14 @@ inline constexpr UINT kBitmapBackgroundPalette = 0x80;
 // face or highlight), or on the dither (face-coloured pixels show it).
 void DrawButtonBitmap(HDC dc, const RECT& rect, HBITMAP bitmap, UINT flags);
 
-// The bits of a packed DIB: past its header and colour table (which holds
-// biClrUsed colours, or 2 to the bit count below 24 bits).
-const BYTE* PackedDibBits(const BITMAPINFO* packed);
-// A logical palette of the packed DIB's colour table; null without one.
-HPALETTE CreateDibPalette(const BITMAPINFO* packed);
-// Draws a packed DIB (trusted to hold what its header says) into the
-// rectangle as DrawButtonBitmap places a bitmap, with the palette selected
-// (as a background palette with kBitmapBackgroundPalette) and realised.
-void DrawPackedDib(HDC dc, const RECT& rect, const BITMAPINFO* packed, HPALETTE palette,
-                   UINT flags);
+// A logical palette of the colour table of the packed DIB of size bytes;
+// null without a table or for a block that does not hold what its header
+// says (PackedImage.h).
+HPALETTE CreateDibPalette(const BITMAPINFO* packed, size_t size);
+// Draws the packed DIB of size bytes into the rectangle as DrawButtonBitmap
+// places a bitmap, with the palette selected (as a background palette with
+// kBitmapBackgroundPalette) and realised. The rows are read where the
+// block's layout puts them (after the colour masks of a BI_BITFIELDS
+// image); a block that does not hold what its header says draws nothing.
+void DrawPackedDib(HDC dc, const RECT& rect, const BITMAPINFO* packed, size_t size,
+                   HPALETTE palette, UINT flags);

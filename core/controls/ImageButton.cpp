@@ -3,7 +3,6 @@
 // button's text on a button face.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "ButtonDrawing.h"
@@ -126,14 +125,15 @@ BWDIBButton10::~BWDIBButton10() {
   if (palette_) DeleteObject(palette_);
 }
 
-BOOL BWDIBButton10::SetImage(int state, const BITMAPINFO* packed) {
+BOOL BWDIBButton10::SetImage(int state, const BITMAPINFO* packed, size_t size) {
   if (state < 0 || state > 3) return FALSE;
   dibs_[static_cast<size_t>(state)] = packed;
+  dibBytes_[static_cast<size_t>(state)] = packed ? size : 0;
   if (state == 0) {
     // The palette follows the normal image's colour table, realised at
     // once as a background palette.
     if (palette_) DeleteObject(palette_);
-    palette_ = CreateDibPalette(packed);
+    palette_ = CreateDibPalette(packed, packed ? size : 0);
     HWND hwnd = GetSafeHwnd();
     if (palette_ && hwnd) {
       if (HDC dc = ::GetDC(hwnd)) {
@@ -155,20 +155,11 @@ bool BWDIBButton10::HasImage(int slot) const {
 void BWDIBButton10::DrawImage(HDC dc, const RECT& interior, int slot, bool) {
   const BITMAPINFO* packed = dibs_[static_cast<size_t>(slot)];
   if (!packed) return;
-  const BITMAPINFOHEADER& header = packed->bmiHeader;
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || header.biHeight == 0 ||
-      header.biHeight == std::numeric_limits<LONG>::min())
-    return;
-  // The bits follow the header and its colour table, which holds no more
-  // colours than the bit depth reaches (256 for deeper images): a larger
-  // count would place the bits past the DIB.
-  const size_t most = header.biBitCount <= 8 ? size_t{1} << header.biBitCount : 256;
-  if (header.biClrUsed > most) return;
   const DWORD style = ButtonStyle();
   UINT flags = (style & kImageButtonStretch) ? kBitmapStretch : kBitmapCentre;
   if (style & kImageButtonMasked) flags |= kBitmapMasked;
   // Behind the foreground window's the palette gives way.
   HWND parent = ::GetParent(GetSafeHwnd());
   if (parent != ::GetForegroundWindow()) flags |= kBitmapBackgroundPalette;
-  DrawPackedDib(dc, interior, packed, palette_, flags);
+  DrawPackedDib(dc, interior, packed, dibBytes_[static_cast<size_t>(slot)], palette_, flags);
 }

@@ -7,6 +7,7 @@
 #include "../framework/PackedImage.h"
 #include "../framework/ResourceModules.h"
 #include "AccessibilityEvents.h"
+#include "SharedGciContext.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
@@ -255,7 +256,7 @@ LRESULT BWBitmapButton10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL BWDIBButton10::LoadImage(int slot, WORD id) {
   if (slot < 0 || slot > 3) return FALSE;
-  if (id == 0) return SetImage(slot, nullptr);
+  if (id == 0) return SetImage(slot, nullptr, 0);
   HMODULE module = core::FindResourceModule(kResourceTypeBitmap, id);
   DWORD size = 0;
   const void* packed = module ? core::GetRawResource(module, MAKEINTRESOURCEA(id),
@@ -265,7 +266,7 @@ BOOL BWDIBButton10::LoadImage(int slot, WORD id) {
   // asks for more than the resource holds leaves the slot as it was (the
   // button would read past the resource).
   if (!packed || !PackedImageFits(packed, size)) return FALSE;
-  return SetImage(slot, static_cast<const BITMAPINFO*>(packed));
+  return SetImage(slot, static_cast<const BITMAPINFO*>(packed), size);
 }
 
 BOOL BWDIBButton10::SizeToImage(BOOL redraw) {
@@ -310,6 +311,12 @@ BWBitmapList10::~BWBitmapList10() {
   for (Tile& tile : items_) {
     if (tile.made) DeleteObject(tile.made);
   }
+  if (gci_) GciDestroyContext(gci_);
+}
+
+HGCI BWBitmapList10::Context() {
+  if (!gci_) gci_ = BxCreateControlContext();
+  return gci_;
 }
 
 std::span<const BWBitmapList10::Entry> BWBitmapList10::Numbers() {
@@ -667,21 +674,15 @@ void BWBitmapList10::DrawItem(HDC dc, int index) {
     SelectObject(source, old);
     DeleteDC(source);
   }
-  HPEN focusPen = nullptr;
-  if (index == selected_) {
-    HWND hwnd = GetSafeHwnd();
-    const bool focused = hwnd && ::GetFocus() == hwnd;
-    focusPen =
-        CreatePen(focused ? PS_SOLID : PS_DASH, focused ? 2 : 1, GetSysColor(COLOR_HIGHLIGHT));
-    SelectObject(dc, focusPen);
-    HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, l + 1, t + 1, r, b);
-    SelectObject(dc, brush);
-  }
   SelectObject(dc, kept);
   DeleteObject(light);
   DeleteObject(dark);
-  if (focusPen) DeleteObject(focusPen);
+  if (index == selected_) {
+    HWND hwnd = GetSafeHwnd();
+    const bool focused = hwnd && ::GetFocus() == hwnd;
+    BxPictureListOutline(Context(), dc, RECT{l + 1, t + 1, r, b}, GetSysColor(COLOR_HIGHLIGHT), 2,
+                         !focused);
+  }
 }
 
 void BWBitmapList10::OnScroll(int code, int position) {

@@ -169,9 +169,10 @@ class BWDIBButton10 : public CBxImageButton {
  public:
   BWDIBButton10() : CBxImageButton(31, false, kDibButtonNoFrame, kDibButtonNeverDefault) {}
   ~BWDIBButton10() override;
-  // Sets the image of a button state (0 to 3; null clears it); FALSE for
-  // another state.
-  BOOL SetImage(int state, const BITMAPINFO* packed);
+  // Sets the image of a button state (0 to 3; null clears it): a packed
+  // DIB of size bytes, kept by the caller. FALSE for another state. An
+  // image that does not hold what its header says is kept but not drawn.
+  BOOL SetImage(int state, const BITMAPINFO* packed, size_t size);
   BOOL LoadImage(int slot, WORD id) override;
   // Sizes the window (no move, no z-order change, no activation) to the
   // normal image: its width (half of it when masked) and height, each plus
@@ -186,6 +187,7 @@ class BWDIBButton10 : public CBxImageButton {
 
  private:
   std::array<const BITMAPINFO*, 4> dibs_{};
+  std::array<size_t, 4> dibBytes_{};
   // Made from the normal image's colour table.
   HPALETTE palette_ = nullptr;
 };
@@ -243,8 +245,9 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // current item of a focused list.
   void DrawButtonItem(HDC dc, const RECT& cell, int index);
   // Draws an item as a tile: the face, a raised edge, the picture centred
-  // at its own size and, on the focus item, a frame (dashed while the list
-  // lacks the keyboard focus).
+  // at its own size and, on the focus item, a frame two pixels wide in the
+  // highlight colour over the two rings inside the cell (dotted while the
+  // list lacks the keyboard focus).
   void DrawItem(HDC dc, int index);
   // The button look's display option (bit 0 no images, bit 1 two-state
   // images, bit 2 stretched); set repaints.
@@ -311,8 +314,12 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   void Choose();
   void NotifyDoubleClick();
   HBITMAP ImageOf(int index);
+  // The list's graphics context, made on first use and kept until the
+  // list goes (null when the library cannot make one).
+  HGCI Context();
 
   std::vector<Tile> items_;
+  HGCI gci_ = nullptr;
   BxPictureGrid grid_;
   int selected_ = -1;
   LONG displayOption_ = 0;

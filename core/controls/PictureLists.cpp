@@ -382,19 +382,21 @@ HGCI BWImageList10::Context() {
   return gci_;
 }
 
-void BWImageList10::DottedOutline(HDC dc, const RECT& rect) {
-  HGCI gci = Context();
+void BxPictureListOutline(HGCI gci, HDC dc, const RECT& rect, COLORREF colour, int width,
+                          bool dotted) {
   if (!gci) return;
   // A paint attached the context to its device context; another drawing
   // (a repaint through a client device context) attaches it for the call.
   HDC attached = nullptr;
   const bool own = !GciGetDC(gci, &attached) || attached != dc;
   if (own && !GciAttachDC(gci, dc)) return;
-  static constexpr GciLineStyle kDotted{GCI_LINE_DOTTED};
-  const int keptStyle = GciSetLineStyle(gci, &kDotted);
-  const COLORREF keptColour = GciSetLineColor(gci, GetSysColor(COLOR_HIGHLIGHT));
+  const GciLineStyle style{dotted ? GCI_LINE_DOTTED : GCI_LINE_SOLID};
+  const int keptStyle = GciSetLineStyle(gci, &style);
+  const int keptWidth = GciSetLineWidth(gci, width);
+  const COLORREF keptColour = GciSetLineColor(gci, colour);
   GciRectangle(gci, rect.left, rect.top, rect.right, rect.bottom);
   GciSetLineColor(gci, keptColour);
+  GciSetLineWidth(gci, keptWidth);
   const GciLineStyle back{keptStyle};
   GciSetLineStyle(gci, &back);
   if (!own) return;
@@ -946,7 +948,9 @@ void BWImageList10::DrawItem(HDC dc, int index) {
     case CellFrame::kSelected: {
       Ring(dc, cell, COLOR_WINDOW, COLOR_WINDOW);
       Ring(dc, inner, COLOR_WINDOW, COLOR_WINDOW);
-      DottedOutline(dc, RECT{cell.left + 1, cell.top + 1, cell.right, cell.bottom});
+      BxPictureListOutline(Context(), dc,
+                           RECT{cell.left + 1, cell.top + 1, cell.right, cell.bottom},
+                           GetSysColor(COLOR_HIGHLIGHT), 2, true);
       break;
     }
     case CellFrame::kFocused: {

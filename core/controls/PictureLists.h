@@ -48,6 +48,15 @@ class BxPictureGrid {
 // less than the rows shown (the caller repaints the whole items area).
 bool BxScrollGridRows(HWND hwnd, const BxPictureGrid& grid, int rows);
 
+// The outline of the rectangle (right and bottom edges inside) drawn
+// through the list's graphics context on the device context: in the
+// colour, width pixels wide (a width of 2 covers the two rings inside a
+// cell when the rectangle starts a pixel in), dotted or solid. The context
+// is attached to the device context for the call unless a paint attached
+// it there; its line settings are put back afterwards.
+void BxPictureListOutline(HGCI gci, HDC dc, const RECT& rect, COLORREF colour, int width,
+                          bool dotted);
+
 // The accessible answers both lists give about their items, as their
 // accessible object asks: child ids are an item's index + 1, 0 the list
 // itself.
@@ -226,10 +235,6 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   // The list's graphics context, made on first use and kept until the
   // list goes (null when the library cannot make one).
   HGCI Context();
-  // The selected look's outline: one-pixel dots in the highlight colour
-  // around the rectangle (right and bottom edges inside), drawn through
-  // the graphics context's dotted line style.
-  void DottedOutline(HDC dc, const RECT& rect);
   void Layout();
   void UpdateScrollBar();
   // A new top item; with scroll, a move of fewer rows than are shown

@@ -553,7 +553,18 @@ HBITMAP SampledDib(HDC hdc, int x, int y, int width, int height, int srcX, int s
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT, DWORD rop) {
-  if (!info || !bits || !DibSupported(info->bmiHeader)) return 0;
+  if (!info || !bits) return 0;
+  // A BI_BITFIELDS image whose masks (after the header) are its depth's
+  // plain ones is drawn as the same image without them.
+  BITMAPINFO plain{};
+  if (info->bmiHeader.biCompression == BI_BITFIELDS) {
+    plain.bmiHeader = info->bmiHeader;
+    if (!PlainBitfields(&plain.bmiHeader, reinterpret_cast<const BYTE*>(info->bmiColors))) {
+      return 0;
+    }
+    info = &plain;
+  }
+  if (!DibSupported(info->bmiHeader)) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (HBITMAP sampled = SampledDib(hdc, x, y, width, height, srcX, srcY, srcWidth, srcHeight, info,
                                    static_cast<const BYTE*>(bits), rop)) {

@@ -1,6 +1,7 @@
 #include "win/Metafile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "MetafileRecords.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/Palette.h"
 #include "win/Text.h"
 
 using namespace win::detail::meta;
@@ -169,7 +171,50 @@ enum : uint32_t {
   kEmrExtTextOutW = 84,
   kEmrPolygon16 = 86,
   kEmrPolyline16 = 87,
+  kEmrPolyBezier = 2,
+  kEmrPolyBezierTo = 5,
+  kEmrPolylineTo = 6,
+  kEmrPolyPolyline = 7,
+  kEmrPolyPolygon = 8,
+  kEmrRoundRect = 44,
+  kEmrArc = 45,
+  kEmrChord = 46,
+  kEmrPie = 47,
+  kEmrPolyBezier16 = 85,
+  kEmrPolyBezierTo16 = 88,
+  kEmrPolylineTo16 = 89,
+  kEmrPolyPolyline16 = 90,
+  kEmrPolyPolygon16 = 91,
+  kEmrExtCreatePen = 95,
 };
+
+// Windows metafile records the conversion takes beyond those the recorder
+// writes (MetafileRecords.h).
+enum : uint16_t {
+  kMetaSaveDc = 0x001E,
+  kMetaRestoreDc = 0x0127,
+  kMetaPatBlt = 0x061D,
+  kMetaRoundRect = 0x061C,
+  kMetaArc = 0x0817,
+  kMetaPie = 0x081A,
+  kMetaChord = 0x0830,
+  kMetaPolyPolygon = 0x0538,
+};
+// A bitmap's colour table of palette indices (16-bit each) rather than
+// colours.
+constexpr uint32_t kDibPaletteIndices = 1;
+
+// The words of an enhanced blit record after its type and size (bounds,
+// target, raster operation, source origin, transform, background, the
+// source bitmap's usage, offsets and sizes).
+constexpr size_t kBitBltWords = 23;
+
+// The fixed part of an extended pen record after its type and size: the
+// slot, the pattern bitmap's header and bits (offset and size each), then
+// the pen: style, width, brush style, colour, hatch, number of dash runs.
+constexpr size_t kExtPenBytes = 44;
+// The most dash runs a user-styled pen takes.
+constexpr uint32_t kMostDashRuns = 16;
 // The bytes of a font record's LOGFONTW (its face name of 32 characters
 // included), and of a text record's fixed part before the text.
 constexpr size_t kLogFontBytes = 92;
@@ -196,6 +241,9 @@ class EmfWriter {
   // The bytes of the records written so far.
   size_t Size() const { return body_.size(); }
   void Record(uint32_t type, std::initializer_list<uint32_t> words) {
+    Record(type, std::vector<uint32_t>(words));
+  }
+  void Record(uint32_t type, const std::vector<uint32_t>& words) {
     Put(type);
     Put(static_cast<uint32_t>(8 + 4 * words.size()));
     for (uint32_t w : words) Put(w);
@@ -264,7 +312,6 @@ class EmfWriter {
   std::vector<BYTE> body_;
   uint32_t records_ = 0;
 };
-
 
 // Text of a Windows metafile (bytes of the system code page) as UTF-16.
 std::u16string NarrowText(const BYTE* text, size_t count) {
@@ -470,6 +517,90 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
         if (!need(1)) return nullptr;
         writer.Record(kEmrSetTextAlign, {static_cast<uint32_t>(Get16(p))});
         break;
+      case kMetaSaveDc:
+        writer.Record(kEmrSaveDC, {});
+        break;
+      case kMetaRestoreDc:
+        if (!need(1)) return nullptr;
+        writer.Record(kEmrRestoreDC, {static_cast<uint32_t>(int32_t{word(0)})});
+        break;
+      case kMetaPatBlt: {
+        // The raster operation, then height, width, y and x: a blit of the
+        // brush alone.
+        if (!need(6)) return nullptr;
+        const POINT lt{word(5), word(4)};
+        const int32_t height = word(2), width = word(3);
+        seen.push_back(lt);
+        seen.push_back({lt.x + width, lt.y + height});
+        std::vector<uint32_t> blit(kBitBltWords, 0);
+        blit[4] = static_cast<uint32_t>(lt.x);
+        blit[5] = static_cast<uint32_t>(lt.y);
+        blit[6] = static_cast<uint32_t>(width);
+        blit[7] = static_cast<uint32_t>(height);
+        blit[8] = Get32(p);
+        writer.Record(kEmrBitBlt, blit);
+        break;
+      }
+      case kMetaRoundRect: {
+        // The corner's height and width, then bottom, right, top, left.
+        if (!need(6)) return nullptr;
+        const POINT lt{word(5), word(4)}, rb{word(3), word(2)};
+        seen.push_back(lt);
+        seen.push_back(rb);
+        writer.Record(kEmrRoundRect,
+                      {static_cast<uint32_t>(lt.x), static_cast<uint32_t>(lt.y),
+                       static_cast<uint32_t>(rb.x), static_cast<uint32_t>(rb.y),
+                       static_cast<uint32_t>(word(1)), static_cast<uint32_t>(word(0))});
+        break;
+      }
+      case kMetaArc:
+      case kMetaPie:
+      case kMetaChord: {
+        // The end and start radials' points, then bottom, right, top, left.
+        if (!need(8)) return nullptr;
+        const POINT lt{word(7), word(6)}, rb{word(5), word(4)};
+        const POINT from = point(2), to = point(0);
+        seen.push_back(lt);
+        seen.push_back(rb);
+        writer.Record(function == kMetaArc   ? kEmrArc
+                      : function == kMetaPie ? kEmrPie
+                                             : kEmrChord,
+                      {static_cast<uint32_t>(lt.x), static_cast<uint32_t>(lt.y),
+                       static_cast<uint32_t>(rb.x), static_cast<uint32_t>(rb.y),
+                       static_cast<uint32_t>(from.x), static_cast<uint32_t>(from.y),
+                       static_cast<uint32_t>(to.x), static_cast<uint32_t>(to.y)});
+        break;
+      }
+      case kMetaPolyPolygon: {
+        // The number of polygons, each one's count, then the points (x, y).
+        if (!need(1)) return nullptr;
+        const size_t polygons = Get16(p);
+        if (!need(1 + polygons)) return nullptr;
+        std::vector<uint32_t> params = {0, 0, 0, 0, static_cast<uint32_t>(polygons), 0};
+        size_t count = 0;
+        for (size_t i = 0; i < polygons; ++i) {
+          const size_t c = Get16(p + 2 * (1 + i));
+          params.push_back(static_cast<uint32_t>(c));
+          count += c;
+        }
+        if (!need(1 + polygons + 2 * count)) return nullptr;
+        params[5] = static_cast<uint32_t>(count);
+        std::vector<POINT> points;
+        for (size_t i = 0; i < count; ++i) {
+          const size_t w = 1 + polygons + 2 * i;
+          points.push_back({word(w), word(w + 1)});
+          params.push_back(static_cast<uint16_t>(word(w)) |
+                           (static_cast<uint32_t>(static_cast<uint16_t>(word(w + 1))) << 16));
+        }
+        const RECT box = EmfWriter::Box(points);
+        params[0] = static_cast<uint32_t>(box.left);
+        params[1] = static_cast<uint32_t>(box.top);
+        params[2] = static_cast<uint32_t>(box.right);
+        params[3] = static_cast<uint32_t>(box.bottom);
+        seen.insert(seen.end(), points.begin(), points.end());
+        writer.Record(kEmrPolyPolygon16, params);
+        break;
+      }
       case kMetaTextOut: {
         // The byte count, the bytes (padded to a word), then y and x.
         if (!need(1)) return nullptr;
@@ -744,8 +875,8 @@ struct Player {
     const int64_t perInch = kUnitsPerInch[mode - 2];
     // Sizes up to 65536 keep the extents below 2^31.
     const auto usable = [](LONG v) { return v > 0 && v <= 0x10000; };
-    const bool known = usable(device.cx) && usable(device.cy) && usable(millimetres.cx) &&
-                       usable(millimetres.cy);
+    const bool known =
+        usable(device.cx) && usable(device.cy) && usable(millimetres.cx) && usable(millimetres.cy);
     // Pixels per unit: pixels per millimetre x 25.4 / units per inch.
     const int64_t wx = known ? millimetres.cx * perInch * 10 : perInch;
     const int64_t wy = known ? millimetres.cy * perInch * 10 : perInch;
@@ -824,6 +955,9 @@ struct Player {
 struct RecordDib {
   std::vector<BYTE> info;
   const BYTE* bits = nullptr;
+  // The rows of a 16-bit or bit-field bitmap read through its masks, as
+  // 32-bit pixels (blue, green, red, 0) in the bitmap's row order.
+  std::vector<BYTE> expanded;
   int width = 0;
   int rows = 0;
   bool bottomUp = false;
@@ -844,9 +978,74 @@ enum class DibRead { kBad, kSkip, kOk };
 // would be made whole before it is stretched.
 constexpr uint64_t kMaxDibPixels = uint64_t{1} << 24;
 
+// Run-length compressions of 8- and 4-bit bitmaps.
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+
+// Unpacks the runs (size bytes) of a bottom-up bitmap of width x rows
+// pixels of bitCount 8 or 4 into 8-bit rows of stride bytes, bottom row
+// first: a count and a value (two alternating 4-bit values) repeat it; a
+// 0 then escapes: 0 ends the row, 1 the bitmap, 2 moves right and up by
+// the next two bytes, 3 or more gives that many values as they are, padded
+// to a whole 16-bit word. Pixels past the width or the rows are dropped;
+// false when the runs pass their bytes.
+bool UnpackRuns(const BYTE* data, size_t size, uint16_t bitCount, int32_t width, int rows,
+                uint64_t stride, BYTE* out) {
+  const bool four = bitCount == 4;
+  size_t at = 0;
+  int64_t x = 0, y = 0;
+  const auto put = [&](BYTE value) {
+    if (x < width && y < rows)
+      out[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = value;
+    ++x;
+  };
+  while (y < rows) {
+    if (size - at < 2) return false;
+    const BYTE count = data[at], value = data[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      return true;
+    } else if (value == 2) {
+      if (size - at < 2) return false;
+      x += data[at];
+      y += data[at + 1];
+      at += 2;
+    } else {
+      const size_t bytesHeld = four ? (value + 1) / 2 : value;
+      const size_t padded = (bytesHeld + 1) / 2 * 2;
+      if (size - at < padded) return false;
+      for (int i = 0; i < value; ++i) {
+        const BYTE b = data[at + (four ? i / 2 : i)];
+        put(four ? (i % 2 ? b & 0xF : b >> 4) : b);
+      }
+      at += padded;
+    }
+  }
+  return true;
+}
+
+// A colour channel of a pixel value: the bits of the mask, scaled to 0 to
+// 255 (the mask's bits taken as one number).
+BYTE Channel(uint32_t value, uint32_t mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const uint64_t most = mask >> shift;
+  return static_cast<BYTE>(((value & mask) >> shift) * 255 / most);
+}
+
 // band: the count of scan lines the record holds, when fewer than the
-// bitmap's rows (a band of them); 0 for the whole bitmap.
-DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
+// bitmap's rows (a band of them); 0 for the whole bitmap. Palette indices
+// name entries of the palette selected into the device context (the
+// default one unless the play selected another; an index past its end
+// takes its last entry).
+DibRead ReadRecordDib(HDC dc, const BYTE* record, size_t bytes, uint32_t offBmi, uint32_t cbBmi,
                       uint32_t offBits, uint32_t cbBits, uint32_t usage, RecordDib* dib,
                       uint32_t band = 0) {
   if (offBmi > bytes || cbBmi > bytes - offBmi || offBits > bytes || cbBits > bytes - offBits) {
@@ -861,25 +1060,50 @@ DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_
   const uint16_t planes = Get16(h + 12), bitCount = Get16(h + 14);
   const uint32_t compression = Get32(h + 16), used = Get32(h + 32);
   if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN) return DibRead::kBad;
-  // Palette indices name entries of a palette the metafile does not carry;
-  // 16-bit, bit-field, run-length and embedded-image bitmaps are not drawn.
-  if (usage != DIB_RGB_COLORS || compression != BI_RGB || bitCount == 16 || bitCount == 0) {
+  // Embedded-image bitmaps are not drawn, nor palette indices of a deeper
+  // bitmap, which has no table to index, nor a band of a run-length one.
+  const bool fields = compression == BI_BITFIELDS;
+  const bool runs =
+      (compression == kRle8 && bitCount == 8) || (compression == kRle4 && bitCount == 4);
+  const bool indices = usage == kDibPaletteIndices;
+  if ((compression != BI_RGB && !fields && !runs) || bitCount == 0 ||
+      (usage != DIB_RGB_COLORS && (!indices || bitCount > 8)) || (runs && band > 0)) {
     return DibRead::kSkip;
   }
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
+  // Runs are stored bottom up.
+  if (runs && height < 0) return DibRead::kBad;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32) {
     return DibRead::kBad;
   }
+  if (fields && bitCount != 16 && bitCount != 32) return DibRead::kBad;
+  // The masks of a bit-field bitmap follow a 40-byte header, or lie in a
+  // larger one; a 16-bit bitmap without them has five bits a colour.
+  constexpr uint32_t kMaskBytes = 12;
+  const uint32_t masksAt = fields && headerBytes == kInfoBytes ? kInfoBytes : 0;
+  if (fields && kInfoBytes + kMaskBytes > (masksAt ? cbBmi : headerBytes)) return DibRead::kBad;
+  uint32_t masks[3] = {0x7C00, 0x3E0, 0x1F};
+  if (fields) {
+    for (int i = 0; i < 3; ++i) masks[i] = Get32(h + kInfoBytes + 4 * i);
+    const uint32_t reach = bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    for (uint32_t m : masks) {
+      if (m & ~reach) return DibRead::kBad;
+    }
+  }
+  const uint32_t tableAt = headerBytes + (masksAt ? kMaskBytes : 0);
   const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
   const uint64_t held = band > 0 && band < rows ? band : rows;
-  const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-  if (stride * held > cbBits) return DibRead::kBad;
+  // Runs are unpacked into 8-bit rows.
+  const uint64_t stride = (static_cast<uint64_t>(width) * (runs ? 8 : bitCount) + 31) / 32 * 4;
+  if (!runs && stride * held > cbBits) return DibRead::kBad;
   uint64_t entries = used;
   if (bitCount <= 8) {
     const uint32_t full = 1u << bitCount;
     if (entries == 0) entries = full;
     if (entries > full) return DibRead::kBad;
   }
-  if (entries * 4 > cbBmi - headerBytes) return DibRead::kBad;
+  const uint64_t entryBytes = indices ? 2 : 4;
+  if (tableAt > cbBmi || entries * entryBytes > cbBmi - tableAt) return DibRead::kBad;
   constexpr int32_t kMaxSide = 0x8000;
   if (width > kMaxSide || rows > kMaxSide || uint64_t(width) * held > kMaxDibPixels) {
     return DibRead::kSkip;
@@ -893,10 +1117,55 @@ DibRead ReadRecordDib(const BYTE* record, size_t bytes, uint32_t offBmi, uint32_
   std::memcpy(dib->info.data() + 20, &none, 4);       // biSizeImage
   std::memcpy(dib->info.data() + 32, &none, 4);       // biClrUsed: the whole table
   std::memcpy(dib->info.data() + 36, &none, 4);       // biClrImportant
-  if (bitCount <= 8) {
+  if (bitCount <= 8 && indices) {
+    HPALETTE palette = static_cast<HPALETTE>(GetCurrentObject(dc, OBJ_PAL));
+    if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    PALETTEENTRY colours[256] = {};
+    const UINT have = palette ? GetPaletteEntries(palette, 0, 256, colours) : 0;
+    for (uint64_t i = 0; i < entries; ++i) {
+      const PALETTEENTRY e =
+          have ? colours[std::min<UINT>(Get16(h + headerBytes + 2 * i), have - 1)] : PALETTEENTRY{};
+      BYTE* quad = dib->info.data() + kInfoBytes + 4 * i;
+      quad[0] = e.peBlue;
+      quad[1] = e.peGreen;
+      quad[2] = e.peRed;
+    }
+  } else if (bitCount <= 8) {
     std::memcpy(dib->info.data() + kInfoBytes, h + headerBytes, static_cast<size_t>(entries) * 4);
   }
   dib->bits = record + offBits;
+  if (runs) {
+    dib->expanded.assign(static_cast<size_t>(stride * held), 0);
+    if (!UnpackRuns(record + offBits, cbBits, bitCount, width, static_cast<int>(held), stride,
+                    dib->expanded.data())) {
+      return DibRead::kBad;
+    }
+    const uint16_t eight = 8;
+    const uint32_t rgb = BI_RGB;
+    std::memcpy(dib->info.data() + 14, &eight, 2);  // biBitCount
+    std::memcpy(dib->info.data() + 16, &rgb, 4);    // biCompression
+    dib->bits = dib->expanded.data();
+  }
+  if (bitCount == 16 || fields) {
+    // Read through the masks into 32-bit rows: the drawing then takes
+    // them as a plain bitmap.
+    dib->expanded.assign(static_cast<size_t>(width) * held * 4, 0);
+    for (uint64_t y = 0; y < held; ++y) {
+      const BYTE* from = record + offBits + y * stride;
+      BYTE* to = dib->expanded.data() + y * width * 4;
+      for (int32_t x = 0; x < width; ++x) {
+        const uint32_t value = bitCount == 16 ? Get16(from + 2 * x) : Get32(from + 4 * x);
+        to[4 * x] = Channel(value, masks[2]);
+        to[4 * x + 1] = Channel(value, masks[1]);
+        to[4 * x + 2] = Channel(value, masks[0]);
+      }
+    }
+    const uint16_t deep = 32;
+    const uint32_t rgb = BI_RGB;
+    std::memcpy(dib->info.data() + 14, &deep, 2);  // biBitCount
+    std::memcpy(dib->info.data() + 16, &rgb, 4);   // biCompression
+    dib->bits = dib->expanded.data();
+  }
   dib->width = width;
   dib->rows = static_cast<int>(held);
   dib->bottomUp = height > 0;
@@ -1082,7 +1351,22 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         {kEmrSetDIBitsToDevice, kSetDibBytes},
         {kEmrExtCreateFontIndirectW, 4 + kLogFontBytes},
         {kEmrExtTextOutA, kTextRecordBytes},
-        {kEmrExtTextOutW, kTextRecordBytes}};
+        {kEmrExtTextOutW, kTextRecordBytes},
+        {kEmrRoundRect, 24},
+        {kEmrArc, 32},
+        {kEmrChord, 32},
+        {kEmrPie, 32},
+        {kEmrPolyBezier, 20},
+        {kEmrPolyBezierTo, 20},
+        {kEmrPolylineTo, 20},
+        {kEmrPolyBezier16, 20},
+        {kEmrPolyBezierTo16, 20},
+        {kEmrPolylineTo16, 20},
+        {kEmrPolyPolyline, 24},
+        {kEmrPolyPolygon, 24},
+        {kEmrPolyPolyline16, 24},
+        {kEmrPolyPolygon16, 24},
+        {kEmrExtCreatePen, kExtPenBytes}};
     bool shortRecord = false;
     for (const auto& [kind, need] : kNeeds) {
       if (kind == type && have < need) shortRecord = true;
@@ -1134,13 +1418,16 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         SaveDC(dc);
         ++depth;
         break;
-      case kEmrRestoreDC:
-        // Never past the state the play began with.
-        if (i32(0) == -1 && depth > 0) {
-          RestoreDC(dc, -1);
-          --depth;
+      case kEmrRestoreDC: {
+        // A state saved n states back (-n); never past the state the play
+        // began with.
+        const int64_t back = -int64_t{i32(0)};
+        if (back >= 1 && back <= depth) {
+          RestoreDC(dc, static_cast<int>(-back));
+          depth -= static_cast<int>(back);
         }
         break;
+      }
       case kEmrSelectObject: {
         HGDIOBJ object = player.Object(u32(0));
         if (object) SelectObject(dc, object);
@@ -1250,7 +1537,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         RecordDib dib;
         if (!KnownRop(rop, true)) break;
         const DibRead read =
-            ReadRecordDib(bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib);
+            ReadRecordDib(dc, bits + at, bytes, u32(19), u32(20), u32(21), u32(22), u32(18), &dib);
         if (read == DibRead::kBad) {
           shortRecord = true;
           break;
@@ -1288,7 +1575,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           break;
         }
         RecordDib dib;
-        const DibRead read = ReadRecordDib(bits + at, bytes, u32(10), u32(11), u32(12), u32(13),
+        const DibRead read = ReadRecordDib(dc, bits + at, bytes, u32(10), u32(11), u32(12), u32(13),
                                            u32(14), &dib, band ? scans : 0);
         if (read == DibRead::kBad) {
           shortRecord = true;
@@ -1346,6 +1633,121 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                          region ? static_cast<int>(mode) : RGN_COPY);
         if (clipped) ExtSelectClipRgn(dc, callerClip, RGN_AND);
         if (region) DeleteObject(region);
+        break;
+      }
+      case kEmrExtCreatePen: {
+        // A pen of a plain brush (solid, hatched or none): a pattern
+        // brush's bitmap is not taken, its pen draws in the colour all the
+        // same. Dash runs must lie inside the record.
+        const uint32_t style = u32(5), brushStyle = u32(7), runs = u32(10);
+        if (runs > (have - kExtPenBytes) / 4) {
+          shortRecord = true;
+          break;
+        }
+        const bool user = (style & PS_STYLE_MASK) == PS_USERSTYLE;
+        std::vector<DWORD> dashes;
+        if (user && runs >= 1 && runs <= kMostDashRuns) {
+          for (uint32_t i = 0; i < runs; ++i) {
+            dashes.push_back(static_cast<DWORD>(player.Width(GetS32(p + kExtPenBytes + 4 * i))));
+          }
+        }
+        const LOGBRUSH brush{brushStyle == BS_NULL ? BS_NULL : BS_SOLID, u32(8), 0};
+        const bool geometric = (style & PS_GEOMETRIC) != 0;
+        const DWORD width = geometric ? static_cast<DWORD>(player.Width(i32(6))) : 1;
+        HPEN pen = ExtCreatePen(user && dashes.empty() ? (style & ~PS_STYLE_MASK) : style, width,
+                                &brush, static_cast<DWORD>(dashes.size()),
+                                dashes.empty() ? nullptr : dashes.data());
+        player.Store(u32(0), pen ? pen : CreatePen(PS_NULL, 1, 0));
+        break;
+      }
+      case kEmrRoundRect: {
+        const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
+        const POINT origin = player.Map(0, 0), corner = player.Map(i32(4), i32(5));
+        RoundRect(dc, lt.x, lt.y, rb.x, rb.y, std::abs(corner.x - origin.x),
+                  std::abs(corner.y - origin.y));
+        break;
+      }
+      case kEmrArc:
+      case kEmrChord:
+      case kEmrPie: {
+        // The box, then the points the start and end radials run towards.
+        const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
+        const POINT from = player.Map(i32(4), i32(5)), to = player.Map(i32(6), i32(7));
+        if (type == kEmrArc) {
+          Arc(dc, lt.x, lt.y, rb.x, rb.y, from.x, from.y, to.x, to.y);
+        } else if (type == kEmrChord) {
+          Chord(dc, lt.x, lt.y, rb.x, rb.y, from.x, from.y, to.x, to.y);
+        } else {
+          Pie(dc, lt.x, lt.y, rb.x, rb.y, from.x, from.y, to.x, to.y);
+        }
+        break;
+      }
+      case kEmrPolyBezier:
+      case kEmrPolyBezierTo:
+      case kEmrPolylineTo:
+      case kEmrPolyBezier16:
+      case kEmrPolyBezierTo16:
+      case kEmrPolylineTo16: {
+        // Bounds, the count, the points (16-bit pairs in the short forms).
+        const bool small =
+            type == kEmrPolyBezier16 || type == kEmrPolyBezierTo16 || type == kEmrPolylineTo16;
+        const uint64_t count = u32(4);
+        if (count > (have - 20) / (small ? 4 : 8)) {
+          shortRecord = true;
+          break;
+        }
+        std::vector<POINT> points;
+        for (uint64_t i = 0; i < count; ++i) {
+          const BYTE* q = p + 20 + (small ? 4 : 8) * i;
+          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
+                                 : player.Map(GetS32(q), GetS32(q + 4)));
+        }
+        const DWORD n = static_cast<DWORD>(points.size());
+        if (type == kEmrPolyBezier || type == kEmrPolyBezier16) {
+          PolyBezier(dc, points.data(), n);
+        } else if (type == kEmrPolyBezierTo || type == kEmrPolyBezierTo16) {
+          PolyBezierTo(dc, points.data(), n);
+        } else {
+          PolylineTo(dc, points.data(), n);
+        }
+        break;
+      }
+      case kEmrPolyPolyline:
+      case kEmrPolyPolygon:
+      case kEmrPolyPolyline16:
+      case kEmrPolyPolygon16: {
+        // Bounds, the number of polygons and of points, each polygon's
+        // count, then the points; the counts must add up to the points.
+        const bool small = type == kEmrPolyPolyline16 || type == kEmrPolyPolygon16;
+        const uint64_t polygons = u32(4), count = u32(5);
+        if (polygons > (have - 24) / 4 || count > (have - 24 - 4 * polygons) / (small ? 4 : 8)) {
+          shortRecord = true;
+          break;
+        }
+        std::vector<INT> counts;
+        uint64_t sum = 0;
+        for (uint64_t i = 0; i < polygons; ++i) {
+          const uint32_t c = Get32(p + 24 + 4 * i);
+          sum += c;
+          counts.push_back(static_cast<INT>(std::min<uint32_t>(c, INT32_MAX)));
+        }
+        if (sum != count) {
+          shortRecord = true;
+          break;
+        }
+        const BYTE* at0 = p + 24 + 4 * polygons;
+        std::vector<POINT> points;
+        for (uint64_t i = 0; i < count; ++i) {
+          const BYTE* q = at0 + (small ? 4 : 8) * i;
+          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
+                                 : player.Map(GetS32(q), GetS32(q + 4)));
+        }
+        if (type == kEmrPolyPolygon || type == kEmrPolyPolygon16) {
+          PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
+        } else {
+          const std::vector<DWORD> lines(counts.begin(), counts.end());
+          PolyPolyline(dc, points.data(), lines.data(), static_cast<DWORD>(lines.size()));
+        }
         break;
       }
       case kEmrRectangle:

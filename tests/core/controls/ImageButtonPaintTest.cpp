@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -182,16 +183,54 @@ TEST_F(ImageButtonPaint, TheDibButtonShowsItsPackedImages) {
   auto& button = Control<BWDIBButton10>(wrapper);
   const std::vector<uint8_t> normal = PackedDib(10, 10, kPaintRed);
   const std::vector<uint8_t> pushed = PackedDib(10, 10, kPaintGreen);
-  EXPECT_FALSE(button.SetImage(4, reinterpret_cast<const BITMAPINFO*>(normal.data())));
-  ASSERT_TRUE(button.SetImage(1, reinterpret_cast<const BITMAPINFO*>(pushed.data())));
+  EXPECT_FALSE(
+      button.SetImage(4, reinterpret_cast<const BITMAPINFO*>(normal.data()), normal.size()));
+  ASSERT_TRUE(
+      button.SetImage(1, reinterpret_cast<const BITMAPINFO*>(pushed.data()), pushed.size()));
   EXPECT_NE(Pixel(hwnd, 15, 15), kPaintGreen);  // no normal image: nothing shown
-  ASSERT_TRUE(button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(normal.data())));
+  ASSERT_TRUE(
+      button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(normal.data()), normal.size()));
   EXPECT_EQ(Pixel(hwnd, 10, 10), kPaintRed);
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_EQ(Pixel(hwnd, 11, 11), kPaintGreen);
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
   button.SetButtonStyle(kDibButtonNoFrame | kImageButtonStretch);
   EXPECT_EQ(Pixel(hwnd, 0, 0), kPaintRed);
+}
+
+// A 32-bit packed DIB of BI_BITFIELDS keeps its three colour masks between
+// the header and the rows: the rows are read after them. The picture is
+// red in its left five columns and blue in the others, so rows read from
+// the masks on would move the edge three pixels to the right.
+TEST_F(ImageButtonPaint, TheDibButtonReadsTheRowsOfABitfieldsImageAfterItsMasks) {
+  CBxAliasWnd& wrapper = Make(u"BWDIBButton10", 174, RECT{10, 10, 40, 40});
+  HWND hwnd = wrapper.GetSafeHwnd();
+  auto& button = Control<BWDIBButton10>(wrapper);
+  button.SetButtonStyle(kDibButtonNoFrame);
+  constexpr int kSide = 10;
+  constexpr size_t kMasks = 3 * sizeof(uint32_t);
+  std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + kMasks + 4u * kSide * kSide);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(packed.data());
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = kSide;
+  header->biHeight = kSide;
+  header->biPlanes = 1;
+  header->biBitCount = 32;
+  header->biCompression = BI_BITFIELDS;
+  const uint32_t masks[3] = {0xFF0000, 0xFF00, 0xFF};
+  std::memcpy(packed.data() + sizeof(BITMAPINFOHEADER), masks, kMasks);
+  auto* pixels = reinterpret_cast<uint32_t*>(packed.data() + sizeof(BITMAPINFOHEADER) + kMasks);
+  for (int i = 0; i < kSide * kSide; ++i) pixels[i] = i % kSide < 5 ? 0xDC0000u : 0x0000DCu;
+  ASSERT_TRUE(
+      button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()), packed.size()));
+  // Centred in the 30 x 30 button: columns 10 to 19, rows 10 to 19.
+  for (int y : {10, 15, 19}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(Pixel(hwnd, 14, y), kPaintRed);
+    EXPECT_EQ(Pixel(hwnd, 15, y), RGB(0, 0, 220));
+    EXPECT_EQ(Pixel(hwnd, 17, y), RGB(0, 0, 220));
+  }
+  button.SetImage(0, nullptr, 0);
 }
 
 // A packed DIB whose header would place its pixels past its own data (a
@@ -222,9 +261,10 @@ TEST_F(ImageButtonPaint, TheDibButtonRefusesAPackedImageThatPointsPastItsData) {
     header->biClrUsed = c.colours;
     auto* table = reinterpret_cast<RGBQUAD*>(packed.data() + sizeof(BITMAPINFOHEADER));
     for (int i = 0; i < 256; ++i) table[i] = RGBQUAD{0, 0, 220, 0};
-    ASSERT_TRUE(button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data())));
+    ASSERT_TRUE(
+        button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()), packed.size()));
     EXPECT_EQ(Pixel(hwnd, 15, 15) == kPaintRed, c.drawn) << c.colours << " " << c.height;
-    button.SetImage(0, nullptr);  // before the DIB goes
+    button.SetImage(0, nullptr, 0);  // before the DIB goes
   }
 }
 
@@ -261,7 +301,8 @@ TEST_F(ImageButtonPaint, TheButtonsLookLikeTheirReferencePicture) {
   buttons[4]->SetCheck(1, TRUE);
   CBxAliasWnd& dib = Make(u"BWDIBButton10", 186, RECT{160, 10, 186, 36});
   const std::vector<uint8_t> packed = PackedDib(12, 12, RGB(200, 120, 0));
-  Control<BWDIBButton10>(dib).SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()));
+  Control<BWDIBButton10>(dib).SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()),
+                                       packed.size());
   CBxAliasWnd& text = Make(u"BWBitmapButton10", 187, RECT{10, 44, 90, 68});
   Control<BWBitmapButton10>(text).SetButtonStyle(kBitmapButtonText);
   SetWindowTextW(text.GetSafeHwnd(), u"OK");

@@ -281,7 +281,7 @@ TEST_F(PictureButtons, TheDibButtonSizesItselfToItsImage) {
   HWND hwnd = wrapper.GetSafeHwnd();
   auto& button = Control<BWDIBButton10>(wrapper);
   const std::vector<uint8_t> packed = PackedTestDib(40, 20);
-  button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()));
+  button.SetImage(0, reinterpret_cast<const BITMAPINFO*>(packed.data()), packed.size());
   struct Case {
     DWORD style;
     LONG width, height;
@@ -300,7 +300,7 @@ TEST_F(PictureButtons, TheDibButtonSizesItselfToItsImage) {
     EXPECT_EQ(window.right - window.left, c.width);
     EXPECT_EQ(window.bottom - window.top, c.height);
   }
-  button.SetImage(0, nullptr);
+  button.SetImage(0, nullptr, 0);
 }
 
 // A system-colour bitmap button disabled without a disabled image shows

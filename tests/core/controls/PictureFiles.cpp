@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -154,6 +155,48 @@ Bytes Jpeg(int width, int height, const Pixels& pixels, int quality) {
       row[3 * x] = GetRValue(c);
       row[3 * x + 1] = GetGValue(c);
       row[3 * x + 2] = GetBValue(c);
+    }
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&info, &line, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes out(buffer, buffer + size);
+  free(buffer);
+  return out;
+}
+
+Bytes CmykJpeg(int width, int height, const Pixels& pixels, bool ycck) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+  while (info.next_scanline < info.image_height) {
+    const int y = static_cast<int>(info.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = pixels(x, y);
+      // Black takes what the three colours share; inverted, the stored
+      // values are 255 - ink: the red, green and blue over the black.
+      const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+      const int most = std::max({r, g, b});
+      const int k = 255 - most;
+      const auto over = [most](int v) { return most == 0 ? 255 : v * 255 / most; };
+      row[4 * x] = static_cast<uint8_t>(over(r));
+      row[4 * x + 1] = static_cast<uint8_t>(over(g));
+      row[4 * x + 2] = static_cast<uint8_t>(over(b));
+      row[4 * x + 3] = static_cast<uint8_t>(255 - k);
     }
     JSAMPROW line = row.data();
     jpeg_write_scanlines(&info, &line, 1);

@@ -29,6 +29,10 @@ Bytes Bitmap4(int width, int height, const std::vector<COLORREF>& palette,
 Bytes Gif(int width, int height, const std::vector<COLORREF>& palette,
           const std::vector<uint8_t>& indices, int transparent);
 Bytes Jpeg(int width, int height, const Pixels& pixels, int quality = 95);
+// A four-channel JPEG as Adobe's programs write one: each pixel's cyan,
+// magenta, yellow and black inverted (255 no ink), with the Adobe marker,
+// stored as CMYK or, with ycck, transformed to YCCK.
+Bytes CmykJpeg(int width, int height, const Pixels& pixels, bool ycck);
 // A Windows metafile of records (function, parameter words), with its
 // header and end record; placeable: with the 22-byte placeable header
 // whose bounding box is (0, 0, boxWidth, boxHeight).

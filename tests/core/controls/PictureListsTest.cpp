@@ -157,6 +157,18 @@ TEST_F(BitmapListRoad, Message0xF7AddsTheRangeInOrderAndAMissingOneAnswers0) {
   EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 0u);
 }
 
+// A dialog places the bitmap list by its class identifier as well as by
+// its window class name.
+TEST_F(BitmapListRoad, TheClassIdentifierMakesTheBitmapList) {
+  CBxAliasWnd& list = Make(u"{212D42E3-C6E1-11D0-9D57-00C04F00081A}", 81, {0, 0, 150, 80});
+  auto& control = Control<BWBitmapList10>(list);
+  EXPECT_EQ(SendMessageW(list.GetSafeHwnd(), BWBitmapList10::kAddPictures, 198, 199), 1);
+  EXPECT_EQ(control.Count(), 2);
+  LONG number = 0;
+  list.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &number, PTS_NONE);
+  EXPECT_EQ(number, 1);
+}
+
 // Adding announces each new picture (child = its number) only while bit 0
 // of "EventFlags" (EVENT_OBJECT_CREATE 0x8000) is set.
 TEST_F(BitmapListRoad, AddingIsAnnouncedOnlyAsEventFlagsAllow) {
@@ -253,8 +265,11 @@ TEST_F(BitmapListRoad, PaintingChoosesTheButtonLookByDisplayOptionBit3) {
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
     HDC dc = GetDC(hwnd);
-    EXPECT_EQ(GetPixel(dc, 16, 0), GetSysColor(c.edge));
-    EXPECT_EQ(GetPixel(dc, 0, 16), GetSysColor(c.edge));
+    // Read where the plain look's dotted focus frame, two pixels on and
+    // two off once round the first tile from its top-left corner, leaves
+    // a gap.
+    EXPECT_EQ(GetPixel(dc, 18, 0), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 0, 15), GetSysColor(c.edge));
     EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0));  // the picture, centred
     ReleaseDC(hwnd, dc);
   }
@@ -702,11 +717,18 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
   const RECT cell = control.Grid().ItemRect(1);
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   EXPECT_EQ(control.GetSelectedIndex(), 2);
-  // Left of the list (and right of it): no auto-scroll.
-  Click(hwnd, WM_MOUSEMOVE, -20, cell.top + 5);
-  BwAdvanceClock(100);
-  controltest::Pump();
-  EXPECT_EQ(control.Grid().top, 0);
+  // Left of the list and right of it: no auto-scroll, and the focus
+  // stays where the press put it.
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  for (int x : {-20, static_cast<int>(client.right) + 20}) {
+    SCOPED_TRACE(x);
+    Click(hwnd, WM_MOUSEMOVE, x, cell.top + 5);
+    BwAdvanceClock(100);
+    controltest::Pump();
+    EXPECT_EQ(control.Grid().top, 0);
+    EXPECT_EQ(control.GetSelectedIndex(), 2);
+  }
   // Below it, within its width: a step down each 30 ms.
   Click(hwnd, WM_MOUSEMOVE, cell.left + 5, 300);
   BwAdvanceClock(40);
@@ -714,6 +736,33 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
   EXPECT_EQ(control.GetSelectedIndex(), 5);
   EXPECT_EQ(control.Grid().top, 3);
   Click(hwnd, WM_LBUTTONUP, cell.left + 5, 300, 0);
+}
+
+// A dialog places the image list by its class identifier; an item added
+// disabled is drawn and counted but takes neither a click nor the focus.
+TEST_F(ImageListRoad, TheClassIdentifierMakesTheListAndItemsAddedDisabledStayDisabled) {
+  CBxAliasWnd& list = Make(u"{BFA613E3-7437-11D0-954E-0020AFD8084B}", 91, {0, 0, 200, 100});
+  auto& control = Control<BWImageList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  list.SetProperty(2, VT_I4, 3L);
+  list.SetProperty(1, VT_I4, 1L);
+  control.AddItem(Path("red.bmp").c_str());
+  control.AddItem(Path("red.bmp").c_str(), u"", false);
+  control.AddItem(Path("red.bmp").c_str());
+  EXPECT_EQ(control.GetItemCount(), 3);
+  EXPECT_TRUE(control.Item(0)->Enabled());
+  EXPECT_FALSE(control.Item(1)->Enabled());
+  EXPECT_EQ(control.Item(1)->flags, kBxImageItemNewFlags & ~kBxImageItemEnabled);
+  const RECT second = control.Grid().ItemRect(1);
+  Click(hwnd, WM_LBUTTONDOWN, second.left + 5, second.top + 5);
+  Click(hwnd, WM_LBUTTONUP, second.left + 5, second.top + 5, 0);
+  EXPECT_EQ(control.GetSelectedIndex(), 0);
+  const RECT first = control.Grid().ItemRect(0);
+  Click(hwnd, WM_LBUTTONDOWN, first.left + 5, first.top + 5);
+  Click(hwnd, WM_LBUTTONUP, first.left + 5, first.top + 5, 0);
+  EXPECT_EQ(control.GetSelectedIndex(), 1);
+  Key(hwnd, VK_RIGHT);
+  EXPECT_EQ(control.GetSelectedIndex(), 3);
 }
 
 TEST_F(ImageListRoad, EnterChoosesAndStillReachesTheDialogUnlessTheHandlerChangedIt) {
@@ -1771,8 +1820,10 @@ TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncover
   }
 }
 
-// The selected look of a list without the keyboard focus: both rings in
-// the window colour and a dotted outline of single highlight dots.
+// The selected look of a list without the keyboard focus: a dotted
+// outline in the highlight colour two pixels wide over both rings, two
+// pixels on and two off once round the cell from its top-left corner, the
+// rings' other pixels in the window colour.
 TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) {
   CBxAliasWnd* list = nullptr;
   BWImageList10& control = Filled(list, 2, RECT{0, 0, 120, 60});
@@ -1790,24 +1841,24 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   control.Draw(dc, all);
   const RECT cell = control.Grid().ItemRect(0);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
-  // Along the top edge (row top + 1, from left + 1 to right - 1) and the
-  // left edge: every other pixel a highlight dot, the rest the window.
+  // The top band, both rows alike.
+  for (LONG x = cell.left; x < cell.right; ++x) {
+    const COLORREF expected = ((x - cell.left) / 2) % 2 == 0 ? highlight : window;
+    EXPECT_EQ(GetPixel(dc, x, cell.top), expected) << x;
+    EXPECT_EQ(GetPixel(dc, x, cell.top + 1), expected) << x;
+  }
+  // The left band: both columns alike, dots and gaps two long.
   int dots = 0;
-  for (LONG x = cell.left + 1; x < cell.right - 1; ++x) {
-    const COLORREF here = GetPixel(dc, x, cell.top + 1);
-    const COLORREF next = GetPixel(dc, x + 1, cell.top + 1);
-    EXPECT_TRUE(here == highlight || here == window) << x;
-    if (x + 1 < cell.right - 1) EXPECT_NE(here == highlight, next == highlight) << x;
+  for (LONG y = cell.top + 2; y < cell.bottom - 2; ++y) {
+    const COLORREF here = GetPixel(dc, cell.left, y);
+    EXPECT_TRUE(here == highlight || here == window) << y;
+    EXPECT_EQ(GetPixel(dc, cell.left + 1, y), here) << y;
     dots += here == highlight;
   }
-  EXPECT_GE(dots, (cell.right - cell.left - 3) / 2);
-  for (LONG y = cell.top + 2; y < cell.bottom - 2; ++y) {
-    EXPECT_NE(GetPixel(dc, cell.left + 1, y) == highlight,
-              GetPixel(dc, cell.left + 1, y + 1) == highlight)
-        << y;
-  }
-  // The outer ring is the window colour; the other cell is plain.
-  EXPECT_EQ(GetPixel(dc, cell.left, cell.top + 5), window);
+  EXPECT_GE(dots, (cell.bottom - cell.top - 4) / 2 - 2);
+  // Inside the rings the cell's content, no dot.
+  EXPECT_NE(GetPixel(dc, cell.left + 2, cell.top + 5), highlight);
+  // The other cell is plain.
   const RECT other = control.Grid().ItemRect(1);
   EXPECT_NE(GetPixel(dc, other.left + 1, other.top + 1), highlight);
   SelectObject(dc, kept);

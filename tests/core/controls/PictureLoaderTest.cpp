@@ -306,6 +306,25 @@ TEST_F(PictureLoading, AJpegLoadsThroughItsConverterWhichIsReleasedAfterwards) {
   EXPECT_TRUE(Near(PixelOf(extra->image, 8, 16), kRed, 40));
 }
 
+// Four-channel JPEGs of Adobe's programs (inverted inks, stored as CMYK or
+// as YCCK) load in their colours: red, green, blue and grey quarters.
+TEST_F(PictureLoading, CmykAndYcckJpegsLoadInTheirColours) {
+  const auto quarters = [](int x, int y) -> COLORREF {
+    if (y < 16) return x < 16 ? kRed : kGreen;
+    return x < 16 ? kBlue : RGB(128, 128, 128);
+  };
+  for (bool ycck : {false, true}) {
+    SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+    auto item = Item(ycck ? "ycck.jpg" : "cmyk.jpg", pf::CmykJpeg(32, 32, quarters, ycck));
+    ASSERT_EQ(item->LoadPicture(32, 32, kWhite, true), kBxPictureLoaded);
+    EXPECT_TRUE(item->Opaque());
+    EXPECT_TRUE(Near(PixelOf(item->image, 6, 6), kRed, 24));
+    EXPECT_TRUE(Near(PixelOf(item->image, 26, 6), kGreen, 24));
+    EXPECT_TRUE(Near(PixelOf(item->image, 6, 26), kBlue, 24));
+    EXPECT_TRUE(Near(PixelOf(item->image, 26, 26), RGB(128, 128, 128), 24));
+  }
+}
+
 // A file the system cannot read (reading this process's memory file from
 // its start fails) is a file error, not an exception out of the load.
 TEST_F(PictureLoading, AFileThatCannotBeReadIsAFileError) {
@@ -369,6 +388,62 @@ TEST_F(PictureLoading, ABlockAConverterReportsForSeveralFramesIsFreedOnce) {
     EXPECT_EQ(record.frames[i], nullptr);
     EXPECT_EQ(record.masks[i], nullptr);
   }
+}
+
+// Through the load: a GIF converter that hands one block for its first
+// three frames (and one mask for their masks) has each block freed once,
+// and the picture is its first frame composed over the background.
+TEST_F(PictureLoading, AGifWhoseConverterReportsOneBlockForSeveralFramesFreesItOnce) {
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/sharedframegif").c_str(), 1);
+  std::vector<uint8_t> indices(16, 1);
+  auto item = Item("frames.gif", pf::Gif(4, 4, {0, kRed}, indices, -1));
+  const SIZE_T blocks = BwCountGlobalBlocks();
+  ASSERT_EQ(item->LoadPicture(8, 8, kGreen, true), kBxPictureLoaded);
+  EXPECT_EQ(BwCountGlobalBlocks(), blocks);
+  EXPECT_EQ(item->Format(), bxpicture::kGif);
+  EXPECT_FALSE(item->Opaque());
+  EXPECT_EQ(PixelOf(item->image, 1, 4), kRed);
+  EXPECT_EQ(PixelOf(item->image, 6, 4), kGreen);
+  EXPECT_EQ(GetModuleHandleW(bwgif::kLibraryName), nullptr);
+}
+
+// A JPEG converter without its destruct entry converts nothing: the load
+// answers 2, keeps the format for a later try and leaves no library
+// loaded.
+TEST_F(PictureLoading, AJpegConverterMissingAnEntryAnswers2AndStaysNotLoaded) {
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/partialjpeg").c_str(), 1);
+  auto item = Item("photo.jpg", pf::Jpeg(8, 8, [](int, int) { return kRed; }));
+  const SIZE_T blocks = BwCountGlobalBlocks();
+  EXPECT_EQ(item->LoadPicture(16, 16, kWhite, true), kBxPictureNoImage);
+  EXPECT_EQ(item->image, nullptr);
+  EXPECT_EQ(item->Format(), bxpicture::kJpeg);
+  EXPECT_EQ(GetModuleHandleW(bwgif::kJpegLibraryName), nullptr);
+  EXPECT_EQ(BwCountGlobalBlocks(), blocks);
+}
+
+// Detection through the load: a file of 19 bytes is no picture whatever
+// its name and first bytes; "JFIF" at offset 6 makes a JPEG whatever the
+// name, so a whole one loads and damaged bytes after it give no image.
+TEST_F(PictureLoading, NineteenBytesAreNoPictureAndJfifAtSixIsAJpegWhateverTheName) {
+  pf::Bytes nineteen{'B', 'M'};
+  nineteen.resize(19, 'x');
+  auto small = Item("short.wmf", nineteen);
+  EXPECT_EQ(small->LoadPicture(32, 32, kWhite, true), kBxPictureNotAPicture);
+  EXPECT_EQ(small->Format(), bxpicture::kNoPicture);
+
+  const pf::Bytes jpeg = pf::Jpeg(16, 16, [](int, int) { return kBlue; });
+  ASSERT_EQ(std::string(jpeg.begin() + 6, jpeg.begin() + 10), "JFIF");
+  auto named = Item("photo.txt", jpeg);
+  ASSERT_EQ(named->LoadPicture(16, 16, kWhite, true), kBxPictureLoaded);
+  EXPECT_EQ(named->Format(), bxpicture::kJpeg);
+  EXPECT_TRUE(Near(PixelOf(named->image, 8, 8), kBlue, 40));
+
+  pf::Bytes header(6, 0);
+  header.insert(header.end(), {'J', 'F', 'I', 'F'});
+  header.resize(40, 0);
+  auto fake = Item("fake.bmp", header);
+  EXPECT_EQ(fake->LoadPicture(16, 16, kWhite, true), kBxPictureNoImage);
+  EXPECT_EQ(fake->Format(), bxpicture::kJpeg);
 }
 
 TEST_F(PictureLoading, APlainMetafileNamedInCapitalsLoadsTheSameBytesElsewhereAreNoPicture) {

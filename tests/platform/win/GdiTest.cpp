@@ -911,6 +911,41 @@ TEST(GdiBitmaps, DrawingIntoADibChangesOnlyThePixelsDrawn) {
   }
 }
 
+// A 32-bit BI_BITFIELDS image keeps its three masks after the header: with
+// the plain masks (red 0xFF0000, green 0xFF00, blue 0xFF) its pixels are
+// drawn as those of the same image without them; other masks draw nothing.
+TEST(GdiBitmaps, StretchDIBitsDrawsABitfieldsImageOfThePlainMasks) {
+  struct {
+    BITMAPINFOHEADER h;
+    uint32_t masks[3];
+  } info{};
+  info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 1, 1, 32, BI_BITFIELDS, 16, 0, 0, 0, 0};
+  const uint32_t bits[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
+  const auto* bi = reinterpret_cast<const BITMAPINFO*>(&info);
+  struct Case {
+    uint32_t red, green, blue;
+    bool drawn;
+  };
+  for (const Case c : {Case{0xFF0000, 0xFF00, 0xFF, true}, Case{0xFF, 0xFF00, 0xFF0000, false},
+                       Case{0x7C00, 0x3E0, 0x1F, false}}) {
+    SCOPED_TRACE(c.red);
+    info.masks[0] = c.red;
+    info.masks[1] = c.green;
+    info.masks[2] = c.blue;
+    Canvas canvas(4, 1);
+    EXPECT_EQ(SetDIBitsToDevice(canvas.dc(), 0, 0, 4, 1, 0, 0, 0, 1, bits, bi, DIB_RGB_COLORS),
+              c.drawn ? 1 : 0);
+    if (c.drawn) {
+      EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0));
+      EXPECT_EQ(canvas.At(1, 0), RGB(0, 255, 0));
+      EXPECT_EQ(canvas.At(2, 0), RGB(0, 0, 255));
+      EXPECT_EQ(canvas.At(3, 0), RGB(128, 128, 128));
+    } else {
+      EXPECT_EQ(canvas.CountNot(RGB(255, 255, 255)), 0);
+    }
+  }
+}
+
 // A shrinking StretchDIBits reads only the source pixels it samples; the
 // picture is the one the DIB made into a bitmap and stretched by StretchBlt
 // gives, whatever the depth, the row order and the source rectangle, and

@@ -12,6 +12,7 @@
 #include "win/Gdi.h"
 #include "win/Metafile.h"
 #include "win/Paint.h"
+#include "win/Palette.h"
 
 namespace {
 
@@ -646,8 +647,9 @@ TEST(Metafile, FixedMapModesMeasureInTheirUnitsWithYGoingUp) {
     if (c.thenAnisotropic) records.push_back({kEmrSetMapMode, {MM_ANISOTROPIC}});
     records.push_back({kEmrCreateBrush, {1, BS_SOLID, RGB(0, 0, 255), 0}});
     records.push_back({kEmrSelectObject, {1}});
-    records.push_back({kEmrBitBlt, {0, 0, 0, 0, 0, 0, c.side, c.side, 0x00F00021 /*PATCOPY*/, 0,
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    records.push_back(
+        {kEmrBitBlt, {0, 0, 0, 0, 0, 0, c.side, c.side, 0x00F00021 /*PATCOPY*/, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0,      0}});
     MetafilePlayTarget target;
     EXPECT_TRUE(Play(Enhanced(records, 2), &target));
     // Device units 0 to 50 across and 50 to 100 down, a fifth of that on
@@ -940,14 +942,10 @@ TEST(Metafile, WindowsTextBitmapAndRegionRecordsAreConvertedAndPlayed) {
   }
 }
 
-// A sound bitmap of a kind the player does not draw (palette indices,
-// 16 bits, bit fields, run lengths, a band of scan lines it cannot place)
-// is skipped; the records after it are drawn.
+// A sound bitmap of a kind the player does not draw (palette indices of a
+// bitmap deeper than 8 bits, run lengths of a 24-bit one, a band of scan
+// lines it cannot place) is skipped; the records after it are drawn.
 TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
-  std::vector<uint32_t> sixteen = StretchRecord();
-  sixteen[18 + 3] = 1 | (16u << 16);
-  std::vector<uint32_t> fields = StretchRecord(52);
-  fields[18 + 4] = 3;  // BI_BITFIELDS, its three masks after the header
   std::vector<uint32_t> runs = StretchRecord();
   runs[18 + 4] = 1;  // BI_RLE8
   // A band of one scan line whose source reaches past it.
@@ -967,10 +965,9 @@ TEST(Metafile, BitmapsOfKindsNotDrawnAreSkippedAndThePlayGoesOn) {
     std::vector<uint32_t> record;
   };
   const Case cases[] = {
-      {"palette indices", kEmrStretchDIBits, StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/)},
-      {"16 bits", kEmrStretchDIBits, sixteen},
-      {"bit fields", kEmrStretchDIBits, fields},
-      {"run lengths", kEmrStretchDIBits, runs},
+      {"palette indices of a deep bitmap", kEmrStretchDIBits,
+       StretchRecord(40, 16, 1 /*DIB_PAL_COLORS*/)},
+      {"run lengths of 24 bits", kEmrStretchDIBits, runs},
       {"band the source passes", kEmrSetDIBitsToDevice, band},
   };
   for (const Case& c : cases) {
@@ -1153,6 +1150,425 @@ TEST(Metafile, AConversionPastItsOutputBudgetIsRefused) {
         SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
     EXPECT_EQ(converted != nullptr, converts);
     if (converted) DeleteEnhMetaFile(converted);
+  }
+}
+
+// ---- shapes, curves, poly-polygons and extended pens ----
+
+constexpr uint32_t kEmrPolyBezier16 = 85, kEmrPolyBezierTo16 = 88, kEmrPolylineTo16 = 89,
+                   kEmrPolyPolyline16 = 90, kEmrPolyPolygon16 = 91, kEmrPolyPolygon = 8,
+                   kEmrPolyBezier = 2, kEmrRoundRect = 44, kEmrArc = 45, kEmrChord = 46,
+                   kEmrPie = 47, kEmrExtCreatePen = 95, kEmrRestoreDC = 34;
+constexpr COLORREF kPlayedBlue = RGB(0, 0, 255), kPlayedWhite = RGB(255, 255, 255),
+                   kPlayedBlack = RGB(0, 0, 0);
+
+// A point of the 16-bit forms: x in the low half of the word, y above.
+uint32_t P16(int16_t x, int16_t y) {
+  return static_cast<uint16_t>(x) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+}
+using Records = std::vector<std::pair<uint32_t, std::vector<uint32_t>>>;
+// The records after a blue brush is selected (slot 1), the pen black.
+Records WithBlueBrush(Records records) {
+  records.insert(records.begin(),
+                 {{kEmrCreateBrush, {1, BS_SOLID, kPlayedBlue, 0}}, {kEmrSelectObject, {1}}});
+  return records;
+}
+
+// The bounds (0, 0, 100, 100) play into (0, 0, 19, 19): the box of the
+// shapes is the whole target. The pie and the chord run counterclockwise
+// from the radial to the right to the one to the top: the pie fills the
+// top-right quarter, the chord only the part beyond the line joining the
+// radials' ends; the arc is that curve alone; a rounded rectangle whose
+// corners are as large as the box is an ellipse.
+TEST(Metafile, ArcsChordsPiesAndRoundRectanglesDrawTheirShapes) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<uint32_t> params;
+    COLORREF beyondLine;  // at (15, 4): inside the ellipse, beyond the chord
+    COLORREF nearCentre;  // at (12, 7): in the quarter, short of the chord
+    COLORREF otherSide;   // at (5, 14): the bottom-left quarter
+  };
+  const Case cases[] = {
+      {"pie", kEmrPie, {0, 0, 100, 100, 100, 50, 50, 0}, kPlayedBlue, kPlayedBlue, kPlayedWhite},
+      {"chord",
+       kEmrChord,
+       {0, 0, 100, 100, 100, 50, 50, 0},
+       kPlayedBlue,
+       kPlayedWhite,
+       kPlayedWhite},
+      {"arc", kEmrArc, {0, 0, 100, 100, 100, 50, 50, 0}, kPlayedWhite, kPlayedWhite, kPlayedWhite},
+      {"round rectangle",
+       kEmrRoundRect,
+       {0, 0, 100, 100, 100, 100},
+       kPlayedBlue,
+       kPlayedBlue,
+       kPlayedBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{c.type, c.params}}), 2), &target));
+    EXPECT_EQ(target.At(15, 4), c.beyondLine);
+    EXPECT_EQ(target.At(12, 7), c.nearCentre);
+    EXPECT_EQ(target.At(5, 14), c.otherSide);
+    // The outline: drawn in the top-right quarter by every shape, in the
+    // bottom-left one only by the closed ones that reach it.
+    EXPECT_GT(CountPixels(target, kPlayedBlack, RECT{10, 0, 20, 10}), 3);
+    EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{0, 10, 10, 20}) > 0, c.type == kEmrRoundRect);
+  }
+  // The rounded rectangle's corners stay white.
+  MetafilePlayTarget round;
+  ASSERT_TRUE(
+      Play(Enhanced(WithBlueBrush({{kEmrRoundRect, {0, 0, 100, 100, 100, 100}}}), 2), &round));
+  EXPECT_EQ(round.At(1, 1), kPlayedWhite);
+  EXPECT_EQ(round.At(18, 18), kPlayedWhite);
+}
+
+// Two squares as one poly-polygon (16- and 32-bit points), two lines as one
+// poly-polyline, a straight Bézier and the "to" forms that go on from the
+// current position.
+TEST(Metafile, PolyPolygonsPolyPolylinesAndBeziersDrawEachPart) {
+  const std::vector<uint32_t> squares16 = {
+      0,           0,          100,         100,          2,
+      8,           4,          4,           P16(0, 0),    P16(40, 0),
+      P16(40, 40), P16(0, 40), P16(60, 60), P16(100, 60), P16(100, 100),
+      P16(60, 100)};
+  std::vector<uint32_t> squares32 = {0, 0, 100, 100, 2, 8, 4, 4};
+  for (int32_t v : {0, 0, 40, 0, 40, 40, 0, 40, 60, 60, 100, 60, 100, 100, 60, 100}) {
+    squares32.push_back(static_cast<uint32_t>(v));
+  }
+  for (const auto& [type, params] :
+       {std::pair{kEmrPolyPolygon16, squares16}, std::pair{kEmrPolyPolygon, squares32}}) {
+    SCOPED_TRACE(type);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{type, params}}), 2), &target));
+    EXPECT_EQ(target.At(3, 3), kPlayedBlue);
+    EXPECT_EQ(target.At(15, 15), kPlayedBlue);
+    EXPECT_EQ(target.At(9, 9), kPlayedWhite);
+  }
+
+  MetafilePlayTarget lines;
+  ASSERT_TRUE(Play(
+      Enhanced({{kEmrPolyPolyline16,
+                 {0, 0, 100, 100, 2, 4, 2, 2, P16(0, 20), P16(100, 20), P16(0, 80), P16(100, 80)}}},
+               1),
+      &lines));
+  EXPECT_EQ(lines.At(10, 3), kPlayedBlack);
+  EXPECT_EQ(lines.At(10, 15), kPlayedBlack);
+  EXPECT_EQ(lines.At(10, 9), kPlayedWhite);
+
+  MetafilePlayTarget curves;
+  ASSERT_TRUE(Play(
+      Enhanced({{kEmrPolyBezier16,
+                 {0, 0, 100, 100, 4, P16(0, 50), P16(33, 50), P16(66, 50), P16(100, 50)}},
+                {kEmrPolyBezier, {0, 0, 100, 100, 4, 0, 90, 33, 90, 66, 90, 100, 90}},
+                {kEmrMoveTo, {0, 20}},
+                {kEmrPolylineTo16, {0, 0, 100, 100, 1, P16(100, 20)}},
+                {kEmrMoveTo, {50, 0}},
+                {kEmrPolyBezierTo16, {0, 0, 100, 100, 3, P16(50, 10), P16(50, 20), P16(50, 30)}}},
+               1),
+      &curves));
+  EXPECT_EQ(curves.At(5, 9), kPlayedBlack);
+  EXPECT_EQ(curves.At(5, 17), kPlayedBlack);
+  EXPECT_EQ(curves.At(5, 3), kPlayedBlack);
+  EXPECT_EQ(curves.At(9, 1), kPlayedBlack);
+  EXPECT_EQ(curves.At(5, 13), kPlayedWhite);
+}
+
+// An extended pen draws in its colour and, geometric, its width scaled as
+// the metafile's units are (30 units: 5 pixels); a user-styled one leaves
+// gaps; one of a pattern brush draws in its colour all the same.
+TEST(Metafile, ExtendedPensDrawInTheirWidthColourAndDashes) {
+  constexpr uint32_t kGeometric = PS_GEOMETRIC | PS_ENDCAP_FLAT;
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> pen;
+    int redRows;  // rows of (10, 5..13) drawn red
+    bool gaps;    // some pixels along row 9 stay white
+  };
+  const Case cases[] = {
+      {"wide", {1, 0, 0, 0, 0, kGeometric | PS_SOLID, 30, BS_SOLID, kPlayedRed, 0, 0}, 5, false},
+      {"cosmetic", {1, 0, 0, 0, 0, PS_SOLID, 30, BS_SOLID, kPlayedRed, 0, 0}, 1, false},
+      {"user dashes",
+       {1, 0, 0, 0, 0, kGeometric | PS_USERSTYLE, 6, BS_SOLID, kPlayedRed, 0, 2, 20, 20},
+       1,
+       true},
+      {"pattern brush",
+       {1, 0, 0, 0, 0, kGeometric | PS_SOLID, 6, 5 /* BS_DIBPATTERN */, kPlayedRed, 0, 0},
+       1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced({{kEmrExtCreatePen, c.pen},
+                               {kEmrSelectObject, {1}},
+                               {kEmrMoveTo, {0, 50}},
+                               {kEmrLineTo, {100, 50}}},
+                              2),
+                     &target));
+    int red = 0;
+    for (int y = 5; y < 14; ++y) red += target.At(2, y) == kPlayedRed;
+    EXPECT_EQ(red, c.redRows);
+    EXPECT_EQ(CountPixels(target, kPlayedWhite, RECT{0, 9, 18, 10}) > 0, c.gaps);
+  }
+}
+
+// A restore goes back as many saved states as it says (-n), never past
+// the state the play began with.
+TEST(Metafile, RestoringGoesBackThatManySavedStates) {
+  MetafilePlayTarget target;
+  ASSERT_TRUE(Play(Enhanced({{kEmrCreateBrush, {1, BS_SOLID, kPlayedBlue, 0}},
+                             {kEmrCreateBrush, {2, BS_SOLID, kPlayedRed, 0}},
+                             {kEmrSelectObject, {1}},
+                             {kEmrSaveDC, {}},
+                             {kEmrSelectObject, {2}},
+                             {kEmrSaveDC, {}},
+                             {kEmrRestoreDC, {static_cast<uint32_t>(-2)}},
+                             {kEmrRectangle, {0, 0, 50, 50}},
+                             {kEmrSelectObject, {2}},
+                             {kEmrRestoreDC, {static_cast<uint32_t>(-1)}},
+                             {kEmrRectangle, {50, 50, 100, 100}}},
+                            3),
+                   &target));
+  EXPECT_EQ(target.At(4, 4), kPlayedBlue);
+  // No state is left to go back to: the red brush stays.
+  EXPECT_EQ(target.At(14, 14), kPlayedRed);
+  EXPECT_EQ(GetCurrentObject(target.dc(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+}
+
+// Counts that pass the record, polygon counts that do not add up to the
+// points, dash runs past the record and records too short for their
+// fixed part stop the play with FALSE.
+TEST(Metafile, ShapeAndCurveRecordsThatPassTheirBytesEndThePlay) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<uint32_t> params;
+  };
+  const Case cases[] = {
+      {"round rectangle", kEmrRoundRect, {0, 0, 100, 100, 10}},
+      {"pie", kEmrPie, {0, 0, 100, 100, 100, 50, 50}},
+      {"bezier points", kEmrPolyBezier16, {0, 0, 100, 100, 1000, P16(0, 0)}},
+      {"poly-polygon counts",
+       kEmrPolyPolygon16,
+       {0, 0, 100, 100, 2, 3, 2, 2, P16(0, 0), P16(1, 1), P16(2, 2)}},
+      {"poly-polygon polygons", kEmrPolyPolygon16, {0, 0, 100, 100, 500, 0}},
+      {"poly-polyline points", kEmrPolyPolyline16, {0, 0, 100, 100, 1, 400, 400}},
+      {"pen dashes", kEmrExtCreatePen, {1, 0, 0, 0, 0, PS_USERSTYLE, 1, BS_SOLID, 0, 0, 50, 1}},
+      {"pen", kEmrExtCreatePen, {1, 0, 0, 0, 0, PS_SOLID, 1, BS_SOLID, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_FALSE(Play(Enhanced({{c.type, c.params}}, 2), &target));
+  }
+}
+
+// Windows metafile shapes reach the play through the conversion: a pie, a
+// chord and an arc (end point, start point, then bottom, right, top, left),
+// a rounded rectangle (corner height and width first), a pattern blit of
+// the brush, a poly-polygon, and saved states the restore goes back to.
+TEST(Metafile, WindowsShapesBlitsPolyPolygonsAndSavedStatesAreConverted) {
+  const std::pair<WORD, std::vector<WORD>> window{0x020C, {100, 100}};
+  const std::pair<WORD, std::vector<WORD>> blue{0x02FC, {0, 0x0000, 0x00FF, 0}};  // slot 0
+  const std::pair<WORD, std::vector<WORD>> red{0x02FC, {0, 0x00FF, 0x0000, 0}};   // slot 1
+  struct Case {
+    const char* what;
+    std::vector<std::pair<WORD, std::vector<WORD>>> records;
+    std::vector<std::pair<POINT, COLORREF>> expect;
+  };
+  const Case cases[] = {
+      {"pie",
+       {window, blue, {0x012D, {0}}, {0x081A, {0, 50, 50, 100, 100, 100, 0, 0}}},
+       {{{14, 5}, kPlayedBlue}, {{12, 7}, kPlayedBlue}, {{5, 14}, kPlayedWhite}}},
+      {"chord",
+       {window, blue, {0x012D, {0}}, {0x0830, {0, 50, 50, 100, 100, 100, 0, 0}}},
+       {{{15, 4}, kPlayedBlue}, {{12, 7}, kPlayedWhite}, {{5, 14}, kPlayedWhite}}},
+      {"arc",
+       {window, blue, {0x012D, {0}}, {0x0817, {0, 50, 50, 100, 100, 100, 0, 0}}},
+       {{{15, 4}, kPlayedWhite}, {{5, 14}, kPlayedWhite}}},
+      {"round rectangle",
+       {window, blue, {0x012D, {0}}, {0x061C, {100, 100, 100, 100, 0, 0}}},
+       {{{10, 10}, kPlayedBlue}, {{1, 1}, kPlayedWhite}}},
+      // PATCOPY over the right half.
+      {"pattern blit",
+       {window, blue, {0x012D, {0}}, {0x061D, {0x0021, 0x00F0, 100, 50, 0, 50}}},
+       {{{15, 10}, kPlayedBlue}, {{4, 10}, kPlayedWhite}}},
+      {"poly-polygon",
+       {window,
+        blue,
+        {0x012D, {0}},
+        {0x0538, {2, 4, 4, 0, 0, 40, 0, 40, 40, 0, 40, 60, 60, 100, 60, 100, 100, 60, 100}}},
+       {{{3, 3}, kPlayedBlue}, {{15, 15}, kPlayedBlue}, {{9, 9}, kPlayedWhite}}},
+      // The blue brush is saved, the red one selected and the state
+      // restored: the rectangle is blue.
+      {"saved state",
+       {window,
+        blue,
+        red,
+        {0x012D, {0}},
+        {0x001E, {}},
+        {0x012D, {1}},
+        {0x0127, {0xFFFF}},
+        {0x041B, {100, 100, 0, 0}}},
+       {{{10, 10}, kPlayedBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<BYTE> bytes = Metafile(c.records);
+    HENHMETAFILE converted =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
+    ASSERT_NE(converted, nullptr);
+    MetafilePlayTarget target;
+    const RECT into{0, 0, 19, 19};
+    EXPECT_TRUE(PlayEnhMetaFile(target.dc(), converted, &into));
+    for (const auto& [at, colour] : c.expect) {
+      EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << "," << at.y;
+    }
+    DeleteEnhMetaFile(converted);
+  }
+  // Parameters that pass the record refuse the file.
+  for (const std::pair<WORD, std::vector<WORD>>& bad :
+       {std::pair<WORD, std::vector<WORD>>{0x081A, {0, 50, 50, 100, 100}},
+        {0x061C, {100, 100, 100}},
+        {0x061D, {0x0021, 0x00F0, 100}},
+        {0x0538, {2, 4, 4, 0, 0, 40, 0}},
+        {0x0538, {40}},
+        {0x0127, {}}}) {
+    SCOPED_TRACE(bad.first);
+    const std::vector<BYTE> bytes = Metafile({window, bad});
+    EXPECT_EQ(SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr),
+              nullptr);
+  }
+}
+
+// A stretch record of a 2 x 2 bitmap (its header and table or masks in
+// bmiBytes, then its rows) onto (0, 0, 100, 100).
+std::vector<uint32_t> StretchOf(const std::vector<uint32_t>& dib, uint32_t bmiBytes,
+                                uint32_t usage = DIB_RGB_COLORS) {
+  const uint32_t rowBytes = static_cast<uint32_t>(4 * dib.size()) - bmiBytes;
+  std::vector<uint32_t> words = {
+      0, 0,  100,      100,           0,        0,     0,       0,   2,
+      2, 80, bmiBytes, 80 + bmiBytes, rowBytes, usage, SRCCOPY, 100, 100};
+  words.insert(words.end(), dib.begin(), dib.end());
+  return words;
+}
+
+// 16-bit bitmaps (five bits a colour, or the masks of a bit-field header),
+// a 32-bit one whose masks put red in the low byte, and palette indices
+// into the device context's palette (the default one; an index past its
+// end takes its last entry) draw their colours: the bottom row blue and
+// white, the top row red and green.
+TEST(Metafile, SixteenBitBitFieldAndPaletteIndexBitmapsDrawTheirColours) {
+  constexpr uint32_t k16 = 1 | (16u << 16), k32 = 1 | (32u << 16), k1 = 1 | (1u << 16);
+  HPALETTE standard = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  PALETTEENTRY entries[256] = {};
+  const UINT count = GetPaletteEntries(standard, 0, 256, entries);
+  ASSERT_GT(count, 2u);
+  const auto colour = [&](UINT i) {
+    const PALETTEENTRY& e = entries[std::min(i, count - 1)];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> record;
+    COLORREF topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"five bits a colour",
+       StretchOf({40, 2, 2, k16, BI_RGB, 0, 0, 0, 0, 0, 0x001F | (0x7FFFu << 16),
+                  0x7C00 | (0x03E0u << 16)},
+                 40),
+       RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+      {"5-6-5 masks",
+       StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xF800, 0x07E0, 0x001F,
+                  0x001F | (0xFFFFu << 16), 0xF800 | (0x07E0u << 16)},
+                 52),
+       RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+      {"32 bits, red low",
+       StretchOf({40, 2, 2, k32, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xFF, 0xFF00, 0xFF0000, 0xFF0000,
+                  0xFFFFFF, 0xFF, 0xFF00},
+                 52),
+       RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+      {"palette indices",
+       StretchOf({40, 2, 2, k1, BI_RGB, 0, 0, 0, 0, 0, 1 | (300u << 16), 0x40, 0x80}, 44,
+                 1 /*DIB_PAL_COLORS*/),
+       colour(300), colour(1), colour(1), colour(300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced({{kEmrStretchDIBits, c.record}}, 1), &target));
+    EXPECT_EQ(target.At(3, 3), c.topLeft);
+    EXPECT_EQ(target.At(15, 3), c.topRight);
+    EXPECT_EQ(target.At(3, 15), c.bottomLeft);
+    EXPECT_EQ(target.At(15, 15), c.bottomRight);
+  }
+  // Masks past a 16-bit pixel, or a bit-field header too short for its
+  // masks, end the play.
+  for (const std::vector<uint32_t>& bad :
+       {StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xF8000, 0x07E0, 0x001F, 0, 0}, 52),
+        StretchOf({40, 2, 2, k16, BI_BITFIELDS, 0, 0, 0, 0, 0, 0, 0}, 40)}) {
+    MetafilePlayTarget target;
+    EXPECT_FALSE(Play(Enhanced({{kEmrStretchDIBits, bad}}, 1), &target));
+  }
+}
+
+// Words of the bytes, padded with zeros to a whole word.
+std::vector<uint32_t> WordsOf(std::vector<BYTE> bytes) {
+  while (bytes.size() % 4) bytes.push_back(0);
+  std::vector<uint32_t> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), bytes.size());
+  return words;
+}
+
+// Run-length bitmaps of 8 and 4 bits (runs, values as they are, the end of
+// a row and of the bitmap) unpack to the bottom row blue and white and the
+// top row red and green; runs that pass their bytes end the play.
+TEST(Metafile, RunLengthBitmapsUnpackTheirRows) {
+  constexpr uint32_t kRle8 = 1, kRle4 = 2;
+  const std::vector<uint32_t> table = {0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00};
+  const auto bitmap = [&](int32_t width, uint16_t bits, uint32_t compression,
+                          const std::vector<BYTE>& data) {
+    std::vector<uint32_t> words = {40,          static_cast<uint32_t>(width),
+                                   2,           1u | (uint32_t{bits} << 16),
+                                   compression, static_cast<uint32_t>(data.size()),
+                                   0,           0,
+                                   4,           0};
+    words.insert(words.end(), table.begin(), table.end());
+    const std::vector<uint32_t> rows = WordsOf(data);
+    words.insert(words.end(), rows.begin(), rows.end());
+    std::vector<uint32_t> record = StretchOf(words, 56);
+    record[8] = static_cast<uint32_t>(width);  // the source: the whole width
+    return record;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> record;
+  };
+  const Case cases[] = {
+      {"8-bit runs", bitmap(2, 8, kRle8, {1, 0, 1, 1, 0, 0, 1, 2, 1, 3, 0, 1})},
+      {"8-bit values as they are",
+       bitmap(4, 8, kRle8, {0, 4, 0, 0, 1, 1, 0, 0, 0, 4, 2, 2, 3, 3, 0, 1})},
+      {"4-bit runs", bitmap(2, 4, kRle4, {2, 0x01, 0, 0, 2, 0x23, 0, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced({{kEmrStretchDIBits, c.record}}, 1), &target));
+    EXPECT_EQ(target.At(3, 3), RGB(255, 0, 0));
+    EXPECT_EQ(target.At(15, 3), RGB(0, 255, 0));
+    EXPECT_EQ(target.At(3, 15), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(15, 15), RGB(255, 255, 255));
+  }
+  for (const std::vector<BYTE>& cut :
+       {std::vector<BYTE>{1, 0, 1}, std::vector<BYTE>{0, 9, 1, 1}, std::vector<BYTE>{0, 2, 1}}) {
+    MetafilePlayTarget target;
+    std::vector<uint32_t> record = bitmap(2, 8, kRle8, cut);
+    record[13] = static_cast<uint32_t>(cut.size());  // the runs' bytes, no padding
+    EXPECT_FALSE(Play(Enhanced({{kEmrStretchDIBits, record}}, 1), &target));
   }
 }
 

@@ -45,6 +45,14 @@ void Put32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// Red, green and blue of a pixel's cyan, magenta, yellow and black: each
+// colour is what its ink and the black leave of full light.
+void CmykToRgb(const uint8_t* inks, bool inverted, uint8_t* rgb) {
+  const auto light = [inverted](uint8_t v) { return inverted ? v : 255 - v; };
+  const unsigned black = light(inks[3]);
+  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>((light(inks[i]) * black + 127) / 255);
+}
+
 // Decodes into a 24-bit packed bitmap (or 8 bits of grays at depth 8);
 // null for a file libjpeg refuses, one it reports cut, or one too large.
 HGLOBAL Decode(const uint8_t* data, uint32_t size, uint16_t depth) {
@@ -64,7 +72,10 @@ HGLOBAL Decode(const uint8_t* data, uint32_t size, uint16_t depth) {
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);
   const bool gray = depth == 8;
-  info.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  // libjpeg gives four-channel pictures only as CMYK: they are turned into
+  // blue, green and red here, row by row.
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
   jpeg_calc_output_dimensions(&info);
   const JDIMENSION width = info.output_width, rows = info.output_height;
   if (width < 1 || rows < 1 || width > kMaxSide || rows > kMaxSide ||
@@ -93,9 +104,33 @@ HGLOBAL Decode(const uint8_t* data, uint32_t size, uint16_t depth) {
   for (uint32_t i = 0; i < colours; ++i) {
     std::memset(dib + kHeaderBytes + 4 * i, static_cast<int>(i), 3);
   }
+  // Adobe's programs store the inks inverted (255: no ink), as libjpeg
+  // then delivers them; without their marker the values are the inks.
+  const bool inverted = info.saw_Adobe_marker;
+  // From libjpeg's own pool: freed with the decompressor, also when an
+  // error jumps out of the reading.
+  JSAMPARRAY inks = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
+                                                     JPOOL_IMAGE, width * 4, 1)
+                         : nullptr;
   while (info.output_scanline < rows) {
-    JSAMPROW row = dib + rowsAt + stride * (rows - 1 - info.output_scanline);
-    jpeg_read_scanlines(&info, &row, 1);
+    uint8_t* out = dib + rowsAt + stride * (rows - 1 - info.output_scanline);
+    if (!cmyk) {
+      JSAMPROW row = out;
+      jpeg_read_scanlines(&info, &row, 1);
+      continue;
+    }
+    if (jpeg_read_scanlines(&info, inks, 1) != 1) break;
+    for (JDIMENSION x = 0; x < width; ++x) {
+      uint8_t rgb[3];
+      CmykToRgb(inks[0] + 4 * x, inverted, rgb);
+      if (gray) {
+        out[x] = static_cast<uint8_t>((rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114 + 500) / 1000);
+      } else {
+        out[3 * x] = rgb[2];
+        out[3 * x + 1] = rgb[1];
+        out[3 * x + 2] = rgb[0];
+      }
+    }
   }
   GlobalUnlock(block);
   // A file cut short is reported as a warning while reading: no picture.

@@ -384,7 +384,7 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   if (!gci::IsLive(context)) return FALSE;
   if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
   HDC dc = context->dc;
-  const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
+  const int width = gci::LineWidth(context);
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
   // Sides may lie more than 2^31 apart: compared, never subtracted in 32 bits.
   if (right <= left || bottom <= top) return TRUE;
@@ -414,8 +414,10 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
       const double dash = 3.0 * width;
       cairo_set_dash(cr, &dash, 1, 0);
     }
-    // Through the centres of the outline's pixels.
-    cairo_rectangle(cr, left + 0.5, top + 0.5, double(right) - left - 1, double(bottom) - top - 1);
+    // Through the centres of the outline's pixels; an even width covers
+    // the pixels from half the width before the edge, as styled lines do.
+    const double at = width % 2 ? 0.5 : 0.0;
+    cairo_rectangle(cr, left + at, top + at, double(right) - left - 1, double(bottom) - top - 1);
     cairo_stroke(cr);
     BwEndCairoDraw(cr);
     return TRUE;
@@ -436,7 +438,7 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   if (!gci::IsLive(context)) return FALSE;
   if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
   HDC dc = context->dc;
-  const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
+  const int width = gci::LineWidth(context);
   const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
   if (context->selected && context->selected->pen.form == GCI_PEN_DASHED) {
     return gci::DashedLine(context, x1, y1, x2, y2, false);
@@ -496,7 +498,7 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   if (right <= left || bottom <= top) return TRUE;
   HDC dc = context->dc;
   ClipScope clip(context);
-  const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
+  const int width = gci::LineWidth(context);
   HPEN pen = CreatePen(PS_SOLID, width, context->lineColor);
   HBRUSH fill = context->fillMode == GCI_FILL_ON ? CreateSolidBrush(context->fillColor) : nullptr;
   HGDIOBJ penBefore = SelectObject(dc, pen);
@@ -504,8 +506,8 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
   BOOL drawn = TRUE;
   if (AnyFar({left, top, right, bottom})) {
-    const std::vector<POINT> outline = FarEllipseOutline(ReachableArea(dc, width), left, top,
-                                                         right, bottom);
+    const std::vector<POINT> outline =
+        FarEllipseOutline(ReachableArea(dc, width), left, top, right, bottom);
     if (!outline.empty()) drawn = Polygon(dc, outline.data(), static_cast<int>(outline.size()));
   } else {
     drawn = Ellipse(dc, left, top, right, bottom);

@@ -71,6 +71,8 @@ struct GciContext {
   // of the gaps of styled lines (GciStyles.cpp).
   int lineStyle = 0;
   int bkMode = 0;
+  // The width of GciSetLineWidth; 0 while none is set (the selected pen's).
+  int lineWidth = 0;
 };
 
 namespace gci {
@@ -105,6 +107,9 @@ bool LineDashes(HGCI context, bool styled, std::vector<int32_t>* runs, int* unit
 BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled);
 BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 bool TakeDashes(const GciPenDescription& description, GciObject* pen);
+// The width lines and outlines are drawn with: the context's line width
+// when one is set, else the selected pen's, else one pixel.
+int LineWidth(HGCI context);
 // A fill brush: a pattern of one set dot in the colour (GciStyles.cpp).
 BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object);
 

@@ -28,11 +28,9 @@ constexpr int32_t kDottedRuns[] = {1, 1};
 // The longest run of a user dash, in pen widths.
 constexpr int32_t kMaxDashRun = 0xFFFF;
 
-int PenWidth(HGCI context) {
-  return context->selected && !context->selected->isPattern
-             ? std::max(1, context->selected->pen.width)
-             : 1;
-}
+// The dotted style ignores the pen: its dots are one pixel, or the
+// context's line width when one is set.
+int DottedWidth(HGCI context) { return context->lineWidth > 0 ? context->lineWidth : 1; }
 
 // The segments [from, to) of a line n pixels long, drawn or gap, as the runs
 // (each unit pixels) repeat along it; an empty run list is one drawn run.
@@ -154,6 +152,19 @@ int GciSetLineStyle(HGCI context, const GciLineStyle* style) {
 
 int GciGetLineStyle(HGCI context) { return gci::IsLive(context) ? context->lineStyle : -1; }
 
+int GciSetLineWidth(HGCI context, int width) {
+  if (!gci::IsLive(context)) return -1;
+  if (width < 0) {
+    context->lastError = GCI_ERROR_BAD_ARGUMENT;
+    return -1;
+  }
+  const int old = context->lineWidth;
+  context->lineWidth = width;
+  return old;
+}
+
+int GciGetLineWidth(HGCI context) { return gci::IsLive(context) ? context->lineWidth : -1; }
+
 int GciSetBkMode(HGCI context, int mode) {
   if (!gci::IsLive(context)) return -1;
   if (mode != GCI_BK_TRANSPARENT && mode != GCI_BK_OPAQUE) {
@@ -173,6 +184,13 @@ BOOL GciStyledLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
 }
 
 namespace gci {
+
+int LineWidth(HGCI context) {
+  if (context->lineWidth > 0) return context->lineWidth;
+  return context->selected && !context->selected->isPattern
+             ? std::max(1, context->selected->pen.width)
+             : 1;
+}
 
 BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object) {
   auto made = std::unique_ptr<GciObject>(new (std::nothrow) GciObject);
@@ -217,12 +235,13 @@ bool LineDashes(HGCI context, bool styled, std::vector<int32_t>* runs, int* unit
   *unit = 1;
   if (styled && context->lineStyle == GCI_LINE_DOTTED) {
     runs->assign(std::begin(kDottedRuns), std::end(kDottedRuns));
+    *unit = DottedWidth(context);
     return true;
   }
   if (context->selected && !context->selected->isPattern &&
       context->selected->pen.form == GCI_PEN_DASHED) {
     *runs = context->selected->dashRuns;
-    *unit = PenWidth(context);
+    *unit = LineWidth(context);
   }
   return true;
 }
@@ -233,7 +252,7 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
   int unit = 1;
   LineDashes(context, styled, &runs, &unit);
   const bool dotted = styled && context->lineStyle == GCI_LINE_DOTTED;
-  const int64_t width = dotted ? 1 : PenWidth(context);
+  const int64_t width = dotted ? DottedWidth(context) : LineWidth(context);
   const int64_t half = width / 2;
   RECT reach{};
   if (!Reachable(context, &reach)) return FALSE;
@@ -306,21 +325,29 @@ BOOL DashedLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2, bool styled) {
 }
 
 BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
-  // The outline's pixels once round, clockwise from the top-left corner:
-  // each edge a run of steps from its first pixel, numbered on from the
-  // edge before. Only the steps inside the visible part are drawn.
+  // The outline's steps once round, clockwise from the top-left corner:
+  // each edge a run of steps from its first one, numbered on from the edge
+  // before. A step is a pixel of a one-pixel outline; a wider outline's
+  // edges are bands of the width, from half the width before the edge
+  // (as a line of the width lies), a step being a line of pixels across
+  // the band, and the corners belong to the top and bottom bands. Only
+  // the steps inside the visible part are drawn.
   struct Edge {
-    int64_t x, y;    // first pixel
+    int64_t x, y;    // first step: its pixel, or the band's first pixel
     int64_t dx, dy;  // step
     int64_t count;
   };
-  const int64_t r = int64_t{right} - 1;
-  const int64_t b = int64_t{bottom} - 1;
+  const int64_t width = DottedWidth(context);
+  const int64_t across = width / 2;
+  const int64_t l = int64_t{left} - across;
+  const int64_t t = int64_t{top} - across;
+  const int64_t r = int64_t{right} - 1 - across;
+  const int64_t b = int64_t{bottom} - 1 - across;
   std::vector<Edge> edges;
-  edges.push_back({left, top, 1, 0, r - left + 1});
-  edges.push_back({r, int64_t{top} + 1, 0, 1, b - top});
-  if (b > top) edges.push_back({r - 1, b, -1, 0, r - left});
-  if (r > left) edges.push_back({left, b - 1, 0, -1, b - top - 1});
+  edges.push_back({l, t, 1, 0, r - l + width});
+  edges.push_back({r, t + width, 0, 1, b - t});
+  if (b >= t + width) edges.push_back({r - 1, b, -1, 0, r - l});
+  if (r >= l + width) edges.push_back({l, b - 1, 0, -1, b - t - width});
   int64_t total = 0;
   for (const Edge& edge : edges) total += std::max<int64_t>(edge.count, 0);
   std::vector<int32_t> runs;
@@ -338,22 +365,25 @@ BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom)
     int64_t first = 0;
     int64_t last = 0;
     if (edge.dy == 0) {
-      if (edge.y < reach.top || edge.y >= reach.bottom) hi = 0;
+      if (edge.y + width <= reach.top || edge.y >= reach.bottom) hi = 0;
       StepsWithin(edge.x, edge.dx, 0, reach.left, reach.right, &first, &last);
     } else {
-      if (edge.x < reach.left || edge.x >= reach.right) hi = 0;
+      if (edge.x + width <= reach.left || edge.x >= reach.right) hi = 0;
       StepsWithin(edge.y, edge.dy, 0, reach.top, reach.bottom, &first, &last);
     }
     lo = std::max(lo, first);
     hi = std::min(hi, last);
     if (lo < hi) {
       for (const Segment& segment : Segments(runs, unit, total, offset + lo, offset + hi)) {
-        for (int64_t i = segment.from; i < segment.to; ++i) {
-          const int64_t t = i - offset;
-          const int64_t px = edge.x + edge.dx * t;
-          const int64_t py = edge.y + edge.dy * t;
-          filled &= FillSegment(context, segment.drawn, px, py, px + 1, py + 1);
-        }
+        const int64_t from = segment.from - offset;
+        const int64_t to = segment.to - offset - 1;
+        const int64_t x1 = edge.x + edge.dx * from, x2 = edge.x + edge.dx * to;
+        const int64_t y1 = edge.y + edge.dy * from, y2 = edge.y + edge.dy * to;
+        const int64_t x0 = std::min(x1, x2), y0 = std::min(y1, y2);
+        filled &=
+            edge.dy == 0
+                ? FillSegment(context, segment.drawn, x0, y0, std::max(x1, x2) + 1, y0 + width)
+                : FillSegment(context, segment.drawn, x0, y0, x0 + width, std::max(y1, y2) + 1);
       }
     }
     offset += edge.count;

@@ -217,6 +217,71 @@ TEST(GciStylesTest, AStyledLineFollowsTheLineStyleAndTheOpaqueModeFillsItsGaps) 
   EXPECT_EQ(canvas.Row(8), "##########");
 }
 
+// A set line width overrides the selected pen's: a solid outline two
+// wide covers the pixel before each edge and the edge's own, so an
+// outline from (l + 1, t + 1) to (r, b) fills the two rings inside the
+// rectangle (l, t, r, b). Width 0 gives the pen's width back.
+TEST(GciStylesTest, TheLineWidthWidensOutlinesAndLinesWhateverThePen) {
+  Canvas canvas(10, 10);
+  EXPECT_EQ(GciGetLineWidth(canvas.get()), 0);
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription thin{GCI_PEN_SOLID, kRed, 1};
+  ASSERT_TRUE(GciCreatePen(canvas.get(), &thin, &pen));
+  GciSelectObject(canvas.get(), pen);
+  EXPECT_EQ(GciSetLineWidth(canvas.get(), 2), 0);
+  EXPECT_EQ(GciGetLineWidth(canvas.get()), 2);
+  ASSERT_TRUE(GciRectangle(canvas.get(), 2, 2, 9, 9));
+  const char* const rings[] = {"..........", ".########.", ".########.", ".##....##.",
+                               ".##....##.", ".##....##.", ".##....##.", ".########.",
+                               ".########.", ".........."};
+  for (LONG y = 0; y < 10; ++y) EXPECT_EQ(canvas.Row(y), rings[y]) << y;
+
+  Canvas lines(10, 6);
+  GciSetLineColor(lines.get(), kRed);
+  GciSetLineWidth(lines.get(), 3);
+  ASSERT_TRUE(GciLine(lines.get(), 1, 3, 9, 3));
+  EXPECT_EQ(lines.Column(4), "..###.");
+  EXPECT_EQ(GciSetLineWidth(lines.get(), -1), -1);
+  EXPECT_EQ(GciGetLineWidth(lines.get()), 3);
+  EXPECT_EQ(GciSetLineWidth(lines.get(), 0), 3);
+  ASSERT_TRUE(GciLine(lines.get(), 0, 0, 10, 0));
+  EXPECT_EQ(lines.Row(0), "##########");
+  EXPECT_EQ(lines.Row(1), "..........");
+
+  GciSelectObject(canvas.get(), nullptr);
+  GciReleaseObject(pen);
+  EXPECT_EQ(GciSetLineWidth(nullptr, 2), -1);
+}
+
+// In the dotted style the set width makes dots and gaps that long and
+// that wide: a dotted outline two wide walks the two rings inside the
+// rectangle two pixels on, two off, once round.
+TEST(GciStylesTest, ADottedOutlineOfALineWidthDrawsDotsOfThatSize) {
+  Canvas canvas(12, 8);
+  const GciLineStyle dotted{GCI_LINE_DOTTED};
+  GciSetLineStyle(canvas.get(), &dotted);
+  GciSetLineColor(canvas.get(), kRed);
+  GciSetLineWidth(canvas.get(), 2);
+  ASSERT_TRUE(GciRectangle(canvas.get(), 1, 1, 12, 8));
+  EXPECT_EQ(canvas.Row(0), "##..##..##..");
+  EXPECT_EQ(canvas.Row(1), "##..##..##..");
+  EXPECT_EQ(canvas.Column(10), "..##..##");
+  EXPECT_EQ(canvas.Column(11), "..##..##");
+  EXPECT_EQ(canvas.Row(3), "..........##");
+  EXPECT_EQ(canvas.Row(4), "##..........");
+  EXPECT_EQ(canvas.Row(6), "..##..##..##");
+  EXPECT_EQ(canvas.Row(7), "..##..##..##");
+
+  Canvas line(12, 6);
+  GciSetLineStyle(line.get(), &dotted);
+  GciSetLineColor(line.get(), kRed);
+  GciSetLineWidth(line.get(), 2);
+  ASSERT_TRUE(GciStyledLine(line.get(), 0, 4, 8, 4));
+  EXPECT_EQ(line.Row(3), "##..##......");
+  EXPECT_EQ(line.Row(4), "##..##......");
+  EXPECT_EQ(line.Row(5), "............");
+}
+
 TEST(GciStylesTest, ASlantedDashedLineStepsPixelByPixel) {
   Canvas canvas(8, 8);
   const int32_t runs[] = {2, 1};

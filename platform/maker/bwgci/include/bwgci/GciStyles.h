@@ -54,6 +54,16 @@ struct GciLineStyle {
 int GciSetLineStyle(HGCI context, const GciLineStyle* style);
 int GciGetLineStyle(HGCI context);
 
+// The context's line width in pixels: while it is above 0, lines and
+// outlines (GciLine, GciRectangle, GciEllipse, GciStyledLine) are drawn
+// that wide whatever pen is selected, and the dotted style's dots and gaps
+// are each that long and wide; 0 (the default) leaves the width to the
+// selected pen. Answers the width it replaces; a negative width is refused
+// (-1, GCI_ERROR_BAD_ARGUMENT). A dotted outline wider than a pixel is
+// walked once round like a one-pixel one, each dot widened across its edge.
+int GciSetLineWidth(HGCI context, int width);
+int GciGetLineWidth(HGCI context);
+
 // The gaps of dashed and styled lines: left as they are
 // (GCI_BK_TRANSPARENT, the default) or filled in the hatch background
 // colour (GCI_BK_OPAQUE). Answers the mode it replaces; another mode is
