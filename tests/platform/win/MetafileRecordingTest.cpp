@@ -193,3 +193,62 @@ TEST(MetafileRecording, ARecordedIconAndTextPlayBackWhereTheyWereDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A font handle can come back for another font once the first is deleted:
+// the metafile records the new font and selects its own slot, so playing
+// it back uses the font that was really selected.
+TEST(MetafileRecording, AHandleReusedForAnotherFontGetsItsOwnSlot) {
+  HDC meta = CreateMetaFileW(nullptr);
+  ASSERT_NE(meta, nullptr);
+  LOGFONTW first{};
+  first.lfHeight = -10;
+  std::u16string face = u"First";
+  std::copy(face.begin(), face.end(), first.lfFaceName);
+  HFONT font = CreateFontIndirectW(&first);
+  HGDIOBJ stock = SelectObject(meta, font);
+  SelectObject(meta, stock);
+  ASSERT_TRUE(DeleteObject(font));
+  // The table hands a freed slot out again under the next generation, and
+  // only after a thousand other frees. Brushes, which are cheap, take the
+  // font's slot round its generations until the next round gives the
+  // font's number back; fonts take it from there.
+  const auto number = [](HGDIOBJ object) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
+  };
+  constexpr uint32_t kSlotMask = (1u << 20) - 1;
+  const uint32_t generation = number(font) >> 20;
+  const uint32_t before = generation == 1 ? (1u << 11) - 1 : generation - 1;
+  for (int round = 0; round < 4'000'000; ++round) {
+    HBRUSH brush = CreateSolidBrush(0);
+    const uint32_t made = number(brush);
+    DeleteObject(brush);
+    if ((made & kSlotMask) == (number(font) & kSlotMask) && made >> 20 == before) break;
+  }
+  LOGFONTW second = first;
+  second.lfHeight = -20;
+  HFONT again = nullptr;
+  for (int round = 0; round < 5000 && !again; ++round) {
+    HFONT made = CreateFontIndirectW(&second);
+    if (made == font) {
+      again = made;
+    } else {
+      DeleteObject(made);
+    }
+  }
+  ASSERT_EQ(again, font);
+  SelectObject(meta, again);
+  HMETAFILE metafile = CloseMetaFile(meta);
+  ASSERT_NE(metafile, nullptr);
+  DeleteObject(again);
+  const Recorded seen = Walk(metafile);
+  // The first font, the stock font selected back, the second font.
+  ASSERT_EQ(seen.functions,
+            (std::vector<WORD>{0x02FB, 0x012D, 0x02FB, 0x012D, 0x02FB, 0x012D}));
+  EXPECT_EQ(static_cast<SHORT>(seen.params[4][0]), -20);
+  EXPECT_EQ(seen.params[5], (std::vector<WORD>{2}));
+  DeleteMetaFile(metafile);
+}
+
+}  // namespace
