@@ -498,9 +498,9 @@ void PaintList(HWND hwnd, const ListState& s, HDC dc) {
   const bool focused = GetFocus() == hwnd;
   const int count = static_cast<int>(s.items.size());
   // The parent may give the background its own brush.
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-      GetParent(hwnd), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-      reinterpret_cast<LPARAM>(hwnd)));
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORLISTBOX,
+                                                     reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(hwnd)));
   if (!IsWindow(hwnd)) return;
   FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
   for (int i = 0; i < count; ++i) {
@@ -996,7 +996,8 @@ void TypeIntoField(HWND hwnd, char16_t typed) {
   }
   SetWindowTextW(hwnd, text.c_str());
   if (ListState* s = StateOf(hwnd)) {
-    const LRESULT found = text.empty() ? LB_ERR : Find(*s, -1, reinterpret_cast<LPARAM>(text.c_str()), false);
+    const LRESULT found =
+        text.empty() ? LB_ERR : Find(*s, -1, reinterpret_cast<LPARAM>(text.c_str()), false);
     s->selection = static_cast<int>(found < 0 ? -1 : found);
     if (s->dropList) InvalidateRect(s->dropList, nullptr, TRUE);
   }

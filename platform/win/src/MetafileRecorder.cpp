@@ -58,9 +58,9 @@ void MetafileRecorder::SelectFont(const LOGFONTW& font) {
        {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight}) {
     PutWord(bytes, Word(v));
   }
-  for (BYTE b : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet,
-                 font.lfOutPrecision, font.lfClipPrecision, font.lfQuality,
-                 font.lfPitchAndFamily}) {
+  for (BYTE b :
+       {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
+        font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily}) {
     bytes.push_back(b);
   }
   // A face that fills its array has no NUL: it is read no further.

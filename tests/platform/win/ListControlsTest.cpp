@@ -1194,9 +1194,9 @@ TEST_F(DropDownComboTest, TypingIntoTheFieldTellsTheParentOfEachChange) {
   Send(combo, WM_CHAR, 0x01);  // a control character changes nothing
   EXPECT_EQ(field(), u"co");
   EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 1);
-  EXPECT_EQ(ParentCommands(), Codes({CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE,
-                                     CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE,
-                                     CBN_EDITUPDATE, CBN_EDITCHANGE}));
+  EXPECT_EQ(ParentCommands(),
+            Codes({CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE,
+                   CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
   // Emptied by Backspace, then Backspace on nothing tells nothing.
   Send(combo, WM_CHAR, u'\b');
   Send(combo, WM_CHAR, u'\b');
@@ -1228,9 +1228,9 @@ TEST_F(DropDownComboTest, AnOwnerDrawnBoxAsksItsParentForItsHeights) {
     return true;
   });
   parent_ = wintest::MakeTopLevel(0, 0, 300, 300);
-  HWND combo = CreateWindowExW(0, WC_COMBOBOXW, u"",
-                               WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
-                               10, 100, 120, parent_, reinterpret_cast<HMENU>(31), nullptr, nullptr);
+  HWND combo = CreateWindowExW(
+      0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
+      100, 120, parent_, reinterpret_cast<HMENU>(31), nullptr, nullptr);
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].type, static_cast<UINT>(ODT_COMBOBOX));
@@ -1243,8 +1243,9 @@ TEST_F(DropDownComboTest, AnOwnerDrawnBoxAsksItsParentForItsHeights) {
   // Unusable answers keep the heights a box starts with.
   fieldAnswer = 0;
   lineAnswer = 256;
-  HWND other = CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
-                               10, 10, 100, 120, parent_, nullptr, nullptr, nullptr);
+  HWND other =
+      CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
+                      10, 100, 120, parent_, nullptr, nullptr, nullptr);
   EXPECT_EQ(Send(other, CB_GETITEMHEIGHT, Index(-1)), 16);
   EXPECT_EQ(Send(other, CB_GETITEMHEIGHT, 0), 16);
   // A combo box that is not owner-drawn asks nothing.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "IconFile.h"
+#include "TestSupport.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Image.h"
@@ -69,8 +69,8 @@ TEST(MetafileRecording, TheCallsAMetafileKeepsAreRecordedInOrder) {
   DeleteObject(font);
 
   const Recorded seen = Walk(metafile);
-  const std::vector<WORD> expected{0x020B, 0x020C, 0x0102, 0x02FB, 0x012D, 0x0209,
-                                   0x012E, 0x0A32, 0x0626, 0x012D};
+  const std::vector<WORD> expected{0x020B, 0x020C, 0x0102, 0x02FB, 0x012D,
+                                   0x0209, 0x012E, 0x0A32, 0x0626, 0x012D};
   EXPECT_EQ(seen.functions, expected);
   if (seen.functions != expected) return;
   EXPECT_EQ(seen.params[0], (std::vector<WORD>{0, 0}));
@@ -244,8 +244,7 @@ TEST(MetafileRecording, AHandleReusedForAnotherFontGetsItsOwnSlot) {
   DeleteObject(again);
   const Recorded seen = Walk(metafile);
   // The first font, the stock font selected back, the second font.
-  ASSERT_EQ(seen.functions,
-            (std::vector<WORD>{0x02FB, 0x012D, 0x02FB, 0x012D, 0x02FB, 0x012D}));
+  ASSERT_EQ(seen.functions, (std::vector<WORD>{0x02FB, 0x012D, 0x02FB, 0x012D, 0x02FB, 0x012D}));
   EXPECT_EQ(static_cast<SHORT>(seen.params[4][0]), -20);
   EXPECT_EQ(seen.params[5], (std::vector<WORD>{2}));
   DeleteMetaFile(metafile);
