@@ -182,38 +182,6 @@ BOOL BWFontInformationSelect10::SubclassWindow(HWND hwnd) {
   return TRUE;
 }
 
-bool BWFontInformationSelect10::Dropped() const {
-  return ::SendMessageW(GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
-
-BOOL BWFontInformationSelect10::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
-                                              LRESULT* result) {
-  if (message == WM_DRAWITEM && lParam) {
-    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    *result = TRUE;
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  switch (HIWORD(wParam)) {
-    case CBN_SELCHANGE:
-      OnSelectionChanged();
-      break;
-    case CBN_DROPDOWN:
-      OnDropDown();
-      break;
-    case CBN_SELENDOK:
-      OnCloseOk();
-      break;
-    case CBN_SELENDCANCEL:
-      OnCloseCancel();
-      break;
-    default:
-      return FALSE;
-  }
-  *result = 0;
-  return TRUE;
-}
-
 void BWFontInformationSelect10::OnSelectionChanged() {
   HWND hwnd = GetSafeHwnd();
   const LONG selected = static_cast<LONG>(::SendMessageW(hwnd, CB_GETCURSEL, 0, 0)) + 1;
@@ -275,10 +243,7 @@ void BWFontInformationSelect10::DrawItem(const DRAWITEMSTRUCT& item) {
       index >= 0 ? static_cast<LONG>(::SendMessageW(hwnd, CB_GETITEMDATA, item.itemID, 0)) : 0;
   BxDrawFontItem(item, ItemText(hwnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, index), type,
                  BxSelectItemColours(hwnd, item.itemState, oldSystem_), false);
-  if (!(item.itemState & ODS_FOCUS)) return;
-  RECT focus = item.rcItem;
-  if (oldSystem_) InflateRect(&focus, 1, 1);
-  DrawFocusRect(item.hDC, &focus);
+  DrawFocusMark(item, oldSystem_);
 }
 
 HRESULT BWFontInformationSelect10::GetSelected(VARIANT* value) {
@@ -345,38 +310,6 @@ LRESULT BWFontInformationCombo10::WindowProc(UINT message, WPARAM wParam, LPARAM
                                    : static_cast<LRESULT>(name.size());
   }
   return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-}
-
-bool BWFontInformationCombo10::Dropped() const {
-  return ::SendMessageW(GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
-
-BOOL BWFontInformationCombo10::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
-                                             LRESULT* result) {
-  if (message == WM_DRAWITEM && lParam) {
-    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    *result = TRUE;
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  switch (HIWORD(wParam)) {
-    case CBN_SELCHANGE:
-      OnSelectionChanged();
-      break;
-    case CBN_DROPDOWN:
-      OnDropDown();
-      break;
-    case CBN_SELENDOK:
-      OnCloseOk();
-      break;
-    case CBN_SELENDCANCEL:
-      OnCloseCancel();
-      break;
-    default:
-      return FALSE;
-  }
-  *result = 0;
-  return TRUE;
 }
 
 std::u16string BWFontInformationCombo10::RawText(int index) const {
