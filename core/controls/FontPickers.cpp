@@ -220,9 +220,7 @@ void BWFontInformationSelect10::OnCloseCancel() {
   const std::u16string text = ItemText(hwnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, remembered_);
   LONG chosen = 0;
   if (remembered_ != -1) {
-    const auto found = ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text.c_str()));
-    chosen = found >= 0 ? static_cast<LONG>(found) + 1 : 0;
+    chosen = SelectFromTop(text);
   } else {
     ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   }
@@ -398,12 +396,7 @@ void BWFontInformationCombo10::OnCloseOk() {
 
 void BWFontInformationCombo10::OnCloseCancel() {
   HWND hwnd = GetSafeHwnd();
-  LONG chosen = 0;
-  if (!currentText_.empty()) {
-    const auto found = ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(currentText_.c_str()));
-    chosen = found >= 0 ? static_cast<LONG>(found) + 1 : 0;
-  }
+  const LONG chosen = currentText_.empty() ? 0 : SelectFromTop(currentText_);
   if (chosen != current_) {
     current_ = chosen;
     FireFont();
@@ -439,8 +432,7 @@ void BWFontInformationCombo10::EnterRecent() {
     ::SendMessageW(hwnd, CB_DELETESTRING, kMostRecent, 0);
     --recent_;
   }
-  ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(currentText_.c_str()));
+  SelectFromTop(currentText_);
   current_ = 1;
 }
 
@@ -489,9 +481,7 @@ HRESULT BWFontInformationCombo10::PutFont(const VARIANT& given) {
     ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     current_ = 0;
   } else {
-    const auto found = ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text.c_str()));
-    current_ = found >= 0 ? static_cast<LONG>(found) + 1 : 0;
+    current_ = SelectFromTop(text);
   }
   currentText_ = text;
   SetEditText(text);

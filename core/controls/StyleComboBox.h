@@ -4,6 +4,8 @@
 // closing) and hands each to the select's own rule.
 #pragma once
 
+#include <string>
+
 #include "ControlNumbers.h"
 #include "win/ListControls.h"
 #include "win/OwnerDraw.h"
@@ -49,6 +51,13 @@ class CBxStyleComboBox : public CBxNumberedCtrl<Control, CBxBuiltInComboBox> {
   // Whether the list is open.
   bool Dropped() const {
     return ::SendMessageW(this->GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
+  // Selects the first item that begins with the text, searching from the
+  // top; its 1-based number, 0 when none does (the selection then stays).
+  LONG SelectFromTop(const std::u16string& text) const {
+    const auto found = ::SendMessageW(this->GetSafeHwnd(), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text.c_str()));
+    return found >= 0 ? static_cast<LONG>(found) + 1 : 0;
   }
   // A focused item's focus mark: the item's rectangle, on an old system a
   // pixel larger each way.
