@@ -19,6 +19,7 @@
 #include "FontPickers.h"
 #include "GradationControls.h"
 #include "GridPickers.h"
+#include "IconDisplayList.h"
 #include "ImageControls.h"
 #include "LineStyleControls.h"
 #include "PatternEditControls.h"

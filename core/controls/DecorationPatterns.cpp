@@ -211,40 +211,12 @@ LRESULT BWDecorationPatternSelect10::WindowProc(UINT message, WPARAM wParam, LPA
   return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
 }
 
-bool BWDecorationPatternSelect10::Dropped() const {
-  return ::SendMessageW(GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+void BWDecorationPatternSelect10::OnDropDown() {
+  dropState_ = 2;
+  StockPart().FireEvent(5, PTS_NONE);
 }
 
-BOOL BWDecorationPatternSelect10::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
-                                                LRESULT* result) {
-  if (message == WM_DRAWITEM && lParam) {
-    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    *result = TRUE;
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  switch (HIWORD(wParam)) {
-    case CBN_SELCHANGE:
-      OnSelectionChanged();
-      break;
-    case CBN_DROPDOWN:
-      dropState_ = 2;
-      StockPart().FireEvent(5, PTS_NONE);
-      break;
-    case CBN_SELENDOK:
-      OnClose(true);
-      break;
-    case CBN_SELENDCANCEL:
-      OnClose(false);
-      break;
-    default:
-      return FALSE;
-  }
-  *result = 0;
-  return TRUE;
-}
-
-int BWDecorationPatternSelect10::OnSelectionChanged() {
+int BWDecorationPatternSelect10::TakeSelection() {
   HWND hwnd = GetSafeHwnd();
   const auto selected = static_cast<int>(::SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
   const bool changed = selected != -1 && selected != remembered_;
@@ -260,7 +232,7 @@ int BWDecorationPatternSelect10::OnSelectionChanged() {
 // One open list gives at most one event 4, whichever closing notice comes
 // first.
 void BWDecorationPatternSelect10::OnClose(bool ok) {
-  const int selected = OnSelectionChanged();
+  const int selected = TakeSelection();
   if (selected == kSelectGone) return;
   const bool tell = selected != -1 && Dropped() && dropState_ != (ok ? 1 : 0);
   const BOOL taken = ok ? TRUE : remembered_ != committed_;
@@ -276,10 +248,7 @@ void BWDecorationPatternSelect10::DrawItem(const DRAWITEMSTRUCT& item) {
       BxDrawDecorationItem(context_, item, list_.Find(static_cast<int>(item.itemID)),
                            BxSelectItemColours(GetSafeHwnd(), item.itemState, oldSystem_));
   RestoreDC(item.hDC, saved);
-  if (!drawn || !(item.itemState & ODS_FOCUS)) return;
-  RECT focus = item.rcItem;
-  if (oldSystem_) InflateRect(&focus, 1, 1);
-  DrawFocusRect(item.hDC, &focus);
+  if (drawn) DrawFocusMark(item, oldSystem_);
 }
 
 HRESULT BWDecorationPatternSelect10::GetList(VARIANT* value) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "StyleComboBox.h"
 #include "StyleSamples.h"
 #include "StyleSelectAccessible.h"
 
@@ -59,8 +60,7 @@ class BWDecorationPatternList10
   HGCI context_ = nullptr;
 };
 
-class BWDecorationPatternSelect10
-    : public CBxNumberedCtrl<BWDecorationPatternSelect10, CBxBuiltInComboBox> {
+class BWDecorationPatternSelect10 : public CBxStyleComboBox<BWDecorationPatternSelect10> {
  public:
   BWDecorationPatternSelect10();
   ~BWDecorationPatternSelect10() override;
@@ -69,7 +69,6 @@ class BWDecorationPatternSelect10
   BOOL SubclassWindow(HWND hwnd) override;
   // Answers the items' names (CB_GETLBTEXT, CB_GETLBTEXTLEN).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoPropExchange(CPropExchange* px) override;
   CBxAccessible& Accessible() override { return accessible_; }
 
@@ -81,10 +80,14 @@ class BWDecorationPatternSelect10
   // A selection change: event 1 for a new one; while the list is closed
   // it is also the committed one. Answers the selection (-1 none; -2 when
   // the dialog destroyed the select on hearing of it).
-  int OnSelectionChanged();
+  int TakeSelection();
+  void OnSelectionChanged() override { TakeSelection(); }
+  // Opening the list fires event 5.
+  void OnDropDown() override;
+  void OnCloseOk() override { OnClose(true); }
+  void OnCloseCancel() override { OnClose(false); }
   void OnClose(bool ok);
-  void DrawItem(const DRAWITEMSTRUCT& item);
-  bool Dropped() const;
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
 
   CBxDecorationPatternArray list_;
   int remembered_ = 1;

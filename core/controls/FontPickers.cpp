@@ -182,38 +182,6 @@ BOOL BWFontInformationSelect10::SubclassWindow(HWND hwnd) {
   return TRUE;
 }
 
-bool BWFontInformationSelect10::Dropped() const {
-  return ::SendMessageW(GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
-
-BOOL BWFontInformationSelect10::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
-                                              LRESULT* result) {
-  if (message == WM_DRAWITEM && lParam) {
-    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    *result = TRUE;
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  switch (HIWORD(wParam)) {
-    case CBN_SELCHANGE:
-      OnSelectionChanged();
-      break;
-    case CBN_DROPDOWN:
-      OnDropDown();
-      break;
-    case CBN_SELENDOK:
-      OnCloseOk();
-      break;
-    case CBN_SELENDCANCEL:
-      OnCloseCancel();
-      break;
-    default:
-      return FALSE;
-  }
-  *result = 0;
-  return TRUE;
-}
-
 void BWFontInformationSelect10::OnSelectionChanged() {
   HWND hwnd = GetSafeHwnd();
   const LONG selected = static_cast<LONG>(::SendMessageW(hwnd, CB_GETCURSEL, 0, 0)) + 1;
@@ -252,9 +220,7 @@ void BWFontInformationSelect10::OnCloseCancel() {
   const std::u16string text = ItemText(hwnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, remembered_);
   LONG chosen = 0;
   if (remembered_ != -1) {
-    const auto found = ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text.c_str()));
-    chosen = found >= 0 ? static_cast<LONG>(found) + 1 : 0;
+    chosen = SelectFromTop(text);
   } else {
     ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   }
@@ -275,10 +241,7 @@ void BWFontInformationSelect10::DrawItem(const DRAWITEMSTRUCT& item) {
       index >= 0 ? static_cast<LONG>(::SendMessageW(hwnd, CB_GETITEMDATA, item.itemID, 0)) : 0;
   BxDrawFontItem(item, ItemText(hwnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, index), type,
                  BxSelectItemColours(hwnd, item.itemState, oldSystem_), false);
-  if (!(item.itemState & ODS_FOCUS)) return;
-  RECT focus = item.rcItem;
-  if (oldSystem_) InflateRect(&focus, 1, 1);
-  DrawFocusRect(item.hDC, &focus);
+  DrawFocusMark(item, oldSystem_);
 }
 
 HRESULT BWFontInformationSelect10::GetSelected(VARIANT* value) {
@@ -345,38 +308,6 @@ LRESULT BWFontInformationCombo10::WindowProc(UINT message, WPARAM wParam, LPARAM
                                    : static_cast<LRESULT>(name.size());
   }
   return CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-}
-
-bool BWFontInformationCombo10::Dropped() const {
-  return ::SendMessageW(GetSafeHwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
-
-BOOL BWFontInformationCombo10::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
-                                             LRESULT* result) {
-  if (message == WM_DRAWITEM && lParam) {
-    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    *result = TRUE;
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  switch (HIWORD(wParam)) {
-    case CBN_SELCHANGE:
-      OnSelectionChanged();
-      break;
-    case CBN_DROPDOWN:
-      OnDropDown();
-      break;
-    case CBN_SELENDOK:
-      OnCloseOk();
-      break;
-    case CBN_SELENDCANCEL:
-      OnCloseCancel();
-      break;
-    default:
-      return FALSE;
-  }
-  *result = 0;
-  return TRUE;
 }
 
 std::u16string BWFontInformationCombo10::RawText(int index) const {
@@ -465,12 +396,7 @@ void BWFontInformationCombo10::OnCloseOk() {
 
 void BWFontInformationCombo10::OnCloseCancel() {
   HWND hwnd = GetSafeHwnd();
-  LONG chosen = 0;
-  if (!currentText_.empty()) {
-    const auto found = ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(currentText_.c_str()));
-    chosen = found >= 0 ? static_cast<LONG>(found) + 1 : 0;
-  }
+  const LONG chosen = currentText_.empty() ? 0 : SelectFromTop(currentText_);
   if (chosen != current_) {
     current_ = chosen;
     FireFont();
@@ -506,8 +432,7 @@ void BWFontInformationCombo10::EnterRecent() {
     ::SendMessageW(hwnd, CB_DELETESTRING, kMostRecent, 0);
     --recent_;
   }
-  ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(currentText_.c_str()));
+  SelectFromTop(currentText_);
   current_ = 1;
 }
 
@@ -556,9 +481,7 @@ HRESULT BWFontInformationCombo10::PutFont(const VARIANT& given) {
     ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     current_ = 0;
   } else {
-    const auto found = ::SendMessageW(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text.c_str()));
-    current_ = found >= 0 ? static_cast<LONG>(found) + 1 : 0;
+    current_ = SelectFromTop(text);
   }
   currentText_ = text;
   SetEditText(text);

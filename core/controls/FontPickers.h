@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "StyleComboBox.h"
 #include "StyleSamples.h"
 
 // One font of a font information list: its name and font type.
@@ -47,25 +48,22 @@ class BWFontInformationList10 : public CBxNumberedCtrl<BWFontInformationList10, 
   LONG current_ = 0;
 };
 
-class BWFontInformationSelect10
-    : public CBxNumberedCtrl<BWFontInformationSelect10, CBxBuiltInComboBox> {
+class BWFontInformationSelect10 : public CBxStyleComboBox<BWFontInformationSelect10> {
  public:
   BWFontInformationSelect10();
   static std::span<const Entry> Numbers();
   // Subclasses the combo box and runs the select's creation steps.
   BOOL SubclassWindow(HWND hwnd) override;
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoPropExchange(CPropExchange* px) override;
 
  private:
   HRESULT GetSelected(VARIANT* value);
   HRESULT PutSelected(const VARIANT& value);
-  void OnSelectionChanged();
-  void OnDropDown();
-  void OnCloseOk();
-  void OnCloseCancel();
-  void DrawItem(const DRAWITEMSTRUCT& item);
-  bool Dropped() const;
+  void OnSelectionChanged() override;
+  void OnDropDown() override;
+  void OnCloseOk() override;
+  void OnCloseCancel() override;
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
 
   LONG current_ = 0;
   // The item current when the list opened (0-based; -1 none).
@@ -75,8 +73,7 @@ class BWFontInformationSelect10
   bool oldSystem_ = false;
 };
 
-class BWFontInformationCombo10
-    : public CBxNumberedCtrl<BWFontInformationCombo10, CBxBuiltInComboBox> {
+class BWFontInformationCombo10 : public CBxStyleComboBox<BWFontInformationCombo10> {
  public:
   BWFontInformationCombo10();
   static std::span<const Entry> Numbers();
@@ -85,7 +82,6 @@ class BWFontInformationCombo10
   BOOL SubclassWindow(HWND hwnd) override;
   // Answers the separator's name (CB_GETLBTEXT, CB_GETLBTEXTLEN).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoPropExchange(CPropExchange* px) override;
   // The fonts chosen last, newest first.
   LONG RecentCount() const { return recent_; }
@@ -95,10 +91,10 @@ class BWFontInformationCombo10
   HRESULT PutFont(const VARIANT& value);
   HRESULT GetEditText(VARIANT* value);
   HRESULT PutEditText(const VARIANT& value);
-  void OnSelectionChanged();
-  void OnDropDown();
-  void OnCloseOk();
-  void OnCloseCancel();
+  void OnSelectionChanged() override;
+  void OnDropDown() override;
+  void OnCloseOk() override;
+  void OnCloseCancel() override;
   // Puts the current font at the top of the recent section.
   void EnterRecent();
   // The current item's 1-based index in the full font list.
@@ -108,8 +104,7 @@ class BWFontInformationCombo10
   void SetEditText(const std::u16string& text);
   std::u16string EditText() const;
   void FireFont();
-  void DrawItem(const DRAWITEMSTRUCT& item);
-  bool Dropped() const;
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
 
   LONG current_ = 0;
   LONG fontIndex_ = 0;

@@ -76,123 +76,6 @@ void CBxPickerItems::Reset(HWND hwnd) const {
   if (hwnd) ::SendMessageW(hwnd, m_.reset, 0, 0);
 }
 
-// ---- the icon list ----
-
-namespace {
-
-bool SameWithoutCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string Multibyte(std::u16string_view text) {
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0) {
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
-                        nullptr, nullptr);
-  }
-  return out;
-}
-
-}  // namespace
-
-BWIconDisplay10::~BWIconDisplay10() { Empty(); }
-
-LRESULT BWIconDisplay10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) Empty();
-  // The user's keys and mouse move the list's selection; the dialog hears
-  // of a new current icon.
-  const bool user = message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
-                    message == WM_LBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_TIMER;
-  HWND hwnd = GetSafeHwnd();
-  const int before = user ? items_.Current(hwnd) : -1;
-  const LRESULT result = CBxNumberedCtrl::WindowProc(message, wParam, lParam);
-  if (user && ::IsWindow(hwnd)) {
-    const int after = items_.Current(hwnd);
-    if (after != before) StockPart().FireEvent(1, PTS_I4, static_cast<LONG>(after + 1));
-  }
-  return result;
-}
-
-std::span<const BWIconDisplay10::Entry> BWIconDisplay10::Numbers() {
-  using C = BWIconDisplay10;
-  static const Entry numbers[] = {
-      {3, &C::GetFile, &C::PutFile},
-      {4, &C::GetSelected, &C::PutSelected},
-  };
-  return numbers;
-}
-
-void BWIconDisplay10::Empty() {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd || !IsWindow(hwnd)) return;
-  for (int i = 0; i < items_.Count(hwnd); ++i) {
-    if (auto icon = static_cast<ULONG_PTR>(
-            ::SendMessageW(hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0))) {
-      DestroyIcon(reinterpret_cast<HICON>(icon));
-    }
-  }
-  items_.Reset(hwnd);
-}
-
-HRESULT BWIconDisplay10::GetFile(VARIANT* value) {
-  *value = BxTextVariant(file_);
-  return S_OK;
-}
-
-HRESULT BWIconDisplay10::PutFile(const VARIANT& value) {
-  const CString file = BxVariantText(value);
-  if (SameWithoutCase(file.str(), file_.str())) return S_OK;
-  file_ = file;
-  HWND hwnd = GetSafeHwnd();
-  Empty();
-  if (hwnd) {
-    const std::string path = Multibyte(file_.str());
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    bool sized = false;
-    for (UINT index = 0;; ++index) {
-      HICON icon = ExtractIconA(nullptr, path.c_str(), index);
-      if (!icon) break;
-      // Items as tall as the list in columns a fifth of its width: five
-      // icons a page.
-      if (!sized) {
-        ::SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, client.bottom - client.top);
-        ::SendMessageW(hwnd, LB_SETCOLUMNWIDTH, (client.right - client.left) / 5, 0);
-      }
-      sized = true;
-      const auto at = ::SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
-      ::SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(at),
-                     static_cast<LPARAM>(reinterpret_cast<ULONG_PTR>(icon)));
-    }
-    items_.SetCurrent(hwnd, -1);
-  }
-  StockPart().FireEvent(1, PTS_I4, 0L);
-  return S_OK;
-}
-
-HRESULT BWIconDisplay10::GetSelected(VARIANT* value) {
-  *value = BxLongVariant(items_.Current(GetSafeHwnd()) + 1);
-  return S_OK;
-}
-
-HRESULT BWIconDisplay10::PutSelected(const VARIANT& value) {
-  HWND hwnd = GetSafeHwnd();
-  const LONG number = BxVariantLong(value);
-  if (number < 0 || number > items_.Count(hwnd)) return S_OK;
-  items_.SetCurrent(hwnd, static_cast<int>(number) - 1);
-  StockPart().FireEvent(1, PTS_I4, number);
-  return S_OK;
-}
-
 // ---- the line-style pickers ----
 
 namespace {
@@ -201,6 +84,7 @@ constexpr LONG kLineStyleViews = 3;  // 0 stock, 1 user, 2 stock and user
 constexpr LONG kLineStyleViewStock = 0;
 constexpr LONG kLineStyleViewUser = 1;
 constexpr int kLineStyleSelectLines = 7;
+constexpr DWORD kLineStyleSelectEventMask = 0x800000FD;
 
 // The none item, the five stock styles and the new-style item.
 const BxLineStyleItem kNoneItem{kLineStyleSpecial, 0, 1, 0, u"なし"};
@@ -227,6 +111,11 @@ template <typename Control, typename Base>
 CBxLineStylePicker<Control, Base>::CBxLineStylePicker(const BxPickerMessages& messages,
                                                       UINT deleteMessage, bool newStyleItem)
     : items_(messages), deleteMessage_(deleteMessage), newStyleItem_(newStyleItem) {
+  // The list fires every stock event; the select, as the other selects,
+  // all but the double click, and its clicks neither capture the mouse nor
+  // take the focus.
+  constexpr bool kSelect = std::is_same_v<Base, CBxBuiltInComboBox>;
+  this->StockPart().SetEventMask(kSelect ? kLineStyleSelectEventMask : kEventAllStock);
   SharedContext().Enter();
 }
 

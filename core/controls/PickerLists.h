@@ -1,6 +1,6 @@
-// The pickers on standard list and combo boxes whose items the dialog
-// gives: decoration patterns and font information. Their items live in
-// the standard window; their selection numbers count from 1 (0 none).
+// The pickers on standard list and combo boxes: the item access they
+// share and the line-style list and select. Their items live in the
+// standard window; their selection numbers count from 1 (0 none).
 #pragma once
 
 #include <memory>
@@ -37,29 +37,6 @@ class CBxPickerItems {
 
  private:
   const BxPickerMessages& m_;
-};
-
-// The icon list, a picker on a standard list box: the icons of a file,
-// one item each (the item's data is its icon, which the list owns). A new
-// file or selection fires event 1 (0, or the selected number).
-class BWIconDisplay10 : public CBxNumberedCtrl<BWIconDisplay10, CBxBuiltInListBox> {
- public:
-  BWIconDisplay10() : items_(ListBoxPickerMessages()) {}
-  ~BWIconDisplay10() override;
-  static std::span<const Entry> Numbers();
-  // The icons go with the window.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  HRESULT GetFile(VARIANT* value);
-  HRESULT PutFile(const VARIANT& value);
-  HRESULT GetSelected(VARIANT* value);
-  HRESULT PutSelected(const VARIANT& value);
-  // Destroys the items' icons and empties the list.
-  void Empty();
-
-  CBxPickerItems items_;
-  CString file_;
 };
 
 // One item of a line-style picker: what it stands for. Special items are

@@ -815,6 +815,25 @@ BOOL CBxAliasWnd::AddListEntry(LONG length, LONG word) {
   return list ? list->AddUserLineStyle(length, word) : FALSE;
 }
 
+BOOL CBxAliasWnd::AddFontList(const std::vector<BxFontInformation>& fonts) {
+  auto* list = BuiltInAs<BWFontInformationList10>();
+  return list ? list->AddFonts(fonts) : FALSE;
+}
+
+BOOL CBxAliasWnd::AddFontName(LPCWSTR name) {
+  auto* list = BuiltInAs<BWFontInformationList10>();
+  return list ? list->AddFont(name) : FALSE;
+}
+
+CString CBxAliasWnd::GetSelectedFontName() {
+  auto* list = BuiltInAs<BWFontInformationList10>();
+  return list ? CString(list->SelectedFont().c_str()) : CString();
+}
+
+void CBxAliasWnd::SelectFontName(LPCWSTR name) {
+  if (auto* list = BuiltInAs<BWFontInformationList10>()) list->SelectFont(name);
+}
+
 void CBxAliasWnd::SetListSource(core::LinePatternList* table) {
   if (auto* list = BuiltInAs<BWLineStyleList10>()) {
     list->SetUserLineStyles(table);

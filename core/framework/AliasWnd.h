@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <new>
 #include <span>
+#include <vector>
 
 #include "WideString.h"
 #include "com/Dispatch.h"
@@ -20,6 +21,7 @@
 
 class CBxBuiltInCtrl;
 class CBxTextEngine;
+struct BxFontInformation;
 namespace core {
 class LinePatternList;
 }
@@ -355,6 +357,19 @@ class CBxAliasWnd : public CWnd {
   // the present one changes nothing; a change makes the items again, the
   // first current.
   void SetListMode(LONG mode);
+
+  // The font information list (BWFontInformationList10). Adds fonts in
+  // order, each with its font type as the item's data; a name an item
+  // already begins with (without regard to case) is skipped; FALSE as soon
+  // as an add fails, and on another window.
+  BOOL AddFontList(const std::vector<BxFontInformation>& fonts);
+  // Adds one name without a font type; FALSE when the add fails.
+  BOOL AddFontName(LPCWSTR name);
+  // The selected item's text; empty without a selection or on another
+  // window.
+  CString GetSelectedFontName();
+  // Selects the first item beginning with the name.
+  void SelectFontName(LPCWSTR name);
 
   // Not built yet: the accessors of the colour pickers' entry kinds
   // (SetItemKindDirect, GetItemKindDirect), of the style words below 256

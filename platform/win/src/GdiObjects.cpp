@@ -443,8 +443,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
       break;
     case HandleKind::kFont:
       if (dc->recorder) {
-        dc->recorder->SelectFont(static_cast<HFONT>(object),
-                                 FindFont(static_cast<HFONT>(object))->font);
+        dc->recorder->SelectFont(FindFont(static_cast<HFONT>(object))->font);
       }
       old = s.font;
       s.font = static_cast<HFONT>(object);

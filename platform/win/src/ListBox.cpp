@@ -8,6 +8,7 @@
 
 #include "Atoms.h"
 #include "StandardControls.h"
+#include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/FrameControls.h"
 #include "win/Gdi.h"
@@ -44,8 +45,11 @@ struct ListState {
   int columnWidth = 100;  // of a multi-column list
   bool dropped = false;   // a combo box's list is shown
   int top = 0;            // the first item shown of a one-column list
-  // Made with WS_VSCROLL: the bar follows the first item shown.
+  // Made with WS_VSCROLL: the bar follows the first item shown. A
+  // multi-column list made with WS_HSCROLL scrolls by columns instead, top
+  // then being the first item of the first column shown.
   bool verticalBar = false;
+  bool horizontalBar = false;
   // A drop-down combo box's field item height, the height its field and
   // open list take together, and its open list's window.
   int fieldHeight = 16;
@@ -186,6 +190,8 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
+bool MultiColumn(HWND hwnd) { return (StyleOf(hwnd) & LBS_MULTICOLUMN) != 0; }
+
 // Tells the parent of a change the user made (WM_COMMAND with the code).
 void Notify(HWND hwnd, WORD code) {
   SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code),
@@ -218,12 +224,49 @@ int RowsPerColumn(HWND hwnd, const ListState& s) {
   return std::max(1, static_cast<int>(client.bottom - client.top) / s.itemHeight);
 }
 
-// The list scrolls no further than its last item on its last whole line.
+// Columns a multi-column list holds, and those its width shows whole (at
+// least one).
+int ColumnCount(HWND hwnd, const ListState& s) {
+  const int rows = RowsPerColumn(hwnd, s);
+  return (static_cast<int>(s.items.size()) + rows - 1) / rows;
+}
+
+int ColumnsShown(HWND hwnd, const ListState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.right - client.left) / s.columnWidth);
+}
+
+// The list scrolls no further than its last item on its last whole line, a
+// multi-column list than its last column in the last place.
 int LastTop(HWND hwnd, const ListState& s) {
+  if (MultiColumn(hwnd)) {
+    return std::max(0, ColumnCount(hwnd, s) - ColumnsShown(hwnd, s)) * RowsPerColumn(hwnd, s);
+  }
   return std::max(0, static_cast<int>(s.items.size()) - RowsPerColumn(hwnd, s));
 }
 
+// A multi-column list's bar counts columns. With LBS_DISABLENOSCROLL it
+// stays shown while all columns fit, disabled.
+void ShowColumnScrollState(HWND hwnd, const ListState& s) {
+  const bool keep = (GetWindowLongW(hwnd, GWL_STYLE) & LBS_DISABLENOSCROLL) != 0;
+  const int columns = ColumnCount(hwnd, s);
+  const int shown = ColumnsShown(hwnd, s);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (keep ? SIF_DISABLENOSCROLL : 0);
+  info.nMax = std::max(0, columns - 1);
+  info.nPage = static_cast<UINT>(shown);
+  info.nPos = s.top / RowsPerColumn(hwnd, s);
+  SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+  if (keep) EnableScrollBar(hwnd, SB_HORZ, columns > shown ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+}
+
 void ShowScrollState(HWND hwnd, const ListState& s) {
+  if (s.horizontalBar) {
+    ShowColumnScrollState(hwnd, s);
+    return;
+  }
   if (!s.verticalBar) return;
   const int count = static_cast<int>(s.items.size());
   SCROLLINFO info{};
@@ -236,7 +279,8 @@ void ShowScrollState(HWND hwnd, const ListState& s) {
 }
 
 void ScrollTo(HWND hwnd, ListState& s, int top) {
-  if (StyleOf(hwnd) & LBS_MULTICOLUMN) return;
+  // A multi-column list shows whole columns from the first.
+  if (MultiColumn(hwnd)) top -= top % RowsPerColumn(hwnd, s);
   top = std::clamp(top, 0, LastTop(hwnd, s));
   if (top != s.top) {
     s.top = top;
@@ -245,15 +289,61 @@ void ScrollTo(HWND hwnd, ListState& s, int top) {
   ShowScrollState(hwnd, s);
 }
 
-// Scrolls the least that brings the item's whole line into sight.
+// Scrolls the least that brings the item's whole line (or column) into
+// sight.
 void ShowItem(HWND hwnd, ListState& s, int index) {
   if (!Valid(s, index)) return;
   const int rows = RowsPerColumn(hwnd, s);
+  if (MultiColumn(hwnd)) {
+    const int column = index / rows;
+    const int first = s.top / rows;
+    const int shown = ColumnsShown(hwnd, s);
+    if (column < first) {
+      ScrollTo(hwnd, s, column * rows);
+    } else if (column >= first + shown) {
+      ScrollTo(hwnd, s, (column - shown + 1) * rows);
+    }
+    return;
+  }
   if (index < s.top) {
     ScrollTo(hwnd, s, index);
   } else if (index >= s.top + rows) {
     ScrollTo(hwnd, s, index - rows + 1);
   }
+}
+
+// A multi-column list's bar moves by columns.
+LRESULT OnHScroll(HWND hwnd, ListState& s, WPARAM wParam) {
+  if (!MultiColumn(hwnd)) return 0;
+  const int rows = RowsPerColumn(hwnd, s);
+  const int page = ColumnsShown(hwnd, s) * rows;
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT:
+      ScrollTo(hwnd, s, s.top - rows);
+      break;
+    case SB_LINERIGHT:
+      ScrollTo(hwnd, s, s.top + rows);
+      break;
+    case SB_PAGELEFT:
+      ScrollTo(hwnd, s, s.top - page);
+      break;
+    case SB_PAGERIGHT:
+      ScrollTo(hwnd, s, s.top + page);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      ScrollTo(hwnd, s, static_cast<SHORT>(HIWORD(wParam)) * rows);
+      break;
+    case SB_LEFT:
+      ScrollTo(hwnd, s, 0);
+      break;
+    case SB_RIGHT:
+      ScrollTo(hwnd, s, LastTop(hwnd, s));
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 LRESULT OnVScroll(HWND hwnd, ListState& s, WPARAM wParam) {
@@ -301,6 +391,16 @@ bool ListKey(HWND hwnd, ListState& s, WPARAM key, bool combo) {
     case VK_DOWN:
       target = s.selection < 0 ? 0 : std::min(last, s.selection + 1);
       break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      // A multi-column list moves to the neighbouring column.
+      if (combo || !MultiColumn(hwnd)) return false;
+      const int rows = RowsPerColumn(hwnd, s);
+      const int from = std::max(0, s.selection);
+      target = std::clamp(key == VK_LEFT ? from - rows : from + rows, 0, last);
+      if (s.selection < 0) target = 0;
+      break;
+    }
     case VK_HOME:
       target = 0;
       break;
@@ -329,7 +429,7 @@ RECT ItemRect(HWND hwnd, const ListState& s, int index) {
   GetClientRect(hwnd, &client);
   if (StyleOf(hwnd) & LBS_MULTICOLUMN) {
     const int rows = RowsPerColumn(hwnd, s);
-    const int left = client.left + index / rows * s.columnWidth;
+    const int left = client.left + (index / rows - s.top / rows) * s.columnWidth;
     const int top = client.top + index % rows * s.itemHeight;
     return RECT{left, top, left + s.columnWidth, top + s.itemHeight};
   }
@@ -346,7 +446,7 @@ int ItemAt(HWND hwnd, const ListState& s, LPARAM point) {
   if (StyleOf(hwnd) & LBS_MULTICOLUMN) {
     const int rows = RowsPerColumn(hwnd, s);
     if (index >= rows) return -1;
-    index += x / s.columnWidth * rows;
+    index += x / s.columnWidth * rows + s.top;
   } else {
     index += s.top;
   }
@@ -397,12 +497,17 @@ void PaintList(HWND hwnd, const ListState& s, HDC dc) {
   const bool ownerDrawn = (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) != 0;
   const bool focused = GetFocus() == hwnd;
   const int count = static_cast<int>(s.items.size());
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  // The parent may give the background its own brush.
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORLISTBOX,
+                                                     reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(hwnd)));
+  if (!IsWindow(hwnd)) return;
+  FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
   for (int i = 0; i < count; ++i) {
     const RECT line = ItemRect(hwnd, s, i);
-    // Lines scrolled away above are not drawn; the items after one past
-    // the last column (or line) shown lie past it too.
-    if (line.bottom <= client.top) continue;
+    // Lines (or columns) scrolled away are not drawn; the items after one
+    // past the last column (or line) shown lie past it too.
+    if (line.bottom <= client.top || line.right <= client.left) continue;
     if (line.left >= client.right || line.top >= client.bottom) break;
     if (ownerDrawn) {
       DrawOwnerItem(hwnd, s, dc, i, line, ODT_LISTBOX, focused && i == s.selection ? ODS_FOCUS : 0);
@@ -418,8 +523,7 @@ void PaintList(HWND hwnd, const ListState& s, HDC dc) {
 }
 
 // A drop-down combo box's field is an edit field: it shows the window
-// text, never an owner-drawn item. Typing into it is not built yet: the
-// field shows what the combo's owner sets.
+// text, never an owner-drawn item.
 void DrawFieldText(HWND hwnd, const ListState& s, HDC dc, const RECT& field) {
   const int length = GetWindowTextLengthW(hwnd);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
@@ -485,6 +589,7 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
       // layout's products.
       s.columnWidth = static_cast<int>(std::min<WPARAM>(wParam, kMaxColumnWidth));
       InvalidateRect(hwnd, nullptr, TRUE);
+      ScrollTo(hwnd, s, s.top);
       *result = LB_OKAY;
       return true;
     case LB_GETITEMRECT:
@@ -626,7 +731,8 @@ bool OwnerListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPAR
   const DWORD style = StyleOf(hwnd);
   switch (message) {
     case WM_CREATE:
-      s.verticalBar = (style & WS_VSCROLL) != 0;
+      s.verticalBar = (style & WS_VSCROLL) != 0 && !(style & LBS_MULTICOLUMN);
+      s.horizontalBar = (style & WS_HSCROLL) != 0 && (style & LBS_MULTICOLUMN);
       if (style & LBS_OWNERDRAWFIXED) {
         RECT client{};
         GetClientRect(hwnd, &client);
@@ -664,6 +770,9 @@ bool OwnerListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPAR
       return true;
     case WM_VSCROLL:
       *result = OnVScroll(hwnd, s, wParam);
+      return true;
+    case WM_HSCROLL:
+      *result = OnHScroll(hwnd, s, wParam);
       return true;
     case WM_SIZE:
       ScrollTo(hwnd, s, s.top);
@@ -756,16 +865,21 @@ void DropDown(HWND hwnd) {
   // The parent may have closed or destroyed the combo box meanwhile.
   s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
   if (!s || s->dropped) return;
-  s->dropped = true;
-  InvalidateRect(hwnd, nullptr, FALSE);
   RECT box{};
   GetWindowRect(hwnd, &box);
   HWND list = CreateWindowExW(0, u"ComboLBox", u"", WS_POPUP | WS_BORDER, box.left, box.bottom,
                               box.right - box.left, DropLines(*s) * s->itemHeight + 2, hwnd,
                               nullptr, nullptr, nullptr);
-  if (!list) return;
+  // Without its list the box stays closed.
+  s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
+  if (!list || !s) {
+    if (list) DestroyWindow(list);
+    return;
+  }
   SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(hwnd));
+  s->dropped = true;
   s->dropList = list;
+  InvalidateRect(hwnd, nullptr, FALSE);
   if (IsWindowVisible(hwnd)) ShowWindow(list, SW_SHOWNA);
 }
 
@@ -835,6 +949,65 @@ bool FieldHeightMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LP
   return true;
 }
 
+// An owner-drawn combo box asks its parent for the height of its field
+// (item -1), then of its list's lines (item 0).
+void MeasureComboItems(HWND hwnd) {
+  for (const int item : {-1, 0}) {
+    const ListState* s = StateOf(hwnd);
+    if (!s) return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX,
+                              static_cast<UINT>(GetDlgCtrlID(hwnd)),
+                              static_cast<UINT>(item),
+                              static_cast<UINT>(client.right),
+                              static_cast<UINT>(item < 0 ? s->fieldHeight : s->itemHeight),
+                              0};
+    SendMessageW(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID,
+                 reinterpret_cast<LPARAM>(&measure));
+    ListState* now = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
+    if (!now) return;
+    if (measure.itemHeight >= 1 && measure.itemHeight <= 255) {
+      (item < 0 ? now->fieldHeight : now->itemHeight) = static_cast<int>(measure.itemHeight);
+    }
+  }
+}
+
+// A character typed into a drop-down combo box's field: the text grows by
+// it (Backspace takes the last character back; other control characters
+// do nothing), the parent hears CBN_EDITUPDATE, the field is shown again,
+// then CBN_EDITCHANGE. The selection follows the first item that begins
+// with the text, without a notice.
+void TypeIntoField(HWND hwnd, char16_t typed) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  if (typed == u'\b') {
+    if (text.empty()) return;
+    // A surrogate pair goes as one character.
+    const bool pair = text.size() >= 2 && text.back() >= 0xDC00 && text.back() <= 0xDFFF &&
+                      text[text.size() - 2] >= 0xD800 && text[text.size() - 2] <= 0xDBFF;
+    text.resize(text.size() - (pair ? 2 : 1));
+  } else if (typed < u' ') {
+    return;
+  } else {
+    text += typed;
+  }
+  SetWindowTextW(hwnd, text.c_str());
+  if (ListState* s = StateOf(hwnd)) {
+    const LRESULT found =
+        text.empty() ? LB_ERR : Find(*s, -1, reinterpret_cast<LPARAM>(text.c_str()), false);
+    s->selection = static_cast<int>(found < 0 ? -1 : found);
+    if (s->dropList) InvalidateRect(s->dropList, nullptr, TRUE);
+  }
+  Notify(hwnd, CBN_EDITUPDATE);
+  if (!IsWindow(hwnd)) return;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+  Notify(hwnd, CBN_EDITCHANGE);
+}
+
 // The combo box's own messages: its list opened and closed by message, by
 // clicks on the field, F4 and Alt+Down or Alt+Up, closed by Escape, Enter
 // and the loss of the focus; a drop-down combo box's window kept as high
@@ -845,8 +1018,9 @@ bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM l
   if (FieldHeightMessage(hwnd, s, message, wParam, lParam, result)) return true;
   switch (message) {
     case WM_CREATE:
+      if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED) MeasureComboItems(hwnd);
       if (const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-          create && IsDropDownCombo(hwnd)) {
+          create && IsDropDownCombo(hwnd) && IsWindow(hwnd)) {
         SetWindowPos(hwnd, nullptr, 0, 0, create->cx, create->cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
@@ -894,6 +1068,10 @@ bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM l
       }
       return true;
     }
+    case WM_CHAR:
+      if ((StyleOf(hwnd) & 0x3) != CBS_DROPDOWN) return false;
+      TypeIntoField(hwnd, static_cast<char16_t>(wParam));
+      return true;
     case WM_KILLFOCUS:
       RollUp(hwnd, false);
       return false;

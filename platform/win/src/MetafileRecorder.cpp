@@ -50,32 +50,34 @@ void MetafileRecorder::RecordBytes(uint16_t function, const std::vector<uint8_t>
   largestRecordWords_ = std::max(largestRecordWords_, words);
 }
 
-void MetafileRecorder::SelectFont(HFONT handle, const LOGFONTW& font) {
-  auto slot = fontSlots_.find(handle);
+void MetafileRecorder::SelectFont(const LOGFONTW& font) {
+  // The 16-bit font record: height, width, escapement, orientation and
+  // weight, eight bytes of flags, the face in the system code page.
+  std::vector<uint8_t> bytes;
+  for (LONG v :
+       {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight}) {
+    PutWord(bytes, Word(v));
+  }
+  for (BYTE b :
+       {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
+        font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily}) {
+    bytes.push_back(b);
+  }
+  // A face that fills its array has no NUL: it is read no further.
+  const auto faceEnd = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
+  const std::u16string_view faceName(font.lfFaceName,
+                                     static_cast<size_t>(faceEnd - std::begin(font.lfFaceName)));
+  std::string face = WideToAnsiLenient(faceName);
+  face.resize(kFaceBytes - 1);
+  bytes.insert(bytes.end(), face.begin(), face.end());
+  bytes.push_back(0);
+  // A slot stands for the font it was made from, not for the handle: a
+  // handle may come back for another font once the first is deleted.
+  auto slot = fontSlots_.find(bytes);
   if (slot == fontSlots_.end()) {
-    // The 16-bit font record: height, width, escapement, orientation and
-    // weight, eight bytes of flags, the face in the system code page.
-    std::vector<uint8_t> bytes;
-    for (LONG v : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation,
-                   font.lfWeight}) {
-      PutWord(bytes, Word(v));
-    }
-    for (BYTE b : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet,
-                   font.lfOutPrecision, font.lfClipPrecision, font.lfQuality,
-                   font.lfPitchAndFamily}) {
-      bytes.push_back(b);
-    }
-    // A face that fills its array has no NUL: it is read no further.
-    const auto faceEnd = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
-    const std::u16string_view faceName(font.lfFaceName,
-                                       static_cast<size_t>(faceEnd - std::begin(font.lfFaceName)));
-    std::string face = WideToAnsiLenient(faceName);
-    face.resize(kFaceBytes - 1);
-    bytes.insert(bytes.end(), face.begin(), face.end());
-    bytes.push_back(0);
     RecordBytes(kMetaCreateFont, bytes);
     // Slots are taken in order and the recorder deletes none.
-    slot = fontSlots_.emplace(handle, static_cast<uint16_t>(fontSlots_.size())).first;
+    slot = fontSlots_.emplace(bytes, static_cast<uint16_t>(fontSlots_.size())).first;
   }
   Record(kMetaSelectObject, {slot->second});
 }

@@ -22,9 +22,10 @@ class MetafileRecorder {
   void Record(uint16_t function, std::initializer_list<uint16_t> words);
   // A record whose parameters are the bytes given (padded to a word).
   void RecordBytes(uint16_t function, const std::vector<uint8_t>& bytes);
-  // Records the font's creation the first time it is selected, then its
-  // selection by its slot in the metafile's object table.
-  void SelectFont(HFONT handle, const LOGFONTW& font);
+  // Records the font's creation the first time a font of its description
+  // is selected, then its selection by its slot in the metafile's object
+  // table.
+  void SelectFont(const LOGFONTW& font);
   // The text in the system code page, at (x, y), its rectangle kept only
   // when the options clip or fill with it.
   void TextOut(int x, int y, UINT options, const RECT* rect, std::u16string_view text);
@@ -40,7 +41,8 @@ class MetafileRecorder {
  private:
   std::vector<uint8_t> records_;
   uint32_t largestRecordWords_ = 3;  // the end record
-  std::map<HFONT, uint16_t> fontSlots_;
+  // The slots by the font records they were made from.
+  std::map<std::vector<uint8_t>, uint16_t> fontSlots_;
 };
 
 }  // namespace win::detail

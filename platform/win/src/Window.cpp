@@ -1131,6 +1131,8 @@ ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
       return w->cls->style;
     case GCW_ATOM:
       return w->cls->atom;
+    case GCLP_WNDPROC:
+      return reinterpret_cast<ULONG_PTR>(w->cls->proc);
     default:
       return 0;
   }
@@ -1149,6 +1151,10 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
       break;
     case GCL_STYLE:
       w->cls->style = static_cast<UINT>(value);
+      break;
+    case GCLP_WNDPROC:
+      if (!value) return 0;
+      w->cls->proc = reinterpret_cast<WNDPROC>(value);
       break;
     default:
       return 0;

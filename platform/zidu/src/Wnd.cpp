@@ -189,6 +189,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   if (message == WM_COMPAREITEM && lParam)
     child = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
   if (message == WM_NOTIFY && lParam) child = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+  // A list box asking for its background brush names itself.
+  if (message == WM_CTLCOLORLISTBOX) child = reinterpret_cast<HWND>(lParam);
   if (child && child != m_hWnd) {
     CWnd* control = FromHandlePermanent(child);
     if (control && control->OnChildNotify(message, wParam, lParam, result)) return TRUE;

@@ -214,6 +214,120 @@ TEST_F(StylePickersRoad, ChoicesReachTheDialogAndTheWrappersReadThemBack) {
   EXPECT_EQ(std::u16string(text), u"Serif");
 }
 
+// The copies made by class id under the keyboard alone: the lists move
+// with the arrows, the selects open with F4 and take the moved-to item
+// with Enter; their events reach the dialog under their own ids and the
+// wrappers read the choices back.
+TEST_F(StylePickersRoad, TheCopiesMadeByClassIdTakeTheKeyboard) {
+  const auto keys = [](HWND hwnd, std::initializer_list<BYTE> pressed) {
+    SetFocus(hwnd);
+    controltest::Pump();
+    for (BYTE key : pressed) Key(key);
+  };
+  SetObject(*byId_[kDecoration], 1, &patterns_);
+  SetObject(*byId_[kDecorationSelect], 1, &patterns_);
+  const std::vector<BxFontInformation> fonts = {{u"Serif", kFontTypeTrueType},
+                                                {u"Printer", kFontTypeDevice}};
+  EXPECT_TRUE(byId_[kFont]->AddFontList(fonts));
+  for (Picker p : {kFontSelect, kFontCombo}) {
+    for (const BxFontInformation& font : fonts) {
+      HWND hwnd = byId_[p]->GetSafeHwnd();
+      const auto at =
+          SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font.name.c_str()));
+      SendMessageW(hwnd, CB_SETITEMDATA, static_cast<WPARAM>(at), font.type);
+    }
+  }
+  dialog_.events.clear();
+  keys(byId_[kArrow]->GetSafeHwnd(), {VK_DOWN, VK_DOWN});
+  keys(byId_[kDecoration]->GetSafeHwnd(), {VK_DOWN, VK_DOWN});
+  keys(byId_[kLineStyle]->GetSafeHwnd(), {VK_DOWN, VK_DOWN});
+  keys(byId_[kFont]->GetSafeHwnd(), {VK_DOWN, VK_DOWN});
+  keys(byId_[kDecorationSelect]->GetSafeHwnd(), {VK_F4, VK_DOWN, VK_RETURN});
+  keys(byId_[kLineSelect]->GetSafeHwnd(), {VK_F4, VK_DOWN, VK_DOWN, VK_RETURN});
+  keys(byId_[kFontSelect]->GetSafeHwnd(), {VK_F4, VK_DOWN, VK_DOWN, VK_RETURN});
+  keys(byId_[kFontCombo]->GetSafeHwnd(), {VK_F4, VK_DOWN, VK_RETURN});
+  SetFocus(dialog_.GetSafeHwnd());
+  controltest::Pump();
+
+  const auto own = [this](Picker p) {
+    std::vector<std::vector<LONG>> seen;
+    const auto id = static_cast<UINT>(GetDlgCtrlID(byId_[p]->GetSafeHwnd()));
+    for (const controltest::SeenEvent& e : dialog_.events) {
+      if (e.controlId != id || e.dispid <= 0) continue;
+      std::vector<LONG> one{e.dispid};
+      one.insert(one.end(), e.args.begin(), e.args.end());
+      seen.push_back(one);
+    }
+    return seen;
+  };
+  using Events = std::vector<std::vector<LONG>>;
+  EXPECT_EQ(own(kArrow), (Events{{1, 1}, {1, 2}}));
+  // The decoration list remembers its first item from the start.
+  EXPECT_EQ(own(kDecoration), (Events{{1, 2}}));
+  EXPECT_EQ(own(kLineStyle), (Events{{2, 1, 2}, {2, 2, 3}}));
+  EXPECT_EQ(own(kFont), (Events{{1, 1, 0}, {1, 2, 0}}));
+  EXPECT_EQ(own(kDecorationSelect), (Events{{5}, {1, 1}, {4, 1, 1}}));
+  EXPECT_EQ(own(kLineSelect), (Events{{1}, {4, 1, 2}, {4, 2, 3}, {5, 3, 1}}));
+  EXPECT_EQ(own(kFontSelect), (Events{{2}, {1, 1, 0}, {1, 2, 0}, {4, 2, 0, 1}}));
+  EXPECT_EQ(own(kFontCombo), (Events{{2}, {5, 1, 0}, {6, 1, 0, 1}}));
+  EXPECT_EQ(byId_[kArrow]->GetListIndexLB(), 2);
+  EXPECT_EQ(byId_[kDecoration]->GetListIndexLB(), 2);
+  EXPECT_EQ(byId_[kFont]->GetListIndexLB(), 2);
+  EXPECT_EQ(byId_[kFont]->GetSelectedFontName().str(), u"Printer");
+  EXPECT_EQ(byId_[kDecorationSelect]->GetComboIndexDirect(), 1);
+  EXPECT_EQ(byId_[kFontSelect]->GetComboIndexDirect(), 2);
+  BxEntryValues values{};
+  byId_[kLineStyle]->GetListItemData(values, byId_[kLineStyle]->GetListIndexLB());
+  EXPECT_EQ(values, (BxEntryValues{2, 128}));
+  byId_[kLineSelect]->GetComboItemData(values, byId_[kLineSelect]->GetComboIndexDirect());
+  EXPECT_EQ(values, (BxEntryValues{2, 128}));
+  char16_t text[16] = {};
+  SendMessageW(byId_[kFontCombo]->GetSafeHwnd(), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"Serif");
+}
+
+// The wrapper fills the font information list, adds a name without a type,
+// selects by the beginning of a name and reads the selected name back; on
+// another control it does nothing.
+TEST_F(StylePickersRoad, TheWrapperFillsTheFontListAndReadsItsChoice) {
+  CBxAliasWnd& fonts = *byId_[kFont];
+  HWND hwnd = fonts.GetSafeHwnd();
+  EXPECT_TRUE(fonts.AddFontList({{u"Gothic", kFontTypeTrueType},
+                                 {u"Mincho", kFontTypeDevice},
+                                 {u"goth", kFontTypeTrueType}}));
+  EXPECT_TRUE(fonts.AddFontName(u"Plain"));
+  ASSERT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMDATA, 1, 0), kFontTypeDevice);
+  EXPECT_EQ(SendMessageW(hwnd, LB_GETITEMDATA, 2, 0), 0);
+  EXPECT_TRUE(fonts.GetSelectedFontName().str().empty());
+  fonts.SelectFontName(u"min");
+  EXPECT_EQ(fonts.GetSelectedFontName().str(), u"Mincho");
+  EXPECT_EQ(fonts.GetListIndexLB(), 2);
+  CBxAliasWnd& arrows = *byId_[kArrow];
+  EXPECT_FALSE(arrows.AddFontList({{u"Gothic", kFontTypeTrueType}}));
+  EXPECT_FALSE(arrows.AddFontName(u"Plain"));
+  arrows.SelectFontName(u"x");
+  EXPECT_TRUE(arrows.GetSelectedFontName().str().empty());
+}
+
+// Names typed into the font combo's field are its edit text (property 2);
+// the list follows the first font the text begins with.
+TEST_F(StylePickersRoad, ANameTypedIntoTheFontComboIsItsEditText) {
+  HWND combo = Hwnd(kFontCombo);
+  SetFocus(combo);
+  controltest::Pump();
+  for (char16_t c : std::u16string(u"pr")) SendMessageW(combo, WM_CHAR, c, 0);
+  CString text;
+  pickers_[kFontCombo]->GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"pr");
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);  // "Printer"
+  SendMessageW(combo, WM_CHAR, u'\b', 0);
+  SendMessageW(combo, WM_CHAR, u'l', 0);
+  pickers_[kFontCombo]->GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"pl");
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);  // "Plain"
+}
+
 TEST_F(StylePickersRoad, ThePickersLookLikeTheirReferencePictures) {
   ClickLine(kArrow, 2);
   ClickLine(kDecoration, 1);

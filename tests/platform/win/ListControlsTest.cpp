@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "win/Dialog.h"
 #include "win/SizeGrip.h"
 #include "win/Windows.h"
 
@@ -267,6 +268,88 @@ TEST_F(ListControlsTest, AMultiColumnListLaysItsItemsOutInColumns) {
   EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 4);
   Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 35));
   EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 3);
+}
+
+// A multi-column list with a horizontal bar scrolls by whole columns: the
+// bar counts columns, a page is the columns the width shows; clicks and
+// drawing follow the scrolled columns. With LBS_DISABLENOSCROLL a list
+// whose columns all fit keeps its bar, disabled.
+TEST_F(ListControlsTest, AMultiColumnListScrollsByColumnsOnItsBar) {
+  const DWORD style = LBS_MULTICOLUMN | WS_HSCROLL | LBS_DISABLENOSCROLL | LBS_NOINTEGRALHEIGHT;
+  HWND list = Make(WC_LISTBOXW, style);  // 100 x 80, one row a column below
+  RECT client{};
+  GetClientRect(list, &client);
+  ASSERT_GT(client.bottom, 0);
+  Send(list, LB_SETITEMHEIGHT, 0, client.bottom);
+  Send(list, LB_SETCOLUMNWIDTH, 20);  // five columns a page
+  for (int i = 0; i < 12; ++i) Send(list, LB_ADDSTRING, 0, Text(u"x"));
+  SCROLLINFO info{sizeof info, SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, 11);
+  EXPECT_EQ(info.nPage, 5u);
+  EXPECT_EQ(info.nPos, 0);
+  EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL, 0);
+  EXPECT_EQ(BwScrollBarDisabledArrows(list, SB_HORZ), 0u);
+  Send(list, WM_HSCROLL, SB_PAGERIGHT);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX, 0), 5);
+  RECT r{};
+  ASSERT_EQ(Send(list, LB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&r)), LB_OKAY);
+  EXPECT_EQ(r.left, 20);
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 5));
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 6);
+  Send(list, WM_HSCROLL, SB_RIGHT);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX, 0), 7);  // the last five columns
+  Send(list, WM_HSCROLL, SB_LINERIGHT);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX, 0), 7);
+  Send(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2));
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 2);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX, 0), 2);
+  // Right moves to the next column and brings it into sight.
+  Send(list, LB_SETCURSEL, 6);
+  Send(list, WM_KEYDOWN, VK_RIGHT);
+  Send(list, WM_KEYDOWN, VK_RIGHT);
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 8);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX, 0), 4);
+  Send(list, WM_KEYDOWN, VK_LEFT);
+  EXPECT_EQ(Send(list, LB_GETCURSEL, 0), 7);
+  // Five items fit: the bar stays, disabled.
+  while (Send(list, LB_GETCOUNT, 0) > 5) Send(list, LB_DELETESTRING, 0);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX, 0), 0);
+  EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL, 0);
+  EXPECT_EQ(BwScrollBarDisabledArrows(list, SB_HORZ), ESB_DISABLE_BOTH);
+  // Without LBS_DISABLENOSCROLL the bar goes.
+  HWND plain = Make(WC_LISTBOXW, LBS_MULTICOLUMN | WS_HSCROLL);
+  Send(plain, LB_SETCOLUMNWIDTH, 20);
+  Send(plain, LB_ADDSTRING, 0, Text(u"x"));
+  EXPECT_EQ(GetWindowLongW(plain, GWL_STYLE) & WS_HSCROLL, 0);
+}
+
+// A list box paints its background with the brush its parent answers to
+// WM_CTLCOLORLISTBOX, the window colour when the parent answers none.
+TEST_F(ListControlsTest, AListBoxTakesItsBackgroundBrushFromItsParent) {
+  HWND list = Make(WC_LISTBOXW);
+  const auto pixel = [list] {
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    HDC dc = GetDC(list);
+    const COLORREF c = GetPixel(dc, 50, 40);
+    ReleaseDC(list, dc);
+    return c;
+  };
+  EXPECT_EQ(pixel(), GetSysColor(COLOR_WINDOW));
+  HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+  HWND asked = nullptr;
+  wintest::SetHandler([&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message != WM_CTLCOLORLISTBOX || !wParam) return false;
+    asked = reinterpret_cast<HWND>(lParam);
+    *result = reinterpret_cast<LRESULT>(green);
+    return true;
+  });
+  EXPECT_EQ(pixel(), RGB(0, 128, 0));
+  EXPECT_EQ(asked, list);
+  wintest::SetHandler(nullptr);
+  DeleteObject(green);
 }
 
 // A column wider than a coordinate reaches is cut to 32767 pixels, so the
@@ -1056,6 +1139,121 @@ TEST_F(DropDownComboTest, TheOpenListGoesWithItsComboBox) {
   if (below) GetClassNameW(below, name, 16);
   EXPECT_NE(std::u16string(name), u"ComboLBox");
   SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chained));
+}
+
+// A combo box whose open list cannot be made stays closed and says so.
+TEST_F(DropDownComboTest, ABoxWhoseListCannotBeMadeStaysClosed) {
+  HWND combo = MakeDropDown();
+  // Every later "ComboLBox" window refuses to be made.
+  HWND sample = CreateWindowExW(0, u"ComboLBox", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(sample, nullptr);
+  static WNDPROC listProc;
+  listProc = reinterpret_cast<WNDPROC>(SetClassLongPtrW(
+      sample, GCLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) return LRESULT{FALSE};
+        return CallWindowProcW(listProc, hwnd, message, wParam, lParam);
+      })));
+  ASSERT_NE(listProc, nullptr);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE, 0), FALSE);
+  EXPECT_EQ(OpenList(combo), nullptr);
+  EXPECT_EQ(ParentCommands(), Codes({CBN_DROPDOWN}));
+  // Escape on a closed box closes nothing.
+  SetFocus(combo);
+  ParentCommands().clear();
+  Send(combo, WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_TRUE(ParentCommands().empty());
+  SetClassLongPtrW(sample, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc));
+  DestroyWindow(sample);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE, 0), TRUE);
+}
+
+// Typed characters go into a drop-down combo box's field: the parent hears
+// CBN_EDITUPDATE then CBN_EDITCHANGE for each change; the selection
+// follows the first item beginning with the text, without CBN_SELCHANGE.
+TEST_F(DropDownComboTest, TypingIntoTheFieldTellsTheParentOfEachChange) {
+  HWND combo = MakeDropDown(CBS_DROPDOWN);
+  Send(combo, CB_SETCURSEL, 3);
+  ParentCommands().clear();
+  const auto field = [combo] {
+    char16_t text[32] = {};
+    GetWindowTextW(combo, text, 32);
+    return std::u16string(text);
+  };
+  SetWindowTextW(combo, u"");
+  EXPECT_TRUE(ParentCommands().empty());
+  for (char16_t c : std::u16string(u"co")) Send(combo, WM_CHAR, c);
+  EXPECT_EQ(field(), u"co");
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 1);  // "Courier"
+  Send(combo, WM_CHAR, u'x');
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), CB_ERR);
+  Send(combo, WM_CHAR, u'\b');
+  Send(combo, WM_CHAR, 0x01);  // a control character changes nothing
+  EXPECT_EQ(field(), u"co");
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 1);
+  EXPECT_EQ(ParentCommands(),
+            Codes({CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE,
+                   CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
+  // Emptied by Backspace, then Backspace on nothing tells nothing.
+  Send(combo, WM_CHAR, u'\b');
+  Send(combo, WM_CHAR, u'\b');
+  ParentCommands().clear();
+  Send(combo, WM_CHAR, u'\b');
+  EXPECT_TRUE(ParentCommands().empty());
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), CB_ERR);
+  // A drop-down-list box has no field to type into.
+  HWND fixed = MakeDropDown();
+  Send(fixed, WM_CHAR, u'a');
+  EXPECT_TRUE(ParentCommands().empty());
+}
+
+// An owner-drawn combo box asks its parent for its field's height (item
+// -1), then its lines' (item 0), when it is made; the window follows the
+// field's answer. A height outside 1 to 255 is not taken.
+TEST_F(DropDownComboTest, AnOwnerDrawnBoxAsksItsParentForItsHeights) {
+  struct Asked {
+    UINT type, id, item;
+  };
+  std::vector<Asked> asked;
+  UINT fieldAnswer = 12, lineAnswer = 19;
+  wintest::SetHandler([&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_MEASUREITEM) return false;
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    asked.push_back({measure->CtlType, measure->CtlID, measure->itemID});
+    measure->itemHeight = measure->itemID == static_cast<UINT>(-1) ? fieldAnswer : lineAnswer;
+    *result = TRUE;
+    return true;
+  });
+  parent_ = wintest::MakeTopLevel(0, 0, 300, 300);
+  HWND combo = CreateWindowExW(
+      0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
+      100, 120, parent_, reinterpret_cast<HMENU>(31), nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].type, static_cast<UINT>(ODT_COMBOBOX));
+  EXPECT_EQ(asked[0].id, 31u);
+  EXPECT_EQ(asked[0].item, static_cast<UINT>(-1));
+  EXPECT_EQ(asked[1].item, 0u);
+  EXPECT_EQ(Send(combo, CB_GETITEMHEIGHT, Index(-1)), 12);
+  EXPECT_EQ(Send(combo, CB_GETITEMHEIGHT, 0), 19);
+  EXPECT_EQ(Height(combo), 12 + 6);
+  // Unusable answers keep the heights a box starts with.
+  fieldAnswer = 0;
+  lineAnswer = 256;
+  HWND other =
+      CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
+                      10, 100, 120, parent_, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Send(other, CB_GETITEMHEIGHT, Index(-1)), 16);
+  EXPECT_EQ(Send(other, CB_GETITEMHEIGHT, 0), 16);
+  // A combo box that is not owner-drawn asks nothing.
+  asked.clear();
+  CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD | CBS_DROPDOWNLIST, 10, 10, 100, 120, parent_,
+                  nullptr, nullptr, nullptr);
+  EXPECT_TRUE(asked.empty());
+  wintest::SetHandler(nullptr);
 }
 
 // CB_SELECTSTRING and LB_SELECTSTRING choose the first item after the

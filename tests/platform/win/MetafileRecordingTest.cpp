@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "IconFile.h"
+#include "TestSupport.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Image.h"
@@ -69,8 +69,8 @@ TEST(MetafileRecording, TheCallsAMetafileKeepsAreRecordedInOrder) {
   DeleteObject(font);
 
   const Recorded seen = Walk(metafile);
-  const std::vector<WORD> expected{0x020B, 0x020C, 0x0102, 0x02FB, 0x012D, 0x0209,
-                                   0x012E, 0x0A32, 0x0626, 0x012D};
+  const std::vector<WORD> expected{0x020B, 0x020C, 0x0102, 0x02FB, 0x012D,
+                                   0x0209, 0x012E, 0x0A32, 0x0626, 0x012D};
   EXPECT_EQ(seen.functions, expected);
   if (seen.functions != expected) return;
   EXPECT_EQ(seen.params[0], (std::vector<WORD>{0, 0}));
@@ -189,6 +189,64 @@ TEST(MetafileRecording, ARecordedIconAndTextPlayBackWhereTheyWereDrawn) {
   DeleteObject(bitmap);
   DeleteDC(target);
   DeleteEnhMetaFile(enhanced);
+  DeleteMetaFile(metafile);
+}
+
+}  // namespace
+
+namespace {
+
+// A font handle can come back for another font once the first is deleted:
+// the metafile records the new font and selects its own slot, so playing
+// it back uses the font that was really selected.
+TEST(MetafileRecording, AHandleReusedForAnotherFontGetsItsOwnSlot) {
+  HDC meta = CreateMetaFileW(nullptr);
+  ASSERT_NE(meta, nullptr);
+  LOGFONTW first{};
+  first.lfHeight = -10;
+  std::u16string face = u"First";
+  std::copy(face.begin(), face.end(), first.lfFaceName);
+  HFONT font = CreateFontIndirectW(&first);
+  HGDIOBJ stock = SelectObject(meta, font);
+  SelectObject(meta, stock);
+  ASSERT_TRUE(DeleteObject(font));
+  // The table hands a freed slot out again under the next generation, and
+  // only after a thousand other frees. Brushes, which are cheap, take the
+  // font's slot round its generations until the next round gives the
+  // font's number back; fonts take it from there.
+  const auto number = [](HGDIOBJ object) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
+  };
+  constexpr uint32_t kSlotMask = (1u << 20) - 1;
+  const uint32_t generation = number(font) >> 20;
+  const uint32_t before = generation == 1 ? (1u << 11) - 1 : generation - 1;
+  for (int round = 0; round < 4'000'000; ++round) {
+    HBRUSH brush = CreateSolidBrush(0);
+    const uint32_t made = number(brush);
+    DeleteObject(brush);
+    if ((made & kSlotMask) == (number(font) & kSlotMask) && made >> 20 == before) break;
+  }
+  LOGFONTW second = first;
+  second.lfHeight = -20;
+  HFONT again = nullptr;
+  for (int round = 0; round < 5000 && !again; ++round) {
+    HFONT made = CreateFontIndirectW(&second);
+    if (made == font) {
+      again = made;
+    } else {
+      DeleteObject(made);
+    }
+  }
+  ASSERT_EQ(again, font);
+  SelectObject(meta, again);
+  HMETAFILE metafile = CloseMetaFile(meta);
+  ASSERT_NE(metafile, nullptr);
+  DeleteObject(again);
+  const Recorded seen = Walk(metafile);
+  // The first font, the stock font selected back, the second font.
+  ASSERT_EQ(seen.functions, (std::vector<WORD>{0x02FB, 0x012D, 0x02FB, 0x012D, 0x02FB, 0x012D}));
+  EXPECT_EQ(static_cast<SHORT>(seen.params[4][0]), -20);
+  EXPECT_EQ(seen.params[5], (std::vector<WORD>{2}));
   DeleteMetaFile(metafile);
 }
 

@@ -61,6 +61,9 @@ using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+// A list box asks its parent for the brush of its background (wParam the
+// device context, lParam the list box); 0 keeps COLOR_WINDOW.
+inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
 inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
 inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
 inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;

@@ -6,8 +6,9 @@
 // so that its owner sees a repaint.
 //
 // A list box paints its items one line of the item height each from the
-// top, a multi-column one column after column from the left (no
-// scrolling): an owner-drawn list (LBS_OWNERDRAWFIXED) asks its
+// top, a multi-column one column after column from the left, on the brush
+// its parent answers to WM_CTLCOLORLISTBOX (COLOR_WINDOW for none): an
+// owner-drawn list (LBS_OWNERDRAWFIXED) asks its
 // parent with WM_DRAWITEM for each line shown, any other list draws the
 // items' texts. A one-column list scrolls (LB_SETTOPINDEX, its vertical
 // bar, the keys keeping the selection in sight) no further than to show
@@ -113,18 +114,31 @@ inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 // The items run down columns as high as the list (rows of the item height)
-// and the columns side by side, each LB_SETCOLUMNWIDTH wide.
+// and the columns side by side, each LB_SETCOLUMNWIDTH wide. Made with
+// WS_HSCROLL it scrolls by whole columns: its bar counts the columns and
+// shows those the width holds as its page; Left and Right move to the item
+// in the neighbouring column.
 inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 // The owner hears the keys and characters (WM_VKEYTOITEM, WM_CHARTOITEM).
 inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+// The scroll bar stays shown, disabled, while everything fits.
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 // A drop-down combo box (an edit field over its list) and a drop-down-list
 // one (a field showing the chosen item): the window is the field, as high
 // as the field's item height (CB_SETITEMHEIGHT -1) and its frame; the
 // height it is created or sized with is the height field and open list
-// take together.
+// take together. A drop-down combo box's field takes typed characters
+// (Backspace takes the last one back): after each change the parent hears
+// CBN_EDITUPDATE, the field is shown again, then CBN_EDITCHANGE; the
+// selection becomes the first item that begins with the field's text
+// (none when no item does) without CBN_SELCHANGE. Texts set by message
+// tell nothing.
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+// An owner-drawn combo box asks its parent when it is created for the
+// height of its field (WM_MEASUREITEM, itemID -1) and of its list's lines
+// (itemID 0); answers outside 1 to 255 keep the heights it had.
 inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
 // Notifications to the list box's parent (WM_COMMAND high word).
@@ -188,6 +202,8 @@ inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_SETFOCUS = 3;
 inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD CBN_EDITUPDATE = 6;
 inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;

@@ -175,6 +175,8 @@ inline constexpr int GWLP_USERDATA = -21;
 inline constexpr int GCLP_HCURSOR = -12;
 inline constexpr int GCLP_HBRBACKGROUND = -10;
 inline constexpr int GCL_STYLE = -26;
+// The class's window procedure: windows made after a change get the new one.
+inline constexpr int GCLP_WNDPROC = -24;
 // The class's atom (read only).
 inline constexpr int GCW_ATOM = -32;
 
