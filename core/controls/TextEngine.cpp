@@ -1146,13 +1146,15 @@ void CBxTextEngine::LayOutScrollBars() {
   const bool vertical = (scrollBars_ & 2) != 0;
   const bool horizontal = (scrollBars_ & 1) != 0;
   // Places the bar, making it when missing; destroys it when not wanted.
+  // A bar of an earlier window of the host went with that window.
   auto place = [window](HWND& bar, bool wanted, DWORD style, RECT r) {
+    const bool alive = bar && IsWindow(bar) && GetParent(bar) == window;
     if (!wanted) {
-      if (bar && IsWindow(bar)) DestroyWindow(bar);
+      if (alive) DestroyWindow(bar);
       bar = nullptr;
       return;
     }
-    if (bar && IsWindow(bar)) {
+    if (alive) {
       MoveWindow(bar, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
       return;
     }
@@ -1188,7 +1190,7 @@ void CBxTextEngine::UpdateScrollBars() {
     SetScrollInfo(bar, SB_CTL, &info, TRUE);
     EnableScrollBar(bar, SB_CTL, enabled_ && max > 0 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
   };
-  set(verticalBar_, GetLineCount() - 1, topLine_);
+  if (verticalBar_) set(verticalBar_, GetLineCount() - 1, topLine_);
   if (horizontalBar_) {
     widest_ = MeasureWidest();
     set(horizontalBar_, static_cast<int>(widest_) - 1, static_cast<int>(-originX_));
