@@ -591,14 +591,19 @@ void CBxListBoxItemView::Arrow(Neighbour neighbour, int shift, bool backwards) {
     return;
   }
   SetFocusItem(focus, target, false);
+  // The old focus cell is drawn as it now is before the rows move with it;
+  // the target comes into view in the uncovered strip.
+  InvalidateItem(focus, false);
+  if (HWND window = Window()) ::UpdateWindow(window);
   const int s = Step();
   const int targetRow = (s + IndexOf(target)) / s, topRow = (s + top_) / s;
   if (backwards) {
-    ScrollUpRows(topRow - targetRow);
+    const int rows = topRow - targetRow;
+    if (ScrollUpRows(rows)) ScrollPixels(0, rows * LineHeight(), true);
   } else {
-    ScrollDownRows(targetRow - (topRow + rows_ - 1));
+    const int rows = targetRow - (topRow + rows_ - 1);
+    if (ScrollDownRows(rows)) ScrollPixels(0, -rows * LineHeight(), true);
   }
-  InvalidateItemsArea();
 }
 
 void CBxListBoxItemView::MoveFocusTo(CBxListBoxItem* target, int shift) {

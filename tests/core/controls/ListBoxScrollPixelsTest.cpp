@@ -8,6 +8,7 @@
 #include "BWListBox10.h"
 #include "ControlRoad.h"
 #include "win/Gdi.h"
+#include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
@@ -119,6 +120,33 @@ TEST_F(ListBoxScrollPixels, PendingDamageOrALongJumpPaintsTheListWhole) {
   UpdateWindow(hwnd);
   EXPECT_NE(PixelAt(hwnd, marker_.x, marker_.y), kMarker);
   ExpectLikeAFullPaint(hwnd);
+}
+
+// Arrowing down past the last row shown moves the rows up by one, the new
+// focus item painted in the uncovered strip.
+TEST_F(ListBoxScrollPixels, ArrowingPastTheLastRowMovesTheRowsStillShown) {
+  HWND hwnd = MakeFilledList();
+  SendMessageW(hwnd, LB_SETCURSEL, 10, 0);
+  SetFocus(hwnd);
+  UpdateWindow(hwnd);
+  bool scrolled = false;
+  for (int step = 0; step < 20 && !scrolled; ++step) {
+    PutMarker(hwnd);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    if (SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0) == 10) {
+      UpdateWindow(hwnd);
+      continue;
+    }
+    scrolled = true;
+    EXPECT_EQ(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0), 11);
+    const int y = marker_.y - lineHeight_;
+    EXPECT_EQ(PixelAt(hwnd, marker_.x, y), kMarker);
+    HDC dc = GetDC(hwnd);
+    SetPixel(dc, marker_.x, y, PixelAt(hwnd, marker_.x - 1, y));
+    ReleaseDC(hwnd, dc);
+    ExpectLikeAFullPaint(hwnd);
+  }
+  EXPECT_TRUE(scrolled);
 }
 
 // Sideways with the focus: the focus rectangle is taken off before the
