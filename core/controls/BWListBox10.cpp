@@ -164,6 +164,76 @@ void BWListBox10::GridChanged() {
   HWND hwnd = GetSafeHwnd();
   if (!hwnd || inBarRule_) return;
   inBarRule_ = true;
+  VerticalBarRule();
+  if (HorizontalBarRule()) VerticalBarRule();
+  inBarRule_ = false;
+}
+
+bool BWListBox10::HorizontalBarRule() {
+  HWND hwnd = GetSafeHwnd();
+  const bool autoExtent = (view_.style & View::kAutoExtent) != 0;
+  const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) != 0;
+  RECT area{};
+  view_.GetArea(&area);
+  const int barHeight = shownBefore ? 0 : ::GetSystemMetrics(SM_CYHSCROLL);
+  const bool show = (view_.style & View::kHorizontalBar) && view_.CellCount() > 0 &&
+                    area.bottom - area.top >= view_.LineHeight() + barHeight &&
+                    (!autoExtent || area.right - area.left < view_.extent);
+  if (show != shownBefore) {
+    // The client area changes: WM_SIZE lays the grid out again.
+    CBxListBoxItem* top = view_.TopItem();
+    ::ShowScrollBar(hwnd, SB_HORZ, show ? TRUE : FALSE);
+    view_.Layout();
+    if (top) view_.SetTopItem(top);
+    view_.InvalidateItemsArea();
+    view_.GetArea(&area);
+  }
+  const int width = area.right - area.left;
+  if (show) {
+    const bool enabled = ::IsWindowEnabled(hwnd) && width < view_.extent;
+    SCROLLINFO info{
+        sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+    if (enabled) {
+      info.nMax = view_.extent + 2;
+      info.nPage = static_cast<UINT>(width + 1);
+      info.nPos = -view_.Offset() <= info.nMax ? -view_.Offset() : 0;
+    }
+    ::SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    ::EnableScrollBar(hwnd, SB_HORZ, enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  } else if (autoExtent && width >= view_.extent) {
+    view_.SetOffset(0);
+  }
+  return show != shownBefore;
+}
+
+void BWListBox10::PageLeft() {
+  RECT area{};
+  view_.GetArea(&area);
+  const int w = area.right - area.left;
+  const int step = std::min(-view_.Offset(), w - w / 5);
+  if (step < 1) return;
+  view_.SetOffset(view_.Offset() + step);
+  view_.InvalidateItemsArea();
+}
+
+void BWListBox10::PageRight() {
+  RECT area{};
+  view_.GetArea(&area);
+  const int w = area.right - area.left;
+  const int offset = view_.Offset();
+  const int step = 2 * w - offset - w / 5 >= view_.extent ? view_.extent + offset - w : w - w / 5;
+  if (step < 1) return;
+  view_.SetOffset(offset - step);
+  view_.InvalidateItemsArea();
+}
+
+void BWListBox10::ThumbSideways(int position) {
+  const int step = -position - view_.Offset();
+  if (step != 0 && -position <= 0) view_.ScrollSideways(step);
+}
+
+void BWListBox10::VerticalBarRule() {
+  HWND hwnd = GetSafeHwnd();
   RECT area{};
   view_.GetArea(&area);
   const int count = Count(), cells = view_.CellCount();
@@ -198,7 +268,6 @@ void BWListBox10::GridChanged() {
       ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
   }
-  inBarRule_ = false;
 }
 
 int BWListBox10::HorizontalStep() {
@@ -650,6 +719,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
       return S_OK;
     case 4:
       setBit(View::kHorizontalBar, n != 0);
+      GridChanged();
       return S_OK;
     case 5:
       setBit(View::kVerticalBar, n != 0);
@@ -674,6 +744,7 @@ HRESULT BWListBox10::PutOwnProperty(DISPID id, const VARIANT& value) {
           view_.extent = 0;
           view_.SetOffset(0);
         }
+        GridChanged();
         view_.InvalidateItemsArea();
       }
       return S_OK;
@@ -1167,7 +1238,10 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
       view_.Layout();
-      if (message == WM_SIZE) view_.SetOffset(0);
+      if (message == WM_SIZE) {
+        view_.SetOffset(0);
+        if (::GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) ::SetScrollPos(hwnd, SB_HORZ, 0, TRUE);
+      }
       return result;
     }
     case WM_GETDLGCODE:
@@ -1263,8 +1337,30 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_HSCROLL:
-      if (LOWORD(wParam) == SB_LINELEFT) view_.ScrollLeft();
-      if (LOWORD(wParam) == SB_LINERIGHT) view_.ScrollRight();
+      switch (LOWORD(wParam)) {
+        case SB_LINELEFT:
+          view_.ScrollLeft();
+          break;
+        case SB_LINERIGHT:
+          view_.ScrollRight();
+          break;
+        case SB_PAGELEFT:
+          PageLeft();
+          break;
+        case SB_PAGERIGHT:
+          PageRight();
+          break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+          ThumbSideways(static_cast<short>(HIWORD(wParam)));
+          break;
+        default:
+          break;
+      }
+      // The bar's thumb follows the offset.
+      if (::GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) {
+        ::SetScrollPos(hwnd, SB_HORZ, -view_.Offset(), TRUE);
+      }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_MOUSEWHEEL:
       BxPictureListWheel(static_cast<short>(HIWORD(wParam)), [this, hwnd](int code) {

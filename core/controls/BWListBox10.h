@@ -112,11 +112,26 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   int HorizontalStep() override;
   const CString& NoEntryText() override { return emptyText_; }
   HFONT TextFont() override;
+  // The scroll-bar rules, run after every change of the grid: the
+  // vertical one, then the horizontal one and, when that bar came or
+  // went, the vertical one again.
+  void GridChanged() override;
   // The vertical bar rule: the window's vertical bar shows while bit 5 is
   // set and the cells, two lines at least, show fewer items than there
   // are; its range covers the rows, its page the cells, its position the
   // top item.
-  void GridChanged() override;
+  void VerticalBarRule();
+  // The horizontal bar rule: the window's horizontal bar shows while bit 6
+  // is set, there are cells and the area keeps a line besides the bar and,
+  // with bit 7, the area is narrower than the extent. It is enabled only
+  // while the control is enabled and the area is narrower than the
+  // extent: range 0 to extent + 2, page the area's width + 1, position
+  // -offset. Answers whether the bar came or went.
+  bool HorizontalBarRule();
+  // WM_HSCROLL's page steps and thumb.
+  void PageLeft();
+  void PageRight();
+  void ThumbSideways(int position);
 
   int AddText(LPCWSTR text, int position, bool append);
   // Folded prefix or exact search from a display index, wrapping round.

@@ -1,6 +1,7 @@
 #include "ListBoxItemView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "bwmisc32/MiscCharClass.h"
 #include "win/Font.h"
@@ -331,6 +332,30 @@ void CBxListBoxItemView::InvalidateCheckBox(const CBxListBoxItem* item) const {
   if (window && box.right > box.left) ::InvalidateRect(window, &box, TRUE);
 }
 
+void CBxListBoxItemView::ScrollPixels(int dx, int dy, bool update) const {
+  HWND window = Window();
+  if (!window) return;
+  if (::GetUpdateRect(window, nullptr, FALSE)) {
+    RECT area{};
+    GetClientArea(&area);
+    ::InvalidateRect(window, &area, TRUE);
+    ::UpdateWindow(window);
+    return;
+  }
+  if (CellCount() == 0) return;
+  const RECT& first = Cell(0)->rect;
+  const RECT& last = Cell(CellCount() - 1)->rect;
+  const RECT cells{first.left, first.top, last.right, last.bottom};
+  HDC dc = ::GetDC(window);
+  if (!dc) return;
+  RECT uncovered{};
+  ::ScrollDC(dc, dx, dy, &cells, &cells, nullptr, &uncovered);
+  ::ReleaseDC(window, dc);
+  if (!update) return;
+  ::InvalidateRect(window, &uncovered, TRUE);
+  ::UpdateWindow(window);
+}
+
 void CBxListBoxItemView::InvalidateItemsArea() const {
   HWND window = Window();
   if (!window) return;
@@ -566,14 +591,19 @@ void CBxListBoxItemView::Arrow(Neighbour neighbour, int shift, bool backwards) {
     return;
   }
   SetFocusItem(focus, target, false);
+  // The old focus cell is drawn as it now is before the rows move with it;
+  // the target comes into view in the uncovered strip.
+  InvalidateItem(focus, false);
+  if (HWND window = Window()) ::UpdateWindow(window);
   const int s = Step();
   const int targetRow = (s + IndexOf(target)) / s, topRow = (s + top_) / s;
   if (backwards) {
-    ScrollUpRows(topRow - targetRow);
+    const int rows = topRow - targetRow;
+    if (ScrollUpRows(rows)) ScrollPixels(0, rows * LineHeight(), true);
   } else {
-    ScrollDownRows(targetRow - (topRow + rows_ - 1));
+    const int rows = targetRow - (topRow + rows_ - 1);
+    if (ScrollDownRows(rows)) ScrollPixels(0, -rows * LineHeight(), true);
   }
-  InvalidateItemsArea();
 }
 
 void CBxListBoxItemView::MoveFocusTo(CBxListBoxItem* target, int shift) {
@@ -820,7 +850,9 @@ void CBxListBoxItemView::ClearSearchText() {
 
 void CBxListBoxItemView::LineUp() {
   CBxListBoxItem* top = TopItem();
-  if (top && ItemAbove(top) && ScrollUpRows(1)) InvalidateItemsArea();
+  if (top && ItemAbove(top) && ScrollUpRows(1)) {
+    ScrollPixels(0, Cell(0)->rect.bottom - Cell(0)->rect.top, true);
+  }
 }
 
 void CBxListBoxItemView::LineDown() {
@@ -828,7 +860,7 @@ void CBxListBoxItemView::LineDown() {
   auto* last = static_cast<CBxListBoxItem*>(Cell(CellCount() - 1)->item);
   if (!last) return;
   if ((ItemBelow(last) || last != items_.back().get()) && ScrollDownRows(1)) {
-    InvalidateItemsArea();
+    ScrollPixels(0, -LineHeight(), true);
   }
 }
 
@@ -869,8 +901,16 @@ void CBxListBoxItemView::ScrollTo(int position) {
   if (items_.empty() || CellCount() == 0) return;
   CBxListBoxItem* item = ItemAt(position);
   if (!item || item == TopItem()) return;
+  const int s = Step();
+  const int before = top_ / s;
   SetTopItem(item);
-  InvalidateItemsArea();
+  // A move by fewer rows than are shown keeps the rows still in view.
+  const int rows = top_ / s - before;
+  if (std::abs(rows) < rows_) {
+    ScrollPixels(0, -rows * LineHeight(), true);
+  } else {
+    InvalidateItemsArea();
+  }
 }
 
 void CBxListBoxItemView::SetOffset(int offset) {
@@ -881,8 +921,21 @@ void CBxListBoxItemView::SetOffset(int offset) {
 void CBxListBoxItemView::ScrollLeft() {
   const int step = std::min(host_->HorizontalStep(), -offset_);
   if (step < 1) return;
+  ScrollSideways(step);
+}
+
+void CBxListBoxItemView::ScrollSideways(int step) {
+  // The focus mark would move with the pixels and be cut: it is taken off
+  // first and its cell drawn again afterwards.
+  HWND window = Window();
+  const bool mark = window && ::GetFocus() == window && !::GetUpdateRect(window, nullptr, FALSE) &&
+                    ToggleFocusMark();
   SetOffset(offset_ + step);
-  InvalidateItemsArea();
+  ScrollPixels(step, 0, true);
+  if (mark) {
+    InvalidateItem(Focus(), false);
+    ::UpdateWindow(window);
+  }
 }
 
 void CBxListBoxItemView::ScrollRight() {
@@ -892,8 +945,7 @@ void CBxListBoxItemView::ScrollRight() {
   int step = host_->HorizontalStep();
   if (!(w + step - offset_ < extent)) step = offset_ + extent - w + 2;
   if (step < 1) return;
-  SetOffset(offset_ - step);
-  InvalidateItemsArea();
+  ScrollSideways(-step);
 }
 
 // ---- paint ----

@@ -259,6 +259,13 @@ class CBxListBoxItemView : public ItemViewEngine {
   void InvalidateItem(const CBxListBoxItem* item, bool erase) const;
   void InvalidateCheckBox(const CBxListBoxItem* item) const;
   void InvalidateItemsArea() const;
+  // Moves the pixels of the cells by (dx, dy) with ScrollDC and, with
+  // update, paints the uncovered strip at once. A window that already
+  // waits for painting gets its items area painted whole instead, so no
+  // stale pixels move.
+  void ScrollPixels(int dx, int dy, bool update) const;
+  // Moves the view and its pixels step pixels right (negative: left).
+  void ScrollSideways(int step);
 
   // Tab stops in dialog units: {0, -1} at first.
   std::vector<int> tabStops{0, -1};

@@ -1,6 +1,7 @@
 #include "TextEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "bwmisc32/MiscCharClass.h"
@@ -10,7 +11,7 @@
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "win/Paint.h"
-#include "win/ScrollBar.h"
+#include "win/ScrollBarControl.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "zemalib/Zema.h"
@@ -92,6 +93,10 @@ CBxTextEngine::CBxTextEngine(CWnd* host)
 
 CBxTextEngine::~CBxTextEngine() {
   if (measureDc_) DeleteDC(measureDc_);
+  // The bars go with the host's window; one still alive is destroyed here.
+  for (HWND bar : {verticalBar_, horizontalBar_, sizeBox_}) {
+    if (bar && IsWindow(bar)) DestroyWindow(bar);
+  }
 }
 
 // Fonts and measuring.
@@ -809,6 +814,9 @@ void CBxTextEngine::RefreshCaretCell() {
 }
 
 void CBxTextEngine::Redraw() {
+  // Whatever redraws the whole text may have changed its lines, its widest
+  // line or the view: the bars follow.
+  UpdateScrollBars();
   if (HWND window = Window()) InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -817,19 +825,34 @@ void CBxTextEngine::Redraw() {
 void CBxTextEngine::ScrollLines(int lines) {
   const int top = std::clamp(topLine_ + lines, 0, GetLineCount() - 1);
   if (top == topLine_) return;
+  const LONG dy = LineAt(topLine_)->Top() - LineAt(top)->Top();
   topLine_ = top;
+  HWND window = Window();
+  if (!window || std::abs(dy) >= textRect_.bottom - textRect_.top || !IsWindowVisible(window)) {
+    PlaceCaret();
+    Redraw();
+    return;
+  }
+  // The lines still shown move with ScrollDC inside the text rectangle and
+  // only the uncovered ones are drawn. What waits to be painted is painted
+  // first, so no stale pixels move, and the inverted caret is taken off
+  // so that it does not move along with the text.
+  UpdateWindow(window);
+  HDC dc = GetDC(window);
+  if (!IsRectEmpty(&caretCell_)) {
+    InvertRect(dc, &caretCell_);
+    caretCell_ = RECT{};
+  }
+  RECT uncovered{};
+  ScrollDC(dc, 0, static_cast<int>(dy), &textRect_, &textRect_, nullptr, &uncovered);
+  ReleaseDC(window, dc);
+  InvalidateRect(window, &uncovered, FALSE);
+  UpdateScrollBars();
   PlaceCaret();
-  Redraw();
 }
 
 void CBxTextEngine::ScrollX(LONG originX) {
-  if (widest_ == 0) {
-    const TextLineNode* line = Head();
-    do {
-      widest_ = std::max<LONG>(widest_, XOfColumn(line, line->Length()));
-      line = line->Next();
-    } while (line != Head());
-  }
+  if (widest_ == 0) widest_ = MeasureWidest();
   originX = std::clamp<LONG>(originX, -widest_, 0);
   if (originX == originX_) return;
   originX_ = originX;
@@ -1107,10 +1130,71 @@ void CBxTextEngine::LayOutTextRect() {
   const LONG bar = cornerRect_.right - cornerRect_.left;
   const LONG barHeight = cornerRect_.bottom - cornerRect_.top;
   const int inset = borderStyle_ == 1 ? 2 : borderStyle_ == 2 ? 1 : 0;
-  // Not built yet: waits for the scroll bars of the text fields; their
-  // place is kept free.
   textRect_ = RECT{3, 3, (scrollBars_ & 2) ? width - inset - bar : width - 2,
                    (scrollBars_ & 1) ? height - inset - barHeight : height - 2};
+  LayOutScrollBars();
+}
+
+void CBxTextEngine::LayOutScrollBars() {
+  HWND window = Window();
+  if (!window) return;
+  const LONG width = cornerRect_.right;
+  const LONG height = cornerRect_.bottom;
+  const LONG cx = cornerRect_.right - cornerRect_.left;
+  const LONG cy = cornerRect_.bottom - cornerRect_.top;
+  const int inset = borderStyle_ == 1 ? 2 : borderStyle_ == 2 ? 1 : 0;
+  const bool vertical = (scrollBars_ & 2) != 0;
+  const bool horizontal = (scrollBars_ & 1) != 0;
+  // Places the bar, making it when missing; destroys it when not wanted.
+  // A bar of an earlier window of the host went with that window.
+  auto place = [window](HWND& bar, bool wanted, DWORD style, RECT r) {
+    const bool alive = bar && IsWindow(bar) && GetParent(bar) == window;
+    if (!wanted) {
+      if (alive) DestroyWindow(bar);
+      bar = nullptr;
+      return;
+    }
+    if (alive) {
+      MoveWindow(bar, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+      return;
+    }
+    bar = CreateWindowExW(0, WC_SCROLLBARW, u"", WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top, window, nullptr, nullptr, nullptr);
+  };
+  // With both bars each stops at the corner, which holds the size box.
+  place(verticalBar_, vertical, SBS_VERT | SBS_RIGHTALIGN,
+        RECT{width - inset - cx, inset, width - inset,
+             horizontal ? height - inset - cy : height - inset});
+  place(horizontalBar_, horizontal, SBS_HORZ | SBS_BOTTOMALIGN,
+        RECT{inset, height - inset - cy, vertical ? width - inset - cx : width - inset,
+             height - inset});
+  place(sizeBox_, vertical && horizontal, WS_CLIPSIBLINGS | WS_DISABLED | SBS_SIZEBOX,
+        RECT{width - inset - cx, height - inset - cy, width - inset, height - inset});
+  UpdateScrollBars();
+}
+
+LONG CBxTextEngine::MeasureWidest() const {
+  LONG widest = 0;
+  const TextLineNode* line = Head();
+  do {
+    widest = std::max<LONG>(widest, XOfColumn(line, line->Length()));
+    line = line->Next();
+  } while (line != Head());
+  return widest;
+}
+
+void CBxTextEngine::UpdateScrollBars() {
+  auto set = [this](HWND bar, int max, int pos) {
+    if (!bar) return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, std::max(max, 0), 0, pos, 0};
+    SetScrollInfo(bar, SB_CTL, &info, TRUE);
+    EnableScrollBar(bar, SB_CTL, enabled_ && max > 0 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  };
+  if (verticalBar_) set(verticalBar_, GetLineCount() - 1, topLine_);
+  if (horizontalBar_) {
+    widest_ = MeasureWidest();
+    set(horizontalBar_, static_cast<int>(widest_) - 1, static_cast<int>(-originX_));
+  }
 }
 
 BOOL CBxTextEngine::SetMultiLine(BOOL multiLine) {
@@ -1186,6 +1270,7 @@ BOOL CBxTextEngine::SetForbidden(std::u16string_view characters) {
 BOOL CBxTextEngine::SetEnabled(BOOL enabled) {
   if ((enabled != 0) == (enabled_ != 0)) return FALSE;
   enabled_ = enabled != 0;
+  // Redrawing disables or enables the bars (ESB_DISABLE_BOTH).
   Redraw();
   return TRUE;
 }

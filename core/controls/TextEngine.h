@@ -176,8 +176,16 @@ class CBxTextEngine {
   bool Replace(LONG from, LONG to, std::u16string_view units);
   bool LayOut(TextLineNode* first, TextLineNode* last, Run& run, bool lastHard);
   void Relayout();
-  // The text rectangle inside the border and the scroll bars' place.
+  // The text rectangle inside the border and the scroll bars' place; the
+  // bars are made, moved or destroyed as the scroll-bar style asks.
   void LayOutTextRect();
+  void LayOutScrollBars();
+  // The bars' ranges and positions from the lines and the view: vertical 0
+  // to line count - 1 at the top line, horizontal 0 to widest - 1 at
+  // -origin x; a bar whose range cannot scroll, or of a disabled engine,
+  // is disabled.
+  void UpdateScrollBars();
+  LONG MeasureWidest() const;
   Run Collect(LONG from, LONG to) const;
   std::u16string TextBetween(LONG from, LONG to) const;
 
@@ -248,4 +256,9 @@ class CBxTextEngine {
   BOOL focused_ = FALSE;
   // The caret as last painted.
   RECT caretCell_{};
+  // Child windows of the host: the vertical and horizontal bars and the
+  // size box in the corner between them.
+  HWND verticalBar_ = nullptr;
+  HWND horizontalBar_ = nullptr;
+  HWND sizeBox_ = nullptr;
 };

@@ -256,6 +256,34 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
   return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr, flags) != ERROR;
 }
 
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN updateRegion,
+              LPRECT updateRect) {
+  if (!FindDc(hdc)) return FALSE;
+  RECT area{};
+  if (scroll) {
+    area = *scroll;
+  } else {
+    GetClipBox(hdc, &area);
+  }
+  const RECT limit = clip ? *clip : area;
+  const int saved = SaveDC(hdc);
+  IntersectClipRect(hdc, limit.left, limit.top, limit.right, limit.bottom);
+  BitBlt(hdc, area.left + dx, area.top + dy, area.right - area.left, area.bottom - area.top, hdc,
+         area.left, area.top, SRCCOPY);
+  RestoreDC(hdc, saved);
+  // Uncovered: the scrolled area inside the clip less where the pixels went.
+  Region uncovered(area);
+  uncovered.Intersect(limit);
+  RECT moved = area;
+  OffsetRect(&moved, dx, dy);
+  uncovered.Subtract(Region(moved));
+  if (updateRegion) {
+    if (auto r = FindRegion(updateRegion)) r->region = uncovered;
+  }
+  if (updateRect) *updateRect = uncovered.Box();
+  return TRUE;
+}
+
 bool BwWriteWindowPng(HWND hwnd, const char* path) {
   auto root = FindWindow(RootOf(hwnd));
   if (!root || !root->surface || !path) return false;

@@ -2,8 +2,10 @@
 #include "win/ScrollBar.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "GdiObjects.h"
+#include "ScrollBarParts.h"
 #include "WindowManager.h"
 
 namespace win::detail {
@@ -31,36 +33,6 @@ RECT BarRect(const Window& w, int bar) {
   return RECT{0, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
-// Arrow size, thumb start and thumb length along the bar.
-struct BarLayout {
-  int length;
-  int arrow;
-  int thumbStart;
-  int thumbLength;
-};
-
-BarLayout Layout(const Window& w, int bar) {
-  RECT r = BarRect(w, bar);
-  const ScrollState& s = w.scroll[bar];
-  BarLayout l{};
-  l.length = bar == SB_VERT ? r.bottom - r.top : r.right - r.left;
-  l.arrow =
-      std::min(bar == SB_VERT ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL),
-               l.length / 2);
-  int track = l.length - 2 * l.arrow;
-  long long range = static_cast<long long>(s.max) - s.min + 1;
-  int thumb = s.page
-                  ? static_cast<int>(track * static_cast<long long>(s.page) / std::max(1LL, range))
-                  : GetSystemMetrics(SM_CYVTHUMB);
-  l.thumbLength = std::clamp(thumb, std::min(kMinThumb, track), std::max(track, 0));
-  int span = MaxPos(s) - s.min;
-  l.thumbStart =
-      l.arrow + (span > 0 ? static_cast<int>(static_cast<long long>(track - l.thumbLength) *
-                                             (s.pos - s.min) / span)
-                          : 0);
-  return l;
-}
-
 void Fill(Pixmap& p, RECT r, COLORREF colour) {
   RECT bounds{0, 0, p.width, p.height};
   if (!IntersectRect(&r, &r, &bounds)) return;
@@ -76,11 +48,72 @@ void Frame(Pixmap& p, RECT r, COLORREF colour) {
 }
 
 std::shared_ptr<Window> Bar(HWND hwnd, int bar) {
+  if (bar == SB_CTL) return IsScrollBarControl(hwnd) ? FindWindow(hwnd) : nullptr;
   if (bar != SB_HORZ && bar != SB_VERT) return nullptr;
   return FindWindow(hwnd);
 }
 
+// A scroll-bar control shows its new state at the next paint.
+void RedrawControl(HWND hwnd, BOOL redraw) {
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 }  // namespace
+
+int ScrollMaxPos(const ScrollState& s) { return MaxPos(s); }
+
+BarLayout LayOutBar(const ScrollState& s, const RECT& r, bool vertical) {
+  BarLayout l{};
+  l.length = vertical ? r.bottom - r.top : r.right - r.left;
+  l.arrow = std::max(
+      0, std::min(vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL),
+                  l.length / 2));
+  const int track = l.length - 2 * l.arrow;
+  const long long range = static_cast<long long>(s.max) - s.min + 1;
+  const int thumb =
+      s.page ? static_cast<int>(track * static_cast<long long>(s.page) / std::max(1LL, range))
+             : GetSystemMetrics(SM_CYVTHUMB);
+  l.thumbLength = std::clamp(thumb, std::min(kMinThumb, std::max(track, 0)), std::max(track, 0));
+  const int span = MaxPos(s) - s.min;
+  l.thumbStart =
+      l.arrow + (span > 0 ? static_cast<int>(static_cast<long long>(track - l.thumbLength) *
+                                             (s.pos - s.min) / span)
+                          : 0);
+  return l;
+}
+
+int BarPartAt(const BarLayout& l, int at) {
+  if (at < l.arrow) return SB_LINEUP;
+  if (at >= l.length - l.arrow) return SB_LINEDOWN;
+  if (at < l.thumbStart) return SB_PAGEUP;
+  if (at >= l.thumbStart + l.thumbLength) return SB_PAGEDOWN;
+  return SB_THUMBPOSITION;
+}
+
+void DrawBar(const ScrollState& s, const RECT& r, bool vertical, bool disabled,
+             const std::function<void(const RECT&, COLORREF)>& fill) {
+  fill(r, GetSysColor(COLOR_SCROLLBAR));
+  const BarLayout l = LayOutBar(s, r, vertical);
+  auto part = [&](int start, int length) {
+    return vertical ? RECT{r.left, r.top + start, r.right, r.top + start + length}
+                    : RECT{r.left + start, r.top, r.left + start + length, r.bottom};
+  };
+  // A disabled bar, or one whose range cannot scroll, shows its arrows
+  // without a thumb.
+  const int boxes = disabled || MaxPos(s) <= s.min ? 2 : 3;
+  const RECT parts[3] = {part(0, l.arrow), part(l.length - l.arrow, l.arrow),
+                         part(l.thumbStart, l.thumbLength)};
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  for (int i = 0; i < boxes; ++i) {
+    const RECT box = parts[i];
+    if (IsRectEmpty(&box)) continue;
+    fill(box, GetSysColor(COLOR_BTNFACE));
+    fill(RECT{box.left, box.top, box.right, box.top + 1}, shadow);
+    fill(RECT{box.left, box.bottom - 1, box.right, box.bottom}, shadow);
+    fill(RECT{box.left, box.top, box.left + 1, box.bottom}, shadow);
+    fill(RECT{box.right - 1, box.top, box.right, box.bottom}, shadow);
+  }
+}
 
 void DrawNonClient(Window& w) {
   w.frameDirty = false;
@@ -118,21 +151,8 @@ void DrawNonClient(Window& w) {
     if (!(w.style & StyleOf(bar))) continue;
     RECT r = BarRect(w, bar);
     OffsetRect(&r, clientOrigin.x, clientOrigin.y);
-    Fill(p, r, GetSysColor(COLOR_SCROLLBAR));
-    BarLayout l = Layout(w, bar);
-    auto part = [&](int start, int length) {
-      return bar == SB_VERT ? RECT{r.left, r.top + start, r.right, r.top + start + length}
-                            : RECT{r.left + start, r.top, r.left + start + length, r.bottom};
-    };
-    // A disabled bar shows its arrows without a thumb.
-    const int boxes = w.scroll[bar].disabledArrows == ESB_DISABLE_BOTH ? 2 : 3;
-    const RECT parts[3] = {part(0, l.arrow), part(l.length - l.arrow, l.arrow),
-                           part(l.thumbStart, l.thumbLength)};
-    for (int i = 0; i < boxes; ++i) {
-      const RECT box = parts[i];
-      Fill(p, box, GetSysColor(COLOR_BTNFACE));
-      Frame(p, box, GetSysColor(COLOR_BTNSHADOW));
-    }
+    DrawBar(w.scroll[bar], r, bar == SB_VERT, w.scroll[bar].disabledArrows == ESB_DISABLE_BOTH,
+            [&p](const RECT& box, COLORREF colour) { Fill(p, box, colour); });
   }
   if ((w.style & WS_HSCROLL) && (w.style & WS_VSCROLL)) {
     RECT corner{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
@@ -149,21 +169,9 @@ void ClickScrollBar(HWND hwnd, int hit, POINT screen) {
   if (w->scroll[bar].disabledArrows == ESB_DISABLE_BOTH) return;
   POINT p = screen;
   ScreenToClient(hwnd, &p);
-  BarLayout l = Layout(*w, bar);
   RECT r = BarRect(*w, bar);
-  int at = bar == SB_VERT ? p.y - r.top : p.x - r.left;
-  int code;
-  if (at < l.arrow) {
-    code = SB_LINEUP;
-  } else if (at >= l.length - l.arrow) {
-    code = SB_LINEDOWN;
-  } else if (at < l.thumbStart) {
-    code = SB_PAGEUP;
-  } else if (at >= l.thumbStart + l.thumbLength) {
-    code = SB_PAGEDOWN;
-  } else {
-    code = SB_THUMBPOSITION;
-  }
+  const BarLayout l = LayOutBar(w->scroll[bar], r, bar == SB_VERT);
+  const int code = BarPartAt(l, bar == SB_VERT ? p.y - r.top : p.x - r.left);
   UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
   WPARAM position = code == SB_THUMBPOSITION ? static_cast<WORD>(w->scroll[bar].pos) : 0;
   SendMessageW(hwnd, message, MAKEWPARAM(code, position), 0);
@@ -187,6 +195,14 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (static_cast<long long>(s.page) > span) s.page = static_cast<UINT>(span);
   if (info->fMask & SIF_POS) s.pos = info->nPos;
   s.pos = std::clamp(s.pos, s.min, MaxPos(s));
+  if (bar == SB_CTL) {
+    // A control never hides itself: a range that cannot scroll shows no
+    // thumb, and with SIF_DISABLENOSCROLL disables the bar.
+    if ((info->fMask & SIF_DISABLENOSCROLL) && !CanScroll(s))
+      EnableScrollBar(hwnd, SB_CTL, ESB_DISABLE_BOTH);
+    RedrawControl(hwnd, redraw);
+    return s.pos;
+  }
   bool visible = (w->style & StyleOf(bar)) != 0;
   bool wanted = CanScroll(s) || ((info->fMask & SIF_DISABLENOSCROLL) && visible);
   if (wanted != visible) {
@@ -211,7 +227,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   }
   if (info->fMask & SIF_PAGE) info->nPage = s.page;
   if (info->fMask & SIF_POS) info->nPos = s.pos;
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s.pos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = bar == SB_CTL ? s.trackPos : s.pos;
   return TRUE;
 }
 
@@ -245,6 +261,11 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
 }
 
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  if (bar == SB_CTL) {
+    if (!IsScrollBarControl(hwnd)) return FALSE;
+    ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+    return TRUE;
+  }
   auto w = FindWindow(hwnd);
   if (!w || (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH)) return FALSE;
   DWORD bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : StyleOf(bar);
@@ -257,6 +278,16 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 }
 
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  if (bar == SB_CTL) {
+    auto w = Bar(hwnd, SB_CTL);
+    if (!w || w->scroll[SB_CTL].disabledArrows == (arrows & ESB_DISABLE_BOTH)) return FALSE;
+    w->scroll[SB_CTL].disabledArrows = arrows & ESB_DISABLE_BOTH;
+    // Both arrows off disables the control's window as well, so it takes
+    // neither the mouse nor the focus; any arrow on enables it again.
+    EnableWindow(hwnd, (arrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+  }
   auto w = FindWindow(hwnd);
   if (!w || (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH)) return FALSE;
   BOOL changed = FALSE;
@@ -275,7 +306,7 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
 }
 
 UINT BwScrollBarDisabledArrows(HWND hwnd, int bar) {
-  auto w = FindWindow(hwnd);
-  if (!w || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+  auto w = Bar(hwnd, bar);
+  if (!w) return 0;
   return w->scroll[bar].disabledArrows;
 }

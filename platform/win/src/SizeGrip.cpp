@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "ScrollBarParts.h"
 #include "StandardControls.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -60,6 +61,7 @@ POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsSizeBox(hwnd)) return ScrollBarControlProc(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);

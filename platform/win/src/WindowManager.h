@@ -75,7 +75,7 @@ struct Window {
   bool erase = false;
   bool destroying = false;
   std::shared_ptr<Pixmap> surface;  // top-level windows only
-  ScrollState scroll[2];            // SB_HORZ, SB_VERT
+  ScrollState scroll[3];            // SB_HORZ, SB_VERT, SB_CTL (a scroll-bar control's)
   bool frameDirty = true;           // the non-client area needs drawing
   // The non-client widths the window answered to WM_NCCALCSIZE itself;
   // empty while it leaves them to DefWindowProc (they follow its styles).

@@ -56,6 +56,13 @@ inline constexpr UINT SW_ERASE = 0x0004;
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip,
                    HRGN updateRegion, LPRECT updateRect, UINT flags);
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+// Moves the pixels of the scroll rectangle of the DC (its clip box when
+// null) by (dx, dy), drawing only inside the clip rectangle (and the DC's
+// own clip), and answers the part of the scroll rectangle inside the clip
+// rectangle that got no pixels in updateRegion (replaced) and updateRect
+// (its bounds); both may be null. Logical coordinates; invalidates nothing.
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN updateRegion,
+              LPRECT updateRect);
 
 // Writes the surface of hwnd's top-level window as an 8-bit RGB PNG of the
 // window's size; false when the window is unknown or the file cannot be

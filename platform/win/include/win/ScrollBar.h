@@ -13,6 +13,8 @@
 
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
+// A scroll-bar control's own bar (the window handed is the control).
+inline constexpr int SB_CTL = 2;
 inline constexpr int SB_BOTH = 3;
 inline constexpr int SB_LINEUP = 0;
 inline constexpr int SB_LINELEFT = 0;

@@ -1,6 +1,6 @@
-// The standard scroll-bar class ("ScrollBar") as far as the layer has it:
-// the size box and size grip a resizable window shows in its bottom-right
-// corner. Other scroll-bar styles make an empty window.
+// The standard scroll-bar class ("ScrollBar"): the size box and size grip
+// a resizable window shows in its bottom-right corner. Its other styles make
+// a scroll-bar control (win/ScrollBarControl.h).
 #pragma once
 
 #include "win/Window.h"

@@ -20,6 +20,7 @@
 #include "win/Monitor.h"
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
+#include "win/ScrollBarControl.h"
 #include "win/SystemInfo.h"
 #include "win/Timer.h"
 #include "win/Window.h"
