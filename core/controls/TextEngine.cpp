@@ -893,19 +893,19 @@ void CBxTextEngine::HScroll(int code, int position) {
   const LONG page = textRect_.right - textRect_.left;
   switch (code) {
     case SB_LINELEFT:
-      ScrollX(originX_ + averageWidth_);
+    case SB_PAGELEFT:
+    case SB_LEFT: {
+      // A line to the left is the font's average character width.
+      TextScrollOrigin origin{originX_, 0};
+      ScrollTextLeft(origin, code, 1, averageWidth_, page);
+      ScrollX(origin.x);
       break;
+    }
     case SB_LINERIGHT:
       ScrollX(originX_ - averageWidth_);
       break;
-    case SB_PAGELEFT:
-      ScrollX(originX_ + page);
-      break;
     case SB_PAGERIGHT:
       ScrollX(originX_ - page);
-      break;
-    case SB_LEFT:
-      ScrollX(0);
       break;
     case SB_RIGHT:
       ScrollX(LONG{-1} << 30);
