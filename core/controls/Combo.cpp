@@ -337,11 +337,22 @@ LRESULT BWCombo10::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 
 LRESULT BWCombo10::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   const POINT point = ComboPoint(lParam);
+  if (IsOpen() && (wParam & MK_LBUTTON) && !(state_ & kOpeningClick)) {
+    // A drag with the button held over the open list moves its hot item.
+    if (HWND list = ListWindow().GetSafeHwnd()) {
+      POINT onList = point;
+      ::ClientToScreen(m_hWnd, &onList);
+      ::ScreenToClient(list, &onList);
+      View().Track(static_cast<UINT>(wParam), onList.x, onList.y);
+    }
+  }
+  // The field selects by dragging only while it is what the press was in:
+  // a drag from the drop button over the open list leaves its text alone.
   if (!(comboFlags_ & kFocusSelected) && !IsOpen() && (wParam & MK_LBUTTON)) {
     field_->Drag(static_cast<UINT>(wParam), point);
   }
   const int zone = Zone(point);
-  if (zone == 3 || (zone == 1 && !IsOpen())) return DefaultProcessing(WM_MOUSEMOVE, wParam, lParam);
+  if (zone == 1 || zone == 3) return DefaultProcessing(WM_MOUSEMOVE, wParam, lParam);
   return CBxDropDownCtrl::OnMouseMove(wParam, lParam);
 }
 

@@ -687,7 +687,6 @@ void CBxDropDownCtrl::StepClosed(bool forward) {
 
 LRESULT CBxDropDownCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   const UINT key = static_cast<UINT>(wParam);
-  const bool open = IsOpen();
   switch (key) {
     case VK_RETURN:
     case VK_ESCAPE:
@@ -695,29 +694,18 @@ LRESULT CBxDropDownCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     case VK_NEXT:
     case VK_END:
     case VK_HOME:
-      if (open) listWindow_->OwnerKeyDown(key, LOWORD(lParam), HIWORD(lParam));
-      break;
     case VK_UP:
     case VK_DOWN:
-      if (open) {
-        listWindow_->OwnerKeyDown(key, LOWORD(lParam), HIWORD(lParam));
-      } else {
-        OpenList();
-      }
-      break;
     case VK_LEFT:
     case VK_RIGHT:
-      if (open) {
-        listWindow_->OwnerKeyDown(key, LOWORD(lParam), HIWORD(lParam));
-      } else {
-        StepClosed(key == VK_RIGHT);
-      }
-      break;
     case VK_F4:
-      if (open) {
-        listWindow_->OwnerKeyDown(VK_RETURN, LOWORD(lParam), HIWORD(lParam));
-      } else {
+      if (IsOpen()) {
+        // F4 on the open list takes its hot item, as Enter does.
+        listWindow_->OwnerKeyDown(key == VK_F4 ? VK_RETURN : key, LOWORD(lParam), HIWORD(lParam));
+      } else if (key == VK_UP || key == VK_DOWN || key == VK_F4) {
         OpenList();
+      } else if (key == VK_LEFT || key == VK_RIGHT) {
+        StepClosed(key == VK_RIGHT);
       }
       break;
     default:

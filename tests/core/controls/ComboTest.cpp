@@ -246,4 +246,37 @@ TEST_F(ComboRoad, AClickOnTheButtonOpensAndOneOnAnItemTakesIt) {
   EXPECT_EQ(Events(), (Seen{{8, {}}, {3, {}}, {2, {0, 2}}, {4, {2, 1}}}));
 }
 
+// A press on the button opens the list; with the button still held the
+// hot item follows the mouse over the lines and the release on a line
+// takes it.
+TEST_F(ComboRoad, AHeldDragFromTheButtonOntoTheListTracksAndTheReleasePicks) {
+  CBxAliasWnd& combo = MakeCombo();
+  HWND hwnd = combo.GetSafeHwnd();
+  Add(combo, {"one", "two", "three", "four"});
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  dialog_.events.clear();
+  Send(combo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 6, client.bottom / 2));
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  HWND drop = Control<BWCombo10>(combo).ListWindow().GetSafeHwnd();
+  const int line = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
+  auto onLine = [&](int k) {
+    POINT p{5, 1 + k * line + 2};
+    ClientToScreen(drop, &p);
+    ScreenToClient(hwnd, &p);
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  };
+  Send(combo, WM_MOUSEMOVE, MK_LBUTTON, onLine(1));
+  Send(combo, WM_MOUSEMOVE, MK_LBUTTON, onLine(2));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 2);
+  Send(combo, WM_MOUSEMOVE, MK_LBUTTON, onLine(3));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 3);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  Send(combo, WM_LBUTTONUP, 0, onLine(3));
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(combo.GetComboText().str(), u"four");
+  EXPECT_EQ(Events(), (Seen{{8, {}}, {3, {}}, {2, {0, 4}}, {4, {4, 1}}}));
+}
+
 }  // namespace
