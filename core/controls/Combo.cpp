@@ -16,8 +16,9 @@
 #include "win/WinEvents.h"
 
 namespace {
-// Input-method characters.
+// Input-method characters and compositions.
 constexpr UINT kComboImeChar = 0x0286;
+constexpr UINT kComboImeComposition = 0x010F;
 constexpr UINT kComboAddUnicodeString = 0x500;
 constexpr LONG kFieldChild = 1;
 
@@ -433,6 +434,21 @@ LRESULT BWCombo10::OnContextMenu(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+LRESULT BWCombo10::OnComposition(WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = m_hWnd;
+  if (lParam & GCS_RESULTSTR) {
+    if (HZEMACTX context = ZemaGetContext(hwnd)) {
+      const std::u16string result = BxCompositionString(context, GCS_RESULTSTR);
+      ZemaReleaseContext(hwnd, context);
+      if (!result.empty() && field_->InsertComposition(result)) TextChanged();
+      if (!::IsWindow(hwnd)) return 0;
+    }
+    // The result is taken: default processing does not insert it again.
+    lParam &= ~kBxCompositionResultBits;
+  }
+  return DefaultProcessing(kComboImeComposition, wParam, lParam);
+}
+
 LRESULT BWCombo10::OnCommand(WPARAM wParam, LPARAM lParam) {
   const std::u16string before = field_->GetText();
   switch (LOWORD(wParam)) {
@@ -559,6 +575,11 @@ LRESULT BWCombo10::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefaultProcessing(message, wParam, lParam);
     case kComboImeChar:
       if (field_->ImeChar(static_cast<UINT>(wParam))) TextChanged();
+      return 0;
+    case kComboImeComposition:
+      return OnComposition(wParam, lParam);
+    case WM_INPUTLANGCHANGE:
+      field_->InputLanguageChanged(wParam, lParam);
       return 0;
     case WM_ENABLE:
       field_->SetEnabled(wParam ? TRUE : FALSE);

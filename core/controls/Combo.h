@@ -9,8 +9,8 @@
 //                   typing, without a highlighted hot item or items) and
 //                   TRUE after typing into a list with items, else the
 //                   closing's commit flag;
-//   5 ()            the text changed by typing, pasting, cutting, deleting
-//                   or the context menu;
+//   5 ()            the text changed by typing, pasting, cutting, deleting,
+//                   input-method input or the context menu;
 //   8 ()            the list is about to open, before the text is matched.
 #pragma once
 
@@ -87,6 +87,8 @@ class BWCombo10 : public CBxDropDownCtrl {
   int FindFolded(LPCSTR text, int start, bool exact) const;
   LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+  // An input-method result goes into the field as typed text.
+  LRESULT OnComposition(WPARAM wParam, LPARAM lParam);
 
   UINT comboFlags_ = 0;
   bool contextMenuAllowed_ = true;

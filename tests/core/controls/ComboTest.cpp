@@ -11,6 +11,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Menu.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ class ComboRoad : public ControlRoadTest {
  protected:
   void SetUp() override {
     ControlRoadTest::SetUp();
-    guard_.Reset([] { BwSetPopupMenuResponder(nullptr); });
+    guard_.Reset([] {
+      BwSetPopupMenuResponder(nullptr);
+      BwZemaReset();
+    });
   }
   CBxAliasWnd& MakeCombo(RECT rect = {10, 10, 150, 32}) {
     return Make(u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}", 7, rect);
@@ -277,6 +281,31 @@ TEST_F(ComboRoad, AHeldDragFromTheButtonOntoTheListTracksAndTheReleasePicks) {
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(combo.GetComboText().str(), u"four");
   EXPECT_EQ(Events(), (Seen{{8, {}}, {3, {}}, {2, {0, 4}}, {4, {4, 1}}}));
+}
+
+// A result of the input method goes into the field as typing does: the
+// change is told, and on the open list the item it begins becomes hot.
+TEST_F(ComboRoad, AnInputMethodResultIsTypedIntoTheField) {
+  CBxAliasWnd& combo = MakeCombo();
+  HWND hwnd = combo.GetSafeHwnd();
+  Add(combo, {"x"});
+  // A UTF-16 item (message 0x500), as the 8-bit texts are code page 932.
+  Send(combo, 0x500, 0, reinterpret_cast<LPARAM>(u"漢字かな"));
+  SetFocus(hwnd);
+  Type(combo, "a");
+  BwZemaQueueResult(hwnd, u"漢", 1);
+  controltest::Pump();
+  EXPECT_EQ(combo.GetComboText().str(), u"a漢");
+  Send(combo, WM_CHAR, 8, 1);
+  Send(combo, WM_CHAR, 8, 1);
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  dialog_.events.clear();
+  BwZemaQueueResult(hwnd, u"漢字", 2);
+  controltest::Pump();
+  EXPECT_EQ(combo.GetComboText().str(), u"漢字");
+  EXPECT_EQ(Events(), (Seen{{5, {}}}));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
 }
 
 }  // namespace
