@@ -276,14 +276,13 @@ int BWCombo10::FindFolded(LPCSTR text, int start, bool exact) const {
 
 // ---- messages ----
 
-LRESULT BWCombo10::OnCreate(WPARAM wParam, LPARAM lParam) {
-  if (CBxDropDownCtrl::OnCreate(wParam, lParam) == -1) return -1;
+void BWCombo10::SetUpWindow() {
+  CBxDropDownCtrl::SetUpWindow();
   StockPart().SetEventMask(kEventAllStock);
   SizeField();
   HFONT font = ParentFont();
   field_->SetFont(font);
   View().SetFont(font);
-  return 0;
 }
 
 LRESULT BWCombo10::OnSize(WPARAM wParam, LPARAM lParam) {

@@ -63,7 +63,7 @@ class BWCombo10 : public CBxDropDownCtrl {
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnCreate(WPARAM wParam, LPARAM lParam) override;
+  void SetUpWindow() override;
   LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam) override;

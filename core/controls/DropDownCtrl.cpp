@@ -520,12 +520,22 @@ LRESULT CBxDropDownCtrl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CBxDropDownCtrl::OnCreate(WPARAM wParam, LPARAM lParam) {
   if (DefaultProcessing(WM_CREATE, wParam, lParam) == -1) return -1;
+  SetUpWindow();
+  return 0;
+}
+
+BOOL CBxDropDownCtrl::SubclassWindow(HWND hwnd) {
+  if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
+  SetUpWindow();
+  return TRUE;
+}
+
+void CBxDropDownCtrl::SetUpWindow() {
   ZemaAssociate(m_hWnd, nullptr);
   if (CBxDropButton* button = GetButton()) {
     const RECT rect = ButtonRectFromClient();
     button->Attach(m_hWnd, kButtonId, &rect);
   }
-  return 0;
 }
 
 LRESULT CBxDropDownCtrl::OnSize(WPARAM wParam, LPARAM lParam) {

@@ -159,13 +159,12 @@ void BWDropDownList10::DoPropExchange(CPropExchange* px) {
 
 // ---- messages ----
 
-LRESULT BWDropDownList10::OnCreate(WPARAM wParam, LPARAM lParam) {
-  if (CBxDropDownCtrl::OnCreate(wParam, lParam) == -1) return -1;
+void BWDropDownList10::SetUpWindow() {
+  CBxDropDownCtrl::SetUpWindow();
   HWND parent = ::GetParent(m_hWnd);
   if (parent) View().SetFont(reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)));
   UpdateButtonColours();
   StockPart().SetEventMask(kDropListStockEvents);
-  return 0;
 }
 
 LRESULT BWDropDownList10::OnKeyDown(WPARAM wParam, LPARAM lParam) {

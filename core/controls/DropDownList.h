@@ -50,7 +50,7 @@ class BWDropDownList10 : public CBxDropDownCtrl {
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnCreate(WPARAM wParam, LPARAM lParam) override;
+  void SetUpWindow() override;
   LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam) override;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ControlRegistry.h"
 #include "ControlRoad.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
@@ -15,6 +16,7 @@
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 #include "win/Timer.h"
+#include "zemalib/Zema.h"
 #include "zidu/PropExchange.h"
 
 namespace {
@@ -291,6 +293,53 @@ TEST_F(DropDownListRoad, PressDragAndReleaseOnAnItemTakesIt) {
   Seen own;
   for (auto& e : Events()) own.push_back(e);
   EXPECT_EQ(own, (Seen{{2, {}}, {6, {1, 4}}, {5, {4, 1}}}));
+}
+
+// ---- set up on an existing window ----
+
+// A control put on a window that already exists sets itself up as on
+// creation: the input method is detached, the drop button sits at the
+// right edge and works, and the combo's field takes the rest.
+TEST_F(DropDownListRoad, BothControlsSetThemselvesUpOnAnExistingWindow) {
+  const std::u16string cls = MakePrivateClassName(nullptr, 0, nullptr, nullptr, nullptr);
+  auto window = [&](UINT id) {
+    return CreateWindowExW(0, cls.c_str(), nullptr, WS_CHILD | WS_VISIBLE, 10, 10 + 30 * (id - 20),
+                           150, 22, dialog_.m_hWnd, reinterpret_cast<HMENU>(uintptr_t{id}), nullptr,
+                           nullptr);
+  };
+  BWDropDownList10 list;
+  BWCombo10 combo;
+  HWND listWindow = window(20);
+  HWND comboWindow = window(21);
+  ASSERT_TRUE(list.SubclassWindow(listWindow));
+  ASSERT_TRUE(combo.SubclassWindow(comboWindow));
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  for (auto [control, hwnd] : {std::pair<CBxDropDownCtrl*, HWND>{&list, listWindow},
+                               std::pair<CBxDropDownCtrl*, HWND>{&combo, comboWindow}}) {
+    SCOPED_TRACE(hwnd == listWindow ? "drop-down list" : "combo");
+    EXPECT_TRUE(BwZemaIsDetached(hwnd));
+    const RECT button = control->ButtonPartRect();
+    EXPECT_EQ(std::make_tuple(button.left, button.top, button.right, button.bottom),
+              std::make_tuple(150 - 2 - bar, 2, 148, 20));
+    SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("two"));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150 - 6, 11));
+    EXPECT_TRUE(control->ButtonShownPressed());
+    EXPECT_EQ(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 1);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 0);
+  }
+  // The field as in a combo made in its own class.
+  CBxAliasWnd& made = Make(u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}", 22, {10, 100, 160, 122});
+  const RECT field = combo.FieldPartRect();
+  const RECT madeField = Control<BWCombo10>(made).FieldPartRect();
+  EXPECT_EQ(std::make_tuple(field.left, field.top, field.right, field.bottom),
+            std::make_tuple(madeField.left, madeField.top, madeField.right, madeField.bottom));
+  SetFocus(comboWindow);
+  SendMessageW(comboWindow, WM_CHAR, 'x', 1);
+  EXPECT_EQ(combo.Text(), CString(u"x"));
+  list.DestroyWindow();
+  combo.DestroyWindow();
 }
 
 // ---- the list's place and size ----
