@@ -187,7 +187,9 @@ class CBxDropListView : public ItemViewEngine {
   void FillCells();
   void Renumber();
   void Arrow(bool up, Notice notice);
-  void ScrollOneLine(CbxDropListTextItem* from, CbxDropListTextItem* to, bool up);
+  // Scrolls one line towards the new hot item after from, the old hot
+  // item, was painted plain.
+  void ScrollOneLine(CbxDropListTextItem* from, bool up);
   void InvalidateItem(const CbxDropListTextItem* item) const;
   void InvalidateItemsArea() const;
   void ShowBar(bool show);

@@ -381,6 +381,49 @@ TEST_F(DropDownListRoad, SevenLinesOfTwentyItemsWithTheBarAndTheWidestText) {
   EXPECT_EQ(window.bottom - window.top, 2 + 3 * line);
 }
 
+// Stepping past the last line moves the lines' pixels up by one line and
+// paints only the uncovered one: a mark drawn on a line moves with it.
+TEST_F(DropDownListRoad, SteppingPastTheLastLineMovesThePixelsOfTheLines) {
+  CBxAliasWnd& list = MakeList();
+  AddNumbered(list, 20);
+  Send(list, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(list, CB_GETDROPPEDSTATE), 1);
+  HWND drop = ListOf(list);
+  const int line = LineHeight(list);
+  for (int k = 0; k < 6; ++k) Send(list, WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(Send(list, CB_GETCURSEL), 6);
+  RECT client{};
+  GetClientRect(drop, &client);
+  const int x = client.right - 3;
+  const int y = 1 + 3 * line + line / 2;
+  constexpr COLORREF kMark = RGB(255, 0, 0);
+  HDC dc = GetDC(drop);
+  SetPixel(dc, x, y, kMark);
+  ReleaseDC(drop, dc);
+  Send(list, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Send(list, CB_GETCURSEL), 7);
+  dc = GetDC(drop);
+  EXPECT_EQ(GetPixel(dc, x, y - line), kMark);
+  EXPECT_EQ(GetPixel(dc, x, y), GetSysColor(COLOR_WINDOW));
+  // The new hot item is drawn highlighted on the uncovered last line.
+  EXPECT_EQ(GetPixel(dc, x, 1 + 6 * line + line / 2), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(GetPixel(dc, x, 1 + 5 * line + line / 2), GetSysColor(COLOR_WINDOW));
+  // Apart from the mark, the moved lines are what a whole repaint draws.
+  SetPixel(dc, x, y - line, GetSysColor(COLOR_WINDOW));
+  std::vector<COLORREF> scrolled;
+  for (int py = 0; py < client.bottom; ++py) {
+    for (int px = 0; px < client.right; ++px) scrolled.push_back(GetPixel(dc, px, py));
+  }
+  InvalidateRect(drop, nullptr, TRUE);
+  UpdateWindow(drop);
+  std::vector<COLORREF> repainted;
+  for (int py = 0; py < client.bottom; ++py) {
+    for (int px = 0; px < client.right; ++px) repainted.push_back(GetPixel(dc, px, py));
+  }
+  EXPECT_EQ(scrolled, repainted);
+  ReleaseDC(drop, dc);
+}
+
 TEST_F(DropDownListRoad, NearTheScreensEdgesTheListOpensAboveAndShiftsLeft) {
   BwSetSystemMetric(SM_CXSCREEN, 350);
   BwSetSystemMetric(SM_CYSCREEN, 300);
