@@ -167,6 +167,8 @@ void BWCombo10::SelectItem(CbxDropListTextItem* oldItem, CbxDropListTextItem* ne
 void BWCombo10::CloseList(int commit, int fromList) {
   HWND hwnd = m_hWnd;
   if (::GetCapture() == hwnd) ::ReleaseCapture();
+  // As the base's closing: no scrolling outlives the open list.
+  View().StopAutoScroll();
   if (HWND list = ListWindow().GetSafeHwnd()) ::ShowWindow(list, SW_HIDE);
   state_ &= ~(kOpen | kOpeningClick);
   CBxDropListView& view = View();

@@ -382,6 +382,9 @@ void CBxDropDownCtrl::RepositionList() {
 void CBxDropDownCtrl::CloseList(int commit, int fromList) {
   HWND hwnd = GetSafeHwnd();
   if (hwnd && ::GetCapture() == hwnd) ::ReleaseCapture();
+  // A drag past the lines may have the list scrolling: the hidden list
+  // keeps its hot item where the closing leaves it.
+  View().StopAutoScroll();
   if (HWND list = listWindow_->GetSafeHwnd()) ::ShowWindow(list, SW_HIDE);
   state_ &= ~(kOpen | kOpeningClick);
   CBxDropListView& view = View();

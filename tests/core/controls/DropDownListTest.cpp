@@ -485,6 +485,41 @@ TEST_F(DropDownListRoad, DraggingAboveTheListScrollsOneLineEvery30Ms) {
   EXPECT_EQ(Send(list, CB_GETCURSEL), 0);
 }
 
+// A list closed during a drag past its lines stops scrolling with it: the
+// hidden list's hot item stays on the current item.
+TEST_F(DropDownListRoad, ClosingEndsTheScrollingOfADragPastTheLines) {
+  BwUseManualClock(true);
+  for (const char16_t* clsid :
+       {u"{18F4C063-B2AB-11D1-8D49-0060089D09A4}", u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}"}) {
+    SCOPED_TRACE(clsid[1] == '1' && clsid[2] == '8' ? "drop-down list" : "combo");
+    CBxAliasWnd& control = Make(clsid, clsid[2] == '8' ? 30 : 31, {10, 10, 150, 32});
+    HWND hwnd = control.GetSafeHwnd();
+    AddNumbered(control, 20);
+    Send(control, CB_SETCURSEL, 10);
+    // Pressed on the drop button, moved onto the first line and above it.
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(134, 10));
+    ASSERT_EQ(Send(control, CB_GETDROPPEDSTATE), 1);
+    HWND drop = Control<CBxDropDownCtrl>(control).ListWindow().GetSafeHwnd();
+    auto onList = [&](int x, int y) {
+      POINT p{x, y};
+      ClientToScreen(drop, &p);
+      ScreenToClient(hwnd, &p);
+      return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    };
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, onList(5, 3));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, onList(5, 3));
+    ASSERT_EQ(Send(control, CB_GETCURSEL), 10);
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, static_cast<WORD>(-8)));
+    BwAdvanceClock(30);
+    ASSERT_EQ(Send(control, CB_GETCURSEL), 9);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_EQ(Send(control, CB_GETDROPPEDSTATE), 0);
+    EXPECT_EQ(Send(control, CB_GETCURSEL), 10);
+    BwAdvanceClock(300);
+    EXPECT_EQ(Send(control, CB_GETCURSEL), 10);
+  }
+}
+
 // ---- the drop list's painting ----
 
 TEST_F(DropDownListRoad, AnEmptyListPaintsTheWindowColourInABlackFrame) {
