@@ -58,6 +58,9 @@ class CBxComboAccessible : public CBxDropDownSelectAccessible {
 BWCombo10::BWCombo10() : field_(std::make_unique<CBxTextEngine>(this)) {
   field_->SetBorderStyle(0);
   accessible_ = std::make_unique<CBxComboAccessible>(this);
+  // The field shows the focus: the open list marks its hot item by colour
+  // alone.
+  View().drawFocus = false;
 }
 
 BWCombo10::~BWCombo10() = default;
@@ -269,8 +272,9 @@ int BWCombo10::FindFolded(LPCSTR text, int start, bool exact) const {
   for (int k = 0; k < count; ++k) {
     const int i = (first + k) % count;
     const std::u16string have = ComboFolded(view.ItemAt(i)->TextOrEmpty());
-    const bool match =
-        exact ? have == key : have.size() >= key.size() && have.compare(0, key.size(), key) == 0;
+    const bool match = exact || key.empty()
+                           ? have == key
+                           : have.size() >= key.size() && have.compare(0, key.size(), key) == 0;
     if (match) return i;
   }
   return CB_ERR;

@@ -114,9 +114,9 @@ int CBxDropListView::Insert(std::unique_ptr<CbxDropListTextItem> item, int index
   items_.insert(items_.begin() + at, std::move(item));
   Renumber();
   if (top_ >= 0) {
-    // The top stays on its item; an item put in its place becomes the top.
-    const int topNow = IndexOf(topItem);
-    top_ = topNow > at ? topNow : std::min(top_, topNow);
+    // Above the top the top stays on its item; an item put in its place
+    // becomes the top.
+    if (at < top_) top_ = IndexOf(topItem);
     FillCells();
     if (at >= top_ && at < top_ + rows_) InvalidateItemsArea();
   }

@@ -308,4 +308,68 @@ TEST_F(ComboRoad, AnInputMethodResultIsTypedIntoTheField) {
   EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
 }
 
+// An empty search text finds only an item whose text is empty.
+TEST_F(ComboRoad, AnEmptySearchTextFindsOnlyAnEmptyItem) {
+  CBxAliasWnd& combo = MakeCombo();
+  Add(combo, {"a", "", "b"});
+  const auto empty = reinterpret_cast<LPARAM>("");
+  EXPECT_EQ(Send(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), empty), 1);
+  EXPECT_EQ(Send(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), empty), 1);
+  SetFocus(combo.GetSafeHwnd());
+  Type(combo, "x");
+  EXPECT_EQ(Send(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), empty), 1);
+  EXPECT_EQ(combo.GetComboText().str(), u"");
+  CBxAliasWnd& other = Make(u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}", 8, {10, 40, 150, 62});
+  Add(other, {"a", "b"});
+  EXPECT_EQ(Send(other, CB_FINDSTRING, static_cast<WPARAM>(-1), empty), CB_ERR);
+  EXPECT_EQ(Send(other, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), empty), CB_ERR);
+}
+
+// An item inserted before the top item of the opened list takes its place
+// as the top item.
+TEST_F(ComboRoad, AnItemInsertedBeforeTheTopItemBecomesTheTop) {
+  CBxAliasWnd& combo = MakeCombo();
+  for (int i = 0; i < 20; ++i) {
+    const std::string text = "item" + std::to_string(i);
+    Send(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  Send(combo, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_EQ(Send(combo, CB_SETTOPINDEX, 5), 0);
+  auto& view = Control<BWCombo10>(combo).View();
+  ASSERT_EQ(view.TopIndex(), 5);
+  ASSERT_EQ(Send(combo, CB_INSERTSTRING, 5, reinterpret_cast<LPARAM>("new")), 5);
+  EXPECT_EQ(view.TopIndex(), 5);
+  EXPECT_EQ(view.TopItem()->TextOrEmpty(), u"new");
+  // Before an item further down the top stays on its item.
+  ASSERT_EQ(Send(combo, CB_INSERTSTRING, 8, reinterpret_cast<LPARAM>("later")), 8);
+  EXPECT_EQ(view.TopItem()->TextOrEmpty(), u"new");
+  // Before an item above the top the top item keeps its line.
+  ASSERT_EQ(Send(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("first")), 0);
+  EXPECT_EQ(view.TopItem()->TextOrEmpty(), u"new");
+}
+
+// The combo's open list shows its hot item highlighted without the dotted
+// focus frame the drop-down list draws.
+TEST_F(ComboRoad, TheOpenListDrawsNoFocusFrame) {
+  CBxAliasWnd& combo = MakeCombo();
+  Add(combo, {"one", "two", "three"});
+  SetFocus(combo.GetSafeHwnd());
+  Send(combo, CB_SETCURSEL, 1);
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  ASSERT_EQ(Send(combo, CB_GETCURSEL), 1);
+  HWND drop = Control<BWCombo10>(combo).ListWindow().GetSafeHwnd();
+  const int line = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
+  RECT client{};
+  GetClientRect(drop, &client);
+  HDC dc = GetDC(drop);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  for (POINT corner : {POINT{1, 1 + line}, POINT{client.right - 2, 1 + line}, POINT{1, 2 * line},
+                       POINT{client.right - 2, 2 * line}}) {
+    EXPECT_EQ(GetPixel(dc, corner.x, corner.y), highlight) << corner.x << ", " << corner.y;
+  }
+  ReleaseDC(drop, dc);
+}
+
 }  // namespace
