@@ -46,6 +46,15 @@ class BWCombo10 : public CBxDropDownCtrl {
   void OnClosing(int commit) override;
   void SelectItem(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem) override;
   LRESULT OnMnemonic(MSG* msg) override;
+  // Up and Down on the open list select the item stepped to in place of
+  // the one stepped from (which the mouse may have made hot).
+  void OnListKeyUp(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved) override {
+    if (moved) SelectItem(oldItem, newItem);
+  }
+  void OnListKeyDown(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem,
+                     int moved) override {
+    if (moved) SelectItem(oldItem, newItem);
+  }
   // Its accessible parts: the text field edits.
   std::u16string FieldValue() const override { return field_->GetText(); }
   RECT FieldPartRect() const override { return field_->TextRect(); }

@@ -166,10 +166,10 @@ void CBxDropListWnd::EnterEvent(CbxDropListTextItem*, CbxDropListTextItem*, int)
 }
 void CBxDropListWnd::EscapeEvent(int) { owner_->OnListEscape(); }
 void CBxDropListWnd::KeyUpEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) {
-  owner_->OnListKey(o, n, m);
+  owner_->OnListKeyUp(o, n, m);
 }
 void CBxDropListWnd::KeyDownEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) {
-  owner_->OnListKey(o, n, m);
+  owner_->OnListKeyDown(o, n, m);
 }
 void CBxDropListWnd::KeyRightEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) {
   owner_->OnListKey(o, n, m);

@@ -156,7 +156,17 @@ class CBxDropDownCtrl : public CBxBuiltInCtrl, public CBxComboLikeParts {
   // ---- the list's notices ----
   virtual void OnListEnter() { Toggle(1); }
   virtual void OnListEscape();
+  // The key, page, Home and End notices: a move selects the new item in
+  // place of the committed one.
   virtual void OnListKey(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved);
+  // Up and Down: as the other keys unless the control tells them apart.
+  virtual void OnListKeyUp(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved) {
+    OnListKey(oldItem, newItem, moved);
+  }
+  virtual void OnListKeyDown(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem,
+                             int moved) {
+    OnListKey(oldItem, newItem, moved);
+  }
   virtual void OnListRelease(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag);
 
   // ---- what accessibility clients see: a combo box of a field, the

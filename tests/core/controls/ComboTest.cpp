@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlRoad.h"
+#include "bwtex/TexInputLanguage.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Menu.h"
@@ -370,6 +371,43 @@ TEST_F(ComboRoad, TheOpenListDrawsNoFocusFrame) {
     EXPECT_EQ(GetPixel(dc, corner.x, corner.y), highlight) << corner.x << ", " << corner.y;
   }
   ReleaseDC(drop, dc);
+}
+
+// A change of the input language reaches the text library.
+TEST_F(ComboRoad, LanguageChangesReachTheTextLibrary) {
+  const BYTE charset = TexGetInputCharset();
+  const LPARAM layout = TexGetInputLayout();
+  guard_.AtEnd([charset, layout] { TexInputLanguageChanged(charset, layout); });
+  CBxAliasWnd& combo = MakeCombo();
+  EXPECT_EQ(Send(combo, WM_INPUTLANGCHANGE, SHIFTJIS_CHARSET, 0x04110411), 0);
+  EXPECT_EQ(TexGetInputCharset(), SHIFTJIS_CHARSET);
+  EXPECT_EQ(TexGetInputLayout(), 0x04110411);
+}
+
+// Up and Down on the open list select the item stepped to, telling the
+// item stepped from: the one the mouse had made hot.
+TEST_F(ComboRoad, SteppingFromAHoveredItemTellsThatItem) {
+  CBxAliasWnd& combo = MakeCombo();
+  HWND hwnd = combo.GetSafeHwnd();
+  Add(combo, {"a0", "a1", "a2", "a3"});
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  HWND drop = Control<BWCombo10>(combo).ListWindow().GetSafeHwnd();
+  const int line = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
+  POINT p{5, 1 + 2 * line + 2};
+  ClientToScreen(drop, &p);
+  ScreenToClient(hwnd, &p);
+  const LPARAM onItem = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  Send(combo, WM_MOUSEMOVE, 0, onItem);
+  Send(combo, WM_MOUSEMOVE, 0, onItem);
+  ASSERT_EQ(Send(combo, CB_GETCURSEL), 2);
+  dialog_.events.clear();
+  Send(combo, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Events(), (Seen{{2, {3, 4}}}));
+  dialog_.events.clear();
+  Send(combo, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(Events(), (Seen{{2, {4, 3}}}));
+  EXPECT_EQ(combo.GetComboText().str(), u"a2");
 }
 
 }  // namespace
