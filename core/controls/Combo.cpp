@@ -341,6 +341,22 @@ LRESULT BWCombo10::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT BWCombo10::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = m_hWnd;
+  const POINT point = ComboPoint(lParam);
+  const bool open = IsOpen();
+  const LRESULT result = CBxDropDownCtrl::OnRButtonUp(wParam, lParam);
+  // The window layer asks for no context menu after a right click: the
+  // combo asks for its own, as the release's default handling would.
+  if (!open && ::IsWindow(hwnd) && Zone(point) == 1) {
+    POINT screen = point;
+    ::ClientToScreen(hwnd, &screen);
+    OnContextMenu(reinterpret_cast<WPARAM>(hwnd),
+                  MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+  }
+  return result;
+}
+
 LRESULT BWCombo10::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   const POINT point = ComboPoint(lParam);
   if (IsOpen() && (wParam & MK_LBUTTON) && !(state_ & kOpeningClick)) {

@@ -76,6 +76,8 @@ class BWCombo10 : public CBxDropDownCtrl {
   LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+  // On the text of a closed combo the release opens the edit menu.
+  LRESULT OnRButtonUp(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnLButtonDblClk(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) override;

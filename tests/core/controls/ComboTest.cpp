@@ -410,4 +410,30 @@ TEST_F(ComboRoad, SteppingFromAHoveredItemTellsThatItem) {
   EXPECT_EQ(combo.GetComboText().str(), u"a2");
 }
 
+// A right click on the text opens the edit menu at the click; one on the
+// drop button opens none.
+TEST_F(ComboRoad, ARightClickOnTheTextOpensTheMenuAndOneOnTheButtonNone) {
+  CBxAliasWnd& combo = MakeCombo({10, 10, 150, 32});
+  HWND hwnd = combo.GetSafeHwnd();
+  SetFocus(hwnd);
+  std::vector<POINT> shown;
+  BwSetPopupMenuResponder([&](HMENU, POINT at) {
+    shown.push_back(at);
+    return 0u;
+  });
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  Send(combo, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.right - 6, 8));
+  Send(combo, WM_RBUTTONUP, 0, MAKELPARAM(client.right - 6, 8));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 0);
+  Send(combo, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 8));
+  Send(combo, WM_RBUTTONUP, 0, MAKELPARAM(10, 8));
+  ASSERT_EQ(shown.size(), 1u);
+  POINT click{10, 8};
+  ClientToScreen(hwnd, &click);
+  EXPECT_EQ(shown[0].x, click.x);
+  EXPECT_EQ(shown[0].y, click.y);
+}
+
 }  // namespace
