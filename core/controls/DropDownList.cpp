@@ -10,6 +10,7 @@
 #include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+#include "win/Timer.h"
 #include "win/WinEvents.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 constexpr UINT kDropListImeChar = 0x0286;
 constexpr DWORD kDropListStockEvents = 0xFD;
 constexpr UINT kDropListAddUnicodeString = 0x500;
+// The timer that ends an incremental search.
+constexpr UINT_PTR kDropListSearchTimer = 101;
 }  // namespace
 
 BWDropDownList10::BWDropDownList10() {
@@ -269,6 +272,14 @@ LRESULT BWDropDownList10::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateControl();
         return 1;
       }
+      return DefaultProcessing(message, wParam, lParam);
+    case WM_TIMER:
+      if (wParam == kDropListSearchTimer) {
+        View().ClearSearchText();
+        ::KillTimer(m_hWnd, kDropListSearchTimer);
+        return 0;
+      }
+      View().OnTimer(wParam);
       return DefaultProcessing(message, wParam, lParam);
     case WM_ENABLE: {
       const LRESULT result = DefaultProcessing(message, wParam, lParam);

@@ -520,6 +520,22 @@ TEST_F(DropDownListRoad, ClosingEndsTheScrollingOfADragPastTheLines) {
   }
 }
 
+// Timer 101 ends an incremental search: the search text is dropped and
+// the timer does not come again.
+TEST_F(DropDownListRoad, TheSearchTimerClearsTheSearchTextOnce) {
+  BwUseManualClock(true);
+  CBxAliasWnd& list = MakeList();
+  HWND hwnd = list.GetSafeHwnd();
+  auto& view = Control<BWDropDownList10>(list).View();
+  view.AppendSearchText(u"ab");
+  ASSERT_EQ(SetTimer(hwnd, 101, 500, nullptr), 101u);
+  BwAdvanceClock(499);
+  EXPECT_EQ(view.SearchText(), u"ab");
+  BwAdvanceClock(1);
+  EXPECT_EQ(view.SearchText(), u"");
+  EXPECT_FALSE(KillTimer(hwnd, 101));
+}
+
 // ---- the drop list's painting ----
 
 TEST_F(DropDownListRoad, AnEmptyListPaintsTheWindowColourInABlackFrame) {
