@@ -26,7 +26,7 @@ BWDropDownList10::BWDropDownList10() {
   state_ = 0;
   // Typed characters never search this list; its hot item always shows.
   View().style &= ~CBxDropListView::kSearch;
-  View().style |= CBxDropListView::kShowHot;
+  View().SetShowHot(true);
 }
 
 void BWDropDownList10::InvalidateControl() {

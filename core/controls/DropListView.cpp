@@ -213,15 +213,10 @@ void CBxDropListView::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem,
 void CBxDropListView::SetCurrentIndex(int i) { SetFocusItem(Hot(), ItemAt(i), false); }
 
 void CBxDropListView::SetShowHot(bool on) {
-  if (ShowHot() == on) return;
-  // Kept even before the list's window is first made, so that the first
-  // opening shows its matched item as every later one does.
-  style = on ? (style | kShowHot) : (style & ~kShowHot);
-  if (!Window() || !host_ || !host_->OwnerWindow()) return;
-  if (Visible(Hot())) {
-    InvalidateItem(Hot());
-    ::UpdateWindow(Window());
-  }
+  // The engine's focus mark, kept even before the list's window is first
+  // made, so that the first opening shows its matched item as every later
+  // one does; a change repaints the hot item's line.
+  SetFocusMarked(on);
 }
 
 bool CBxDropListView::NeedsScrollBar() const { return host_ && host_->OwnerLines() < Count(); }

@@ -68,8 +68,8 @@ class CBxDropListViewHost {
 
 class CBxDropListView : public ItemViewEngine {
  public:
-  // Style bits.
-  static constexpr uint32_t kShowHot = 0x1;
+  // Style bits (whether the hot item shows highlighted is the engine's
+  // focus mark).
   static constexpr uint32_t kSearch = 0x2;
   static constexpr uint32_t kSortMask = 0xC;
   static constexpr int kSortShift = 2;
@@ -112,7 +112,7 @@ class CBxDropListView : public ItemViewEngine {
   int GetCurrentIndex() const { return IndexOf(Hot()); }
   void SetCurrentIndex(int i);
   void SetShowHot(bool on);
-  bool ShowHot() const { return (style & kShowHot) != 0; }
+  bool ShowHot() const { return FocusMarked(); }
   bool NeedsScrollBar() const;
 
   // ---- grid ----
