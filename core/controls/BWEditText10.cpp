@@ -22,25 +22,12 @@ namespace {
 constexpr UINT kImeStartComposition = 0x010D;
 constexpr UINT kImeComposition = 0x010F;
 constexpr UINT kImeChar = 0x0286;
-// The result bits of a composition message.
-constexpr LPARAM kResultBits = 0x200 | 0x400 | 0x800 | 0x1000;
 // The longest reading reported to the parent, in UTF-16 units.
 constexpr size_t kReadingUnits = 129;
 
 std::u16string VariantString(const VARIANT& value) {
   const CString text = BxVariantText(value);
   return std::u16string(text.str());
-}
-
-// A composition string by index; empty when there is none.
-std::u16string CompositionString(HZEMACTX context, DWORD index) {
-  const LONG bytes = ZemaGetCompositionString(context, index, nullptr, 0);
-  if (bytes <= 0) return {};
-  std::u16string units(static_cast<size_t>(bytes) / sizeof(char16_t), u'\0');
-  const LONG copied = ZemaGetCompositionString(context, index, units.data(),
-                                               static_cast<DWORD>(units.size() * sizeof(char16_t)));
-  units.resize(copied > 0 ? static_cast<size_t>(copied) / sizeof(char16_t) : 0);
-  return units;
 }
 
 // A text as a persisted block: its UTF-16 units, little-endian, no
@@ -192,10 +179,10 @@ void BWEditText10::OnComposition(LPARAM& lParam) {
   if (!(lParam & GCS_RESULTSTR)) return;
   HZEMACTX context = ZemaGetContext(hwnd);
   if (!context) return;
-  const std::u16string result = CompositionString(context, GCS_RESULTSTR);
+  const std::u16string result = BxCompositionString(context, GCS_RESULTSTR);
   if (enabledKana_ && !result.empty()) {
     std::u16string reading =
-        (lParam & GCS_RESULTREADSTR) ? CompositionString(context, GCS_RESULTREADSTR) : u"";
+        (lParam & GCS_RESULTREADSTR) ? BxCompositionString(context, GCS_RESULTREADSTR) : u"";
     if (reading.empty()) reading = result;
     reading.resize(std::min(reading.size(), kReadingUnits));
     MiscConvertChars(reading.data(), static_cast<int>(reading.size()), MISC_CONVERT_TO_HALF_WIDTH);
@@ -216,7 +203,7 @@ void BWEditText10::OnComposition(LPARAM& lParam) {
     pendingReading_.reset();
     ReportReading(reading.c_str());
   }
-  lParam &= ~kResultBits;
+  lParam &= ~kBxCompositionResultBits;
   ZemaReleaseContext(hwnd, context);
 }
 

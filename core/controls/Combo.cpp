@@ -16,8 +16,9 @@
 #include "win/WinEvents.h"
 
 namespace {
-// Input-method characters.
+// Input-method characters and compositions.
 constexpr UINT kComboImeChar = 0x0286;
+constexpr UINT kComboImeComposition = 0x010F;
 constexpr UINT kComboAddUnicodeString = 0x500;
 constexpr LONG kFieldChild = 1;
 
@@ -57,6 +58,9 @@ class CBxComboAccessible : public CBxDropDownSelectAccessible {
 BWCombo10::BWCombo10() : field_(std::make_unique<CBxTextEngine>(this)) {
   field_->SetBorderStyle(0);
   accessible_ = std::make_unique<CBxComboAccessible>(this);
+  // The field shows the focus: the open list marks its hot item by colour
+  // alone.
+  View().drawFocus = false;
 }
 
 BWCombo10::~BWCombo10() = default;
@@ -166,6 +170,8 @@ void BWCombo10::SelectItem(CbxDropListTextItem* oldItem, CbxDropListTextItem* ne
 void BWCombo10::CloseList(int commit, int fromList) {
   HWND hwnd = m_hWnd;
   if (::GetCapture() == hwnd) ::ReleaseCapture();
+  // As the base's closing: no scrolling outlives the open list.
+  View().StopAutoScroll();
   if (HWND list = ListWindow().GetSafeHwnd()) ::ShowWindow(list, SW_HIDE);
   state_ &= ~(kOpen | kOpeningClick);
   CBxDropListView& view = View();
@@ -266,8 +272,9 @@ int BWCombo10::FindFolded(LPCSTR text, int start, bool exact) const {
   for (int k = 0; k < count; ++k) {
     const int i = (first + k) % count;
     const std::u16string have = ComboFolded(view.ItemAt(i)->TextOrEmpty());
-    const bool match =
-        exact ? have == key : have.size() >= key.size() && have.compare(0, key.size(), key) == 0;
+    const bool match = exact || key.empty()
+                           ? have == key
+                           : have.size() >= key.size() && have.compare(0, key.size(), key) == 0;
     if (match) return i;
   }
   return CB_ERR;
@@ -275,14 +282,13 @@ int BWCombo10::FindFolded(LPCSTR text, int start, bool exact) const {
 
 // ---- messages ----
 
-LRESULT BWCombo10::OnCreate(WPARAM wParam, LPARAM lParam) {
-  if (CBxDropDownCtrl::OnCreate(wParam, lParam) == -1) return -1;
+void BWCombo10::SetUpWindow() {
+  CBxDropDownCtrl::SetUpWindow();
   StockPart().SetEventMask(kEventAllStock);
   SizeField();
   HFONT font = ParentFont();
   field_->SetFont(font);
   View().SetFont(font);
-  return 0;
 }
 
 LRESULT BWCombo10::OnSize(WPARAM wParam, LPARAM lParam) {
@@ -335,13 +341,40 @@ LRESULT BWCombo10::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT BWCombo10::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = m_hWnd;
+  const POINT point = ComboPoint(lParam);
+  const bool open = IsOpen();
+  const LRESULT result = CBxDropDownCtrl::OnRButtonUp(wParam, lParam);
+  // The window layer asks for no context menu after a right click: the
+  // combo asks for its own, as the release's default handling would.
+  if (!open && ::IsWindow(hwnd) && Zone(point) == 1) {
+    POINT screen = point;
+    ::ClientToScreen(hwnd, &screen);
+    OnContextMenu(reinterpret_cast<WPARAM>(hwnd),
+                  MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+  }
+  return result;
+}
+
 LRESULT BWCombo10::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   const POINT point = ComboPoint(lParam);
+  if (IsOpen() && (wParam & MK_LBUTTON) && !(state_ & kOpeningClick)) {
+    // A drag with the button held over the open list moves its hot item.
+    if (HWND list = ListWindow().GetSafeHwnd()) {
+      POINT onList = point;
+      ::ClientToScreen(m_hWnd, &onList);
+      ::ScreenToClient(list, &onList);
+      View().Track(static_cast<UINT>(wParam), onList.x, onList.y);
+    }
+  }
+  // The field selects by dragging only while it is what the press was in:
+  // a drag from the drop button over the open list leaves its text alone.
   if (!(comboFlags_ & kFocusSelected) && !IsOpen() && (wParam & MK_LBUTTON)) {
     field_->Drag(static_cast<UINT>(wParam), point);
   }
   const int zone = Zone(point);
-  if (zone == 3 || (zone == 1 && !IsOpen())) return DefaultProcessing(WM_MOUSEMOVE, wParam, lParam);
+  if (zone == 1 || zone == 3) return DefaultProcessing(WM_MOUSEMOVE, wParam, lParam);
   return CBxDropDownCtrl::OnMouseMove(wParam, lParam);
 }
 
@@ -420,6 +453,21 @@ LRESULT BWCombo10::OnContextMenu(WPARAM wParam, LPARAM lParam) {
   ::SetForegroundWindow(m_hWnd);
   TrackEditContextMenu(m_hWnd, at, field_->GetEditState());
   return 0;
+}
+
+LRESULT BWCombo10::OnComposition(WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = m_hWnd;
+  if (lParam & GCS_RESULTSTR) {
+    if (HZEMACTX context = ZemaGetContext(hwnd)) {
+      const std::u16string result = BxCompositionString(context, GCS_RESULTSTR);
+      ZemaReleaseContext(hwnd, context);
+      if (!result.empty() && field_->InsertComposition(result)) TextChanged();
+      if (!::IsWindow(hwnd)) return 0;
+    }
+    // The result is taken: default processing does not insert it again.
+    lParam &= ~kBxCompositionResultBits;
+  }
+  return DefaultProcessing(kComboImeComposition, wParam, lParam);
 }
 
 LRESULT BWCombo10::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -548,6 +596,11 @@ LRESULT BWCombo10::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefaultProcessing(message, wParam, lParam);
     case kComboImeChar:
       if (field_->ImeChar(static_cast<UINT>(wParam))) TextChanged();
+      return 0;
+    case kComboImeComposition:
+      return OnComposition(wParam, lParam);
+    case WM_INPUTLANGCHANGE:
+      field_->InputLanguageChanged(wParam, lParam);
       return 0;
     case WM_ENABLE:
       field_->SetEnabled(wParam ? TRUE : FALSE);

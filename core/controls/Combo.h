@@ -9,8 +9,8 @@
 //                   typing, without a highlighted hot item or items) and
 //                   TRUE after typing into a list with items, else the
 //                   closing's commit flag;
-//   5 ()            the text changed by typing, pasting, cutting, deleting
-//                   or the context menu;
+//   5 ()            the text changed by typing, pasting, cutting, deleting,
+//                   input-method input or the context menu;
 //   8 ()            the list is about to open, before the text is matched.
 #pragma once
 
@@ -46,6 +46,15 @@ class BWCombo10 : public CBxDropDownCtrl {
   void OnClosing(int commit) override;
   void SelectItem(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem) override;
   LRESULT OnMnemonic(MSG* msg) override;
+  // Up and Down on the open list select the item stepped to in place of
+  // the one stepped from (which the mouse may have made hot).
+  void OnListKeyUp(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved) override {
+    if (moved) SelectItem(oldItem, newItem);
+  }
+  void OnListKeyDown(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem,
+                     int moved) override {
+    if (moved) SelectItem(oldItem, newItem);
+  }
   // Its accessible parts: the text field edits.
   std::u16string FieldValue() const override { return field_->GetText(); }
   RECT FieldPartRect() const override { return field_->TextRect(); }
@@ -63,10 +72,12 @@ class BWCombo10 : public CBxDropDownCtrl {
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnCreate(WPARAM wParam, LPARAM lParam) override;
+  void SetUpWindow() override;
   LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+  // On the text of a closed combo the release opens the edit menu.
+  LRESULT OnRButtonUp(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnLButtonDblClk(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) override;
@@ -87,6 +98,8 @@ class BWCombo10 : public CBxDropDownCtrl {
   int FindFolded(LPCSTR text, int start, bool exact) const;
   LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+  // An input-method result goes into the field as typed text.
+  LRESULT OnComposition(WPARAM wParam, LPARAM lParam);
 
   UINT comboFlags_ = 0;
   bool contextMenuAllowed_ = true;

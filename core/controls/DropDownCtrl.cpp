@@ -166,10 +166,10 @@ void CBxDropListWnd::EnterEvent(CbxDropListTextItem*, CbxDropListTextItem*, int)
 }
 void CBxDropListWnd::EscapeEvent(int) { owner_->OnListEscape(); }
 void CBxDropListWnd::KeyUpEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) {
-  owner_->OnListKey(o, n, m);
+  owner_->OnListKeyUp(o, n, m);
 }
 void CBxDropListWnd::KeyDownEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) {
-  owner_->OnListKey(o, n, m);
+  owner_->OnListKeyDown(o, n, m);
 }
 void CBxDropListWnd::KeyRightEvent(CbxDropListTextItem* o, CbxDropListTextItem* n, int m) {
   owner_->OnListKey(o, n, m);
@@ -382,6 +382,9 @@ void CBxDropDownCtrl::RepositionList() {
 void CBxDropDownCtrl::CloseList(int commit, int fromList) {
   HWND hwnd = GetSafeHwnd();
   if (hwnd && ::GetCapture() == hwnd) ::ReleaseCapture();
+  // A drag past the lines may have the list scrolling: the hidden list
+  // keeps its hot item where the closing leaves it.
+  View().StopAutoScroll();
   if (HWND list = listWindow_->GetSafeHwnd()) ::ShowWindow(list, SW_HIDE);
   state_ &= ~(kOpen | kOpeningClick);
   CBxDropListView& view = View();
@@ -520,12 +523,22 @@ LRESULT CBxDropDownCtrl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CBxDropDownCtrl::OnCreate(WPARAM wParam, LPARAM lParam) {
   if (DefaultProcessing(WM_CREATE, wParam, lParam) == -1) return -1;
+  SetUpWindow();
+  return 0;
+}
+
+BOOL CBxDropDownCtrl::SubclassWindow(HWND hwnd) {
+  if (!CBxBuiltInCtrl::SubclassWindow(hwnd)) return FALSE;
+  SetUpWindow();
+  return TRUE;
+}
+
+void CBxDropDownCtrl::SetUpWindow() {
   ZemaAssociate(m_hWnd, nullptr);
   if (CBxDropButton* button = GetButton()) {
     const RECT rect = ButtonRectFromClient();
     button->Attach(m_hWnd, kButtonId, &rect);
   }
-  return 0;
 }
 
 LRESULT CBxDropDownCtrl::OnSize(WPARAM wParam, LPARAM lParam) {
@@ -687,7 +700,6 @@ void CBxDropDownCtrl::StepClosed(bool forward) {
 
 LRESULT CBxDropDownCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   const UINT key = static_cast<UINT>(wParam);
-  const bool open = IsOpen();
   switch (key) {
     case VK_RETURN:
     case VK_ESCAPE:
@@ -695,29 +707,18 @@ LRESULT CBxDropDownCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     case VK_NEXT:
     case VK_END:
     case VK_HOME:
-      if (open) listWindow_->OwnerKeyDown(key, LOWORD(lParam), HIWORD(lParam));
-      break;
     case VK_UP:
     case VK_DOWN:
-      if (open) {
-        listWindow_->OwnerKeyDown(key, LOWORD(lParam), HIWORD(lParam));
-      } else {
-        OpenList();
-      }
-      break;
     case VK_LEFT:
     case VK_RIGHT:
-      if (open) {
-        listWindow_->OwnerKeyDown(key, LOWORD(lParam), HIWORD(lParam));
-      } else {
-        StepClosed(key == VK_RIGHT);
-      }
-      break;
     case VK_F4:
-      if (open) {
-        listWindow_->OwnerKeyDown(VK_RETURN, LOWORD(lParam), HIWORD(lParam));
-      } else {
+      if (IsOpen()) {
+        // F4 on the open list takes its hot item, as Enter does.
+        listWindow_->OwnerKeyDown(key == VK_F4 ? VK_RETURN : key, LOWORD(lParam), HIWORD(lParam));
+      } else if (key == VK_UP || key == VK_DOWN || key == VK_F4) {
         OpenList();
+      } else if (key == VK_LEFT || key == VK_RIGHT) {
+        StepClosed(key == VK_RIGHT);
       }
       break;
     default:

@@ -156,7 +156,17 @@ class CBxDropDownCtrl : public CBxBuiltInCtrl, public CBxComboLikeParts {
   // ---- the list's notices ----
   virtual void OnListEnter() { Toggle(1); }
   virtual void OnListEscape();
+  // The key, page, Home and End notices: a move selects the new item in
+  // place of the committed one.
   virtual void OnListKey(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved);
+  // Up and Down: as the other keys unless the control tells them apart.
+  virtual void OnListKeyUp(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int moved) {
+    OnListKey(oldItem, newItem, moved);
+  }
+  virtual void OnListKeyDown(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem,
+                             int moved) {
+    OnListKey(oldItem, newItem, moved);
+  }
   virtual void OnListRelease(CbxDropListTextItem* oldItem, CbxDropListTextItem* newItem, int flag);
 
   // ---- what accessibility clients see: a combo box of a field, the
@@ -170,6 +180,9 @@ class CBxDropDownCtrl : public CBxBuiltInCtrl, public CBxComboLikeParts {
   void ToggleDropped() override { Toggle(CommitFlag()); }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Put on a window that exists already, the control sets itself up as
+  // on its creation.
+  BOOL SubclassWindow(HWND hwnd) override;
   LRESULT OnMnemonic(MSG* msg) override;
   // While the list is open, Enter and Escape go straight to the key
   // handling and are not the dialog's.
@@ -182,7 +195,11 @@ class CBxDropDownCtrl : public CBxBuiltInCtrl, public CBxComboLikeParts {
   LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) {
     return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
   }
-  virtual LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+  // WM_CREATE: default creation, then SetUpWindow.
+  LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+  // What the control sets up on its window, made or subclassed: the input
+  // method detached and the drop button attached.
+  virtual void SetUpWindow();
   virtual LRESULT OnMButtonUp(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam);

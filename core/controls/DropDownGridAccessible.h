@@ -1,35 +1,35 @@
-// What accessibility clients see of a picker's dropped-down grid: a list
-// with one list item an item of the picker (child c is item c - 1), whose
-// states, focus and selection follow the picker's current item; a click
-// on a cell is its default action ("クリック", string 65473).
+// What accessibility clients see of a picker's dropped-down grid: its
+// children are the picker's items, laid out in the grid's columns; the
+// picker's current item is the selected one; the default action on a cell
+// takes it and closes the grid.
 #pragma once
 
-#include "BuiltInCtrl.h"
+#include "DroppedListAccessible.h"
 
 class CBxDropDownGrid;
 class CBxDropDownSelect;
 
-class CBxDropDownGridAccessible : public CBxCountedAccessible {
+class CBxDropDownGridAccessible : public CBxDroppedListAccessible {
  public:
-  static constexpr UINT kStringClick = 65473;
-
-  explicit CBxDropDownGridAccessible(CBxDropDownGrid* grid);
-  HRESULT get_accChildCount(LONG* count) override;
-  HRESULT get_accName(VARIANT child, BSTR* name) override;
-  HRESULT get_accRole(VARIANT child, VARIANT* role) override;
-  HRESULT get_accState(VARIANT child, VARIANT* state) override;
-  HRESULT get_accFocus(VARIANT* focus) override;
-  HRESULT get_accSelection(VARIANT* selection) override;
-  HRESULT get_accDefaultAction(VARIANT child, BSTR* action) override;
-  HRESULT accSelect(LONG flags, VARIANT child) override;
+  explicit CBxDropDownGridAccessible(CBxDropDownGrid* grid) : grid_(grid) {}
+  // The cell's screen rectangle; S_FALSE for a cell the grid does not show.
   HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override;
-  HRESULT accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
-  HRESULT accHitTest(LONG x, LONG y, VARIANT* child) override;
-  HRESULT accDoDefaultAction(VARIANT child) override;
+
+ protected:
+  HWND ListWindow() const override;
+  HWND OwnerWindow() const override;
+  LONG ItemCount() const override;
+  int CurrentItem() const override;
+  std::u16string ItemName(int item) const override;
+  bool ItemHidden(int item) const override;
+  int ItemAtPoint(POINT point) const override;
+  void TakeItem(int item) override;
+  void ClickItem(int item) override;
+  // Up and down go a row, left and right stay in the row.
+  LONG NavigateFromItem(LONG direction, LONG c, LONG n) const override;
+  bool FocusesListWithoutItem() const override { return true; }
 
  private:
-  bool Enabled() const;
-  bool PickerFocused() const;
   CBxDropDownSelect* Picker() const;
   RECT CellRect(int cell) const;
 

@@ -10,6 +10,7 @@
 #include "win/ListControls.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+#include "win/Timer.h"
 #include "win/WinEvents.h"
 
 namespace {
@@ -17,13 +18,15 @@ namespace {
 constexpr UINT kDropListImeChar = 0x0286;
 constexpr DWORD kDropListStockEvents = 0xFD;
 constexpr UINT kDropListAddUnicodeString = 0x500;
+// The timer that ends an incremental search.
+constexpr UINT_PTR kDropListSearchTimer = 101;
 }  // namespace
 
 BWDropDownList10::BWDropDownList10() {
   state_ = 0;
   // Typed characters never search this list; its hot item always shows.
   View().style &= ~CBxDropListView::kSearch;
-  View().style |= CBxDropListView::kShowHot;
+  View().SetShowHot(true);
 }
 
 void BWDropDownList10::InvalidateControl() {
@@ -159,13 +162,12 @@ void BWDropDownList10::DoPropExchange(CPropExchange* px) {
 
 // ---- messages ----
 
-LRESULT BWDropDownList10::OnCreate(WPARAM wParam, LPARAM lParam) {
-  if (CBxDropDownCtrl::OnCreate(wParam, lParam) == -1) return -1;
+void BWDropDownList10::SetUpWindow() {
+  CBxDropDownCtrl::SetUpWindow();
   HWND parent = ::GetParent(m_hWnd);
   if (parent) View().SetFont(reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)));
   UpdateButtonColours();
   StockPart().SetEventMask(kDropListStockEvents);
-  return 0;
 }
 
 LRESULT BWDropDownList10::OnKeyDown(WPARAM wParam, LPARAM lParam) {
@@ -270,6 +272,14 @@ LRESULT BWDropDownList10::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateControl();
         return 1;
       }
+      return DefaultProcessing(message, wParam, lParam);
+    case WM_TIMER:
+      if (wParam == kDropListSearchTimer) {
+        View().ClearSearchText();
+        ::KillTimer(m_hWnd, kDropListSearchTimer);
+        return 0;
+      }
+      View().OnTimer(wParam);
       return DefaultProcessing(message, wParam, lParam);
     case WM_ENABLE: {
       const LRESULT result = DefaultProcessing(message, wParam, lParam);

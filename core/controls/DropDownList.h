@@ -47,10 +47,15 @@ class BWDropDownList10 : public CBxDropDownCtrl {
   // The current item's text; empty without one.
   std::u16string FieldValue() const override;
   RECT FieldPartRect() const override { return FieldTextRect(); }
+  // From any part of the open list down, left, previous and next go to it.
+  bool NavigatesToDropped(LONG direction, LONG) const override {
+    return direction == NAVDIR_DOWN || direction == NAVDIR_LEFT || direction == NAVDIR_PREVIOUS ||
+           direction == NAVDIR_NEXT;
+  }
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnCreate(WPARAM wParam, LPARAM lParam) override;
+  void SetUpWindow() override;
   LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam) override;

@@ -164,11 +164,9 @@ HRESULT CBxDropDownSelectAccessible::accNavigate(LONG direction, VARIANT start, 
     }
   } else {
     const LONG c = start.lVal;
+    if (open && select_->NavigatesToDropped(direction, c)) return GridObject(end);
     if ((direction == NAVDIR_LEFT || direction == NAVDIR_PREVIOUS) && c == 2) to = 1;
     if ((direction == NAVDIR_RIGHT || direction == NAVDIR_NEXT) && c == 1) to = 2;
-    if (open && ((direction == NAVDIR_NEXT && c >= 2) || direction == NAVDIR_DOWN)) {
-      return GridObject(end);
-    }
   }
   if (to == 0) return S_FALSE;
   *end = BxLongVariant(to);

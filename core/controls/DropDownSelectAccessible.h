@@ -34,6 +34,11 @@ class CBxComboLikeParts {
   // The focus answer while the control has the focus: the control itself,
   // or child 1 for a field that edits.
   virtual LONG FocusChild() const { return CHILDID_SELF; }
+  // Whether a move from a part of the open control goes to the dropped
+  // window: down from any part, and next from the button.
+  virtual bool NavigatesToDropped(LONG direction, LONG child) const {
+    return direction == NAVDIR_DOWN || (direction == NAVDIR_NEXT && child >= 2);
+  }
 };
 
 class CBxDropDownSelectAccessible : public CBxCountedAccessible {

@@ -114,9 +114,9 @@ int CBxDropListView::Insert(std::unique_ptr<CbxDropListTextItem> item, int index
   items_.insert(items_.begin() + at, std::move(item));
   Renumber();
   if (top_ >= 0) {
-    // The top stays on its item; an item put in its place becomes the top.
-    const int topNow = IndexOf(topItem);
-    top_ = topNow > at ? topNow : std::min(top_, topNow);
+    // Above the top the top stays on its item; an item put in its place
+    // becomes the top.
+    if (at < top_) top_ = IndexOf(topItem);
     FillCells();
     if (at >= top_ && at < top_ + rows_) InvalidateItemsArea();
   }
@@ -213,15 +213,10 @@ void CBxDropListView::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem,
 void CBxDropListView::SetCurrentIndex(int i) { SetFocusItem(Hot(), ItemAt(i), false); }
 
 void CBxDropListView::SetShowHot(bool on) {
-  if (ShowHot() == on) return;
-  // Kept even before the list's window is first made, so that the first
-  // opening shows its matched item as every later one does.
-  style = on ? (style | kShowHot) : (style & ~kShowHot);
-  if (!Window() || !host_ || !host_->OwnerWindow()) return;
-  if (Visible(Hot())) {
-    InvalidateItem(Hot());
-    ::UpdateWindow(Window());
-  }
+  // The engine's focus mark, kept even before the list's window is first
+  // made, so that the first opening shows its matched item as every later
+  // one does; a change repaints the hot item's line.
+  SetFocusMarked(on);
 }
 
 bool CBxDropListView::NeedsScrollBar() const { return host_ && host_->OwnerLines() < Count(); }
@@ -489,13 +484,23 @@ void CBxDropListView::StopAutoScroll() {
   for (UINT_PTR id = 1; id <= 4; ++id) ::KillTimer(hwnd, id);
 }
 
-void CBxDropListView::ScrollOneLine(CbxDropListTextItem* from, CbxDropListTextItem* to, bool up) {
+void CBxDropListView::ScrollOneLine(CbxDropListTextItem* from, bool up) {
+  HWND hwnd = Window();
   InvalidateItem(from);
-  if (HWND hwnd = Window()) ::UpdateWindow(hwnd);
-  SetTopIndex(top_ + (up ? -1 : 1));
+  if (hwnd) ::UpdateWindow(hwnd);
+  const int before = top_;
+  top_ = std::clamp(top_ + (up ? -1 : 1), 0, std::max(0, Count() - rows_));
+  FillCells();
+  if (hwnd && top_ != before) {
+    // The lines' pixels move by one line (the strip below the last whole
+    // line stays); only the uncovered line, the new hot one, is painted.
+    const RECT area = ItemsArea();
+    const RECT lines{area.left, area.top, area.right, area.top + rows_ * LineHeight()};
+    ::ScrollWindowEx(hwnd, 0, (before - top_) * LineHeight(), &lines, &lines, nullptr, nullptr,
+                     SW_INVALIDATE);
+    ::UpdateWindow(hwnd);
+  }
   UpdateScrollBar();
-  InvalidateItem(to);
-  if (HWND hwnd = Window()) ::UpdateWindow(hwnd);
 }
 
 void CBxDropListView::AutoScrollUp() {
@@ -509,7 +514,7 @@ void CBxDropListView::AutoScrollUp() {
   if (!target) return;
   const bool shown = Visible(target);
   SetFocusItem(hot, target, true);
-  if (!shown) ScrollOneLine(hot, target, true);
+  if (!shown) ScrollOneLine(hot, true);
 }
 
 void CBxDropListView::AutoScrollDown() {
@@ -523,7 +528,7 @@ void CBxDropListView::AutoScrollDown() {
   if (!target) return;
   const bool shown = Visible(target);
   SetFocusItem(hot, target, true);
-  if (!shown) ScrollOneLine(hot, target, false);
+  if (!shown) ScrollOneLine(hot, false);
 }
 
 void CBxDropListView::Arrow(bool up, Notice notice) {
@@ -551,7 +556,7 @@ void CBxDropListView::Arrow(bool up, Notice notice) {
   if (!Visible(target)) {
     SetFocusItem(hot, target, false);
     if (host_) (host_->*notice)(hot, target, 1);
-    if (Holds(target)) ScrollOneLine(hot, target, up);
+    if (Holds(target)) ScrollOneLine(hot, up);
     return;
   }
   SetFocusItem(hot, target, true);

@@ -68,8 +68,8 @@ class CBxDropListViewHost {
 
 class CBxDropListView : public ItemViewEngine {
  public:
-  // Style bits.
-  static constexpr uint32_t kShowHot = 0x1;
+  // Style bits (whether the hot item shows highlighted is the engine's
+  // focus mark).
   static constexpr uint32_t kSearch = 0x2;
   static constexpr uint32_t kSortMask = 0xC;
   static constexpr int kSortShift = 2;
@@ -112,7 +112,7 @@ class CBxDropListView : public ItemViewEngine {
   int GetCurrentIndex() const { return IndexOf(Hot()); }
   void SetCurrentIndex(int i);
   void SetShowHot(bool on);
-  bool ShowHot() const { return (style & kShowHot) != 0; }
+  bool ShowHot() const { return FocusMarked(); }
   bool NeedsScrollBar() const;
 
   // ---- grid ----
@@ -187,7 +187,9 @@ class CBxDropListView : public ItemViewEngine {
   void FillCells();
   void Renumber();
   void Arrow(bool up, Notice notice);
-  void ScrollOneLine(CbxDropListTextItem* from, CbxDropListTextItem* to, bool up);
+  // Scrolls one line towards the new hot item after from, the old hot
+  // item, was painted plain.
+  void ScrollOneLine(CbxDropListTextItem* from, bool up);
   void InvalidateItem(const CbxDropListTextItem* item) const;
   void InvalidateItemsArea() const;
   void ShowBar(bool show);

@@ -1375,3 +1375,13 @@ void CBxTextEngine::Paint(HDC dc, const RECT& client) {
   caretCell_ = CaretCell();
   if (!IsRectEmpty(&caretCell_)) InvertRect(dc, &caretCell_);
 }
+
+std::u16string BxCompositionString(HZEMACTX context, DWORD index) {
+  const LONG bytes = ZemaGetCompositionString(context, index, nullptr, 0);
+  if (bytes <= 0) return {};
+  std::u16string units(static_cast<size_t>(bytes) / sizeof(char16_t), u'\0');
+  const LONG copied = ZemaGetCompositionString(context, index, units.data(),
+                                               static_cast<DWORD>(units.size() * sizeof(char16_t)));
+  units.resize(copied > 0 ? static_cast<size_t>(copied) / sizeof(char16_t) : 0);
+  return units;
+}

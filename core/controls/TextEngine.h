@@ -24,6 +24,7 @@
 #include "TextLineStore.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "zemalib/Zema.h"
 #include "zidu/Wnd.h"
 
 inline constexpr UINT kTextEngineCharNotice = 0x401;
@@ -38,6 +39,13 @@ inline constexpr UINT kEditCanDelete = 0x10;
 inline constexpr UINT kEditCanSelectAll = 0x20;
 // What a read-only text keeps of those bits.
 inline constexpr UINT kEditReadOnlyMask = 0xE4;
+
+// The result bits of a composition message's lParam, which a window that
+// took the result removes before default processing.
+inline constexpr LPARAM kBxCompositionResultBits = 0x200 | 0x400 | 0x800 | 0x1000;
+// A string of the input method's last composition by index
+// (GCS_RESULTSTR, GCS_RESULTREADSTR); empty when there is none.
+std::u16string BxCompositionString(HZEMACTX context, DWORD index);
 
 class CBxTextEngine {
  public:

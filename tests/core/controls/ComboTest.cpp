@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "ControlRoad.h"
+#include "bwtex/TexInputLanguage.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Menu.h"
+#include "zemalib/Zema.h"
 
 namespace {
 
@@ -21,7 +23,10 @@ class ComboRoad : public ControlRoadTest {
  protected:
   void SetUp() override {
     ControlRoadTest::SetUp();
-    guard_.Reset([] { BwSetPopupMenuResponder(nullptr); });
+    guard_.Reset([] {
+      BwSetPopupMenuResponder(nullptr);
+      BwZemaReset();
+    });
   }
   CBxAliasWnd& MakeCombo(RECT rect = {10, 10, 150, 32}) {
     return Make(u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}", 7, rect);
@@ -244,6 +249,191 @@ TEST_F(ComboRoad, AClickOnTheButtonOpensAndOneOnAnItemTakesIt) {
   EXPECT_EQ(combo.GetComboText().str(), u"two");
   // The empty field matched nothing on opening: no item was committed.
   EXPECT_EQ(Events(), (Seen{{8, {}}, {3, {}}, {2, {0, 2}}, {4, {2, 1}}}));
+}
+
+// A press on the button opens the list; with the button still held the
+// hot item follows the mouse over the lines and the release on a line
+// takes it.
+TEST_F(ComboRoad, AHeldDragFromTheButtonOntoTheListTracksAndTheReleasePicks) {
+  CBxAliasWnd& combo = MakeCombo();
+  HWND hwnd = combo.GetSafeHwnd();
+  Add(combo, {"one", "two", "three", "four"});
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  dialog_.events.clear();
+  Send(combo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 6, client.bottom / 2));
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  HWND drop = Control<BWCombo10>(combo).ListWindow().GetSafeHwnd();
+  const int line = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
+  auto onLine = [&](int k) {
+    POINT p{5, 1 + k * line + 2};
+    ClientToScreen(drop, &p);
+    ScreenToClient(hwnd, &p);
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  };
+  Send(combo, WM_MOUSEMOVE, MK_LBUTTON, onLine(1));
+  Send(combo, WM_MOUSEMOVE, MK_LBUTTON, onLine(2));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 2);
+  Send(combo, WM_MOUSEMOVE, MK_LBUTTON, onLine(3));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 3);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  Send(combo, WM_LBUTTONUP, 0, onLine(3));
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(combo.GetComboText().str(), u"four");
+  EXPECT_EQ(Events(), (Seen{{8, {}}, {3, {}}, {2, {0, 4}}, {4, {4, 1}}}));
+}
+
+// A result of the input method goes into the field as typing does: the
+// change is told, and on the open list the item it begins becomes hot.
+TEST_F(ComboRoad, AnInputMethodResultIsTypedIntoTheField) {
+  CBxAliasWnd& combo = MakeCombo();
+  HWND hwnd = combo.GetSafeHwnd();
+  Add(combo, {"x"});
+  // A UTF-16 item (message 0x500), as the 8-bit texts are code page 932.
+  Send(combo, 0x500, 0, reinterpret_cast<LPARAM>(u"漢字かな"));
+  SetFocus(hwnd);
+  Type(combo, "a");
+  BwZemaQueueResult(hwnd, u"漢", 1);
+  controltest::Pump();
+  EXPECT_EQ(combo.GetComboText().str(), u"a漢");
+  Send(combo, WM_CHAR, 8, 1);
+  Send(combo, WM_CHAR, 8, 1);
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  dialog_.events.clear();
+  BwZemaQueueResult(hwnd, u"漢字", 2);
+  controltest::Pump();
+  EXPECT_EQ(combo.GetComboText().str(), u"漢字");
+  EXPECT_EQ(Events(), (Seen{{5, {}}}));
+  EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
+}
+
+// An empty search text finds only an item whose text is empty.
+TEST_F(ComboRoad, AnEmptySearchTextFindsOnlyAnEmptyItem) {
+  CBxAliasWnd& combo = MakeCombo();
+  Add(combo, {"a", "", "b"});
+  const auto empty = reinterpret_cast<LPARAM>("");
+  EXPECT_EQ(Send(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), empty), 1);
+  EXPECT_EQ(Send(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), empty), 1);
+  SetFocus(combo.GetSafeHwnd());
+  Type(combo, "x");
+  EXPECT_EQ(Send(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), empty), 1);
+  EXPECT_EQ(combo.GetComboText().str(), u"");
+  CBxAliasWnd& other = Make(u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}", 8, {10, 40, 150, 62});
+  Add(other, {"a", "b"});
+  EXPECT_EQ(Send(other, CB_FINDSTRING, static_cast<WPARAM>(-1), empty), CB_ERR);
+  EXPECT_EQ(Send(other, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), empty), CB_ERR);
+}
+
+// An item inserted before the top item of the opened list takes its place
+// as the top item.
+TEST_F(ComboRoad, AnItemInsertedBeforeTheTopItemBecomesTheTop) {
+  CBxAliasWnd& combo = MakeCombo();
+  for (int i = 0; i < 20; ++i) {
+    const std::string text = "item" + std::to_string(i);
+    Send(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  Send(combo, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_EQ(Send(combo, CB_SETTOPINDEX, 5), 0);
+  auto& view = Control<BWCombo10>(combo).View();
+  ASSERT_EQ(view.TopIndex(), 5);
+  ASSERT_EQ(Send(combo, CB_INSERTSTRING, 5, reinterpret_cast<LPARAM>("new")), 5);
+  EXPECT_EQ(view.TopIndex(), 5);
+  EXPECT_EQ(view.TopItem()->TextOrEmpty(), u"new");
+  // Before an item further down the top stays on its item.
+  ASSERT_EQ(Send(combo, CB_INSERTSTRING, 8, reinterpret_cast<LPARAM>("later")), 8);
+  EXPECT_EQ(view.TopItem()->TextOrEmpty(), u"new");
+  // Before an item above the top the top item keeps its line.
+  ASSERT_EQ(Send(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("first")), 0);
+  EXPECT_EQ(view.TopItem()->TextOrEmpty(), u"new");
+}
+
+// The combo's open list shows its hot item highlighted without the dotted
+// focus frame the drop-down list draws.
+TEST_F(ComboRoad, TheOpenListDrawsNoFocusFrame) {
+  CBxAliasWnd& combo = MakeCombo();
+  Add(combo, {"one", "two", "three"});
+  SetFocus(combo.GetSafeHwnd());
+  Send(combo, CB_SETCURSEL, 1);
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  ASSERT_EQ(Send(combo, CB_GETCURSEL), 1);
+  HWND drop = Control<BWCombo10>(combo).ListWindow().GetSafeHwnd();
+  const int line = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
+  RECT client{};
+  GetClientRect(drop, &client);
+  HDC dc = GetDC(drop);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  for (POINT corner : {POINT{1, 1 + line}, POINT{client.right - 2, 1 + line}, POINT{1, 2 * line},
+                       POINT{client.right - 2, 2 * line}}) {
+    EXPECT_EQ(GetPixel(dc, corner.x, corner.y), highlight) << corner.x << ", " << corner.y;
+  }
+  ReleaseDC(drop, dc);
+}
+
+// A change of the input language reaches the text library.
+TEST_F(ComboRoad, LanguageChangesReachTheTextLibrary) {
+  const BYTE charset = TexGetInputCharset();
+  const LPARAM layout = TexGetInputLayout();
+  guard_.AtEnd([charset, layout] { TexInputLanguageChanged(charset, layout); });
+  CBxAliasWnd& combo = MakeCombo();
+  EXPECT_EQ(Send(combo, WM_INPUTLANGCHANGE, SHIFTJIS_CHARSET, 0x04110411), 0);
+  EXPECT_EQ(TexGetInputCharset(), SHIFTJIS_CHARSET);
+  EXPECT_EQ(TexGetInputLayout(), 0x04110411);
+}
+
+// Up and Down on the open list select the item stepped to, telling the
+// item stepped from: the one the mouse had made hot.
+TEST_F(ComboRoad, SteppingFromAHoveredItemTellsThatItem) {
+  CBxAliasWnd& combo = MakeCombo();
+  HWND hwnd = combo.GetSafeHwnd();
+  Add(combo, {"a0", "a1", "a2", "a3"});
+  Send(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(combo, CB_GETDROPPEDSTATE), 1);
+  HWND drop = Control<BWCombo10>(combo).ListWindow().GetSafeHwnd();
+  const int line = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
+  POINT p{5, 1 + 2 * line + 2};
+  ClientToScreen(drop, &p);
+  ScreenToClient(hwnd, &p);
+  const LPARAM onItem = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  Send(combo, WM_MOUSEMOVE, 0, onItem);
+  Send(combo, WM_MOUSEMOVE, 0, onItem);
+  ASSERT_EQ(Send(combo, CB_GETCURSEL), 2);
+  dialog_.events.clear();
+  Send(combo, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Events(), (Seen{{2, {3, 4}}}));
+  dialog_.events.clear();
+  Send(combo, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(Events(), (Seen{{2, {4, 3}}}));
+  EXPECT_EQ(combo.GetComboText().str(), u"a2");
+}
+
+// A right click on the text opens the edit menu at the click; one on the
+// drop button opens none.
+TEST_F(ComboRoad, ARightClickOnTheTextOpensTheMenuAndOneOnTheButtonNone) {
+  CBxAliasWnd& combo = MakeCombo({10, 10, 150, 32});
+  HWND hwnd = combo.GetSafeHwnd();
+  SetFocus(hwnd);
+  std::vector<POINT> shown;
+  BwSetPopupMenuResponder([&](HMENU, POINT at) {
+    shown.push_back(at);
+    return 0u;
+  });
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  Send(combo, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.right - 6, 8));
+  Send(combo, WM_RBUTTONUP, 0, MAKELPARAM(client.right - 6, 8));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), 0);
+  Send(combo, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 8));
+  Send(combo, WM_RBUTTONUP, 0, MAKELPARAM(10, 8));
+  ASSERT_EQ(shown.size(), 1u);
+  POINT click{10, 8};
+  ClientToScreen(hwnd, &click);
+  EXPECT_EQ(shown[0].x, click.x);
+  EXPECT_EQ(shown[0].y, click.y);
 }
 
 }  // namespace

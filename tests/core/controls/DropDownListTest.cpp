@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ControlRegistry.h"
 #include "ControlRoad.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
@@ -15,6 +16,7 @@
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 #include "win/Timer.h"
+#include "zemalib/Zema.h"
 #include "zidu/PropExchange.h"
 
 namespace {
@@ -293,6 +295,53 @@ TEST_F(DropDownListRoad, PressDragAndReleaseOnAnItemTakesIt) {
   EXPECT_EQ(own, (Seen{{2, {}}, {6, {1, 4}}, {5, {4, 1}}}));
 }
 
+// ---- set up on an existing window ----
+
+// A control put on a window that already exists sets itself up as on
+// creation: the input method is detached, the drop button sits at the
+// right edge and works, and the combo's field takes the rest.
+TEST_F(DropDownListRoad, BothControlsSetThemselvesUpOnAnExistingWindow) {
+  const std::u16string cls = MakePrivateClassName(nullptr, 0, nullptr, nullptr, nullptr);
+  auto window = [&](UINT id) {
+    return CreateWindowExW(0, cls.c_str(), nullptr, WS_CHILD | WS_VISIBLE, 10, 10 + 30 * (id - 20),
+                           150, 22, dialog_.m_hWnd, reinterpret_cast<HMENU>(uintptr_t{id}), nullptr,
+                           nullptr);
+  };
+  BWDropDownList10 list;
+  BWCombo10 combo;
+  HWND listWindow = window(20);
+  HWND comboWindow = window(21);
+  ASSERT_TRUE(list.SubclassWindow(listWindow));
+  ASSERT_TRUE(combo.SubclassWindow(comboWindow));
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  for (auto [control, hwnd] : {std::pair<CBxDropDownCtrl*, HWND>{&list, listWindow},
+                               std::pair<CBxDropDownCtrl*, HWND>{&combo, comboWindow}}) {
+    SCOPED_TRACE(hwnd == listWindow ? "drop-down list" : "combo");
+    EXPECT_TRUE(BwZemaIsDetached(hwnd));
+    const RECT button = control->ButtonPartRect();
+    EXPECT_EQ(std::make_tuple(button.left, button.top, button.right, button.bottom),
+              std::make_tuple(150 - 2 - bar, 2, 148, 20));
+    SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("two"));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150 - 6, 11));
+    EXPECT_TRUE(control->ButtonShownPressed());
+    EXPECT_EQ(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 1);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0), 0);
+  }
+  // The field as in a combo made in its own class.
+  CBxAliasWnd& made = Make(u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}", 22, {10, 100, 160, 122});
+  const RECT field = combo.FieldPartRect();
+  const RECT madeField = Control<BWCombo10>(made).FieldPartRect();
+  EXPECT_EQ(std::make_tuple(field.left, field.top, field.right, field.bottom),
+            std::make_tuple(madeField.left, madeField.top, madeField.right, madeField.bottom));
+  SetFocus(comboWindow);
+  SendMessageW(comboWindow, WM_CHAR, 'x', 1);
+  EXPECT_EQ(combo.Text(), CString(u"x"));
+  list.DestroyWindow();
+  combo.DestroyWindow();
+}
+
 // ---- the list's place and size ----
 
 TEST_F(DropDownListRoad, SevenLinesOfTwentyItemsWithTheBarAndTheWidestText) {
@@ -330,6 +379,49 @@ TEST_F(DropDownListRoad, SevenLinesOfTwentyItemsWithTheBarAndTheWidestText) {
   list.SetDropListCount(3);
   GetWindowRect(drop, &window);
   EXPECT_EQ(window.bottom - window.top, 2 + 3 * line);
+}
+
+// Stepping past the last line moves the lines' pixels up by one line and
+// paints only the uncovered one: a mark drawn on a line moves with it.
+TEST_F(DropDownListRoad, SteppingPastTheLastLineMovesThePixelsOfTheLines) {
+  CBxAliasWnd& list = MakeList();
+  AddNumbered(list, 20);
+  Send(list, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_EQ(Send(list, CB_GETDROPPEDSTATE), 1);
+  HWND drop = ListOf(list);
+  const int line = LineHeight(list);
+  for (int k = 0; k < 6; ++k) Send(list, WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(Send(list, CB_GETCURSEL), 6);
+  RECT client{};
+  GetClientRect(drop, &client);
+  const int x = client.right - 3;
+  const int y = 1 + 3 * line + line / 2;
+  constexpr COLORREF kMark = RGB(255, 0, 0);
+  HDC dc = GetDC(drop);
+  SetPixel(dc, x, y, kMark);
+  ReleaseDC(drop, dc);
+  Send(list, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Send(list, CB_GETCURSEL), 7);
+  dc = GetDC(drop);
+  EXPECT_EQ(GetPixel(dc, x, y - line), kMark);
+  EXPECT_EQ(GetPixel(dc, x, y), GetSysColor(COLOR_WINDOW));
+  // The new hot item is drawn highlighted on the uncovered last line.
+  EXPECT_EQ(GetPixel(dc, x, 1 + 6 * line + line / 2), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(GetPixel(dc, x, 1 + 5 * line + line / 2), GetSysColor(COLOR_WINDOW));
+  // Apart from the mark, the moved lines are what a whole repaint draws.
+  SetPixel(dc, x, y - line, GetSysColor(COLOR_WINDOW));
+  std::vector<COLORREF> scrolled;
+  for (int py = 0; py < client.bottom; ++py) {
+    for (int px = 0; px < client.right; ++px) scrolled.push_back(GetPixel(dc, px, py));
+  }
+  InvalidateRect(drop, nullptr, TRUE);
+  UpdateWindow(drop);
+  std::vector<COLORREF> repainted;
+  for (int py = 0; py < client.bottom; ++py) {
+    for (int px = 0; px < client.right; ++px) repainted.push_back(GetPixel(dc, px, py));
+  }
+  EXPECT_EQ(scrolled, repainted);
+  ReleaseDC(drop, dc);
 }
 
 TEST_F(DropDownListRoad, NearTheScreensEdgesTheListOpensAboveAndShiftsLeft) {
@@ -391,6 +483,57 @@ TEST_F(DropDownListRoad, DraggingAboveTheListScrollsOneLineEvery30Ms) {
   SendMessageW(hwnd, WM_LBUTTONUP, 0, OnList(list, 5, 3));
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 0);
   EXPECT_EQ(Send(list, CB_GETCURSEL), 0);
+}
+
+// A list closed during a drag past its lines stops scrolling with it: the
+// hidden list's hot item stays on the current item.
+TEST_F(DropDownListRoad, ClosingEndsTheScrollingOfADragPastTheLines) {
+  BwUseManualClock(true);
+  for (const char16_t* clsid :
+       {u"{18F4C063-B2AB-11D1-8D49-0060089D09A4}", u"{145E23F3-03D5-11CF-96D6-0020AFD806F4}"}) {
+    SCOPED_TRACE(clsid[1] == '1' && clsid[2] == '8' ? "drop-down list" : "combo");
+    CBxAliasWnd& control = Make(clsid, clsid[2] == '8' ? 30 : 31, {10, 10, 150, 32});
+    HWND hwnd = control.GetSafeHwnd();
+    AddNumbered(control, 20);
+    Send(control, CB_SETCURSEL, 10);
+    // Pressed on the drop button, moved onto the first line and above it.
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(134, 10));
+    ASSERT_EQ(Send(control, CB_GETDROPPEDSTATE), 1);
+    HWND drop = Control<CBxDropDownCtrl>(control).ListWindow().GetSafeHwnd();
+    auto onList = [&](int x, int y) {
+      POINT p{x, y};
+      ClientToScreen(drop, &p);
+      ScreenToClient(hwnd, &p);
+      return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    };
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, onList(5, 3));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, onList(5, 3));
+    ASSERT_EQ(Send(control, CB_GETCURSEL), 10);
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, static_cast<WORD>(-8)));
+    BwAdvanceClock(30);
+    ASSERT_EQ(Send(control, CB_GETCURSEL), 9);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_EQ(Send(control, CB_GETDROPPEDSTATE), 0);
+    EXPECT_EQ(Send(control, CB_GETCURSEL), 10);
+    BwAdvanceClock(300);
+    EXPECT_EQ(Send(control, CB_GETCURSEL), 10);
+  }
+}
+
+// Timer 101 ends an incremental search: the search text is dropped and
+// the timer does not come again.
+TEST_F(DropDownListRoad, TheSearchTimerClearsTheSearchTextOnce) {
+  BwUseManualClock(true);
+  CBxAliasWnd& list = MakeList();
+  HWND hwnd = list.GetSafeHwnd();
+  auto& view = Control<BWDropDownList10>(list).View();
+  view.AppendSearchText(u"ab");
+  ASSERT_EQ(SetTimer(hwnd, 101, 500, nullptr), 101u);
+  BwAdvanceClock(499);
+  EXPECT_EQ(view.SearchText(), u"ab");
+  BwAdvanceClock(1);
+  EXPECT_EQ(view.SearchText(), u"");
+  EXPECT_FALSE(KillTimer(hwnd, 101));
 }
 
 // ---- the drop list's painting ----

@@ -172,4 +172,47 @@ TEST_F(DropListAccessible, TheControlsAreComboBoxesOfAFieldAButtonAndAList) {
   EXPECT_TRUE(State(listObject, 3) & STATE_SYSTEM_INVISIBLE);
 }
 
+// From a part of an open drop-down list, down, left, previous and next go
+// to the list; the combo goes there only down, and next from its button.
+TEST_F(DropListAccessible, FromAPartTheOpenListIsReachedAsEachControlSays) {
+  CBxAliasWnd& combo = Make(u"BWCombo10", 7, {10, 10, 150, 32});
+  CBxAliasWnd& list = Make(u"BWDropDownList10", 8, {10, 40, 150, 62});
+  struct Case {
+    CBxAliasWnd* control;
+    LONG direction;
+    LONG from;
+    bool toList;
+  };
+  const Case cases[] = {
+      {&list, NAVDIR_DOWN, 1, true},     {&list, NAVDIR_LEFT, 2, true},
+      {&list, NAVDIR_PREVIOUS, 2, true}, {&list, NAVDIR_NEXT, 1, true},
+      {&list, NAVDIR_RIGHT, 1, false},   {&combo, NAVDIR_DOWN, 1, true},
+      {&combo, NAVDIR_LEFT, 2, false},   {&combo, NAVDIR_PREVIOUS, 2, false},
+      {&combo, NAVDIR_NEXT, 2, true},    {&combo, NAVDIR_NEXT, 1, false},
+  };
+  for (CBxAliasWnd* control : {&combo, &list}) {
+    SendMessageW(control->GetSafeHwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a"));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.control == &list ? "list" : "combo") << " direction "
+                                    << c.direction << " from " << c.from);
+    HWND hwnd = c.control->GetSafeHwnd();
+    SetFocus(hwnd);
+    SendMessageW(hwnd, CB_SHOWDROPDOWN, 1, 0);
+    IAccessible* object = Ask(hwnd);
+    ASSERT_NE(object, nullptr);
+    VARIANT end;
+    VariantInit(&end);
+    const HRESULT answer = object->accNavigate(c.direction, Item(c.from), &end);
+    if (c.toList) {
+      EXPECT_EQ(answer, S_OK);
+      EXPECT_EQ(end.vt, VT_DISPATCH);
+    } else {
+      EXPECT_NE(end.vt, VT_DISPATCH);
+    }
+    if (end.vt == VT_DISPATCH && end.pdispVal) end.pdispVal->Release();
+    SendMessageW(hwnd, CB_SHOWDROPDOWN, 0, 0);
+  }
+}
+
 }  // namespace
