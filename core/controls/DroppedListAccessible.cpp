@@ -159,10 +159,7 @@ HRESULT CBxDroppedListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (!child) return E_INVALIDARG;
   VariantInit(child);
   HWND list = ListWindow();
-  if (!list) return S_FALSE;
-  RECT window{};
-  ::GetWindowRect(list, &window);
-  if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
+  if (!BxWindowHolds(list, x, y)) return S_FALSE;
   POINT point{x, y};
   ::ScreenToClient(list, &point);
   *child = BxLongVariant(ItemAtPoint(point) + 1);

@@ -972,10 +972,7 @@ HRESULT CBxGridPickerAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (!child) return E_INVALIDARG;
   VariantInit(child);
   HWND hwnd = grid_.GetSafeHwnd();
-  if (!hwnd) return S_FALSE;
-  RECT window{};
-  ::GetWindowRect(hwnd, &window);
-  if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return S_FALSE;
+  if (!BxWindowHolds(hwnd, x, y)) return S_FALSE;
   POINT point{x, y};
   ::ScreenToClient(hwnd, &point);
   *child = BxLongVariant(grid_.HitTest(point) + 1);
