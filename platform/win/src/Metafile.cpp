@@ -1031,15 +1031,19 @@ struct Player {
       PolylineTo(dc, points.data(), static_cast<DWORD>(points.size()));
       return;
     }
-    if (!figureOpen) {
-      AddFigure({Position()}, false);
-      figureOpen = !path.empty();
-    }
+    if (!figureOpen) StartFigure(Position());
     if (figureOpen && points.size() <= kMaxPathPoints - pathPoints) {
       pathPoints += points.size();
       path.back().points.insert(path.back().points.end(), points.begin(), points.end());
     }
     MoveToEx(dc, points.back().x, points.back().y, nullptr);
+  }
+  // Starts an open figure of the path at the point (when the path has
+  // room for it): the lines that follow go on from it.
+  void StartFigure(POINT at) {
+    const size_t figures = path.size();
+    AddFigure({at}, false);
+    figureOpen = path.size() > figures;
   }
   // A figure drawn or added to the path: a polygon when closed, else a
   // polyline.
@@ -1712,10 +1716,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         }
         MoveToEx(dc, q.x, q.y, nullptr);
         // A move starts a new figure of the path there.
-        if (player.inPath) {
-          player.AddFigure({q}, false);
-          player.figureOpen = true;
-        }
+        if (player.inPath) player.StartFigure(q);
         break;
       }
       case kEmrSaveDC:
