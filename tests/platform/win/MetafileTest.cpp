@@ -1699,6 +1699,23 @@ TEST(Metafile, TurnedEllipsesAndLinesFollowTheTransform) {
   EXPECT_EQ(CountPixels(line, kPlayedBlack, RECT{0, 0, 9, 9}), 0);
 }
 
+// A pen's width grows with the transform's scale: 20 units scaled by 2.5
+// are 9.5 pixels, where 20 alone would be 3.8.
+TEST(Metafile, PenWidthsScaleWithTheTransform) {
+  MetafilePlayTarget target;
+  ASSERT_TRUE(Play(Enhanced({{kEmrSetWorldTransform, Transform(2.5f, 0, 0, 2.5f, 0, 0)},
+                             {kEmrCreatePen, {1, PS_SOLID, 20, 0, 0}},
+                             {kEmrSelectObject, {1}},
+                             {kEmrMoveTo, {0, 20}},
+                             {kEmrLineTo, {40, 20}}},
+                            2),
+                   &target));
+  EXPECT_EQ(target.At(9, 6), kPlayedBlack);
+  EXPECT_EQ(target.At(9, 13), kPlayedBlack);
+  EXPECT_EQ(target.At(9, 2), kPlayedWhite);
+  EXPECT_EQ(target.At(9, 17), kPlayedWhite);
+}
+
 // A triangle of a move, two lines and a closing, then a path record.
 Records Triangle(uint32_t use) {
   return WithBlueBrush({{kEmrBeginPath, {}},
