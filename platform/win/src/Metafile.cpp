@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -186,7 +187,24 @@ enum : uint32_t {
   kEmrPolyPolyline16 = 90,
   kEmrPolyPolygon16 = 91,
   kEmrExtCreatePen = 95,
+  kEmrSetWorldTransform = 35,
+  kEmrModifyWorldTransform = 36,
+  kEmrArcTo = 55,
+  kEmrBeginPath = 59,
+  kEmrEndPath = 60,
+  kEmrCloseFigure = 61,
+  kEmrFillPath = 62,
+  kEmrStrokeAndFillPath = 63,
+  kEmrStrokePath = 64,
+  kEmrFlattenPath = 65,
+  kEmrWidenPath = 66,
+  kEmrSelectClipPath = 67,
+  kEmrAbortPath = 68,
 };
+// How a world transform record changes the transform.
+enum : uint32_t { kMwtIdentity = 1, kMwtLeftMultiply = 2, kMwtRightMultiply = 3 };
+// The bytes of a world transform: six floats.
+constexpr size_t kTransformBytes = 24;
 
 // Windows metafile records the conversion takes beyond those the recorder
 // writes (MetafileRecords.h).
@@ -841,6 +859,52 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC, const METAFILE
 
 namespace {
 
+// A world transform: a point (x, y) of the records goes to
+// (x m11 + y m21 + dx, x m12 + y m22 + dy) on the page.
+struct WorldTransform {
+  double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+
+  // This transform, then the other.
+  WorldTransform Then(const WorldTransform& b) const {
+    return {m11 * b.m11 + m12 * b.m21,      m11 * b.m12 + m12 * b.m22,
+            m21 * b.m11 + m22 * b.m21,      m21 * b.m12 + m22 * b.m22,
+            dx * b.m11 + dy * b.m21 + b.dx, dx * b.m12 + dy * b.m22 + b.dy};
+  }
+  // Whether it turns or shears: a rectangle then is no longer one.
+  bool Turns() const { return m12 != 0 || m21 != 0; }
+  // How much it scales an area's side, for pen widths and font heights.
+  double Scale() const { return std::sqrt(std::abs(m11 * m22 - m12 * m21)); }
+  // The six floats a record gives; false when one is not a number or
+  // infinite, or when the transform folds the page onto a line, which GDI
+  // refuses too.
+  static bool Read(const BYTE* p, WorldTransform* out) {
+    double v[6];
+    for (int i = 0; i < 6; ++i) {
+      v[i] = std::bit_cast<float>(Get32(p + 4 * i));
+      if (!std::isfinite(v[i])) return false;
+    }
+    const WorldTransform t{v[0], v[1], v[2], v[3], v[4], v[5]};
+    if (t.m11 * t.m22 - t.m12 * t.m21 == 0) return false;
+    *out = t;
+    return true;
+  }
+};
+
+// A figure of a path: its points, as the device context's points.
+struct Figure {
+  std::vector<POINT> points;
+  bool closed = false;
+};
+
+// The most points a path holds (curves and ellipses flattened): what comes
+// past them is not added.
+constexpr size_t kMaxPathPoints = size_t{1} << 20;
+// The lines a flattened Bézier segment is made of, and those of a whole
+// ellipse (an arc takes its share).
+constexpr int kBezierSteps = 16;
+constexpr int kEllipseSteps = 64;
+constexpr double kTurn = 6.283185307179586;
+
 // Where the playing stands: the metafile's window and viewport and the
 // mapping of its bounds onto the target rectangle.
 struct Player {
@@ -855,6 +919,16 @@ struct Player {
   SIZE device{0, 0}, millimetres{0, 0};
   std::vector<HGDIOBJ> objects;
   std::vector<HGDIOBJ> retired;
+  // The world transform, and those the saved states hold.
+  WorldTransform world;
+  std::vector<WorldTransform> savedWorlds;
+  // The path: recorded between its begin and end records (drawing records
+  // then add to it instead of drawing), used by a fill, a stroke or a clip.
+  bool inPath = false;
+  // The last figure goes on from the current position.
+  bool figureOpen = false;
+  std::vector<Figure> path;
+  size_t pathPoints = 0;
   // The device context's clip box when the play began (its points): no
   // pixel of the play falls outside it.
   RECT limit{0, 0, 0, 0};
@@ -885,7 +959,19 @@ struct Player {
     windowExt = {static_cast<LONG>(wx), static_cast<LONG>(wy)};
     viewportExt = {static_cast<LONG>(vx), static_cast<LONG>(-vy)};
   }
-  POINT Map(int64_t x, int64_t y) const {
+  // A point of the records: through the world transform to the page, then
+  // as the page is mapped.
+  POINT Map(int64_t x, int64_t y) const { return MapReal(double(x), double(y)); }
+  POINT MapReal(double x, double y) const {
+    const auto whole = [](double v) {
+      return static_cast<int64_t>(std::llround(std::clamp<double>(v, INT32_MIN, INT32_MAX)));
+    };
+    return MapPage(whole(x * world.m11 + y * world.m21 + world.dx),
+                   whole(x * world.m12 + y * world.m22 + world.dy));
+  }
+  // A point of the page (a region's rectangles in device units never go
+  // through the world transform).
+  POINT MapPage(int64_t x, int64_t y) const {
     if (scaled && windowExt.cx && windowExt.cy) {
       x = Clamp32(Clamp32(x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x);
       y = Clamp32(Clamp32(y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y);
@@ -904,6 +990,7 @@ struct Player {
                  clamp(target.top + Clamp32(y - bounds.top) * th / bh)};
   }
   int Width(int64_t w) const {
+    w = std::llround(std::clamp<double>(double(w) * world.Scale(), INT32_MIN, INT32_MAX));
     const int64_t bw = std::max<int64_t>(1, int64_t{bounds.right} - bounds.left);
     int64_t scaledW = Clamp32(Clamp32(w) * Clamp32(int64_t{target.right} - target.left) / bw);
     if (scaled && windowExt.cx) scaledW = Clamp32(scaledW * viewportExt.cx / windowExt.cx);
@@ -912,12 +999,97 @@ struct Player {
   // A font height: scaled as the y axis is, its sign kept (negative for a
   // character height, positive for a cell height), at most 2000 pixels.
   int Height(int64_t h) const {
+    h = std::llround(std::clamp<double>(double(h) * world.Scale(), INT32_MIN, INT32_MAX));
     const int64_t bh = std::max<int64_t>(1, int64_t{bounds.bottom} - bounds.top);
     int64_t scaledH = Clamp32(Clamp32(h) * Clamp32(int64_t{target.bottom} - target.top) / bh);
     if (scaled && windowExt.cy) scaledH = Clamp32(scaledH * viewportExt.cy / windowExt.cy);
     if (scaledH < 0) scaledH = -scaledH;
     const int64_t size = std::clamp<int64_t>(scaledH, h == 0 ? 0 : 1, 2000);
     return static_cast<int>(h < 0 ? -size : size);
+  }
+  POINT Position() const {
+    POINT at{0, 0};
+    GetCurrentPositionEx(dc, &at);
+    return at;
+  }
+  // Adds a figure (the device context's points) to the path; false when
+  // no path is being recorded.
+  bool AddFigure(std::vector<POINT> points, bool closed) {
+    if (!inPath) return false;
+    figureOpen = false;
+    if (points.empty() || points.size() > kMaxPathPoints - pathPoints) return true;
+    pathPoints += points.size();
+    path.push_back(Figure{std::move(points), closed});
+    return true;
+  }
+  // Lines from the current position through the points, which leave it at
+  // the last: added to the path's open figure (a new one from the current
+  // position when none is open) while a path is recorded, else drawn.
+  void LinesTo(const std::vector<POINT>& points) {
+    if (points.empty()) return;
+    if (!inPath) {
+      PolylineTo(dc, points.data(), static_cast<DWORD>(points.size()));
+      return;
+    }
+    if (!figureOpen) StartFigure(Position());
+    if (figureOpen && points.size() <= kMaxPathPoints - pathPoints) {
+      pathPoints += points.size();
+      path.back().points.insert(path.back().points.end(), points.begin(), points.end());
+    }
+    MoveToEx(dc, points.back().x, points.back().y, nullptr);
+  }
+  // Starts an open figure of the path at the point (when the path has
+  // room for it): the lines that follow go on from it.
+  void StartFigure(POINT at) {
+    const size_t figures = path.size();
+    AddFigure({at}, false);
+    figureOpen = path.size() > figures;
+  }
+  // A figure drawn or added to the path: a polygon when closed, else a
+  // polyline.
+  void Shape(std::vector<POINT> points, bool closed) {
+    if (AddFigure(points, closed)) return;
+    if (closed) {
+      Polygon(dc, points.data(), static_cast<int>(points.size()));
+    } else {
+      Polyline(dc, points.data(), static_cast<int>(points.size()));
+    }
+  }
+  // The points of the arc of the ellipse in the box (l, t, r, b),
+  // counterclockwise from where the ray from its centre towards `from`
+  // meets it to where the one towards `to` does (the whole ellipse when
+  // they are one ray, or when whole), each through the world transform.
+  std::vector<POINT> ArcPoints(double l, double t, double r, double b, POINT from, POINT to,
+                               bool whole) const {
+    const double cx = (l + r) / 2, cy = (t + b) / 2;
+    const double rx = std::abs(r - l) / 2, ry = std::abs(b - t) / 2;
+    // The ellipse's own angle where a ray meets it: y goes down, angles
+    // go up (the ray's direction scaled by the radii).
+    const auto angle = [&](POINT p) { return std::atan2((cy - p.y) * rx, (p.x - cx) * ry); };
+    const double start = whole ? 0 : angle(from);
+    double sweep = whole ? kTurn : angle(to) - start;
+    if (sweep <= 0) sweep += kTurn;
+    return EllipsePoints(l, t, r, b, start, sweep, whole);
+  }
+  // The points of that ellipse from the angle start (radians, counter-
+  // clockwise from the right) over sweep; a whole ellipse does not repeat
+  // its first point.
+  std::vector<POINT> EllipsePoints(double l, double t, double r, double b, double start,
+                                   double sweep, bool whole) const {
+    const double cx = (l + r) / 2, cy = (t + b) / 2;
+    const double rx = std::abs(r - l) / 2, ry = std::abs(b - t) / 2;
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kTurn * kEllipseSteps)));
+    std::vector<POINT> points;
+    for (int i = 0; i <= steps - (whole ? 1 : 0); ++i) {
+      const double a = start + sweep * i / steps;
+      points.push_back(MapReal(cx + rx * std::cos(a), cy - ry * std::sin(a)));
+    }
+    return points;
+  }
+  // The corners of the rectangle (l, t, r, b), each through the world
+  // transform.
+  std::vector<POINT> Corners(int64_t l, int64_t t, int64_t r, int64_t b) const {
+    return {Map(l, t), Map(r, t), Map(r, b), Map(l, b)};
   }
   HGDIOBJ Object(uint32_t index) const {
     if (index & kStockObjectBit) return GetStockObject(static_cast<int>(index & 0xFF));
@@ -947,6 +1119,68 @@ struct Player {
     retired.clear();
   }
 };
+
+// The points a chain of Béziers from `from` through the control points
+// (three a segment: two controls and an end) is flattened to, `from`
+// itself not among them.
+std::vector<POINT> FlattenBeziers(POINT from, const std::vector<POINT>& controls) {
+  std::vector<POINT> points;
+  for (size_t i = 0; i + 2 < controls.size(); i += 3) {
+    const POINT a = i == 0 ? from : controls[i - 1];
+    const POINT b = controls[i], c = controls[i + 1], d = controls[i + 2];
+    for (int k = 1; k <= kBezierSteps; ++k) {
+      const double t = double(k) / kBezierSteps, u = 1 - t;
+      const auto at = [&](double p0, double p1, double p2, double p3) {
+        return static_cast<LONG>(std::llround(u * u * u * p0 + 3 * u * u * t * p1 +
+                                              3 * u * t * t * p2 + t * t * t * p3));
+      };
+      points.push_back(POINT{at(a.x, b.x, c.x, d.x), at(a.y, b.y, c.y, d.y)});
+    }
+  }
+  return points;
+}
+
+// The polygon cut to the rectangle (each side in turn keeps the part of
+// the polygon on its inner side), so that a region made of it never
+// spans more than the rectangle.
+std::vector<POINT> CutPolygon(std::vector<POINT> points, const RECT& box) {
+  const auto side = [&](int which, const POINT& p) {
+    switch (which) {
+      case 0:
+        return p.x >= box.left;
+      case 1:
+        return p.x <= box.right;
+      case 2:
+        return p.y >= box.top;
+      default:
+        return p.y <= box.bottom;
+    }
+  };
+  const auto cross = [&](int which, const POINT& p, const POINT& q) {
+    const double edge = which == 0   ? box.left
+                        : which == 1 ? box.right
+                        : which == 2 ? box.top
+                                     : box.bottom;
+    const bool vertical = which < 2;
+    const double from = vertical ? p.x : p.y, to = vertical ? q.x : q.y;
+    const double t = (edge - from) / (to - from);
+    const double x = vertical ? edge : p.x + t * (double(q.x) - p.x);
+    const double y = vertical ? p.y + t * (double(q.y) - p.y) : edge;
+    return POINT{static_cast<LONG>(std::llround(x)), static_cast<LONG>(std::llround(y))};
+  };
+  for (int which = 0; which < 4 && !points.empty(); ++which) {
+    std::vector<POINT> kept;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const POINT& p = points[i];
+      const POINT& q = points[(i + 1) % points.size()];
+      const bool pIn = side(which, p), qIn = side(which, q);
+      if (pIn) kept.push_back(p);
+      if (pIn != qIn) kept.push_back(cross(which, p, q));
+    }
+    points = std::move(kept);
+  }
+  return points;
+}
 
 // A bitmap a record carries, taken only when its header, colour table and
 // rows lie inside the record and agree with each other: the header made a
@@ -1243,8 +1477,11 @@ HRGN RecordRegion(const Player& player, const BYTE* data, size_t have, bool devi
   win::detail::Region joined;
   for (uint32_t i = 0; i < count; ++i) {
     const BYTE* r = data + headerBytes + 16 * size_t{i};
-    POINT corners[2] = {player.Map(GetS32(r), GetS32(r + 4)),
-                        player.Map(GetS32(r + 8), GetS32(r + 12))};
+    // Device units do not go through the world transform.
+    const auto map = [&](int32_t x, int32_t y) {
+      return device ? player.MapPage(x, y) : player.Map(x, y);
+    };
+    POINT corners[2] = {map(GetS32(r), GetS32(r + 4)), map(GetS32(r + 8), GetS32(r + 12))};
     if (device) LPtoDP(player.dc, corners, 2);
     RECT rect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
               std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
@@ -1280,6 +1517,61 @@ bool RecordText(const BYTE* record, size_t bytes, uint32_t offset, uint32_t coun
   text->resize(static_cast<size_t>(n));
   MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(count), text->data(), n);
   return true;
+}
+
+// Fills the path's figures (each closed) and then strokes them with the
+// pen, as asked; a figure of one point draws nothing.
+void DrawPath(Player& player, bool fill, bool stroke) {
+  if (fill) {
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    for (const Figure& figure : player.path) {
+      if (figure.points.size() < 2) continue;
+      points.insert(points.end(), figure.points.begin(), figure.points.end());
+      counts.push_back(static_cast<INT>(figure.points.size()));
+    }
+    // The fill alone: the outline is the stroke's.
+    HGDIOBJ pen = SelectObject(player.dc, GetStockObject(NULL_PEN));
+    if (!counts.empty()) {
+      PolyPolygon(player.dc, points.data(), counts.data(), static_cast<int>(counts.size()));
+    }
+    SelectObject(player.dc, pen);
+  }
+  if (!stroke) return;
+  for (const Figure& figure : player.path) {
+    if (figure.points.size() < 2) continue;
+    std::vector<POINT> line = figure.points;
+    if (figure.closed) line.push_back(line.front());
+    Polyline(player.dc, line.data(), static_cast<int>(line.size()));
+  }
+}
+
+// Combines the clip with the region the path's figures enclose (by the
+// device context's fill mode), each cut to the part the play can reach;
+// the caller's clip, when it had one, still bounds the result.
+void SelectClipPath(Player& player, int mode, HRGN callerClip) {
+  POINT reach[2] = {{player.limit.left, player.limit.top},
+                    {player.limit.right, player.limit.bottom}};
+  LPtoDP(player.dc, reach, 2);
+  const RECT limit{std::min(reach[0].x, reach[1].x), std::min(reach[0].y, reach[1].y),
+                   std::max(reach[0].x, reach[1].x), std::max(reach[0].y, reach[1].y)};
+  const int fillMode = GetPolyFillMode(player.dc);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (const Figure& figure : player.path) {
+    std::vector<POINT> points = figure.points;
+    if (points.size() < 3) continue;
+    LPtoDP(player.dc, points.data(), static_cast<int>(points.size()));
+    points = CutPolygon(std::move(points), limit);
+    if (points.size() < 3) continue;
+    HRGN part = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), fillMode);
+    if (!part) continue;
+    // Alternating figures: a point inside an odd number of them is in.
+    CombineRgn(region, region, part, fillMode == WINDING ? RGN_OR : RGN_XOR);
+    DeleteObject(part);
+  }
+  ExtSelectClipRgn(player.dc, region, mode);
+  if (callerClip) ExtSelectClipRgn(player.dc, callerClip, RGN_AND);
+  DeleteObject(region);
 }
 
 }  // namespace
@@ -1366,7 +1658,14 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         {kEmrPolyPolygon, 24},
         {kEmrPolyPolyline16, 24},
         {kEmrPolyPolygon16, 24},
-        {kEmrExtCreatePen, kExtPenBytes}};
+        {kEmrExtCreatePen, kExtPenBytes},
+        {kEmrSetWorldTransform, kTransformBytes},
+        {kEmrModifyWorldTransform, kTransformBytes + 4},
+        {kEmrArcTo, 32},
+        {kEmrFillPath, 16},
+        {kEmrStrokeAndFillPath, 16},
+        {kEmrStrokePath, 16},
+        {kEmrSelectClipPath, 4}};
     bool shortRecord = false;
     for (const auto& [kind, need] : kNeeds) {
       if (kind == type && have < need) shortRecord = true;
@@ -1407,15 +1706,22 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
       case kEmrMoveTo:
       case kEmrLineTo: {
         const POINT q = player.Map(i32(0), i32(1));
-        if (type == kEmrMoveTo) {
-          MoveToEx(dc, q.x, q.y, nullptr);
-        } else {
-          LineTo(dc, q.x, q.y);
+        if (type == kEmrLineTo) {
+          if (player.inPath) {
+            player.LinesTo({q});
+          } else {
+            LineTo(dc, q.x, q.y);
+          }
+          break;
         }
+        MoveToEx(dc, q.x, q.y, nullptr);
+        // A move starts a new figure of the path there.
+        if (player.inPath) player.StartFigure(q);
         break;
       }
       case kEmrSaveDC:
         SaveDC(dc);
+        player.savedWorlds.push_back(player.world);
         ++depth;
         break;
       case kEmrRestoreDC: {
@@ -1425,6 +1731,8 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         if (back >= 1 && back <= depth) {
           RestoreDC(dc, static_cast<int>(-back));
           depth -= static_cast<int>(back);
+          player.world = player.savedWorlds[static_cast<size_t>(depth)];
+          player.savedWorlds.resize(static_cast<size_t>(depth));
         }
         break;
       }
@@ -1511,6 +1819,9 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           shortRecord = true;
           break;
         }
+        // Text inside a path would add its glyphs' outlines: not built yet,
+        // such text is left out.
+        if (player.inPath) break;
         const UINT options = u32(11) & (ETO_OPAQUE | ETO_CLIPPED);
         const POINT a = player.Map(i32(12), i32(13)), b = player.Map(i32(14), i32(15));
         const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
@@ -1563,15 +1874,17 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                                                stretch ? i32(17) : i32(9), &to)) {
           break;
         }
-        // A band of scan lines: drawn when the bitmap is stored bottom up and
-        // the source lies inside the band, else skipped.
+        // A band of scan lines: the record holds cScans rows from iStartScan
+        // on, counted in the order the bitmap stores them (from the bottom
+        // when it is stored bottom up, from the top when top down), as the
+        // source's y is; drawn when the source lies inside the band.
         const uint32_t startScan = stretch ? 0 : u32(15), scans = stretch ? 0 : u32(16);
         const uint32_t offBmi = u32(10);
         const int32_t fullHeight =
             offBmi <= bytes && bytes - offBmi >= 12 ? GetS32(bits + at + offBmi + 8) : 0;
         const int64_t fullRows = fullHeight < 0 ? -int64_t{fullHeight} : fullHeight;
         const bool band = !stretch && fullRows > 0 && (startScan != 0 || scans < fullRows);
-        if (band && (scans == 0 || int64_t{startScan} + scans > fullRows || fullHeight < 0)) {
+        if (band && (scans == 0 || int64_t{startScan} + scans > fullRows)) {
           break;
         }
         RecordDib dib;
@@ -1661,6 +1974,23 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         break;
       }
       case kEmrRoundRect: {
+        if (player.inPath || player.world.Turns()) {
+          // Four quarters of the corners' ellipse joined by the sides.
+          const int64_t l = i32(0), t = i32(1), r = i32(2), b = i32(3);
+          const int64_t w = std::min<int64_t>(std::abs(i32(4)), std::abs(r - l));
+          const int64_t h = std::min<int64_t>(std::abs(i32(5)), std::abs(b - t));
+          const auto quarter = [&](int64_t cl, int64_t ct, int n) {
+            return player.EllipsePoints(double(cl), double(ct), double(cl + w), double(ct + h),
+                                        kTurn / 4 * n, kTurn / 4, false);
+          };
+          std::vector<POINT> points;
+          for (const auto& part : {quarter(r - w, t, 0), quarter(l, t, 1), quarter(l, b - h, 2),
+                                   quarter(r - w, b - h, 3)}) {
+            points.insert(points.end(), part.begin(), part.end());
+          }
+          player.Shape(points, true);
+          break;
+        }
         const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
         const POINT origin = player.Map(0, 0), corner = player.Map(i32(4), i32(5));
         RoundRect(dc, lt.x, lt.y, rb.x, rb.y, std::abs(corner.x - origin.x),
@@ -1671,6 +2001,16 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
       case kEmrChord:
       case kEmrPie: {
         // The box, then the points the start and end radials run towards.
+        if (player.inPath || player.world.Turns()) {
+          std::vector<POINT> points = player.ArcPoints(
+              i32(0), i32(1), i32(2), i32(3), POINT{i32(4), i32(5)}, POINT{i32(6), i32(7)}, false);
+          if (type == kEmrPie) {
+            points.insert(points.begin(), player.MapReal((double(i32(0)) + i32(2)) / 2,
+                                                         (double(i32(1)) + i32(3)) / 2));
+          }
+          player.Shape(points, type != kEmrArc);
+          break;
+        }
         const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
         const POINT from = player.Map(i32(4), i32(5)), to = player.Map(i32(6), i32(7));
         if (type == kEmrArc) {
@@ -1703,6 +2043,23 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                                  : player.Map(GetS32(q), GetS32(q + 4)));
         }
         const DWORD n = static_cast<DWORD>(points.size());
+        if (player.inPath) {
+          // Béziers are added flattened; a chain whose count does not make
+          // whole segments adds nothing, as it draws nothing.
+          const bool bezier = type != kEmrPolylineTo && type != kEmrPolylineTo16;
+          const bool to = type != kEmrPolyBezier && type != kEmrPolyBezier16;
+          if (bezier && (to ? n % 3 != 0 : n == 0 || (n - 1) % 3 != 0)) break;
+          if (!to) {
+            std::vector<POINT> figure{points.front()};
+            const std::vector<POINT> rest = FlattenBeziers(
+                points.front(), std::vector<POINT>(points.begin() + 1, points.end()));
+            figure.insert(figure.end(), rest.begin(), rest.end());
+            player.AddFigure(figure, false);
+          } else {
+            player.LinesTo(bezier ? FlattenBeziers(player.Position(), points) : points);
+          }
+          break;
+        }
         if (type == kEmrPolyBezier || type == kEmrPolyBezier16) {
           PolyBezier(dc, points.data(), n);
         } else if (type == kEmrPolyBezierTo || type == kEmrPolyBezierTo16) {
@@ -1742,6 +2099,17 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
                                  : player.Map(GetS32(q), GetS32(q + 4)));
         }
+        if (player.inPath) {
+          // Each part a figure of its own.
+          const bool closed = type == kEmrPolyPolygon || type == kEmrPolyPolygon16;
+          size_t from = 0;
+          for (INT c : counts) {
+            player.AddFigure(std::vector<POINT>(points.begin() + from, points.begin() + from + c),
+                             closed);
+            from += static_cast<size_t>(c);
+          }
+          break;
+        }
         if (type == kEmrPolyPolygon || type == kEmrPolyPolygon16) {
           PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
         } else {
@@ -1752,6 +2120,15 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
       }
       case kEmrRectangle:
       case kEmrEllipse: {
+        // A turned rectangle or ellipse is drawn as the polygon of its
+        // corners or of its curve.
+        if (player.inPath || player.world.Turns()) {
+          player.Shape(type == kEmrRectangle ? player.Corners(i32(0), i32(1), i32(2), i32(3))
+                                             : player.ArcPoints(i32(0), i32(1), i32(2), i32(3),
+                                                                POINT{}, POINT{}, true),
+                       true);
+          break;
+        }
         const POINT lt = player.Map(i32(0), i32(1)), rb = player.Map(i32(2), i32(3));
         if (type == kEmrRectangle) {
           Rectangle(dc, lt.x, lt.y, rb.x, rb.y);
@@ -1776,12 +2153,78 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
                                  : player.Map(GetS32(q), GetS32(q + 4)));
         }
-        const int n = static_cast<int>(points.size());
-        if (type == kEmrPolygon16 || type == kEmrPolygon) {
-          Polygon(dc, points.data(), n);
-        } else {
-          Polyline(dc, points.data(), n);
+        player.Shape(std::move(points), type == kEmrPolygon16 || type == kEmrPolygon);
+        break;
+      }
+      case kEmrSetWorldTransform:
+      case kEmrModifyWorldTransform: {
+        // A transform that is not one (values that are no numbers, or a
+        // plane folded to a line) or an unknown way of applying it is
+        // refused and the play goes on.
+        WorldTransform given;
+        const uint32_t mode = type == kEmrSetWorldTransform ? 0 : u32(6);
+        if (mode == kMwtIdentity) {
+          player.world = WorldTransform{};
+          break;
         }
+        if (!WorldTransform::Read(p, &given)) break;
+        if (type == kEmrSetWorldTransform) {
+          player.world = given;
+        } else if (mode == kMwtLeftMultiply) {
+          player.world = given.Then(player.world);
+        } else if (mode == kMwtRightMultiply) {
+          player.world = player.world.Then(given);
+        }
+        break;
+      }
+      case kEmrArcTo: {
+        // A line from the current position to the arc's start, then the
+        // arc; the current position is left at its end.
+        player.LinesTo(player.ArcPoints(i32(0), i32(1), i32(2), i32(3), POINT{i32(4), i32(5)},
+                                        POINT{i32(6), i32(7)}, false));
+        break;
+      }
+      case kEmrBeginPath:
+        player.path.clear();
+        player.pathPoints = 0;
+        player.inPath = true;
+        player.figureOpen = false;
+        break;
+      case kEmrEndPath:
+        player.inPath = false;
+        break;
+      case kEmrAbortPath:
+        player.path.clear();
+        player.pathPoints = 0;
+        player.inPath = false;
+        break;
+      case kEmrCloseFigure:
+        if (player.inPath && player.figureOpen) {
+          player.path.back().closed = true;
+          player.figureOpen = false;
+        }
+        break;
+      case kEmrFlattenPath:
+      case kEmrWidenPath:
+        // The path's curves are flattened as they are added. Widening (the
+        // outline the pen would draw) is not built yet: the path stays as
+        // it is.
+        break;
+      case kEmrFillPath:
+      case kEmrStrokeAndFillPath:
+      case kEmrStrokePath:
+      case kEmrSelectClipPath: {
+        // A path still being recorded cannot be used.
+        if (player.inPath) break;
+        if (type == kEmrSelectClipPath) {
+          const uint32_t mode = u32(0);
+          if (mode < RGN_AND || mode > RGN_COPY) break;
+          SelectClipPath(player, static_cast<int>(mode), clipped ? callerClip : nullptr);
+        } else {
+          DrawPath(player, type != kEmrStrokePath, type != kEmrFillPath);
+        }
+        player.path.clear();
+        player.pathPoints = 0;
         break;
       }
       default:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -1569,6 +1571,415 @@ TEST(Metafile, RunLengthBitmapsUnpackTheirRows) {
     std::vector<uint32_t> record = bitmap(2, 8, kRle8, cut);
     record[13] = static_cast<uint32_t>(cut.size());  // the runs' bytes, no padding
     EXPECT_FALSE(Play(Enhanced({{kEmrStretchDIBits, record}}, 1), &target));
+  }
+}
+
+// ---- world transforms, paths, arcs to a point, top-down bitmaps ----
+
+constexpr uint32_t kEmrSetWorldTransform = 35, kEmrModifyWorldTransform = 36, kEmrArcTo = 55,
+                   kEmrBeginPath = 59, kEmrEndPath = 60, kEmrCloseFigure = 61, kEmrFillPath = 62,
+                   kEmrStrokeAndFillPath = 63, kEmrStrokePath = 64, kEmrFlattenPath = 65,
+                   kEmrSelectClipPath = 67, kEmrAbortPath = 68, kEmrPolygon16Type = 86;
+constexpr uint32_t kMwtIdentity = 1, kMwtLeftMultiply = 2, kMwtRightMultiply = 3;
+
+// A transform's six floats as a record's words.
+std::vector<uint32_t> Transform(float m11, float m12, float m21, float m22, float dx, float dy) {
+  std::vector<uint32_t> words;
+  for (float v : {m11, m12, m21, m22, dx, dy}) words.push_back(std::bit_cast<uint32_t>(v));
+  return words;
+}
+std::vector<uint32_t> Modify(std::vector<uint32_t> transform, uint32_t mode) {
+  transform.push_back(mode);
+  return transform;
+}
+
+// The bounds (0, 0, 100, 100) play into (0, 0, 19, 19): a unit is 0.19
+// pixels. Each case draws the square (0, 0, 40, 40) in blue (a black
+// outline) after its transform records: `in` must be blue, `out` white.
+TEST(Metafile, WorldTransformsMoveScaleAndTurnWhatIsDrawn) {
+  const float turn = 0.70710678f;  // cos 45° and sin 45°
+  struct Case {
+    const char* what;
+    Records before;
+    POINT in, out;
+  };
+  const Case cases[] = {
+      {"none", {}, {4, 4}, {12, 4}},
+      // (50, 0) to (90, 40): pixels 9.5 to 17.
+      {"moved", {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)}}, {13, 4}, {4, 4}},
+      // (0, 0) to (100, 100): the whole target.
+      {"scaled", {{kEmrSetWorldTransform, Transform(2.5f, 0, 0, 2.5f, 0, 0)}}, {15, 15}, {-1, -1}},
+      // Turned 45° about its corner, then moved to (50, 20): a diamond from
+      // (50, 20) down to (50, 76.6), 28.3 units to each side. Its box's
+      // corner (75, 25) stays white.
+      {"turned",
+       {{kEmrSetWorldTransform, Transform(turn, turn, -turn, turn, 50, 20)}},
+       {9, 9},
+       {14, 5}},
+      // Left: scaled by half first, then moved: (50, 0) to (70, 20).
+      {"scaled, then moved",
+       {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrModifyWorldTransform, Modify(Transform(0.5f, 0, 0, 0.5f, 0, 0), kMwtLeftMultiply)}},
+       {11, 1},
+       {6, 1}},
+      // Right: moved first, then scaled by half: (25, 0) to (45, 20).
+      {"moved, then scaled",
+       {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrModifyWorldTransform, Modify(Transform(0.5f, 0, 0, 0.5f, 0, 0), kMwtRightMultiply)}},
+       {6, 1},
+       {11, 1}},
+      {"back to identity",
+       {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrModifyWorldTransform, Modify(Transform(0, 0, 0, 0, 0, 0), kMwtIdentity)}},
+       {4, 4},
+       {12, 4}},
+      {"restored with its state",
+       {{kEmrSaveDC, {}},
+        {kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrSaveDC, {}},
+        {kEmrSetWorldTransform, Transform(1, 0, 0, 1, 0, 50)},
+        {kEmrRestoreDC, {static_cast<uint32_t>(-1)}}},
+       {13, 4},
+       {4, 13}},
+      {"restored two states back",
+       {{kEmrSaveDC, {}},
+        {kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrSaveDC, {}},
+        {kEmrRestoreDC, {static_cast<uint32_t>(-2)}}},
+       {4, 4},
+       {13, 4}},
+      // Transforms that are none are refused, the one in force stays.
+      {"folded to a line",
+       {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrSetWorldTransform, Transform(1, 1, 1, 1, 0, 0)}},
+       {13, 4},
+       {4, 4}},
+      {"not a number",
+       {{kEmrSetWorldTransform, Transform(std::nanf(""), 0, 0, 1, 0, 0)}},
+       {4, 4},
+       {12, 4}},
+      {"unknown way to apply",
+       {{kEmrModifyWorldTransform, Modify(Transform(1, 0, 0, 1, 50, 0), 7)}},
+       {4, 4},
+       {12, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records records = c.before;
+    records.push_back({kEmrRectangle, {0, 0, 40, 40}});
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(WithBlueBrush(records), 2), &target));
+    EXPECT_EQ(target.At(c.in.x, c.in.y), kPlayedBlue);
+    if (c.out.x >= 0) EXPECT_EQ(target.At(c.out.x, c.out.y), kPlayedWhite);
+  }
+}
+
+// Under a turn an ellipse stays round, a rectangle's outline turns with
+// it, and the line records go through the transform too.
+TEST(Metafile, TurnedEllipsesAndLinesFollowTheTransform) {
+  const float turn = 0.70710678f;
+  // Turned 45° about the centre (50, 50).
+  const std::vector<uint32_t> aboutCentre = Transform(turn, turn, -turn, turn, 50, -20.710678f);
+  MetafilePlayTarget ellipse;
+  ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{kEmrSetWorldTransform, aboutCentre},
+                                           {kEmrEllipse, {0, 0, 100, 100}}}),
+                            2),
+                   &ellipse));
+  EXPECT_EQ(ellipse.At(9, 9), kPlayedBlue);
+  EXPECT_EQ(ellipse.At(1, 1), kPlayedWhite);
+  EXPECT_EQ(ellipse.At(17, 17), kPlayedWhite);
+  // A line along the top, turned: it runs from (50, -20.7) to (120.7,
+  // 50), down and right; nothing is drawn along the top-left.
+  MetafilePlayTarget line;
+  ASSERT_TRUE(Play(
+      Enhanced({{kEmrSetWorldTransform, aboutCentre}, {kEmrMoveTo, {0, 0}}, {kEmrLineTo, {100, 0}}},
+               1),
+      &line));
+  EXPECT_GT(CountPixels(line, kPlayedBlack, RECT{12, 0, 19, 8}), 4);
+  EXPECT_EQ(CountPixels(line, kPlayedBlack, RECT{0, 0, 9, 9}), 0);
+}
+
+// A pen's width grows with the transform's scale: 20 units scaled by 2.5
+// are 9.5 pixels, where 20 alone would be 3.8.
+TEST(Metafile, PenWidthsScaleWithTheTransform) {
+  MetafilePlayTarget target;
+  ASSERT_TRUE(Play(Enhanced({{kEmrSetWorldTransform, Transform(2.5f, 0, 0, 2.5f, 0, 0)},
+                             {kEmrCreatePen, {1, PS_SOLID, 20, 0, 0}},
+                             {kEmrSelectObject, {1}},
+                             {kEmrMoveTo, {0, 20}},
+                             {kEmrLineTo, {40, 20}}},
+                            2),
+                   &target));
+  EXPECT_EQ(target.At(9, 6), kPlayedBlack);
+  EXPECT_EQ(target.At(9, 13), kPlayedBlack);
+  EXPECT_EQ(target.At(9, 2), kPlayedWhite);
+  EXPECT_EQ(target.At(9, 17), kPlayedWhite);
+}
+
+// A triangle of a move, two lines and a closing, then a path record.
+Records Triangle(uint32_t use) {
+  return WithBlueBrush({{kEmrBeginPath, {}},
+                        {kEmrMoveTo, {0, 0}},
+                        {kEmrLineTo, {100, 0}},
+                        {kEmrLineTo, {0, 100}},
+                        {kEmrCloseFigure, {}},
+                        {kEmrEndPath, {}},
+                        {use, {0, 0, 100, 100}}});
+}
+
+// Drawing records inside a path draw nothing; the path is then filled
+// (without the pen), stroked (the pen alone) or both, once.
+TEST(Metafile, PathsAreFilledStrokedOrBothOnce) {
+  struct Case {
+    const char* what;
+    Records records;
+    COLORREF inside;  // at (4, 4), inside the triangle
+    bool outlined;    // black pixels along the triangle's long side
+  };
+  Records twice = Triangle(kEmrFillPath);
+  twice.push_back({kEmrCreateBrush, {2, BS_SOLID, kPlayedRed, 0}});
+  twice.push_back({kEmrSelectObject, {2}});
+  twice.push_back({kEmrFillPath, {0, 0, 100, 100}});
+  Records open = Triangle(kEmrFillPath);
+  open.erase(open.end() - 2);  // no end of the path: it cannot be used
+  Records aborted = Triangle(kEmrFillPath);
+  aborted[aborted.size() - 2] = {kEmrAbortPath, {}};
+  Records flattened = Triangle(kEmrFillPath);
+  flattened.insert(flattened.end() - 1, {kEmrFlattenPath, {}});
+  const Case cases[] = {
+      {"filled", Triangle(kEmrFillPath), kPlayedBlue, false},
+      {"stroked", Triangle(kEmrStrokePath), kPlayedWhite, true},
+      {"stroked and filled", Triangle(kEmrStrokeAndFillPath), kPlayedBlue, true},
+      {"flattened, then filled", flattened, kPlayedBlue, false},
+      {"a second fill finds no path", twice, kPlayedBlue, false},
+      {"still being recorded", open, kPlayedWhite, false},
+      {"aborted", aborted, kPlayedWhite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(c.records, 3), &target));
+    EXPECT_EQ(target.At(4, 4), c.inside);
+    EXPECT_EQ(target.At(15, 15), kPlayedWhite);
+    EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{0, 0, 20, 20}) > 10, c.outlined);
+    // Only the stroke draws with the pen: the lines of the path never do
+    // by themselves.
+    if (!c.outlined) EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{0, 0, 20, 20}), 0);
+  }
+}
+
+// Curves, rectangles, ellipses and polygons go into a path as their
+// outlines: a Bézier dome whose top is at y 25, an ellipse, two squares.
+TEST(Metafile, CurvesAndShapesInsideAPathAreAddedAsFigures) {
+  struct Case {
+    const char* what;
+    Records shape;
+    std::vector<std::pair<POINT, COLORREF>> expect;
+  };
+  const Case cases[] = {
+      {"bezier to",
+       {{kEmrMoveTo, {0, 100}},
+        {kEmrPolyBezierTo16, {0, 0, 100, 100, 3, P16(0, 0), P16(100, 0), P16(100, 100)}},
+        {kEmrCloseFigure, {}}},
+       {{{9, 6}, kPlayedBlue}, {{9, 3}, kPlayedWhite}, {{1, 1}, kPlayedWhite}}},
+      {"bezier",
+       {{kEmrPolyBezier16,
+         {0, 0, 100, 100, 4, P16(0, 100), P16(0, 0), P16(100, 0), P16(100, 100)}}},
+       {{{9, 6}, kPlayedBlue}, {{9, 3}, kPlayedWhite}, {{1, 1}, kPlayedWhite}}},
+      {"ellipse",
+       {{kEmrEllipse, {0, 0, 100, 100}}},
+       {{{9, 9}, kPlayedBlue}, {{1, 1}, kPlayedWhite}, {{17, 17}, kPlayedWhite}}},
+      {"rectangle",
+       {{kEmrRectangle, {0, 0, 50, 50}}},
+       {{{4, 4}, kPlayedBlue}, {{14, 14}, kPlayedWhite}}},
+      {"poly-polygon",
+       {{kEmrPolyPolygon16,
+         {0, 0, 100, 100, 2, 8, 4, 4, P16(0, 0), P16(40, 0), P16(40, 40), P16(0, 40), P16(60, 60),
+          P16(100, 60), P16(100, 100), P16(60, 100)}}},
+       {{{4, 4}, kPlayedBlue}, {{15, 15}, kPlayedBlue}, {{15, 4}, kPlayedWhite}}},
+      {"polygon",
+       {{kEmrPolygon16Type, {0, 0, 100, 100, 3, P16(100, 0), P16(100, 100), P16(0, 100)}}},
+       {{{15, 15}, kPlayedBlue}, {{3, 3}, kPlayedWhite}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records records{{kEmrBeginPath, {}}};
+    records.insert(records.end(), c.shape.begin(), c.shape.end());
+    records.push_back({kEmrEndPath, {}});
+    records.push_back({kEmrFillPath, {0, 0, 100, 100}});
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(WithBlueBrush(records), 2), &target));
+    for (const auto& [at, colour] : c.expect) {
+      EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{0, 0, 20, 20}), 0);
+  }
+}
+
+// A path made the clip: a square with a square hole (alternating), then
+// a blue rectangle over everything reaches the frame alone; the play's
+// end gives the clip back.
+TEST(Metafile, APathBecomesTheClip) {
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    COLORREF frame, hole, outside;
+  };
+  const Case cases[] = {
+      {"copy", RGN_COPY, kPlayedBlue, kPlayedWhite, kPlayedWhite},
+      {"difference", RGN_DIFF, kPlayedWhite, kPlayedBlue, kPlayedBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    const Records records =
+        WithBlueBrush({{kEmrBeginPath, {}},
+                       {kEmrPolyPolygon16,
+                        {0, 0, 100, 100, 2, 8, 4, 4, P16(10, 10), P16(90, 10), P16(90, 90),
+                         P16(10, 90), P16(30, 30), P16(70, 30), P16(70, 70), P16(30, 70)}},
+                       {kEmrEndPath, {}},
+                       {kEmrSelectClipPath, {c.mode}},
+                       {kEmrCreatePen, {2, PS_NULL, 1, 0, 0}},
+                       {kEmrSelectObject, {2}},
+                       {kEmrRectangle, {0, 0, 101, 101}}});
+    ASSERT_TRUE(Play(Enhanced(records, 3), &target));
+    EXPECT_EQ(target.At(4, 4), c.frame);
+    EXPECT_EQ(target.At(9, 9), c.hole);
+    EXPECT_EQ(target.At(0, 0), c.outside);
+    RECT box{};
+    EXPECT_EQ(GetClipBox(target.dc(), &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 20);
+  }
+}
+
+// An arc to a point: a line from the current position (0, 100) to the
+// arc's start (100, 50), the arc counterclockwise up to (50, 0), where the
+// current position is left: the next line runs along the top.
+TEST(Metafile, AnArcToAPointJoinsTheCurrentPositionAndMovesIt) {
+  const Records records{
+      {kEmrMoveTo, {0, 100}}, {kEmrArcTo, {0, 0, 100, 100, 100, 50, 50, 0}}, {kEmrLineTo, {0, 0}}};
+  MetafilePlayTarget target;
+  ASSERT_TRUE(Play(Enhanced(records, 1), &target));
+  // The joining line, through (50, 75).
+  EXPECT_GT(CountPixels(target, kPlayedBlack, RECT{8, 13, 11, 16}), 0);
+  // The arc, through (85, 15).
+  EXPECT_GT(CountPixels(target, kPlayedBlack, RECT{15, 1, 18, 5}), 0);
+  // Nothing below the arc's box diagonal towards the centre.
+  EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{9, 4, 13, 8}), 0);
+  // The last line along the top, not up the left side.
+  EXPECT_GE(CountPixels(target, kPlayedBlack, RECT{0, 0, 9, 1}), 8);
+  EXPECT_EQ(CountPixels(target, kPlayedBlack, RECT{0, 2, 1, 15}), 0);
+  // Inside a path, filled: the quarter between the arc and the lines.
+  MetafilePlayTarget filled;
+  ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{kEmrBeginPath, {}},
+                                           {kEmrMoveTo, {50, 50}},
+                                           {kEmrArcTo, {0, 0, 100, 100, 100, 50, 50, 0}},
+                                           {kEmrCloseFigure, {}},
+                                           {kEmrEndPath, {}},
+                                           {kEmrFillPath, {0, 0, 100, 100}}}),
+                            2),
+                   &filled));
+  EXPECT_EQ(filled.At(13, 6), kPlayedBlue);
+  EXPECT_EQ(filled.At(5, 6), kPlayedWhite);
+  EXPECT_EQ(filled.At(13, 13), kPlayedWhite);
+}
+
+// A 2 x 2 bitmap stored top down: red, green over blue, white.
+std::vector<uint32_t> TopDownDib() {
+  std::vector<uint32_t> words = TwoByTwoDib();
+  words[2] = static_cast<uint32_t>(-2);
+  std::swap(words[10], words[12]);
+  std::swap(words[11], words[13]);
+  return words;
+}
+
+// A copy of the top-down bitmap's scan lines (from the top) start to
+// start + count, of the source (0, sourceY, 2, rows), to (10, 10) at a
+// unit a pixel.
+Records TopDownCopy(uint32_t start, uint32_t count, uint32_t sourceY, uint32_t rows,
+                    uint32_t rowBytes) {
+  const std::vector<uint32_t> dib = TopDownDib();
+  std::vector<uint32_t> copy = {
+      0, 0, 0, 0, 10, 10, 0, sourceY, 2, rows, 76, 40, 116, rowBytes, DIB_RGB_COLORS, start, count};
+  copy.insert(copy.end(), dib.begin(), dib.begin() + 10);
+  for (uint32_t i = 0; i < count; ++i)
+    copy.push_back(dib[10 + 2 * (start + i)]), copy.push_back(dib[11 + 2 * (start + i)]);
+  return {{kEmrSetMapMode, {MM_ANISOTROPIC}},
+          {kEmrSetWindowExt, {1, 1}},
+          {kEmrSetViewportExt, {5, 5}},
+          {kEmrSetDIBitsToDevice, copy}};
+}
+
+TEST(Metafile, TopDownBitmapsAndTheirBandsDrawTheirRows) {
+  std::vector<uint32_t> stretch = StretchRecord();
+  const std::vector<uint32_t> dib = TopDownDib();
+  std::copy(dib.begin(), dib.end(), stretch.begin() + 18);
+  struct Case {
+    const char* what;
+    Records records;
+    std::vector<std::pair<POINT, COLORREF>> expect;
+  };
+  const Case cases[] = {
+      {"stretched",
+       {{kEmrStretchDIBits, stretch}},
+       {{{3, 3}, RGB(255, 0, 0)},
+        {{15, 3}, RGB(0, 255, 0)},
+        {{3, 15}, RGB(0, 0, 255)},
+        {{15, 15}, RGB(255, 255, 255)}}},
+      {"copied whole",
+       TopDownCopy(0, 2, 0, 2, 16),
+       {{{9, 9}, RGB(255, 0, 0)}, {{10, 9}, RGB(0, 255, 0)}, {{9, 10}, RGB(0, 0, 255)}}},
+      {"the top scan line's band",
+       TopDownCopy(0, 1, 0, 1, 8),
+       {{{9, 9}, RGB(255, 0, 0)}, {{10, 9}, RGB(0, 255, 0)}, {{9, 10}, RGB(255, 255, 255)}}},
+      {"the second scan line's band",
+       TopDownCopy(1, 1, 1, 1, 8),
+       {{{9, 9}, RGB(0, 0, 255)}, {{10, 9}, RGB(255, 255, 255)}, {{9, 10}, RGB(255, 255, 255)}}},
+      // A source outside the band draws nothing.
+      {"a source outside its band",
+       TopDownCopy(1, 1, 0, 1, 8),
+       {{{9, 9}, RGB(255, 255, 255)}, {{10, 9}, RGB(255, 255, 255)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    ASSERT_TRUE(Play(Enhanced(c.records, 1), &target));
+    for (const auto& [at, colour] : c.expect) {
+      EXPECT_EQ(target.At(at.x, at.y), colour) << at.x << ", " << at.y;
+    }
+  }
+  // A band whose rows pass the record, or that passes the bitmap.
+  MetafilePlayTarget target;
+  Records cut = TopDownCopy(0, 1, 0, 1, 8);
+  cut.back().second[16] = 2;  // two scans, one row's bytes
+  EXPECT_FALSE(Play(Enhanced(cut, 1), &target));
+  Records past = TopDownCopy(1, 1, 1, 1, 8);
+  past.back().second[15] = 2;  // scans 2 of a bitmap of 2 rows
+  EXPECT_TRUE(Play(Enhanced(past, 1), &target));
+  EXPECT_EQ(target.At(9, 9), RGB(255, 255, 255));
+}
+
+TEST(Metafile, TransformPathAndArcRecordsThatPassTheirBytesEndThePlay) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<uint32_t> params;
+  };
+  std::vector<uint32_t> shortTransform = Transform(1, 0, 0, 1, 0, 0);
+  shortTransform.pop_back();
+  const Case cases[] = {
+      {"set transform", kEmrSetWorldTransform, shortTransform},
+      {"modify transform", kEmrModifyWorldTransform, Transform(1, 0, 0, 1, 0, 0)},
+      {"arc to", kEmrArcTo, {0, 0, 100, 100, 100, 50, 50}},
+      {"fill path", kEmrFillPath, {0, 0, 100}},
+      {"stroke path", kEmrStrokePath, {0, 0, 100}},
+      {"stroke and fill path", kEmrStrokeAndFillPath, {0, 0, 100}},
+      {"clip path", kEmrSelectClipPath, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetafilePlayTarget target;
+    EXPECT_FALSE(Play(Enhanced({{c.type, c.params}}, 1), &target));
   }
 }
 
