@@ -423,16 +423,11 @@ RECT CBxTabbedDialog::PageRect() const {
 
 void CBxTabbedDialog::PlaceTabControl() {
   if (!tabControl_.m_hWnd) return;
-  // The strip keeps the height its tabs need; the active page fills the
-  // rest of the tab area below it.
+  // The strip keeps the height its tabs need; the active page, which
+  // follows it, goes along to fill the rest of the tab area below it.
   ::SetWindowPos(tabControl_.m_hWnd, nullptr, tabArea_.left, tabArea_.top,
                  tabArea_.right - tabArea_.left, tabArea_.bottom - tabArea_.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  if (CBxTabbedPage* page = GetActivePage(); page && page->m_hWnd) {
-    const RECT r = PageRect();
-    ::SetWindowPos(page->m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 

@@ -39,6 +39,9 @@ struct ViewColumn {
   std::u16string text;
   int width = 0;
   int format = LVCFMT_LEFT;
+  // The sub-item number the column was given: who made it finds it by
+  // that, wherever other columns moved it.
+  int subItem = 0;
 };
 
 struct ViewState {
@@ -196,8 +199,13 @@ void SelectOnly(HWND hwnd, ViewState& s, int index) {
 
 LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
   const UINT wanted = static_cast<UINT>(flags) & (LVIS_FOCUSED | LVIS_SELECTED);
-  const long first = static_cast<int>(start) < 0 ? 0 : static_cast<long>(start) + 1;
-  for (size_t i = static_cast<size_t>(first); i < s.items.size(); ++i) {
+  // The start is the message's int: -1 searches from the first item; a
+  // start outside the items finds none (checked before it is stepped on,
+  // so no start can overflow).
+  const int from = static_cast<int>(start);
+  if (from < -1 || (from >= 0 && static_cast<size_t>(from) >= s.items.size())) return -1;
+  const size_t first = from < 0 ? 0 : static_cast<size_t>(from) + 1;
+  for (size_t i = first; i < s.items.size(); ++i) {
     if ((s.items[i].state & wanted) == wanted) return static_cast<LRESULT>(i);
   }
   return -1;
@@ -218,6 +226,7 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
   if ((column->mask & LVCF_TEXT) && column->pszText) added.text = column->pszText;
   // The first column is always left-aligned.
   if ((column->mask & LVCF_FMT) && at > 0) added.format = column->fmt & 3;
+  added.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : static_cast<int>(at);
   s.columns.insert(s.columns.begin() + static_cast<ptrdiff_t>(at), std::move(added));
   for (int& position : s.order) {
     if (position >= static_cast<int>(at)) ++position;
@@ -254,6 +263,7 @@ LRESULT GetColumn(const ViewState& s, WPARAM index, LVCOLUMNW* column) {
   const ViewColumn& c = s.columns[index];
   if (column->mask & LVCF_FMT) column->fmt = c.format;
   if (column->mask & LVCF_WIDTH) column->cx = c.width;
+  if (column->mask & LVCF_SUBITEM) column->iSubItem = c.subItem;
   if ((column->mask & LVCF_TEXT) && column->pszText && column->cchTextMax > 0) {
     const size_t n = std::min<size_t>(c.text.size(), column->cchTextMax - 1);
     c.text.copy(column->pszText, n);

@@ -239,6 +239,68 @@ TEST_F(TabControls, AMultiLineStripGrowsARowForTabsThatDoNotFit) {
     }
 }
 
+// Multi-line strips whose tabs have their own widths: text plus 10 on each
+// side. With TCS_RAGGEDRIGHT each tab keeps its own width while one row
+// holds them; once there are more rows, each row spans the strip (from 2
+// to width - 2), its tabs sharing the extra width equally and the last one
+// taking the rest. With TCS_FIXEDWIDTH every tab is as wide as the widest.
+TEST_F(TabControls, AMultiLineStripKeepsOwnWidthsAndStretchesItsRows) {
+  const std::vector<const char16_t*> texts = {u"A", u"Much longer text", u"Bb"};
+  Make({texts[0], texts[1], texts[2]}, TCS_MULTILINE | TCS_RAGGEDRIGHT);
+  HDC dc = GetDC(nullptr);
+  auto own = [dc](const char16_t* text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::u16string(text).size()), &size);
+    return static_cast<int>(size.cx) + 2 * 10;
+  };
+  ASSERT_EQ(strip_.RowCount(), 1);
+  int x = 2;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const RECT r = strip_.TabRect(static_cast<int>(i));
+    EXPECT_EQ(r.left, x);
+    EXPECT_EQ(r.right - r.left, own(texts[i]));
+    x = r.right + 1;
+  }
+  // Fill the 396 pixels between the gaps until a second row starts: each
+  // row then reaches the right gap.
+  std::vector<const char16_t*> all = texts;
+  int used = 0;
+  for (const char16_t* text : all) used += own(text) + 1;
+  const char16_t* more = u"Another tab";
+  while (used + own(more) + 1 <= 396) {
+    strip_.AddTab(more);
+    all.push_back(more);
+    used += own(more) + 1;
+  }
+  ASSERT_EQ(strip_.RowCount(), 1);
+  strip_.AddTab(more);
+  all.push_back(more);
+  ASSERT_EQ(strip_.RowCount(), 2);
+  const int firstRowCount = static_cast<int>(all.size()) - 1;
+  const int extra = (396 - used) / firstRowCount;
+  for (int i = 0; i < firstRowCount - 1; ++i) {
+    SCOPED_TRACE(i);
+    const RECT r = strip_.TabRect(i);
+    EXPECT_EQ(r.right - r.left, own(all[static_cast<size_t>(i)]) + extra);
+  }
+  EXPECT_EQ(strip_.TabRect(firstRowCount - 1).right, 398);
+  const RECT last = strip_.TabRect(firstRowCount);
+  EXPECT_EQ(last.left, 2);
+  EXPECT_EQ(last.right, 398);
+  // The first row holds the current tab: it lies next to the page.
+  EXPECT_GT(strip_.TabRect(0).top, last.top);
+
+  // Fixed widths: the widest text decides every tab.
+  strip_.DestroyWindow();
+  strip_.RemoveAllTabs();
+  Make({u"A", u"Medium tab", u"Bb"}, TCS_MULTILINE | TCS_FIXEDWIDTH);
+  ASSERT_EQ(strip_.RowCount(), 1);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(strip_.TabRect(i).right - strip_.TabRect(i).left, own(u"Medium tab")) << i;
+  ReleaseDC(nullptr, dc);
+}
+
 TEST_F(TabControls, SelectingTheCurrentTabAnswersItsIndexAndAsksNobody) {
   Make({u"One", u"Two", u"Three"});
   SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 1, 0);

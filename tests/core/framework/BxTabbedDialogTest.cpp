@@ -749,6 +749,69 @@ TEST_P(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
   dialog.DestroyWindow();
 }
 
+// Whoever places the strip's window moves the page after it: under the
+// strip, 3 narrower and the strip height plus 4 lower, with the same flags,
+// and the dialog repaints around the strip unless SWP_NOREDRAW is given.
+// A window after the strip that is no page stays where it is.
+TEST_P(TabbedDialogs, PlacingTheStripMovesThePageAfterIt) {
+  TestDialog dialog(kSecondDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  HWND page = dialog.GetPage(0)->GetSafeHwnd();
+  ASSERT_EQ(GetWindow(strip, GW_HWNDNEXT), page);
+  auto placed = [&dialog](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  struct Case {
+    UINT flags;
+    bool repainted;
+  };
+  for (const Case& c : {Case{SWP_NOZORDER | SWP_NOACTIVATE, true},
+                        Case{SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW, false}}) {
+    SCOPED_TRACE(c.flags);
+    ValidateRect(dialog.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(SetWindowPos(strip, nullptr, 20, 30, 200, 150, c.flags));
+    const int height = dialog.TabControl().StripHeight();
+    ASSERT_GT(height, 1);
+    const RECT r = placed(page);
+    EXPECT_EQ(r.left, 21);
+    EXPECT_EQ(r.top, 30 + height);
+    EXPECT_EQ(r.right - r.left, 197);
+    EXPECT_EQ(r.bottom - r.top, 150 - height - 4);
+    // The strip's own new height repaints where it was; only the change
+    // itself repaints above it.
+    RECT update{};
+    GetUpdateRect(dialog.GetSafeHwnd(), &update, FALSE);
+    if (c.repainted) {
+      EXPECT_LE(update.left, 19);
+      EXPECT_LE(update.top, 30 - height);
+      EXPECT_GE(update.right, 222);
+      EXPECT_GE(update.bottom, 184);
+    } else {
+      EXPECT_TRUE(IsRectEmpty(&update) || update.top >= 30);
+    }
+    // Moved back out of the way: the next case moves it again.
+    SetWindowPos(page, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Another window put between the strip and the page stays where it is.
+  HWND other = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 5, 5, 30, 20,
+                               dialog.GetSafeHwnd(), nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetWindowPos(other, strip, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(GetWindow(strip, GW_HWNDNEXT), other);
+  SetWindowPos(strip, nullptr, 40, 50, 180, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT r = placed(other);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.top, 5);
+  EXPECT_EQ(r.right, 35);
+  EXPECT_EQ(r.bottom, 25);
+  dialog.DestroyWindow();
+}
+
 TEST_P(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
   class StubbornPage : public NotesPage {
    public:

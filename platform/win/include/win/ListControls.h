@@ -240,7 +240,8 @@ inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
 inline constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;
 // wParam: the column; FALSE for no such column.
 inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
-// wParam: the column; lParam: an LVCOLUMNW (LVCF_FMT, LVCF_WIDTH, LVCF_TEXT).
+// wParam: the column; lParam: an LVCOLUMNW (LVCF_FMT, LVCF_WIDTH, LVCF_TEXT,
+// LVCF_SUBITEM).
 inline constexpr UINT LVM_GETCOLUMNW = LVM_FIRST + 95;
 // lParam: an LVITEMW naming iItem and iSubItem: the text (LVIF_TEXT), the
 // image (LVIF_IMAGE), the states of stateMask (LVIF_STATE), the data word.
@@ -275,7 +276,8 @@ inline constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 // lParam: an LVITEMW; answers the new item's index, -1 on failure.
 inline constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;
 // wParam: the index the column takes; lParam: an LVCOLUMNW (LVCF_WIDTH
-// gives its width, else 0). Answers its index, -1 on failure.
+// gives its width, else 0; LVCF_SUBITEM the sub-item number it keeps, else
+// its index). Answers its index, -1 on failure.
 inline constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;
 // wParam: the item; lParam: an LVITEMW whose pszText and cchTextMax give the
 // buffer. Answers the characters copied.
@@ -302,6 +304,7 @@ inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr UINT LVCF_FMT = 0x0001;
 inline constexpr UINT LVCF_WIDTH = 0x0002;
 inline constexpr UINT LVCF_TEXT = 0x0004;
+inline constexpr UINT LVCF_SUBITEM = 0x0008;
 
 struct LVCOLUMNW {
   UINT mask;
