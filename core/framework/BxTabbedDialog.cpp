@@ -192,8 +192,12 @@ void CBxTabbedDialog::RemovePage(int index) {
   CBxTabbedPage* page = GetPage(index);
   if (!page) return;
   const bool wasActive = index == active_;
-  if (m_hWnd && wasActive && PageCount() > 1)
-    SetActivePage(index + 1 < PageCount() ? index + 1 : 0);
+  // The page after it takes over, or the next one round the tabs that can
+  // be shown: a disabled tab or a page that cannot be made is passed.
+  for (int step = 1; m_hWnd && wasActive && step < PageCount(); ++step) {
+    const int next = (index + step) % PageCount();
+    if (tabControl_.IsTabEnabled(next) && SetActivePage(next) && active_ == next) break;
+  }
   const int height = tabControl_.StripHeight();
   pages_.erase(pages_.begin() + index);
   tabControl_.RemoveTab(index);
@@ -202,6 +206,7 @@ void CBxTabbedDialog::RemovePage(int index) {
   // that could not hand over leaves none shown.
   if (active_ == index) {
     active_ = -1;
+    tabControl_.SetCurrentTab(-1);
   } else if (active_ > index) {
     --active_;
   }
@@ -471,7 +476,10 @@ BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     if (ctrl && msg->wParam == VK_TAB) {
-      if (tabControl_.SelectNeighbour(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
+      // The focus goes into the page only when another page came.
+      const int before = tabControl_.CurrentTab();
+      if (tabControl_.SelectNeighbour(!TabbedKeyHeld(VK_SHIFT)) &&
+          tabControl_.CurrentTab() != before && msg->hwnd != tabControl_.m_hWnd)
         FocusFirstItem(GetActivePage());
       return TRUE;
     }

@@ -1016,6 +1016,53 @@ TEST_P(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
   dialog.DestroyWindow();
 }
 
+// Removing the active page hands over to the next tab that can be shown,
+// past a disabled one; when none can, no page shows and the strip has no
+// current tab.
+TEST_P(TabbedDialogs, RemovingTheActivePageSkipsDisabledTabs) {
+  struct Case {
+    std::vector<int> disabled;
+    int active;
+    const char16_t* caption;
+  };
+  const Case cases[] = {{{2}, 0, u"General"}, {{0, 2}, -1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.active);
+    TestDialog dialog(kTabbedDialog);
+    AddRoadPages(dialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    ASSERT_TRUE(dialog.SetActivePage(1));
+    for (int page : c.disabled) dialog.EnablePage(page, FALSE);
+    dialog.RemovePage(1);
+    ASSERT_EQ(dialog.PageCount(), 2);
+    EXPECT_EQ(dialog.GetActiveIndex(), c.active);
+    EXPECT_EQ(SendMessageW(dialog.TabControl().GetSafeHwnd(), TCM_GETCURSEL, 0, 0), c.active);
+    if (c.caption) {
+      ASSERT_NE(dialog.GetActivePage(), nullptr);
+      EXPECT_EQ(dialog.GetActivePage()->Caption(), c.caption);
+      EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+    }
+    dialog.DestroyWindow();
+  }
+}
+
+// Ctrl+Tab with every other tab disabled changes no page, and the focus
+// stays where it was.
+TEST_P(TabbedDialogs, CtrlTabWithNoOtherEnabledTabLeavesTheFocus) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  dialog.EnablePage(1, FALSE);
+  dialog.EnablePage(2, FALSE);
+  dialog.steps = {
+      [](SteppedDialog& d) { d.FindItem(IDOK)->SetFocus(); },
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },
+      [](SteppedDialog&) { Press(VK_ESCAPE); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(dialog.focus[2], IDOK);
+}
+
 }  // namespace
 }  // namespace tabbed_test
 

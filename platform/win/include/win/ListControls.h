@@ -233,7 +233,15 @@ inline constexpr int LVIR_SELECTBOUNDS = 3;
 inline constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 // lParam: an LVHITTESTINFO; answers the item under pt, -1 for none.
 inline constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
+// Report view scrolling: the first row shown; the rows that fit under
+// the header; wParam: the item made visible (scrolling as little as
+// possible; lParam TRUE accepts a partly shown row); wParam and lParam:
+// pixels to scroll sideways (ignored) and down, whole rows. Rows scroll by
+// the window's vertical bar, the wheel (three rows a notch) and the keys.
 inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
+inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
+inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
 // wParam: the item (-1 ends the editing without keeping it); answers the
 // edit, null when the parent refused or there is no such item.
@@ -342,6 +350,20 @@ struct LVHITTESTINFO {
 };
 
 inline constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
+// Sent with an NMLISTVIEW for each item whose states changed (uChanged
+// LVIF_STATE, the old and new states), after the change.
+inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
+
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+};
 inline constexpr UINT LVN_BEGINLABELEDITW = LVN_FIRST - 75;
 inline constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
 struct NMLVDISPINFOW {
