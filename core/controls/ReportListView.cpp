@@ -101,8 +101,10 @@ DWORD CBxReportListView::GetExtendedStyle() const {
 
 void CBxReportListView::SetExtendedStyle(DWORD style) {
   if (!m_hWnd) return;
+  // Kept on both paths: a click tries the stored style once more, and on a
+  // view without extended styles that must be the style it emulates.
+  extendedStyle_ = style;
   if (supported_) {
-    extendedStyle_ = style;
     SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style);
     return;
   }

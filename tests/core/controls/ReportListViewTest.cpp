@@ -183,6 +183,22 @@ TEST_F(ReportListViews, WithoutExtendedStylesTheViewDrawsTheRows) {
   EXPECT_TRUE(Style() & LVS_OWNERDRAWFIXED);
 }
 
+// A click on a view without extended styles keeps its owner-drawn whole
+// rows: the row clicked in the first column is lit across the second.
+TEST_F(ReportListViews, AClickKeepsTheRowsDrawnByTheViewWithoutExtendedStyles) {
+  BwSetListViewExtendedStyles(FALSE);
+  Make();
+  ASSERT_TRUE(Style() & LVS_OWNERDRAWFIXED);
+  const RECT row = Row(1);
+  const int y = (row.top + row.bottom) / 2;
+  ClickAt(10, y);
+  EXPECT_EQ(view_.GetFocusedItem(), 1);
+  EXPECT_NE(std::find(parent_.codes.begin(), parent_.codes.end(), static_cast<int>(NM_CLICK)),
+            parent_.codes.end());
+  EXPECT_TRUE(Style() & LVS_OWNERDRAWFIXED);
+  EXPECT_EQ(PixelAt(62, y, "report_owner_drawn_clicked.png"), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+}
+
 // Owner-drawn rows show their small icon: plain, faded into the
 // background for a cut item, mixed with the highlight on a lit row.
 TEST_F(ReportListViews, OwnerDrawnIconsFadeForCutItemsAndLitRows) {
