@@ -49,7 +49,24 @@ BOOL CBxTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     wc.lpszClassName = kTabControlClass;
     if (!::RegisterClassExW(&wc)) return FALSE;
   }
-  return CreateEx(0, kTabControlClass, u"", style | WS_CHILD, rect, parent, id);
+  if (!CreateEx(0, kTabControlClass, u"", style | WS_CHILD, rect, parent, id)) return FALSE;
+  OnCreated();
+  return TRUE;
+}
+
+void CBxTabControl::OnCreated() {
+  // The class keeps the system's default procedure, so the window is taken
+  // over only once it exists and its creation message never comes here:
+  // the creation steps run now.
+  ZemaAssociate(m_hWnd, nullptr);
+  // A copy of the parent's font, owned by the strip.
+  HWND parent = ::GetParent(m_hWnd);
+  auto parentFont =
+      parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
+  LOGFONTW logFont{};
+  if (!font_ && parentFont && ::GetObjectW(parentFont, sizeof logFont, &logFont))
+    font_ = ::CreateFontIndirectW(&logFont);
+  if (!tabs_.empty()) LayOutTabs(first_);
 }
 
 void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
@@ -682,19 +699,6 @@ LRESULT CBxTabControl::SetCurrent(int index, bool focusMessage) {
 
 LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: {
-      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-      if (result == -1) return -1;
-      ZemaAssociate(m_hWnd, nullptr);
-      // A copy of the parent's font, owned by the strip.
-      HWND parent = ::GetParent(m_hWnd);
-      auto parentFont =
-          parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
-      LOGFONTW logFont{};
-      if (!font_ && parentFont && ::GetObjectW(parentFont, sizeof logFont, &logFont))
-        font_ = ::CreateFontIndirectW(&logFont);
-      return result;
-    }
     case WM_SIZE: {
       const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
       if (!layingOut_) {

@@ -216,6 +216,9 @@ class CBxTabControl : public CWnd {
     int image = -1;
   };
 
+  // What the window's creation sets up: no input method, a copy of the
+  // parent's font.
+  void OnCreated();
   void RaiseEvent(DWORD event, LONG child) const;
   // WM_NOTIFY to the parent from id 0x7C00; the parent's answer.
   LRESULT SendToParent(NMHDR* header);

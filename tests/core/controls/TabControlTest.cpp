@@ -20,6 +20,7 @@
 #include "win/Modules.h"
 #include "win/Registry.h"
 #include "win/WinEvents.h"
+#include "zemalib/Zema.h"
 
 namespace tabcontrol_test {
 namespace {
@@ -45,6 +46,8 @@ class NotifyParent : public CWnd {
   std::vector<Seen> seen;
   bool refuse = false;
   CBxTabControl* strip = nullptr;
+  // Answered to WM_GETFONT.
+  HFONT font = nullptr;
 
   std::vector<int> Codes() const {
     std::vector<int> codes;
@@ -60,6 +63,7 @@ class NotifyParent : public CWnd {
                           strip ? strip->CurrentTab() : -9});
       return refuse && header->code == TCN_SELCHANGING ? 1 : 0;
     }
+    if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font);
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -215,6 +219,30 @@ TEST_F(TabControls, OneRowSharesTheWidthAndTheStripFitsTheText) {
   const int widths[] = {79, 78, 78, 78, 78};
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(strip_.TabRect(i).right - strip_.TabRect(i).left, widths[i]);
+}
+
+// The strip takes a copy of its parent's font when it is made: a one-line
+// strip is that font's "M" high plus 10, and stays so after the parent's
+// font is gone.
+TEST_F(TabControls, TheStripMeasuresItsTabsInACopyOfTheParentsFont) {
+  LOGFONTW description{};
+  description.lfHeight = -30;
+  parent_.font = CreateFontIndirectW(&description);
+  ASSERT_TRUE(parent_.font);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, parent_.font);
+  SIZE m{};
+  GetTextExtentPoint32W(dc, u"M", 1, &m);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  Make({u"A", u"B"});
+  DeleteObject(parent_.font);
+  parent_.font = nullptr;
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 10);
+  strip_.AddTab(u"C");
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 10);
+  // Made without an input method.
+  EXPECT_TRUE(BwZemaIsDetached(strip_.GetSafeHwnd()));
 }
 
 TEST_F(TabControls, AMultiLineStripGrowsARowForTabsThatDoNotFit) {
