@@ -148,6 +148,8 @@ BOOL CBxTabControl::SelectTab(int index) {
     if (tabs_[static_cast<size_t>(index)].disabled) return FALSE;
     NMHDR header{m_hWnd, kTabControlId, TCN_SELCHANGING};
     if (SendToParent(&header)) return FALSE;
+    // The parent may have taken the tab away or disabled it meanwhile.
+    if (index >= TabCount() || tabs_[static_cast<size_t>(index)].disabled) return FALSE;
     current_ = index;
     header.code = TCN_SELCHANGE;
     SendToParent(&header);
@@ -198,7 +200,7 @@ DWORD CBxTabControl::TabHelpId(int index) const {
   return tabs_[static_cast<size_t>(index)].helpId;
 }
 
-DWORD CBxTabControl::GetTabHelpId(BOOL underCursor) const {
+DWORD CBxTabControl::GetHelpId(BOOL underCursor) const {
   if (!underCursor) return TabHelpId(current_);
   if (!m_hWnd) return 0;
   POINT point{};

@@ -193,7 +193,7 @@ class CBxTabControl : public CWnd {
   DWORD TabHelpId(int index) const;
   // The current tab's help id, or with underCursor that of the tab under
   // the mouse pointer (0 when none).
-  DWORD GetTabHelpId(BOOL underCursor) const;
+  DWORD GetHelpId(BOOL underCursor) const;
   // Lays the tabs out from that first visible tab (one row, or several
   // rows with TCS_MULTILINE); answers it. The strip height may change.
   int LayOutTabs(int firstTab);

@@ -561,13 +561,13 @@ LRESULT CBxTabbedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       // Help on the strip is the tab's: the one under the pointer for a
       // click, the current one from the keyboard.
       if (tabControl_.m_hWnd && reinterpret_cast<HWND>(wParam) == tabControl_.m_hWnd)
-        SetStripHelpId(tabControl_.GetTabHelpId(lParam != -1));
+        SetStripHelpId(tabControl_.GetHelpId(lParam != -1));
       break;
     case WM_HELP: {
       const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
       if (info && info->iContextType == HELPINFO_WINDOW && tabControl_.m_hWnd &&
           info->hItemHandle == tabControl_.m_hWnd)
-        SetStripHelpId(tabControl_.GetTabHelpId(FALSE));
+        SetStripHelpId(tabControl_.GetHelpId(FALSE));
       break;
     }
     case WM_CLOSE:

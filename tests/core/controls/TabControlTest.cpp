@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +49,8 @@ class NotifyParent : public CWnd {
   CBxTabControl* strip = nullptr;
   // Answered to WM_GETFONT.
   HFONT font = nullptr;
+  // Runs when TCN_SELCHANGING is heard, before it is answered.
+  std::function<void()> onChanging;
 
   std::vector<int> Codes() const {
     std::vector<int> codes;
@@ -61,6 +64,7 @@ class NotifyParent : public CWnd {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       seen.push_back(Seen{wParam, header->hwndFrom, header->idFrom, static_cast<int>(header->code),
                           strip ? strip->CurrentTab() : -9});
+      if (header->code == TCN_SELCHANGING && onChanging) onChanging();
       return refuse && header->code == TCN_SELCHANGING ? 1 : 0;
     }
     if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font);
@@ -329,6 +333,20 @@ TEST_F(TabControls, AMultiLineStripKeepsOwnWidthsAndStretchesItsRows) {
   ReleaseDC(nullptr, dc);
 }
 
+// A parent that removes or disables the asked tab while it hears of the
+// change leaves the current tab as it was: the change is refused.
+TEST_F(TabControls, ATabTheParentTakesAwayDuringTheChangeIsNotSelected) {
+  Make({u"A", u"B", u"C"});
+  parent_.onChanging = [this] { strip_.RemoveTab(2); };
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 2, 0), -1);
+  EXPECT_EQ(strip_.CurrentTab(), 0);
+  EXPECT_EQ(strip_.TabCount(), 2);
+  parent_.onChanging = [this] { strip_.EnableTab(1, FALSE); };
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 1, 0), -1);
+  EXPECT_EQ(strip_.CurrentTab(), 0);
+  parent_.onChanging = nullptr;
+}
+
 TEST_F(TabControls, SelectingTheCurrentTabAnswersItsIndexAndAsksNobody) {
   Make({u"One", u"Two", u"Three"});
   SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 1, 0);
@@ -573,15 +591,15 @@ TEST_F(TabControls, HelpIdsBelongToTabs) {
   EXPECT_EQ(strip_.SetTabHelpId(1, 600), 500u);
   EXPECT_EQ(strip_.SetTabHelpId(5, 1), 0u);
   strip_.SetTabHelpId(0, 400);
-  EXPECT_EQ(strip_.GetTabHelpId(FALSE), 400u);
+  EXPECT_EQ(strip_.GetHelpId(FALSE), 400u);
   // Under the pointer: the second tab, then outside every tab.
   const RECT r = strip_.TabRect(1);
   POINT p{r.left + 3, r.top + 3};
   ClientToScreen(strip_.GetSafeHwnd(), &p);
   BwFeedMouseMove(p.x, p.y);
-  EXPECT_EQ(strip_.GetTabHelpId(TRUE), 600u);
+  EXPECT_EQ(strip_.GetHelpId(TRUE), 600u);
   BwFeedMouseMove(p.x, p.y + 150);
-  EXPECT_EQ(strip_.GetTabHelpId(TRUE), 0u);
+  EXPECT_EQ(strip_.GetHelpId(TRUE), 0u);
 }
 
 TEST_F(TabControls, RemovingATabMovesTheCurrentTab) {
