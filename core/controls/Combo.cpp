@@ -73,6 +73,18 @@ void BWCombo10::SetText(LPCWSTR text) {
   if (HWND hwnd = GetSafeHwnd()) ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+void BWCombo10::PutComboText(std::u16string_view text) {
+  const std::u16string copy(text);
+  SetText(copy.c_str());
+}
+
+BOOL BWCombo10::TakeComboText(std::u16string_view text) {
+  if (!GetSafeHwnd()) return FALSE;
+  PutComboText(text);
+  TextChanged();
+  return TRUE;
+}
+
 HFONT BWCombo10::ParentFont() const {
   HWND parent = GetSafeHwnd() ? ::GetParent(GetSafeHwnd()) : nullptr;
   return parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;

@@ -16,10 +16,11 @@
 
 #include <memory>
 
+#include "ComboText.h"
 #include "DropDownCtrl.h"
 #include "TextEngine.h"
 
-class BWCombo10 : public CBxDropDownCtrl {
+class BWCombo10 : public CBxDropDownCtrl, public IBxComboText {
  public:
   // Combo flags.
   static constexpr UINT kTyped = 0x1;
@@ -36,6 +37,10 @@ class BWCombo10 : public CBxDropDownCtrl {
   CString Text() const;
   // Puts a text into the field with the whole text selected.
   void SetText(LPCWSTR text);
+  // The wrapper's combo text: the field's text.
+  std::u16string ComboText() const override { return field_->GetText(); }
+  void PutComboText(std::u16string_view text) override;
+  BOOL TakeComboText(std::u16string_view text) override;
 
   // ---- the base's operations ----
   void ShowList(int x, int y, int width, int height) override;

@@ -101,8 +101,10 @@ DWORD CBxReportListView::GetExtendedStyle() const {
 
 void CBxReportListView::SetExtendedStyle(DWORD style) {
   if (!m_hWnd) return;
+  // Kept on both paths: a click tries the stored style once more, and on a
+  // view without extended styles that must be the style it emulates.
+  extendedStyle_ = style;
   if (supported_) {
-    extendedStyle_ = style;
     SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style);
     return;
   }
@@ -180,14 +182,27 @@ LRESULT CBxReportListView::ClickPastLastColumn(UINT message, WPARAM wParam, LPAR
   if (x < bounds.right) return CWnd::WindowProc(message, wParam, lParam);
   // A column reaching past the client's right edge takes the click for the
   // row under it, and goes again.
+  // The parent hears the click while the column is there and may add or
+  // remove columns: the column is found again by its own sub-item number.
   const int last = ColumnCount();
   LVCOLUMNW column{};
-  column.mask = LVCF_WIDTH;
+  column.mask = LVCF_WIDTH | LVCF_SUBITEM;
   column.cx = client.right - bounds.right + 2;
+  column.iSubItem = kClickColumnSubItem;
   const auto added = static_cast<int>(
       SendMessage(LVM_INSERTCOLUMNW, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&column)));
   const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-  if (added >= 0 && m_hWnd) SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(added));
+  if (added >= 0 && m_hWnd) {
+    for (int i = ColumnCount() - 1; i >= 0; --i) {
+      LVCOLUMNW kept{};
+      kept.mask = LVCF_SUBITEM;
+      if (SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&kept)) &&
+          kept.iSubItem == kClickColumnSubItem) {
+        SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(i));
+        break;
+      }
+    }
+  }
   if (m_hWnd) {
     RECT gap{bounds.right, client.top, client.right, client.bottom};
     ::InvalidateRect(m_hWnd, &gap, TRUE);

@@ -19,6 +19,9 @@ class CBxReportListView : public CWnd {
  public:
   // The longest item and sub-item text read for drawing.
   static constexpr int kMaxText = 260;
+  // The sub-item number of the column made for a click right of the last
+  // column; no column of a dialog's numbers reaches it.
+  static constexpr int kClickColumnSubItem = 0x7FFFFFFF;
 
   CBxReportListView() = default;
 

@@ -196,6 +196,13 @@ void BWStandardCombo10::SetText(std::u16string_view text) {
   if (engine_) engine_->SetText(text, TRUE);
 }
 
+BOOL BWStandardCombo10::TakeComboText(std::u16string_view text) {
+  if (!GetSafeHwnd() || !engine_) return FALSE;
+  SetText(text);
+  TextChanged();
+  return TRUE;
+}
+
 LRESULT BWStandardCombo10::OnMnemonic(MSG*) {
   if (engine_) engine_->SelectAll();
   return 0;

@@ -18,10 +18,11 @@
 #include <string>
 
 #include "BuiltInCtrl.h"
+#include "ComboText.h"
 #include "StandardComboList.h"
 #include "TextEngine.h"
 
-class BWStandardCombo10 : public CBxBuiltInCtrl {
+class BWStandardCombo10 : public CBxBuiltInCtrl, public IBxComboText {
  public:
   // The list window's control id.
   static constexpr UINT kListId = 1;
@@ -44,6 +45,11 @@ class BWStandardCombo10 : public CBxBuiltInCtrl {
   std::u16string Text() const;
   // Replaces the edit text (no change event: not the user's change).
   void SetText(std::u16string_view text);
+  // The wrapper's combo text: the edit text.
+  std::u16string ComboText() const override { return Text(); }
+  void PutComboText(std::u16string_view text) override { SetText(text); }
+  // The text as if typed: event 1 and the list follows it.
+  BOOL TakeComboText(std::u16string_view text) override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

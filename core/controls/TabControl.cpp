@@ -1,6 +1,7 @@
 #include "TabControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "../framework/BxAccessibleItems.h"
 #include "../framework/BxTabbedDialog.h"
@@ -48,7 +49,24 @@ BOOL CBxTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     wc.lpszClassName = kTabControlClass;
     if (!::RegisterClassExW(&wc)) return FALSE;
   }
-  return CreateEx(0, kTabControlClass, u"", style | WS_CHILD, rect, parent, id);
+  if (!CreateEx(0, kTabControlClass, u"", style | WS_CHILD, rect, parent, id)) return FALSE;
+  OnCreated();
+  return TRUE;
+}
+
+void CBxTabControl::OnCreated() {
+  // The class keeps the system's default procedure, so the window is taken
+  // over only once it exists and its creation message never comes here:
+  // the creation steps run now.
+  ZemaAssociate(m_hWnd, nullptr);
+  // A copy of the parent's font, owned by the strip.
+  HWND parent = ::GetParent(m_hWnd);
+  auto parentFont =
+      parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
+  LOGFONTW logFont{};
+  if (!font_ && parentFont && ::GetObjectW(parentFont, sizeof logFont, &logFont))
+    font_ = ::CreateFontIndirectW(&logFont);
+  if (!tabs_.empty()) LayOutTabs(first_);
 }
 
 void CBxTabControl::RaiseEvent(DWORD event, LONG child) const {
@@ -130,6 +148,8 @@ BOOL CBxTabControl::SelectTab(int index) {
     if (tabs_[static_cast<size_t>(index)].disabled) return FALSE;
     NMHDR header{m_hWnd, kTabControlId, TCN_SELCHANGING};
     if (SendToParent(&header)) return FALSE;
+    // The parent may have taken the tab away or disabled it meanwhile.
+    if (index >= TabCount() || tabs_[static_cast<size_t>(index)].disabled) return FALSE;
     current_ = index;
     header.code = TCN_SELCHANGE;
     SendToParent(&header);
@@ -180,7 +200,7 @@ DWORD CBxTabControl::TabHelpId(int index) const {
   return tabs_[static_cast<size_t>(index)].helpId;
 }
 
-DWORD CBxTabControl::GetTabHelpId(BOOL underCursor) const {
+DWORD CBxTabControl::GetHelpId(BOOL underCursor) const {
   if (!underCursor) return TabHelpId(current_);
   if (!m_hWnd) return 0;
   POINT point{};
@@ -297,34 +317,59 @@ void CBxTabControl::LayOutOneLine(int width, int height) {
 }
 
 void CBxTabControl::LayOutRows(int width, int height) {
-  // Rows of as many tabs as the widest one lets fit; the row holding the
-  // current tab (else the first one) lies next to the page.
+  // Rows of as many tabs as fit the width: every tab as wide as the widest
+  // one, or with TCS_RAGGEDRIGHT each as wide as its own text. The row
+  // holding the current tab (else the first one) lies next to the page.
   const int count = TabCount();
   const int rowHeight = height + 2 * kTextMargin;
   const int pitch = rowHeight + kGapY;
+  const bool ragged = (GetStyle() & (TCS_RAGGEDRIGHT | TCS_FIXEDWIDTH)) == TCS_RAGGEDRIGHT;
   int widest = 1;
   for (Tab& tab : tabs_) {
     tab.width = -1;
     widest = std::max(widest, MeasuredWidth(tab));
   }
-  const int perRow = std::max(1, (width - 2 * kGapX) / (widest + 1));
-  rows_ = (count + perRow - 1) / perRow;
+  if (!ragged)
+    for (Tab& tab : tabs_) tab.width = widest;
+  const int room = width - 2 * kGapX;
+  // The first tab of each row; a tab wider than the room has a row alone.
+  std::vector<int> starts{0};
+  int used = 0;
+  for (int i = 0; i < count; ++i) {
+    const int need = tabs_[static_cast<size_t>(i)].width + 1;
+    if (used > 0 && used + need > room) {
+      starts.push_back(i);
+      used = 0;
+    }
+    used += need;
+  }
+  rows_ = static_cast<int>(starts.size());
   stripHeight_ = rows_ * pitch + 2;
   arrowRect_ = RECT{width - 2 * stripHeight_ + 2, 0, width, stripHeight_ - 1};
   const int keep = current_ >= 0 ? current_ : first_;
-  const int keepRow = keep / perRow;
-  for (int i = 0; i < count; ++i) {
-    const int row = i / perRow;
-    const int inRow = std::min(perRow, count - row * perRow);
-    const int column = i % perRow;
+  int keepRow = 0;
+  for (int row = 0; row < rows_; ++row)
+    if (starts[static_cast<size_t>(row)] <= keep) keepRow = row;
+  for (int row = 0; row < rows_; ++row) {
+    const int begin = starts[static_cast<size_t>(row)];
+    const int end = row + 1 < rows_ ? starts[static_cast<size_t>(row) + 1] : count;
+    const int inRow = end - begin;
+    int natural = 0;
+    for (int i = begin; i < end; ++i) natural += tabs_[static_cast<size_t>(i)].width + 1;
+    // With several rows each one spans the room: the extra width is shared
+    // equally and the row's last tab takes what is left.
+    const int extra = rows_ > 1 ? std::max(0, room - natural) / inRow : 0;
     // Shown from the top: the kept row comes last, next to the page.
     const int shown = (row - keepRow - 1 + 2 * rows_) % rows_;
-    const int rowWidth = rows_ > 1 ? width - 2 * kGapX : inRow * (widest + 1);
-    const int each = rowWidth / inRow;
-    const int left = kGapX + column * each;
-    const int right = column == inRow - 1 && rows_ > 1 ? kGapX + rowWidth : left + each - 1;
     const int top = kGapY + shown * pitch;
-    tabs_[static_cast<size_t>(i)].rect = RECT{left, top, right, top + rowHeight};
+    int x = kGapX;
+    for (int i = begin; i < end; ++i) {
+      Tab& tab = tabs_[static_cast<size_t>(i)];
+      int right = x + tab.width + extra;
+      if (i == end - 1 && rows_ > 1) right = std::max(right, kGapX + room);
+      tab.rect = RECT{x, top, right, top + rowHeight};
+      x = right + 1;
+    }
   }
 }
 
@@ -350,6 +395,45 @@ int CBxTabControl::LayOutTabs(int firstTab) {
   layingOut_ = false;
   Repaint();
   return first_;
+}
+
+HWND CBxTabControl::PageAfterStrip() const {
+  // Only a page of the strip's own tabbed dialog moves along: another
+  // window after the strip (before a page is made) stays where it is.
+  HWND next = ::GetWindow(m_hWnd, GW_HWNDNEXT);
+  auto* dialog = dynamic_cast<CBxTabbedDialog*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  if (!next || !dialog) return nullptr;
+  for (int i = 0; i < dialog->PageCount(); ++i)
+    if (dialog->GetPage(i)->GetSafeHwnd() == next) return next;
+  return nullptr;
+}
+
+void CBxTabControl::MovePage(HWND page, const WINDOWPOS& change) {
+  if (!::IsWindow(page)) return;
+  RECT placed{};
+  ::GetWindowRect(m_hWnd, &placed);
+  HWND parent = ::GetParent(m_hWnd);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&placed), 2);
+  const bool keepsPlace = (change.flags & SWP_NOMOVE) != 0;
+  const bool keepsSize = (change.flags & SWP_NOSIZE) != 0;
+  const int x = keepsPlace ? placed.left : change.x;
+  const int y = keepsPlace ? placed.top : change.y;
+  const int cx = keepsSize ? placed.right - placed.left : change.cx;
+  const int cy = keepsSize ? placed.bottom - placed.top : change.cy;
+  // A new width may change the rows, and with them the strip's height:
+  // the tabs are laid out before the page goes under them.
+  if (!keepsSize) {
+    LayOutTabs(first_);
+    MakeVisible(current_);
+  }
+  UINT flags = change.flags;
+  if (keepsPlace && keepsSize) flags &= ~SWP_NOZORDER;
+  ::SetWindowPos(page, m_hWnd, x + 1, y + stripHeight_, std::max(0, cx - 3),
+                 std::max(0, cy - stripHeight_ - 4), flags);
+  if (!(change.flags & SWP_NOREDRAW) && parent) {
+    RECT around{x - 1, y - stripHeight_, x + cx + 2, y + cy + 4};
+    ::InvalidateRect(parent, &around, TRUE);
+  }
 }
 
 void CBxTabControl::MakeVisible(int index) {
@@ -617,25 +701,24 @@ LRESULT CBxTabControl::SetCurrent(int index, bool focusMessage) {
 
 LRESULT CBxTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: {
-      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-      if (result == -1) return -1;
-      ZemaAssociate(m_hWnd, nullptr);
-      // A copy of the parent's font, owned by the strip.
-      HWND parent = ::GetParent(m_hWnd);
-      auto parentFont =
-          parent ? reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)) : nullptr;
-      LOGFONTW logFont{};
-      if (!font_ && parentFont && ::GetObjectW(parentFont, sizeof logFont, &logFont))
-        font_ = ::CreateFontIndirectW(&logFont);
-      return result;
-    }
     case WM_SIZE: {
       const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
       if (!layingOut_) {
         LayOutTabs(first_);
         MakeVisible(current_);
       }
+      return result;
+    }
+    case WM_WINDOWPOSCHANGING: {
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      if (!layingOut_) page_ = PageAfterStrip();
+      return result;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      if (layingOut_) return result;
+      HWND page = std::exchange(page_, nullptr);
+      if (page && lParam) MovePage(page, *reinterpret_cast<const WINDOWPOS*>(lParam));
       return result;
     }
     case WM_ERASEBKGND: {

@@ -10,10 +10,12 @@
 // click or an arrow key selects an enabled tab. A one-line strip whose tabs
 // have their own widths (TCS_FIXEDWIDTH, TCS_RAGGEDRIGHT) and do not fit
 // shows two scroll arrows at its top right; holding one scrolls a tab
-// every 500 ms (timer 15). An image list puts an icon before a tab's text.
+// every 500 ms (timer 15). A multi-line strip (TCS_MULTILINE) puts as many
+// tabs in a row as fit and never scrolls; with several rows each row spans
+// the strip. An image list puts an icon before a tab's text.
 //
-// Not built yet: own widths in a multi-line strip (its rows share the width as in style 0), and
-// moving the page window along with the strip (the tabbed dialog places it).
+// When the strip's window is placed, the page window that follows it in
+// Z-order (a page of its tabbed dialog) goes along, under the strip.
 #pragma once
 
 #include <string>
@@ -191,7 +193,7 @@ class CBxTabControl : public CWnd {
   DWORD TabHelpId(int index) const;
   // The current tab's help id, or with underCursor that of the tab under
   // the mouse pointer (0 when none).
-  DWORD GetTabHelpId(BOOL underCursor) const;
+  DWORD GetHelpId(BOOL underCursor) const;
   // Lays the tabs out from that first visible tab (one row, or several
   // rows with TCS_MULTILINE); answers it. The strip height may change.
   int LayOutTabs(int firstTab);
@@ -214,6 +216,9 @@ class CBxTabControl : public CWnd {
     int image = -1;
   };
 
+  // What the window's creation sets up: no input method, a copy of the
+  // parent's font.
+  void OnCreated();
   void RaiseEvent(DWORD event, LONG child) const;
   // WM_NOTIFY to the parent from id 0x7C00; the parent's answer.
   LRESULT SendToParent(NMHDR* header);
@@ -228,6 +233,13 @@ class CBxTabControl : public CWnd {
   void LayOutRows(int width, int height);
   // Lays out from the first visible tab until the tab shows whole.
   void MakeVisible(int index);
+  // The window after the strip in Z-order when it is a page of the strip's
+  // tabbed dialog; null otherwise.
+  HWND PageAfterStrip() const;
+  // Places the page under the strip as placed by the change:
+  // (x + 1, y + strip height), (cx - 3) x (cy - strip height - 4), with the
+  // change's flags, and repaints the parent around the strip.
+  void MovePage(HWND page, const WINDOWPOS& change);
   // One tab to the left (-1) or right (+1); whether the strip moved.
   bool Scroll(int direction);
   int ArrowAt(POINT point) const;
@@ -254,5 +266,7 @@ class CBxTabControl : public CWnd {
   bool leftDown_ = false;
   bool rightDown_ = false;
   HFONT font_ = nullptr;
+  // The page that moves along while the strip's window is placed.
+  HWND page_ = nullptr;
   CBxTabStripAccessible accessible_{*this};
 };

@@ -519,7 +519,7 @@ void CBxAliasWnd::RemoveListColumnKeys() {
 }
 
 CString CBxAliasWnd::GetComboText() {
-  if (auto* combo = BuiltInAs<BWCombo10>()) return combo->Text();
+  if (auto* combo = BuiltInAs<IBxComboText>()) return CString(combo->ComboText().c_str());
   if (BuiltIn()) return CString(u"");
   CString text;
   InvokeHelper(16, DISPATCH_METHOD, VT_BSTR, &text, PTS_NONE);
@@ -527,8 +527,8 @@ CString CBxAliasWnd::GetComboText() {
 }
 
 void CBxAliasWnd::SetComboText(LPCWSTR text) {
-  if (auto* combo = BuiltInAs<BWCombo10>()) {
-    combo->SetText(text);
+  if (auto* combo = BuiltInAs<IBxComboText>()) {
+    combo->PutComboText(text ? text : u"");
     return;
   }
   if (BuiltIn()) return;
@@ -547,12 +547,8 @@ void CBxAliasWnd::ClearList() {
 }
 
 BOOL CBxAliasWnd::SelectListText(LPCWSTR text) {
-  if (auto* combo = BuiltInAs<BWCombo10>()) {
-    if (!m_hWnd) return FALSE;
-    combo->SetText(text);
-    combo->TextChanged();
-    return TRUE;
-  }
+  if (auto* combo = BuiltInAs<IBxComboText>())
+    return m_hWnd && combo->TakeComboText(text ? text : u"");
   if (BuiltIn()) return FALSE;
   VARIANT value = BxTextVariant(text);
   InvokeHelper(14, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &value);
@@ -595,8 +591,8 @@ LONG CBxAliasWnd::GetItemCountProp6() {
 }
 
 void CBxAliasWnd::SetEditorTextProp21(LPCWSTR text) {
-  if (auto* combo = BuiltInAs<BWCombo10>()) {
-    combo->SetText(text);
+  if (auto* combo = BuiltInAs<IBxComboText>()) {
+    combo->PutComboText(text ? text : u"");
     return;
   }
   if (BuiltIn()) return;

@@ -192,8 +192,12 @@ void CBxTabbedDialog::RemovePage(int index) {
   CBxTabbedPage* page = GetPage(index);
   if (!page) return;
   const bool wasActive = index == active_;
-  if (m_hWnd && wasActive && PageCount() > 1)
-    SetActivePage(index + 1 < PageCount() ? index + 1 : 0);
+  // The page after it takes over, or the next one round the tabs that can
+  // be shown: a disabled tab or a page that cannot be made is passed.
+  for (int step = 1; m_hWnd && wasActive && step < PageCount(); ++step) {
+    const int next = (index + step) % PageCount();
+    if (tabControl_.IsTabEnabled(next) && SetActivePage(next) && active_ == next) break;
+  }
   const int height = tabControl_.StripHeight();
   pages_.erase(pages_.begin() + index);
   tabControl_.RemoveTab(index);
@@ -202,6 +206,7 @@ void CBxTabbedDialog::RemovePage(int index) {
   // that could not hand over leaves none shown.
   if (active_ == index) {
     active_ = -1;
+    tabControl_.SetCurrentTab(-1);
   } else if (active_ > index) {
     --active_;
   }
@@ -423,16 +428,11 @@ RECT CBxTabbedDialog::PageRect() const {
 
 void CBxTabbedDialog::PlaceTabControl() {
   if (!tabControl_.m_hWnd) return;
-  // The strip keeps the height its tabs need; the active page fills the
-  // rest of the tab area below it.
+  // The strip keeps the height its tabs need; the active page, which
+  // follows it, goes along to fill the rest of the tab area below it.
   ::SetWindowPos(tabControl_.m_hWnd, nullptr, tabArea_.left, tabArea_.top,
                  tabArea_.right - tabArea_.left, tabArea_.bottom - tabArea_.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  if (CBxTabbedPage* page = GetActivePage(); page && page->m_hWnd) {
-    const RECT r = PageRect();
-    ::SetWindowPos(page->m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -476,7 +476,10 @@ BOOL CBxTabbedDialog::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     if (ctrl && msg->wParam == VK_TAB) {
-      if (tabControl_.SelectNeighbour(!TabbedKeyHeld(VK_SHIFT)) && msg->hwnd != tabControl_.m_hWnd)
+      // The focus goes into the page only when another page came.
+      const int before = tabControl_.CurrentTab();
+      if (tabControl_.SelectNeighbour(!TabbedKeyHeld(VK_SHIFT)) &&
+          tabControl_.CurrentTab() != before && msg->hwnd != tabControl_.m_hWnd)
         FocusFirstItem(GetActivePage());
       return TRUE;
     }
@@ -558,13 +561,13 @@ LRESULT CBxTabbedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       // Help on the strip is the tab's: the one under the pointer for a
       // click, the current one from the keyboard.
       if (tabControl_.m_hWnd && reinterpret_cast<HWND>(wParam) == tabControl_.m_hWnd)
-        SetStripHelpId(tabControl_.GetTabHelpId(lParam != -1));
+        SetStripHelpId(tabControl_.GetHelpId(lParam != -1));
       break;
     case WM_HELP: {
       const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
       if (info && info->iContextType == HELPINFO_WINDOW && tabControl_.m_hWnd &&
           info->hItemHandle == tabControl_.m_hWnd)
-        SetStripHelpId(tabControl_.GetTabHelpId(FALSE));
+        SetStripHelpId(tabControl_.GetHelpId(FALSE));
       break;
     }
     case WM_CLOSE:

@@ -19,6 +19,8 @@ struct ImageListObject {
     std::vector<bool> transparent;
   };
   std::vector<Image> images;
+  // The image of each overlay 1 to 15; -1 for none.
+  int overlays[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 std::shared_ptr<ImageListObject> FindList(HIMAGELIST h) {
@@ -134,6 +136,23 @@ BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC hdc, int x, int y, int d
       target.pixmap().Row(py)[px] = target.Mono() ? ToMonoPixel(v) : v;
     }
   }
+  // The overlay goes over the image drawn, transparent where it is clear.
+  const UINT overlay = (style & ILD_OVERLAYMASK) >> 8;
+  if (overlay >= 1 && overlay <= 15) {
+    const int over = list->overlays[overlay - 1];
+    if (over >= 0 && over < static_cast<int>(list->images.size()))
+      ImageList_DrawEx(handle, over, hdc, x, y, dx, dy, CLR_NONE, foreground,
+                       (style & ~ILD_OVERLAYMASK) | ILD_TRANSPARENT);
+  }
+  return TRUE;
+}
+
+BOOL ImageList_SetOverlayImage(HIMAGELIST handle, int image, int overlay) {
+  auto list = FindList(handle);
+  if (!list || overlay < 1 || overlay > 15 || image < 0 ||
+      image >= static_cast<int>(list->images.size()))
+    return FALSE;
+  list->overlays[overlay - 1] = image;
   return TRUE;
 }
 

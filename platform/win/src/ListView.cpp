@@ -16,6 +16,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 
 namespace win::detail {
@@ -39,6 +40,9 @@ struct ViewColumn {
   std::u16string text;
   int width = 0;
   int format = LVCFMT_LEFT;
+  // The sub-item number the column was given: who made it finds it by
+  // that, wherever other columns moved it.
+  int subItem = 0;
 };
 
 struct ViewState {
@@ -53,6 +57,10 @@ struct ViewState {
   HIMAGELIST smallImages = nullptr;
   HWND edit = nullptr;
   int editItem = -1;
+  // The first row shown in report view, and whether the vertical bar was
+  // set for rows that did not fit (a view whose rows fit leaves it alone).
+  int top = 0;
+  bool barSet = false;
 };
 
 ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -123,9 +131,16 @@ int RowsWidth(const ViewState& s) {
   return width;
 }
 
+// The rows that fit whole under the header.
+int PerPage(HWND hwnd, const ViewState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(0, (client.bottom - HeaderHeight(hwnd, s)) / std::max(1, RowHeight(hwnd, s)));
+}
+
 RECT ItemRect(HWND hwnd, const ViewState& s, size_t index, int part) {
   const int rowHeight = RowHeight(hwnd, s);
-  const int top = HeaderHeight(hwnd, s) + static_cast<int>(index) * rowHeight;
+  const int top = HeaderHeight(hwnd, s) + (static_cast<int>(index) - s.top) * rowHeight;
   RECT r{0, top, RowsWidth(s), top + rowHeight};
   if (part == LVIR_BOUNDS) return r;
   int left = 0, right = 0;
@@ -144,7 +159,9 @@ bool Inside(const RECT& r, POINT p) {
 // LVS_EX_FULLROWSELECT anywhere over its columns. -1 for none.
 int HitItem(HWND hwnd, const ViewState& s, POINT p, UINT* flags) {
   *flags = LVHT_NOWHERE;
-  for (size_t i = 0; i < s.items.size(); ++i) {
+  // Rows scrolled away above the header cannot be hit.
+  if (p.y < HeaderHeight(hwnd, s)) return -1;
+  for (size_t i = static_cast<size_t>(s.top); i < s.items.size(); ++i) {
     if (!Inside(ItemRect(hwnd, s, i, LVIR_BOUNDS), p)) continue;
     if (Inside(ItemRect(hwnd, s, i, LVIR_ICON), p)) {
       *flags = LVHT_ONITEMICON;
@@ -159,45 +176,164 @@ int HitItem(HWND hwnd, const ViewState& s, POINT p, UINT* flags) {
   return -1;
 }
 
+// ---- scrolling ----
+
+// Sets the vertical bar to the rows once they do not all fit, and again
+// while it was set for them.
+void UpdateBar(HWND hwnd, ViewState& s) {
+  const int count = static_cast<int>(s.items.size());
+  const int page = PerPage(hwnd, s);
+  if (!IsReport(hwnd) || (count <= page && !s.barSet)) return;
+  s.barSet = count > page;
+  SCROLLINFO info{sizeof(SCROLLINFO),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, count - 1),
+                  static_cast<UINT>(page),
+                  s.top,
+                  0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Shows the rows from `top` on, kept so that the last page is full.
+void ScrollTo(HWND hwnd, ViewState& s, int top) {
+  const int count = static_cast<int>(s.items.size());
+  const int highest = std::max(0, count - std::max(1, PerPage(hwnd, s)));
+  top = std::clamp(top, 0, highest);
+  if (top != s.top) {
+    s.top = top;
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  UpdateBar(hwnd, s);
+}
+
+// Scrolls as little as makes the row show whole.
+void EnsureVisible(HWND hwnd, ViewState& s, int index) {
+  const int page = std::max(1, PerPage(hwnd, s));
+  if (index < s.top) {
+    ScrollTo(hwnd, s, index);
+  } else if (index >= s.top + page) {
+    ScrollTo(hwnd, s, index - page + 1);
+  }
+}
+
+int ScrolledTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
+  const int page = std::max(1, PerPage(hwnd, s));
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      return s.top - 1;
+    case SB_LINEDOWN:
+      return s.top + 1;
+    case SB_PAGEUP:
+      return s.top - page;
+    case SB_PAGEDOWN:
+      return s.top + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return static_cast<short>(HIWORD(wParam));
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      return static_cast<int>(s.items.size());
+    default:
+      return s.top;
+  }
+}
+
 // ---- item states ----
 
-void SetState(ViewState& s, size_t index, UINT state, UINT mask) {
+// A change of an item's states, told to the parent once the view is done.
+struct StateChange {
+  int item;
+  UINT oldState;
+  UINT newState;
+  LPARAM data;
+};
+
+void SetState(ViewState& s, size_t index, UINT state, UINT mask,
+              std::vector<StateChange>* changes) {
   mask &= kKeptStates;
+  auto apply = [&](size_t at, UINT bits, UINT changed) {
+    ViewItem& item = s.items[at];
+    const UINT before = item.state;
+    item.state = (item.state & ~changed) | (bits & changed);
+    if (item.state == before) return;
+    // One notice an item, from its first state to its last.
+    auto kept = std::find_if(changes->begin(), changes->end(),
+                             [at](const StateChange& c) { return c.item == static_cast<int>(at); });
+    if (kept == changes->end()) {
+      changes->push_back({static_cast<int>(at), before, item.state, item.data});
+    } else if ((kept->newState = item.state) == kept->oldState) {
+      changes->erase(kept);
+    }
+  };
   if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
-    for (ViewItem& other : s.items) other.state &= ~LVIS_FOCUSED;
+    for (size_t i = 0; i < s.items.size(); ++i)
+      if (i != index) apply(i, 0, LVIS_FOCUSED);
   }
-  ViewItem& item = s.items[index];
-  item.state = (item.state & ~mask) | (state & mask);
+  apply(index, state, mask);
+}
+
+// LVN_ITEMCHANGED for each change. False when the parent destroyed the
+// view on hearing one: the caller then leaves the view's state alone.
+bool TellChanges(HWND hwnd, const std::vector<StateChange>& changes) {
+  for (const StateChange& change : changes) {
+    HWND parent = GetParent(hwnd);
+    if (!parent) break;
+    NMLISTVIEW info{};
+    info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_ITEMCHANGED};
+    info.iItem = change.item;
+    info.uNewState = change.newState;
+    info.uOldState = change.oldState;
+    info.uChanged = LVIF_STATE;
+    info.lParam = change.data;
+    SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    if (!IsWindow(hwnd)) return false;
+  }
+  return true;
 }
 
 LRESULT SetItemState(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item) {
   if (!item) return FALSE;
+  std::vector<StateChange> changes;
   if (static_cast<int>(index) == -1) {
     // Every item at once can take the focus from all but give it to none.
     UINT mask = item->stateMask;
     if (item->state & LVIS_FOCUSED) mask &= ~LVIS_FOCUSED;
-    for (size_t i = 0; i < s.items.size(); ++i) SetState(s, i, item->state, mask);
+    for (size_t i = 0; i < s.items.size(); ++i) SetState(s, i, item->state, mask, &changes);
   } else {
     if (!ValidItem(s, index)) return FALSE;
-    SetState(s, index, item->state, item->stateMask);
+    SetState(s, index, item->state, item->stateMask, &changes);
   }
   InvalidateRect(hwnd, nullptr, TRUE);
+  TellChanges(hwnd, changes);
   return TRUE;
 }
 
-// Makes the item the only selected one and the focused one.
-void SelectOnly(HWND hwnd, ViewState& s, int index) {
-  for (ViewItem& item : s.items) item.state &= ~LVIS_SELECTED;
-  if (index >= 0)
+// Makes the item the only selected one and the focused one, and shows it.
+// False when the parent destroyed the view on hearing of the change.
+bool SelectOnly(HWND hwnd, ViewState& s, int index) {
+  std::vector<StateChange> changes;
+  for (size_t i = 0; i < s.items.size(); ++i)
+    if (static_cast<int>(i) != index) SetState(s, i, 0, LVIS_SELECTED, &changes);
+  if (index >= 0) {
     SetState(s, static_cast<size_t>(index), LVIS_SELECTED | LVIS_FOCUSED,
-             LVIS_SELECTED | LVIS_FOCUSED);
+             LVIS_SELECTED | LVIS_FOCUSED, &changes);
+    EnsureVisible(hwnd, s, index);
+  }
   InvalidateRect(hwnd, nullptr, TRUE);
+  return TellChanges(hwnd, changes);
 }
 
 LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
   const UINT wanted = static_cast<UINT>(flags) & (LVIS_FOCUSED | LVIS_SELECTED);
-  const long first = static_cast<int>(start) < 0 ? 0 : static_cast<long>(start) + 1;
-  for (size_t i = static_cast<size_t>(first); i < s.items.size(); ++i) {
+  // The start is the message's int: -1 searches from the first item; a
+  // start outside the items finds none (checked before it is stepped on,
+  // so no start can overflow).
+  const int from = static_cast<int>(start);
+  if (from < -1 || (from >= 0 && static_cast<size_t>(from) >= s.items.size())) return -1;
+  const size_t first = from < 0 ? 0 : static_cast<size_t>(from) + 1;
+  for (size_t i = first; i < s.items.size(); ++i) {
     if ((s.items[i].state & wanted) == wanted) return static_cast<LRESULT>(i);
   }
   return -1;
@@ -218,6 +354,7 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
   if ((column->mask & LVCF_TEXT) && column->pszText) added.text = column->pszText;
   // The first column is always left-aligned.
   if ((column->mask & LVCF_FMT) && at > 0) added.format = column->fmt & 3;
+  added.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : static_cast<int>(at);
   s.columns.insert(s.columns.begin() + static_cast<ptrdiff_t>(at), std::move(added));
   for (int& position : s.order) {
     if (position >= static_cast<int>(at)) ++position;
@@ -254,6 +391,7 @@ LRESULT GetColumn(const ViewState& s, WPARAM index, LVCOLUMNW* column) {
   const ViewColumn& c = s.columns[index];
   if (column->mask & LVCF_FMT) column->fmt = c.format;
   if (column->mask & LVCF_WIDTH) column->cx = c.width;
+  if (column->mask & LVCF_SUBITEM) column->iSubItem = c.subItem;
   if ((column->mask & LVCF_TEXT) && column->pszText && column->cchTextMax > 0) {
     const size_t n = std::min<size_t>(c.text.size(), column->cchTextMax - 1);
     c.text.copy(column->pszText, n);
@@ -293,6 +431,7 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   // An edit of this or a later item stays with that item.
   if (s.edit && s.editItem >= static_cast<int>(at)) ++s.editItem;
   InvalidateRect(hwnd, nullptr, TRUE);
+  ScrollTo(hwnd, s, s.top);
   return static_cast<LRESULT>(at);
 }
 
@@ -473,7 +612,8 @@ void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused)
   if (selected) FillWith(dc, lit, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
   const RECT icon = ItemRect(hwnd, s, index, LVIR_ICON);
   if (s.smallImages && icon.right > icon.left)
-    ImageList_Draw(s.smallImages, item.image, dc, icon.left, icon.top, ILD_TRANSPARENT);
+    ImageList_Draw(s.smallImages, item.image, dc, icon.left, icon.top,
+                   ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK));
   for (size_t c = 0; c < s.columns.size(); ++c) {
     int left = 0, right = 0;
     ColumnSpan(s, static_cast<int>(c), &left, &right);
@@ -503,7 +643,8 @@ void Paint(HWND hwnd, ViewState& s) {
     const bool focused = GetFocus() == hwnd;
     const bool ownerDrawn = (GetWindowLongW(hwnd, GWL_STYLE) & LVS_OWNERDRAWFIXED) != 0;
     HWND parent = GetParent(hwnd);
-    for (size_t i = 0; i < s.items.size(); ++i) {
+    for (size_t i = static_cast<size_t>(s.top); i < s.items.size(); ++i) {
+      if (ItemRect(hwnd, s, i, LVIR_BOUNDS).top >= client.bottom) break;
       if (!ownerDrawn) {
         PaintRow(hwnd, s, dc, i, focused);
         continue;
@@ -537,7 +678,8 @@ void Click(HWND hwnd, ViewState& s, LPARAM lParam, UINT code) {
   UINT flags = 0;
   const int hit = HitItem(hwnd, s, p, &flags);
   if (hit >= 0 || code == NM_CLICK || code == NM_DBLCLK) {
-    if (hit >= 0 || !(code == NM_RCLICK || code == NM_RDBLCLK)) SelectOnly(hwnd, s, hit);
+    if ((hit >= 0 || !(code == NM_RCLICK || code == NM_RDBLCLK)) && !SelectOnly(hwnd, s, hit))
+      return;
   }
   Notify(hwnd, code);
 }
@@ -560,6 +702,12 @@ LRESULT KeyDown(HWND hwnd, ViewState& s, WPARAM key) {
     case VK_END:
       to = count - 1;
       break;
+    case VK_PRIOR:
+      to = std::max(0, (focused < 0 ? 0 : focused) - std::max(1, PerPage(hwnd, s) - 1));
+      break;
+    case VK_NEXT:
+      to = std::min(count - 1, (focused < 0 ? 0 : focused) + std::max(1, PerPage(hwnd, s) - 1));
+      break;
     default:
       return 0;
   }
@@ -581,11 +729,13 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       if (s.editItem > static_cast<int>(wParam)) --s.editItem;
       s.items.erase(s.items.begin() + static_cast<ptrdiff_t>(wParam));
       InvalidateRect(hwnd, nullptr, TRUE);
+      ScrollTo(hwnd, s, s.top);
       return TRUE;
     case LVM_DELETEALLITEMS:
       if (!EndEdit(hwnd, s, false)) return TRUE;
       s.items.clear();
       InvalidateRect(hwnd, nullptr, TRUE);
+      ScrollTo(hwnd, s, 0);
       return TRUE;
     case LVM_SETITEMSTATE:
       return SetItemState(hwnd, s, wParam, reinterpret_cast<const LVITEMW*>(lParam));
@@ -652,7 +802,25 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return info->iItem;
     }
     case LVM_GETTOPINDEX:
+      return s.top;
+    case LVM_GETCOUNTPERPAGE:
+      return PerPage(hwnd, s);
+    case LVM_ENSUREVISIBLE:
+      if (!ValidItem(s, wParam)) return FALSE;
+      EnsureVisible(hwnd, s, static_cast<int>(wParam));
+      return TRUE;
+    case LVM_SCROLL:
+      ScrollTo(hwnd, s, s.top + static_cast<int>(lParam) / std::max(1, RowHeight(hwnd, s)));
+      return TRUE;
+    case WM_VSCROLL:
+      ScrollTo(hwnd, s, ScrolledTop(hwnd, s, wParam));
       return 0;
+    case WM_MOUSEWHEEL:
+      ScrollTo(hwnd, s, s.top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
+      return 0;
+    case WM_SIZE:
+      ScrollTo(hwnd, s, s.top);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case LVM_GETBKCOLOR:
       return s.background;
     case LVM_SETBKCOLOR:

@@ -5,6 +5,7 @@
 // right of the last column and the keys it adds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,14 @@ namespace {
 class RecordingParent : public CWnd {
  public:
   std::vector<int> codes;
+  // Called for each notification before it is answered.
+  std::function<void(const NMHDR&)> onNotify;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_NOTIFY && lParam) {
       codes.push_back(static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->code));
+      if (onNotify) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       // Label editing is allowed and its text kept.
       LRESULT result = 0;
       OnWndMsg(message, wParam, lParam, &result);
@@ -179,6 +183,22 @@ TEST_F(ReportListViews, WithoutExtendedStylesTheViewDrawsTheRows) {
   EXPECT_TRUE(Style() & LVS_OWNERDRAWFIXED);
 }
 
+// A click on a view without extended styles keeps its owner-drawn whole
+// rows: the row clicked in the first column is lit across the second.
+TEST_F(ReportListViews, AClickKeepsTheRowsDrawnByTheViewWithoutExtendedStyles) {
+  BwSetListViewExtendedStyles(FALSE);
+  Make();
+  ASSERT_TRUE(Style() & LVS_OWNERDRAWFIXED);
+  const RECT row = Row(1);
+  const int y = (row.top + row.bottom) / 2;
+  ClickAt(10, y);
+  EXPECT_EQ(view_.GetFocusedItem(), 1);
+  EXPECT_NE(std::find(parent_.codes.begin(), parent_.codes.end(), static_cast<int>(NM_CLICK)),
+            parent_.codes.end());
+  EXPECT_TRUE(Style() & LVS_OWNERDRAWFIXED);
+  EXPECT_EQ(PixelAt(62, y, "report_owner_drawn_clicked.png"), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+}
+
 // Owner-drawn rows show their small icon: plain, faded into the
 // background for a cut item, mixed with the highlight on a lit row.
 TEST_F(ReportListViews, OwnerDrawnIconsFadeForCutItemsAndLitRows) {
@@ -288,6 +308,31 @@ TEST_F(ReportListViews, AClickRightOfTheLastColumnSelectsTheRow) {
   ClickAt(150, (Row(1).top + Row(1).bottom) / 2);
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Columns(), 2);
+}
+
+// A parent that puts a column first while it hears the click right of the
+// last column keeps it and both of the view's own: only the column made
+// for the click goes.
+TEST_F(ReportListViews, AClickPastTheColumnsKeepsAColumnTheParentAddsMeanwhile) {
+  Make();
+  char16_t kind[] = u"Kind";
+  parent_.onNotify = [&](const NMHDR& header) {
+    if (header.code != NM_CLICK) return;
+    LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 30, kind, 0, 0};
+    SendMessageW(header.hwndFrom, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  };
+  const RECT row = Row(1);
+  ClickAt(150, (row.top + row.bottom) / 2);
+  parent_.onNotify = nullptr;
+  EXPECT_EQ(Selected(), 1);
+  ASSERT_EQ(Columns(), 3);
+  const int widths[] = {30, 60, 40};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(SendMessageW(View(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0), widths[i]) << i;
+  char16_t text[16] = {};
+  LVCOLUMNW first{LVCF_TEXT, 0, 0, text, 16, 0};
+  ASSERT_TRUE(SendMessageW(View(), LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&first)));
+  EXPECT_EQ(std::u16string(text), u"Kind");
 }
 
 TEST_F(ReportListViews, CtrlASelectsEveryItemAndDoesNothingOnAnEmptyList) {

@@ -3,6 +3,7 @@
 // events reaching the dialog and its values read back through the wrapper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -293,6 +294,33 @@ TEST_F(StandardCombo, ChoosingEntriesReportsEachChangeOnce) {
   ClickEntry(combo, 0);
   EXPECT_EQ(Events(2).back(), (std::vector<LONG>{0, 1}));
   EXPECT_EQ(Text(combo), u"red");
+}
+
+// The dialogs' wrapper reaches the edit text: a program's text fires
+// nothing, a text given as the user's scrolls the list to it as typing does
+// and fires event 1; another built-in control takes neither.
+TEST_F(StandardCombo, TheWrapperReadsAndWritesTheEditText) {
+  CBxAliasWnd& combo = Make();
+  Fill(combo,
+       {u"q1", u"q2", u"q3", u"red", u"green", u"blue", u"z1", u"z2", u"z3", u"z4", u"z5", u"z6"});
+  combo.SetComboText(u"青");
+  EXPECT_EQ(combo.GetComboText().str(), u"青");
+  EXPECT_EQ(Text(combo), u"青");
+  EXPECT_TRUE(Events(1).empty());
+  ClickEntry(combo, 1);
+  ASSERT_EQ(Selection(combo), 1);
+  EXPECT_TRUE(combo.SelectListText(u"re"));
+  EXPECT_EQ(combo.GetComboText().str(), u"re");
+  EXPECT_EQ(Events(1).size(), 1u);
+  EXPECT_EQ(Selection(combo), LB_ERR);
+  const std::vector<std::u16string> entries = Entries(combo);
+  const auto red = std::find(entries.begin(), entries.end(), u"red");
+  ASSERT_NE(red, entries.end());
+  ASSERT_GT(red - entries.begin(), 0);
+  EXPECT_EQ(TopIndex(combo), red - entries.begin());
+  combo.SetEditorTextProp21(u"edited");
+  EXPECT_EQ(combo.GetComboText().str(), u"edited");
+  EXPECT_EQ(Events(1).size(), 1u);
 }
 
 // With the list focused Left and Right move the edit's caret, Up and Down

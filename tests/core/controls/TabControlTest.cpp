@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "win/Modules.h"
 #include "win/Registry.h"
 #include "win/WinEvents.h"
+#include "zemalib/Zema.h"
 
 namespace tabcontrol_test {
 namespace {
@@ -45,6 +47,10 @@ class NotifyParent : public CWnd {
   std::vector<Seen> seen;
   bool refuse = false;
   CBxTabControl* strip = nullptr;
+  // Answered to WM_GETFONT.
+  HFONT font = nullptr;
+  // Runs when TCN_SELCHANGING is heard, before it is answered.
+  std::function<void()> onChanging;
 
   std::vector<int> Codes() const {
     std::vector<int> codes;
@@ -58,8 +64,10 @@ class NotifyParent : public CWnd {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       seen.push_back(Seen{wParam, header->hwndFrom, header->idFrom, static_cast<int>(header->code),
                           strip ? strip->CurrentTab() : -9});
+      if (header->code == TCN_SELCHANGING && onChanging) onChanging();
       return refuse && header->code == TCN_SELCHANGING ? 1 : 0;
     }
+    if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font);
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -217,6 +225,30 @@ TEST_F(TabControls, OneRowSharesTheWidthAndTheStripFitsTheText) {
     EXPECT_EQ(strip_.TabRect(i).right - strip_.TabRect(i).left, widths[i]);
 }
 
+// The strip takes a copy of its parent's font when it is made: a one-line
+// strip is that font's "M" high plus 10, and stays so after the parent's
+// font is gone.
+TEST_F(TabControls, TheStripMeasuresItsTabsInACopyOfTheParentsFont) {
+  LOGFONTW description{};
+  description.lfHeight = -30;
+  parent_.font = CreateFontIndirectW(&description);
+  ASSERT_TRUE(parent_.font);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, parent_.font);
+  SIZE m{};
+  GetTextExtentPoint32W(dc, u"M", 1, &m);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  Make({u"A", u"B"});
+  DeleteObject(parent_.font);
+  parent_.font = nullptr;
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 10);
+  strip_.AddTab(u"C");
+  EXPECT_EQ(strip_.StripHeight(), m.cy + 10);
+  // Made without an input method.
+  EXPECT_TRUE(BwZemaIsDetached(strip_.GetSafeHwnd()));
+}
+
 TEST_F(TabControls, AMultiLineStripGrowsARowForTabsThatDoNotFit) {
   Make({u"A long first tab", u"A long second tab", u"A long third tab", u"A long fourth tab"},
        TCS_MULTILINE);
@@ -237,6 +269,82 @@ TEST_F(TabControls, AMultiLineStripGrowsARowForTabsThatDoNotFit) {
           a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
       EXPECT_TRUE(apart) << i << " " << j;
     }
+}
+
+// Multi-line strips whose tabs have their own widths: text plus 10 on each
+// side. With TCS_RAGGEDRIGHT each tab keeps its own width while one row
+// holds them; once there are more rows, each row spans the strip (from 2
+// to width - 2), its tabs sharing the extra width equally and the last one
+// taking the rest. With TCS_FIXEDWIDTH every tab is as wide as the widest.
+TEST_F(TabControls, AMultiLineStripKeepsOwnWidthsAndStretchesItsRows) {
+  const std::vector<const char16_t*> texts = {u"A", u"Much longer text", u"Bb"};
+  Make({texts[0], texts[1], texts[2]}, TCS_MULTILINE | TCS_RAGGEDRIGHT);
+  HDC dc = GetDC(nullptr);
+  auto own = [dc](const char16_t* text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::u16string(text).size()), &size);
+    return static_cast<int>(size.cx) + 2 * 10;
+  };
+  ASSERT_EQ(strip_.RowCount(), 1);
+  int x = 2;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const RECT r = strip_.TabRect(static_cast<int>(i));
+    EXPECT_EQ(r.left, x);
+    EXPECT_EQ(r.right - r.left, own(texts[i]));
+    x = r.right + 1;
+  }
+  // Fill the 396 pixels between the gaps until a second row starts: each
+  // row then reaches the right gap.
+  std::vector<const char16_t*> all = texts;
+  int used = 0;
+  for (const char16_t* text : all) used += own(text) + 1;
+  const char16_t* more = u"Another tab";
+  while (used + own(more) + 1 <= 396) {
+    strip_.AddTab(more);
+    all.push_back(more);
+    used += own(more) + 1;
+  }
+  ASSERT_EQ(strip_.RowCount(), 1);
+  strip_.AddTab(more);
+  all.push_back(more);
+  ASSERT_EQ(strip_.RowCount(), 2);
+  const int firstRowCount = static_cast<int>(all.size()) - 1;
+  const int extra = (396 - used) / firstRowCount;
+  for (int i = 0; i < firstRowCount - 1; ++i) {
+    SCOPED_TRACE(i);
+    const RECT r = strip_.TabRect(i);
+    EXPECT_EQ(r.right - r.left, own(all[static_cast<size_t>(i)]) + extra);
+  }
+  EXPECT_EQ(strip_.TabRect(firstRowCount - 1).right, 398);
+  const RECT last = strip_.TabRect(firstRowCount);
+  EXPECT_EQ(last.left, 2);
+  EXPECT_EQ(last.right, 398);
+  // The first row holds the current tab: it lies next to the page.
+  EXPECT_GT(strip_.TabRect(0).top, last.top);
+
+  // Fixed widths: the widest text decides every tab.
+  strip_.DestroyWindow();
+  strip_.RemoveAllTabs();
+  Make({u"A", u"Medium tab", u"Bb"}, TCS_MULTILINE | TCS_FIXEDWIDTH);
+  ASSERT_EQ(strip_.RowCount(), 1);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(strip_.TabRect(i).right - strip_.TabRect(i).left, own(u"Medium tab")) << i;
+  ReleaseDC(nullptr, dc);
+}
+
+// A parent that removes or disables the asked tab while it hears of the
+// change leaves the current tab as it was: the change is refused.
+TEST_F(TabControls, ATabTheParentTakesAwayDuringTheChangeIsNotSelected) {
+  Make({u"A", u"B", u"C"});
+  parent_.onChanging = [this] { strip_.RemoveTab(2); };
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 2, 0), -1);
+  EXPECT_EQ(strip_.CurrentTab(), 0);
+  EXPECT_EQ(strip_.TabCount(), 2);
+  parent_.onChanging = [this] { strip_.EnableTab(1, FALSE); };
+  EXPECT_EQ(SendMessageW(strip_.GetSafeHwnd(), TCM_SETCURSEL, 1, 0), -1);
+  EXPECT_EQ(strip_.CurrentTab(), 0);
+  parent_.onChanging = nullptr;
 }
 
 TEST_F(TabControls, SelectingTheCurrentTabAnswersItsIndexAndAsksNobody) {
@@ -483,15 +591,15 @@ TEST_F(TabControls, HelpIdsBelongToTabs) {
   EXPECT_EQ(strip_.SetTabHelpId(1, 600), 500u);
   EXPECT_EQ(strip_.SetTabHelpId(5, 1), 0u);
   strip_.SetTabHelpId(0, 400);
-  EXPECT_EQ(strip_.GetTabHelpId(FALSE), 400u);
+  EXPECT_EQ(strip_.GetHelpId(FALSE), 400u);
   // Under the pointer: the second tab, then outside every tab.
   const RECT r = strip_.TabRect(1);
   POINT p{r.left + 3, r.top + 3};
   ClientToScreen(strip_.GetSafeHwnd(), &p);
   BwFeedMouseMove(p.x, p.y);
-  EXPECT_EQ(strip_.GetTabHelpId(TRUE), 600u);
+  EXPECT_EQ(strip_.GetHelpId(TRUE), 600u);
   BwFeedMouseMove(p.x, p.y + 150);
-  EXPECT_EQ(strip_.GetTabHelpId(TRUE), 0u);
+  EXPECT_EQ(strip_.GetHelpId(TRUE), 0u);
 }
 
 TEST_F(TabControls, RemovingATabMovesTheCurrentTab) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AliasWnd.h"
 #include "BxAccessibleItems.h"
 #include "BxRadioGroup.h"
 #include "BxTabbedDialog.h"
@@ -34,6 +35,7 @@ constexpr UINT kGeneralPage = 4111;
 constexpr UINT kColoursPage = 4112;
 constexpr UINT kNotesPage = 4113;
 constexpr UINT kFilesPage = 4114;
+constexpr UINT kComboPage = 4115;
 constexpr int kApplyId = 0x3021;
 constexpr int kStripId = 0x7C00;
 constexpr char16_t kAccessibilityKey[] = u"Software\\Brindlewax\\Common\\Accessibility";
@@ -241,12 +243,56 @@ class FilesPage : public TestPage {
   }
 };
 
-// The road of a dialog whose pages hold a report list view and whose
-// third tab is disabled: Ctrl+Tab, clicks on the tabs and in the list,
-// the arrows and Enter.
-TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
+// A page of a standard combo over four colours; it hears the combo's
+// events and keeps the combo's text, read through the wrapper, when its
+// data is saved.
+class ComboPage : public TestPage {
+ public:
+  static constexpr UINT kCombo = 241;
+  struct Event {
+    DISPID id;
+    std::vector<LONG> args;
+    bool operator==(const Event&) const = default;
+  };
+  ComboPage() : TestPage(kComboPage) {}
+  CBxAliasWnd combo;
+  std::vector<Event> events;
+  std::u16string saved;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = TestPage::OnInitDialog();
+    // Each entry a text pointer that outlives the list.
+    static const char16_t* const kEntries[] = {u"cherry", u"apricot", u"banana", u"apple"};
+    HWND list = ::GetDlgItem(::GetDlgItem(m_hWnd, kCombo), 1);
+    for (const char16_t* text : kEntries)
+      ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    return result;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_AliasWnd(dx, kCombo, combo);
+    if (dx->m_bSaveAndValidate) saved = combo.GetComboText().str();
+  }
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
+    // The combo's own events: 1 (typed) and 2 (chosen), not the stock ones.
+    const auto* event = static_cast<const AFX_EVENT*>(extra);
+    if (code == CN_EVENT && id == kCombo && (event->m_dispid == 1 || event->m_dispid == 2)) {
+      Event seen{event->m_dispid, {}};
+      const DISPPARAMS* p = event->m_pDispParams;
+      for (UINT a = p ? p->cArgs : 0; a-- > 0;) seen.args.push_back(p->rgvarg[a].lVal);
+      events.push_back(seen);
+    }
+    return TestPage::OnCmdMsg(id, code, extra, handlerInfo);
+  }
+};
+
+// The road of one dialog whose pages hold a standard combo and a report
+// list view and whose third tab is disabled: typing, a click on an entry,
+// Ctrl+Tab, the arrows, clicks on the tabs and in the list, and Enter.
+TEST_P(TabbedDialogs, TheRoadThroughAComboAReportListViewAndADisabledTab) {
   SteppedDialog dialog;
-  dialog.AddPage(new GeneralPage);
+  auto* colour = new ComboPage;
+  dialog.AddPage(colour);
   auto* files = new FilesPage;
   dialog.AddPage(files);
   dialog.AddPage(new NotesPage);
@@ -257,6 +303,17 @@ TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
       const RECT r = d.TabControl().TabRect(tab);
       POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       ClientToScreen(d.TabControl().GetSafeHwnd(), &p);
+      BwFeedClick(p.x, p.y);
+    };
+  };
+  auto clickEntry = [colour](int entry) {
+    return [colour, entry](SteppedDialog&) {
+      HWND list = ::GetDlgItem(::GetDlgItem(colour->GetSafeHwnd(), ComboPage::kCombo), 1);
+      RECT line{};
+      SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry),
+                   reinterpret_cast<LPARAM>(&line));
+      POINT p{line.left + 5, (line.top + line.bottom) / 2};
+      ClientToScreen(list, &p);
       BwFeedClick(p.x, p.y);
     };
   };
@@ -277,31 +334,52 @@ TEST_P(TabbedDialogs, TheRoadThroughAReportListViewAndADisabledTab) {
     };
   };
   int rowBeforeEnter = 0;
+  std::u16string comboText, comboProperty;
   dialog.steps = {
+      keys([] { Press('A'); }),                           // typed into the combo's edit
+      keys([] { Press('P'); }),                           //
+      clickEntry(1),                                      // "apricot": list sorted
       keys([] { With(VK_CONTROL, VK_TAB); }),             // the files page: its list
       keys([] { Press(VK_DOWN); }),                       // the first row
       keys([] { Press(VK_DOWN); }),                       // the second row
       clickTab(2),                                        // disabled: nothing
-      clickTab(0),                                        // back to the first page
+      clickTab(0),                                        // back to the combo's page
       keys([] { With(VK_CONTROL, VK_TAB); }),             // the files page again
       keys([] { With(VK_CONTROL, VK_TAB); }),             // past the disabled tab
       keys([] { With2(VK_CONTROL, VK_SHIFT, VK_TAB); }),  // back, past it
       clickRow(2),                                        // the third row
-      [&rowBeforeEnter, files](SteppedDialog&) {
+      [&](SteppedDialog&) {
         rowBeforeEnter = static_cast<int>(files->view.GetFocusedItem());
+        CBxAliasWnd wrapper;
+        if (wrapper.BindControlWindow(::GetDlgItem(colour->GetSafeHwnd(), ComboPage::kCombo))) {
+          comboText = wrapper.GetComboText().str();
+          CString text;
+          wrapper.GetProperty(-517, VT_BSTR, &text);
+          comboProperty = text.str();
+        }
         Press(VK_RETURN);
       },
   };
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  const int expectedActive[] = {0, 1, 1, 1, 1, 0, 1, 0, 1, 1};
+  const int expectedActive[] = {0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 1};
   EXPECT_EQ(dialog.active, std::vector<int>(std::begin(expectedActive), std::end(expectedActive)));
-  EXPECT_EQ(dialog.focus[1], static_cast<int>(FilesPage::kView));
+  EXPECT_EQ(dialog.focus[0], static_cast<int>(ComboPage::kCombo));
+  EXPECT_EQ(dialog.focus[4], static_cast<int>(FilesPage::kView));
+  // Typing fired event 1 twice; choosing "apricot" (second in the sorted
+  // list) event 2 from no entry.
+  const std::vector<ComboPage::Event> events = {{1, {}}, {1, {}}, {2, {0, 2}}};
+  EXPECT_EQ(colour->events, events);
+  EXPECT_EQ(comboText, u"apricot");
+  EXPECT_EQ(comboProperty, u"apricot");
+  EXPECT_EQ(colour->saved, u"apricot");
   EXPECT_EQ(selected, std::vector<int>{1});
   EXPECT_EQ(rowBeforeEnter, 2);
   EXPECT_EQ(files->chosen, 2);
-  // The click in the list reached the page.
-  EXPECT_NE(std::find(files->codes.begin(), files->codes.end(), static_cast<int>(NM_CLICK)),
-            files->codes.end());
+  // The clicks and row changes in the list reached the page.
+  for (UINT code : {static_cast<UINT>(NM_CLICK), LVN_ITEMCHANGED})
+    EXPECT_NE(std::find(files->codes.begin(), files->codes.end(), static_cast<int>(code)),
+              files->codes.end())
+        << static_cast<int>(code);
 }
 
 // The dialog paints windowless buttons itself: each kind has its picture.
@@ -749,6 +827,69 @@ TEST_P(TabbedDialogs, TheTabAreaFollowsTheStripsLayoutWord) {
   dialog.DestroyWindow();
 }
 
+// Whoever places the strip's window moves the page after it: under the
+// strip, 3 narrower and the strip height plus 4 lower, with the same flags,
+// and the dialog repaints around the strip unless SWP_NOREDRAW is given.
+// A window after the strip that is no page stays where it is.
+TEST_P(TabbedDialogs, PlacingTheStripMovesThePageAfterIt) {
+  TestDialog dialog(kSecondDialog);
+  AddRoadPages(dialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND strip = dialog.TabControl().GetSafeHwnd();
+  HWND page = dialog.GetPage(0)->GetSafeHwnd();
+  ASSERT_EQ(GetWindow(strip, GW_HWNDNEXT), page);
+  auto placed = [&dialog](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  struct Case {
+    UINT flags;
+    bool repainted;
+  };
+  for (const Case& c : {Case{SWP_NOZORDER | SWP_NOACTIVATE, true},
+                        Case{SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW, false}}) {
+    SCOPED_TRACE(c.flags);
+    ValidateRect(dialog.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(SetWindowPos(strip, nullptr, 20, 30, 200, 150, c.flags));
+    const int height = dialog.TabControl().StripHeight();
+    ASSERT_GT(height, 1);
+    const RECT r = placed(page);
+    EXPECT_EQ(r.left, 21);
+    EXPECT_EQ(r.top, 30 + height);
+    EXPECT_EQ(r.right - r.left, 197);
+    EXPECT_EQ(r.bottom - r.top, 150 - height - 4);
+    // The strip's own new height repaints where it was; only the change
+    // itself repaints above it.
+    RECT update{};
+    GetUpdateRect(dialog.GetSafeHwnd(), &update, FALSE);
+    if (c.repainted) {
+      EXPECT_LE(update.left, 19);
+      EXPECT_LE(update.top, 30 - height);
+      EXPECT_GE(update.right, 222);
+      EXPECT_GE(update.bottom, 184);
+    } else {
+      EXPECT_TRUE(IsRectEmpty(&update) || update.top >= 30);
+    }
+    // Moved back out of the way: the next case moves it again.
+    SetWindowPos(page, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Another window put between the strip and the page stays where it is.
+  HWND other = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 5, 5, 30, 20,
+                               dialog.GetSafeHwnd(), nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetWindowPos(other, strip, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(GetWindow(strip, GW_HWNDNEXT), other);
+  SetWindowPos(strip, nullptr, 40, 50, 180, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT r = placed(other);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.top, 5);
+  EXPECT_EQ(r.right, 35);
+  EXPECT_EQ(r.bottom, 25);
+  dialog.DestroyWindow();
+}
+
 TEST_P(TabbedDialogs, CancelAsksTheActivePageAndCloseCancels) {
   class StubbornPage : public NotesPage {
    public:
@@ -951,6 +1092,53 @@ TEST_P(TabbedDialogs, RemovingTheActiveMiddlePageActivatesTheNext) {
   EXPECT_EQ(dialog.GetActivePage()->Caption(), u"Notes");
   EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
   dialog.DestroyWindow();
+}
+
+// Removing the active page hands over to the next tab that can be shown,
+// past a disabled one; when none can, no page shows and the strip has no
+// current tab.
+TEST_P(TabbedDialogs, RemovingTheActivePageSkipsDisabledTabs) {
+  struct Case {
+    std::vector<int> disabled;
+    int active;
+    const char16_t* caption;
+  };
+  const Case cases[] = {{{2}, 0, u"General"}, {{0, 2}, -1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.active);
+    TestDialog dialog(kTabbedDialog);
+    AddRoadPages(dialog);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    ASSERT_TRUE(dialog.SetActivePage(1));
+    for (int page : c.disabled) dialog.EnablePage(page, FALSE);
+    dialog.RemovePage(1);
+    ASSERT_EQ(dialog.PageCount(), 2);
+    EXPECT_EQ(dialog.GetActiveIndex(), c.active);
+    EXPECT_EQ(SendMessageW(dialog.TabControl().GetSafeHwnd(), TCM_GETCURSEL, 0, 0), c.active);
+    if (c.caption) {
+      ASSERT_NE(dialog.GetActivePage(), nullptr);
+      EXPECT_EQ(dialog.GetActivePage()->Caption(), c.caption);
+      EXPECT_TRUE(GetWindowLongW(dialog.GetActivePage()->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+    }
+    dialog.DestroyWindow();
+  }
+}
+
+// Ctrl+Tab with every other tab disabled changes no page, and the focus
+// stays where it was.
+TEST_P(TabbedDialogs, CtrlTabWithNoOtherEnabledTabLeavesTheFocus) {
+  SteppedDialog dialog;
+  AddRoadPages(dialog);
+  dialog.EnablePage(1, FALSE);
+  dialog.EnablePage(2, FALSE);
+  dialog.steps = {
+      [](SteppedDialog& d) { d.FindItem(IDOK)->SetFocus(); },
+      [](SteppedDialog&) { With(VK_CONTROL, VK_TAB); },
+      [](SteppedDialog&) { Press(VK_ESCAPE); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.active, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(dialog.focus[2], IDOK);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ inline constexpr UINT ILD_NORMAL = 0x0000;
 inline constexpr UINT ILD_TRANSPARENT = 0x0001;
 inline constexpr UINT ILD_BLEND50 = 0x0004;
 inline constexpr UINT ILD_MASK = 0x0010;
+// Bits 8 to 11 of a drawing style: the overlay (1 to 15) drawn over the image.
+inline constexpr UINT ILD_OVERLAYMASK = 0x0F00;
+constexpr UINT INDEXTOOVERLAYMASK(UINT overlay) { return overlay << 8; }
 inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
@@ -34,9 +37,13 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT styl
 // transparent pixels filled with `background` (CLR_DEFAULT: the list's
 // own, CLR_NONE: left); with ILD_BLEND50 every drawn pixel is mixed half
 // and half with `foreground` (CLR_DEFAULT: COLOR_HIGHLIGHT, CLR_NONE: no
-// blend).
+// blend). The overlay the style names (ILD_OVERLAYMASK) is drawn over it.
 BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC hdc, int x, int y, int dx, int dy,
                       COLORREF background, COLORREF foreground, UINT style);
+// Makes the image overlay 1 to 15: a drawing style naming that overlay
+// (INDEXTOOVERLAYMASK) draws the image over the one drawn, the same way.
+// FALSE for another overlay number or an image the list does not have.
+BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF colour);

@@ -249,14 +249,23 @@ inline constexpr int LVIR_SELECTBOUNDS = 3;
 inline constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 // lParam: an LVHITTESTINFO; answers the item under pt, -1 for none.
 inline constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
+// Report view scrolling: the first row shown; the rows that fit under
+// the header; wParam: the item made visible (scrolling as little as
+// possible; lParam TRUE accepts a partly shown row); wParam and lParam:
+// pixels to scroll sideways (ignored) and down, whole rows. Rows scroll by
+// the window's vertical bar, the wheel (three rows a notch) and the keys.
 inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
+inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
+inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
 // wParam: the item (-1 ends the editing without keeping it); answers the
 // edit, null when the parent refused or there is no such item.
 inline constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;
 // wParam: the column; FALSE for no such column.
 inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
-// wParam: the column; lParam: an LVCOLUMNW (LVCF_FMT, LVCF_WIDTH, LVCF_TEXT).
+// wParam: the column; lParam: an LVCOLUMNW (LVCF_FMT, LVCF_WIDTH, LVCF_TEXT,
+// LVCF_SUBITEM).
 inline constexpr UINT LVM_GETCOLUMNW = LVM_FIRST + 95;
 // lParam: an LVITEMW naming iItem and iSubItem: the text (LVIF_TEXT), the
 // image (LVIF_IMAGE), the states of stateMask (LVIF_STATE), the data word.
@@ -291,7 +300,8 @@ inline constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 // lParam: an LVITEMW; answers the new item's index, -1 on failure.
 inline constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;
 // wParam: the index the column takes; lParam: an LVCOLUMNW (LVCF_WIDTH
-// gives its width, else 0). Answers its index, -1 on failure.
+// gives its width, else 0; LVCF_SUBITEM the sub-item number it keeps, else
+// its index). Answers its index, -1 on failure.
 inline constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;
 // wParam: the item; lParam: an LVITEMW whose pszText and cchTextMax give the
 // buffer. Answers the characters copied.
@@ -318,6 +328,7 @@ inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr UINT LVCF_FMT = 0x0001;
 inline constexpr UINT LVCF_WIDTH = 0x0002;
 inline constexpr UINT LVCF_TEXT = 0x0004;
+inline constexpr UINT LVCF_SUBITEM = 0x0008;
 
 struct LVCOLUMNW {
   UINT mask;
@@ -355,6 +366,20 @@ struct LVHITTESTINFO {
 };
 
 inline constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
+// Sent with an NMLISTVIEW for each item whose states changed (uChanged
+// LVIF_STATE, the old and new states), after the change.
+inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
+
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+};
 inline constexpr UINT LVN_BEGINLABELEDITW = LVN_FIRST - 75;
 inline constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
 struct NMLVDISPINFOW {
