@@ -124,6 +124,10 @@ class RecordedExchange : public CPropExchange {
 
 BWListBox10::BWListBox10() {
   StockPart().SetEventMask(kEventAllStock);
+  // The stock colours refer to the system's window colours; the items are
+  // drawn in the view's own colour numbers, not in these.
+  StockPart().SetBackColor(0x80000005);
+  StockPart().SetForeColor(0x80000008);
   view_.SetOwner(this);
   view_.SetRenderer(
       std::make_unique<CBxListBoxItemPainter>(&view_, static_cast<CBxListBoxViewHost*>(this)));
@@ -177,7 +181,7 @@ void BWListBox10::GridChanged() {
   if (show) {
     info.nMax = s * ((count + s - 1) / s) - 1;
     info.nPage = static_cast<UINT>(cells);
-    info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+    info.nPos = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
   }
   ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
   if (show) {
@@ -194,7 +198,7 @@ void BWListBox10::GridChanged() {
     if (shownAfter) {
       info.fMask |= SIF_DISABLENOSCROLL;
       info.nPage = static_cast<UINT>(view_.CellCount());
-      info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+      info.nPos = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
       ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
   }
@@ -285,7 +289,7 @@ int BWListBox10::Find(std::u16string_view text, int start, bool exact, bool fold
     if (!own) continue;
     const std::u16string candidate = folded ? Fold(own->str()) : own->str();
     if (candidate.size() < wanted.size() || (exact && candidate.size() != wanted.size())) continue;
-    if (candidate.compare(0, wanted.size(), wanted) == 0) return item->display;
+    if (candidate.compare(0, wanted.size(), wanted) == 0) return view_.IndexOf(item);
   }
   return -1;
 }
@@ -305,12 +309,17 @@ int BWListBox10::AddText(LPCWSTR text, int position, bool append) {
   const LONG order = static_cast<LONG>(view_.style & View::kSortMask);
   int display = append ? count : position;
   if (order != 0) {
-    const auto& items = view_.Items();
-    auto place = std::lower_bound(items.begin(), items.end(), item,
-                                  [order](const auto& existing, const auto& added) {
-                                    return Compare(*added, *existing, order) > 0;
-                                  });
-    display = static_cast<int>(place - items.begin());
+    // The first place whose item does not sort before the new one.
+    int low = 0, high = count;
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (Compare(*item, *view_.ItemAt(middle), order) > 0) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    display = low;
   }
   item->index = append ? count : position;
   CBxListBoxItem* added = item.get();
@@ -368,7 +377,7 @@ void BWListBox10::ResetContent() {
 int BWListBox10::Current() const {
   CBxListBoxItem* focus = view_.Focus();
   if (!focus || !(view_.SingleSelected() || view_.Extended())) return -1;
-  return focus->display;
+  return view_.IndexOf(focus);
 }
 
 LONG BWListBox10::ListIndex() const {
@@ -465,14 +474,15 @@ void BWListBox10::SetItemEnabled(CBxListBoxItem* item, bool enabled) {
     // when both are as near); without one it is cleared.
     CBxListBoxItem* before = nullptr;
     CBxListBoxItem* after = nullptr;
-    for (int i = item->display - 1; i >= 0 && !before; --i) {
+    for (int i = view_.IndexOf(item) - 1; i >= 0 && !before; --i) {
       if (view_.ItemAt(i)->Enabled()) before = view_.ItemAt(i);
     }
-    for (int i = item->display + 1; i < Count() && !after; ++i) {
+    for (int i = view_.IndexOf(item) + 1; i < Count() && !after; ++i) {
       if (view_.ItemAt(i)->Enabled()) after = view_.ItemAt(i);
     }
     CBxListBoxItem* next = after;
-    if (before && (!after || item->display - before->display < after->display - item->display)) {
+    if (before && (!after || view_.IndexOf(item) - view_.IndexOf(before) <
+                                 view_.IndexOf(after) - view_.IndexOf(item))) {
       next = before;
     }
     if (next) {
@@ -756,7 +766,7 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       return S_OK;
     case 17:
       if (!method || args.size() != 1) break;
-      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) RemoveItem(item->display);
+      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) RemoveItem(view_.IndexOf(item));
       return S_OK;
     case 18:
       if (!method) break;
@@ -813,7 +823,7 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
         const CString* text = inside ? item->Text(static_cast<size_t>(column - 1)) : nullptr;
         *result = BxTextVariant(text ? static_cast<LPCWSTR>(*text) : u"");
       } else if (inside) {
-        SetCellText(item->display, static_cast<int>(column), BxVariantText(args[2]));
+        SetCellText(view_.IndexOf(item), static_cast<int>(column), BxVariantText(args[2]));
       }
       return S_OK;
     }
@@ -825,7 +835,7 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
         *result = BxTextVariant(item->Text(0) ? static_cast<LPCWSTR>(*item->Text(0)) : u"");
       } else if (!(args[1].vt == VT_EMPTY || (args[1].vt == VT_BSTR && !args[1].bstrVal))) {
         // A missing text (none given, or a null string) leaves the item's.
-        SetItemText(item->display, BxVariantText(args[1]));
+        SetItemText(view_.IndexOf(item), BxVariantText(args[1]));
       }
       return S_OK;
     }
@@ -1022,7 +1032,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return found;
     }
     case LB_GETTOPINDEX:
-      return view_.TopItem() ? view_.TopItem()->display : 0;
+      return view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
     case LB_GETSELCOUNT: {
       if (!boxes) return kErr;
       return std::count_if(view_.Items().begin(), view_.Items().end(),
@@ -1035,7 +1045,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       int written = 0;
       for (const auto& item : view_.Items()) {
         if (written >= index) break;
-        if (item->Checked()) out[written++] = item->display;
+        if (item->Checked()) out[written++] = view_.IndexOf(item.get());
       }
       return written;
     }
@@ -1071,7 +1081,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         column = (index == -1 ? columns - 1 : index) % columns;
         answer = index == 0 ? 1 : 0;
       } else {
-        row = (index - (view_.TopItem() ? view_.TopItem()->display : 0)) / columns;
+        row = (index - (view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0)) / columns;
         column = index % columns;
         answer = view_.Visible(view_.ItemAt(index)) ? 1 : 0;
       }
@@ -1089,7 +1099,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       view_.SetAnchor(view_.ItemAt(index));
       return 0;
     case LB_GETANCHORINDEX:
-      if (view_.Anchor()) return view_.Anchor()->display;
+      if (view_.Anchor()) return view_.IndexOf(view_.Anchor());
       return view_.Focus() && !view_.autoCurrent ? FocusItem() : kErr;
     case LB_SETCARETINDEX:
       return kErr;
@@ -1103,7 +1113,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       view_.GetArea(&area);
       const POINT point{static_cast<short>(LOWORD(lParam)) + area.left,
                         static_cast<short>(HIWORD(lParam)) + area.top};
-      const int top = view_.TopItem() ? view_.TopItem()->display : 0;
+      const int top = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
       const int cells = std::min(view_.CellCount(), count - top);
       int best = -1;
       long long bestDistance = 0;
