@@ -8,6 +8,7 @@
 #include "PictureLists.h"
 #include "bwmisc32/MiscCharClass.h"
 #include "bwmisc32/MiscString.h"
+#include "bwtex/TexTextOutput.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -133,7 +134,33 @@ BWListBox10::BWListBox10() {
       std::make_unique<CBxListBoxItemPainter>(&view_, static_cast<CBxListBoxViewHost*>(this)));
 }
 
-BWListBox10::~BWListBox10() = default;
+BWListBox10::~BWListBox10() {
+  if (textContext_) TexSelectFont(textContext_, nullptr);
+  TexReleaseFont(textFont_);
+  TexDeleteFont(textContext_);
+}
+
+void BWListBox10::SetUpTextOutput() {
+  if (!textContext_) {
+    uint8_t description[kTexFontDescriptionBytes];
+    TexInitFontDesc(description);
+    textContext_ = TexCreateFont(description);
+  }
+  if (textFont_) {
+    TexSelectFont(textContext_, nullptr);
+    TexReleaseFont(textFont_);
+    textFont_ = nullptr;
+  }
+  LOGFONTW lf{};
+  if (!textContext_ || !::GetObjectW(TextFont(), sizeof lf, &lf)) return;
+  lf.lfPitchAndFamily = 0;
+  uint8_t description[kTexFontDescriptionBytes];
+  TexFontDescOfLogFont(lf, description);
+  // A positive height is the cell's rather than the em's; the font is made
+  // at its size either way.
+  const TexMetricsRecord metrics{lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 100, 100};
+  textFont_ = TexCreateScaledFont(textContext_, kTexScaledWindowFont, description, &metrics);
+}
 
 HFONT BWListBox10::TextFont() {
   HWND hwnd = GetSafeHwnd();
@@ -526,10 +553,12 @@ int BWListBox10::ItemWidth(const CBxListBoxItem* item) {
     text = item->Text(static_cast<size_t>(i));
   }
   SIZE size{};
-  if (HDC dc = ::GetDC(hwnd)) {
-    HGDIOBJ old = ::SelectObject(dc, TextFont());
-    if (text) ::GetTextExtentPoint32W(dc, *text, text->GetLength(), &size);
-    ::SelectObject(dc, old);
+  if (HDC dc = text ? ::GetDC(hwnd) : nullptr) {
+    TexAttachDC(textContext_, dc);
+    HTEXFONT old = TexSelectFont(textContext_, textFont_);
+    TexMeasureText(textContext_, *text, text->GetLength(), &size);
+    TexSelectFont(textContext_, old);
+    TexDetachDC(textContext_);
     ::ReleaseDC(hwnd, dc);
   }
   return size.cx + position;
@@ -1157,6 +1186,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (result == -1) return -1;
       ZemaAssociate(hwnd, 0);
       StockPart().SetEventMask(kEventAllStock);
+      SetUpTextOutput();
       view_.Layout();
       return result;
     }
@@ -1176,6 +1206,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
     case WM_SETFONT: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (message == WM_SETFONT) SetUpTextOutput();
       view_.Layout();
       if (message == WM_SIZE) view_.SetOffset(0);
       return result;

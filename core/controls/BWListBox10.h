@@ -112,6 +112,11 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   int HorizontalStep() override;
   const CString& NoEntryText() override { return emptyText_; }
   HFONT TextFont() override;
+  HTEXCONTEXT TextContext() override { return textContext_; }
+  HTEXFONT TextOutputFont() override { return textFont_; }
+  // Makes the text context when missing and the text font anew from the
+  // window's font, giving the previous font back first.
+  void SetUpTextOutput();
   // The vertical bar rule: the window's vertical bar shows while bit 5 is
   // set and the cells, two lines at least, show fewer items than there
   // are; its range covers the rows, its page the cells, its position the
@@ -135,4 +140,6 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   CString emptyText_;
   DWORD controlFlags_ = 1;
   bool inBarRule_ = false;
+  HTEXCONTEXT textContext_ = nullptr;
+  HTEXFONT textFont_ = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include "ItemViewEngine.h"
 #include "ListBoxItemSequence.h"
+#include "bwtex/TexFont.h"
 #include "zidu/ZString.h"
 
 // One text item: its insertion index (ItemViewItem::index), its state and
@@ -75,6 +76,9 @@ class CBxListBoxViewHost {
   virtual const CString& NoEntryText() = 0;
   // The font the list box draws and measures with.
   virtual HFONT TextFont() = 0;
+  // The text-output context and its font the item texts are drawn with.
+  virtual HTEXCONTEXT TextContext() = 0;
+  virtual HTEXFONT TextOutputFont() = 0;
   // The top item or the number of cells changed.
   virtual void GridChanged() {}
 };

@@ -436,6 +436,41 @@ TEST_F(ListBoxRoad, ManyEditsKeepOrderAndIndexesInStep) {
 
 // ---- properties ----
 
+// The widest-text extent is measured in the list's font, and a font set
+// later measures in its own size.
+TEST_F(ListBoxRoad, ExtentIsMeasuredInTheListsFont) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 7, 1), S_OK);  // AutoHorizontalExtent on
+  const char* text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  RECT client{};
+  GetClientRect(list.GetSafeHwnd(), &client);
+  const int area = client.right - client.left - 4;  // inside the margins
+  auto measured = [&](HFONT font) {
+    HDC dc = GetDC(list.GetSafeHwnd());
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 40, &size);
+    SelectObject(dc, old);
+    ReleaseDC(list.GetSafeHwnd(), dc);
+    return static_cast<LRESULT>(size.cx - area + 2);
+  };
+  HFONT own = reinterpret_cast<HFONT>(Send(list, WM_GETFONT));
+  EXPECT_EQ(Send(list, LB_GETHORIZONTALEXTENT),
+            measured(own ? own : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+  LOGFONTW lf{};
+  lf.lfHeight = -24;
+  std::copy_n(u"Arial", 6, lf.lfFaceName);
+  HFONT large = CreateFontIndirectW(&lf);
+  Send(list, WM_SETFONT, reinterpret_cast<WPARAM>(large), FALSE);
+  ASSERT_EQ(Put(list, 7, 0), S_OK);
+  ASSERT_EQ(Put(list, 7, 1), S_OK);  // measured again
+  EXPECT_EQ(Send(list, LB_GETHORIZONTALEXTENT), measured(large));
+  EXPECT_GT(measured(large), measured(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+  Send(list, WM_SETFONT, 0, FALSE);
+  DeleteObject(large);
+}
+
 TEST_F(ListBoxRoad, StockColoursReferToTheSystemColours) {
   CBxAliasWnd& list = MakeList(0);
   LONG back = 0, fore = 0;
