@@ -8,6 +8,7 @@
 #include "PictureLists.h"
 #include "bwmisc32/MiscCharClass.h"
 #include "bwmisc32/MiscString.h"
+#include "bwtex/TexTextOutput.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
@@ -124,12 +125,42 @@ class RecordedExchange : public CPropExchange {
 
 BWListBox10::BWListBox10() {
   StockPart().SetEventMask(kEventAllStock);
+  // The stock colours refer to the system's window colours; the items are
+  // drawn in the view's own colour numbers, not in these.
+  StockPart().SetBackColor(0x80000005);
+  StockPart().SetForeColor(0x80000008);
   view_.SetOwner(this);
   view_.SetRenderer(
       std::make_unique<CBxListBoxItemPainter>(&view_, static_cast<CBxListBoxViewHost*>(this)));
 }
 
-BWListBox10::~BWListBox10() = default;
+BWListBox10::~BWListBox10() {
+  if (textContext_) TexSelectFont(textContext_, nullptr);
+  TexReleaseFont(textFont_);
+  TexDeleteFont(textContext_);
+}
+
+void BWListBox10::SetUpTextOutput() {
+  if (!textContext_) {
+    uint8_t description[kTexFontDescriptionBytes];
+    TexInitFontDesc(description);
+    textContext_ = TexCreateFont(description);
+  }
+  if (textFont_) {
+    TexSelectFont(textContext_, nullptr);
+    TexReleaseFont(textFont_);
+    textFont_ = nullptr;
+  }
+  LOGFONTW lf{};
+  if (!textContext_ || !::GetObjectW(TextFont(), sizeof lf, &lf)) return;
+  lf.lfPitchAndFamily = 0;
+  uint8_t description[kTexFontDescriptionBytes];
+  TexFontDescOfLogFont(lf, description);
+  // A positive height is the cell's rather than the em's; the font is made
+  // at its size either way.
+  const TexMetricsRecord metrics{lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 100, 100};
+  textFont_ = TexCreateScaledFont(textContext_, kTexScaledWindowFont, description, &metrics);
+}
 
 HFONT BWListBox10::TextFont() {
   HWND hwnd = GetSafeHwnd();
@@ -247,7 +278,7 @@ void BWListBox10::VerticalBarRule() {
   if (show) {
     info.nMax = s * ((count + s - 1) / s) - 1;
     info.nPage = static_cast<UINT>(cells);
-    info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+    info.nPos = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
   }
   ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
   if (show) {
@@ -264,7 +295,7 @@ void BWListBox10::VerticalBarRule() {
     if (shownAfter) {
       info.fMask |= SIF_DISABLENOSCROLL;
       info.nPage = static_cast<UINT>(view_.CellCount());
-      info.nPos = view_.TopItem() ? view_.TopItem()->display : 0;
+      info.nPos = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
       ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
   }
@@ -354,7 +385,7 @@ int BWListBox10::Find(std::u16string_view text, int start, bool exact, bool fold
     if (!own) continue;
     const std::u16string candidate = folded ? Fold(own->str()) : own->str();
     if (candidate.size() < wanted.size() || (exact && candidate.size() != wanted.size())) continue;
-    if (candidate.compare(0, wanted.size(), wanted) == 0) return item->display;
+    if (candidate.compare(0, wanted.size(), wanted) == 0) return view_.IndexOf(item);
   }
   return -1;
 }
@@ -374,12 +405,17 @@ int BWListBox10::AddText(LPCWSTR text, int position, bool append) {
   const LONG order = static_cast<LONG>(view_.style & View::kSortMask);
   int display = append ? count : position;
   if (order != 0) {
-    const auto& items = view_.Items();
-    auto place = std::lower_bound(items.begin(), items.end(), item,
-                                  [order](const auto& existing, const auto& added) {
-                                    return Compare(*added, *existing, order) > 0;
-                                  });
-    display = static_cast<int>(place - items.begin());
+    // The first place whose item does not sort before the new one.
+    int low = 0, high = count;
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (Compare(*item, *view_.ItemAt(middle), order) > 0) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    display = low;
   }
   item->index = append ? count : position;
   CBxListBoxItem* added = item.get();
@@ -437,7 +473,7 @@ void BWListBox10::ResetContent() {
 int BWListBox10::Current() const {
   CBxListBoxItem* focus = view_.Focus();
   if (!focus || !(view_.SingleSelected() || view_.Extended())) return -1;
-  return focus->display;
+  return view_.IndexOf(focus);
 }
 
 LONG BWListBox10::ListIndex() const {
@@ -534,14 +570,15 @@ void BWListBox10::SetItemEnabled(CBxListBoxItem* item, bool enabled) {
     // when both are as near); without one it is cleared.
     CBxListBoxItem* before = nullptr;
     CBxListBoxItem* after = nullptr;
-    for (int i = item->display - 1; i >= 0 && !before; --i) {
+    for (int i = view_.IndexOf(item) - 1; i >= 0 && !before; --i) {
       if (view_.ItemAt(i)->Enabled()) before = view_.ItemAt(i);
     }
-    for (int i = item->display + 1; i < Count() && !after; ++i) {
+    for (int i = view_.IndexOf(item) + 1; i < Count() && !after; ++i) {
       if (view_.ItemAt(i)->Enabled()) after = view_.ItemAt(i);
     }
     CBxListBoxItem* next = after;
-    if (before && (!after || item->display - before->display < after->display - item->display)) {
+    if (before && (!after || view_.IndexOf(item) - view_.IndexOf(before) <
+                                 view_.IndexOf(after) - view_.IndexOf(item))) {
       next = before;
     }
     if (next) {
@@ -585,10 +622,12 @@ int BWListBox10::ItemWidth(const CBxListBoxItem* item) {
     text = item->Text(static_cast<size_t>(i));
   }
   SIZE size{};
-  if (HDC dc = ::GetDC(hwnd)) {
-    HGDIOBJ old = ::SelectObject(dc, TextFont());
-    if (text) ::GetTextExtentPoint32W(dc, *text, text->GetLength(), &size);
-    ::SelectObject(dc, old);
+  if (HDC dc = text ? ::GetDC(hwnd) : nullptr) {
+    TexAttachDC(textContext_, dc);
+    HTEXFONT old = TexSelectFont(textContext_, textFont_);
+    TexMeasureText(textContext_, *text, text->GetLength(), &size);
+    TexSelectFont(textContext_, old);
+    TexDetachDC(textContext_);
     ::ReleaseDC(hwnd, dc);
   }
   return size.cx + position;
@@ -827,7 +866,7 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       return S_OK;
     case 17:
       if (!method || args.size() != 1) break;
-      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) RemoveItem(item->display);
+      if (CBxListBoxItem* item = ItemOfNumber(arg(0))) RemoveItem(view_.IndexOf(item));
       return S_OK;
     case 18:
       if (!method) break;
@@ -884,7 +923,7 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
         const CString* text = inside ? item->Text(static_cast<size_t>(column - 1)) : nullptr;
         *result = BxTextVariant(text ? static_cast<LPCWSTR>(*text) : u"");
       } else if (inside) {
-        SetCellText(item->display, static_cast<int>(column), BxVariantText(args[2]));
+        SetCellText(view_.IndexOf(item), static_cast<int>(column), BxVariantText(args[2]));
       }
       return S_OK;
     }
@@ -896,7 +935,7 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
         *result = BxTextVariant(item->Text(0) ? static_cast<LPCWSTR>(*item->Text(0)) : u"");
       } else if (!(args[1].vt == VT_EMPTY || (args[1].vt == VT_BSTR && !args[1].bstrVal))) {
         // A missing text (none given, or a null string) leaves the item's.
-        SetItemText(item->display, BxVariantText(args[1]));
+        SetItemText(view_.IndexOf(item), BxVariantText(args[1]));
       }
       return S_OK;
     }
@@ -1093,7 +1132,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return found;
     }
     case LB_GETTOPINDEX:
-      return view_.TopItem() ? view_.TopItem()->display : 0;
+      return view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
     case LB_GETSELCOUNT: {
       if (!boxes) return kErr;
       return std::count_if(view_.Items().begin(), view_.Items().end(),
@@ -1106,7 +1145,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       int written = 0;
       for (const auto& item : view_.Items()) {
         if (written >= index) break;
-        if (item->Checked()) out[written++] = item->display;
+        if (item->Checked()) out[written++] = view_.IndexOf(item.get());
       }
       return written;
     }
@@ -1142,7 +1181,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         column = (index == -1 ? columns - 1 : index) % columns;
         answer = index == 0 ? 1 : 0;
       } else {
-        row = (index - (view_.TopItem() ? view_.TopItem()->display : 0)) / columns;
+        row = (index - (view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0)) / columns;
         column = index % columns;
         answer = view_.Visible(view_.ItemAt(index)) ? 1 : 0;
       }
@@ -1160,7 +1199,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       view_.SetAnchor(view_.ItemAt(index));
       return 0;
     case LB_GETANCHORINDEX:
-      if (view_.Anchor()) return view_.Anchor()->display;
+      if (view_.Anchor()) return view_.IndexOf(view_.Anchor());
       return view_.Focus() && !view_.autoCurrent ? FocusItem() : kErr;
     case LB_SETCARETINDEX:
       return kErr;
@@ -1174,7 +1213,7 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       view_.GetArea(&area);
       const POINT point{static_cast<short>(LOWORD(lParam)) + area.left,
                         static_cast<short>(HIWORD(lParam)) + area.top};
-      const int top = view_.TopItem() ? view_.TopItem()->display : 0;
+      const int top = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
       const int cells = std::min(view_.CellCount(), count - top);
       int best = -1;
       long long bestDistance = 0;
@@ -1218,6 +1257,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (result == -1) return -1;
       ZemaAssociate(hwnd, 0);
       StockPart().SetEventMask(kEventAllStock);
+      SetUpTextOutput();
       view_.Layout();
       return result;
     }
@@ -1237,6 +1277,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
     case WM_SETFONT: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
+      if (message == WM_SETFONT) SetUpTextOutput();
       view_.Layout();
       if (message == WM_SIZE) {
         view_.SetOffset(0);

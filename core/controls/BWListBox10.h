@@ -116,6 +116,11 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   // vertical one, then the horizontal one and, when that bar came or
   // went, the vertical one again.
   void GridChanged() override;
+  HTEXCONTEXT TextContext() override { return textContext_; }
+  HTEXFONT TextOutputFont() override { return textFont_; }
+  // Makes the text context when missing and the text font anew from the
+  // window's font, giving the previous font back first.
+  void SetUpTextOutput();
   // The vertical bar rule: the window's vertical bar shows while bit 5 is
   // set and the cells, two lines at least, show fewer items than there
   // are; its range covers the rows, its page the cells, its position the
@@ -150,4 +155,6 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   CString emptyText_;
   DWORD controlFlags_ = 1;
   bool inBarRule_ = false;
+  HTEXCONTEXT textContext_ = nullptr;
+  HTEXFONT textFont_ = nullptr;
 };

@@ -111,7 +111,7 @@ HRESULT CBxListBoxAccessible::get_accFocus(VARIANT* focus) {
   HWND hwnd = Window();
   if (hwnd && ::GetFocus() == hwnd) {
     CBxListBoxItem* item = list_->View().Focus();
-    *focus = BxLongVariant(item ? item->display + 1 : 0);
+    *focus = BxLongVariant(item ? list_->View().IndexOf(item) + 1 : 0);
   }
   return S_OK;
 }
@@ -123,7 +123,7 @@ HRESULT CBxListBoxAccessible::get_accSelection(VARIANT* selection) {
   if (view.Extended() && view.Selection().size() > 1) {
     std::vector<VARIANT> children;
     for (const CBxListBoxItem* item : view.Selection()) {
-      children.push_back(BxLongVariant(item->display + 1));
+      children.push_back(BxLongVariant(view.IndexOf(item) + 1));
     }
     IEnumVARIANT* items = CBxVariantEnum::Create(std::move(children));
     if (!items) return E_OUTOFMEMORY;

@@ -49,63 +49,54 @@ CBxListBoxItemView::~CBxListBoxItemView() {
 
 HWND CBxListBoxItemView::Window() const { return Owner() ? Owner()->GetSafeHwnd() : nullptr; }
 
-CBxListBoxItem* CBxListBoxItemView::ItemAt(int display) const {
-  return display >= 0 && display < Count() ? items_[static_cast<size_t>(display)].get() : nullptr;
-}
+CBxListBoxItem* CBxListBoxItemView::ItemAt(int display) const { return items_.At(display); }
 
 int CBxListBoxItemView::IndexOf(const ItemViewItem* item) const {
-  return item ? static_cast<const CBxListBoxItem*>(item)->display : -1;
-}
-
-void CBxListBoxItemView::Renumber(size_t from) {
-  for (size_t i = from; i < items_.size(); ++i) items_[i]->display = static_cast<int>(i);
+  return items_.IndexOf(static_cast<const CBxListBoxItem*>(item));
 }
 
 void CBxListBoxItemView::Insert(std::unique_ptr<CBxListBoxItem> item, int display) {
   display = std::clamp(display, 0, Count());
-  items_.insert(items_.begin() + display, std::move(item));
-  Renumber(static_cast<size_t>(display));
+  items_.Insert(display, std::move(item));
   // The top item stays the top one unless the new item took its place.
   if (top_ >= 0 && display < top_) ++top_;
   FillCells();
 }
 
 void CBxListBoxItemView::Remove(CBxListBoxItem* item) {
-  if (!item || item->display < 0 || item->display >= Count()) return;
+  if (IndexOf(item) < 0) return;
   if (Focus() == item) ItemViewEngine::SetFocusItem(item, nullptr, false);
   selection_.erase(std::remove(selection_.begin(), selection_.end(), item), selection_.end());
   if (anchor_ == item) anchor_ = nullptr;
   if (caret_ == item) caret_ = nullptr;
-  const int at = item->display;
+  const int at = IndexOf(item);
   ItemList()->Entries().clear();  // no cell keeps the item
-  items_.erase(items_.begin() + at);
-  Renumber(static_cast<size_t>(at));
+  items_.Erase(at);
   if (top_ > at) --top_;
   if (top_ >= Count()) top_ = Count() - 1;
   Layout();
 }
 
 void CBxListBoxItemView::Reorder(std::vector<std::unique_ptr<CBxListBoxItem>> order) {
-  items_ = std::move(order);
-  Renumber(0);
+  items_.Assign(std::move(order));
   FillCells();
 }
 
 std::vector<std::unique_ptr<CBxListBoxItem>> CBxListBoxItemView::TakeItems() {
   for (auto& cell : ItemList()->Entries()) cell.item = nullptr;
-  return std::move(items_);
+  return items_.Take();
 }
 
 CBxListBoxItem* CBxListBoxItemView::Next(const CBxListBoxItem* item) const {
   if (items_.empty()) return nullptr;
-  if (!item || item->display + 1 >= Count()) return items_.front().get();
-  return items_[static_cast<size_t>(item->display + 1)].get();
+  const int at = IndexOf(item);
+  return ItemAt(at < 0 || at + 1 >= Count() ? 0 : at + 1);
 }
 
 CBxListBoxItem* CBxListBoxItemView::Prev(const CBxListBoxItem* item) const {
   if (items_.empty()) return nullptr;
-  if (!item || item->display <= 0) return items_.back().get();
-  return items_[static_cast<size_t>(item->display - 1)].get();
+  const int at = IndexOf(item);
+  return ItemAt(at <= 0 ? Count() - 1 : at - 1);
 }
 
 // ---- grid ----
@@ -256,9 +247,8 @@ CBxListBoxItem* CBxListBoxItemView::EnabledAbove(CBxListBoxItem* item) const {
   }
   // None straight above: the first enabled item of an earlier row.
   const int s = Step(), row = (s + IndexOf(item)) / s;
-  for (const auto& x : items_) {
-    if ((s + x->display) / s >= row) break;
-    if (x->Enabled()) return x.get();
+  for (int i = 0; (s + i) / s < row; ++i) {
+    if (CBxListBoxItem* x = ItemAt(i); x && x->Enabled()) return x;
   }
   return item;
 }
@@ -269,9 +259,8 @@ CBxListBoxItem* CBxListBoxItemView::EnabledBelow(CBxListBoxItem* item) const {
     if (x->Enabled()) return x;
   }
   const int s = Step(), row = (s + IndexOf(item)) / s;
-  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-    if ((s + (*it)->display) / s <= row) break;
-    if ((*it)->Enabled()) return it->get();
+  for (int i = Count() - 1; i >= 0 && (s + i) / s > row; --i) {
+    if (CBxListBoxItem* x = ItemAt(i); x->Enabled()) return x;
   }
   return item;
 }
@@ -613,7 +602,7 @@ void CBxListBoxItemView::MoveFocusTo(CBxListBoxItem* target, int shift) {
 
 void CBxListBoxItemView::MoveHome(int shift) {
   if (items_.empty() || CellCount() == 0) return;
-  CBxListBoxItem* first = items_.front().get();
+  CBxListBoxItem* first = ItemAt(0);
   if (TopItem() != first) {
     SetTopItem(first);
     InvalidateItemsArea();
@@ -628,7 +617,7 @@ void CBxListBoxItemView::MoveEnd(int shift) {
     SetTopItem(top);
     InvalidateItemsArea();
   }
-  MoveFocusTo(items_.back().get(), shift);
+  MoveFocusTo(ItemAt(Count() - 1), shift);
 }
 
 CBxListBoxItem* CBxListBoxItemView::ReplaceDisabled(CBxListBoxItem* target, CBxListBoxItem* focus,
@@ -649,7 +638,7 @@ void CBxListBoxItemView::PageUp(int shift) {
   const int c = Step(), d = IndexOf(focus), e = (rows_ - 1) * c;
   int top = d < e ? 0 : c * ((d - e) / c);
   CBxListBoxItem* target = ItemAt(d < e ? d % c : d - e);
-  if (!target) target = items_.front().get();
+  if (!target) target = ItemAt(0);
   target = ReplaceDisabled(target, focus, true);
   if (!target) return;
   if (!Visible(target)) top = d < e ? 0 : c * (IndexOf(target) / c);
@@ -669,7 +658,7 @@ void CBxListBoxItemView::PageDown(int shift) {
   }
   const int c = Step(), d = IndexOf(focus), e = (rows_ - 1) * c;
   CBxListBoxItem* target = ItemAt(d + e);
-  if (!target) target = items_.back().get();
+  if (!target) target = ItemAt(Count() - 1);
   target = ReplaceDisabled(target, focus, false);
   if (!target) return;
   const int last = IndexOf(LastPageTop());
@@ -859,7 +848,7 @@ void CBxListBoxItemView::LineDown() {
   if (CellCount() == 0) return;
   auto* last = static_cast<CBxListBoxItem*>(Cell(CellCount() - 1)->item);
   if (!last) return;
-  if ((ItemBelow(last) || last != items_.back().get()) && ScrollDownRows(1)) {
+  if ((ItemBelow(last) || last != ItemAt(Count() - 1)) && ScrollDownRows(1)) {
     ScrollPixels(0, -LineHeight(), true);
   }
 }
@@ -1034,7 +1023,7 @@ void CBxListBoxItemView::ResetContent() {
   ItemViewEngine::SetFocusItem(Focus(), nullptr, false);
   autoCurrent = false;
   ItemList()->Entries().clear();
-  items_.clear();
+  items_.Clear();
   top_ = -1;
   Layout();
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ItemViewEngine.h"
+#include "ListBoxItemSequence.h"
+#include "bwtex/TexFont.h"
 #include "zidu/ZString.h"
 
 // One text item: its insertion index (ItemViewItem::index), its state and
@@ -40,11 +42,13 @@ class CBxListBoxItem : public ItemViewItem {
   size_t TextSlots() const { return texts_.size(); }
 
   uint32_t state = kEnabled;
-  // The item's place in display order, kept by the view.
-  int display = -1;
 
  private:
+  friend class CBxListBoxItemSequence;
   std::vector<std::unique_ptr<CString>> texts_;
+  // Where the item's sequence keeps it: the block and the place in it.
+  const CBxListBoxItemSequence::Block* block_ = nullptr;
+  int slot_ = -1;
 };
 
 // What the view asks of the list box and tells it.
@@ -72,6 +76,9 @@ class CBxListBoxViewHost {
   virtual const CString& NoEntryText() = 0;
   // The font the list box draws and measures with.
   virtual HFONT TextFont() = 0;
+  // The text-output context and its font the item texts are drawn with.
+  virtual HTEXCONTEXT TextContext() = 0;
+  virtual HTEXFONT TextOutputFont() = 0;
   // The top item or the number of cells changed.
   virtual void GridChanged() {}
 };
@@ -108,7 +115,7 @@ class CBxListBoxItemView : public ItemViewEngine {
   ~CBxListBoxItemView() override;
 
   // ---- items ----
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return items_.size(); }
   CBxListBoxItem* ItemAt(int display) const;
   // The item's display index; -1 for null.
   int IndexOf(const ItemViewItem* item) const;
@@ -120,7 +127,7 @@ class CBxListBoxItemView : public ItemViewEngine {
   // Rebuilds the display order from a new order of the same items.
   void Reorder(std::vector<std::unique_ptr<CBxListBoxItem>> order);
   std::vector<std::unique_ptr<CBxListBoxItem>> TakeItems();
-  const std::vector<std::unique_ptr<CBxListBoxItem>>& Items() const { return items_; }
+  const CBxListBoxItemSequence& Items() const { return items_; }
   // Next after the last is the first; Prev before the first the last.
   CBxListBoxItem* Next(const CBxListBoxItem* item) const;
   CBxListBoxItem* Prev(const CBxListBoxItem* item) const;
@@ -275,7 +282,6 @@ class CBxListBoxItemView : public ItemViewEngine {
  private:
   using Neighbour = CBxListBoxItem* (CBxListBoxItemView::*)(CBxListBoxItem*) const;
   HWND Window() const;
-  void Renumber(size_t from);
   void FillCells();
   CBxListBoxItem* Walk(const CBxListBoxItem* item, int steps, bool forward) const;
   void Arrow(Neighbour neighbour, int shift, bool backwards);
@@ -285,7 +291,7 @@ class CBxListBoxItemView : public ItemViewEngine {
   int Step() const { return columns_ < 1 ? 1 : columns_; }
 
   CBxListBoxViewHost* host_;
-  std::vector<std::unique_ptr<CBxListBoxItem>> items_;
+  CBxListBoxItemSequence items_;
   int rows_ = 1;
   int columns_ = 1;
   int lineHeight_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ListBoxItemView.h"
+#include "bwtex/TexTextOutput.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -126,16 +127,21 @@ void CBxListBoxItemPainter::DrawItem(HDC dc, const ItemViewItemList::Entry& cell
     const CString* value = item->Text(i);
     if (!value || value->IsEmpty()) continue;
     SelectRect(dc, visible);
-    const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(text));
-    const COLORREF oldBack = ::SetBkColor(dc, ::GetSysColor(back));
-    const int oldMode = ::SetBkMode(dc, OPAQUE);
-    const UINT oldAlign = ::SetTextAlign(dc, TA_LEFT | TA_TOP);
-    ::TextOutW(dc, column.left, cell.rect.top + (view_->LineHeight() - metrics.tmHeight) / 2,
+    HTEXCONTEXT context = host_->TextContext();
+    TexAttachDC(context, dc);
+    const HTEXFONT oldFont = TexSelectFont(context, host_->TextOutputFont());
+    const COLORREF oldText = TexSetForegroundColor(context, ::GetSysColor(text));
+    const COLORREF oldBack = TexSetBackgroundColor(context, ::GetSysColor(back));
+    const int oldMode = TexSetBkMode(context, kTexOpaque);
+    const UINT oldAlign = TexSetAlign(context, TA_LEFT | TA_TOP);
+    TexTextOut(context, column.left, cell.rect.top + (view_->LineHeight() - metrics.tmHeight) / 2,
                *value, value->GetLength());
-    ::SetTextAlign(dc, oldAlign);
-    ::SetBkMode(dc, oldMode);
-    ::SetBkColor(dc, oldBack);
-    ::SetTextColor(dc, oldText);
+    TexSetAlign(context, oldAlign);
+    TexSetBkMode(context, oldMode);
+    TexSetBackgroundColor(context, oldBack);
+    TexSetForegroundColor(context, oldText);
+    TexSelectFont(context, oldFont);
+    TexDetachDC(context);
   }
   SelectRect(dc, clip);
 }

@@ -336,7 +336,7 @@ void CBxAliasWnd::EnsureListItemVisible(LONG position) {
   if (auto* list = BuiltInAs<BWListBox10>()) {
     // The position is the list's item number, wherever a sorted list shows it.
     if (const CBxListBoxItem* item = list->ItemOfNumber(position))
-      list->SetFocusItem(item->display);
+      list->SetFocusItem(list->View().IndexOf(item));
     return;
   }
   InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);

@@ -370,7 +370,115 @@ TEST_F(ListBoxRoad, SortedPlacesAndAddingNumbersStayApart) {
   EXPECT_EQ(numbered(3), u"b");
 }
 
+// Enough texts that the list keeps them in several blocks: sorted adds in a
+// shuffled order, removals and unsorted inserts anywhere keep the shown
+// order, the indexes the list answers and the focus in step with a plain
+// model of the same edits.
+TEST_F(ListBoxRoad, ManyEditsKeepOrderAndIndexesInStep) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);  // ascending
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1500; ++i) texts.push_back("t" + std::to_string(100000 + (i * 7919) % 1500));
+  std::vector<std::string> model;
+  for (const std::string& text : texts) {
+    const LRESULT at = Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const auto place = std::lower_bound(model.begin(), model.end(), text);
+    ASSERT_EQ(at, place - model.begin()) << text;
+    model.insert(place, text);
+  }
+  auto check = [&] {
+    ASSERT_EQ(Send(list, LB_GETCOUNT), static_cast<LRESULT>(model.size()));
+    for (size_t i = 0; i < model.size(); i += 37) {
+      char text[32] = {};
+      Send(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      ASSERT_EQ(text, model[i]) << i;
+      ASSERT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), model[i].c_str()),
+                static_cast<LRESULT>(i));
+    }
+  };
+  check();
+  // Removing from the front, the middle and the end, a block's worth each.
+  for (size_t at : {size_t{0}, size_t{600}, size_t{1000}}) {
+    for (int n = 0; n < 300; ++n) {
+      const size_t place = std::min(at, model.size() - 1);
+      ASSERT_EQ(Send(list, LB_DELETESTRING, place), static_cast<LRESULT>(model.size() - 1));
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(place));
+    }
+  }
+  check();
+  // Unsorted, inserts land where they are asked to.
+  ASSERT_EQ(Put(list, 1, 0), S_OK);
+  model.clear();
+  for (LRESULT i = 0, count = Send(list, LB_GETCOUNT); i < count; ++i) {
+    char text[32] = {};
+    Send(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    model.emplace_back(text);
+  }
+  for (int n = 0; n < 400; ++n) {
+    const std::string text = "u" + std::to_string(n);
+    const size_t place = (static_cast<size_t>(n) * 131) % model.size();
+    ASSERT_EQ(Send(list, LB_INSERTSTRING, place, reinterpret_cast<LPARAM>(text.c_str())),
+              static_cast<LRESULT>(place));
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(place), text);
+  }
+  check();
+  // The focus follows its item through the edits before it.
+  ASSERT_EQ(Send(list, LB_SETCURSEL, 900), 900);
+  const std::string focused = model[900];
+  for (int n = 0; n < 300; ++n) {
+    Send(list, LB_DELETESTRING, 0);
+    model.erase(model.begin());
+  }
+  const LRESULT current = Send(list, LB_GETCURSEL);
+  ASSERT_EQ(current, 600);
+  EXPECT_EQ(model[static_cast<size_t>(current)], focused);
+}
+
 // ---- properties ----
+
+// The widest-text extent is measured in the list's font, and a font set
+// later measures in its own size.
+TEST_F(ListBoxRoad, ExtentIsMeasuredInTheListsFont) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 7, 1), S_OK);  // AutoHorizontalExtent on
+  const char* text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  RECT client{};
+  GetClientRect(list.GetSafeHwnd(), &client);
+  const int area = client.right - client.left - 4;  // inside the margins
+  auto measured = [&](HFONT font) {
+    HDC dc = GetDC(list.GetSafeHwnd());
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 40, &size);
+    SelectObject(dc, old);
+    ReleaseDC(list.GetSafeHwnd(), dc);
+    return static_cast<LRESULT>(size.cx - area + 2);
+  };
+  HFONT own = reinterpret_cast<HFONT>(Send(list, WM_GETFONT));
+  EXPECT_EQ(Send(list, LB_GETHORIZONTALEXTENT),
+            measured(own ? own : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+  LOGFONTW lf{};
+  lf.lfHeight = -24;
+  std::copy_n(u"Arial", 6, lf.lfFaceName);
+  HFONT large = CreateFontIndirectW(&lf);
+  Send(list, WM_SETFONT, reinterpret_cast<WPARAM>(large), FALSE);
+  ASSERT_EQ(Put(list, 7, 0), S_OK);
+  ASSERT_EQ(Put(list, 7, 1), S_OK);  // measured again
+  EXPECT_EQ(Send(list, LB_GETHORIZONTALEXTENT), measured(large));
+  EXPECT_GT(measured(large), measured(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+  Send(list, WM_SETFONT, 0, FALSE);
+  DeleteObject(large);
+}
+
+TEST_F(ListBoxRoad, StockColoursReferToTheSystemColours) {
+  CBxAliasWnd& list = MakeList(0);
+  LONG back = 0, fore = 0;
+  list.GetProperty(DISPID_BACKCOLOR, VT_I4, &back);
+  list.GetProperty(DISPID_FORECOLOR, VT_I4, &fore);
+  EXPECT_EQ(static_cast<DWORD>(back), 0x80000005u);  // system colour 5, the window
+  EXPECT_EQ(static_cast<DWORD>(fore), 0x80000008u);  // system colour 8, the window text
+}
 
 TEST_F(ListBoxRoad, LayoutPropertiesGuardEachOther) {
   CBxAliasWnd& list = MakeList(0);
@@ -526,7 +634,7 @@ TEST_F(ListBoxRoad, ShiftArrowsExtendAndShrinkFromTheAnchor) {
   auto selected = [&] {
     std::vector<int> at;
     for (const auto& item : Control<BWListBox10>(list).View().Items()) {
-      if (item->Selected()) at.push_back(item->display);
+      if (item->Selected()) at.push_back(Control<BWListBox10>(list).View().IndexOf(item.get()));
     }
     return at;
   };

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "TexContext.h"
 #include "TexHarfBuzzFont.h"
 #include "bwtex/TexAttributes.h"
 #include "win/ByteOrder.h"
@@ -190,18 +191,6 @@ uint32_t TexGetCharProperty(WCHAR code, const uint8_t* description, const uint8_
   const uint32_t written = WrittenClasses(description) | WrittenClasses(japanese);
   return (classes << 16) | (classes & written);
 }
-
-struct TexContext {
-  std::array<uint8_t, kTexFontDescriptionBytes> description{};
-  int em = kTexAdvanceUnits;
-  HTEXFONT selected = nullptr;
-};
-
-struct TexScaledFont {
-  std::array<uint8_t, kTexFontDescriptionBytes> description{};
-  int em = 0;
-  int widthPercent = 100;
-};
 
 HTEXCONTEXT TexCreateFont(const uint8_t* description) {
   if (!description) return nullptr;
