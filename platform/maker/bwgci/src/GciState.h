@@ -8,6 +8,7 @@
 #include "bwgci/GciContext.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciMapping.h"
+#include "bwgci/GciTextRecords.h"
 #include "win/Gdi.h"
 
 // A drawing object made for a context: a pen (the colour it draws with)
@@ -71,6 +72,13 @@ struct GciContext {
   // of the gaps of styled lines (GciStyles.cpp).
   int lineStyle = 0;
   int bkMode = 0;
+  // The current point of GciMoveTo and GciLineTo; the pattern of
+  // GciSetPattern (GciPattern.cpp); the text and clip settings of
+  // GciTextRecords.cpp.
+  POINT currentPoint{};
+  std::shared_ptr<const struct GciPatternFill> pattern;
+  GciTextRecord text{};
+  bool clipsText = false;
 };
 
 namespace gci {
@@ -107,5 +115,8 @@ BOOL StyledRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom)
 bool TakeDashes(const GciPenDescription& description, GciObject* pen);
 // A fill brush: a pattern of one set dot in the colour (GciStyles.cpp).
 BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object);
+
+// Fills the rectangle with the context's pattern (GciPattern.cpp).
+BOOL FillPatternArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 
 }  // namespace gci
