@@ -147,6 +147,31 @@ TEST(GciPolygonTest, ASlantedParallelogramGetsItsShearedEllipse) {
   EXPECT_EQ(GciGetPixel(image.get(), 3, 13), kWhite);
 }
 
+TEST(GciPolygonTest, InsideABracketAnEllipseIsFilledAndNotOutlined) {
+  struct Case {
+    const char* what;
+    POINT corners[3];
+    POINT inside;
+    POINT outside;
+  };
+  const Case cases[] = {
+      {"upright", {{1, 1}, {1, 11}, {11, 1}}, {6, 6}, {1, 1}},
+      {"slanted", {{1, 1}, {7, 11}, {11, 1}}, {9, 6}, {2, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image(20, 14);
+    GciSetLineColor(image.get(), kBlack);
+    GciSetFillColor(image.get(), kRed);
+    ASSERT_TRUE(GciBeginFill(image.get()));
+    ASSERT_TRUE(GciEllipseInParallelogram(image.get(), c.corners));
+    ASSERT_TRUE(GciEndFill(image.get()));
+    EXPECT_EQ(GciGetPixel(image.get(), c.inside.x, c.inside.y), kRed);
+    EXPECT_EQ(GciGetPixel(image.get(), c.outside.x, c.outside.y), kWhite);
+    EXPECT_EQ(image.Rows(kBlack), std::vector<std::string>(14, std::string(20, '.')));
+  }
+}
+
 TEST(GciPolygonTest, AGradationPatternFillsAShapeInItsBracket) {
   // Red at position 0, blue at 100, and a stop given first for 50 that is
   // green: left to right across a 101-pixel box.

@@ -121,9 +121,10 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 BOOL GciFillRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
                       const uint8_t* rows);
 
-// Closed shapes (GciRectangle, GciEllipseInParallelogram) are filled in the fill colour
-// before their outline is drawn while the fill mode is GCI_FILL_ON. Each
-// setter answers the value it replaces; another mode is refused (-1).
+// Closed shapes (GciRectangle, GciPolygon, GciEllipseInParallelogram) are
+// filled in the fill colour before their outline is drawn while the fill
+// mode is GCI_FILL_ON. Each setter answers the value it replaces; another
+// mode is refused (-1).
 inline constexpr int GCI_FILL_OFF = 0;
 inline constexpr int GCI_FILL_ON = 1;
 COLORREF GciSetFillColor(HGCI context, COLORREF color);
