@@ -95,6 +95,17 @@ TEST(GciPolygonTest, AClosedPolygonFillsWhileFillingIsOnAndInsideABracket) {
   EXPECT_EQ(GciGetPixel(filled.get(), 1, 1), kRed);
   EXPECT_EQ(GciGetPixel(filled.get(), 6, 6), kWhite);
   EXPECT_EQ(filled.Rows(kBlack), std::vector<std::string>(8, "........"));
+  // A pattern keeps to the triangle too.
+  const int32_t stops[] = {1, 0, static_cast<int32_t>(kBlue)};
+  const GciPatternRecord blue{
+      GCI_PATTERN_GRADATION, GCI_PATTERN_COLOUR_BITS, {{0, 0}, {8, 0}, {0, 0}, {8, 8}}, {}, stops};
+  Image patterned(8, 8);
+  ASSERT_TRUE(GciSetPattern(patterned.get(), &blue));
+  ASSERT_TRUE(GciBeginFill(patterned.get()));
+  ASSERT_TRUE(GciPolygon(patterned.get(), 3, triangle, TRUE));
+  ASSERT_TRUE(GciEndFill(patterned.get()));
+  EXPECT_EQ(GciGetPixel(patterned.get(), 1, 1), kBlue);
+  EXPECT_EQ(GciGetPixel(patterned.get(), 6, 6), kWhite);
 }
 
 TEST(GciPolygonTest, BadPolygonsAreRefused) {
