@@ -171,7 +171,7 @@ bool DrawTextLine(const PrintSheetContext& sheet, const TextStyle& style, std::u
     for (size_t i = 0; i < codes.size(); ++i) {
       glyphs.push_back(GciGlyph{origins[i] + drawn[i] / 2, y, codes[i]});
     }
-    if (!GciExtTextOut(sheet.gci, &output, glyphs.data(), count)) return false;
+    if (!GciDrawTextEx(sheet.gci, &output, glyphs.data(), count)) return false;
   }
   return true;
 }

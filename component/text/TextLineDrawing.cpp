@@ -139,7 +139,7 @@ void CTextFrameEditor::EmitCharacter(const GciTextOutput& output, double x, doub
 
 void CTextFrameEditor::FlushBatch() {
   if (batchCount_ > 0 && ScreenUpdating() && gci_) {
-    GciExtTextOut(gci_, &batchOutput_, batch_.data(), batchCount_);
+    GciDrawTextEx(gci_, &batchOutput_, batch_.data(), batchCount_);
   }
   batchCount_ = 0;
 }

@@ -51,7 +51,7 @@ class WindowDrawing {
   }
   ~WindowDrawing() {
     if (!dc_) return;
-    GciSetClipRect(context_, nullptr);
+    GciSetClipBox(context_, nullptr, 0);
     GciSetRop(context_, GCI_ROP_COPY);
     GciDetachDC(context_);
     ReleaseDC(window_, dc_);
@@ -339,7 +339,7 @@ void CBxIconPatternEdit::PaintCellNow(Cell cell) {
   const int width = (client.right - f) / columns_;
   const int height = (client.bottom - f) / rows_;
   const RECT area = CellArea(cell, width, height);
-  GciSetClipRect(context_, &area);
+  GciSetClipBox(context_, &area, 0);
   const size_t at = IndexOf(cell);
   if (pattern_->states[at]) {
     GciFillRectangle(context_, area.left, area.top, area.right, area.bottom,
@@ -376,7 +376,7 @@ void CBxIconPatternEdit::DrawBand(Cell start, Cell end) {
     case kIconToolEllipse:
     case kIconToolFilledEllipse: {
       const POINT corners[3] = {{a.x, a.y}, {a.x, b.y}, {b.x, a.y}};
-      GciEllipse(context_, corners);
+      GciEllipseInParallelogram(context_, corners);
       break;
     }
     default:
@@ -417,7 +417,7 @@ void CBxIconPatternEdit::CommitShape(bool left, Cell end) {
     case kIconToolEllipse:
     case kIconToolFilledEllipse: {
       const POINT corners[3] = {{left1, top1}, {left1, bottom1}, {right1, top1}};
-      GciEllipse(image, corners);
+      GciEllipseInParallelogram(image, corners);
       break;
     }
     default:

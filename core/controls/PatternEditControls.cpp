@@ -96,7 +96,7 @@ class HatchWindowDrawing {
   }
   ~HatchWindowDrawing() {
     if (!dc_) return;
-    GciSetClipRect(context_, nullptr);
+    GciSetClipBox(context_, nullptr, 0);
     GciDetachDC(context_);
     ReleaseDC(window_, dc_);
   }
@@ -241,7 +241,7 @@ LRESULT CBxHatchingPatternView::OnPaintMessage(WPARAM, LPARAM) {
                    RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
                    foreground_, background_);
     Frame(context, client, GetSysColor(COLOR_WINDOWFRAME));
-    GciSetClipRect(context, nullptr);
+    GciSetClipBox(context, nullptr, 0);
     GciDetachDC(context);
   }
   EndPaint(m_hWnd, &paint);
@@ -418,7 +418,7 @@ void CBxHatchingPatternEdit::DrawGrid(HGCI context, const Grid& grid, bool lines
       GciLine(context, grid.rect.left + 1, y, grid.rect.right - 1, y);
     }
   }
-  GciSetClipRect(context, nullptr);
+  GciSetClipBox(context, nullptr, 0);
 }
 
 LRESULT CBxHatchingPatternEdit::OnPaintMessage(WPARAM, LPARAM) {

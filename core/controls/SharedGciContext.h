@@ -12,7 +12,7 @@
 HGCI BxCreateControlContext();
 
 // Limits the context's drawing to the rectangle (right and bottom
-// outside) through a clipping region selected into it; GciSetClipRect
+// outside) through a clipping region selected into it; GciSetClipBox
 // (context, null) lifts the limit. FALSE when the region cannot be made.
 BOOL BxClipContextTo(HGCI context, const RECT& rect);
 

@@ -60,7 +60,7 @@ class AttachedContext {
     GciSetLineColor(context_, line_);
     GciSetFillColor(context_, fill_);
     GciSetFillMode(context_, fillMode_);
-    GciSetClipRect(context_, nullptr);
+    GciSetClipBox(context_, nullptr, 0);
     GciDetachDC(context_);
   }
   AttachedContext(const AttachedContext&) = delete;
@@ -214,7 +214,7 @@ BOOL BxDrawArrowItem(HGCI context, const DRAWITEMSTRUCT& item, int arrow,
       const POINT square[] = {{x0, mid - f}, {x0 + 2 * f, mid - f}, {x0, mid + f}};
       GciSetFillColor(context, colours.foreground);
       GciSetFillMode(context, GCI_FILL_ON);
-      GciEllipse(context, square);
+      GciEllipseInParallelogram(context, square);
       break;
     }
     default:
@@ -332,7 +332,7 @@ BOOL BxDrawDecorationItem(HGCI context, const DRAWITEMSTRUCT& item,
   if (!attached) return FALSE;
   const RECT& r = item.rcItem;
   FillWith(item.hDC, Grown(r), colours.background);
-  GciSetClipRect(context, &r);
+  GciSetClipBox(context, &r, 0);
   const LONG mid = (r.top + r.bottom) / 2;
   if (pattern->kind == kDecorationShading) {
     uint8_t rows[8] = {};

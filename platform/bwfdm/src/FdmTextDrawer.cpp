@@ -413,7 +413,7 @@ class TextFrameDrawer {
       std::vector<GciGlyph> batch;
       auto flush = [&] {
         if (current && !batch.empty()) {
-          GciExtTextOut(gci_, &*current, batch.data(), static_cast<int>(batch.size()));
+          GciDrawTextEx(gci_, &*current, batch.data(), static_cast<int>(batch.size()));
         }
         batch.clear();
       };

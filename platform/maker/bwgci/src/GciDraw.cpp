@@ -484,12 +484,86 @@ int GciSetFillMode(HGCI context, int mode) {
   return old;
 }
 
-BOOL GciEllipse(HGCI context, const POINT* corners) {
-  if (!gci::IsLive(context)) return FALSE;
-  if (!corners || corners[1].x != corners[0].x || corners[2].y != corners[0].y) {
-    return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+namespace {
+
+// Draws a closed outline through the points as GciRectangle draws its
+// own: inside a filling bracket the inside is filled (by winding) with
+// what fills shapes and nothing is outlined; else the inside is filled in
+// the fill colour first while the fill mode is on, then outlined in the
+// line colour with the raster operation. The context's clip is in force.
+BOOL DrawClosedShape(HGCI context, const std::vector<POINT>& points) {
+  HDC dc = context->dc;
+  const int count = static_cast<int>(points.size());
+  if (context->filling) {
+    LONG left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (const POINT& p : points) {
+      left = std::min(left, p.x);
+      top = std::min(top, p.y);
+      right = std::max(right, p.x);
+      bottom = std::max(bottom, p.y);
+    }
+    HRGN inside = CreatePolygonRgn(points.data(), count, WINDING);
+    const int saved = SaveDC(dc);
+    ExtSelectClipRgn(dc, inside, RGN_AND);
+    const BOOL filled = gci::FillShapeArea(context, left, top, right + 1, bottom + 1);
+    RestoreDC(dc, saved);
+    DeleteObject(inside);
+    return filled;
   }
+  HPEN pen = CreatePen(PS_SOLID, gci::LineWidth(context), context->lineColor);
+  HBRUSH fill = context->fillMode == GCI_FILL_ON ? CreateSolidBrush(context->fillColor) : nullptr;
+  HGDIOBJ penBefore = SelectObject(dc, pen);
+  HGDIOBJ brushBefore = SelectObject(dc, fill ? fill : GetStockObject(NULL_BRUSH));
+  const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
+  const int fillBefore = SetPolyFillMode(dc, WINDING);
+  const BOOL drawn = Polygon(dc, points.data(), count);
+  SetPolyFillMode(dc, fillBefore);
+  SetROP2(dc, ropBefore);
+  SelectObject(dc, brushBefore);
+  SelectObject(dc, penBefore);
+  if (fill) DeleteObject(fill);
+  DeleteObject(pen);
+  return drawn;
+}
+
+// The ellipse in a slanted parallelogram as a closed outline: the centre
+// plus the two half sides turned through a full circle, rounded to pixels,
+// with as many points as the outline is long (at least 16).
+std::vector<POINT> SlantedEllipseOutline(const POINT* corners) {
+  const double cx = (double(corners[1].x) + corners[2].x) / 2;
+  const double cy = (double(corners[1].y) + corners[2].y) / 2;
+  const double ux = (double(corners[2].x) - corners[0].x) / 2;
+  const double uy = (double(corners[2].y) - corners[0].y) / 2;
+  const double vx = (double(corners[1].x) - corners[0].x) / 2;
+  const double vy = (double(corners[1].y) - corners[0].y) / 2;
+  constexpr double kTwoPi = 6.28318530717958647692;
+  const double around = kTwoPi * std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+  const int steps = static_cast<int>(std::clamp(around, 16.0, 4096.0));
+  std::vector<POINT> points;
+  for (int i = 0; i < steps; ++i) {
+    const double t = kTwoPi * i / steps;
+    const POINT p{static_cast<LONG>(std::lround(cx + ux * std::cos(t) + vx * std::sin(t))),
+                  static_cast<LONG>(std::lround(cy + uy * std::cos(t) + vy * std::sin(t)))};
+    if (points.empty() || p.x != points.back().x || p.y != points.back().y) points.push_back(p);
+  }
+  return points;
+}
+
+}  // namespace
+
+BOOL GciEllipseInParallelogram(HGCI context, const POINT* corners) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!corners) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
   if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  if (corners[1].x != corners[0].x || corners[2].y != corners[0].y) {
+    // Far corners would overflow the outline's points: they are refused.
+    if (AnyFar(
+            {corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x, corners[2].y})) {
+      return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+    }
+    ClipScope clip(context);
+    return DrawClosedShape(context, SlantedEllipseOutline(corners));
+  }
   const LONG left = std::min(corners[0].x, corners[2].x);
   const LONG right = std::max(corners[0].x, corners[2].x);
   const LONG top = std::min(corners[0].y, corners[1].y);
@@ -499,6 +573,15 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   HDC dc = context->dc;
   ClipScope clip(context);
   const int width = gci::LineWidth(context);
+  if (context->filling) {
+    HRGN inside = CreateEllipticRgn(left, top, right, bottom);
+    const int saved = SaveDC(dc);
+    ExtSelectClipRgn(dc, inside, RGN_AND);
+    const BOOL filled = gci::FillShapeArea(context, left, top, right, bottom);
+    RestoreDC(dc, saved);
+    DeleteObject(inside);
+    return filled;
+  }
   HPEN pen = CreatePen(PS_SOLID, width, context->lineColor);
   HBRUSH fill = context->fillMode == GCI_FILL_ON ? CreateSolidBrush(context->fillColor) : nullptr;
   HGDIOBJ penBefore = SelectObject(dc, pen);
@@ -518,6 +601,39 @@ BOOL GciEllipse(HGCI context, const POINT* corners) {
   if (fill) DeleteObject(fill);
   DeleteObject(pen);
   return drawn;
+}
+
+BOOL GciPolygon(HGCI context, int count, const POINT* points, BOOL closed) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!points || count < 2) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  // Far points would overflow the drawing layer's sizes: they are refused.
+  for (int i = 0; i < count; ++i) {
+    if (AnyFar({points[i].x, points[i].y})) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  }
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  const std::vector<POINT> outline(points, points + count);
+  if (closed) {
+    ClipScope clip(context);
+    return DrawClosedShape(context, outline);
+  }
+  BOOL drawn = TRUE;
+  for (int i = 1; i < count; ++i) {
+    drawn &= GciLine(context, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+  }
+  return drawn;
+}
+
+BOOL GciMoveTo(HGCI context, LONG x, LONG y) {
+  if (!gci::IsLive(context)) return FALSE;
+  context->currentPoint = POINT{x, y};
+  return TRUE;
+}
+
+BOOL GciLineTo(HGCI context, LONG x, LONG y) {
+  if (!gci::IsLive(context)) return FALSE;
+  const POINT from = context->currentPoint;
+  context->currentPoint = POINT{x, y};
+  return GciLine(context, from.x, from.y, x, y);
 }
 
 BOOL GciDrawImage(HGCI context, LONG left, LONG top, LONG width, LONG height,
@@ -561,13 +677,38 @@ BOOL GciPoint(HGCI context, LONG x, LONG y) {
   return TRUE;
 }
 
-BOOL GciSetClipRect(HGCI context, const RECT* clip) {
+BOOL GciSetClipBox(HGCI context, const RECT* clip, int reserved) {
   if (!gci::IsLive(context)) return FALSE;
+  if (reserved != 0) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
   context->clipped = clip != nullptr;
   context->clip = clip ? *clip : RECT{};
   // No region is selected any more.
   gci::LetGo(context->selectedRegion);
   context->selectedRegion = nullptr;
+  return TRUE;
+}
+
+BOOL GciGetClipBox(HGCI context, RECT* clip) {
+  if (clip) *clip = RECT{};
+  if (!gci::IsLive(context) || !clip || !context->clipped) return FALSE;
+  *clip = context->clip;
+  return TRUE;
+}
+
+BOOL GciIntersectClip(HGCI context, const RECT* rect) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!rect) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  if (!context->clipped) {
+    context->clipped = true;
+    context->clip = *rect;
+    return TRUE;
+  }
+  RECT& box = context->clip;
+  box = RECT{std::max(box.left, rect->left), std::max(box.top, rect->top),
+             std::min(box.right, rect->right), std::min(box.bottom, rect->bottom)};
+  // Sides that do not meet leave an empty box.
+  if (box.right < box.left) box.right = box.left;
+  if (box.bottom < box.top) box.bottom = box.top;
   return TRUE;
 }
 

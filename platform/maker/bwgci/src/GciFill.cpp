@@ -210,6 +210,7 @@ namespace gci {
 
 BOOL FillShapeArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   if (right <= left || bottom <= top) return TRUE;
+  if (context->pattern) return FillPatternArea(context, left, top, right, bottom);
   const POINT origin = context->brushOrigin;
   const GciObject* pattern =
       context->selected && context->selected->isPattern ? context->selected : nullptr;

@@ -8,6 +8,7 @@
 #include "bwgci/GciContext.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciMapping.h"
+#include "bwgci/GciTextRecords.h"
 #include "win/Gdi.h"
 
 // A drawing object made for a context: a pen (the colour it draws with)
@@ -73,6 +74,13 @@ struct GciContext {
   int bkMode = 0;
   // The width of GciSetLineWidth; 0 while none is set (the selected pen's).
   int lineWidth = 0;
+  // The current point of GciMoveTo and GciLineTo; the pattern of
+  // GciSetPattern (GciPattern.cpp); the text and clip settings of
+  // GciTextRecords.cpp.
+  POINT currentPoint{};
+  std::shared_ptr<const struct GciPatternFill> pattern;
+  GciTextRecord text{};
+  bool clipsText = false;
 };
 
 namespace gci {
@@ -112,5 +120,8 @@ bool TakeDashes(const GciPenDescription& description, GciObject* pen);
 int LineWidth(HGCI context);
 // A fill brush: a pattern of one set dot in the colour (GciStyles.cpp).
 BOOL MakeFillBrush(HGCI context, COLORREF colour, HGCIOBJ* object);
+
+// Fills the rectangle with the context's pattern (GciPattern.cpp).
+BOOL FillPatternArea(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 
 }  // namespace gci

@@ -334,7 +334,77 @@ BOOL GciGetGlyphAdvances(HGCI context, const GciTextOutput* output, const WCHAR*
   return TRUE;
 }
 
-BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count) {
+namespace {
+
+// The glyphs moved as the context's text options place them: a run
+// centred across its first point, points on the baseline made cell
+// centres. Measured on the cairo context the glyphs are drawn with (a
+// scratch one for drawing through GDI), whose metrics place them.
+std::vector<GciGlyph> ArrangeRun(cairo_t* target, int32_t option, const TextSetup& s,
+                                 const GciGlyph* glyphs, int count) {
+  std::vector<GciGlyph> placed(glyphs, glyphs + count);
+  if (count == 0 || !(option & (GCI_TEXT_CENTRE_RUN | GCI_TEXT_ON_BASELINE))) return placed;
+  cairo_surface_t* scratch = target ? nullptr : cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = target ? target : cairo_create(scratch);
+  cairo_save(cr);
+  SelectFont(cr, s);
+  if (option & GCI_TEXT_ON_BASELINE) {
+    const double baseline = BaselineBelowCentre(cr, s);
+    for (GciGlyph& g : placed) g.y -= baseline;
+  }
+  if (option & GCI_TEXT_CENTRE_RUN) {
+    cairo_glyph_t glyph;
+    double first = 0;
+    double last = 0;
+    if (!LookUpGlyph(cr, placed.front().code, &glyph, &first)) first = 0;
+    if (!LookUpGlyph(cr, placed.back().code, &glyph, &last)) last = 0;
+    const double left = placed.front().x - first / 2;
+    const double right = placed.back().x + last / 2;
+    const double shift = placed.front().x - (left + right) / 2;
+    for (GciGlyph& g : placed) g.x += shift;
+  }
+  cairo_restore(cr);
+  if (scratch) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+  }
+  return placed;
+}
+
+// Fills each character's cell, its em square turned and slanted as the
+// character is, in the colour with the raster operation.
+void FillCells(HDC dc, int rop, const TextSetup& s, COLORREF colour, const GciGlyph* glyphs,
+               int count) {
+  const double c = std::cos(s.rotation);
+  const double n = std::sin(s.rotation);
+  int saved = SaveDC(dc);
+  SetROP2(dc, rop == GCI_ROP_XOR ? R2_XORPEN : R2_COPYPEN);
+  HBRUSH brush = CreateSolidBrush(colour);
+  SelectObject(dc, brush);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  for (int i = 0; i < count; ++i) {
+    const GciGlyph& g = glyphs[i];
+    if (g.code < kFirstDrawnCode || IsSurrogate(g.code) || !WithinReach(g)) continue;
+    const double half[4][2] = {{-s.sizeX / 2, -s.sizeY / 2},
+                               {s.sizeX / 2, -s.sizeY / 2},
+                               {s.sizeX / 2, s.sizeY / 2},
+                               {-s.sizeX / 2, s.sizeY / 2}};
+    POINT corners[4];
+    for (int k = 0; k < 4; ++k) {
+      const double x = half[k][0] - s.shear * half[k][1];
+      const double y = half[k][1];
+      corners[k] = POINT{static_cast<LONG>(std::lround(g.x + x * c - y * n)),
+                         static_cast<LONG>(std::lround(g.y + x * n + y * c))};
+    }
+    Polygon(dc, corners, 4);
+  }
+  RestoreDC(dc, saved);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+BOOL GciDrawTextEx(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count) {
   if (!CanOutput(context, output, glyphs != nullptr, count)) return FALSE;
   if (recordingTextCalls) {
     textCalls.push_back({*output, std::vector<GciGlyph>(glyphs, glyphs + count)});
@@ -349,12 +419,36 @@ BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* gl
       std::max(setup.sizeX, setup.sizeY) > kFarthestPoint) {
     return TRUE;
   }
-  cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(context->dc) : nullptr;
+  const GciTextRecord& text = context->text;
+  GciTextOutput drawn = *output;
+  if (text.option & GCI_TEXT_RECORD_COLOUR) drawn.colour = text.colour;
+  HDC dc = context->dc;
+  // Text keeps inside the clip box only where the clip settings say so.
+  const int saved = context->clipped && context->clipsText ? SaveDC(dc) : 0;
+  if (saved) {
+    const RECT& r = context->clip;
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+  // Opaque cells go under the characters through GDI, before cairo draws.
+  if (!text.transparent) {
+    cairo_t* measure = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(dc) : nullptr;
+    const std::vector<GciGlyph> cells = ArrangeRun(measure, text.option, setup, glyphs, count);
+    if (measure) {
+      cairo_new_path(measure);
+      cairo_rectangle(measure, 0, 0, 0, 0);
+      cairo_clip(measure);
+      BwEndCairoDraw(measure);
+    }
+    FillCells(dc, context->rop, setup, text.background, cells.data(), count);
+  }
+  cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(dc) : nullptr;
+  const std::vector<GciGlyph> placed = ArrangeRun(cr, text.option, setup, glyphs, count);
   if (cr) {
-    DrawDirect(cr, setup, *output, glyphs, count);
+    DrawDirect(cr, setup, drawn, placed.data(), count);
     BwEndCairoDraw(cr);
   } else {
-    DrawThroughGdi(context->dc, context->rop, setup, *output, glyphs, count);
+    DrawThroughGdi(dc, context->rop, setup, drawn, placed.data(), count);
   }
+  if (saved) RestoreDC(dc, saved);
   return TRUE;
 }

@@ -183,13 +183,11 @@ TEST(GciDrawTest, EllipsesWithSidesFarApartDrawWhatLiesInside) {
       GciSetLineColor(bitmap.get(), kRed);
       GciSetFillColor(bitmap.get(), kBlue);
       GciSetFillMode(bitmap.get(), filled ? GCI_FILL_ON : GCI_FILL_OFF);
-      ASSERT_TRUE(GciEllipse(bitmap.get(), c.corners));
+      ASSERT_TRUE(GciEllipseInParallelogram(bitmap.get(), c.corners));
       for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
           const char want = c.rows[y][x];
-          const COLORREF colour = want == '#'                 ? kRed
-                                  : want == '+' && filled ? kBlue
-                                                              : kWhite;
+          const COLORREF colour = want == '#' ? kRed : want == '+' && filled ? kBlue : kWhite;
           ASSERT_EQ(bitmap.PixelAt(x, y), colour) << filled << " " << x << "," << y;
         }
       }
@@ -278,7 +276,7 @@ TEST(GciDrawTest, AnImageIsCopiedInItsColoursInsideTheClip) {
   // bitmap's edge is cut there.
   Bitmap clipped(4, 4);
   const RECT clip{1, 0, 4, 4};
-  GciSetClipRect(clipped.get(), &clip);
+  GciSetClipBox(clipped.get(), &clip, 0);
   ASSERT_TRUE(GciDrawImage(clipped.get(), 0, 2, 3, 2, image));
   EXPECT_EQ(clipped.PixelAt(0, 2), kWhite);
   EXPECT_EQ(clipped.PixelAt(1, 2), kBlue);

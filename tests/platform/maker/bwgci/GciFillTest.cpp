@@ -278,7 +278,7 @@ TEST(GciFillTest, ReleasingASelectedObjectLeavesTheContextItsCopy) {
   EXPECT_FALSE(GciReleaseObject(answered));
   // Releasing the second while selected, then clearing the clip, lets it go.
   EXPECT_TRUE(GciReleaseObject(second));
-  EXPECT_TRUE(GciSetClipRect(image.get(), nullptr));
+  EXPECT_TRUE(GciSetClipBox(image.get(), nullptr, 0));
   EXPECT_EQ(GciSelectObject(image.get(), second), nullptr);
   // A released pen is not selected again; the context lets it go when the
   // context goes.

@@ -76,7 +76,7 @@ TEST(GciShapesTest, AnEllipseStandsInItsParallelogramAndFillsWhileFillingIsOn) {
   Bitmap bitmap(9, 9, kBlack);
   GciSetLineColor(bitmap.get(), kWhite);
   const POINT corners[3] = {{1, 1}, {1, 8}, {8, 1}};
-  ASSERT_TRUE(GciEllipse(bitmap.get(), corners));
+  ASSERT_TRUE(GciEllipseInParallelogram(bitmap.get(), corners));
   const std::vector<std::string> outline = bitmap.Rows(kWhite);
   // The outline touches every side of the bounds within right - 1 and
   // bottom - 1, and leaves the centre empty.
@@ -93,20 +93,20 @@ TEST(GciShapesTest, AnEllipseStandsInItsParallelogramAndFillsWhileFillingIsOn) {
   GciSetLineColor(filled.get(), kWhite);
   EXPECT_EQ(GciSetFillColor(filled.get(), kRed), kWhite);
   EXPECT_EQ(GciSetFillMode(filled.get(), GCI_FILL_ON), GCI_FILL_OFF);
-  ASSERT_TRUE(GciEllipse(filled.get(), corners));
+  ASSERT_TRUE(GciEllipseInParallelogram(filled.get(), corners));
   EXPECT_EQ(GciGetPixel(filled.get(), 4, 4), kRed);
   // The outline is the same as without filling.
   EXPECT_EQ(filled.Rows(kWhite), outline);
 }
 
-TEST(GciShapesTest, ASlantedParallelogramIsRefused) {
+TEST(GciShapesTest, BadEllipsesAreRefused) {
   Bitmap bitmap(9, 9);
-  const POINT slanted[3] = {{1, 1}, {3, 8}, {8, 1}};
-  EXPECT_FALSE(GciEllipse(bitmap.get(), slanted));
+  EXPECT_FALSE(GciEllipseInParallelogram(bitmap.get(), nullptr));
   int32_t code = -1;
   ASSERT_TRUE(GciQueryContext(bitmap.get(), &code));
   EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
-  EXPECT_FALSE(GciEllipse(bitmap.get(), nullptr));
+  const POINT far[3] = {{1, 1}, {3, 1 << 30}, {8, 1}};
+  EXPECT_FALSE(GciEllipseInParallelogram(bitmap.get(), far));
   EXPECT_EQ(GciSetFillMode(bitmap.get(), 2), -1);
 }
 
@@ -135,7 +135,7 @@ TEST(GciShapesTest, ExclusiveOrShapesDrawnTwiceRestoreThePixels) {
   for (int pass = 0; pass < 2; ++pass) {
     ASSERT_TRUE(GciLine(bitmap.get(), 0, 0, 11, 7));
     ASSERT_TRUE(GciRectangle(bitmap.get(), 1, 1, 9, 9));
-    ASSERT_TRUE(GciEllipse(bitmap.get(), corners));
+    ASSERT_TRUE(GciEllipseInParallelogram(bitmap.get(), corners));
     ASSERT_TRUE(GciPoint(bitmap.get(), 5, 5));
     if (pass == 0) {
       EXPECT_NE(bitmap.Pixels(), before);
@@ -149,12 +149,12 @@ TEST(GciShapesTest, TheClipRectangleKeepsDrawingInsideUntilItIsRemoved) {
   Bitmap bitmap(8, 3, kBlack);
   GciSetLineColor(bitmap.get(), kWhite);
   const RECT clip{2, 0, 5, 3};
-  ASSERT_TRUE(GciSetClipRect(bitmap.get(), &clip));
+  ASSERT_TRUE(GciSetClipBox(bitmap.get(), &clip, 0));
   ASSERT_TRUE(GciLine(bitmap.get(), 0, 1, 8, 1));
   ASSERT_TRUE(GciPoint(bitmap.get(), 6, 0));
   ASSERT_TRUE(GciFillRectangle(bitmap.get(), 0, 2, 8, 3, kWhite, nullptr));
   EXPECT_EQ(bitmap.Rows(kWhite), (std::vector<std::string>{"........", "..###...", "..###..."}));
-  ASSERT_TRUE(GciSetClipRect(bitmap.get(), nullptr));
+  ASSERT_TRUE(GciSetClipBox(bitmap.get(), nullptr, 0));
   ASSERT_TRUE(GciPoint(bitmap.get(), 6, 0));
   EXPECT_EQ(GciGetPixel(bitmap.get(), 6, 0), kWhite);
 }

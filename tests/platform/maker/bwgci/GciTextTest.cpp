@@ -38,7 +38,7 @@ class GciText : public testing::Test {
   }
   BOOL Draw(const GciTextOutput& out, WCHAR code, double x = kSide / 2, double y = kSide / 2) {
     GciGlyph glyph{x, y, code};
-    return GciExtTextOut(context_, &out, &glyph, 1);
+    return GciDrawTextEx(context_, &out, &glyph, 1);
   }
   // The pixels as the bitmap's own bits hold them (rows top first).
   COLORREF At(int x, int y) const {
@@ -216,20 +216,20 @@ TEST_F(GciText, BadArgumentsAndMissingTargetsAreRefused) {
   GciGlyph glyph{10, 10, u'A'};
   int32_t code = 0;
   out.kind = 5;
-  EXPECT_FALSE(GciExtTextOut(context_, &out, &glyph, 1));
+  EXPECT_FALSE(GciDrawTextEx(context_, &out, &glyph, 1));
   ASSERT_TRUE(GciQueryContext(context_, &code));
   EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
   out.kind = GCI_TEXT_FILLED;
-  EXPECT_FALSE(GciExtTextOut(context_, &out, nullptr, 1));
-  EXPECT_FALSE(GciExtTextOut(nullptr, &out, &glyph, 1));
+  EXPECT_FALSE(GciDrawTextEx(context_, &out, nullptr, 1));
+  EXPECT_FALSE(GciDrawTextEx(nullptr, &out, &glyph, 1));
   HGCI bare = GciCreateContext(nullptr);
-  EXPECT_FALSE(GciExtTextOut(bare, &out, &glyph, 1));
+  EXPECT_FALSE(GciDrawTextEx(bare, &out, &glyph, 1));
   ASSERT_TRUE(GciQueryContext(bare, &code));
   EXPECT_EQ(code, GCI_ERROR_NO_TARGET);
   GciDestroyContext(bare);
   // Control codes draw nothing and are no error.
   glyph.code = 9;
-  EXPECT_TRUE(GciExtTextOut(context_, &out, &glyph, 1));
+  EXPECT_TRUE(GciDrawTextEx(context_, &out, &glyph, 1));
   EXPECT_EQ(Count(kBlue), 0);
 }
 

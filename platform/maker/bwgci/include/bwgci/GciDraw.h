@@ -121,9 +121,10 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 BOOL GciFillRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
                       const uint8_t* rows);
 
-// Closed shapes (GciRectangle, GciEllipse) are filled in the fill colour
-// before their outline is drawn while the fill mode is GCI_FILL_ON. Each
-// setter answers the value it replaces; another mode is refused (-1).
+// Closed shapes (GciRectangle, GciPolygon, GciEllipseInParallelogram) are
+// filled in the fill colour before their outline is drawn while the fill
+// mode is GCI_FILL_ON. Each setter answers the value it replaces; another
+// mode is refused (-1).
 inline constexpr int GCI_FILL_OFF = 0;
 inline constexpr int GCI_FILL_ON = 1;
 COLORREF GciSetFillColor(HGCI context, COLORREF color);
@@ -131,13 +132,15 @@ int GciSetFillMode(HGCI context, int mode);
 
 // The ellipse the parallelogram of three corners encloses (the fourth
 // corner is corner 1 + corner 2 - corner 0), in the line colour with the
-// raster operation, filled first while the fill mode is on. Its pixels are
-// GDI's Ellipse over the corners' bounds: the right and bottom edges lie
-// one pixel inside. A slanted parallelogram (corner 1 not straight below
-// or above corner 0, or corner 2 not level with it) is refused
-// (GCI_ERROR_BAD_ARGUMENT): not built yet, waits for a caller that draws
-// turned ellipses.
-BOOL GciEllipse(HGCI context, const POINT* corners);
+// raster operation, filled first while the fill mode is on, and inside a
+// filling bracket filled (GciFill.h) and not outlined. An upright
+// parallelogram (corner 1 straight below or above corner 0, corner 2 level
+// with it) gives GDI's Ellipse over the corners' bounds: the right and
+// bottom edges lie one pixel inside. A slanted one gives the turned or
+// sheared ellipse that touches the middle of each of its sides, through
+// the centres of its pixels. FALSE (GCI_ERROR_BAD_ARGUMENT) for no
+// corners.
+BOOL GciEllipseInParallelogram(HGCI context, const POINT* corners);
 
 // Copies an image of width x height colours (COLORREF, rows top down) with
 // its top-left corner at (left, top), inside the clip; the raster
@@ -147,12 +150,37 @@ BOOL GciEllipse(HGCI context, const POINT* corners);
 BOOL GciDrawImage(HGCI context, LONG left, LONG top, LONG width, LONG height,
                   const COLORREF* pixels);
 
+// A polygon through count points (at least 2) in the line colour with the
+// raster operation and the selected pen's width. A closed one (closed
+// TRUE) joins its last point to its first and is filled as GciRectangle
+// is: in the fill colour first while the fill mode is on, and inside a
+// filling bracket filled (by winding) and not outlined. An open one is a
+// line through the points, its last pixel left out as GciLine leaves it.
+// FALSE (GCI_ERROR_BAD_ARGUMENT) for no points or fewer than 2.
+BOOL GciPolygon(HGCI context, int count, const POINT* points, BOOL closed);
+
+// The current point, and a line from it to (x, y) that makes (x, y) the
+// current point, drawn as GciLine draws. A new context's current point is
+// (0, 0).
+BOOL GciMoveTo(HGCI context, LONG x, LONG y);
+BOOL GciLineTo(HGCI context, LONG x, LONG y);
+
 // One pixel in the line colour with the raster operation.
 BOOL GciPoint(HGCI context, LONG x, LONG y);
 
-// Keeps every later drawing of the context inside the rectangle (right and
-// bottom edges outside); null removes the clip.
-BOOL GciSetClipRect(HGCI context, const RECT* clip);
+// The clip box: keeps every later drawing of the context inside the
+// rectangle (right and bottom edges outside); null removes it. reserved
+// must be 0 (else FALSE, GCI_ERROR_BAD_ARGUMENT, the clip unchanged).
+// Setting a box lets go the clipping region selected before.
+BOOL GciSetClipBox(HGCI context, const RECT* clip, int reserved);
+// TRUE and the clip box while one is set; FALSE and an empty rectangle
+// when none is (drawing is not clipped) or for an unknown context.
+BOOL GciGetClipBox(HGCI context, RECT* clip);
+// Narrows the clip box to its common part with the rectangle (the
+// rectangle alone when no box is set); a rectangle that does not meet the
+// box leaves an empty one, in which nothing is drawn. FALSE
+// (GCI_ERROR_BAD_ARGUMENT) for no rectangle.
+BOOL GciIntersectClip(HGCI context, const RECT* rect);
 
 // The colour of a pixel of a bitmap context's image; CLR_INVALID for a
 // context without an image or a point outside it.

@@ -4,7 +4,8 @@
 //
 // Between GciBeginFill and GciEndFill a closed shape (GciRectangle) is
 // filled and not outlined, whatever the fill mode. What fills it, first
-// found first: the selected pattern brush (its set dots in its set colour,
+// found first: the context's pattern (bwgci/GciPattern.h); the selected
+// pattern brush (its set dots in its set colour,
 // its clear dots in its clear colour); else the hatch of the context (its
 // set dots in the fill colour, its clear dots in the hatch background
 // colour); else the fill colour everywhere. Patterns and hatches are tiled
@@ -62,7 +63,7 @@ BOOL GciEndFill(HGCI context);
 // are not read. A clipping region (GCI_REGION_CLIP) is the rectangle of
 // width x height pixels from (left, top); a width or height of 0 makes an
 // empty region, in which nothing is drawn. Selecting it (GciSelectObject)
-// makes a copy of it the context's clip rectangle, as GciSetClipRect does,
+// makes a copy of it the context's clip rectangle, as GciSetClipBox does,
 // and answers the region selected before (the pen or pattern selected
 // stays); the region may be released at once.
 inline constexpr int GCI_REGION_CLIP = 1;

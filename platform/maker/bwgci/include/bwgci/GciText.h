@@ -50,22 +50,28 @@ struct GciGlyph {
   WCHAR code;
 };
 
+// The context's text and clip settings (bwgci/GciTextRecords.h) take
+// part too: the text option bits may give the run the text record's colour,
+// centre it on its first point or stand it on its points' baseline; opaque
+// text fills each character's cell in the text background colour first;
+// the clip box holds text only while the clip settings say so.
+//
 // FALSE for a context the library does not know, bad arguments
 // (GCI_ERROR_BAD_ARGUMENT), no attached device context
 // (GCI_ERROR_NO_TARGET) or a face that cannot be found.
-BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count);
+BOOL GciDrawTextEx(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count);
 
-// The advances by which GciExtTextOut centres each character's glyph across
+// The advances by which GciDrawTextEx centres each character's glyph across
 // its cell, in logical units of the context's device context: the glyph's
 // own advance at the output's size as it is drawn there (hinted to whole
 // units of the device the DC draws on), 0 for a character it draws
 // nothing for. A caller that places characters at advances of its own
 // puts a glyph's cell centre at its origin plus half this advance. FALSE
-// as GciExtTextOut.
+// as GciDrawTextEx.
 BOOL GciGetGlyphAdvances(HGCI context, const GciTextOutput* output, const WCHAR* codes, int count,
                          double* advances);
 
-// For tests: while recording is on, every call of GciExtTextOut that
+// For tests: while recording is on, every call of GciDrawTextEx that
 // reached a target is kept with its output record and its glyphs; turning
 // recording on or off empties the record.
 struct BwGciTextCall {
