@@ -212,6 +212,26 @@ TEST_F(WindowlessItems, GetTextCopiesIntoTheCallersBuffer) {
   EXPECT_EQ(dialog_.FindItem(102)->SendMessage(WM_GETTEXTLENGTH, 0, 0), 6);
 }
 
+// A character outside the basic plane (two UTF-16 units) is copied whole or
+// not at all: a buffer that ends between its halves stops before it.
+TEST_F(WindowlessItems, GetTextNeverSplitsACharacter) {
+  CBxDlgItem* label = dialog_.FindItem(100);
+  label->SetWindowText(u"A\U0001F600B");
+  struct Case {
+    WPARAM size;
+    std::u16string text;
+  };
+  const Case cases[] = {{2, u"A"}, {3, u"A"}, {4, u"A\U0001F600"}, {5, u"A\U0001F600B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    char16_t buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    const LRESULT got = label->SendMessage(WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_EQ(got, static_cast<LRESULT>(c.text.size()));
+    EXPECT_EQ(std::u16string(buffer), c.text);
+  }
+}
+
 TEST_F(WindowlessItems, ShowingTwiceRaisesOneShowEvent) {
   CBxDlgItem* item = dialog_.FindItem(108);
   BwClearWinEventLog();
