@@ -253,6 +253,35 @@ TEST_F(TemplateDialogs, DoubleClickingARadioButtonPostsOk) {
   }
 }
 
+// The same through the mouse: a real double click on a windowed radio
+// button accepts the dialog unless the extras cleared its layout bit 0.
+TEST_F(TemplateDialogs, DoubleClickingARadioButtonWithTheMouseAcceptsTheDialog) {
+  for (const int id : {102, 103}) {
+    SCOPED_TRACE(id);
+    RoadDialog dialog(false);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    ShowWindow(hwnd, SW_SHOW);
+    RECT r{};
+    GetWindowRect(GetDlgItem(hwnd, id), &r);
+    BwFeedClick(r.left + 4, (r.top + r.bottom) / 2);
+    BwFeedClick(r.left + 4, (r.top + r.bottom) / 2);
+    bool accepted = false;
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == hwnd && msg.message == WM_COMMAND &&
+          msg.wParam == MAKEWPARAM(IDOK, BN_CLICKED)) {
+        accepted = true;
+        continue;
+      }
+      if (!dialog.PreTranslateMessage(&msg)) DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(accepted, id == 102);
+    EXPECT_EQ(SendMessageW(GetDlgItem(hwnd, id), BM_GETCHECK, 0, 0), BST_CHECKED);
+    dialog.DestroyWindow();
+  }
+}
+
 TEST_F(TemplateDialogs, AnExtrasRecordPassingItsResourceEndsTheDialogWithMinusOne) {
   CWnd parent;
   ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP, 0, 0, 50, 50, nullptr, 0));

@@ -288,6 +288,42 @@ TEST_F(WindowlessItems, EnterClicksTheFocusedPushButtonOrTheDefault) {
   EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{IDCANCEL, 0}}));
 }
 
+// DM_SETDEFID moves the default look from OK to the new default, and Enter
+// in the edit then clicks that one.
+TEST_F(WindowlessItems, ANewDefaultIdMovesTheDefaultLookAndEnter) {
+  ASSERT_EQ(FocusedId(), 101);
+  EXPECT_EQ(SendMessageW(hwnd_, DM_SETDEFID, 108, 0), TRUE);
+  EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd_, DM_GETDEFID, 0, 0)), 0x534B006Cu);
+  EXPECT_EQ(dialog_.FindItem(IDOK)->DlgCode(), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+  EXPECT_EQ(dialog_.FindItem(108)->DlgCode(), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+  EXPECT_EQ(SendMessageW(hwnd_, DM_SETDEFID, 108, 0), TRUE);
+  Press(VK_RETURN);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{108, 0}}));
+}
+
+// WM_NEXTDLGCTL moves to the next or previous tab stop, wrapping, or to the
+// window it names.
+TEST_F(WindowlessItems, NextDialogControlMovesAmongTheTabStops) {
+  ASSERT_EQ(FocusedId(), 101);
+  struct Case {
+    WPARAM wParam;
+    LPARAM lParam;
+    int focused;
+  };
+  HWND edit = GetDlgItem(hwnd_, 101);
+  const Case cases[] = {
+      {0, 0, 102}, {0, 0, 103}, {1, 0, 102},
+      {1, 0, 101}, {1, 0, 2},  // back from the first tab stop: the last
+      {0, 0, 101}, {0, 0, 102}, {reinterpret_cast<WPARAM>(edit), TRUE, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wParam << " to " << c.focused);
+    EXPECT_EQ(SendMessageW(hwnd_, WM_NEXTDLGCTL, c.wParam, c.lParam), 0);
+    EXPECT_EQ(FocusedId(), c.focused);
+  }
+  EXPECT_EQ(GetFocus(), edit);
+}
+
 TEST_F(WindowlessItems, MnemonicsFocusAndClick) {
   // A label's letter focuses the control after it.
   dialog_.FindItem(108)->SetFocus();
