@@ -24,6 +24,7 @@
 #include "zemalib/Zema.h"
 #include "zidu/DlgInitRecords.h"
 #include "zidu/Exceptions.h"
+#include "zidu/Frame.h"
 #include "zidu/ModuleState.h"
 #include "zidu/WinApp.h"
 
@@ -750,11 +751,14 @@ BOOL CBxDialog::ExecuteDlgInitData(std::span<const BYTE> data) {
   if (!kept.empty() && !ParseDlgInitRecords(kept, &records)) return FALSE;
   for (const DlgInitRecord& record : records) {
     UINT sent = 0;
-    if (record.message == LB_ADDSTRING || record.message == kWin16ListAddString) sent = LB_ADDSTRING;
-    if (record.message == CB_ADDSTRING || record.message == kWin16ComboAddString) sent = CB_ADDSTRING;
+    if (record.message == LB_ADDSTRING || record.message == kWin16ListAddString)
+      sent = LB_ADDSTRING;
+    if (record.message == CB_ADDSTRING || record.message == kWin16ComboAddString)
+      sent = CB_ADDSTRING;
     CBxDlgItem* item = FindItem(record.id);
     if (!sent || !item) continue;
-    const std::u16string text = ExtraText(std::vector<BYTE>(record.body.begin(), record.body.end()));
+    const std::u16string text =
+        ExtraText(std::vector<BYTE>(record.body.begin(), record.body.end()));
     item->SendMessage(sent, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   return TRUE;
@@ -1221,13 +1225,17 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
 
 BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
   if (command != HELP_CONTEXT) return ::WinHelpA(m_hWnd, HelpFilePath().c_str(), command, data);
-  // Modes end first: menus, captures and drags of the dialog and of the
-  // window holding it.
+  // Modes end first: menus, captures and drags of the dialog, of the
+  // window holding it and of every window inside them.
   HWND top = m_hWnd;
   while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
     top = ::GetParent(top);
   ::SendMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
-  if (top != m_hWnd) ::SendMessageW(top, WM_CANCELMODE, 0, 0);
+  AfxSendMessageToDescendants(m_hWnd, WM_CANCELMODE, 0, 0);
+  if (top != m_hWnd) {
+    ::SendMessageW(top, WM_CANCELMODE, 0, 0);
+    AfxSendMessageToDescendants(top, WM_CANCELMODE, 0, 0);
+  }
   if (HWND capture = ::GetCapture()) ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
   // The topic opens in the help file's secondary window.
   const std::string file = HelpFilePath() + ">proc1";

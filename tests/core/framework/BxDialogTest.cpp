@@ -492,6 +492,30 @@ TEST_F(TemplateDialogs, TheHelpCommandOpensTheDialogsTopic) {
   plain.DestroyWindow();
 }
 
+// Before the help opens, modes end in the dialog and in every window inside
+// it (an open list, a drag), not only in the window holding the capture.
+WNDPROC gEditProc = nullptr;
+int gEditCancelModes = 0;
+LRESULT CountingCancelMode(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CANCELMODE) ++gEditCancelModes;
+  return CallWindowProcW(gEditProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(TemplateDialogs, OpeningTheHelpEndsTheModesOfTheDialogsWindows) {
+  guard_.Reset(BwClearWinHelpCalls);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND edit = GetDlgItem(dialog.GetSafeHwnd(), 101);
+  gEditCancelModes = 0;
+  gEditProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingCancelMode)));
+  SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  EXPECT_EQ(BwWinHelpCalls().size(), 1u);
+  EXPECT_EQ(gEditCancelModes, 1);
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gEditProc));
+  dialog.DestroyWindow();
+}
+
 // Setting 3 detaches the input method: the dialog window and a list box
 // lose it at initialisation, an item set to 3 when it gets the focus; any
 // other setting gives it back.
