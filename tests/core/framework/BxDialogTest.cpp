@@ -164,8 +164,7 @@ TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
       [] { Press(VK_TAB); },           // wraps to the edit
       [] { With(VK_SHIFT, VK_TAB); },  // back to Cancel
       [] { With(VK_MENU, 'N'); },      // Alt+N: the edit after "&Name"
-      [] {                             // typed over the selected text
-        SetWindowTextW(GetFocus(), u"");
+      [] {                             // typed over the text "start" the focus selected
         Press('A');
         Press('B');
       },
