@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "../controls/BuiltInControls.h"
 #include "BxAccessibleItems.h"
 #include "DlgInitData.h"
 #include "ResourceModules.h"
@@ -127,6 +128,20 @@ bool IsFrameworkComboBox(HWND hwnd) {
   for (char16_t& c : text)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
   return text == u"COMBOBOX";
+}
+
+// Whether a window's double click on a list item may accept the dialog: a
+// list box of the framework (the standard list class) or a built-in
+// control that calls itself a list.
+bool IsAcceptingList(HWND hwnd) {
+  WCHAR name[16] = {};
+  const int length = hwnd ? ::GetClassNameW(hwnd, name, 16) : 0;
+  std::u16string text(name, static_cast<size_t>(length > 0 ? length : 0));
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  if (text == u"LISTBOX") return true;
+  IBxCtrl* part = hwnd ? FindNativeControl(hwnd) : nullptr;
+  return part && part->GetControlKind() == kBxKindList;
 }
 
 // The framework combo box a window is or lies in (its edit field); null
@@ -1507,12 +1522,15 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (helpId_ != 0 && helpId_ != static_cast<DWORD>(-1)) WinHelp(helpId_, HELP_CONTEXT);
         return 0;
       }
-      // A double click on a radio button accepts the dialog unless the
-      // item's layout word says otherwise.
-      if (code == BN_DOUBLECLICKED) {
+      // A double click on a radio button or on an item of a list accepts
+      // the dialog unless the item's layout word says otherwise.
+      if (code == BN_DOUBLECLICKED || code == LBN_DBLCLK) {
         for (CBxDlgItem* it = first_; it; it = it->next_) {
           if (it->Id() != id) continue;
-          if ((it->Layout() & kLayoutDoubleClickAccepts) && (it->DlgCode() & DLGC_RADIOBUTTON))
+          const bool doubleClick = code == BN_DOUBLECLICKED
+                                       ? (it->DlgCode() & DLGC_RADIOBUTTON) != 0
+                                       : IsAcceptingList(reinterpret_cast<HWND>(lParam));
+          if ((it->Layout() & kLayoutDoubleClickAccepts) && doubleClick)
             ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           break;
         }

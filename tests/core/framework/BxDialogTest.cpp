@@ -252,6 +252,31 @@ TEST_F(TemplateDialogs, DoubleClickingARadioButtonPostsOk) {
   }
 }
 
+// A double click on an item of a list box, the standard one or a built-in
+// list, accepts the dialog as a double click on a radio button does; the
+// same notice from an edit does not.
+TEST_F(TemplateDialogs, DoubleClickingAListItemPostsOk) {
+  struct Case {
+    UINT templateId;
+    int id;
+    bool accepts;
+  };
+  const Case cases[] = {{kRoadDialog, 105, true}, {4005, 101, true}, {kRoadDialog, 101, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.templateId << " " << c.id);
+    CBxDialog dialog(c.templateId);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(c.id, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hwnd, c.id)));
+    MSG msg{};
+    const bool posted = PeekMessageW(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) != 0;
+    EXPECT_EQ(posted, c.accepts);
+    if (posted) EXPECT_EQ(msg.wParam, MAKEWPARAM(IDOK, BN_CLICKED));
+    dialog.DestroyWindow();
+  }
+}
+
 // The same through the mouse: a real double click on a windowed radio
 // button accepts the dialog unless the extras cleared its layout bit 0.
 TEST_F(TemplateDialogs, DoubleClickingARadioButtonWithTheMouseAcceptsTheDialog) {

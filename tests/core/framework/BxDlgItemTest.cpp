@@ -232,6 +232,29 @@ TEST_F(WindowlessItems, GetTextNeverSplitsACharacter) {
   }
 }
 
+// BM_SETCHECK keeps each style's states: values past them become the
+// highest one; an auto radio button is a tab stop while checked; a push
+// button has no check state.
+TEST_F(WindowlessItems, SetCheckKeepsToTheStylesStates) {
+  struct Case {
+    UINT id;
+    WPARAM value;
+    LRESULT check;
+  };
+  const Case cases[] = {
+      {102, 5, BST_CHECKED},       {102, 0, BST_UNCHECKED}, {102, 2, BST_CHECKED},
+      {104, 7, BST_INDETERMINATE}, {104, 1, BST_CHECKED},   {105, 3, BST_CHECKED},
+      {105, 0, BST_UNCHECKED},     {108, 1, BST_UNCHECKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.value);
+    EXPECT_EQ(dialog_.FindItem(c.id)->SendMessage(BM_SETCHECK, c.value, 0), 0);
+    EXPECT_EQ(Check(c.id), c.check);
+    if (c.id == 105)
+      EXPECT_EQ((dialog_.FindItem(105)->Style() & WS_TABSTOP) != 0, c.check == BST_CHECKED);
+  }
+}
+
 TEST_F(WindowlessItems, ShowingTwiceRaisesOneShowEvent) {
   CBxDlgItem* item = dialog_.FindItem(108);
   BwClearWinEventLog();
