@@ -255,6 +255,22 @@ TEST_F(WindowlessItems, SetCheckKeepsToTheStylesStates) {
   }
 }
 
+// A new text set through the item tells accessibility clients of the new
+// name, naming the item on the dialog window.
+TEST_F(WindowlessItems, ANewTextRaisesANameChangeEvent) {
+  BwClearWinEventLog();
+  dialog_.FindItem(102)->SetWindowText(u"&Pear");
+  ASSERT_EQ(BwWinEventLog().size(), 1u);
+  const BwWinEvent e = BwWinEventLog()[0];
+  EXPECT_EQ(e.event, static_cast<DWORD>(EVENT_OBJECT_NAMECHANGE));
+  EXPECT_EQ(e.hwnd, hwnd_);
+  EXPECT_EQ(e.idObject, OBJID_CLIENT);
+  EXPECT_EQ(e.idChild, 102);
+  char16_t text[8] = {};
+  EXPECT_EQ(dialog_.FindItem(102)->SendMessage(WM_GETTEXT, 8, reinterpret_cast<LPARAM>(text)), 5);
+  EXPECT_EQ(std::u16string(text), u"&Pear");
+}
+
 TEST_F(WindowlessItems, ShowingTwiceRaisesOneShowEvent) {
   CBxDlgItem* item = dialog_.FindItem(108);
   BwClearWinEventLog();
