@@ -594,9 +594,15 @@ std::vector<WPARAM>& ProbeWheels() {
   return wheels;
 }
 
+std::vector<std::pair<WPARAM, LPARAM>>& ProbeImages() {
+  static std::vector<std::pair<WPARAM, LPARAM>> images;
+  return images;
+}
+
 LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PALETTECHANGED) ProbePaletteChanges().push_back(wParam);
   if (message == WM_MOUSEWHEEL) ProbeWheels().push_back(wParam);
+  if (message == BM_SETIMAGE) ProbeImages().emplace_back(wParam, lParam);
   if (message == kWideTextMessage && wParam == 0) {
     ProbeTexts().push_back(reinterpret_cast<const CBxWString*>(lParam)->str());
     return 0;
@@ -615,12 +621,21 @@ TEST_F(TemplateDialogs, WideTextRecordsReachTheirItemAsAWideString) {
   guard_.AtEnd([] {
     UnregisterClassW(u"BxWideProbe", GetModuleHandleW(nullptr));
     ProbeTexts().clear();
+    ProbeImages().clear();
   });
   ProbeTexts().clear();
+  ProbeImages().clear();
   CBxDialog dialog(kWideTextDialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   const std::vector<std::u16string> expected = {u"あBC", u"Shapes", u"XY"};
   EXPECT_EQ(ProbeTexts(), expected);
+  // The image record of exactly 4 bytes is sent, the short one is not;
+  // the style records change the probe's styles and OK's.
+  EXPECT_EQ(ProbeImages(), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0x0203}}));
+  HWND probeWindow = GetDlgItem(dialog.GetSafeHwnd(), 300);
+  EXPECT_TRUE(GetWindowLongW(probeWindow, GWL_STYLE) & WS_TABSTOP);
+  EXPECT_TRUE(GetWindowLongW(probeWindow, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(dialog.FindItem(IDOK)->Style() & WS_TABSTOP);
   // A palette change reaches the dialog's own controls.
   ProbePaletteChanges().clear();
   HWND changer = dialog.GetSafeHwnd();
