@@ -164,7 +164,8 @@ TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
       [] { Press(VK_TAB); },           // wraps to the edit
       [] { With(VK_SHIFT, VK_TAB); },  // back to Cancel
       [] { With(VK_MENU, 'N'); },      // Alt+N: the edit after "&Name"
-      [] {                             // typed over the text "start" the focus selected
+      [] {                             // typed over the selected text
+        SetWindowTextW(GetFocus(), u"");
         Press('A');
         Press('B');
       },

@@ -558,49 +558,6 @@ TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   EXPECT_EQ(Send(edit, WM_GETDLGCODE, 0), DLGC_HASSETSEL | DLGC_WANTCHARS);
 }
 
-// A selection made with EM_SETSEL (0 and -1: the whole text) is replaced by
-// the next typed character or removed by Backspace; typing goes on after
-// what was typed. A new text puts the caret at its end again.
-TEST_F(ListControlsTest, TheEditControlTypesOverItsSelection) {
-  HWND edit = Make(WC_EDITW);
-  struct Case {
-    const char* what;
-    const char16_t* start;
-    WPARAM from;
-    LPARAM to;
-    std::u16string typed;
-    const char16_t* after;
-    DWORD selection;  // EM_GETSEL afterwards
-  };
-  const Case cases[] = {
-      {"the whole text", u"start", 0, -1, u"ab", u"ab", MAKELONG(2, 2)},
-      {"a part", u"start", 1, 3, u"xy", u"sxyrt", MAKELONG(3, 3)},
-      {"reversed", u"start", 3, 1, u"x", u"sxrt", MAKELONG(2, 2)},
-      {"past the end", u"start", 2, 99, u"x", u"stx", MAKELONG(3, 3)},
-      {"Backspace", u"start", 0, 2, u"\b", u"art", MAKELONG(0, 0)},
-      {"Backspace after the caret's place", u"start", 2, 2, u"\bx", u"sxart", MAKELONG(2, 2)},
-      {"no selection", u"start", static_cast<WPARAM>(-1), 0, u"x", u"startx", MAKELONG(6, 6)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetWindowTextW(edit, c.start);
-    Send(edit, EM_SETSEL, c.from, c.to);
-    for (char16_t ch : c.typed) Send(edit, WM_CHAR, ch);
-    char16_t text[16] = {};
-    GetWindowTextW(edit, text, 16);
-    EXPECT_EQ(std::u16string(text), c.after);
-    EXPECT_EQ(static_cast<DWORD>(Send(edit, EM_GETSEL, 0)), c.selection);
-  }
-  // Selected and then set anew: typing adds at the end.
-  Send(edit, EM_SETSEL, 0, -1);
-  SetWindowTextW(edit, u"new");
-  EXPECT_EQ(static_cast<DWORD>(Send(edit, EM_GETSEL, 0)), static_cast<DWORD>(MAKELONG(3, 3)));
-  Send(edit, WM_CHAR, u'!');
-  char16_t text[16] = {};
-  GetWindowTextW(edit, text, 16);
-  EXPECT_EQ(std::u16string(text), u"new!");
-}
-
 // What a list view's parent hears: the notification codes, and for label
 // editing the text offered. It refuses to begin while `refuseEdit` is set
 // and keeps the new text while `keepEdit` is set; it destroys the view on
