@@ -164,8 +164,8 @@ TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
       [] { Press(VK_TAB); },           // wraps to the edit
       [] { With(VK_SHIFT, VK_TAB); },  // back to Cancel
       [] { With(VK_MENU, 'N'); },      // Alt+N: the edit after "&Name"
-      [] {                             // typed over the selected text
-        SetWindowTextW(GetFocus(), u"");
+      [] {                             // "start" erased with Backspace, then typed
+        for (int i = 0; i < 5; ++i) Press(VK_BACK);
         Press('A');
         Press('B');
       },
