@@ -392,6 +392,32 @@ TEST_F(WindowlessItems, MnemonicsFocusAndClick) {
   EXPECT_EQ(BwMessageBeepCount(), beeps);  // a top-level dialog leaves it
 }
 
+// A dialog that is a child window, inside a window that is no framework
+// dialog, takes a letter nobody has and beeps.
+TEST_F(WindowlessItems, AChildDialogBeepsAtALetterNobodyHas) {
+  CWnd parent;
+  ASSERT_TRUE(
+      parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, 0));
+  dialog_.DestroyWindow();
+  ASSERT_TRUE(dialog_.CreateFromTemplate(kItemsDialog, parent.GetSafeHwnd()));
+  hwnd_ = dialog_.GetSafeHwnd();
+  SetWindowLongW(hwnd_, GWL_STYLE, (GetWindowLongW(hwnd_, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+  SetParent(hwnd_, parent.GetSafeHwnd());
+  ShowWindow(hwnd_, SW_SHOW);
+  dialog_.FindItem(102)->SetFocus();
+  ASSERT_EQ(GetFocus(), hwnd_);
+  const unsigned beeps = BwMessageBeepCount();
+  With(VK_MENU, 'Z');
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(FocusedId(), 102);
+  // A letter it has still moves the focus.
+  With(VK_MENU, 'T');
+  EXPECT_EQ(FocusedId(), 104);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  dialog_.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 TEST_F(WindowlessItems, ArrowsMoveInTheGroupAndPassOverLabels) {
   Click(105);
   ASSERT_EQ(FocusedId(), 105);
