@@ -1116,6 +1116,9 @@ BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
     ::MessageBeep(0);
     return TRUE;
   }
+  // A message-filter hook (a help or training mode) may take the key first.
+  MSG filtered = *msg;
+  if (::CallMsgFilterW(&filtered, MSGF_DIALOGBOX)) return TRUE;
   CBxDlgItem* first = match;
   while (match->Style() & WS_DISABLED) {
     match = FindMnemonicItem(match, character);

@@ -392,6 +392,28 @@ TEST_F(WindowlessItems, MnemonicsFocusAndClick) {
   EXPECT_EQ(BwMessageBeepCount(), beeps);  // a top-level dialog leaves it
 }
 
+// A message-filter hook may take a mnemonic before the dialog acts on it.
+int gDialogFilterCalls = 0;
+LRESULT TakingFilter(int code, WPARAM, LPARAM) {
+  if (code == MSGF_DIALOGBOX) ++gDialogFilterCalls;
+  return 1;
+}
+
+TEST_F(WindowlessItems, AMessageFilterHookMayTakeAMnemonic) {
+  dialog_.FindItem(102)->SetFocus();
+  gDialogFilterCalls = 0;
+  HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, TakingFilter, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  With(VK_MENU, 'T');
+  EXPECT_EQ(gDialogFilterCalls, 1);
+  EXPECT_EQ(FocusedId(), 102);
+  EXPECT_EQ(Check(104), BST_UNCHECKED);
+  UnhookWindowsHookEx(hook);
+  With(VK_MENU, 'T');
+  EXPECT_EQ(FocusedId(), 104);
+  EXPECT_EQ(Check(104), BST_INDETERMINATE);
+}
+
 // A dialog that is a child window, inside a window that is no framework
 // dialog, takes a letter nobody has and beeps.
 TEST_F(WindowlessItems, AChildDialogBeepsAtALetterNobodyHas) {
