@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "../controls/BuiltInControls.h"
 #include "BxAccessibleItems.h"
 #include "DlgInitData.h"
 #include "ResourceModules.h"
@@ -24,6 +25,7 @@
 #include "zemalib/Zema.h"
 #include "zidu/DlgInitRecords.h"
 #include "zidu/Exceptions.h"
+#include "zidu/Frame.h"
 #include "zidu/ModuleState.h"
 #include "zidu/WinApp.h"
 
@@ -126,6 +128,20 @@ bool IsFrameworkComboBox(HWND hwnd) {
   for (char16_t& c : text)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
   return text == u"COMBOBOX";
+}
+
+// Whether a window's double click on a list item may accept the dialog: a
+// list box of the framework (the standard list class) or a built-in
+// control that calls itself a list.
+bool IsAcceptingList(HWND hwnd) {
+  WCHAR name[16] = {};
+  const int length = hwnd ? ::GetClassNameW(hwnd, name, 16) : 0;
+  std::u16string text(name, static_cast<size_t>(length > 0 ? length : 0));
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  if (text == u"LISTBOX") return true;
+  IBxCtrl* part = hwnd ? FindNativeControl(hwnd) : nullptr;
+  return part && part->GetControlKind() == kBxKindList;
 }
 
 // The framework combo box a window is or lies in (its edit field); null
@@ -750,11 +766,14 @@ BOOL CBxDialog::ExecuteDlgInitData(std::span<const BYTE> data) {
   if (!kept.empty() && !ParseDlgInitRecords(kept, &records)) return FALSE;
   for (const DlgInitRecord& record : records) {
     UINT sent = 0;
-    if (record.message == LB_ADDSTRING || record.message == kWin16ListAddString) sent = LB_ADDSTRING;
-    if (record.message == CB_ADDSTRING || record.message == kWin16ComboAddString) sent = CB_ADDSTRING;
+    if (record.message == LB_ADDSTRING || record.message == kWin16ListAddString)
+      sent = LB_ADDSTRING;
+    if (record.message == CB_ADDSTRING || record.message == kWin16ComboAddString)
+      sent = CB_ADDSTRING;
     CBxDlgItem* item = FindItem(record.id);
     if (!sent || !item) continue;
-    const std::u16string text = ExtraText(std::vector<BYTE>(record.body.begin(), record.body.end()));
+    const std::u16string text =
+        ExtraText(std::vector<BYTE>(record.body.begin(), record.body.end()));
     item->SendMessage(sent, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   return TRUE;
@@ -1097,6 +1116,9 @@ BOOL CBxDialog::HandleMnemonicKey(const MSG* msg) {
     ::MessageBeep(0);
     return TRUE;
   }
+  // A message-filter hook (a help or training mode) may take the key first.
+  MSG filtered = *msg;
+  if (::CallMsgFilterW(&filtered, MSGF_DIALOGBOX)) return TRUE;
   CBxDlgItem* first = match;
   while (match->Style() & WS_DISABLED) {
     match = FindMnemonicItem(match, character);
@@ -1221,13 +1243,17 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
 
 BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
   if (command != HELP_CONTEXT) return ::WinHelpA(m_hWnd, HelpFilePath().c_str(), command, data);
-  // Modes end first: menus, captures and drags of the dialog and of the
-  // window holding it.
+  // Modes end first: menus, captures and drags of the dialog, of the
+  // window holding it and of every window inside them.
   HWND top = m_hWnd;
   while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
     top = ::GetParent(top);
   ::SendMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
-  if (top != m_hWnd) ::SendMessageW(top, WM_CANCELMODE, 0, 0);
+  AfxSendMessageToDescendants(m_hWnd, WM_CANCELMODE, 0, 0);
+  if (top != m_hWnd) {
+    ::SendMessageW(top, WM_CANCELMODE, 0, 0);
+    AfxSendMessageToDescendants(top, WM_CANCELMODE, 0, 0);
+  }
   if (HWND capture = ::GetCapture()) ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
   // The topic opens in the help file's secondary window.
   const std::string file = HelpFilePath() + ">proc1";
@@ -1499,12 +1525,15 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (helpId_ != 0 && helpId_ != static_cast<DWORD>(-1)) WinHelp(helpId_, HELP_CONTEXT);
         return 0;
       }
-      // A double click on a radio button accepts the dialog unless the
-      // item's layout word says otherwise.
-      if (code == BN_DOUBLECLICKED) {
+      // A double click on a radio button or on an item of a list accepts
+      // the dialog unless the item's layout word says otherwise.
+      if (code == BN_DOUBLECLICKED || code == LBN_DBLCLK) {
         for (CBxDlgItem* it = first_; it; it = it->next_) {
           if (it->Id() != id) continue;
-          if ((it->Layout() & kLayoutDoubleClickAccepts) && (it->DlgCode() & DLGC_RADIOBUTTON))
+          const bool doubleClick = code == BN_DOUBLECLICKED
+                                       ? (it->DlgCode() & DLGC_RADIOBUTTON) != 0
+                                       : IsAcceptingList(reinterpret_cast<HWND>(lParam));
+          if ((it->Layout() & kLayoutDoubleClickAccepts) && doubleClick)
             ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           break;
         }

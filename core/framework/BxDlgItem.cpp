@@ -667,7 +667,13 @@ DWORD CBxDlgItemWindowless::SetContextHelpId(DWORD helpId) {
 
 int CBxDlgItemWindowless::GetWindowText(LPWSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
-  const int count = std::min(static_cast<int>(text_.size()), size - 1);
+  int count = std::min(static_cast<int>(text_.size()), size - 1);
+  // A cut between the two halves of a character outside the basic plane
+  // would leave half a character: stop before it instead.
+  if (count > 0 && count < static_cast<int>(text_.size()) &&
+      text_[static_cast<size_t>(count) - 1] >= 0xD800 &&
+      text_[static_cast<size_t>(count) - 1] <= 0xDBFF)
+    --count;
   std::memcpy(buffer, text_.data(), static_cast<size_t>(count) * sizeof(char16_t));
   buffer[count] = u'\0';
   return count;

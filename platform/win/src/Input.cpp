@@ -347,7 +347,7 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return Focus().capture; }
 
 HHOOK SetWindowsHookExW(int kind, HOOKPROC proc, HINSTANCE, DWORD threadId) {
-  if ((kind != WH_MOUSE && kind != WH_KEYBOARD) || !proc) {
+  if ((kind != WH_MOUSE && kind != WH_KEYBOARD && kind != WH_MSGFILTER) || !proc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -374,6 +374,10 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
       return next->proc(code, wParam, lParam);
   }
   return 0;
+}
+
+BOOL CallMsgFilterW(MSG* msg, int code) {
+  return RunHooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)) != 0 ? TRUE : FALSE;
 }
 
 BOOL MessageBeep(UINT) {

@@ -951,6 +951,34 @@ TEST_F(AccessibilityEvents, AnEventIsRaisedOnlyWhenItsBitIsSet) {
   }
 }
 
+// Windowless items raise their create events whatever the setting, in
+// template order; their destroy events only while bit 1 is set.
+TEST_F(AccessibilityEvents, WindowlessItemsAnnounceTheirCreationAndDestruction) {
+  const std::vector<LONG> windowless{100, 102, 103, 104, 1, 2};
+  for (const DWORD flags : {0u, 2u}) {
+    SCOPED_TRACE(flags);
+    SetFlags(REG_DWORD, &flags, 4);
+    BwClearWinEventLog();
+    CBxDialog dialog(kAccessibleRoad);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    const auto children = [hwnd](DWORD event) {
+      std::vector<LONG> ids;
+      for (const BwWinEvent& e : BwWinEventLog()) {
+        if (e.event != event) continue;
+        EXPECT_EQ(e.hwnd, hwnd);
+        EXPECT_EQ(e.idObject, OBJID_CLIENT);
+        ids.push_back(e.idChild);
+      }
+      return ids;
+    };
+    EXPECT_EQ(children(EVENT_OBJECT_CREATE), windowless);
+    BwClearWinEventLog();
+    dialog.DestroyWindow();
+    EXPECT_EQ(children(EVENT_OBJECT_DESTROY), flags ? windowless : std::vector<LONG>{});
+  }
+}
+
 TEST_F(AccessibilityEvents, ADialogThatIsAChildWindowRaisesItsDestroyEvent) {
   const DWORD flags = 2;
   SetFlags(REG_DWORD, &flags, 4);

@@ -164,8 +164,8 @@ TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
       [] { Press(VK_TAB); },           // wraps to the edit
       [] { With(VK_SHIFT, VK_TAB); },  // back to Cancel
       [] { With(VK_MENU, 'N'); },      // Alt+N: the edit after "&Name"
-      [] {                             // typed over the selected text
-        SetWindowTextW(GetFocus(), u"");
+      [] {                             // "start" erased with Backspace, then typed
+        for (int i = 0; i < 5; ++i) Press(VK_BACK);
         Press('A');
         Press('B');
       },
@@ -249,6 +249,60 @@ TEST_F(TemplateDialogs, DoubleClickingARadioButtonPostsOk) {
     const bool posted = PeekMessageW(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) != 0;
     EXPECT_EQ(posted, c.accepts);
     if (posted) EXPECT_EQ(msg.wParam, MAKEWPARAM(IDOK, BN_CLICKED));
+    dialog.DestroyWindow();
+  }
+}
+
+// A double click on an item of a list box, the standard one or a built-in
+// list, accepts the dialog as a double click on a radio button does; the
+// same notice from an edit does not.
+TEST_F(TemplateDialogs, DoubleClickingAListItemPostsOk) {
+  struct Case {
+    UINT templateId;
+    int id;
+    bool accepts;
+  };
+  const Case cases[] = {{kRoadDialog, 105, true}, {4005, 101, true}, {kRoadDialog, 101, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.templateId << " " << c.id);
+    CBxDialog dialog(c.templateId);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(c.id, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hwnd, c.id)));
+    MSG msg{};
+    const bool posted = PeekMessageW(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) != 0;
+    EXPECT_EQ(posted, c.accepts);
+    if (posted) EXPECT_EQ(msg.wParam, MAKEWPARAM(IDOK, BN_CLICKED));
+    dialog.DestroyWindow();
+  }
+}
+
+// The same through the mouse: a real double click on a windowed radio
+// button accepts the dialog unless the extras cleared its layout bit 0.
+TEST_F(TemplateDialogs, DoubleClickingARadioButtonWithTheMouseAcceptsTheDialog) {
+  for (const int id : {102, 103}) {
+    SCOPED_TRACE(id);
+    RoadDialog dialog(false);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    ShowWindow(hwnd, SW_SHOW);
+    RECT r{};
+    GetWindowRect(GetDlgItem(hwnd, id), &r);
+    BwFeedClick(r.left + 4, (r.top + r.bottom) / 2);
+    BwFeedClick(r.left + 4, (r.top + r.bottom) / 2);
+    bool accepted = false;
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == hwnd && msg.message == WM_COMMAND &&
+          msg.wParam == MAKEWPARAM(IDOK, BN_CLICKED)) {
+        accepted = true;
+        continue;
+      }
+      if (!dialog.PreTranslateMessage(&msg)) DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(accepted, id == 102);
+    EXPECT_EQ(SendMessageW(GetDlgItem(hwnd, id), BM_GETCHECK, 0, 0), BST_CHECKED);
     dialog.DestroyWindow();
   }
 }
@@ -463,6 +517,30 @@ TEST_F(TemplateDialogs, TheHelpCommandOpensTheDialogsTopic) {
   plain.DestroyWindow();
 }
 
+// Before the help opens, modes end in the dialog and in every window inside
+// it (an open list, a drag), not only in the window holding the capture.
+WNDPROC gEditProc = nullptr;
+int gEditCancelModes = 0;
+LRESULT CountingCancelMode(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CANCELMODE) ++gEditCancelModes;
+  return CallWindowProcW(gEditProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(TemplateDialogs, OpeningTheHelpEndsTheModesOfTheDialogsWindows) {
+  guard_.Reset(BwClearWinHelpCalls);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND edit = GetDlgItem(dialog.GetSafeHwnd(), 101);
+  gEditCancelModes = 0;
+  gEditProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingCancelMode)));
+  SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  EXPECT_EQ(BwWinHelpCalls().size(), 1u);
+  EXPECT_EQ(gEditCancelModes, 1);
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gEditProc));
+  dialog.DestroyWindow();
+}
+
 // Setting 3 detaches the input method: the dialog window and a list box
 // lose it at initialisation, an item set to 3 when it gets the focus; any
 // other setting gives it back.
@@ -517,9 +595,15 @@ std::vector<WPARAM>& ProbeWheels() {
   return wheels;
 }
 
+std::vector<std::pair<WPARAM, LPARAM>>& ProbeImages() {
+  static std::vector<std::pair<WPARAM, LPARAM>> images;
+  return images;
+}
+
 LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PALETTECHANGED) ProbePaletteChanges().push_back(wParam);
   if (message == WM_MOUSEWHEEL) ProbeWheels().push_back(wParam);
+  if (message == BM_SETIMAGE) ProbeImages().emplace_back(wParam, lParam);
   if (message == kWideTextMessage && wParam == 0) {
     ProbeTexts().push_back(reinterpret_cast<const CBxWString*>(lParam)->str());
     return 0;
@@ -538,12 +622,21 @@ TEST_F(TemplateDialogs, WideTextRecordsReachTheirItemAsAWideString) {
   guard_.AtEnd([] {
     UnregisterClassW(u"BxWideProbe", GetModuleHandleW(nullptr));
     ProbeTexts().clear();
+    ProbeImages().clear();
   });
   ProbeTexts().clear();
+  ProbeImages().clear();
   CBxDialog dialog(kWideTextDialog);
   ASSERT_TRUE(dialog.CreateModelessDialog());
   const std::vector<std::u16string> expected = {u"あBC", u"Shapes", u"XY"};
   EXPECT_EQ(ProbeTexts(), expected);
+  // The image record of exactly 4 bytes is sent, the short one is not;
+  // the style records change the probe's styles and OK's.
+  EXPECT_EQ(ProbeImages(), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0x0203}}));
+  HWND probeWindow = GetDlgItem(dialog.GetSafeHwnd(), 300);
+  EXPECT_TRUE(GetWindowLongW(probeWindow, GWL_STYLE) & WS_TABSTOP);
+  EXPECT_TRUE(GetWindowLongW(probeWindow, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(dialog.FindItem(IDOK)->Style() & WS_TABSTOP);
   // A palette change reaches the dialog's own controls.
   ProbePaletteChanges().clear();
   HWND changer = dialog.GetSafeHwnd();

@@ -212,6 +212,65 @@ TEST_F(WindowlessItems, GetTextCopiesIntoTheCallersBuffer) {
   EXPECT_EQ(dialog_.FindItem(102)->SendMessage(WM_GETTEXTLENGTH, 0, 0), 6);
 }
 
+// A character outside the basic plane (two UTF-16 units) is copied whole or
+// not at all: a buffer that ends between its halves stops before it.
+TEST_F(WindowlessItems, GetTextNeverSplitsACharacter) {
+  CBxDlgItem* label = dialog_.FindItem(100);
+  label->SetWindowText(u"A\U0001F600B");
+  struct Case {
+    WPARAM size;
+    std::u16string text;
+  };
+  const Case cases[] = {{2, u"A"}, {3, u"A"}, {4, u"A\U0001F600"}, {5, u"A\U0001F600B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    char16_t buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    const LRESULT got = label->SendMessage(WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_EQ(got, static_cast<LRESULT>(c.text.size()));
+    EXPECT_EQ(std::u16string(buffer), c.text);
+  }
+}
+
+// BM_SETCHECK keeps each style's states: values past them become the
+// highest one; an auto radio button is a tab stop while checked; a push
+// button has no check state.
+TEST_F(WindowlessItems, SetCheckKeepsToTheStylesStates) {
+  struct Case {
+    UINT id;
+    WPARAM value;
+    LRESULT check;
+  };
+  const Case cases[] = {
+      {102, 5, BST_CHECKED},       {102, 0, BST_UNCHECKED}, {102, 2, BST_CHECKED},
+      {104, 7, BST_INDETERMINATE}, {104, 1, BST_CHECKED},   {105, 3, BST_CHECKED},
+      {105, 0, BST_UNCHECKED},     {108, 1, BST_UNCHECKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.value);
+    EXPECT_EQ(dialog_.FindItem(c.id)->SendMessage(BM_SETCHECK, c.value, 0), 0);
+    EXPECT_EQ(Check(c.id), c.check);
+    if (c.id == 105)
+      EXPECT_EQ((dialog_.FindItem(105)->Style() & WS_TABSTOP) != 0, c.check == BST_CHECKED);
+  }
+}
+
+// A new text set through the item tells accessibility clients of the new
+// name, naming the item on the dialog window.
+TEST_F(WindowlessItems, ANewTextRaisesANameChangeEvent) {
+  BwClearWinEventLog();
+  dialog_.FindItem(102)->SetWindowText(u"&Pear");
+  ASSERT_EQ(BwWinEventLog().size(), 1u);
+  const BwWinEvent e = BwWinEventLog()[0];
+  EXPECT_EQ(e.event, static_cast<DWORD>(EVENT_OBJECT_NAMECHANGE));
+  EXPECT_EQ(e.hwnd, hwnd_);
+  EXPECT_EQ(e.idObject, OBJID_CLIENT);
+  EXPECT_EQ(e.idChild, 102);
+  char16_t text[8] = {};
+  EXPECT_EQ(dialog_.FindItem(102)->SendMessage(WM_GETTEXT, 8, reinterpret_cast<LPARAM>(text)), 5);
+  EXPECT_EQ(std::u16string(text), u"&Pear");
+}
+
 TEST_F(WindowlessItems, ShowingTwiceRaisesOneShowEvent) {
   CBxDlgItem* item = dialog_.FindItem(108);
   BwClearWinEventLog();
@@ -268,6 +327,42 @@ TEST_F(WindowlessItems, EnterClicksTheFocusedPushButtonOrTheDefault) {
   EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{IDCANCEL, 0}}));
 }
 
+// DM_SETDEFID moves the default look from OK to the new default, and Enter
+// in the edit then clicks that one.
+TEST_F(WindowlessItems, ANewDefaultIdMovesTheDefaultLookAndEnter) {
+  ASSERT_EQ(FocusedId(), 101);
+  EXPECT_EQ(SendMessageW(hwnd_, DM_SETDEFID, 108, 0), TRUE);
+  EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd_, DM_GETDEFID, 0, 0)), 0x534B006Cu);
+  EXPECT_EQ(dialog_.FindItem(IDOK)->DlgCode(), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+  EXPECT_EQ(dialog_.FindItem(108)->DlgCode(), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+  EXPECT_EQ(SendMessageW(hwnd_, DM_SETDEFID, 108, 0), TRUE);
+  Press(VK_RETURN);
+  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{108, 0}}));
+}
+
+// WM_NEXTDLGCTL moves to the next or previous tab stop, wrapping, or to the
+// window it names.
+TEST_F(WindowlessItems, NextDialogControlMovesAmongTheTabStops) {
+  ASSERT_EQ(FocusedId(), 101);
+  struct Case {
+    WPARAM wParam;
+    LPARAM lParam;
+    int focused;
+  };
+  HWND edit = GetDlgItem(hwnd_, 101);
+  const Case cases[] = {
+      {0, 0, 102}, {0, 0, 103}, {1, 0, 102},
+      {1, 0, 101}, {1, 0, 2},  // back from the first tab stop: the last
+      {0, 0, 101}, {0, 0, 102}, {reinterpret_cast<WPARAM>(edit), TRUE, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wParam << " to " << c.focused);
+    EXPECT_EQ(SendMessageW(hwnd_, WM_NEXTDLGCTL, c.wParam, c.lParam), 0);
+    EXPECT_EQ(FocusedId(), c.focused);
+  }
+  EXPECT_EQ(GetFocus(), edit);
+}
+
 TEST_F(WindowlessItems, MnemonicsFocusAndClick) {
   // A label's letter focuses the control after it.
   dialog_.FindItem(108)->SetFocus();
@@ -295,6 +390,54 @@ TEST_F(WindowlessItems, MnemonicsFocusAndClick) {
   const unsigned beeps = BwMessageBeepCount();
   With(VK_MENU, 'Z');
   EXPECT_EQ(BwMessageBeepCount(), beeps);  // a top-level dialog leaves it
+}
+
+// A message-filter hook may take a mnemonic before the dialog acts on it.
+int gDialogFilterCalls = 0;
+LRESULT TakingFilter(int code, WPARAM, LPARAM) {
+  if (code == MSGF_DIALOGBOX) ++gDialogFilterCalls;
+  return 1;
+}
+
+TEST_F(WindowlessItems, AMessageFilterHookMayTakeAMnemonic) {
+  dialog_.FindItem(102)->SetFocus();
+  gDialogFilterCalls = 0;
+  HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, TakingFilter, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  With(VK_MENU, 'T');
+  EXPECT_EQ(gDialogFilterCalls, 1);
+  EXPECT_EQ(FocusedId(), 102);
+  EXPECT_EQ(Check(104), BST_UNCHECKED);
+  UnhookWindowsHookEx(hook);
+  With(VK_MENU, 'T');
+  EXPECT_EQ(FocusedId(), 104);
+  EXPECT_EQ(Check(104), BST_INDETERMINATE);
+}
+
+// A dialog that is a child window, inside a window that is no framework
+// dialog, takes a letter nobody has and beeps.
+TEST_F(WindowlessItems, AChildDialogBeepsAtALetterNobodyHas) {
+  CWnd parent;
+  ASSERT_TRUE(
+      parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, 0));
+  dialog_.DestroyWindow();
+  ASSERT_TRUE(dialog_.CreateFromTemplate(kItemsDialog, parent.GetSafeHwnd()));
+  hwnd_ = dialog_.GetSafeHwnd();
+  SetWindowLongW(hwnd_, GWL_STYLE, (GetWindowLongW(hwnd_, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+  SetParent(hwnd_, parent.GetSafeHwnd());
+  ShowWindow(hwnd_, SW_SHOW);
+  dialog_.FindItem(102)->SetFocus();
+  ASSERT_EQ(GetFocus(), hwnd_);
+  const unsigned beeps = BwMessageBeepCount();
+  With(VK_MENU, 'Z');
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(FocusedId(), 102);
+  // A letter it has still moves the focus.
+  With(VK_MENU, 'T');
+  EXPECT_EQ(FocusedId(), 104);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  dialog_.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 TEST_F(WindowlessItems, ArrowsMoveInTheGroupAndPassOverLabels) {

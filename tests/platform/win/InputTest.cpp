@@ -92,6 +92,36 @@ TEST_F(Input, OtherHookKindsAreRefused) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+// CallMsgFilterW runs the thread's WH_MSGFILTER hooks with the caller's
+// code and message; a nonzero answer means the hook took the message.
+int filterCalls = 0;
+int filterCode = -1;
+const MSG* filterMessage = nullptr;
+bool filterTakes = false;
+LRESULT FilterHook(int code, WPARAM, LPARAM lp) {
+  ++filterCalls;
+  filterCode = code;
+  filterMessage = reinterpret_cast<const MSG*>(lp);
+  return filterTakes ? 1 : 0;
+}
+
+TEST_F(Input, CallMsgFilterRunsTheMessageFilterHook) {
+  MSG msg{};
+  msg.message = WM_SYSCHAR;
+  filterCalls = 0;
+  EXPECT_FALSE(CallMsgFilterW(&msg, MSGF_DIALOGBOX));  // no hook yet
+  installedHook = SetWindowsHookExW(WH_MSGFILTER, FilterHook, nullptr, GetCurrentThreadId());
+  ASSERT_NE(installedHook, nullptr);
+  for (const bool takes : {false, true}) {
+    SCOPED_TRACE(takes);
+    filterTakes = takes;
+    EXPECT_EQ(CallMsgFilterW(&msg, MSGF_DIALOGBOX) != FALSE, takes);
+    EXPECT_EQ(filterCode, MSGF_DIALOGBOX);
+    EXPECT_EQ(filterMessage, &msg);
+  }
+  EXPECT_EQ(filterCalls, 2);
+}
+
 TEST_F(Input, CaptureSendsAllMouseMessagesToTheCapturingWindow) {
   HWND top = MakeTopLevel(0, 0, 200, 100);
   HWND a = MakeChild(top, 0, 0, 100, 100);

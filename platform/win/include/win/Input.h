@@ -86,8 +86,12 @@ HWND GetCapture();
 
 // Thread hooks: WH_MOUSE runs for each mouse message the thread retrieves
 // (code HC_ACTION when removed, HC_NOREMOVE when only peeked); WH_KEYBOARD for
-// each key message. A hook that answers nonzero discards the message. Other
-// hook kinds are refused (null, ERROR_INVALID_PARAMETER).
+// each key message. A hook that answers nonzero discards the message.
+// WH_MSGFILTER runs when a dialog's own message handling calls
+// CallMsgFilterW (code MSGF_DIALOGBOX, lParam the MSG). Other hook kinds are
+// refused (null, ERROR_INVALID_PARAMETER).
+inline constexpr int WH_MSGFILTER = -1;
+inline constexpr int MSGF_DIALOGBOX = 0;
 inline constexpr int WH_KEYBOARD = 2;
 inline constexpr int WH_MOUSE = 7;
 inline constexpr int HC_ACTION = 0;
@@ -102,6 +106,9 @@ struct MOUSEHOOKSTRUCT {
 HHOOK SetWindowsHookExW(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Runs the thread's WH_MSGFILTER hooks with code and msg; TRUE when one took
+// the message (answered nonzero).
+BOOL CallMsgFilterW(MSG* msg, int code);
 
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_ICONHAND = 0x00000010;
