@@ -381,10 +381,11 @@ class CBxAliasWnd : public CWnd {
   void SetImageById(UINT resourceId, BOOL repaint);
   // The bitmap label's bitmap from a bitmap resource; a null id frees it.
   void SetBitmapById(UINT resourceId, BOOL repaint);
-  // Resize the window to the bitmap the control shows, keeping its place:
-  // FitToBitmap for the bitmap and multi-bitmap labels, FitToBitmapB for
-  // the bitmap button (its normal image). A masked picture counts half its
-  // width, as it is drawn. Nothing without a bitmap. Repaints when asked.
+  // Resize the DIB label or the DIB button (its normal image, plus its
+  // frame) to the DIB resource it shows, keeping its place; a masked DIB
+  // counts half its width, as it is drawn. Nothing without a DIB. The two
+  // names come from two control families and do the same. Repaints when
+  // asked.
   void FitToBitmap(BOOL repaint);
   void FitToBitmapB(BOOL repaint);
   // The bitmap label takes a caller's bitmap, deleted by the label when
