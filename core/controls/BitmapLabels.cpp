@@ -339,6 +339,18 @@ BOOL BWDIBLabel10::SetLabelImage(WORD id, BOOL redraw) {
   return TRUE;
 }
 
+BOOL BWDIBLabel10::SizeToImage(BOOL redraw) {
+  HWND hwnd = GetSafeHwnd();
+  if (!dib_ || !hwnd) return FALSE;
+  const BITMAPINFOHEADER& header = dib_->bmiHeader;
+  const LONG width = (LabelStyle() & kLabelMasked) ? header.biWidth / 2 : header.biWidth;
+  const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  if (!redraw) flags |= SWP_NOREDRAW;
+  ::SetWindowPos(hwnd, nullptr, 0, 0, width, height, flags);
+  return TRUE;
+}
+
 bool BWDIBLabel10::DrawPicture(HDC dc) {
   if (!dib_) return false;
   const BITMAPINFOHEADER& header = dib_->bmiHeader;

@@ -124,6 +124,9 @@ class BWDIBLabel10 : public CBxBitmapLabelBase {
   // kept, when the resource cannot be had or asks for more than it holds.
   BOOL SetLabelImage(WORD id, BOOL redraw);
   const BITMAPINFO* Dib() const { return dib_; }
+  // Resizes the window to the DIB as it is drawn (half its width when
+  // masked), keeping its place; FALSE without a DIB or a window.
+  BOOL SizeToImage(BOOL redraw);
 
  protected:
   bool DrawPicture(HDC dc) override;

@@ -10,6 +10,8 @@
 #include "win/Text.h"
 #include "win/Timer.h"
 
+IMPLEMENT_DYNCREATE(CbxDropListTextItem, CbxListItem)
+
 CbxDropListTextItem::CbxDropListTextItem(LPCWSTR text)
     : text_(text ? text : u""), hasText_(text != nullptr) {}
 

@@ -16,13 +16,18 @@
 #include <vector>
 
 #include "ItemViewEngine.h"
+#include "ListItem.h"
 #include "win/Gdi.h"
 
 // One line of a drop list: its insertion index (ItemViewItem::index), its
 // text (none for an item made from a null text), the control's item data
 // and its place while the list is sorted.
-class CbxDropListTextItem : public ItemViewItem {
+class CbxDropListTextItem : public CbxListItem {
+  DECLARE_DYNCREATE(CbxDropListTextItem)
+
  public:
+  // An item without text.
+  CbxDropListTextItem() : CbxDropListTextItem(nullptr) {}
   explicit CbxDropListTextItem(LPCWSTR text);
   // Null for an item without text.
   LPCWSTR Text() const { return hasText_ ? text_.c_str() : nullptr; }

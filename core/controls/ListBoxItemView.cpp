@@ -13,6 +13,8 @@
 
 // ---- items ----
 
+IMPLEMENT_DYNCREATE(CBxListBoxItem, CbxListItem)
+
 CBxListBoxItem::CBxListBoxItem(LPCWSTR text) {
   texts_.resize(2);
   if (text) texts_[0] = std::make_unique<CString>(text);

@@ -16,16 +16,21 @@
 #include "ItemViewEngine.h"
 #include "ListBoxItemSequence.h"
 #include "bwtex/TexFont.h"
+#include "ListItem.h"
 #include "zidu/ZString.h"
 
 // One text item: its insertion index (ItemViewItem::index), its state and
 // its column texts (text 0 the whole text given when adding).
-class CBxListBoxItem : public ItemViewItem {
+class CBxListBoxItem : public CbxListItem {
+  DECLARE_DYNCREATE(CBxListBoxItem)
+
  public:
   static constexpr uint32_t kEnabled = 0x1;
   static constexpr uint32_t kChecked = 0x2;
   static constexpr uint32_t kSelected = 0x4;
 
+  // An item without text.
+  CBxListBoxItem() : CBxListBoxItem(nullptr) {}
   explicit CBxListBoxItem(LPCWSTR text);
 
   bool Enabled() const { return (state & kEnabled) != 0; }

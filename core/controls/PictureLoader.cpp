@@ -397,7 +397,7 @@ HBITMAP BxCreateImageFromDib(std::span<const uint8_t> dib, int width, int height
   return image;
 }
 
-IMPLEMENT_DYNAMIC(CBxImageListItem, CObject)
+IMPLEMENT_DYNAMIC(CBxImageListItem, CbxListItem)
 
 CBxImageListItem::~CBxImageListItem() { FreePicture(); }
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "ItemViewEngine.h"
+#include "ListItem.h"
 #include "PictureBytes.h"
 #include "win/Gdi.h"
 #include "zidu/Object.h"
@@ -27,9 +27,9 @@ inline constexpr int kBxPictureNoImage = 2;
 inline constexpr int kBxPictureTooSmall = 3;
 inline constexpr int kBxPictureFileError = -1;
 
-// Also a class-library object, so that the class library knows its class
-// by name; the image list makes its items itself.
-class CBxImageListItem : public ItemViewItem, public CObject {
+// A list item of the class library, so that the class library knows its
+// class by name; the image list makes its items itself.
+class CBxImageListItem : public CbxListItem {
   DECLARE_DYNAMIC(CBxImageListItem)
 
  public:

@@ -1066,3 +1066,65 @@ void CBxAliasWnd::GetControlTextW(CString& text) {
     text = u"";
   }
 }
+
+// ---- the labels' styles and pictures, DIB fitting, toggle state ----
+
+namespace {
+
+// Whether the id fits the 16 bits of a resource id; a wider one is
+// refused rather than cut to another resource.
+bool FitsResourceId(UINT resourceId) { return static_cast<WORD>(resourceId) == resourceId; }
+
+void SetLabelStyleBelow(CBxBitmapLabelBase* label, DWORD style, DWORD limit, BOOL repaint) {
+  if (label && style < limit) label->SetLabelStyle(style, repaint);
+}
+
+}  // namespace
+
+void CBxAliasWnd::SetStyleBits256(DWORD style, BOOL repaint) {
+  SetLabelStyleBelow(BuiltInAs<BWDIBLabel10>(), style, 256, repaint);
+}
+
+void CBxAliasWnd::SetStyleBits512(DWORD style, BOOL repaint) {
+  CBxBitmapLabelBase* label = BuiltInAs<BWBitmapLabel10>();
+  if (!label) label = BuiltInAs<BWMultiBitmapLabel10>();
+  SetLabelStyleBelow(label, style, 512, repaint);
+}
+
+void CBxAliasWnd::SetImageById(UINT resourceId, BOOL repaint) {
+  auto* label = BuiltInAs<BWDIBLabel10>();
+  if (label && FitsResourceId(resourceId))
+    label->SetLabelImage(static_cast<WORD>(resourceId), repaint);
+}
+
+void CBxAliasWnd::SetBitmapById(UINT resourceId, BOOL repaint) {
+  auto* label = BuiltInAs<BWBitmapLabel10>();
+  if (label && FitsResourceId(resourceId))
+    label->SetLabelImage(static_cast<WORD>(resourceId), repaint);
+}
+
+// Both fit whichever of the two DIB controls the window is: the two
+// accessors come from two control families that share the operation.
+void CBxAliasWnd::FitToBitmap(BOOL repaint) {
+  if (auto* label = BuiltInAs<BWDIBLabel10>()) {
+    label->SizeToImage(repaint);
+  } else if (auto* button = BuiltInAs<BWDIBButton10>()) {
+    button->SizeToImage(repaint);
+  }
+}
+
+void CBxAliasWnd::FitToBitmapB(BOOL repaint) { FitToBitmap(repaint); }
+
+HBITMAP CBxAliasWnd::SetImageHandle(HBITMAP image, BOOL repaint, LPARAM owned) {
+  auto* label = BuiltInAs<BWBitmapLabel10>();
+  return label ? label->SetLabelBitmap(image, repaint, owned != 0) : nullptr;
+}
+
+void CBxAliasWnd::InvalidateDirect(LONG value, BOOL repaint) {
+  if (auto* button = BuiltInAs<CBxImageButton>()) button->SetCheck(value, repaint);
+}
+
+LONG CBxAliasWnd::GetStateFlagDirect() {
+  auto* button = BuiltInAs<CBxImageButton>();
+  return button && button->Checked() ? 1 : 0;
+}

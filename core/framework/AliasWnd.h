@@ -371,14 +371,36 @@ class CBxAliasWnd : public CWnd {
   // Selects the first item beginning with the name.
   void SelectFontName(LPCWSTR name);
 
-  // Not built yet: the accessors of the colour pickers' entry kinds
-  // (SetItemKindDirect, GetItemKindDirect), of the style words below 256
-  // and 512 (SetStyleBits256, SetStyleBits512), of the image control, the
-  // bitmap and image labels (SetImageById, SetBitmapById, FitToBitmap,
-  // FitToBitmapB, SetImageHandle, GetImageValue) and of the highlight,
-  // value and state reads (InvalidateDirect, GetLongDirect,
-  // GetStateFlagDirect): they wait for the controls that hold those kinds,
-  // style words, pictures, highlight and state words.
+  // The labels' own style word, taken below 256 (DIB label) or 512 (bitmap
+  // and multi-bitmap labels); the window's style bits follow it. Repaints
+  // when asked.
+  void SetStyleBits256(DWORD style, BOOL repaint);
+  void SetStyleBits512(DWORD style, BOOL repaint);
+  // The DIB label's picture from a bitmap resource of the framework's
+  // resource search; a null id frees it. Repaints when asked.
+  void SetImageById(UINT resourceId, BOOL repaint);
+  // The bitmap label's bitmap from a bitmap resource; a null id frees it.
+  void SetBitmapById(UINT resourceId, BOOL repaint);
+  // Resize the DIB label or the DIB button (its normal image, plus its
+  // frame) to the DIB resource it shows, keeping its place; a masked DIB
+  // counts half its width, as it is drawn. Nothing without a DIB. The two
+  // names come from two control families and do the same. Repaints when
+  // asked.
+  void FitToBitmap(BOOL repaint);
+  void FitToBitmapB(BOOL repaint);
+  // The bitmap label takes a caller's bitmap, deleted by the label when
+  // `owned` is non-zero; answers the previous one when the label did not
+  // own it, else null.
+  HBITMAP SetImageHandle(HBITMAP image, BOOL repaint, LPARAM owned);
+  // The on state of a toggle picture button: InvalidateDirect checks it
+  // (value 1) or unchecks it, repainting when it changed and asked;
+  // GetStateFlagDirect answers 1 while it is checked, else 0.
+  void InvalidateDirect(LONG value, BOOL repaint);
+  LONG GetStateFlagDirect();
+  // Not built yet: the colour pickers' entry kinds (SetItemKindDirect,
+  // GetItemKindDirect) wait for a colour picker that keeps kinds of
+  // entries; GetImageValue and GetLongDirect wait for the control values
+  // they read to be named.
 
  private:
   CBxBuiltInCtrl* BuiltIn() const;

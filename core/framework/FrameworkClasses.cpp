@@ -1,9 +1,12 @@
 #include "FrameworkClasses.h"
 
 #include "../controls/ColorPalette.h"
+#include "../controls/DropListView.h"
 #include "../controls/Gradation.h"
 #include "../controls/GradationTable.h"
 #include "../controls/HatchPatternStore.h"
+#include "../controls/ListBoxItemView.h"
+#include "../controls/ListItem.h"
 #include "../controls/PictureLoader.h"
 #include "../controls/TabControl.h"
 #include "../controls/TransitionColorTable.h"
@@ -30,12 +33,9 @@ namespace {
 
 // In the order the core enters them at load.
 // Not built yet: the records of the file dialog base, the tray icon and
-// the list item classes of the list box, bitmap list and drop-down list
-// (CBxFileBaseDialog, CBxTrayIcon, CBxListBoxItem, CbxBitmapListItem,
-// CbxDropListTextItem) and of their common base CbxListItem: those
-// classes do not exist yet; they wait for their controls' and services'
-// own work. The image list's item, which would derive from CbxListItem,
-// has CObject as its base until then.
+// the bitmap list's item (CBxFileBaseDialog, CBxTrayIcon,
+// CbxBitmapListItem): those classes do not exist yet; they wait for their
+// services' and the bitmap list's own work.
 const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDialog)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItem)},
@@ -70,11 +70,14 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwDirectoryViewCtrl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwDropDownPathViewCtrl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxWinApp)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxListBoxItem)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CbxDropListTextItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxImageListItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxStupApp)},
     AFX_CLASSINIT{RUNTIME_CLASS(ABxApplication)},
     AFX_CLASSINIT{RUNTIME_CLASS(ABxDocuments)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxMDIFrame)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CbxListItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxServerDoc)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDocument)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxSDIFrame)},

@@ -266,4 +266,154 @@ TEST_F(BitmapLabels, ResourcesThatClaimMoreThanTheyHoldLoadNothing) {
   EXPECT_TRUE(dibButton.SizeToImage(FALSE));
 }
 
+// The wrapper's style words of the labels: below 256 for the DIB label,
+// below 512 for the bitmap and multi-bitmap labels; a style at the limit
+// or another class changes nothing. The window's low bits follow.
+TEST_F(BitmapLabels, TheWrapperSetsTheLabelsStyleWordsBelowTheirLimits) {
+  struct Case {
+    LPCWSTR windowClass;
+    int limit;  // the accessor: 256 or 512
+    DWORD style;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {u"BWDIBLabel10", 256, kLabelNotify | kLabelMasked, kLabelNotify | kLabelMasked},
+      {u"BWDIBLabel10", 256, 256, 0},
+      {u"BWDIBLabel10", 512, kLabelNotify, 0},
+      {u"BWBitmapLabel10", 512, kLabelSystemColours | kLabelLeft, kLabelSystemColours | kLabelLeft},
+      {u"BWBitmapLabel10", 512, 512, 0},
+      {u"BWBitmapLabel10", 256, kLabelNotify, 0},
+      {u"BWMultiBitmapLabel10", 512, 511, 511},
+      {u"BWDIBButton10", 512, kLabelNotify, 0},
+  };
+  UINT id = 600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << id << " " << c.limit << " " << c.style);
+    CBxAliasWnd& wrapper = Make(c.windowClass, id++, RECT{10, 10, 60, 40});
+    HWND hwnd = wrapper.GetSafeHwnd();
+    if (c.limit == 256) {
+      wrapper.SetStyleBits256(c.style, TRUE);
+    } else {
+      wrapper.SetStyleBits512(c.style, TRUE);
+    }
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & 0x1FF, c.expected);
+    if (auto* label = dynamic_cast<CBxBitmapLabelBase*>(FindNativeControl(hwnd)->Control())) {
+      EXPECT_EQ(label->LabelStyle(), c.expected);
+    }
+  }
+}
+
+// Pictures by resource id through the wrapper: the bitmap label takes a
+// bitmap, the DIB label its packed DIB; id 0 frees it; an id wider than
+// 16 bits or the other label's accessor leaves what is shown.
+TEST_F(BitmapLabels, TheWrapperLoadsTheLabelsPicturesById) {
+  CBxAliasWnd& plain = Make(u"BWBitmapLabel10", 620, RECT{10, 10, 60, 40});
+  CBxAliasWnd& dib = Make(u"BWDIBLabel10", 621, RECT{70, 10, 120, 40});
+  auto& plainLabel = Control<BWBitmapLabel10>(plain);
+  auto& dibLabel = Control<BWDIBLabel10>(dib);
+  plain.SetBitmapById(201, FALSE);
+  ASSERT_NE(plainLabel.GetLabelBitmap(), nullptr);
+  EXPECT_EQ(FirstPixel(plainLabel.GetLabelBitmap()), RGB(200, 0, 0));
+  HBITMAP shown = plainLabel.GetLabelBitmap();
+  plain.SetBitmapById(0x10000 + 202, TRUE);
+  plain.SetImageById(202, TRUE);
+  EXPECT_EQ(plainLabel.GetLabelBitmap(), shown);
+
+  dib.SetImageById(202, FALSE);
+  ASSERT_NE(dibLabel.Dib(), nullptr);
+  EXPECT_EQ(Pixel(dib.GetSafeHwnd(), 24, 14), RGB(0, 160, 0));
+  const BITMAPINFO* shownDib = dibLabel.Dib();
+  dib.SetImageById(0x10000 + 201, TRUE);
+  dib.SetBitmapById(201, TRUE);
+  EXPECT_EQ(dibLabel.Dib(), shownDib);
+
+  plain.SetBitmapById(0, TRUE);
+  EXPECT_EQ(plainLabel.GetLabelBitmap(), nullptr);
+  dib.SetImageById(0, TRUE);
+  EXPECT_EQ(dibLabel.Dib(), nullptr);
+}
+
+// The bitmap label takes a caller's bitmap through the wrapper: the
+// previous one comes back only when the label did not own it.
+TEST_F(BitmapLabels, TheWrapperHandsTheBitmapLabelACallersBitmap) {
+  CBxAliasWnd& wrapper = Make(u"BWBitmapLabel10", 630, RECT{10, 10, 60, 40});
+  auto& label = Control<BWBitmapLabel10>(wrapper);
+  HBITMAP kept = CreateBitmap(2, 2, 1, 32, nullptr);
+  HBITMAP owned = CreateBitmap(2, 2, 1, 32, nullptr);
+  EXPECT_EQ(wrapper.SetImageHandle(kept, FALSE, 0), nullptr);
+  EXPECT_EQ(wrapper.SetImageHandle(owned, TRUE, 1), kept);
+  EXPECT_EQ(label.GetLabelBitmap(), owned);
+  EXPECT_EQ(wrapper.SetImageHandle(nullptr, FALSE, 0), nullptr);
+  EXPECT_EQ(GetObjectType(owned), 0u);  // owned: deleted
+  DeleteObject(kept);
+  CBxAliasWnd& dib = Make(u"BWDIBLabel10", 631, RECT{70, 10, 120, 40});
+  HBITMAP other = CreateBitmap(2, 2, 1, 32, nullptr);
+  EXPECT_EQ(dib.SetImageHandle(other, FALSE, 0), nullptr);
+  EXPECT_NE(GetObjectType(other), 0u);
+  DeleteObject(other);
+}
+
+// Fitting to the DIB (2 x 1): the label takes its size, half the width
+// when masked; the DIB button adds its 4-pixel frame. The top-left stays;
+// without a DIB nothing moves.
+TEST_F(BitmapLabels, TheWrapperFitsTheDibControlsToTheirPictures) {
+  const auto size = [this](CBxAliasWnd& wrapper) {
+    RECT rect{};
+    GetWindowRect(wrapper.GetSafeHwnd(), &rect);
+    POINT topLeft{rect.left, rect.top};
+    ScreenToClient(dialog_.GetSafeHwnd(), &topLeft);
+    return std::vector<LONG>{topLeft.x, topLeft.y, rect.right - rect.left, rect.bottom - rect.top};
+  };
+  CBxAliasWnd& label = Make(u"BWDIBLabel10", 640, RECT{10, 10, 60, 40});
+  label.FitToBitmap(TRUE);
+  EXPECT_EQ(size(label), (std::vector<LONG>{10, 10, 50, 30}));
+  label.SetImageById(201, FALSE);
+  label.FitToBitmap(TRUE);
+  EXPECT_EQ(size(label), (std::vector<LONG>{10, 10, 2, 1}));
+  label.SetStyleBits256(kLabelMasked, FALSE);
+  label.FitToBitmapB(FALSE);
+  EXPECT_EQ(size(label), (std::vector<LONG>{10, 10, 1, 1}));
+
+  CBxAliasWnd& button = Make(u"BWDIBButton10", 641, RECT{70, 20, 120, 50});
+  button.LoadBitmapSet(201, 0, FALSE);
+  button.FitToBitmapB(TRUE);
+  EXPECT_EQ(size(button), (std::vector<LONG>{70, 20, 6, 5}));
+
+  CBxAliasWnd& plain = Make(u"BWBitmapLabel10", 642, RECT{130, 10, 180, 40});
+  plain.SetBitmapById(201, FALSE);
+  plain.FitToBitmap(TRUE);
+  EXPECT_EQ(size(plain), (std::vector<LONG>{130, 10, 50, 30}));
+}
+
+// The on state of a toggle picture button through the wrapper: set only
+// on a toggle button, repainted only when it changed and asked; a click
+// flips it and the wrapper reads it back.
+TEST_F(BitmapLabels, TheWrapperSetsAndReadsAToggleButtonsOnState) {
+  CBxAliasWnd& wrapper = Make(u"BWBitmapButton10", 650, RECT{10, 10, 60, 40});
+  HWND hwnd = wrapper.GetSafeHwnd();
+  const auto pending = [hwnd] {
+    RECT rect{};
+    return GetUpdateRect(hwnd, &rect, FALSE) != FALSE;
+  };
+  const auto settle = [hwnd] { ValidateRect(hwnd, nullptr); };
+  wrapper.InvalidateDirect(1, TRUE);
+  EXPECT_EQ(wrapper.GetStateFlagDirect(), 0);  // not a toggle button
+  wrapper.SetStyleBits128(kImageButtonToggle, FALSE);
+  settle();
+  wrapper.InvalidateDirect(1, FALSE);
+  EXPECT_EQ(wrapper.GetStateFlagDirect(), 1);
+  EXPECT_FALSE(pending());
+  wrapper.InvalidateDirect(1, TRUE);  // no change: no repaint
+  EXPECT_FALSE(pending());
+  wrapper.InvalidateDirect(2, TRUE);  // only 1 is on
+  EXPECT_EQ(wrapper.GetStateFlagDirect(), 0);
+  EXPECT_TRUE(pending());
+  settle();
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(wrapper.GetStateFlagDirect(), 1);
+  CBxAliasWnd& label = Make(u"BWBitmapLabel10", 651, RECT{70, 10, 120, 40});
+  EXPECT_EQ(label.GetStateFlagDirect(), 0);
+}
+
 }  // namespace

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "ColorPalette.h"
+#include "DropListView.h"
 #include "FrameworkClasses.h"
 #include "Gradation.h"
 #include "GradationTable.h"
 #include "HatchPatternStore.h"
+#include "ListBoxItemView.h"
+#include "ListItem.h"
 #include "PictureLoader.h"
 #include "TransitionColorTable.h"
 #include "zidu/Object.h"
@@ -59,8 +62,10 @@ constexpr ClassRow kClasses[] = {
     {"CxbwDirectoryViewCtrl", "CAxControlWrapper", Creatable::yes},
     {"CxbwDropDownPathViewCtrl", "CAxControlWrapper", Creatable::yes},
     {"CBxWinApp", "CWinApp", Creatable::no},
+    {"CBxListBoxItem", "CbxListItem", Creatable::yes},
+    {"CbxDropListTextItem", "CbxListItem", Creatable::yes},
     // The image list makes its own items.
-    {"CBxImageListItem", "CObject", Creatable::no},
+    {"CBxImageListItem", "CbxListItem", Creatable::no},
     // The automation objects, documents and frames are made by their class
     // factories and templates; creating them here would start their
     // services.
@@ -68,6 +73,7 @@ constexpr ClassRow kClasses[] = {
     {"ABxApplication", "CCmdTarget", Creatable::unchecked},
     {"ABxDocuments", "CCmdTarget", Creatable::unchecked},
     {"CBxMDIFrame", "CMDIFrameWnd", Creatable::no},
+    {"CbxListItem", "CObject", Creatable::yes},
     {"CBxServerDoc", "COleServerDoc", Creatable::unchecked},
     {"CBxDocument", "CDocument", Creatable::unchecked},
     {"CBxSDIFrame", "CFrameWnd", Creatable::no},
@@ -127,7 +133,8 @@ TEST_F(FrameworkClassesTest, CreatableClassesMakeObjectsOfTheirOwnClass) {
     EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, row.name);
     EXPECT_TRUE(object->IsKindOf(object->GetRuntimeClass()->m_pBaseClass));
     // The control wrappers are windows; the value classes are not.
-    EXPECT_EQ(object->IsKindOf(RUNTIME_CLASS(CWnd)), std::string(row.base) != "CObject");
+    const std::string base = row.base;
+    EXPECT_EQ(object->IsKindOf(RUNTIME_CLASS(CWnd)), base == "CWnd" || base == "CAxControlWrapper");
   }
 }
 
@@ -177,6 +184,37 @@ TEST_F(FrameworkClassesTest, ValueClassesMadeByNameStartWithTheirDefaults) {
   auto* list = dynamic_cast<core::CxbwGradationTable*>(gradations.get());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count(), 0u);
+}
+
+// Only the list item's record carries schema 0; every other class is not
+// serialisable (0xFFFF).
+TEST_F(FrameworkClassesTest, OnlyTheListItemHasSchemaZero) {
+  for (const ClassRow& row : kClasses) {
+    SCOPED_TRACE(row.name);
+    const CRuntimeClass* cls = CRuntimeClass::FromName(row.name);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->m_wSchema, std::string(row.name) == "CbxListItem" ? 0u : 0xFFFFu);
+  }
+}
+
+// The list box's and the drop list's items made by name are list items
+// without text, as their lists make an item from a null text.
+TEST_F(FrameworkClassesTest, ListItemsMadeByNameAreListItemsWithoutText) {
+  std::unique_ptr<CObject> row(CRuntimeClass::CreateObject("CBxListBoxItem"));
+  auto* listBoxItem = dynamic_cast<CBxListBoxItem*>(row.get());
+  ASSERT_NE(listBoxItem, nullptr);
+  EXPECT_TRUE(row->IsKindOf(RUNTIME_CLASS(CbxListItem)));
+  EXPECT_EQ(listBoxItem->Text(0), nullptr);
+  EXPECT_TRUE(listBoxItem->Enabled());
+  EXPECT_EQ(listBoxItem->index, -1);
+
+  std::unique_ptr<CObject> line(CRuntimeClass::CreateObject("CbxDropListTextItem"));
+  auto* dropItem = dynamic_cast<CbxDropListTextItem*>(line.get());
+  ASSERT_NE(dropItem, nullptr);
+  EXPECT_TRUE(line->IsKindOf(RUNTIME_CLASS(CbxListItem)));
+  EXPECT_FALSE(line->IsKindOf(RUNTIME_CLASS(CBxListBoxItem)));
+  EXPECT_FALSE(dropItem->HasText());
+  EXPECT_EQ(dropItem->Text(), nullptr);
 }
 
 TEST_F(FrameworkClassesTest, TheControlWrappersArePlainWindowsWithoutAWindow) {
