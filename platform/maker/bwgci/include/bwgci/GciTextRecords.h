@@ -7,6 +7,7 @@
 
 #include "bwgci/GciContext.h"
 #include "win/Geometry.h"
+#include "win/SystemInfo.h"
 #include "win/WinTypes.h"
 
 // Text option bits. GCI_TEXT_RECORD_COLOUR: runs are drawn in the text
