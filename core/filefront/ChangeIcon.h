@@ -78,7 +78,7 @@ class CBxChangeIconDialog : public CBxDialog {
   int GetIconIndex() const { return request_.iconIndex; }
   const std::u16string& GetLabel() const { return request_.label; }
   // What the controls show: the set-up step's values, the preview as the
-  // radios and the label edit changed it.
+  // radios, the icon list's picks and the label edit changed it.
   const ChangeIconControls& Controls() const { return controls_; }
 
   BOOL OnInitDialog() override;

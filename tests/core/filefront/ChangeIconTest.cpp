@@ -364,8 +364,7 @@ TEST_F(ChangeIconWindow, TheDialogWithItsIconsLooksLikeItsReferencePicture) {
   Click(3002);
   ClickCell(3);
   HWND hwnd = dialog_->GetSafeHwnd();
-  RedrawWindow(hwnd, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  UpdateWindow(hwnd);
   Pump();
   const testsupport::Picture written =
       testsupport::WrittenWindowPicture(hwnd, "change_icon_dialog.png");
