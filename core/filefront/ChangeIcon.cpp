@@ -1,7 +1,6 @@
 #include "ChangeIcon.h"
 
 #include "../controls/BuiltInCtrl.h"
-#include "../framework/AliasWnd.h"
 #include "../framework/BxDlgItem.h"
 #include "com/ComApi.h"
 #include "ole/IconSource.h"
@@ -64,6 +63,8 @@ constexpr UINT kPreviewDisplay = 3010;
 constexpr DISPID kDisplayLabel = 2;
 constexpr DISPID kIconFileNumber = 3;
 constexpr DISPID kIconIndexNumber = 4;
+// The icon list's event: an icon was picked (its 1-based number).
+constexpr DISPID kIconPicked = 1;
 
 }  // namespace
 
@@ -79,19 +80,22 @@ void CBxChangeIconDialog::SetDisplay(UINT id, const std::u16string& file, int in
   if (label) control->SetProperty(kDisplayLabel, VT_BSTR, label->c_str());
 }
 
+BEGIN_EVENTSINK_MAP(CBxChangeIconDialog, CBxDialog)
+ON_EVENT(CBxChangeIconDialog, kIconList, kIconPicked, OnIconPicked)
+END_EVENTSINK_MAP()
+
 BOOL CBxChangeIconDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
   controls_ = SetUpChangeIconDialog(request_);
   SetDisplay(kCurrentDisplay, controls_.currentFile, controls_.currentIndex, nullptr);
   SetDisplay(kDefaultDisplay, controls_.defaultFile, controls_.defaultIndex, nullptr);
   ShowPreview();
-  // The icon list is a standard list box with numbers of its own. Not
-  // built yet: a template makes it a plain list box without them, so it
-  // lists no icons.
-  CBxAliasWnd list;
-  if (list.BindControlWindow(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)))) {
-    list.SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
-    list.SetProperty(kIconIndexNumber, VT_I4, static_cast<int32_t>(controls_.iconListChoice));
+  if (IBxCtrl* list = FindNativeControl(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)))) {
+    // A new file clears the list's choice, which the list reports: the
+    // choice to make is read first.
+    const LONG choice = controls_.iconListChoice;
+    list->SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
+    list->SetProperty(kIconIndexNumber, VT_I4, choice);
   }
   // Filling the label edit reports a change (EN_CHANGE) that shows the
   // preview again.
@@ -111,6 +115,30 @@ void CBxChangeIconDialog::ShowPreview() {
              &controls_.previewLabel);
 }
 
+void CBxChangeIconDialog::PreviewListIcon(int number) {
+  IBxCtrl* list = FindNativeControl(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)));
+  if (!list) return;
+  CString file;
+  if (list->GetProperty(kIconFileNumber, VT_BSTR, &file) != S_OK) return;
+  controls_.previewFile = file.str();
+  // A list with no icon chosen (refilled from a typed name) offers its
+  // first: index -1 would ask an icon source for its number of icons.
+  controls_.previewIndex = number > 0 ? number - 1 : 0;
+  ShowPreview();
+}
+
+BOOL CBxChangeIconDialog::OnIconPicked(DISPPARAMS* params) {
+  if (!params || params->cArgs != 1) return FALSE;
+  const int number = static_cast<int>(BxVariantLong(params->rgvarg[0]));
+  controls_.iconListChoice = number;
+  // The pick reaches the preview only while the file's icon is the one
+  // chosen.
+  CBxDlgItem* fileRadio = FindItem(kFileRadio);
+  if (number != 0 && fileRadio && fileRadio->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED)
+    PreviewListIcon(number);
+  return TRUE;
+}
+
 LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
     const UINT id = LOWORD(wParam);
@@ -120,12 +148,27 @@ LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       controls_.previewFile = current ? controls_.currentFile : controls_.defaultFile;
       controls_.previewIndex = current ? controls_.currentIndex : controls_.defaultIndex;
       ShowPreview();
+    } else if (code == BN_CLICKED && id == kFileRadio) {
+      IBxCtrl* list = FindNativeControl(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)));
+      LONG chosen = 0;
+      if (list) list->GetProperty(kIconIndexNumber, VT_I4, &chosen);
+      PreviewListIcon(static_cast<int>(chosen));
     } else if (code == EN_CHANGE && id == kLabelEdit) {
       if (CBxDlgItem* edit = FindItem(kLabelEdit)) controls_.previewLabel = edit->GetWindowText();
       ShowPreview();
     }
-    // Not built yet: 3002, the icon list's picks, the file name's refill
-    // and the browse button (3007) leave the preview as it is.
+    // Not built yet: the browse button (3007) waits for the file selection
+    // dialog.
+  } else if (message == kItemFocusLost && wParam == kFileNameEdit) {
+    // Leaving the file name lists the icons of what it names, unchecked:
+    // a name that holds no icons empties the list.
+    CBxDlgItem* edit = FindItem(kFileNameEdit);
+    IBxCtrl* list = FindNativeControl(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)));
+    if (edit && list) {
+      controls_.fileName = edit->GetWindowText();
+      controls_.iconListFile = controls_.fileName;
+      list->SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
+    }
   }
   return CBxDialog::WindowProc(message, wParam, lParam);
 }

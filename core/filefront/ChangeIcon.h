@@ -2,10 +2,8 @@
 // "ｱｲｺﾝの変更") of an object shown as an icon: its start values and its
 // window.
 //
-// Not built yet: the browse button (3007), picking an icon in the icon
-// list and the third radio (3002: the preview keeps its icon), and the
-// icon list's refill when the file name is typed; the icon list (3004)
-// that the template makes is a plain list box, so it shows no icons.
+// Not built yet: the browse button (3007) waits for the file selection
+// dialog, which the core does not have yet; it does nothing.
 #pragma once
 
 #include <string>
@@ -61,12 +59,15 @@ ChangeIconControls SetUpChangeIconDialog(const ChangeIconRequest& request);
 
 // The dialog's window from its template: opening shows the set-up step's
 // values (the displays 3008, 3009 and 3010 through their properties 3 file,
-// 4 index and 2 label; the icon list 3004 its file with the first icon
-// chosen; the edits 3003 and 3005) and checks radio 3000. Radio 3000
-// (3001) puts the current (default) icon into the preview; a change of the
-// label edit 3005 the preview's label; OK keeps the preview's icon file,
-// index and label and ends with 1; Cancel ends with 2 and keeps the
-// request's values.
+// 4 index and 2 label; the icon list 3004 the icons of its file with the
+// first chosen; the edits 3003 and 3005) and checks radio 3000. Radio 3000
+// (3001) puts the current (default) icon into the preview, radio 3002 the
+// list's file and chosen icon; an icon picked in the list goes into the
+// preview while 3002 is checked. Leaving the file name edit 3003 lists the
+// icons of its text; a change of the label edit 3005 sets the preview's
+// label. OK keeps the preview's icon file, index and label and ends with 1;
+// Cancel ends with 2 and keeps the request's values. The icons the list
+// extracted go with its items, at the latest with the dialog's window.
 class CBxChangeIconDialog : public CBxDialog {
  public:
   static constexpr UINT kTemplateId = kChangeIconDialogId;
@@ -77,7 +78,7 @@ class CBxChangeIconDialog : public CBxDialog {
   int GetIconIndex() const { return request_.iconIndex; }
   const std::u16string& GetLabel() const { return request_.label; }
   // What the controls show: the set-up step's values, the preview as the
-  // radios and the label edit changed it.
+  // radios, the icon list's picks and the label edit changed it.
   const ChangeIconControls& Controls() const { return controls_; }
 
   BOOL OnInitDialog() override;
@@ -85,8 +86,13 @@ class CBxChangeIconDialog : public CBxDialog {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
+  DECLARE_EVENTSINK_MAP()
 
  private:
+  // The icon list's event 1: the 1-based number of the icon picked.
+  BOOL OnIconPicked(DISPPARAMS* params);
+  // The preview takes the icon list's file and chosen icon.
+  void PreviewListIcon(int number);
   void ShowPreview();
   void SetDisplay(UINT id, const std::u16string& file, int index, const std::u16string* label);
 

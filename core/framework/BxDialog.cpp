@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../controls/BuiltInControls.h"
+#include "../controls/BuiltInCtrl.h"
 #include "BxAccessibleItems.h"
 #include "DlgInitData.h"
 #include "ResourceModules.h"
@@ -589,6 +590,7 @@ BOOL CBxDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND 
     return FALSE;
   templateModule_ = instance;
   DeleteItems();
+  substituted_.clear();
   // Every control gets its item, in template order; windowless ones live
   // only as items.
   for (const BxPreparedItem& entry : prepared.items) {
@@ -605,6 +607,7 @@ BOOL CBxDialog::CreateDlgIndirect(const void* dialogTemplate, size_t size, HWND 
     item->imeSetting_ = entry.imeSetting;
     item->dialog_ = this;
     AppendItem(item);
+    if (entry.builtControl) substituted_.emplace_back(entry.item.id, entry.builtControl);
   }
   if (prepared.defaultId) defaultId_ = prepared.defaultId;
   const void* use = prepared.rewritten ? prepared.bytes.data() : dialogTemplate;
@@ -678,6 +681,12 @@ BOOL CBxDialog::HandleInitDialog() {
        (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 3)))
     wheelMessage_ = ::RegisterWindowMessageW(u"MSWHEEL_ROLLMSG");
   font_ = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+  // A picker on a standard window takes its window before the item does,
+  // as a control of a class of its own has it from creation.
+  for (auto& [id, control] : substituted_) {
+    HWND child = ::GetDlgItem(m_hWnd, static_cast<int>(id));
+    if (!child || !control->SubclassWindow(child)) control.reset();
+  }
   for (CBxDlgItem* it = first_; it; it = it->next_) it->Init();
   RECT client{};
   ::GetClientRect(m_hWnd, &client);

@@ -20,8 +20,10 @@
 // for the user (its dialog responder; IDCANCEL without one).
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../controls/AccessibilityEvents.h"
@@ -262,6 +264,11 @@ class CBxDialog : public CDialog {
   // controls); hasOccInfo_ when a manager prepared the dialog.
   bool hasOccInfo_ = false;
   COccDialogInfo occInfo_;
+  // The control objects the registry built for items of a standard class
+  // (the picker lists), with their control ids: the dialog keeps them for
+  // its window's life and puts each on its item's window at
+  // initialisation.
+  std::vector<std::pair<UINT, std::shared_ptr<CBxBuiltInCtrl>>> substituted_;
   INT_PTR result_ = IDCANCEL;
   DWORD optionFlags_ = 0;
   DWORD frameworkFlags_;

@@ -6,6 +6,7 @@
 
 #include "StandardControls.h"
 #include "win/Input.h"
+#include "win/Menu.h"
 #include "win/SystemInfo.h"
 
 namespace {
@@ -56,6 +57,60 @@ RECT MaximizedRect(HWND client, HWND child) {
   return r;
 }
 
+// The window menu lists the first children by id, as many as have a
+// one-digit mnemonic.
+constexpr UINT kListedChildren = 9;
+
+// Takes the list of children out of a window menu: its items with the
+// children's ids and the separator before them.
+void RemoveWindowList(HMENU menu, UINT firstId) {
+  if (!IsMenu(menu)) return;
+  bool removed = false;
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    const UINT id = GetMenuItemID(menu, i);
+    if (id != 0xFFFFFFFF && id >= firstId && id < firstId + kListedChildren &&
+        !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+      RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      removed = true;
+    }
+  }
+  const int last = GetMenuItemCount(menu) - 1;
+  if (removed && last >= 0 &&
+      (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+    RemoveMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
+}
+
+// Lists the client's children in its window menu: a separator, then
+// "&1 title", "&2 title", ... in id order, the active child checked.
+// `going` is a child being destroyed, left out.
+void RefreshWindowList(HWND client, HWND going = nullptr) {
+  ClientState* state = StateOf(client);
+  if (!state || state->closing) return;
+  auto* menu = reinterpret_cast<HMENU>(state->windowMenu);
+  RemoveWindowList(menu, state->firstId);
+  if (!IsMenu(menu)) return;
+  std::vector<std::pair<UINT, HWND>> listed;
+  for (HWND w : Children(client)) {
+    const auto id = static_cast<UINT>(GetDlgCtrlID(w));
+    if (w != going && id >= state->firstId && id < state->firstId + kListedChildren)
+      listed.emplace_back(id, w);
+  }
+  if (listed.empty()) return;
+  std::sort(listed.begin(), listed.end());
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  for (const auto& [id, w] : listed) {
+    std::u16string text = u"&";
+    text += static_cast<char16_t>(u'1' + (id - state->firstId));
+    text += u' ';
+    const int length = GetWindowTextLengthW(w);
+    std::u16string title(static_cast<size_t>(length) + 1, u'\0');
+    GetWindowTextW(w, title.data(), length + 1);
+    title.resize(static_cast<size_t>(length));
+    text += title;
+    AppendMenuW(menu, MF_STRING | (w == state->active ? MF_CHECKED : 0), id, text.c_str());
+  }
+}
+
 void Activate(HWND client, HWND child) {
   ClientState* state = StateOf(client);
   if (!state) return;
@@ -78,6 +133,7 @@ void Activate(HWND client, HWND child) {
   }
   SendMessageW(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old),
                reinterpret_cast<LPARAM>(child));
+  RefreshWindowList(client);
   if (IsWindow(child) && GetActiveWindow() == GetAncestor(client, GA_ROOT)) SetFocus(child);
 }
 
@@ -291,7 +347,12 @@ LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ClientState* state = StateOf(hwnd);
       if (!state) return 0;
       HANDLE old = state->windowMenu;
-      if (lParam) state->windowMenu = reinterpret_cast<HANDLE>(lParam);
+      if (lParam) {
+        // The list moves to the new window menu.
+        RemoveWindowList(reinterpret_cast<HMENU>(old), state->firstId);
+        state->windowMenu = reinterpret_cast<HANDLE>(lParam);
+        RefreshWindowList(hwnd);
+      }
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_SIZE:
@@ -397,7 +458,14 @@ LRESULT DefMDIChildProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
       HandOnActivation(client, hwnd);
       RenumberAfter(client, hwnd);
+      RefreshWindowList(client, hwnd);
       return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETTEXT: {
+      // The window menu shows the new title.
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      RefreshWindowList(client);
+      return result;
+    }
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }

@@ -23,52 +23,6 @@ namespace {
 
 using controltest::ControlRoadTest;
 
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  test_support::PutLE(out, value, bytes);
-}
-
-// An icon file of 32 x 32 icons, each a square of its colour with a
-// transparent ring of 4 pixels around it.
-void WriteColouredIcons(const std::string& path, const std::vector<uint32_t>& colours) {
-  constexpr uint32_t kSide = 32;
-  constexpr uint32_t kMaskRow = 4;  // 32 bits a row
-  constexpr uint32_t kImage = 40 + kSide * kSide * 4 + kSide * kMaskRow;
-  const auto count = static_cast<uint32_t>(colours.size());
-  std::vector<uint8_t> out;
-  PutLE(out, 0, 2);
-  PutLE(out, 1, 2);
-  PutLE(out, count, 2);
-  for (uint32_t i = 0; i < count; ++i) {
-    out.insert(out.end(), {32, 32, 0, 0});
-    PutLE(out, 1, 2);
-    PutLE(out, 32, 2);
-    PutLE(out, kImage, 4);
-    PutLE(out, 6 + 16 * count + kImage * i, 4);
-  }
-  for (uint32_t colour : colours) {
-    PutLE(out, 40, 4);
-    PutLE(out, kSide, 4);
-    PutLE(out, kSide * 2, 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 32, 2);
-    for (int field = 0; field < 6; ++field) PutLE(out, 0, 4);
-    const auto inside = [](uint32_t x, uint32_t y) { return x >= 4 && x < 28 && y >= 4 && y < 28; };
-    for (uint32_t y = 0; y < kSide; ++y) {
-      for (uint32_t x = 0; x < kSide; ++x) PutLE(out, inside(x, y) ? colour : 0, 4);
-    }
-    // The mask, bottom row first like the colours: set bits are transparent.
-    for (uint32_t y = 0; y < kSide; ++y) {
-      uint32_t bits = 0;
-      for (uint32_t x = 0; x < kSide; ++x) {
-        if (!inside(x, y)) bits |= 0x80000000u >> x;
-      }
-      for (int b = 3; b >= 0; --b) out.push_back(static_cast<uint8_t>(bits >> (8 * b)));
-    }
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-}
-
 class IconDisplayListTest : public ControlRoadTest {
  protected:
   void TearDown() override {
@@ -254,7 +208,8 @@ TEST_F(IconDisplayListTest, ItemsAreNamedIconAndTheirNumber) {
 // button shadow colour.
 TEST_F(IconDisplayListTest, TheListLooksLikeItsReferencePictures) {
   const std::string path = ::testing::TempDir() + "icon_list_coloured.ico";
-  WriteColouredIcons(path, {0xC00000, 0x00A000, 0x0000C0, 0xC0C000, 0x00C0C0, 0xC000C0});
+  test_support::WriteColouredIconFile(path,
+                                      {0xC00000, 0x00A000, 0x0000C0, 0xC0C000, 0x00C0C0, 0xC000C0});
   files_.push_back(path);
   CBxAliasWnd& list = Make(u"BWIconDisplay10", 45, {10, 10, 310, 80});
   HWND hwnd = list.GetSafeHwnd();

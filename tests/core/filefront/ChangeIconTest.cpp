@@ -2,16 +2,24 @@
 // its window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../controls/BuiltInCtrl.h"
 #include "../framework/BxDlgItem.h"
 #include "ChangeIcon.h"
+#include "IconFile.h"
 #include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
 #include "com/ComApi.h"
 #include "win/Dialog.h"
+#include "win/Image.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
+#include "win/Paint.h"
 #include "win/Registry.h"
 #include "win/Windows.h"
 
@@ -107,6 +115,43 @@ class ChangeIconWindow : public ChangeIcon {
   void TearDown() override {
     if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
     dialog_.reset();
+    for (const std::string& path : files_) std::remove(path.c_str());
+  }
+  // An icon file of coloured 32 x 32 icons under the run's temporary
+  // folder, named by its Linux path.
+  std::u16string IconFile(const std::string& name, const std::vector<uint32_t>& colours) {
+    const std::string path = ::testing::TempDir() + name;
+    test_support::WriteColouredIconFile(path, colours);
+    files_.push_back(path);
+    return std::u16string(path.begin(), path.end());
+  }
+  // The icons the list holds, one an item.
+  std::vector<HICON> ListIcons() {
+    std::vector<HICON> icons;
+    const auto count = SendMessageW(Item(3004), LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+      icons.push_back(reinterpret_cast<HICON>(SendMessageW(Item(3004), LB_GETITEMDATA, i, 0)));
+    return icons;
+  }
+  static bool Alive(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+  }
+  // A click in the middle of the list's cell of a 1-based number (five
+  // cells to the list's width).
+  void ClickCell(int number) {
+    RECT client{};
+    GetClientRect(Item(3004), &client);
+    const int cell = client.right / 5;
+    POINT at{cell * (number - 1) + cell / 2, client.bottom / 2};
+    ClientToScreen(Item(3004), &at);
+    BwFeedClick(at.x, at.y);
+    Pump();
+    BwFeedMouseMove(-100, -100);
+    Pump();
   }
   void Open(const core::ChangeIconRequest& request) {
     dialog_ = std::make_unique<core::CBxChangeIconDialog>(request);
@@ -155,11 +200,17 @@ class ChangeIconWindow : public ChangeIcon {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
+  // The focus on an edit with its text cleared, ready for typing.
+  void Focus(int id) {
+    SetFocus(Item(id));
+    while (GetWindowTextLengthW(Item(id)) > 0) SendMessageW(Item(id), WM_CHAR, 0x08, 0);
+  }
   void Type(int id, const std::u16string& text) {
     for (char16_t c : text) SendMessageW(Item(id), WM_CHAR, c, 0);
   }
 
   std::unique_ptr<core::CBxChangeIconDialog> dialog_;
+  std::vector<std::string> files_;
 };
 
 TEST_F(ChangeIconWindow, OpeningShowsTheSetUpValuesWithTheCurrentIconChosen) {
@@ -236,6 +287,88 @@ TEST_F(ChangeIconWindow, ALabelSetAsTextIsKeptByOk) {
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog_->GetLabel(), u"新");
   EXPECT_EQ(dialog_->GetIconFile(), u"C:\\icons\\shell.dll");
+}
+
+TEST_F(ChangeIconWindow, TheIconListShowsTheCurrentFilesIconsAndTheyGoWithTheDialog) {
+  const std::u16string file =
+      IconFile("change_icon_four.ico", {0xC00000, 0x00A000, 0x0000C0, 0xC0C000});
+  Open(core::ChangeIconRequest{GUID{}, file, 2, u"図"});
+  EXPECT_EQ(Text(3004, 3), file);
+  EXPECT_EQ(Number(3004, 4), 1) << "the first icon is chosen";
+  const std::vector<HICON> icons = ListIcons();
+  ASSERT_EQ(icons.size(), 4u);
+  for (HICON icon : icons) EXPECT_TRUE(Alive(icon));
+  dialog_->DestroyWindow();
+  for (HICON icon : icons) EXPECT_FALSE(Alive(icon)) << "the list's icons end with the dialog";
+}
+
+// A pick reaches the preview only while the third radio is checked; the
+// list's numbers count from 1, the icon index from 0.
+TEST_F(ChangeIconWindow, PickingIconThreeWithTheFileRadioGivesIndexTwo) {
+  const std::u16string file =
+      IconFile("change_icon_pick.ico", {0xC00000, 0x00A000, 0x0000C0, 0xC0C000, 0x00C0C0});
+  Open(core::ChangeIconRequest{kDrawingClass, file, 4, u"図面"});
+  ClickCell(2);
+  EXPECT_EQ(Number(3004, 4), 2);
+  EXPECT_EQ(Number(3010, 4), 4) << "the current icon stays in the preview";
+  Click(3002);
+  EXPECT_TRUE(Checked(3002));
+  EXPECT_EQ(Text(3010, 3), file);
+  EXPECT_EQ(Number(3010, 4), 1) << "the list's chosen icon";
+  ClickCell(3);
+  EXPECT_EQ(Number(3004, 4), 3);
+  EXPECT_EQ(Number(3010, 4), 2);
+  Click(IDOK);
+  INT_PTR result = 0;
+  ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog_->GetIconFile(), file);
+  EXPECT_EQ(dialog_->GetIconIndex(), 2);
+  EXPECT_EQ(dialog_->GetLabel(), u"図面");
+}
+
+// Typing a name refills the list when the edit is left, unchecked; the
+// preview does not move until an icon is taken from the list.
+TEST_F(ChangeIconWindow, LeavingTheTypedFileNameListsItsIcons) {
+  const std::u16string first = IconFile("change_icon_first.ico", {0xC00000, 0x00A000});
+  const std::u16string second = IconFile(
+      "change_icon_second.ico", {0x0000C0, 0xC0C000, 0x00C0C0, 0xC000C0, 0x808080, 0x404040});
+  Open(core::ChangeIconRequest{GUID{}, first, 1, u"図"});
+  const std::vector<HICON> before = ListIcons();
+  ASSERT_EQ(before.size(), 2u);
+  Focus(3003);
+  Type(3003, second);
+  EXPECT_EQ(Text(3004, 3), first) << "nothing is listed while the name is typed";
+  Click(3002);
+  EXPECT_EQ(Text(3004, 3), second);
+  EXPECT_EQ(ListIcons().size(), 6u);
+  for (HICON icon : before) EXPECT_FALSE(Alive(icon)) << "the first file's icons are gone";
+  EXPECT_EQ(Number(3004, 4), 0) << "a refilled list has no icon chosen";
+  // With none chosen the file's first icon is offered, not index -1.
+  EXPECT_EQ(Text(3010, 3), second);
+  EXPECT_EQ(Number(3010, 4), 0);
+  ClickCell(5);
+  EXPECT_EQ(Number(3010, 4), 4);
+  // A name that holds no icons empties the list.
+  Focus(3003);
+  Type(3003, u"C:\\nowhere\\none.exe");
+  Click(3000);
+  EXPECT_EQ(ListIcons().size(), 0u);
+  EXPECT_EQ(Number(3010, 4), 1) << "radio 3000 took the current icon";
+}
+
+TEST_F(ChangeIconWindow, TheDialogWithItsIconsLooksLikeItsReferencePicture) {
+  const std::u16string file = IconFile(
+      "change_icon_picture.ico", {0xC00000, 0x00A000, 0x0000C0, 0xC0C000, 0x00C0C0, 0xC000C0});
+  Open(core::ChangeIconRequest{GUID{}, file, 0, u"報告書"});
+  Click(3002);
+  ClickCell(3);
+  HWND hwnd = dialog_->GetSafeHwnd();
+  UpdateWindow(hwnd);
+  Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(hwnd, "change_icon_dialog.png");
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/change_icon_dialog.png"));
 }
 
 }  // namespace

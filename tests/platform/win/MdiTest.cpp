@@ -1,11 +1,13 @@
 // The MDI client window and the default procedures of MDI frames and
 // children: creation, ids, activation and its messages, destruction,
 // maximising, cascading and tiling.
+#include <string>
 #include <vector>
 
 #include "WindowTestSupport.h"
 #include "win/Input.h"
 #include "win/Mdi.h"
+#include "win/Menu.h"
 #include "win/SystemInfo.h"
 
 namespace {
@@ -275,6 +277,77 @@ TEST_F(Mdi, TheFrameFocusesTheActiveChildAndItsWindowMenuCommandsActivate) {
   EXPECT_EQ(Active(), b);
   SendMessageW(g_client, WM_MDINEXT, 0, 1);
   EXPECT_EQ(Active(), a);
+}
+
+// The frame's window menu lists the children: a separator after its own
+// items, then "&1 title", "&2 title", ... with the children's ids, the
+// active one checked; the list follows activation, titles, destruction and
+// a new window menu.
+TEST_F(Mdi, TheWindowMenuListsTheChildrenWithTheActiveOneChecked) {
+  HMENU window = CreatePopupMenu();
+  ASSERT_TRUE(AppendMenuW(window, MF_STRING, 100, u"重ねて表示(&C)"));
+  SendMessageW(g_client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(window));
+  struct Item {
+    UINT id;
+    std::u16string text;
+    bool checked;
+  };
+  const auto items = [](HMENU menu) {
+    std::vector<Item> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char16_t text[64] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      out.push_back(
+          {(state & MF_SEPARATOR) ? 0u : GetMenuItemID(menu, i), text, (state & MF_CHECKED) != 0});
+    }
+    return out;
+  };
+  const auto expect = [&](HMENU menu, const std::vector<Item>& want) {
+    const std::vector<Item> got = items(menu);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].id, want[i].id) << i;
+      EXPECT_EQ(got[i].text, want[i].text) << i;
+      EXPECT_EQ(got[i].checked, want[i].checked) << i;
+    }
+  };
+  expect(window, {{100, u"重ねて表示(&C)", false}});
+  HWND a = NewChild(u"A");
+  NewChild(u"B");
+  HWND c = NewChild(u"C");
+  expect(window, {{100, u"重ねて表示(&C)", false},
+                  {0, u"", false},
+                  {kFirstChild, u"&1 A", false},
+                  {kFirstChild + 1, u"&2 B", false},
+                  {kFirstChild + 2, u"&3 C", true}});
+  // Choosing an entry activates its child.
+  SendMessageW(frame_, WM_COMMAND, kFirstChild, 0);
+  EXPECT_EQ(Active(), a);
+  SetWindowTextW(a, u"A2");
+  expect(window, {{100, u"重ねて表示(&C)", false},
+                  {0, u"", false},
+                  {kFirstChild, u"&1 A2", true},
+                  {kFirstChild + 1, u"&2 B", false},
+                  {kFirstChild + 2, u"&3 C", false}});
+  // The youngest child takes the id of one that goes.
+  SendMessageW(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+  expect(window, {{100, u"重ねて表示(&C)", false},
+                  {0, u"", false},
+                  {kFirstChild, u"&1 C", Active() == c},
+                  {kFirstChild + 1, u"&2 B", Active() != c}});
+  // A new window menu takes the list; the old one loses it.
+  HMENU other = CreatePopupMenu();
+  EXPECT_EQ(reinterpret_cast<HMENU>(
+                SendMessageW(g_client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(other))),
+            window);
+  expect(window, {{100, u"重ねて表示(&C)", false}});
+  EXPECT_EQ(items(other).size(), 3u);
+  SendMessageW(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(c), 0);
+  SendMessageW(g_client, WM_MDIDESTROY, SendMessageW(g_client, WM_MDIGETACTIVE, 0, 0), 0);
+  EXPECT_EQ(GetMenuItemCount(other), 0) << "no children, no list";
+  DestroyMenu(window);
+  DestroyMenu(other);
 }
 
 TEST_F(Mdi, AClickOnAnInactiveChildOrInsideItActivatesIt) {

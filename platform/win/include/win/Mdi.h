@@ -27,10 +27,17 @@
 // - WM_MDICASCADE and WM_MDITILE arrange the visible children that are not
 //   minimised; see below.
 //
-// Not built yet: the window menu's list of children (hWindowMenu is kept,
-// WM_MDISETMENU answers the menu it held), minimised children's icons
-// (WM_MDIICONARRANGE does nothing) and the merged menu-bar buttons of a
-// maximised child.
+// - The window menu (hWindowMenu, or the one WM_MDISETMENU gives, which
+//   answers the one it held) lists the children after a separator: "&1
+//   title", "&2 title", ... with their ids, in id order, the first nine,
+//   the active child checked. The list follows creation, activation, a
+//   child's new title and destruction, and moves to a new window menu; the
+//   frame's WM_COMMAND with a child's id activates it.
+//
+// Not built yet: the "more windows" entry past nine children, minimised
+// children's icons (WM_MDIICONARRANGE does nothing) and the merged
+// menu-bar buttons of a maximised child (the menu bar holds text items
+// only).
 #pragma once
 
 #include "win/Window.h"
