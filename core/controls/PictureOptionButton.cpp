@@ -5,6 +5,7 @@
 #include "../framework/ResourceModules.h"
 #include "AccessibilityEvents.h"
 #include "ButtonDrawing.h"
+#include "ControlNumbers.h"
 #include "win/Dialog.h"
 #include "win/Font.h"
 #include "win/SystemInfo.h"
