@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "GdiObjects.h"
 #include "MetafileRecorder.h"
@@ -377,24 +380,56 @@ constexpr size_t kIconDirHeader = 6;
 constexpr size_t kIconDirEntry = 16;
 constexpr WORD kIconFileType = 1;
 
-std::vector<BYTE> ReadWholeFile(LPCSTR fileName) {
-  std::vector<BYTE> bytes;
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (!file) return bytes;
-  BYTE buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    bytes.insert(bytes.end(), buffer, buffer + n);
+// Icon sources larger than this are refused: no icon file comes near it,
+// and a device or a huge file named as one must not be read whole.
+constexpr off_t kMaxIconSource = off_t{16} << 20;
+
+using FileBytes = std::shared_ptr<const std::vector<BYTE>>;
+
+// The bytes of a regular file of at most kMaxIconSource bytes; null for
+// anything else. The last file read is kept while its identity, size and
+// change time stay, since a list extracting a file's icons one by one asks
+// for the same file once per icon.
+FileBytes ReadWholeFile(LPCSTR fileName) {
+  struct stat info {};
+  if (::stat(fileName, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+      info.st_size > kMaxIconSource) {
+    return nullptr;
   }
+  struct Kept {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    FileBytes bytes;
+  };
+  static std::mutex mutex;
+  static Kept kept;
+  {
+    std::lock_guard lock(mutex);
+    if (kept.bytes && kept.device == info.st_dev && kept.inode == info.st_ino &&
+        kept.size == info.st_size && kept.changed.tv_sec == info.st_mtim.tv_sec &&
+        kept.changed.tv_nsec == info.st_mtim.tv_nsec) {
+      return kept.bytes;
+    }
+  }
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (!file) return nullptr;
+  auto bytes = std::make_shared<std::vector<BYTE>>(static_cast<size_t>(info.st_size));
+  const size_t read = std::fread(bytes->data(), 1, bytes->size(), file);
   std::fclose(file);
+  bytes->resize(read);
+  std::lock_guard lock(mutex);
+  kept = Kept{info.st_dev, info.st_ino, info.st_size, info.st_mtim, bytes};
   return bytes;
 }
 
 // The bytes of an icon source named by a Linux path, a Windows path, or a
 // bare file name, which is looked for in the Windows folder's SYSTEM
 // folder and then in the Windows folder, where the system's own files lie.
-std::vector<BYTE> ReadIconSource(LPCSTR fileName) {
-  std::vector<BYTE> file = ReadWholeFile(fileName);
-  if (!file.empty()) return file;
+FileBytes ReadIconSource(LPCSTR fileName) {
+  FileBytes file = ReadWholeFile(fileName);
+  if (file && !file->empty()) return file;
   const std::u16string name = win::AnsiToWideLenient(fileName);
   std::vector<std::u16string> candidates;
   if (name.find_first_of(u"\\/:") == std::u16string::npos) {
@@ -406,7 +441,7 @@ std::vector<BYTE> ReadIconSource(LPCSTR fileName) {
   for (const std::u16string& candidate : candidates) {
     if (auto path = win::LinuxPathFromWindows(candidate)) {
       file = ReadWholeFile(path->c_str());
-      if (!file.empty()) break;
+      if (file && !file->empty()) break;
     }
   }
   return file;
@@ -416,7 +451,9 @@ std::vector<BYTE> ReadIconSource(LPCSTR fileName) {
 
 HICON ExtractIconA(HINSTANCE, LPCSTR fileName, UINT index) {
   if (!fileName) return nullptr;
-  const std::vector<BYTE> file = ReadIconSource(fileName);
+  const FileBytes source = ReadIconSource(fileName);
+  if (!source) return nullptr;
+  const std::vector<BYTE>& file = *source;
   if (file.size() < kIconDirHeader || win::ReadU16LE(file.data()) != 0 ||
       win::ReadU16LE(file.data() + 2) != kIconFileType) {
     return nullptr;

@@ -884,9 +884,17 @@ struct WorldTransform {
       if (!std::isfinite(v[i])) return false;
     }
     const WorldTransform t{v[0], v[1], v[2], v[3], v[4], v[5]};
-    if (t.m11 * t.m22 - t.m12 * t.m21 == 0) return false;
+    if (!t.Usable()) return false;
     *out = t;
     return true;
+  }
+  // Whether every value is finite and the page is not folded onto a line
+  // (a product of usable transforms may still overflow to infinity).
+  bool Usable() const {
+    const double determinant = m11 * m22 - m12 * m21;
+    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
+           std::isfinite(dx) && std::isfinite(dy) && std::isfinite(determinant) &&
+           determinant != 0;
   }
 };
 
@@ -964,6 +972,7 @@ struct Player {
   POINT Map(int64_t x, int64_t y) const { return MapReal(double(x), double(y)); }
   POINT MapReal(double x, double y) const {
     const auto whole = [](double v) {
+      if (std::isnan(v)) return int64_t{0};
       return static_cast<int64_t>(std::llround(std::clamp<double>(v, INT32_MIN, INT32_MAX)));
     };
     return MapPage(whole(x * world.m11 + y * world.m21 + world.dx),
@@ -1271,7 +1280,7 @@ BYTE Channel(uint32_t value, uint32_t mask) {
   if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
   const uint64_t most = mask >> shift;
-  return static_cast<BYTE>(((value & mask) >> shift) * 255 / most);
+  return static_cast<BYTE>(uint64_t{(value & mask) >> shift} * 255 / most);
 }
 
 // band: the count of scan lines the record holds, when fewer than the
@@ -1977,8 +1986,8 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
         if (player.inPath || player.world.Turns()) {
           // Four quarters of the corners' ellipse joined by the sides.
           const int64_t l = i32(0), t = i32(1), r = i32(2), b = i32(3);
-          const int64_t w = std::min<int64_t>(std::abs(i32(4)), std::abs(r - l));
-          const int64_t h = std::min<int64_t>(std::abs(i32(5)), std::abs(b - t));
+          const int64_t w = std::min<int64_t>(std::abs(int64_t{i32(4)}), std::abs(r - l));
+          const int64_t h = std::min<int64_t>(std::abs(int64_t{i32(5)}), std::abs(b - t));
           const auto quarter = [&](int64_t cl, int64_t ct, int n) {
             return player.EllipsePoints(double(cl), double(ct), double(cl + w), double(ct + h),
                                         kTurn / 4 * n, kTurn / 4, false);
@@ -2168,13 +2177,16 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           break;
         }
         if (!WorldTransform::Read(p, &given)) break;
+        // A product that is no longer usable is ignored as a given one is.
+        WorldTransform next = player.world;
         if (type == kEmrSetWorldTransform) {
-          player.world = given;
+          next = given;
         } else if (mode == kMwtLeftMultiply) {
-          player.world = given.Then(player.world);
+          next = given.Then(player.world);
         } else if (mode == kMwtRightMultiply) {
-          player.world = player.world.Then(given);
+          next = player.world.Then(given);
         }
+        if (next.Usable()) player.world = next;
         break;
       }
       case kEmrArcTo: {

@@ -74,10 +74,11 @@ BarLayout LayOutBar(const ScrollState& s, const RECT& r, bool vertical) {
       s.page ? static_cast<int>(track * static_cast<long long>(s.page) / std::max(1LL, range))
              : GetSystemMetrics(SM_CYVTHUMB);
   l.thumbLength = std::clamp(thumb, std::min(kMinThumb, std::max(track, 0)), std::max(track, 0));
-  const int span = MaxPos(s) - s.min;
+  // In 64 bits: a range from INT_MIN to INT_MAX spans more than an int.
+  const long long span = static_cast<long long>(MaxPos(s)) - s.min;
   l.thumbStart =
       l.arrow + (span > 0 ? static_cast<int>(static_cast<long long>(track - l.thumbLength) *
-                                             (s.pos - s.min) / span)
+                                             (static_cast<long long>(s.pos) - s.min) / span)
                           : 0);
   return l;
 }

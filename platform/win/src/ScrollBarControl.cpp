@@ -89,10 +89,10 @@ int PositionAt(const Window& w, int start) {
   const ScrollState& s = w.scroll[SB_CTL];
   const BarLayout l = LayOutBar(s, BarOf(w.hwnd), IsVertical(w.hwnd));
   const int room = l.length - 2 * l.arrow - l.thumbLength;
-  const int span = ScrollMaxPos(s) - s.min;
+  const long long span = static_cast<long long>(ScrollMaxPos(s)) - s.min;
   if (room <= 0 || span <= 0) return s.min;
   const long long offset = std::clamp(start - l.arrow, 0, room);
-  return s.min + static_cast<int>((offset * span + room / 2) / room);
+  return static_cast<int>(s.min + (offset * span + room / 2) / room);
 }
 
 void Paint(HWND hwnd) {

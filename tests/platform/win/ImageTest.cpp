@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -285,6 +287,26 @@ TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {
   std::ofstream(other) << "plain text";
   EXPECT_EQ(ExtractIconA(nullptr, other.c_str(), 0), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, (::testing::TempDir() + "missing.ico").c_str(), 0), nullptr);
+}
+
+// Only regular files are read as icon sources: a device that never ends,
+// a pipe nobody writes to and a folder give no icon (and no hang); a file
+// rewritten in place is read again, not served from the last reading.
+TEST(Images, ExtractIconReadsRegularFilesOnlyAndFollowsAChangedFile) {
+  EXPECT_EQ(ExtractIconA(nullptr, "/dev/zero", 0), nullptr);
+  EXPECT_EQ(ExtractIconA(nullptr, ::testing::TempDir().c_str(), 0), nullptr);
+  const std::string pipe = ::testing::TempDir() + "icons.fifo";
+  std::remove(pipe.c_str());
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(ExtractIconA(nullptr, pipe.c_str(), 0), nullptr);
+  std::remove(pipe.c_str());
+  const std::string path = ::testing::TempDir() + "changing.ico";
+  test_support::WriteIconFile(path, 3);
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(ExtractIconA(nullptr, path.c_str(), 0xFFFFFFFFu)), 3u);
+  std::remove(path.c_str());
+  test_support::WriteIconFile(path, 2);
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(ExtractIconA(nullptr, path.c_str(), 0xFFFFFFFFu)), 2u);
+  std::remove(path.c_str());
 }
 
 // A bare file name is a file of the system: looked for in the Windows

@@ -1662,6 +1662,21 @@ TEST(Metafile, WorldTransformsMoveScaleAndTurnWhatIsDrawn) {
        {{kEmrModifyWorldTransform, Modify(Transform(1, 0, 0, 1, 50, 0), 7)}},
        {4, 4},
        {12, 4}},
+      // A product that overflows to infinity is refused as a given
+      // transform is (before, its points came out as no number at all).
+      {"a product past the floats' range",
+       {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtRightMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtRightMultiply)}},
+       {13, 4},
+       {4, 4}},
+      {"a product past the range, then a drawing under the window's origin",
+       {{kEmrSetWindowOrg, {10, 10}},
+        {kEmrSetWorldTransform, Transform(3e38f, 0, 0, 3e38f, 0, 0)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)}},
+       {-1, -1},
+       {-1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1669,9 +1684,24 @@ TEST(Metafile, WorldTransformsMoveScaleAndTurnWhatIsDrawn) {
     records.push_back({kEmrRectangle, {0, 0, 40, 40}});
     MetafilePlayTarget target;
     ASSERT_TRUE(Play(Enhanced(WithBlueBrush(records), 2), &target));
-    EXPECT_EQ(target.At(c.in.x, c.in.y), kPlayedBlue);
+    if (c.in.x >= 0) EXPECT_EQ(target.At(c.in.x, c.in.y), kPlayedBlue);
     if (c.out.x >= 0) EXPECT_EQ(target.At(c.out.x, c.out.y), kPlayedWhite);
   }
+}
+
+// A rounded rectangle inside a path whose corner sizes are the most
+// negative numbers plays without overflowing (its corners are as wide as
+// the rectangle).
+TEST(Metafile, ARoundedRectangleInAPathTakesAnyCornerSize) {
+  constexpr uint32_t kMost = 0x80000000u;
+  MetafilePlayTarget target;
+  ASSERT_TRUE(Play(Enhanced(WithBlueBrush({{kEmrBeginPath, {}},
+                                           {kEmrRoundRect, {0, 0, 100, 100, kMost, kMost}},
+                                           {kEmrEndPath, {}},
+                                           {kEmrFillPath, {0, 0, 100, 100}}}),
+                            2),
+                   &target));
+  EXPECT_EQ(target.At(9, 9), kPlayedBlue);
 }
 
 // Under a turn an ellipse stays round, a rectangle's outline turns with

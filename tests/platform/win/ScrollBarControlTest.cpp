@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "WindowTestSupport.h"
 #include "win/Input.h"
 #include "win/ScrollBarControl.h"
@@ -251,6 +253,29 @@ TEST_F(ScrollBarControls, DraggingTheThumbTracksAndEndsAtTheTrackPosition) {
   EXPECT_EQ(Codes(WM_HSCROLL),
             (std::vector<int>{SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
   EXPECT_EQ(HIWORD(LogOf(WM_HSCROLL)[2].wParam), 90);
+}
+
+// A range over every int: the thumb of position 0 stands in the middle,
+// and dragging it to the end tracks the highest position (the span
+// between the ends is wider than an int).
+TEST_F(ScrollBarControls, TheWidestRangeLaysOutAndTracksItsThumb) {
+  HWND bar = MakeBar(SBS_HORZ, 200);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, INT_MIN, INT_MAX, 0, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  const int thumb = GetSystemMetrics(SM_CYVTHUMB);
+  const int room = 200 - 2 * arrow - thumb;
+  Press(arrow + room / 2 + thumb / 2, 5);
+  BwFeedMouseMove(500, 5);
+  Pump();
+  SCROLLINFO tracked{sizeof tracked, SIF_TRACKPOS};
+  GetScrollInfo(bar, SB_CTL, &tracked);
+  EXPECT_EQ(tracked.nTrackPos, INT_MAX);
+  BwFeedMouseMove(-50, 5);
+  Pump();
+  GetScrollInfo(bar, SB_CTL, &tracked);
+  EXPECT_EQ(tracked.nTrackPos, INT_MIN);
+  Release();
 }
 
 TEST_F(ScrollBarControls, KeysSendTheirCodesWithTheFocus) {
