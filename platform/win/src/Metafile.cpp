@@ -1616,6 +1616,18 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     const size_t have = bytes - 8;
     const auto i32 = [p](size_t i) { return GetS32(p + 4 * i); };
     const auto u32 = [p](size_t i) { return Get32(p + 4 * i); };
+    // Count points from a place of the record (pairs of 16-bit or of
+    // 32-bit numbers), mapped; the caller has checked they lie inside it.
+    const auto mappedPoints = [&player](const BYTE* from, uint64_t count, bool small) {
+      std::vector<POINT> points;
+      points.reserve(count);
+      for (uint64_t i = 0; i < count; ++i) {
+        const BYTE* q = from + (small ? 4 : 8) * i;
+        points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
+                               : player.Map(GetS32(q), GetS32(q + 4)));
+      }
+      return points;
+    };
     // Each record's own parameters must lie inside it.
     static const std::pair<uint32_t, size_t> kNeeds[] = {
         {kEmrSetWindowExt, 8},
@@ -2045,12 +2057,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           shortRecord = true;
           break;
         }
-        std::vector<POINT> points;
-        for (uint64_t i = 0; i < count; ++i) {
-          const BYTE* q = p + 20 + (small ? 4 : 8) * i;
-          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
-                                 : player.Map(GetS32(q), GetS32(q + 4)));
-        }
+        std::vector<POINT> points = mappedPoints(p + 20, count, small);
         const DWORD n = static_cast<DWORD>(points.size());
         if (player.inPath) {
           // Béziers are added flattened; a chain whose count does not make
@@ -2101,13 +2108,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           shortRecord = true;
           break;
         }
-        const BYTE* at0 = p + 24 + 4 * polygons;
-        std::vector<POINT> points;
-        for (uint64_t i = 0; i < count; ++i) {
-          const BYTE* q = at0 + (small ? 4 : 8) * i;
-          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
-                                 : player.Map(GetS32(q), GetS32(q + 4)));
-        }
+        std::vector<POINT> points = mappedPoints(p + 24 + 4 * polygons, count, small);
         if (player.inPath) {
           // Each part a figure of its own.
           const bool closed = type == kEmrPolyPolygon || type == kEmrPolyPolygon16;
@@ -2156,12 +2157,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
           shortRecord = true;
           break;
         }
-        std::vector<POINT> points;
-        for (uint64_t i = 0; i < count; ++i) {
-          const BYTE* q = p + 20 + (small ? 4 : 8) * i;
-          points.push_back(small ? player.Map(GetS16(q), GetS16(q + 2))
-                                 : player.Map(GetS32(q), GetS32(q + 4)));
-        }
+        std::vector<POINT> points = mappedPoints(p + 20, count, small);
         player.Shape(std::move(points), type == kEmrPolygon16 || type == kEmrPolygon);
         break;
       }
