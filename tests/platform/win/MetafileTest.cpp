@@ -1662,19 +1662,25 @@ TEST(Metafile, WorldTransformsMoveScaleAndTurnWhatIsDrawn) {
        {{kEmrModifyWorldTransform, Modify(Transform(1, 0, 0, 1, 50, 0), 7)}},
        {4, 4},
        {12, 4}},
-      // A product that overflows to infinity is refused as a given
-      // transform is (before, its points came out as no number at all).
-      {"a product past the floats' range",
-       {{kEmrSetWorldTransform, Transform(1, 0, 0, 1, 50, 0)},
-        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtRightMultiply)},
-        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtRightMultiply)}},
-       {13, 4},
-       {4, 4}},
-      {"a product past the range, then a drawing under the window's origin",
+      // A product that leaves the range of doubles (nine products of
+      // 3e38) is refused as a given transform is: the ellipse drawn right
+      // after it maps to whole numbers (before, its points were no numbers
+      // at all and the window's origin was taken from them, an overflow
+      // the sanitizers stop at), and the play goes on to its end.
+      {"a product past the doubles' range",
        {{kEmrSetWindowOrg, {10, 10}},
         {kEmrSetWorldTransform, Transform(3e38f, 0, 0, 3e38f, 0, 0)},
         {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
-        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)}},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrModifyWorldTransform, Modify(Transform(3e38f, 0, 0, 3e38f, 0, 0), kMwtLeftMultiply)},
+        {kEmrEllipse, {0, 0, 40, 40}},
+        {kEmrModifyWorldTransform, Modify(Transform(0, 0, 0, 0, 0, 0), kMwtIdentity)}},
        {-1, -1},
        {-1, -1}},
   };
