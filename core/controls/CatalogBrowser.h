@@ -1,0 +1,198 @@
+// CCatalogBrowser: the controller of the file dialogs' catalog browser. It
+// owns a catalog source of the typed-data library (bwvda/VdaCatalog.h) and
+// the sink the source reports to, keeps the rows of the current folder and
+// the nodes of the folder tree, and drives three views that attach to it:
+// the file list (CCatalogListView), the folder tree (CCatalogTreeView) and
+// the location combo (CCatalogLocationCombo).
+//
+// The source calls its sink from its own thread; the sink only copies its
+// arguments into a block and posts one of the CATM_ messages below to the
+// controller's hidden window, so every view update happens on the window
+// thread in the order the source reported.
+//
+// The controller tells the dialog that owns the views what happens through
+// WM_NOTIFY codes CATN_ (payload: CatalogNotify).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bwvda/VdaCatalog.h"
+#include "zidu/Wnd.h"
+
+class CCatalogListView;
+class CCatalogTreeView;
+class CCatalogLocationCombo;
+class CCatalogSink;
+
+// Messages the sink posts to the controller's window.
+inline constexpr UINT CATM_SETCOLUMNS = 0x433;
+inline constexpr UINT CATM_SETITEMS = 0x434;
+inline constexpr UINT CATM_SELECTITEM = 0x435;
+inline constexpr UINT CATM_SETVIEWMODE = 0x436;
+inline constexpr UINT CATM_SETIMAGELIST = 0x437;
+inline constexpr UINT CATM_TREENODE = 0x438;
+inline constexpr UINT CATM_EXPANDNODE = 0x439;
+inline constexpr UINT CATM_SELECTNODE = 0x43A;
+inline constexpr UINT CATM_SETLOCATION = 0x43B;
+inline constexpr UINT CATM_SETEXPECTEDCOUNT = 0x43C;
+inline constexpr UINT CATM_UPDATEITEM = 0x43D;
+inline constexpr UINT CATM_CLEARITEMS = 0x43E;
+inline constexpr UINT CATM_STATUS = 0x43F;
+inline constexpr UINT CATM_RESULTHANDLES = 0x440;
+inline constexpr UINT CATM_NAVIGATE = 0x441;
+inline constexpr UINT CATM_DELETEITEM = 0x442;
+inline constexpr UINT CATM_MESSAGE = 0x443;
+inline constexpr UINT CATM_EDITLABEL = 0x444;
+inline constexpr UINT CATM_ENDCAPTURE = 0x445;
+inline constexpr UINT CATM_DELETENODE = 0x446;
+inline constexpr UINT CATM_DESELECTALL = 0x447;
+inline constexpr UINT CATM_INSERTNODES = 0x448;
+inline constexpr UINT CATM_EVENT = 0x449;
+inline constexpr UINT CATM_REPAINT = 0x44A;
+// Messages a view receives from its drop target (the answer is the effect).
+inline constexpr UINT CATM_DRAGENTER = 0x44C;
+inline constexpr UINT CATM_DROP = 0x44D;
+inline constexpr UINT CATM_DRAGOVER = 0x44E;
+inline constexpr UINT CATM_DRAGLEAVE = 0x44F;
+
+// Notification codes to the owner dialog.
+inline constexpr int CATN_BUSY = -9999;
+inline constexpr int CATN_IDLE = -9998;
+inline constexpr int CATN_PROGRESS = -9997;
+inline constexpr int CATN_STATUSTEXT = -9996;
+inline constexpr int CATN_LISTRESULT = -9995;   // from the list view: {handles, count}
+inline constexpr int CATN_LISTMENU = -9994;     // from the list view: {x, y} on the screen
+inline constexpr int CATN_TREEMENU = -9993;     // from the tree view: {x, y} on the screen
+inline constexpr int CATN_RESULT = -9992;
+inline constexpr int CATN_MESSAGE = -9991;
+inline constexpr int CATN_PROGRESSDONE = -9990;
+inline constexpr int CATN_QUERY = -9989;
+inline constexpr int CATN_BEFOREOPEN = -9988;
+inline constexpr int CATN_ENDCAPTURE = -9987;
+inline constexpr int CATN_VIEWMODE = -9986;
+inline constexpr int CATN_FLAGS = -9985;
+inline constexpr int CATN_CHAR = -9984;         // from the list view: {character, repeat, flags}
+inline constexpr int CATN_LISTEVENT = -9983;    // from the list view: {object, value}
+
+// The payload of every CATN_ notification: the header, then five values
+// whose meaning each code gives.
+struct CatalogNotify {
+  NMHDR hdr;
+  LONG_PTR values[5];
+};
+
+class CCatalogBrowser : public CWnd {
+ public:
+  enum ViewKind { kListView = 0, kTreeView = 1, kComboView = 2 };
+
+  // Makes the controller, its sink, the catalog source over folder (UTF-16,
+  // or null) and its hidden window; null when the library, the source or
+  // the window cannot be made.
+  static CCatalogBrowser* Create(uint32_t flags, const char16_t* folder, LONG reserved);
+
+  // Views.
+  void AttachView(int kind, CWnd* view);
+  int AttachList(CCatalogListView* list, UINT id, CWnd* parent);
+  int AttachTree(CCatalogTreeView* tree, UINT id, CWnd* parent);
+  int AttachCombo(CCatalogLocationCombo* combo, UINT id, CWnd* parent);
+  LONG AddRef();
+  // Lowers the view count; the last release destroys the window and the
+  // controller.
+  LONG Release();
+  void SetOwner(CWnd* owner);
+  CWnd* Owner() const;
+  CCatalogListView* ListView() const;
+  CCatalogTreeView* TreeView() const;
+  CCatalogLocationCombo* LocationCombo() const;
+
+  // Starts the source's reports.
+  void Start();
+
+  // Navigation.
+  BOOL Navigate(LONG code, VdaObject target);
+  BOOL NavigatePath(const char* text);
+  BOOL NavigateObject(VdaObject object);
+  BOOL GoUp();
+  void SelectLocation(int index);
+  int SelectNode(int index);
+  int ExpandNode(int index);
+  void OpenItem(int row);
+  void OpenSelection();
+  int SortByColumn(int column);
+  void RenameItem(int row);
+  void RenameNode(int index);
+  BOOL Properties();
+  BOOL PropertiesOfFolder();
+  BOOL RunText1(const char* text);
+  BOOL RunText2(const char* text);
+  int BeginRename();
+  void CommandOnSelection(int operation, int code);
+  void CloseCatalog();
+  int Query(int operation);
+
+  // Rows and nodes (null or 0 outside the arrays).
+  int ItemCount() const;
+  const VdaCatalogItem* Item(int row) const;
+  VdaObject ItemObject(int row) const;
+  int NodeCount() const;
+  const VdaCatalogNode* Node(int index) const;
+  VdaObject NodeObject(int index) const;
+  int ItemKind(int row) const;
+  uint32_t ItemFlags(int row) const;
+  int ColumnCount() const;
+  // The kind of the column shown at sub-item column (-1 outside).
+  int ColumnKind(int column) const;
+  int ViewMode() const;
+  int RowHeight() const;
+  // Asks the source for the parts of a row's item it has not delivered.
+  void RequestItemData(int parts, int row);
+
+  // Status texts.
+  std::string TotalText() const;
+  std::string SelectionText() const;
+  void SetStatusTexts(const char* selection, const char* total, const char* free);
+  SIZE DialogToPixels(SIZE size) const;
+  static BOOL IsOldWindowsNT();
+
+  // Source state and commands.
+  LONG SetViewType(LONG type);
+  LONG SaveColumns();
+  VdaObject SelectedItems(int flags);
+  VdaObject FocusedItem();
+  VdaObject CurrentNode();
+  DWORD CommandState();
+  void CopyItems();
+  void CutItems();
+  void PasteItems();
+  void DeleteItems();
+  uint32_t StatusFlags() const;
+
+  // Preview of the focused row (the list view's timer and clicks).
+  void SetPreviewSwitch(LONG value);
+  LONG PreviewSwitch() const;
+  void Preview();
+
+  // Cut marks of the list's rows and the tree's node.
+  void ClearCutMarks();
+
+  // The location list the combo shows when it drops down.
+  void RefillLocations();
+  // Gives back the kept location list.
+  void ReleaseLocations();
+  BOOL HoldsLocations() const;
+  int CurrentLocation() const;
+
+  // The source (no reference added); null when none.
+  ICatalogSource* Source() const;
+
+  // Sends a CATN_ notification from the first attached view with a window.
+  LRESULT NotifyOwner(int code, LONG_PTR v0 = 0, LONG_PTR v1 = 0, LONG_PTR v2 = 0,
+                      LONG_PTR v3 = 0, LONG_PTR v4 = 0);
+
+ protected:
+  CCatalogBrowser();
+  ~CCatalogBrowser() override;
+  DECLARE_MESSAGE_MAP()
+
+};
