@@ -270,9 +270,11 @@ HBITMAP LoadJpeg(std::span<const uint8_t> data, int width, int height, bool keep
   PrepareRecords(&record, &input, handle, kImageBits, data);
   convert(&record, &input, 1);
   destruct(handle);
-  // A JPEG has one frame: any other block is freed unread.
-  std::fill(std::begin(record.masks), std::end(record.masks), nullptr);
+  // A JPEG has one frame and no mask: every other block is freed unread.
+  // After the shared freeing step a first mask left in the record is a
+  // block of its own (one the frames or later masks shared is cleared).
   BxFreeConverterBlocks(&record, 1);
+  if (record.masks[0]) GlobalFree(record.masks[0]);
   // The frame is read where the converter put it, not copied first.
   HGLOBAL block = record.frames[0];
   if (!block) return nullptr;

@@ -421,6 +421,18 @@ TEST_F(PictureLoading, AJpegConverterMissingAnEntryAnswers2AndStaysNotLoaded) {
   EXPECT_EQ(BwCountGlobalBlocks(), blocks);
 }
 
+// A JPEG converter that also hands masks and a second frame: the picture
+// is its first frame, and every block it handed is freed.
+TEST_F(PictureLoading, AJpegConverterHandingMasksAndFramesHasEveryBlockFreed) {
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/maskedjpeg").c_str(), 1);
+  auto item = Item("photo.jpg", pf::Jpeg(8, 8, [](int, int) { return kRed; }));
+  const SIZE_T blocks = BwCountGlobalBlocks();
+  ASSERT_EQ(item->LoadPicture(8, 8, kWhite, true), kBxPictureLoaded);
+  EXPECT_EQ(BwCountGlobalBlocks(), blocks);
+  EXPECT_EQ(PixelOf(item->image, 1, 1), kRed);
+  EXPECT_EQ(PixelOf(item->image, 6, 6), kRed);
+}
+
 // Detection through the load: a file of 19 bytes is no picture whatever
 // its name and first bytes; "JFIF" at offset 6 makes a JPEG whatever the
 // name, so a whole one loads and damaged bytes after it give no image.

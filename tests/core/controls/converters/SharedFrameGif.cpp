@@ -4,48 +4,13 @@
 // picture is 4 x 4 pixels, 8 bits per pixel, every pixel index 1 (red),
 // the right half transparent; the file's bytes are not read.
 #include <cstdint>
-#include <cstring>
 
+#include "PackedBitmap.h"
 #include "bwgif/Converter.h"
-#include "win/Gdi.h"
-#include "win/GlobalMemory.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
-
-constexpr LONG kSide = 4;
-
-HGLOBAL PackedBitmap(WORD bitCount, DWORD colours, const RGBQUAD* table, BYTE rowByte) {
-  const DWORD stride = ((kSide * bitCount + 31) / 32) * 4;
-  const SIZE_T size = sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD) + stride * kSide;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-  if (!block) return nullptr;
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = kSide;
-  header.biHeight = kSide;
-  header.biPlanes = 1;
-  header.biBitCount = bitCount;
-  header.biCompression = BI_RGB;
-  header.biSizeImage = stride * kSide;
-  header.biClrUsed = colours;
-  std::memcpy(bytes, &header, sizeof header);
-  std::memcpy(bytes + sizeof header, table, colours * sizeof(RGBQUAD));
-  BYTE* rows = bytes + sizeof header + colours * sizeof(RGBQUAD);
-  for (LONG y = 0; y < kSide; ++y) {
-    if (bitCount == 8) {
-      std::memset(rows + y * stride, rowByte, kSide);
-    } else {
-      rows[y * stride] = rowByte;
-    }
-  }
-  GlobalUnlock(block);
-  return block;
-}
-
-}  // namespace
+using testconverters::PackedBitmap;
 
 BW_EXPORT uintptr_t GFCConstructGif(uint32_t) { return 1; }
 
