@@ -1,6 +1,7 @@
 #include "ListBoxItemSequence.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ListBoxItemView.h"
 
@@ -45,6 +46,8 @@ void CBxListBoxItemSequence::RenumberBlocks(size_t from) {
 void CBxListBoxItemSequence::Insert(int index, std::unique_ptr<CBxListBoxItem> item) {
   index = std::clamp(index, 0, count_);
   if (blocks_.empty()) {
+    // The start's room first, so that the two lists never differ in length.
+    starts_.reserve(1);
     blocks_.push_back(std::make_unique<Block>());
     starts_.push_back(0);
   }
@@ -60,8 +63,19 @@ void CBxListBoxItemSequence::Insert(int index, std::unique_ptr<CBxListBoxItem> i
 
 void CBxListBoxItemSequence::Split(size_t k) {
   Block& full = *blocks_[k];
-  auto half = std::make_unique<Block>();
   const size_t keep = full.items.size() / 2;
+  // Everything the split allocates is taken before an item moves: without
+  // memory the block stays whole, one item past its limit, and the next
+  // insert into it tries again (the item just inserted stays where it is).
+  std::unique_ptr<Block> half;
+  try {
+    blocks_.reserve(blocks_.size() + 1);
+    starts_.reserve(starts_.size() + 1);
+    half = std::make_unique<Block>();
+    half->items.reserve(full.items.size() - keep);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   half->items.assign(
       std::make_move_iterator(full.items.begin() + static_cast<std::ptrdiff_t>(keep)),
       std::make_move_iterator(full.items.end()));

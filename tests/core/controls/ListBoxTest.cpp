@@ -290,6 +290,46 @@ TEST_F(ListBoxRoad, AnAddThatRunsOutOfMemoryAnswersErrAndKeepsTheList) {
   EXPECT_EQ(Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)), 2);
 }
 
+// Memory running out while a full block of items is split in two: the
+// item is in the list, its index is answered and every item keeps its place.
+TEST_F(ListBoxRoad, AnInsertWhoseBlockSplitRunsOutOfMemoryKeepsEveryItem) {
+  CBxAliasWnd& list = MakeList(0);
+  auto insert = [&](WPARAM at, const std::string& text) {
+    return Send(list, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(text.c_str()));
+  };
+  auto textAt = [&](WPARAM index) {
+    char text[16] = {};
+    Send(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  // 300 added split the first block once; 128 at the front fill it
+  // again to its limit, with room left in its vector.
+  char name[8];
+  for (int i = 0; i < 300; ++i) {
+    std::snprintf(name, sizeof name, "e%03d", i);
+    Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  }
+  for (int i = 0; i < 128; ++i) insert(0, "f" + std::to_string(i));
+  LRESULT answer = LB_ERR;
+  {
+    FailingAllocations failing(1024, 1);
+    answer = insert(0, "new");
+  }
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 429);
+  EXPECT_EQ(textAt(0), "new");
+  EXPECT_EQ(textAt(1), "f127");
+  EXPECT_EQ(textAt(129), "e000");
+  EXPECT_EQ(textAt(428), "e299");
+  // With memory back, the next insert splits the block.
+  EXPECT_EQ(insert(200, "mid"), 200);
+  EXPECT_EQ(Send(list, LB_GETCOUNT), 430);
+  EXPECT_EQ(textAt(200), "mid");
+  EXPECT_EQ(textAt(199), "e070");
+  EXPECT_EQ(textAt(201), "e071");
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "e299"), 429);
+}
+
 TEST_F(ListBoxRoad, TheFirstItemBecomesTheFocusWithoutAnEventAndIsNotSelectedYet) {
   CBxAliasWnd& list = MakeList(0);
   dialog_.events.clear();
