@@ -53,13 +53,13 @@ void QuickSortDropList(DropListItems& items, int low, int high, int sign) {
 CBxDropListView::CBxDropListView(CWnd* window, CBxDropListViewHost* host)
     : window_(window), host_(host) {
   SetOwner(window);
-  SetItemList(std::make_unique<ItemViewItemList>());
-  ItemList()->Entries().push_back({nullptr, RECT{}});
+  SetGrid(std::make_unique<CBxItemGrid>());
+  Grid()->Cells().push_back({nullptr, RECT{}});
 }
 
 CBxDropListView::~CBxDropListView() {
   // The cells point at the items: they go first.
-  ItemList()->Entries().clear();
+  Grid()->Cells().clear();
 }
 
 HWND CBxDropListView::Window() const { return window_ ? window_->GetSafeHwnd() : nullptr; }
@@ -71,7 +71,7 @@ CbxDropListTextItem* CBxDropListView::ItemAt(int display) const {
   return items_[static_cast<size_t>(display)].get();
 }
 
-int CBxDropListView::IndexOf(const ItemViewItem* item) const {
+int CBxDropListView::IndexOf(const CbxListItem* item) const {
   if (!item) return -1;
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].get() == item) return static_cast<int>(i);
@@ -148,7 +148,7 @@ void CBxDropListView::DeleteItem(int i) {
   const bool wasVisible = Visible(item);
   const int removedIndex = item->index;
   // The cells let go of the item before it is deleted.
-  for (auto& cell : ItemList()->Entries()) {
+  for (auto& cell : Grid()->Cells()) {
     if (cell.item == item) cell.item = nullptr;
   }
   items_.erase(items_.begin() + pos);
@@ -165,7 +165,7 @@ void CBxDropListView::DeleteItem(int i) {
 }
 
 void CBxDropListView::Clear() {
-  for (auto& cell : ItemList()->Entries()) cell.item = nullptr;
+  for (auto& cell : Grid()->Cells()) cell.item = nullptr;
   ItemViewEngine::SetFocusItem(nullptr, nullptr, false);
   selected_ = nullptr;
   items_.clear();
@@ -203,7 +203,7 @@ void CBxDropListView::Sort(int order) {
 
 // ---- hot and committed item ----
 
-void CBxDropListView::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) {
+void CBxDropListView::SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) {
   if (oldItem == newItem) return;
   ItemViewEngine::SetFocusItem(oldItem, newItem, redraw);
   if (oldItem && host_) {
@@ -251,7 +251,7 @@ void CBxDropListView::Layout() {
   const RECT area = ItemsArea();
   const int height = LineHeight();
   rows_ = height > 0 ? std::max(1, static_cast<int>((area.bottom - area.top) / height)) : 1;
-  auto& cells = ItemList()->Entries();
+  auto& cells = Grid()->Cells();
   cells.assign(static_cast<size_t>(rows_), {nullptr, RECT{}});
   for (int k = 0; k < rows_; ++k) {
     cells[static_cast<size_t>(k)].rect =
@@ -262,7 +262,7 @@ void CBxDropListView::Layout() {
 }
 
 void CBxDropListView::FillCells() {
-  auto& cells = ItemList()->Entries();
+  auto& cells = Grid()->Cells();
   for (size_t k = 0; k < cells.size(); ++k) {
     cells[k].item = top_ >= 0 ? ItemAt(top_ + static_cast<int>(k)) : nullptr;
   }
@@ -316,7 +316,7 @@ void CBxDropListView::InvalidateItem(const CbxDropListTextItem* item) const {
   const int pos = VisiblePos(item);
   HWND hwnd = Window();
   if (pos < 0 || !hwnd) return;
-  ::InvalidateRect(hwnd, &ItemList()->Entries()[static_cast<size_t>(pos)].rect, FALSE);
+  ::InvalidateRect(hwnd, &Grid()->Cells()[static_cast<size_t>(pos)].rect, FALSE);
 }
 
 void CBxDropListView::InvalidateItemsArea() const {
@@ -370,7 +370,7 @@ void CBxDropListView::ScrollTo(int position) {
 // ---- input ----
 
 CbxDropListTextItem* CBxDropListView::ItemAtPoint(int x, int y) const {
-  const ItemViewItemList::Entry* cell = ItemList()->HitTest(POINT{x, y});
+  const CBxItemCell* cell = Grid()->HitTest(POINT{x, y});
   return cell ? static_cast<CbxDropListTextItem*>(cell->item) : nullptr;
 }
 
@@ -534,7 +534,7 @@ void CBxDropListView::AutoScrollDown() {
 }
 
 void CBxDropListView::Arrow(bool up, Notice notice) {
-  if (ItemList()->Entries().empty()) return;
+  if (Grid()->Cells().empty()) return;
   CbxDropListTextItem* hot = Hot();
   CbxDropListTextItem* target = nullptr;
   if (!hot) {
@@ -586,7 +586,7 @@ void CBxDropListView::End() {
 }
 
 void CBxDropListView::PageUp() {
-  if (items_.empty() || ItemList()->Entries().empty()) return;
+  if (items_.empty() || Grid()->Cells().empty()) return;
   const int rows = std::max(1, rows_);
   if (rows < 2) return;
   const int d = GetCurrentIndex();
@@ -602,7 +602,7 @@ void CBxDropListView::PageUp() {
 }
 
 void CBxDropListView::PageDown() {
-  if (items_.empty() || ItemList()->Entries().empty()) return;
+  if (items_.empty() || Grid()->Cells().empty()) return;
   const int rows = std::max(1, rows_);
   if (rows < 2) {
     Down();
@@ -677,7 +677,7 @@ void CBxDropListView::PaintItems(HDC dc) {
   const RECT area = ItemsArea();
   HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
   int bottom = area.top;
-  for (const ItemViewItemList::Entry& cell : ItemList()->Entries()) {
+  for (const CBxItemCell& cell : Grid()->Cells()) {
     auto* item = static_cast<CbxDropListTextItem*>(cell.item);
     bottom = std::max(bottom, static_cast<int>(cell.rect.bottom));
     if (!item) {
@@ -693,7 +693,7 @@ void CBxDropListView::PaintItems(HDC dc) {
   const HWND owner = host_ ? host_->OwnerWindow() : nullptr;
   const int pos = VisiblePos(Hot());
   if (drawFocus && ShowHot() && owner && ::GetFocus() == owner && pos >= 0) {
-    DrawFocusRect(dc, &ItemList()->Entries()[static_cast<size_t>(pos)].rect);
+    DrawFocusRect(dc, &Grid()->Cells()[static_cast<size_t>(pos)].rect);
   }
 }
 

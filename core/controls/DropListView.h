@@ -19,7 +19,7 @@
 #include "ListItem.h"
 #include "win/Gdi.h"
 
-// One line of a drop list: its insertion index (ItemViewItem::index), its
+// One line of a drop list: its insertion index (CbxListItem::index), its
 // text (none for an item made from a null text), the control's item data
 // and its place while the list is sorted.
 class CbxDropListTextItem : public CbxListItem {
@@ -91,7 +91,7 @@ class CBxDropListView : public ItemViewEngine {
   // ---- items (display order) ----
   int Count() const { return static_cast<int>(items_.size()); }
   CbxDropListTextItem* ItemAt(int display) const;
-  int IndexOf(const ItemViewItem* item) const;
+  int IndexOf(const CbxListItem* item) const;
   // The item whose insertion index is i.
   CbxDropListTextItem* ItemByInsertion(int index) const;
   // Appends (sorted into place while a sort order is set); the item's
@@ -111,7 +111,7 @@ class CBxDropListView : public ItemViewEngine {
 
   // ---- hot and committed item ----
   CbxDropListTextItem* Hot() const { return static_cast<CbxDropListTextItem*>(FocusItem()); }
-  void SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) override;
+  void SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) override;
   CbxDropListTextItem* GetSelected() const { return selected_; }
   void SetSelected(CbxDropListTextItem* item) { selected_ = item; }
   int GetCurrentIndex() const { return IndexOf(Hot()); }

@@ -15,6 +15,7 @@
 #include "BWListBox10.h"
 #include "ControlRoad.h"
 #include "FailingAllocations.h"
+#include "ListBoxBars.h"
 #include "ListBoxPainter.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
@@ -154,32 +155,50 @@ TEST_F(ListBoxRoad, WithOneRowTheBarPagesByOneItemAndNotPastTheTop) {
 TEST_F(ListBoxRoad, TheVerticalBarShowsWhileItemsLieBeyondTheCells) {
   CBxAliasWnd& list = MakeList(0);
   HWND hwnd = list.GetSafeHwnd();
-  auto bar = [&] { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; };
+  auto bar = [&] { return controltest::ListBoxBar(hwnd, true); };
   Add(list, {"a", "b"});
-  EXPECT_FALSE(bar());
+  EXPECT_EQ(bar(), nullptr);
   for (int i = 0; i < 30; ++i) Add(list, {"x"});
-  ASSERT_TRUE(bar());
+  ASSERT_NE(bar(), nullptr);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(bar(), GWL_STYLE)), 0x54000005u);
   SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(bar(), SB_CTL, &info));
   const auto& view = Control<BWListBox10>(list).View();
   EXPECT_EQ(info.nMax, 31);
   EXPECT_EQ(static_cast<int>(info.nPage), view.CellCount());
+  // The bar stands at the right of the client area inside the frame, and
+  // the items stop at its left.
+  RECT client{}, placed{}, item{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(bar(), &placed);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.right, client.right - 2);
+  EXPECT_EQ(placed.right - placed.left, GetSystemMetrics(SM_CXVSCROLL));
+  // (Item rectangles count from the items area's corner, 2 pixels in.)
+  Send(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.right + 2, placed.left);
   // The thumb follows the top item, and a press beside it pages.
   Send(list, WM_VSCROLL, SB_PAGEDOWN);
   EXPECT_GT(Send(list, LB_GETTOPINDEX), 0);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), Send(list, LB_GETTOPINDEX));
+  EXPECT_EQ(GetScrollPos(bar(), SB_CTL), Send(list, LB_GETTOPINDEX));
   Send(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5));
   EXPECT_EQ(Send(list, LB_GETTOPINDEX), 5);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 5);
+  EXPECT_EQ(GetScrollPos(bar(), SB_CTL), 5);
+  // A click on the bar's down arrow: the bar tells the list, a line down.
+  const LPARAM arrow = MAKELPARAM(3, placed.bottom - placed.top - 3);
+  SendMessageW(bar(), WM_LBUTTONDOWN, MK_LBUTTON, arrow);
+  SendMessageW(bar(), WM_LBUTTONUP, 0, arrow);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 6);
+  EXPECT_EQ(GetScrollPos(bar(), SB_CTL), 6);
   // Not allowed, or nothing to scroll: no bar.
   list.SetProperty(5, VT_BOOL, FALSE);
   Send(list, LB_DELETESTRING, 0);
-  EXPECT_FALSE(bar());
+  EXPECT_EQ(bar(), nullptr);
   list.SetProperty(5, VT_BOOL, TRUE);
   Send(list, LB_DELETESTRING, 0);
-  EXPECT_TRUE(bar());
+  EXPECT_NE(bar(), nullptr);
   Send(list, LB_RESETCONTENT);
-  EXPECT_FALSE(bar());
+  EXPECT_EQ(bar(), nullptr);
 }
 
 TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
