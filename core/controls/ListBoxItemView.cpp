@@ -167,55 +167,61 @@ bool CBxListBoxItemView::CellRect(const CBxListBoxItem* item, RECT* rect) const 
   return true;
 }
 
-CBxListBoxItem* CBxListBoxItemView::EnabledAbove(CBxListBoxItem* item) const {
+namespace {
+
+CBxListBoxItem* AsItem(CbxListItem* item) { return static_cast<CBxListBoxItem*>(item); }
+
+}  // namespace
+
+CBxListBoxItem* CBxListBoxItemGrid::EnabledAbove(CBxListBoxItem* item) const {
   if (!item) return nullptr;
-  for (CBxListBoxItem* x = ItemAbove(item); x; x = ItemAbove(x)) {
+  for (CBxListBoxItem* x = AsItem(ItemAbove(item)); x; x = AsItem(ItemAbove(x))) {
     if (x->Enabled()) return x;
   }
   // None straight above: the first enabled item of an earlier row.
-  const int s = Step(), row = (s + IndexOf(item)) / s;
+  const int s = Step(), row = (s + items_->IndexOf(item)) / s;
   for (int i = 0; (s + i) / s < row; ++i) {
-    if (CBxListBoxItem* x = ItemAt(i); x && x->Enabled()) return x;
+    if (CBxListBoxItem* x = AsItem(items_->ItemAt(i)); x && x->Enabled()) return x;
   }
   return item;
 }
 
-CBxListBoxItem* CBxListBoxItemView::EnabledBelow(CBxListBoxItem* item) const {
+CBxListBoxItem* CBxListBoxItemGrid::EnabledBelow(CBxListBoxItem* item) const {
   if (!item) return nullptr;
-  for (CBxListBoxItem* x = ItemBelow(item); x; x = ItemBelow(x)) {
+  for (CBxListBoxItem* x = AsItem(ItemBelow(item)); x; x = AsItem(ItemBelow(x))) {
     if (x->Enabled()) return x;
   }
-  const int s = Step(), row = (s + IndexOf(item)) / s;
-  for (int i = Count() - 1; i >= 0 && (s + i) / s > row; --i) {
-    if (CBxListBoxItem* x = ItemAt(i); x->Enabled()) return x;
+  const int s = Step(), row = (s + items_->IndexOf(item)) / s;
+  for (int i = items_->Count() - 1; i >= 0 && (s + i) / s > row; --i) {
+    if (CBxListBoxItem* x = AsItem(items_->ItemAt(i)); x->Enabled()) return x;
   }
   return item;
 }
 
-CBxListBoxItem* CBxListBoxItemView::EnabledLeft(CBxListBoxItem* item) const {
-  for (CBxListBoxItem* x = ItemLeft(item); x; x = ItemLeft(x)) {
-    if (x->Enabled()) return x;
-  }
-  return item;
-}
-
-CBxListBoxItem* CBxListBoxItemView::EnabledRight(CBxListBoxItem* item) const {
-  for (CBxListBoxItem* x = ItemRight(item); x; x = ItemRight(x)) {
+CBxListBoxItem* CBxListBoxItemGrid::EnabledLeft(CBxListBoxItem* item) const {
+  for (CBxListBoxItem* x = AsItem(ItemLeft(item)); x; x = AsItem(ItemLeft(x))) {
     if (x->Enabled()) return x;
   }
   return item;
 }
 
-RECT CBxListBoxItemView::CheckBoxRectOfCell(const CBxItemCell& cell) const {
-  if (!CheckBoxMode() || !cell.item) return RECT{};
+CBxListBoxItem* CBxListBoxItemGrid::EnabledRight(CBxListBoxItem* item) const {
+  for (CBxListBoxItem* x = AsItem(ItemRight(item)); x; x = AsItem(ItemRight(x))) {
+    if (x->Enabled()) return x;
+  }
+  return item;
+}
+
+RECT CBxListBoxItemGrid::CheckBoxRectOfCell(const CBxItemCell& cell) const {
+  if (!view_->CheckBoxMode() || !cell.item) return RECT{};
   RECT box = cell.rect;
-  box.right = box.left + host_->ColumnPosition(0) + offset_;
+  box.right = box.left + host_->ColumnPosition(0) + view_->Offset();
   return box;
 }
 
-RECT CBxListBoxItemView::CheckBoxRectOfItem(const CBxListBoxItem* item) const {
+RECT CBxListBoxItemGrid::CheckBoxRectOfItem(const CbxListItem* item) const {
   const int pos = VisiblePos(item);
-  return pos >= 0 ? CheckBoxRectOfCell(*Cell(pos)) : RECT{};
+  return pos >= 0 ? CheckBoxRectOfCell(*CellAt(pos)) : RECT{};
 }
 
 // ---- invalidation ----

@@ -92,8 +92,8 @@ class CBxListBoxViewHost {
 class CBxListBoxItemView;
 
 // The list box's grid: its rows from the list box font's height (or a
-// fixed number of rows the font fits), its columns of equal width, and the
-// check-box part of a cell. Every change of the top item or the cells is
+// fixed number of rows the font fits), its columns of equal width, the
+// enabled neighbours and the check-box part of a cell. Every change of the top item or the cells is
 // passed on to the list box (its scroll bars follow).
 class CBxListBoxItemGrid : public CBxItemGrid {
  public:
@@ -108,6 +108,17 @@ class CBxListBoxItemGrid : public CBxItemGrid {
   int ItemWidth() const { return itemWidth_; }
   bool FixedRows() const { return fixedRows_; }
   void SetFixedRows(bool fixed) { fixedRows_ = fixed; }
+  // The nearest enabled item that way: straight above or below, else (up
+  // and down) the first enabled item of an earlier or the last of a later
+  // row; the item itself when there is none.
+  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const;
+  // The check box part of a visible item's cell in a check-box mode; an
+  // empty rectangle otherwise.
+  RECT CheckBoxRectOfCell(const CBxItemCell& cell) const;
+  RECT CheckBoxRectOfItem(const CbxListItem* item) const;
 
  protected:
   void CellsFilled() override;
@@ -235,16 +246,16 @@ class CBxListBoxItemView : public ItemViewEngine {
   CBxListBoxItem* ItemRight(const CBxListBoxItem* item) const {
     return static_cast<CBxListBoxItem*>(grid_->ItemRight(item));
   }
-  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const { return grid_->EnabledAbove(item); }
+  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const { return grid_->EnabledBelow(item); }
+  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const { return grid_->EnabledLeft(item); }
+  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const { return grid_->EnabledRight(item); }
   bool ScrollUpRows(int n) { return grid_->ScrollUpRows(n); }
   bool ScrollDownRows(int n) { return grid_->ScrollDownRows(n); }
-  // The check box part of a visible item's cell in a check-box mode; an
-  // empty rectangle otherwise.
-  RECT CheckBoxRectOfItem(const CBxListBoxItem* item) const;
-  RECT CheckBoxRectOfCell(const CBxItemCell& cell) const;
+  RECT CheckBoxRectOfItem(const CBxListBoxItem* item) const {
+    return grid_->CheckBoxRectOfItem(item);
+  }
+  RECT CheckBoxRectOfCell(const CBxItemCell& cell) const { return grid_->CheckBoxRectOfCell(cell); }
   // The client area less the scroll bars that show.
   void GetArea(RECT* area) override;
 

@@ -9,6 +9,8 @@
 #include "BWListBox10.h"
 #include "ControlRoad.h"
 #include "ListBoxBars.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
 #include "win/Gdi.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
@@ -146,6 +148,33 @@ TEST_F(ListBoxScrollBars, BothBarsLeaveAButtonFaceCornerAndKeepLinesAboveTheBar)
   SetWindowPos(hwnd, nullptr, 0, 0, 200, GetSystemMetrics(SM_CYHSCROLL) + 6,
                SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(Bar(hwnd, false), nullptr);
+}
+
+// Both bars inside the sunken frame, the button-face square where they
+// meet, the rows above the horizontal bar; scrolled a page down and to the
+// right.
+TEST_F(ListBoxScrollBars, APictureOfBothBarsMatchesItsReference) {
+  CBxAliasWnd& list = MakeList(30, kLong, true, true);
+  HWND hwnd = list.GetSafeHwnd();
+  ASSERT_NE(Bar(hwnd, true), nullptr);
+  ASSERT_NE(Bar(hwnd, false), nullptr);
+  SendMessageW(hwnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+  SendMessageW(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(hwnd, "list_box_bars.png");
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  testsupport::Picture picture;
+  picture.width = client.right;
+  picture.height = client.bottom;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(testsupport::WindowPicturePixel(hwnd, written, x, y));
+    }
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/list_box_bars.png"));
 }
 
 }  // namespace

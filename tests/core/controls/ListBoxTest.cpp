@@ -912,6 +912,27 @@ TEST_F(ListBoxAccessRoad, AccessibleChildrenAnswerForTheItems) {
   EXPECT_EQ(object.accDoDefaultAction(Child(0)), S_FALSE);
 }
 
+// The scroll bars are windows of their own: a point over one is answered
+// with the bar's object, a point over an item with the item.
+TEST_F(ListBoxAccessRoad, APointOverAScrollBarNamesTheBarsObject) {
+  CBxAliasWnd& list = MakeList(0);
+  for (int i = 0; i < 30; ++i) Add(list, {"x"});
+  HWND hwnd = list.GetSafeHwnd();
+  HWND bar = controltest::ListBoxBar(hwnd, true);
+  ASSERT_NE(bar, nullptr);
+  IAccessible& object = Ask(list);
+  auto hit = [&](HWND over, POINT point) {
+    ClientToScreen(over, &point);
+    VARIANT v;
+    EXPECT_EQ(object.accHitTest(point.x, point.y, &v), S_OK);
+    const LONG id = v.vt == VT_DISPATCH ? -2 : v.vt == VT_I4 ? v.lVal : -1;
+    VariantClear(&v);
+    return id;
+  };
+  EXPECT_EQ(hit(bar, POINT{3, 30}), -2);
+  EXPECT_EQ(hit(hwnd, POINT{5, 3}), 1);
+}
+
 TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
   CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
   CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
