@@ -59,7 +59,8 @@ struct CBxItemCell {
 };
 
 // The visible cells, row-major: cell i is row i / columns, column
-// i % columns. The column-major grid of the image lists is not built yet.
+// i % columns. Not built yet: the column-major grid waits for the image
+// list to run on the engine.
 // The neighbour queries and row scrolling read the items through the item
 // list given; a grid without one only hit-tests its cells.
 class CBxItemGrid {

@@ -216,6 +216,30 @@ TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
   EXPECT_EQ(Send(list, LB_GETCOUNT), 0);
 }
 
+// Without items, text or the keyboard focus the list paints its sunken
+// frame and the window colour inside it, nothing else.
+TEST_F(ListBoxRoad, AnEmptyListPaintsOnlyItsFrameAndBackground) {
+  CBxAliasWnd& list = MakeList(0);
+  HWND hwnd = list.GetSafeHwnd();
+  SetFocus(dialog_.GetSafeHwnd());
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int w = client.right, h = client.bottom;
+  HDC dc = GetDC(hwnd);
+  EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(GetPixel(dc, w - 1, h - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetPixel(dc, w - 2, h - 2), GetSysColor(COLOR_BTNFACE));
+  int others = 0;
+  for (int y = 2; y < h - 2; ++y) {
+    for (int x = 2; x < w - 2; ++x) others += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
+  }
+  ReleaseDC(hwnd, dc);
+  EXPECT_EQ(others, 0);
+}
+
 // ---- messages ----
 
 TEST_F(ListBoxRoad, MessagesAnswerAsTheListBoxMessageSetDoes) {
