@@ -162,18 +162,8 @@ TEST_F(ListBoxScrollBars, APictureOfBothBarsMatchesItsReference) {
   SendMessageW(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
   UpdateWindow(hwnd);
   controltest::Pump();
-  const testsupport::Picture written =
-      testsupport::WrittenWindowPicture(hwnd, "list_box_bars.png");
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  testsupport::Picture picture;
-  picture.width = client.right;
-  picture.height = client.bottom;
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      picture.pixels.push_back(testsupport::WindowPicturePixel(hwnd, written, x, y));
-    }
-  }
+  const testsupport::Picture written = testsupport::WrittenWindowPicture(hwnd, "list_box_bars.png");
+  const testsupport::Picture picture = testsupport::WindowClientPicture(hwnd, written);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/list_box_bars.png"));
 }
 
