@@ -190,6 +190,11 @@ TEST_F(ListBoxRoad, TheVerticalBarShowsWhileItemsLieBeyondTheCells) {
   SendMessageW(bar(), WM_LBUTTONUP, 0, arrow);
   EXPECT_EQ(Send(list, LB_GETTOPINDEX), 6);
   EXPECT_EQ(GetScrollPos(bar(), SB_CTL), 6);
+  // A disabled list disables its bar; enabled again, the bar is too.
+  EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar(), SB_CTL), ESB_DISABLE_BOTH);
+  EnableWindow(hwnd, TRUE);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar(), SB_CTL), 0u);
   // Not allowed, or nothing to scroll: no bar.
   list.SetProperty(5, VT_BOOL, FALSE);
   Send(list, LB_DELETESTRING, 0);
