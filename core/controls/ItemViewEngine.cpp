@@ -417,6 +417,10 @@ void ItemViewEngine::Paint(HDC dc, const RECT& update, const RECT& clip) {
   SetViewportOrgEx(dc, 0, 0, nullptr);
 }
 
+void ItemViewEngine::DrawEmptyArea(HDC dc, const RECT& area) {
+  if (painter_) painter_->EraseBackground(dc, area);
+}
+
 void ItemViewEngine::OnKeyDown(UINT key) {
   if (!style_ || !style_->keyboardNavigation) return;
   switch (key) {

@@ -251,7 +251,8 @@ class ItemViewEngine {
   // the entries, with the device context's origin at the update
   // rectangle's top-left corner.
   virtual void Paint(HDC dc, const RECT& update, const RECT& clip);
-  virtual void DrawEmptyArea(HDC dc, const RECT& area) {}
+  // A place without an item: the painter's background.
+  virtual void DrawEmptyArea(HDC dc, const RECT& area);
   // The host's client rectangle inset by kMargin on every side (never
   // inverted); empty without a host window.
   void GetClientArea(RECT* area) const;

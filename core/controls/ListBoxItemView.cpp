@@ -840,10 +840,6 @@ void FillWithColour(HDC dc, const RECT& rect, int colour) {
 
 }  // namespace
 
-void CBxListBoxItemView::DrawEmptyArea(HDC dc, const RECT& area) {
-  FillWithColour(dc, area, COLOR_WINDOW);
-}
-
 void CBxListBoxItemView::Paint(HDC dc, const RECT& update, const RECT& clip) {
   HWND window = Window();
   HGDIOBJ oldFont = ::SelectObject(dc, host_->TextFont());

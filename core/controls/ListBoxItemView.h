@@ -329,7 +329,6 @@ class CBxListBoxItemView : public ItemViewEngine {
 
   // ---- paint ----
   void Paint(HDC dc, const RECT& update, const RECT& clip) override;
-  void DrawEmptyArea(HDC dc, const RECT& area) override;
   // Draws the focus item's focus rectangle once (drawing it again takes it
   // away) when it shows in a cell; answers whether it did.
   bool ToggleFocusMark();
