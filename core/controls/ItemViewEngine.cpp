@@ -175,9 +175,18 @@ void CBxItemPainter::ScrollPixels(int dx, int dy, bool update) const {
 
 // ---- scroll bars ----
 
+namespace {
+
+// Whether the bar is still a child of the host: a bar goes with the host
+// window it was made in.
+bool IsBarOf(HWND bar, HWND host) { return bar && host && IsWindow(bar) && GetParent(bar) == host; }
+
+}  // namespace
+
 CBxItemScroller::~CBxItemScroller() {
+  HWND host = view_->HostWindow();
   for (HWND bar : {vertical_, horizontal_}) {
-    if (bar && IsWindow(bar)) DestroyWindow(bar);
+    if (IsBarOf(bar, host)) DestroyWindow(bar);
   }
 }
 
@@ -221,7 +230,7 @@ int CBxItemScroller::ShowBars(int which, int show) {
   HWND host = view_->HostWindow();
   auto apply = [&](HWND& bar, int bit, DWORD style, const RECT& r) {
     if (((before ^ shown_) & bit) == 0) return;
-    if (bar && !IsWindow(bar)) bar = nullptr;  // went with an earlier window
+    if (!IsBarOf(bar, host)) bar = nullptr;
     if (!show) {
       if (bar) ShowScrollBar(bar, SB_CTL, FALSE);
       return;
