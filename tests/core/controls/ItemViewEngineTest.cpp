@@ -185,6 +185,17 @@ TEST_F(ItemViewEngineTest, PressesFocusTheItemHitAndMovesOnlyWithTheLeftButton) 
   EXPECT_EQ(engine_.FocusItem(), &items_[0]);
 }
 
+// A host without the keyboard focus paints no focus mark.
+TEST_F(ItemViewEngineTest, AHostWithoutTheFocusPaintsNoFocusMark) {
+  MakeOwner();
+  SetFocus(nullptr);
+  engine_.SetFocusItem(nullptr, &items_[1], false);
+  HDC dc = GetDC(owner_.GetSafeHwnd());
+  engine_.Paint(dc, RECT{0, 0, 100, 100}, RECT{0, 0, 100, 100});
+  ReleaseDC(owner_.GetSafeHwnd(), dc);
+  EXPECT_EQ(drawn_, (std::vector<std::string>{"item 0", "item 1"}));
+}
+
 TEST_F(ItemViewEngineTest, PaintDrawsTheEntriesMeetingTheClipAndTheUncoveredArea) {
   MakeOwner();
   SetFocus(owner_.GetSafeHwnd());

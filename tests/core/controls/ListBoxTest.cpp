@@ -981,6 +981,22 @@ TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_LISTITEM);
 }
 
+// A child is a check button in the three check-box modes, a list item
+// without check boxes.
+TEST_F(ListBoxAccessRoad, AChildsRoleFollowsTheSelectionMode) {
+  const LONG roles[] = {ROLE_SYSTEM_LISTITEM, ROLE_SYSTEM_CHECKBUTTON, ROLE_SYSTEM_CHECKBUTTON,
+                        ROLE_SYSTEM_CHECKBUTTON};
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode);
+    const LONG top = 10 + mode * 60;
+    CBxAliasWnd& list = MakeList(mode, {10, top, 210, top + 50}, static_cast<UINT>(7 + mode));
+    Add(list, {"a", "b"});
+    VARIANT role;
+    ASSERT_EQ(Ask(list).get_accRole(Child(2), &role), S_OK);
+    EXPECT_EQ(role.lVal, roles[mode]);
+  }
+}
+
 TEST_F(ListBoxAccessRoad, FocusAndSelectionNameTheItems) {
   CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
   CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
