@@ -646,6 +646,7 @@ TEST_F(ListBoxRoad, StoredValuesLoadOnlyWholeAndOfTheirVersion) {
   list.GetProperty(11, VT_BOOL, &search);
   EXPECT_FALSE(autoExtent);
   EXPECT_FALSE(bar);  // the horizontal bar stays off with it
+  EXPECT_EQ(controltest::ListBoxBar(list.GetSafeHwnd(), false), nullptr);
   EXPECT_TRUE(search);
 }
 
