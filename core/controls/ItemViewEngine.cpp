@@ -329,7 +329,13 @@ void CBxItemScroller::VerticalCommand(int code, int position) {
       Track(position);
       break;
     default:
-      break;
+      return;
+  }
+  // The thumb follows the top item.
+  const int top = view_->Grid()->TopIndex();
+  if (IsBarOf(vertical_, view_->HostWindow()) && top >= 0 &&
+      GetScrollPos(vertical_, SB_CTL) != top) {
+    SetScrollPos(vertical_, SB_CTL, top, TRUE);
   }
 }
 

@@ -192,7 +192,8 @@ class CBxItemScroller {
   virtual void PageUp();
   virtual void ScrollTo(int position);
   virtual void Track(int position) { ScrollTo(position); }
-  // Runs the command of a WM_VSCROLL code.
+  // Runs the command of a WM_VSCROLL code; the vertical bar's thumb then
+  // stands at the top item's index.
   void VerticalCommand(int code, int position);
 
   HWND Vertical() const { return vertical_; }

@@ -395,8 +395,12 @@ TEST_F(ItemScrollerTest, WithOneRowPagesMoveByOneItemAndNotPastTheTop) {
 TEST_F(ItemScrollerTest, TheBarsNotificationsMoveTheTop) {
   Make(10, 3);
   CBxItemScroller& bars = view_.scroller;
+  bars.ShowBars(CBxItemScroller::kVertical, 1);
+  SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE, 0, 9, 3, 0, 0};
+  SetScrollInfo(bars.Vertical(), SB_CTL, &range, FALSE);
   bars.VerticalCommand(SB_LINEDOWN, 0);
   EXPECT_EQ(grid_->TopIndex(), 1);
+  EXPECT_EQ(GetScrollPos(bars.Vertical(), SB_CTL), 1);
   bars.VerticalCommand(SB_PAGEDOWN, 0);  // the last cell's item on top
   EXPECT_EQ(grid_->TopIndex(), 3);
   bars.VerticalCommand(SB_THUMBTRACK, 9);  // no further than the last page
@@ -407,8 +411,10 @@ TEST_F(ItemScrollerTest, TheBarsNotificationsMoveTheTop) {
   EXPECT_EQ(grid_->TopIndex(), 5);
   bars.VerticalCommand(SB_LINEUP, 0);
   EXPECT_EQ(grid_->TopIndex(), 4);
+  EXPECT_EQ(GetScrollPos(bars.Vertical(), SB_CTL), 4);
   bars.VerticalCommand(SB_THUMBPOSITION, 0);
   EXPECT_EQ(grid_->TopIndex(), 0);
+  EXPECT_EQ(GetScrollPos(bars.Vertical(), SB_CTL), 0);
   bars.VerticalCommand(SB_ENDSCROLL, 5);
   EXPECT_EQ(grid_->TopIndex(), 0);
 }
