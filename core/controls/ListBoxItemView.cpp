@@ -56,7 +56,7 @@ CBxListBoxItemView::~CBxListBoxItemView() {
 CBxListBoxItem* CBxListBoxItemView::ItemAt(int display) const { return items_.At(display); }
 
 int CBxListBoxItemView::IndexOf(const CbxListItem* item) const {
-  return items_.IndexOf(static_cast<const CBxListBoxItem*>(item));
+  return items_.IndexOf(item);
 }
 
 void CBxListBoxItemView::Insert(std::unique_ptr<CBxListBoxItem> item, int display) {

@@ -93,8 +93,9 @@ class CBxListBoxItemView;
 
 // The list box's grid: its rows from the list box font's height (or a
 // fixed number of rows the font fits), its columns of equal width, the
-// enabled neighbours and the check-box part of a cell. Every change of the top item or the cells is
-// passed on to the list box (its scroll bars follow).
+// enabled neighbours and the check-box part of a cell. Every change of the
+// top item or the cells is passed on to the list box (its scroll bars
+// follow).
 class CBxListBoxItemGrid : public CBxItemGrid {
  public:
   CBxListBoxItemGrid(CBxListBoxItemView* view, CBxListBoxViewHost* host, const CBxItemList* items)
@@ -207,7 +208,6 @@ class CBxListBoxItemView : public ItemViewEngine {
   bool SingleSelected() const { return (style & kSingleSelected) != 0; }
 
   // ---- grid ----
-  CBxListBoxItemGrid& ListGrid() const { return *grid_; }
   CBxListBoxItemScroller& ListScroller() const { return *scroller_; }
   CBxItemScroller* Scroller() const override { return scroller_.get(); }
   void Layout() { grid_->Layout(); }
