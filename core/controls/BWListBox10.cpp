@@ -130,7 +130,7 @@ BWListBox10::BWListBox10() {
   StockPart().SetBackColor(0x80000005);
   StockPart().SetForeColor(0x80000008);
   view_.SetOwner(this);
-  view_.SetRenderer(
+  view_.SetPainter(
       std::make_unique<CBxListBoxItemPainter>(&view_, static_cast<CBxListBoxViewHost*>(this)));
 }
 
@@ -202,8 +202,9 @@ void BWListBox10::GridChanged() {
 
 bool BWListBox10::HorizontalBarRule() {
   HWND hwnd = GetSafeHwnd();
+  CBxItemScroller& bars = view_.ListScroller();
   const bool autoExtent = (view_.style & View::kAutoExtent) != 0;
-  const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) != 0;
+  const bool shownBefore = bars.HorizontalShown();
   RECT area{};
   view_.GetArea(&area);
   const int barHeight = shownBefore ? 0 : ::GetSystemMetrics(SM_CYHSCROLL);
@@ -211,27 +212,27 @@ bool BWListBox10::HorizontalBarRule() {
                     area.bottom - area.top >= view_.LineHeight() + barHeight &&
                     (!autoExtent || area.right - area.left < view_.extent);
   if (show != shownBefore) {
-    // The client area changes: WM_SIZE lays the grid out again.
+    // The items area changes: lay the grid out again, keeping the top item.
     CBxListBoxItem* top = view_.TopItem();
-    ::ShowScrollBar(hwnd, SB_HORZ, show ? TRUE : FALSE);
+    bars.ShowBars(CBxItemScroller::kHorizontal, show ? 1 : 0);
+    bars.Reposition();
     view_.Layout();
     if (top) view_.SetTopItem(top);
     view_.InvalidateItemsArea();
     view_.GetArea(&area);
   }
   const int width = area.right - area.left;
-  if (show) {
+  if (show && bars.Horizontal()) {
     const bool enabled = ::IsWindowEnabled(hwnd) && width < view_.extent;
-    SCROLLINFO info{
-        sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
     if (enabled) {
       info.nMax = view_.extent + 2;
       info.nPage = static_cast<UINT>(width + 1);
       info.nPos = -view_.Offset() <= info.nMax ? -view_.Offset() : 0;
     }
-    ::SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
-    ::EnableScrollBar(hwnd, SB_HORZ, enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  } else if (autoExtent && width >= view_.extent) {
+    ::SetScrollInfo(bars.Horizontal(), SB_CTL, &info, TRUE);
+    ::EnableScrollBar(bars.Horizontal(), SB_CTL, enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  } else if (!show && autoExtent && width >= view_.extent) {
     view_.SetOffset(0);
   }
   return show != shownBefore;
@@ -265,40 +266,31 @@ void BWListBox10::ThumbSideways(int position) {
 
 void BWListBox10::VerticalBarRule() {
   HWND hwnd = GetSafeHwnd();
+  CBxItemScroller& bars = view_.ListScroller();
   RECT area{};
   view_.GetArea(&area);
   const int count = Count(), cells = view_.CellCount();
-  const int s = std::max(1, view_.Columns());
-  const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
   const bool show = (view_.style & View::kVerticalBar) && cells > 0 && cells < count &&
                     area.bottom - area.top >= 2 * view_.LineHeight();
-  // The bar keeps its place while the items it would scroll are there:
-  // once shown, a narrower area that fits every item hides it again.
-  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-  if (show) {
-    info.nMax = s * ((count + s - 1) / s) - 1;
-    info.nPage = static_cast<UINT>(cells);
-    info.nPos = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
-  }
-  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-  if (show) {
-    ::EnableScrollBar(hwnd, SB_VERT, ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  }
-  const bool shownAfter = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
   // A bar that came or went changed the items area: lay out again, keeping
-  // the top item, and give the bar the new cells without deciding again.
-  if (shownBefore != shownAfter) {
+  // the top item, then give the bar the new cells.
+  if (show != bars.VerticalShown()) {
     CBxListBoxItem* top = view_.TopItem();
+    bars.ShowBars(CBxItemScroller::kVertical, show ? 1 : 0);
+    bars.Reposition();
     view_.Layout();
     if (top) view_.SetTopItem(top);
     view_.InvalidateItemsArea();
-    if (shownAfter) {
-      info.fMask |= SIF_DISABLENOSCROLL;
-      info.nPage = static_cast<UINT>(view_.CellCount());
-      info.nPos = view_.TopItem() ? view_.IndexOf(view_.TopItem()) : 0;
-      ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-    }
   }
+  if (!show || !bars.Vertical()) return;
+  const int s = std::max(1, view_.Columns());
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  info.nMax = s * ((count + s - 1) / s) - 1;
+  info.nPage = static_cast<UINT>(view_.CellCount());
+  info.nPos = view_.TopIndex() < 0 ? 0 : view_.TopIndex();
+  ::SetScrollInfo(bars.Vertical(), SB_CTL, &info, TRUE);
+  ::EnableScrollBar(bars.Vertical(), SB_CTL,
+                    ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 
 int BWListBox10::HorizontalStep() {
@@ -1280,8 +1272,10 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == WM_SETFONT) SetUpTextOutput();
       view_.Layout();
       if (message == WM_SIZE) {
+        CBxItemScroller& bars = view_.ListScroller();
+        bars.Reposition();
         view_.SetOffset(0);
-        if (::GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) ::SetScrollPos(hwnd, SB_HORZ, 0, TRUE);
+        if (bars.HorizontalShown()) ::SetScrollPos(bars.Horizontal(), SB_CTL, 0, TRUE);
       }
       return result;
     }
@@ -1322,7 +1316,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (view_.CheckBoxMode()) {
         view_.OnButtonDown(static_cast<UINT>(wParam), point.x, point.y);
       } else {
-        const auto* cell = view_.ItemList()->HitTest(point);
+        const auto* cell = view_.Grid()->HitTest(point);
         if (cell && cell->item) {
           if (!FireChosen()) return 0;  // a handler closed the dialog
           SendDoubleClick();
@@ -1356,26 +1350,7 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_VSCROLL:
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          view_.LineUp();
-          break;
-        case SB_LINEDOWN:
-          view_.LineDown();
-          break;
-        case SB_PAGEUP:
-          view_.ScrollPageUp();
-          break;
-        case SB_PAGEDOWN:
-          view_.ScrollPageDown();
-          break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-          view_.ScrollTo(static_cast<short>(HIWORD(wParam)));
-          break;
-        default:
-          break;
-      }
+      view_.ListScroller().VerticalCommand(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_HSCROLL:
       switch (LOWORD(wParam)) {
@@ -1399,8 +1374,8 @@ LRESULT BWListBox10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       // The bar's thumb follows the offset.
-      if (::GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) {
-        ::SetScrollPos(hwnd, SB_HORZ, -view_.Offset(), TRUE);
+      if (view_.ListScroller().HorizontalShown()) {
+        ::SetScrollPos(view_.ListScroller().Horizontal(), SB_CTL, -view_.Offset(), TRUE);
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_MOUSEWHEEL:

@@ -20,7 +20,7 @@ bool CBxDropListAccessible::ItemHidden(int item) const {
 }
 
 int CBxDropListAccessible::ItemAtPoint(POINT point) const {
-  const ItemViewItemList::Entry* cell = list_->View().ItemList()->HitTest(point);
+  const CBxItemCell* cell = list_->View().Grid()->HitTest(point);
   return cell && cell->item ? list_->View().IndexOf(cell->item) : -1;
 }
 
@@ -47,7 +47,7 @@ HRESULT CBxDropListAccessible::accLocation(LONG* left, LONG* top, LONG* width, L
   *left = *top = *width = *height = 0;
   HWND hwnd = list_->GetSafeHwnd();
   const CBxDropListView& view = list_->View();
-  const auto& cells = view.ItemList()->Entries();
+  const auto& cells = view.Grid()->Cells();
   if (!hwnd || cells.empty()) return S_OK;
   const RECT first = cells.front().rect;
   const int line = first.bottom - first.top;

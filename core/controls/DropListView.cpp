@@ -53,43 +53,45 @@ void QuickSortDropList(DropListItems& items, int low, int high, int sign) {
 CBxDropListView::CBxDropListView(CWnd* window, CBxDropListViewHost* host)
     : window_(window), host_(host) {
   SetOwner(window);
-  SetItemList(std::make_unique<ItemViewItemList>());
-  ItemList()->Entries().push_back({nullptr, RECT{}});
+  auto grid = std::make_unique<CBxDropListGrid>(this, &list_);
+  grid_ = grid.get();
+  SetGrid(std::move(grid));
+  Grid()->Cells().push_back({nullptr, RECT{}});
 }
 
 CBxDropListView::~CBxDropListView() {
   // The cells point at the items: they go first.
-  ItemList()->Entries().clear();
+  Grid()->Cells().clear();
 }
 
 HWND CBxDropListView::Window() const { return window_ ? window_->GetSafeHwnd() : nullptr; }
 
 // ---- items ----
 
-CbxDropListTextItem* CBxDropListView::ItemAt(int display) const {
-  if (display < 0 || display >= Count()) return nullptr;
-  return items_[static_cast<size_t>(display)].get();
+CbxListItem* CBxDropListItemList::ItemAt(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return items[static_cast<size_t>(index)].get();
 }
 
-int CBxDropListView::IndexOf(const ItemViewItem* item) const {
+int CBxDropListItemList::IndexOf(const CbxListItem* item) const {
   if (!item) return -1;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].get() == item) return static_cast<int>(i);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].get() == item) return static_cast<int>(i);
   }
   return -1;
 }
 
 CbxDropListTextItem* CBxDropListView::ItemByInsertion(int index) const {
-  for (const auto& item : items_) {
+  for (const auto& item : list_.items) {
     if (item->index == index) return item.get();
   }
   return nullptr;
 }
 
 void CBxDropListView::Renumber() {
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (SortOrder() == 0) items_[i]->index = static_cast<int>(i);
-    items_[i]->sortedPosition = SortOrder() != 0 ? static_cast<int>(i) : -1;
+  for (size_t i = 0; i < list_.items.size(); ++i) {
+    if (SortOrder() == 0) list_.items[i]->index = static_cast<int>(i);
+    list_.items[i]->sortedPosition = SortOrder() != 0 ? static_cast<int>(i) : -1;
   }
 }
 
@@ -105,23 +107,20 @@ int CBxDropListView::Insert(std::unique_ptr<CbxDropListTextItem> item, int index
     // after all. It keeps the next insertion index.
     at = Count();
     for (int i = 0; i < Count(); ++i) {
-      if (sign * CompareDropListTexts(*item, *items_[static_cast<size_t>(i)]) <= 0) {
+      if (sign * CompareDropListTexts(*item, *list_.items[static_cast<size_t>(i)]) <= 0) {
         at = i;
         break;
       }
     }
     item->index = Count();
   }
-  CbxDropListTextItem* topItem = TopItem();
-  items_.insert(items_.begin() + at, std::move(item));
+  list_.items.insert(list_.items.begin() + at, std::move(item));
   Renumber();
-  if (top_ >= 0) {
-    // Above the top the top stays on its item; an item put in its place
-    // becomes the top.
-    if (at < top_) top_ = IndexOf(topItem);
-    FillCells();
-    if (at >= top_ && at < top_ + rows_) InvalidateItemsArea();
-  }
+  // Above the top the top stays on its item; an item put in its place
+  // becomes the top.
+  grid_->ItemInserted(at);
+  const int top = TopIndex();
+  if (top >= 0 && at >= top && at < top + Rows()) InvalidateItemsArea();
   UpdateScrollBar();
   return at;
 }
@@ -143,33 +142,32 @@ void CBxDropListView::DeleteItem(int i) {
   // The committed item never points at a deleted item: it moves as the
   // hot item does.
   if (item == selected_) selected_ = neighbour;
-  CbxDropListTextItem* topItem = TopItem();
-  if (item == topItem) topItem = neighbour;
   const bool wasVisible = Visible(item);
   const int removedIndex = item->index;
   // The cells let go of the item before it is deleted.
-  for (auto& cell : ItemList()->Entries()) {
+  for (auto& cell : Grid()->Cells()) {
     if (cell.item == item) cell.item = nullptr;
   }
-  items_.erase(items_.begin() + pos);
+  list_.items.erase(list_.items.begin() + pos);
   if (SortOrder() != 0) {
-    for (auto& other : items_) {
+    for (auto& other : list_.items) {
       if (other->index > removedIndex) --other->index;
     }
   }
   Renumber();
-  if (top_ >= 0) top_ = std::max(0, IndexOf(topItem));
-  FillCells();
+  // The top stays on its item, or on the neighbour that takes its place.
+  grid_->ItemRemoved(pos);
+  grid_->FillCells();
   if (wasVisible) InvalidateItemsArea();
   UpdateScrollBar();
 }
 
 void CBxDropListView::Clear() {
-  for (auto& cell : ItemList()->Entries()) cell.item = nullptr;
+  for (auto& cell : Grid()->Cells()) cell.item = nullptr;
   ItemViewEngine::SetFocusItem(nullptr, nullptr, false);
   selected_ = nullptr;
-  items_.clear();
-  top_ = -1;
+  list_.items.clear();
+  grid_->ForgetTop();
   if (Window()) {
     Layout();
     InvalidateItemsArea();
@@ -180,16 +178,16 @@ void CBxDropListView::Clear() {
 void CBxDropListView::Sort(int order) {
   if (order < 0 || order > 2) return;
   style = (style & ~kSortMask) | (static_cast<uint32_t>(order) << kSortShift);
-  if (items_.empty()) {
+  if (list_.items.empty()) {
     appliedSort_ = order;
     return;
   }
   if (order != 0 && appliedSort_ == 0) {
-    QuickSortDropList(items_, 0, Count() - 1, order == 2 ? -1 : 1);
+    QuickSortDropList(list_.items, 0, Count() - 1, order == 2 ? -1 : 1);
   } else if (order != 0 && appliedSort_ != order) {
-    std::reverse(items_.begin(), items_.end());
+    std::reverse(list_.items.begin(), list_.items.end());
   } else if (order == 0 && appliedSort_ != 0) {
-    std::stable_sort(items_.begin(), items_.end(),
+    std::stable_sort(list_.items.begin(), list_.items.end(),
                      [](const auto& a, const auto& b) { return a->index < b->index; });
   }
   appliedSort_ = order;
@@ -198,12 +196,12 @@ void CBxDropListView::Sort(int order) {
     SetTopIndex(0);
     InvalidateItemsArea();
   }
-  FillCells();
+  grid_->FillCells();
 }
 
 // ---- hot and committed item ----
 
-void CBxDropListView::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) {
+void CBxDropListView::SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) {
   if (oldItem == newItem) return;
   ItemViewEngine::SetFocusItem(oldItem, newItem, redraw);
   if (oldItem && host_) {
@@ -246,33 +244,36 @@ RECT CBxDropListView::ClientArea() const {
   return client;
 }
 
-void CBxDropListView::Layout() {
-  if (!Window()) return;
-  const RECT area = ItemsArea();
-  const int height = LineHeight();
+void CBxDropListGrid::Layout() {
+  if (!view_->HostWindow()) return;
+  const RECT area = view_->ItemsArea();
+  const int height = view_->LineHeight();
   rows_ = height > 0 ? std::max(1, static_cast<int>((area.bottom - area.top) / height)) : 1;
-  auto& cells = ItemList()->Entries();
-  cells.assign(static_cast<size_t>(rows_), {nullptr, RECT{}});
+  cells_.assign(static_cast<size_t>(rows_), {nullptr, RECT{}});
   for (int k = 0; k < rows_; ++k) {
-    cells[static_cast<size_t>(k)].rect =
+    cells_[static_cast<size_t>(k)].rect =
         RECT{area.left, area.top + k * height, area.right, area.top + (k + 1) * height};
   }
-  if (top_ >= 0) top_ = std::min(top_, std::max(0, Count() - rows_));
+  if (top_ >= 0) top_ = std::min(top_, std::max(0, items_->Count() - rows_));
   FillCells();
 }
 
-void CBxDropListView::FillCells() {
-  auto& cells = ItemList()->Entries();
-  for (size_t k = 0; k < cells.size(); ++k) {
-    cells[k].item = top_ >= 0 ? ItemAt(top_ + static_cast<int>(k)) : nullptr;
-  }
+void CBxDropListView::Layout() { grid_->Layout(); }
+
+void CBxDropListView::MoveTop(int index) {
+  if (Count() == 0) return;
+  grid_->SetTopItem(ItemAt(std::clamp(index, 0, Count() - 1)));
 }
 
 void CBxDropListView::SetTopIndex(int index) {
-  const int before = top_;
-  top_ = items_.empty() ? -1 : std::clamp(index, 0, std::max(0, Count() - rows_));
-  FillCells();
-  if (top_ != before) {
+  const int before = TopIndex();
+  if (Count() == 0) {
+    grid_->ForgetTop();
+    grid_->FillCells();
+  } else {
+    MoveTop(index);
+  }
+  if (TopIndex() != before) {
     if (HWND hwnd = Window()) {
       const RECT area = ItemsArea();
       ::InvalidateRect(hwnd, &area, TRUE);
@@ -285,29 +286,13 @@ void CBxDropListView::SetTopItem(CbxDropListTextItem* item) {
   if (index >= 0) SetTopIndex(index);
 }
 
-int CBxDropListView::VisiblePos(const CbxDropListTextItem* item) const {
-  const int index = IndexOf(item);
-  if (index < 0 || top_ < 0 || index < top_ || index >= top_ + rows_) return -1;
-  return index - top_;
-}
-
-CbxDropListTextItem* CBxDropListView::ItemAbove(const CbxDropListTextItem* item) const {
-  const int index = IndexOf(item);
-  return index > 0 ? ItemAt(index - 1) : nullptr;
-}
-
-CbxDropListTextItem* CBxDropListView::ItemBelow(const CbxDropListTextItem* item) const {
-  const int index = IndexOf(item);
-  return index >= 0 ? ItemAt(index + 1) : nullptr;
-}
-
 void CBxDropListView::EnsureFocusVisible() {
   const int pos = IndexOf(Hot());
   if (pos < 0) return;
-  if (top_ < 0 || pos < top_) {
+  if (TopIndex() < 0 || pos < TopIndex()) {
     SetTopIndex(pos);
-  } else if (pos >= top_ + rows_) {
-    SetTopIndex(pos - rows_ + 1);
+  } else if (pos >= TopIndex() + Rows()) {
+    SetTopIndex(pos - Rows() + 1);
   }
   UpdateScrollBar();
 }
@@ -316,7 +301,7 @@ void CBxDropListView::InvalidateItem(const CbxDropListTextItem* item) const {
   const int pos = VisiblePos(item);
   HWND hwnd = Window();
   if (pos < 0 || !hwnd) return;
-  ::InvalidateRect(hwnd, &ItemList()->Entries()[static_cast<size_t>(pos)].rect, FALSE);
+  ::InvalidateRect(hwnd, &Grid()->Cells()[static_cast<size_t>(pos)].rect, FALSE);
 }
 
 void CBxDropListView::InvalidateItemsArea() const {
@@ -341,28 +326,23 @@ void CBxDropListView::UpdateScrollBar() {
   HWND hwnd = Window();
   if (!hwnd) return;
   const bool was = BarShown();
-  const bool needed = rows_ > 0 && rows_ < Count();
+  const bool needed = Rows() > 0 && Rows() < Count();
   if (needed != was) ShowBar(needed);
   if (needed) {
-    SCROLLINFO info{sizeof(SCROLLINFO),
-                    SIF_RANGE | SIF_PAGE | SIF_POS,
-                    0,
-                    Count() - 1,
-                    static_cast<UINT>(rows_),
-                    std::max(top_, 0),
-                    0};
+    SCROLLINFO info{sizeof(SCROLLINFO),        SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
+                    static_cast<UINT>(Rows()), std::max(TopIndex(), 0),        0};
     ::SetScrollInfo(hwnd, SB_VERT, &info, was ? TRUE : FALSE);
   }
   if (needed != was) Layout();
 }
 
-void CBxDropListView::LineUp() { ScrollTo(top_ - 1); }
-void CBxDropListView::LineDown() { ScrollTo(top_ + 1); }
-void CBxDropListView::ScrollPageUp() { ScrollTo(top_ - rows_); }
-void CBxDropListView::ScrollPageDown() { ScrollTo(top_ + rows_); }
+void CBxDropListView::LineUp() { ScrollTo(TopIndex() - 1); }
+void CBxDropListView::LineDown() { ScrollTo(TopIndex() + 1); }
+void CBxDropListView::ScrollPageUp() { ScrollTo(TopIndex() - Rows()); }
+void CBxDropListView::ScrollPageDown() { ScrollTo(TopIndex() + Rows()); }
 
 void CBxDropListView::ScrollTo(int position) {
-  if (items_.empty()) return;
+  if (list_.items.empty()) return;
   SetTopIndex(position);
   UpdateScrollBar();
 }
@@ -370,7 +350,7 @@ void CBxDropListView::ScrollTo(int position) {
 // ---- input ----
 
 CbxDropListTextItem* CBxDropListView::ItemAtPoint(int x, int y) const {
-  const ItemViewItemList::Entry* cell = ItemList()->HitTest(POINT{x, y});
+  const CBxItemCell* cell = Grid()->HitTest(POINT{x, y});
   return cell ? static_cast<CbxDropListTextItem*>(cell->item) : nullptr;
 }
 
@@ -444,7 +424,7 @@ void CBxDropListView::MouseMove(UINT flags, int x, int y) {
         changed = true;
       }
     } else if (within && y >= area.bottom) {
-      if (pos == rows_ - 1) {
+      if (pos == Rows() - 1) {
         ::SetTimer(hwnd, kTimerScrollDown, kAutoScrollMs, nullptr);
         ::KillTimer(hwnd, kTimerScrollUp);
         changed = true;
@@ -490,16 +470,15 @@ void CBxDropListView::ScrollOneLine(CbxDropListTextItem* from, bool up) {
   HWND hwnd = Window();
   InvalidateItem(from);
   if (hwnd) ::UpdateWindow(hwnd);
-  const int before = top_;
-  top_ = std::clamp(top_ + (up ? -1 : 1), 0, std::max(0, Count() - rows_));
-  FillCells();
-  if (hwnd && top_ != before) {
+  const int before = TopIndex();
+  MoveTop(before + (up ? -1 : 1));
+  if (hwnd && TopIndex() != before) {
     // The lines' pixels move by one line (the strip below the last whole
     // line stays); only the uncovered line, the new hot one, is painted.
     const RECT area = ItemsArea();
-    const RECT lines{area.left, area.top, area.right, area.top + rows_ * LineHeight()};
-    ::ScrollWindowEx(hwnd, 0, (before - top_) * LineHeight(), &lines, &lines, nullptr, nullptr,
-                     SW_INVALIDATE);
+    const RECT lines{area.left, area.top, area.right, area.top + Rows() * LineHeight()};
+    ::ScrollWindowEx(hwnd, 0, (before - TopIndex()) * LineHeight(), &lines, &lines, nullptr,
+                     nullptr, SW_INVALIDATE);
     ::UpdateWindow(hwnd);
   }
   UpdateScrollBar();
@@ -534,7 +513,7 @@ void CBxDropListView::AutoScrollDown() {
 }
 
 void CBxDropListView::Arrow(bool up, Notice notice) {
-  if (ItemList()->Entries().empty()) return;
+  if (Grid()->Cells().empty()) return;
   CbxDropListTextItem* hot = Hot();
   CbxDropListTextItem* target = nullptr;
   if (!hot) {
@@ -586,14 +565,14 @@ void CBxDropListView::End() {
 }
 
 void CBxDropListView::PageUp() {
-  if (items_.empty() || ItemList()->Entries().empty()) return;
-  const int rows = std::max(1, rows_);
+  if (list_.items.empty() || Grid()->Cells().empty()) return;
+  const int rows = std::max(1, Rows());
   if (rows < 2) return;
   const int d = GetCurrentIndex();
   const int e = rows - 1;
   const int hotIndex = d < e ? 0 : d - e;
   const int topIndex = d < e ? 0 : d - e;
-  if (topIndex != top_) SetTopIndex(topIndex);
+  if (topIndex != TopIndex()) SetTopIndex(topIndex);
   CbxDropListTextItem* old = Hot();
   CbxDropListTextItem* target = hotIndex < Count() ? ItemAt(hotIndex) : ItemAt(0);
   SetFocusItem(old, target, true);
@@ -602,8 +581,8 @@ void CBxDropListView::PageUp() {
 }
 
 void CBxDropListView::PageDown() {
-  if (items_.empty() || ItemList()->Entries().empty()) return;
-  const int rows = std::max(1, rows_);
+  if (list_.items.empty() || Grid()->Cells().empty()) return;
+  const int rows = std::max(1, Rows());
   if (rows < 2) {
     Down();
     return;
@@ -611,7 +590,7 @@ void CBxDropListView::PageDown() {
   const int d = GetCurrentIndex();
   const int e = rows - 1;
   const int topIndex = d < 0 ? 0 : d;
-  if (topIndex != top_) SetTopIndex(topIndex);
+  if (topIndex != TopIndex()) SetTopIndex(topIndex);
   CbxDropListTextItem* old = Hot();
   CbxDropListTextItem* target = d + e < Count() ? ItemAt(d + e) : ItemAt(Count() - 1);
   SetFocusItem(old, target, true);
@@ -677,7 +656,7 @@ void CBxDropListView::PaintItems(HDC dc) {
   const RECT area = ItemsArea();
   HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
   int bottom = area.top;
-  for (const ItemViewItemList::Entry& cell : ItemList()->Entries()) {
+  for (const CBxItemCell& cell : Grid()->Cells()) {
     auto* item = static_cast<CbxDropListTextItem*>(cell.item);
     bottom = std::max(bottom, static_cast<int>(cell.rect.bottom));
     if (!item) {
@@ -693,7 +672,7 @@ void CBxDropListView::PaintItems(HDC dc) {
   const HWND owner = host_ ? host_->OwnerWindow() : nullptr;
   const int pos = VisiblePos(Hot());
   if (drawFocus && ShowHot() && owner && ::GetFocus() == owner && pos >= 0) {
-    DrawFocusRect(dc, &ItemList()->Entries()[static_cast<size_t>(pos)].rect);
+    DrawFocusRect(dc, &Grid()->Cells()[static_cast<size_t>(pos)].rect);
   }
 }
 
@@ -705,7 +684,7 @@ void CBxDropListView::OnPaint() {
     ShowBar(need);
     Layout();
   }
-  if (!items_.empty() && top_ < 0) {
+  if (!list_.items.empty() && TopIndex() < 0) {
     if (selected_) {
       SetTopItem(selected_);
     } else {
@@ -714,20 +693,15 @@ void CBxDropListView::OnPaint() {
     }
   }
   if (need) {
-    SCROLLINFO info{sizeof(SCROLLINFO),
-                    SIF_RANGE | SIF_PAGE | SIF_POS,
-                    0,
-                    Count() - 1,
-                    static_cast<UINT>(rows_),
-                    std::max(top_, 0),
-                    0};
+    SCROLLINFO info{sizeof(SCROLLINFO),        SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
+                    static_cast<UINT>(Rows()), std::max(TopIndex(), 0),        0};
     ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
   }
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(hwnd, &ps);
   RECT client{};
   ::GetClientRect(hwnd, &client);
-  if (!items_.empty()) {
+  if (!list_.items.empty()) {
     PaintItems(dc);
   } else {
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));

@@ -19,7 +19,7 @@
 #include "ListItem.h"
 #include "win/Gdi.h"
 
-// One line of a drop list: its insertion index (ItemViewItem::index), its
+// One line of a drop list: its insertion index (CbxListItem::index), its
 // text (none for an item made from a null text), the control's item data
 // and its place while the list is sorted.
 class CbxDropListTextItem : public CbxListItem {
@@ -41,6 +41,30 @@ class CbxDropListTextItem : public CbxListItem {
  private:
   std::u16string text_;
   bool hasText_;
+};
+
+// The drop list's items in display order.
+class CBxDropListItemList : public CBxItemList {
+ public:
+  int Count() const override { return static_cast<int>(items.size()); }
+  CbxListItem* ItemAt(int index) const override;
+  int IndexOf(const CbxListItem* item) const override;
+
+  std::vector<std::unique_ptr<CbxDropListTextItem>> items;
+};
+
+class CBxDropListView;
+
+// The drop list's grid: one column of lines of the font's height filling
+// the items area (at least one), the top kept within the last page.
+class CBxDropListGrid : public CBxItemGrid {
+ public:
+  CBxDropListGrid(CBxDropListView* view, const CBxItemList* items)
+      : CBxItemGrid(items), view_(view) {}
+  void Layout() override;
+
+ private:
+  CBxDropListView* view_;
 };
 
 // What the view tells its host and asks of it.
@@ -89,9 +113,11 @@ class CBxDropListView : public ItemViewEngine {
   ~CBxDropListView() override;
 
   // ---- items (display order) ----
-  int Count() const { return static_cast<int>(items_.size()); }
-  CbxDropListTextItem* ItemAt(int display) const;
-  int IndexOf(const ItemViewItem* item) const;
+  int Count() const { return list_.Count(); }
+  CbxDropListTextItem* ItemAt(int display) const {
+    return static_cast<CbxDropListTextItem*>(list_.ItemAt(display));
+  }
+  int IndexOf(const CbxListItem* item) const { return list_.IndexOf(item); }
   // The item whose insertion index is i.
   CbxDropListTextItem* ItemByInsertion(int index) const;
   // Appends (sorted into place while a sort order is set); the item's
@@ -111,7 +137,7 @@ class CBxDropListView : public ItemViewEngine {
 
   // ---- hot and committed item ----
   CbxDropListTextItem* Hot() const { return static_cast<CbxDropListTextItem*>(FocusItem()); }
-  void SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) override;
+  void SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) override;
   CbxDropListTextItem* GetSelected() const { return selected_; }
   void SetSelected(CbxDropListTextItem* item) { selected_ = item; }
   int GetCurrentIndex() const { return IndexOf(Hot()); }
@@ -126,16 +152,22 @@ class CBxDropListView : public ItemViewEngine {
   // The text height of the font, measured once and kept.
   int LineHeight();
   void Layout();
-  int Rows() const { return rows_; }
-  int TopIndex() const { return top_; }
-  CbxDropListTextItem* TopItem() const { return ItemAt(top_); }
+  int Rows() const { return grid_->Rows(); }
+  int TopIndex() const { return grid_->TopIndex(); }
+  CbxDropListTextItem* TopItem() const {
+    return static_cast<CbxDropListTextItem*>(grid_->TopItem());
+  }
   // Makes the item the top one, no further down than the last page's top.
   void SetTopItem(CbxDropListTextItem* item);
   void SetTopIndex(int index);
-  int VisiblePos(const CbxDropListTextItem* item) const;
+  int VisiblePos(const CbxDropListTextItem* item) const { return grid_->VisiblePos(item); }
   bool Visible(const CbxDropListTextItem* item) const { return VisiblePos(item) >= 0; }
-  CbxDropListTextItem* ItemAbove(const CbxDropListTextItem* item) const;
-  CbxDropListTextItem* ItemBelow(const CbxDropListTextItem* item) const;
+  CbxDropListTextItem* ItemAbove(const CbxDropListTextItem* item) const {
+    return static_cast<CbxDropListTextItem*>(grid_->ItemAbove(item));
+  }
+  CbxDropListTextItem* ItemBelow(const CbxDropListTextItem* item) const {
+    return static_cast<CbxDropListTextItem*>(grid_->ItemBelow(item));
+  }
   void EnsureFocusVisible();
   RECT ClientArea() const;
   RECT ItemsArea() const { return ClientArea(); }
@@ -189,7 +221,9 @@ class CBxDropListView : public ItemViewEngine {
  private:
   using Notice = void (CBxDropListViewHost::*)(CbxDropListTextItem*, CbxDropListTextItem*, int);
   HWND Window() const;
-  void FillCells();
+  // The top at the index, held within 0 and the last page's top, without
+  // repainting; nothing for an empty list.
+  void MoveTop(int index);
   void Renumber();
   void Arrow(bool up, Notice notice);
   // Scrolls one line towards the new hot item after from, the old hot
@@ -204,12 +238,12 @@ class CBxDropListView : public ItemViewEngine {
 
   CWnd* window_;
   CBxDropListViewHost* host_;
-  std::vector<std::unique_ptr<CbxDropListTextItem>> items_;
+  CBxDropListItemList list_;
+  // The engine owns the grid; this is its drop-list face.
+  CBxDropListGrid* grid_;
   CbxDropListTextItem* selected_ = nullptr;
   HFONT font_ = nullptr;
   int lineHeight_ = 0;
-  int rows_ = 1;
-  int top_ = -1;
   int appliedSort_ = 0;
   std::u16string search_;
 };

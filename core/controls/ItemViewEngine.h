@@ -1,19 +1,29 @@
-// The windowless item view behind the list and combo controls: the items
-// laid out in their rectangles, the focus item, painting in the engine's
-// own coordinates and the keyboard and mouse steps that move the focus.
-//
-// The controls derive from the engine and supply the layout (the item
-// list's rectangles), the drawing (the renderer), the empty area and the
-// navigation moves; the engine's own steps call them.
+// The windowless item view behind the list and combo controls, one class
+// per concern:
+// - CBxItemList: the items in display order (each control keeps its own
+//   storage and answers the index queries; the walks are shared);
+// - CBxItemGrid: the visible cells, rows x columns row-major, each showing
+//   one item or nothing, with the neighbour queries and row scrolling;
+// - CBxItemPainter: draws an item, the focus mark and the background, and
+//   moves pixels when the view scrolls by whole rows;
+// - CBxItemScroller: the view's own scroll-bar child windows and the
+//   scroll commands their notifications run;
+// - ItemViewEngine: the view, owning the grid and the painter, knowing the
+//   host window and the focus item, and turning the host's events into
+//   calls on the others.
+// A control customises the engine by deriving from any part.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "ListItem.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
 #include "zidu/Wnd.h"
+
+class ItemViewEngine;
 
 // What the engine's style carries that the engine reads itself.
 class ItemViewStyle {
@@ -23,62 +33,209 @@ class ItemViewStyle {
   bool keyboardNavigation = true;
 };
 
-// One item of a view: its index (-1 while new) and the control's data.
-class ItemViewItem {
+// The items of a view in display order.
+class CBxItemList {
  public:
-  virtual ~ItemViewItem() = default;
-  int index = -1;
-  void* data = nullptr;
+  virtual ~CBxItemList() = default;
+  virtual int Count() const = 0;
+  // Null outside 0..Count() - 1.
+  virtual CbxListItem* ItemAt(int index) const = 0;
+  // The item's display index; -1 for null.
+  virtual int IndexOf(const CbxListItem* item) const = 0;
+
+  CbxListItem* First() const { return ItemAt(0); }
+  CbxListItem* Last() const { return ItemAt(Count() - 1); }
+  // The walks are circular: Next of the last item (and of null) is the
+  // first, Prev of the first (and of null) the last; null when empty.
+  CbxListItem* Next(const CbxListItem* item) const;
+  CbxListItem* Prev(const CbxListItem* item) const;
 };
 
-// The items in display order with their rectangles.
-class ItemViewItemList {
+// One visible place of the grid: the item it shows (null for none) and its
+// rectangle in the host's client coordinates.
+struct CBxItemCell {
+  CbxListItem* item;
+  RECT rect;
+};
+
+// The visible cells, row-major: cell i is row i / columns, column
+// i % columns. Not built yet: the column-major grid waits for the image
+// list to run on the engine.
+// The neighbour queries and row scrolling read the items through the item
+// list given; a grid without one only hit-tests its cells.
+class CBxItemGrid {
  public:
-  struct Entry {
-    ItemViewItem* item;  // null for a place without an item
-    RECT rect;
-  };
-  virtual ~ItemViewItemList() = default;
+  explicit CBxItemGrid(const CBxItemList* items = nullptr) : items_(items) {}
+  virtual ~CBxItemGrid() = default;
+  CBxItemGrid(const CBxItemGrid&) = delete;
+  CBxItemGrid& operator=(const CBxItemGrid&) = delete;
 
-  std::vector<Entry>& Entries() { return entries_; }
-  const std::vector<Entry>& Entries() const { return entries_; }
-  // The first entry whose rectangle holds the point; null when none does.
-  virtual const Entry* HitTest(POINT point) const;
-  // The position of the item's entry; -1 for null or an item not listed.
-  virtual int IndexOf(const ItemViewItem* item) const;
+  // Builds the cells from the items area (per control; the base keeps the
+  // cells it was given).
+  virtual void Layout() {}
+  // Both ignore n below 1.
+  virtual void SetRows(int n);
+  virtual void SetColumns(int n);
+  // Makes the item the top one, row-aligned and no further down than the
+  // last page's top, and fills the cells from it; answers the top item set
+  // (null for null or without cells).
+  virtual CbxListItem* SetTopItem(CbxListItem* item);
+  // Scrolls so that the item shows in the last row; null without cells.
+  virtual CbxListItem* ShowAtBottom(CbxListItem* item);
 
- private:
-  std::vector<Entry> entries_;
+  std::vector<CBxItemCell>& Cells() { return cells_; }
+  const std::vector<CBxItemCell>& Cells() const { return cells_; }
+  int CellCount() const { return static_cast<int>(cells_.size()); }
+  // Null outside 0..CellCount() - 1.
+  const CBxItemCell* CellAt(int i) const;
+  // The first cell whose rectangle holds the point (an empty one too);
+  // null when none does.
+  virtual const CBxItemCell* HitTest(POINT point) const;
+  // The item's place among the cells; -1 for null or an item not shown.
+  virtual int VisiblePos(const CbxListItem* item) const;
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  const CBxItemList* Items() const { return items_; }
+  CbxListItem* TopItem() const { return cells_.empty() ? nullptr : cells_.front().item; }
+  // The display index of the top item; -1 before the first layout.
+  int TopIndex() const { return top_; }
+
+  // The top item of the last page; null when the list or the grid is
+  // empty.
+  CbxListItem* LastPageTop() const;
+  // The item a row above or below (null past the first or the last row)
+  // and the item before or after (null past the ends).
+  CbxListItem* ItemAbove(const CbxListItem* item) const;
+  CbxListItem* ItemBelow(const CbxListItem* item) const;
+  CbxListItem* ItemLeft(const CbxListItem* item) const;
+  CbxListItem* ItemRight(const CbxListItem* item) const;
+  // Move the top by n rows; false, and nothing moves, when the first row
+  // would go above the first item or the last row past the last.
+  bool ScrollUpRows(int n);
+  bool ScrollDownRows(int n);
+
+  // Keep the top item when an item is inserted or removed at a display
+  // index; an insertion fills the cells again, a removal leaves that to
+  // the next layout (the removed item's cell must be emptied first).
+  void ItemInserted(int at);
+  void ItemRemoved(int at);
+  // Fills the cells in order from the top index.
+  void FillCells();
+  // Forgets the top item; the next layout starts at the first.
+  void ForgetTop() { top_ = -1; }
+
+ protected:
+  // Items per row, at least 1.
+  int Step() const { return columns_ < 1 ? 1 : columns_; }
+  // The top item or the cells changed.
+  virtual void CellsFilled() {}
+
+  const CBxItemList* items_;
+  std::vector<CBxItemCell> cells_;
+  int rows_ = 1;
+  int columns_ = 1;
+  int top_ = -1;
 };
 
 // What draws the items.
-class ItemViewRenderer {
+class CBxItemPainter {
  public:
-  virtual ~ItemViewRenderer() = default;
-  virtual void PrepareDC(HDC dc, const RECT& update, const RECT& clip) {}
+  explicit CBxItemPainter(ItemViewEngine* view = nullptr) : view_(view) {}
+  virtual ~CBxItemPainter() = default;
+  // The frame around the view: the base draws a sunken double border just
+  // inside the outer rectangle.
+  virtual void DrawFrame(HDC dc, const RECT& outer, const RECT& inner);
   virtual void SetClip(HDC dc, const RECT& clip) {}
   virtual void ClearClip(HDC dc) {}
-  virtual void DrawItem(HDC dc, const ItemViewItemList::Entry& entry) {}
-  virtual void DrawFocusMark(HDC dc, const ItemViewItemList::Entry& entry) {}
+  virtual void PaintItem(HDC dc, const CBxItemCell& cell) {}
+  virtual void DrawFocus(HDC dc, const CBxItemCell& cell) {}
+  // Fills the rectangle with the window colour.
+  virtual void EraseBackground(HDC dc, const RECT& rect);
+  // Moves the cells' pixels by (dx, dy) with ScrollDC and, with update,
+  // paints the uncovered strip at once. A window that already waits for
+  // painting gets its items area painted whole instead, so no stale pixels
+  // move.
+  void ScrollPixels(int dx, int dy, bool update) const;
+
+ protected:
+  ItemViewEngine* view_;
+};
+
+// The view's own scroll bars: child windows of the host (control id 0),
+// the vertical one at the right of the client area, the horizontal one at
+// its bottom, each stopping short of the other when both show.
+class CBxItemScroller {
+ public:
+  static constexpr int kVertical = 1;
+  static constexpr int kHorizontal = 2;
+  // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS with SBS_VERT | SBS_RIGHTALIGN
+  // and SBS_HORZ | SBS_BOTTOMALIGN.
+  static constexpr DWORD kVerticalStyle = 0x54000005;
+  static constexpr DWORD kHorizontalStyle = 0x54000004;
+
+  explicit CBxItemScroller(ItemViewEngine* view) : view_(view) {}
+  // Destroys the bars that are still windows.
+  virtual ~CBxItemScroller();
+  CBxItemScroller(const CBxItemScroller&) = delete;
+  CBxItemScroller& operator=(const CBxItemScroller&) = delete;
+
+  // Places the bars along the view's client area.
+  virtual void Reposition();
+  // Shows (show 1) or hides (0) the bars of which (bit 0 vertical, bit 1
+  // horizontal), making a bar the first time it shows; answers the shown
+  // bits before. which above 3 or show above 1 answers 0 and changes
+  // nothing.
+  virtual int ShowBars(int which, int show);
+  virtual void LineDown();
+  virtual void LineUp();
+  virtual void PageDown();
+  virtual void PageUp();
+  virtual void ScrollTo(int position);
+  virtual void Track(int position) { ScrollTo(position); }
+  // Runs the command of a WM_VSCROLL code; the vertical bar's thumb then
+  // stands at the top item's index.
+  void VerticalCommand(int code, int position);
+
+  HWND Vertical() const { return vertical_; }
+  HWND Horizontal() const { return horizontal_; }
+  int Shown() const { return shown_; }
+  bool VerticalShown() const { return (shown_ & kVertical) != 0; }
+  bool HorizontalShown() const { return (shown_ & kHorizontal) != 0; }
+  // The square where the two bars meet; empty unless both show.
+  RECT Corner() const;
+
+ protected:
+  // The rectangles the bars take in the client area.
+  RECT VerticalRect() const;
+  RECT HorizontalRect() const;
+
+  ItemViewEngine* view_;
+  HWND vertical_ = nullptr;
+  HWND horizontal_ = nullptr;
+  int shown_ = 0;
 };
 
 class ItemViewEngine {
  public:
+  // The pixels between the host's client edge and the client area.
+  static constexpr int kMargin = 2;
+
   ItemViewEngine() = default;
-  // Deletes the item list, the style and the renderer, in that order.
+  // Deletes the grid, the style and the painter, in that order.
   virtual ~ItemViewEngine();
   ItemViewEngine(const ItemViewEngine&) = delete;
   ItemViewEngine& operator=(const ItemViewEngine&) = delete;
 
   void SetStyle(std::unique_ptr<ItemViewStyle> style) { style_ = std::move(style); }
-  void SetItemList(std::unique_ptr<ItemViewItemList> list) { itemList_ = std::move(list); }
-  void SetRenderer(std::unique_ptr<ItemViewRenderer> renderer) { renderer_ = std::move(renderer); }
+  void SetGrid(std::unique_ptr<CBxItemGrid> grid) { grid_ = std::move(grid); }
+  void SetPainter(std::unique_ptr<CBxItemPainter> painter) { painter_ = std::move(painter); }
   void SetOwner(CWnd* owner) { owner_ = owner; }
   ItemViewStyle* Style() const { return style_.get(); }
-  ItemViewItemList* ItemList() const { return itemList_.get(); }
-  ItemViewRenderer* Renderer() const { return renderer_.get(); }
+  CBxItemGrid* Grid() const { return grid_.get(); }
+  CBxItemPainter* Painter() const { return painter_.get(); }
   CWnd* Owner() const { return owner_; }
-  ItemViewItem* FocusItem() const { return focusItem_; }
+  HWND HostWindow() const { return owner_ ? owner_->GetSafeHwnd() : nullptr; }
+  CbxListItem* FocusItem() const { return focusItem_; }
   // Whether the focus item is shown marked (bit 0 of the engine's flags);
   // the combo and drop-down list controls ask before they mark it.
   bool FocusMarked() const { return (flags_ & kFocusMarked) != 0; }
@@ -89,15 +246,23 @@ class ItemViewEngine {
   // Makes the new item the focus item; with redraw and an owner window,
   // invalidates the rectangles of the old and the new item that are still
   // listed (without erasing) and updates the window.
-  virtual void SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw);
+  virtual void SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw);
   // Draws the entries that meet the clip rectangle, the focus mark when
   // the owner window has the focus, and the empty area right of and below
   // the entries, with the device context's origin at the update
   // rectangle's top-left corner.
   virtual void Paint(HDC dc, const RECT& update, const RECT& clip);
-  virtual void DrawEmptyArea(HDC dc, const RECT& area) {}
-  virtual void GetArea(RECT* area) { *area = RECT{}; }
+  // A place without an item: the painter's background.
+  virtual void DrawEmptyArea(HDC dc, const RECT& area);
+  // The host's client rectangle inset by kMargin on every side (never
+  // inverted); empty without a host window.
+  void GetClientArea(RECT* area) const;
+  // Where the cells go: the client area (views with scroll bars take
+  // theirs off).
+  virtual void GetArea(RECT* area) { GetClientArea(area); }
   virtual void GetExtent(RECT* extent) { GetArea(extent); }
+  // The view's scroll bars; null for a view without.
+  virtual CBxItemScroller* Scroller() const { return nullptr; }
   // Space, Page Up, Page Down, End, Home and the arrows, while keyboard
   // navigation is on; every other key is ignored.
   virtual void OnKeyDown(UINT key);
@@ -120,11 +285,11 @@ class ItemViewEngine {
   void FocusItemAt(int x, int y);
 
   std::unique_ptr<ItemViewStyle> style_;
-  std::unique_ptr<ItemViewItemList> itemList_;
-  std::unique_ptr<ItemViewRenderer> renderer_;
+  std::unique_ptr<CBxItemGrid> grid_;
+  std::unique_ptr<CBxItemPainter> painter_;
   static constexpr uint8_t kFocusMarked = 0x01;
 
   CWnd* owner_ = nullptr;
-  ItemViewItem* focusItem_ = nullptr;
+  CbxListItem* focusItem_ = nullptr;
   uint8_t flags_ = 0;
 };

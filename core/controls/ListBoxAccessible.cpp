@@ -259,7 +259,11 @@ HRESULT CBxListBoxAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (!::PtInRect(&window, screen)) return S_FALSE;
   POINT point = screen;
   ::ScreenToClient(hwnd, &point);
-  const auto* cell = list_->View().ItemList()->HitTest(point);
+  // The scroll bars are windows of their own: the shared answer.
+  if (::ChildWindowFromPoint(hwnd, point) != hwnd) {
+    return CBxCountedAccessible::accHitTest(x, y, child);
+  }
+  const auto* cell = list_->View().Grid()->HitTest(point);
   *child = BxLongVariant(cell && cell->item ? list_->View().IndexOf(cell->item) + 1 : 0);
   return S_OK;
 }

@@ -27,7 +27,10 @@ CBxListBoxItem* CBxListBoxItemSequence::At(int index) const {
   return blocks_[k]->items[static_cast<size_t>(index - starts_[k])].get();
 }
 
-int CBxListBoxItemSequence::IndexOf(const CBxListBoxItem* item) const {
+CbxListItem* CBxListBoxItemSequence::ItemAt(int index) const { return At(index); }
+
+int CBxListBoxItemSequence::IndexOf(const CbxListItem* listed) const {
+  const auto* item = static_cast<const CBxListBoxItem*>(listed);
   if (!item || !item->block_) return -1;
   return starts_[item->block_->pos] + item->slot_;
 }

@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "ItemViewEngine.h"
+
 class CBxListBoxItem;
 
-class CBxListBoxItemSequence {
+class CBxListBoxItemSequence : public CBxItemList {
  public:
   static constexpr size_t kMaxBlock = 256;
 
@@ -51,7 +53,7 @@ class CBxListBoxItemSequence {
   };
 
   CBxListBoxItemSequence();
-  ~CBxListBoxItemSequence();
+  ~CBxListBoxItemSequence() override;
   CBxListBoxItemSequence(const CBxListBoxItemSequence&) = delete;
   CBxListBoxItemSequence& operator=(const CBxListBoxItemSequence&) = delete;
 
@@ -62,8 +64,10 @@ class CBxListBoxItemSequence {
 
   // The item at a display index; null out of range.
   CBxListBoxItem* At(int index) const;
+  int Count() const override { return count_; }
+  CbxListItem* ItemAt(int index) const override;
   // The item's display index; -1 for null.
-  int IndexOf(const CBxListBoxItem* item) const;
+  int IndexOf(const CbxListItem* item) const override;
   // Inserts before the index (size() appends).
   void Insert(int index, std::unique_ptr<CBxListBoxItem> item);
   // Takes the item at the index out and deletes it.

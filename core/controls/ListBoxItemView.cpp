@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bwmisc32/MiscCharClass.h"
+#include "bwtex/TexCharCode.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
@@ -39,30 +40,29 @@ void CBxListBoxItem::ClearSubTexts() {
 
 // ---- the view ----
 
-CBxListBoxItemView::CBxListBoxItemView(CBxListBoxViewHost* host) : host_(host) {
+CBxListBoxItemView::CBxListBoxItemView(CBxListBoxViewHost* host)
+    : host_(host), scroller_(std::make_unique<CBxListBoxItemScroller>(this)) {
   SetStyle(std::make_unique<ItemViewStyle>());
-  SetItemList(std::make_unique<ItemViewItemList>());
+  auto grid = std::make_unique<CBxListBoxItemGrid>(this, host, &items_);
+  grid_ = grid.get();
+  SetGrid(std::move(grid));
 }
 
 CBxListBoxItemView::~CBxListBoxItemView() {
   // The cells point at the items: empty them first.
-  ItemList()->Entries().clear();
+  Grid()->Cells().clear();
 }
-
-HWND CBxListBoxItemView::Window() const { return Owner() ? Owner()->GetSafeHwnd() : nullptr; }
 
 CBxListBoxItem* CBxListBoxItemView::ItemAt(int display) const { return items_.At(display); }
 
-int CBxListBoxItemView::IndexOf(const ItemViewItem* item) const {
-  return items_.IndexOf(static_cast<const CBxListBoxItem*>(item));
+int CBxListBoxItemView::IndexOf(const CbxListItem* item) const {
+  return items_.IndexOf(item);
 }
 
 void CBxListBoxItemView::Insert(std::unique_ptr<CBxListBoxItem> item, int display) {
   display = std::clamp(display, 0, Count());
   items_.Insert(display, std::move(item));
-  // The top item stays the top one unless the new item took its place.
-  if (top_ >= 0 && display < top_) ++top_;
-  FillCells();
+  grid_->ItemInserted(display);
 }
 
 void CBxListBoxItemView::Remove(CBxListBoxItem* item) {
@@ -72,58 +72,28 @@ void CBxListBoxItemView::Remove(CBxListBoxItem* item) {
   if (anchor_ == item) anchor_ = nullptr;
   if (caret_ == item) caret_ = nullptr;
   const int at = IndexOf(item);
-  ItemList()->Entries().clear();  // no cell keeps the item
+  Grid()->Cells().clear();  // no cell keeps the item
   items_.Erase(at);
-  if (top_ > at) --top_;
-  if (top_ >= Count()) top_ = Count() - 1;
+  grid_->ItemRemoved(at);
   Layout();
 }
 
 void CBxListBoxItemView::Reorder(std::vector<std::unique_ptr<CBxListBoxItem>> order) {
   items_.Assign(std::move(order));
-  FillCells();
+  grid_->FillCells();
 }
 
 std::vector<std::unique_ptr<CBxListBoxItem>> CBxListBoxItemView::TakeItems() {
-  for (auto& cell : ItemList()->Entries()) cell.item = nullptr;
+  for (auto& cell : Grid()->Cells()) cell.item = nullptr;
   return items_.Take();
-}
-
-CBxListBoxItem* CBxListBoxItemView::Next(const CBxListBoxItem* item) const {
-  if (items_.empty()) return nullptr;
-  const int at = IndexOf(item);
-  return ItemAt(at < 0 || at + 1 >= Count() ? 0 : at + 1);
-}
-
-CBxListBoxItem* CBxListBoxItemView::Prev(const CBxListBoxItem* item) const {
-  if (items_.empty()) return nullptr;
-  const int at = IndexOf(item);
-  return ItemAt(at <= 0 ? Count() - 1 : at - 1);
 }
 
 // ---- grid ----
 
-void CBxListBoxItemView::GetClientArea(RECT* area) const {
-  *area = RECT{};
-  HWND window = Window();
-  if (!window) return;
-  ::GetClientRect(window, area);
-  area->left += kMargin;
-  area->top += kMargin;
-  area->right = std::max(area->left, area->right - kMargin);
-  area->bottom = std::max(area->top, area->bottom - kMargin);
-}
+// ---- grid ----
 
-void CBxListBoxItemView::SetRows(int n) {
-  if (fixedRows_ && n > 0) rows_ = n;
-}
-
-void CBxListBoxItemView::SetColumns(int n) {
-  if (n > 0) columns_ = n;
-}
-
-void CBxListBoxItemView::Layout() {
-  HWND window = Window();
+void CBxListBoxItemGrid::Layout() {
+  HWND window = view_->HostWindow();
   if (!window) return;
   int h = 0;
   if (HDC dc = ::GetDC(window)) {
@@ -137,7 +107,7 @@ void CBxListBoxItemView::Layout() {
   if (rows_ < 1) rows_ = 1;
   if (columns_ < 1) columns_ = 1;
   RECT area{};
-  GetArea(&area);
+  view_->GetArea(&area);
   const int height = area.bottom - area.top;
   const int width = area.right - area.left;
   if (fixedRows_) {
@@ -160,7 +130,7 @@ void CBxListBoxItemView::Layout() {
     columns_ = h > 0 ? width / h : 0;
     itemWidth_ = columns_ > 0 ? width / columns_ : 0;
   }
-  auto& cells = ItemList()->Entries();
+  auto& cells = cells_;
   cells.clear();
   if (rows_ > 0 && columns_ > 0 && lineHeight_ > 0 && itemWidth_ > 0) {
     for (int r = 0; r < rows_; ++r) {
@@ -170,56 +140,24 @@ void CBxListBoxItemView::Layout() {
       }
     }
   }
-  if (top_ < 0 && !items_.empty()) top_ = 0;
+  if (top_ < 0 && items_->Count() > 0) top_ = 0;
   FillCells();
 }
 
-void CBxListBoxItemView::FillCells() {
-  auto& cells = ItemList()->Entries();
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const int at = top_ >= 0 ? top_ + static_cast<int>(i) : -1;
-    cells[i].item = ItemAt(at);
+void CBxListBoxItemGrid::SetRows(int n) {
+  if (fixedRows_) CBxItemGrid::SetRows(n);
+}
+
+void CBxListBoxItemGrid::CellsFilled() { host_->GridChanged(); }
+
+void CBxListBoxItemView::GetArea(RECT* area) {
+  GetClientArea(area);
+  if (scroller_->VerticalShown()) {
+    area->right = std::max(area->left, area->right - ::GetSystemMetrics(SM_CXVSCROLL));
   }
-  host_->GridChanged();
-}
-
-const ItemViewItemList::Entry* CBxListBoxItemView::Cell(int i) const {
-  const auto& cells = ItemList()->Entries();
-  return i >= 0 && i < static_cast<int>(cells.size()) ? &cells[static_cast<size_t>(i)] : nullptr;
-}
-
-CBxListBoxItem* CBxListBoxItemView::TopItem() const {
-  const auto* cell = Cell(0);
-  return cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
-}
-
-CBxListBoxItem* CBxListBoxItemView::LastPageTop() const {
-  const int n = Count(), v = CellCount(), s = Step();
-  if (n == 0 || v == 0) return nullptr;
-  return ItemAt(std::max(0, s * ((n + s - 1) / s) - v));
-}
-
-CBxListBoxItem* CBxListBoxItemView::SetTopItem(CBxListBoxItem* item) {
-  if (!item || CellCount() == 0) return nullptr;
-  const int b = IndexOf(item), c = IndexOf(LastPageTop()), s = Step();
-  top_ = b < c ? s * (b / s) : c;
-  FillCells();
-  return ItemAt(top_);
-}
-
-CBxListBoxItem* CBxListBoxItemView::ShowAtBottom(CBxListBoxItem* item) {
-  if (!item || CellCount() == 0) return nullptr;
-  const int s = Step();
-  return SetTopItem(ItemAt(std::max(0, s * ((IndexOf(item) + s) / s) - CellCount())));
-}
-
-int CBxListBoxItemView::VisiblePos(const CBxListBoxItem* item) const {
-  if (!item || CellCount() == 0 || items_.empty()) return -1;
-  const int i = IndexOf(item);
-  const int t = IndexOf(TopItem());
-  const auto* last = Cell(CellCount() - 1);
-  const int l = last->item ? IndexOf(last->item) : Count() - 1;
-  return t >= 0 && t <= i && i <= l ? i - t : -1;
+  if (scroller_->HorizontalShown()) {
+    area->bottom = std::max(area->top, area->bottom - ::GetSystemMetrics(SM_CYHSCROLL));
+  }
 }
 
 bool CBxListBoxItemView::CellRect(const CBxListBoxItem* item, RECT* rect) const {
@@ -229,84 +167,61 @@ bool CBxListBoxItemView::CellRect(const CBxListBoxItem* item, RECT* rect) const 
   return true;
 }
 
-CBxListBoxItem* CBxListBoxItemView::ItemAbove(const CBxListBoxItem* item) const {
-  return item ? ItemAt(IndexOf(item) - Step()) : nullptr;
-}
-CBxListBoxItem* CBxListBoxItemView::ItemBelow(const CBxListBoxItem* item) const {
-  return item ? ItemAt(IndexOf(item) + Step()) : nullptr;
-}
-CBxListBoxItem* CBxListBoxItemView::ItemLeft(const CBxListBoxItem* item) const {
-  return item ? ItemAt(IndexOf(item) - 1) : nullptr;
-}
-CBxListBoxItem* CBxListBoxItemView::ItemRight(const CBxListBoxItem* item) const {
-  return item ? ItemAt(IndexOf(item) + 1) : nullptr;
-}
+namespace {
 
-CBxListBoxItem* CBxListBoxItemView::EnabledAbove(CBxListBoxItem* item) const {
+CBxListBoxItem* AsItem(CbxListItem* item) { return static_cast<CBxListBoxItem*>(item); }
+
+}  // namespace
+
+CBxListBoxItem* CBxListBoxItemGrid::EnabledAbove(CBxListBoxItem* item) const {
   if (!item) return nullptr;
-  for (CBxListBoxItem* x = ItemAbove(item); x; x = ItemAbove(x)) {
+  for (CBxListBoxItem* x = AsItem(ItemAbove(item)); x; x = AsItem(ItemAbove(x))) {
     if (x->Enabled()) return x;
   }
   // None straight above: the first enabled item of an earlier row.
-  const int s = Step(), row = (s + IndexOf(item)) / s;
+  const int s = Step(), row = (s + items_->IndexOf(item)) / s;
   for (int i = 0; (s + i) / s < row; ++i) {
-    if (CBxListBoxItem* x = ItemAt(i); x && x->Enabled()) return x;
+    if (CBxListBoxItem* x = AsItem(items_->ItemAt(i)); x && x->Enabled()) return x;
   }
   return item;
 }
 
-CBxListBoxItem* CBxListBoxItemView::EnabledBelow(CBxListBoxItem* item) const {
+CBxListBoxItem* CBxListBoxItemGrid::EnabledBelow(CBxListBoxItem* item) const {
   if (!item) return nullptr;
-  for (CBxListBoxItem* x = ItemBelow(item); x; x = ItemBelow(x)) {
+  for (CBxListBoxItem* x = AsItem(ItemBelow(item)); x; x = AsItem(ItemBelow(x))) {
     if (x->Enabled()) return x;
   }
-  const int s = Step(), row = (s + IndexOf(item)) / s;
-  for (int i = Count() - 1; i >= 0 && (s + i) / s > row; --i) {
-    if (CBxListBoxItem* x = ItemAt(i); x->Enabled()) return x;
+  const int s = Step(), row = (s + items_->IndexOf(item)) / s;
+  for (int i = items_->Count() - 1; i >= 0 && (s + i) / s > row; --i) {
+    if (CBxListBoxItem* x = AsItem(items_->ItemAt(i)); x->Enabled()) return x;
   }
   return item;
 }
 
-CBxListBoxItem* CBxListBoxItemView::EnabledLeft(CBxListBoxItem* item) const {
-  for (CBxListBoxItem* x = ItemLeft(item); x; x = ItemLeft(x)) {
-    if (x->Enabled()) return x;
-  }
-  return item;
-}
-
-CBxListBoxItem* CBxListBoxItemView::EnabledRight(CBxListBoxItem* item) const {
-  for (CBxListBoxItem* x = ItemRight(item); x; x = ItemRight(x)) {
+CBxListBoxItem* CBxListBoxItemGrid::EnabledLeft(CBxListBoxItem* item) const {
+  for (CBxListBoxItem* x = AsItem(ItemLeft(item)); x; x = AsItem(ItemLeft(x))) {
     if (x->Enabled()) return x;
   }
   return item;
 }
 
-bool CBxListBoxItemView::ScrollUpRows(int n) {
-  if (!TopItem() || n < 1) return false;
-  const int top = top_ - n * Step();
-  if (top < 0) return false;
-  SetTopItem(ItemAt(top));
-  return true;
+CBxListBoxItem* CBxListBoxItemGrid::EnabledRight(CBxListBoxItem* item) const {
+  for (CBxListBoxItem* x = AsItem(ItemRight(item)); x; x = AsItem(ItemRight(x))) {
+    if (x->Enabled()) return x;
+  }
+  return item;
 }
 
-bool CBxListBoxItemView::ScrollDownRows(int n) {
-  if (!TopItem() || n < 1) return false;
-  const int lastRow = top_ + (rows_ - 1) * Step();
-  if (lastRow + n * Step() >= Count()) return false;
-  SetTopItem(ItemAt(top_ + n * Step()));
-  return true;
-}
-
-RECT CBxListBoxItemView::CheckBoxRectOfCell(const ItemViewItemList::Entry& cell) const {
-  if (!CheckBoxMode() || !cell.item) return RECT{};
+RECT CBxListBoxItemGrid::CheckBoxRectOfCell(const CBxItemCell& cell) const {
+  if (!view_->CheckBoxMode() || !cell.item) return RECT{};
   RECT box = cell.rect;
-  box.right = box.left + host_->ColumnPosition(0) + offset_;
+  box.right = box.left + host_->ColumnPosition(0) + view_->Offset();
   return box;
 }
 
-RECT CBxListBoxItemView::CheckBoxRectOfItem(const CBxListBoxItem* item) const {
+RECT CBxListBoxItemGrid::CheckBoxRectOfItem(const CbxListItem* item) const {
   const int pos = VisiblePos(item);
-  return pos >= 0 ? CheckBoxRectOfCell(*Cell(pos)) : RECT{};
+  return pos >= 0 ? CheckBoxRectOfCell(*CellAt(pos)) : RECT{};
 }
 
 // ---- invalidation ----
@@ -323,41 +238,17 @@ void CBxListBoxItemView::InvalidateCheckBox(const CBxListBoxItem* item) const {
   if (window && box.right > box.left) ::InvalidateRect(window, &box, TRUE);
 }
 
-void CBxListBoxItemView::ScrollPixels(int dx, int dy, bool update) const {
-  HWND window = Window();
-  if (!window) return;
-  if (::GetUpdateRect(window, nullptr, FALSE)) {
-    RECT area{};
-    GetClientArea(&area);
-    ::InvalidateRect(window, &area, TRUE);
-    ::UpdateWindow(window);
-    return;
-  }
-  if (CellCount() == 0) return;
-  const RECT& first = Cell(0)->rect;
-  const RECT& last = Cell(CellCount() - 1)->rect;
-  const RECT cells{first.left, first.top, last.right, last.bottom};
-  HDC dc = ::GetDC(window);
-  if (!dc) return;
-  RECT uncovered{};
-  ::ScrollDC(dc, dx, dy, &cells, &cells, nullptr, &uncovered);
-  ::ReleaseDC(window, dc);
-  if (!update) return;
-  ::InvalidateRect(window, &uncovered, TRUE);
-  ::UpdateWindow(window);
-}
-
-void CBxListBoxItemView::InvalidateItemsArea() const {
+void CBxListBoxItemView::InvalidateItemsArea() {
   HWND window = Window();
   if (!window) return;
   RECT area{};
-  GetClientArea(&area);
+  GetArea(&area);
   ::InvalidateRect(window, &area, TRUE);
 }
 
 // ---- focus and selection ----
 
-void CBxListBoxItemView::SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) {
+void CBxListBoxItemView::SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) {
   if (oldItem == newItem) return;
   ItemViewEngine::SetFocusItem(oldItem, newItem, redraw);
   autoCurrent = false;
@@ -371,7 +262,7 @@ void CBxListBoxItemView::EnsureFocusVisible() {
   CBxListBoxItem* focus = Focus();
   if (!focus || !TopItem()) return;
   const auto* last = Cell(CellCount() - 1);
-  if (IndexOf(focus) < top_) {
+  if (IndexOf(focus) < TopIndex()) {
     SetTopItem(focus);
   } else if (last->item && IndexOf(last->item) < IndexOf(focus)) {
     ShowAtBottom(focus);
@@ -587,12 +478,12 @@ void CBxListBoxItemView::Arrow(Neighbour neighbour, int shift, bool backwards) {
   InvalidateItem(focus, false);
   if (HWND window = Window()) ::UpdateWindow(window);
   const int s = Step();
-  const int targetRow = (s + IndexOf(target)) / s, topRow = (s + top_) / s;
+  const int targetRow = (s + IndexOf(target)) / s, topRow = (s + TopIndex()) / s;
   if (backwards) {
     const int rows = topRow - targetRow;
     if (ScrollUpRows(rows)) ScrollPixels(0, rows * LineHeight(), true);
   } else {
-    const int rows = targetRow - (topRow + rows_ - 1);
+    const int rows = targetRow - (topRow + Rows() - 1);
     if (ScrollDownRows(rows)) ScrollPixels(0, -rows * LineHeight(), true);
   }
 }
@@ -633,18 +524,18 @@ CBxListBoxItem* CBxListBoxItemView::ReplaceDisabled(CBxListBoxItem* target, CBxL
 void CBxListBoxItemView::PageUp(int shift) {
   CBxListBoxItem* focus = Focus();
   if (!focus || CellCount() == 0) return;
-  if (rows_ < 2) {
+  if (Rows() < 2) {
     MoveUp(shift);
     return;
   }
-  const int c = Step(), d = IndexOf(focus), e = (rows_ - 1) * c;
+  const int c = Step(), d = IndexOf(focus), e = (Rows() - 1) * c;
   int top = d < e ? 0 : c * ((d - e) / c);
   CBxListBoxItem* target = ItemAt(d < e ? d % c : d - e);
   if (!target) target = ItemAt(0);
   target = ReplaceDisabled(target, focus, true);
   if (!target) return;
   if (!Visible(target)) top = d < e ? 0 : c * (IndexOf(target) / c);
-  if (top != top_) {
+  if (top != TopIndex()) {
     SetTopItem(ItemAt(top));
     InvalidateItemsArea();
   }
@@ -654,11 +545,11 @@ void CBxListBoxItemView::PageUp(int shift) {
 void CBxListBoxItemView::PageDown(int shift) {
   CBxListBoxItem* focus = Focus();
   if (!focus || CellCount() == 0) return;
-  if (rows_ < 2) {
+  if (Rows() < 2) {
     MoveDown(shift);
     return;
   }
-  const int c = Step(), d = IndexOf(focus), e = (rows_ - 1) * c;
+  const int c = Step(), d = IndexOf(focus), e = (Rows() - 1) * c;
   CBxListBoxItem* target = ItemAt(d + e);
   if (!target) target = ItemAt(Count() - 1);
   target = ReplaceDisabled(target, focus, false);
@@ -666,7 +557,7 @@ void CBxListBoxItemView::PageDown(int shift) {
   const int last = IndexOf(LastPageTop());
   const int top = Visible(target) ? std::min(last, c * (d / c))
                                   : std::min(last, c * (std::max(0, IndexOf(target) - e) / c));
-  if (top != top_) {
+  if (top != TopIndex()) {
     SetTopItem(ItemAt(top));
     InvalidateItemsArea();
   }
@@ -687,7 +578,7 @@ void CBxListBoxItemView::Space() {
 void CBxListBoxItemView::OnButtonDown(UINT flags, int x, int y) {
   if (HWND window = Window()) ::SetCapture(window);
   const POINT point{x, y};
-  const ItemViewItemList::Entry* cell = ItemList()->HitTest(point);
+  const CBxItemCell* cell = Grid()->HitTest(point);
   auto* item = cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
   if (!item || !item->Enabled()) return;
   if (CheckBoxMode()) {
@@ -733,7 +624,7 @@ void CBxListBoxItemView::OnMouseMove(UINT flags, int x, int y) {
   if (!(flags & MK_LBUTTON)) return;
   const POINT point{x, y};
   AutoScrollCheck(point);
-  const ItemViewItemList::Entry* cell = ItemList()->HitTest(point);
+  const CBxItemCell* cell = Grid()->HitTest(point);
   auto* item = cell ? static_cast<CBxListBoxItem*>(cell->item) : nullptr;
   if (!item || !item->Enabled()) return;
   if (CheckBoxMode()) {
@@ -808,7 +699,7 @@ void CBxListBoxItemView::SearchInput(WCHAR c) {
     ClearSearchText();
     return;
   }
-  const WCHAR code = MiscCharToCode335(c);
+  const WCHAR code = MiscCharToCode335(TexCharCode(c));
   if (search_.size() == 1 && search_[0] == code) {
     ClearSearchText();
     if (HWND window = Window()) ::KillTimer(window, kTimerSearch);
@@ -839,68 +730,68 @@ void CBxListBoxItemView::ClearSearchText() {
 
 // ---- scrolling ----
 
-void CBxListBoxItemView::LineUp() {
-  CBxListBoxItem* top = TopItem();
-  if (top && ItemAbove(top) && ScrollUpRows(1)) {
-    ScrollPixels(0, Cell(0)->rect.bottom - Cell(0)->rect.top, true);
-  }
-}
+CBxListBoxItemScroller::CBxListBoxItemScroller(CBxListBoxItemView* view)
+    : CBxItemScroller(view), view_(view) {}
 
-void CBxListBoxItemView::LineDown() {
-  if (CellCount() == 0) return;
-  auto* last = static_cast<CBxListBoxItem*>(Cell(CellCount() - 1)->item);
+void CBxListBoxItemScroller::LineDown() {
+  CBxListBoxItemView& v = *view_;
+  if (v.CellCount() == 0) return;
+  auto* last = static_cast<CBxListBoxItem*>(v.Cell(v.CellCount() - 1)->item);
   if (!last) return;
-  if ((ItemBelow(last) || last != ItemAt(Count() - 1)) && ScrollDownRows(1)) {
-    ScrollPixels(0, -LineHeight(), true);
+  if ((v.ItemBelow(last) || last != v.ItemAt(v.Count() - 1)) && v.ScrollDownRows(1)) {
+    v.ScrollPixels(0, -v.LineHeight(), true);
   }
 }
 
-void CBxListBoxItemView::ScrollPageUp() {
-  if (!TopItem()) return;
-  const int t = top_, c = Step();
+void CBxListBoxItemScroller::PageUp() {
+  CBxListBoxItemView& v = *view_;
+  if (!v.TopItem()) return;
+  const int t = v.TopIndex(), c = std::max(1, v.Columns()), rows = v.Rows();
   int top = 0;
-  if (rows_ <= 1) {
+  if (rows <= 1) {
     if (t < c) return;
     top = t - c;
   } else {
-    top = t < (rows_ - 1) * c ? 0 : t - (rows_ - 1) * c;
+    top = t < (rows - 1) * c ? 0 : t - (rows - 1) * c;
   }
-  if (top == top_) return;
-  SetTopItem(ItemAt(top));
-  InvalidateItemsArea();
+  if (top == t) return;
+  v.SetTopItem(v.ItemAt(top));
+  v.InvalidateItemsArea();
 }
 
-void CBxListBoxItemView::ScrollPageDown() {
-  CBxListBoxItem* top = TopItem();
+void CBxListBoxItemScroller::PageDown() {
+  CBxListBoxItemView& v = *view_;
+  CBxListBoxItem* top = v.TopItem();
   if (!top) return;
-  CBxListBoxItem* last = LastPageTop();
+  CBxListBoxItem* last = v.LastPageTop();
   CBxListBoxItem* target = nullptr;
-  if (rows_ <= 1) {
+  if (v.Rows() <= 1) {
     if (top == last) return;
-    target = ItemBelow(top);
+    target = v.ItemBelow(top);
   } else {
-    target = IndexOf(last) < top_ + rows_ - 1
+    target = v.IndexOf(last) < v.TopIndex() + v.Rows() - 1
                  ? last
-                 : static_cast<CBxListBoxItem*>(Cell(CellCount() - 1)->item);
+                 : static_cast<CBxListBoxItem*>(v.Cell(v.CellCount() - 1)->item);
   }
   if (!target || target == top) return;
-  SetTopItem(target);
-  InvalidateItemsArea();
+  v.SetTopItem(target);
+  v.InvalidateItemsArea();
 }
 
-void CBxListBoxItemView::ScrollTo(int position) {
-  if (items_.empty() || CellCount() == 0) return;
-  CBxListBoxItem* item = ItemAt(position);
-  if (!item || item == TopItem()) return;
-  const int s = Step();
-  const int before = top_ / s;
-  SetTopItem(item);
+void CBxListBoxItemScroller::ScrollTo(int position) {
+  CBxListBoxItemView& v = *view_;
+  if (v.Count() == 0 || v.CellCount() == 0) return;
+  CBxListBoxItem* item = v.ItemAt(position);
+  if (!item || item == v.TopItem()) return;
+  const int s = std::max(1, v.Columns());
+  const int before = v.TopIndex() / s;
+  v.SetTopItem(item);
   // A move by fewer rows than are shown keeps the rows still in view.
-  const int rows = top_ / s - before;
-  if (std::abs(rows) < rows_) {
-    ScrollPixels(0, -rows * LineHeight(), true);
+  const int rows = v.TopIndex() / s - before;
+  if (std::abs(rows) < v.Rows()) {
+    v.ScrollPixels(0, -rows * v.LineHeight(), true);
   } else {
-    InvalidateItemsArea();
+    v.InvalidateItemsArea();
   }
 }
 
@@ -947,35 +838,18 @@ void FillWithColour(HDC dc, const RECT& rect, int colour) {
   ::FillRect(dc, &rect, ::GetSysColorBrush(colour));
 }
 
-// A sunken double border just inside the rectangle.
-void DrawSunkenFrame(HDC dc, const RECT& r) {
-  auto ring = [dc](RECT box, int topLeft, int bottomRight) {
-    FillWithColour(dc, RECT{box.left, box.top, box.right - 1, box.top + 1}, topLeft);
-    FillWithColour(dc, RECT{box.left, box.top, box.left + 1, box.bottom - 1}, topLeft);
-    FillWithColour(dc, RECT{box.left, box.bottom - 1, box.right, box.bottom}, bottomRight);
-    FillWithColour(dc, RECT{box.right - 1, box.top, box.right, box.bottom}, bottomRight);
-  };
-  if (r.right - r.left < 2 || r.bottom - r.top < 2) return;
-  ring(r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-  if (r.right - r.left < 4 || r.bottom - r.top < 4) return;
-  ring(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, COLOR_3DDKSHADOW, COLOR_BTNFACE);
-}
-
 }  // namespace
-
-void CBxListBoxItemView::DrawEmptyArea(HDC dc, const RECT& area) {
-  FillWithColour(dc, area, COLOR_WINDOW);
-}
 
 void CBxListBoxItemView::Paint(HDC dc, const RECT& update, const RECT& clip) {
   HWND window = Window();
   HGDIOBJ oldFont = ::SelectObject(dc, host_->TextFont());
-  DrawSunkenFrame(dc, update);
   ItemViewEngine::Paint(dc, update, clip);
+  const RECT corner = scroller_->Corner();
+  if (corner.right > corner.left) FillWithColour(dc, corner, COLOR_BTNFACE);
   const auto* first = Cell(0);
   if (items_.empty() && first) {
     RECT area{};
-    GetClientArea(&area);
+    GetArea(&area);
     const RECT row{area.left, area.top, area.right,
                    area.top + (first->rect.bottom - first->rect.top)};
     const CString& text = host_->NoEntryText();
@@ -1004,10 +878,10 @@ void CBxListBoxItemView::Paint(HDC dc, const RECT& update, const RECT& clip) {
 bool CBxListBoxItemView::ToggleFocusMark() {
   HWND window = Window();
   const int pos = VisiblePos(Focus());
-  if (!window || pos < 0 || !Renderer()) return false;
+  if (!window || pos < 0 || !Painter()) return false;
   HDC dc = ::GetDC(window);
   if (!dc) return false;
-  Renderer()->DrawFocusMark(dc, *Cell(pos));
+  Painter()->DrawFocus(dc, *Cell(pos));
   ::ReleaseDC(window, dc);
   return true;
 }
@@ -1024,8 +898,8 @@ void CBxListBoxItemView::ResetContent() {
   anchor_ = caret_ = nullptr;
   ItemViewEngine::SetFocusItem(Focus(), nullptr, false);
   autoCurrent = false;
-  ItemList()->Entries().clear();
+  Grid()->Cells().clear();
   items_.Clear();
-  top_ = -1;
+  grid_->ForgetTop();
   Layout();
 }

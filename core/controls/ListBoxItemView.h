@@ -8,6 +8,7 @@
 // column positions, the search match) through CBxListBoxViewHost.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,11 +16,11 @@
 
 #include "ItemViewEngine.h"
 #include "ListBoxItemSequence.h"
-#include "bwtex/TexFont.h"
 #include "ListItem.h"
+#include "bwtex/TexFont.h"
 #include "zidu/ZString.h"
 
-// One text item: its insertion index (ItemViewItem::index), its state and
+// One text item: its insertion index (CbxListItem::index), its state and
 // its column texts (text 0 the whole text given when adding).
 class CBxListBoxItem : public CbxListItem {
   DECLARE_DYNCREATE(CBxListBoxItem)
@@ -88,6 +89,64 @@ class CBxListBoxViewHost {
   virtual void GridChanged() {}
 };
 
+class CBxListBoxItemView;
+
+// The list box's grid: its rows from the list box font's height (or a
+// fixed number of rows the font fits), its columns of equal width, the
+// enabled neighbours and the check-box part of a cell. Every change of the
+// top item or the cells is passed on to the list box (its scroll bars
+// follow).
+class CBxListBoxItemGrid : public CBxItemGrid {
+ public:
+  CBxListBoxItemGrid(CBxListBoxItemView* view, CBxListBoxViewHost* host, const CBxItemList* items)
+      : CBxItemGrid(items), view_(view), host_(host) {}
+
+  // Only while the host window exists; fills the cells from the top item.
+  void Layout() override;
+  // Only in fixed-rows mode and for n above 0.
+  void SetRows(int n) override;
+  int LineHeight() const { return lineHeight_; }
+  int ItemWidth() const { return itemWidth_; }
+  bool FixedRows() const { return fixedRows_; }
+  void SetFixedRows(bool fixed) { fixedRows_ = fixed; }
+  // The nearest enabled item that way: straight above or below, else (up
+  // and down) the first enabled item of an earlier or the last of a later
+  // row; the item itself when there is none.
+  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const;
+  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const;
+  // The check box part of a visible item's cell in a check-box mode; an
+  // empty rectangle otherwise.
+  RECT CheckBoxRectOfCell(const CBxItemCell& cell) const;
+  RECT CheckBoxRectOfItem(const CbxListItem* item) const;
+
+ protected:
+  void CellsFilled() override;
+
+ private:
+  CBxListBoxItemView* view_;
+  CBxListBoxViewHost* host_;
+  int lineHeight_ = 0;
+  int itemWidth_ = 0;
+  bool fixedRows_ = false;
+};
+
+// The list box's scroll commands: a line down while the last cell's item
+// is not the last item, pages of (rows - 1) rows, and a thumb position
+// that moves the rows still in view as pixels.
+class CBxListBoxItemScroller : public CBxItemScroller {
+ public:
+  explicit CBxListBoxItemScroller(CBxListBoxItemView* view);
+  void LineDown() override;
+  void PageDown() override;
+  void PageUp() override;
+  void ScrollTo(int position) override;
+
+ private:
+  CBxListBoxItemView* view_;
+};
+
 class CBxListBoxItemView : public ItemViewEngine {
  public:
   // Style bits.
@@ -100,7 +159,6 @@ class CBxListBoxItemView : public ItemViewEngine {
   static constexpr uint32_t kAutoExtent = 0x80;
   static constexpr uint32_t kSingleSelected = 0x100;
   static constexpr uint32_t kSearchFromFocus = 0x200;
-  static constexpr int kMargin = 2;
 
   // The window's timers: while a drag is held outside the items, one of
   // four scrolls every 30 ms (up, down, left, right); a typed search
@@ -123,7 +181,7 @@ class CBxListBoxItemView : public ItemViewEngine {
   int Count() const { return items_.size(); }
   CBxListBoxItem* ItemAt(int display) const;
   // The item's display index; -1 for null.
-  int IndexOf(const ItemViewItem* item) const;
+  int IndexOf(const CbxListItem* item) const;
   // Inserts at a display position (Count() appends).
   void Insert(std::unique_ptr<CBxListBoxItem> item, int display);
   // Unlinks and deletes the item: the focus, anchor, caret and selection
@@ -134,8 +192,12 @@ class CBxListBoxItemView : public ItemViewEngine {
   std::vector<std::unique_ptr<CBxListBoxItem>> TakeItems();
   const CBxListBoxItemSequence& Items() const { return items_; }
   // Next after the last is the first; Prev before the first the last.
-  CBxListBoxItem* Next(const CBxListBoxItem* item) const;
-  CBxListBoxItem* Prev(const CBxListBoxItem* item) const;
+  CBxListBoxItem* Next(const CBxListBoxItem* item) const {
+    return static_cast<CBxListBoxItem*>(items_.Next(item));
+  }
+  CBxListBoxItem* Prev(const CBxListBoxItem* item) const {
+    return static_cast<CBxListBoxItem*>(items_.Prev(item));
+  }
   CBxListBoxItem* Focus() const { return static_cast<CBxListBoxItem*>(FocusItem()); }
 
   // ---- style ----
@@ -146,52 +208,59 @@ class CBxListBoxItemView : public ItemViewEngine {
   bool SingleSelected() const { return (style & kSingleSelected) != 0; }
 
   // ---- grid ----
-  // Lays the cells out in the items area from the font's height (only
-  // while the host window exists) and fills them from the top item.
-  void Layout();
-  int Rows() const { return rows_; }
-  int Columns() const { return columns_; }
-  int LineHeight() const { return lineHeight_; }
-  int ItemWidth() const { return itemWidth_; }
-  bool FixedRows() const { return fixedRows_; }
-  void SetFixedRows(bool fixed) { fixedRows_ = fixed; }
-  // Only in fixed-rows mode and for n above 0.
-  void SetRows(int n);
-  void SetColumns(int n);
-  int CellCount() const { return static_cast<int>(ItemList()->Entries().size()); }
-  const ItemViewItemList::Entry* Cell(int i) const;
-  CBxListBoxItem* TopItem() const;
-  int TopIndex() const { return top_; }
-  // Makes the item the top one, row-aligned and no further down than the
-  // last page's top; answers the top item set (null without cells).
-  CBxListBoxItem* SetTopItem(CBxListBoxItem* item);
-  CBxListBoxItem* ShowAtBottom(CBxListBoxItem* item);
-  CBxListBoxItem* LastPageTop() const;
-  // The item's place among the cells; -1 when it shows in none.
-  int VisiblePos(const CBxListBoxItem* item) const;
+  CBxListBoxItemScroller& ListScroller() const { return *scroller_; }
+  CBxItemScroller* Scroller() const override { return scroller_.get(); }
+  void Layout() { grid_->Layout(); }
+  int Rows() const { return grid_->Rows(); }
+  int Columns() const { return grid_->Columns(); }
+  int LineHeight() const { return grid_->LineHeight(); }
+  int ItemWidth() const { return grid_->ItemWidth(); }
+  bool FixedRows() const { return grid_->FixedRows(); }
+  void SetFixedRows(bool fixed) { grid_->SetFixedRows(fixed); }
+  void SetRows(int n) { grid_->SetRows(n); }
+  void SetColumns(int n) { grid_->SetColumns(n); }
+  int CellCount() const { return grid_->CellCount(); }
+  const CBxItemCell* Cell(int i) const { return grid_->CellAt(i); }
+  CBxListBoxItem* TopItem() const { return static_cast<CBxListBoxItem*>(grid_->TopItem()); }
+  int TopIndex() const { return grid_->TopIndex(); }
+  CBxListBoxItem* SetTopItem(CBxListBoxItem* item) {
+    return static_cast<CBxListBoxItem*>(grid_->SetTopItem(item));
+  }
+  CBxListBoxItem* ShowAtBottom(CBxListBoxItem* item) {
+    return static_cast<CBxListBoxItem*>(grid_->ShowAtBottom(item));
+  }
+  CBxListBoxItem* LastPageTop() const { return static_cast<CBxListBoxItem*>(grid_->LastPageTop()); }
+  int VisiblePos(const CBxListBoxItem* item) const { return grid_->VisiblePos(item); }
   bool Visible(const CBxListBoxItem* item) const { return VisiblePos(item) >= 0; }
   // The item's cell rectangle; FALSE when it shows in none.
   bool CellRect(const CBxListBoxItem* item, RECT* rect) const;
-  CBxListBoxItem* ItemAbove(const CBxListBoxItem* item) const;
-  CBxListBoxItem* ItemBelow(const CBxListBoxItem* item) const;
-  CBxListBoxItem* ItemLeft(const CBxListBoxItem* item) const;
-  CBxListBoxItem* ItemRight(const CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const;
-  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const;
-  bool ScrollUpRows(int n);
-  bool ScrollDownRows(int n);
-  // The check box part of a visible item's cell in a check-box mode; an
-  // empty rectangle otherwise.
-  RECT CheckBoxRectOfItem(const CBxListBoxItem* item) const;
-  RECT CheckBoxRectOfCell(const ItemViewItemList::Entry& cell) const;
-  // The host's client rectangle inset by the margins.
-  void GetClientArea(RECT* area) const;
-  void GetArea(RECT* area) override { GetClientArea(area); }
+  CBxListBoxItem* ItemAbove(const CBxListBoxItem* item) const {
+    return static_cast<CBxListBoxItem*>(grid_->ItemAbove(item));
+  }
+  CBxListBoxItem* ItemBelow(const CBxListBoxItem* item) const {
+    return static_cast<CBxListBoxItem*>(grid_->ItemBelow(item));
+  }
+  CBxListBoxItem* ItemLeft(const CBxListBoxItem* item) const {
+    return static_cast<CBxListBoxItem*>(grid_->ItemLeft(item));
+  }
+  CBxListBoxItem* ItemRight(const CBxListBoxItem* item) const {
+    return static_cast<CBxListBoxItem*>(grid_->ItemRight(item));
+  }
+  CBxListBoxItem* EnabledAbove(CBxListBoxItem* item) const { return grid_->EnabledAbove(item); }
+  CBxListBoxItem* EnabledBelow(CBxListBoxItem* item) const { return grid_->EnabledBelow(item); }
+  CBxListBoxItem* EnabledLeft(CBxListBoxItem* item) const { return grid_->EnabledLeft(item); }
+  CBxListBoxItem* EnabledRight(CBxListBoxItem* item) const { return grid_->EnabledRight(item); }
+  bool ScrollUpRows(int n) { return grid_->ScrollUpRows(n); }
+  bool ScrollDownRows(int n) { return grid_->ScrollDownRows(n); }
+  RECT CheckBoxRectOfItem(const CBxListBoxItem* item) const {
+    return grid_->CheckBoxRectOfItem(item);
+  }
+  RECT CheckBoxRectOfCell(const CBxItemCell& cell) const { return grid_->CheckBoxRectOfCell(cell); }
+  // The client area less the scroll bars that show.
+  void GetArea(RECT* area) override;
 
   // ---- focus, selection, checks ----
-  void SetFocusItem(ItemViewItem* oldItem, ItemViewItem* newItem, bool redraw) override;
+  void SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) override;
   void EnsureFocusVisible();
   void SetSelected(bool on, CBxListBoxItem* item = nullptr);
   void Select(CBxListBoxItem* item);
@@ -246,11 +315,11 @@ class CBxListBoxItemView : public ItemViewEngine {
   void Space();
 
   // ---- scrolling ----
-  void LineUp();
-  void LineDown();
-  void ScrollPageUp();
-  void ScrollPageDown();
-  void ScrollTo(int position);
+  void LineUp() { scroller_->LineUp(); }
+  void LineDown() { scroller_->LineDown(); }
+  void ScrollPageUp() { scroller_->PageUp(); }
+  void ScrollPageDown() { scroller_->PageDown(); }
+  void ScrollTo(int position) { scroller_->ScrollTo(position); }
   void ScrollLeft();
   void ScrollRight();
   int Offset() const { return offset_; }
@@ -260,7 +329,6 @@ class CBxListBoxItemView : public ItemViewEngine {
 
   // ---- paint ----
   void Paint(HDC dc, const RECT& update, const RECT& clip) override;
-  void DrawEmptyArea(HDC dc, const RECT& area) override;
   // Draws the focus item's focus rectangle once (drawing it again takes it
   // away) when it shows in a cell; answers whether it did.
   bool ToggleFocusMark();
@@ -270,12 +338,8 @@ class CBxListBoxItemView : public ItemViewEngine {
   void ResetContent();
   void InvalidateItem(const CBxListBoxItem* item, bool erase) const;
   void InvalidateCheckBox(const CBxListBoxItem* item) const;
-  void InvalidateItemsArea() const;
-  // Moves the pixels of the cells by (dx, dy) with ScrollDC and, with
-  // update, paints the uncovered strip at once. A window that already
-  // waits for painting gets its items area painted whole instead, so no
-  // stale pixels move.
-  void ScrollPixels(int dx, int dy, bool update) const;
+  void InvalidateItemsArea();
+  void ScrollPixels(int dx, int dy, bool update) const { Painter()->ScrollPixels(dx, dy, update); }
   // Moves the view and its pixels step pixels right (negative: left).
   void ScrollSideways(int step);
 
@@ -286,23 +350,19 @@ class CBxListBoxItemView : public ItemViewEngine {
 
  private:
   using Neighbour = CBxListBoxItem* (CBxListBoxItemView::*)(CBxListBoxItem*) const;
-  HWND Window() const;
-  void FillCells();
+  HWND Window() const { return HostWindow(); }
   CBxListBoxItem* Walk(const CBxListBoxItem* item, int steps, bool forward) const;
   void Arrow(Neighbour neighbour, int shift, bool backwards);
   void SelectTarget(CBxListBoxItem* target, int shift);
   void MoveFocusTo(CBxListBoxItem* target, int shift);
   CBxListBoxItem* ReplaceDisabled(CBxListBoxItem* target, CBxListBoxItem* focus, bool downFirst);
-  int Step() const { return columns_ < 1 ? 1 : columns_; }
+  int Step() const { return std::max(1, Columns()); }
 
   CBxListBoxViewHost* host_;
   CBxListBoxItemSequence items_;
-  int rows_ = 1;
-  int columns_ = 1;
-  int lineHeight_ = 0;
-  int itemWidth_ = 0;
-  bool fixedRows_ = false;
-  int top_ = -1;
+  // The engine owns the grid; this is its list-box face.
+  CBxListBoxItemGrid* grid_;
+  std::unique_ptr<CBxListBoxItemScroller> scroller_;
   int offset_ = 0;
   std::vector<CBxListBoxItem*> selection_;
   CBxListBoxItem* anchor_ = nullptr;

@@ -45,6 +45,9 @@ void DrawTick(HDC dc, const RECT& b) {
 
 }  // namespace
 
+CBxListBoxItemPainter::CBxListBoxItemPainter(CBxListBoxItemView* view, CBxListBoxViewHost* host)
+    : CBxItemPainter(view), view_(view), host_(host) {}
+
 void CBxListBoxItemPainter::SetClip(HDC dc, const RECT& clip) {
   clip_ = clip;
   clipped_ = true;
@@ -79,7 +82,7 @@ void CBxListBoxItemPainter::DrawCheckBox(HDC dc, const RECT& c, bool checked, bo
   Fill(dc, RECT{box.right - 1, box.top, box.right, box.bottom}, COLOR_BTNFACE);
 }
 
-void CBxListBoxItemPainter::DrawItem(HDC dc, const ItemViewItemList::Entry& cell) {
+void CBxListBoxItemPainter::PaintItem(HDC dc, const CBxItemCell& cell) {
   const auto* item = static_cast<const CBxListBoxItem*>(cell.item);
   if (!item) return;
   HWND window = view_->Owner() ? view_->Owner()->GetSafeHwnd() : nullptr;
@@ -146,7 +149,7 @@ void CBxListBoxItemPainter::DrawItem(HDC dc, const ItemViewItemList::Entry& cell
   SelectRect(dc, clip);
 }
 
-void CBxListBoxItemPainter::DrawFocusMark(HDC dc, const ItemViewItemList::Entry& cell) {
+void CBxListBoxItemPainter::DrawFocus(HDC dc, const CBxItemCell& cell) {
   RECT rect = cell.rect;
   const int shift = host_->ColumnPosition(0) + view_->Offset();
   if (shift > 0) rect.left += shift + (view_->CheckBoxMode() ? 1 : 0);

@@ -8,15 +8,14 @@
 class CBxListBoxItemView;
 class CBxListBoxViewHost;
 
-class CBxListBoxItemPainter : public ItemViewRenderer {
+class CBxListBoxItemPainter : public CBxItemPainter {
  public:
-  CBxListBoxItemPainter(CBxListBoxItemView* view, CBxListBoxViewHost* host)
-      : view_(view), host_(host) {}
+  CBxListBoxItemPainter(CBxListBoxItemView* view, CBxListBoxViewHost* host);
 
   void SetClip(HDC dc, const RECT& clip) override;
   void ClearClip(HDC dc) override;
-  void DrawItem(HDC dc, const ItemViewItemList::Entry& cell) override;
-  void DrawFocusMark(HDC dc, const ItemViewItemList::Entry& cell) override;
+  void PaintItem(HDC dc, const CBxItemCell& cell) override;
+  void DrawFocus(HDC dc, const CBxItemCell& cell) override;
 
   // The check box in the check column C of a cell; nothing at all (no
   // fill either) when C is 2 pixels wide or narrower.

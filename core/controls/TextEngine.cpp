@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bwmisc32/MiscCharClass.h"
+#include "bwtex/TexCharCode.h"
 #include "bwtex/TexInputLanguage.h"
 #include "win/Caret.h"
 #include "win/Clipboard.h"
@@ -1048,9 +1049,10 @@ void CBxTextEngine::InputLanguageChanged(WPARAM charset, LPARAM layout) {
 }
 
 BOOL CBxTextEngine::ImeChar(UINT code) {
-  if (readOnly_ || code > 0xFFFF) return FALSE;
+  const WCHAR c = TexCharCode(code);
+  if (readOnly_ || c == 0) return FALSE;
   if (HasSelection()) DeleteSelection();
-  return TypeCharacter(static_cast<char16_t>(code));
+  return TypeCharacter(c);
 }
 
 void CBxTextEngine::Click(UINT keys, POINT point) {

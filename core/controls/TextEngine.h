@@ -66,6 +66,8 @@ class CBxTextEngine {
   // Both answer TRUE when the text changed.
   BOOL KeyDown(UINT key);
   BOOL Char(UINT code);
+  // A character of the input method, through the text library's character
+  // code (a code page 932 pair while the Japanese input language is on).
   BOOL ImeChar(UINT code);
   BOOL InsertComposition(std::u16string_view text);
   void Click(UINT keys, POINT point);

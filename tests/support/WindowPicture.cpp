@@ -24,6 +24,20 @@ uint32_t WindowPicturePixel(HWND window, const Picture& picture, int x, int y) {
   return picture.pixels.at(at);
 }
 
+Picture WindowClientPicture(HWND window, const Picture& picture) {
+  RECT client{};
+  GetClientRect(window, &client);
+  Picture part;
+  part.width = client.right;
+  part.height = client.bottom;
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) {
+      part.pixels.push_back(WindowPicturePixel(window, picture, x, y));
+    }
+  }
+  return part;
+}
+
 bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,
                           int reach) {
   for (int dy = -reach; dy <= reach; ++dy) {

@@ -20,6 +20,9 @@ Picture WrittenWindowPicture(HWND window, const std::string& name);
 // its client area (the picture holds the top-level window).
 uint32_t WindowPicturePixel(HWND window, const Picture& picture, int x, int y);
 
+// The client area of `window` cut out of a picture written through it.
+Picture WindowClientPicture(HWND window, const Picture& picture);
+
 // Whether two pictures written through `window` differ within `reach` pixels
 // of the point (x, y) of its client area (reach 1: the 3×3 block around it).
 bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,

@@ -455,16 +455,7 @@ TEST_F(IconPatternEditRoad, TheControlLooksLikeItsReferencePicture) {
 
   const testsupport::Picture dialog =
       testsupport::WrittenWindowPicture(control_, "icon_pattern_edit_dialog.png");
-  RECT client{};
-  GetClientRect(control_, &client);
-  testsupport::Picture picture;
-  picture.width = client.right;
-  picture.height = client.bottom;
-  for (int y = 0; y < client.bottom; ++y) {
-    for (int x = 0; x < client.right; ++x) {
-      picture.pixels.push_back(testsupport::WindowPicturePixel(control_, dialog, x, y));
-    }
-  }
+  const testsupport::Picture picture = testsupport::WindowClientPicture(control_, dialog);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/icon_pattern_edit.png"));
 }
 

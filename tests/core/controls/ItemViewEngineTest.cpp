@@ -11,6 +11,8 @@
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "win/ScrollBar.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -33,13 +35,13 @@ class RecordingEngine : public ItemViewEngine {
   void GetArea(RECT* area) override { *area = RECT{0, 0, 100, 100}; }
 };
 
-class RecordingRenderer : public ItemViewRenderer {
+class RecordingPainter : public CBxItemPainter {
  public:
-  explicit RecordingRenderer(std::vector<std::string>* log) : log_(log) {}
-  void DrawItem(HDC, const ItemViewItemList::Entry& entry) override {
+  explicit RecordingPainter(std::vector<std::string>* log) : log_(log) {}
+  void PaintItem(HDC, const CBxItemCell& entry) override {
     log_->push_back("item " + std::to_string(entry.item->index));
   }
-  void DrawFocusMark(HDC, const ItemViewItemList::Entry& entry) override {
+  void DrawFocus(HDC, const CBxItemCell& entry) override {
     log_->push_back("focus " + std::to_string(entry.item->index));
   }
 
@@ -77,12 +79,12 @@ class ItemViewEngineTest : public testing::Test {
     controltest::GuardWindows(guard_);
     for (int i = 0; i < 3; ++i) items_[i].index = i;
     engine_.SetStyle(std::make_unique<ItemViewStyle>());
-    auto list = std::make_unique<ItemViewItemList>();
-    list->Entries() = {{&items_[0], RECT{0, 0, 50, 20}},
-                       {&items_[1], RECT{0, 20, 50, 40}},
-                       {nullptr, RECT{0, 40, 50, 60}}};
-    engine_.SetItemList(std::move(list));
-    engine_.SetRenderer(std::make_unique<RecordingRenderer>(&drawn_));
+    auto list = std::make_unique<CBxItemGrid>();
+    list->Cells() = {{&items_[0], RECT{0, 0, 50, 20}},
+                     {&items_[1], RECT{0, 20, 50, 40}},
+                     {nullptr, RECT{0, 40, 50, 60}}};
+    engine_.SetGrid(std::move(list));
+    engine_.SetPainter(std::make_unique<RecordingPainter>(&drawn_));
   }
   void TearDown() override {
     if (owner_.GetSafeHwnd()) owner_.DestroyWindow();
@@ -96,7 +98,7 @@ class ItemViewEngineTest : public testing::Test {
   }
 
   testsupport::ProcessStateGuard guard_;
-  ItemViewItem items_[3];
+  CbxListItem items_[3];
   RecordingEngine engine_;
   std::vector<std::string> drawn_;
   PaintRecorder owner_;
@@ -131,7 +133,7 @@ TEST_F(ItemViewEngineTest, OnlyTheNavigationKeysReachAnOperationAndOnlyWhileNavi
 
 TEST_F(ItemViewEngineTest, AFocusChangeInvalidatesTheListedItemsOnly) {
   MakeOwner();
-  ItemViewItem gone;  // an old focus item no longer listed
+  CbxListItem gone;  // an old focus item no longer listed
   engine_.SetFocusItem(&gone, &items_[1], true);
   EXPECT_EQ(engine_.FocusItem(), &items_[1]);
   ASSERT_EQ(owner_.painted.size(), 1u);
@@ -163,7 +165,7 @@ TEST_F(ItemViewEngineTest, MarkingTheFocusItemRepaintsItOnlyOnAChange) {
   EXPECT_TRUE(SameRect(owner_.painted[0], RECT{0, 20, 50, 40}));
   engine_.SetFocusMarked(true);  // unchanged
   EXPECT_EQ(owner_.painted.size(), 1u);
-  ItemViewItem gone;
+  CbxListItem gone;
   engine_.SetFocusItem(nullptr, &gone, false);
   engine_.SetFocusMarked(false);
   EXPECT_FALSE(engine_.FocusMarked());
@@ -181,6 +183,17 @@ TEST_F(ItemViewEngineTest, PressesFocusTheItemHitAndMovesOnlyWithTheLeftButton) 
   engine_.OnButtonDown(0, 10, 50);
   engine_.OnButtonDown(0, 80, 80);
   EXPECT_EQ(engine_.FocusItem(), &items_[0]);
+}
+
+// A host without the keyboard focus paints no focus mark.
+TEST_F(ItemViewEngineTest, AHostWithoutTheFocusPaintsNoFocusMark) {
+  MakeOwner();
+  SetFocus(nullptr);
+  engine_.SetFocusItem(nullptr, &items_[1], false);
+  HDC dc = GetDC(owner_.GetSafeHwnd());
+  engine_.Paint(dc, RECT{0, 0, 100, 100}, RECT{0, 0, 100, 100});
+  ReleaseDC(owner_.GetSafeHwnd(), dc);
+  EXPECT_EQ(drawn_, (std::vector<std::string>{"item 0", "item 1"}));
 }
 
 TEST_F(ItemViewEngineTest, PaintDrawsTheEntriesMeetingTheClipAndTheUncoveredArea) {
@@ -202,6 +215,208 @@ TEST_F(ItemViewEngineTest, PaintDrawsTheEntriesMeetingTheClipAndTheUncoveredArea
   EXPECT_TRUE(SameRect(engine_.emptyAreas[0], RECT{0, 40, 50, 60}));
   EXPECT_TRUE(SameRect(engine_.emptyAreas[1], RECT{50, 0, 100, 100}));
   EXPECT_TRUE(SameRect(engine_.emptyAreas[2], RECT{0, 60, 100, 100}));
+}
+
+// ---- the item list, the grid and the scroll bars ----
+
+// Items numbered 0..n-1 in a vector.
+class NumberedList : public CBxItemList {
+ public:
+  explicit NumberedList(int n) {
+    for (int i = 0; i < n; ++i) {
+      items.push_back(std::make_unique<CbxListItem>());
+      items.back()->index = i;
+    }
+  }
+  int Count() const override { return static_cast<int>(items.size()); }
+  CbxListItem* ItemAt(int i) const override {
+    return i >= 0 && i < Count() ? items[static_cast<size_t>(i)].get() : nullptr;
+  }
+  int IndexOf(const CbxListItem* item) const override { return item ? item->index : -1; }
+  std::vector<std::unique_ptr<CbxListItem>> items;
+};
+
+// A grid of rows x columns cells 10 pixels square.
+class SquareGrid : public CBxItemGrid {
+ public:
+  SquareGrid(const CBxItemList* items, int rows, int columns) : CBxItemGrid(items) {
+    SetRows(rows);
+    SetColumns(columns);
+  }
+  void Layout() override {
+    cells_.clear();
+    for (int i = 0; i < rows_ * columns_; ++i) {
+      const LONG x = (i % columns_) * 10, y = (i / columns_) * 10;
+      cells_.push_back({nullptr, RECT{x, y, x + 10, y + 10}});
+    }
+    if (top_ < 0 && items_->Count() > 0) top_ = 0;
+    FillCells();
+  }
+};
+
+int Index(const CbxListItem* item) { return item ? item->index : -1; }
+
+TEST(ItemGrid, WalksWrapButRowsStopAtTheEndsAndTopsStartRows) {
+  NumberedList list(10);  // 3 columns: rows 0-2, 3-5, 6-8, 9
+  EXPECT_EQ(Index(list.Next(list.Last())), 0);
+  EXPECT_EQ(Index(list.Prev(list.First())), 9);
+  EXPECT_EQ(Index(list.Next(nullptr)), 0);
+  EXPECT_EQ(NumberedList(0).Next(nullptr), nullptr);
+
+  SquareGrid grid(&list, 2, 3);
+  grid.Layout();
+  EXPECT_EQ(Index(grid.ItemBelow(list.ItemAt(9))), -1);
+  EXPECT_EQ(Index(grid.ItemBelow(list.ItemAt(7))), -1);
+  EXPECT_EQ(Index(grid.ItemBelow(list.ItemAt(5))), 8);
+  EXPECT_EQ(Index(grid.ItemAbove(list.ItemAt(2))), -1);
+  EXPECT_EQ(Index(grid.ItemRight(list.ItemAt(9))), -1);
+  EXPECT_EQ(Index(grid.ItemLeft(list.ItemAt(0))), -1);
+
+  // The last page shows rows 6-8 and 9: its top is 6.
+  EXPECT_EQ(Index(grid.LastPageTop()), 6);
+  struct Case {
+    int asked, top;
+  };
+  for (const Case& c : {Case{4, 3}, Case{5, 3}, Case{7, 6}, Case{9, 6}, Case{0, 0}}) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(Index(grid.SetTopItem(list.ItemAt(c.asked))), c.top);
+    EXPECT_EQ(Index(grid.CellAt(0)->item), c.top);
+    EXPECT_EQ(grid.VisiblePos(list.ItemAt(c.top + 1)), 1);
+  }
+  // Cells past the last item hold nothing.
+  grid.SetTopItem(list.ItemAt(9));
+  EXPECT_EQ(Index(grid.CellAt(3)->item), 9);
+  EXPECT_EQ(grid.CellAt(4)->item, nullptr);
+  EXPECT_FALSE(grid.ScrollDownRows(1));
+  EXPECT_TRUE(grid.ScrollUpRows(2));
+  EXPECT_EQ(grid.TopIndex(), 0);
+  EXPECT_FALSE(grid.ScrollUpRows(1));
+  EXPECT_EQ(grid.TopIndex(), 0);
+}
+
+// A host window with a view of a list in a grid and the generic scroll
+// bars.
+class ItemScrollerTest : public testing::Test {
+ protected:
+  class ScrolledView : public ItemViewEngine {
+   public:
+    ScrolledView() : scroller(this) {}
+    CBxItemScroller* Scroller() const override { return &scroller; }
+    mutable CBxItemScroller scroller;
+  };
+
+  void SetUp() override { controltest::GuardWindows(guard_); }
+  void TearDown() override {
+    if (host_.GetSafeHwnd()) host_.DestroyWindow();
+  }
+  void Make(int items, int rows) {
+    list_ = std::make_unique<NumberedList>(items);
+    auto grid = std::make_unique<SquareGrid>(list_.get(), rows, 1);
+    grid_ = grid.get();
+    view_.SetGrid(std::move(grid));
+    view_.SetPainter(std::make_unique<CBxItemPainter>(&view_));
+    ASSERT_TRUE(
+        host_.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, 0));
+    view_.SetOwner(&host_);
+    grid_->Layout();
+  }
+  std::vector<HWND> Bars() const {
+    std::vector<HWND> bars;
+    for (HWND child = GetWindow(host_.GetSafeHwnd(), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      bars.push_back(child);
+    }
+    return bars;
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  PaintRecorder host_;
+  ScrolledView view_;
+  std::unique_ptr<NumberedList> list_;
+  SquareGrid* grid_ = nullptr;
+};
+
+TEST_F(ItemScrollerTest, ShowBarsRefusesUnknownBarsAndStatesAndMakesChildBarsOnce) {
+  Make(5, 2);
+  CBxItemScroller& bars = view_.scroller;
+  EXPECT_EQ(bars.ShowBars(4, 1), 0);
+  EXPECT_EQ(bars.ShowBars(1, 2), 0);
+  EXPECT_EQ(bars.Shown(), 0);
+  EXPECT_TRUE(Bars().empty());
+
+  EXPECT_EQ(bars.ShowBars(1, 1), 0);
+  ASSERT_EQ(Bars().size(), 1u);
+  HWND vertical = bars.Vertical();
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(vertical, GWL_STYLE)), 0x54000005u);
+  EXPECT_EQ(GetDlgCtrlID(vertical), 0);
+  EXPECT_EQ(bars.ShowBars(3, 1), 1);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(bars.Horizontal(), GWL_STYLE)), 0x54000004u);
+  EXPECT_EQ(bars.ShowBars(4, 0), 0);
+  EXPECT_EQ(bars.Shown(), 3);
+
+  // Both along the client area inset by 2, each stopping short of the
+  // other by the bar's width less one; the corner square between them.
+  bars.Reposition();
+  const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+  RECT v{}, h{};
+  GetWindowRect(vertical, &v);
+  GetWindowRect(bars.Horizontal(), &h);
+  EXPECT_TRUE(SameRect(v, RECT{98 - cx, 2, 98, 78 - (cy - 1)}));
+  EXPECT_TRUE(SameRect(h, RECT{2, 78 - cy, 98 - (cx - 1), 78}));
+  EXPECT_TRUE(SameRect(bars.Corner(), RECT{h.right, v.bottom, v.right, h.bottom}));
+
+  // Hiding keeps the window; showing again shows the same one.
+  EXPECT_EQ(bars.ShowBars(1, 0), 3);
+  EXPECT_FALSE(IsWindowVisible(vertical));
+  const RECT corner = bars.Corner();
+  EXPECT_TRUE(IsRectEmpty(&corner));
+  bars.ShowBars(1, 1);
+  EXPECT_EQ(bars.Vertical(), vertical);
+  EXPECT_TRUE(IsWindowVisible(vertical));
+  EXPECT_EQ(Bars().size(), 2u);
+}
+
+TEST_F(ItemScrollerTest, WithOneRowPagesMoveByOneItemAndNotPastTheTop) {
+  Make(4, 1);
+  CBxItemScroller& bars = view_.scroller;
+  bars.PageUp();
+  EXPECT_EQ(grid_->TopIndex(), 0);
+  bars.PageDown();
+  EXPECT_EQ(grid_->TopIndex(), 1);
+  bars.PageDown();
+  bars.PageDown();
+  EXPECT_EQ(grid_->TopIndex(), 3);
+  bars.PageDown();  // the last page's top
+  EXPECT_EQ(grid_->TopIndex(), 3);
+  bars.PageUp();
+  EXPECT_EQ(grid_->TopIndex(), 2);
+}
+
+TEST_F(ItemScrollerTest, TheBarsNotificationsMoveTheTop) {
+  Make(10, 3);
+  CBxItemScroller& bars = view_.scroller;
+  bars.ShowBars(CBxItemScroller::kVertical, 1);
+  SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE, 0, 9, 3, 0, 0};
+  SetScrollInfo(bars.Vertical(), SB_CTL, &range, FALSE);
+  bars.VerticalCommand(SB_LINEDOWN, 0);
+  EXPECT_EQ(grid_->TopIndex(), 1);
+  EXPECT_EQ(GetScrollPos(bars.Vertical(), SB_CTL), 1);
+  bars.VerticalCommand(SB_PAGEDOWN, 0);  // the last cell's item on top
+  EXPECT_EQ(grid_->TopIndex(), 3);
+  bars.VerticalCommand(SB_THUMBTRACK, 9);  // no further than the last page
+  EXPECT_EQ(grid_->TopIndex(), 7);
+  bars.VerticalCommand(SB_LINEDOWN, 0);
+  EXPECT_EQ(grid_->TopIndex(), 7);
+  bars.VerticalCommand(SB_PAGEUP, 0);
+  EXPECT_EQ(grid_->TopIndex(), 5);
+  bars.VerticalCommand(SB_LINEUP, 0);
+  EXPECT_EQ(grid_->TopIndex(), 4);
+  EXPECT_EQ(GetScrollPos(bars.Vertical(), SB_CTL), 4);
+  bars.VerticalCommand(SB_THUMBPOSITION, 0);
+  EXPECT_EQ(grid_->TopIndex(), 0);
+  EXPECT_EQ(GetScrollPos(bars.Vertical(), SB_CTL), 0);
+  bars.VerticalCommand(SB_ENDSCROLL, 5);
+  EXPECT_EQ(grid_->TopIndex(), 0);
 }
 
 }  // namespace

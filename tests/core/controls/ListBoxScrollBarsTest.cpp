@@ -8,6 +8,9 @@
 
 #include "BWListBox10.h"
 #include "ControlRoad.h"
+#include "ListBoxBars.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
 #include "win/Gdi.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
@@ -35,9 +38,7 @@ class ListBoxScrollBars : public ControlRoadTest {
     UpdateWindow(hwnd);
     return list;
   }
-  static bool Shows(HWND hwnd, DWORD bar) {
-    return (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & bar) != 0;
-  }
+  static HWND Bar(HWND hwnd, bool vertical) { return controltest::ListBoxBar(hwnd, vertical); }
   static LONG Offset(CBxAliasWnd& list) {
     LONG offset = 1;
     list.GetProperty(13, VT_I4, &offset);
@@ -67,11 +68,15 @@ TEST_F(ListBoxScrollBars, TheHorizontalBarShowsAsItsBitsAndTheExtentAsk) {
     SCOPED_TRACE(std::string(c.prefix) + (c.bar ? " bar" : "") + (c.autoExtent ? " auto" : ""));
     CBxAliasWnd& list = MakeList(3, c.prefix, c.bar, c.autoExtent);
     HWND hwnd = list.GetSafeHwnd();
-    EXPECT_EQ(Shows(hwnd, WS_HSCROLL), c.shown);
+    EXPECT_EQ(Bar(hwnd, false) != nullptr, c.shown);
     if (!c.shown) continue;
-    EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_HORZ), c.enabled ? 0u : ESB_DISABLE_BOTH);
+    // (A disabled bar is a disabled window too.)
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Bar(hwnd, false), GWL_STYLE)) & ~WS_DISABLED,
+              0x54000004u);
+    EXPECT_EQ(BwScrollBarDisabledArrows(Bar(hwnd, false), SB_CTL),
+              c.enabled ? 0u : ESB_DISABLE_BOTH);
     SCROLLINFO info{sizeof info, SIF_ALL};
-    GetScrollInfo(hwnd, SB_HORZ, &info);
+    GetScrollInfo(Bar(hwnd, false), SB_CTL, &info);
     if (c.enabled) {
       // Range 0 to extent + 2, page the area's width + 1: the positions
       // past the page are those LB_GETHORIZONTALEXTENT (extent - width + 2)
@@ -91,54 +96,75 @@ TEST_F(ListBoxScrollBars, TheHorizontalBarShowsAsItsBitsAndTheExtentAsk) {
 TEST_F(ListBoxScrollBars, PageAndThumbStepsMoveTheOffsetAndTheThumbFollows) {
   CBxAliasWnd& list = MakeList(3, kLong, true, true);
   HWND hwnd = list.GetSafeHwnd();
-  ASSERT_TRUE(Shows(hwnd, WS_HSCROLL));
+  ASSERT_NE(Bar(hwnd, false), nullptr);
   const int w = AreaWidth(hwnd);
   const int extent = static_cast<int>(SendMessageW(hwnd, LB_GETHORIZONTALEXTENT, 0, 0)) + w - 2;
   // Page right: w - w / 5, or to the end when that passes it.
   SendMessageW(hwnd, WM_HSCROLL, SB_PAGERIGHT, 0);
   const int first = 2 * w - w / 5 >= extent ? extent - w : w - w / 5;
   EXPECT_EQ(Offset(list), -first);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_HORZ), first);
+  EXPECT_EQ(GetScrollPos(Bar(hwnd, false), SB_CTL), first);
   // Page left back to the start, not past it.
   SendMessageW(hwnd, WM_HSCROLL, SB_PAGELEFT, 0);
   EXPECT_EQ(Offset(list), 0);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_HORZ), 0);
+  EXPECT_EQ(GetScrollPos(Bar(hwnd, false), SB_CTL), 0);
   SendMessageW(hwnd, WM_HSCROLL, SB_PAGELEFT, 0);
   EXPECT_EQ(Offset(list), 0);
   // The thumb: the offset becomes -position.
   SendMessageW(hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 17), 0);
   EXPECT_EQ(Offset(list), -17);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_HORZ), 17);
+  EXPECT_EQ(GetScrollPos(Bar(hwnd, false), SB_CTL), 17);
   // Sizing the list takes the offset back to 0.
   SetWindowPos(hwnd, nullptr, 0, 0, 180, 100, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(Offset(list), 0);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_HORZ), 0);
+  EXPECT_EQ(GetScrollPos(Bar(hwnd, false), SB_CTL), 0);
 }
 
 TEST_F(ListBoxScrollBars, BothBarsLeaveAButtonFaceCornerAndKeepLinesAboveTheBar) {
   CBxAliasWnd& list = MakeList(30, kLong, true, true);
   HWND hwnd = list.GetSafeHwnd();
-  ASSERT_TRUE(Shows(hwnd, WS_HSCROLL));
-  ASSERT_TRUE(Shows(hwnd, WS_VSCROLL));
-  RECT window{};
-  GetWindowRect(hwnd, &window);
-  HDC dc = GetWindowDC(hwnd);
-  const int w = window.right - window.left, h = window.bottom - window.top;
-  EXPECT_EQ(GetPixel(dc, w - 2, h - 2), GetSysColor(COLOR_BTNFACE));
-  ReleaseDC(hwnd, dc);
-  // The vertical bar's page counts the cells above the horizontal bar.
+  ASSERT_NE(Bar(hwnd, false), nullptr);
+  ASSERT_NE(Bar(hwnd, true), nullptr);
   RECT client{};
   GetClientRect(hwnd, &client);
-  EXPECT_EQ(client.bottom, 100 - GetSystemMetrics(SM_CYHSCROLL));
-  RECT item{};
+  HDC dc = GetDC(hwnd);
+  EXPECT_EQ(GetPixel(dc, client.right - 3, client.bottom - 3), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(hwnd, dc);
+  // The vertical bar's page counts the cells above the horizontal bar.
+  const int cy = GetSystemMetrics(SM_CYHSCROLL);
+  RECT item{}, bar{};
   SendMessageW(hwnd, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
   SCROLLINFO info{sizeof info, SIF_PAGE};
-  GetScrollInfo(hwnd, SB_VERT, &info);
-  EXPECT_EQ(info.nPage, static_cast<UINT>((client.bottom - 4) / (item.bottom - item.top)));
+  GetScrollInfo(Bar(hwnd, true), SB_CTL, &info);
+  EXPECT_EQ(info.nPage, static_cast<UINT>((client.bottom - 4 - cy) / (item.bottom - item.top)));
+  // The horizontal bar along the bottom inside the frame, short of the
+  // vertical one.
+  GetWindowRect(Bar(hwnd, false), &bar);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&bar), 2);
+  EXPECT_EQ(bar.bottom, client.bottom - 2);
+  EXPECT_EQ(bar.top, client.bottom - 2 - cy);
+  EXPECT_EQ(bar.right, client.right - 2 - (GetSystemMetrics(SM_CXVSCROLL) - 1));
   // A list too low for a line besides the bar shows none.
   SetWindowPos(hwnd, nullptr, 0, 0, 200, GetSystemMetrics(SM_CYHSCROLL) + 6,
                SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_FALSE(Shows(hwnd, WS_HSCROLL));
+  EXPECT_EQ(Bar(hwnd, false), nullptr);
+}
+
+// Both bars inside the sunken frame, the button-face square where they
+// meet, the rows above the horizontal bar; scrolled a page down and to the
+// right.
+TEST_F(ListBoxScrollBars, APictureOfBothBarsMatchesItsReference) {
+  CBxAliasWnd& list = MakeList(30, kLong, true, true);
+  HWND hwnd = list.GetSafeHwnd();
+  ASSERT_NE(Bar(hwnd, true), nullptr);
+  ASSERT_NE(Bar(hwnd, false), nullptr);
+  SendMessageW(hwnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+  SendMessageW(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
+  UpdateWindow(hwnd);
+  controltest::Pump();
+  const testsupport::Picture written = testsupport::WrittenWindowPicture(hwnd, "list_box_bars.png");
+  const testsupport::Picture picture = testsupport::WindowClientPicture(hwnd, written);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/list_box_bars.png"));
 }
 
 }  // namespace

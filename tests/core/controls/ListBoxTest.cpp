@@ -15,6 +15,7 @@
 #include "BWListBox10.h"
 #include "ControlRoad.h"
 #include "FailingAllocations.h"
+#include "ListBoxBars.h"
 #include "ListBoxPainter.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
@@ -154,32 +155,55 @@ TEST_F(ListBoxRoad, WithOneRowTheBarPagesByOneItemAndNotPastTheTop) {
 TEST_F(ListBoxRoad, TheVerticalBarShowsWhileItemsLieBeyondTheCells) {
   CBxAliasWnd& list = MakeList(0);
   HWND hwnd = list.GetSafeHwnd();
-  auto bar = [&] { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; };
+  auto bar = [&] { return controltest::ListBoxBar(hwnd, true); };
   Add(list, {"a", "b"});
-  EXPECT_FALSE(bar());
+  EXPECT_EQ(bar(), nullptr);
   for (int i = 0; i < 30; ++i) Add(list, {"x"});
-  ASSERT_TRUE(bar());
+  ASSERT_NE(bar(), nullptr);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(bar(), GWL_STYLE)), 0x54000005u);
   SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(bar(), SB_CTL, &info));
   const auto& view = Control<BWListBox10>(list).View();
   EXPECT_EQ(info.nMax, 31);
   EXPECT_EQ(static_cast<int>(info.nPage), view.CellCount());
+  // The bar stands at the right of the client area inside the frame, and
+  // the items stop at its left.
+  RECT client{}, placed{}, item{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(bar(), &placed);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.right, client.right - 2);
+  EXPECT_EQ(placed.right - placed.left, GetSystemMetrics(SM_CXVSCROLL));
+  // (Item rectangles count from the items area's corner, 2 pixels in.)
+  Send(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.right + 2, placed.left);
   // The thumb follows the top item, and a press beside it pages.
   Send(list, WM_VSCROLL, SB_PAGEDOWN);
   EXPECT_GT(Send(list, LB_GETTOPINDEX), 0);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), Send(list, LB_GETTOPINDEX));
+  EXPECT_EQ(GetScrollPos(bar(), SB_CTL), Send(list, LB_GETTOPINDEX));
   Send(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5));
   EXPECT_EQ(Send(list, LB_GETTOPINDEX), 5);
-  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 5);
+  EXPECT_EQ(GetScrollPos(bar(), SB_CTL), 5);
+  // A click on the bar's down arrow: the bar tells the list, a line down.
+  const LPARAM arrow = MAKELPARAM(3, placed.bottom - placed.top - 3);
+  SendMessageW(bar(), WM_LBUTTONDOWN, MK_LBUTTON, arrow);
+  SendMessageW(bar(), WM_LBUTTONUP, 0, arrow);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 6);
+  EXPECT_EQ(GetScrollPos(bar(), SB_CTL), 6);
+  // A disabled list disables its bar; enabled again, the bar is too.
+  EnableWindow(hwnd, FALSE);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar(), SB_CTL), ESB_DISABLE_BOTH);
+  EnableWindow(hwnd, TRUE);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar(), SB_CTL), 0u);
   // Not allowed, or nothing to scroll: no bar.
   list.SetProperty(5, VT_BOOL, FALSE);
   Send(list, LB_DELETESTRING, 0);
-  EXPECT_FALSE(bar());
+  EXPECT_EQ(bar(), nullptr);
   list.SetProperty(5, VT_BOOL, TRUE);
   Send(list, LB_DELETESTRING, 0);
-  EXPECT_TRUE(bar());
+  EXPECT_NE(bar(), nullptr);
   Send(list, LB_RESETCONTENT);
-  EXPECT_FALSE(bar());
+  EXPECT_EQ(bar(), nullptr);
 }
 
 TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
@@ -195,6 +219,30 @@ TEST_F(ListBoxRoad, AnEmptyListTakesNoKeyAndFiresNothing) {
   EXPECT_TRUE(OwnEvents().empty());
   EXPECT_EQ(Send(list, LB_GETCARETINDEX), LB_ERR);
   EXPECT_EQ(Send(list, LB_GETCOUNT), 0);
+}
+
+// Without items, text or the keyboard focus the list paints its sunken
+// frame and the window colour inside it, nothing else.
+TEST_F(ListBoxRoad, AnEmptyListPaintsOnlyItsFrameAndBackground) {
+  CBxAliasWnd& list = MakeList(0);
+  HWND hwnd = list.GetSafeHwnd();
+  SetFocus(dialog_.GetSafeHwnd());
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int w = client.right, h = client.bottom;
+  HDC dc = GetDC(hwnd);
+  EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(GetPixel(dc, w - 1, h - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetPixel(dc, w - 2, h - 2), GetSysColor(COLOR_BTNFACE));
+  int others = 0;
+  for (int y = 2; y < h - 2; ++y) {
+    for (int x = 2; x < w - 2; ++x) others += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
+  }
+  ReleaseDC(hwnd, dc);
+  EXPECT_EQ(others, 0);
 }
 
 // ---- messages ----
@@ -638,6 +686,7 @@ TEST_F(ListBoxRoad, StoredValuesLoadOnlyWholeAndOfTheirVersion) {
   list.GetProperty(11, VT_BOOL, &search);
   EXPECT_FALSE(autoExtent);
   EXPECT_FALSE(bar);  // the horizontal bar stays off with it
+  EXPECT_EQ(controltest::ListBoxBar(list.GetSafeHwnd(), false), nullptr);
   EXPECT_TRUE(search);
 }
 
@@ -933,6 +982,27 @@ TEST_F(ListBoxAccessRoad, AccessibleChildrenAnswerForTheItems) {
   EXPECT_EQ(object.accDoDefaultAction(Child(0)), S_FALSE);
 }
 
+// The scroll bars are windows of their own: a point over one is answered
+// with the bar's object, a point over an item with the item.
+TEST_F(ListBoxAccessRoad, APointOverAScrollBarNamesTheBarsObject) {
+  CBxAliasWnd& list = MakeList(0);
+  for (int i = 0; i < 30; ++i) Add(list, {"x"});
+  HWND hwnd = list.GetSafeHwnd();
+  HWND bar = controltest::ListBoxBar(hwnd, true);
+  ASSERT_NE(bar, nullptr);
+  IAccessible& object = Ask(list);
+  auto hit = [&](HWND over, POINT point) {
+    ClientToScreen(over, &point);
+    VARIANT v;
+    EXPECT_EQ(object.accHitTest(point.x, point.y, &v), S_OK);
+    const LONG id = v.vt == VT_DISPATCH ? -2 : v.vt == VT_I4 ? v.lVal : -1;
+    VariantClear(&v);
+    return id;
+  };
+  EXPECT_EQ(hit(bar, POINT{3, 30}), -2);
+  EXPECT_EQ(hit(hwnd, POINT{5, 3}), 1);
+}
+
 TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
   CBxAliasWnd& single = MakeList(0, {10, 10, 210, 110}, 7);
   CBxAliasWnd& extended = MakeList(2, {10, 120, 210, 220}, 8);
@@ -950,6 +1020,22 @@ TEST_F(ListBoxAccessRoad, AccSelectRefusesFlagsThatCannotGoTogether) {
   VARIANT role;
   ASSERT_EQ(zero.get_accRole(Child(1), &role), S_OK);
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_LISTITEM);
+}
+
+// A child is a check button in the three check-box modes, a list item
+// without check boxes.
+TEST_F(ListBoxAccessRoad, AChildsRoleFollowsTheSelectionMode) {
+  const LONG roles[] = {ROLE_SYSTEM_LISTITEM, ROLE_SYSTEM_CHECKBUTTON, ROLE_SYSTEM_CHECKBUTTON,
+                        ROLE_SYSTEM_CHECKBUTTON};
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode);
+    const LONG top = 10 + mode * 60;
+    CBxAliasWnd& list = MakeList(mode, {10, top, 210, top + 50}, static_cast<UINT>(7 + mode));
+    Add(list, {"a", "b"});
+    VARIANT role;
+    ASSERT_EQ(Ask(list).get_accRole(Child(2), &role), S_OK);
+    EXPECT_EQ(role.lVal, roles[mode]);
+  }
 }
 
 TEST_F(ListBoxAccessRoad, FocusAndSelectionNameTheItems) {

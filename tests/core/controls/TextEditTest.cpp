@@ -131,6 +131,27 @@ TEST_F(TextEdit, TypedCharactersChangeTheTextAndTellTheDialog) {
   EXPECT_TRUE(Edit(wrapper).Engine().IsModified());
 }
 
+// The input method's characters pass through the text library's code:
+// under the Japanese input language a code page 932 pair is its character,
+// a pair the code page leaves out types nothing; under another language
+// the value is the UTF-16 unit itself.
+TEST_F(TextEdit, InputMethodCharactersTypeTheTextLibrarysCode) {
+  constexpr UINT kImeChar = 0x0286;
+  const BYTE charset = TexGetInputCharset();
+  const LPARAM layout = TexGetInputLayout();
+  guard_.AtEnd([charset, layout] { TexInputLanguageChanged(charset, layout); });
+  CBxAliasWnd& wrapper = Make(u"BWEditText10");
+  HWND hwnd = wrapper.GetSafeHwnd();
+  SetFocus(hwnd);
+  SendMessageW(hwnd, WM_INPUTLANGCHANGE, SHIFTJIS_CHARSET, 0x04110411);
+  SendMessageW(hwnd, kImeChar, 0x8ABF, 0);  // 漢
+  SendMessageW(hwnd, kImeChar, 0x8540, 0);  // no character
+  SendMessageW(hwnd, WM_CHAR, 0x9AD8, 0);   // typed: the unit itself, 高
+  SendMessageW(hwnd, WM_INPUTLANGCHANGE, ANSI_CHARSET, 0x04090409);
+  SendMessageW(hwnd, kImeChar, 0x5B57, 0);  // 字
+  EXPECT_EQ(TextOf(wrapper), u"漢高字");
+}
+
 }  // namespace
 
 namespace {
