@@ -72,6 +72,8 @@ struct ViewState {
   HIMAGELIST smallImages = nullptr;
   HWND edit = nullptr;
   int editItem = -1;
+  // The header child, shown in report view without LVS_NOCOLUMNHEADER.
+  HWND header = nullptr;
   // The first row shown in report view, and whether the vertical bar was
   // set for rows that did not fit (a view whose rows fit leaves it alone).
   int top = 0;
@@ -938,6 +940,75 @@ void Paint(HWND hwnd, ViewState& s) {
   EndPaint(hwnd, &ps);
 }
 
+// ---- the header child ----
+
+int HeadingAt(HWND hwnd, const ViewState& s, POINT p);
+void TellListNotice(HWND hwnd, UINT code, int item, int subItem, POINT point);
+
+// The heading line is a child window of its own over the top of the view:
+// it paints the view's headings and tells the view of presses on them.
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterHeaderClass() {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
+  if (GetClassInfoExW(nullptr, WC_HEADERW, &existing)) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+  wc.lpfnWndProc = HeaderProc;
+  wc.lpszClassName = WC_HEADERW;
+  RegisterClassExW(&wc);
+}
+
+// Shows the header over the headings' line in report view, hides it else.
+void PlaceHeader(HWND hwnd, const ViewState& s) {
+  if (!s.header || !IsWindow(s.header)) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int height = IsReport(hwnd) ? HeaderHeight(hwnd, s) : 0;
+  SetWindowPos(s.header, nullptr, 0, 0, client.right, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | (height ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void MakeHeader(HWND hwnd, ViewState& s) {
+  RegisterHeaderClass();
+  s.header = CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD, 0, 0, 0, 0, hwnd, nullptr, nullptr,
+                             nullptr);
+  PlaceHeader(hwnd, s);
+}
+
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND view = GetParent(hwnd);
+  ViewState* s = view ? StateOf(view) : nullptr;
+  if (!s || s->header != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      HGDIOBJ oldFont = s->font ? SelectObject(dc, s->font) : nullptr;
+      SetBkMode(dc, TRANSPARENT);
+      PaintHeader(view, *s, dc, client);
+      if (oldFont) SelectObject(dc, oldFont);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      // The header lies at the view's origin: its points are the view's.
+      const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      const int heading = HeadingAt(view, *s, p);
+      if (heading >= 0) TellListNotice(view, LVN_COLUMNCLICK, -1, heading, p);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
 // ---- input ----
 
 // The column whose heading is under a client point in report view; -1
@@ -1208,8 +1279,18 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSEWHEEL:
       ScrollTo(hwnd, s, s.top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
       return 0;
+    case WM_CREATE:
+      MakeHeader(hwnd, s);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_STYLECHANGED:
+      PlaceHeader(hwnd, s);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(s.header);
     case WM_SIZE:
       ScrollTo(hwnd, s, s.top);
+      PlaceHeader(hwnd, s);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case LVM_GETBKCOLOR:
       return s.background;
@@ -1255,6 +1336,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return ExtendedStylesSupported() ? s.extendedStyle : 0;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
+      PlaceHeader(hwnd, s);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT:

@@ -381,4 +381,36 @@ TEST_F(ListViewViewsTest, HeadingPressesTellTheColumn) {
   EXPECT_EQ(SendMessageW(view, LVM_GETITEMSTATE, 0, LVIS_SELECTED), LVIS_SELECTED);
 }
 
+// The heading line is a child window over the top of a report view, shown
+// only there; a press on it tells the column as the view does.
+TEST_F(ListViewViewsTest, TheHeaderIsAChildShownInReportView) {
+  HWND view = MakeView(LVS_REPORT);
+  AddColumn(view, 0, 50);
+  AddColumn(view, 1, 60);
+  auto header = reinterpret_cast<HWND>(SendMessageW(view, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(GetParent(header), view);
+  EXPECT_EQ(GetWindow(view, GW_CHILD), header);
+  EXPECT_TRUE(IsWindowVisible(header));
+  RECT r{};
+  GetWindowRect(header, &r);
+  char16_t text[] = u"item";
+  AddItem(view, 0, text);
+  const RECT first = Rect(view, 0);
+  EXPECT_EQ(r.bottom - r.top, first.top);
+  EXPECT_EQ(r.right - r.left, 200);
+  SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, 2));
+  ASSERT_EQ(ViewParent().notices.size(), 1u);
+  EXPECT_EQ(ViewParent().notices[0].hdr.code, LVN_COLUMNCLICK);
+  EXPECT_EQ(ViewParent().notices[0].hdr.hwndFrom, view);
+  EXPECT_EQ(ViewParent().notices[0].iSubItem, 1);
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(view, GWL_STYLE));
+  SetWindowLongW(view, GWL_STYLE, static_cast<LONG>((style & ~LVS_TYPEMASK) | LVS_LIST));
+  EXPECT_FALSE(IsWindowVisible(header));
+  SetWindowLongW(view, GWL_STYLE, static_cast<LONG>(style | LVS_NOCOLUMNHEADER));
+  EXPECT_FALSE(IsWindowVisible(header));
+  SetWindowLongW(view, GWL_STYLE, static_cast<LONG>(style));
+  EXPECT_TRUE(IsWindowVisible(header));
+}
+
 }  // namespace

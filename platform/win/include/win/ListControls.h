@@ -51,6 +51,10 @@
 inline constexpr char16_t WC_LISTBOXW[] = u"LISTBOX";
 inline constexpr char16_t WC_COMBOBOXW[] = u"COMBOBOX";
 inline constexpr char16_t WC_LISTVIEWW[] = u"SysListView32";
+// The heading line of a list view in report view, a child window of the
+// view (LVM_GETHEADER): it shows the headings and a press on one tells the
+// view's parent LVN_COLUMNCLICK.
+inline constexpr char16_t WC_HEADERW[] = u"SysHeader32";
 
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
@@ -268,6 +272,8 @@ inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
 inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
 inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
+// The header child window (see WC_HEADERW).
+inline constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
 // wParam: the number of items about to be inserted (room is made for
 // them); answers TRUE.
 inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
