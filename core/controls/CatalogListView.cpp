@@ -149,6 +149,9 @@ BOOL CCatalogListView::EnableDrop(BOOL on) {
     dropTarget_ = nullptr;
     return FALSE;
   }
+  // A view not attached yet gets its target when it is (the controller's
+  // attaching makes it for a view with the option on).
+  if (!m_hWnd) return FALSE;
   dropTarget_ = new CCatalogDropTarget;
   const BOOL registered = dropTarget_->Register(this);
   if (!registered) {
