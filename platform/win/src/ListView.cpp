@@ -72,8 +72,12 @@ struct ViewState {
   HIMAGELIST smallImages = nullptr;
   HWND edit = nullptr;
   int editItem = -1;
-  // The header child, shown in report view without LVS_NOCOLUMNHEADER.
+  // The header child, shown in report view without LVS_NOCOLUMNHEADER,
+  // and the heading pressed on it (-1: none) and whether it was dragged.
   HWND header = nullptr;
+  int pressedHeading = -1;
+  POINT headingPress{};
+  bool headingDragged = false;
   // The first row shown in report view, and whether the vertical bar was
   // set for rows that did not fit (a view whose rows fit leaves it alone).
   int top = 0;
@@ -997,11 +1001,42 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_LBUTTONDOWN: {
-      // The header lies at the view's origin: its points are the view's.
-      const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      const int heading = HeadingAt(view, *s, p);
-      if (heading >= 0) TellListNotice(view, LVN_COLUMNCLICK, -1, heading, p);
+    // A heading pressed and released in place is a column click; with
+    // LVS_EX_HEADERDRAGDROP one dragged onto another moves to its place.
+    // The header lies at the view's origin: its points are the view's.
+    case WM_LBUTTONDOWN:
+      s->pressedHeading = HeadingAt(view, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      s->headingPress = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      s->headingDragged = false;
+      if (s->pressedHeading >= 0) SetCapture(hwnd);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (s->pressedHeading >= 0 &&
+          std::abs(GET_X_LPARAM(lParam) - s->headingPress.x) > GetSystemMetrics(SM_CXDRAG))
+        s->headingDragged = true;
+      return 0;
+    case WM_LBUTTONUP: {
+      const int pressed = s->pressedHeading;
+      s->pressedHeading = -1;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      if (pressed < 0 || static_cast<size_t>(pressed) >= s->columns.size()) return 0;
+      if (!s->headingDragged) {
+        TellListNotice(view, LVN_COLUMNCLICK, -1, pressed, s->headingPress);
+        return 0;
+      }
+      if (!(s->extendedStyle & LVS_EX_HEADERDRAGDROP)) return 0;
+      // Dropped on another heading, the pressed one takes its place: after
+      // it when moved rightwards, before it when moved leftwards.
+      const int onto = HeadingAt(view, *s, POINT{GET_X_LPARAM(lParam), 0});
+      if (onto < 0 || onto == pressed) return 0;
+      const auto place = [s](int column) {
+        return std::find(s->order.begin(), s->order.end(), column) - s->order.begin();
+      };
+      const bool rightwards = place(pressed) < place(onto);
+      s->order.erase(s->order.begin() + place(pressed));
+      s->order.insert(s->order.begin() + place(onto) + (rightwards ? 1 : 0), pressed);
+      InvalidateRect(view, nullptr, TRUE);
+      InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
     default:

@@ -221,6 +221,7 @@ TEST_F(CatalogListViewTest, HeadingsSortAndEnterOpens) {
   HWND header = reinterpret_cast<HWND>(SendMessageW(List(), LVM_GETHEADER, 0, 0));
   ASSERT_NE(header, nullptr);
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Row(0).left + 2, 2));
+  SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(Row(0).left + 2, 2));
   Settle();
   EXPECT_FALSE(catalogtest::CallsOf(9).empty());
   list_->SetFocus();

@@ -400,10 +400,33 @@ TEST_F(ListViewViewsTest, TheHeaderIsAChildShownInReportView) {
   EXPECT_EQ(r.bottom - r.top, first.top);
   EXPECT_EQ(r.right - r.left, 200);
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, 2));
+  EXPECT_TRUE(ViewParent().notices.empty());
+  SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(71, 2));
   ASSERT_EQ(ViewParent().notices.size(), 1u);
   EXPECT_EQ(ViewParent().notices[0].hdr.code, LVN_COLUMNCLICK);
   EXPECT_EQ(ViewParent().notices[0].hdr.hwndFrom, view);
   EXPECT_EQ(ViewParent().notices[0].iSubItem, 1);
+  // A heading dragged onto another moves there with LVS_EX_HEADERDRAGDROP
+  // (no click told); without it nothing moves.
+  const auto dragHeading = [&](int from, int to) {
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 2));
+    SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 2));
+    SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(to, 2));
+  };
+  const auto order = [&] {
+    int columns[2] = {};
+    SendMessageW(view, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(columns));
+    return std::vector<int>(columns, columns + 2);
+  };
+  dragHeading(10, 80);
+  EXPECT_EQ(order(), (std::vector<int>{0, 1}));
+  SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP);
+  dragHeading(10, 80);
+  EXPECT_EQ(order(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(Rect(view, 0, LVIR_LABEL).left, 60);
+  dragHeading(70, 10);
+  EXPECT_EQ(order(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ViewParent().notices.size(), 1u);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(view, GWL_STYLE));
   SetWindowLongW(view, GWL_STYLE, static_cast<LONG>((style & ~LVS_TYPEMASK) | LVS_LIST));
   EXPECT_FALSE(IsWindowVisible(header));
