@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CatalogListViewSupport.h"
+#include "FilledImageList.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
 #include "win/ImageList.h"
@@ -382,31 +383,14 @@ TEST_F(CatalogListViewDrawnTest, CellsFollowTheColumnsInDisplayOrder) {
 
 // Pictures: the report view with a selection, the focus and cut marks, and
 // the list view, each against its reference.
+// A yellow folder and a blue page with a white line, on a clear key.
 HIMAGELIST TwoIcons() {
-  HDC screen = GetDC(nullptr);
-  HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
-  HDC memory = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(memory, strip);
-  const struct {
-    RECT r;
-    COLORREF colour;
-  } fills[] = {{{0, 0, 32, 16}, RGB(0, 255, 0)},
-               {{2, 1, 14, 15}, RGB(240, 200, 40)},
-               {{2, 1, 14, 4}, RGB(200, 120, 20)},
-               {{19, 1, 29, 15}, RGB(60, 110, 220)},
-               {{21, 4, 27, 5}, RGB(255, 255, 255)}};
-  for (const auto& f : fills) {
-    HBRUSH brush = CreateSolidBrush(f.colour);
-    FillRect(memory, &f.r, brush);
-    DeleteObject(brush);
-  }
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 1);
-  ImageList_AddMasked(icons, strip, RGB(0, 255, 0));
-  DeleteObject(strip);
-  return icons;
+  return testsupport::FilledImageList(16, 2, RGB(0, 255, 0),
+                                      {{{0, 0, 32, 16}, RGB(0, 255, 0)},
+                                       {{2, 1, 14, 15}, RGB(240, 200, 40)},
+                                       {{2, 1, 14, 4}, RGB(200, 120, 20)},
+                                       {{19, 1, 29, 15}, RGB(60, 110, 220)},
+                                       {{21, 4, 27, 5}, RGB(255, 255, 255)}});
 }
 
 BwCatalogScript PictureScript() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FilledImageList.h"
 #include "WindowTestSupport.h"
 #include "win/Windows.h"
 
@@ -252,19 +253,8 @@ TEST_F(ListViewViewsTest, SmallIconItemsLieWhereTheyArePlaced) {
 // drop-highlighted item is lit like a selected one, in every view.
 TEST_F(ListViewViewsTest, CutIconsFadeAndDropTargetsAreLit) {
   const COLORREF red = RGB(255, 0, 0);
-  HDC screen = GetDC(nullptr);
-  HBITMAP strip = CreateCompatibleBitmap(screen, 16, 16);
-  HDC memory = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(memory, strip);
-  RECT all{0, 0, 16, 16};
-  HBRUSH brush = CreateSolidBrush(red);
-  FillRect(memory, &all, brush);
-  DeleteObject(brush);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
-  ASSERT_EQ(ImageList_AddMasked(icons, strip, RGB(0, 255, 0)), 0);
+  HIMAGELIST icons = testsupport::FilledImageList(16, 1, RGB(0, 255, 0), {{{0, 0, 16, 16}, red}});
+  ASSERT_EQ(ImageList_GetImageCount(icons), 1);
   const COLORREF white = RGB(255, 255, 255);
   const COLORREF light = GetSysColor(COLOR_HIGHLIGHT);
   const auto half = [](COLORREF a, COLORREF b) {
@@ -313,7 +303,6 @@ TEST_F(ListViewViewsTest, CutIconsFadeAndDropTargetsAreLit) {
   EXPECT_EQ(GetPixel(dc, 4, 4), half(red, light));
   ReleaseDC(parent_, dc);
   ImageList_Destroy(icons);
-  DeleteObject(strip);
 }
 
 // A press on an item held and moved past the drag distance tells the
