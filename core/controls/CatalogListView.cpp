@@ -84,6 +84,7 @@ END_MESSAGE_MAP()
 CCatalogListView::CCatalogListView() = default;
 
 CCatalogListView::~CCatalogListView() {
+  editWindow_.Detach();
   if (CCatalogBrowser* controller = controller_) {
     controller_ = nullptr;
     controller->AttachView(CCatalogBrowser::kListView, nullptr);
