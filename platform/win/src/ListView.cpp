@@ -66,6 +66,7 @@ struct ViewState {
   std::vector<int> order;  // column indexes from left to right
   DWORD extendedStyle = 0;
   HFONT font = nullptr;
+  mutable int textHeight = 0;  // 0: not measured for the font yet
   COLORREF background = GetSysColor(COLOR_WINDOW);
   COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
   COLORREF textBackground = GetSysColor(COLOR_WINDOW);
@@ -116,13 +117,17 @@ void Notify(HWND hwnd, UINT code) {
 
 // ---- geometry of the report view ----
 
+// The height of a line of the view's font, measured once a font (every
+// row's layout asks for it).
 int TextHeight(HWND hwnd, const ViewState& s) {
+  if (s.textHeight > 0) return s.textHeight;
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = s.font ? SelectObject(dc, s.font) : nullptr;
   SIZE size{};
   GetTextExtentPoint32W(dc, u"M", 1, &size);
   if (old) SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
+  s.textHeight = size.cy;
   return size.cy;
 }
 
@@ -544,6 +549,21 @@ LRESULT ColumnOrder(ViewState& s, WPARAM count, LPARAM lParam, bool set) {
   return TRUE;
 }
 
+// Whether every item from `index` on lies past the ones the report or list
+// view shows (the small-icon view places items anywhere).
+bool PastShownItems(HWND hwnd, const ViewState& s, size_t index) {
+  size_t last = 0;
+  if (IsReport(hwnd)) {
+    last = static_cast<size_t>(s.top) + static_cast<size_t>(PerPage(hwnd, s)) + 1;
+  } else if (IsList(hwnd)) {
+    last = (static_cast<size_t>(s.firstColumn) + static_cast<size_t>(ColumnsShown(hwnd, s)) + 1) *
+           static_cast<size_t>(RowsPerColumn(hwnd, s));
+  } else {
+    return false;
+  }
+  return index > last;
+}
+
 LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   if (!item || item->iItem < 0) return -1;
   const size_t at = std::min<size_t>(item->iItem, s.items.size());
@@ -565,7 +585,9 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   s.items.insert(s.items.begin() + at, std::move(added));
   // An edit of this or a later item stays with that item.
   if (s.edit && s.editItem >= static_cast<int>(at)) ++s.editItem;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  // Items added past the ones shown change no pixel: long lists are
+  // filled without repainting for each item.
+  if (!PastShownItems(hwnd, s, at)) InvalidateRect(hwnd, nullptr, TRUE);
   ScrollTo(hwnd, s, s.top);
   return static_cast<LRESULT>(at);
 }
@@ -1371,6 +1393,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return ExtendedStylesSupported() ? s.extendedStyle : 0;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
+      s.textHeight = 0;
       PlaceHeader(hwnd, s);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
