@@ -287,6 +287,63 @@ TEST_F(CatalogListViewTest, LabelEditingFollowsTheRenameCapability) {
   EXPECT_EQ(renames[0].text, u"renamed.txt");
 }
 
+// Rows for scrolling: more than a page.
+std::vector<std::u16string> ManyNames(int count) {
+  std::vector<std::u16string> names;
+  for (int i = 0; i < count; ++i)
+    names.push_back(u"file" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u".txt");
+  return names;
+}
+
+// The wheel scrolls a report view by the system's lines a notch, or a page
+// for the page setting.
+TEST_F(CatalogListViewTest, TheWheelScrollsByTheSystemsLines) {
+  Start(ReportScript(ManyNames(60)));
+  UINT kept = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &kept, 0);
+  guard_.AtEnd([kept] { SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, kept, nullptr, 0); });
+  const auto top = [&] { return static_cast<int>(SendMessageW(List(), LVM_GETTOPINDEX, 0, 0)); };
+  ASSERT_TRUE(GetWindowLongW(List(), GWL_STYLE) & WS_VSCROLL);
+  SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 2, nullptr, 0);
+  SendMessageW(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(top(), 2);
+  SendMessageW(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(top(), 0);
+  SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+  SendMessageW(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(top(), static_cast<int>(SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0)));
+}
+
+// Held near the bottom edge the left button scrolls a row at once and a
+// row every 80 ms after; leaving the edge zone or the button stops it.
+TEST_F(CatalogListViewTest, TheMouseHeldNearAnEdgeScrolls) {
+  Start(ReportScript(ManyNames(60)));
+  const auto top = [&] { return static_cast<int>(SendMessageW(List(), LVM_GETTOPINDEX, 0, 0)); };
+  RECT client{};
+  GetClientRect(List(), &client);
+  POINT edge{40, client.bottom - 3};
+  POINT screen = edge;
+  ClientToScreen(List(), &screen);
+  BwFeedMouseMove(screen.x, screen.y);
+  SendMessageW(List(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge.x, edge.y));
+  EXPECT_EQ(top(), 1);
+  BwAdvanceClock(80);
+  EXPECT_EQ(top(), 2);
+  BwAdvanceClock(160);
+  EXPECT_EQ(top(), 4);
+  // Out of the zone: the ticks scroll no more; without the button the
+  // timer stops.
+  POINT middle{40, client.bottom / 2};
+  ClientToScreen(List(), &middle);
+  BwFeedMouseMove(middle.x, middle.y);
+  BwAdvanceClock(160);
+  EXPECT_EQ(top(), 4);
+  BwFeedMouseMove(screen.x, screen.y);
+  SendMessageW(List(), WM_MOUSEMOVE, 0, MAKELPARAM(edge.x, edge.y));
+  BwAdvanceClock(400);
+  EXPECT_EQ(top(), 4);
+}
+
 // View types: the list style follows, the small-icon column places each
 // row under the one before.
 TEST_F(CatalogListViewTest, ViewTypesSetTheStyles) {
