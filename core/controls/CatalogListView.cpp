@@ -321,15 +321,13 @@ void CCatalogListView::FocusRect(int row, RECT* rect) const {
   int width = 0;
   int firstWidth = 0;
   for (size_t i = 0; i < order.size(); ++i) {
-    const LRESULT w =
-        ::SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(order[i]), 0);
-    LVCOLUMNW probe{};
-    probe.mask = LVCF_WIDTH;
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
     if (!::SendMessageW(m_hWnd, LVM_GETCOLUMNW, static_cast<WPARAM>(order[i]),
-                        reinterpret_cast<LPARAM>(&probe)))
+                        reinterpret_cast<LPARAM>(&column)))
       return;
-    if (i == 0) firstWidth = static_cast<int>(w);
-    width += static_cast<int>(w);
+    if (i == 0) firstWidth = column.cx;
+    width += column.cx;
   }
   RECT r = bounds;
   r.right = bounds.left + width;
