@@ -181,3 +181,13 @@ struct ICatalogSource : IUnknown {
 // top); the caller holds its one reference.
 VdaResult VdaCreateCatalog(uint32_t flags, LONG reserved, const char16_t* folder,
                            ICatalogSource** source);
+
+// Makers of the catalog's records: a new object of the record's tag (one
+// reference) holding the fields given, each text the fields point to
+// (null: none) copied behind the record into the object's own bytes, and
+// the record's text pointers pointing there.
+VdaResult VdaCreateCatalogItem(const VdaCatalogItem* fields, VdaObject* item);
+VdaResult VdaCreateCatalogNode(const VdaCatalogNode* fields, VdaObject* node);
+VdaResult VdaCreateCatalogColumn(const VdaCatalogColumn* fields, VdaObject* column);
+VdaResult VdaCreateCatalogLocation(const VdaCatalogLocation* fields, VdaObject* location);
+VdaResult VdaCreateCatalogStatus(const VdaCatalogStatus* fields, VdaObject* status);
