@@ -134,7 +134,14 @@ class ScriptSource final : public ICatalogSource {
   HRESULT Reserved4() override { return E_NOTIMPL; }
   HRESULT Reserved5() override { return E_NOTIMPL; }
   HRESULT Navigate(LONG code, VdaObject target) override {
-    const HRESULT answer = Record(6, {code}, target);
+    HRESULT answer;
+    if (code == kCatalogGoToPath) {
+      // The target of a path is a plain UTF-16 text, not an object.
+      const auto* path = static_cast<const char16_t*>(target);
+      answer = Keep(BwCatalogCall{6, {code}, path ? path : u"", {}, {}, {}});
+    } else {
+      answer = Record(6, {code}, target);
+    }
     if (answer >= 0) Enqueue([this] { PlayFolder(false); });
     return answer;
   }

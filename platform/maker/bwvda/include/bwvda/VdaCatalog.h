@@ -94,6 +94,15 @@ struct VdaCatalogStatus {
   uint32_t flagsValue;
 };
 
+// A sort key (tag "VST"): the column descriptor to sort by (the key holds
+// no reference of it) and the order word.
+struct VdaCatalogSortKey {
+  VdaObject column;
+  uint32_t reserved;
+  uint32_t order;
+};
+inline constexpr uint32_t kCatalogSortKeyOrder = 0x30000;
+
 // Navigation codes.
 inline constexpr int32_t kCatalogGoToEntry = 0xFD00;   // location entry or node
 inline constexpr int32_t kCatalogGoToPath = 0xFE00;    // UTF-16 text

@@ -15,7 +15,8 @@
 //   SetLocation (0, the current location) when there are locations;
 //   SetItems (1, 0, items, null) when there are items (a new list);
 //   OnStatus (idle: flags 1, value1 0).
-// ExpandNode (0, node) reports ExpandNode (0, the node's index); Navigate
+// Navigate records the text of a path (0xFE00), whose target is a plain
+// UTF-16 text. ExpandNode (0, node) reports ExpandNode (0, the node's index); Navigate
 // reports ClearItems and SetItems of the same items again (the stand-in
 // has one folder). Advise (0, null) ends the reports: nothing reaches the
 // old sink afterwards. The other slots only record their call and answer
