@@ -58,6 +58,9 @@ using HTREEITEM = TreeItemTag*;
 inline const HTREEITEM TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000));
 inline const HTREEITEM TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFF));
 inline const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE));
+// Among its siblings by its text (without regard to case; a callback text
+// counts as empty), after those with the same text.
+inline const HTREEITEM TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFD));
 
 // Window styles.
 inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
@@ -140,6 +143,8 @@ inline constexpr UINT TVIF_STATE = 0x0008;
 inline constexpr UINT TVIF_HANDLE = 0x0010;
 inline constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
 inline constexpr UINT TVIF_CHILDREN = 0x0040;
+// cChildren: the item has children the parent does not tell yet (a button).
+inline constexpr int I_CHILDRENCALLBACK = -1;
 
 inline constexpr UINT TVIS_SELECTED = 0x0002;
 inline constexpr UINT TVIS_CUT = 0x0004;
