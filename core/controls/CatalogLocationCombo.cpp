@@ -162,35 +162,30 @@ HIMAGELIST CCatalogLocationCombo::Images() const {
   return reinterpret_cast<HIMAGELIST>(tree->SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL));
 }
 
-int CCatalogLocationCombo::EntryDropWidth(HDC dc, const CatalogLocationEntry& entry) const {
+int CCatalogLocationCombo::EntryDropWidth(const CatalogLocationEntry& entry) const {
   const std::u16string text = EntryText(entry);
+  HDC dc = GetDC(m_hWnd);
+  HGDIOBJ oldFont = nullptr;
+  if (auto font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
+    oldFont = SelectObject(dc, font);
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  if (oldFont) SelectObject(dc, oldFont);
+  ReleaseDC(m_hWnd, dc);
   return size.cx + 2 * GetSystemMetrics(SM_CXBORDER) + entry.level * kLevelIndent + kIndentMargin +
          GetSystemMetrics(SM_CXVSCROLL) + (Images() ? kIconCell : 0);
 }
 
-int CCatalogLocationCombo::AddLocations(const VdaCatalogLocation* locations, int count) {
-  if (!m_hWnd || !locations) return 0;
-  RECT box{};
-  GetWindowRect(&box);
-  int width = box.right - box.left;
-  HDC dc = GetDC(m_hWnd);
-  HGDIOBJ oldFont = nullptr;
-  if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))) oldFont = SelectObject(dc, font);
-  int added = 0;
-  for (int i = 0; i < count && locations[i].text; ++i) {
-    CatalogLocationEntry* entry = MakeEntry(locations[i]);
-    if (!entry) break;
-    const int needed = EntryDropWidth(dc, *entry);
-    if (AddEntry(entry) < 0) break;
-    width = std::max(width, needed);
-    ++added;
-  }
-  if (oldFont) SelectObject(dc, oldFont);
-  ReleaseDC(m_hWnd, dc);
-  SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
-  return added;
+int CCatalogLocationCombo::AddLocation(const VdaCatalogLocation& location) {
+  if (!m_hWnd) return -1;
+  CatalogLocationEntry* entry = MakeEntry(location);
+  if (!entry) return -1;
+  const int needed = EntryDropWidth(*entry);
+  const int index = AddEntry(entry);
+  if (index < 0) return -1;
+  const auto width = static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH));
+  if (needed > width) SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(needed));
+  return index;
 }
 
 void CCatalogLocationCombo::SetItemHeights() {
@@ -385,6 +380,8 @@ LRESULT CCatalogLocationCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       break;
     case CB_RESETCONTENT:
       FreeAllEntries();
+      // A refill widens the list from the combo's own width again.
+      CWnd::WindowProc(CB_SETDROPPEDWIDTH, 0, 0);
       break;
     case WM_GETOBJECT:
       if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;

@@ -45,14 +45,12 @@ class CCatalogLocationCombo : public CWnd {
   void Clear();
   // The entry at index; null for an index without data.
   const CatalogLocationEntry* Entry(int index) const;
-  // Adds an entry for each location up to the first without text and
-  // widens the open list (CB_SETDROPPEDWIDTH) to the widest indented
-  // entry, at least the combo's width: the drawing side of the
-  // controller's refill. Answers the entries added.
-  int AddLocations(const VdaCatalogLocation* locations, int count);
-  // The width of the open list an entry needs: its text in the combo's
-  // font, the borders, its indent, the scroll bar and the icon cell.
-  int EntryDropWidth(HDC dc, const CatalogLocationEntry& entry) const;
+  // The drawing side of the controller's refill, once per location: adds
+  // an entry for it and widens the open list (CB_SETDROPPEDWIDTH) to the
+  // entry's text in the combo's font with the borders, its indent, the
+  // scroll bar and the icon cell. Emptying the combo narrows the list to
+  // the combo's width again. Answers the index, -1 when not added.
+  int AddLocation(const VdaCatalogLocation& location);
   // The images drawn (the controller's tree's), null when none.
   HIMAGELIST Images() const;
   // The field and list item heights from the combo's font.
@@ -74,6 +72,8 @@ class CCatalogLocationCombo : public CWnd {
 
   // The entry's text as UTF-16.
   static std::u16string EntryText(const CatalogLocationEntry& entry);
+  // The width of the open list an entry needs.
+  int EntryDropWidth(const CatalogLocationEntry& entry) const;
   void FreeEntryAt(int index);
   void FreeAllEntries();
   bool Dropped() const;

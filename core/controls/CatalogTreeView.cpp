@@ -267,6 +267,7 @@ BOOL CCatalogTreeView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
     case TVN_BEGINLABELEDITW: {
       const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
       if (!RenameAllowed(info->item.hItem)) {
+        ForgetEditWindow();
         *result = TRUE;
         return TRUE;
       }
@@ -280,11 +281,11 @@ BOOL CCatalogTreeView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
     }
     case TVN_ENDLABELEDITW: {
       const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
-      // The edit goes once this is answered.
-      ForgetEditWindow();
       // The source renames; its update brings the new label.
       if (info->item.hItem && info->item.pszText && controller_)
         controller_->RenameNode(NodeIndexOf(info->item.hItem));
+      // The edit goes once this is answered.
+      ForgetEditWindow();
       *result = FALSE;
       return TRUE;
     }
@@ -373,7 +374,7 @@ LRESULT CCatalogTreeView::OnWheel(WPARAM wParam) {
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   const bool down = GET_WHEEL_DELTA_WPARAM(wParam) < 0;
-  if (lines == static_cast<UINT>(-1)) {
+  if (lines == WHEEL_PAGESCROLL) {
     SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP);
   } else {
     for (UINT i = 0; i < lines && m_hWnd; ++i) SendMessage(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP);
