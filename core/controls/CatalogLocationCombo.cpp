@@ -208,6 +208,13 @@ void CCatalogLocationCombo::SetController(CCatalogBrowser* controller) {
   if (controller_) SetItemHeights();
 }
 
+BOOL CCatalogLocationCombo::SubclassWindow(HWND hwnd) {
+  if (!CWnd::SubclassWindow(hwnd)) return FALSE;
+  // A controller attached before the window sets the heights now.
+  if (controller_) SetItemHeights();
+  return TRUE;
+}
+
 bool CCatalogLocationCombo::Dropped() const {
   return m_hWnd && ::SendMessageW(m_hWnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }

@@ -38,8 +38,9 @@ class CCatalogLocationCombo : public CWnd {
   // the text (null without memory); AddEntry or FreeEntry takes it.
   static CatalogLocationEntry* MakeEntry(const VdaCatalogLocation& location);
   static void FreeEntry(CatalogLocationEntry* entry);
-  // Adds an entry made from its data (the combo owns it); the index or -1
-  // (the block is freed then).
+  // Adds an entry made from its data (a MakeEntry block: the combo owns
+  // it and frees it with the entry); the index or -1 (the block is freed
+  // then).
   int AddEntry(CatalogLocationEntry* entry);
   // Empties the combo, freeing every entry's data.
   void Clear();
@@ -60,6 +61,7 @@ class CCatalogLocationCombo : public CWnd {
   // Attaching to a controller sets the item heights.
   void SetController(CCatalogBrowser* controller);
 
+  BOOL SubclassWindow(HWND hwnd) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   CBxAccessible& Accessible();

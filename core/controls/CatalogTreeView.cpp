@@ -166,7 +166,10 @@ BOOL CCatalogTreeView::SubclassWindow(HWND hwnd) {
     SetWindowLongW(hwnd, GWL_EXSTYLE,
                    static_cast<LONG>(GetWindowLongW(hwnd, GWL_EXSTYLE) & ~WS_EX_ACCEPTFILES));
   }
-  return CWnd::SubclassWindow(hwnd);
+  if (!CWnd::SubclassWindow(hwnd)) return FALSE;
+  // A controller attached before the window makes the target now.
+  if (controller_ && (options_ & 1) && !dropTarget_) EnableDragDrop(TRUE);
+  return TRUE;
 }
 
 void CCatalogTreeView::SelectCaretNode() {
