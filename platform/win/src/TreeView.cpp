@@ -646,12 +646,6 @@ LRESULT EditLabel(HWND hwnd, HTREEITEM item) {
 
 // ---- painting ----
 
-void FillWith(HDC dc, const RECT& r, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-}
-
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
@@ -687,7 +681,7 @@ void PaintButton(HDC dc, const TreeItem& item, const RowLayout& layout) {
   const int cy = (layout.row.top + layout.row.bottom) / 2;
   const RECT box{cx - kButtonBox / 2, cy - kButtonBox / 2, cx + kButtonBox / 2 + 1,
                  cy + kButtonBox / 2 + 1};
-  FillWith(dc, box, GetSysColor(COLOR_WINDOW));
+  FillWithColour(dc, box, GetSysColor(COLOR_WINDOW));
   HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
   FrameRect(dc, &box, frame);
   DeleteObject(frame);
@@ -724,10 +718,10 @@ void PaintRow(HWND hwnd, TreeState& s, HDC dc, uintptr_t key, int row, bool focu
   const bool caretLit = s.caret == key && !s.dropHighlight && (focused || (style & TVS_SHOWSELALWAYS));
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (dropLit || (caretLit && focused)) {
-    FillWith(dc, layout.label, GetSysColor(COLOR_HIGHLIGHT));
+    FillWithColour(dc, layout.label, GetSysColor(COLOR_HIGHLIGHT));
     text = GetSysColor(COLOR_HIGHLIGHTTEXT);
   } else if (caretLit) {
-    FillWith(dc, layout.label, GetSysColor(COLOR_BTNFACE));
+    FillWithColour(dc, layout.label, GetSysColor(COLOR_BTNFACE));
     text = GetSysColor(COLOR_BTNTEXT);
   }
   SetTextColor(dc, text);
@@ -745,7 +739,7 @@ void Paint(HWND hwnd) {
   TreeState* s = StateOf(hwnd);
   RECT client{};
   GetClientRect(hwnd, &client);
-  FillWith(dc, client, GetSysColor(COLOR_WINDOW));
+  FillWithColour(dc, client, GetSysColor(COLOR_WINDOW));
   if (s) {
     HGDIOBJ oldFont = s->font ? SelectObject(dc, s->font) : nullptr;
     SetBkMode(dc, TRANSPARENT);

@@ -91,6 +91,18 @@ class TreeViewTest : public wintest::WindowTest {
     return query.state;
   }
   bool Expanded(HTREEITEM item) { return (State(item) & TVIS_EXPANDED) != 0; }
+  // The item's own text as TVM_GETITEMW gives it into a 16-unit buffer
+  // (or the callback mark it answers instead).
+  std::u16string StoredText(HTREEITEM item) {
+    char16_t buffer[16] = {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = buffer;
+    query.cchTextMax = 16;
+    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return query.pszText == LPSTR_TEXTCALLBACKW ? u"(callback)" : std::u16string(buffer);
+  }
   RECT ItemRect(HTREEITEM item, BOOL textOnly, bool* shown = nullptr) {
     RECT r{};
     *reinterpret_cast<HTREEITEM*>(&r) = item;
@@ -387,14 +399,7 @@ TEST_F(TreeViewTest, ScrollingKeepsTheLastPageFull) {
 TEST_F(TreeViewTest, CallbackTextsComeFromTheParent) {
   MakeTree(0);
   HTREEITEM asked = Insert(TVI_ROOT, nullptr, 5);
-  char16_t buffer[16] = {};
-  TVITEMW item{};
-  item.mask = TVIF_TEXT;
-  item.hItem = asked;
-  item.pszText = buffer;
-  item.cchTextMax = 16;
-  SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  EXPECT_EQ(item.pszText, LPSTR_TEXTCALLBACKW);
+  EXPECT_EQ(StoredText(asked), u"(callback)");
   HWND edit = reinterpret_cast<HWND>(SendMessageW(tree_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(asked)));
   ASSERT_NE(edit, nullptr);
   char16_t shown[16] = {};
@@ -412,16 +417,7 @@ TEST_F(TreeViewTest, LabelEditingAsksAndTellsTheParent) {
     return reinterpret_cast<HWND>(
         SendMessageW(tree_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item)));
   };
-  auto label = [&] {
-    char16_t buffer[16] = {};
-    TVITEMW query{};
-    query.mask = TVIF_TEXT;
-    query.hItem = item;
-    query.pszText = buffer;
-    query.cchTextMax = 16;
-    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
-    return std::u16string(buffer);
-  };
+  auto label = [&] { return StoredText(item); };
   refuse_ = TVN_BEGINLABELEDITW;
   EXPECT_EQ(edit(), nullptr);
   EXPECT_EQ(SendMessageW(tree_, TVM_GETEDITCONTROL, 0, 0), 0);
