@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "../framework/BxAccessible.h"
 #include "CatalogBrowser.h"
 #include "CatalogTreeView.h"
-#include "../framework/BxAccessible.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
@@ -128,10 +128,10 @@ const CatalogLocationEntry* CCatalogLocationCombo::Entry(int index) const {
 
 int CCatalogLocationCombo::AddEntry(CatalogLocationEntry* entry) {
   if (!entry) return -1;
-  const LRESULT index = m_hWnd ? SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"")) : CB_ERR;
-  if (index < 0 ||
-      SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry)) ==
-          CB_ERR) {
+  const LRESULT index =
+      m_hWnd ? SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"")) : CB_ERR;
+  if (index < 0 || SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index),
+                               reinterpret_cast<LPARAM>(entry)) == CB_ERR) {
     if (index >= 0) SendMessage(CB_DELETESTRING, static_cast<WPARAM>(index));
     FreeEntry(entry);
     return -1;
@@ -192,7 +192,8 @@ void CCatalogLocationCombo::SetItemHeights() {
   if (!m_hWnd) return;
   HDC dc = GetDC(m_hWnd);
   HGDIOBJ oldFont = nullptr;
-  if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))) oldFont = SelectObject(dc, font);
+  if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
+    oldFont = SelectObject(dc, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   if (oldFont) SelectObject(dc, oldFont);
@@ -288,13 +289,13 @@ void CCatalogLocationCombo::DrawEntry(const DRAWITEMSTRUCT& item) {
   const UINT state = item.itemState & ~ODS_COMBOBOXEDIT;
   const int chosen = static_cast<int>(SendMessage(CB_GETCURSEL));
   // The field shows the current location flush left with its open image.
-  const bool field = (item.itemState & ODS_COMBOBOXEDIT) || !Dropped() ||
-                     (static_cast<int>(item.itemID) == chosen &&
-                      item.itemAction == ODA_DRAWENTIRE && state == 0);
+  const bool field =
+      (item.itemState & ODS_COMBOBOXEDIT) || !Dropped() ||
+      (static_cast<int>(item.itemID) == chosen && item.itemAction == ODA_DRAWENTIRE && state == 0);
   const int indent = field ? kIndentMargin : entry->level * kLevelIndent + kIndentMargin;
   const int current = controller_ ? controller_->CurrentLocation() : chosen;
-  const int image = field || static_cast<int>(item.itemID) == current ? entry->selectedImage
-                                                                      : entry->image;
+  const int image =
+      field || static_cast<int>(item.itemID) == current ? entry->selectedImage : entry->image;
   const RECT indentArea{rect.left, rect.top, rect.left + indent, rect.bottom};
   const RECT iconCell{rect.left + indent, rect.top, rect.left + indent + cell, rect.bottom};
   RECT textArea{rect.left + indent + cell, rect.top, rect.right, rect.bottom};
@@ -324,13 +325,14 @@ void CCatalogLocationCombo::DrawEntry(const DRAWITEMSTRUCT& item) {
     fill(rect, background);
   }
   if (images) {
-    ImageList_DrawEx(images, image, dc, iconCell.left, iconCell.top, kIconSize, kIconSize,
-                     CLR_NONE, CLR_DEFAULT, imageStyle | (entry->overlay & ILD_OVERLAYMASK));
+    ImageList_DrawEx(images, image, dc, iconCell.left, iconCell.top, kIconSize, kIconSize, CLR_NONE,
+                     CLR_DEFAULT, imageStyle | (entry->overlay & ILD_OVERLAYMASK));
   }
   const std::u16string text = EntryText(*entry);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   HGDIOBJ oldFont = nullptr;
-  if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))) oldFont = SelectObject(dc, font);
+  if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
+    oldFont = SelectObject(dc, font);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (oldFont) SelectObject(dc, oldFont);

@@ -113,7 +113,8 @@ int CCatalogTreeView::NodeIndexOf(HTREEITEM item) const {
   TVITEMW query{};
   query.mask = TVIF_PARAM;
   query.hItem = item;
-  if (!item || !::SendMessageW(m_hWnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query))) return -1;
+  if (!item || !::SendMessageW(m_hWnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query)))
+    return -1;
   return static_cast<int>(query.lParam);
 }
 
@@ -177,9 +178,7 @@ void CCatalogTreeView::SelectCaretNode() {
   if (index >= 0 && controller_) controller_->SelectNode(index);
 }
 
-void CCatalogTreeView::RemoveDropHighlight() {
-  SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, 0);
-}
+void CCatalogTreeView::RemoveDropHighlight() { SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, 0); }
 
 HTREEITEM CCatalogTreeView::HitTest(POINT point, UINT* flags) const {
   TVHITTESTINFO hit{};
@@ -234,8 +233,7 @@ void CCatalogTreeView::NotifyMenu(POINT screen) {
   ::SendMessageW(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
 
-BOOL CCatalogTreeView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
-                                     LRESULT* result) {
+BOOL CCatalogTreeView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message != WM_NOTIFY || !lParam) return CWnd::OnChildNotify(message, wParam, lParam, result);
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   switch (header->code) {
@@ -380,7 +378,8 @@ LRESULT CCatalogTreeView::OnWheel(WPARAM wParam) {
   if (lines == WHEEL_PAGESCROLL) {
     SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP);
   } else {
-    for (UINT i = 0; i < lines && m_hWnd; ++i) SendMessage(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP);
+    for (UINT i = 0; i < lines && m_hWnd; ++i)
+      SendMessage(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP);
   }
   return 0;
 }

@@ -870,8 +870,7 @@ void DropDown(HWND hwnd) {
   GetWindowRect(hwnd, &box);
   HWND list = CreateWindowExW(0, u"ComboLBox", u"", WS_POPUP | WS_BORDER, box.left, box.bottom,
                               std::max<int>(box.right - box.left, s->dropWidth),
-                              DropLines(*s) * s->itemHeight + 2, hwnd,
-                              nullptr, nullptr, nullptr);
+                              DropLines(*s) * s->itemHeight + 2, hwnd, nullptr, nullptr, nullptr);
   // Without its list the box stays closed.
   s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
   if (!list || !s) {

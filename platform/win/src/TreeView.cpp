@@ -583,7 +583,8 @@ LRESULT EditLabelProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND tree = GetParent(edit);
   TreeState* s = tree ? StateOf(tree) : nullptr;
   const bool editing = s && s->edit == edit;
-  if (editing && message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTCHARS;
+  if (editing && message == WM_GETDLGCODE)
+    return DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTCHARS;
   if (editing && message == WM_CHAR && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
     EndEdit(tree, wParam == VK_ESCAPE);
     return 0;
@@ -614,8 +615,8 @@ LRESULT EditLabel(HWND hwnd, HTREEITEM item) {
   // The edit exists (hidden) while the parent decides, so it can be
   // prepared then (TVM_GETEDITCONTROL).
   HWND edit = CreateWindowExW(0, WC_EDITW, text.c_str(), WS_CHILD | WS_BORDER, r.left, r.top,
-                              std::max<int>(r.right - r.left, client.right - r.left), r.bottom - r.top,
-                              hwnd, nullptr, nullptr, nullptr);
+                              std::max<int>(r.right - r.left, client.right - r.left),
+                              r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
   if (!edit) return 0;
   if (s->font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
   SetPropW(edit, kEditProcProperty,
@@ -711,11 +712,12 @@ void PaintRow(HWND hwnd, TreeState& s, HDC dc, uintptr_t key, int row, bool focu
     UINT drawStyle = ILD_TRANSPARENT | (item.state & TVIS_OVERLAYMASK);
     if (item.state & TVIS_CUT) drawStyle |= ILD_BLEND50;
     ImageList_Draw(s.images, s.caret == key ? item.selectedImage : item.image, dc,
-                   layout.image.left, layout.row.top + (layout.row.bottom - layout.row.top - size.cy) / 2,
-                   drawStyle);
+                   layout.image.left,
+                   layout.row.top + (layout.row.bottom - layout.row.top - size.cy) / 2, drawStyle);
   }
   const bool dropLit = s.dropHighlight == key;
-  const bool caretLit = s.caret == key && !s.dropHighlight && (focused || (style & TVS_SHOWSELALWAYS));
+  const bool caretLit =
+      s.caret == key && !s.dropHighlight && (focused || (style & TVS_SHOWSELALWAYS));
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (dropLit || (caretLit && focused)) {
     FillWithColour(dc, layout.label, GetSysColor(COLOR_HIGHLIGHT));
@@ -892,7 +894,8 @@ LRESULT TreeMessage(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM
     case TVM_DELETEITEM:
       return DeleteItem(hwnd, s, reinterpret_cast<HTREEITEM>(lParam));
     case TVM_EXPAND:
-      return Expand(hwnd, Key(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam), false)
+      return Expand(hwnd, Key(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam),
+                    false)
                  ? TRUE
                  : FALSE;
     case TVM_GETITEMRECT:

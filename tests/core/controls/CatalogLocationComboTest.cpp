@@ -57,8 +57,8 @@ class CatalogLocationComboTest : public testing::Test {
   void SetUp() override {
     controltest::GuardWindows(guard_);
     guard_.Reset([] { BwVdaCatalogReset(); });
-    ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 260,
-                                 nullptr, 0));
+    ASSERT_TRUE(
+        parent_.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 260, nullptr, 0));
   }
   void TearDown() override {
     combo_.reset();
@@ -82,10 +82,9 @@ class CatalogLocationComboTest : public testing::Test {
     for (VdaObject location : loaded.locations) VdaFreeObject(location);
     controller_ = CCatalogBrowser::Create(0, u"C:\\", 0);
     ASSERT_NE(controller_, nullptr);
-    HWND hwnd = CreateWindowExW(0, WC_COMBOBOXW, u"",
-                                WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
-                                10, 150, 200, parent_.GetSafeHwnd(),
-                                reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
+    HWND hwnd = CreateWindowExW(
+        0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
+        150, 200, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     combo_ = std::make_unique<CCatalogLocationCombo>();
     controller_->AttachCombo(combo_.get(), kComboId, &parent_);
@@ -139,8 +138,12 @@ class CatalogLocationComboTest : public testing::Test {
   std::unique_ptr<CCatalogLocationCombo> combo_;
 };
 
-const std::vector<Place> kPlaces = {{0, u"デスクトップ"}, {1, u"マイコンピュータ"}, {2, u"C:"},
-                                    {3, u"Documents"},    {3, u""},                 {2, u"D:"}};
+const std::vector<Place> kPlaces = {{0, u"デスクトップ"},
+                                    {1, u"マイコンピュータ"},
+                                    {2, u"C:"},
+                                    {3, u"Documents"},
+                                    {3, u""},
+                                    {2, u"D:"}};
 
 // Closed, the combo holds the current location the controller set; open,
 // the source's list. Every text comes from the entries' data: an empty

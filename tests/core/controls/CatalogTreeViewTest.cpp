@@ -108,8 +108,8 @@ class CatalogTreeViewTest : public testing::Test {
       BwVdaCatalogReset();
       SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
     });
-    ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 220, 180,
-                                 nullptr, 0));
+    ASSERT_TRUE(
+        parent_.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 220, 180, nullptr, 0));
   }
   void TearDown() override {
     // The tree's end detaches it; the controller goes with its last view.

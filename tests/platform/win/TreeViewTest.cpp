@@ -123,8 +123,10 @@ class TreeViewTest : public wintest::WindowTest {
   // A press at the middle of an item's label.
   void Click(HTREEITEM item, UINT message = WM_LBUTTONDOWN) {
     const RECT r = ItemRect(item, TRUE);
-    SendMessageW(tree_, message, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    SendMessageW(tree_, WM_LBUTTONUP, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    SendMessageW(tree_, message, MK_LBUTTON,
+                 MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    SendMessageW(tree_, WM_LBUTTONUP, 0,
+                 MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
   }
   std::vector<UINT> Codes() const {
     std::vector<UINT> codes;
@@ -341,16 +343,14 @@ TEST_F(TreeViewTest, HitTestingNamesThePartOfTheRow) {
     HTREEITEM item;
     UINT flags;
   };
-  for (const Case& c : {Case{5, h + 2, inner, TVHT_ONITEMINDENT},
-                        Case{25, h + 2, inner, TVHT_ONITEMINDENT},  // no children: no button
-                        Case{9, 2, top, TVHT_ONITEMBUTTON},
-                        Case{label.left + 2, h + 2, inner, TVHT_ONITEMLABEL},
-                        Case{label.right + 2, h + 2, inner, TVHT_ONITEMRIGHT},
-                        Case{5, 2 * h + 2, nullptr, TVHT_NOWHERE},
-                        Case{5, -1, nullptr, TVHT_ABOVE},
-                        Case{5, 80, nullptr, TVHT_BELOW},
-                        Case{-1, 5, nullptr, TVHT_TOLEFT},
-                        Case{120, 5, nullptr, TVHT_TORIGHT}}) {
+  for (const Case& c :
+       {Case{5, h + 2, inner, TVHT_ONITEMINDENT},
+        Case{25, h + 2, inner, TVHT_ONITEMINDENT},  // no children: no button
+        Case{9, 2, top, TVHT_ONITEMBUTTON}, Case{label.left + 2, h + 2, inner, TVHT_ONITEMLABEL},
+        Case{label.right + 2, h + 2, inner, TVHT_ONITEMRIGHT},
+        Case{5, 2 * h + 2, nullptr, TVHT_NOWHERE}, Case{5, -1, nullptr, TVHT_ABOVE},
+        Case{5, 80, nullptr, TVHT_BELOW}, Case{-1, 5, nullptr, TVHT_TOLEFT},
+        Case{120, 5, nullptr, TVHT_TORIGHT}}) {
     UINT flags = 0;
     EXPECT_EQ(Hit(c.x, c.y, &flags), c.item) << c.x << "," << c.y;
     EXPECT_EQ(flags, c.flags) << c.x << "," << c.y;
@@ -400,7 +400,8 @@ TEST_F(TreeViewTest, CallbackTextsComeFromTheParent) {
   MakeTree(0);
   HTREEITEM asked = Insert(TVI_ROOT, nullptr, 5);
   EXPECT_EQ(StoredText(asked), u"(callback)");
-  HWND edit = reinterpret_cast<HWND>(SendMessageW(tree_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(asked)));
+  HWND edit = reinterpret_cast<HWND>(
+      SendMessageW(tree_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(asked)));
   ASSERT_NE(edit, nullptr);
   char16_t shown[16] = {};
   GetWindowTextW(edit, shown, 16);
