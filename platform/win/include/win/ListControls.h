@@ -182,6 +182,11 @@ inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 // (1 to 255; 16 until set). A height outside that range answers CB_ERR.
 inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+// The least width of the open list (wParam, pixels; 0 until set). Both
+// answer the width the list opens with, never narrower than the combo
+// box; CB_ERR for a width below 0.
+inline constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 inline constexpr UINT CB_GETTOPINDEX = 0x015B;
 inline constexpr UINT CB_SETTOPINDEX = 0x015C;
 // The combo box's list: shown (wParam TRUE) or closed, and whether it is
