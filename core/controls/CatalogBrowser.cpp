@@ -573,19 +573,16 @@ void CCatalogBrowser::RefillLocations() {
   // The kept list takes the reference GetLocations gave.
   ReleaseLocations();
   locations_ = list;
-  std::vector<VdaCatalogLocation> locations;
-  std::vector<std::u16string> texts;
-  const std::vector<VdaObject> entries = CatalogListEntries(list);
-  texts.reserve(entries.size());
-  for (VdaObject object : entries) {
+  // Each entry until the first empty one; the combo widens its open list
+  // to the widest.
+  for (VdaObject object : CatalogListEntries(list)) {
     const auto* fields = CatalogRecordOf<VdaCatalogLocation>(object, kVdaTagCatalogLocation);
     if (!fields) break;
-    texts.push_back(CatalogRecordText(object, fields->text));
+    const std::u16string text = CatalogRecordText(object, fields->text);
     VdaCatalogLocation location = *fields;
-    location.text = texts.back().c_str();
-    locations.push_back(location);
+    location.text = text.c_str();
+    if (combo_->AddLocation(location) < 0) break;
   }
-  combo_->AddLocations(locations.data(), static_cast<int>(locations.size()));
   combo_->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(current));
   currentLocation_ = current;
 }

@@ -11,7 +11,6 @@
 namespace {
 
 using catalogtest::BrowserFixture;
-using catalogtest::Seen;
 
 // Capability flags of the items.
 constexpr uint32_t kAll = 0x01 | 0x02 | 0x10 | 0x20 | 0x100 | 0x2000 | 0x4000;
@@ -116,30 +115,35 @@ TEST_F(CatalogBrowserCommandsTest, CommandsSendTheirCodesWithTheFocusedViewsItem
   Select({1, 2});
   Focus(2);
   VdaObject node = TreeNodeWith(kAll);
+  CCatalogBrowser* browser = browser_;
+  const std::function<void()> copy = [browser] { browser->CopyItems(); };
+  const std::function<void()> cut = [browser] { browser->CutItems(); };
+  const std::function<void()> paste = [browser] { browser->PasteItems(); };
+  const std::function<void()> remove = [browser] { browser->DeleteItems(); };
   struct Case {
     const char* what;
-    void (CCatalogBrowser::*command)();
+    const std::function<void()>& command;
     bool onTree;
     LONG code;
     std::vector<VdaObject> objects;
     int operation;
   };
   const Case cases[] = {
-      {"copy", &CCatalogBrowser::CopyItems, false, 8, {items[1], items[2]}, 0},
-      {"cut", &CCatalogBrowser::CutItems, false, 7, {items[1], items[2]}, 1},
-      {"paste onto the focused row", &CCatalogBrowser::PasteItems, false, 9, {items[2]}, 2},
-      {"delete", &CCatalogBrowser::DeleteItems, false, 11, {items[1], items[2]}, 4},
-      {"copy the node", &CCatalogBrowser::CopyItems, true, 264, {node}, 0},
-      {"cut the node", &CCatalogBrowser::CutItems, true, 263, {node}, 1},
-      {"paste onto the node", &CCatalogBrowser::PasteItems, true, 265, {node}, 2},
-      {"delete the node", &CCatalogBrowser::DeleteItems, true, 11, {node}, 4},
+      {"copy", copy, false, 8, {items[1], items[2]}, 0},
+      {"cut", cut, false, 7, {items[1], items[2]}, 1},
+      {"paste onto the focused row", paste, false, 9, {items[2]}, 2},
+      {"delete", remove, false, 11, {items[1], items[2]}, 4},
+      {"copy the node", copy, true, 264, {node}, 0},
+      {"cut the node", cut, true, 263, {node}, 1},
+      {"paste onto the node", paste, true, 265, {node}, 2},
+      {"delete the node", remove, true, 11, {node}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetFocus(c.onTree ? TreeWindow() : ListWindow());
     BwVdaCatalogReset();
     owner_.asked.clear();
-    (browser_->*c.command)();
+    c.command();
     const auto runs = CallsOf(19);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args[0], c.code);
@@ -414,7 +418,7 @@ TEST_F(CatalogBrowserCommandsTest, RowMessagesDeleteDeselectEditAndClear) {
     sink->DeleteItem(1, 0);  // another mode: nothing
     sink->DeselectAll(0);
   });
-  const std::vector<Seen> events = owner_.Of(CATN_LISTEVENT);
+  const std::vector<catalogtest::Seen> events = owner_.Of(CATN_LISTEVENT);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].values[0], reinterpret_cast<LONG_PTR>(object));
   EXPECT_EQ(events[0].values[1], 9);
@@ -427,7 +431,7 @@ TEST_F(CatalogBrowserCommandsTest, RowMessagesDeleteDeselectEditAndClear) {
   owner_.seen.clear();
   Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->EndCapture(0, 5, 6); });
   EXPECT_EQ(GetCapture(), nullptr);
-  const std::vector<Seen> ends = owner_.Of(CATN_ENDCAPTURE);
+  const std::vector<catalogtest::Seen> ends = owner_.Of(CATN_ENDCAPTURE);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].values[0], 6);
   EXPECT_EQ(ends[0].values[1], 5);

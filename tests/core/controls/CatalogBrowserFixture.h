@@ -141,10 +141,14 @@ class BrowserFixture : public testing::Test {
     kept_.push_back(list);
     return list;
   }
-  // The rows of the folder, given the way the source gives them.
+  // The rows of the folder, given the way the source gives them: the old
+  // rows cleared, then the new list.
   void SetRows(const std::vector<VdaObject>& items) {
     VdaObject list = List(items);
-    Feed([list](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(1, 0, list, nullptr); });
+    Feed([list](ICatalogSink* sink, ICatalogEventSink*) {
+      sink->ClearItems(0);
+      sink->SetItems(1, 0, list, nullptr);
+    });
   }
   void SetViewMode(int mode) {
     Feed([mode](ICatalogSink* sink, ICatalogEventSink*) { sink->SetViewMode(0, mode); });

@@ -11,7 +11,6 @@
 namespace {
 
 using catalogtest::BrowserFixture;
-using catalogtest::Seen;
 
 class CatalogBrowserTest : public BrowserFixture {
  protected:
@@ -58,7 +57,7 @@ TEST_F(CatalogBrowserTest, TheTotalTextCountsRowsButTheParentEntryAndFormatsThei
     owner_.seen.clear();
     SetRows(items);
     EXPECT_EQ(browser_->TotalText(), Ansi(c.text));
-    const std::vector<Seen> texts = owner_.Of(CATN_STATUSTEXT);
+    const std::vector<catalogtest::Seen> texts = owner_.Of(CATN_STATUSTEXT);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].values[2], 1);  // the total's pane
     EXPECT_EQ(texts[0].text, Ansi(c.text));
@@ -80,11 +79,14 @@ TEST_F(CatalogBrowserTest, TheSelectionTextCountsTheSelectedRows) {
 
 TEST_F(CatalogBrowserTest, ColumnsOutsideTheReportViewChangeNothingAndAreFreed) {
   MakeBrowser(false, false);
-  VdaCatalogColumn fields{40, 1, u"サイズ", 3, 0};
-  VdaObject column = nullptr;
-  ASSERT_EQ(VdaCreateCatalogColumn(&fields, &column), 0);
-  Keep(column);
-  VdaObject columns = List({column});
+  // The first column is the name's; the second, right-aligned, the size's.
+  std::vector<VdaObject> descriptors;
+  for (VdaCatalogColumn fields : {VdaCatalogColumn{60, 0, u"名前", 1, 1}, VdaCatalogColumn{40, 1, u"サイズ", 3, 0}}) {
+    VdaObject column = nullptr;
+    ASSERT_EQ(VdaCreateCatalogColumn(&fields, &column), 0);
+    descriptors.push_back(Keep(column));
+  }
+  VdaObject columns = List(descriptors);
   VdaObject set = Keep([] {
     VdaObject made = nullptr;
     VdaCreateObject(1, kVdaTagBinary, 4, &made);
@@ -98,20 +100,28 @@ TEST_F(CatalogBrowserTest, ColumnsOutsideTheReportViewChangeNothingAndAreFreed) 
   EXPECT_EQ(BwVdaOpenHandleCount(), before);  // nothing kept
   // In report view the same report lays the columns out.
   SetViewMode(2);
-  const int32_t order[] = {0};
+  const int32_t order[] = {1, 0};
   Feed([&](ICatalogSink* sink, ICatalogEventSink*) { sink->SetColumns(0, set, columns, order); });
-  EXPECT_EQ(browser_->ColumnCount(), 1);
-  EXPECT_EQ(browser_->ColumnKind(0), 3);
+  EXPECT_EQ(browser_->ColumnCount(), 2);
+  EXPECT_EQ(browser_->ColumnKind(0), 1);
+  EXPECT_EQ(browser_->ColumnKind(1), 3);
   char16_t heading[16] = {};
   LVCOLUMNW read{};
   read.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
   read.pszText = heading;
   read.cchTextMax = 16;
-  ASSERT_TRUE(SendMessageW(ListWindow(), LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&read)));
+  ASSERT_TRUE(SendMessageW(ListWindow(), LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&read)));
   EXPECT_EQ(std::u16string(heading), u"サイズ");
   EXPECT_EQ(read.fmt & 0xF, 1);
   EXPECT_EQ(read.cx, browser_->DialogToPixels(SIZE{40, 0}).cx);
   EXPECT_GT(read.cx, 0);
+  // The order the source gave, where the list takes extended styles.
+  if (list_->ExtendedStyles()) {
+    int shown[2] = {};
+    SendMessageW(ListWindow(), LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(shown[0], 1);
+    EXPECT_EQ(shown[1], 0);
+  }
 }
 
 TEST_F(CatalogBrowserTest, DestroyingTheControllerHandlesEveryQueuedBlockFirst) {
@@ -136,7 +146,7 @@ TEST_F(CatalogBrowserTest, DestroyingTheControllerHandlesEveryQueuedBlockFirst) 
   list_->SetController(nullptr);
   EXPECT_EQ(browser->Release(), 0);
   EXPECT_EQ(RowCount(), 2);  // the items were handled before the window went
-  const std::vector<Seen> texts = owner_.Of(CATN_STATUSTEXT);
+  const std::vector<catalogtest::Seen> texts = owner_.Of(CATN_STATUSTEXT);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, Ansi(u"合計2個"));
   EXPECT_EQ(texts[1].values[2], 2);
@@ -185,24 +195,44 @@ TEST_F(CatalogBrowserTest, DeletingANodesOnlyChildCollapsesItAndMovesTheCaretToI
 
 TEST_F(CatalogBrowserTest, SelectingTheSelectedNodeAgainOnlyMakesItVisible) {
   MakeBrowser(true, false);
-  RootAndChild();
-  auto rootItem = static_cast<HTREEITEM>(browser_->Node(0)->handle);
+  // More folders than the tree shows; the source selects the last.
+  constexpr int kNodes = 40;
+  std::vector<VdaObject> nodes;
+  for (int index = 0; index < kNodes; ++index) nodes.push_back(Node(index));
+  Feed([&nodes](ICatalogSink* sink, ICatalogEventSink*) {
+    for (VdaObject node : nodes) sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), node);
+    sink->SelectNode(0, kNodes - 1);
+  });
+  auto first = static_cast<HTREEITEM>(browser_->Node(0)->handle);
+  auto last = static_cast<HTREEITEM>(browser_->Node(kNodes - 1)->handle);
+  auto firstVisible = [this] {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+  };
+  ASSERT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+            last);
+  ASSERT_NE(firstVisible(), first);
   // The first selection tells the owner the view mode once.
-  std::vector<Seen> modes = owner_.Of(CATN_VIEWMODE);
+  std::vector<catalogtest::Seen> modes = owner_.Of(CATN_VIEWMODE);
   ASSERT_FALSE(modes.empty());
   EXPECT_EQ(modes.back().values[2], browser_->ViewMode());
   EXPECT_EQ(modes.back().values[4], 0x20);
-  // The user moves the caret to the root and folds it.
-  SendMessageW(TreeWindow(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(rootItem));
-  SendMessageW(TreeWindow(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(rootItem));
+  // The user scrolls back to the top; the caret stays.
+  SendMessageW(TreeWindow(), TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(first));
+  ASSERT_EQ(firstVisible(), first);
   owner_.seen.clear();
-  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->SelectNode(0, 1); });
-  // Not selected again, but shown: its parent opened.
-  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
-            rootItem);
-  EXPECT_TRUE(Expanded(rootItem));
+  owner_.selectionChanges = 0;
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->SelectNode(0, kNodes - 1); });
+  // Not selected again, but shown again.
+  EXPECT_EQ(owner_.selectionChanges, 0);
+  EXPECT_NE(firstVisible(), first);
   EXPECT_TRUE(owner_.Of(CATN_VIEWMODE).empty());
   EXPECT_FALSE(tree_->ProgramMark());
+  // Another node is selected.
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->SelectNode(0, 0); });
+  EXPECT_EQ(owner_.selectionChanges, 1);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+            first);
 }
 
 // Blocks that name rows or nodes beyond the arrays, null objects and counts
@@ -301,7 +331,7 @@ TEST_F(CatalogBrowserTest, ResultHandlesGoToTheOwnerAndAreClosedAfterwards) {
   Feed([&given](ICatalogSink* sink, ICatalogEventSink*) { sink->ResultHandles(13, given, 2); });
   // The sink took the handles from the caller's array.
   EXPECT_EQ(given[0], kVdaNoHandle);
-  const std::vector<Seen> results = owner_.Of(CATN_RESULT);
+  const std::vector<catalogtest::Seen> results = owner_.Of(CATN_RESULT);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].values[1], 2);
   EXPECT_EQ(results[0].values[2], 13);
@@ -320,7 +350,7 @@ TEST_F(CatalogBrowserTest, TheSourcesReportsArriveInTheOrderTheyWereMade) {
   Feed([&texts](ICatalogSink* sink, ICatalogEventSink*) {
     for (size_t i = 0; i < texts.size(); ++i) sink->Message(i, texts[i]);
   });
-  const std::vector<Seen> messages = owner_.Of(CATN_MESSAGE);
+  const std::vector<catalogtest::Seen> messages = owner_.Of(CATN_MESSAGE);
   ASSERT_EQ(messages.size(), texts.size());
   for (size_t i = 0; i < messages.size(); ++i) {
     EXPECT_EQ(messages[i].values[2], static_cast<LONG_PTR>(i));
@@ -412,7 +442,7 @@ TEST_F(CatalogBrowserTest, NavigationTellsTheOwnerFirstAndHandsItsObjectToTheSou
   MakeBrowser(false, false);
   owner_.filterText = u"*.drw";
   ASSERT_TRUE(browser_->NavigatePath("C:\\\x90\x7d"));  // "図" in the code page
-  const std::vector<Seen> before = owner_.Of(CATN_BEFOREOPEN);
+  const std::vector<catalogtest::Seen> before = owner_.Of(CATN_BEFOREOPEN);
   ASSERT_EQ(before.size(), 1u);
   EXPECT_EQ(before[0].values[1], 1);
   ASSERT_EQ(CallsOf(8).size(), 1u);
@@ -446,7 +476,7 @@ TEST_F(CatalogBrowserTest, ViewModesSetTheListsTypeAndTellTheOwner) {
     owner_.seen.clear();
     Feed([&c](ICatalogSink* sink, ICatalogEventSink*) { sink->SetViewMode(0, c.lParam); });
     EXPECT_EQ(list_->ViewType(), c.type);
-    const std::vector<Seen> modes = owner_.Of(CATN_VIEWMODE);
+    const std::vector<catalogtest::Seen> modes = owner_.Of(CATN_VIEWMODE);
     if (c.flags < 0) {
       EXPECT_TRUE(modes.empty());
       continue;

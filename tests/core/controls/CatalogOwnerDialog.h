@@ -8,6 +8,7 @@
 
 #include "CatalogBrowser.h"
 #include "win/Dialog.h"
+#include "win/TreeView.h"
 #include "win/Window.h"
 #include "zidu/Wnd.h"
 
@@ -46,6 +47,7 @@ class OwnerDialog : public CWnd {
   std::u16string filterText;
   std::vector<Seen> seen;
   std::vector<int> asked;  // CATN_QUERY operations
+  int selectionChanges = 0;  // TVN_SELCHANGEDW of the tree
 
   std::vector<Seen> Of(int code) const {
     std::vector<Seen> found;
@@ -59,6 +61,7 @@ class OwnerDialog : public CWnd {
     if (message == WM_NOTIFY) {
       auto* payload = reinterpret_cast<CatalogNotify*>(lParam);
       const int code = static_cast<int>(payload->hdr.code);
+      if (payload->hdr.code == TVN_SELCHANGEDW) ++selectionChanges;
       if (code >= CATN_BUSY && code <= CATN_LISTEVENT) {
         Seen s{code, {}, {}, {}};
         for (int i = 0; i < 5; ++i) s.values[i] = payload->values[i];
