@@ -708,12 +708,14 @@ void PaintRow(HWND hwnd, TreeState& s, HDC dc, uintptr_t key, int row, bool focu
   if ((style & TVS_HASBUTTONS) && HasButton(item) && layout.button.left >= 0)
     PaintButton(dc, item, layout);
   if (s.images) {
+    // A cut item's image shows faded: blended half with the background.
     const SIZE size = ImageSize(s);
-    UINT drawStyle = ILD_TRANSPARENT | (item.state & TVIS_OVERLAYMASK);
-    if (item.state & TVIS_CUT) drawStyle |= ILD_BLEND50;
-    ImageList_Draw(s.images, s.caret == key ? item.selectedImage : item.image, dc,
-                   layout.image.left,
-                   layout.row.top + (layout.row.bottom - layout.row.top - size.cy) / 2, drawStyle);
+    const bool cut = (item.state & TVIS_CUT) != 0;
+    ImageList_DrawEx(s.images, s.caret == key ? item.selectedImage : item.image, dc,
+                     layout.image.left,
+                     layout.row.top + (layout.row.bottom - layout.row.top - size.cy) / 2, 0, 0,
+                     CLR_NONE, cut ? GetSysColor(COLOR_WINDOW) : CLR_NONE,
+                     ILD_TRANSPARENT | (item.state & TVIS_OVERLAYMASK) | (cut ? ILD_BLEND50 : 0));
   }
   const bool dropLit = s.dropHighlight == key;
   const bool caretLit =

@@ -92,10 +92,9 @@ class CatalogLocationComboTest : public testing::Test {
   }
   // A drop-down list 150 wide whose field and list take 200.
   HWND MakeWindow() {
-    return CreateWindowExW(0, WC_COMBOBOXW, u"",
-                           WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
-                           150, 200, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(kComboId),
-                           nullptr, nullptr);
+    return CreateWindowExW(
+        0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
+        150, 200, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
   }
   void Settle() {
     BwVdaCatalogWait(controller_->Source());
@@ -344,7 +343,11 @@ TEST_F(CatalogLocationComboTest, PictureOfTheOpenList) {
             open.pixels[static_cast<size_t>(y) * open.width + x];
     }
   }
-  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/catalog_combo.png"));
+  RECT area{};
+  GetWindowRect(Combo(), &area);
+  UnionRect(&area, &area, &at);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(
+      testsupport::PictureOfArea(Combo(), picture, area), "controls/catalog_combo.png"));
 }
 
 }  // namespace

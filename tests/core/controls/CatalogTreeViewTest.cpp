@@ -511,8 +511,11 @@ TEST_F(CatalogTreeViewTest, PictureOfTheTree) {
   SendMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Item(1)));
   SendMessageW(Tree(), WM_LBUTTONUP, 0, Middle(Item(1)));
   ASSERT_EQ(GetFocus(), Tree());
-  const testsupport::Picture picture =
-      testsupport::WrittenWindowPicture(Tree(), "catalog_tree.png");
+  UpdateWindow(Tree());
+  RECT area{};
+  GetWindowRect(Tree(), &area);
+  const testsupport::Picture picture = testsupport::PictureOfArea(
+      Tree(), testsupport::WrittenWindowPicture(Tree(), "catalog_tree.png"), area);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/catalog_tree.png"));
 }
 
