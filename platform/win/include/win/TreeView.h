@@ -47,7 +47,6 @@
 #pragma once
 
 #include "win/ImageList.h"
-#include "win/ListControls.h"
 #include "win/Notify.h"
 #include "win/Window.h"
 
@@ -154,8 +153,9 @@ inline constexpr UINT TVIS_BOLD = 0x0010;
 inline constexpr UINT TVIS_EXPANDED = 0x0020;
 inline constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
 
-// A text the parent gives when asked (TVN_GETDISPINFOW): the list view's
-// LPSTR_TEXTCALLBACKW (win/ListControls.h).
+// A text the parent gives when asked (TVN_GETDISPINFOW; the list view's
+// LVN_GETDISPINFOW too).
+inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<intptr_t>(-1));
 
 // Where a point lies (TVM_HITTEST).
 inline constexpr UINT TVHT_NOWHERE = 0x0001;
