@@ -57,6 +57,7 @@ struct TreeState {
   HFONT font = nullptr;
   HWND edit = nullptr;
   uintptr_t editItem = 0;
+  bool ending = false;  // TVN_ENDLABELEDITW is being told
   // A press on a row that may become a drag.
   uintptr_t pressed = 0;
   POINT pressPoint{};
@@ -552,11 +553,12 @@ constexpr char16_t kEditProcProperty[] = u"BwTreeViewEditProc";
 
 bool EndEdit(HWND hwnd, bool cancel) {
   TreeState* s = StateOf(hwnd);
-  if (!s || !s->edit) return false;
+  if (!s || !s->edit || s->ending) return false;
   HWND edit = s->edit;
   const uintptr_t key = s->editItem;
-  s->edit = nullptr;
-  s->editItem = 0;
+  // The parent may still read the edit (TVM_GETEDITCONTROL) while it hears
+  // of the end; the edit's loss of the focus meanwhile ends nothing more.
+  s->ending = true;
   const int length = GetWindowTextLengthW(edit);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
   GetWindowTextW(edit, text.data(), length + 1);
@@ -568,6 +570,12 @@ bool EndEdit(HWND hwnd, bool cancel) {
   info.item.pszText = cancel ? nullptr : text.data();
   info.item.cchTextMax = static_cast<int>(text.size()) + 1;
   const LRESULT answer = Notify(hwnd, &info.hdr, TVN_ENDLABELEDITW);
+  s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
+  if (s) {
+    s->edit = nullptr;
+    s->editItem = 0;
+    s->ending = false;
+  }
   if (IsWindow(edit)) DestroyWindow(edit);
   s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
   if (!s) return true;

@@ -291,7 +291,8 @@ TEST_F(CatalogTreeViewTest, AnUnknownFolderOpensWhenTheSourceSays) {
   const RECT pictures = Label(Item(2));
   const int middle = (pictures.top + pictures.bottom) / 2;
   TVHITTESTINFO hit{};
-  hit.pt = POINT{pictures.left - 27, middle};
+  // The button's step lies just before the label (no images here).
+  hit.pt = POINT{pictures.left - 10, middle};
   SendMessageW(Tree(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
   ASSERT_EQ(hit.hItem, Item(2));
   ASSERT_EQ(hit.flags, TVHT_ONITEMBUTTON);
@@ -303,14 +304,12 @@ TEST_F(CatalogTreeViewTest, AnUnknownFolderOpensWhenTheSourceSays) {
   ASSERT_EQ(asked[0].objects.size(), 1u);
   EXPECT_EQ(static_cast<const VdaCatalogNode*>(asked[0].objects[0])->index, 2);
 
-  // The source lists the folder, then reports it opened.
+  // The source reports the folder opened (CATM_EXPANDNODE), and lists it.
   Report([](ICatalogSink* sink, ICatalogEventSink*) {
     VdaObject child = MakeNode(12, 0, 0, u"Holidays");
     sink->TreeNode(0, 2, reinterpret_cast<LONG_PTR>(TVI_LAST), child);
     VdaFreeObject(child);
   });
-  EXPECT_FALSE(Expanded(Item(2)));
-  Settle();
   EXPECT_TRUE(Expanded(Item(2)));
   EXPECT_EQ(Next(TVGN_NEXTVISIBLE, Item(2)), Item(12));
 

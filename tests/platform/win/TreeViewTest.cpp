@@ -18,6 +18,7 @@ struct TreeNotice {
   LPARAM data;
   bool hasText;
   std::u16string text;
+  HWND edit;  // TVM_GETEDITCONTROL while the notice is told
 };
 
 class TreeViewTest : public wintest::WindowTest {
@@ -37,13 +38,14 @@ class TreeViewTest : public wintest::WindowTest {
         info->item.pszText[n] = 0;
         return true;
       }
-      TreeNotice heard{header->code, 0, nullptr, 0, false, {}};
+      TreeNotice heard{header->code, 0, nullptr, 0, false, {}, nullptr};
       if (header->code == TVN_BEGINLABELEDITW || header->code == TVN_ENDLABELEDITW) {
         const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
         heard.item = info->item.hItem;
         heard.data = info->item.lParam;
         heard.hasText = info->item.pszText != nullptr;
         if (heard.hasText) heard.text = info->item.pszText;
+        heard.edit = reinterpret_cast<HWND>(SendMessageW(tree_, TVM_GETEDITCONTROL, 0, 0));
       } else {
         const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
         heard.action = change->action;
@@ -436,6 +438,8 @@ TEST_F(TreeViewTest, LabelEditingAsksAndTellsTheParent) {
   EXPECT_FALSE(IsWindow(first));
   ASSERT_EQ(Codes(), std::vector<UINT>{TVN_ENDLABELEDITW});
   EXPECT_FALSE(heard_[0].hasText);
+  EXPECT_EQ(heard_[0].edit, first);
+  EXPECT_EQ(SendMessageW(tree_, TVM_GETEDITCONTROL, 0, 0), 0);
   EXPECT_EQ(label(), u"Old");
 
   HWND second = edit();

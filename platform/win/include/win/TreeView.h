@@ -42,7 +42,8 @@
 // non-zero answer refuses) and puts an edit control over the label. The
 // edit ends with TVM_ENDEDITLABELNOW (wParam TRUE: cancelled), Enter or
 // Escape typed (WM_CHAR) into it, or its loss of the focus; the parent
-// hears TVN_ENDLABELEDITW with the new text (null when cancelled), and its
+// hears TVN_ENDLABELEDITW with the new text (null when cancelled; the edit
+// is still there for TVM_GETEDITCONTROL while it hears it), and its
 // TRUE answer makes that text the item's (a callback item keeps asking).
 #pragma once
 
