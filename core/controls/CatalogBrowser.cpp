@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,9 +317,10 @@ int CCatalogBrowser::SortByColumn(int column) {
   return 1;
 }
 
-// The text of a view's label editor.
-static std::u16string EditText(CWnd* edit) {
-  if (!edit || !edit->m_hWnd) return {};
+// The text of a view's label editor; nullopt without one, so that no
+// rename to an empty name goes out when the editor is already gone.
+static std::optional<std::u16string> EditText(CWnd* edit) {
+  if (!edit || !edit->m_hWnd) return std::nullopt;
   const int length = std::max(GetWindowTextLengthW(edit->m_hWnd), 0);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
   text.resize(static_cast<size_t>(std::max(GetWindowTextW(edit->m_hWnd, text.data(), length + 1), 0)));
@@ -328,15 +330,13 @@ static std::u16string EditText(CWnd* edit) {
 void CCatalogBrowser::RenameItem(int row) {
   VdaObject item = ItemObject(row);
   if (!source_ || !WindowOf(list_) || !item) return;
-  const std::u16string text = EditText(list_->EditControl());
-  source_->Rename(0, item, text.c_str());
+  if (const auto text = EditText(list_->EditControl())) source_->Rename(0, item, text->c_str());
 }
 
 void CCatalogBrowser::RenameNode(int index) {
   VdaObject node = NodeObject(index);
   if (!source_ || !WindowOf(tree_) || !node) return;
-  const std::u16string text = EditText(tree_->EditControl());
-  source_->Rename(1, node, text.c_str());
+  if (const auto text = EditText(tree_->EditControl())) source_->Rename(1, node, text->c_str());
 }
 
 BOOL CCatalogBrowser::Properties() {
@@ -410,7 +410,14 @@ int CCatalogBrowser::Query(int operation) {
   return static_cast<int>(payload.values[0]);
 }
 
-int CCatalogBrowser::ItemCount() const { return static_cast<int>(CatalogListCount(items_)); }
+// The item and node arrays are the controller's own lists: made by it,
+// their count cut to their bytes when copied and set by it when grown, so
+// their count word is read as it stands.
+static int OwnListCount(VdaObject list) {
+  return list ? static_cast<int>(*static_cast<const uint32_t*>(list)) : 0;
+}
+
+int CCatalogBrowser::ItemCount() const { return OwnListCount(items_); }
 
 VdaObject CCatalogBrowser::ItemObject(int row) const {
   if (row < 0 || row >= ItemCount()) return nullptr;
@@ -421,7 +428,7 @@ const VdaCatalogItem* CCatalogBrowser::Item(int row) const {
   return CatalogRecordOf<VdaCatalogItem>(ItemObject(row), kVdaTagCatalogItem);
 }
 
-int CCatalogBrowser::NodeCount() const { return static_cast<int>(CatalogListCount(nodes_)); }
+int CCatalogBrowser::NodeCount() const { return OwnListCount(nodes_); }
 
 VdaObject CCatalogBrowser::NodeObject(int index) const {
   if (index < 0 || index >= NodeCount()) return nullptr;

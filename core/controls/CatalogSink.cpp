@@ -61,8 +61,8 @@ void CCatalogSink::PostObject(UINT message, WPARAM wParam, VdaObject object) {
 
 HRESULT CCatalogSink::QueryWindowObject(LONG first, LONG, LONG, LONG, LONG, LONG, LONG_PTR* out) {
   if (out) *out = 0;
-  // The framework keeps no window objects the source could name by these
-  // values, so a named one is never found.
+  // Not built yet: waits for the framework's lookup of window objects by
+  // the source's six values; until then a named one is never found.
   return first ? kVdaErrorBase + 0x09 : 0;
 }
 

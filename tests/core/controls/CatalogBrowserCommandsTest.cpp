@@ -471,4 +471,24 @@ TEST_F(CatalogBrowserCommandsTest, ANodeOfUnknownChildrenIsListedByTheSource) {
   Settle();
 }
 
+TEST_F(CatalogBrowserCommandsTest, ARenameHandsTheEditorsTextAndNothingWithoutAnEditor) {
+  MakeBrowser(false, false);
+  std::vector<VdaObject> items = Rows({{0, kAll}, {0, kAll}});
+  BwVdaCatalogReset();
+  browser_->RenameItem(1);  // no label is being edited
+  EXPECT_TRUE(CallsOf(20).empty());
+  SetFocus(ListWindow());
+  auto edit = reinterpret_cast<HWND>(SendMessageW(ListWindow(), LVM_EDITLABELW, 1, 0));
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextW(edit, u"新しい名前.drw");
+  browser_->RenameItem(1);
+  browser_->RenameItem(5);  // beyond the rows: nothing
+  const auto renames = CallsOf(20);
+  ASSERT_EQ(renames.size(), 1u);
+  EXPECT_EQ(renames[0].args, std::vector<int64_t>{0});
+  EXPECT_EQ(renames[0].text, u"新しい名前.drw");
+  EXPECT_EQ(renames[0].objects, std::vector<VdaObject>{items[1]});
+  SendMessageW(ListWindow(), LVM_EDITLABELW, static_cast<WPARAM>(-1), 0);
+}
+
 }  // namespace

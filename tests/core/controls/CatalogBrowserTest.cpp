@@ -7,6 +7,7 @@
 #include "CatalogBrowserFixture.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaLibrary.h"
+#include "win/ImageList.h"
 
 namespace {
 
@@ -526,6 +527,27 @@ TEST_F(CatalogBrowserTest, TheLocationComboShowsTheSetLocationAndRefillsFromTheS
   Settle();
   browser_->ReleaseLocations();
   EXPECT_FALSE(browser_->HoldsLocations());
+}
+
+TEST_F(CatalogBrowserTest, TheSourcesImageListGoesToBothViewsAndStaysTheSources) {
+  MakeBrowser(true, false);
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 4, 4);
+  ASSERT_NE(images, nullptr);
+  Feed([images](ICatalogSink* sink, ICatalogEventSink*) { sink->SetImageList(0, images, 0); });
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(ListWindow(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+            images);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(TreeWindow(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0)),
+            images);
+  // A second list does not replace the one the holder has.
+  HIMAGELIST other = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+  Feed([other](ICatalogSink* sink, ICatalogEventSink*) { sink->SetImageList(0, other, 0); });
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(ListWindow(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+            images);
+  DropViews();
+  // The controller went without destroying the source's list.
+  EXPECT_EQ(ImageList_GetImageCount(images), 0);
+  EXPECT_TRUE(ImageList_Destroy(images));
+  EXPECT_TRUE(ImageList_Destroy(other));
 }
 
 }  // namespace
