@@ -473,6 +473,39 @@ void CheckPicture(HWND list, const char* fixture) {
                                                                 ".png"));
 }
 
+// The report view the list-view control draws (whole-row selection): the
+// selected rows lit, the focused one framed, the cut one faded.
+TEST_F(CatalogListViewTest, TheReportViewMatchesItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartAlone({u"フォルダ", u"報告書.doc", u"図面_最終版_改訂.dwg", u"memo.txt", u"写真"},
+                 LVS_REPORT | LVS_SHOWSELALWAYS, 0, {0, 1, 1, 1, 0}));
+  // The size column, right-aligned.
+  const std::u16string sizes[] = {u"", u"12 KB", u"2.4 MB", u"1 KB", u""};
+  char16_t heading[] = u"サイズ";
+  LVCOLUMNW right{LVCF_FMT | LVCF_WIDTH | LVCF_TEXT, LVCFMT_RIGHT, 60, heading, 0, 0};
+  SendMessageW(List(), LVM_DELETECOLUMN, 1, 0);
+  SendMessageW(List(), LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&right));
+  for (int row = 0; row < 5; ++row) {
+    std::u16string text = sizes[row];
+    LVITEMW size{0, 0, 1, 0, 0, text.data(), 0, 0, 0};
+    SendMessageW(List(), LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&size));
+  }
+  HIMAGELIST icons = TwoIcons();
+  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
+  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
+  list_->SetFocus();
+  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(3));
+  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(3));
+  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
+  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+  list_->MarkSelectionCut();
+  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
+  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&unselect));
+  SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  CheckPicture(List(), "catalog_report");
+  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+}
+
 TEST_F(CatalogListViewDrawnTest, TheReportViewMatchesItsPicture) {
   ASSERT_NO_FATAL_FAILURE(Start(PictureScript()));
   HIMAGELIST icons = TwoIcons();
@@ -486,7 +519,7 @@ TEST_F(CatalogListViewDrawnTest, TheReportViewMatchesItsPicture) {
   list_->MarkSelectionCut();
   LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
   SendMessageW(List(), LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&unselect));
-  CheckPicture(List(), "catalog_report");
+  CheckPicture(List(), "catalog_report_drawn");
   SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
