@@ -52,17 +52,7 @@ std::u16string PathOfList(LPCITEMIDLIST list) {
 class MoveMyhomeDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* myhome = std::getenv("BW_MYHOME");
-    const std::optional<std::string> kept =
-        myhome ? std::optional<std::string>(myhome) : std::nullopt;
-    guard_.AtEnd([kept] {
-      if (kept)
-        setenv("BW_MYHOME", kept->c_str(), 1);
-      else
-        unsetenv("BW_MYHOME");
-    });
-    setenv("BW_MYHOME", "C:\\Users\\ann\\Myhome", 1);
-    guard_
+    guard_.SetEnv("BW_MYHOME", "C:\\Users\\ann\\Myhome")
         .Reset([] {
           BwResetWindows();
           BwResetInput();

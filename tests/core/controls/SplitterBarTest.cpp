@@ -356,16 +356,9 @@ TEST_F(SplitterBar, ItPaintsWithTheParentsStaticBrush) {
 class SplitterBarAccessible : public SplitterBar {
  protected:
   void SetUp() override {
-    const char* path = std::getenv("BW_LIBRARY_PATH");
-    const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
-    guard_.AtEnd([kept] {
-      if (kept)
-        setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
-      else
-        unsetenv("BW_LIBRARY_PATH");
-    });
-    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
-    guard_.Reset([] { ResetAccessibilityState(); });
+    // The accessibility library is loaded by name from the build's folder.
+    guard_.SetEnv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str())
+        .Reset([] { ResetAccessibilityState(); });
     SplitterBar::SetUp();
   }
   void TearDown() override {

@@ -75,7 +75,8 @@ TEST(ShellIdList, ListsWithoutAPathAnswerFalseAndAnEmptyPath) {
   oddItem.insert(oddItem.end() - 2, {3, 0, 'x'});
   const std::vector<BYTE> tooLong = Items({u"C:", std::u16string(MAX_PATH, u'a')});
   const std::vector<BYTE> longest = Items({u"C:", std::u16string(MAX_PATH - 4, u'a')});
-  for (const auto* bytes : {&desktop, &noDrive, &oddItem, &tooLong}) {
+  const std::vector<const std::vector<BYTE>*> noPath = {&desktop, &noDrive, &oddItem, &tooLong};
+  for (const std::vector<BYTE>* bytes : noPath) {
     EXPECT_EQ(PathOf(reinterpret_cast<LPCITEMIDLIST>(bytes->data())), u"(none)");
   }
   EXPECT_EQ(PathOf(reinterpret_cast<LPCITEMIDLIST>(longest.data())).size(), MAX_PATH - 1u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProcessStateGuard.h"
+#include "win/Dialog.h"
 #include "win/ListControls.h"
 #include "win/Windows.h"
 #include "zidu/WinApp.h"

@@ -353,7 +353,8 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH ba
      return 0;                                        \
    },                                                 \
    static_cast<int>(code), static_cast<int>(id)},
-#define ON_BN_CLICKED(id, handler) ON_CONTROL(BN_CLICKED, id, handler)
+// A click: BN_CLICKED (0).
+#define ON_BN_CLICKED(id, handler) ON_CONTROL(0, id, handler)
 // LRESULT handler(WPARAM, LPARAM)
 #define ON_MESSAGE(message, handler) ZIDU_MSG_ENTRY(message, return self->handler(wParam, lParam))
 // The message number is read from the variable when the message arrives.

@@ -35,15 +35,7 @@ std::u16string ListPath(VdaObject list) {
 class VdaFolderInfo : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* set = std::getenv("BW_MYHOME");
-    const std::optional<std::string> kept = set ? std::optional<std::string>(set) : std::nullopt;
-    guard_.AtEnd([kept] {
-      if (kept)
-        setenv("BW_MYHOME", kept->c_str(), 1);
-      else
-        unsetenv("BW_MYHOME");
-    });
-    guard_.Reset([] {
+    guard_.SetEnv("BW_MYHOME", nullptr).Reset([] {
       BwVdaFolderInfoLeavesOut(false, false);
       BwVdaProbe().Reset();
     });
