@@ -88,11 +88,17 @@ class MoveMyhomeDialogTest : public ::testing::Test {
     item->GetWindowRect(&r);
     BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
-  // Types capital letters and digits at the end of the location box.
-  static void TypeAtEnd(HWND window, const char* keys) {
-    Click(window, CBxMoveMyhomeDialog::kLocationBoxId);
-    BwFeedKey(VK_END, true);
-    BwFeedKey(VK_END, false);
+  // Alt+P ("場所(&P)") gives the location box the focus; the keys fed
+  // meanwhile go to the window that has it then.
+  static void FocusBox(HWND) {
+    BwFeedKey(VK_MENU, true);
+    BwFeedKey('P', true);
+    BwFeedKey('P', false);
+    BwFeedKey(VK_MENU, false);
+  }
+  // Types letters and digits (their keys, no Shift) into the focus: the
+  // box adds them at the end of its text.
+  static void Type(const char* keys) {
     for (const char* k = keys; *k; ++k) {
       BwFeedKey(static_cast<BYTE>(*k), true);
       BwFeedKey(static_cast<BYTE>(*k), false);
@@ -164,7 +170,10 @@ TEST_F(MoveMyhomeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
     SCOPED_TRACE(want.id);
     EXPECT_EQ(got.id, want.id);
     if (want.name) {
-      EXPECT_EQ(got.windowClass.text, want.name);
+      // Class names are kept in capitals.
+      std::u16string name = want.name;
+      for (char16_t& c : name) c = c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+      EXPECT_EQ(got.windowClass.text, name);
     } else {
       EXPECT_EQ(got.windowClass.ordinal, want.kind);
     }
@@ -229,7 +238,7 @@ TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
     std::u16string shown;
     size_t freedBefore = 0;
     Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
-                 [](HWND w) { TypeAtEnd(w, "ZZ"); },
+                 FocusBox, [](HWND) { Type("ZZ"); },
                  [&](HWND w) {
                    typed = BoxText(w);
                    setenv("BW_MYHOME", "C:\\Elsewhere", 1);
@@ -256,7 +265,7 @@ TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) 
   CBxMoveMyhomeDialog dialog(nullptr, nullptr);
   std::u16string shown;
   Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
-               [](HWND w) { TypeAtEnd(w, "Q7"); },
+               FocusBox, [](HWND) { Type("Q7"); },
                [](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
                [&](HWND w) {
                  shown = BoxText(w);
@@ -310,7 +319,7 @@ TEST_F(MoveMyhomeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
     std::u16string shown;
     HWND window = nullptr;
     Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
-                 [](HWND w) { TypeAtEnd(w, "ZZ"); },
+                 FocusBox, [](HWND) { Type("ZZ"); },
                  [&](HWND w) {
                    window = w;
                    Click(w, CBxMoveMyhomeDialog::kBrowseId);
