@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bwvda/VdaCatalog.h"
+#include "zidu/Gdi.h"
 #include "zidu/Wnd.h"
 
 class CCatalogListView;
@@ -195,4 +196,62 @@ class CCatalogBrowser : public CWnd {
   ~CCatalogBrowser() override;
   DECLARE_MESSAGE_MAP()
 
+ private:
+  friend class CCatalogPaintProbe;
+
+  // Message handlers of the window (one per CATM_ message).
+  LRESULT OnSetColumns(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetItems(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSelectItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetViewMode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTreeNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInsertNodes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnExpandNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSelectNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeleteNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnClearItems(WPARAM wParam, LPARAM lParam);
+  LRESULT OnUpdateItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnStatusMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnResultHandles(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNavigateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessageText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndCapture(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeselectAll(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEditLabel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetLocation(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetExpectedCount(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEventMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRepaint(WPARAM wParam, LPARAM lParam);
+  void OnDestroy();
+
+  LONG views_ = 0;
+  CWnd* owner_ = nullptr;
+  CCatalogListView* list_ = nullptr;
+  CCatalogTreeView* tree_ = nullptr;
+  CCatalogLocationCombo* combo_ = nullptr;
+  VdaObject items_ = nullptr;
+  VdaObject nodes_ = nullptr;
+  VdaObject columnSet_ = nullptr;
+  VdaObject columnList_ = nullptr;
+  int columnCount_ = 0;
+  int* columnKinds_ = nullptr;
+  int expectedCount_ = 0;
+  VdaObject locations_ = nullptr;
+  int currentLocation_ = -1;
+  int viewMode_ = 1;
+  uint32_t statusFlags_ = 0;
+  int selectedNode_ = -1;
+  int lastSelectedNode_ = -1;
+  int firstRelayoutRow_ = -1;
+  bool firstSelectionDone_ = false;
+  bool savedWindowKept_ = false;
+  HWND savedWindow_ = nullptr;
+  CImageList* imageList_ = nullptr;
+  CWnd* paintProbe_ = nullptr;
+  ICatalogSource* source_ = nullptr;
+  CCatalogSink* sink_ = nullptr;
+  bool libraryInUse_ = false;
+  LONG previewSwitch_ = 0;
 };
