@@ -16,6 +16,8 @@ LONG EventArgument(const DISPPARAMS* params, UINT index) {
 
 }  // namespace
 
+// The entries pass the events' arguments on as the handlers take them.
+// clang-format off
 BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
 {CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewUpdateEvent,
  [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
@@ -32,6 +34,7 @@ END_EVENTSINK_MAP()
 
 CBxFileBaseDialog::CBxFileBaseDialog(UINT templateId, CWnd* parent)
     : CBxDialog(templateId, parent) {}
+// clang-format on
 
 CBxFileBaseDialog::~CBxFileBaseDialog() = default;
 

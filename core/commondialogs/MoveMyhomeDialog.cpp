@@ -92,7 +92,8 @@ void CBxMoveMyhomeDialog::BrowseLocation() {
   FolderSelectionRequest request;
   request.owner = m_hWnd;
   CString title;
-  if (core::LoadResourceStringW(title, kSelectionTitleId)) request.title = static_cast<LPCWSTR>(title);
+  if (core::LoadResourceStringW(title, kSelectionTitleId))
+    request.title = static_cast<LPCWSTR>(title);
   request.settingsKey = kSelectionSettings;
   FolderSelection chosen;
   if (RunFolderSelection(request, &chosen) != IDOK) return;

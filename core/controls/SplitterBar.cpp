@@ -113,9 +113,9 @@ void CSplitterBar::OnPaint() {
   HDC dc = ::BeginPaint(m_hWnd, &paint);
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessageW(
-      ::GetParent(m_hWnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-      reinterpret_cast<LPARAM>(m_hWnd)));
+  HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(m_hWnd), WM_CTLCOLORSTATIC,
+                                                         reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(m_hWnd)));
   if (brush) {
     ::FillRect(dc, &client, brush);
   } else {

@@ -19,8 +19,8 @@
 // the brush its parent answers to WM_CTLCOLORSTATIC.
 #pragma once
 
-#include "ButtonAccessible.h"
 #include "BuiltInCtrl.h"
+#include "ButtonAccessible.h"
 
 inline constexpr UINT kSplitterBandRequest = 101;
 inline constexpr UINT kSplitterEnd = 102;

@@ -81,8 +81,7 @@ TEST_F(FileBaseDialog, TheFileViewsEventsReachTheirOperations) {
   view->FireEvent(2, PTS_NONE);
   other->FireEvent(1, PTS_NONE);
   other->FireEvent(7, PTS_I4 PTS_I4, static_cast<LONG>(1), static_cast<LONG>(2));
-  EXPECT_EQ(dialog_.calls,
-            (std::vector<std::string>{"update", "menu 12,-34", "menu -70000,5"}));
+  EXPECT_EQ(dialog_.calls, (std::vector<std::string>{"update", "menu 12,-34", "menu -70000,5"}));
 }
 
 // Nothing happens unless a preview is pending (or the pane showing).

@@ -128,8 +128,8 @@ TEST_F(MoveMyhomeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
   HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5));
   ASSERT_NE(module, nullptr);
   DWORD size = 0;
-  const void* data = core::GetRawResource(module, MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5),
-                                          &size);
+  const void* data =
+      core::GetRawResource(module, MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5), &size);
   ASSERT_NE(data, nullptr);
   BwDialogTemplate dialog;
   ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
@@ -237,8 +237,8 @@ TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
     std::u16string typed;
     std::u16string shown;
     size_t freedBefore = 0;
-    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
-                 FocusBox, [](HWND) { Type("ZZ"); },
+    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+                 [](HWND) { Type("ZZ"); },
                  [&](HWND w) {
                    typed = BoxText(w);
                    setenv("BW_MYHOME", "C:\\Elsewhere", 1);
@@ -264,9 +264,8 @@ TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
 TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) {
   CBxMoveMyhomeDialog dialog(nullptr, nullptr);
   std::u16string shown;
-  Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
-               FocusBox, [](HWND) { Type("Q7"); },
-               [](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
+  Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+               [](HWND) { Type("Q7"); }, [](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
                [&](HWND w) {
                  shown = BoxText(w);
                  Click(w, IDCANCEL);
@@ -318,8 +317,8 @@ TEST_F(MoveMyhomeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
     CBxMoveMyhomeDialog dialog(nullptr, nullptr);
     std::u16string shown;
     HWND window = nullptr;
-    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
-                 FocusBox, [](HWND) { Type("ZZ"); },
+    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+                 [](HWND) { Type("ZZ"); },
                  [&](HWND w) {
                    window = w;
                    Click(w, CBxMoveMyhomeDialog::kBrowseId);
@@ -359,10 +358,9 @@ TEST_F(MoveMyhomeDialogTest, EachButtonReachesItsOperationThroughTheVirtualTable
                          [](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
                          [&](HWND w) {
                            // Another notification of a button is no click.
-                           SendMessageW(w, WM_COMMAND,
-                                        MAKEWPARAM(CBxMoveMyhomeDialog::kBrowseId,
-                                                   BN_DOUBLECLICKED),
-                                        0);
+                           SendMessageW(
+                               w, WM_COMMAND,
+                               MAKEWPARAM(CBxMoveMyhomeDialog::kBrowseId, BN_DOUBLECLICKED), 0);
                            shown = BoxText(w);
                            Click(w, IDOK);
                          }}),

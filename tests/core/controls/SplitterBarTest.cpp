@@ -73,11 +73,10 @@ class SplitterBar : public ControlRoadTest {
     wc.lpfnWndProc = DefWindowProcW;
     wc.lpszClassName = u"SplitterBarTestBar";
     RegisterClassExW(&wc);
-    HWND hwnd = CreateWindowExW(0, u"SplitterBarTestBar", nullptr, WS_CHILD | WS_VISIBLE,
-                                kBar.left, kBar.top, kBar.right - kBar.left,
-                                kBar.bottom - kBar.top, dialog_.m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kBarId)), nullptr,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, u"SplitterBarTestBar", nullptr, WS_CHILD | WS_VISIBLE, kBar.left,
+                        kBar.top, kBar.right - kBar.left, kBar.bottom - kBar.top, dialog_.m_hWnd,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kBarId)), nullptr, nullptr);
     ASSERT_TRUE(hwnd);
     ASSERT_TRUE(bar_.SubclassWindow(hwnd));
     UpdateWindow(dialog_.m_hWnd);
@@ -193,8 +192,8 @@ TEST_F(SplitterBar, TheGhostIsDrawnAndErasedOnTheScreen) {
     int flipped = 0;
     for (int y = area.top; y < area.bottom; ++y) {
       for (int x = area.left; x < area.right; ++x) {
-        const size_t i = static_cast<size_t>(y - area.top) * (area.right - area.left) +
-                         (x - area.left);
+        const size_t i =
+            static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left);
         const POINT p{x, y};
         const bool inGhost = PtInRect(&ghost, p) != FALSE;
         const COLORREF want = inGhost && (x + y) % 2 == 1 ? before[i] ^ 0xFFFFFF : before[i];
@@ -324,10 +323,10 @@ TEST_F(SplitterBar, ItPaintsWithTheParentsStaticBrush) {
     }
   };
   CBrushParent parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
-                              nullptr, 0));
-  HWND hwnd = CreateWindowExW(0, u"SplitterBarTestBar", nullptr, WS_CHILD | WS_VISIBLE, 10, 10,
-                              8, 60, parent.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(
+      parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, 0));
+  HWND hwnd = CreateWindowExW(0, u"SplitterBarTestBar", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 8,
+                              60, parent.m_hWnd, nullptr, nullptr, nullptr);
   CSplitterBar bar;
   ASSERT_TRUE(bar.SubclassWindow(hwnd));
   struct Case {
@@ -357,8 +356,9 @@ class SplitterBarAccessible : public SplitterBar {
  protected:
   void SetUp() override {
     // The accessibility library is loaded by name from the build's folder.
-    guard_.SetEnv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str())
-        .Reset([] { ResetAccessibilityState(); });
+    guard_.SetEnv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str()).Reset([] {
+      ResetAccessibilityState();
+    });
     SplitterBar::SetUp();
   }
   void TearDown() override {
@@ -370,8 +370,7 @@ class SplitterBarAccessible : public SplitterBar {
     EXPECT_GT(answer, 0);
     auto take = reinterpret_cast<ObjectFromLresultProc>(
         GetProcAddress(GetModuleHandleW(u"oleacc.dll"), "ObjectFromLresult"));
-    if (answer > 0 && take)
-      take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object_));
+    if (answer > 0 && take) take(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object_));
     return object_;
   }
   static VARIANT Child(LONG id) {

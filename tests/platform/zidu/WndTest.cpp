@@ -428,6 +428,6 @@ TEST_F(WndTest, ControlCommandEntriesMatchTheirIdAndCode) {
   const WPARAM sent[] = {MAKEWPARAM(2097, BN_CLICKED), MAKEWPARAM(2097, 3), MAKEWPARAM(2098, 3),
                          MAKEWPARAM(2098, BN_CLICKED), MAKEWPARAM(2099, BN_CLICKED)};
   for (WPARAM w : sent) wnd.SendMessage(WM_COMMAND, w, 0);
-  EXPECT_EQ(wnd.log, (std::vector<std::string>{"first", "any 2097/3", "second change",
-                                               "any 2098/0", "any 2099/0"}));
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"first", "any 2097/3", "second change", "any 2098/0",
+                                               "any 2099/0"}));
 }

@@ -42,8 +42,8 @@ VdaResult VdaGetFolderInfo(int32_t kind, VdaObject* path, VdaObject* idList) {
   if (!list) return kVdaErrBadName;
   if (idList && !LeavesOutList()) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(list);
-    *idList = VdaNewObjectWith(0, kVdaTagIdList,
-                               std::vector<uint8_t>(bytes, bytes + ILGetSize(list)));
+    *idList =
+        VdaNewObjectWith(0, kVdaTagIdList, std::vector<uint8_t>(bytes, bytes + ILGetSize(list)));
   }
   ILFree(list);
   if (path && !LeavesOutPath()) {

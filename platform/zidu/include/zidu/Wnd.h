@@ -346,12 +346,12 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH ba
                  self->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
                  return 0)
 // void handler(): a WM_COMMAND of one control with one notification code.
-#define ON_CONTROL(code, id, handler)                 \
-  {WM_COMMAND, nullptr,                               \
-   [](CWnd* w, WPARAM, LPARAM) -> LRESULT {           \
-     static_cast<ThisClass*>(w)->handler();           \
-     return 0;                                        \
-   },                                                 \
+#define ON_CONTROL(code, id, handler)       \
+  {WM_COMMAND, nullptr,                     \
+   [](CWnd* w, WPARAM, LPARAM) -> LRESULT { \
+     static_cast<ThisClass*>(w)->handler(); \
+     return 0;                              \
+   },                                       \
    static_cast<int>(code), static_cast<int>(id)},
 // A click: BN_CLICKED (0).
 #define ON_BN_CLICKED(id, handler) ON_CONTROL(0, id, handler)
