@@ -1,8 +1,10 @@
 #include "CatalogSink.h"
 
+#include <algorithm>
 #include <new>
 
 #include "CatalogBrowser.h"
+#include "CatalogObjects.h"
 
 namespace {
 
@@ -42,10 +44,25 @@ bool CCatalogSink::Post(UINT message, WPARAM wParam, LPARAM lParam) {
   return window && ::PostMessageW(window, message, wParam, lParam);
 }
 
+template <typename Block>
+void CCatalogSink::PostBlock(UINT message, WPARAM wParam, Block* block,
+                             std::initializer_list<VdaObject> objects) {
+  if (!block) return;
+  for (VdaObject object : objects) Hold(object);
+  if (Post(message, wParam, reinterpret_cast<LPARAM>(block))) return;
+  for (VdaObject object : objects) VdaFreeObject(object);
+  delete block;
+}
+
+void CCatalogSink::PostObject(UINT message, WPARAM wParam, VdaObject object) {
+  Hold(object);
+  if (!Post(message, wParam, reinterpret_cast<LPARAM>(object))) VdaFreeObject(object);
+}
+
 HRESULT CCatalogSink::QueryWindowObject(LONG first, LONG, LONG, LONG, LONG, LONG, LONG_PTR* out) {
   if (out) *out = 0;
-  // The framework keeps no window objects the source could name by these
-  // values, so a named one is never found.
+  // Not built yet: waits for the framework's lookup of window objects by
+  // the source's six values; until then a named one is never found.
   return first ? kVdaErrorBase + 0x09 : 0;
 }
 
@@ -56,42 +73,22 @@ HRESULT CCatalogSink::ClearItems(WPARAM wParam) {
 
 HRESULT CCatalogSink::SetColumns(WPARAM wParam, VdaObject set, VdaObject list,
                                  const int32_t* order) {
-  uint32_t count = 0;
-  if (list) {
-    uint32_t bytes = 0;
-    if (VdaGetObjectSize(list, &bytes) == 0 && bytes >= kVdaListHeaderBytes) {
-      count = *static_cast<const uint32_t*>(list);
-      count = std::min<uint32_t>(count, (bytes - kVdaListHeaderBytes) / sizeof(VdaObject));
-    }
-  }
-  auto* block = new (std::nothrow) CatalogColumnsBlock{set, list, static_cast<int>(count), nullptr};
+  const std::vector<VdaObject> columns = CatalogListEntries(list);
+  auto* block = new (std::nothrow) CatalogColumnsBlock{set, list, static_cast<int>(columns.size()), {}};
   if (!block) return 0;
-  block->descriptors = new (std::nothrow) CatalogColumnRecord[count ? count : 1]{};
-  if (!block->descriptors) {
-    delete block;
-    return 0;
-  }
-  const auto* entries =
-      reinterpret_cast<VdaObject const*>(static_cast<const uint8_t*>(list) + kVdaListHeaderBytes);
-  for (uint32_t j = 0; j < count; ++j) {
-    const auto* column = static_cast<const VdaCatalogColumn*>(entries[j]);
+  block->descriptors.resize(columns.size());
+  for (size_t j = 0; j < columns.size(); ++j) {
     CatalogColumnRecord& record = block->descriptors[j];
-    if (column) {
+    if (const auto* column = CatalogRecordOf<VdaCatalogColumn>(columns[j], kVdaTagCatalogColumn)) {
       record.width = column->width;
       record.format = column->format & 0xF;
-      record.heading = column->heading;
+      // Only a heading inside its descriptor's bytes is passed on.
+      if (!CatalogRecordText(columns[j], column->heading).empty()) record.heading = column->heading;
       record.kind = column->kind;
     }
     record.order = order ? order[j] : static_cast<int32_t>(j);
   }
-  Hold(set);
-  Hold(list);
-  if (!Post(CATM_SETCOLUMNS, wParam, reinterpret_cast<LPARAM>(block))) {
-    VdaFreeObject(set);
-    VdaFreeObject(list);
-    delete[] block->descriptors;
-    delete block;
-  }
+  PostBlock(CATM_SETCOLUMNS, wParam, block, {set, list});
   return 0;
 }
 
@@ -111,13 +108,7 @@ HRESULT CCatalogSink::SetExpectedCount(WPARAM wParam, LONG count) {
 }
 
 HRESULT CCatalogSink::UpdateItem(WPARAM wParam, LONG row, VdaObject item) {
-  auto* block = new (std::nothrow) CatalogUpdateBlock{item, row};
-  if (!block) return 0;
-  Hold(item);
-  if (!Post(CATM_UPDATEITEM, wParam, reinterpret_cast<LPARAM>(block))) {
-    VdaFreeObject(item);
-    delete block;
-  }
+  PostBlock(CATM_UPDATEITEM, wParam, new (std::nothrow) CatalogUpdateBlock{item, row}, {item});
   return 0;
 }
 
@@ -127,47 +118,29 @@ HRESULT CCatalogSink::SelectItem(WPARAM, LONG row) {
 }
 
 HRESULT CCatalogSink::SetItems(WPARAM wParam, LONG startRow, VdaObject items, VdaObject states) {
-  auto* block = new (std::nothrow) CatalogItemsBlock{items, startRow, {0, 0}, states};
-  if (!block) return 0;
-  Hold(items);
-  Hold(states);
-  if (!Post(CATM_SETITEMS, wParam, reinterpret_cast<LPARAM>(block))) {
-    VdaFreeObject(items);
-    VdaFreeObject(states);
-    delete block;
-  }
+  PostBlock(CATM_SETITEMS, wParam,
+            new (std::nothrow) CatalogItemsBlock{items, startRow, {0, 0}, states}, {items, states});
   return 0;
 }
 
 HRESULT CCatalogSink::SetLocation(WPARAM wParam, VdaObject entry) {
   if (!entry || !window_.load()) return 0;
-  Hold(entry);
-  if (!Post(CATM_SETLOCATION, wParam, reinterpret_cast<LPARAM>(entry))) VdaFreeObject(entry);
+  PostObject(CATM_SETLOCATION, wParam, entry);
   return 0;
 }
 
 HRESULT CCatalogSink::TreeNode(WPARAM wParam, LONG parent, LONG_PTR insertAfter, VdaObject node) {
   // TVI_FIRST, TVI_LAST and TVI_SORT (-0xFFFF to -0xFFFD) name no node.
   const bool special = insertAfter >= -0xFFFF && insertAfter <= -0xFFFD;
-  auto* block = new (std::nothrow)
-      CatalogNodeBlock{node, special ? -1 : static_cast<LONG>(insertAfter), parent, insertAfter};
-  if (!block) return 0;
-  Hold(node);
-  if (!Post(CATM_TREENODE, wParam, reinterpret_cast<LPARAM>(block))) {
-    VdaFreeObject(node);
-    delete block;
-  }
+  PostBlock(CATM_TREENODE, wParam,
+            new (std::nothrow) CatalogNodeBlock{
+                node, special ? -1 : static_cast<LONG>(insertAfter), parent, insertAfter},
+            {node});
   return 0;
 }
 
 HRESULT CCatalogSink::InsertNodes(WPARAM wParam, LONG parent, VdaObject nodes) {
-  auto* block = new (std::nothrow) CatalogNodesBlock{nodes, parent};
-  if (!block) return 0;
-  Hold(nodes);
-  if (!Post(CATM_INSERTNODES, wParam, reinterpret_cast<LPARAM>(block))) {
-    VdaFreeObject(nodes);
-    delete block;
-  }
+  PostBlock(CATM_INSERTNODES, wParam, new (std::nothrow) CatalogNodesBlock{nodes, parent}, {nodes});
   return 0;
 }
 
@@ -187,8 +160,7 @@ HRESULT CCatalogSink::SelectNode(WPARAM wParam, LONG node) {
 }
 
 HRESULT CCatalogSink::OnStatus(WPARAM wParam, VdaObject status) {
-  Hold(status);
-  if (!Post(CATM_STATUS, wParam, reinterpret_cast<LPARAM>(status))) VdaFreeObject(status);
+  PostObject(CATM_STATUS, wParam, status);
   return 0;
 }
 
@@ -199,22 +171,18 @@ HRESULT CCatalogSink::EndCapture(WPARAM, WPARAM wParam, LPARAM lParam) {
 
 HRESULT CCatalogSink::ResultHandles(WPARAM wParam, VdaHandle* handles, LONG count) {
   if (count < 0 || (count > 0 && !handles)) return 0;
-  auto* block = new (std::nothrow) CatalogHandlesBlock{nullptr, count};
+  auto* block = new (std::nothrow) CatalogHandlesBlock{{}, count};
   if (!block) return 0;
-  block->handles = new (std::nothrow) VdaHandle[count ? count : 1];
-  if (!block->handles) {
+  try {
+    block->handles.assign(handles, handles + count);
+  } catch (const std::bad_alloc&) {
     delete block;
     return 0;
   }
-  for (LONG i = 0; i < count; ++i) {
-    block->handles[i] = handles[i];
-    handles[i] = kVdaNoHandle;  // the browser owns them now
-  }
+  // The browser owns the handles now.
+  std::fill(handles, handles + count, kVdaNoHandle);
   if (!Post(CATM_RESULTHANDLES, wParam, reinterpret_cast<LPARAM>(block))) {
-    for (LONG i = 0; i < count; ++i) {
-      if (block->handles[i] != kVdaNoHandle) VdaCloseFile(block->handles[i]);
-    }
-    delete[] block->handles;
+    CatalogCloseHandles(block->handles);
     delete block;
   }
   return 0;
@@ -231,10 +199,7 @@ HRESULT CCatalogSink::EditLabel(WPARAM wParam, LONG row) {
 }
 
 HRESULT CCatalogSink::Navigate(LONG code, VdaObject object) {
-  Hold(object);
-  if (!Post(CATM_NAVIGATE, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(object))) {
-    VdaFreeObject(object);
-  }
+  PostObject(CATM_NAVIGATE, static_cast<WPARAM>(code), object);
   return 0;
 }
 
@@ -244,18 +209,11 @@ HRESULT CCatalogSink::DeleteItem(WPARAM wParam, LONG row) {
 }
 
 HRESULT CCatalogSink::Message(WPARAM wParam, VdaObject text) {
-  Hold(text);
-  if (!Post(CATM_MESSAGE, wParam, reinterpret_cast<LPARAM>(text))) VdaFreeObject(text);
+  PostObject(CATM_MESSAGE, wParam, text);
   return 0;
 }
 
 HRESULT CCatalogSink::OnEvent(WPARAM wParam, VdaObject object, LONG value) {
-  auto* block = new (std::nothrow) CatalogEventBlock{object, value};
-  if (!block) return 0;
-  Hold(object);
-  if (!Post(CATM_EVENT, wParam, reinterpret_cast<LPARAM>(block))) {
-    VdaFreeObject(object);
-    delete block;
-  }
+  PostBlock(CATM_EVENT, wParam, new (std::nothrow) CatalogEventBlock{object, value}, {object});
   return 0;
 }

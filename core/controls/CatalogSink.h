@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "bwvda/VdaCatalog.h"
 
@@ -27,7 +29,7 @@ struct CatalogColumnsBlock {
   VdaObject set;
   VdaObject list;
   int count;
-  CatalogColumnRecord* descriptors;  // count records (new[])
+  std::vector<CatalogColumnRecord> descriptors;  // a block naming more than it holds is ignored
 };
 struct CatalogUpdateBlock {
   VdaObject item;
@@ -50,7 +52,7 @@ struct CatalogNodesBlock {
   LONG parent;
 };
 struct CatalogHandlesBlock {
-  VdaHandle* handles;  // count entries (new[])
+  std::vector<VdaHandle> handles;  // a count beyond them is ignored
   LONG count;
 };
 struct CatalogEventBlock {
@@ -108,6 +110,13 @@ class CCatalogSink final : public ICatalogSink, public ICatalogEventSink {
   ~CCatalogSink() = default;
   // Posts message to the window; false (nothing posted) without one.
   bool Post(UINT message, WPARAM wParam, LPARAM lParam);
+  // Posts a block (null: nothing) with a reference taken on each object it
+  // carries; when the post fails the block and the references go again.
+  template <typename Block>
+  void PostBlock(UINT message, WPARAM wParam, Block* block,
+                 std::initializer_list<VdaObject> objects);
+  // Posts an object as lParam with a reference taken on it, the same way.
+  void PostObject(UINT message, WPARAM wParam, VdaObject object);
 
   std::atomic<ULONG> references_{0};
   std::atomic<HWND> window_;
