@@ -16,8 +16,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bwvda/VdaCatalog.h"
+#include "win/TreeView.h"
+#include "zidu/Gdi.h"
 #include "zidu/Wnd.h"
 
 class CCatalogListView;
@@ -65,7 +68,7 @@ inline constexpr int CATN_LISTRESULT = -9995;   // from the list view: {handles,
 inline constexpr int CATN_LISTMENU = -9994;     // from the list view: {x, y} on the screen
 inline constexpr int CATN_TREEMENU = -9993;     // from the tree view: {x, y} on the screen
 inline constexpr int CATN_RESULT = -9992;
-inline constexpr int CATN_MESSAGE = -9991;
+inline constexpr int CATN_MESSAGE = -9991;     // {0, 0, code, UTF-16 text}
 inline constexpr int CATN_PROGRESSDONE = -9990;
 inline constexpr int CATN_QUERY = -9989;
 inline constexpr int CATN_BEFOREOPEN = -9988;
@@ -87,8 +90,9 @@ class CCatalogBrowser : public CWnd {
   enum ViewKind { kListView = 0, kTreeView = 1, kComboView = 2 };
 
   // Makes the controller, its sink, the catalog source over folder (UTF-16,
-  // or null) and its hidden window; null when the library, the source or
-  // the window cannot be made.
+  // or null) and its hidden window; null when the window cannot be made.
+  // Without the library or its source the controller has no source (Source
+  // is null) and its commands do nothing.
   static CCatalogBrowser* Create(uint32_t flags, const char16_t* folder, LONG reserved);
 
   // Views.
@@ -168,6 +172,16 @@ class CCatalogBrowser : public CWnd {
   void DeleteItems();
   uint32_t StatusFlags() const;
 
+  // The source's accessors: the selection's data block (the caller frees
+  // it) and its length, a row's text (system code page), the current
+  // folder, a text (from the OEM code page) with a value, and a mode. FALSE
+  // without source or when it fails.
+  BOOL SelectionData(VdaObject* data, LONG* length);
+  BOOL RowText(LONG row, std::string* text);
+  BOOL CurrentFolder(std::u16string* folder);
+  BOOL SetSourceText(const char* text, LONG value);
+  BOOL SetSourceMode(LONG value);
+
   // Preview of the focused row (the list view's timer and clicks).
   void SetPreviewSwitch(LONG value);
   LONG PreviewSwitch() const;
@@ -195,4 +209,99 @@ class CCatalogBrowser : public CWnd {
   ~CCatalogBrowser() override;
   DECLARE_MESSAGE_MAP()
 
+ private:
+  friend class CCatalogPaintProbe;
+
+  // Message handlers of the window (one per CATM_ message).
+  LRESULT OnSetColumns(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetItems(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSelectItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetViewMode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTreeNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInsertNodes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnExpandNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSelectNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeleteNode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnClearItems(WPARAM wParam, LPARAM lParam);
+  LRESULT OnUpdateItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnStatusMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnResultHandles(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNavigateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessageText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndCapture(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeselectAll(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEditLabel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetLocation(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetExpectedCount(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEventMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRepaint(WPARAM wParam, LPARAM lParam);
+  void OnDestroy();
+
+  // Sends the notification with payload (its header filled here).
+  LRESULT SendNotify(int code, CatalogNotify* payload);
+  BOOL NavigateWith(LONG code, VdaObject target, bool saveTwice);
+  BOOL RunText(const char* text, bool second);
+  std::string CountText(const std::vector<int>& rows, bool selection) const;
+  std::vector<int> SelectedRows() const;
+  // The item array made or grown to hold count entries (new slots empty);
+  // false, with the array given back, when the library refuses.
+  bool GrowItems(uint32_t count);
+  bool GrowNodes(uint32_t count);
+  // Inserts list rows from first to the array's end (callback texts,
+  // small-icon places, the widest text in list view).
+  void InsertRows(int first, int end, int* widest);
+  // The focused row (-1: none).
+  int FocusedRow() const;
+  bool ListHasWindow() const;
+  // The width of a text in the list's font.
+  int ListTextWidth(const std::u16string& text) const;
+  // The tree's drop-highlighted item, else its caret; the node index of a
+  // tree item (-1 when it names none).
+  HTREEITEM CurrentTreeItem() const;
+  int NodeIndexOf(HTREEITEM item) const;
+  // Subclasses the dialog item id of parent for a view without a window:
+  // 1 when it did, 0 when the view had a window, -1 when it failed.
+  static int SubclassView(CWnd* view, UINT id, CWnd* parent);
+  // Counts the view, attaches it and makes the framework object of its
+  // parent window (else parent) the owner.
+  void Bind(int kind, CWnd* view, CWnd* parent);
+  // Inserts a node's tree item (mask: which of its fields) with the node
+  // index as parameter; the new item or null.
+  HTREEITEM InsertNodeItem(HTREEITEM parent, HTREEITEM after, const VdaCatalogNode& node,
+                           UINT mask);
+  DWORD ListCommandState();
+  DWORD TreeCommandState();
+  void RunCommand(int operation, DWORD refusedBit, LONG code, LONG treeCode);
+  HTREEITEM NodeHandle(int index) const;
+
+  LONG views_ = 0;
+  CWnd* owner_ = nullptr;
+  CCatalogListView* list_ = nullptr;
+  CCatalogTreeView* tree_ = nullptr;
+  CCatalogLocationCombo* combo_ = nullptr;
+  VdaObject items_ = nullptr;
+  VdaObject nodes_ = nullptr;
+  VdaObject columnSet_ = nullptr;
+  VdaObject columnList_ = nullptr;
+  int columnCount_ = 0;
+  std::vector<int> columnKinds_;
+  int expectedCount_ = 0;
+  VdaObject locations_ = nullptr;
+  int currentLocation_ = -1;
+  int viewMode_ = 1;
+  uint32_t statusFlags_ = 0;
+  int selectedNode_ = -1;
+  int lastSelectedNode_ = -1;
+  int firstRelayoutRow_ = -1;
+  bool firstSelectionDone_ = false;
+  bool savedWindowKept_ = false;
+  HWND savedWindow_ = nullptr;
+  CImageList* imageList_ = nullptr;
+  CWnd* paintProbe_ = nullptr;
+  ICatalogSource* source_ = nullptr;
+  CCatalogSink* sink_ = nullptr;
+  bool libraryInUse_ = false;
+  LONG previewSwitch_ = 0;
 };

@@ -9,7 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "com/DragDrop.h"
+#include "win/ListControls.h"
+#include "win/OwnerDraw.h"
 #include "zidu/Wnd.h"
 
 class CCatalogBrowser;
@@ -57,10 +62,61 @@ class CCatalogListView : public CWnd {
   void SetController(CCatalogBrowser* controller) { controller_ = controller; }
   CCatalogDropTarget* DropTarget() const { return dropTarget_; }
 
+  // Attaching: probes whether the control keeps extended styles, leaves
+  // auto-arranging and owner-drawing off (on instead of whole-row
+  // selection in report view when styles are not kept) and file drops
+  // off, then subclasses the window.
+  BOOL SubclassWindow(HWND hwnd) override;
+  // Display information, owner-drawn rows and the list's notifications,
+  // reflected by the parent.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
  protected:
   DECLARE_MESSAGE_MAP()
 
  private:
+  DWORD Extended(HWND hwnd) const;
+  // Writes the extended style; false (nothing written) when the control
+  // does not keep extended styles.
+  bool SetExtended(HWND hwnd, DWORD style);
+  void ProbeExtendedStyles(HWND hwnd);
+  int FocusedRow() const;
+  int HitRow(POINT point) const;
+  bool RowFocused(int row) const;
+  void SetRowState(int row, UINT state, UINT mask);
+  void DisplayOrder(std::vector<int>* order) const;
+  std::u16string ReadText(int row, int subItem) const;
+  void AnswerDisplayInfo(NMLVDISPINFOW* info);
+  void FocusChanged(const NMLISTVIEW* change);
+  bool HeaderVisible() const;
+  // One step of scrolling towards the edge zone the mouse is in; true
+  // when the view moved.
+  bool AutoScrollStep();
+  void InvalidateFocusedRow();
+  void ClearDropHighlight();
+  static DROPEFFECT KeyEffect(WPARAM keyState);
+
+  LRESULT OnLeftDown(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLeftDoubleClick(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRightDown(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRightUp(WPARAM wParam, LPARAM lParam);
+  LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnWheel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTimerMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFocusGained(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFocusLost(WPARAM wParam, LPARAM lParam);
+  LRESULT OnKeyDownMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCharMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDestroyMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDragEnterMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDragOverMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDropMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDragLeaveMessage(WPARAM wParam, LPARAM lParam);
+
+  // The label editor's object while EditControl hands it out.
+  CWnd editWindow_;
   uint32_t dragOption_ = 0;
   uint8_t flags_ = 0;
   int pendingRow_ = -1;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "../framework/BxAccessible.h"
 #include "../framework/WideString.h"
 #include "com/Bstr.h"
 #include "win/Font.h"

@@ -157,8 +157,8 @@ BOOL ImageList_SetOverlayImage(HIMAGELIST handle, int image, int overlay) {
 }
 
 BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT style) {
-  return ImageList_DrawEx(handle, index, hdc, x, y, 0, 0, CLR_DEFAULT, CLR_NONE,
-                          style & ~ILD_BLEND50);
+  // A blend mixes with the highlight colour.
+  return ImageList_DrawEx(handle, index, hdc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
 
 int ImageList_GetImageCount(HIMAGELIST handle) {

@@ -54,6 +54,7 @@ struct ListState {
   // open list take together, and its open list's window.
   int fieldHeight = 16;
   int dropHeight = 0;
+  int dropWidth = 0;  // the open list's least width (CB_SETDROPPEDWIDTH)
   HWND dropList = nullptr;
 };
 
@@ -868,8 +869,8 @@ void DropDown(HWND hwnd) {
   RECT box{};
   GetWindowRect(hwnd, &box);
   HWND list = CreateWindowExW(0, u"ComboLBox", u"", WS_POPUP | WS_BORDER, box.left, box.bottom,
-                              box.right - box.left, DropLines(*s) * s->itemHeight + 2, hwnd,
-                              nullptr, nullptr, nullptr);
+                              std::max<int>(box.right - box.left, s->dropWidth),
+                              DropLines(*s) * s->itemHeight + 2, hwnd, nullptr, nullptr, nullptr);
   // Without its list the box stays closed.
   s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
   if (!list || !s) {
@@ -1043,6 +1044,19 @@ bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM l
     case CB_GETDROPPEDSTATE:
       *result = s.dropped ? TRUE : FALSE;
       return true;
+    case CB_SETDROPPEDWIDTH:
+      if (static_cast<int>(wParam) < 0) {
+        *result = CB_ERR;
+        return true;
+      }
+      s.dropWidth = static_cast<int>(wParam);
+      [[fallthrough]];
+    case CB_GETDROPPEDWIDTH: {
+      RECT box{};
+      GetWindowRect(hwnd, &box);
+      *result = std::max<int>(box.right - box.left, s.dropWidth);
+      return true;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != hwnd) SetFocus(hwnd);

@@ -4,6 +4,8 @@
 // keep, the report view's painting, mouse and keys, and label editing.
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "win/Font.h"
 #include "win/FrameControls.h"
 #include "win/Gdi.h"
+#include "win/Geometry.h"
 #include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
@@ -28,12 +31,24 @@ std::atomic<bool>& ExtendedStylesSupported() {
   return supported;
 }
 
+// The list view's column width until one is set.
+constexpr int kListColumnWidth = 100;
+// The longest text asked of the parent.
+constexpr int kCallbackText = 260;
+
 struct ViewItem {
   std::u16string text;
-  std::vector<std::u16string> subItems;  // columns 1 and on
+  // Columns 1 and on; none for a text never set or set to the callback.
+  std::vector<std::optional<std::u16string>> subItems;
   LPARAM data = 0;
   int image = 0;
   UINT state = 0;
+  // The text (and the sub-item texts not set) and the image the parent
+  // gives through LVN_GETDISPINFOW.
+  bool textCallback = false;
+  bool imageCallback = false;
+  // The place in the small-icon view.
+  POINT position{};
 };
 
 struct ViewColumn {
@@ -51,16 +66,30 @@ struct ViewState {
   std::vector<int> order;  // column indexes from left to right
   DWORD extendedStyle = 0;
   HFONT font = nullptr;
+  mutable int textHeight = 0;  // 0: not measured for the font yet
   COLORREF background = GetSysColor(COLOR_WINDOW);
   COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
   COLORREF textBackground = GetSysColor(COLOR_WINDOW);
   HIMAGELIST smallImages = nullptr;
   HWND edit = nullptr;
   int editItem = -1;
+  // The header child, shown in report view without LVS_NOCOLUMNHEADER,
+  // and the heading pressed on it (-1: none) and whether it was dragged.
+  HWND header = nullptr;
+  int pressedHeading = -1;
+  POINT headingPress{};
+  bool headingDragged = false;
   // The first row shown in report view, and whether the vertical bar was
   // set for rows that did not fit (a view whose rows fit leaves it alone).
   int top = 0;
   bool barSet = false;
+  // The list view's column width and its first column shown.
+  int listColumnWidth = kListColumnWidth;
+  int firstColumn = 0;
+  // A left press on an item that a move past the drag distance turns into
+  // LVN_BEGINDRAG (-1: none).
+  int pressItem = -1;
+  POINT pressPoint{};
 };
 
 ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -74,7 +103,11 @@ constexpr int kMaxColumnWidth = 32767;
 constexpr UINT kKeptStates =
     LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK;
 
-bool IsReport(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT; }
+DWORD ViewType(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & LVS_TYPEMASK;
+}
+bool IsReport(HWND hwnd) { return ViewType(hwnd) == LVS_REPORT; }
+bool IsList(HWND hwnd) { return ViewType(hwnd) == LVS_LIST; }
 
 void Notify(HWND hwnd, UINT code) {
   NMHDR header{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), code};
@@ -84,13 +117,17 @@ void Notify(HWND hwnd, UINT code) {
 
 // ---- geometry of the report view ----
 
+// The height of a line of the view's font, measured once a font (every
+// row's layout asks for it).
 int TextHeight(HWND hwnd, const ViewState& s) {
+  if (s.textHeight > 0) return s.textHeight;
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = s.font ? SelectObject(dc, s.font) : nullptr;
   SIZE size{};
   GetTextExtentPoint32W(dc, u"M", 1, &size);
   if (old) SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
+  s.textHeight = size.cy;
   return size.cy;
 }
 
@@ -131,8 +168,52 @@ int RowsWidth(const ViewState& s) {
   return width;
 }
 
-// The rows that fit whole under the header.
+// ---- geometry of the list and small-icon views ----
+
+// The items in one column of the list view.
+int RowsPerColumn(HWND hwnd, const ViewState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, client.bottom / std::max(1, RowHeight(hwnd, s)));
+}
+
+// The list view's columns shown whole (at least one).
+int ColumnsShown(HWND hwnd, const ViewState& s) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, client.right / std::max(1, s.listColumnWidth));
+}
+
+int ListColumns(HWND hwnd, const ViewState& s) {
+  const int perColumn = RowsPerColumn(hwnd, s);
+  return (static_cast<int>(s.items.size()) + perColumn - 1) / perColumn;
+}
+
+// An item's rectangle in the list view (in its column) or the small-icon
+// view (at its place): the icon, then the label to the column's width.
+RECT PlacedRect(HWND hwnd, const ViewState& s, size_t index, int part, int rowHeight) {
+  int left = 0;
+  int top = 0;
+  if (IsList(hwnd)) {
+    const int perColumn = RowsPerColumn(hwnd, s);
+    left = (static_cast<int>(index) / perColumn - s.firstColumn) * s.listColumnWidth;
+    top = static_cast<int>(index) % perColumn * rowHeight;
+  } else {
+    left = s.items[index].position.x;
+    top = s.items[index].position.y;
+  }
+  const RECT r{left, top, left + s.listColumnWidth, top + rowHeight};
+  const int iconRight = std::min<int>(r.right, left + IconWidth(s));
+  if (part == LVIR_ICON) return RECT{left, top, iconRight, r.bottom};
+  if (part == LVIR_LABEL) return RECT{iconRight, top, r.right, r.bottom};
+  return r;
+}
+
+// The rows that fit whole under the header; in the list view the items of
+// the columns shown whole; in the small-icon view every item.
 int PerPage(HWND hwnd, const ViewState& s) {
+  if (IsList(hwnd)) return RowsPerColumn(hwnd, s) * ColumnsShown(hwnd, s);
+  if (!IsReport(hwnd)) return static_cast<int>(s.items.size());
   RECT client{};
   GetClientRect(hwnd, &client);
   return std::max(0, (client.bottom - HeaderHeight(hwnd, s)) / std::max(1, RowHeight(hwnd, s)));
@@ -140,6 +221,7 @@ int PerPage(HWND hwnd, const ViewState& s) {
 
 RECT ItemRect(HWND hwnd, const ViewState& s, size_t index, int part) {
   const int rowHeight = RowHeight(hwnd, s);
+  if (!IsReport(hwnd)) return PlacedRect(hwnd, s, index, part, rowHeight);
   const int top = HeaderHeight(hwnd, s) + (static_cast<int>(index) - s.top) * rowHeight;
   RECT r{0, top, RowsWidth(s), top + rowHeight};
   if (part == LVIR_BOUNDS) return r;
@@ -159,6 +241,29 @@ bool Inside(const RECT& r, POINT p) {
 // LVS_EX_FULLROWSELECT anywhere over its columns. -1 for none.
 int HitItem(HWND hwnd, const ViewState& s, POINT p, UINT* flags) {
   *flags = LVHT_NOWHERE;
+  if (!IsReport(hwnd)) {
+    // The list view finds the item from the point; the small-icon view
+    // looks at each place, the last placed on top.
+    int index = -1;
+    if (IsList(hwnd)) {
+      const int perColumn = RowsPerColumn(hwnd, s);
+      const int row = p.y / std::max(1, RowHeight(hwnd, s));
+      if (p.x >= 0 && p.y >= 0 && row < perColumn)
+        index = (p.x / std::max(1, s.listColumnWidth) + s.firstColumn) * perColumn + row;
+      if (index >= static_cast<int>(s.items.size())) index = -1;
+    } else {
+      for (size_t i = s.items.size(); i-- > 0;) {
+        if (Inside(ItemRect(hwnd, s, i, LVIR_BOUNDS), p)) {
+          index = static_cast<int>(i);
+          break;
+        }
+      }
+    }
+    if (index < 0) return -1;
+    *flags = Inside(ItemRect(hwnd, s, static_cast<size_t>(index), LVIR_ICON), p) ? LVHT_ONITEMICON
+                                                                                  : LVHT_ONITEMLABEL;
+    return index;
+  }
   // Rows scrolled away above the header cannot be hit.
   if (p.y < HeaderHeight(hwnd, s)) return -1;
   for (size_t i = static_cast<size_t>(s.top); i < s.items.size(); ++i) {
@@ -195,8 +300,21 @@ void UpdateBar(HWND hwnd, ViewState& s) {
   SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
+// Shows the list view's columns from `first` on, kept so that the last
+// columns fill the view.
+void ScrollColumnsTo(HWND hwnd, ViewState& s, int first) {
+  first = std::clamp(first, 0, std::max(0, ListColumns(hwnd, s) - ColumnsShown(hwnd, s)));
+  if (first == s.firstColumn) return;
+  s.firstColumn = first;
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 // Shows the rows from `top` on, kept so that the last page is full.
 void ScrollTo(HWND hwnd, ViewState& s, int top) {
+  if (IsList(hwnd)) {
+    ScrollColumnsTo(hwnd, s, s.firstColumn);
+    return;
+  }
   const int count = static_cast<int>(s.items.size());
   const int highest = std::max(0, count - std::max(1, PerPage(hwnd, s)));
   top = std::clamp(top, 0, highest);
@@ -209,6 +327,17 @@ void ScrollTo(HWND hwnd, ViewState& s, int top) {
 
 // Scrolls as little as makes the row show whole.
 void EnsureVisible(HWND hwnd, ViewState& s, int index) {
+  if (IsList(hwnd)) {
+    const int column = index / RowsPerColumn(hwnd, s);
+    const int shown = ColumnsShown(hwnd, s);
+    if (column < s.firstColumn) {
+      ScrollColumnsTo(hwnd, s, column);
+    } else if (column >= s.firstColumn + shown) {
+      ScrollColumnsTo(hwnd, s, column - shown + 1);
+    }
+    return;
+  }
+  if (!IsReport(hwnd)) return;
   const int page = std::max(1, PerPage(hwnd, s));
   if (index < s.top) {
     ScrollTo(hwnd, s, index);
@@ -326,7 +455,8 @@ bool SelectOnly(HWND hwnd, ViewState& s, int index) {
 }
 
 LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
-  const UINT wanted = static_cast<UINT>(flags) & (LVIS_FOCUSED | LVIS_SELECTED);
+  const UINT wanted =
+      static_cast<UINT>(flags) & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
   // The start is the message's int: -1 searches from the first item; a
   // start outside the items finds none (checked before it is stepped on,
   // so no start can overflow).
@@ -364,7 +494,9 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
   if (at > 0) {
     for (ViewItem& item : s.items)
       if (item.subItems.size() >= at)
-        item.subItems.insert(item.subItems.begin() + static_cast<ptrdiff_t>(at - 1), u"");
+        item.subItems.insert(item.subItems.begin() + static_cast<ptrdiff_t>(at - 1),
+                             item.textCallback ? std::nullopt
+                                               : std::optional<std::u16string>(u""));
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
@@ -417,11 +549,34 @@ LRESULT ColumnOrder(ViewState& s, WPARAM count, LPARAM lParam, bool set) {
   return TRUE;
 }
 
+// Whether every item from `index` on lies past the ones the report or list
+// view shows (the small-icon view places items anywhere).
+bool PastShownItems(HWND hwnd, const ViewState& s, size_t index) {
+  size_t last = 0;
+  if (IsReport(hwnd)) {
+    last = static_cast<size_t>(s.top) + static_cast<size_t>(PerPage(hwnd, s)) + 1;
+  } else if (IsList(hwnd)) {
+    last = (static_cast<size_t>(s.firstColumn) + static_cast<size_t>(ColumnsShown(hwnd, s)) + 1) *
+           static_cast<size_t>(RowsPerColumn(hwnd, s));
+  } else {
+    return false;
+  }
+  return index > last;
+}
+
 LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   if (!item || item->iItem < 0) return -1;
   const size_t at = std::min<size_t>(item->iItem, s.items.size());
   ViewItem added;
-  if ((item->mask & LVIF_TEXT) && item->pszText) added.text = item->pszText;
+  if ((item->mask & LVIF_TEXT) && item->pszText == LPSTR_TEXTCALLBACKW) {
+    added.textCallback = true;
+  } else if ((item->mask & LVIF_TEXT) && item->pszText) {
+    added.text = item->pszText;
+  }
+  if ((item->mask & LVIF_IMAGE) && item->iImage == I_IMAGECALLBACK) added.imageCallback = true;
+  // A new item's small-icon place is below the last item's.
+  if (!s.items.empty())
+    added.position = POINT{0, s.items.back().position.y + RowHeight(hwnd, s)};
   if (item->mask & LVIF_PARAM) added.data = item->lParam;
   if (item->mask & LVIF_IMAGE) added.image = item->iImage;
   if (item->mask & LVIF_STATE) added.state = item->state & item->stateMask & kKeptStates;
@@ -430,56 +585,125 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   s.items.insert(s.items.begin() + at, std::move(added));
   // An edit of this or a later item stays with that item.
   if (s.edit && s.editItem >= static_cast<int>(at)) ++s.editItem;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  // Items added past the ones shown change no pixel: long lists are
+  // filled without repainting for each item.
+  if (!PastShownItems(hwnd, s, at)) InvalidateRect(hwnd, nullptr, TRUE);
   ScrollTo(hwnd, s, s.top);
   return static_cast<LRESULT>(at);
 }
 
-const std::u16string* ItemText(const ViewState& s, size_t index, int subItem) {
-  if (index >= s.items.size() || subItem < 0 ||
-      static_cast<size_t>(subItem) >= std::max<size_t>(1, s.columns.size()))
-    return nullptr;
-  static const std::u16string kEmpty;
-  const ViewItem& item = s.items[index];
-  if (subItem == 0) return &item.text;
-  return static_cast<size_t>(subItem) <= item.subItems.size() ? &item.subItems[subItem - 1]
-                                                              : &kEmpty;
+// Whether the item has the column (sub-item 0 is its label).
+bool HasColumn(const ViewState& s, size_t index, int subItem) {
+  return index < s.items.size() && subItem >= 0 &&
+         static_cast<size_t>(subItem) < std::max<size_t>(1, s.columns.size());
 }
 
-LRESULT CopyText(const std::u16string* text, LVITEMW* item) {
-  if (!item->pszText || item->cchTextMax <= 0) return 0;
-  if (!text) {
-    item->pszText[0] = 0;
-    return 0;
+// Asks the parent for the parts of an item's display it keeps (LVIF_TEXT,
+// LVIF_IMAGE). The text is the parent's answer, whether it filled the
+// buffer or pointed elsewhere.
+void AskDisplay(HWND hwnd, const ViewItem& item, size_t index, int subItem, UINT mask,
+                std::u16string* text, int* image) {
+  char16_t buffer[kCallbackText] = {};
+  NMLVDISPINFOW info{};
+  info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_GETDISPINFOW};
+  info.item.mask = mask;
+  info.item.iItem = static_cast<int>(index);
+  info.item.iSubItem = subItem;
+  info.item.pszText = buffer;
+  info.item.cchTextMax = kCallbackText;
+  info.item.iImage = item.image;
+  info.item.lParam = item.data;
+  if (HWND parent = GetParent(hwnd))
+    SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  if (text) {
+    // A text left in the buffer ends within it.
+    buffer[kCallbackText - 1] = 0;
+    const char16_t* answer = info.item.pszText;
+    *text = answer && answer != LPSTR_TEXTCALLBACKW ? answer : u"";
   }
-  const size_t n = std::min<size_t>(text->size(), item->cchTextMax - 1);
-  text->copy(item->pszText, n);
+  if (image) *image = info.item.iImage;
+}
+
+// The text shown in an item's column: its own, or the parent's for a
+// label given as callback and for the columns of such an item whose text
+// was never set or set to the callback. False for no such column.
+bool TextOf(HWND hwnd, const ViewState& s, size_t index, int subItem, std::u16string* text) {
+  if (!HasColumn(s, index, subItem)) return false;
+  const ViewItem& item = s.items[index];
+  if (subItem == 0) {
+    if (item.textCallback) {
+      AskDisplay(hwnd, item, index, 0, LVIF_TEXT, text, nullptr);
+    } else {
+      *text = item.text;
+    }
+    return true;
+  }
+  const size_t at = static_cast<size_t>(subItem) - 1;
+  const bool set = at < item.subItems.size() && item.subItems[at].has_value();
+  if (set) {
+    *text = *item.subItems[at];
+  } else if (item.textCallback) {
+    AskDisplay(hwnd, item, index, subItem, LVIF_TEXT, text, nullptr);
+  } else {
+    text->clear();
+  }
+  return true;
+}
+
+int ImageOf(HWND hwnd, const ViewState& s, size_t index) {
+  const ViewItem& item = s.items[index];
+  if (!item.imageCallback) return item.image;
+  int image = item.image;
+  AskDisplay(hwnd, item, index, 0, LVIF_IMAGE, nullptr, &image);
+  return image;
+}
+
+LRESULT CopyText(const std::u16string& text, LVITEMW* item) {
+  if (!item->pszText || item->pszText == LPSTR_TEXTCALLBACKW || item->cchTextMax <= 0) return 0;
+  const size_t n = std::min<size_t>(text.size(), item->cchTextMax - 1);
+  text.copy(item->pszText, n);
   item->pszText[n] = 0;
   return static_cast<LRESULT>(n);
 }
 
-LRESULT GetItem(const ViewState& s, LVITEMW* item) {
-  if (!item || item->iItem < 0 || !ValidItem(s, static_cast<WPARAM>(item->iItem))) return FALSE;
-  const ViewItem& kept = s.items[static_cast<size_t>(item->iItem)];
-  const std::u16string* text = ItemText(s, static_cast<size_t>(item->iItem), item->iSubItem);
-  if (!text) return FALSE;
+LRESULT GetItem(HWND hwnd, const ViewState& s, LVITEMW* item) {
+  if (!item || item->iItem < 0) return FALSE;
+  const auto index = static_cast<size_t>(item->iItem);
+  if (!HasColumn(s, index, item->iSubItem)) return FALSE;
+  // The parts asked of the parent first: it may change the view meanwhile.
+  std::u16string text;
+  if ((item->mask & LVIF_TEXT) && !TextOf(hwnd, s, index, item->iSubItem, &text)) return FALSE;
+  const int image = (item->mask & LVIF_IMAGE) && ValidItem(s, index) ? ImageOf(hwnd, s, index) : 0;
+  if (!ValidItem(s, index)) return FALSE;
+  const ViewItem& kept = s.items[index];
   if (item->mask & LVIF_TEXT) CopyText(text, item);
-  if (item->mask & LVIF_IMAGE) item->iImage = kept.image;
+  if (item->mask & LVIF_IMAGE) item->iImage = image;
   if (item->mask & LVIF_STATE) item->state = kept.state & item->stateMask;
   if (item->mask & LVIF_PARAM) item->lParam = kept.data;
   return TRUE;
 }
 
+LRESULT GetItemText(HWND hwnd, const ViewState& s, WPARAM index, LVITEMW* item) {
+  std::u16string text;
+  if (!TextOf(hwnd, s, index, item->iSubItem, &text)) text.clear();
+  if (item->pszText && item->pszText != LPSTR_TEXTCALLBACKW && item->cchTextMax > 0)
+    item->pszText[0] = 0;
+  return CopyText(text, item);
+}
+
 LRESULT SetItemText(HWND hwnd, ViewState& s, WPARAM index, const LVITEMW* item) {
-  if (!item || !ValidItem(s, index) || !ItemText(s, index, item->iSubItem)) return FALSE;
+  if (!item || !HasColumn(s, index, item->iSubItem)) return FALSE;
   ViewItem& kept = s.items[index];
-  const std::u16string text = item->pszText ? item->pszText : u"";
+  const bool callback = item->pszText == LPSTR_TEXTCALLBACKW;
+  const std::u16string text = item->pszText && !callback ? item->pszText : u"";
   if (item->iSubItem == 0) {
+    kept.textCallback = callback;
     kept.text = text;
   } else {
     if (kept.subItems.size() < static_cast<size_t>(item->iSubItem))
       kept.subItems.resize(item->iSubItem);
-    kept.subItems[item->iSubItem - 1] = text;
+    kept.subItems[item->iSubItem - 1] =
+        callback ? std::nullopt : std::optional<std::u16string>(text);
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
@@ -513,7 +737,9 @@ bool EndEdit(HWND hwnd, ViewState& s, bool keep) {
       parent ? SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info))
              : 0;
   if (!IsWindow(hwnd)) return false;
-  if (keep && answer && ValidItem(s, static_cast<WPARAM>(index)))
+  // A label the parent gives stays the parent's.
+  if (keep && answer && ValidItem(s, static_cast<WPARAM>(index)) &&
+      !s.items[static_cast<size_t>(index)].textCallback)
     s.items[static_cast<size_t>(index)].text = text;
   DestroyWindow(edit);
   if (hadFocus && IsWindow(hwnd)) SetFocus(hwnd);
@@ -548,11 +774,13 @@ LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
   }
   if (!ValidItem(s, index) || !EndEdit(hwnd, s, true)) return 0;
   if (GetFocus() != hwnd) SetFocus(hwnd);
+  std::u16string label;
+  if (!IsWindow(hwnd) || !TextOf(hwnd, s, index, 0, &label)) return 0;
   NMLVDISPINFOW info{};
   info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_BEGINLABELEDITW};
   info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
   info.item.iItem = static_cast<int>(index);
-  info.item.pszText = s.items[index].text.data();
+  info.item.pszText = label.data();
   info.item.lParam = s.items[index].data;
   info.item.state = s.items[index].state;
   HWND parent = GetParent(hwnd);
@@ -561,7 +789,7 @@ LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
   // The parent may have destroyed the view or deleted the item meanwhile.
   if (!IsWindow(hwnd) || !ValidItem(s, index)) return 0;
   const RECT r = ItemRect(hwnd, s, index, LVIR_LABEL);
-  HWND edit = CreateWindowExW(0, WC_EDITW, s.items[index].text.c_str(),
+  HWND edit = CreateWindowExW(0, WC_EDITW, label.c_str(),
                               WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, r.right - r.left,
                               r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
   if (!edit) return 0;
@@ -601,33 +829,82 @@ void PaintHeader(HWND hwnd, const ViewState& s, HDC dc, const RECT& client) {
   }
 }
 
-void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused) {
-  const ViewItem& item = s.items[index];
+// How an item is lit: selected items while the view has the focus (or
+// keeps showing its selection, then in the button face colour) and
+// drop-highlighted items in the highlight colour; 0 for an unlit item.
+COLORREF LitColour(HWND hwnd, const ViewItem& item, bool focused) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-  const bool selected = (item.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
+  if ((item.state & LVIS_DROPHILITED) || ((item.state & LVIS_SELECTED) && focused))
+    return GetSysColor(COLOR_HIGHLIGHT);
+  if ((item.state & LVIS_SELECTED) && (style & LVS_SHOWSELALWAYS)) return GetSysColor(COLOR_BTNFACE);
+  return CLR_NONE;
+}
+
+// The small icon: a cut item's blended half with the background, a lit
+// one's half with the highlight.
+void PaintIcon(const ViewState& s, HDC dc, const RECT& icon, int image, UINT state, bool lit) {
+  if (!s.smallImages || icon.right <= icon.left) return;
+  UINT style = ILD_TRANSPARENT | (state & LVIS_OVERLAYMASK);
+  COLORREF blend = CLR_NONE;
+  if (state & LVIS_CUT) {
+    style |= ILD_BLEND50;
+    blend = s.background;
+  } else if (lit) {
+    style |= ILD_BLEND50;
+    blend = GetSysColor(COLOR_HIGHLIGHT);
+  }
+  ImageList_DrawEx(s.smallImages, image, dc, icon.left, icon.top, icon.right - icon.left,
+                   icon.bottom - icon.top, CLR_NONE, blend, style);
+}
+
+void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused) {
+  // What the parent gives is asked first: it may change the item meanwhile.
+  std::vector<std::u16string> texts(s.columns.size());
+  for (size_t c = 0; c < s.columns.size(); ++c) TextOf(hwnd, s, index, static_cast<int>(c), &texts[c]);
+  const int image = ImageOf(hwnd, s, index);
+  if (!ValidItem(s, index)) return;
+  const ViewItem& item = s.items[index];
+  const COLORREF litColour = LitColour(hwnd, item, focused);
+  const bool selected = litColour != CLR_NONE;
+  const bool light = litColour == GetSysColor(COLOR_HIGHLIGHT) && selected;
   const bool fullRow = (s.extendedStyle & LVS_EX_FULLROWSELECT) != 0;
   const RECT label = ItemRect(hwnd, s, index, LVIR_LABEL);
   RECT lit = label;
   if (fullRow) lit.right = ItemRect(hwnd, s, index, LVIR_BOUNDS).right;
-  if (selected) FillWith(dc, lit, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-  const RECT icon = ItemRect(hwnd, s, index, LVIR_ICON);
-  if (s.smallImages && icon.right > icon.left)
-    ImageList_Draw(s.smallImages, item.image, dc, icon.left, icon.top,
-                   ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK));
+  if (selected) FillWith(dc, lit, litColour);
+  PaintIcon(s, dc, ItemRect(hwnd, s, index, LVIR_ICON), image, item.state, light);
   for (size_t c = 0; c < s.columns.size(); ++c) {
     int left = 0, right = 0;
     ColumnSpan(s, static_cast<int>(c), &left, &right);
     RECT cell{c == 0 ? label.left + 2 : left + 6, label.top, right - 6, label.bottom};
-    const std::u16string* text = ItemText(s, index, static_cast<int>(c));
-    const bool light = selected && focused && (c == 0 || fullRow);
-    SetTextColor(dc, light ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
+    SetTextColor(dc, light && (c == 0 || fullRow) ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
     const UINT align = s.columns[c].format == LVCFMT_RIGHT    ? DT_RIGHT
                        : s.columns[c].format == LVCFMT_CENTER ? DT_CENTER
                                                               : DT_LEFT;
-    DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &cell,
+    DrawTextW(dc, texts[c].c_str(), static_cast<int>(texts[c].size()), &cell,
               align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   if (focused && (item.state & LVIS_FOCUSED)) DrawFocusRect(dc, &lit);
+}
+
+// An item of the list or small-icon view: its icon and its label, lit
+// over the label.
+void PaintPlaced(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused) {
+  std::u16string text;
+  TextOf(hwnd, s, index, 0, &text);
+  const int image = ImageOf(hwnd, s, index);
+  if (!ValidItem(s, index)) return;
+  const ViewItem& item = s.items[index];
+  const COLORREF litColour = LitColour(hwnd, item, focused);
+  const bool light = litColour == GetSysColor(COLOR_HIGHLIGHT) && litColour != CLR_NONE;
+  const RECT label = ItemRect(hwnd, s, index, LVIR_LABEL);
+  if (litColour != CLR_NONE) FillWith(dc, label, litColour);
+  PaintIcon(s, dc, ItemRect(hwnd, s, index, LVIR_ICON), image, item.state, light);
+  RECT cell{label.left + 2, label.top, label.right - 2, label.bottom};
+  SetTextColor(dc, light ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell,
+            DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (focused && (item.state & LVIS_FOCUSED)) DrawFocusRect(dc, &label);
 }
 
 void Paint(HWND hwnd, ViewState& s) {
@@ -664,19 +941,176 @@ void Paint(HWND hwnd, ViewState& s) {
       if (parent) SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
     }
     if (oldFont) SelectObject(dc, oldFont);
+  } else {
+    HGDIOBJ oldFont = s.font ? SelectObject(dc, s.font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    const bool focused = GetFocus() == hwnd;
+    // The list view paints the columns shown; the small-icon view every
+    // item whose place is in the client area.
+    size_t first = 0;
+    size_t last = s.items.size();
+    if (IsList(hwnd)) {
+      const size_t perColumn = static_cast<size_t>(RowsPerColumn(hwnd, s));
+      first = static_cast<size_t>(s.firstColumn) * perColumn;
+      last = std::min(last, first + (static_cast<size_t>(ColumnsShown(hwnd, s)) + 1) * perColumn);
+    }
+    for (size_t i = first; i < last && i < s.items.size(); ++i) {
+      const RECT bounds = ItemRect(hwnd, s, i, LVIR_BOUNDS);
+      if (bounds.left >= client.right || bounds.top >= client.bottom || bounds.right <= 0 ||
+          bounds.bottom <= 0)
+        continue;
+      PaintPlaced(hwnd, s, dc, i, focused);
+    }
+    if (oldFont) SelectObject(dc, oldFont);
   }
   EndPaint(hwnd, &ps);
 }
 
+// ---- the header child ----
+
+int HeadingAt(HWND hwnd, const ViewState& s, POINT p);
+void TellListNotice(HWND hwnd, UINT code, int item, int subItem, POINT point);
+
+// The heading line is a child window of its own over the top of the view:
+// it paints the view's headings and tells the view of presses on them.
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterHeaderClass() {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
+  if (GetClassInfoExW(nullptr, WC_HEADERW, &existing)) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+  wc.lpfnWndProc = HeaderProc;
+  wc.lpszClassName = WC_HEADERW;
+  RegisterClassExW(&wc);
+}
+
+// Shows the header over the headings' line in report view, hides it else.
+void PlaceHeader(HWND hwnd, const ViewState& s) {
+  if (!s.header || !IsWindow(s.header)) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int height = IsReport(hwnd) ? HeaderHeight(hwnd, s) : 0;
+  SetWindowPos(s.header, nullptr, 0, 0, client.right, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | (height ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void MakeHeader(HWND hwnd, ViewState& s) {
+  RegisterHeaderClass();
+  s.header = CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD, 0, 0, 0, 0, hwnd, nullptr, nullptr,
+                             nullptr);
+  PlaceHeader(hwnd, s);
+}
+
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND view = GetParent(hwnd);
+  ViewState* s = view ? StateOf(view) : nullptr;
+  if (!s || s->header != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      HGDIOBJ oldFont = s->font ? SelectObject(dc, s->font) : nullptr;
+      SetBkMode(dc, TRANSPARENT);
+      PaintHeader(view, *s, dc, client);
+      if (oldFont) SelectObject(dc, oldFont);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    // A heading pressed and released in place is a column click; with
+    // LVS_EX_HEADERDRAGDROP one dragged onto another moves to its place.
+    // The header lies at the view's origin: its points are the view's.
+    case WM_LBUTTONDOWN:
+      s->pressedHeading = HeadingAt(view, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      s->headingPress = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      s->headingDragged = false;
+      if (s->pressedHeading >= 0) SetCapture(hwnd);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (s->pressedHeading >= 0 &&
+          std::abs(GET_X_LPARAM(lParam) - s->headingPress.x) > GetSystemMetrics(SM_CXDRAG))
+        s->headingDragged = true;
+      return 0;
+    case WM_LBUTTONUP: {
+      const int pressed = s->pressedHeading;
+      s->pressedHeading = -1;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      if (pressed < 0 || static_cast<size_t>(pressed) >= s->columns.size()) return 0;
+      if (!s->headingDragged) {
+        TellListNotice(view, LVN_COLUMNCLICK, -1, pressed, s->headingPress);
+        return 0;
+      }
+      if (!(s->extendedStyle & LVS_EX_HEADERDRAGDROP)) return 0;
+      // Dropped on another heading, the pressed one takes its place: after
+      // it when moved rightwards, before it when moved leftwards.
+      const int onto = HeadingAt(view, *s, POINT{GET_X_LPARAM(lParam), 0});
+      if (onto < 0 || onto == pressed) return 0;
+      const auto place = [s](int column) {
+        return std::find(s->order.begin(), s->order.end(), column) - s->order.begin();
+      };
+      const bool rightwards = place(pressed) < place(onto);
+      s->order.erase(s->order.begin() + place(pressed));
+      s->order.insert(s->order.begin() + place(onto) + (rightwards ? 1 : 0), pressed);
+      InvalidateRect(view, nullptr, TRUE);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
 // ---- input ----
+
+// The column whose heading is under a client point in report view; -1
+// for none.
+int HeadingAt(HWND hwnd, const ViewState& s, POINT p) {
+  if (!IsReport(hwnd) || p.y < 0 || p.y >= HeaderHeight(hwnd, s)) return -1;
+  for (size_t c = 0; c < s.columns.size(); ++c) {
+    int left = 0, right = 0;
+    if (ColumnSpan(s, static_cast<int>(c), &left, &right) && p.x >= left && p.x < right)
+      return static_cast<int>(c);
+  }
+  return -1;
+}
+
+void TellListNotice(HWND hwnd, UINT code, int item, int subItem, POINT point) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  NMLISTVIEW info{};
+  info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), code};
+  info.iItem = item;
+  info.iSubItem = subItem;
+  info.ptAction = point;
+  SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+}
 
 void Click(HWND hwnd, ViewState& s, LPARAM lParam, UINT code) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   // Taking the focus ends an open edit; its parent may destroy the view.
   if (!IsWindow(hwnd)) return;
   const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (code == NM_CLICK) {
+    const int heading = HeadingAt(hwnd, s, p);
+    if (heading >= 0) {
+      TellListNotice(hwnd, LVN_COLUMNCLICK, -1, heading, p);
+      return;
+    }
+  }
   UINT flags = 0;
   const int hit = HitItem(hwnd, s, p, &flags);
+  if (code == NM_CLICK && hit >= 0) {
+    // Held, the press may start a drag.
+    s.pressItem = hit;
+    s.pressPoint = p;
+    SetCapture(hwnd);
+  }
   if (hit >= 0 || code == NM_CLICK || code == NM_DBLCLK) {
     if ((hit >= 0 || !(code == NM_RCLICK || code == NM_RDBLCLK)) && !SelectOnly(hwnd, s, hit))
       return;
@@ -684,12 +1118,41 @@ void Click(HWND hwnd, ViewState& s, LPARAM lParam, UINT code) {
   Notify(hwnd, code);
 }
 
+// A move with the left button held past the drag distance from the press
+// on an item tells the parent LVN_BEGINDRAG, once a press.
+void MouseMove(HWND hwnd, ViewState& s, WPARAM keys, LPARAM lParam) {
+  if (s.pressItem < 0) return;
+  if (!(keys & MK_LBUTTON)) {
+    s.pressItem = -1;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    return;
+  }
+  const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  const int reach = std::max(1, GetSystemMetrics(SM_CXDRAG));
+  if (std::abs(p.x - s.pressPoint.x) <= reach && std::abs(p.y - s.pressPoint.y) <= reach) return;
+  const int item = s.pressItem;
+  s.pressItem = -1;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (ValidItem(s, static_cast<WPARAM>(item)))
+    TellListNotice(hwnd, LVN_BEGINDRAG, item, 0, s.pressPoint);
+}
+
 LRESULT KeyDown(HWND hwnd, ViewState& s, WPARAM key) {
   const int count = static_cast<int>(s.items.size());
   if (count == 0) return 0;
   const int focused = FocusedItem(s);
   int to = focused;
+  // In the list view the side keys move a column.
+  const int across = IsList(hwnd) ? RowsPerColumn(hwnd, s) : 0;
   switch (key) {
+    case VK_LEFT:
+      if (!across) return 0;
+      to = focused < 0 ? 0 : std::max(0, focused - across);
+      break;
+    case VK_RIGHT:
+      if (!across) return 0;
+      to = focused < 0 ? 0 : std::min(count - 1, focused + across);
+      break;
     case VK_UP:
       to = focused < 0 ? 0 : std::max(0, focused - 1);
       break;
@@ -747,7 +1210,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return std::count_if(s.items.begin(), s.items.end(),
                            [](const ViewItem& item) { return item.state & LVIS_SELECTED; });
     case LVM_GETITEMW:
-      return GetItem(s, reinterpret_cast<LVITEMW*>(lParam));
+      return GetItem(hwnd, s, reinterpret_cast<LVITEMW*>(lParam));
     case LVM_INSERTCOLUMNW:
       return InsertColumn(hwnd, s, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
     case LVM_DELETECOLUMN:
@@ -755,8 +1218,16 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
     case LVM_GETCOLUMNW:
       return GetColumn(s, wParam, reinterpret_cast<LVCOLUMNW*>(lParam));
     case LVM_GETCOLUMNWIDTH:
+      if (IsList(hwnd)) return s.listColumnWidth;
       return wParam < s.columns.size() ? s.columns[wParam].width : 0;
     case LVM_SETCOLUMNWIDTH:
+      // The list view has one width for all its columns.
+      if (IsList(hwnd)) {
+        s.listColumnWidth = std::clamp(static_cast<int>(lParam), 1, kMaxColumnWidth);
+        ScrollColumnsTo(hwnd, s, s.firstColumn);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+      }
       if (wParam >= s.columns.size()) return FALSE;
       s.columns[wParam].width = std::clamp(static_cast<int>(lParam), 0, kMaxColumnWidth);
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -768,7 +1239,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
     case LVM_GETITEMTEXTW: {
       auto* item = reinterpret_cast<LVITEMW*>(lParam);
       if (!item) return 0;
-      return CopyText(ItemText(s, wParam, item->iSubItem), item);
+      return GetItemText(hwnd, s, wParam, item);
     }
     case LVM_SETITEMTEXTW:
       return SetItemText(hwnd, s, wParam, reinterpret_cast<const LVITEMW*>(lParam));
@@ -802,7 +1273,23 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return info->iItem;
     }
     case LVM_GETTOPINDEX:
-      return s.top;
+      if (IsList(hwnd)) return s.firstColumn * RowsPerColumn(hwnd, s);
+      return IsReport(hwnd) ? s.top : 0;
+    case LVM_SETITEMCOUNT:
+      s.items.reserve(std::min<size_t>(wParam, s.items.max_size()));
+      return TRUE;
+    case LVM_SETITEMPOSITION:
+      if (!ValidItem(s, wParam)) return FALSE;
+      s.items[wParam].position = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (!IsReport(hwnd) && !IsList(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETITEMPOSITION: {
+      auto* point = reinterpret_cast<POINT*>(lParam);
+      if (!point || !ValidItem(s, wParam)) return FALSE;
+      const RECT r = ItemRect(hwnd, s, wParam, LVIR_BOUNDS);
+      *point = POINT{r.left, r.top};
+      return TRUE;
+    }
     case LVM_GETCOUNTPERPAGE:
       return PerPage(hwnd, s);
     case LVM_ENSUREVISIBLE:
@@ -810,16 +1297,57 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       EnsureVisible(hwnd, s, static_cast<int>(wParam));
       return TRUE;
     case LVM_SCROLL:
+      if (IsList(hwnd)) {
+        // Sideways by whole columns, at least one for any distance.
+        const int dx = static_cast<int>(wParam);
+        int columns = dx / std::max(1, s.listColumnWidth);
+        if (dx && !columns) columns = dx > 0 ? 1 : -1;
+        ScrollColumnsTo(hwnd, s, s.firstColumn + columns);
+        return TRUE;
+      }
       ScrollTo(hwnd, s, s.top + static_cast<int>(lParam) / std::max(1, RowHeight(hwnd, s)));
       return TRUE;
+    case WM_HSCROLL:
+      if (IsList(hwnd)) {
+        const int shown = ColumnsShown(hwnd, s);
+        int first = s.firstColumn;
+        switch (LOWORD(wParam)) {
+          case SB_LINEUP:
+            --first;
+            break;
+          case SB_LINEDOWN:
+            ++first;
+            break;
+          case SB_PAGEUP:
+            first -= shown;
+            break;
+          case SB_PAGEDOWN:
+            first += shown;
+            break;
+          default:
+            break;
+        }
+        ScrollColumnsTo(hwnd, s, first);
+      }
+      return 0;
     case WM_VSCROLL:
       ScrollTo(hwnd, s, ScrolledTop(hwnd, s, wParam));
       return 0;
     case WM_MOUSEWHEEL:
       ScrollTo(hwnd, s, s.top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
       return 0;
+    case WM_CREATE:
+      MakeHeader(hwnd, s);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_STYLECHANGED:
+      PlaceHeader(hwnd, s);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(s.header);
     case WM_SIZE:
       ScrollTo(hwnd, s, s.top);
+      PlaceHeader(hwnd, s);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case LVM_GETBKCOLOR:
       return s.background;
@@ -865,6 +1393,8 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return ExtendedStylesSupported() ? s.extendedStyle : 0;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
+      s.textHeight = 0;
+      PlaceHeader(hwnd, s);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
@@ -882,6 +1412,13 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
       Click(hwnd, s, lParam, NM_CLICK);
+      return 0;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, s, wParam, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      s.pressItem = -1;
+      if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_LBUTTONDBLCLK:
       Click(hwnd, s, lParam, NM_DBLCLK);

@@ -3,11 +3,18 @@
 #include <string>
 
 #include "Atoms.h"
+#include "win/Gdi.h"
 #include "win/ListControls.h"
 #include "win/Mdi.h"
 #include "win/TreeView.h"
 
 namespace win::detail {
+
+void FillWithColour(HDC dc, const RECT& r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
 
 namespace {
 

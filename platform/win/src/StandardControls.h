@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "win/Gdi.h"
 #include "win/Window.h"
 
 namespace win::detail {
@@ -16,6 +17,10 @@ LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Fills a rectangle with a solid colour (the controls' backgrounds and
+// highlights).
+void FillWithColour(HDC dc, const RECT& r, COLORREF colour);
 
 // Whether the window is a live MDI client: its children are the MDI
 // children, which activate themselves when told (WM_CHILDACTIVATE).

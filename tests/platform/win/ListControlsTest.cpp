@@ -1072,6 +1072,23 @@ TEST_F(DropDownComboTest, TheOpenListShowsItsLinesAndAClickChoosesOne) {
   EXPECT_EQ(ParentCommands(), Codes({CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
+// The open list is as wide as CB_SETDROPPEDWIDTH asks, never narrower than
+// the combo box; a negative width is refused and the last one kept.
+TEST_F(DropDownComboTest, TheOpenListTakesTheDroppedWidth) {
+  HWND combo = MakeDropDown();
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDWIDTH, 0), 100);
+  EXPECT_EQ(Send(combo, CB_SETDROPPEDWIDTH, 60), 100);
+  EXPECT_EQ(Send(combo, CB_SETDROPPEDWIDTH, 180), 180);
+  EXPECT_EQ(Send(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(-5)), CB_ERR);
+  EXPECT_EQ(Send(combo, CB_GETDROPPEDWIDTH, 0), 180);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  HWND list = OpenList(combo);
+  ASSERT_NE(list, nullptr);
+  RECT r{};
+  GetWindowRect(list, &r);
+  EXPECT_EQ(r.right - r.left, 180);
+}
+
 // The system's order: CBN_DROPDOWN before the list shows, a CBN_SELCHANGE
 // per move while it is open, the closing notice while it is still open,
 // then CBN_CLOSEUP; the loss of the focus with the list closed still says

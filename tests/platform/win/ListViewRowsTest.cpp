@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FilledImageList.h"
 #include "WindowTestSupport.h"
 #include "win/Windows.h"
 
@@ -236,26 +237,11 @@ TEST_F(ListViewRowsTest, AParentDestroyingTheViewOnAChangeEndsTheClick) {
 TEST_F(ListViewRowsTest, TheOverlayOfAnItemIsDrawnOverItsIcon) {
   HWND view = MakeView(2);
   // Image 0 red; image 1 a blue 4 x 4 corner on a green key made clear.
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(memory, strip);
-  const struct {
-    RECT r;
-    COLORREF colour;
-  } fills[] = {{{0, 0, 16, 16}, RGB(255, 0, 0)},
-               {{16, 0, 32, 16}, RGB(0, 255, 0)},
-               {{16, 0, 20, 4}, RGB(0, 0, 255)}};
-  for (const auto& f : fills) {
-    HBRUSH brush = CreateSolidBrush(f.colour);
-    FillRect(memory, &f.r, brush);
-    DeleteObject(brush);
-  }
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 1);
-  ASSERT_EQ(ImageList_AddMasked(icons, strip, RGB(0, 255, 0)), 0);
+  HIMAGELIST icons = testsupport::FilledImageList(16, 2, RGB(0, 255, 0),
+                                                  {{{0, 0, 16, 16}, RGB(255, 0, 0)},
+                                                   {{16, 0, 32, 16}, RGB(0, 255, 0)},
+                                                   {{16, 0, 20, 4}, RGB(0, 0, 255)}});
+  ASSERT_EQ(ImageList_GetImageCount(icons), 2);
   EXPECT_FALSE(ImageList_SetOverlayImage(icons, 1, 0));
   EXPECT_FALSE(ImageList_SetOverlayImage(icons, 1, 16));
   EXPECT_FALSE(ImageList_SetOverlayImage(icons, 2, 1));
@@ -273,7 +259,6 @@ TEST_F(ListViewRowsTest, TheOverlayOfAnItemIsDrawnOverItsIcon) {
   ReleaseDC(view, dc);
   SendMessageW(view, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
   ImageList_Destroy(icons);
-  DeleteObject(strip);
 }
 
 }  // namespace

@@ -330,6 +330,80 @@ VdaResult VdaSetOption218(int option, HWND window) {
   return 0;
 }
 
+VdaResult VdaGetOption218(int option, HWND* window) {
+  if (auto failed = Enter("VdaGetOption218", {option})) return *failed;
+  if (!window) return kVdaErrBadObject;
+  *window = BwVdaOption218(option);
+  return 0;
+}
+
+namespace {
+
+// Moves every aligned pointer of bytes that points into [from, from +
+// size) to the same offset from to.
+void MoveOwnPointers(std::vector<uint8_t>& bytes, const uint8_t* from, size_t size,
+                     const uint8_t* to) {
+  const auto low = reinterpret_cast<uintptr_t>(from);
+  for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += sizeof(uintptr_t)) {
+    uintptr_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if (word < low || word >= low + size) continue;
+    word = reinterpret_cast<uintptr_t>(to) + (word - low);
+    std::memcpy(bytes.data() + at, &word, sizeof word);
+  }
+}
+
+}  // namespace
+
+VdaResult VdaDuplicateObject(VdaObject object, VdaObject* copy) {
+  if (auto failed = Enter("VdaDuplicateObject", {object != nullptr})) return *failed;
+  if (!copy) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, object);
+  if (!record || record->container) return kVdaErrBadObject;
+  const size_t size = record->bytes.size() - kObjectTailBytes;
+  VdaObject made = NewObject(s, record->kind, record->tag, size);
+  ObjectRecord* target = FindObject(s, made);
+  std::memcpy(made, object, size);
+  if (record->tag == kVdaTagList) {
+    for (VdaObject listed : ListedObjects(*target)) {
+      if (ObjectRecord* entry = FindObject(s, listed)) ++entry->references;
+    }
+  } else if (record->tag != kVdaTagText) {
+    MoveOwnPointers(target->bytes, static_cast<const uint8_t*>(object), size,
+                    static_cast<const uint8_t*>(made));
+  }
+  *copy = made;
+  return 0;
+}
+
+VdaResult VdaObjectAppend(VdaObject* object, const void* bytes, uint32_t size) {
+  if (auto failed = Enter("VdaObjectAppend", {size})) return *failed;
+  if (!object) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.objects.find(*object);
+  if (it == s.objects.end() || it->second->container || it->second->references != 1) {
+    return kVdaErrBadObject;
+  }
+  std::unique_ptr<ObjectRecord> record = std::move(it->second);
+  s.objects.erase(it);
+  const size_t old = record->bytes.size() - kObjectTailBytes;
+  const size_t added = record->tag == kVdaTagText ? size_t{size} * sizeof(char16_t) : size;
+  std::vector<uint8_t> grown(old + added + kObjectTailBytes, 0);
+  std::memcpy(grown.data(), record->bytes.data(), old);
+  if (bytes && added) std::memcpy(grown.data() + old, bytes, added);
+  if (record->tag != kVdaTagText && record->tag != kVdaTagList) {
+    MoveOwnPointers(grown, record->bytes.data(), old, grown.data());
+  }
+  record->bytes = std::move(grown);
+  VdaObject moved = record->bytes.data();
+  s.objects[moved] = std::move(record);
+  *object = moved;
+  return 0;
+}
+
 VdaResult VdaOpenByName(uint32_t mode, VdaObject text, VdaHandle* file, const int32_t* length) {
   if (auto failed = Enter("VdaOpenByName", {mode})) return *failed;
   if (!file || !length) return kVdaErrBadHandle;

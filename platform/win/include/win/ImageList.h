@@ -31,7 +31,8 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key);
 // ILD_NORMAL fills transparent pixels with the list's background colour
 // unless it is CLR_NONE (the default); ILD_TRANSPARENT leaves them; ILD_MASK
-// draws the mask (black opaque, white transparent).
+// draws the mask (black opaque, white transparent); ILD_BLEND50 mixes
+// every drawn pixel half and half with COLOR_HIGHLIGHT.
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
 // As ImageList_Draw, within dx x dy pixels of the image (0: all of it),
 // transparent pixels filled with `background` (CLR_DEFAULT: the list's

@@ -38,7 +38,10 @@ inline constexpr BYTE VK_RIGHT = 0x27;
 inline constexpr BYTE VK_DOWN = 0x28;
 inline constexpr BYTE VK_INSERT = 0x2D;
 inline constexpr BYTE VK_DELETE = 0x2E;
+inline constexpr BYTE VK_ADD = 0x6B;
+inline constexpr BYTE VK_SUBTRACT = 0x6D;
 inline constexpr BYTE VK_F1 = 0x70;
+inline constexpr BYTE VK_F2 = 0x71;
 inline constexpr BYTE VK_F4 = 0x73;
 inline constexpr BYTE VK_F10 = 0x79;
 

@@ -46,11 +46,16 @@
 
 #include "win/Notify.h"
 #include "win/OwnerDraw.h"
+#include "win/TreeView.h"
 #include "win/Window.h"
 
 inline constexpr char16_t WC_LISTBOXW[] = u"LISTBOX";
 inline constexpr char16_t WC_COMBOBOXW[] = u"COMBOBOX";
 inline constexpr char16_t WC_LISTVIEWW[] = u"SysListView32";
+// The heading line of a list view in report view, a child window of the
+// view (LVM_GETHEADER): it shows the headings and a press on one tells the
+// view's parent LVN_COLUMNCLICK.
+inline constexpr char16_t WC_HEADERW[] = u"SysHeader32";
 
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
@@ -178,6 +183,11 @@ inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 // (1 to 255; 16 until set). A height outside that range answers CB_ERR.
 inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+// The least width of the open list (wParam, pixels; 0 until set). Both
+// answer the width the list opens with, never narrower than the combo
+// box; CB_ERR for a width below 0.
+inline constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 inline constexpr UINT CB_GETTOPINDEX = 0x015B;
 inline constexpr UINT CB_SETTOPINDEX = 0x015C;
 // The combo box's list: shown (wParam TRUE) or closed, and whether it is
@@ -209,12 +219,21 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr WORD CBN_SELENDCANCEL = 10;
 
-// List-view window styles.
+// List-view window styles. The view types: LVS_ICON is kept but drawn as
+// LVS_SMALLICON; LVS_LIST lays the items out in columns of the list's
+// column width, top to bottom and then left to right, scrolling sideways
+// by whole columns; LVS_SMALLICON puts each item where LVM_SETITEMPOSITION
+// placed it (new items below the last one).
+inline constexpr DWORD LVS_ICON = 0x0000;
 inline constexpr DWORD LVS_REPORT = 0x0001;
+inline constexpr DWORD LVS_SMALLICON = 0x0002;
+inline constexpr DWORD LVS_LIST = 0x0003;
 inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
 inline constexpr DWORD LVS_EDITLABELS = 0x0200;
 inline constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+inline constexpr DWORD LVS_NOSCROLL = 0x2000;
 inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr UINT ODT_LISTVIEW = 102;
 // Extended list-view styles (LVM_SETEXTENDEDLISTVIEWSTYLE).
@@ -259,6 +278,16 @@ inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
 inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
 inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
+// The header child window (see WC_HEADERW).
+inline constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
+// wParam: the number of items about to be inserted (room is made for
+// them); answers TRUE.
+inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
+// wParam: the item; lParam: MAKELPARAM(x, y), its small-icon view place
+// (client coordinates of its top-left corner at no scrolling).
+inline constexpr UINT LVM_SETITEMPOSITION = LVM_FIRST + 15;
+// wParam: the item; lParam: a POINT that receives its place.
+inline constexpr UINT LVM_GETITEMPOSITION = LVM_FIRST + 16;
 // wParam: the item (-1 ends the editing without keeping it); answers the
 // edit, null when the parent refused or there is no such item.
 inline constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;
@@ -324,6 +353,14 @@ inline constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_FOCUSED = 0x0001;
 inline constexpr UINT LVNI_SELECTED = 0x0002;
+inline constexpr UINT LVNI_CUT = 0x0004;
+inline constexpr UINT LVNI_DROPHILITED = 0x0008;
+
+// An item's text or image that its parent gives each time it is needed,
+// through LVN_GETDISPINFOW (an item's pszText LPSTR_TEXTCALLBACKW, which
+// the tree view shares, iImage I_IMAGECALLBACK); LVM_GETITEMW of such an
+// item asks the parent too.
+inline constexpr int I_IMAGECALLBACK = -1;
 
 inline constexpr UINT LVCF_FMT = 0x0001;
 inline constexpr UINT LVCF_WIDTH = 0x0002;
@@ -380,6 +417,16 @@ struct NMLISTVIEW {
   POINT ptAction;
   LPARAM lParam;
 };
+// Sent with an NMLISTVIEW: a press on a column's heading (iSubItem the
+// column; iItem -1); a drag started with the left button on an item (iItem,
+// ptAction the press point).
+inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
+inline constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
+// Sent with an NMLVDISPINFOW asking for the parts of an item's text
+// (LVIF_TEXT, into pszText of cchTextMax characters) and image
+// (LVIF_IMAGE) that the parent keeps; the parent may point pszText at a
+// text of its own instead of filling the buffer.
+inline constexpr UINT LVN_GETDISPINFOW = LVN_FIRST - 77;
 inline constexpr UINT LVN_BEGINLABELEDITW = LVN_FIRST - 75;
 inline constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
 struct NMLVDISPINFOW {

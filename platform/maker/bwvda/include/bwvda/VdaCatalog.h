@@ -94,6 +94,15 @@ struct VdaCatalogStatus {
   uint32_t flagsValue;
 };
 
+// A sort key (tag "VST"): the column descriptor to sort by (the key holds
+// no reference of it) and the order word.
+struct VdaCatalogSortKey {
+  VdaObject column;
+  uint32_t reserved;
+  uint32_t order;
+};
+inline constexpr uint32_t kCatalogSortKeyOrder = 0x30000;
+
 // Navigation codes.
 inline constexpr int32_t kCatalogGoToEntry = 0xFD00;   // location entry or node
 inline constexpr int32_t kCatalogGoToPath = 0xFE00;    // UTF-16 text
@@ -181,3 +190,13 @@ struct ICatalogSource : IUnknown {
 // top); the caller holds its one reference.
 VdaResult VdaCreateCatalog(uint32_t flags, LONG reserved, const char16_t* folder,
                            ICatalogSource** source);
+
+// Makers of the catalog's records: a new object of the record's tag (one
+// reference) holding the fields given, each text the fields point to
+// (null: none) copied behind the record into the object's own bytes, and
+// the record's text pointers pointing there.
+VdaResult VdaCreateCatalogItem(const VdaCatalogItem* fields, VdaObject* item);
+VdaResult VdaCreateCatalogNode(const VdaCatalogNode* fields, VdaObject* node);
+VdaResult VdaCreateCatalogColumn(const VdaCatalogColumn* fields, VdaObject* column);
+VdaResult VdaCreateCatalogLocation(const VdaCatalogLocation* fields, VdaObject* location);
+VdaResult VdaCreateCatalogStatus(const VdaCatalogStatus* fields, VdaObject* status);

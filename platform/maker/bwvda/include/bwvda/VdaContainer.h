@@ -120,6 +120,20 @@ VdaResult VdaCreateContainer(int kind, VdaObject tagObject, VdaObject* root);
 
 // Option 0 is the window the library's messages belong to (null: none).
 VdaResult VdaSetOption218(int option, HWND window);
+// The window an option holds (null when none was set).
+VdaResult VdaGetOption218(int option, HWND* window);
+
+// A new object of the same kind, tag and bytes, with one reference. A
+// list's copy takes a reference on each object it lists; in any other
+// object a pointer into the object's own bytes (the texts of the catalog's
+// records) is moved to the same place in the copy's bytes.
+VdaResult VdaDuplicateObject(VdaObject object, VdaObject* copy);
+// Adds size bytes behind the object's bytes (zeros when bytes is null, a
+// text object's size counting units). The object may move: *object is the
+// object afterwards, and pointers into its own bytes move with it. Only the
+// caller may know the old address: other holders would be left behind, so
+// an object held more than once is refused (kVdaErrBadObject).
+VdaResult VdaObjectAppend(VdaObject* object, const void* bytes, uint32_t size);
 
 VdaResult VdaOpenByName(uint32_t mode, VdaObject text, VdaHandle* file, const int32_t* length);
 

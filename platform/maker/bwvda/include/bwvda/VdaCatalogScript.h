@@ -1,0 +1,85 @@
+// Test facilities of the catalog source's stand-in (VdaCreateCatalog): the
+// script every source made from then on plays, the calls to fail, the
+// record of the calls the sources took, and reports run on a source's own
+// thread.
+//
+// A source plays its script from its own thread (one per source, ended by
+// CloseSource or the last Release). When a sink is advised it reports, in
+// this order:
+//   OnStatus (busy: flags 1, value1 1); ClearItems (0);
+//   SetViewMode (0, viewMode) when the script sets one (not 0);
+//   SetColumns (0, column set, columns, null) when there are columns (the
+//     set is a "BIN" object holding the column count);
+//   TreeNode (0, parent, TVI_LAST, node) for each node in order;
+//   SelectNode (0, selectedNode) when it is not -1;
+//   SetLocation (0, the current location) when there are locations;
+//   SetItems (1, 0, items, null) when there are items (a new list);
+//   OnStatus (idle: flags 1, value1 0).
+// Navigate records the text of a path (0xFE00), whose target is a plain
+// UTF-16 text. ExpandNode (0, node) reports ExpandNode (0, the node's index); Navigate
+// reports ClearItems and SetItems of the same items again (the stand-in
+// has one folder). Advise (0, null) ends the reports: nothing reaches the
+// old sink afterwards. The other slots only record their call and answer
+// what the script says.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bwvda/VdaCatalog.h"
+
+struct BwCatalogScriptNode {
+  LONG parent;  // a node index, or -1 for the root
+  VdaObject node;
+};
+
+// The objects are the script's: loading takes one reference of each.
+struct BwCatalogScript {
+  std::vector<VdaObject> items;
+  std::vector<BwCatalogScriptNode> nodes;
+  std::vector<VdaObject> columns;
+  std::vector<VdaObject> locations;
+  LONG currentLocation = 0;
+  LONG selectedNode = -1;
+  LONG viewMode = 0;
+  // QueryItem's flags by item or node object (0 for others).
+  std::vector<std::pair<VdaObject, DWORD>> itemFlags;
+  std::u16string currentFolder;
+  std::vector<std::u16string> rowTexts;  // GetRowText by row
+  std::vector<uint8_t> selectionData;    // GetSelectionData's block
+};
+
+// One call a source took: its slot, its integer arguments in order, the
+// text it was given (a UTF-16 text or a "STR" object), the objects a list
+// argument held (or the object argument itself), and for SaveColumns each
+// column's width and the order array.
+struct BwCatalogCall {
+  int slot;
+  std::vector<int64_t> args;
+  std::u16string text;
+  std::vector<VdaObject> objects;
+  std::vector<int32_t> widths;
+  std::vector<int32_t> order;
+};
+
+// Sets the script of the sources made from now on (the former one's
+// references are given back); an empty script lists nothing.
+void BwVdaCatalogLoad(BwCatalogScript script);
+// Makes every call of the slot fail with E_FAIL (0x80004005).
+void BwVdaCatalogFail(int slot);
+// The calls the sources took, in order.
+std::vector<BwCatalogCall> BwVdaCatalogCalls();
+// Forgets the script (giving its references back), the failures and the
+// record of calls.
+void BwVdaCatalogReset();
+// Runs report on the source's own thread with its sinks (null when none
+// is advised) and returns once it ran; false when source is not a source
+// of the stand-in or its thread has ended.
+bool BwVdaCatalogReport(ICatalogSource* source,
+                        const std::function<void(ICatalogSink*, ICatalogEventSink*)>& report);
+// Waits until the source's thread has played everything asked of it.
+void BwVdaCatalogWait(ICatalogSource* source);
+// Sources alive now.
+int BwVdaCatalogLiveCount();

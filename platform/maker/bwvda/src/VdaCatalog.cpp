@@ -1,0 +1,469 @@
+// The catalog source's stand-in: a source that plays the loaded script to
+// its sink from a thread of its own, records every call and fails the
+// calls it is told to (VdaCatalogScript.h).
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "VdaInternal.h"
+#include "bwvda/VdaCatalog.h"
+#include "bwvda/VdaCatalogScript.h"
+#include "bwvda/VdaLibrary.h"
+#include "com/HResult.h"
+
+namespace {
+
+constexpr LONG_PTR kInsertLast = -0x0FFFE;  // TVI_LAST
+
+struct Stage {
+  std::mutex mutex;
+  BwCatalogScript script;
+  std::vector<int> failing;
+  std::vector<BwCatalogCall> calls;
+};
+
+Stage& TheStage() {
+  static Stage* stage = new Stage;
+  return *stage;
+}
+
+std::atomic<int> liveSources{0};
+
+void HoldAll(const BwCatalogScript& script, bool hold) {
+  auto apply = [hold](VdaObject object) {
+    if (!object) return;
+    if (hold) {
+      VdaAddObjectReference(object);
+    } else {
+      VdaFreeObject(object);
+    }
+  };
+  for (VdaObject item : script.items) apply(item);
+  for (const BwCatalogScriptNode& node : script.nodes) apply(node.node);
+  for (VdaObject column : script.columns) apply(column);
+  for (VdaObject location : script.locations) apply(location);
+}
+
+// The objects a list holds as far as its bytes hold them; none for
+// anything that is not a list.
+std::vector<VdaObject> ListEntries(VdaObject list) {
+  const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(list, kVdaTagList);
+  if (!bytes || bytes->size() < kVdaListHeaderBytes) return {};
+  uint32_t count = 0;
+  std::memcpy(&count, bytes->data(), sizeof count);
+  const size_t room = (bytes->size() - kVdaListHeaderBytes) / sizeof(VdaObject);
+  std::vector<VdaObject> entries(std::min<size_t>(count, room));
+  if (!entries.empty()) {
+    std::memcpy(entries.data(), bytes->data() + kVdaListHeaderBytes,
+                entries.size() * sizeof(VdaObject));
+  }
+  return entries;
+}
+
+// The text of a "STR" object up to its NUL; empty for anything else.
+std::u16string TextOf(VdaObject object) {
+  const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(object, kVdaTagText);
+  if (!bytes) return {};
+  std::u16string text(bytes->size() / sizeof(char16_t), u'\0');
+  std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
+  text.resize(std::min(text.find(u'\0'), text.size()));
+  return text;
+}
+
+VdaObject NewList(const std::vector<VdaObject>& objects) {
+  VdaObject list = nullptr;
+  if (VdaCreateList(objects.data(), static_cast<uint32_t>(objects.size()), &list) < 0) {
+    return nullptr;
+  }
+  return list;
+}
+
+class ScriptSource final : public ICatalogSource {
+ public:
+  explicit ScriptSource(BwCatalogScript script) : script_(std::move(script)) {
+    HoldAll(script_, true);
+    ++liveSources;
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid != IID_IUnknown && iid != IID_ICatalogSource) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<ICatalogSource*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return references_.fetch_add(1) + 1; }
+  ULONG Release() override {
+    const ULONG left = references_.fetch_sub(1) - 1;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT Advise(LONG reserved, IUnknown* sink) override {
+    const HRESULT answer = Record(3, {reserved, sink != nullptr});
+    if (answer < 0) return answer;
+    ICatalogSink* primary = nullptr;
+    ICatalogEventSink* events = nullptr;
+    if (sink) {
+      sink->QueryInterface(IID_ICatalogSink, reinterpret_cast<void**>(&primary));
+      sink->QueryInterface(IID_ICatalogEventSink, reinterpret_cast<void**>(&events));
+    }
+    {
+      // Waits for a report that runs now: none reaches the old sink after.
+      std::lock_guard lock(sinkMutex_);
+      std::swap(sink_, primary);
+      std::swap(events_, events);
+    }
+    if (primary) primary->Release();
+    if (events) events->Release();
+    if (sink) Enqueue([this] { PlayFolder(true); });
+    return answer;
+  }
+  HRESULT Reserved4() override { return E_NOTIMPL; }
+  HRESULT Reserved5() override { return E_NOTIMPL; }
+  HRESULT Navigate(LONG code, VdaObject target) override {
+    HRESULT answer;
+    if (code == kCatalogGoToPath) {
+      // The target of a path is a plain UTF-16 text, not an object.
+      const auto* path = static_cast<const char16_t*>(target);
+      answer = Keep(BwCatalogCall{6, {code}, path ? path : u"", {}, {}, {}});
+    } else {
+      answer = Record(6, {code}, target);
+    }
+    if (answer >= 0) Enqueue([this] { PlayFolder(false); });
+    return answer;
+  }
+  HRESULT SetViewType(LONG reserved, LONG type) override { return Record(7, {reserved, type}); }
+  HRESULT SetFilter(LONG reserved, VdaObject object) override {
+    return Record(8, {reserved, object != nullptr}, object);
+  }
+  HRESULT Sort(LONG flags, VdaObject column, VdaObject states, LONG count) override {
+    BwCatalogCall call{9, {flags, count}, {}, {column}, {}, {}};
+    if (const auto bytes = VdaObjectContent(states, kVdaTagBinary)) {
+      for (size_t at = 0; at + 4 <= bytes->size(); at += 4) {
+        int32_t state = 0;
+        std::memcpy(&state, bytes->data() + at, sizeof state);
+        call.order.push_back(state);
+      }
+    }
+    return Keep(std::move(call));
+  }
+  HRESULT SaveColumns(LONG reserved, VdaObject set, VdaObject list,
+                      const int32_t* order) override {
+    BwCatalogCall call{10, {reserved, set != nullptr}, {}, ListEntries(list), {}, {}};
+    for (VdaObject column : call.objects) {
+      const auto bytes = VdaObjectContent(column, kVdaTagCatalogColumn);
+      VdaCatalogColumn fields{};
+      if (bytes && bytes->size() >= sizeof fields) std::memcpy(&fields, bytes->data(), sizeof fields);
+      call.widths.push_back(fields.width);
+    }
+    if (order) call.order.assign(order, order + call.objects.size());
+    return Keep(std::move(call));
+  }
+  HRESULT RequestItemData(LONG parts, LONG row) override { return Record(11, {parts, row}); }
+  HRESULT GetLocations(LONG reserved, VdaObject* list, LONG* current) override {
+    const HRESULT answer = Record(12, {reserved});
+    if (!list || !current) return E_POINTER;
+    *list = nullptr;
+    *current = -1;
+    if (answer < 0) return answer;
+    *list = NewList(script_.locations);
+    *current = script_.currentLocation;
+    return *list ? answer : E_FAIL;
+  }
+  HRESULT GetColumns(LONG reserved, VdaObject* list, LONG* value) override {
+    const HRESULT answer = Record(13, {reserved});
+    if (!list || !value) return E_POINTER;
+    *list = nullptr;
+    *value = 0;
+    if (answer < 0) return answer;
+    *list = NewList(script_.columns);
+    return *list ? answer : E_FAIL;
+  }
+  HRESULT ExpandNode(LONG reserved, VdaObject node) override {
+    const HRESULT answer = Record(14, {reserved}, node);
+    const auto bytes = VdaObjectContent(node, kVdaTagCatalogNode);
+    if (answer < 0 || !bytes || bytes->size() < sizeof(VdaCatalogNode)) return answer;
+    VdaCatalogNode fields{};
+    std::memcpy(&fields, bytes->data(), sizeof fields);
+    Enqueue([this, index = fields.index] {
+      Report([index](ICatalogSink* sink, ICatalogEventSink*) { sink->ExpandNode(0, index); });
+    });
+    return answer;
+  }
+  HRESULT Reserved15() override { return E_NOTIMPL; }
+  HRESULT CloseSource(LONG reserved) override {
+    const HRESULT answer = Record(16, {reserved});
+    Stop();
+    return answer;
+  }
+  HRESULT OpenItem(LONG reserved, VdaObject item, VdaObject object) override {
+    return Record(17, {reserved, object != nullptr}, item);
+  }
+  HRESULT OpenItems(LONG reserved, VdaObject items, VdaObject object) override {
+    return Record(18, {reserved, object != nullptr}, items);
+  }
+  HRESULT Command(LONG code, VdaObject items) override {
+    return Record(19, {code, items != nullptr}, items);
+  }
+  HRESULT Rename(LONG kind, VdaObject object, const char16_t* text) override {
+    BwCatalogCall call{20, {kind}, text ? text : u"", {object}, {}, {}};
+    return Keep(std::move(call));
+  }
+  HRESULT Reserved21() override { return E_NOTIMPL; }
+  HRESULT Reserved22() override { return E_NOTIMPL; }
+  HRESULT GetSelectionData(LONG reserved, VdaObject* data, LONG* length) override {
+    const HRESULT answer = Record(23, {reserved});
+    if (!data || !length) return E_POINTER;
+    *data = nullptr;
+    *length = 0;
+    if (answer < 0) return answer;
+    const std::vector<uint8_t>& bytes = script_.selectionData;
+    *data = VdaNewObjectWith(1, kVdaTagBinary, bytes);
+    *length = static_cast<LONG>(bytes.size());
+    return answer;
+  }
+  HRESULT Reserved24() override { return E_NOTIMPL; }
+  HRESULT Reserved25() override { return E_NOTIMPL; }
+  HRESULT GetCurrentFolder(LONG reserved, VdaObject* text) override {
+    const HRESULT answer = Record(26, {reserved});
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    if (answer < 0) return answer;
+    return VdaObjectFromText(script_.currentFolder.c_str(), 1, 0, text) < 0 ? E_FAIL : answer;
+  }
+  HRESULT QueryItem(LONG mode, VdaObject item, DWORD* flags) override {
+    const HRESULT answer = Record(27, {mode}, item);
+    if (!flags) return E_POINTER;
+    *flags = 0;
+    if (answer < 0) return answer;
+    for (const auto& [object, value] : script_.itemFlags) {
+      if (object == item) *flags = value;
+    }
+    return answer;
+  }
+  HRESULT RunText1(LONG reserved, VdaObject text) override { return Record(28, {reserved}, text); }
+  HRESULT RunText2(LONG reserved, VdaObject text) override { return Record(29, {reserved}, text); }
+  HRESULT Reserved30() override { return E_NOTIMPL; }
+  HRESULT GetRowText(LONG reserved, LONG row, VdaObject* text) override {
+    const HRESULT answer = Record(31, {reserved, row});
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    if (answer < 0) return answer;
+    if (row < 0 || static_cast<size_t>(row) >= script_.rowTexts.size()) return E_FAIL;
+    return VdaObjectFromText(script_.rowTexts[row].c_str(), 1, 0, text) < 0 ? E_FAIL : answer;
+  }
+  HRESULT SetMode(LONG reserved, LONG value) override { return Record(32, {reserved, value}); }
+  HRESULT SetText(LONG reserved, VdaObject text, LONG value) override {
+    return Record(33, {reserved, value}, text);
+  }
+
+  // Runs report on the thread; false when the thread has ended.
+  bool RunReport(const std::function<void(ICatalogSink*, ICatalogEventSink*)>& report) {
+    std::promise<void> done;
+    std::future<void> ran = done.get_future();
+    if (!Enqueue([this, &report, &done] {
+          {
+            std::lock_guard lock(sinkMutex_);
+            report(sink_, events_);
+          }
+          done.set_value();
+        })) {
+      return false;
+    }
+    ran.wait();
+    return true;
+  }
+  void Wait() {
+    RunReport([](ICatalogSink*, ICatalogEventSink*) {});
+  }
+
+ private:
+  ~ScriptSource() {
+    Stop();
+    if (sink_) sink_->Release();
+    if (events_) events_->Release();
+    HoldAll(script_, false);
+    --liveSources;
+  }
+
+  bool Enqueue(std::function<void()> task) {
+    std::lock_guard lock(queueMutex_);
+    if (stopping_) return false;
+    tasks_.push_back(std::move(task));
+    wake_.notify_one();
+    return true;
+  }
+
+  void Run() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(queueMutex_);
+        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+
+  // Ends the thread once it has played what was asked of it.
+  void Stop() {
+    {
+      std::lock_guard lock(queueMutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  }
+
+  // Calls report with the sinks, while one is advised.
+  void Report(const std::function<void(ICatalogSink*, ICatalogEventSink*)>& report) {
+    std::lock_guard lock(sinkMutex_);
+    if (sink_) report(sink_, events_);
+  }
+
+  void ReportStatus(ICatalogSink* sink, int32_t busy) {
+    VdaCatalogStatus fields{1, busy, 0, nullptr, 0};
+    VdaObject status = nullptr;
+    if (VdaCreateCatalogStatus(&fields, &status) < 0) return;
+    sink->OnStatus(0, status);
+    VdaFreeObject(status);
+  }
+
+  // The folder's reports (see VdaCatalogScript.h); the tree and the
+  // location only on the first.
+  void PlayFolder(bool first) {
+    Report([this, first](ICatalogSink* sink, ICatalogEventSink*) {
+      ReportStatus(sink, 1);
+      sink->ClearItems(0);
+      if (first) {
+        if (script_.viewMode) sink->SetViewMode(0, script_.viewMode);
+        if (!script_.columns.empty()) {
+          const uint32_t count = static_cast<uint32_t>(script_.columns.size());
+          VdaObject set = VdaNewObjectWith(
+              1, kVdaTagBinary,
+              std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&count),
+                                   reinterpret_cast<const uint8_t*>(&count) + sizeof count));
+          VdaObject columns = NewList(script_.columns);
+          if (columns) sink->SetColumns(0, set, columns, nullptr);
+          VdaFreeObject(columns);
+          VdaFreeObject(set);
+        }
+        for (const BwCatalogScriptNode& node : script_.nodes) {
+          sink->TreeNode(0, node.parent, kInsertLast, node.node);
+        }
+        if (script_.selectedNode != -1) sink->SelectNode(0, script_.selectedNode);
+        const LONG current = script_.currentLocation;
+        if (current >= 0 && static_cast<size_t>(current) < script_.locations.size()) {
+          sink->SetLocation(0, script_.locations[current]);
+        }
+      }
+      if (!script_.items.empty()) {
+        VdaObject items = NewList(script_.items);
+        if (items) sink->SetItems(1, 0, items, nullptr);
+        VdaFreeObject(items);
+      }
+      ReportStatus(sink, 0);
+    });
+  }
+
+  HRESULT Keep(BwCatalogCall call) {
+    Stage& stage = TheStage();
+    std::lock_guard lock(stage.mutex);
+    const bool fails =
+        std::find(stage.failing.begin(), stage.failing.end(), call.slot) != stage.failing.end();
+    stage.calls.push_back(std::move(call));
+    return fails ? E_FAIL : S_OK;
+  }
+  HRESULT Record(int slot, std::vector<int64_t> args, VdaObject object = nullptr) {
+    BwCatalogCall call{slot, std::move(args), TextOf(object), {}, {}, {}};
+    call.objects = ListEntries(object);
+    if (call.objects.empty() && object) call.objects.push_back(object);
+    return Keep(std::move(call));
+  }
+
+  std::atomic<ULONG> references_{1};
+  BwCatalogScript script_;
+  std::mutex sinkMutex_;
+  ICatalogSink* sink_ = nullptr;
+  ICatalogEventSink* events_ = nullptr;
+  std::mutex queueMutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+ScriptSource* OwnSource(ICatalogSource* source) {
+  // Every source the stand-in hands out is a ScriptSource; no other kind
+  // of source exists in this library.
+  return static_cast<ScriptSource*>(source);
+}
+
+}  // namespace
+
+VdaResult VdaCreateCatalog(uint32_t flags, LONG reserved, const char16_t* folder,
+                           ICatalogSource** source) {
+  BwVdaProbe().Record("VdaCreateCatalog", {flags, reserved, folder != nullptr});
+  if (auto failed = BwVdaProbe().TakeFailure("VdaCreateCatalog")) return *failed;
+  if (!source) return kVdaErrBadObject;
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  *source = new ScriptSource(stage.script);
+  return 0;
+}
+
+void BwVdaCatalogLoad(BwCatalogScript script) {
+  Stage& stage = TheStage();
+  HoldAll(script, true);
+  std::lock_guard lock(stage.mutex);
+  HoldAll(stage.script, false);
+  stage.script = std::move(script);
+}
+
+void BwVdaCatalogFail(int slot) {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  stage.failing.push_back(slot);
+}
+
+std::vector<BwCatalogCall> BwVdaCatalogCalls() {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  return stage.calls;
+}
+
+void BwVdaCatalogReset() {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  HoldAll(stage.script, false);
+  stage.script = BwCatalogScript{};
+  stage.failing.clear();
+  stage.calls.clear();
+}
+
+bool BwVdaCatalogReport(ICatalogSource* source,
+                        const std::function<void(ICatalogSink*, ICatalogEventSink*)>& report) {
+  return source && OwnSource(source)->RunReport(report);
+}
+
+void BwVdaCatalogWait(ICatalogSource* source) {
+  if (source) OwnSource(source)->Wait();
+}
+
+int BwVdaCatalogLiveCount() { return liveSources; }

@@ -1,0 +1,257 @@
+// The catalog source's stand-in: the script played to an advised sink from
+// the source's own thread, the end of reports, the record of calls and the
+// calls made to fail.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bwvda/VdaCatalog.h"
+#include "bwvda/VdaCatalogScript.h"
+#include "bwvda/VdaData.h"
+#include "bwvda/VdaLibrary.h"
+#include "com/HResult.h"
+
+namespace {
+
+// A sink that writes down each notification and the thread it came on.
+class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_ICatalogSink || iid == IID_IUnknown) {
+      *object = static_cast<ICatalogSink*>(this);
+    } else if (iid == IID_ICatalogEventSink) {
+      *object = static_cast<ICatalogEventSink*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references; }
+  ULONG Release() override { return --references; }
+
+  HRESULT QueryWindowObject(LONG, LONG, LONG, LONG, LONG, LONG, LONG_PTR*) override {
+    return Note("QueryWindowObject");
+  }
+  HRESULT ClearItems(WPARAM) override { return Note("ClearItems"); }
+  HRESULT SetColumns(WPARAM, VdaObject, VdaObject list, const int32_t*) override {
+    columns = *static_cast<const uint32_t*>(list);
+    return Note("SetColumns");
+  }
+  HRESULT SetViewMode(WPARAM, LPARAM mode) override {
+    return Note("SetViewMode " + std::to_string(mode));
+  }
+  HRESULT SetImageList(WPARAM, HANDLE, LPARAM) override { return Note("SetImageList"); }
+  HRESULT SetExpectedCount(WPARAM, LONG) override { return Note("SetExpectedCount"); }
+  HRESULT UpdateItem(WPARAM, LONG, VdaObject) override { return Note("UpdateItem"); }
+  HRESULT SelectItem(WPARAM, LONG) override { return Note("SelectItem"); }
+  HRESULT SetItems(WPARAM mode, LONG start, VdaObject items, VdaObject) override {
+    return Note("SetItems " + std::to_string(mode) + " " + std::to_string(start) + " " +
+                std::to_string(*static_cast<const uint32_t*>(items)));
+  }
+  HRESULT SetLocation(WPARAM, VdaObject entry) override {
+    const auto* location = static_cast<const VdaCatalogLocation*>(entry);
+    return Note("SetLocation " + std::to_string(location->level));
+  }
+  HRESULT TreeNode(WPARAM, LONG parent, LONG_PTR after, VdaObject) override {
+    return Note("TreeNode " + std::to_string(parent) + " " + std::to_string(after));
+  }
+  HRESULT InsertNodes(WPARAM, LONG, VdaObject) override { return Note("InsertNodes"); }
+  HRESULT ExpandNode(WPARAM, LONG node) override {
+    return Note("ExpandNode " + std::to_string(node));
+  }
+  HRESULT DeleteNode(WPARAM, LONG) override { return Note("DeleteNode"); }
+  HRESULT SelectNode(WPARAM, LONG node) override {
+    return Note("SelectNode " + std::to_string(node));
+  }
+  HRESULT OnStatus(WPARAM, VdaObject status) override {
+    const auto* fields = static_cast<const VdaCatalogStatus*>(status);
+    return Note("OnStatus " + std::to_string(fields->flags) + " " + std::to_string(fields->value1));
+  }
+  HRESULT EndCapture(WPARAM, WPARAM, LPARAM) override { return Note("EndCapture"); }
+  HRESULT ResultHandles(WPARAM, VdaHandle*, LONG) override { return Note("ResultHandles"); }
+  HRESULT DeselectAll(WPARAM) override { return Note("DeselectAll"); }
+  HRESULT EditLabel(WPARAM, LONG) override { return Note("EditLabel"); }
+  HRESULT Navigate(LONG, VdaObject) override { return Note("Navigate"); }
+  HRESULT DeleteItem(WPARAM, LONG) override { return Note("DeleteItem"); }
+  HRESULT Message(WPARAM, VdaObject) override { return Note("Message"); }
+  HRESULT OnEvent(WPARAM, VdaObject, LONG value) override {
+    return Note("OnEvent " + std::to_string(value));
+  }
+
+  std::vector<std::string> Notes() {
+    std::lock_guard lock(mutex);
+    return notes;
+  }
+
+  std::atomic<ULONG> references{0};
+  std::mutex mutex;
+  std::vector<std::string> notes;
+  std::vector<std::thread::id> threads;
+  uint32_t columns = 0;
+
+ private:
+  HRESULT Note(std::string note) {
+    std::lock_guard lock(mutex);
+    notes.push_back(std::move(note));
+    threads.push_back(std::this_thread::get_id());
+    return 0;
+  }
+};
+
+class VdaCatalogSourceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BwVdaCatalogReset();
+    before_ = BwVdaOpenHandleCount();
+  }
+  void TearDown() override {
+    BwVdaCatalogReset();
+    EXPECT_EQ(BwVdaCatalogLiveCount(), 0);
+    EXPECT_EQ(BwVdaOpenHandleCount(), before_);
+  }
+
+  VdaObject Item(const char16_t* name) {
+    VdaCatalogItem fields{};
+    fields.columns[1] = name;
+    VdaObject item = nullptr;
+    EXPECT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+    return item;
+  }
+  VdaObject Node(int index) {
+    VdaCatalogNode fields{nullptr, index, -1, 0, 0, 0, 0, u"node"};
+    VdaObject node = nullptr;
+    EXPECT_EQ(VdaCreateCatalogNode(&fields, &node), 0);
+    return node;
+  }
+  // Loads a script of three items, two nodes, a column and two locations;
+  // the script keeps its own references.
+  void LoadFolder() {
+    BwCatalogScript script;
+    script.items = {Item(u"a"), Item(u"b"), Item(u"c")};
+    script.nodes = {{-1, Node(0)}, {0, Node(1)}};
+    VdaCatalogColumn column{50, 0, u"名前", 1, 0};
+    VdaObject columnObject = nullptr;
+    VdaCreateCatalogColumn(&column, &columnObject);
+    script.columns = {columnObject};
+    for (int level : {0, 1}) {
+      VdaCatalogLocation location{level, 0, 0, 0, u"place"};
+      VdaObject entry = nullptr;
+      VdaCreateCatalogLocation(&location, &entry);
+      script.locations.push_back(entry);
+    }
+    script.currentLocation = 1;
+    script.selectedNode = 1;
+    script.viewMode = 2;
+    const BwCatalogScript loaded = script;
+    BwVdaCatalogLoad(script);
+    for (VdaObject item : loaded.items) VdaFreeObject(item);
+    for (const auto& node : loaded.nodes) VdaFreeObject(node.node);
+    for (VdaObject object : loaded.columns) VdaFreeObject(object);
+    for (VdaObject object : loaded.locations) VdaFreeObject(object);
+  }
+  std::vector<BwCatalogCall> CallsOf(int slot) {
+    std::vector<BwCatalogCall> found;
+    for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+      if (call.slot == slot) found.push_back(call);
+    }
+    return found;
+  }
+
+  int before_ = 0;
+};
+
+TEST_F(VdaCatalogSourceTest, AnAdvisedSinkHearsTheFolderInOrderFromTheSourcesThread) {
+  LoadFolder();
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0x1100, 0, u"C:\\data", &source), 0);
+  RecordingSink sink;
+  ASSERT_EQ(source->Advise(0, static_cast<ICatalogSink*>(&sink)), S_OK);
+  BwVdaCatalogWait(source);
+  const std::vector<std::string> expected = {
+      "OnStatus 1 1",   "ClearItems",    "SetViewMode 2", "SetColumns",
+      "TreeNode -1 " + std::to_string(-0x0FFFE),
+      "TreeNode 0 " + std::to_string(-0x0FFFE),
+      "SelectNode 1",   "SetLocation 1", "SetItems 1 0 3", "OnStatus 1 0",
+  };
+  EXPECT_EQ(sink.Notes(), expected);
+  EXPECT_EQ(sink.columns, 1u);
+  for (std::thread::id thread : sink.threads) EXPECT_NE(thread, std::this_thread::get_id());
+  // The source holds both interfaces of the sink while it is advised.
+  EXPECT_EQ(sink.references, 2u);
+  source->Release();
+  EXPECT_EQ(sink.references, 0u);
+}
+
+TEST_F(VdaCatalogSourceTest, NoReportReachesASinkAfterTheAdviseOfNull) {
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);
+  RecordingSink sink;
+  source->Advise(0, static_cast<ICatalogSink*>(&sink));
+  ASSERT_TRUE(BwVdaCatalogReport(source, [](ICatalogSink* primary, ICatalogEventSink* events) {
+    primary->ExpandNode(0, 7);
+    events->OnEvent(14, nullptr, 3);
+  }));
+  source->Advise(0, nullptr);
+  EXPECT_EQ(sink.references, 0u);
+  bool sawSink = true;
+  ASSERT_TRUE(BwVdaCatalogReport(source, [&sawSink](ICatalogSink* primary, ICatalogEventSink*) {
+    sawSink = primary != nullptr;
+  }));
+  EXPECT_FALSE(sawSink);
+  // An empty script reports the busy and idle status around the clearing.
+  const std::vector<std::string> expected = {"OnStatus 1 1", "ClearItems", "OnStatus 1 0",
+                                             "ExpandNode 7", "OnEvent 3"};
+  EXPECT_EQ(sink.Notes(), expected);
+  EXPECT_EQ(source->CloseSource(0), S_OK);
+  EXPECT_FALSE(BwVdaCatalogReport(source, [](ICatalogSink*, ICatalogEventSink*) {}));
+  source->Release();
+}
+
+TEST_F(VdaCatalogSourceTest, CallsAreRecordedWithTheirArgumentsAndFailWhenTold) {
+  LoadFolder();
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);
+  VdaObject item = Item(u"x");
+  VdaObject items = nullptr;
+  ASSERT_EQ(VdaCreateList(&item, 1, &items), 0);
+  EXPECT_EQ(source->Command(8, items), S_OK);
+  BwVdaCatalogFail(19);
+  EXPECT_EQ(source->Command(11, nullptr), E_FAIL);
+  EXPECT_EQ(source->Navigate(kCatalogGoToPath, const_cast<char16_t*>(u"C:\\work")), S_OK);
+  EXPECT_EQ(source->Rename(1, item, u"新しい名前"), S_OK);
+  const auto commands = CallsOf(19);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].args, (std::vector<int64_t>{8, 1}));
+  EXPECT_EQ(commands[0].objects, std::vector<VdaObject>{item});
+  EXPECT_EQ(commands[1].args, (std::vector<int64_t>{11, 0}));
+  EXPECT_EQ(CallsOf(6).at(0).text, u"C:\\work");
+  EXPECT_EQ(CallsOf(20).at(0).text, u"新しい名前");
+  EXPECT_EQ(CallsOf(20).at(0).args, std::vector<int64_t>{1});
+
+  VdaObject locations = nullptr;
+  LONG current = -1;
+  ASSERT_EQ(source->GetLocations(0, &locations, &current), S_OK);
+  EXPECT_EQ(*static_cast<const uint32_t*>(locations), 2u);
+  EXPECT_EQ(current, 1);
+  VdaFreeObject(locations);
+  EXPECT_EQ(source->Reserved4(), E_NOTIMPL);
+  VdaFreeObject(items);
+  VdaFreeObject(item);
+  source->Release();
+}
+
+TEST_F(VdaCatalogSourceTest, AFailureOfTheMakerMakesNoSource) {
+  BwVdaProbe().PlanFailure("VdaCreateCatalog", kVdaErrNotFound);
+  ICatalogSource* source = reinterpret_cast<ICatalogSource*>(1);
+  EXPECT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), kVdaErrNotFound);
+  EXPECT_EQ(BwVdaCatalogLiveCount(), 0);
+  BwVdaProbe().Reset();
+}
+
+}  // namespace
