@@ -19,7 +19,6 @@ namespace cataloglistview_test {
 namespace {
 
 using catalogtest::CatalogListFixture;
-using catalogtest::PreviewCount;
 using catalogtest::ReportScript;
 
 class CatalogListViewTest : public CatalogListFixture {
@@ -74,7 +73,7 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
   BwAdvanceClock(1);
   Settle();
   EXPECT_EQ(PreviewCount(), 1u);
-  const std::vector<BwCatalogCall> commands = catalogtest::CallsOf(19);
+  const std::vector<BwCatalogCall> commands = CallsOf(19);
   ASSERT_FALSE(commands.empty());
   // The timer stopped: no second preview.
   BwAdvanceClock(2000);
@@ -82,7 +81,7 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
   EXPECT_EQ(PreviewCount(), 1u);
   // Losing the focus stops a running timer.
   SendMessageW(List(), WM_KEYDOWN, VK_UP, 0);
-  SetFocus(parent_.GetSafeHwnd());
+  SetFocus(owner_.m_hWnd);
   BwAdvanceClock(1000);
   Settle();
   EXPECT_EQ(PreviewCount(), 1u);
@@ -104,10 +103,10 @@ TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   Press(WM_RBUTTONDOWN, 1, MK_RBUTTON);
   EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
   EXPECT_EQ(Focused(), 1);
-  parent_.heard.clear();
+  owner_.seen.clear();
   const LPARAM at = RowPoint(1);
   SendMessageW(List(), WM_RBUTTONUP, 0, at);
-  std::vector<catalogtest::Heard> menus = parent_.Of(CATN_LISTMENU);
+  std::vector<catalogtest::Seen> menus = owner_.Of(CATN_LISTMENU);
   ASSERT_EQ(menus.size(), 1u);
   POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
   ClientToScreen(List(), &screen);
@@ -117,11 +116,11 @@ TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   // Off the rows: the selection goes, the menu is still asked for.
   SendMessageW(List(), WM_RBUTTONUP, 0, MAKELPARAM(200, 170));
   EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
-  EXPECT_EQ(parent_.Of(CATN_LISTMENU).size(), 2u);
+  EXPECT_EQ(owner_.Of(CATN_LISTMENU).size(), 2u);
   // From the keyboard: the centre of the focused row's icon.
-  parent_.heard.clear();
+  owner_.seen.clear();
   SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(-1, -1));
-  menus = parent_.Of(CATN_LISTMENU);
+  menus = owner_.Of(CATN_LISTMENU);
   ASSERT_EQ(menus.size(), 1u);
   const RECT icon = Row(1, LVIR_ICON);
   POINT centre{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
@@ -130,16 +129,15 @@ TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   EXPECT_EQ(menus[0].values[1], centre.y);
   // The mouse's own request sends nothing more.
   SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(50, 50));
-  EXPECT_EQ(parent_.Of(CATN_LISTMENU).size(), 1u);
+  EXPECT_EQ(owner_.Of(CATN_LISTMENU).size(), 1u);
 }
 
 // Characters go to the parent first; a non-zero answer keeps them from
 // the list. Enter and Escape are the list's keys in a dialog.
 TEST_F(CatalogListViewTest, CharactersAskTheParentAndEnterIsWanted) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt"}));
-  parent_.charAnswer = 1;
   SendMessageW(List(), WM_CHAR, u'x', MAKELPARAM(3, 0x2D));
-  const std::vector<catalogtest::Heard> chars = parent_.Of(CATN_CHAR);
+  const std::vector<catalogtest::Seen> chars = owner_.Of(CATN_CHAR);
   ASSERT_EQ(chars.size(), 1u);
   EXPECT_EQ(chars[0].values[0], u'x');
   EXPECT_EQ(chars[0].values[1], 3);
@@ -180,7 +178,7 @@ TEST_F(CatalogListViewTest, DisplayInformationIsCutToTheCallersBuffer) {
     static LVITEMW beyond{LVIF_TEXT, 9, 0, 0, 0, buffer, 8, 0, 0};
     return reinterpret_cast<LPARAM>(&beyond);
   }()));
-  EXPECT_TRUE(catalogtest::CallsOf(11).empty());
+  EXPECT_TRUE(CallsOf(11).empty());
 }
 
 // A row whose parts the source has not delivered asks for them: the
@@ -208,7 +206,7 @@ TEST_F(CatalogListViewTest, MissingPartsAreAskedOfTheSource) {
   }
   Settle();
   std::vector<std::pair<int64_t, int64_t>> asked;
-  for (const BwCatalogCall& call : catalogtest::CallsOf(11))
+  for (const BwCatalogCall& call : CallsOf(11))
     if (call.args.size() >= 2) asked.emplace_back(call.args[0], call.args[1]);
   std::sort(asked.begin(), asked.end());
   asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
@@ -224,14 +222,14 @@ TEST_F(CatalogListViewTest, HeadingsSortAndEnterOpens) {
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Row(0).left + 2, 2));
   SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(Row(0).left + 2, 2));
   Settle();
-  EXPECT_FALSE(catalogtest::CallsOf(9).empty());
+  EXPECT_FALSE(CallsOf(9).empty());
   list_->SetFocus();
   Press(WM_LBUTTONDOWN, 0, MK_LBUTTON);
   Press(WM_LBUTTONUP, 0);
   SendMessageW(List(), WM_KEYDOWN, VK_RETURN, 0);
   Settle();
-  EXPECT_EQ(parent_.Of(CATN_BEFOREOPEN).size(), 1u);
-  EXPECT_EQ(catalogtest::CallsOf(18).size(), 1u);
+  EXPECT_EQ(owner_.Of(CATN_BEFOREOPEN).size(), 1u);
+  EXPECT_EQ(CallsOf(18).size(), 1u);
 }
 
 // Cut marks: the selected rows get LVIS_CUT, the others lose it.
@@ -276,13 +274,13 @@ TEST_F(CatalogListViewTest, LabelEditingFollowsTheRenameCapability) {
   ASSERT_NE(edit, nullptr);
   SendMessageW(edit->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   Settle();
-  EXPECT_TRUE(catalogtest::CallsOf(20).empty());
+  EXPECT_TRUE(CallsOf(20).empty());
   ASSERT_TRUE(list_->BeginEditFocused());
   HWND editor = list_->EditControl()->GetSafeHwnd();
   SetWindowTextW(editor, u"renamed.txt");
   SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
   Settle();
-  const std::vector<BwCatalogCall> renames = catalogtest::CallsOf(20);
+  const std::vector<BwCatalogCall> renames = CallsOf(20);
   ASSERT_EQ(renames.size(), 1u);
   EXPECT_EQ(renames[0].text, u"renamed.txt");
 }
@@ -452,7 +450,7 @@ HIMAGELIST TwoIcons() {
 }
 
 BwCatalogScript PictureScript() {
-  BwCatalogScript script = ReportScript({}, 90);
+  BwCatalogScript script = ReportScript({}, 66);
   const struct {
     const char16_t* name;
     const char16_t* size;
