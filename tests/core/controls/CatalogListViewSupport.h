@@ -11,6 +11,8 @@
 
 #include "CatalogBrowserFixture.h"
 #include "ControlTestSupport.h"
+#include "FilledImageList.h"
+#include "win/ImageList.h"
 #include "win/Timer.h"
 
 namespace catalogtest {
@@ -129,6 +131,31 @@ class CatalogListFixture : public BrowserFixture {
   }
   UINT State(int row, UINT mask) const {
     return static_cast<UINT>(SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask));
+  }
+  // Icons of the pictures: a yellow folder (0) and a blue page with a
+  // white line (1); the list lets go of them at the test's end.
+  void ShowIcons() {
+    HIMAGELIST icons = testsupport::FilledImageList(16, 2, RGB(0, 255, 0),
+                                                    {{{0, 0, 32, 16}, RGB(0, 255, 0)},
+                                                     {{2, 1, 14, 15}, RGB(240, 200, 40)},
+                                                     {{2, 1, 14, 4}, RGB(200, 120, 20)},
+                                                     {{19, 1, 29, 15}, RGB(60, 110, 220)},
+                                                     {{21, 4, 27, 5}, RGB(255, 255, 255)}});
+    SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
+    guard_.AtEnd([icons] { ImageList_Destroy(icons); });
+  }
+  // A left click on a row of the focused list.
+  void ClickRow(int row) {
+    list_->SetFocus();
+    SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(row));
+    SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(row));
+  }
+  // The row alone gets the cut mark, as cutting it selected does; its
+  // selection is then taken back.
+  void CutRow(int row) {
+    SetState(row, LVIS_SELECTED, LVIS_SELECTED);
+    list_->MarkSelectionCut();
+    SetState(row, 0, LVIS_SELECTED);
   }
   // Preview commands (slot 19, code 5) the source took.
   size_t PreviewCount() const {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CatalogListViewSupport.h"
-#include "FilledImageList.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
 #include "win/ImageList.h"
@@ -94,10 +93,7 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
 TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
   list_->SetFocus();
-  SendMessageW(List(), LVM_SETITEMSTATE, 0, [] {
-    static LVITEMW all{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-    return reinterpret_cast<LPARAM>(&all);
-  }());
+  Select({0});
   Press(WM_RBUTTONDOWN, 2, MK_RBUTTON | MK_SHIFT);
   EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 2);
   Press(WM_RBUTTONDOWN, 1, MK_RBUTTON);
@@ -235,17 +231,13 @@ TEST_F(CatalogListViewTest, HeadingsSortAndEnterOpens) {
 // Cut marks: the selected rows get LVIS_CUT, the others lose it.
 TEST_F(CatalogListViewTest, CutMarksFollowTheSelection) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
-  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-  SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  Select({0, 2});
   list_->MarkSelectionCut();
   EXPECT_EQ(State(0, LVIS_CUT), LVIS_CUT);
   EXPECT_EQ(State(1, LVIS_CUT), 0u);
   EXPECT_EQ(State(2, LVIS_CUT), LVIS_CUT);
-  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&unselect));
-  LVITEMW selectOne{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selectOne));
+  SetState(0, 0, LVIS_SELECTED);
+  SetState(1, LVIS_SELECTED, LVIS_SELECTED);
   list_->MarkSelectionCut();
   EXPECT_EQ(State(0, LVIS_CUT), 0u);
   EXPECT_EQ(State(1, LVIS_CUT), LVIS_CUT);
@@ -439,16 +431,6 @@ TEST_F(CatalogListViewDrawnTest, CellsFollowTheColumnsInDisplayOrder) {
 
 // Pictures: the report view with a selection, the focus and cut marks, and
 // the list view, each against its reference.
-// A yellow folder and a blue page with a white line, on a clear key.
-HIMAGELIST TwoIcons() {
-  return testsupport::FilledImageList(16, 2, RGB(0, 255, 0),
-                                      {{{0, 0, 32, 16}, RGB(0, 255, 0)},
-                                       {{2, 1, 14, 15}, RGB(240, 200, 40)},
-                                       {{2, 1, 14, 4}, RGB(200, 120, 20)},
-                                       {{19, 1, 29, 15}, RGB(60, 110, 220)},
-                                       {{21, 4, 27, 5}, RGB(255, 255, 255)}});
-}
-
 BwCatalogScript PictureScript() {
   BwCatalogScript script = ReportScript({}, 66);
   const struct {
@@ -488,37 +470,19 @@ TEST_F(CatalogListViewTest, TheReportViewMatchesItsPicture) {
     LVITEMW size{0, 0, 1, 0, 0, text.data(), 0, 0, 0};
     SendMessageW(List(), LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&size));
   }
-  HIMAGELIST icons = TwoIcons();
-  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
-  list_->SetFocus();
-  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(3));
-  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(3));
-  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
-  list_->MarkSelectionCut();
-  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&unselect));
-  SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  ShowIcons();
+  ClickRow(3);
+  CutRow(1);
+  SetState(2, LVIS_SELECTED, LVIS_SELECTED);
   CheckPicture(List(), "catalog_report");
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TEST_F(CatalogListViewDrawnTest, TheReportViewMatchesItsPicture) {
   ASSERT_NO_FATAL_FAILURE(Start(PictureScript()));
-  HIMAGELIST icons = TwoIcons();
-  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
-  list_->SetFocus();
-  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(2));
-  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(2));
-  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&select));
-  list_->MarkSelectionCut();
-  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&unselect));
+  ShowIcons();
+  ClickRow(2);
+  CutRow(3);
   CheckPicture(List(), "catalog_report_drawn");
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TEST_F(CatalogListViewTest, TheListViewMatchesItsPicture) {
@@ -526,16 +490,10 @@ TEST_F(CatalogListViewTest, TheListViewMatchesItsPicture) {
       StartAlone({u"フォルダ", u"報告書.doc", u"図面_最終版_改訂.dwg", u"memo.txt", u"写真"},
                  LVS_LIST | LVS_SHOWSELALWAYS, 0, {0, 1, 1, 1, 0}));
   SendMessageW(List(), LVM_SETCOLUMNWIDTH, 0, 130);
-  HIMAGELIST icons = TwoIcons();
-  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
-  list_->SetFocus();
-  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(1));
-  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(1));
-  LVITEMW cut{0, 0, 0, LVIS_CUT, LVIS_CUT, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&cut));
+  ShowIcons();
+  ClickRow(1);
+  SetState(4, LVIS_CUT, LVIS_CUT);
   CheckPicture(List(), "catalog_list");
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 }  // namespace
