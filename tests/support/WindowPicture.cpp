@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "win/Paint.h"
 
@@ -35,6 +37,23 @@ bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x
     }
   }
   return false;
+}
+
+Picture PictureOfArea(HWND window, const Picture& picture, const RECT& area) {
+  RECT frame{};
+  GetWindowRect(GetAncestor(window, GA_ROOT), &frame);
+  const int left = std::max(0, static_cast<int>(area.left - frame.left));
+  const int top = std::max(0, static_cast<int>(area.top - frame.top));
+  const int right = std::min(picture.width, static_cast<int>(area.right - frame.left));
+  const int bottom = std::min(picture.height, static_cast<int>(area.bottom - frame.top));
+  Picture part;
+  part.width = std::max(0, right - left);
+  part.height = std::max(0, bottom - top);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x)
+      part.pixels.push_back(picture.pixels[static_cast<size_t>(y) * picture.width + x]);
+  }
+  return part;
 }
 
 size_t DifferentPixels(const Picture& a, const Picture& b) {

@@ -25,6 +25,10 @@ uint32_t WindowPicturePixel(HWND window, const Picture& picture, int x, int y);
 bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,
                           int reach = 1);
 
+// The part of a picture written through `window` that lies in `area`
+// (screen coordinates; clipped to the picture).
+Picture PictureOfArea(HWND window, const Picture& picture, const RECT& area);
+
 // The number of pixels two pictures of one size differ in.
 size_t DifferentPixels(const Picture& a, const Picture& b);
 

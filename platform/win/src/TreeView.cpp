@@ -57,6 +57,7 @@ struct TreeState {
   HFONT font = nullptr;
   HWND edit = nullptr;
   uintptr_t editItem = 0;
+  bool ending = false;  // TVN_ENDLABELEDITW is being told
   // A press on a row that may become a drag.
   uintptr_t pressed = 0;
   POINT pressPoint{};
@@ -552,11 +553,12 @@ constexpr char16_t kEditProcProperty[] = u"BwTreeViewEditProc";
 
 bool EndEdit(HWND hwnd, bool cancel) {
   TreeState* s = StateOf(hwnd);
-  if (!s || !s->edit) return false;
+  if (!s || !s->edit || s->ending) return false;
   HWND edit = s->edit;
   const uintptr_t key = s->editItem;
-  s->edit = nullptr;
-  s->editItem = 0;
+  // The parent may still read the edit (TVM_GETEDITCONTROL) while it hears
+  // of the end; the edit's loss of the focus meanwhile ends nothing more.
+  s->ending = true;
   const int length = GetWindowTextLengthW(edit);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
   GetWindowTextW(edit, text.data(), length + 1);
@@ -568,6 +570,12 @@ bool EndEdit(HWND hwnd, bool cancel) {
   info.item.pszText = cancel ? nullptr : text.data();
   info.item.cchTextMax = static_cast<int>(text.size()) + 1;
   const LRESULT answer = Notify(hwnd, &info.hdr, TVN_ENDLABELEDITW);
+  s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
+  if (s) {
+    s->edit = nullptr;
+    s->editItem = 0;
+    s->ending = false;
+  }
   if (IsWindow(edit)) DestroyWindow(edit);
   s = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
   if (!s) return true;
@@ -708,12 +716,14 @@ void PaintRow(HWND hwnd, TreeState& s, HDC dc, uintptr_t key, int row, bool focu
   if ((style & TVS_HASBUTTONS) && HasButton(item) && layout.button.left >= 0)
     PaintButton(dc, item, layout);
   if (s.images) {
+    // A cut item's image shows faded: blended half with the background.
     const SIZE size = ImageSize(s);
-    UINT drawStyle = ILD_TRANSPARENT | (item.state & TVIS_OVERLAYMASK);
-    if (item.state & TVIS_CUT) drawStyle |= ILD_BLEND50;
-    ImageList_Draw(s.images, s.caret == key ? item.selectedImage : item.image, dc,
-                   layout.image.left,
-                   layout.row.top + (layout.row.bottom - layout.row.top - size.cy) / 2, drawStyle);
+    const bool cut = (item.state & TVIS_CUT) != 0;
+    ImageList_DrawEx(s.images, s.caret == key ? item.selectedImage : item.image, dc,
+                     layout.image.left,
+                     layout.row.top + (layout.row.bottom - layout.row.top - size.cy) / 2, 0, 0,
+                     CLR_NONE, cut ? GetSysColor(COLOR_WINDOW) : CLR_NONE,
+                     ILD_TRANSPARENT | (item.state & TVIS_OVERLAYMASK) | (cut ? ILD_BLEND50 : 0));
   }
   const bool dropLit = s.dropHighlight == key;
   const bool caretLit =

@@ -21,7 +21,6 @@ namespace cataloglistviewdrop_test {
 namespace {
 
 using catalogtest::CatalogListFixture;
-using catalogtest::ReportScript;
 
 // A drop source that writes down every effect it was asked to show.
 class RecordingDropSource : public COleDropSource {
@@ -103,7 +102,7 @@ class CatalogListViewDropTest : public CatalogListFixture {
 // time. A text drop does nothing yet: it answers no effect, so that a
 // moving source keeps its data, and the highlight goes.
 TEST_F(CatalogListViewDropTest, CtrlChoosesCopyAndATextDropIsRefused) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"}), LVS_REPORT, 1);
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}, LVS_REPORT, 1));
   ASSERT_NE(list_->DropTarget(), nullptr);
   for (bool control : {true, false}) {
     SCOPED_TRACE(control);
@@ -123,7 +122,7 @@ TEST_F(CatalogListViewDropTest, CtrlChoosesCopyAndATextDropIsRefused) {
 // The drop highlight follows the pointer; a drop without text answers
 // nothing and leaves the highlight; leaving the list removes it.
 TEST_F(CatalogListViewDropTest, TheHighlightFollowsThePointerAndDropsWithoutTextAreIgnored) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"}), LVS_REPORT, 1);
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}, LVS_REPORT, 1));
   COleDataObject empty;
   CatalogDropRecord record{&empty, 0, 0};
   const auto at = [&](int row) {
@@ -150,7 +149,7 @@ TEST_F(CatalogListViewDropTest, TheHighlightFollowsThePointerAndDropsWithoutText
 
 // A drag out of a row offers "DragDrop Test!" as text for copy or move.
 TEST_F(CatalogListViewDropTest, ARowDraggedOutOffersTheTestText) {
-  Start(ReportScript({u"a.txt", u"b.txt"}), LVS_REPORT, 1);
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt"}, LVS_REPORT, 1));
   HWND other = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 500, 300, 60, 60, nullptr,
                                nullptr, nullptr, nullptr);
   TextTarget target;
@@ -173,7 +172,7 @@ TEST_F(CatalogListViewDropTest, ARowDraggedOutOffersTheTestText) {
 // The drag option makes and drops the target; a window that has a target
 // already refuses the registration and the option goes off.
 TEST_F(CatalogListViewDropTest, TheDragOptionRegistersTheTarget) {
-  Start(ReportScript({u"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt"}));
   EXPECT_EQ(list_->DropTarget(), nullptr);
   list_->SetDragOption(1);
   ASSERT_NE(list_->DropTarget(), nullptr);

@@ -136,7 +136,7 @@ class CatalogListFixture : public testing::Test {
     ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"files", WS_POPUP | WS_VISIBLE, 20, 20, 300, 200,
                                  nullptr, 0));
     HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0,
-                                0, 280, 180, parent_.GetSafeHwnd(),
+                                0, 300, 200, parent_.GetSafeHwnd(),
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr,
                                 nullptr);
     ASSERT_NE(hwnd, nullptr);
@@ -149,6 +149,32 @@ class CatalogListFixture : public testing::Test {
     browser_->SetPreviewSwitch(1);
     browser_->Start();
     Settle();
+  }
+  // The list alone, without a controller: rows of the names given (a
+  // name and a size column in report view), attached in a parent 300 x 200.
+  void StartAlone(const std::vector<std::u16string>& names,
+                  DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, uint32_t dragOption = 0,
+                  const std::vector<int>& images = {}) {
+    ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"files", WS_POPUP | WS_VISIBLE, 20, 20, 300, 200,
+                                 nullptr, 0));
+    HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0,
+                                0, 300, 200, parent_.GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr,
+                                nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    char16_t heading[] = u"名前";
+    LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 120, heading, 0, 0};
+    SendMessageW(hwnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    SendMessageW(hwnd, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::u16string text = names[i];
+      const int image = i < images.size() ? images[i] : 0;
+      LVITEMW item{LVIF_TEXT | LVIF_IMAGE, static_cast<int>(i), 0, 0, 0, text.data(), 0, image, 0};
+      SendMessageW(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    list_ = new CCatalogListView;
+    ASSERT_TRUE(list_->SubclassWindow(hwnd));
+    list_->SetDragOption(dragOption);
   }
   // Lets the source play what it was asked and handles its reports.
   void Settle() {

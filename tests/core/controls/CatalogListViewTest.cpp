@@ -32,7 +32,7 @@ class CatalogListViewTest : public CatalogListFixture {
 // A left press on the focused row is no pending click; one on another row
 // makes the focus change it causes preview at once, with no timer.
 TEST_F(CatalogListViewTest, APressOnAnotherRowPreviewsAtOnce) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"}));
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"})));
   list_->SetFocus();
   Press(WM_LBUTTONDOWN, 1, MK_LBUTTON);
   Press(WM_LBUTTONUP, 1);
@@ -58,7 +58,7 @@ TEST_F(CatalogListViewTest, APressOnAnotherRowPreviewsAtOnce) {
 // Moving the focus with the keys previews only once 500 ms pass without a
 // further change; the preview is of the row focused last.
 TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt", u"d.txt"}));
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript({u"a.txt", u"b.txt", u"c.txt", u"d.txt"})));
   list_->SetFocus();
   SendMessageW(List(), WM_KEYDOWN, VK_DOWN, 0);
   ASSERT_EQ(Focused(), 0);
@@ -93,7 +93,7 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
 // the screen; a release off the rows clears the selection. The keyboard's
 // menu request points at the focused row's icon.
 TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"}));
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
   list_->SetFocus();
   SendMessageW(List(), LVM_SETITEMSTATE, 0, [] {
     static LVITEMW all{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
@@ -136,7 +136,7 @@ TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
 // Characters go to the parent first; a non-zero answer keeps them from
 // the list. Enter and Escape are the list's keys in a dialog.
 TEST_F(CatalogListViewTest, CharactersAskTheParentAndEnterIsWanted) {
-  Start(ReportScript({u"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt"}));
   parent_.charAnswer = 1;
   SendMessageW(List(), WM_CHAR, u'x', MAKELPARAM(3, 0x2D));
   const std::vector<catalogtest::Heard> chars = parent_.Of(CATN_CHAR);
@@ -157,7 +157,7 @@ TEST_F(CatalogListViewTest, CharactersAskTheParentAndEnterIsWanted) {
 // missing parts are asked of the source.
 TEST_F(CatalogListViewTest, DisplayInformationIsCutToTheCallersBuffer) {
   BwCatalogScript script = ReportScript({u"abcdefghij.txt", u"b.txt"});
-  Start(std::move(script));
+  ASSERT_NO_FATAL_FAILURE(Start(std::move(script)));
   char16_t small[5] = {u'#', u'#', u'#', u'#', u'#'};
   LVITEMW item{LVIF_TEXT, 0, 0, 0, 0, small, 5, 0, 0};
   SendMessageW(List(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
@@ -200,7 +200,7 @@ TEST_F(CatalogListViewTest, MissingPartsAreAskedOfTheSource) {
     ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
     script.items.push_back(item);
   }
-  Start(std::move(script));
+  ASSERT_NO_FATAL_FAILURE(Start(std::move(script)));
   for (int row = 0; row < 4; ++row) {
     char16_t buffer[16];
     LVITEMW item{LVIF_TEXT, row, 0, 0, 0, buffer, 16, 0, 0};
@@ -218,7 +218,7 @@ TEST_F(CatalogListViewTest, MissingPartsAreAskedOfTheSource) {
 
 // Column clicks sort by the column; Enter opens the selection.
 TEST_F(CatalogListViewTest, HeadingsSortAndEnterOpens) {
-  Start(ReportScript({u"a.txt", u"b.txt"}));
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript({u"a.txt", u"b.txt"})));
   HWND header = reinterpret_cast<HWND>(SendMessageW(List(), LVM_GETHEADER, 0, 0));
   ASSERT_NE(header, nullptr);
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Row(0).left + 2, 2));
@@ -236,7 +236,7 @@ TEST_F(CatalogListViewTest, HeadingsSortAndEnterOpens) {
 
 // Cut marks: the selected rows get LVIS_CUT, the others lose it.
 TEST_F(CatalogListViewTest, CutMarksFollowTheSelection) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"}));
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
   LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
   SendMessageW(List(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
   SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
@@ -261,7 +261,7 @@ TEST_F(CatalogListViewTest, LabelEditingFollowsTheRenameCapability) {
   BwCatalogScript script = ReportScript({});
   script.items.push_back(catalogtest::MakeItem(u"fixed.txt", u"1 KB", 0));
   script.items.push_back(catalogtest::MakeItem(u"free.txt", u"1 KB", 0x10));
-  Start(std::move(script));
+  ASSERT_NO_FATAL_FAILURE(Start(std::move(script)));
   EXPECT_FALSE(list_->RenameAllowed(0));
   EXPECT_TRUE(list_->RenameAllowed(1));
   EXPECT_FALSE(list_->RenameAllowed(7));
@@ -298,7 +298,7 @@ std::vector<std::u16string> ManyNames(int count) {
 // The wheel scrolls a report view by the system's lines a notch, or a page
 // for the page setting.
 TEST_F(CatalogListViewTest, TheWheelScrollsByTheSystemsLines) {
-  Start(ReportScript(ManyNames(60)));
+  ASSERT_NO_FATAL_FAILURE(StartAlone(ManyNames(60)));
   UINT kept = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &kept, 0);
   guard_.AtEnd([kept] { SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, kept, nullptr, 0); });
@@ -317,7 +317,7 @@ TEST_F(CatalogListViewTest, TheWheelScrollsByTheSystemsLines) {
 // Held near the bottom edge the left button scrolls a row at once and a
 // row every 80 ms after; leaving the edge zone or the button stops it.
 TEST_F(CatalogListViewTest, TheMouseHeldNearAnEdgeScrolls) {
-  Start(ReportScript(ManyNames(60)));
+  ASSERT_NO_FATAL_FAILURE(StartAlone(ManyNames(60)));
   const auto top = [&] { return static_cast<int>(SendMessageW(List(), LVM_GETTOPINDEX, 0, 0)); };
   RECT client{};
   GetClientRect(List(), &client);
@@ -347,7 +347,7 @@ TEST_F(CatalogListViewTest, TheMouseHeldNearAnEdgeScrolls) {
 // View types: the list style follows, the small-icon column places each
 // row under the one before.
 TEST_F(CatalogListViewTest, ViewTypesSetTheStyles) {
-  Start(ReportScript({u"a.txt", u"b.txt", u"c.txt"}));
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
   EXPECT_EQ(list_->ViewType(), CCatalogListView::kReportType);
   const DWORD extended = static_cast<DWORD>(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
   EXPECT_EQ(extended & (LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP),
@@ -355,7 +355,8 @@ TEST_F(CatalogListViewTest, ViewTypesSetTheStyles) {
   list_->SetViewType(CCatalogListView::kSmallIconType);
   EXPECT_EQ(list_->ViewType(), CCatalogListView::kSmallIconType);
   EXPECT_EQ(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);
-  const int height = browser_->RowHeight();
+  // Without a controller rows are 17 pixels apart.
+  const int height = 17;
   for (int row = 0; row < 3; ++row) {
     POINT at{};
     ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
@@ -384,7 +385,7 @@ TEST_F(CatalogListViewDrawnTest, OwnerDrawnRowsEndLabelsThatDoNotFitWithDots) {
   const std::u16string name = u"長いファイル名のドキュメント.txt";
   std::vector<std::u16string> names{name};
   for (size_t n = 1; n < name.size(); ++n) names.push_back(name.substr(0, n) + u"...");
-  Start(ReportScript(names, 60));
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript(names, 60)));
   ASSERT_TRUE(GetWindowLongW(List(), GWL_STYLE) & LVS_OWNERDRAWFIXED);
   EXPECT_FALSE(list_->ExtendedStyles());
   RECT cell{}, text{};
@@ -414,7 +415,7 @@ TEST_F(CatalogListViewDrawnTest, OwnerDrawnRowsEndLabelsThatDoNotFitWithDots) {
 // The rectangles of cells: display order from the row's left, the text
 // inset 2 pixels in column 0 and 6 in others; none outside.
 TEST_F(CatalogListViewDrawnTest, CellsFollowTheColumnsInDisplayOrder) {
-  Start(ReportScript({u"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript({u"a.txt"})));
   RECT cell0{}, text0{}, cell1{}, text1{};
   const RECT bounds = Row(0);
   EXPECT_EQ(list_->CellRect(0, 0, &cell0, &text0), static_cast<int>(DT_LEFT));
@@ -472,8 +473,41 @@ void CheckPicture(HWND list, const char* fixture) {
                                                                 ".png"));
 }
 
+// The report view the list-view control draws (whole-row selection): the
+// selected rows lit, the focused one framed, the cut one faded.
+TEST_F(CatalogListViewTest, TheReportViewMatchesItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartAlone({u"フォルダ", u"報告書.doc", u"図面_最終版_改訂.dwg", u"memo.txt", u"写真"},
+                 LVS_REPORT | LVS_SHOWSELALWAYS, 0, {0, 1, 1, 1, 0}));
+  // The size column, right-aligned.
+  const std::u16string sizes[] = {u"", u"12 KB", u"2.4 MB", u"1 KB", u""};
+  char16_t heading[] = u"サイズ";
+  LVCOLUMNW right{LVCF_FMT | LVCF_WIDTH | LVCF_TEXT, LVCFMT_RIGHT, 60, heading, 0, 0};
+  SendMessageW(List(), LVM_DELETECOLUMN, 1, 0);
+  SendMessageW(List(), LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&right));
+  for (int row = 0; row < 5; ++row) {
+    std::u16string text = sizes[row];
+    LVITEMW size{0, 0, 1, 0, 0, text.data(), 0, 0, 0};
+    SendMessageW(List(), LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&size));
+  }
+  HIMAGELIST icons = TwoIcons();
+  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
+  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
+  list_->SetFocus();
+  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(3));
+  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(3));
+  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
+  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+  list_->MarkSelectionCut();
+  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
+  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&unselect));
+  SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  CheckPicture(List(), "catalog_report");
+  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+}
+
 TEST_F(CatalogListViewDrawnTest, TheReportViewMatchesItsPicture) {
-  Start(PictureScript());
+  ASSERT_NO_FATAL_FAILURE(Start(PictureScript()));
   HIMAGELIST icons = TwoIcons();
   guard_.AtEnd([icons] { ImageList_Destroy(icons); });
   SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
@@ -485,15 +519,15 @@ TEST_F(CatalogListViewDrawnTest, TheReportViewMatchesItsPicture) {
   list_->MarkSelectionCut();
   LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
   SendMessageW(List(), LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&unselect));
-  CheckPicture(List(), "catalog_report");
+  CheckPicture(List(), "catalog_report_drawn");
   SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TEST_F(CatalogListViewTest, TheListViewMatchesItsPicture) {
-  BwCatalogScript script = PictureScript();
-  script.viewMode = 1;
-  script.columns.clear();
-  Start(std::move(script), LVS_LIST | LVS_SHOWSELALWAYS);
+  ASSERT_NO_FATAL_FAILURE(
+      StartAlone({u"フォルダ", u"報告書.doc", u"図面_最終版_改訂.dwg", u"memo.txt", u"写真"},
+                 LVS_LIST | LVS_SHOWSELALWAYS, 0, {0, 1, 1, 1, 0}));
+  SendMessageW(List(), LVM_SETCOLUMNWIDTH, 0, 130);
   HIMAGELIST icons = TwoIcons();
   guard_.AtEnd([icons] { ImageList_Destroy(icons); });
   SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));

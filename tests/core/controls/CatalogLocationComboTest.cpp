@@ -82,15 +82,19 @@ class CatalogLocationComboTest : public testing::Test {
     for (VdaObject location : loaded.locations) VdaFreeObject(location);
     controller_ = CCatalogBrowser::Create(0, u"C:\\", 0);
     ASSERT_NE(controller_, nullptr);
-    HWND hwnd = CreateWindowExW(
-        0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
-        150, 200, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
+    HWND hwnd = MakeWindow();
     ASSERT_NE(hwnd, nullptr);
     combo_ = std::make_unique<CCatalogLocationCombo>();
     controller_->AttachCombo(combo_.get(), kComboId, &parent_);
     ASSERT_EQ(combo_->GetSafeHwnd(), hwnd);
     controller_->Start();
     Settle();
+  }
+  // A drop-down list 150 wide whose field and list take 200.
+  HWND MakeWindow() {
+    return CreateWindowExW(
+        0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
+        150, 200, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
   }
   void Settle() {
     BwVdaCatalogWait(controller_->Source());
@@ -149,7 +153,7 @@ const std::vector<Place> kPlaces = {{0, u"デスクトップ"},
 // the source's list. Every text comes from the entries' data: an empty
 // one answers 0, an index without entry CB_ERR.
 TEST_F(CatalogLocationComboTest, TextsComeFromTheEntries) {
-  Start(kPlaces, 3);
+  ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 3));
   ASSERT_EQ(Send(CB_GETCOUNT), 1);
   EXPECT_EQ(Text(0), u"Documents");
   EXPECT_EQ(Send(CB_GETLBTEXTLEN, 1), CB_ERR);
@@ -171,10 +175,31 @@ TEST_F(CatalogLocationComboTest, TextsComeFromTheEntries) {
   EXPECT_EQ(entry->selectedImage, 7);
 }
 
+// The controller's refill adds the locations one by one; each answers its
+// text from its entry, an empty one 0, and deleting an entry frees it.
+TEST_F(CatalogLocationComboTest, EntriesAnswerTheirOwnTexts) {
+  HWND hwnd = MakeWindow();
+  ASSERT_NE(hwnd, nullptr);
+  combo_ = std::make_unique<CCatalogLocationCombo>();
+  ASSERT_TRUE(combo_->SubclassWindow(hwnd));
+  const VdaCatalogLocation desktop{0, 0, 1, 0, u"デスクトップ"};
+  const VdaCatalogLocation unnamed{1, 2, 3, 0, u""};
+  EXPECT_EQ(combo_->AddLocation(desktop), 0);
+  EXPECT_EQ(combo_->AddLocation(unnamed), 1);
+  EXPECT_EQ(Text(0), u"デスクトップ");
+  EXPECT_EQ(Send(CB_GETLBTEXTLEN, 1), 0);
+  EXPECT_EQ(Text(1), u"");
+  EXPECT_EQ(Send(CB_GETLBTEXTLEN, 2), CB_ERR);
+  Send(CB_DELETESTRING, 0);
+  ASSERT_EQ(Send(CB_GETCOUNT), 1);
+  EXPECT_EQ(combo_->Entry(0)->level, 1);
+  EXPECT_EQ(Send(CB_GETLBTEXTLEN, 0), 0);
+}
+
 // Backspace goes up one level and closes an open list; closed, it goes up
 // and leaves the list closed.
 TEST_F(CatalogLocationComboTest, BackspaceGoesUpAndClosesTheList) {
-  Start(kPlaces, 3);
+  ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 3));
   Send(CB_SHOWDROPDOWN, TRUE);
   ASSERT_TRUE(Dropped());
   Send(WM_KEYDOWN, VK_BACK);
@@ -196,7 +221,7 @@ TEST_F(CatalogLocationComboTest, TheOpenListIsAsWideAsItsWidestIndentedEntry) {
     texts.push_back(u"Folder " + std::u16string(static_cast<size_t>(i % 7) * 3, u'x'));
   }
   for (int i = 0; i < 20; ++i) places.push_back(Place{i % 5, texts[i].c_str()});
-  Start(places, 0);
+  ASSERT_NO_FATAL_FAILURE(Start(places, 0));
   int widest = 0;
   for (int i = 0; i < 20; ++i) {
     widest = std::max(widest, TextWidth(texts[i].c_str()) + 2 * GetSystemMetrics(SM_CXBORDER) +
@@ -220,7 +245,7 @@ TEST_F(CatalogLocationComboTest, TheOpenListIsAsWideAsItsWidestIndentedEntry) {
 // The arrows: closed, Left and Up change nothing and Right and Down open
 // the list; open, they move through it. Choosing an entry navigates there.
 TEST_F(CatalogLocationComboTest, ArrowsOpenTheListAndAChoiceNavigates) {
-  Start(kPlaces, 3);
+  ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 3));
   for (WPARAM key : {VK_LEFT, VK_UP}) {
     Send(WM_KEYDOWN, key);
     EXPECT_FALSE(Dropped());
@@ -249,7 +274,7 @@ TEST_F(CatalogLocationComboTest, ArrowsOpenTheListAndAChoiceNavigates) {
 // Attaching sets the field's and the list's item heights from the font:
 // its height (at least 14) and 2.
 TEST_F(CatalogLocationComboTest, AttachingSetsTheItemHeights) {
-  Start(kPlaces, 0);
+  ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 0));
   HDC dc = GetDC(Combo());
   HGDIOBJ old = nullptr;
   if (auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT))) old = SelectObject(dc, font);
@@ -267,7 +292,7 @@ TEST_F(CatalogLocationComboTest, AttachingSetsTheItemHeights) {
 TEST_F(CatalogLocationComboTest, TheAccessibleValueIsTheChosenText) {
   setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
   guard_.Reset([] { ResetAccessibilityState(); });
-  Start(kPlaces, 2);
+  ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 2));
   const LRESULT answer = Send(WM_GETOBJECT, 0, OBJID_CLIENT);
   ASSERT_GT(answer, 0);
   EXPECT_EQ(Send(WM_GETOBJECT, 0, OBJID_WINDOW), 0);
@@ -294,7 +319,7 @@ TEST_F(CatalogLocationComboTest, TheAccessibleValueIsTheChosenText) {
 // The open list as a user sees it: the places indented by level, the
 // current one chosen, under the field that shows it flush left.
 TEST_F(CatalogLocationComboTest, PictureOfTheOpenList) {
-  Start(kPlaces, 3);
+  ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 3));
   Send(CB_SHOWDROPDOWN, TRUE);
   HWND list = OpenList();
   ASSERT_NE(list, nullptr);
@@ -318,7 +343,11 @@ TEST_F(CatalogLocationComboTest, PictureOfTheOpenList) {
             open.pixels[static_cast<size_t>(y) * open.width + x];
     }
   }
-  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "controls/catalog_combo.png"));
+  RECT area{};
+  GetWindowRect(Combo(), &area);
+  UnionRect(&area, &area, &at);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(
+      testsupport::PictureOfArea(Combo(), picture, area), "controls/catalog_combo.png"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct TreeNotice {
   LPARAM data;
   bool hasText;
   std::u16string text;
+  HWND edit;  // TVM_GETEDITCONTROL while the notice is told
 };
 
 class TreeViewTest : public wintest::WindowTest {
@@ -37,13 +38,14 @@ class TreeViewTest : public wintest::WindowTest {
         info->item.pszText[n] = 0;
         return true;
       }
-      TreeNotice heard{header->code, 0, nullptr, 0, false, {}};
+      TreeNotice heard{header->code, 0, nullptr, 0, false, {}, nullptr};
       if (header->code == TVN_BEGINLABELEDITW || header->code == TVN_ENDLABELEDITW) {
         const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
         heard.item = info->item.hItem;
         heard.data = info->item.lParam;
         heard.hasText = info->item.pszText != nullptr;
         if (heard.hasText) heard.text = info->item.pszText;
+        heard.edit = reinterpret_cast<HWND>(SendMessageW(tree_, TVM_GETEDITCONTROL, 0, 0));
       } else {
         const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
         heard.action = change->action;
@@ -436,6 +438,8 @@ TEST_F(TreeViewTest, LabelEditingAsksAndTellsTheParent) {
   EXPECT_FALSE(IsWindow(first));
   ASSERT_EQ(Codes(), std::vector<UINT>{TVN_ENDLABELEDITW});
   EXPECT_FALSE(heard_[0].hasText);
+  EXPECT_EQ(heard_[0].edit, first);
+  EXPECT_EQ(SendMessageW(tree_, TVM_GETEDITCONTROL, 0, 0), 0);
   EXPECT_EQ(label(), u"Old");
 
   HWND second = edit();
@@ -514,6 +518,70 @@ TEST_F(TreeViewTest, PaintingShowsHighlightAndButtons) {
   SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top));
   EXPECT_EQ(pixel(9, cy), GetSysColor(COLOR_WINDOWTEXT));
   EXPECT_EQ(pixel(9, cy - 2), GetSysColor(COLOR_WINDOW));
+}
+
+// Images: an item's image beside its label (the caret's selected image),
+// a cut item's blended half with the window colour.
+TEST_F(TreeViewTest, ImagesShowAndCutItemsFade) {
+  MakeTree(TVS_LINESATROOT);
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 2, 0);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colours[] = {RGB(0xC0, 0x20, 0x20), RGB(0x20, 0x20, 0xC0)};
+  for (COLORREF colour : colours) {
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 16, 16};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ImageList_Add(images, bitmap, nullptr);
+    DeleteObject(bitmap);
+  }
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images)),
+            0);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(tree_, TVM_GETIMAGELIST, TVSIL_NORMAL, 0)),
+            images);
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+  std::u16string text = u"Item";
+  insert.item.pszText = text.data();
+  insert.item.iImage = 0;
+  insert.item.iSelectedImage = 1;
+  std::vector<HTREEITEM> items;
+  for (UINT state : {0u, TVIS_CUT, 0u}) {
+    insert.item.state = state;
+    insert.item.stateMask = TVIS_CUT;
+    items.push_back(reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert))));
+  }
+  Select(TVGN_CARET, items[2]);
+  InvalidateRect(tree_, nullptr, TRUE);
+  UpdateWindow(tree_);
+  HDC dc = GetDC(tree_);
+  const auto imagePixel = [&](HTREEITEM item) {
+    const RECT row = ItemRect(item, FALSE);
+    // The image's cell starts one indent in (the root's button step).
+    return GetPixel(dc, 19 + 8, (row.top + row.bottom) / 2);
+  };
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const auto half = [](BYTE a, BYTE b) { return static_cast<BYTE>((a + b) / 2); };
+  const COLORREF faded = RGB(half(0xC0, GetRValue(window)), half(0x20, GetGValue(window)),
+                             half(0x20, GetBValue(window)));
+  EXPECT_EQ(imagePixel(items[0]), colours[0]);
+  const COLORREF cut = imagePixel(items[1]);
+  EXPECT_NEAR(GetRValue(cut), GetRValue(faded), 1);
+  EXPECT_NEAR(GetGValue(cut), GetGValue(faded), 1);
+  EXPECT_NEAR(GetBValue(cut), GetBValue(faded), 1);
+  EXPECT_EQ(imagePixel(items[2]), colours[1]);
+  ReleaseDC(tree_, dc);
+  DestroyWindow(tree_);
+  ImageList_Destroy(images);
 }
 
 }  // namespace

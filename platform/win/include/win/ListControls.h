@@ -46,6 +46,7 @@
 
 #include "win/Notify.h"
 #include "win/OwnerDraw.h"
+#include "win/TreeView.h"
 #include "win/Window.h"
 
 inline constexpr char16_t WC_LISTBOXW[] = u"LISTBOX";
@@ -356,9 +357,9 @@ inline constexpr UINT LVNI_CUT = 0x0004;
 inline constexpr UINT LVNI_DROPHILITED = 0x0008;
 
 // An item's text or image that its parent gives each time it is needed,
-// through LVN_GETDISPINFOW (an item's pszText LPSTR_TEXTCALLBACKW, iImage
-// I_IMAGECALLBACK); LVM_GETITEMW of such an item asks the parent too.
-inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1));
+// through LVN_GETDISPINFOW (an item's pszText LPSTR_TEXTCALLBACKW, which
+// the tree view shares, iImage I_IMAGECALLBACK); LVM_GETITEMW of such an
+// item asks the parent too.
 inline constexpr int I_IMAGECALLBACK = -1;
 
 inline constexpr UINT LVCF_FMT = 0x0001;

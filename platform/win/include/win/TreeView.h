@@ -42,7 +42,8 @@
 // non-zero answer refuses) and puts an edit control over the label. The
 // edit ends with TVM_ENDEDITLABELNOW (wParam TRUE: cancelled), Enter or
 // Escape typed (WM_CHAR) into it, or its loss of the focus; the parent
-// hears TVN_ENDLABELEDITW with the new text (null when cancelled), and its
+// hears TVN_ENDLABELEDITW with the new text (null when cancelled; the edit
+// is still there for TVM_GETEDITCONTROL while it hears it), and its
 // TRUE answer makes that text the item's (a callback item keeps asking).
 #pragma once
 
@@ -153,7 +154,8 @@ inline constexpr UINT TVIS_BOLD = 0x0010;
 inline constexpr UINT TVIS_EXPANDED = 0x0020;
 inline constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
 
-// A text the parent gives when asked (TVN_GETDISPINFOW).
+// A text the parent gives when asked (TVN_GETDISPINFOW; the list view's
+// LVN_GETDISPINFOW too).
 inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<intptr_t>(-1));
 
 // Where a point lies (TVM_HITTEST).
