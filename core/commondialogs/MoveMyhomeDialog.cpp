@@ -1,6 +1,7 @@
 #include "MoveMyhomeDialog.h"
 
 #include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogObjects.h"
 #include "../framework/ResourceModules.h"
 #include "FolderSelection.h"
 #include "bwvda/VdaFolderInfo.h"
@@ -20,22 +21,6 @@ namespace {
 // the byte of "\".
 void EndWithSeparator(std::u16string* path) {
   if (path->empty() || path->back() != u'\\') path->push_back(u'\\');
-}
-
-// The text of a text object of the typed-data library; empty when it is
-// none.
-std::u16string TextOfObject(VdaObject text) {
-  uint32_t tag = 0;
-  uint32_t units = 0;
-  if (!text || VdaGetObjectTag(text, &tag) < 0 || tag != kVdaTagText ||
-      VdaGetObjectSize(text, &units) < 0) {
-    return {};
-  }
-  const auto* begin = static_cast<const char16_t*>(text);
-  std::u16string value(begin, units);
-  const size_t end = value.find(u'\0');
-  if (end != std::u16string::npos) value.resize(end);
-  return value;
 }
 
 // The identifier list an object of the library holds, checked to end
@@ -107,7 +92,7 @@ void CBxMoveMyhomeDialog::SetDefaultLocation() {
   VdaObject list = nullptr;
   if (VdaGetFolderInfo(kVdaFolderMyhome, &text, &list) >= 0 && text && list) {
     TakeIdListCopy(IdListOfObject(list));
-    path_ = TextOfObject(text);
+    path_ = CatalogObjectText(text);
     EndWithSeparator(&path_);
   }
   ShowLocation();
@@ -120,10 +105,7 @@ void CBxMoveMyhomeDialog::SetCurrentLocation() {
   // The catalog source names its current folder by path; the folder's
   // identifier list is made from it.
   std::u16string folder;
-  ICatalogSource* source = owner_->Source();
-  VdaObject text = nullptr;
-  if (source && source->GetCurrentFolder(0, &text) >= 0) folder = TextOfObject(text);
-  VdaFreeObject(text);
+  if (!owner_->CurrentFolder(&folder)) folder.clear();
   if (!folder.empty()) {
     LPITEMIDLIST list = ILCreateFromPathW(folder.c_str());
     if (list) {

@@ -14,6 +14,7 @@
 #include "../../core/framework/ControlRegistry.h"
 #include "FileBaseDialog.h"
 #include "ProcessStateGuard.h"
+#include "bwvda/VdaCatalogScript.h"
 #include "win/Timer.h"
 #include "win/Windows.h"
 #include "zidu/ModuleState.h"
@@ -139,6 +140,26 @@ TEST_F(FileBaseDialog, RefreshingTheShowingPaneRepaintsIt) {
   state.busy = TRUE;
   BwAdvanceClock(20000);
   EXPECT_FALSE(state.busy);
+}
+
+// With a browser whose command state has bit 0 (here: the focus is in none
+// of its views), ending the pending preview and refreshing the pane each
+// send the dialog's default command.
+TEST_F(FileBaseDialog, TheBrowsersCommandStateSendsTheDefaultCommand) {
+  guard_.Reset([] { BwVdaCatalogReset(); });
+  CCatalogBrowser* browser = CCatalogBrowser::Create(0, u"C:\\Docs", 0);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->CommandState() & 0x1, 0x1u);
+  dialog_.SetBrowser(browser);
+  // A default button of its own, so the command does not end the dialog.
+  SendMessageW(dialog_.GetSafeHwnd(), DM_SETDEFID, 1234, 0);
+  dialog_.PreviewState().pending = TRUE;
+  dialog_.EndPendingPreview();
+  dialog_.PreviewState().pane.showing = TRUE;
+  dialog_.RefreshPreviewPane();
+  EXPECT_EQ(dialog_.calls, (std::vector<std::string>{"command 1234/0", "command 1234/0"}));
+  dialog_.SetBrowser(nullptr);
+  browser->Release();
 }
 
 }  // namespace file_base_dialog_test

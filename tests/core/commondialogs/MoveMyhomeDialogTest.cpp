@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "../../core/framework/ResourceModules.h"
+#include "../../core/controls/CatalogBrowser.h"
 #include "FolderSelection.h"
 #include "MoveMyhomeDialog.h"
 #include "ProcessStateGuard.h"
+#include "bwvda/VdaCatalogScript.h"
 #include "bwvda/VdaFolderInfo.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
@@ -367,6 +369,58 @@ TEST_F(MoveMyhomeDialogTest, EachButtonReachesItsOperationThroughTheVirtualTable
             IDOK);
   EXPECT_EQ(dialog.calls, (std::vector<std::string>{"current", "browse", "default"}));
   EXPECT_EQ(shown, u"");
+}
+
+// "現在の場所(&C)" with an owner browser: the folder its catalog source
+// names becomes the location with a final "\" (and its list the dialog's);
+// without one, the path of the list the dialog holds; without that, "\".
+TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
+  struct Case {
+    const char* what;
+    std::u16string folder;
+    bool sourceFails;
+    bool defaultFirst;
+    std::u16string shown;
+    std::u16string listPath;
+  };
+  const Case cases[] = {
+      {"the source's folder", u"C:\\Docs\\Plans", false, true, u"C:\\Docs\\Plans\\",
+       u"C:\\Docs\\Plans"},
+      {"a folder with its \\", u"C:\\Docs\\", false, false, u"C:\\Docs\\", u"C:\\Docs"},
+      {"no folder: the held list's", u"", true, true, u"C:\\Users\\ann\\Myhome\\",
+       u"C:\\Users\\ann\\Myhome"},
+      {"an empty folder: the held list's", u"", false, true, u"C:\\Users\\ann\\Myhome\\",
+       u"C:\\Users\\ann\\Myhome"},
+      {"no folder and no list", u"", true, false, u"\\", u"(none)"},
+  };
+  guard_.Reset([] { BwVdaCatalogReset(); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BwVdaCatalogReset();
+    BwCatalogScript script;
+    script.currentFolder = c.folder;
+    BwVdaCatalogLoad(script);
+    if (c.sourceFails) BwVdaCatalogFail(26);
+    CCatalogBrowser* browser = CCatalogBrowser::Create(0, u"C:\\Docs", 0);
+    ASSERT_NE(browser, nullptr);
+    {
+      CBxMoveMyhomeDialog dialog(browser, nullptr);
+      std::u16string shown;
+      std::vector<std::function<void(HWND)>> steps;
+      if (c.defaultFirst)
+        steps.push_back([](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); });
+      steps.push_back([](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); });
+      steps.push_back([&](HWND w) {
+        shown = BoxText(w);
+        Click(w, IDCANCEL);
+      });
+      Run(dialog, steps);
+      EXPECT_EQ(shown, c.shown);
+      EXPECT_EQ(dialog.LocationPath(), c.shown);
+      EXPECT_EQ(PathOfList(dialog.LocationIdList()), c.listPath);
+    }
+    browser->Release();
+  }
 }
 
 }  // namespace move_myhome_dialog_test
