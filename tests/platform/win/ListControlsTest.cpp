@@ -836,12 +836,14 @@ TEST_F(ReportViewTest, LabelEditingAsksThenTellsTheParent) {
   struct Case {
     BYTE key;
     bool keep;
-    const char16_t* text;
+    const char16_t* edited;  // the edit's text as the parent hears of the end
+    const char16_t* text;    // the label afterwards
   };
   // Enter offers the text typed and keeps it when the parent agrees;
   // Escape offers none.
-  const Case cases[] = {
-      {VK_RETURN, false, u"row1"}, {VK_RETURN, true, u"row1x"}, {VK_ESCAPE, true, u"row1x"}};
+  const Case cases[] = {{VK_RETURN, false, u"row1x", u"row1"},
+                        {VK_RETURN, true, u"row1x", u"row1x"},
+                        {VK_ESCAPE, true, u"row1xx", u"row1x"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     ViewLog().keepEdit = c.keep;
@@ -858,7 +860,8 @@ TEST_F(ReportViewTest, LabelEditingAsksThenTellsTheParent) {
     ASSERT_EQ(ViewLog().endNull.size(), 1u);
     EXPECT_EQ(ViewLog().endNull[0], c.key == VK_ESCAPE);
     // The parent can still read the edit as it hears of the end.
-    EXPECT_EQ(ViewLog().endEditTexts.back(), u"row1x");
+    ASSERT_FALSE(ViewLog().endEditTexts.empty());
+    EXPECT_EQ(ViewLog().endEditTexts.back(), c.edited);
     char16_t buffer[16] = {};
     LVITEMW get{0, 0, 0, 0, 0, buffer, 16, 0, 0};
     Send(view, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&get));
