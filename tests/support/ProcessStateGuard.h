@@ -10,14 +10,19 @@
 //               nothing to the next one, guarded or not;
 //   Keep(place) puts place back to its value of now when the test ends;
 //   AtEnd(fn)   runs fn when the test ends, for a change only the test
-//               knows how to undo.
+//               knows how to undo;
+//   SetEnv(name, value) sets an environment variable (null: unsets it)
+//               and puts back its value of now when the test ends.
 //
 // The end actions run last named first, from Release (the fixture's
 // TearDown, after the test's own objects are gone) or else when the guard
 // is destroyed.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +42,20 @@ class ProcessStateGuard {
   template <typename T>
   ProcessStateGuard& Keep(T& place) {
     return AtEnd([&place, kept = place] { place = kept; });
+  }
+  ProcessStateGuard& SetEnv(const char* name, const char* value) {
+    const char* now = std::getenv(name);
+    AtEnd([name = std::string(name), kept = now ? std::optional<std::string>(now) : std::nullopt] {
+      if (kept)
+        setenv(name.c_str(), kept->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    });
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+    return *this;
   }
   ProcessStateGuard& AtEnd(std::function<void()> action) {
     atEnd_.push_back(std::move(action));

@@ -11,6 +11,7 @@
 
 #include "MetafileRecorder.h"
 #include "MetafileRecords.h"
+#include "Screen.h"
 #include "WindowManager.h"
 
 namespace win::detail {
@@ -207,6 +208,13 @@ HDC NewWindowDc(HWND hwnd, bool wholeWindow) {
   return RegisterDc(dc);
 }
 
+HDC NewScreenDc() {
+  auto dc = std::make_shared<DcObject>();
+  dc->kind = DcObject::Kind::kDesktop;
+  dc->screen = true;
+  return RegisterDc(dc);
+}
+
 HBITMAP NewBitmap(std::shared_ptr<BitmapObject> bitmap) {
   return Register<HBITMAP>(std::move(bitmap), HandleKind::kBitmap);
 }
@@ -278,6 +286,10 @@ DrawTarget::DrawTarget(DcObject& dc) {
     if (dc.paintClip) clip_.Intersect(*dc.paintClip);
     clip_.Offset(origin_.x, origin_.y);
     clip_.Intersect(RECT{0, 0, pixmap_->width, pixmap_->height});
+  } else if (dc.screen) {
+    screen_ = std::make_unique<ScreenPicture>();
+    pixmap_ = &screen_->pixmap();
+    clip_ = Region(RECT{0, 0, pixmap_->width, pixmap_->height});
   } else {
     return;
   }
@@ -290,6 +302,7 @@ DrawTarget::DrawTarget(DcObject& dc) {
 
 DrawTarget::~DrawTarget() {
   if (bitmap_ && bitmap_->dibSection) SyncToDib(*bitmap_);
+  if (screen_) screen_->WriteBack();
 }
 
 BrushSampler::BrushSampler(const DcState& s, const BrushObject* brush, bool mono, bool forBlit)

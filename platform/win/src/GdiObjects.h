@@ -88,6 +88,7 @@ struct DcState {
 };
 
 class MetafileRecorder;
+class ScreenPicture;
 
 struct DcObject : GdiObject {
   enum class Kind { kWindow, kMemory, kDesktop };
@@ -95,6 +96,7 @@ struct DcObject : GdiObject {
   HDC handle = nullptr;
   HWND hwnd = nullptr;
   bool wholeWindow = false;         // GetWindowDC
+  bool screen = false;              // the desktop window's DC: draws on the screen
   std::optional<Region> paintClip;  // BeginPaint's update region, device coordinates
   DcState state;
   std::vector<DcState> saved;
@@ -118,6 +120,8 @@ HPALETTE NewPalette(std::shared_ptr<PaletteObject> palette);
 // The stock DEFAULT_PALETTE's 20 static colours.
 const std::vector<PALETTEENTRY>& StaticColours();
 HDC NewWindowDc(HWND hwnd, bool wholeWindow);
+// The desktop window's DC (GetDC(GetDesktopWindow())).
+HDC NewScreenDc();
 HBITMAP NewBitmap(std::shared_ptr<BitmapObject> bitmap);
 HBRUSH NewBrush(std::shared_ptr<BrushObject> brush);
 
@@ -154,6 +158,8 @@ class DrawTarget {
  private:
   std::shared_ptr<BitmapObject> bitmap_;
   std::shared_ptr<Pixmap> surface_;
+  // A screen DC's picture, written back when the drawing is done.
+  std::unique_ptr<ScreenPicture> screen_;
   Pixmap* pixmap_ = nullptr;
   POINT origin_{0, 0};
   Region clip_;

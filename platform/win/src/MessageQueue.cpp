@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "Atoms.h"
+#include "Screen.h"
 #include "WindowManager.h"
 #include "win/Image.h"
 #include "win/Input.h"
@@ -322,6 +323,7 @@ void BwResetWindows() {
   std::vector<HWND> tops = TopLevelWindows();
   for (HWND h : tops) DestroyWindow(h);
   Focus() = InputFocus{};
+  ResetScreenBackground();
   auto q = QueueOf(GetCurrentThreadId());
   std::lock_guard lock(q->mutex);
   q->messages.clear();

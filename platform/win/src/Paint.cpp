@@ -167,13 +167,19 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND hwnd) {
+  if (hwnd && hwnd == GetDesktopWindow()) return NewScreenDc();
   if (hwnd && !IsWindow(hwnd)) return nullptr;
   return NewWindowDc(hwnd, false);
 }
 
 HDC GetWindowDC(HWND hwnd) {
+  if (hwnd && hwnd == GetDesktopWindow()) return NewScreenDc();
   if (hwnd && !IsWindow(hwnd)) return nullptr;
   return NewWindowDc(hwnd, true);
+}
+
+HDC GetDCEx(HWND hwnd, HRGN, DWORD flags) {
+  return (flags & DCX_WINDOW) ? GetWindowDC(hwnd) : GetDC(hwnd);
 }
 
 int ReleaseDC(HWND, HDC hdc) {

@@ -101,3 +101,64 @@ BOOL CImageList::DeleteImageList() {
   m_hImageList = nullptr;
   return ok;
 }
+
+namespace {
+
+// The frame of r, size.cx wide left and right and size.cy top and bottom;
+// null when r is empty.
+HRGN FrameRegion(const RECT& r, SIZE size) {
+  if (IsRectEmpty(&r)) return nullptr;
+  HRGN frame = ::CreateRectRgnIndirect(&r);
+  RECT inner = r;
+  ::InflateRect(&inner, -size.cx, -size.cy);
+  if (!IsRectEmpty(&inner)) {
+    HRGN hole = ::CreateRectRgnIndirect(&inner);
+    ::CombineRgn(frame, frame, hole, RGN_DIFF);
+    ::DeleteObject(hole);
+  }
+  return frame;
+}
+
+void InvertRegion(HDC dc, HRGN region, HBRUSH brush) {
+  const int saved = ::SaveDC(dc);
+  ::SelectClipRgn(dc, region);
+  RECT box{};
+  ::GetClipBox(dc, &box);
+  ::SelectObject(dc, brush);
+  ::PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, PATINVERT);
+  ::RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+void CDC::DrawDragRect(LPCRECT rect, SIZE size, LPCRECT lastRect, SIZE lastSize, CBrush* brush,
+                       CBrush* lastBrush) {
+  if (!brush) brush = GetHalftoneBrush();
+  if (!lastBrush) lastBrush = brush;
+  HRGN frame = rect ? FrameRegion(*rect, size) : nullptr;
+  HRGN lastFrame = lastRect ? FrameRegion(*lastRect, lastSize) : nullptr;
+  if (frame && lastFrame && HBRUSH(*brush) == HBRUSH(*lastBrush)) {
+    // One inversion of the two frames' difference: what both cover is
+    // left alone instead of flickering off and on.
+    ::CombineRgn(frame, frame, lastFrame, RGN_XOR);
+    InvertRegion(m_hDC, frame, *brush);
+  } else {
+    if (lastFrame) InvertRegion(m_hDC, lastFrame, *lastBrush);
+    if (frame) InvertRegion(m_hDC, frame, *brush);
+  }
+  if (frame) ::DeleteObject(frame);
+  if (lastFrame) ::DeleteObject(lastFrame);
+}
+
+CBrush* CDC::GetHalftoneBrush() {
+  // Kept for the process, as the system's own halftone brush is.
+  static CBrush* const halftone = [] {
+    const WORD rows[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+    HBITMAP pattern = ::CreateBitmap(8, 8, 1, 1, rows);
+    auto* brush = new CBrush;
+    brush->Attach(::CreatePatternBrush(pattern));
+    ::DeleteObject(pattern);
+    return brush;
+  }();
+  return halftone;
+}

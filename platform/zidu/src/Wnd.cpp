@@ -199,10 +199,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
        map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
       UINT wanted = e->pnRegistered ? *e->pnRegistered : e->nMessage;
-      if (wanted == message) {
-        *result = e->pfn(this, wParam, lParam);
-        return TRUE;
-      }
+      if (wanted != message) continue;
+      if (e->nID >= 0 && LOWORD(wParam) != static_cast<UINT>(e->nID)) continue;
+      if (e->nCode >= 0 && HIWORD(wParam) != static_cast<UINT>(e->nCode)) continue;
+      *result = e->pfn(this, wParam, lParam);
+      return TRUE;
     }
   }
   return FALSE;

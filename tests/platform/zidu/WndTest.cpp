@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProcessStateGuard.h"
+#include "win/Dialog.h"
 #include "win/ListControls.h"
 #include "win/Windows.h"
 #include "zidu/WinApp.h"
@@ -383,4 +384,50 @@ TEST_F(WndTest, TheCursorHandlerGetsTheWindowHitCodeAndMouseMessage) {
               answer);
     EXPECT_EQ(wnd.message, static_cast<UINT>(WM_LBUTTONDOWN));
   }
+}
+
+namespace {
+
+// Command entries of single controls, before a catch-all WM_COMMAND entry
+// of the base map.
+class CCommandBaseWnd : public CWnd {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  LRESULT OnAnyCommand(WPARAM wParam, LPARAM) {
+    log.push_back("any " + std::to_string(LOWORD(wParam)) + "/" + std::to_string(HIWORD(wParam)));
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCommandBaseWnd, CWnd)
+ON_MESSAGE(WM_COMMAND, OnAnyCommand)
+END_MESSAGE_MAP()
+
+class CCommandWnd : public CCommandBaseWnd {
+ protected:
+  void OnFirst() { log.push_back("first"); }
+  void OnSecondChange() { log.push_back("second change"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCommandWnd, CCommandBaseWnd)
+ON_BN_CLICKED(2097, OnFirst)
+ON_CONTROL(3, 2098, OnSecondChange)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// An entry of one control takes only its id with its notification code;
+// every other command goes on to the next entry that takes it.
+TEST_F(WndTest, ControlCommandEntriesMatchTheirIdAndCode) {
+  CCommandWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"commands", WS_OVERLAPPED, 0, 0, 100, 80, nullptr, 0));
+  const WPARAM sent[] = {MAKEWPARAM(2097, BN_CLICKED), MAKEWPARAM(2097, 3), MAKEWPARAM(2098, 3),
+                         MAKEWPARAM(2098, BN_CLICKED), MAKEWPARAM(2099, BN_CLICKED)};
+  for (WPARAM w : sent) wnd.SendMessage(WM_COMMAND, w, 0);
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"first", "any 2097/3", "second change", "any 2098/0",
+                                               "any 2099/0"}));
 }

@@ -41,9 +41,24 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // A DC of the client area (GetDC) or of the whole window (GetWindowDC);
 // GetDC(nullptr) is a DC of the desktop (screen size, drawing is discarded).
+// GetDC(GetDesktopWindow()) is a DC of the screen, in screen coordinates:
+// what it draws lands in the top-level windows it covers (each pixel in
+// the topmost visible window there) and, outside them, in the desktop's
+// own background; what it reads is what the screen shows. Drawing over a
+// window there does not invalidate it, so an inverting drawing done twice
+// leaves the screen as it was (drag rectangles).
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
+inline constexpr DWORD DCX_WINDOW = 0x00000001;
+inline constexpr DWORD DCX_CACHE = 0x00000002;
+inline constexpr DWORD DCX_CLIPCHILDREN = 0x00000008;
+inline constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
+inline constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400;
+// GetDC, or GetWindowDC with DCX_WINDOW; of the desktop window the
+// screen's DC either way. The clip region and the other flags are not
+// used: children are clipped as GetDC clips them.
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 HWND WindowFromDC(HDC hdc);
 
 inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;

@@ -536,6 +536,7 @@ DWORD GetCurrentThreadId();
 UINT RegisterWindowMessageW(LPCWSTR name);
 UINT RegisterWindowMessageA(LPCSTR name);
 
-// Test support: destroys every window left and clears the calling thread's
-// queue, focus, capture and activation.
+// Test support: destroys every window left, clears the calling thread's
+// queue, focus, capture and activation, and paints the desktop's
+// background again.
 void BwResetWindows();

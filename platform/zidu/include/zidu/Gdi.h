@@ -139,6 +139,18 @@ class CDC : public CObject {
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
 
+  // The frame of rect, size.cx wide at the left and right and size.cy at
+  // the top and bottom, inverted with the brush (PATINVERT); with
+  // lastRect, the frame drawn last time (lastSize thick, lastBrush, else
+  // brush) is inverted back in the same call, so the parts both frames
+  // share stay as they are. A null brush is the halftone brush. Drawing a
+  // frame twice leaves the pixels as they were. An empty rect only erases.
+  void DrawDragRect(LPCRECT rect, SIZE size, LPCRECT lastRect, SIZE lastSize,
+                    CBrush* brush = nullptr, CBrush* lastBrush = nullptr);
+  // The 8 x 8 checkerboard of alternate pixels (the DC's text colour on
+  // 0 bits, its background colour on 1 bits), made once per process.
+  static CBrush* GetHalftoneBrush();
+
   HDC m_hDC = nullptr;
 
  private:

@@ -59,6 +59,10 @@ struct AFX_MSGMAP_ENTRY {
   UINT nMessage;             // 0 for a registered message
   const UINT* pnRegistered;  // the registered message's number
   LRESULT (*pfn)(CWnd* wnd, WPARAM wParam, LPARAM lParam);
+  // A WM_COMMAND entry of one control: its notification code and control
+  // id (the high and low word of wParam); -1 takes any.
+  int nCode = -1;
+  int nID = -1;
 };
 
 struct AFX_MSGMAP {
@@ -341,6 +345,16 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH ba
   ZIDU_MSG_ENTRY(WM_KEYDOWN,                                                                 \
                  self->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
                  return 0)
+// void handler(): a WM_COMMAND of one control with one notification code.
+#define ON_CONTROL(code, id, handler)       \
+  {WM_COMMAND, nullptr,                     \
+   [](CWnd* w, WPARAM, LPARAM) -> LRESULT { \
+     static_cast<ThisClass*>(w)->handler(); \
+     return 0;                              \
+   },                                       \
+   static_cast<int>(code), static_cast<int>(id)},
+// A click: BN_CLICKED (0).
+#define ON_BN_CLICKED(id, handler) ON_CONTROL(0, id, handler)
 // LRESULT handler(WPARAM, LPARAM)
 #define ON_MESSAGE(message, handler) ZIDU_MSG_ENTRY(message, return self->handler(wParam, lParam))
 // The message number is read from the variable when the message arrives.

@@ -1,0 +1,372 @@
+// The Myhome change dialog run modally under fed input: its template, the
+// three location buttons and what each leaves in the location box, the
+// folder selection it opens, and the buttons' handlers reaching the
+// operations through the dialog's virtual table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../core/framework/ResourceModules.h"
+#include "FolderSelection.h"
+#include "MoveMyhomeDialog.h"
+#include "ProcessStateGuard.h"
+#include "bwvda/VdaFolderInfo.h"
+#include "win/Dialog.h"
+#include "win/Input.h"
+#include "win/Resources.h"
+#include "win/ShellIdList.h"
+#include "win/Timer.h"
+#include "win/Windows.h"
+#include "zidu/Dialog.h"
+
+namespace move_myhome_dialog_test {
+
+// The steps the user takes in the open dialog, one per turn of its loop
+// (a thread timer, due at once on the test clock), so that the input fed
+// by a step is handled before the next one looks.
+std::vector<std::function<void(HWND)>>& Steps() {
+  static std::vector<std::function<void(HWND)>> steps;
+  return steps;
+}
+size_t& NextStep() {
+  static size_t next = 0;
+  return next;
+}
+void TakeStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (NextStep() >= Steps().size()) return;
+  const auto step = Steps()[NextStep()++];
+  step(GetActiveWindow());
+  if (NextStep() < Steps().size()) SetTimer(nullptr, 0, 10, &TakeStep);
+}
+
+std::u16string PathOfList(LPCITEMIDLIST list) {
+  WCHAR path[MAX_PATH] = {};
+  return list && SHGetPathFromIDListW(list, path) ? std::u16string(path) : u"(none)";
+}
+
+class MoveMyhomeDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    guard_.SetEnv("BW_MYHOME", "C:\\Users\\ann\\Myhome")
+        .Reset([] {
+          BwResetWindows();
+          BwResetInput();
+        })
+        .Reset([] { BwSetDialogResponder({}); })
+        .Reset([] { SetFolderSelectionStandIn(nullptr); })
+        .Reset([] {
+          BwVdaFolderInfoLeavesOut(false, false);
+          BwVdaProbe().Reset();
+        })
+        .Reset([] {
+          Steps().clear();
+          NextStep() = 0;
+        })
+        .AtEnd([] { BwUseManualClock(false); });
+    BwUseManualClock(true);
+  }
+
+  // Runs the dialog modally while the user takes the steps; the last step
+  // should end it.
+  static INT_PTR Run(CBxMoveMyhomeDialog& dialog, std::vector<std::function<void(HWND)>> steps) {
+    Steps() = std::move(steps);
+    NextStep() = 0;
+    EXPECT_NE(SetTimer(nullptr, 0, 10, &TakeStep), 0u);
+    return dialog.DoModal();
+  }
+  static void Click(HWND window, UINT id) {
+    CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
+    ASSERT_NE(dialog, nullptr);
+    CBxDlgItem* item = dialog->FindItem(id);
+    ASSERT_NE(item, nullptr);
+    RECT r{};
+    item->GetWindowRect(&r);
+    BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // Alt+P ("場所(&P)") gives the location box the focus; the keys fed
+  // meanwhile go to the window that has it then.
+  static void FocusBox(HWND) {
+    BwFeedKey(VK_MENU, true);
+    BwFeedKey('P', true);
+    BwFeedKey('P', false);
+    BwFeedKey(VK_MENU, false);
+  }
+  // Types letters and digits (their keys, no Shift) into the focus: the
+  // box adds them at the end of its text.
+  static void Type(const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      BwFeedKey(static_cast<BYTE>(*k), true);
+      BwFeedKey(static_cast<BYTE>(*k), false);
+    }
+  }
+  static std::u16string BoxText(HWND window) {
+    WCHAR text[MAX_PATH] = {};
+    const int length =
+        GetWindowTextW(GetDlgItem(window, CBxMoveMyhomeDialog::kLocationBoxId), text, MAX_PATH);
+    return std::u16string(text, static_cast<size_t>(std::max(length, 0)));
+  }
+  static size_t FreedObjects() {
+    size_t freed = 0;
+    for (const win::StandInCall& call : BwVdaProbe().Calls())
+      freed += call.entry == "VdaFreeObject" && !call.args.empty() && call.args[0] == 1 ? 1 : 0;
+    return freed;
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+// ES_AUTOHSCROLL.
+constexpr DWORD kAutoHorizontalScroll = 0x80;
+
+// Template 31052 holds the dialog and its ten items as they are given.
+TEST_F(MoveMyhomeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
+  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5));
+  ASSERT_NE(module, nullptr);
+  DWORD size = 0;
+  const void* data =
+      core::GetRawResource(module, MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5), &size);
+  ASSERT_NE(data, nullptr);
+  BwDialogTemplate dialog;
+  ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
+  EXPECT_TRUE(dialog.extended);
+  EXPECT_EQ(dialog.title, u"Myhomeの変更");
+  EXPECT_EQ(dialog.cx, 280);
+  EXPECT_EQ(dialog.cy, 76);
+  EXPECT_EQ(dialog.pointSize, 9);
+  EXPECT_EQ(dialog.face, u"ＭＳ Ｐゴシック");
+  // Pop-up, caption, system menu, modal frame (and the font); context help.
+  EXPECT_EQ(dialog.style & ~DS_SETFONT, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  EXPECT_EQ(dialog.exStyle, WS_EX_CONTEXTHELP);
+  struct Item {
+    DWORD id;
+    WORD kind;             // 0x80 button, 0x81 edit, 0x82 static; 0: by name
+    const char16_t* name;  // the class by name
+    const char16_t* text;
+    short x, y, cx, cy;
+    DWORD styles;  // beyond WS_CHILD | WS_VISIBLE
+  };
+  const Item items[] = {
+      {2093, 0, u"BWDIBLabel10", u"", 8, 8, 14, 16, WS_GROUP},
+      {2094, 0x82, nullptr, u") の場所を変更します。", 26, 12, 246, 8, 0},
+      {2095, 0x82, nullptr, u"場所(&P)", 8, 32, 28, 12, 0},
+      {2096, 0x81, nullptr, u"", 36, 32, 204, 12,
+       WS_BORDER | WS_GROUP | WS_TABSTOP | kAutoHorizontalScroll},
+      {2097, 0x80, nullptr, u"参照...", 244, 30, 28, 14, WS_TABSTOP},
+      {2098, 0x80, nullptr, u"初期値(&D)", 8, 52, 48, 16, WS_GROUP | WS_TABSTOP},
+      {2099, 0x80, nullptr, u"現在の場所(&C)", 60, 52, 52, 16, WS_TABSTOP},
+      {1, 0x80, nullptr, u"OK", 120, 52, 48, 16, WS_TABSTOP | BS_DEFPUSHBUTTON},
+      {2, 0x80, nullptr, u"ｷｬﾝｾﾙ", 172, 52, 48, 16, WS_TABSTOP},
+      {9, 0x80, nullptr, u"ﾍﾙﾌﾟ(&H)", 224, 52, 48, 16, WS_TABSTOP},
+  };
+  ASSERT_EQ(dialog.items.size(), std::size(items));
+  for (size_t i = 0; i < std::size(items); ++i) {
+    const Item& want = items[i];
+    const BwDialogItem& got = dialog.items[i];
+    SCOPED_TRACE(want.id);
+    EXPECT_EQ(got.id, want.id);
+    if (want.name) {
+      // Class names are kept in capitals.
+      std::u16string name = want.name;
+      for (char16_t& c : name) c = c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+      EXPECT_EQ(got.windowClass.text, name);
+    } else {
+      EXPECT_EQ(got.windowClass.ordinal, want.kind);
+    }
+    EXPECT_EQ(got.title.text, want.text);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.cx, want.cx);
+    EXPECT_EQ(got.cy, want.cy);
+    EXPECT_EQ(got.style, WS_CHILD | WS_VISIBLE | want.styles);
+  }
+}
+
+// "初期値(&D)" takes the library's Myhome with a final "\"; a path that
+// has one keeps it single.
+TEST_F(MoveMyhomeDialogTest, TheDefaultButtonShowsTheLibrarysMyhome) {
+  struct Case {
+    const char* myhome;
+    std::u16string shown;
+  };
+  // "表" ends in the byte of "\" in the system code page: still a name.
+  const Case cases[] = {{"C:\\Users\\ann\\Myhome", u"C:\\Users\\ann\\Myhome\\"},
+                        {"C:\\Users\\ann\\表\\", u"C:\\Users\\ann\\表\\"},
+                        {"C:\\Users\\ann\\表", u"C:\\Users\\ann\\表\\"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.myhome);
+    setenv("BW_MYHOME", c.myhome, 1);
+    CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+    std::u16string shown;
+    BwVdaProbe().Reset();
+    EXPECT_EQ(Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
+                           [&shown](HWND w) {
+                             shown = BoxText(w);
+                             Click(w, IDCANCEL);
+                           }}),
+              IDCANCEL);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(dialog.LocationPath(), c.shown);
+    EXPECT_EQ(PathOfList(dialog.LocationIdList()) + u"\\", c.shown);
+    EXPECT_EQ(FreedObjects(), 2u);
+  }
+}
+
+// When the library's query fails or gives no path or no list, "初期値(&D)"
+// only rewrites the box with the path the dialog holds: the typed text
+// goes, the location stays, and what the library gave is freed.
+TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    size_t freed;
+  };
+  const Case cases[] = {
+      {"query fails", [] { BwVdaProbe().PlanFailure("VdaGetFolderInfo", kVdaErrNotFound); }, 0},
+      {"no path", [] { BwVdaFolderInfoLeavesOut(true, false); }, 1},
+      {"no list", [] { BwVdaFolderInfoLeavesOut(false, true); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BwVdaFolderInfoLeavesOut(false, false);
+    CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+    std::u16string typed;
+    std::u16string shown;
+    size_t freedBefore = 0;
+    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+                 [](HWND) { Type("ZZ"); },
+                 [&](HWND w) {
+                   typed = BoxText(w);
+                   setenv("BW_MYHOME", "C:\\Elsewhere", 1);
+                   c.arrange();
+                   freedBefore = FreedObjects();
+                   Click(w, CBxMoveMyhomeDialog::kDefaultId);
+                 },
+                 [&](HWND w) {
+                   shown = BoxText(w);
+                   Click(w, IDCANCEL);
+                 }});
+    setenv("BW_MYHOME", "C:\\Users\\ann\\Myhome", 1);
+    EXPECT_EQ(typed, u"C:\\Users\\ann\\Myhome\\zz");
+    EXPECT_EQ(shown, u"C:\\Users\\ann\\Myhome\\");
+    EXPECT_EQ(dialog.LocationPath(), u"C:\\Users\\ann\\Myhome\\");
+    EXPECT_EQ(PathOfList(dialog.LocationIdList()), u"C:\\Users\\ann\\Myhome");
+    EXPECT_EQ(FreedObjects() - freedBefore, c.freed);
+  }
+}
+
+// "現在の場所(&C)" in a dialog without an owner browser touches nothing:
+// the typed text stays in the box.
+TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) {
+  CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+  std::u16string shown;
+  Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+               [](HWND) { Type("Q7"); }, [](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
+               [&](HWND w) {
+                 shown = BoxText(w);
+                 Click(w, IDCANCEL);
+               }});
+  EXPECT_EQ(shown, u"C:\\Users\\ann\\Myhome\\q7");
+  EXPECT_EQ(dialog.LocationPath(), u"C:\\Users\\ann\\Myhome\\");
+}
+
+// "参照..." opens the folder selection titled "ﾌｫﾙﾀﾞ選択" with its
+// settings under "Common\MoveMyhome\FileSelect". Cancelled (as the
+// selection does until its dialog exists), nothing changes; ended with OK,
+// the chosen path is shown as it comes and the chosen list (or none)
+// becomes the dialog's.
+TEST_F(MoveMyhomeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
+  struct Case {
+    const char* what;
+    bool standIn;
+    INT_PTR answer;
+    std::u16string path;
+    bool withList;
+    std::u16string shown;
+    std::u16string location;
+    std::u16string listPath;
+  };
+  const std::u16string held = u"C:\\Users\\ann\\Myhome\\";
+  const Case cases[] = {
+      {"the selection as it is", false, IDCANCEL, u"", false, held + u"zz", held,
+       u"C:\\Users\\ann\\Myhome"},
+      {"cancelled", true, IDCANCEL, u"C:\\Picked", true, held + u"zz", held,
+       u"C:\\Users\\ann\\Myhome"},
+      {"OK", true, IDOK, u"C:\\Picked", true, u"C:\\Picked", u"C:\\Picked", u"C:\\Picked"},
+      {"OK without a list", true, IDOK, u"C:\\Picked\\", false, u"C:\\Picked\\", u"C:\\Picked\\",
+       u"(none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<FolderSelectionRequest> asked;
+    if (c.standIn) {
+      SetFolderSelectionStandIn([&](const FolderSelectionRequest& r, FolderSelection* chosen) {
+        asked.push_back(r);
+        // What a cancelled selection may have left there is not taken.
+        chosen->path = c.path;
+        chosen->idList = c.withList ? ILCreateFromPathW(c.path.c_str()) : nullptr;
+        return c.answer;
+      });
+    } else {
+      SetFolderSelectionStandIn(nullptr);
+    }
+    CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+    std::u16string shown;
+    HWND window = nullptr;
+    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+                 [](HWND) { Type("ZZ"); },
+                 [&](HWND w) {
+                   window = w;
+                   Click(w, CBxMoveMyhomeDialog::kBrowseId);
+                 },
+                 [&](HWND w) {
+                   shown = BoxText(w);
+                   Click(w, IDCANCEL);
+                 }});
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(dialog.LocationPath(), c.location);
+    EXPECT_EQ(PathOfList(dialog.LocationIdList()), c.listPath);
+    if (c.standIn) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].title, u"ﾌｫﾙﾀﾞ選択");
+      EXPECT_EQ(asked[0].settingsKey, "Common\\MoveMyhome\\FileSelect");
+      EXPECT_EQ(asked[0].owner, window);
+    }
+  }
+}
+
+// Each button's handler calls its operation through the virtual table and
+// does nothing else.
+class CRecordingMyhomeDialog : public CBxMoveMyhomeDialog {
+ public:
+  CRecordingMyhomeDialog() : CBxMoveMyhomeDialog(nullptr, nullptr) {}
+  std::vector<std::string> calls;
+  void BrowseLocation() override { calls.push_back("browse"); }
+  void SetDefaultLocation() override { calls.push_back("default"); }
+  void SetCurrentLocation() override { calls.push_back("current"); }
+};
+
+TEST_F(MoveMyhomeDialogTest, EachButtonReachesItsOperationThroughTheVirtualTable) {
+  CRecordingMyhomeDialog dialog;
+  std::u16string shown;
+  EXPECT_EQ(Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
+                         [](HWND w) { Click(w, CBxMoveMyhomeDialog::kBrowseId); },
+                         [](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
+                         [&](HWND w) {
+                           // Another notification of a button is no click.
+                           SendMessageW(
+                               w, WM_COMMAND,
+                               MAKEWPARAM(CBxMoveMyhomeDialog::kBrowseId, BN_DOUBLECLICKED), 0);
+                           shown = BoxText(w);
+                           Click(w, IDOK);
+                         }}),
+            IDOK);
+  EXPECT_EQ(dialog.calls, (std::vector<std::string>{"current", "browse", "default"}));
+  EXPECT_EQ(shown, u"");
+}
+
+}  // namespace move_myhome_dialog_test
