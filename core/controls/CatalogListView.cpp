@@ -7,6 +7,7 @@
 
 #include "CatalogBrowser.h"
 #include "CatalogDragDrop.h"
+#include "../commondialogs/FileBaseDialog.h"
 #include "ReportListView.h"
 #include "shared/WheelScrollLines.h"
 #include "win/Dialog.h"
@@ -52,11 +53,24 @@ void Fill(HDC dc, const RECT& r, COLORREF colour) {
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// The owner file dialog's side of the list's preview timer: on marks the
-// timer as running and ends a pending preview or refreshes the showing
-// pane, off clears the mark.
-// Not built yet: waits for the file dialogs' preview state.
-void TellOwnerDialog(CWnd* list, bool on) { (void)list, (void)on; }
+// The owner file dialog's side of the list's preview timer: the mark
+// follows the timer; a started timer ends a pending preview and refreshes
+// a showing pane, each wanted again once the timer runs out.
+void TellOwnerDialog(CWnd* list, bool on) {
+  auto* dialog = dynamic_cast<CBxFileBaseDialog*>(list->GetParent());
+  if (!dialog) return;
+  CBxFilePreviewState& state = dialog->PreviewState();
+  state.listTimerMark = on ? 1 : 0;
+  if (!on) return;
+  if (state.pending) {
+    dialog->EndPendingPreview();
+    state.wanted = TRUE;
+  }
+  if (state.pane.showing) {
+    dialog->RefreshPreviewPane();
+    state.pane.refreshWanted = TRUE;
+  }
+}
 
 }  // namespace
 

@@ -73,6 +73,9 @@ struct ViewState {
   HIMAGELIST smallImages = nullptr;
   HWND edit = nullptr;
   int editItem = -1;
+  // The edit whose end the parent is being told of (LVM_GETEDITCONTROL
+  // still answers it then).
+  HWND endingEdit = nullptr;
   // The header child, shown in report view without LVS_NOCOLUMNHEADER,
   // and the heading pressed on it (-1: none) and whether it was dragged.
   HWND header = nullptr;
@@ -573,7 +576,10 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   } else if ((item->mask & LVIF_TEXT) && item->pszText) {
     added.text = item->pszText;
   }
-  if ((item->mask & LVIF_IMAGE) && item->iImage == I_IMAGECALLBACK) added.imageCallback = true;
+  // An item whose label the parent gives, inserted without an image, has
+  // its image from the parent too.
+  if ((item->mask & LVIF_IMAGE) ? item->iImage == I_IMAGECALLBACK : added.textCallback)
+    added.imageCallback = true;
   // A new item's small-icon place is below the last item's.
   if (!s.items.empty())
     added.position = POINT{0, s.items.back().position.y + RowHeight(hwnd, s)};
@@ -733,10 +739,13 @@ bool EndEdit(HWND hwnd, ViewState& s, bool keep) {
   info.item.pszText = keep ? text.data() : nullptr;
   info.item.cchTextMax = static_cast<int>(text.size()) + 1;
   HWND parent = GetParent(hwnd);
+  // The parent may read the edit while it hears of the end.
+  s.endingEdit = edit;
   const LRESULT answer =
       parent ? SendMessageW(parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info))
              : 0;
   if (!IsWindow(hwnd)) return false;
+  s.endingEdit = nullptr;
   // A label the parent gives stays the parent's.
   if (keep && answer && ValidItem(s, static_cast<WPARAM>(index)) &&
       !s.items[static_cast<size_t>(index)].textCallback)
@@ -1379,7 +1388,7 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
     case LVM_EDITLABELW:
       return EditLabel(hwnd, s, wParam);
     case LVM_GETEDITCONTROL:
-      return reinterpret_cast<LRESULT>(s.edit);
+      return reinterpret_cast<LRESULT>(s.edit ? s.edit : s.endingEdit);
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
       // An older control does not know the message.
       if (!ExtendedStylesSupported()) return 0;

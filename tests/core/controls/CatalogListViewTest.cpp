@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CatalogListViewSupport.h"
-#include "FilledImageList.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
 #include "win/ImageList.h"
@@ -19,7 +18,6 @@ namespace cataloglistview_test {
 namespace {
 
 using catalogtest::CatalogListFixture;
-using catalogtest::PreviewCount;
 using catalogtest::ReportScript;
 
 class CatalogListViewTest : public CatalogListFixture {
@@ -74,7 +72,7 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
   BwAdvanceClock(1);
   Settle();
   EXPECT_EQ(PreviewCount(), 1u);
-  const std::vector<BwCatalogCall> commands = catalogtest::CallsOf(19);
+  const std::vector<BwCatalogCall> commands = CallsOf(19);
   ASSERT_FALSE(commands.empty());
   // The timer stopped: no second preview.
   BwAdvanceClock(2000);
@@ -82,7 +80,7 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
   EXPECT_EQ(PreviewCount(), 1u);
   // Losing the focus stops a running timer.
   SendMessageW(List(), WM_KEYDOWN, VK_UP, 0);
-  SetFocus(parent_.GetSafeHwnd());
+  SetFocus(owner_.m_hWnd);
   BwAdvanceClock(1000);
   Settle();
   EXPECT_EQ(PreviewCount(), 1u);
@@ -95,19 +93,16 @@ TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
 TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
   list_->SetFocus();
-  SendMessageW(List(), LVM_SETITEMSTATE, 0, [] {
-    static LVITEMW all{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-    return reinterpret_cast<LPARAM>(&all);
-  }());
+  Select({0});
   Press(WM_RBUTTONDOWN, 2, MK_RBUTTON | MK_SHIFT);
   EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 2);
   Press(WM_RBUTTONDOWN, 1, MK_RBUTTON);
   EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
   EXPECT_EQ(Focused(), 1);
-  parent_.heard.clear();
+  owner_.seen.clear();
   const LPARAM at = RowPoint(1);
   SendMessageW(List(), WM_RBUTTONUP, 0, at);
-  std::vector<catalogtest::Heard> menus = parent_.Of(CATN_LISTMENU);
+  std::vector<catalogtest::Seen> menus = owner_.Of(CATN_LISTMENU);
   ASSERT_EQ(menus.size(), 1u);
   POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
   ClientToScreen(List(), &screen);
@@ -117,11 +112,11 @@ TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   // Off the rows: the selection goes, the menu is still asked for.
   SendMessageW(List(), WM_RBUTTONUP, 0, MAKELPARAM(200, 170));
   EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
-  EXPECT_EQ(parent_.Of(CATN_LISTMENU).size(), 2u);
+  EXPECT_EQ(owner_.Of(CATN_LISTMENU).size(), 2u);
   // From the keyboard: the centre of the focused row's icon.
-  parent_.heard.clear();
+  owner_.seen.clear();
   SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(-1, -1));
-  menus = parent_.Of(CATN_LISTMENU);
+  menus = owner_.Of(CATN_LISTMENU);
   ASSERT_EQ(menus.size(), 1u);
   const RECT icon = Row(1, LVIR_ICON);
   POINT centre{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
@@ -130,16 +125,15 @@ TEST_F(CatalogListViewTest, TheRightButtonSelectsAndAsksForTheMenu) {
   EXPECT_EQ(menus[0].values[1], centre.y);
   // The mouse's own request sends nothing more.
   SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(50, 50));
-  EXPECT_EQ(parent_.Of(CATN_LISTMENU).size(), 1u);
+  EXPECT_EQ(owner_.Of(CATN_LISTMENU).size(), 1u);
 }
 
 // Characters go to the parent first; a non-zero answer keeps them from
 // the list. Enter and Escape are the list's keys in a dialog.
 TEST_F(CatalogListViewTest, CharactersAskTheParentAndEnterIsWanted) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt"}));
-  parent_.charAnswer = 1;
   SendMessageW(List(), WM_CHAR, u'x', MAKELPARAM(3, 0x2D));
-  const std::vector<catalogtest::Heard> chars = parent_.Of(CATN_CHAR);
+  const std::vector<catalogtest::Seen> chars = owner_.Of(CATN_CHAR);
   ASSERT_EQ(chars.size(), 1u);
   EXPECT_EQ(chars[0].values[0], u'x');
   EXPECT_EQ(chars[0].values[1], 3);
@@ -180,7 +174,7 @@ TEST_F(CatalogListViewTest, DisplayInformationIsCutToTheCallersBuffer) {
     static LVITEMW beyond{LVIF_TEXT, 9, 0, 0, 0, buffer, 8, 0, 0};
     return reinterpret_cast<LPARAM>(&beyond);
   }()));
-  EXPECT_TRUE(catalogtest::CallsOf(11).empty());
+  EXPECT_TRUE(CallsOf(11).empty());
 }
 
 // A row whose parts the source has not delivered asks for them: the
@@ -208,7 +202,7 @@ TEST_F(CatalogListViewTest, MissingPartsAreAskedOfTheSource) {
   }
   Settle();
   std::vector<std::pair<int64_t, int64_t>> asked;
-  for (const BwCatalogCall& call : catalogtest::CallsOf(11))
+  for (const BwCatalogCall& call : CallsOf(11))
     if (call.args.size() >= 2) asked.emplace_back(call.args[0], call.args[1]);
   std::sort(asked.begin(), asked.end());
   asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
@@ -224,30 +218,26 @@ TEST_F(CatalogListViewTest, HeadingsSortAndEnterOpens) {
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Row(0).left + 2, 2));
   SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(Row(0).left + 2, 2));
   Settle();
-  EXPECT_FALSE(catalogtest::CallsOf(9).empty());
+  EXPECT_FALSE(CallsOf(9).empty());
   list_->SetFocus();
   Press(WM_LBUTTONDOWN, 0, MK_LBUTTON);
   Press(WM_LBUTTONUP, 0);
   SendMessageW(List(), WM_KEYDOWN, VK_RETURN, 0);
   Settle();
-  EXPECT_EQ(parent_.Of(CATN_BEFOREOPEN).size(), 1u);
-  EXPECT_EQ(catalogtest::CallsOf(18).size(), 1u);
+  EXPECT_EQ(owner_.Of(CATN_BEFOREOPEN).size(), 1u);
+  EXPECT_EQ(CallsOf(18).size(), 1u);
 }
 
 // Cut marks: the selected rows get LVIS_CUT, the others lose it.
 TEST_F(CatalogListViewTest, CutMarksFollowTheSelection) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}));
-  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-  SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  Select({0, 2});
   list_->MarkSelectionCut();
   EXPECT_EQ(State(0, LVIS_CUT), LVIS_CUT);
   EXPECT_EQ(State(1, LVIS_CUT), 0u);
   EXPECT_EQ(State(2, LVIS_CUT), LVIS_CUT);
-  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&unselect));
-  LVITEMW selectOne{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selectOne));
+  SetState(0, 0, LVIS_SELECTED);
+  SetState(1, LVIS_SELECTED, LVIS_SELECTED);
   list_->MarkSelectionCut();
   EXPECT_EQ(State(0, LVIS_CUT), 0u);
   EXPECT_EQ(State(1, LVIS_CUT), LVIS_CUT);
@@ -276,13 +266,13 @@ TEST_F(CatalogListViewTest, LabelEditingFollowsTheRenameCapability) {
   ASSERT_NE(edit, nullptr);
   SendMessageW(edit->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   Settle();
-  EXPECT_TRUE(catalogtest::CallsOf(20).empty());
+  EXPECT_TRUE(CallsOf(20).empty());
   ASSERT_TRUE(list_->BeginEditFocused());
   HWND editor = list_->EditControl()->GetSafeHwnd();
   SetWindowTextW(editor, u"renamed.txt");
   SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
   Settle();
-  const std::vector<BwCatalogCall> renames = catalogtest::CallsOf(20);
+  const std::vector<BwCatalogCall> renames = CallsOf(20);
   ASSERT_EQ(renames.size(), 1u);
   EXPECT_EQ(renames[0].text, u"renamed.txt");
 }
@@ -441,18 +431,8 @@ TEST_F(CatalogListViewDrawnTest, CellsFollowTheColumnsInDisplayOrder) {
 
 // Pictures: the report view with a selection, the focus and cut marks, and
 // the list view, each against its reference.
-// A yellow folder and a blue page with a white line, on a clear key.
-HIMAGELIST TwoIcons() {
-  return testsupport::FilledImageList(16, 2, RGB(0, 255, 0),
-                                      {{{0, 0, 32, 16}, RGB(0, 255, 0)},
-                                       {{2, 1, 14, 15}, RGB(240, 200, 40)},
-                                       {{2, 1, 14, 4}, RGB(200, 120, 20)},
-                                       {{19, 1, 29, 15}, RGB(60, 110, 220)},
-                                       {{21, 4, 27, 5}, RGB(255, 255, 255)}});
-}
-
 BwCatalogScript PictureScript() {
-  BwCatalogScript script = ReportScript({}, 90);
+  BwCatalogScript script = ReportScript({}, 66);
   const struct {
     const char16_t* name;
     const char16_t* size;
@@ -490,37 +470,19 @@ TEST_F(CatalogListViewTest, TheReportViewMatchesItsPicture) {
     LVITEMW size{0, 0, 1, 0, 0, text.data(), 0, 0, 0};
     SendMessageW(List(), LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&size));
   }
-  HIMAGELIST icons = TwoIcons();
-  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
-  list_->SetFocus();
-  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(3));
-  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(3));
-  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
-  list_->MarkSelectionCut();
-  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&unselect));
-  SendMessageW(List(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  ShowIcons();
+  ClickRow(3);
+  CutRow(1);
+  SetState(2, LVIS_SELECTED, LVIS_SELECTED);
   CheckPicture(List(), "catalog_report");
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TEST_F(CatalogListViewDrawnTest, TheReportViewMatchesItsPicture) {
   ASSERT_NO_FATAL_FAILURE(Start(PictureScript()));
-  HIMAGELIST icons = TwoIcons();
-  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
-  list_->SetFocus();
-  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(2));
-  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(2));
-  LVITEMW select{0, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&select));
-  list_->MarkSelectionCut();
-  LVITEMW unselect{0, 0, 0, 0, LVIS_SELECTED, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&unselect));
+  ShowIcons();
+  ClickRow(2);
+  CutRow(3);
   CheckPicture(List(), "catalog_report_drawn");
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TEST_F(CatalogListViewTest, TheListViewMatchesItsPicture) {
@@ -528,16 +490,10 @@ TEST_F(CatalogListViewTest, TheListViewMatchesItsPicture) {
       StartAlone({u"フォルダ", u"報告書.doc", u"図面_最終版_改訂.dwg", u"memo.txt", u"写真"},
                  LVS_LIST | LVS_SHOWSELALWAYS, 0, {0, 1, 1, 1, 0}));
   SendMessageW(List(), LVM_SETCOLUMNWIDTH, 0, 130);
-  HIMAGELIST icons = TwoIcons();
-  guard_.AtEnd([icons] { ImageList_Destroy(icons); });
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
-  list_->SetFocus();
-  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(1));
-  SendMessageW(List(), WM_LBUTTONUP, 0, RowPoint(1));
-  LVITEMW cut{0, 0, 0, LVIS_CUT, LVIS_CUT, nullptr, 0, 0, 0};
-  SendMessageW(List(), LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&cut));
+  ShowIcons();
+  ClickRow(1);
+  SetState(4, LVIS_CUT, LVIS_CUT);
   CheckPicture(List(), "catalog_list");
-  SendMessageW(List(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 }  // namespace

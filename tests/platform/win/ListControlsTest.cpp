@@ -650,6 +650,8 @@ struct ViewParentLog {
   std::vector<std::u16string> endTexts;
   std::vector<bool> endNull;
   std::vector<int> endItems;
+  // The text of the edit LVM_GETEDITCONTROL answers while the end is told.
+  std::vector<std::u16string> endEditTexts;
   bool refuseEdit = false;
   bool keepEdit = true;
   bool destroyAtEnd = false;
@@ -670,6 +672,10 @@ LRESULT ViewParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ViewLog().endNull.push_back(info->item.pszText == nullptr);
       ViewLog().endTexts.push_back(info->item.pszText ? info->item.pszText : u"");
       ViewLog().endItems.push_back(info->item.iItem);
+      auto edit = reinterpret_cast<HWND>(SendMessageW(header->hwndFrom, LVM_GETEDITCONTROL, 0, 0));
+      char16_t typed[32] = {};
+      if (edit) GetWindowTextW(edit, typed, 32);
+      ViewLog().endEditTexts.push_back(edit ? typed : u"<none>");
       if (ViewLog().destroyAtEnd) DestroyWindow(header->hwndFrom);
       return ViewLog().keepEdit ? TRUE : FALSE;
     }
@@ -851,6 +857,8 @@ TEST_F(ReportViewTest, LabelEditingAsksThenTellsTheParent) {
     EXPECT_EQ(GetFocus(), view);
     ASSERT_EQ(ViewLog().endNull.size(), 1u);
     EXPECT_EQ(ViewLog().endNull[0], c.key == VK_ESCAPE);
+    // The parent can still read the edit as it hears of the end.
+    EXPECT_EQ(ViewLog().endEditTexts.back(), u"row1x");
     char16_t buffer[16] = {};
     LVITEMW get{0, 0, 0, 0, 0, buffer, 16, 0, 0};
     Send(view, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&get));

@@ -162,6 +162,18 @@ TEST_F(ListViewViewsTest, CallbackTextsAndImagesComeFromTheParent) {
     EXPECT_EQ(SendMessageW(view, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&cut)), 4);
     EXPECT_EQ(std::u16string(small), u"0123");
   }
+  // A callback label inserted without an image has its image asked too;
+  // one with an image keeps it.
+  char16_t* callback = LPSTR_TEXTCALLBACKW;
+  LVITEMW bare{LVIF_TEXT, 2, 0, 0, 0, callback, 0, 0, 0};
+  ASSERT_EQ(SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&bare)), 2);
+  LVITEMW imaged{LVIF_TEXT | LVIF_IMAGE, 3, 0, 0, 0, callback, 0, 4, 0};
+  ASSERT_EQ(SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&imaged)), 3);
+  for (const auto& [row, image] : {std::pair{2, 7}, std::pair{3, 4}}) {
+    LVITEMW icon{LVIF_IMAGE, row, 0, 0, 0, nullptr, 0, 0, 0};
+    ASSERT_TRUE(SendMessageW(view, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&icon)));
+    EXPECT_EQ(icon.iImage, image) << row;
+  }
   // A label set again is the item's own.
   ViewParent().asked.clear();
   char16_t own[] = u"own";

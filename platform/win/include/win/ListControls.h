@@ -358,8 +358,8 @@ inline constexpr UINT LVNI_DROPHILITED = 0x0008;
 
 // An item's text or image that its parent gives each time it is needed,
 // through LVN_GETDISPINFOW (an item's pszText LPSTR_TEXTCALLBACKW, which
-// the tree view shares, iImage I_IMAGECALLBACK); LVM_GETITEMW of such an
-// item asks the parent too.
+// the tree view shares, iImage I_IMAGECALLBACK, or no image given with a
+// callback text); LVM_GETITEMW of such an item asks the parent too.
 inline constexpr int I_IMAGECALLBACK = -1;
 
 inline constexpr UINT LVCF_FMT = 0x0001;
