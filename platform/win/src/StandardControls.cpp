@@ -1,11 +1,13 @@
 #include "StandardControls.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Atoms.h"
 #include "win/Gdi.h"
 #include "win/ListControls.h"
 #include "win/Mdi.h"
+#include "win/ScrollBar.h"
 #include "win/TreeView.h"
 
 namespace win::detail {
@@ -14,6 +16,17 @@ void FillWithColour(HDC dc, const RECT& r, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &r, brush);
   DeleteObject(brush);
+}
+
+void SetRowsBar(HWND hwnd, int count, int page, int top) {
+  SCROLLINFO info{sizeof(SCROLLINFO),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, count - 1),
+                  static_cast<UINT>(std::max(page, 0)),
+                  top,
+                  0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
 namespace {

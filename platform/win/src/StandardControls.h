@@ -22,6 +22,10 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // highlights).
 void FillWithColour(HDC dc, const RECT& r, COLORREF colour);
 
+// Sets a control's vertical scroll bar to count rows, page of them shown
+// from top.
+void SetRowsBar(HWND hwnd, int count, int page, int top);
+
 // Whether the window is a live MDI client: its children are the MDI
 // children, which activate themselves when told (WM_CHILDACTIVATE).
 bool IsMdiClientWindow(HWND hwnd);

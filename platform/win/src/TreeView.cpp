@@ -222,14 +222,7 @@ void ScrollTo(HWND hwnd, TreeState& s, int top) {
   s.top = std::clamp(top, 0, std::max(0, count - std::max(page, 1)));
   if (count > page || s.barSet) {
     s.barSet = count > page;
-    SCROLLINFO info{sizeof(SCROLLINFO),
-                    SIF_RANGE | SIF_PAGE | SIF_POS,
-                    0,
-                    std::max(0, count - 1),
-                    static_cast<UINT>(page),
-                    s.top,
-                    0};
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    SetRowsBar(hwnd, count, page, s.top);
   }
   InvalidateRect(hwnd, nullptr, TRUE);
 }

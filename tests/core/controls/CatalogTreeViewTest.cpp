@@ -25,6 +25,7 @@
 #include "bwvda/VdaData.h"
 #include "com/DataObject.h"
 #include "win/Dialog.h"
+#include "win/DragDrop.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
 #include "win/ImageList.h"
@@ -434,6 +435,42 @@ TEST_F(CatalogTreeViewTest, ADropThatDoesNothingSaysSo) {
   send(CATM_DRAGLEAVE, 0, nullptr);
   EXPECT_EQ(Next(TVGN_DROPHILITE), nullptr);
   data.Release();
+}
+
+// Attaching takes the shell's file drops away from the tree.
+TEST_F(CatalogTreeViewTest, AttachingRefusesShellFileDrops) {
+  HWND hwnd = MakeWindow(80);
+  ASSERT_NE(hwnd, nullptr);
+  SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+  tree_ = std::make_unique<CCatalogTreeView>();
+  ASSERT_TRUE(tree_->SubclassWindow(hwnd));
+  EXPECT_EQ(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+}
+
+// Holding the left button with the pointer on a row cut off at the bottom
+// scrolls a row at once and then every 80 ms while it stays there; the
+// release stops it.
+TEST_F(CatalogTreeViewTest, HoldingTheButtonNearTheEdgeScrolls) {
+  ASSERT_NO_FATAL_FAILURE(MakeBare(80));
+  const int h = static_cast<int>(SendMessageW(Tree(), TVM_GETITEMHEIGHT, 0, 0));
+  const int shown = static_cast<int>(SendMessageW(Tree(), TVM_GETVISIBLECOUNT, 0, 0));
+  RECT client{};
+  GetClientRect(Tree(), &client);
+  // The last whole row: the row below it reaches past the client area.
+  POINT at{20, (shown - 1) * h + h / 2};
+  ASSERT_GT(shown * h + h, client.bottom);
+  POINT screen = at;
+  ClientToScreen(Tree(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageW(Tree(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), Item(1));
+  BwAdvanceClock(80);
+  controltest::Pump();
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), Item(2));
+  SendMessageW(Tree(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  BwAdvanceClock(160);
+  controltest::Pump();
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), Item(2));
 }
 
 // The wheel scrolls the system's wheel lines a notch, or a page when the
