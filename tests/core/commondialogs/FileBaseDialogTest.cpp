@@ -149,6 +149,8 @@ TEST_F(FileBaseDialog, TheBrowsersCommandStateSendsTheDefaultCommand) {
   guard_.Reset([] { BwVdaCatalogReset(); });
   CCatalogBrowser* browser = CCatalogBrowser::Create(0, u"C:\\Docs", 0);
   ASSERT_NE(browser, nullptr);
+  // The test holds it as a view would: its last release deletes it.
+  browser->AddRef();
   ASSERT_EQ(browser->CommandState() & 0x1, 0x1u);
   dialog_.SetBrowser(browser);
   // A default button of its own, so the command does not end the dialog.

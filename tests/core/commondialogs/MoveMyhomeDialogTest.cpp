@@ -403,6 +403,8 @@ TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
     if (c.sourceFails) BwVdaCatalogFail(26);
     CCatalogBrowser* browser = CCatalogBrowser::Create(0, u"C:\\Docs", 0);
     ASSERT_NE(browser, nullptr);
+    // The test holds it as a view would: its last release deletes it.
+    browser->AddRef();
     {
       CBxMoveMyhomeDialog dialog(browser, nullptr);
       std::u16string shown;
