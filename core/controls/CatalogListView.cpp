@@ -874,14 +874,16 @@ LRESULT CCatalogListView::OnDragOverMessage(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CCatalogListView::OnDropMessage(WPARAM wParam, LPARAM lParam) {
+  // No drag-leave follows a drop: the drag's marks go here, whatever the
+  // data.
   KillTimer(kScrollTimer);
+  ClearDropHighlight();
   const auto* record = reinterpret_cast<const CatalogDropRecord*>(lParam);
   HGLOBAL text = record && record->data ? record->data->GetGlobalData(CF_TEXT) : nullptr;
   if (!text) return DROPEFFECT_NONE;
   // Dropped text is not taken in anywhere yet: the drop is refused so that
   // a moving source keeps what it offered.
   ::GlobalFree(text);
-  ClearDropHighlight();
   (void)wParam;
   return DROPEFFECT_NONE;
 }
