@@ -385,6 +385,8 @@ LRESULT CCatalogLocationCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       return static_cast<LRESULT>(text.size());
     }
     case CB_GETLBTEXTLEN: {
+      // In UTF-16 units, as CB_GETLBTEXT above copies the text, not in the
+      // bytes of the entry's 8-bit text: what a caller sizes by it fits.
       const CatalogLocationEntry* entry = Entry(static_cast<int>(wParam));
       return entry ? static_cast<LRESULT>(EntryText(*entry).size()) : CB_ERR;
     }
