@@ -1,12 +1,12 @@
 #include "CatalogListView.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "CatalogBrowser.h"
 #include "CatalogDragDrop.h"
+#include "CatalogObjects.h"
 #include "../commondialogs/FileBaseDialog.h"
 #include "ReportListView.h"
 #include "shared/WheelScrollLines.h"
@@ -499,11 +499,13 @@ void CCatalogListView::AnswerDisplayInfo(NMLVDISPINFOW* info) {
     item.state = data->overlay & LVIS_OVERLAYMASK;
     item.stateMask = LVIS_OVERLAYMASK;
   }
-  // The text is cut to the caller's buffer; the item keeps its own.
+  // The text is cut to the caller's buffer; the item keeps its own. It is
+  // read only inside the row's object: the source's pointers are not
+  // trusted to end where they should.
   if (item.pszText && item.pszText != LPSTR_TEXTCALLBACKW && item.cchTextMax > 0) {
-    const size_t length = text ? std::char_traits<char16_t>::length(text) : 0;
-    const size_t n = std::min(length, static_cast<size_t>(item.cchTextMax - 1));
-    if (n) std::memcpy(item.pszText, text, n * sizeof(char16_t));
+    const std::u16string shown = CatalogRecordText(controller_->ItemObject(item.iItem), text);
+    const size_t n = std::min(shown.size(), static_cast<size_t>(item.cchTextMax - 1));
+    shown.copy(item.pszText, n);
     item.pszText[n] = 0;
   }
   if (item.iSubItem != 0) return;
@@ -872,14 +874,16 @@ LRESULT CCatalogListView::OnDragOverMessage(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CCatalogListView::OnDropMessage(WPARAM wParam, LPARAM lParam) {
+  // No drag-leave follows a drop: the drag's marks go here, whatever the
+  // data.
   KillTimer(kScrollTimer);
+  ClearDropHighlight();
   const auto* record = reinterpret_cast<const CatalogDropRecord*>(lParam);
   HGLOBAL text = record && record->data ? record->data->GetGlobalData(CF_TEXT) : nullptr;
   if (!text) return DROPEFFECT_NONE;
   // Dropped text is not taken in anywhere yet: the drop is refused so that
   // a moving source keeps what it offered.
   ::GlobalFree(text);
-  ClearDropHighlight();
   (void)wParam;
   return DROPEFFECT_NONE;
 }

@@ -22,6 +22,9 @@ namespace {
 
 // Pixels per level of indentation, and the margin before the first.
 constexpr int kLevelIndent = 8;
+// The deepest level indented: the source's levels are held to 0..255 so
+// that indents and widths stay in range.
+constexpr int kDeepestLevel = 255;
 constexpr int kIndentMargin = 2;
 // The icon cell beside each entry when there are images.
 constexpr int kIconCell = 19;
@@ -97,8 +100,9 @@ CBxAccessible& CCatalogLocationCombo::Accessible() { return *accessible_; }
 
 CatalogLocationEntry* CCatalogLocationCombo::MakeEntry(const VdaCatalogLocation& location) {
   const std::string text = win::WideToAnsiLenient(location.text ? location.text : u"");
-  auto* entry = new (std::nothrow) CatalogLocationEntry{
-      location.level, location.image, location.selectedImage, location.overlay, nullptr};
+  auto* entry = new (std::nothrow)
+      CatalogLocationEntry{std::clamp(static_cast<int>(location.level), 0, kDeepestLevel),
+                           location.image, location.selectedImage, location.overlay, nullptr};
   if (!entry) return nullptr;
   entry->text = new (std::nothrow) char[text.size() + 1];
   if (!entry->text) {
@@ -381,6 +385,8 @@ LRESULT CCatalogLocationCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       return static_cast<LRESULT>(text.size());
     }
     case CB_GETLBTEXTLEN: {
+      // In UTF-16 units, as CB_GETLBTEXT above copies the text, not in the
+      // bytes of the entry's 8-bit text: what a caller sizes by it fits.
       const CatalogLocationEntry* entry = Entry(static_cast<int>(wParam));
       return entry ? static_cast<LRESULT>(EntryText(*entry).size()) : CB_ERR;
     }

@@ -6,6 +6,7 @@
 
 #include "CatalogBrowser.h"
 #include "CatalogDragDrop.h"
+#include "CatalogObjects.h"
 #include "win/Dialog.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -296,9 +297,12 @@ BOOL CCatalogTreeView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
       if (!(info->item.mask & TVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0 ||
           !controller_)
         return TRUE;
-      const VdaCatalogNode* node = controller_->Node(static_cast<int>(info->item.lParam));
-      if (!node || !node->text) return TRUE;
-      const std::u16string_view text(node->text);
+      const int index = static_cast<int>(info->item.lParam);
+      const VdaCatalogNode* node = controller_->Node(index);
+      if (!node) return TRUE;
+      // Read only inside the node's object: the source's pointer is not
+      // trusted to end where it should.
+      const std::u16string text = CatalogRecordText(controller_->NodeObject(index), node->text);
       const size_t n = std::min(text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
       text.copy(info->item.pszText, n);
       info->item.pszText[n] = 0;

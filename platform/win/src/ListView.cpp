@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ std::atomic<bool>& ExtendedStylesSupported() {
 constexpr int kListColumnWidth = 100;
 // The longest text asked of the parent.
 constexpr int kCallbackText = 260;
+// LVM_SETITEMCOUNT makes room ahead for at most this many rows: the count
+// is only a hint and may come from elsewhere unchecked.
+constexpr size_t kMostRowsAhead = size_t{1} << 17;
 
 struct ViewItem {
   std::u16string text;
@@ -1285,7 +1289,11 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       if (IsList(hwnd)) return s.firstColumn * RowsPerColumn(hwnd, s);
       return IsReport(hwnd) ? s.top : 0;
     case LVM_SETITEMCOUNT:
-      s.items.reserve(std::min<size_t>(wParam, s.items.max_size()));
+      try {
+        s.items.reserve(std::min<size_t>(wParam, kMostRowsAhead));
+      } catch (const std::bad_alloc&) {
+        return FALSE;
+      }
       return TRUE;
     case LVM_SETITEMPOSITION:
       if (!ValidItem(s, wParam)) return FALSE;

@@ -120,7 +120,8 @@ TEST_F(CatalogListViewDropTest, CtrlChoosesCopyAndATextDropIsRefused) {
 }
 
 // The drop highlight follows the pointer; a drop without text answers
-// nothing and leaves the highlight; leaving the list removes it.
+// nothing and takes the highlight away (no drag-leave follows a drop);
+// leaving the list removes it too.
 TEST_F(CatalogListViewDropTest, TheHighlightFollowsThePointerAndDropsWithoutTextAreIgnored) {
   ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}, LVS_REPORT, 1));
   COleDataObject empty;
@@ -137,14 +138,32 @@ TEST_F(CatalogListViewDropTest, TheHighlightFollowsThePointerAndDropsWithoutText
   EXPECT_EQ(SendMessageW(List(), CATM_DRAGOVER, MK_CONTROL, at(2)), DROPEFFECT_COPY);
   EXPECT_EQ(DropLit(), 2);
   EXPECT_EQ(SendMessageW(List(), LVM_GETNEXTITEM, 2, LVNI_DROPHILITED), -1);
-  // No data object, and one without text: nothing done, the highlight kept.
+  // No data object, and one without text: nothing done, the highlight gone.
   record.data = nullptr;
   EXPECT_EQ(SendMessageW(List(), CATM_DROP, 0, at(2)), DROPEFFECT_NONE);
+  EXPECT_EQ(DropLit(), -1);
+  EXPECT_EQ(SendMessageW(List(), CATM_DRAGOVER, 0, at(1)), DROPEFFECT_MOVE);
+  EXPECT_EQ(DropLit(), 1);
   record.data = &empty;
-  EXPECT_EQ(SendMessageW(List(), CATM_DROP, 0, at(2)), DROPEFFECT_NONE);
-  EXPECT_EQ(DropLit(), 2);
+  EXPECT_EQ(SendMessageW(List(), CATM_DROP, 0, at(1)), DROPEFFECT_NONE);
+  EXPECT_EQ(DropLit(), -1);
+  EXPECT_EQ(SendMessageW(List(), CATM_DRAGOVER, 0, at(2)), DROPEFFECT_MOVE);
   SendMessageW(List(), CATM_DRAGLEAVE, 0, 0);
   EXPECT_EQ(DropLit(), -1);
+}
+
+// A real drag of data without text over the rows ends in a drop that
+// leaves no row drop-highlighted.
+TEST_F(CatalogListViewDropTest, ADropWithoutTextLeavesNoRowHighlighted) {
+  ASSERT_NO_FATAL_FAILURE(StartAlone({u"a.txt", u"b.txt", u"c.txt"}, LVS_REPORT, 1));
+  COleDataSource source;
+  source.CacheGlobalData(CF_DIB, TextBlock("not text"));
+  RecordingDropSource dropSource;
+  EXPECT_EQ(DragOver(&source, &dropSource, {0, 1}, false), DROPEFFECT_NONE);
+  ASSERT_FALSE(dropSource.shown.empty());
+  EXPECT_EQ(dropSource.shown.back(), DROPEFFECT_MOVE);
+  EXPECT_EQ(DropLit(), -1);
+  EXPECT_EQ(State(1, LVIS_DROPHILITED), 0u);
 }
 
 // A drag out of a row offers "DragDrop Test!" as text for copy or move.

@@ -4,12 +4,15 @@
 // report and list views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CatalogListViewSupport.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
+#include "bwvda/VdaContainer.h"
 #include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/Timer.h"
@@ -175,6 +178,32 @@ TEST_F(CatalogListViewTest, DisplayInformationIsCutToTheCallersBuffer) {
     return reinterpret_cast<LPARAM>(&beyond);
   }()));
   EXPECT_TRUE(CallsOf(11).empty());
+}
+
+// A row whose texts point outside its own object (here at heap text with
+// no terminating NUL) answers empty texts: nothing past the row's bytes is
+// read, for the name or for a column.
+TEST_F(CatalogListViewTest, TextsOutsideTheRowsObjectAreNotRead) {
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript({})));
+  auto loose = std::make_unique<char16_t[]>(4);
+  std::fill_n(loose.get(), 4, u'x');
+  VdaObject item = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagCatalogItem, sizeof(VdaCatalogItem), &item), 0);
+  Keep(item);
+  auto* fields = static_cast<VdaCatalogItem*>(item);
+  fields->presence = 7u << 25;
+  fields->kind = 1;
+  fields->columns[1] = loose.get();
+  fields->columns[2] = loose.get();
+  SetRows({item});
+  ASSERT_EQ(RowCount(), 1);
+  for (int column = 0; column < 2; ++column) {
+    char16_t buffer[64];
+    std::fill_n(buffer, 64, u'#');
+    LVITEMW query{LVIF_TEXT, 0, column, 0, 0, buffer, 64, 0, 0};
+    SendMessageW(List(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    EXPECT_EQ(std::u16string(query.pszText), u"") << column;
+  }
 }
 
 // A row whose parts the source has not delivered asks for them: the

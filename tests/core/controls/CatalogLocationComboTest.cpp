@@ -196,6 +196,30 @@ TEST_F(CatalogLocationComboTest, EntriesAnswerTheirOwnTexts) {
   EXPECT_EQ(Send(CB_GETLBTEXTLEN, 0), 0);
 }
 
+// Levels come from the source: one beyond reason is held at the deepest
+// indent the combo draws (255), a negative one at none, so that the
+// widths and indents stay in range.
+TEST_F(CatalogLocationComboTest, LevelsOutOfRangeAreHeldToTheIndentsDrawn) {
+  HWND hwnd = MakeWindow();
+  ASSERT_NE(hwnd, nullptr);
+  combo_ = std::make_unique<CCatalogLocationCombo>();
+  ASSERT_TRUE(combo_->SubclassWindow(hwnd));
+  const VdaCatalogLocation shallow{-0x10000000, 0, 1, 0, u"up"};
+  EXPECT_EQ(combo_->AddLocation(shallow), 0);
+  EXPECT_EQ(combo_->Entry(0)->level, 0);
+  EXPECT_EQ(Send(CB_GETDROPPEDWIDTH), 150);
+  const VdaCatalogLocation deep{0x10000000, 0, 1, 0, u"deep"};
+  EXPECT_EQ(combo_->AddLocation(deep), 1);
+  EXPECT_EQ(combo_->Entry(1)->level, 255);
+  EXPECT_EQ(Send(CB_GETDROPPEDWIDTH), TextWidth(u"deep") + 2 * GetSystemMetrics(SM_CXBORDER) +
+                                          255 * 8 + 2 + GetSystemMetrics(SM_CXVSCROLL));
+  // The open list draws both entries at their held indents.
+  Send(CB_SHOWDROPDOWN, TRUE);
+  ASSERT_TRUE(Dropped());
+  UpdateWindow(OpenList());
+  Send(CB_SHOWDROPDOWN, FALSE);
+}
+
 // Backspace goes up one level and closes an open list; closed, it goes up
 // and leaves the list closed.
 TEST_F(CatalogLocationComboTest, BackspaceGoesUpAndClosesTheList) {

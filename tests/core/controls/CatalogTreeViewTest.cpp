@@ -365,6 +365,29 @@ TEST_F(CatalogTreeViewTest, TheLabelEditorEndsWithEnterAndCancelsWithEscape) {
   EXPECT_EQ(ShownLabel(Item(1)), u"Letters");
 }
 
+// A node whose text points outside its own object (heap text with no
+// terminating NUL) shows an empty label: nothing past its bytes is read.
+TEST_F(CatalogTreeViewTest, TextsOutsideTheNodesObjectAreNotRead) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto loose = std::make_unique<char16_t[]>(4);
+  std::fill_n(loose.get(), 4, u'x');
+  VdaObject node = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagCatalogNode, sizeof(VdaCatalogNode), &node), 0);
+  auto* fields = static_cast<VdaCatalogNode*>(node);
+  fields->index = 12;
+  fields->flags = kMayRename;
+  fields->text = loose.get();
+  Report([node](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), node);
+  });
+  VdaFreeObject(node);
+  ASSERT_NE(Item(12), nullptr);
+  // Painting asks for the label, and so does the editor it starts with.
+  InvalidateRect(Tree(), nullptr, TRUE);
+  UpdateWindow(Tree());
+  EXPECT_EQ(ShownLabel(Item(12)), u"");
+}
+
 // A right press marks the node under it for the menu; the release asks the
 // dialog for the menu at the screen point, and the command the menu queued
 // reaches the dialog before the mark goes. The menu key asks for it beside

@@ -192,6 +192,21 @@ TEST_F(ListViewRowsTest, RowsScrollAndTheFocusedRowStaysInView) {
   EXPECT_EQ(Top(view), 0);
 }
 
+// LVM_SETITEMCOUNT is a hint for the rows to come: a count far beyond what
+// memory holds is taken without failing, and the rows stay as they were
+// and may still grow.
+TEST_F(ListViewRowsTest, AnItemCountBeyondMemoryIsOnlyAHint) {
+  HWND view = MakeView(3);
+  for (WPARAM count : {WPARAM{0x7FFFFFFF}, ~WPARAM{0}}) {
+    EXPECT_TRUE(SendMessageW(view, LVM_SETITEMCOUNT, count, 0)) << count;
+    EXPECT_EQ(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0), 3) << count;
+  }
+  std::u16string text = u"row3";
+  LVITEMW item{LVIF_TEXT, 3, 0, 0, 0, text.data(), 0, 0, 0};
+  EXPECT_EQ(SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 3);
+  EXPECT_EQ(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0), 4);
+}
+
 // Each item whose states change is one LVN_ITEMCHANGED, from its first
 // states to its last, sent after the change: the item losing the
 // selection and focus first, then the one taking them.
