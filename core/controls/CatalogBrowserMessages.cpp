@@ -87,18 +87,22 @@ HTREEITEM CCatalogBrowser::NodeHandle(int index) const {
 }
 
 // Grows (or makes) a list held in slot to count entries, new ones empty.
+// A count whose bytes an object cannot hold (its size is 32 bits) is
+// refused and the list left as it was.
 static bool GrowList(VdaObject* slot, uint32_t count) {
   const uint32_t have = CatalogListCount(*slot);
   if (*slot && have >= count) return true;
+  const uint64_t bytes = uint64_t{kVdaListHeaderBytes} + uint64_t{count} * sizeof(VdaObject);
+  if (bytes > UINT32_MAX) return false;
+  const auto need = static_cast<uint32_t>(bytes);
   if (!*slot) {
-    if (VdaCreateObject(1, kVdaTagList, kVdaListHeaderBytes + count * sizeof(VdaObject), slot) < 0) {
+    if (VdaCreateObject(1, kVdaTagList, need, slot) < 0) {
       *slot = nullptr;
       return false;
     }
   } else {
     uint32_t size = 0;
     VdaGetObjectSize(*slot, &size);
-    const uint32_t need = kVdaListHeaderBytes + count * static_cast<uint32_t>(sizeof(VdaObject));
     if (size < need && VdaObjectAppend(slot, nullptr, need - size) < 0) {
       VdaFreeObject(std::exchange(*slot, nullptr));
       return false;
@@ -263,10 +267,10 @@ LRESULT CCatalogBrowser::OnUpdateItem(WPARAM wParam, LPARAM lParam) {
   if (append) {
     const uint32_t need = static_cast<uint32_t>(row) + 1;
     if (!items_) {
-      if (!GrowItems(std::max<uint32_t>(need, static_cast<uint32_t>(std::max(expectedCount_, 0)))) ||
-          !items_) {
-        return 0;
-      }
+      // The expected count only sizes the array ahead; one too large for
+      // it still lets the row in.
+      const auto expected = static_cast<uint32_t>(std::max(expectedCount_, 0));
+      if (!GrowItems(std::max(need, expected)) && !GrowItems(need)) return 0;
       std::memcpy(items_, &need, sizeof need);
     } else if (!GrowItems(need)) {
       return 0;
