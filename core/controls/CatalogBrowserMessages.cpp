@@ -186,7 +186,11 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   CatalogHeld items{block->items};
   CatalogHeld states{block->states};
   const int mode = static_cast<int>(wParam & 0xF);
-  if (!items.object || !ListHasWindow() || block->startRow < 0 || mode > 2) return 0;
+  uint32_t tag = 0;
+  if (!items.object || VdaGetObjectTag(items.object, &tag) < 0 || tag != kVdaTagList ||
+      !ListHasWindow() || block->startRow < 0 || mode > 2) {
+    return 0;
+  }
   HWND list = list_->m_hWnd;
   const uint32_t given = CatalogListCount(items.object);
   const int perPage = static_cast<int>(list_->SendMessage(LVM_GETCOUNTPERPAGE));
