@@ -197,12 +197,14 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   bool overflows = static_cast<int64_t>(given) > perPage;
   if (items_ && mode == 0) overflows = false;
   int start = block->startRow;
-  if (mode != 0 || !items_) {
+  if (mode != 0) {
     VdaObject copy = OwnCopy(items.object);
     VdaFreeObject(std::exchange(items_, copy));
     if (!items_) return 0;
-    if (mode != 0) start = 0;
+    start = 0;
   } else {
+    // Entries land at their own rows, the rows before them (when the
+    // array ends earlier) empty.
     const uint64_t end = uint64_t{given} + static_cast<uint64_t>(start);
     if (end > 0x7FFFFFFF || !GrowItems(static_cast<uint32_t>(end))) return 0;
     VdaObject* slots = CatalogListSlots(items_);
@@ -220,7 +222,7 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   const bool visible = IsWindowVisible(list);
   if (overflows && visible) list_->ShowWindow(SW_HIDE);
   int widest = 0;
-  if (oldRows < count) InsertRows(std::max(start, oldRows), count, &widest);
+  if (oldRows < count) InsertRows(oldRows, count, &widest);
   const uint32_t stateCount = [&] {
     uint32_t size = 0;
     uint32_t tag = 0;
