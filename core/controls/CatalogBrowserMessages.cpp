@@ -496,12 +496,37 @@ LRESULT CCatalogBrowser::OnDeleteNode(WPARAM, LPARAM lParam) {
   const auto index = static_cast<int>(lParam);
   if (index < 0 || index >= NodeCount() || !CatalogListSlots(nodes_)[index]) return 0;
   HTREEITEM handle = NodeHandle(index);
-  VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[index], nullptr));
+  // A node that goes is no longer the selected one: a new node the source
+  // makes at its index is selected and navigated to like any other.
+  auto forget = [this](int gone) {
+    VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[gone], nullptr));
+    if (selectedNode_ == gone) selectedNode_ = -1;
+    if (lastSelectedNode_ == gone) lastSelectedNode_ = -1;
+  };
+  forget(index);
   if (!tree_ || !tree_->m_hWnd || !handle) return 0;
   auto next = [this](UINT code, HTREEITEM from) {
     return reinterpret_cast<HTREEITEM>(
         tree_->SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
   };
+  // Its descendants go with its tree item: their slots go too.
+  std::vector<HTREEITEM> below;
+  for (HTREEITEM child = next(TVGN_CHILD, handle); child; child = next(TVGN_NEXT, child)) {
+    below.push_back(child);
+  }
+  while (!below.empty()) {
+    HTREEITEM item = below.back();
+    below.pop_back();
+    for (HTREEITEM child = next(TVGN_CHILD, item); child; child = next(TVGN_NEXT, child)) {
+      below.push_back(child);
+    }
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    if (!tree_->SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) continue;
+    const auto descendant = static_cast<int>(read.lParam);
+    if (NodeHandle(descendant) == item) forget(descendant);
+  }
   HTREEITEM parent = next(TVGN_PARENT, handle);
   if (!next(TVGN_NEXT, handle) && !next(TVGN_PREVIOUS, handle) && parent) {
     if (next(TVGN_CARET, nullptr) == handle) {
