@@ -226,7 +226,8 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   const uint32_t stateCount = [&] {
     uint32_t size = 0;
     uint32_t tag = 0;
-    if (!states.object || VdaGetObjectTag(states.object, &tag) < 0 || VdaGetObjectSize(states.object, &size) < 0) {
+    if (!states.object || VdaGetObjectTag(states.object, &tag) < 0 || tag != kVdaTagBinary ||
+        VdaGetObjectSize(states.object, &size) < 0) {
       return 0u;
     }
     return size / 4;
@@ -242,7 +243,7 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
     ResetRowText(list, row);
   }
   if (IsWindowVisible(list)) ::UpdateWindow(list);
-  if (states.object) {
+  if (stateCount) {
     const auto* words = static_cast<const uint32_t*>(states.object);
     for (int row = start; row < count && static_cast<uint32_t>(row) < stateCount; ++row) {
       SetRowState(list, row, words[row] & 0xF, 0xF);

@@ -2,6 +2,7 @@
 // status texts, the handlers of the sink's messages, the drain of the
 // queue when the window goes, blocks that name what is not there, and the
 // sink itself (its interfaces, its shared count, its posts in order).
+#include <cstring>
 #include <thread>
 
 #include "CatalogBrowserFixture.h"
@@ -692,4 +693,26 @@ TEST_F(CatalogBrowserTest, ALocationNotReachedStaysUnchosen) {
   EXPECT_EQ(CallsOf(6)[0].objects, std::vector<VdaObject>{script.locations[2]});
   EXPECT_EQ(browser_->CurrentLocation(), 2);
   Settle();
+}
+
+// Row states come only in a binary object; anything else leaves the rows'
+// states as they are.
+TEST_F(CatalogBrowserTest, RowStatesOnlyComeAsBinaryWords) {
+  MakeBrowser(false, false);
+  VdaObject items = List({Item(u"a"), Item(u"b"), Item(u"c")});
+  // A list whose count word reads as "focused and selected".
+  VdaObject notStates = List({Item(u"x"), Item(u"y"), Item(u"z")});
+  Feed([items, notStates](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->SetItems(1, 0, items, notStates);
+  });
+  ASSERT_EQ(RowCount(), 3);
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  VdaObject states = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagBinary, 3 * sizeof(uint32_t), &states), 0);
+  Keep(states);
+  const uint32_t words[3] = {0, LVIS_SELECTED, 0};
+  std::memcpy(states, words, sizeof words);
+  Feed([items, states](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(1, 0, items, states); });
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETITEMSTATE, 1, LVIS_SELECTED), LVIS_SELECTED);
 }
