@@ -387,14 +387,24 @@ LRESULT CCatalogBrowser::OnTreeNode(WPARAM wParam, LPARAM lParam) {
   const int mode = static_cast<int>(wParam & 0xF);
   if (mode == 0) {
     HTREEITEM parent = TVI_ROOT;
-    if (!IsRootParent(block->parent)) {
-      parent = NodeHandle(block->parent);
-      if (!parent) return 0;
-    }
     HTREEITEM after = InsertPlace(block->insertAfter);
-    if (block->insertAfterIndex != -1) {
-      after = NodeHandle(block->insertAfterIndex);
-      if (!after) return 0;
+    auto place = [&] {
+      if (!IsRootParent(block->parent)) {
+        parent = NodeHandle(block->parent);
+        if (!parent) return false;
+      }
+      if (block->insertAfterIndex != -1) {
+        after = NodeHandle(block->insertAfterIndex);
+        if (!after) return false;
+      }
+      return true;
+    };
+    if (!place()) return 0;
+    // A node at an index that holds one replaces it: the old one goes
+    // first, with its tree item and its descendants.
+    if (NodeObject(index)) {
+      OnDeleteNode(0, index);
+      if (!place()) return 0;
     }
     if (!GrowNodes(static_cast<uint32_t>(index) + 1)) return 0;
     VdaObject stored = node.Take();

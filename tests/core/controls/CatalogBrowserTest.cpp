@@ -716,3 +716,27 @@ TEST_F(CatalogBrowserTest, RowStatesOnlyComeAsBinaryWords) {
   EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETITEMSTATE, 1, LVIS_SELECTED), LVIS_SELECTED);
 }
+
+// A node inserted at an index that holds one replaces it: one tree item
+// per index, showing the new node.
+TEST_F(CatalogBrowserTest, ANodeInsertedAtATakenIndexReplacesTheOldOne) {
+  MakeBrowser(true, false);
+  VdaObject root = Node(0, 1);
+  VdaObject old = Node(1, 1, 0, u"old");
+  VdaObject oldChild = Node(2, 0, 0, u"old child");
+  VdaObject fresh = Node(1, 0, 0, u"new");
+  Feed([&](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), root);
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), old);
+    sink->TreeNode(0, 1, reinterpret_cast<LONG_PTR>(TVI_LAST), oldChild);
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), fresh);
+  });
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(browser_->NodeObject(1), fresh);
+  EXPECT_EQ(browser_->NodeObject(2), nullptr);
+  auto rootItem = static_cast<HTREEITEM>(browser_->Node(0)->handle);
+  auto child = reinterpret_cast<HTREEITEM>(
+      SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(rootItem)));
+  EXPECT_EQ(child, static_cast<HTREEITEM>(browser_->Node(1)->handle));
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(child)), 0);
+}
