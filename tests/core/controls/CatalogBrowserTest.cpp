@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CatalogBrowserFixture.h"
+#include "FailingAllocations.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaLibrary.h"
 #include "win/ImageList.h"
@@ -739,4 +740,36 @@ TEST_F(CatalogBrowserTest, ANodeInsertedAtATakenIndexReplacesTheOldOne) {
       SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(rootItem)));
   EXPECT_EQ(child, static_cast<HTREEITEM>(browser_->Node(1)->handle));
   EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(child)), 0);
+}
+
+// Memory running out while the sink copies the columns on the source's
+// thread loses that report only: nothing is posted, nothing is kept.
+TEST_F(CatalogBrowserTest, ColumnsThatFindNoMemoryAreDropped) {
+  MakeBrowser(false, false);
+  SetViewMode(2);
+  std::vector<VdaObject> descriptors;
+  for (int j = 0; j < 64; ++j) {
+    VdaCatalogColumn fields{10, 0, u"列", 1, j};
+    VdaObject column = nullptr;
+    ASSERT_EQ(VdaCreateCatalogColumn(&fields, &column), 0);
+    descriptors.push_back(Keep(column));
+  }
+  VdaObject columns = List(descriptors);
+  VdaObject set = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagBinary, 4, &set), 0);
+  Keep(set);
+  const int before = BwVdaOpenHandleCount();
+  // The entries' copy (64 pointers), then the descriptors (64 records).
+  for (size_t fromBytes : {size_t{64 * sizeof(VdaObject)}, size_t{64 * sizeof(CatalogColumnRecord)}}) {
+    SCOPED_TRACE(fromBytes);
+    ASSERT_TRUE(BwVdaCatalogReport(browser_->Source(), [&](ICatalogSink* sink, ICatalogEventSink*) {
+      FailingAllocations failing(fromBytes);
+      sink->SetColumns(0, set, columns, nullptr);
+    }));
+    Pump();
+    EXPECT_EQ(browser_->ColumnCount(), 0);
+    EXPECT_EQ(BwVdaOpenHandleCount(), before);
+  }
+  Feed([&](ICatalogSink* sink, ICatalogEventSink*) { sink->SetColumns(0, set, columns, nullptr); });
+  EXPECT_EQ(browser_->ColumnCount(), 64);
 }
