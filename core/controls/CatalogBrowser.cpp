@@ -236,15 +236,18 @@ BOOL CCatalogBrowser::GoUp() {
 
 void CCatalogBrowser::SelectLocation(int index) {
   if (index == currentLocation_) return;
-  currentLocation_ = index;
   VdaObject list = nullptr;
   LONG current = -1;
   if (!source_ || source_->GetLocations(0, &list, &current) < 0) return;
   CatalogHeld guard{list};
-  if (index < 0 || static_cast<uint32_t>(index) >= CatalogListCount(list) || index == current) {
+  if (index < 0 || static_cast<uint32_t>(index) >= CatalogListCount(list)) return;
+  // The current location stays the source's until it has gone elsewhere.
+  if (index == current) {
+    currentLocation_ = current;
     return;
   }
-  if (VdaObject entry = CatalogListSlots(list)[index]) Navigate(kCatalogGoToEntry, entry);
+  VdaObject entry = CatalogListSlots(list)[index];
+  if (entry && Navigate(kCatalogGoToEntry, entry)) currentLocation_ = index;
 }
 
 int CCatalogBrowser::SelectNode(int index) {

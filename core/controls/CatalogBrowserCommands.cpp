@@ -139,8 +139,10 @@ VdaObject CCatalogBrowser::CurrentNode() {
 
 LONG CCatalogBrowser::Release() {
   const LONG left = --views_;
-  if (left == 0 && m_hWnd) {
-    DestroyWindow();
+  if (left == 0) {
+    // The window may have gone first (with its parent); the controller
+    // still ends with its views' last reference.
+    if (m_hWnd) DestroyWindow();
     delete this;
   }
   return left;
@@ -173,7 +175,11 @@ int CCatalogBrowser::SubclassView(CWnd* view, UINT id, CWnd* parent) {
 }
 
 void CCatalogBrowser::Bind(int kind, CWnd* view, CWnd* parent) {
-  AddRef();
+  // A view holds the controller once, however often it is attached.
+  const CWnd* held = kind == kListView ? static_cast<CWnd*>(list_)
+                     : kind == kTreeView ? static_cast<CWnd*>(tree_)
+                                         : static_cast<CWnd*>(combo_);
+  if (held != view) AddRef();
   AttachView(kind, view);
   CWnd* owner = CWnd::FromHandlePermanent(::GetParent(view->m_hWnd));
   SetOwner(owner ? owner : parent);

@@ -87,18 +87,22 @@ HTREEITEM CCatalogBrowser::NodeHandle(int index) const {
 }
 
 // Grows (or makes) a list held in slot to count entries, new ones empty.
+// A count whose bytes an object cannot hold (its size is 32 bits) is
+// refused and the list left as it was.
 static bool GrowList(VdaObject* slot, uint32_t count) {
   const uint32_t have = CatalogListCount(*slot);
   if (*slot && have >= count) return true;
+  const uint64_t bytes = uint64_t{kVdaListHeaderBytes} + uint64_t{count} * sizeof(VdaObject);
+  if (bytes > UINT32_MAX) return false;
+  const auto need = static_cast<uint32_t>(bytes);
   if (!*slot) {
-    if (VdaCreateObject(1, kVdaTagList, kVdaListHeaderBytes + count * sizeof(VdaObject), slot) < 0) {
+    if (VdaCreateObject(1, kVdaTagList, need, slot) < 0) {
       *slot = nullptr;
       return false;
     }
   } else {
     uint32_t size = 0;
     VdaGetObjectSize(*slot, &size);
-    const uint32_t need = kVdaListHeaderBytes + count * static_cast<uint32_t>(sizeof(VdaObject));
     if (size < need && VdaObjectAppend(slot, nullptr, need - size) < 0) {
       VdaFreeObject(std::exchange(*slot, nullptr));
       return false;
@@ -182,19 +186,25 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   CatalogHeld items{block->items};
   CatalogHeld states{block->states};
   const int mode = static_cast<int>(wParam & 0xF);
-  if (!items.object || !ListHasWindow() || block->startRow < 0 || mode > 2) return 0;
+  uint32_t tag = 0;
+  if (!items.object || VdaGetObjectTag(items.object, &tag) < 0 || tag != kVdaTagList ||
+      !ListHasWindow() || block->startRow < 0 || mode > 2) {
+    return 0;
+  }
   HWND list = list_->m_hWnd;
   const uint32_t given = CatalogListCount(items.object);
   const int perPage = static_cast<int>(list_->SendMessage(LVM_GETCOUNTPERPAGE));
   bool overflows = static_cast<int64_t>(given) > perPage;
   if (items_ && mode == 0) overflows = false;
   int start = block->startRow;
-  if (mode != 0 || !items_) {
+  if (mode != 0) {
     VdaObject copy = OwnCopy(items.object);
     VdaFreeObject(std::exchange(items_, copy));
     if (!items_) return 0;
-    if (mode != 0) start = 0;
+    start = 0;
   } else {
+    // Entries land at their own rows, the rows before them (when the
+    // array ends earlier) empty.
     const uint64_t end = uint64_t{given} + static_cast<uint64_t>(start);
     if (end > 0x7FFFFFFF || !GrowItems(static_cast<uint32_t>(end))) return 0;
     VdaObject* slots = CatalogListSlots(items_);
@@ -212,11 +222,12 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   const bool visible = IsWindowVisible(list);
   if (overflows && visible) list_->ShowWindow(SW_HIDE);
   int widest = 0;
-  if (oldRows < count) InsertRows(std::max(start, oldRows), count, &widest);
+  if (oldRows < count) InsertRows(oldRows, count, &widest);
   const uint32_t stateCount = [&] {
     uint32_t size = 0;
     uint32_t tag = 0;
-    if (!states.object || VdaGetObjectTag(states.object, &tag) < 0 || VdaGetObjectSize(states.object, &size) < 0) {
+    if (!states.object || VdaGetObjectTag(states.object, &tag) < 0 || tag != kVdaTagBinary ||
+        VdaGetObjectSize(states.object, &size) < 0) {
       return 0u;
     }
     return size / 4;
@@ -232,7 +243,7 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
     ResetRowText(list, row);
   }
   if (IsWindowVisible(list)) ::UpdateWindow(list);
-  if (states.object) {
+  if (stateCount) {
     const auto* words = static_cast<const uint32_t*>(states.object);
     for (int row = start; row < count && static_cast<uint32_t>(row) < stateCount; ++row) {
       SetRowState(list, row, words[row] & 0xF, 0xF);
@@ -263,10 +274,10 @@ LRESULT CCatalogBrowser::OnUpdateItem(WPARAM wParam, LPARAM lParam) {
   if (append) {
     const uint32_t need = static_cast<uint32_t>(row) + 1;
     if (!items_) {
-      if (!GrowItems(std::max<uint32_t>(need, static_cast<uint32_t>(std::max(expectedCount_, 0)))) ||
-          !items_) {
-        return 0;
-      }
+      // The expected count only sizes the array ahead; one too large for
+      // it still lets the row in.
+      const auto expected = static_cast<uint32_t>(std::max(expectedCount_, 0));
+      if (!GrowItems(std::max(need, expected)) && !GrowItems(need)) return 0;
       std::memcpy(items_, &need, sizeof need);
     } else if (!GrowItems(need)) {
       return 0;
@@ -376,14 +387,24 @@ LRESULT CCatalogBrowser::OnTreeNode(WPARAM wParam, LPARAM lParam) {
   const int mode = static_cast<int>(wParam & 0xF);
   if (mode == 0) {
     HTREEITEM parent = TVI_ROOT;
-    if (!IsRootParent(block->parent)) {
-      parent = NodeHandle(block->parent);
-      if (!parent) return 0;
-    }
     HTREEITEM after = InsertPlace(block->insertAfter);
-    if (block->insertAfterIndex != -1) {
-      after = NodeHandle(block->insertAfterIndex);
-      if (!after) return 0;
+    auto place = [&] {
+      if (!IsRootParent(block->parent)) {
+        parent = NodeHandle(block->parent);
+        if (!parent) return false;
+      }
+      if (block->insertAfterIndex != -1) {
+        after = NodeHandle(block->insertAfterIndex);
+        if (!after) return false;
+      }
+      return true;
+    };
+    if (!place()) return 0;
+    // A node at an index that holds one replaces it: the old one goes
+    // first, with its tree item and its descendants.
+    if (NodeObject(index)) {
+      OnDeleteNode(0, index);
+      if (!place()) return 0;
     }
     if (!GrowNodes(static_cast<uint32_t>(index) + 1)) return 0;
     VdaObject stored = node.Take();
@@ -486,12 +507,37 @@ LRESULT CCatalogBrowser::OnDeleteNode(WPARAM, LPARAM lParam) {
   const auto index = static_cast<int>(lParam);
   if (index < 0 || index >= NodeCount() || !CatalogListSlots(nodes_)[index]) return 0;
   HTREEITEM handle = NodeHandle(index);
-  VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[index], nullptr));
+  // A node that goes is no longer the selected one: a new node the source
+  // makes at its index is selected and navigated to like any other.
+  auto forget = [this](int gone) {
+    VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[gone], nullptr));
+    if (selectedNode_ == gone) selectedNode_ = -1;
+    if (lastSelectedNode_ == gone) lastSelectedNode_ = -1;
+  };
+  forget(index);
   if (!tree_ || !tree_->m_hWnd || !handle) return 0;
   auto next = [this](UINT code, HTREEITEM from) {
     return reinterpret_cast<HTREEITEM>(
         tree_->SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
   };
+  // Its descendants go with its tree item: their slots go too.
+  std::vector<HTREEITEM> below;
+  for (HTREEITEM child = next(TVGN_CHILD, handle); child; child = next(TVGN_NEXT, child)) {
+    below.push_back(child);
+  }
+  while (!below.empty()) {
+    HTREEITEM item = below.back();
+    below.pop_back();
+    for (HTREEITEM child = next(TVGN_CHILD, item); child; child = next(TVGN_NEXT, child)) {
+      below.push_back(child);
+    }
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    if (!tree_->SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) continue;
+    const auto descendant = static_cast<int>(read.lParam);
+    if (NodeHandle(descendant) == item) forget(descendant);
+  }
   HTREEITEM parent = next(TVGN_PARENT, handle);
   if (!next(TVGN_NEXT, handle) && !next(TVGN_PREVIOUS, handle) && parent) {
     if (next(TVGN_CARET, nullptr) == handle) {

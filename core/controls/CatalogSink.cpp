@@ -1,6 +1,7 @@
 #include "CatalogSink.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "CatalogBrowser.h"
@@ -73,10 +74,18 @@ HRESULT CCatalogSink::ClearItems(WPARAM wParam) {
 
 HRESULT CCatalogSink::SetColumns(WPARAM wParam, VdaObject set, VdaObject list,
                                  const int32_t* order) {
-  const std::vector<VdaObject> columns = CatalogListEntries(list);
-  auto* block = new (std::nothrow) CatalogColumnsBlock{set, list, static_cast<int>(columns.size()), {}};
-  if (!block) return 0;
-  block->descriptors.resize(columns.size());
+  // The source's thread has nothing to catch with: memory running out
+  // drops this report only.
+  std::vector<VdaObject> columns;
+  std::unique_ptr<CatalogColumnsBlock> made;
+  try {
+    columns = CatalogListEntries(list);
+    made.reset(new CatalogColumnsBlock{set, list, static_cast<int>(columns.size()), {}});
+    made->descriptors.resize(columns.size());
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  CatalogColumnsBlock* block = made.release();
   for (size_t j = 0; j < columns.size(); ++j) {
     CatalogColumnRecord& record = block->descriptors[j];
     if (const auto* column = CatalogRecordOf<VdaCatalogColumn>(columns[j], kVdaTagCatalogColumn)) {

@@ -492,3 +492,20 @@ TEST_F(CatalogBrowserCommandsTest, ARenameHandsTheEditorsTextAndNothingWithoutAn
 }
 
 }  // namespace
+
+// The controller ends with its views' last release even when its window
+// went first, and a view attached twice holds it once.
+TEST_F(CatalogBrowserCommandsTest, TheLastReleaseEndsTheControllerWhateverWentBefore) {
+  MakeBrowser(false, false);
+  EXPECT_EQ(browser_->AttachList(list_.get(), catalogtest::kListId, &owner_), 0);
+  HWND window = browser_->m_hWnd;
+  list_.reset();
+  browser_ = nullptr;
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(BwVdaCatalogLiveCount(), 0);
+
+  MakeBrowser(true, false);
+  ::DestroyWindow(browser_->m_hWnd);
+  DropViews();
+  EXPECT_EQ(BwVdaCatalogLiveCount(), 0);
+}

@@ -2,9 +2,11 @@
 // status texts, the handlers of the sink's messages, the drain of the
 // queue when the window goes, blocks that name what is not there, and the
 // sink itself (its interfaces, its shared count, its posts in order).
+#include <cstring>
 #include <thread>
 
 #include "CatalogBrowserFixture.h"
+#include "FailingAllocations.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaLibrary.h"
 #include "win/ImageList.h"
@@ -551,3 +553,223 @@ TEST_F(CatalogBrowserTest, TheSourcesImageListGoesToBothViewsAndStaysTheSources)
 }
 
 }  // namespace
+
+// Rows and node indexes so far on that the arrays' byte sizes would pass
+// 32 bits are refused: nothing is written past the arrays, what was there
+// stays, and the blocks' references go back.
+TEST_F(CatalogBrowserTest, IndexesTooLargeForTheArraysAreRefused) {
+  MakeBrowser(true, false);
+  SetRows({Item(u"a"), Item(u"b"), Item(u"c")});
+  VdaObject root = Node(0);
+  VdaObject far = Node(0x20000000);
+  Feed([root, far](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), root);
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), far);
+  });
+  EXPECT_EQ(browser_->NodeCount(), 1);
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 1);
+  VdaObject beyond = List({Item(u"beyond")});
+  Feed([beyond](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(0, 0x1FFFFFFF, beyond, nullptr); });
+  EXPECT_EQ(browser_->ItemCount(), 3);
+  EXPECT_EQ(RowCount(), 3);
+  // An expected count too large for an array only hints: the first row
+  // still arrives.
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->ClearItems(0); });
+  ASSERT_EQ(browser_->ItemCount(), 0);
+  VdaObject first = Item(u"first");
+  Feed([first](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->SetExpectedCount(0, 0x20000000);
+    sink->UpdateItem(0, 0, first);
+  });
+  EXPECT_EQ(browser_->ItemCount(), 1);
+  EXPECT_EQ(RowCount(), 1);
+  EXPECT_EQ(browser_->ItemObject(0), first);
+}
+
+// A block whose items are not a list leaves the rows as they are.
+TEST_F(CatalogBrowserTest, ItemsThatAreNotAListAreIgnored) {
+  MakeBrowser(false, false);
+  SetRows({Item(u"a"), Item(u"b")});
+  for (uint32_t tag : {kVdaTagBinary, kVdaTagText, kVdaTagCatalogItem}) {
+    SCOPED_TRACE(tag);
+    VdaObject other = nullptr;
+    ASSERT_EQ(VdaCreateObject(1, tag, tag == kVdaTagCatalogItem ? sizeof(VdaCatalogItem) : 0, &other), 0);
+    Keep(other);
+    Feed([other](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(1, 0, other, nullptr); });
+    EXPECT_EQ(browser_->ItemCount(), 2);
+    EXPECT_EQ(RowCount(), 2);
+  }
+}
+
+// Items given from a row past the last land at that row; the rows before
+// it are there, empty.
+TEST_F(CatalogBrowserTest, ItemsFromARowPastTheLastLandAtThatRow) {
+  MakeBrowser(false, false);
+  VdaObject a = Item(u"a");
+  VdaObject b = Item(u"b");
+  VdaObject given = List({a, b});
+  Feed([given](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(0, 2, given, nullptr); });
+  EXPECT_EQ(browser_->ItemCount(), 4);
+  EXPECT_EQ(RowCount(), 4);
+  EXPECT_EQ(browser_->ItemObject(0), nullptr);
+  EXPECT_EQ(browser_->ItemObject(2), a);
+  EXPECT_EQ(browser_->ItemObject(3), b);
+  // Once more past the last of an array that is there.
+  VdaObject c = Item(u"c");
+  VdaObject more = List({c});
+  Feed([more](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(0, 6, more, nullptr); });
+  EXPECT_EQ(browser_->ItemCount(), 7);
+  EXPECT_EQ(RowCount(), 7);
+  EXPECT_EQ(browser_->ItemObject(6), c);
+}
+
+// A deleted node takes its descendants and the selection's memory with it:
+// a new node at its index is selected and navigated to like any other.
+TEST_F(CatalogBrowserTest, ANodeAtTheIndexOfADeletedOneIsANewNode) {
+  MakeBrowser(true, false);
+  VdaObject root = Node(0, 2);
+  VdaObject four = Node(4);
+  VdaObject five = Node(5, 1);
+  VdaObject six = Node(6);
+  Feed([&](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), root);
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), four);
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), five);
+    sink->TreeNode(0, 5, reinterpret_cast<LONG_PTR>(TVI_LAST), six);
+    sink->SelectNode(0, 5);
+  });
+  ASSERT_NE(browser_->Node(6), nullptr);
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->DeleteNode(0, 5); });
+  EXPECT_EQ(browser_->NodeObject(5), nullptr);
+  EXPECT_EQ(browser_->NodeObject(6), nullptr);
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 2);
+  VdaObject again = Node(5);
+  Feed([again](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), again);
+    sink->SelectNode(0, 5);
+  });
+  auto handle = static_cast<HTREEITEM>(browser_->Node(5)->handle);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+            handle);
+  // Deleted again, made again and chosen by the user: it is navigated to.
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->DeleteNode(0, 5); });
+  Settle();
+  BwVdaCatalogReset();
+  VdaObject third = Node(5);
+  Feed([third](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), third);
+  });
+  browser_->SelectNode(5);
+  ASSERT_EQ(CallsOf(6).size(), 1u);
+  EXPECT_EQ(CallsOf(6)[0].objects, std::vector<VdaObject>{third});
+  Settle();
+}
+
+// A location the source did not go to is not the current one.
+TEST_F(CatalogBrowserTest, ALocationNotReachedStaysUnchosen) {
+  BwCatalogScript script;
+  for (int level : {0, 1, 2}) {
+    VdaCatalogLocation fields{level, level, level + 10, 0, u"place"};
+    VdaObject entry = nullptr;
+    ASSERT_EQ(VdaCreateCatalogLocation(&fields, &entry), 0);
+    script.locations.push_back(Keep(entry));
+  }
+  script.currentLocation = 0;
+  BwVdaCatalogLoad(script);
+  MakeBrowser(false, true);
+  browser_->RefillLocations();
+  ASSERT_EQ(browser_->CurrentLocation(), 0);
+  BwVdaCatalogFail(12);
+  browser_->SelectLocation(2);
+  EXPECT_EQ(browser_->CurrentLocation(), 0);
+  BwVdaCatalogReset();
+  BwVdaCatalogFail(6);
+  browser_->SelectLocation(2);
+  EXPECT_EQ(browser_->CurrentLocation(), 0);
+  BwVdaCatalogReset();
+  browser_->SelectLocation(7);
+  EXPECT_EQ(browser_->CurrentLocation(), 0);
+  browser_->SelectLocation(2);
+  ASSERT_EQ(CallsOf(6).size(), 1u);
+  EXPECT_EQ(CallsOf(6)[0].objects, std::vector<VdaObject>{script.locations[2]});
+  EXPECT_EQ(browser_->CurrentLocation(), 2);
+  Settle();
+}
+
+// Row states come only in a binary object; anything else leaves the rows'
+// states as they are.
+TEST_F(CatalogBrowserTest, RowStatesOnlyComeAsBinaryWords) {
+  MakeBrowser(false, false);
+  VdaObject items = List({Item(u"a"), Item(u"b"), Item(u"c")});
+  // A list whose count word reads as "focused and selected".
+  VdaObject notStates = List({Item(u"x"), Item(u"y"), Item(u"z")});
+  Feed([items, notStates](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->SetItems(1, 0, items, notStates);
+  });
+  ASSERT_EQ(RowCount(), 3);
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  VdaObject states = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagBinary, 3 * sizeof(uint32_t), &states), 0);
+  Keep(states);
+  const uint32_t words[3] = {0, LVIS_SELECTED, 0};
+  std::memcpy(states, words, sizeof words);
+  Feed([items, states](ICatalogSink* sink, ICatalogEventSink*) { sink->SetItems(1, 0, items, states); });
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETITEMSTATE, 1, LVIS_SELECTED), LVIS_SELECTED);
+}
+
+// A node inserted at an index that holds one replaces it: one tree item
+// per index, showing the new node.
+TEST_F(CatalogBrowserTest, ANodeInsertedAtATakenIndexReplacesTheOldOne) {
+  MakeBrowser(true, false);
+  VdaObject root = Node(0, 1);
+  VdaObject old = Node(1, 1, 0, u"old");
+  VdaObject oldChild = Node(2, 0, 0, u"old child");
+  VdaObject fresh = Node(1, 0, 0, u"new");
+  Feed([&](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), root);
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), old);
+    sink->TreeNode(0, 1, reinterpret_cast<LONG_PTR>(TVI_LAST), oldChild);
+    sink->TreeNode(0, 0, reinterpret_cast<LONG_PTR>(TVI_LAST), fresh);
+  });
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(browser_->NodeObject(1), fresh);
+  EXPECT_EQ(browser_->NodeObject(2), nullptr);
+  auto rootItem = static_cast<HTREEITEM>(browser_->Node(0)->handle);
+  auto child = reinterpret_cast<HTREEITEM>(
+      SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(rootItem)));
+  EXPECT_EQ(child, static_cast<HTREEITEM>(browser_->Node(1)->handle));
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(child)), 0);
+}
+
+// Memory running out while the sink copies the columns on the source's
+// thread loses that report only: nothing is posted, nothing is kept.
+TEST_F(CatalogBrowserTest, ColumnsThatFindNoMemoryAreDropped) {
+  MakeBrowser(false, false);
+  SetViewMode(2);
+  std::vector<VdaObject> descriptors;
+  for (int j = 0; j < 64; ++j) {
+    VdaCatalogColumn fields{10, 0, u"列", 1, j};
+    VdaObject column = nullptr;
+    ASSERT_EQ(VdaCreateCatalogColumn(&fields, &column), 0);
+    descriptors.push_back(Keep(column));
+  }
+  VdaObject columns = List(descriptors);
+  VdaObject set = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagBinary, 4, &set), 0);
+  Keep(set);
+  const int before = BwVdaOpenHandleCount();
+  // The entries' copy (64 pointers), then the descriptors (64 records).
+  for (size_t fromBytes : {size_t{64 * sizeof(VdaObject)}, size_t{64 * sizeof(CatalogColumnRecord)}}) {
+    SCOPED_TRACE(fromBytes);
+    ASSERT_TRUE(BwVdaCatalogReport(browser_->Source(), [&](ICatalogSink* sink, ICatalogEventSink*) {
+      FailingAllocations failing(fromBytes);
+      sink->SetColumns(0, set, columns, nullptr);
+    }));
+    Pump();
+    EXPECT_EQ(browser_->ColumnCount(), 0);
+    EXPECT_EQ(BwVdaOpenHandleCount(), before);
+  }
+  Feed([&](ICatalogSink* sink, ICatalogEventSink*) { sink->SetColumns(0, set, columns, nullptr); });
+  EXPECT_EQ(browser_->ColumnCount(), 64);
+}

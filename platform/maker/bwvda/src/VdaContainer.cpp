@@ -387,11 +387,14 @@ VdaResult VdaObjectAppend(VdaObject* object, const void* bytes, uint32_t size) {
   if (it == s.objects.end() || it->second->container || it->second->references != 1) {
     return kVdaErrBadObject;
   }
+  // The grown bytes are made while the record is still in the table: if
+  // memory runs out, the object stays as it was and the caller's.
+  const ObjectRecord& current = *it->second;
+  const size_t old = current.bytes.size() - kObjectTailBytes;
+  const size_t added = current.tag == kVdaTagText ? size_t{size} * sizeof(char16_t) : size;
+  std::vector<uint8_t> grown(old + added + kObjectTailBytes, 0);
   std::unique_ptr<ObjectRecord> record = std::move(it->second);
   s.objects.erase(it);
-  const size_t old = record->bytes.size() - kObjectTailBytes;
-  const size_t added = record->tag == kVdaTagText ? size_t{size} * sizeof(char16_t) : size;
-  std::vector<uint8_t> grown(old + added + kObjectTailBytes, 0);
   std::memcpy(grown.data(), record->bytes.data(), old);
   if (bytes && added) std::memcpy(grown.data() + old, bytes, added);
   if (record->tag != kVdaTagText && record->tag != kVdaTagList) {

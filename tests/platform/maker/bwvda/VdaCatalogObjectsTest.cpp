@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "FailingAllocations.h"
 #include "bwvda/VdaCatalog.h"
 #include "bwvda/VdaData.h"
 #include "win/Window.h"
@@ -136,6 +137,25 @@ TEST_F(VdaCatalogObjectsTest, GrowingMovesTheObjectWithItsTextsAndRefusesSharedO
   EXPECT_EQ(shared, grown);
   VdaFreeObject(grown);
   EXPECT_EQ(VdaFreeObject(grown), 0);
+}
+
+// Memory running out while an object grows leaves the object as it was,
+// still the caller's.
+TEST_F(VdaCatalogObjectsTest, AGrowthThatFindsNoMemoryKeepsTheObject) {
+  VdaObject item = MakeItem(u"kept", nullptr);
+  uint32_t size = 0;
+  ASSERT_EQ(VdaGetObjectSize(item, &size), 0);
+  VdaObject grown = item;
+  {
+    FailingAllocations failing(size + 4096);
+    EXPECT_THROW(VdaObjectAppend(&grown, nullptr, 4096), std::bad_alloc);
+  }
+  EXPECT_EQ(grown, item);
+  uint32_t after = 0;
+  ASSERT_EQ(VdaGetObjectSize(item, &after), 0);
+  EXPECT_EQ(after, size);
+  EXPECT_EQ(std::u16string(static_cast<const VdaCatalogItem*>(item)->columns[1]), u"kept");
+  EXPECT_EQ(VdaFreeObject(item), 0);
 }
 
 TEST_F(VdaCatalogObjectsTest, TheOwnerWindowOptionReadsBackWhatWasSet) {
