@@ -5,8 +5,22 @@
 
 namespace {
 
+// The input language is process-wide: each test puts back what it found.
+class TexInputLanguageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    charset_ = TexGetInputCharset();
+    layout_ = TexGetInputLayout();
+  }
+  void TearDown() override { TexInputLanguageChanged(charset_, layout_); }
+
+ private:
+  BYTE charset_ = DEFAULT_CHARSET;
+  LPARAM layout_ = 0;
+};
+
 // Each change replaces both values; the last one holds.
-TEST(TexInputLanguageTest, TheLastChangeGivesCharsetAndLayout) {
+TEST_F(TexInputLanguageTest, TheLastChangeGivesCharsetAndLayout) {
   constexpr LPARAM kJapaneseLayout = 0x04110411;
   constexpr LPARAM kEnglishLayout = 0x04090409;
   TexInputLanguageChanged(SHIFTJIS_CHARSET, kJapaneseLayout);
