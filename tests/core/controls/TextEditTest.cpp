@@ -16,9 +16,11 @@
 #include "win/Dialog.h"
 #include "win/Input.h"
 #include "win/Menu.h"
+#include "win/Modules.h"
 #include "win/Notify.h"
 #include "win/SystemInfo.h"
 #include "zemalib/Zema.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
