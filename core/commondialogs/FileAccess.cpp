@@ -37,9 +37,12 @@ struct FileAccessState {
   int depth = 0;
 };
 
+// Never destroyed: the module's exit releases the pool and removes the
+// temporary files, and it runs after the process has begun destroying static
+// objects made after the module's first entry.
 FileAccessState& State() {
-  static FileAccessState state;
-  return state;
+  static FileAccessState* const state = new FileAccessState;
+  return *state;
 }
 
 // Counts the nesting of OpenFileItem within one request.

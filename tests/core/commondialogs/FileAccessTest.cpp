@@ -18,6 +18,7 @@
 #include "win/Paths.h"
 #include "win/Text.h"
 #include "zidu/Dialog.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -518,6 +519,33 @@ TEST_F(FileAccess, AProtectedFileGoneWhileOpenIsNotReportedUnprotected) {
     EXPECT_EQ(info->Close(), 0);
     fs::remove(dir_ / "moved.bdd");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The module's exit releases the file information it handed out; that runs
+// after the process has begun destroying its static objects, so the pool must
+// still be there then.
+TEST(FileAccessAtExit, FileInformationHandedOutIsReleasedSafelyAtTheModulesExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string path =
+            (std::filesystem::path(win::DriveCFolder()) / ("atexit-" + std::to_string(getpid())))
+                .string();
+        std::ofstream(path) << "x";
+        {
+          // Entering the module starts the application, which registers its
+          // exit; the pool comes into being after that.
+          AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        }
+        core::files::TryOpenFile(path);
+        std::filesystem::remove(path);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
