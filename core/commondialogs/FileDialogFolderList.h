@@ -88,8 +88,11 @@ int FillFolderListMenu(HMENU menu, bool urlMode);
 // false for any other command.
 bool HandleFolderListCommand(const FolderListCommandTarget& target, UINT commandId);
 
+}  // namespace core
+
 // Dialog 31026: the user deletes and reorders the listed folders; OK
-// writes the edited list back.
+// deletes the old values (Folder1 on, while a deletion succeeds) and
+// writes the edited list from Folder1 on. Cancel changes nothing.
 class CFolderListDialog : public CBxDialog {
   DECLARE_DYNAMIC(CFolderListDialog)
 
@@ -99,8 +102,6 @@ class CFolderListDialog : public CBxDialog {
   static constexpr UINT kMoveUpId = 2150;
   static constexpr UINT kMoveDownId = 2151;
   static constexpr UINT kDeleteId = 2152;
-  static constexpr UINT kMoveUpIcon = 32520;
-  static constexpr UINT kMoveDownIcon = 32521;
 
   CFolderListDialog(bool urlList, CWnd* parent);
   ~CFolderListDialog() override;
@@ -110,7 +111,10 @@ class CFolderListDialog : public CBxDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
+  // The Delete key in the list deletes as the button does.
+  BOOL PreTranslateHook(MSG* msg) override;
 
   void OnDelete();
   void OnMoveUp();
@@ -121,12 +125,8 @@ class CFolderListDialog : public CBxDialog {
   void MoveSelected(int step);
 
   bool urlList_;
-  int capacity_ = kDefaultFolderListCapacity;
+  int capacity_ = core::kDefaultFolderListCapacity;
   CBxAliasWnd list_;
   CBxDlgItemRef deleteButton_;
   CBxDlgItemRef okButton_;
-  CBxAliasWnd moveUpButton_;
-  CBxAliasWnd moveDownButton_;
 };
-
-}  // namespace core
