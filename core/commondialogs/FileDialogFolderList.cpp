@@ -8,6 +8,7 @@
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaPaths.h"
 #include "win/Menu.h"
 #include "win/Text.h"
 
@@ -24,7 +25,7 @@ namespace core {
 namespace {
 
 // The path kind the data library gives an internet address.
-constexpr int kAddressPathKind = 6;
+constexpr int kAddressPathKind = kVdaPathInternet;
 // What the confirmation answers for "yes".
 constexpr int kConfirmed = 5;
 // The insert of the confirmation and how its folder is shortened.
@@ -177,7 +178,8 @@ int FillFolderListMenu(HMENU menu, bool urlMode) {
   if (!menu || !key.Open(FolderListKeyPath(urlMode), kKeyRead)) return 0;
   // The menu has commands for twenty folders; a larger capacity lists no
   // more than those, so that no entry takes another command's number.
-  const int shown = std::min<int>(CapacityOf(key), kLastListedFolderCommand - kEditFolderListCommand);
+  const int shown =
+      std::min<int>(CapacityOf(key), kLastListedFolderCommand - kEditFolderListCommand);
   int inserted = 0;
   for (int n = 1; n <= shown; ++n) {
     const std::optional<std::u16string> folder =

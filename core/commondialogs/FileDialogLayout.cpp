@@ -147,8 +147,8 @@ class ItemWriter {
   // The block: the header for version, then the items.
   std::vector<uint8_t> Block(uint16_t version) const {
     std::vector<uint8_t> block(kLayoutHeaderSize, 0);
-    shared::PutU16LE(&block[0], static_cast<uint16_t>(kLayoutHeaderSize - kLengthWordSize +
-                                                      out_.size()));
+    shared::PutU16LE(&block[0],
+                     static_cast<uint16_t>(kLayoutHeaderSize - kLengthWordSize + out_.size()));
     shared::PutU16LE(&block[2], version);
     block.insert(block.end(), out_.begin(), out_.end());
     return block;

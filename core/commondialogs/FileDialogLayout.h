@@ -84,21 +84,21 @@ inline constexpr uint32_t kDefaultPaneStatusBar = 0x4;
 
 // What a file dialog keeps between uses.
 struct FileDialogStateRecord {
-  std::u16string currentFolder;              // 1: empty for none
-  int16_t folderTreeShown = 0;               // 2: 0 or 1
-  int16_t viewStyle = 1;                     // 3: 1-4
-  std::u16string lastFileName;               // 4
-  std::vector<std::u16string> nameHistory;   // 5: newest first
-  std::u16string fileKindText;               // 6
-  int32_t windowLeft = -1;                   // 7-10: -1 each for a dialog
-  int32_t windowTop = -1;                    //   that cannot be resized; the
-  int32_t windowWidth = -1;                  //   height leaves out a shown
-  int32_t windowHeight = -1;                 //   menu bar's
-  bool menuBarShown = false;                 // 11
-  bool statusBarShown = false;               // 12
-  bool searchFieldsShown = false;            // 13
-  std::vector<std::u16string> searchHistory; // 14
-  std::vector<uint8_t> engineState;          // 15: the folder view engine's, opaque
+  std::u16string currentFolder;               // 1: empty for none
+  int16_t folderTreeShown = 0;                // 2: 0 or 1
+  int16_t viewStyle = 1;                      // 3: 1-4
+  std::u16string lastFileName;                // 4
+  std::vector<std::u16string> nameHistory;    // 5: newest first
+  std::u16string fileKindText;                // 6
+  int32_t windowLeft = -1;                    // 7-10: -1 each for a dialog
+  int32_t windowTop = -1;                     //   that cannot be resized; the
+  int32_t windowWidth = -1;                   //   height leaves out a shown
+  int32_t windowHeight = -1;                  //   menu bar's
+  bool menuBarShown = false;                  // 11
+  bool statusBarShown = false;                // 12
+  bool searchFieldsShown = false;             // 13
+  std::vector<std::u16string> searchHistory;  // 14
+  std::vector<uint8_t> engineState;           // 15: the folder view engine's, opaque
 
   bool operator==(const FileDialogStateRecord&) const = default;
 };
@@ -107,8 +107,8 @@ struct FileDialogStateRecord {
 // known yet; the viewer window's placement is 0 until it has been open.
 struct FilerLayoutValue {
   static constexpr size_t kColumnCount = 8;
-  std::u16string columnText;   // the outside file view's column text
-  int16_t columnNumber = 0;    // the number it reports with that text
+  std::u16string columnText;  // the outside file view's column text
+  int16_t columnNumber = 0;   // the number it reports with that text
   int32_t splitterPosition = -1;
   int32_t viewerLeft = 0;
   int32_t viewerTop = 0;
@@ -202,8 +202,7 @@ class FileDialogSavedLayout {
   void LoadFiler();
   void LoadState(const FileDialogLayoutOptions& options);
   void SaveFiler() const;
-  void SaveState(const FileDialogLayoutOptions& options,
-                 const std::vector<uint8_t>& block) const;
+  void SaveState(const FileDialogLayoutOptions& options, const std::vector<uint8_t>& block) const;
 
   bool loaded_ = false;
   FileDialogStateRecord state_;
