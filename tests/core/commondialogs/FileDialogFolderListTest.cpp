@@ -15,6 +15,7 @@
 #include "FileAccess.h"
 #include "FileDialogFolderList.h"
 #include "MessageDialogs.h"
+#include "ModalDialogSteps.h"
 #include "PathUtilities.h"
 #include "ProcessStateGuard.h"
 #include "win/Dialog.h"
@@ -57,23 +58,6 @@ void PutList(const char16_t* key, const std::vector<std::u16string>& folders) {
   for (size_t i = 0; i < folders.size(); ++i) Put(key, Name(static_cast<int>(i) + 1), folders[i]);
 }
 
-// The steps the user takes in the open dialog, one per turn of its loop.
-std::vector<std::function<void(HWND)>>& Steps() {
-  static std::vector<std::function<void(HWND)>> steps;
-  return steps;
-}
-size_t& NextStep() {
-  static size_t next = 0;
-  return next;
-}
-void TakeStep(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (NextStep() >= Steps().size()) return;
-  const auto step = Steps()[NextStep()++];
-  step(GetActiveWindow());
-  if (NextStep() < Steps().size()) SetTimer(nullptr, 0, 10, &TakeStep);
-}
-
 struct ShownBox {
   std::u16string text;
   std::vector<std::u16string> buttons;
@@ -94,10 +78,7 @@ class FolderList : public ::testing::Test {
           BwResetInput();
         })
         .Reset([] { BwSetDialogResponder({}); })
-        .Reset([] {
-          Steps().clear();
-          NextStep() = 0;
-        })
+        .Reset(testsupport::ForgetDialogSteps)
         .AtEnd([] { BwUseManualClock(false); });
   }
 
@@ -326,21 +307,10 @@ class FolderListDialog : public FolderList {
     BwUseManualClock(true);
   }
 
-  static INT_PTR Run(CFolderListDialog& dialog, std::vector<std::function<void(HWND)>> steps) {
-    Steps() = std::move(steps);
-    NextStep() = 0;
-    EXPECT_NE(SetTimer(nullptr, 0, 10, &TakeStep), 0u);
-    return dialog.DoModal();
+  static INT_PTR Run(CFolderListDialog& dialog, std::vector<testsupport::DialogStep> steps) {
+    return testsupport::RunDialogWithSteps(dialog, std::move(steps));
   }
-  static void Click(HWND window, UINT id) {
-    CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
-    ASSERT_NE(dialog, nullptr);
-    CBxDlgItem* item = dialog->FindItem(id);
-    ASSERT_NE(item, nullptr);
-    RECT r{};
-    item->GetWindowRect(&r);
-    BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
+  static void Click(HWND window, UINT id) { testsupport::ClickDialogItem(window, id); }
   static void Key(BYTE key) {
     BwFeedKey(key, true);
     BwFeedKey(key, false);
