@@ -528,3 +528,38 @@ TEST_F(FileDialogLayout, AStringItemBelowTwoBytesIsNoString) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileDialogLayout, BytesBehindTheLengthWordAreNotRead) {
+  std::vector<uint8_t> block = SampleItems(15).Block(3);
+  block.insert(block.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+  FileDialogStateRecord record;
+  EXPECT_TRUE(core::ReadStateRecordBlock(block, core::kAllStateItems, record));
+  EXPECT_EQ(record, SampleRecord());
+}
+
+TEST_F(FileDialogLayout, ARecordTooLongForItsLengthWordDropsTheEngineStateFirst) {
+  FileDialogStateRecord record = SampleRecord();
+  record.engineState.assign(70000, 0x5A);
+  const std::vector<uint8_t> block = core::BuildStateRecordBlock(record);
+  ASSERT_LE(block.size(), 0xFFFFu + 2);
+  FileDialogStateRecord read;
+  ASSERT_TRUE(core::ReadStateRecordBlock(block, core::kAllStateItems, read));
+  FileDialogStateRecord want = SampleRecord();
+  want.engineState.clear();
+  EXPECT_EQ(read, want);
+  // Then the oldest entries of the longer history.
+  record.engineState.clear();
+  record.nameHistory.assign(4, std::u16string(15000, u'n'));
+  record.nameHistory.front() = u"newest";
+  ASSERT_TRUE(
+      core::ReadStateRecordBlock(core::BuildStateRecordBlock(record), core::kAllStateItems, read));
+  // 90,000 bytes of history: the oldest entry goes.
+  ASSERT_EQ(read.nameHistory.size(), 3u);
+  EXPECT_EQ(read.nameHistory[0], u"newest");
+  EXPECT_EQ(read.nameHistory[2].size(), 15000u);
+  EXPECT_EQ(read.searchHistory, SampleRecord().searchHistory);
+}
+
+}  // namespace
