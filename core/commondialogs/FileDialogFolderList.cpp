@@ -223,6 +223,8 @@ void CFolderListDialog::DoDataExchange(CDataExchange* dx) {
   DDX_AliasWnd(dx, kListId, list_);
   DDX_ItemRef(dx, kDeleteId, deleteButton_);
   DDX_ItemRef(dx, IDOK, okButton_);
+  DDX_AliasWnd(dx, kMoveUpId, moveUpButton_);
+  DDX_AliasWnd(dx, kMoveDownId, moveDownButton_);
 }
 
 BOOL CFolderListDialog::OnInitDialog() {
@@ -244,6 +246,10 @@ BOOL CFolderListDialog::OnInitDialog() {
   } else if (deleteButton_) {
     deleteButton_->EnableWindow(FALSE);
   }
+  moveUpButton_.SetStyleBits128(kMoveButtonStyle, FALSE);
+  moveUpButton_.CallDirect3(kMoveUpPicture, 0, TRUE);
+  moveDownButton_.SetStyleBits128(kMoveButtonStyle, FALSE);
+  moveDownButton_.CallDirect3(kMoveDownPicture, 0, TRUE);
   return TRUE;
 }
 

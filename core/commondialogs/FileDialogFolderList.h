@@ -102,6 +102,11 @@ class CFolderListDialog : public CBxDialog {
   static constexpr UINT kMoveUpId = 2150;
   static constexpr UINT kMoveDownId = 2151;
   static constexpr UINT kDeleteId = 2152;
+  // The move buttons' pictures and their picture-button style (system
+  // colours, never the default button).
+  static constexpr UINT kMoveUpPicture = 32520;
+  static constexpr UINT kMoveDownPicture = 32521;
+  static constexpr DWORD kMoveButtonStyle = 48;
 
   CFolderListDialog(bool urlList, CWnd* parent);
   ~CFolderListDialog() override;
@@ -129,4 +134,6 @@ class CFolderListDialog : public CBxDialog {
   CBxAliasWnd list_;
   CBxDlgItemRef deleteButton_;
   CBxDlgItemRef okButton_;
+  CBxAliasWnd moveUpButton_;
+  CBxAliasWnd moveDownButton_;
 };

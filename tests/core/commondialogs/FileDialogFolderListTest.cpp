@@ -340,27 +340,46 @@ TEST_F(FolderListDialog, TheTemplateHoldsTheListAndItsButtons) {
 TEST_F(FolderListDialog, EditingDownToTwoEntriesRewritesTheList) {
   PutList(kFolders, {u"C:\\a", u"C:\\b", u"C:\\c", u"C:\\d", u"C:\\e"});
   bool deleteEnabledAtStart = false;
+  auto deleteKey = [](HWND w) {
+    SetFocus(GetDlgItem(w, CFolderListDialog::kListId));
+    Key(VK_DELETE);
+  };
   CFolderListDialog dialog(false, nullptr);
   const INT_PTR result = Run(
       dialog, {
                   [&](HWND w) { deleteEnabledAtStart = Enabled(w, CFolderListDialog::kDeleteId); },
-                  // The first entry is selected: delete it, then the next.
+                  // a is selected first: delete it; b, c, d, e with b selected.
                   [](HWND w) { Click(w, CFolderListDialog::kDeleteId); },
+                  // b moves down: c, b, d, e; the Delete key takes b: c, d, e
+                  // with d selected.
+                  [](HWND w) { Click(w, CFolderListDialog::kMoveDownId); },
+                  deleteKey,
+                  // d moves up: d, c, e; deleting it leaves c, e.
+                  [](HWND w) { Click(w, CFolderListDialog::kMoveUpId); },
                   [](HWND w) { Click(w, CFolderListDialog::kDeleteId); },
-                  // Now c, d, e with c selected: move c down, then delete the
-                  // last entry with the Delete key in the list.
-                  [](HWND w) { Click(w, CFolderListDialog::kMoveDownId); },
-                  [](HWND w) { Click(w, CFolderListDialog::kMoveDownId); },
-                  [](HWND w) { SetFocus(GetDlgItem(w, CFolderListDialog::kListId)); },
-                  [](HWND) { Key(VK_DELETE); },
                   [](HWND w) { Click(w, IDOK); },
               });
   EXPECT_EQ(result, IDOK);
   EXPECT_TRUE(deleteEnabledAtStart);
   EXPECT_EQ(dialog.Capacity(), 20);
-  EXPECT_EQ(Get(kFolders, 1), u"C:\\d");
+  EXPECT_EQ(Get(kFolders, 1), u"C:\\c");
   EXPECT_EQ(Get(kFolders, 2), u"C:\\e");
   for (int n = 3; n <= 5; ++n) EXPECT_FALSE(Get(kFolders, n).has_value()) << n;
+}
+
+TEST_F(FolderListDialog, MovesStopAtTheEndsOfTheList) {
+  PutList(kFolders, {u"C:\\a", u"C:\\b"});
+  CFolderListDialog dialog(false, nullptr);
+  const INT_PTR result = Run(dialog, {
+                                         // a is first: it cannot go up.
+                                         [](HWND w) { Click(w, CFolderListDialog::kMoveUpId); },
+                                         [](HWND w) { Click(w, CFolderListDialog::kMoveDownId); },
+                                         // a is last now: it cannot go down.
+                                         [](HWND w) { Click(w, CFolderListDialog::kMoveDownId); },
+                                         [](HWND w) { Click(w, IDOK); },
+                                     });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(Stored(kFolders), (std::vector<std::u16string>{u"C:\\b", u"C:\\a"}));
 }
 
 TEST_F(FolderListDialog, DeletingEveryEntryDisablesDeleteAndCancelKeepsTheList) {
