@@ -18,6 +18,8 @@
 #include "ModalDialogSteps.h"
 #include "PathUtilities.h"
 #include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
 #include "win/Menu.h"
@@ -408,6 +410,20 @@ TEST_F(FolderListDialog, AnEmptyListStartsWithDeleteDisabledAndOkWritesNothing) 
   EXPECT_EQ(result, IDOK);
   EXPECT_FALSE(deleteEnabled);
   EXPECT_TRUE(Stored(kFolders).empty());
+}
+
+TEST_F(FolderListDialog, TheEditorLooksLikeItsReferencePicture) {
+  PutList(kFolders, {u"C:\\文書\\図面", u"D:\\R&D", u"http://example.jp/"});
+  testsupport::Picture written;
+  CFolderListDialog dialog(false, nullptr);
+  Run(dialog, {
+                  [&](HWND w) {
+                    UpdateWindow(w);
+                    written = testsupport::WrittenWindowPicture(w, "folder_list_dialog.png");
+                  },
+                  [](HWND w) { Click(w, IDCANCEL); },
+              });
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/folder_list_dialog.png"));
 }
 
 }  // namespace folder_list_test
