@@ -14,6 +14,7 @@
 #include "../../core/framework/BxDlgItem.h"
 #include "ColorPaletteStore.h"
 #include "GradationDialogs.h"
+#include "GradationStoreKeys.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "SharedAttributeSettings.h"
@@ -26,7 +27,6 @@
 
 namespace gradation_dialogs_test {
 
-constexpr char16_t kStore[] = u"Software\\Brindlewax\\Common\\Gradation";
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
@@ -39,17 +39,7 @@ void Pump() {
   }
 }
 
-LONG StoredNumber(const std::u16string& sub, const char16_t* name) {
-  HKEY key = nullptr;
-  const std::u16string path = sub.empty() ? kStore : std::u16string(kStore) + u"\\" + sub;
-  LONG value = -12345;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return value;
-  DWORD size = sizeof value;
-  RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return value;
-}
+using gradationstore::StoredNumber;
 
 // A palette of sixteen colours in use: a store at version 2 holding it.
 void StorePalette() {
@@ -175,11 +165,7 @@ TEST_F(GradationDialogs, OneShapeInTheTableDisablesDelete) {
   core::CxbwGradationTable one;
   one.Add(2, 70, 30, 45);
   core::SaveGradationTable(&one);
-  HKEY key = nullptr;
-  RegOpenKeyExW(HKEY_LOCAL_MACHINE, kStore, 0, KEY_ALL_ACCESS, &key);
-  const LONG two = 2;
-  RegSetValueExW(key, u"Version", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), sizeof two);
-  RegCloseKey(key);
+  gradationstore::StoreNumber(u"", u"Version", 2);
   Open(std::make_unique<Settings>(), core::kGradationSettingsDialogId);
   EXPECT_FALSE(Enabled(Settings::kDeleteButtonId));
   EXPECT_TRUE(Enabled(Settings::kAddButtonId));
