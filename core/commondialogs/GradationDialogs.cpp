@@ -49,6 +49,10 @@ constexpr DISPID kPreviewKind = 5;
 constexpr DISPID kPreviewAngle = 6;
 constexpr DISPID kPreviewTable = 7;
 
+// The question's buttons: "はい" answers 5 (go on), "いいえ" 6.
+constexpr int kYesNoButtons = 2;
+constexpr int kGoOn = 5;
+
 constexpr LONG kCentreLimit = 100;
 constexpr LONG kAngleLimit = 359;
 constexpr LONG kStartPosition = 0;
@@ -172,8 +176,9 @@ int EditGradation(HWND shapesWindow) {
 int DeleteGradation(HWND shapesWindow) {
   IBxCtrl* shapes = FindNativeControl(shapesWindow);
   if (!SelectedShape(shapes)) return 0;
-  const int answer = messages::ShowMessageBox(kDeleteGradationQuestion, nullptr, 1, 0, 0, nullptr);
-  if (answer != 5) return answer;
+  const int answer =
+      messages::ShowMessageBox(kDeleteGradationQuestion, nullptr, kYesNoButtons, 0, 0, nullptr);
+  if (answer != kGoOn) return answer;
   CxbwGradationTable* table = ShapesTable(shapes);
   const int index = NumberOf(shapes, kShapesCurrent) - 1;
   // The question may have run the user's other windows: the shape is
