@@ -11,6 +11,7 @@
 #include "../../core/controls/BuiltInCtrl.h"
 #include "../../core/controls/ColorPalette.h"
 #include "../../core/controls/GradationTable.h"
+#include "../../core/controls/GridPickers.h"
 #include "../../core/framework/BxDlgItem.h"
 #include "ColorPaletteStore.h"
 #include "GradationDialogs.h"
@@ -202,6 +203,23 @@ TEST_F(GradationDialogs, TheColoursGoToTheBarAndComeBackOnOk) {
   EXPECT_EQ(dialog.transitionColors.GetAt(1)->Color(), kGreen);
   EXPECT_EQ(dialog.transitionColors.GetAt(1)->Position(), 40);
   EXPECT_TRUE(dialog.gradation == CxbwGradation(5, 50, 100, 0));
+}
+
+// A double click on a shape (the grid's decision) accepts the dialog with
+// that shape.
+TEST_F(GradationDialogs, DecidingOnAShapeAcceptsTheDialog) {
+  Settings& dialog = Open(std::make_unique<Settings>(), core::kGradationSettingsDialogId);
+  IBxCtrl* shapes = Part(Settings::kShapesId);
+  ASSERT_NE(shapes, nullptr);
+  shapes->SetProperty(3, VT_I4, 5L);
+  auto* grid = dynamic_cast<BWGradationSelect10*>(shapes->Control());
+  ASSERT_NE(grid, nullptr);
+  grid->Decide(4);
+  Pump();
+  EXPECT_TRUE(dialog.gradation == CxbwGradation(5, 0, 0, 0));
+  EXPECT_EQ(dialog.startColor, 0xFFFFFFu);
+  EXPECT_EQ(dialog.endColor, 0u);
+  EXPECT_EQ(dialog.transitionColors.Count(), 0);
 }
 
 TEST_F(GradationDialogs, TypedValuesAreBroughtIntoTheirRange) {
