@@ -42,16 +42,16 @@ uint32_t KeyOf(int kind, bool creation) {
 std::string Multibyte(const std::u16string& text) {
   char bytes[kFaceNameBytes + 1] = {};
   if (text.empty()) return {};
-  const int n = MiscWideToMultiByte(text.c_str(), static_cast<int>(text.size()), bytes,
-                                    kFaceNameBytes);
+  const int n =
+      MiscWideToMultiByte(text.c_str(), static_cast<int>(text.size()), bytes, kFaceNameBytes);
   return std::string(bytes, static_cast<size_t>(std::max(n, 0)));
 }
 
 std::u16string Wide(const std::string& bytes) {
   WCHAR text[kFaceNameBytes + 1] = {};
   if (bytes.empty()) return {};
-  const int n = MiscMultiByteToWide(bytes.c_str(), static_cast<int>(bytes.size()), text,
-                                    kFaceNameBytes);
+  const int n =
+      MiscMultiByteToWide(bytes.c_str(), static_cast<int>(bytes.size()), text, kFaceNameBytes);
   return std::u16string(text, static_cast<size_t>(std::max(n, 0)));
 }
 
@@ -69,8 +69,7 @@ std::u16string ListItemText(HWND list, int index) {
   const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length < 0) return {};
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(text.data()));
+  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(length));
   return text;
 }
@@ -142,13 +141,10 @@ void SetJapaneseStylePresets(const std::vector<std::u16string>& strings) {
   SetPresetList(strings, 1);
 }
 void SetLatinFacePresets(const std::vector<std::u16string>& strings) { SetPresetList(strings, 2); }
-void SetLatinStylePresets(const std::vector<std::u16string>& strings) {
-  SetPresetList(strings, 3);
-}
+void SetLatinStylePresets(const std::vector<std::u16string>& strings) { SetPresetList(strings, 3); }
 
 void FillFontPicker(int kind, HWND faceControl, HWND styleList, std::u16string& face,
-                    std::u16string& style, bool refill, bool allStyles, bool creation,
-                    int filter) {
+                    std::u16string& style, bool refill, bool allStyles, bool creation, int filter) {
   const bool styleFocused = styleList && GetFocus() == styleList;
   if (styleFocused) SetFocus(faceControl);
   SendMessageW(styleList, LB_RESETCONTENT, 0, 0);

@@ -43,8 +43,7 @@ void SetLatinStylePresets(const std::vector<std::u16string>& strings);
 // controls are disabled. The style list's focus moves to the face control
 // for the while.
 void FillFontPicker(int kind, HWND faceControl, HWND styleList, std::u16string& face,
-                    std::u16string& style, bool refill, bool allStyles, bool creation,
-                    int filter);
+                    std::u16string& style, bool refill, bool allStyles, bool creation, int filter);
 void FillJapaneseFontPicker(HWND faceControl, HWND styleList, std::u16string& face,
                             std::u16string& style, bool refill, bool allStyles, bool creation,
                             int filter);

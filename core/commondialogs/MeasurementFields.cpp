@@ -66,7 +66,9 @@ double ToMillimetres(double x, int unit) {
   return x;
 }
 
-LONG RoundHalfAway(double x) { return static_cast<LONG>(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5)); }
+LONG RoundHalfAway(double x) {
+  return static_cast<LONG>(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5));
+}
 
 int DecimalDigits(LONG n) {
   int digits = 1;
@@ -122,8 +124,8 @@ HRESULT ShowInEdit(MeasureSlot& slot, int unit, CBxAliasWnd& edit, CBxDlgItem* u
   const MeasureRange shown = ShownRange(slot, unit);
   ShowLabels(shown, decimals, slot.zeroFlag, upperLabel, lowerLabel);
   const double scale = PowerOfTen(decimals);
-  const LONG value = RoundHalfAway(std::clamp(shown.value, std::min(shown.lower, shown.upper),
-                                              shown.upper) * scale);
+  const LONG value = RoundHalfAway(
+      std::clamp(shown.value, std::min(shown.lower, shown.upper), shown.upper) * scale);
   const LONG upper = RoundHalfAway(shown.upper * scale);
   const LONG lower = RoundHalfAway(shown.lower * scale);
   int digits = DecimalDigits(std::max(upper, -lower));
@@ -270,7 +272,8 @@ int MeasureUnitOfCaption(const std::u16string& caption) {
 }
 
 int MeasureUnitDecimals(const MeasureUnitInfo& info, int unit) {
-  if (unit >= kUnitMillimetre && unit <= kUnitPoint) return info.decimals[static_cast<size_t>(unit)];
+  if (unit >= kUnitMillimetre && unit <= kUnitPoint)
+    return info.decimals[static_cast<size_t>(unit)];
   return unit == kUnitOwn ? info.decimals[3] : -1;
 }
 
@@ -320,9 +323,8 @@ void ApplyMeasureUnit(CBxDlgItem* clicked, CBxAliasWnd& edit, CBxDlgItem* unitCo
   if (clicked && clicked == unitControl && edit.GetSafeHwnd()) edit.SetFocus();
 }
 
-void ApplyMeasureUnitWithPresets(CBxDlgItem* clicked, CBxAliasWnd& combo,
-                                 CBxDlgItem* unitControl, int slot, CBxDlgItem* upperLabel,
-                                 CBxDlgItem* lowerLabel) {
+void ApplyMeasureUnitWithPresets(CBxDlgItem* clicked, CBxAliasWnd& combo, CBxDlgItem* unitControl,
+                                 int slot, CBxDlgItem* upperLabel, CBxDlgItem* lowerLabel) {
   MeasureSlot* s = SlotAt(slot);
   if (!s) return;
   const int before = CurrentUnit(unitControl);

@@ -94,9 +94,8 @@ void SetMeasureValueWithPresets(const MeasureRange& millimetres, const MeasureRa
 // focus back to the edit.
 void ApplyMeasureUnit(CBxDlgItem* clicked, CBxAliasWnd& edit, CBxDlgItem* unitControl, int slot,
                       CBxDlgItem* upperLabel, CBxDlgItem* lowerLabel);
-void ApplyMeasureUnitWithPresets(CBxDlgItem* clicked, CBxAliasWnd& combo,
-                                 CBxDlgItem* unitControl, int slot, CBxDlgItem* upperLabel,
-                                 CBxDlgItem* lowerLabel);
+void ApplyMeasureUnitWithPresets(CBxDlgItem* clicked, CBxAliasWnd& combo, CBxDlgItem* unitControl,
+                                 int slot, CBxDlgItem* upperLabel, CBxDlgItem* lowerLabel);
 // Takes the edit's (or combo's) value into the slot, normalises the slot's
 // ranges and gives the value in millimetres, in the own unit and the
 // current unit (each output may be null).

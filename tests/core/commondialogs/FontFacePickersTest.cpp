@@ -23,8 +23,8 @@ class FontFacePickers : public testing::Test {
     });
     parent_ = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
                               nullptr, nullptr);
-    faces_ = CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | CBS_DROPDOWN, 0, 0, 150, 100,
-                             parent_, nullptr, nullptr, nullptr);
+    faces_ = CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | CBS_DROPDOWN, 0, 0, 150, 100, parent_,
+                             nullptr, nullptr, nullptr);
     styles_ = CreateWindowExW(0, u"ListBox", u"", WS_CHILD, 0, 120, 150, 60, parent_, nullptr,
                               nullptr, nullptr);
     ASSERT_NE(faces_, nullptr);

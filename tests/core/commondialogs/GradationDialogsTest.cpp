@@ -57,8 +57,8 @@ void StorePalette() {
   palette.Add(kGreen);
   ASSERT_TRUE(palette.Save(u"ColorPalette\\Palette1"));
   HKEY key = nullptr;
-  RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Brindlewax\\Common\\ColorPalette", 0, nullptr,
-                  0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Brindlewax\\Common\\ColorPalette", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
   const LONG one = 1;
   const LONG two = 2;
   RegSetValueExW(key, u"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
@@ -122,7 +122,8 @@ class GradationDialogs : public testing::Test {
   void Type(UINT id, const char* digits) {
     HWND edit = GetDlgItem(Window(), static_cast<int>(id));
     SetFocus(edit);
-    for (const char* d = digits; *d; ++d) SendMessageW(edit, WM_KEYDOWN, static_cast<WPARAM>(*d), 0);
+    for (const char* d = digits; *d; ++d)
+      SendMessageW(edit, WM_KEYDOWN, static_cast<WPARAM>(*d), 0);
   }
   // Checks a kind's radio button as a click does.
   void ChooseKind(int kind) {
@@ -347,8 +348,8 @@ TEST_F(GradationDialogs, TheSettingsDialogLooksLikeItsReferencePicture) {
   Pump();
   const testsupport::Picture written =
       testsupport::WrittenWindowPicture(Window(), "gradation_settings_dialog.png");
-  EXPECT_TRUE(testsupport::MatchesReferencePicture(
-      written, "commondialogs/gradation_settings_dialog.png"));
+  EXPECT_TRUE(
+      testsupport::MatchesReferencePicture(written, "commondialogs/gradation_settings_dialog.png"));
 }
 
 }  // namespace gradation_dialogs_test

@@ -19,8 +19,7 @@ inline std::u16string StorePath(const std::u16string& sub) {
 inline LONG StoredNumber(const std::u16string& sub, const char16_t* name) {
   HKEY key = nullptr;
   LONG value = -12345;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, StorePath(sub).c_str(), 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, StorePath(sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
     return value;
   DWORD size = sizeof value;
   RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);

@@ -33,7 +33,8 @@ class GradationStore : public testing::Test {
     StoreNumber(sub, u"Angle", angle);
   }
   static std::vector<int> Values(const core::Gradation* g) {
-    return g ? std::vector<int>{g->type, g->centerX, g->centerY, g->slantAngle} : std::vector<int>{};
+    return g ? std::vector<int>{g->type, g->centerX, g->centerY, g->slantAngle}
+             : std::vector<int>{};
   }
 
   testsupport::ProcessStateGuard guard_;

@@ -155,9 +155,8 @@ TEST_F(MeasurementFields, WithInchAndPointOffTheUnitCyclesMillimetreAndTheOwnUni
 TEST_F(MeasurementFields, ACombosTextIsReadAtTheUnitsDecimalsWithoutRounding) {
   const double presets[] = {1, 2.5, 10, -1};
   core::SetUnitPresets(core::kUnitMillimetre, presets);
-  core::SetMeasureValueWithPresets({5, 88.19, 0}, nullptr, combo_, Item(105),
-                                   core::kUnitMillimetre, Info(2, 3, -1, -1), 2, Item(106),
-                                   nullptr, 0);
+  core::SetMeasureValueWithPresets({5, 88.19, 0}, nullptr, combo_, Item(105), core::kUnitMillimetre,
+                                   Info(2, 3, -1, -1), 2, Item(106), nullptr, 0);
   EXPECT_EQ(combo_.GetComboText().str(), u"5.00");
   EXPECT_EQ(Caption(106), u"( 0.00 ～ 88.19 )");
   HWND combo = combo_.GetSafeHwnd();
@@ -177,9 +176,8 @@ TEST_F(MeasurementFields, ACombosTextIsReadAtTheUnitsDecimalsWithoutRounding) {
 }
 
 TEST_F(MeasurementFields, TypedTextOutsideTheLimitsIsReplacedByTheNearerLimit) {
-  core::SetMeasureValueWithPresets({5, 88.19, 1}, nullptr, combo_, Item(105),
-                                   core::kUnitMillimetre, Info(2, 2, 1, -1), 4, nullptr, nullptr,
-                                   0);
+  core::SetMeasureValueWithPresets({5, 88.19, 1}, nullptr, combo_, Item(105), core::kUnitMillimetre,
+                                   Info(2, 2, 1, -1), 4, nullptr, nullptr, 0);
   struct Case {
     const char16_t* typed;
     const char16_t* shown;
@@ -223,10 +221,11 @@ TEST(FormatFixed, RoundsMovedAwayFromZeroAndShowsZeroAlone) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {-0.001, 2, 1, u"0"},     {-0.001, 2, 0, u"-0.00"},   {0, 3, 1, u"0"},
-      {0, 3, 0, u"0.000"},      {1.005, 2, 0, u"1.01"},     {0.5, 0, 0, u"1"},
-      {-2.5, 1, 1, u"-2.5"},    {1234567.891, 2, 0, u"1234567.89"},
-      {0.25, -1, 0, u"0"},      {0.999999999, 2, 0, u"1.00"},
+      {-0.001, 2, 1, u"0"},   {-0.001, 2, 0, u"-0.00"},
+      {0, 3, 1, u"0"},        {0, 3, 0, u"0.000"},
+      {1.005, 2, 0, u"1.01"}, {0.5, 0, 0, u"1"},
+      {-2.5, 1, 1, u"-2.5"},  {1234567.891, 2, 0, u"1234567.89"},
+      {0.25, -1, 0, u"0"},    {0.999999999, 2, 0, u"1.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
