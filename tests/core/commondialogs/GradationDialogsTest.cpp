@@ -353,3 +353,20 @@ TEST_F(GradationDialogs, TheSettingsDialogLooksLikeItsReferencePicture) {
 }
 
 }  // namespace gradation_dialogs_test
+
+namespace gradation_dialogs_test {
+
+TEST_F(GradationDialogs, TheEditDialogLooksLikeItsReferencePicture) {
+  auto made = std::make_unique<Edit>();
+  made->gradation = CxbwGradation(1, 30, 60, 45);
+  made->transitionColors.AddColor(kGreen, 50);
+  Open(std::move(made), core::kGradationEditDialogId);
+  UpdateWindow(Window());
+  Pump();
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(Window(), "gradation_edit_dialog.png");
+  EXPECT_TRUE(
+      testsupport::MatchesReferencePicture(written, "commondialogs/gradation_edit_dialog.png"));
+}
+
+}  // namespace gradation_dialogs_test
