@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/app/DialogManager.h"
 #include "../../core/controls/BuiltInCtrl.h"
 #include "../../core/controls/ColorPalette.h"
 #include "../../core/controls/GradationTable.h"
@@ -367,6 +368,26 @@ TEST_F(GradationDialogs, TheEditDialogLooksLikeItsReferencePicture) {
       testsupport::WrittenWindowPicture(Window(), "gradation_edit_dialog.png");
   EXPECT_TRUE(
       testsupport::MatchesReferencePicture(written, "commondialogs/gradation_edit_dialog.png"));
+}
+
+}  // namespace gradation_dialogs_test
+
+namespace gradation_dialogs_test {
+
+// The fill attribute dialog runs the settings dialog through the dialog
+// runner and reads the result back.
+TEST_F(GradationDialogs, TheDialogRunnerRunsTheSettingsDialogModally) {
+  Settings dialog;
+  dialog.gradation = CxbwGradation(3, 50, 0, 135);
+  dialog.startColor = kRed;
+  BwSetDialogResponder([](CDialog& shown) -> INT_PTR {
+    SendMessageW(shown.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return IDOK;
+  });
+  EXPECT_EQ(core::RunDialogById(core::kGradationSettingsDialogId, &dialog, nullptr), IDOK);
+  EXPECT_TRUE(dialog.gradation == CxbwGradation(3, 50, 0, 135));
+  EXPECT_EQ(dialog.startColor, kRed);
+  EXPECT_EQ(dialog.endColor, 0u);
 }
 
 }  // namespace gradation_dialogs_test
