@@ -3,6 +3,8 @@
 #include "ColorPaletteStore.h"
 #include "CommonDialogFonts.h"
 #include "FileAccess.h"
+#include "FontFacePickers.h"
+#include "MeasurementFields.h"
 
 namespace core {
 
@@ -19,7 +21,11 @@ void DiscardCommonDialogCaches() { DropCommonDialogFontCache(); }
 
 void ReleaseCommonDialogTexts() { ReleaseCurrentColorPalette(); }
 
-void ReleaseCommonDialogLists() { files::ReleaseFileAccess(); }
+void ReleaseCommonDialogLists() {
+  files::ReleaseFileAccess();
+  ReleaseMeasureFields();
+  ReleaseFontPickerLists();
+}
 
 HMODULE LoadCommonDialogLibrary(LPCSTR fileName) {
   HMODULE& library = OnDemandLibrary();

@@ -15,7 +15,8 @@ void DiscardCommonDialogCaches();
 // The current colour palette object.
 void ReleaseCommonDialogTexts();
 // The pool of file-information objects, with the temporary files noted
-// for deletion at unload.
+// for deletion at unload; the measurement slots and presets and the font
+// pickers' preset lists and font lists.
 void ReleaseCommonDialogLists();
 
 // Loads the library the common dialogs use on demand (kept until

@@ -41,8 +41,8 @@ void LoadGradationList(CxbwGradationTable& list) {
   list.Load(kGradationSubPath);
 }
 
-void SaveGradationTable(const CxbwGradationTable* table) {
-  if (table) table->Save(kGradationSubPath);
+int SaveGradationTable(const CxbwGradationTable* table) {
+  return table && table->Save(kGradationSubPath) ? 1 : 0;
 }
 
 void WriteDefaultGradations(CxbwGradationTable& table) {

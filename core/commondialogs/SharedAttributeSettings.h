@@ -28,8 +28,9 @@ void WriteDefaultGradations(CxbwGradationTable& table);
 // Appends each version-2 gradation the table has no equal of (the angle
 // counts for types 1 and 3 only) and saves the table.
 void AddVersion2Gradations(CxbwGradationTable& table);
-// Saves the table as the stored list; nothing for no table.
-void SaveGradationTable(const CxbwGradationTable* table);
+// Saves the table as the stored list: 1, or 0 when the key cannot be
+// opened or "Count" cannot be written; nothing (0) for no table.
+int SaveGradationTable(const CxbwGradationTable* table);
 
 // The stored flags word, 0x3F07FF when none is stored.
 uint32_t ReadSearchRuleFlags();

@@ -12,6 +12,16 @@
 #include "SpinButton.h"
 #include "ValueEditAccessible.h"
 
+// The numbers dialogs use: the upper and lower limit, the value, the digit
+// count and the decimals (the limits and the value scaled by the
+// decimals); event 1 reports a changed value.
+inline constexpr DISPID kValueEditUpper = 1;
+inline constexpr DISPID kValueEditLower = 2;
+inline constexpr DISPID kValueEditValue = 5;
+inline constexpr DISPID kValueEditDigits = 24;
+inline constexpr DISPID kValueEditDecimals = 25;
+inline constexpr DISPID kValueEditChanged = 1;
+
 class BWEditValue10 : public CBxNumberedCtrl<BWEditValue10> {
  public:
   static std::span<const Entry> Numbers();

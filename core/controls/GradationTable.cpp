@@ -84,6 +84,20 @@ const Gradation* CxbwGradationTable::GetAt(int index) const {
   return &entries_[static_cast<size_t>(index)];
 }
 
+void CxbwGradationTable::RemoveAt(int index) {
+  if (!GetAt(index)) return;
+  entries_.erase(entries_.begin() + index);
+}
+
+void CxbwGradationTable::SetAt(int index, const CxbwGradation& gradation) {
+  if (!GetAt(index)) return;
+  Gradation& g = entries_[static_cast<size_t>(index)];
+  g.type = static_cast<int16_t>(gradation.Kind());
+  g.centerX = static_cast<int16_t>(gradation.FirstPercentage());
+  g.centerY = static_cast<int16_t>(gradation.SecondPercentage());
+  g.slantAngle = static_cast<int16_t>(gradation.Angle());
+}
+
 bool CxbwGradationTable::Save(const char16_t* subPath) const {
   CBxCommonKey key;
   const std::u16string path = kGradationCommonRoot + std::u16string(subPath ? subPath : u"");

@@ -72,6 +72,11 @@ class CxbwGradationTable : public CObject {
   // Null outside 0 to count - 1.
   const Gradation* GetAt(int index) const;
   void RemoveAll() { Clear(); }
+  // Removes the gradation at the index; nothing outside 0 to count - 1.
+  void RemoveAt(int index);
+  // The gradation at the index takes the four values (its stops stay);
+  // nothing outside 0 to count - 1.
+  void SetAt(int index, const CxbwGradation& gradation);
 
   // Writes the table into "COMMON\" + subPath (created when missing): the
   // sub-keys of the stored count go first, then "Count" (false, nothing

@@ -2,6 +2,7 @@
 // numbers, fires and draws.
 #include <algorithm>
 
+#include "../commondialogs/SharedAttributeSettings.h"
 #include "ControlHelpers.h"
 #include "GradationFill.h"
 #include "GridPickers.h"
@@ -274,10 +275,9 @@ void BWColorSelect10::DoPropExchange(CPropExchange* px) {
 
 BWGradationSelect10::BWGradationSelect10() : CBxNumberedCtrl(4, 3) {
   GradationSelectContext().Enter();
-  // Not built yet: as in the drop-down gradation select, the stored table
-  // is taken as it is; an empty one is not filled with the default
-  // gradations nor an old one upgraded (that writes the user's settings).
-  list_.Load(u"Gradation");
+  // The stored table, given the default gradations when empty and brought
+  // up to version 2.
+  core::LoadGradationTable(&list_);
   if (ItemCount() > 0) current_ = 0;
 }
 

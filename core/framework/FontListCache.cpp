@@ -150,9 +150,7 @@ uint32_t FontList::GetDetailValue(int face, int item) {
 FontListCache::FontListCache() { lists_.reserve(kFirstCapacity); }
 
 FontList* FontListCache::GetList(uint32_t key, uint32_t a, uint32_t b, int cls) {
-  for (auto& list : lists_) {
-    if (list->Key() == key) return list.get();
-  }
+  if (FontList* built = FindList(key)) return built;
   auto list = Allocating([] { return std::make_unique<FontList>(); });
   if (!list->Build(key, a, b, cls)) return nullptr;  // destroyed with it
   Allocating([&] {
@@ -161,6 +159,13 @@ FontList* FontListCache::GetList(uint32_t key, uint32_t a, uint32_t b, int cls) 
     return true;
   });
   return lists_.back().get();
+}
+
+FontList* FontListCache::FindList(uint32_t key) const {
+  for (const auto& list : lists_) {
+    if (list->Key() == key) return list.get();
+  }
+  return nullptr;
 }
 
 void FontListCache::Clear() { lists_.clear(); }

@@ -83,6 +83,8 @@ class FontListCache {
   // The list of key: the one built before (a, b and cls are then not
   // used), else a new one, appended; null when it cannot be built.
   FontList* GetList(uint32_t key, uint32_t a, uint32_t b, int cls);
+  // The list of key built before; null when there is none.
+  FontList* FindList(uint32_t key) const;
   // Destroys every list.
   void Clear();
   int Count() const { return static_cast<int>(lists_.size()); }

@@ -44,6 +44,11 @@ class ControlMembersTest : public ControlRoadTest {
 TEST_F(ControlMembersTest, GradationSelectEmptyListClearsTheSelectionAndStillReorders) {
   CBxAliasWnd& grid = Make(u"BWGradationSelect10", 21);
   HWND hwnd = grid.GetSafeHwnd();
+  // The grid starts with the stored table, given its defaults: it is
+  // emptied first.
+  core::CxbwGradationTable none;
+  SetObject(grid, 6, &none);
+  dialog_.events.clear();
   core::CxbwGradationTable three = Gradations(3);
   SetObject(grid, 6, &three);
   EXPECT_EQ(grid.GetProperty(3, VT_I4), 1);

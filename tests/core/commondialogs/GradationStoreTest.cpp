@@ -1,0 +1,123 @@
+// The gradation store under HKEY_LOCAL_MACHINE
+// "Software\Brindlewax\Common\Gradation": the defaults of a fresh store,
+// the version-2 upgrade, stored values out of range, and what loading
+// leaves untouched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GradationStoreKeys.h"
+#include "GradationTable.h"
+#include "ProcessStateGuard.h"
+#include "SharedAttributeSettings.h"
+
+namespace gradation_store_test {
+
+using gradationstore::StoredNumber;
+using gradationstore::StoreNumber;
+
+class GradationStore : public testing::Test {
+ protected:
+  void SetUp() override {
+    guard_.Reset([] { RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Software\\Brindlewax"); });
+  }
+  void TearDown() override { guard_.Release(); }
+
+  // A stored shape n as the other programs write it: the kind less one.
+  static void StoreShape(int n, LONG type, LONG x, LONG y, LONG angle) {
+    const std::u16string sub = u"Gradation" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+    StoreNumber(sub, u"Type", type);
+    StoreNumber(sub, u"PointX", x);
+    StoreNumber(sub, u"PointY", y);
+    StoreNumber(sub, u"Angle", angle);
+  }
+  static std::vector<int> Values(const core::Gradation* g) {
+    return g ? std::vector<int>{g->type, g->centerX, g->centerY, g->slantAngle}
+             : std::vector<int>{};
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+TEST_F(GradationStore, AFreshRegistryGivesTwentyFourGradationsAndVersionTwo) {
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  ASSERT_EQ(table.GetCount(), 24);
+  EXPECT_EQ(StoredNumber(u"", u"Version"), 2);
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 24);
+  // The first default, the last default, the first and last version-2 ones.
+  EXPECT_EQ(Values(table.GetAt(0)), (std::vector<int>{1, 0, 0, 0}));
+  EXPECT_EQ(Values(table.GetAt(11)), (std::vector<int>{1, 50, 50, 45}));
+  EXPECT_EQ(Values(table.GetAt(12)), (std::vector<int>{1, 100, 100, 100}));
+  EXPECT_EQ(Values(table.GetAt(23)), (std::vector<int>{4, 100, 100, 0}));
+  // Stored as the other programs read it: the kind less one.
+  EXPECT_EQ(StoredNumber(u"Gradation13", u"Type"), 0);
+  EXPECT_EQ(StoredNumber(u"Gradation24", u"Type"), 3);
+}
+
+TEST_F(GradationStore, AVersionOneTableWithTheRadialShapeDoesNotGetItAgain) {
+  StoreNumber(u"", u"Count", 1);
+  StoreShape(1, 1, 70, 30, 45);  // (2, 70, 30, 45): radial, the angle does not count
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  ASSERT_EQ(table.GetCount(), 12);
+  EXPECT_EQ(Values(table.GetAt(0)), (std::vector<int>{2, 70, 30, 45}));
+  for (int i = 1; i < table.GetCount(); ++i) {
+    EXPECT_NE(Values(table.GetAt(i)), (std::vector<int>{2, 70, 30, 100})) << i;
+  }
+  EXPECT_EQ(StoredNumber(u"", u"Version"), 2);
+}
+
+// Values out of range keep the shape's defaults (kind 1, centre 50, 50,
+// angle 0); loading a table at version 2 writes nothing back.
+TEST_F(GradationStore, StoredValuesOutOfRangeLoadAsTheDefaultsAndStayStored) {
+  struct Case {
+    LONG type, x, y, angle;
+    std::vector<int> loaded;
+  };
+  const Case cases[] = {
+      {7, 20, 30, 40, {1, 20, 30, 40}},   // "Type" 7: kind 8 is none of 1-5
+      {1, 150, 30, 40, {2, 50, 30, 40}},  // "PointX" 150
+      {2, 10, -1, 360, {3, 10, 50, 0}},   // "PointY" -1, "Angle" 360
+      {-1, 0, 0, 0, {1, 0, 0, 0}},        // kind 0
+  };
+  StoreNumber(u"", u"Version", 2);
+  StoreNumber(u"", u"Count", static_cast<LONG>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    StoreShape(static_cast<int>(i) + 1, c.type, c.x, c.y, c.angle);
+  }
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  ASSERT_EQ(table.GetCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Values(table.GetAt(static_cast<int>(i))), cases[i].loaded);
+  }
+  EXPECT_EQ(StoredNumber(u"Gradation1", u"Type"), 7);
+  EXPECT_EQ(StoredNumber(u"Gradation2", u"PointX"), 150);
+  EXPECT_EQ(StoredNumber(u"", u"Count"), static_cast<LONG>(std::size(cases)));
+}
+
+// A negative count reads as an empty table, which gets the defaults.
+TEST_F(GradationStore, ANegativeCountIsAnEmptyTable) {
+  StoreNumber(u"", u"Count", -5);
+  StoreNumber(u"", u"Version", 2);
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  EXPECT_EQ(table.GetCount(), 12);
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 12);
+}
+
+TEST_F(GradationStore, SavingAnswersWhetherTheTableWasWritten) {
+  core::CxbwGradationTable table;
+  table.Add(3, 10, 20, 30);
+  EXPECT_EQ(core::SaveGradationTable(&table), 1);
+  EXPECT_EQ(StoredNumber(u"Gradation1", u"Type"), 2);
+  EXPECT_EQ(StoredNumber(u"Gradation1", u"Angle"), 30);
+  EXPECT_EQ(core::SaveGradationTable(nullptr), 0);
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 1);
+}
+
+}  // namespace gradation_store_test
