@@ -42,6 +42,7 @@ ULONG CCatalogSink::Release() {
 
 bool CCatalogSink::Post(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_.load();
+  if (postSeam_) postSeam_();
   return window && ::PostMessageW(window, message, wParam, lParam);
 }
 

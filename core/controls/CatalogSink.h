@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -105,6 +106,9 @@ class CCatalogSink final : public ICatalogSink, public ICatalogEventSink {
   HWND Window() const { return window_.load(); }
   // The references held now.
   ULONG References() const { return references_.load(); }
+  // Test seam: runs on the posting thread each time a post is about to go
+  // out (set it before the source reports).
+  void SetPostSeam(std::function<void()> seam) { postSeam_ = std::move(seam); }
 
  private:
   ~CCatalogSink() = default;
@@ -120,4 +124,5 @@ class CCatalogSink final : public ICatalogSink, public ICatalogEventSink {
 
   std::atomic<ULONG> references_{0};
   std::atomic<HWND> window_;
+  std::function<void()> postSeam_;
 };
