@@ -264,8 +264,9 @@ class CCatalogBrowser : public CWnd {
   // false, with the array given back, when the library refuses.
   bool GrowItems(uint32_t count);
   bool GrowNodes(uint32_t count);
-  // Inserts list rows from first to the array's end (callback texts,
-  // small-icon places, the widest text in list view).
+  // Appends list rows from first (the list's row count) to the array's end
+  // at once (callback texts), then places them in the small-icon column
+  // and tracks the widest text in list view.
   void InsertRows(int first, int end, int* widest);
   // The focused row (-1: none).
   int FocusedRow() const;

@@ -93,4 +93,46 @@ TEST_F(CatalogSinkTest, APostRacingTheWindowsEndIsHandledOrNeverMade) {
   EXPECT_LT(VdaGetObjectTag(item, &tag), 0);
 }
 
+// The source asks for a window object by its handle: found on the window
+// thread for a window the framework holds, never from the source's thread.
+TEST_F(CatalogSinkTest, AWindowObjectIsFoundOnlyOnTheWindowThread) {
+  MakeBrowser(false, false);
+  CCatalogSink* sink = Sink();
+  ASSERT_NE(sink, nullptr);
+  const auto Named = [](HWND window) {
+    return static_cast<LONG>(reinterpret_cast<LONG_PTR>(window));
+  };
+  HWND plain = CreateWindowExW(0, WC_STATICW, u"", WS_CHILD, 0, 0, 10, 10, owner_.m_hWnd, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(reinterpret_cast<HWND>(static_cast<LONG_PTR>(Named(owner_.m_hWnd))), owner_.m_hWnd);
+  struct Case {
+    const char* name;
+    LONG first;
+    HRESULT answer;
+    LONG_PTR out;
+  };
+  const Case cases[] = {
+      {"the owner dialog", Named(owner_.m_hWnd), S_OK, reinterpret_cast<LONG_PTR>(owner_.m_hWnd)},
+      {"the file list", Named(ListWindow()), S_OK, reinterpret_cast<LONG_PTR>(ListWindow())},
+      {"a window without framework object", Named(plain), static_cast<HRESULT>(0x800F0009u), 0},
+      {"no window", 0, S_OK, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LONG_PTR out = 7;
+    EXPECT_EQ(sink->QueryWindowObject(c.first, 1, 2, 3, 4, 5, &out), c.answer);
+    EXPECT_EQ(out, c.out);
+  }
+  HRESULT fromSource = S_OK;
+  LONG_PTR out = 7;
+  const LONG owner = Named(owner_.m_hWnd);
+  Feed([&](ICatalogSink* s, ICatalogEventSink*) {
+    fromSource = s->QueryWindowObject(owner, 0, 0, 0, 0, 0, &out);
+  });
+  EXPECT_EQ(fromSource, static_cast<HRESULT>(0x800F0009u));
+  EXPECT_EQ(out, 0);
+  DestroyWindow(plain);
+}
+
 }  // namespace

@@ -11,7 +11,6 @@
 #include "PopupMenuButton.h"
 #include "WindowPicture.h"
 #include "win/Input.h"
-#include "win/Modules.h"
 #include "win/OwnerDraw.h"
 #include "win/PointerHandles.h"
 #include "win/SystemInfo.h"
