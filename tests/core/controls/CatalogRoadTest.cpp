@@ -235,9 +235,17 @@ BwCatalogScript FolderScript() {
 class CatalogRoadTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The dialog's template lies in a resource module of its own.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const HINSTANCE kept = AfxGetResourceHandle();
-    guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
-    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    HMODULE resources = LoadLibraryExW(u"bwtestcatalogroad.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    guard_.AtEnd([kept, resources] {
+      AFX_MANAGE_STATE(AfxGetStaticModuleState());
+      AfxSetResourceHandle(kept);
+      FreeLibrary(resources);
+    });
+    AfxSetResourceHandle(resources);
     guard_
         .Reset([] {
           BwResetWindows();
