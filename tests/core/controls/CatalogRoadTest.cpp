@@ -180,12 +180,12 @@ class RoadDialog : public CBxFileBaseDialog {
 // a size column; two locations.
 BwCatalogScript FolderScript() {
   BwCatalogScript script;
-  struct NodeSpec {
+  struct NodeShape {
     LONG parent;
     int childCount;
     const char16_t* text;
   };
-  const NodeSpec nodes[] = {
+  const NodeShape nodes[] = {
       {-1, 2, u"C:"}, {0, -1, u"書類"}, {0, 0, u"写真"}, {1, 0, u"旧版"}};
   for (int i = 0; i < 4; ++i) {
     VdaCatalogNode fields{nullptr, i, nodes[i].childCount, 0, 0, 0, 0x13, nodes[i].text};
@@ -193,23 +193,23 @@ BwCatalogScript FolderScript() {
     VdaCreateCatalogNode(&fields, &node);
     script.nodes.push_back({nodes[i].parent, node});
   }
-  struct ItemSpec {
+  struct ItemShape {
     const char16_t* name;
     const char16_t* size;
     uint32_t bytes;
   };
-  const ItemSpec items[] = {{u"報告書.doc", u"12 KB", 12288},
+  const ItemShape items[] = {{u"報告書.doc", u"12 KB", 12288},
                             {u"図面_最終版.dwg", u"2.4 MB", 2516582},
                             {u"memo.txt", u"1 KB", 1024},
                             {u"予定表.xls", u"30 KB", 30720},
                             {u"写真.png", u"800 KB", 819200}};
-  for (const ItemSpec& spec : items) {
+  for (const ItemShape& shape : items) {
     VdaCatalogItem fields{};
     fields.flags = 0x01 | 0x02 | 0x10 | 0x20 | 0x100 | 0x2000 | 0x4000;
     fields.icon = 1;
-    fields.sizeLow = spec.bytes;
-    fields.columns[1] = spec.name;
-    fields.columns[2] = spec.size;
+    fields.sizeLow = shape.bytes;
+    fields.columns[1] = shape.name;
+    fields.columns[2] = shape.size;
     VdaObject item = nullptr;
     VdaCreateCatalogItem(&fields, &item);
     script.items.push_back(item);
