@@ -12,6 +12,7 @@
 #include "CatalogObjects.h"
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
+#include "../commondialogs/FileBaseDialog.h"
 #include "bwvda/VdaLibrary.h"
 #include "bwvda/VdaSize.h"
 #include "win/Dialog.h"
@@ -558,6 +559,21 @@ BOOL CCatalogBrowser::IsOldWindowsNT() {
 void CCatalogBrowser::SetPreviewSwitch(LONG value) { previewSwitch_ = value; }
 LONG CCatalogBrowser::PreviewSwitch() const { return previewSwitch_; }
 
+bool CatalogHandPreviewToDialog(CBxFileBaseDialog& dialog) {
+  CBxFilePreviewState& state = dialog.PreviewState();
+  const bool pending = state.pending;
+  const bool showing = state.pane.showing;
+  if (pending) {
+    dialog.EndPendingPreview();
+    state.wanted = TRUE;
+  }
+  if (showing) {
+    dialog.RefreshPreviewPane();
+    state.pane.refreshWanted = TRUE;
+  }
+  return pending || showing;
+}
+
 void CCatalogBrowser::Preview() {
   if (previewSwitch_ != 1 || !WindowOf(list_)) return;
   const int row = static_cast<int>(list_->SendMessage(LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
@@ -567,9 +583,19 @@ void CCatalogBrowser::Preview() {
     list_->NotifyParent(CATN_LISTRESULT, reinterpret_cast<LONG_PTR>(&kNoResult), 1);
     return;
   }
-  // Not built yet: waits for the file dialog family. The owner dialog's
-  // preview state (busy, locked pane, pending preview) is not asked; the
-  // focused item always goes to the source.
+  // A file dialog that is still busy with a preview, or whose pane is
+  // locked, only notes that one is wanted; one with a preview under way
+  // or a showing pane takes the preview itself. Only an idle dialog (or an
+  // owner that is no file dialog) has the source preview the item.
+  if (auto* dialog = dynamic_cast<CBxFileBaseDialog*>(owner_)) {
+    CBxFilePreviewState& state = dialog->PreviewState();
+    if (state.busy || state.pane.locked) {
+      if (state.busy) state.wanted = TRUE;
+      if (state.pane.locked) state.pane.refreshWanted = TRUE;
+      return;
+    }
+    if (CatalogHandPreviewToDialog(*dialog)) return;
+  }
   VdaObject focused = FocusedItem();
   CatalogHeld guard{focused};
   if (source_ && focused) source_->Command(5, focused);

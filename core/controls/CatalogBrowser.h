@@ -27,6 +27,7 @@ class CCatalogListView;
 class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CCatalogSink;
+class CBxFileBaseDialog;
 
 // Messages the sink posts to the controller's window.
 inline constexpr UINT CATM_SETCOLUMNS = 0x433;
@@ -84,6 +85,12 @@ struct CatalogNotify {
   NMHDR hdr;
   LONG_PTR values[5];
 };
+
+// The owning file dialog's side of a preview: a preview under way is ended
+// (and wanted again), a showing preview pane refreshed (and its refresh
+// wanted again). False when the dialog had neither, and so leaves the
+// preview to the caller.
+bool CatalogHandPreviewToDialog(CBxFileBaseDialog& dialog);
 
 class CCatalogBrowser : public CWnd {
  public:
@@ -166,6 +173,14 @@ class CCatalogBrowser : public CWnd {
   VdaObject FocusedItem();
   VdaObject CurrentNode();
   DWORD CommandState();
+  // Folds the disabled commands into the caller's command flags word (a
+  // set bit disables, as in CommandState): the mask itself, then, while
+  // the owning file dialog has a preview under way (pending or busy, or a
+  // busy bit), cut, paste and delete (bits 1, 2, 4), which would take the
+  // item from under the preview, and with the source's no-paste status
+  // flag paste (bit 2). Answers bit 5 of the mask (properties not
+  // available).
+  BOOL MergeCommandFlags(DWORD* flags);
   void CopyItems();
   void CutItems();
   void PasteItems();
@@ -249,8 +264,9 @@ class CCatalogBrowser : public CWnd {
   // false, with the array given back, when the library refuses.
   bool GrowItems(uint32_t count);
   bool GrowNodes(uint32_t count);
-  // Inserts list rows from first to the array's end (callback texts,
-  // small-icon places, the widest text in list view).
+  // Appends list rows from first (the list's row count) to the array's end
+  // at once (callback texts), then places them in the small-icon column
+  // and tracks the widest text in list view.
   void InsertRows(int first, int end, int* widest);
   // The focused row (-1: none).
   int FocusedRow() const;

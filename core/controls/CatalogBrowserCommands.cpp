@@ -14,6 +14,7 @@
 #include "CatalogObjects.h"
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
+#include "../commondialogs/FileBaseDialog.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
@@ -38,6 +39,11 @@ constexpr uint32_t kStatusNoPaste = 0x2000;
 constexpr DWORD kEverything = 0xFFFFFFFFu;
 
 enum Operation { kCopy = 0, kCut = 1, kPaste = 2, kDelete = 4 };
+// Bits of the disabled-command mask.
+constexpr DWORD kNoCut = 0x02;
+constexpr DWORD kNoPaste = 0x04;
+constexpr DWORD kNoDelete = 0x10;
+constexpr DWORD kNoSharing = 0x20;
 
 VdaObject ListOf(const std::vector<VdaObject>& objects) {
   VdaObject list = nullptr;
@@ -257,6 +263,18 @@ DWORD CCatalogBrowser::CommandState() {
   const std::vector<int> selected = SelectedRows();
   if (selected.empty() || (selected.size() == 1 && selected[0] == 0)) mask |= 0x80;
   return mask;
+}
+
+BOOL CCatalogBrowser::MergeCommandFlags(DWORD* flags) {
+  const DWORD mask = CommandState();
+  DWORD merged = mask;
+  if (const auto* dialog = dynamic_cast<const CBxFileBaseDialog*>(owner_)) {
+    const CBxFilePreviewState& state = dialog->PreviewState();
+    if (state.pending || state.busy || dialog->BusyBits()) merged |= kNoCut | kNoPaste | kNoDelete;
+  }
+  if (statusFlags_ & kStatusNoPaste) merged |= kNoPaste;
+  if (flags) *flags |= merged;
+  return (mask & kNoSharing) ? TRUE : FALSE;
 }
 
 void CCatalogBrowser::ClearCutMarks() {

@@ -127,8 +127,14 @@ static VdaObject OwnCopy(VdaObject list) {
 
 void CCatalogBrowser::InsertRows(int first, int end, int* widest) {
   HWND list = list_->m_hWnd;
+  // The rows come at the list's end, with callback texts; a folder of many
+  // thousand rows goes in at once, the list laid out once for all.
+  const int rows = static_cast<int>(list_->SendMessage(LVM_GETITEMCOUNT));
+  if (first != rows || end <= first) return;
+  if (BwListViewAppendCallbackItems(list, end - first) < 0) return;
   const bool listStyle = (list_->GetStyle() & LVS_TYPEMASK) == LVS_LIST;
   const bool smallIcons = viewMode_ == 3 || viewMode_ == 4;
+  if (!listStyle && !smallIcons) return;
   const int height = smallIcons ? RowHeight() : 0;
   for (int row = first; row < end; ++row) {
     if (listStyle) {
@@ -137,11 +143,6 @@ void CCatalogBrowser::InsertRows(int first, int end, int* widest) {
         *widest = std::max(*widest, ListTextWidth(name) + kListTextMargin);
       }
     }
-    LVITEMW insert{};
-    insert.mask = LVIF_TEXT;
-    insert.iItem = row;
-    insert.pszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
     if (smallIcons) PlaceRow(list, row, height);
   }
 }

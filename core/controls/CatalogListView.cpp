@@ -59,17 +59,8 @@ bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 void TellOwnerDialog(CWnd* list, bool on) {
   auto* dialog = dynamic_cast<CBxFileBaseDialog*>(list->GetParent());
   if (!dialog) return;
-  CBxFilePreviewState& state = dialog->PreviewState();
-  state.listTimerMark = on ? 1 : 0;
-  if (!on) return;
-  if (state.pending) {
-    dialog->EndPendingPreview();
-    state.wanted = TRUE;
-  }
-  if (state.pane.showing) {
-    dialog->RefreshPreviewPane();
-    state.pane.refreshWanted = TRUE;
-  }
+  dialog->PreviewState().listTimerMark = on ? 1 : 0;
+  if (on) CatalogHandPreviewToDialog(*dialog);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ template <typename Record>
 const Record* CatalogRecordOf(VdaObject object, uint32_t tag) {
   uint32_t found = 0;
   uint32_t size = 0;
-  if (!object || VdaGetObjectTag(object, &found) < 0 || found != tag ||
-      VdaGetObjectSize(object, &size) < 0 || size < sizeof(Record)) {
+  if (!object || VdaGetObjectTagAndSize(object, &found, &size) < 0 || found != tag ||
+      size < sizeof(Record)) {
     return nullptr;
   }
   return static_cast<const Record*>(object);

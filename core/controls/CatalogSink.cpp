@@ -6,6 +6,8 @@
 
 #include "CatalogBrowser.h"
 #include "CatalogObjects.h"
+#include "win/Window.h"
+#include "zidu/Wnd.h"
 
 namespace {
 
@@ -40,9 +42,20 @@ ULONG CCatalogSink::Release() {
   return left;
 }
 
+void CCatalogSink::SetWindow(HWND window) {
+  std::lock_guard lock(windowLock_);
+  window_ = window;
+}
+
+HWND CCatalogSink::Window() const {
+  std::lock_guard lock(windowLock_);
+  return window_;
+}
+
 bool CCatalogSink::Post(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = window_.load();
-  return window && ::PostMessageW(window, message, wParam, lParam);
+  if (postSeam_) postSeam_();
+  std::lock_guard lock(windowLock_);
+  return window_ && ::PostMessageW(window_, message, wParam, lParam);
 }
 
 template <typename Block>
@@ -62,9 +75,20 @@ void CCatalogSink::PostObject(UINT message, WPARAM wParam, VdaObject object) {
 
 HRESULT CCatalogSink::QueryWindowObject(LONG first, LONG, LONG, LONG, LONG, LONG, LONG_PTR* out) {
   if (out) *out = 0;
-  // Not built yet: waits for the framework's lookup of window objects by
-  // the source's six values; until then a named one is never found.
-  return first ? kVdaErrorBase + 0x09 : 0;
+  if (!first) return 0;
+  // The source names the window by its handle; the framework's lookup
+  // needs none of the five further values. The framework's window objects
+  // belong to the window thread: asked from any other thread, the
+  // source's own included, none is found.
+  const HWND window = Window();
+  if (!window || ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId()) {
+    return kVdaErrorBase + 0x09;
+  }
+  const auto named = reinterpret_cast<HWND>(static_cast<LONG_PTR>(first));
+  CWnd* object = CWnd::FromHandlePermanent(named);
+  if (!object) return kVdaErrorBase + 0x09;
+  if (out) *out = reinterpret_cast<LONG_PTR>(object->m_hWnd);
+  return 0;
 }
 
 HRESULT CCatalogSink::ClearItems(WPARAM wParam) {
@@ -133,7 +157,7 @@ HRESULT CCatalogSink::SetItems(WPARAM wParam, LONG startRow, VdaObject items, Vd
 }
 
 HRESULT CCatalogSink::SetLocation(WPARAM wParam, VdaObject entry) {
-  if (!entry || !window_.load()) return 0;
+  if (!entry || !Window()) return 0;
   PostObject(CATM_SETLOCATION, wParam, entry);
   return 0;
 }

@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <vector>
 
 #include "bwvda/VdaCatalog.h"
@@ -100,11 +102,17 @@ class CCatalogSink final : public ICatalogSink, public ICatalogEventSink {
   // The secondary interface's one notification.
   HRESULT OnEvent(WPARAM wParam, VdaObject object, LONG value) override;
 
-  // The window the posts go to; null stops them.
-  void SetWindow(HWND window) { window_.store(window); }
-  HWND Window() const { return window_.load(); }
+  // The window the posts go to; null stops them. A post from another
+  // thread reads the window and posts under the same lock, so once the
+  // window is detached no post is still under way: the drain that follows
+  // the detach sees every block that was posted.
+  void SetWindow(HWND window);
+  HWND Window() const;
   // The references held now.
   ULONG References() const { return references_.load(); }
+  // Test seam: runs on the posting thread each time a post is about to go
+  // out, before the lock is taken (set it before the source reports).
+  void SetPostSeam(std::function<void()> seam) { postSeam_ = std::move(seam); }
 
  private:
   ~CCatalogSink() = default;
@@ -119,5 +127,7 @@ class CCatalogSink final : public ICatalogSink, public ICatalogEventSink {
   void PostObject(UINT message, WPARAM wParam, VdaObject object);
 
   std::atomic<ULONG> references_{0};
-  std::atomic<HWND> window_;
+  mutable std::mutex windowLock_;
+  HWND window_;
+  std::function<void()> postSeam_;
 };

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StandardControls.h"
@@ -461,6 +462,18 @@ bool SelectOnly(HWND hwnd, ViewState& s, int index) {
   return TellChanges(hwnd, changes);
 }
 
+// A click with Ctrl held: the item's selection flips and it takes the
+// focus; the other items keep theirs. False as SelectOnly.
+bool ToggleSelection(HWND hwnd, ViewState& s, int index) {
+  std::vector<StateChange> changes;
+  const UINT selected = (s.items[static_cast<size_t>(index)].state & LVIS_SELECTED) ^ LVIS_SELECTED;
+  SetState(s, static_cast<size_t>(index), selected | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED,
+           &changes);
+  EnsureVisible(hwnd, s, index);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TellChanges(hwnd, changes);
+}
+
 LRESULT NextItem(const ViewState& s, WPARAM start, LPARAM flags) {
   const UINT wanted =
       static_cast<UINT>(flags) & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
@@ -600,6 +613,38 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   if (!PastShownItems(hwnd, s, at)) InvalidateRect(hwnd, nullptr, TRUE);
   ScrollTo(hwnd, s, s.top);
   return static_cast<LRESULT>(at);
+}
+
+// Appends count items whose label and image the parent gives, as count
+// LVM_INSERTITEMW calls at the end would, but lays the view out and
+// repaints it once for all of them.
+LRESULT AppendCallbackItems(HWND hwnd, ViewState& s, int count) {
+  if (count < 1) return -1;
+  const size_t first = s.items.size();
+  const int rowHeight = RowHeight(hwnd, s);
+  try {
+    s.items.reserve(first + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      ViewItem added;
+      added.textCallback = true;
+      added.imageCallback = true;
+      if (!s.items.empty()) added.position = POINT{0, s.items.back().position.y + rowHeight};
+      s.items.push_back(std::move(added));
+    }
+  } catch (const std::bad_alloc&) {
+    s.items.resize(first);
+    return -1;
+  }
+  if (!PastShownItems(hwnd, s, first)) InvalidateRect(hwnd, nullptr, TRUE);
+  ScrollTo(hwnd, s, s.top);
+  return static_cast<LRESULT>(first);
+}
+
+int AppendCallbackItemsTo(HWND hwnd, int count) {
+  char16_t name[32] = {};
+  if (!GetClassNameW(hwnd, name, 32) || std::u16string_view(name) != WC_LISTVIEWW) return -1;
+  ViewState* state = StateOf(hwnd);
+  return state ? static_cast<int>(AppendCallbackItems(hwnd, *state, count)) : -1;
 }
 
 // Whether the item has the column (sub-item 0 is its label).
@@ -1124,7 +1169,11 @@ void Click(HWND hwnd, ViewState& s, LPARAM lParam, UINT code) {
     s.pressPoint = p;
     SetCapture(hwnd);
   }
-  if (hit >= 0 || code == NM_CLICK || code == NM_DBLCLK) {
+  const bool toggles = code == NM_CLICK && hit >= 0 && (GetKeyState(VK_CONTROL) & 0x8000) &&
+                       !(GetWindowLongW(hwnd, GWL_STYLE) & LVS_SINGLESEL);
+  if (toggles) {
+    if (!ToggleSelection(hwnd, s, hit)) return;
+  } else if (hit >= 0 || code == NM_CLICK || code == NM_DBLCLK) {
     if ((hit >= 0 || !(code == NM_RCLICK || code == NM_RDBLCLK)) && !SelectOnly(hwnd, s, hit))
       return;
   }
@@ -1482,6 +1531,10 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace win::detail
+
+int BwListViewAppendCallbackItems(HWND list, int count) {
+  return win::detail::list_view::AppendCallbackItemsTo(list, count);
+}
 
 void BwSetListViewExtendedStyles(BOOL supported) {
   win::detail::list_view::ExtendedStylesSupported() = supported != FALSE;

@@ -388,12 +388,11 @@ TEST_F(CatalogBrowserTest, TheSinkAnswersItsTwoInterfacesAndCountsFromTwoThreads
   churn();
   other.join();
   EXPECT_EQ(sink->References(), 4u);
-  // A window object is never found; posts without a window give their
-  // references back.
+  // Without a window no window object is found; posts without a window
+  // give their references back.
   LONG_PTR out = 7;
   EXPECT_EQ(sink->QueryWindowObject(1, 0, 0, 0, 0, 0, &out), static_cast<HRESULT>(0x800F0009u));
   EXPECT_EQ(out, 0);
-  EXPECT_EQ(sink->QueryWindowObject(0, 0, 0, 0, 0, 0, &out), 0);
   VdaObject item = Item(u"x");
   const int objects = BwVdaOpenHandleCount();
   EXPECT_EQ(sink->UpdateItem(0, 0, item), 0);

@@ -207,6 +207,62 @@ TEST_F(ListViewRowsTest, AnItemCountBeyondMemoryIsOnlyAHint) {
   EXPECT_EQ(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0), 4);
 }
 
+// Rows appended at once are the rows as many LVM_INSERTITEMW calls with
+// callback texts make them: the same count, scroll bar, rectangles and
+// small-icon places. Windows that are no list view, and counts below 1,
+// take nothing.
+TEST_F(ListViewRowsTest, RowsAppendedAtOnceAreTheRowsInsertedOneByOne) {
+  HWND one = MakeView(2);
+  HWND all = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 100, 0, 100,
+                             80, parent_, nullptr, nullptr, nullptr);
+  ASSERT_NE(all, nullptr);
+  char16_t name[] = u"Name";
+  LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 60, name, 0, 0};
+  SendMessageW(all, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 2; ++i) {
+    std::u16string text = u"row" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    LVITEMW item{LVIF_TEXT, i, 0, 0, 0, text.data(), 0, 0, 0};
+    SendMessageW(all, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  for (int i = 2; i < 40; ++i) {
+    LVITEMW item{LVIF_TEXT, i, 0, 0, 0, LPSTR_TEXTCALLBACKW, 0, 0, 0};
+    SendMessageW(one, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  EXPECT_EQ(BwListViewAppendCallbackItems(all, 38), 2);
+  EXPECT_EQ(SendMessageW(all, LVM_GETITEMCOUNT, 0, 0), 40);
+  SCROLLINFO oneBar{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  SCROLLINFO allBar = oneBar;
+  ASSERT_TRUE(GetScrollInfo(one, SB_VERT, &oneBar));
+  ASSERT_TRUE(GetScrollInfo(all, SB_VERT, &allBar));
+  EXPECT_EQ(allBar.nMax, 39);
+  EXPECT_EQ(allBar.nMax, oneBar.nMax);
+  EXPECT_EQ(allBar.nPage, oneBar.nPage);
+  for (int i : {0, 2, 39}) {
+    SCOPED_TRACE(i);
+    const RECT a = Bounds(one, i);
+    const RECT b = Bounds(all, i);
+    EXPECT_TRUE(EqualRect(&a, &b));
+    // The label is the parent's: no text of its own.
+    char16_t text[16] = u"x";
+    LVITEMW item{LVIF_TEXT, i, 0, 0, 0, text, 16, 0, 0};
+    ASSERT_TRUE(SendMessageW(all, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(std::u16string(text), i < 2 ? u"row" + std::u16string(1, u'0' + i) : u"");
+  }
+  for (HWND view : {one, all}) {
+    SetWindowLongW(view, GWL_STYLE, (GetWindowLongW(view, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_SMALLICON);
+  }
+  for (int i : {1, 2, 39}) {
+    POINT a{}, b{};
+    SendMessageW(one, LVM_GETITEMPOSITION, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&a));
+    SendMessageW(all, LVM_GETITEMPOSITION, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a.y, b.y) << i;
+  }
+  EXPECT_EQ(BwListViewAppendCallbackItems(all, 0), -1);
+  EXPECT_EQ(BwListViewAppendCallbackItems(all, -5), -1);
+  EXPECT_EQ(BwListViewAppendCallbackItems(parent_, 3), -1);
+  EXPECT_EQ(SendMessageW(all, LVM_GETITEMCOUNT, 0, 0), 40);
+}
+
 // Each item whose states change is one LVN_ITEMCHANGED, from its first
 // states to its last, sent after the change: the item losing the
 // selection and focus first, then the one taking them.
@@ -233,6 +289,44 @@ TEST_F(ListViewRowsTest, StateChangesAreToldToTheParentOnceAnItem) {
   SendMessageW(view, WM_KEYDOWN, VK_UP, 0);
   EXPECT_EQ(Heard().changes, (std::vector<HeardChange>{
                                  {0, LVIS_SELECTED, 0}, {2, both, 0}, {1, LVIS_SELECTED, both}}));
+}
+
+// A click with Ctrl held flips the item's selection and gives it the
+// focus, leaving the other items selected; a view with LVS_SINGLESEL
+// selects the item alone.
+TEST_F(ListViewRowsTest, AClickWithCtrlHeldAddsToTheSelection) {
+  HWND view = MakeView(4, 150);  // every row shows
+  const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+  auto pump = [] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  };
+  auto click = [view, pump](int row, bool control) {
+    const RECT r = Bounds(view, row);
+    if (control) BwFeedKey(VK_CONTROL, true);
+    pump();
+    SendMessageW(view, WM_LBUTTONDOWN, control ? MK_CONTROL : 0, MAKELPARAM(10, (r.top + r.bottom) / 2));
+    SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(10, (r.top + r.bottom) / 2));
+    if (control) BwFeedKey(VK_CONTROL, false);
+    pump();
+  };
+  auto states = [view] {
+    std::vector<UINT> found;
+    for (int i = 0; i < 4; ++i)
+      found.push_back(static_cast<UINT>(SendMessageW(view, LVM_GETITEMSTATE, i, both)));
+    return found;
+  };
+  click(1, false);
+  click(3, true);
+  EXPECT_EQ(states(), (std::vector<UINT>{0, LVIS_SELECTED, 0, both}));
+  click(1, true);  // flips row 1 off, and takes the focus
+  EXPECT_EQ(states(), (std::vector<UINT>{0, LVIS_FOCUSED, 0, LVIS_SELECTED}));
+  click(2, false);
+  EXPECT_EQ(states(), (std::vector<UINT>{0, 0, both, 0}));
+  SetWindowLongW(view, GWL_STYLE, GetWindowLongW(view, GWL_STYLE) | LVS_SINGLESEL);
+  click(0, true);
+  EXPECT_EQ(states(), (std::vector<UINT>{both, 0, 0, 0}));
+  BwResetInput();
 }
 
 // A parent that destroys the view on hearing of a change ends the click

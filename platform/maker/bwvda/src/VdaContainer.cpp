@@ -233,23 +233,25 @@ VdaResult VdaAddObjectReference(VdaObject object) {
   return 0;
 }
 
-VdaResult VdaGetObjectSize(VdaObject object, uint32_t* size) {
+VdaResult VdaGetObjectTagAndSize(VdaObject object, uint32_t* tag, uint32_t* size) {
   ContainerState& s = State();
   std::lock_guard lock(s.mutex);
   ObjectRecord* record = FindObject(s, object);
-  if (!record || !size) return kVdaErrBadObject;
-  const size_t bytes = record->bytes.size() - kObjectTailBytes;
-  *size = static_cast<uint32_t>(record->tag == kVdaTagText ? bytes / sizeof(char16_t) : bytes);
+  if (!record) return kVdaErrBadObject;
+  if (tag) *tag = record->tag;
+  if (size) {
+    const size_t bytes = record->bytes.size() - kObjectTailBytes;
+    *size = static_cast<uint32_t>(record->tag == kVdaTagText ? bytes / sizeof(char16_t) : bytes);
+  }
   return 0;
 }
 
+VdaResult VdaGetObjectSize(VdaObject object, uint32_t* size) {
+  return size ? VdaGetObjectTagAndSize(object, nullptr, size) : kVdaErrBadObject;
+}
+
 VdaResult VdaGetObjectTag(VdaObject object, uint32_t* tag) {
-  ContainerState& s = State();
-  std::lock_guard lock(s.mutex);
-  ObjectRecord* record = FindObject(s, object);
-  if (!record || !tag) return kVdaErrBadObject;
-  *tag = record->tag;
-  return 0;
+  return tag ? VdaGetObjectTagAndSize(object, tag, nullptr) : kVdaErrBadObject;
 }
 
 VdaResult VdaCreateList(const VdaObject* objects, uint32_t count, VdaObject* list) {

@@ -229,6 +229,8 @@ inline constexpr DWORD LVS_REPORT = 0x0001;
 inline constexpr DWORD LVS_SMALLICON = 0x0002;
 inline constexpr DWORD LVS_LIST = 0x0003;
 inline constexpr DWORD LVS_TYPEMASK = 0x0003;
+// One selected item at most: a click with Ctrl held selects only that item.
+inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
 inline constexpr DWORD LVS_EDITLABELS = 0x0200;
@@ -433,6 +435,14 @@ struct NMLVDISPINFOW {
   NMHDR hdr;
   LVITEMW item;
 };
+
+// Appends count items at the end of a list view, each with its label and
+// image given by the parent (as LVM_INSERTITEMW with LPSTR_TEXTCALLBACKW
+// and no image), laid out and repainted once for all of them: the way a
+// long list is filled without a relayout per item. Answers the index of
+// the first new item; -1 for a window that is no list view, a count below
+// 1, or memory running out (nothing is added then).
+int BwListViewAppendCallbackItems(HWND list, int count);
 
 // Test support: whether list-view controls keep extended styles, as common
 // controls from version 4.70 on do (TRUE, the default). Controls of an

@@ -92,6 +92,33 @@ TEST_F(VdaCatalogObjectsTest, RecordsHoldTheirFieldsAndTheirOwnTexts) {
   EXPECT_EQ(VdaFreeObject(item), 0);
 }
 
+// The tag and the size in one look-up answer what the two single queries
+// answer (a text's size in UTF-16 units); a freed object has neither.
+TEST_F(VdaCatalogObjectsTest, TagAndSizeTogetherAnswerAsTheSingleQueries) {
+  VdaObject item = MakeItem(u"a.txt", nullptr);
+  VdaObject text = nullptr;
+  ASSERT_EQ(VdaObjectFromText(u"abc", 0, 0, &text), 0);
+  VdaObject bytes = nullptr;
+  ASSERT_EQ(VdaCreateObject(0, kVdaTagBinary, 12, &bytes), 0);
+  VdaObject list = nullptr;
+  ASSERT_EQ(VdaCreateList(&item, 1, &list), 0);
+  for (VdaObject object : {item, text, bytes, list}) {
+    uint32_t tag = 0, size = 0, oneTag = 1, oneSize = 1;
+    ASSERT_EQ(VdaGetObjectTagAndSize(object, &tag, &size), 0);
+    ASSERT_EQ(VdaGetObjectTag(object, &oneTag), 0);
+    ASSERT_EQ(VdaGetObjectSize(object, &oneSize), 0);
+    EXPECT_EQ(tag, oneTag);
+    EXPECT_EQ(size, oneSize);
+  }
+  uint32_t size = 0;
+  ASSERT_EQ(VdaGetObjectTagAndSize(bytes, nullptr, &size), 0);
+  EXPECT_EQ(size, 12u);
+  for (VdaObject object : {list, item, text, bytes}) EXPECT_EQ(VdaFreeObject(object), 0);
+  uint32_t tag = 0;
+  EXPECT_LT(VdaGetObjectTagAndSize(bytes, &tag, &size), 0);
+  EXPECT_LT(VdaGetObjectTagAndSize(nullptr, &tag, &size), 0);
+}
+
 TEST_F(VdaCatalogObjectsTest, ACopyPointsIntoItsOwnBytesAndAListCopyHoldsItsEntries) {
   VdaObject item = MakeItem(u"a.txt", nullptr);
   VdaObject copy = nullptr;

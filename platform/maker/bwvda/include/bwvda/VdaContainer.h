@@ -102,6 +102,8 @@ VdaResult VdaAddObjectReference(VdaObject object);
 VdaResult VdaGetObjectSize(VdaObject object, uint32_t* size);
 // The tag of a live object.
 VdaResult VdaGetObjectTag(VdaObject object, uint32_t* tag);
+// Both at once (one look-up, for callers that check many objects).
+VdaResult VdaGetObjectTagAndSize(VdaObject object, uint32_t* tag, uint32_t* size);
 
 inline constexpr uint32_t kVdaTagList = VdaTag("LST");
 inline constexpr uint32_t kVdaListHeaderBytes = 8;

@@ -1,0 +1,1 @@
+// The catalog browser road's resource module: no code, only its dialog.
