@@ -9,10 +9,11 @@
 #include "../app/DialogManager.h"
 #include "../app/GuidanceSuspendScope.h"
 #include "../app/StatusElements.h"
-#include "../dialogs/ConvertObjectDialog.h"
 #include "../dialogs/InsertObjectDialog.h"
 #include "../dialogs/ObjectFrameDialog.h"
+#include "../filefront/ConvertDialog.h"
 #include "../filefront/FileFrontEnd.h"
+#include "../filefront/ole/OleUIItems.h"
 #include "../proxies/PaneProxies.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/SelectionProxies.h"
@@ -113,26 +114,31 @@ void CallWith(IScriptObject* object, const char16_t* method,
 // Applies the convert dialog's choice to the edit item inside a document
 // backup: a failure on the way puts the document back as it was before
 // the backup and travels on.
-void ApplyConversion(const COLEObjectProxy& item, const CConvertObjectDialog& dialog,
+void ApplyConversion(const COLEObjectProxy& item, const CBxConvertDialog& dialog,
                      const std::u16string& oldProgId) {
   const CDocumentProxy document;
   const CGuidanceSuspendScope suspend(1);
   const CBusyState busy;
   document.xbwBackupStart(0);
   try {
+    // A chosen class without a ProgID leaves the object's own.
+    std::u16string chosen = oldProgId;
+    dialog.GetChosenProgId(&chosen);
+    const ConvertAction action = dialog.GetResultKind();
     const bool changed =
-        MiscStrCmpW(dialog.m_progId.c_str(), oldProgId.c_str(), MISC_CMP_FOLD_CASE_WIDTH) != 0;
-    const bool activate = dialog.m_action == ConvertAction::ActivateAs ||
-                          dialog.m_action == ConvertAction::ActivateAsIcon;
-    const bool asIcon = dialog.m_action == ConvertAction::ConvertAsIcon ||
-                        dialog.m_action == ConvertAction::ActivateAsIcon;
+        MiscStrCmpW(chosen.c_str(), oldProgId.c_str(), MISC_CMP_FOLD_CASE_WIDTH) != 0;
+    const bool activate =
+        action == ConvertAction::ActivateAs || action == ConvertAction::ActivateAsIcon;
+    const bool asIcon =
+        action == ConvertAction::ConvertAsIcon || action == ConvertAction::ActivateAsIcon;
     if (changed) {
-      CallWith(item.Object(), activate ? u"ActivateAs" : u"Convert", {TextArg(dialog.m_progId)});
+      CallWith(item.Object(), activate ? u"ActivateAs" : u"Convert", {TextArg(chosen)});
     }
     if (asIcon) {
       CallWith(item.Object(), u"DisplayAsIcon",
-               {ScriptArg::InitBool(true), TextArg(dialog.m_iconFile),
-                ScriptArg::InitLong(dialog.m_iconIndex), TextArg(dialog.m_iconLabel)});
+               {ScriptArg::InitBool(true), TextArg(dialog.GetResultIconFile()),
+                ScriptArg::InitLong(dialog.GetResultIconIndex()),
+                TextArg(dialog.GetResultLabel())});
     } else {
       CallWith(item.Object(), u"DisplayAsIcon", {ScriptArg::InitBool(false)});
     }
@@ -148,7 +154,10 @@ void ApplyConversion(const COLEObjectProxy& item, const CConvertObjectDialog& di
 int ConvertSelectedObject(const COLEObjectProxy& item) {
   shared::CScriptString progId = item.GetProgID();
   const std::u16string oldProgId = TextOf(progId);
-  CConvertObjectDialog dialog(oldProgId);
+  // The dialog reads the object through an item of its own reference.
+  item.Object()->AddRef();
+  CBxOCXUIItem uiItem(item.Object(), nullptr);
+  CBxConvertDialog dialog(&uiItem);
   if (dialog.DoModal() != IDOK) return shared::kCommandCancelled;
   ApplyConversion(item, dialog, oldProgId);
   return shared::kCommandDone;
