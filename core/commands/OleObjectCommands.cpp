@@ -13,6 +13,7 @@
 #include "../dialogs/ObjectFrameDialog.h"
 #include "../filefront/ConvertDialog.h"
 #include "../filefront/FileFrontEnd.h"
+#include "../filefront/LinksDialog.h"
 #include "../filefront/ole/OleUIItems.h"
 #include "../proxies/PaneProxies.h"
 #include "../proxies/ScriptCalls.h"
@@ -37,8 +38,8 @@ constexpr uint32_t kFirstVerbCommand = 234;
 constexpr uint32_t kLastVerbCommand = 249;
 constexpr uint32_t kDefaultRatioCommand = 1793;
 
-// The component method that finishes an insertion made by the standard
-// insert-object dialog.
+// The component method that brings the document up to date after the
+// standard insert-object dialog or the links dialog changed its objects.
 constexpr int32_t kInsertObjectDoneMethod = 10004;
 // Element kinds whose selection has its ratio reset by the component's
 // own methods, and those methods in the order they run.
@@ -254,6 +255,22 @@ int OleObjectCommand(uint32_t command) {
     if (sibling.command == command) return InsertSiblingObject(sibling.progId);
   }
   return shared::kCommandCancelled;
+}
+
+int EditLinks() {
+  CScriptObjectProxy oleObjects(GetObjectByPath(u"Document.OLEObjects"));
+  if (oleObjects.IsNull()) return shared::kCommandCancelled;
+  IScriptObject* collection = oleObjects.Object();
+  collection->AddRef();
+  // The dialog goes before the list, which lets the items and the
+  // collection go.
+  CBxOCXUIItemList items(collection);
+  {
+    CBxLinksDialog dialog(&items, kOwnDocumentProgID);
+    if (dialog.DoModal() != IDOK) return shared::kCommandCancelled;
+  }
+  ExecuteCommandNumber(kInsertObjectDoneMethod);
+  return shared::kCommandDone;
 }
 
 void ClearSelection() {

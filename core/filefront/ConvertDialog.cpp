@@ -1,12 +1,12 @@
 #include "ConvertDialog.h"
 
+#include "../app/NameCompare.h"
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/ControlHelpers.h"
 #include "../framework/BxDlgItem.h"
 #include "ChangeIcon.h"
 #include "IconDisplayNumbers.h"
 #include "OleDialogTexts.h"
-#include "bwmisc32/MiscString.h"
 #include "com/ComApi.h"
 #include "ole/OleUIItems.h"
 #include "win/Dialog.h"
@@ -26,10 +26,6 @@ constexpr UINT kChangeIconButton = 3026;
 constexpr DWORD kFullUserType = 1;
 constexpr int kConvertToPage = 0;
 constexpr int kActivateAsPage = 1;
-
-bool SameFolded(const std::u16string& a, const std::u16string& b) {
-  return MiscStrCmpW(a.c_str(), b.c_str(), MISC_CMP_FOLD_CASE_WIDTH) == 0;
-}
 
 std::u16string ProgIdOf(REFCLSID clsid) {
   LPOLESTR progId = nullptr;
@@ -102,7 +98,7 @@ BOOL CBxConvertClassPage::OnInitDialog() {
     CLSID clsid{};
     std::u16string userType;
     if (!item->NextListedClass(&clsid, &userType)) break;
-    if (SameFolded(userType, currentType)) continue;
+    if (SameNameIgnoringCase(userType, currentType)) continue;
     std::u16string progId = ProgIdOf(clsid);
     if (!Offers(progId)) continue;
     AddEntry(Entry{userType, std::move(progId), clsid});
