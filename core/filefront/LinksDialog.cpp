@@ -583,12 +583,18 @@ void CBxLinksDialog::OnChangeSource() {
 
 void CBxLinksDialog::OnBreakLinks() {
   if (Message(kBreakLinksQuestion) != kAnswerYes) return;
+  // The items are all found before the first link breaks: a broken link
+  // is no linked item any more, and counting linked items afresh would
+  // miss the rows behind it.
   std::vector<int> noted;
+  std::vector<CBxOleUIItem*> breaking;
   for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].selected) noted.push_back(static_cast<int>(i));
+    if (!rows_[i].selected) continue;
+    noted.push_back(static_cast<int>(i));
+    breaking.push_back(ItemOfRow(static_cast<int>(i)));
   }
-  for (int row : noted) {
-    if (CBxOleUIItem* item = ItemOfRow(row)) item->BreakLink();
+  for (CBxOleUIItem* item : breaking) {
+    if (item) item->BreakLink();
   }
   // The broken links are no longer linked items: the rows go from the
   // last to the first.

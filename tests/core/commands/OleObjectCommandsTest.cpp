@@ -10,6 +10,7 @@
 
 #include "CommandLayer.h"
 #include "ConvertDialog.h"
+#include "LinksDialog.h"
 #include "FrameTestSupport.h"
 #include "InsertObjectDialog.h"
 #include "ObjectFrameDialog.h"
@@ -510,3 +511,43 @@ TEST_F(OleObjectCommands, APictureFileIsInsertedAtThePointOrTheFailureReported) 
 }
 
 }  // namespace
+
+namespace olelinkscommand {
+
+// The links command hands the document's objects to the links dialog; the
+// dialog's 終了 ends it with 1, after which the component's method 10004
+// brings the document up to date.
+TEST_F(OleObjectCommands, TheLinksCommandListsTheLinkedObjectsAndFinishesThroughTheComponent) {
+  FakeScriptObject* linked[2] = {&Object(), &Object()};
+  FakeScriptObject* embedded = &Object();
+  for (FakeScriptObject* object : linked) {
+    object->Property(u"OLEType", LongValue(1));
+    object->Property(u"LinkFileName", coretest::TextValue(u"c:\\docs\\plan.sie"));
+    object->Property(u"LinkItemName", coretest::TextValue(u""));
+    object->Property(u"MainUserTypeName", coretest::TextValue(u"Stand-in"));
+  }
+  embedded->Property(u"OLEType", LongValue(0));
+  FakeScriptObject* all[] = {linked[0], embedded, linked[1]};
+  oleObjects->Property(u"Count", LongValue(3));
+  oleObjects->On(u"Item", [all](const std::vector<const SprValue*>& args, SprValue* result) {
+    AnswerObject(result, all[SprToInteger(args.at(0)) - 1]);
+  });
+  size_t rows = 0;
+  reply = [&rows](CDialog& shown) -> INT_PTR {
+    auto& dialog = dynamic_cast<core::CBxLinksDialog&>(shown);
+    rows = dialog.Rows().size();
+    // 終了: the dialog's own tests show it ends the dialog with 1.
+    return IDOK;
+  };
+  EXPECT_EQ(core::EditLinks(), shared::kCommandDone);
+  EXPECT_EQ(shownIds, std::vector<UINT>{30998});
+  EXPECT_EQ(rows, 2u) << "the embedded object has no row";
+  EXPECT_EQ(methods, std::vector<int32_t>{10004});
+  // A run that does not end with 1 sends nothing.
+  methods.clear();
+  reply = [](CDialog&) -> INT_PTR { return IDCANCEL; };
+  EXPECT_EQ(core::EditLinks(), shared::kCommandCancelled);
+  EXPECT_TRUE(methods.empty());
+}
+
+}  // namespace olelinkscommand

@@ -10,6 +10,7 @@
 #include "../controls/BuiltInCtrl.h"
 #include "../framework/BxDlgItem.h"
 #include "ConvertDialog.h"
+#include "DialogInput.h"
 #include "ProcessStateGuard.h"
 #include "com/ComApi.h"
 #include "ole/OleUIItems.h"
@@ -113,11 +114,7 @@ class ConvertDialogTest : public ::testing::Test {
     dialog_ = std::make_unique<core::CBxConvertDialog>(&item_);
     ASSERT_TRUE(dialog_->CreateFromTemplate(core::CBxConvertDialog::kTemplateId, nullptr));
     ShowWindow(dialog_->GetSafeHwnd(), SW_SHOW);
-    Pump();
-  }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    dialoginput::Pump();
   }
   std::u16string PageText(int page, UINT id) {
     CBxDlgItem* item = dialog_->GetPage(page)->FindItem(id);
@@ -143,14 +140,6 @@ class ConvertDialogTest : public ::testing::Test {
     SendMessageW(List(page), LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     return text;
   }
-  void ClickAt(RECT r, HWND window) {
-    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(window, &at);
-    BwFeedClick(at.x, at.y);
-    Pump();
-    BwFeedMouseMove(-100, -100);
-    Pump();
-  }
   // A click on the entry of the page's list that shows the text.
   void ClickEntry(int page, const std::u16string& text) {
     const LRESULT at = SendMessageW(List(page), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -160,31 +149,13 @@ class ConvertDialogTest : public ::testing::Test {
     SendMessageW(List(page), LB_SETTOPINDEX, static_cast<WPARAM>(at), 0);
     RECT r{};
     SendMessageW(List(page), LB_GETITEMRECT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&r));
-    ClickAt(r, List(page));
+    dialoginput::ClickClient(List(page), r);
     EXPECT_EQ(Selected(page), text) << "clicked at " << r.left << "," << r.top;
   }
-  void Click(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    ASSERT_NE(item, nullptr) << id;
-    RECT r{};
-    item->GetWindowRect(&r);
-    BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Pump();
-    BwFeedMouseMove(-100, -100);
-    Pump();
-  }
-  bool Checked(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    return item && item->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
-  bool Enabled(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    return item && (item->Style() & WS_DISABLED) == 0;
-  }
-  std::u16string Text(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    return item ? item->GetWindowText() : u"(none)";
-  }
+  void Click(UINT id) { dialoginput::ClickItem(*dialog_, id); }
+  bool Checked(UINT id) { return dialoginput::ItemChecked(*dialog_, id); }
+  bool Enabled(UINT id) { return dialoginput::ItemEnabled(*dialog_, id); }
+  std::u16string Text(UINT id) { return dialoginput::ItemText(*dialog_, id); }
   std::u16string DisplayText(DISPID number) {
     IBxCtrl* display = FindNativeControl(GetDlgItem(dialog_->GetSafeHwnd(), 3023));
     CString text;
@@ -287,7 +258,7 @@ TEST_F(ConvertDialogTest, OnPageOneTheIconIsOffAndOkGivesResultThree) {
   EXPECT_EQ(DisplayText(3), u"C:\\icons\\sheet.dll");
   EXPECT_EQ(DisplayNumber(4), 2);
   ASSERT_TRUE(dialog_->SetActivePage(1));
-  Pump();
+  dialoginput::Pump();
   EXPECT_FALSE(Enabled(3022));
   EXPECT_FALSE(Checked(3022));
   EXPECT_FALSE(Enabled(3026));
@@ -299,12 +270,12 @@ TEST_F(ConvertDialogTest, OnPageOneTheIconIsOffAndOkGivesResultThree) {
   EXPECT_EQ(Text(3027), u"選択された BwConv Sheet は変換されません。");
   // Back on page 0 the icon comes back as it was.
   ASSERT_TRUE(dialog_->SetActivePage(0));
-  Pump();
+  dialoginput::Pump();
   EXPECT_TRUE(Checked(3022));
   EXPECT_TRUE(Enabled(3026));
   EXPECT_EQ(DisplayText(3), u"C:\\icons\\sheet.dll");
   ASSERT_TRUE(dialog_->SetActivePage(1));
-  Pump();
+  dialoginput::Pump();
   Click(IDOK);
   EXPECT_EQ(dialog_->GetResultKind(), core::ConvertAction::ActivateAs);
   EXPECT_EQ(ChosenProgId(), u"BwConv.Alpha");

@@ -15,7 +15,10 @@
 #include "../commondialogs/MessageBoxes.h"
 #include "../commondialogs/MessageDialogs.h"
 #include "OleFileSelect.h"
+#include "DialogInput.h"
 #include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "ole/OleUIItems.h"
@@ -132,11 +135,7 @@ class LinksDialogTest : public ::testing::Test {
     dialog_ = std::make_unique<core::CBxLinksDialog>(&items_, u"DRAVIK.Document.9");
     ASSERT_TRUE(dialog_->CreateFromTemplate(core::CBxLinksDialog::kTemplateId, nullptr));
     ShowWindow(dialog_->GetSafeHwnd(), SW_SHOW);
-    Pump();
-  }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    dialoginput::Pump();
   }
   BWListBox10* List() {
     IBxCtrl* part = FindNativeControl(GetDlgItem(dialog_->GetSafeHwnd(), 3011));
@@ -149,35 +148,14 @@ class LinksDialogTest : public ::testing::Test {
     RECT r{};
     SendMessageW(GetDlgItem(dialog_->GetSafeHwnd(), 3011), LB_GETITEMRECT, row,
                  reinterpret_cast<LPARAM>(&r));
-    POINT at{r.left + 6, (r.top + r.bottom) / 2};
-    ClientToScreen(GetDlgItem(dialog_->GetSafeHwnd(), 3011), &at);
-    BwFeedClick(at.x, at.y);
-    Pump();
-    BwFeedMouseMove(-100, -100);
-    Pump();
+    // The check box at the row's left edge.
+    r.right = r.left + 12;
+    dialoginput::ClickClient(GetDlgItem(dialog_->GetSafeHwnd(), 3011), r);
   }
-  void Click(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    ASSERT_NE(item, nullptr) << id;
-    RECT r{};
-    item->GetWindowRect(&r);
-    BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Pump();
-    BwFeedMouseMove(-100, -100);
-    Pump();
-  }
-  bool Enabled(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    return item && (item->Style() & WS_DISABLED) == 0;
-  }
-  bool Checked(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    return item && item->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
-  std::u16string Text(UINT id) {
-    CBxDlgItem* item = dialog_->FindItem(id);
-    return item ? item->GetWindowText() : u"(none)";
-  }
+  void Click(UINT id) { dialoginput::ClickItem(*dialog_, id); }
+  bool Enabled(UINT id) { return dialoginput::ItemEnabled(*dialog_, id); }
+  bool Checked(UINT id) { return dialoginput::ItemChecked(*dialog_, id); }
+  std::u16string Text(UINT id) { return dialoginput::ItemText(*dialog_, id); }
   std::u16string Cell(int row, int column) {
     const CString* text = List()->View().ItemAt(row)->Text(static_cast<size_t>(column));
     return text ? text->str() : u"";
@@ -335,6 +313,23 @@ TEST_F(LinksDialogTest, TheNewSourceIsOfferedByItsExtensionAndAProductDocumentIs
   EXPECT_EQ(asked.recordPath, u"Common\\OleUI\\Links\\FileSelect");
   EXPECT_EQ(asked.toolbarMask, 0x43EF0000u);
   EXPECT_TRUE(log_.empty()) << "cancelled";
+}
+
+// Two links to one file, both selected, as the user sees the dialog before
+// breaking them.
+TEST_F(LinksDialogTest, TwoLinksToOneFileLookLikeTheReferencePicture) {
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\plan.sie", u"b");
+  Open();
+  ToggleRow(0);
+  ToggleRow(1);
+  EXPECT_TRUE(Enabled(3016));
+  EXPECT_TRUE(Enabled(3017));
+  HWND hwnd = dialog_->GetSafeHwnd();
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  dialoginput::Pump();
+  const testsupport::Picture written = testsupport::WrittenWindowPicture(hwnd, "links_dialog.png");
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/links_dialog.png"));
 }
 
 // The server rule over classes this test writes.
