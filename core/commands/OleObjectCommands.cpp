@@ -136,10 +136,10 @@ void ApplyConversion(const COLEObjectProxy& item, const CBxConvertDialog& dialog
       CallWith(item.Object(), activate ? u"ActivateAs" : u"Convert", {TextArg(chosen)});
     }
     if (asIcon) {
-      CallWith(item.Object(), u"DisplayAsIcon",
-               {ScriptArg::InitBool(true), TextArg(dialog.GetResultIconFile()),
-                ScriptArg::InitLong(dialog.GetResultIconIndex()),
-                TextArg(dialog.GetResultLabel())});
+      CallWith(
+          item.Object(), u"DisplayAsIcon",
+          {ScriptArg::InitBool(true), TextArg(dialog.GetResultIconFile()),
+           ScriptArg::InitLong(dialog.GetResultIconIndex()), TextArg(dialog.GetResultLabel())});
     } else {
       CallWith(item.Object(), u"DisplayAsIcon", {ScriptArg::InitBool(false)});
     }

@@ -68,9 +68,9 @@ ChangeIconControls SetUpChangeIconDialog(const ChangeIconRequest& request);
 // label. Browsing (3007) offers icon files from the folder of the typed
 // name; a chosen file that holds icons goes into the file name and the
 // icon list (its first icon chosen), any other is refused with message
-// 0x040102F0 and changes nothing. OK keeps the preview's icon file, index and label and ends with 1;
-// Cancel ends with 2 and keeps the request's values. The icons the list
-// extracted go with its items, at the latest with the dialog's window.
+// 0x040102F0 and changes nothing. OK keeps the preview's icon file, index and label and ends with
+// 1; Cancel ends with 2 and keeps the request's values. The icons the list extracted go with its
+// items, at the latest with the dialog's window.
 class CBxChangeIconDialog : public CBxDialog {
  public:
   static constexpr UINT kTemplateId = kChangeIconDialogId;

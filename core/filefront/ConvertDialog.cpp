@@ -64,8 +64,7 @@ void CBxConvertClassPage::AddEntry(Entry entry) {
   const LRESULT at =
       list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.userType.c_str()));
   if (at < 0) return;
-  list->SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(at),
-                    static_cast<LPARAM>(entries_.size()));
+  list->SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(entries_.size()));
   entries_.push_back(std::move(entry));
 }
 

@@ -44,7 +44,8 @@ class CBxConvertClassPage : public CBxTabbedPage {
     CLSID clsid{};
   };
 
-  CBxConvertClassPage(CBxConvertDialog* dialog, UINT templateId) : CBxTabbedPage(templateId), dialog_(dialog) {}
+  CBxConvertClassPage(CBxConvertDialog* dialog, UINT templateId)
+      : CBxTabbedPage(templateId), dialog_(dialog) {}
 
   // In insertion order: entry 0 is the object's own class when its user
   // type could be read.
@@ -76,7 +77,8 @@ class CBxConvertClassPage : public CBxTabbedPage {
 
 class CBxConvertToPage : public CBxConvertClassPage {
  public:
-  explicit CBxConvertToPage(CBxConvertDialog* dialog) : CBxConvertClassPage(dialog, kConvertToPageId) {}
+  explicit CBxConvertToPage(CBxConvertDialog* dialog)
+      : CBxConvertClassPage(dialog, kConvertToPageId) {}
 
  protected:
   void BeginClassList(CBxOleUIItem& item) override;
@@ -89,7 +91,8 @@ class CBxConvertToPage : public CBxConvertClassPage {
 
 class CBxActivateAsPage : public CBxConvertClassPage {
  public:
-  explicit CBxActivateAsPage(CBxConvertDialog* dialog) : CBxConvertClassPage(dialog, kActivateAsPageId) {}
+  explicit CBxActivateAsPage(CBxConvertDialog* dialog)
+      : CBxConvertClassPage(dialog, kActivateAsPageId) {}
 
  protected:
   void BeginClassList(CBxOleUIItem& item) override;

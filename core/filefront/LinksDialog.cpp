@@ -67,9 +67,8 @@ struct OpenFailure {
   uint32_t message;
 };
 constexpr OpenFailure kOpenFailures[] = {
-    {OLE_E_STATIC, 0x04010352},       {MK_E_CANTOPENFILE, 0x040103F2},
-    {CO_E_APPNOTFOUND, 0x04010354},   {CO_E_ERRORINAPP, 0x04010351},
-    {E_OUTOFMEMORY, 0x04010353},
+    {OLE_E_STATIC, 0x04010352},    {MK_E_CANTOPENFILE, 0x040103F2}, {CO_E_APPNOTFOUND, 0x04010354},
+    {CO_E_ERRORINAPP, 0x04010351}, {E_OUTOFMEMORY, 0x04010353},
 };
 
 // The link source selection.
@@ -189,7 +188,8 @@ CBxLinksDialog::CBxLinksDialog(CBxOleUIItemList* items, std::u16string ownProgId
 namespace {
 
 BWListBox10* ListOf(CBxDialog& dialog) {
-  IBxCtrl* part = FindNativeControl(::GetDlgItem(dialog.GetSafeHwnd(), static_cast<int>(kLinkList)));
+  IBxCtrl* part =
+      FindNativeControl(::GetDlgItem(dialog.GetSafeHwnd(), static_cast<int>(kLinkList)));
   return part ? dynamic_cast<BWListBox10*>(part->Control()) : nullptr;
 }
 
@@ -411,8 +411,8 @@ void CBxLinksDialog::ApplySelectionChange(int) {
       Check(kManualRadio, !automatic);
     }
   }
-  ShowFields(a.sameFile ? FitPath(first.file, fileFieldWidth_) : u"",
-             a.sameItem ? first.item : u"", a.sameType ? first.type : u"");
+  ShowFields(a.sameFile ? FitPath(first.file, fileFieldWidth_) : u"", a.sameItem ? first.item : u"",
+             a.sameType ? first.type : u"");
 }
 
 void CBxLinksDialog::OnUpdateNow() {

@@ -32,7 +32,8 @@ std::u16string CutDisplayName(const std::u16string& name, size_t maxBytes) {
     const bool pair = at + 1 < name.size() && name[at] >= 0xD800 && name[at] < 0xDC00 &&
                       name[at + 1] >= 0xDC00 && name[at + 1] < 0xE000;
     const size_t units = pair ? 2 : 1;
-    const std::string character = win::WideToAnsiLenient(std::u16string_view(name).substr(at, units));
+    const std::string character =
+        win::WideToAnsiLenient(std::u16string_view(name).substr(at, units));
     if (bytes.size() + character.size() + 1 > maxBytes) break;
     bytes += character;
     at += units;

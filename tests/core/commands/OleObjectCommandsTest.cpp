@@ -10,9 +10,9 @@
 
 #include "CommandLayer.h"
 #include "ConvertDialog.h"
-#include "LinksDialog.h"
 #include "FrameTestSupport.h"
 #include "InsertObjectDialog.h"
+#include "LinksDialog.h"
 #include "ObjectFrameDialog.h"
 #include "OleObjectCommands.h"
 #include "ProcessStateGuard.h"
@@ -149,8 +149,8 @@ class OleObjectCommands : public frametest::FrameTest {
       win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Conversion\\Readable\\Main", nullptr,
                           kConversionFormat);
       if (c.readWritable) {
-        win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Conversion\\Readwritable\\Main",
-                            nullptr, kConversionFormat);
+        win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Conversion\\Readwritable\\Main", nullptr,
+                            kConversionFormat);
       }
       conversionGuard_.AtEnd([key, progId] {
         RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
@@ -158,8 +158,8 @@ class OleObjectCommands : public frametest::FrameTest {
       });
     }
     item->Property(u"MainUserTypeName", coretest::TextValue(u"Work sheet"));
-    item->Property(u"DocFormat", LongValue(static_cast<int32_t>(
-                                     RegisterClipboardFormatW(kConversionFormat))));
+    item->Property(u"DocFormat",
+                   LongValue(static_cast<int32_t>(RegisterClipboardFormatW(kConversionFormat))));
   }
   static void Pump() {
     MSG msg;

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../controls/BuiltInCtrl.h"
-#include "../framework/BxDlgItem.h"
 #include "../commondialogs/MessageBoxes.h"
 #include "../commondialogs/MessageDialogs.h"
 #include "../commondialogs/MessageTestSupport.h"
+#include "../controls/BuiltInCtrl.h"
+#include "../framework/BxDlgItem.h"
 #include "ChangeIcon.h"
-#include "OleFileSelect.h"
-#include "zidu/Dialog.h"
 #include "IconFile.h"
+#include "OleFileSelect.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
@@ -27,6 +26,7 @@
 #include "win/Paint.h"
 #include "win/Registry.h"
 #include "win/Windows.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -370,10 +370,11 @@ TEST_F(ChangeIconWindow, BrowsingListsAChosenIconFileAndRefusesOneWithoutIcons) 
       .Reset([] { core::SetOleFileChoiceForTest({}); });
   testsupport::ModuleFolder folder;
   testsupport::TestModule module;
-  module.messages.push_back(testsupport::TestMessage{.number = 0x02F0, .kind = 2, .text = u"no icons"});
-  ASSERT_EQ(core::messages::RegisterMessageModule(
-                folder.Write("icons.ira", module.Resources()).c_str()),
-            0);
+  module.messages.push_back(
+      testsupport::TestMessage{.number = 0x02F0, .kind = 2, .text = u"no icons"});
+  ASSERT_EQ(
+      core::messages::RegisterMessageModule(folder.Write("icons.ira", module.Resources()).c_str()),
+      0);
   std::vector<std::u16string> shown;
   BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
     auto* box = dynamic_cast<core::messages::CMessageBoxDialog*>(&dialog);
@@ -391,11 +392,12 @@ TEST_F(ChangeIconWindow, BrowsingListsAChosenIconFileAndRefusesOneWithoutIcons) 
   files_.push_back(textPath);
   core::OleFileSelectRequest asked;
   std::u16string answer = chosen;
-  core::SetOleFileChoiceForTest([&](const core::OleFileSelectRequest& request, std::u16string* path) {
-    asked = request;
-    *path = answer;
-    return 1;
-  });
+  core::SetOleFileChoiceForTest(
+      [&](const core::OleFileSelectRequest& request, std::u16string* path) {
+        asked = request;
+        *path = answer;
+        return 1;
+      });
   Open(core::ChangeIconRequest{GUID{}, u"C:\\icons\\shell.dll", 0, u"図"});
   Click(3007);
   EXPECT_EQ(asked.initialPath, u"C:\\icons\\");

@@ -104,9 +104,8 @@ class ConvertDialogTest : public ::testing::Test {
                                       nullptr, kFormatName));
     }
     if (c.readWritable) {
-      ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT,
-                                      key + u"\\Conversion\\Readwritable\\Main", nullptr,
-                                      kFormatName));
+      ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Conversion\\Readwritable\\Main",
+                                      nullptr, kFormatName));
     }
     guard_.AtEnd([key] { RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str()); });
   }

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../commondialogs/MessageBoxes.h"
+#include "../commondialogs/MessageDialogs.h"
 #include "../commondialogs/MessageTestSupport.h"
 #include "../controls/BWListBox10.h"
 #include "../controls/BuiltInCtrl.h"
 #include "../framework/BxDlgItem.h"
-#include "LinksDialog.h"
-#include "../commondialogs/MessageBoxes.h"
-#include "../commondialogs/MessageDialogs.h"
-#include "OleFileSelect.h"
 #include "DialogInput.h"
+#include "LinksDialog.h"
+#include "OleFileSelect.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
@@ -41,7 +41,11 @@ class TestItem : public core::CBxOleUIItem {
  public:
   TestItem(core::CBxOleUIItemList* owner, std::vector<std::u16string>* log, int16_t type,
            std::u16string file, std::u16string name)
-      : CBxOleUIItem(owner), log_(log), type_(type), file_(std::move(file)), name_(std::move(name)) {}
+      : CBxOleUIItem(owner),
+        log_(log),
+        type_(type),
+        file_(std::move(file)),
+        name_(std::move(name)) {}
   int16_t GetOleType() override { return type_; }
   HRESULT GetLinkSource(std::u16string* file, std::u16string* item) override {
     *file = file_;
@@ -276,7 +280,7 @@ TEST_F(LinksDialogTest, AFailedOpenShowsTheMessageOfItsResult) {
     HRESULT result;
     uint32_t message;  // 0: none
   };
-  const Case cases[] = {{CO_E_APPNOTFOUND, 0x0354}, {OLE_E_STATIC, 0x0352},
+  const Case cases[] = {{CO_E_APPNOTFOUND, 0x0354},  {OLE_E_STATIC, 0x0352},
                         {MK_E_CANTOPENFILE, 0x03F2}, {CO_E_ERRORINAPP, 0x0351},
                         {E_OUTOFMEMORY, 0x0353},     {E_FAIL, 0}};
   TestItem& item = Add(1, u"c:\\docs\\plan.sie", u"a");
@@ -315,6 +319,32 @@ TEST_F(LinksDialogTest, TheNewSourceIsOfferedByItsExtensionAndAProductDocumentIs
   EXPECT_TRUE(log_.empty()) << "cancelled";
 }
 
+// Link file names of 1,024 characters are shortened for the row and the
+// file field; a name shorter than an extension offers itself as the
+// filter.
+TEST_F(LinksDialogTest, LongAndShortLinkFileNamesAreFittedWithoutReadingPastThem) {
+  const std::u16string longName = u"c:\\" + std::u16string(1015, u'd') + u"\\a.sie";
+  ASSERT_EQ(longName.size(), 1024u);
+  Add(1, longName, u"a");
+  Add(1, u"c:", u"b");
+  Open();
+  ToggleRow(0);
+  const std::u16string field = Text(3032);
+  EXPECT_FALSE(field.empty());
+  EXPECT_LT(field.size(), longName.size());
+  EXPECT_LT(Cell(0, 0).size(), longName.size());
+  ToggleRow(0);
+  ToggleRow(1);
+  core::OleFileSelectRequest asked;
+  core::SetOleFileChoiceForTest([&](const core::OleFileSelectRequest& request, std::u16string*) {
+    asked = request;
+    return 2;
+  });
+  Click(3017);
+  ASSERT_EQ(asked.filterNames.size(), 2u);
+  EXPECT_EQ(asked.filterNames[0], u"C:ﾌｧｲﾙ(*.c:)");
+}
+
 // Two links to one file, both selected, as the user sees the dialog before
 // breaking them.
 TEST_F(LinksDialogTest, TwoLinksToOneFileLookLikeTheReferencePicture) {
@@ -326,7 +356,8 @@ TEST_F(LinksDialogTest, TwoLinksToOneFileLookLikeTheReferencePicture) {
   EXPECT_TRUE(Enabled(3016));
   EXPECT_TRUE(Enabled(3017));
   HWND hwnd = dialog_->GetSafeHwnd();
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(hwnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   dialoginput::Pump();
   const testsupport::Picture written = testsupport::WrittenWindowPicture(hwnd, "links_dialog.png");
   EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/links_dialog.png"));
@@ -366,11 +397,12 @@ TEST(LinkServerRule, ServersAreFoundThroughLocalServerProgIdOrTreatAs) {
     const char16_t* last;
     BOOL server;
   };
-  const Case cases[] = {{u"01", TRUE},  {u"02", TRUE},  {u"03", FALSE}, {u"04", TRUE},
-                        {u"05", FALSE}, {u"11", TRUE},  {u"10", FALSE}, {u"20", FALSE},
+  const Case cases[] = {{u"01", TRUE},  {u"02", TRUE}, {u"03", FALSE}, {u"04", TRUE},
+                        {u"05", FALSE}, {u"11", TRUE}, {u"10", FALSE}, {u"20", FALSE},
                         {u"22", FALSE}, {u"99", FALSE}};
   for (const Case& c : cases) {
-    const std::u16string text = u"{B6100001-0000-0000-0000-0000000000" + std::u16string(c.last) + u"}";
+    const std::u16string text =
+        u"{B6100001-0000-0000-0000-0000000000" + std::u16string(c.last) + u"}";
     EXPECT_EQ(core::ClassHasLinkServer(ClassOf(text.c_str())), c.server)
         << std::string(c.last, c.last + 2);
   }

@@ -56,9 +56,8 @@ class ObjectClassCollectorTest : public ::testing::Test {
   }
   // The display index of a name, -1 when it is not listed.
   int Find(const std::u16string& name) {
-    return static_cast<int>(
-        SendMessageW(list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(name.c_str())));
+    return static_cast<int>(SendMessageW(list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(name.c_str())));
   }
 
   testsupport::ProcessStateGuard guard_;
@@ -87,12 +86,12 @@ TEST_F(ObjectClassCollectorTest, OwnDocumentsAreLeftOutAndEachItemCarriesItsClas
   collector.ScanInsertableClasses();
   const bool listed[] = {false, false, true, true, true};
   for (size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(std::string(cases[i].progId, cases[i].progId + std::char_traits<char16_t>::length(cases[i].progId)));
+    SCOPED_TRACE(std::string(
+        cases[i].progId, cases[i].progId + std::char_traits<char16_t>::length(cases[i].progId)));
     const int at = Find(cases[i].display);
     EXPECT_EQ(at >= 0, listed[i]);
     if (at < 0) continue;
-    const auto* copy =
-        reinterpret_cast<const CLSID*>(SendMessageW(list_, LB_GETITEMDATA, at, 0));
+    const auto* copy = reinterpret_cast<const CLSID*>(SendMessageW(list_, LB_GETITEMDATA, at, 0));
     ASSERT_NE(copy, nullptr);
     const CLSID expected = ClassOf(cases[i].clsid);
     EXPECT_EQ(std::memcmp(copy, &expected, 16), 0);
