@@ -21,6 +21,8 @@
 #include "WindowPicture.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
+#include "com/Storage.h"
+#include "win/Paths.h"
 #include "ole/OleUIItems.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
@@ -296,7 +298,7 @@ TEST_F(LinksDialogTest, AFailedOpenShowsTheMessageOfItsResult) {
   }
 }
 
-TEST_F(LinksDialogTest, TheNewSourceIsOfferedByItsExtensionAndAProductDocumentIsRefused) {
+TEST_F(LinksDialogTest, TheNewSourceIsOfferedByItsExtension) {
   Add(1, u"c:\\web\\page.html", u"a");
   Open();
   ToggleRow(0);
@@ -317,6 +319,73 @@ TEST_F(LinksDialogTest, TheNewSourceIsOfferedByItsExtensionAndAProductDocumentIs
   EXPECT_EQ(asked.recordPath, u"Common\\OleUI\\Links\\FileSelect");
   EXPECT_EQ(asked.toolbarMask, 0x43EF0000u);
   EXPECT_TRUE(log_.empty()) << "cancelled";
+}
+
+// A compound file whose root names the class, named by its Windows path.
+std::u16string ClassedFile(const std::string& name, const char16_t* clsid) {
+  const std::string path = ::testing::TempDir() + name;
+  const std::u16string windows = win::WindowsPathFromLinux(path);
+  IStorage* root = nullptr;
+  EXPECT_EQ(StgCreateDocfile(windows.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE,
+                             0, &root),
+            S_OK);
+  if (root) {
+    root->SetClass(ClassOf(clsid));
+    root->Release();
+  }
+  return windows;
+}
+
+// The new source's class decides: the application's own documents and
+// classes without a server are refused with 0x040102F2 and nothing
+// changes; a class with a server becomes every selected row's source.
+TEST_F(LinksDialogTest, ANewSourceNeedsAServerAndMayNotBeAProductDocument) {
+  const std::u16string own = u"{B6200001-0000-0000-0000-000000000001}";
+  const std::u16string bare = u"{B6200001-0000-0000-0000-000000000002}";
+  const std::u16string served = u"{B6200001-0000-0000-0000-000000000003}";
+  const std::pair<std::u16string, std::u16string> keys[] = {
+      {u"CLSID\\" + own + u"\\ProgID", u"DRAVIK.Document.9"},
+      {u"CLSID\\" + own + u"\\LocalServer32", u"dravik.exe"},
+      {u"CLSID\\" + bare + u"\\ProgID", u"BwLinkSource.Bare"},
+      {u"CLSID\\" + served + u"\\LocalServer32", u"server.exe"}};
+  for (const auto& [path, value] : keys) {
+    ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, path, nullptr, value));
+    const std::u16string owned = path.substr(0, path.find(u'\\', 6));
+    guard_.AtEnd([owned] { RegDeleteTreeW(HKEY_CLASSES_ROOT, owned.c_str()); });
+  }
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\plan.sie", u"b");
+  Open();
+  ToggleRow(0);
+  ToggleRow(1);
+  std::u16string answer;
+  core::SetOleFileChoiceForTest([&](const core::OleFileSelectRequest&, std::u16string* path) {
+    *path = answer;
+    return 1;
+  });
+  for (const std::pair<std::string, const std::u16string*> refused :
+       {std::pair<std::string, const std::u16string*>{"links_own.cfb", &own},
+        {"links_bare.cfb", &bare}}) {
+    answer = ClassedFile(refused.first, refused.second->c_str());
+    shown_.clear();
+    Click(3017);
+    EXPECT_EQ(shown_, std::vector<std::u16string>{u"02F2"}) << refused.first;
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(dialog_->Rows()[0].file, u"C:\\DOCS\\PLAN.SIE");
+  }
+  answer = ClassedFile("links_served.cfb", served.c_str());
+  shown_.clear();
+  Click(3017);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(log_, (std::vector<std::u16string>{u"a.SetLinkSource", u"b.SetLinkSource"}));
+  for (const auto& row : dialog_->Rows()) {
+    EXPECT_EQ(row.file, answer);
+    EXPECT_EQ(row.item, u"");
+    EXPECT_EQ(row.type, u"New type");
+  }
+  EXPECT_EQ(Text(3035), u"");
+  EXPECT_EQ(Text(3038), u"New type");
+  EXPECT_EQ(Cell(1, 1), u"");
 }
 
 // Link file names of 1,024 characters are shortened for the row and the
