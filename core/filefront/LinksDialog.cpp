@@ -343,7 +343,7 @@ BOOL CBxLinksDialog::OnCheckChanged(DISPPARAMS* params) {
   const int row = static_cast<int>(BxVariantLong(params->rgvarg[0])) - 1;
   if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return TRUE;
   rows_[static_cast<size_t>(row)].selected = toggleState_;
-  ApplySelectionChange(row);
+  ApplySelectionChange();
   return TRUE;
 }
 
@@ -371,7 +371,7 @@ CBxLinksDialog::Agreement CBxLinksDialog::Agree() const {
   return a;
 }
 
-void CBxLinksDialog::ApplySelectionChange(int) {
+void CBxLinksDialog::ApplySelectionChange() {
   const Agreement a = Agree();
   if (a.count == 0) {
     NothingSelected();
@@ -487,7 +487,9 @@ void CBxLinksDialog::OnSelectAll() {
     rows_[i].selected = true;
     SetRowChecked(static_cast<int>(i), true);
   }
-  for (size_t i = 0; i < rows_.size(); ++i) ApplySelectionChange(static_cast<int>(i));
+  // Every row is marked: one application of the change stands for each
+  // row's in turn, which would all find the same selection.
+  ApplySelectionChange();
   Redraw();
   const Agreement a = Agree();
   const Row& first = rows_.front();

@@ -70,7 +70,7 @@ class CBxLinksDialog : public CBxDialog {
   // The list's check-box events: the row's new state, then the row.
   BOOL OnCheckChanging(DISPPARAMS* params);
   BOOL OnCheckChanged(DISPPARAMS* params);
-  void ApplySelectionChange(int row);
+  void ApplySelectionChange();
   Agreement Agree() const;
   void NothingSelected();
   void OnUpdateNow();
