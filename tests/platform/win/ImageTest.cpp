@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "GdiTestSupport.h"
 #include "IconFile.h"
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "win/Modules.h"
@@ -290,9 +293,19 @@ TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {
 }
 
 // The stand-in modules "packager.exe" (one icon) and "OLE2.DLL" (two),
-// found by name in the program's folder: their icon resources count and
+// found by name in the configured folder: their icon resources count and
 // are extracted as a module's icons are.
 TEST(Images, ExtractIconReadsTheIconResourcesOfAModule) {
+  testsupport::ProcessStateGuard guard;
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+  guard.AtEnd([kept] {
+    if (kept)
+      setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+    else
+      unsetenv("BW_LIBRARY_PATH");
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
   struct Case {
     const char* module;
     ULONG_PTR icons;
