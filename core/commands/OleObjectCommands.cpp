@@ -9,10 +9,12 @@
 #include "../app/DialogManager.h"
 #include "../app/GuidanceSuspendScope.h"
 #include "../app/StatusElements.h"
-#include "../dialogs/ConvertObjectDialog.h"
 #include "../dialogs/InsertObjectDialog.h"
 #include "../dialogs/ObjectFrameDialog.h"
+#include "../filefront/ConvertDialog.h"
 #include "../filefront/FileFrontEnd.h"
+#include "../filefront/LinksDialog.h"
+#include "../filefront/ole/OleUIItems.h"
 #include "../proxies/PaneProxies.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/SelectionProxies.h"
@@ -36,8 +38,8 @@ constexpr uint32_t kFirstVerbCommand = 234;
 constexpr uint32_t kLastVerbCommand = 249;
 constexpr uint32_t kDefaultRatioCommand = 1793;
 
-// The component method that finishes an insertion made by the standard
-// insert-object dialog.
+// The component method that brings the document up to date after the
+// standard insert-object dialog or the links dialog changed its objects.
 constexpr int32_t kInsertObjectDoneMethod = 10004;
 // Element kinds whose selection has its ratio reset by the component's
 // own methods, and those methods in the order they run.
@@ -113,26 +115,31 @@ void CallWith(IScriptObject* object, const char16_t* method,
 // Applies the convert dialog's choice to the edit item inside a document
 // backup: a failure on the way puts the document back as it was before
 // the backup and travels on.
-void ApplyConversion(const COLEObjectProxy& item, const CConvertObjectDialog& dialog,
+void ApplyConversion(const COLEObjectProxy& item, const CBxConvertDialog& dialog,
                      const std::u16string& oldProgId) {
   const CDocumentProxy document;
   const CGuidanceSuspendScope suspend(1);
   const CBusyState busy;
   document.xbwBackupStart(0);
   try {
+    // A chosen class without a ProgID leaves the object's own.
+    std::u16string chosen = oldProgId;
+    dialog.GetChosenProgId(&chosen);
+    const ConvertAction action = dialog.GetResultKind();
     const bool changed =
-        MiscStrCmpW(dialog.m_progId.c_str(), oldProgId.c_str(), MISC_CMP_FOLD_CASE_WIDTH) != 0;
-    const bool activate = dialog.m_action == ConvertAction::ActivateAs ||
-                          dialog.m_action == ConvertAction::ActivateAsIcon;
-    const bool asIcon = dialog.m_action == ConvertAction::ConvertAsIcon ||
-                        dialog.m_action == ConvertAction::ActivateAsIcon;
+        MiscStrCmpW(chosen.c_str(), oldProgId.c_str(), MISC_CMP_FOLD_CASE_WIDTH) != 0;
+    const bool activate =
+        action == ConvertAction::ActivateAs || action == ConvertAction::ActivateAsIcon;
+    const bool asIcon =
+        action == ConvertAction::ConvertAsIcon || action == ConvertAction::ActivateAsIcon;
     if (changed) {
-      CallWith(item.Object(), activate ? u"ActivateAs" : u"Convert", {TextArg(dialog.m_progId)});
+      CallWith(item.Object(), activate ? u"ActivateAs" : u"Convert", {TextArg(chosen)});
     }
     if (asIcon) {
-      CallWith(item.Object(), u"DisplayAsIcon",
-               {ScriptArg::InitBool(true), TextArg(dialog.m_iconFile),
-                ScriptArg::InitLong(dialog.m_iconIndex), TextArg(dialog.m_iconLabel)});
+      CallWith(
+          item.Object(), u"DisplayAsIcon",
+          {ScriptArg::InitBool(true), TextArg(dialog.GetResultIconFile()),
+           ScriptArg::InitLong(dialog.GetResultIconIndex()), TextArg(dialog.GetResultLabel())});
     } else {
       CallWith(item.Object(), u"DisplayAsIcon", {ScriptArg::InitBool(false)});
     }
@@ -148,7 +155,10 @@ void ApplyConversion(const COLEObjectProxy& item, const CConvertObjectDialog& di
 int ConvertSelectedObject(const COLEObjectProxy& item) {
   shared::CScriptString progId = item.GetProgID();
   const std::u16string oldProgId = TextOf(progId);
-  CConvertObjectDialog dialog(oldProgId);
+  // The dialog reads the object through an item of its own reference.
+  item.Object()->AddRef();
+  CBxOCXUIItem uiItem(item.Object(), nullptr);
+  CBxConvertDialog dialog(&uiItem);
   if (dialog.DoModal() != IDOK) return shared::kCommandCancelled;
   ApplyConversion(item, dialog, oldProgId);
   return shared::kCommandDone;
@@ -245,6 +255,22 @@ int OleObjectCommand(uint32_t command) {
     if (sibling.command == command) return InsertSiblingObject(sibling.progId);
   }
   return shared::kCommandCancelled;
+}
+
+int EditLinks() {
+  CScriptObjectProxy oleObjects(GetObjectByPath(u"Document.OLEObjects"));
+  if (oleObjects.IsNull()) return shared::kCommandCancelled;
+  IScriptObject* collection = oleObjects.Object();
+  collection->AddRef();
+  // The dialog goes before the list, which lets the items and the
+  // collection go.
+  CBxOCXUIItemList items(collection);
+  {
+    CBxLinksDialog dialog(&items, kOwnDocumentProgID);
+    if (dialog.DoModal() != IDOK) return shared::kCommandCancelled;
+  }
+  ExecuteCommandNumber(kInsertObjectDoneMethod);
+  return shared::kCommandDone;
 }
 
 void ClearSelection() {

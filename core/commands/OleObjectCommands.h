@@ -27,6 +27,12 @@ inline constexpr uint32_t kClassNotRegisteredMessage = 0x020311B1;
 // application. 1 done, 2 cancelled or not possible.
 int OleObjectCommand(uint32_t command);
 
+// The links command: the links dialog over the document's
+// "Document.OLEObjects" (2, nothing shown, when there is none); when the
+// dialog ends with 1 the component's method 10004 runs and the answer is 1.
+// No command number names it yet: the command table gives it none.
+int EditLinks();
+
 // The document's "Range".ClearSelect().
 void ClearSelection();
 // The current pane's "ViewPage" as an integer; 1 when it cannot be read

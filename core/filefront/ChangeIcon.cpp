@@ -1,10 +1,18 @@
 #include "ChangeIcon.h"
 
+#include "../commondialogs/MessageBoxes.h"
 #include "../controls/BuiltInCtrl.h"
+#include "../controls/ControlHelpers.h"
 #include "../framework/BxDlgItem.h"
+#include "IconDisplayNumbers.h"
+#include "OleDialogTexts.h"
+#include "OleFileSelect.h"
+#include "bwvda/VdaPaths.h"
 #include "com/ComApi.h"
 #include "ole/IconSource.h"
 #include "win/Dialog.h"
+#include "win/Image.h"
+#include "win/Text.h"
 
 namespace core {
 
@@ -56,15 +64,30 @@ constexpr UINT kFileRadio = 3002;
 constexpr UINT kFileNameEdit = 3003;
 constexpr UINT kIconList = 3004;
 constexpr UINT kLabelEdit = 3005;
+constexpr UINT kBrowseButton = 3007;
 constexpr UINT kCurrentDisplay = 3008;
 constexpr UINT kDefaultDisplay = 3009;
 constexpr UINT kPreviewDisplay = 3010;
-// The icon displays' and the icon list's numbers.
-constexpr DISPID kDisplayLabel = 2;
-constexpr DISPID kIconFileNumber = 3;
-constexpr DISPID kIconIndexNumber = 4;
 // The icon list's event: an icon was picked (its 1-based number).
 constexpr DISPID kIconPicked = 1;
+
+// The icon file selection.
+constexpr uint32_t kIconSelectToolbarMask = 0x43EF0000;
+constexpr char16_t kIconSelectRecordPath[] = u"Common\\OleUI\\Icon\\FileSelect";
+const std::pair<uint32_t, uint32_t> kIconSelectHelpIds[] = {
+    {0, 3000000001u}, {2051, 3100010356u}, {2006, 3100010357u}, {2007, 3100010357u}};
+// A chosen file that holds no icon.
+constexpr uint32_t kNoIconsMessage = 0x040102F0;
+
+// Whether the file holds an icon: ExtractIcon answers values up to 32 for
+// files without one. The probe icon is given back at once.
+bool IsIconSource(const std::u16string& path) {
+  if (path.empty()) return false;
+  HICON icon = ExtractIconA(AfxGetInstanceHandle(), win::WideToAnsiLenient(path).c_str(), 0);
+  if (reinterpret_cast<ULONG_PTR>(icon) <= 32) return false;
+  DestroyIcon(icon);
+  return true;
+}
 
 }  // namespace
 
@@ -156,9 +179,9 @@ LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     } else if (code == EN_CHANGE && id == kLabelEdit) {
       if (CBxDlgItem* edit = FindItem(kLabelEdit)) controls_.previewLabel = edit->GetWindowText();
       ShowPreview();
+    } else if (code == BN_CLICKED && id == kBrowseButton) {
+      BrowseForIconFile();
     }
-    // Not built yet: the browse button (3007) waits for the file selection
-    // dialog.
   } else if (message == kItemFocusLost && wParam == kFileNameEdit) {
     // Leaving the file name lists the icons of what it names, unchecked:
     // a name that holds no icons empties the list.
@@ -171,6 +194,39 @@ LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
   }
   return CBxDialog::WindowProc(message, wParam, lParam);
+}
+
+void CBxChangeIconDialog::ListIconsOf(const std::u16string& file) {
+  controls_.iconListFile = file;
+  controls_.iconListChoice = 1;
+  IBxCtrl* list = FindNativeControl(::GetDlgItem(GetSafeHwnd(), static_cast<int>(kIconList)));
+  if (!list) return;
+  list->SetProperty(kIconFileNumber, VT_BSTR, file.c_str());
+  list->SetProperty(kIconIndexNumber, VT_I4, static_cast<LONG>(1));
+}
+
+void CBxChangeIconDialog::BrowseForIconFile() {
+  CBxDlgItem* edit = FindItem(kFileNameEdit);
+  const std::u16string typed = edit ? edit->GetWindowText() : std::u16string();
+  std::u16string drive, folder, name;
+  VdaSplitPath(typed.c_str(), &drive, &folder, &name, nullptr);
+  OleFileSelectRequest request;
+  request.toolbarMask = kIconSelectToolbarMask;
+  request.initialFolder = OleFileSelectFolder();
+  request.helpIds.assign(std::begin(kIconSelectHelpIds), std::end(kIconSelectHelpIds));
+  request.initialPath = drive + folder;
+  request.filterNames = {BxResourceText(kIconFilesFilterText), BxResourceText(kAllFilesFilterText)};
+  request.fileName = name;
+  request.recordPath = kIconSelectRecordPath;
+  std::u16string chosen;
+  if (ChooseOleFile(request, &chosen) != IDOK) return;
+  if (!IsIconSource(chosen)) {
+    messages::ShowMessageBox(kNoIconsMessage, nullptr, 1, 1, 0, nullptr);
+    return;
+  }
+  controls_.fileName = chosen;
+  if (edit) edit->SetWindowText(chosen.c_str());
+  ListIconsOf(chosen);
 }
 
 void CBxChangeIconDialog::OnOK() {

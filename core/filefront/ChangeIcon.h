@@ -2,8 +2,8 @@
 // "ｱｲｺﾝの変更") of an object shown as an icon: its start values and its
 // window.
 //
-// Not built yet: the browse button (3007) waits for the file selection
-// dialog, which the core does not have yet; it does nothing.
+// The browse button (3007) chooses the file through ChooseOleFile, which
+// answers "cancelled" until the file selection dialog is built.
 #pragma once
 
 #include <string>
@@ -65,9 +65,12 @@ ChangeIconControls SetUpChangeIconDialog(const ChangeIconRequest& request);
 // list's file and chosen icon; an icon picked in the list goes into the
 // preview while 3002 is checked. Leaving the file name edit 3003 lists the
 // icons of its text; a change of the label edit 3005 sets the preview's
-// label. OK keeps the preview's icon file, index and label and ends with 1;
-// Cancel ends with 2 and keeps the request's values. The icons the list
-// extracted go with its items, at the latest with the dialog's window.
+// label. Browsing (3007) offers icon files from the folder of the typed
+// name; a chosen file that holds icons goes into the file name and the
+// icon list (its first icon chosen), any other is refused with message
+// 0x040102F0 and changes nothing. OK keeps the preview's icon file, index and label and ends with
+// 1; Cancel ends with 2 and keeps the request's values. The icons the list extracted go with its
+// items, at the latest with the dialog's window.
 class CBxChangeIconDialog : public CBxDialog {
  public:
   static constexpr UINT kTemplateId = kChangeIconDialogId;
@@ -94,6 +97,9 @@ class CBxChangeIconDialog : public CBxDialog {
   // The preview takes the icon list's file and chosen icon.
   void PreviewListIcon(int number);
   void ShowPreview();
+  void BrowseForIconFile();
+  // The icon list shows the file's icons with the first one chosen.
+  void ListIconsOf(const std::u16string& file);
   void SetDisplay(UINT id, const std::u16string& file, int index, const std::u16string* label);
 
   ChangeIconRequest request_;

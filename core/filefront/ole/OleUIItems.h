@@ -16,6 +16,7 @@
 
 #include "bwpre/ScriptObject.h"
 #include "com/ComApi.h"
+#include "com/Storage.h"
 #include "zidu/Collections.h"
 
 namespace core {

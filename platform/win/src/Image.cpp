@@ -7,12 +7,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <sys/stat.h>
 
 #include "GdiObjects.h"
 #include "MetafileRecorder.h"
+#include "ModuleResources.h"
 #include "win/ByteOrder.h"
+#include "win/Modules.h"
+#include "win/Resources.h"
 #include "win/SystemInfo.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -449,15 +453,54 @@ FileBytes ReadIconSource(LPCSTR fileName) {
 
 }  // namespace
 
+namespace {
+
+// Whether a name may be read as a module: a file that is there must be a
+// regular one (a device or a pipe never ends); a name not found as a path
+// is left to the module loader's folders.
+bool MayBeModuleFile(LPCSTR fileName, const std::u16string& name) {
+  struct stat info {};
+  if (::stat(fileName, &info) == 0) return S_ISREG(info.st_mode);
+  const std::optional<std::string> path = win::LinuxPathFromWindows(name);
+  if (path && ::stat(path->c_str(), &info) == 0) return S_ISREG(info.st_mode);
+  return true;
+}
+
+// The icons of a module: its icon groups in resource order, each shown by
+// its best image; index 0xFFFFFFFF asks for their number.
+HICON ExtractModuleIcon(LPCSTR fileName, UINT index) {
+  const std::optional<std::u16string> name = win::AnsiToWide(fileName);
+  if (!name || !MayBeModuleFile(fileName, *name)) return nullptr;
+  HMODULE module = LoadLibraryExW(name->c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return nullptr;
+  const std::vector<HRSRC> groups = win::detail::ResourcesOfType(module, RT_GROUP_ICON);
+  HICON icon = nullptr;
+  if (index == 0xFFFFFFFFu) {
+    icon = reinterpret_cast<HICON>(static_cast<ULONG_PTR>(groups.size()));
+  } else if (index < groups.size()) {
+    auto* directory = static_cast<PBYTE>(LockResource(LoadResource(module, groups[index])));
+    const int id = directory ? LookupIconIdFromDirectory(directory, TRUE) : 0;
+    HRSRC image = id ? FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON) : nullptr;
+    if (image) {
+      icon = CreateIconFromResource(static_cast<PBYTE>(LockResource(LoadResource(module, image))),
+                                    SizeofResource(module, image), TRUE, 0x00030000);
+    }
+  }
+  FreeLibrary(module);
+  return icon;
+}
+
+}  // namespace
+
 HICON ExtractIconA(HINSTANCE, LPCSTR fileName, UINT index) {
   if (!fileName) return nullptr;
   const FileBytes source = ReadIconSource(fileName);
-  if (!source) return nullptr;
-  const std::vector<BYTE>& file = *source;
-  if (file.size() < kIconDirHeader || win::ReadU16LE(file.data()) != 0 ||
-      win::ReadU16LE(file.data() + 2) != kIconFileType) {
-    return nullptr;
+  if (!source || source->size() < kIconDirHeader || win::ReadU16LE(source->data()) != 0 ||
+      win::ReadU16LE(source->data() + 2) != kIconFileType) {
+    // Not an icon file: a module's icon resources.
+    return ExtractModuleIcon(fileName, index);
   }
+  const std::vector<BYTE>& file = *source;
   const WORD count = win::ReadU16LE(file.data() + 4);
   if (file.size() < kIconDirHeader + count * kIconDirEntry) return nullptr;
   if (index == 0xFFFFFFFFu) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "win/WinTypes.h"
 
@@ -10,5 +11,8 @@ namespace win::detail {
 
 void RegisterResourcesOf(HMODULE module, const BYTE* data, size_t size);
 void UnregisterResourcesOf(HMODULE module);
+// The resources of the type in the module's order, each name once (its
+// first language), as an enumeration of names gives them.
+std::vector<HRSRC> ResourcesOfType(HMODULE module, LPCWSTR type);
 
 }  // namespace win::detail

@@ -1,5 +1,6 @@
 #include "win/Resources.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -202,6 +203,28 @@ HRSRC FindEntry(HMODULE module, LPCWSTR name, LPCWSTR type, std::optional<WORD> 
 }
 
 }  // namespace
+
+namespace win::detail {
+
+std::vector<HRSRC> ResourcesOfType(HMODULE module, LPCWSTR type) {
+  std::vector<HRSRC> found;
+  if (!type) return found;
+  const ResourceKey typeKey = KeyOf(type);
+  auto& table = Resources();
+  std::lock_guard lock(table.mutex);
+  auto it = table.modules.find(Resolve(module));
+  if (it == table.modules.end()) return found;
+  for (auto& e : it->second.entries) {
+    if (!Matches(typeKey, e.typeIsId, e.typeId, e.typeName)) continue;
+    const bool seen = std::any_of(found.begin(), found.end(), [&](HRSRC other) {
+      return other->nameIsId == e.nameIsId && other->nameId == e.nameId && other->name == e.name;
+    });
+    if (!seen) found.push_back(&e);
+  }
+  return found;
+}
+
+}  // namespace win::detail
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
   return FindEntry(module, name, type, std::nullopt);

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "CommandLayer.h"
-#include "ConvertObjectDialog.h"
+#include "ConvertDialog.h"
 #include "FrameTestSupport.h"
 #include "InsertObjectDialog.h"
+#include "LinksDialog.h"
 #include "ObjectFrameDialog.h"
 #include "OleObjectCommands.h"
 #include "ProcessStateGuard.h"
 #include "bwpre/Errors.h"
 #include "com/ComApi.h"
 #include "outside/EmbedServer.h"
+#include "win/Clipboard.h"
+#include "win/ListControls.h"
+#include "win/Registry.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -120,6 +124,82 @@ class OleObjectCommands : public frametest::FrameTest {
     };
   }
 
+  // Classes that read the edit item's data format, listed in the registry
+  // in an order other than the sorted one of their user types, and the
+  // item's own class.
+  void RegisterConversionClasses() {
+    struct Class {
+      const char16_t* clsid;
+      const char16_t* progId;
+      const char16_t* userType;
+      bool readWritable;
+    };
+    const Class classes[] = {
+        {u"{B5200001-0000-0000-0000-000000000001}", u"PMR.WorkSheet", u"Work sheet", true},
+        {u"{B5200001-0000-0000-0000-000000000002}", u"KRX.Document.1", u"Zebra image", true},
+        {u"{B5200001-0000-0000-0000-000000000003}", u"BwCmd.Alpha", u"Alpha image", false},
+    };
+    for (const Class& c : classes) {
+      const std::u16string key = std::u16string(u"CLSID\\") + c.clsid;
+      const std::u16string progId = c.progId;
+      win::RegWriteString(HKEY_CLASSES_ROOT, key, nullptr, c.userType);
+      win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Insertable", nullptr, u"");
+      win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\ProgID", nullptr, c.progId);
+      win::RegWriteString(HKEY_CLASSES_ROOT, progId + u"\\CLSID", nullptr, c.clsid);
+      win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Conversion\\Readable\\Main", nullptr,
+                          kConversionFormat);
+      if (c.readWritable) {
+        win::RegWriteString(HKEY_CLASSES_ROOT, key + u"\\Conversion\\Readwritable\\Main", nullptr,
+                            kConversionFormat);
+      }
+      conversionGuard_.AtEnd([key, progId] {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, progId.c_str());
+      });
+    }
+    item->Property(u"MainUserTypeName", coretest::TextValue(u"Work sheet"));
+    item->Property(u"DocFormat",
+                   LongValue(static_cast<int32_t>(RegisterClipboardFormatW(kConversionFormat))));
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  // The user's session with the convert dialog (its window made and
+  // initialised by the run): the page, the class
+  // clicked in its list (null keeps the object's own), the icon box
+  // clicked, then OK. What the dialog read of the item is forgotten: the
+  // log holds what the command did after.
+  void ConvertThrough(int page, const char16_t* userType, bool asIcon) {
+    reply = [this, page, userType, asIcon](CDialog& shown) -> INT_PTR {
+      auto& dialog = dynamic_cast<core::CBxConvertDialog&>(shown);
+      if (page != 0) dialog.SetActivePage(page);
+      Pump();
+      // The notifications the clicks send: the dialog's own clicks are the
+      // convert dialog's tests'.
+      HWND pageWindow = dialog.GetPage(page)->GetSafeHwnd();
+      HWND list = GetDlgItem(pageWindow, 3024);
+      if (userType) {
+        const LRESULT at = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(userType));
+        EXPECT_GE(at, 0);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageW(pageWindow, WM_COMMAND, MAKEWPARAM(3024, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+      }
+      if (asIcon) {
+        dialog.FindItem(3022)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+        SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(3022, BN_CLICKED), 0);
+      }
+      SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      ForgetCalls(*item);
+      log.clear();
+      return IDOK;
+    };
+  }
+
+  static constexpr char16_t kConversionFormat[] = u"BwCmdConversionFormat";
+  testsupport::ProcessStateGuard conversionGuard_;
   FakeScriptObject* document = nullptr;
   FakeScriptObject* oleObjects = nullptr;
   FakeScriptObject* range = nullptr;
@@ -254,65 +334,73 @@ TEST_F(OleObjectCommands, TheAspectRatioResetTakesTheComponentsMethodsForItsOwnE
 
 TEST_F(OleObjectCommands, AConversionIsOneBackupStepOfTheChosenAction) {
   struct Case {
-    core::ConvertAction action;
-    const char16_t* chosen;
+    int page;
+    const char16_t* clicked;  // null: the object's own class
+    bool iconClicked;
+    const char16_t* converted;  // null: nothing converted
     std::vector<std::u16string> log;
-    bool asIcon;
   };
   const Case cases[] = {
-      {core::ConvertAction::Convert,
+      // The sorted list shows "Alpha image", "Work sheet", "Zebra image";
+      // the classes were listed in the registry's order.
+      {0,
+       u"Zebra image",
+       false,
        u"KRX.Document.1",
-       {u"xbwBackupStart", u"Convert", u"DisplayAsIcon", u"xbwUpdateOnEdit", u"xbwBackupFinalize"},
-       false},
-      // The same class (compared without regard to case) is not converted.
-      {core::ConvertAction::ConvertAsIcon,
-       u"pmr.worksheet",
-       {u"xbwBackupStart", u"DisplayAsIcon", u"xbwUpdateOnEdit", u"xbwBackupFinalize"},
-       true},
-      {core::ConvertAction::ActivateAs,
+       {u"xbwBackupStart", u"Convert", u"DisplayAsIcon", u"xbwUpdateOnEdit", u"xbwBackupFinalize"}},
+      {0,
+       u"Alpha image",
+       false,
+       u"BwCmd.Alpha",
+       {u"xbwBackupStart", u"Convert", u"DisplayAsIcon", u"xbwUpdateOnEdit", u"xbwBackupFinalize"}},
+      // The object's own class: nothing converted, the icon applied.
+      {0,
+       nullptr,
+       true,
+       nullptr,
+       {u"xbwBackupStart", u"DisplayAsIcon", u"xbwUpdateOnEdit", u"xbwBackupFinalize"}},
+      {1,
+       u"Zebra image",
+       false,
        u"KRX.Document.1",
        {u"xbwBackupStart", u"ActivateAs", u"DisplayAsIcon", u"xbwUpdateOnEdit",
-        u"xbwBackupFinalize"},
-       false},
-      {core::ConvertAction::ActivateAsIcon,
-       u"KRX.Document.1",
-       {u"xbwBackupStart", u"ActivateAs", u"DisplayAsIcon", u"xbwUpdateOnEdit",
-        u"xbwBackupFinalize"},
-       true},
+        u"xbwBackupFinalize"}},
   };
   SelectObject(u"PMR.WorkSheet");
+  RegisterConversionClasses();
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.action));
-    log.clear();
-    ForgetCalls(*item);
-    std::u16string offered;
-    Reply<core::CConvertObjectDialog>([&](core::CConvertObjectDialog& d) {
-      offered = d.m_progId;
-      d.m_action = c.action;
-      d.m_progId = c.chosen;
-      d.m_iconFile = u"icons.dll";
-      d.m_iconIndex = 4;
-      d.m_iconLabel = u"Sheet";
-    });
+    SCOPED_TRACE(testing::Message() << c.page << (c.clicked ? " clicked" : " own"));
+    ConvertThrough(c.page, c.clicked, c.iconClicked);
     EXPECT_EQ(core::RunCommand(37), shared::kCommandDone);
-    EXPECT_EQ(offered, u"PMR.WorkSheet");
     EXPECT_EQ(log, c.log);
+    for (const char16_t* name : {u"Convert", u"ActivateAs"}) {
+      for (const auto* call : item->CallsOf(name)) {
+        ASSERT_NE(c.converted, nullptr);
+        EXPECT_EQ(TextOf(call->args.at(0)), c.converted);
+      }
+    }
     const auto icon = item->CallsOf(u"DisplayAsIcon");
     ASSERT_EQ(icon.size(), 1u);
-    EXPECT_EQ(icon[0]->args.at(0).ToBoolean(), c.asIcon);
-    if (c.asIcon) {
+    EXPECT_EQ(icon[0]->args.at(0).ToBoolean(), c.iconClicked);
+    if (c.iconClicked) {
+      // The class's icon source (it names none: OLE2.DLL's first) and its
+      // full user type.
       ASSERT_EQ(icon[0]->args.size(), 4u);
-      EXPECT_EQ(TextOf(icon[0]->args[1]), u"icons.dll");
-      EXPECT_EQ(icon[0]->args[2].ToLong(), 4);
-      EXPECT_EQ(TextOf(icon[0]->args[3]), u"Sheet");
+      EXPECT_EQ(TextOf(icon[0]->args[1]), u"OLE2.DLL");
+      EXPECT_EQ(icon[0]->args[2].ToLong(), 0);
+      EXPECT_EQ(TextOf(icon[0]->args[3]), u"Work sheet");
     }
     const auto update = item->CallsOf(u"xbwUpdateOnEdit");
     ASSERT_EQ(update.size(), 1u);
     EXPECT_EQ(IntegersOf(*update[0]), std::vector<int32_t>{0});
+    ForgetCalls(*item);
   }
   // A cancelled dialog lets the edit item go and changes nothing.
-  log.clear();
-  reply = nullptr;
+  reply = [this](CDialog&) -> INT_PTR {
+    ForgetCalls(*item);
+    log.clear();
+    return IDCANCEL;
+  };
   EXPECT_EQ(core::RunCommand(37), shared::kCommandCancelled);
   EXPECT_EQ(log, std::vector<std::u16string>{u"xbwReleaseEditItem"});
   // Nothing selected: no dialog.
@@ -331,8 +419,8 @@ TEST_F(OleObjectCommands, AFailingConversionRecoversTheBackupThenReleasesTheEdit
     log.emplace_back(u"Convert");
     SprRaiseError(SprErrIllegalCall);
   });
-  Reply<core::CConvertObjectDialog>(
-      [](core::CConvertObjectDialog& d) { d.m_progId = u"KRX.Document.1"; });
+  RegisterConversionClasses();
+  ConvertThrough(0, u"Zebra image", false);
   EXPECT_EQ(core::RunCommand(37), shared::kCommandCancelled);
   EXPECT_EQ(log, (std::vector<std::u16string>{u"xbwBackupStart", u"Convert", u"xbwBackupRecover",
                                               u"xbwReleaseEditItem"}));
@@ -423,3 +511,43 @@ TEST_F(OleObjectCommands, APictureFileIsInsertedAtThePointOrTheFailureReported) 
 }
 
 }  // namespace
+
+namespace olelinkscommand {
+
+// The links command hands the document's objects to the links dialog; the
+// dialog's 終了 ends it with 1, after which the component's method 10004
+// brings the document up to date.
+TEST_F(OleObjectCommands, TheLinksCommandListsTheLinkedObjectsAndFinishesThroughTheComponent) {
+  FakeScriptObject* linked[2] = {&Object(), &Object()};
+  FakeScriptObject* embedded = &Object();
+  for (FakeScriptObject* object : linked) {
+    object->Property(u"OLEType", LongValue(1));
+    object->Property(u"LinkFileName", coretest::TextValue(u"c:\\docs\\plan.sie"));
+    object->Property(u"LinkItemName", coretest::TextValue(u""));
+    object->Property(u"MainUserTypeName", coretest::TextValue(u"Stand-in"));
+  }
+  embedded->Property(u"OLEType", LongValue(0));
+  FakeScriptObject* all[] = {linked[0], embedded, linked[1]};
+  oleObjects->Property(u"Count", LongValue(3));
+  oleObjects->On(u"Item", [all](const std::vector<const SprValue*>& args, SprValue* result) {
+    AnswerObject(result, all[SprToInteger(args.at(0)) - 1]);
+  });
+  size_t rows = 0;
+  reply = [&rows](CDialog& shown) -> INT_PTR {
+    auto& dialog = dynamic_cast<core::CBxLinksDialog&>(shown);
+    rows = dialog.Rows().size();
+    // 終了: the dialog's own tests show it ends the dialog with 1.
+    return IDOK;
+  };
+  EXPECT_EQ(core::EditLinks(), shared::kCommandDone);
+  EXPECT_EQ(shownIds, std::vector<UINT>{30998});
+  EXPECT_EQ(rows, 2u) << "the embedded object has no row";
+  EXPECT_EQ(methods, std::vector<int32_t>{10004});
+  // A run that does not end with 1 sends nothing.
+  methods.clear();
+  reply = [](CDialog&) -> INT_PTR { return IDCANCEL; };
+  EXPECT_EQ(core::EditLinks(), shared::kCommandCancelled);
+  EXPECT_TRUE(methods.empty());
+}
+
+}  // namespace olelinkscommand

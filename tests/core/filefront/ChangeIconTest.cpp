@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../commondialogs/MessageBoxes.h"
+#include "../commondialogs/MessageDialogs.h"
+#include "../commondialogs/MessageTestSupport.h"
 #include "../controls/BuiltInCtrl.h"
 #include "../framework/BxDlgItem.h"
 #include "ChangeIcon.h"
 #include "IconFile.h"
+#include "OleFileSelect.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
@@ -22,6 +26,7 @@
 #include "win/Paint.h"
 #include "win/Registry.h"
 #include "win/Windows.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -355,6 +360,61 @@ TEST_F(ChangeIconWindow, LeavingTheTypedFileNameListsItsIcons) {
   Click(3000);
   EXPECT_EQ(ListIcons().size(), 0u);
   EXPECT_EQ(Number(3010, 4), 1) << "radio 3000 took the current icon";
+}
+
+// Browsing offers icon files from the typed name's folder; a chosen file
+// with icons is listed, one without is refused with message 0x040102F0.
+TEST_F(ChangeIconWindow, BrowsingListsAChosenIconFileAndRefusesOneWithoutIcons) {
+  guard_.Reset(core::messages::FreeMessageModules)
+      .Reset([] { BwSetDialogResponder({}); })
+      .Reset([] { core::SetOleFileChoiceForTest({}); });
+  testsupport::ModuleFolder folder;
+  testsupport::TestModule module;
+  module.messages.push_back(
+      testsupport::TestMessage{.number = 0x02F0, .kind = 2, .text = u"no icons"});
+  ASSERT_EQ(
+      core::messages::RegisterMessageModule(folder.Write("icons.ira", module.Resources()).c_str()),
+      0);
+  std::vector<std::u16string> shown;
+  BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+    auto* box = dynamic_cast<core::messages::CMessageBoxDialog*>(&dialog);
+    if (!box) return IDCANCEL;
+    shown.push_back(box->ControlText(1000));
+    return IDOK;
+  });
+  const std::u16string chosen =
+      IconFile("change_icon_browse_b.ico", {0x0000C0, 0xC0C000, 0x00C0C0});
+  const std::string textPath = ::testing::TempDir() + "change_icon_browse.txt";
+  std::FILE* text = std::fopen(textPath.c_str(), "wb");
+  ASSERT_NE(text, nullptr);
+  std::fputs("no icons here", text);
+  std::fclose(text);
+  files_.push_back(textPath);
+  core::OleFileSelectRequest asked;
+  std::u16string answer = chosen;
+  core::SetOleFileChoiceForTest(
+      [&](const core::OleFileSelectRequest& request, std::u16string* path) {
+        asked = request;
+        *path = answer;
+        return 1;
+      });
+  Open(core::ChangeIconRequest{GUID{}, u"C:\\icons\\shell.dll", 0, u"図"});
+  Click(3007);
+  EXPECT_EQ(asked.initialPath, u"C:\\icons\\");
+  EXPECT_EQ(asked.fileName, u"shell.dll");
+  EXPECT_EQ(asked.filterNames,
+            (std::vector<std::u16string>{u"ｱｲｺﾝﾌｧｲﾙ(*.exe;*.dll)", u"すべてのﾌｧｲﾙ(*.*)"}));
+  EXPECT_EQ(asked.recordPath, u"Common\\OleUI\\Icon\\FileSelect");
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(ItemText(3003), chosen);
+  EXPECT_EQ(Text(3004, 3), chosen);
+  EXPECT_EQ(ListIcons().size(), 3u);
+  EXPECT_EQ(Number(3004, 4), 1) << "the first icon is chosen";
+  answer = std::u16string(textPath.begin(), textPath.end());
+  Click(3007);
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"no icons"});
+  EXPECT_EQ(ItemText(3003), chosen) << "nothing changed";
+  EXPECT_EQ(Text(3004, 3), chosen);
 }
 
 TEST_F(ChangeIconWindow, TheDialogWithItsIconsLooksLikeItsReferencePicture) {

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "GdiTestSupport.h"
 #include "IconFile.h"
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "win/Modules.h"
@@ -287,6 +290,47 @@ TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {
   std::ofstream(other) << "plain text";
   EXPECT_EQ(ExtractIconA(nullptr, other.c_str(), 0), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, (::testing::TempDir() + "missing.ico").c_str(), 0), nullptr);
+}
+
+// The stand-in modules "packager.exe" (one icon) and "OLE2.DLL" (two),
+// found by name in the configured folder: their icon resources count and
+// are extracted as a module's icons are.
+TEST(Images, ExtractIconReadsTheIconResourcesOfAModule) {
+  testsupport::ProcessStateGuard guard;
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+  guard.AtEnd([kept] {
+    if (kept)
+      setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+    else
+      unsetenv("BW_LIBRARY_PATH");
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  struct Case {
+    const char* module;
+    ULONG_PTR icons;
+  };
+  for (const Case& c : {Case{"packager.exe", 1}, Case{"OLE2.DLL", 2}, Case{"ole2.dll", 2}}) {
+    SCOPED_TRACE(c.module);
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(ExtractIconA(nullptr, c.module, 0xFFFFFFFFu)), c.icons);
+    for (UINT index = 0; index < c.icons; ++index) {
+      HICON icon = ExtractIconA(nullptr, c.module, index);
+      ASSERT_GT(reinterpret_cast<ULONG_PTR>(icon), 32u) << index;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info));
+      EXPECT_TRUE(info.fIcon);
+      BITMAP bitmap{};
+      ASSERT_NE(GetObjectW(info.hbmColor, sizeof bitmap, &bitmap), 0);
+      EXPECT_EQ(bitmap.bmWidth, 32);
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      EXPECT_TRUE(DestroyIcon(icon));
+    }
+    EXPECT_EQ(ExtractIconA(nullptr, c.module, static_cast<UINT>(c.icons)), nullptr);
+  }
+  // No module of that name.
+  EXPECT_EQ(ExtractIconA(nullptr, "nomodule.dll", 0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(ExtractIconA(nullptr, "nomodule.dll", 0), nullptr);
 }
 
 // Only regular files are read as icon sources: a device that never ends,
