@@ -168,7 +168,7 @@ class CBxDropListView : public ItemViewEngine {
   CbxDropListTextItem* ItemBelow(const CbxDropListTextItem* item) const {
     return static_cast<CbxDropListTextItem*>(grid_->ItemBelow(item));
   }
-  void EnsureFocusVisible();
+  void EnsureFocusVisible() override;
   RECT ClientArea() const;
   RECT ItemsArea() const { return ClientArea(); }
   void GetArea(RECT* area) override { *area = ClientArea(); }
