@@ -290,8 +290,11 @@ int CBxItemScroller::ShowBars(int which, int show) {
 
 void CBxItemScroller::LineDown() {
   CBxItemGrid* grid = view_->Grid();
+  // Whether a further line exists is the scroll's own refusal: the last
+  // cell's item may lie in a line longer than the next one, which a
+  // neighbour query of that item would miss.
   const CBxItemCell* last = grid->CellAt(grid->CellCount() - 1);
-  if (!last || !last->item || !grid->ItemBelow(last->item)) return;
+  if (!last) return;
   if (grid->ColumnMajor()) {
     if (grid->ScrollRightColumns(1))
       view_->Painter()->ScrollPixels(-(last->rect.right - last->rect.left), 0, true);
@@ -470,7 +473,9 @@ void ItemViewEngine::Paint(HDC dc, const RECT& update, const RECT& clip) {
     if (entry.item) {
       painter_->PaintItem(dc, entry);
     } else {
-      DrawEmptyArea(dc, entry.rect);
+      // Only the part inside the area: the painter's clip may be none, and
+      // a cell reaching into the margin must not paint over the frame.
+      DrawEmptyArea(dc, part);
     }
     painter_->ClearClip(dc);
   }
