@@ -424,10 +424,10 @@ void ItemViewEngine::GetClientArea(RECT* area) const {
   HWND window = HostWindow();
   if (!window) return;
   GetClientRect(window, area);
-  area->left += kMargin;
-  area->top += kMargin;
-  area->right = std::max(area->left, area->right - kMargin);
-  area->bottom = std::max(area->top, area->bottom - kMargin);
+  area->left += LeftMargin();
+  area->top += TopMargin();
+  area->right = std::max(area->left, area->right - RightMargin());
+  area->bottom = std::max(area->top, area->bottom - BottomMargin());
 }
 
 void ItemViewEngine::SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) {

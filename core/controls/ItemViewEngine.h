@@ -261,7 +261,7 @@ class CBxItemScroller {
 
 class ItemViewEngine {
  public:
-  // The pixels between the host's client edge and the client area.
+  // The margins of the base view.
   static constexpr int kMargin = 2;
 
   ItemViewEngine() = default;
@@ -298,9 +298,14 @@ class ItemViewEngine {
   virtual void Paint(HDC dc, const RECT& update, const RECT& clip);
   // A place without an item: the painter's background.
   virtual void DrawEmptyArea(HDC dc, const RECT& area);
-  // The host's client rectangle inset by kMargin on every side (never
-  // inverted); empty without a host window.
+  // The host's client rectangle inset by the margins (never inverted);
+  // empty without a host window.
   void GetClientArea(RECT* area) const;
+  // The pixels between the host's client edges and the client area.
+  virtual int LeftMargin() const { return kMargin; }
+  virtual int RightMargin() const { return kMargin; }
+  virtual int TopMargin() const { return kMargin; }
+  virtual int BottomMargin() const { return kMargin; }
   // Where the cells go: the client area (views with scroll bars take
   // theirs off).
   virtual void GetArea(RECT* area) { GetClientArea(area); }
