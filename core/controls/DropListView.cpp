@@ -349,7 +349,6 @@ void CBxDropListView::LineUp() { BarCommand(SB_LINEUP, 0); }
 void CBxDropListView::LineDown() { BarCommand(SB_LINEDOWN, 0); }
 void CBxDropListView::ScrollPageUp() { BarCommand(SB_PAGEUP, 0); }
 void CBxDropListView::ScrollPageDown() { BarCommand(SB_PAGEDOWN, 0); }
-void CBxDropListView::ScrollTo(int position) { BarCommand(SB_THUMBPOSITION, position); }
 
 void CBxDropListView::BarCommand(int code, int position) {
   if (list_.items.empty()) return;

@@ -186,7 +186,6 @@ class CBxDropListView : public ItemViewEngine {
   void LineDown();
   void ScrollPageUp();
   void ScrollPageDown();
-  void ScrollTo(int position);
   // A WM_VSCROLL code of the bar.
   void BarCommand(int code, int position);
   void UpdateScrollBar();

@@ -626,46 +626,44 @@ void ItemViewEngine::MoveLeft(int) {
 
 void ItemViewEngine::MoveHome(int) {
   if (ItemCount() == 0 || grid_->CellCount() == 0) return;
-  CbxListItem* first = grid_->Items()->First();
-  ShowTop(first);
-  if (focusItem_ != first) SetFocusItem(focusItem_, first, true);
+  ShowAndFocus(grid_->Items()->First(), grid_->Items()->First());
 }
 
 void ItemViewEngine::MoveEnd(int) {
   if (ItemCount() == 0 || grid_->CellCount() == 0) return;
-  ShowTop(grid_->LastPageTop());
-  CbxListItem* last = grid_->Items()->Last();
-  if (focusItem_ != last) SetFocusItem(focusItem_, last, true);
+  ShowAndFocus(grid_->LastPageTop(), grid_->Items()->Last());
 }
 
-void ItemViewEngine::PageUp(int shift) {
+void ItemViewEngine::ShowAndFocus(CbxListItem* top, CbxListItem* focus) {
+  ShowTop(top);
+  if (focus && focus != focusItem_) SetFocusItem(focusItem_, focus, true);
+}
+
+void ItemViewEngine::PageUp(int shift) { Page(false, shift); }
+
+void ItemViewEngine::PageDown(int shift) { Page(true, shift); }
+
+void ItemViewEngine::Page(bool down, int shift) {
   if (ItemCount() == 0 || grid_->CellCount() == 0 || !focusItem_) return;
   // A page of one line is a line: a row, or a column of a column-major grid.
   if (grid_->LinesShown() < 2) {
-    grid_->ColumnMajor() ? MoveLeft(shift) : MoveUp(shift);
+    if (grid_->ColumnMajor()) {
+      down ? MoveRight(shift) : MoveLeft(shift);
+    } else {
+      down ? MoveDown(shift) : MoveUp(shift);
+    }
     return;
   }
   const CBxItemList* items = grid_->Items();
   const int s = grid_->LineStep(), c = (grid_->LinesShown() - 1) * s;
   const int d = items->IndexOf(focusItem_);
-  const int to = d < c ? d % s : d - c;
-  ShowTop(items->ItemAt(d < c ? 0 : s * ((d - c) / s)));
-  CbxListItem* target = items->ItemAt(to);
-  if (!target) target = items->First();
-  if (target != focusItem_) SetFocusItem(focusItem_, target, true);
-}
-
-void ItemViewEngine::PageDown(int shift) {
-  if (ItemCount() == 0 || grid_->CellCount() == 0 || !focusItem_) return;
-  if (grid_->LinesShown() < 2) {
-    grid_->ColumnMajor() ? MoveRight(shift) : MoveDown(shift);
+  if (down) {
+    // The focus's line goes to the top (no further than the last page).
+    CbxListItem* target = items->ItemAt(d + c);
+    ShowAndFocus(items->ItemAt(std::min(items->IndexOf(grid_->LastPageTop()), s * (d / s))),
+                 target ? target : items->Last());
     return;
   }
-  const CBxItemList* items = grid_->Items();
-  const int s = grid_->LineStep(), c = (grid_->LinesShown() - 1) * s;
-  const int d = items->IndexOf(focusItem_);
-  ShowTop(items->ItemAt(std::min(items->IndexOf(grid_->LastPageTop()), s * (d / s))));
-  CbxListItem* target = items->ItemAt(d + c);
-  if (!target) target = items->Last();
-  if (target != focusItem_) SetFocusItem(focusItem_, target, true);
+  CbxListItem* target = items->ItemAt(d < c ? d % s : d - c);
+  ShowAndFocus(items->ItemAt(d < c ? 0 : s * ((d - c) / s)), target ? target : items->First());
 }

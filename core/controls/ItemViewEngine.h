@@ -350,6 +350,10 @@ class ItemViewEngine {
   // Makes the item the top one and repaints the items area when the top
   // changes.
   void ShowTop(CbxListItem* top);
+  // ShowTop, then the item becomes the focus (redrawn) when it is not.
+  void ShowAndFocus(CbxListItem* top, CbxListItem* focus);
+  // The page steps: down or up.
+  void Page(bool down, int shift);
   void InvalidateItemsArea();
 
   std::unique_ptr<ItemViewStyle> style_;
