@@ -77,18 +77,20 @@ bool CBxDropListWnd::OnBar(POINT point) const {
   if (!hwnd || !view_->BarShown()) return false;
   RECT client{};
   ::GetClientRect(hwnd, &client);
-  return point.x >= client.right && point.x < client.right + GetSystemMetrics(SM_CXVSCROLL) &&
+  return point.x >= client.right - GetSystemMetrics(SM_CXVSCROLL) && point.x < client.right &&
          point.y >= client.top && point.y < client.bottom;
 }
 
-// The bar is the window's own: a press on it works it as the window's
-// frame does.
-void CBxDropListWnd::ToBar(UINT message, WPARAM, POINT point) {
+// The owner holds the mouse while its list is open: a message over the bar
+// is passed on to the bar, which takes the mouse for its own tracking and
+// gives it back through SB_ENDSCROLL.
+void CBxDropListWnd::ToBar(UINT message, WPARAM flags, POINT point) {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd || message != WM_LBUTTONDOWN) return;
-  POINT screen = point;
-  ::ClientToScreen(hwnd, &screen);
-  ::SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTVSCROLL, DropDownLParam(screen));
+  HWND bar = view_->Scroller()->Vertical();
+  if (!hwnd || !bar) return;
+  ::MapWindowPoints(hwnd, bar, &point, 1);
+  ::PostMessageW(bar, message, message == WM_LBUTTONDOWN ? 0 : flags,
+                 MAKELPARAM(point.x, point.y));
 }
 
 void CBxDropListWnd::OwnerDblClk(UINT flags, int x, int y) {
@@ -120,30 +122,12 @@ void CBxDropListWnd::OwnerMouseMove(UINT flags, int x, int y) {
 }
 
 void CBxDropListWnd::OnVScroll(int code, int position) {
-  switch (code) {
-    case SB_LINEUP:
-      view_->LineUp();
-      break;
-    case SB_LINEDOWN:
-      view_->LineDown();
-      break;
-    case SB_PAGEUP:
-      view_->ScrollPageUp();
-      break;
-    case SB_PAGEDOWN:
-      view_->ScrollPageDown();
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      view_->ScrollTo(position);
-      break;
-    case SB_ENDSCROLL:
-      // The owner keeps the mouse while its list is open.
-      if (HWND owner = OwnerWindow(); owner && owner_->IsOpen()) ::SetCapture(owner);
-      break;
-    default:
-      break;
+  if (code == SB_ENDSCROLL) {
+    // The owner keeps the mouse while its list is open.
+    if (HWND owner = OwnerWindow(); owner && owner_->IsOpen()) ::SetCapture(owner);
+    return;
   }
+  view_->BarCommand(code, position);
 }
 
 void CBxDropListWnd::FocusEvent(CbxDropListTextItem*, CbxDropListTextItem* n) {
@@ -249,7 +233,7 @@ void CBxDropDownCtrl::SetDropLines(int n) {
   if (n <= 0 || n == dropLines_) return;
   dropLines_ = n;
   if (HWND list = listWindow_->GetSafeHwnd()) {
-    ::ShowScrollBar(list, SB_VERT, NeedsScrollBar() ? TRUE : FALSE);
+    View().ShowBar(NeedsScrollBar());
     View().Layout();
     if (IsOpen()) RepositionList();
   }

@@ -56,12 +56,17 @@ CBxDropListView::CBxDropListView(CWnd* window, CBxDropListViewHost* host)
   auto grid = std::make_unique<CBxDropListGrid>(this, &list_);
   grid_ = grid.get();
   SetGrid(std::move(grid));
+  // The painter moves the lines' pixels when the bar scrolls by a line;
+  // the lines themselves are painted by the view.
+  SetPainter(std::make_unique<CBxItemPainter>(this));
+  scroller_ = std::make_unique<CBxItemScroller>(this);
   Grid()->Cells().push_back({nullptr, RECT{}});
 }
 
 CBxDropListView::~CBxDropListView() {
   // The cells point at the items: they go first.
   Grid()->Cells().clear();
+  scroller_.reset();
 }
 
 HWND CBxDropListView::Window() const { return window_ ? window_->GetSafeHwnd() : nullptr; }
@@ -239,9 +244,14 @@ int CBxDropListView::LineHeight() {
 
 RECT CBxDropListView::ClientArea() const {
   RECT client{};
-  if (HWND hwnd = Window()) ::GetClientRect(hwnd, &client);
-  InflateRect(&client, -1, -1);
+  GetClientArea(&client);
   return client;
+}
+
+RECT CBxDropListView::ItemsArea() const {
+  RECT area = ClientArea();
+  if (BarShown()) area.right = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL));
+  return area;
 }
 
 void CBxDropListGrid::Layout() {
@@ -313,37 +323,36 @@ void CBxDropListView::InvalidateItemsArea() const {
 
 // ---- scrolling ----
 
-bool CBxDropListView::BarShown() const {
-  HWND hwnd = Window();
-  return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+void CBxDropListView::ShowBar(bool show) {
+  scroller_->ShowBars(CBxItemScroller::kVertical, show ? 1 : 0);
+  scroller_->Reposition();
 }
 
-void CBxDropListView::ShowBar(bool show) {
-  if (HWND hwnd = Window()) ::ShowScrollBar(hwnd, SB_VERT, show ? TRUE : FALSE);
+void CBxDropListView::SetBarRange(bool redraw) {
+  HWND bar = scroller_->Vertical();
+  if (!bar) return;
+  SCROLLINFO info{sizeof(SCROLLINFO),        SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
+                  static_cast<UINT>(Rows()), std::max(TopIndex(), 0),        0};
+  ::SetScrollInfo(bar, SB_CTL, &info, redraw ? TRUE : FALSE);
 }
 
 void CBxDropListView::UpdateScrollBar() {
-  HWND hwnd = Window();
-  if (!hwnd) return;
+  if (!Window()) return;
   const bool was = BarShown();
   const bool needed = Rows() > 0 && Rows() < Count();
   if (needed != was) ShowBar(needed);
-  if (needed) {
-    SCROLLINFO info{sizeof(SCROLLINFO),        SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
-                    static_cast<UINT>(Rows()), std::max(TopIndex(), 0),        0};
-    ::SetScrollInfo(hwnd, SB_VERT, &info, was ? TRUE : FALSE);
-  }
+  if (needed) SetBarRange(was);
   if (needed != was) Layout();
 }
 
-void CBxDropListView::LineUp() { ScrollTo(TopIndex() - 1); }
-void CBxDropListView::LineDown() { ScrollTo(TopIndex() + 1); }
-void CBxDropListView::ScrollPageUp() { ScrollTo(TopIndex() - Rows()); }
-void CBxDropListView::ScrollPageDown() { ScrollTo(TopIndex() + Rows()); }
+void CBxDropListView::LineUp() { BarCommand(SB_LINEUP, 0); }
+void CBxDropListView::LineDown() { BarCommand(SB_LINEDOWN, 0); }
+void CBxDropListView::ScrollPageUp() { BarCommand(SB_PAGEUP, 0); }
+void CBxDropListView::ScrollPageDown() { BarCommand(SB_PAGEDOWN, 0); }
 
-void CBxDropListView::ScrollTo(int position) {
+void CBxDropListView::BarCommand(int code, int position) {
   if (list_.items.empty()) return;
-  SetTopIndex(position);
+  scroller_->VerticalCommand(code, position);
   UpdateScrollBar();
 }
 
@@ -626,7 +635,10 @@ void CBxDropListView::AppendSearchText(LPCWSTR text) {
 
 // ---- paint ----
 
-void CBxDropListView::OnSize() { Layout(); }
+void CBxDropListView::OnSize() {
+  Layout();
+  scroller_->Reposition();
+}
 
 void CBxDropListView::DrawItemText(HDC dc, const CbxDropListTextItem* item, const RECT& cell,
                                    COLORREF text, COLORREF back) const {
@@ -692,11 +704,7 @@ void CBxDropListView::OnPaint() {
       EnsureFocusVisible();
     }
   }
-  if (need) {
-    SCROLLINFO info{sizeof(SCROLLINFO),        SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
-                    static_cast<UINT>(Rows()), std::max(TopIndex(), 0),        0};
-    ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-  }
+  if (need) SetBarRange(true);
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(hwnd, &ps);
   RECT client{};

@@ -1,8 +1,8 @@
 // The item view the combo and the drop-down list show in their drop list
 // window: one column of text lines, a hot item that follows the mouse and
 // the arrow keys, a separately kept committed item, optional sorting by
-// text, and a vertical bar on the window's own frame while there are more
-// items than lines.
+// text, and a vertical scroll-bar child (the engine's scroll bars) while
+// there are more items than lines.
 //
 // The view is windowless: its host (the drop list window) forwards the
 // window's messages to it; every change of the hot item and every key or
@@ -168,19 +168,30 @@ class CBxDropListView : public ItemViewEngine {
   CbxDropListTextItem* ItemBelow(const CbxDropListTextItem* item) const {
     return static_cast<CbxDropListTextItem*>(grid_->ItemBelow(item));
   }
-  void EnsureFocusVisible();
+  void EnsureFocusVisible() override;
+  // The window's client rectangle inside the one-pixel frame.
   RECT ClientArea() const;
-  RECT ItemsArea() const { return ClientArea(); }
-  void GetArea(RECT* area) override { *area = ClientArea(); }
+  // The client area less the bar while it shows.
+  RECT ItemsArea() const;
+  void GetArea(RECT* area) override { *area = ItemsArea(); }
+  int LeftMargin() const override { return kFrame; }
+  int RightMargin() const override { return kFrame; }
+  int TopMargin() const override { return kFrame; }
+  int BottomMargin() const override { return kFrame; }
 
-  // ---- scrolling (the scroll manager) ----
+  // ---- scrolling (the engine's scroll bars) ----
+  CBxItemScroller* Scroller() const override { return scroller_.get(); }
+  // Each runs the scroll bars' command, then sets the bar to the top.
   void LineUp();
   void LineDown();
   void ScrollPageUp();
   void ScrollPageDown();
-  void ScrollTo(int position);
+  // A WM_VSCROLL code of the bar.
+  void BarCommand(int code, int position);
   void UpdateScrollBar();
-  bool BarShown() const;
+  bool BarShown() const { return scroller_->VerticalShown(); }
+  // Shows or hides the bar (made the first time it shows).
+  void ShowBar(bool show);
 
   // ---- input ----
   void KeyDown(UINT key);
@@ -231,13 +242,17 @@ class CBxDropListView : public ItemViewEngine {
   void ScrollOneLine(CbxDropListTextItem* from, bool up);
   void InvalidateItem(const CbxDropListTextItem* item) const;
   void InvalidateItemsArea() const;
-  void ShowBar(bool show);
+  // The bar's range, page and position.
+  void SetBarRange(bool redraw);
   void PaintItems(HDC dc);
   CbxDropListTextItem* ItemAtPoint(int x, int y) const;
   bool Holds(const CbxDropListTextItem* item) const;
 
+  static constexpr int kFrame = 1;
+
   CWnd* window_;
   CBxDropListViewHost* host_;
+  std::unique_ptr<CBxItemScroller> scroller_;
   CBxDropListItemList list_;
   // The engine owns the grid; this is its drop-list face.
   CBxDropListGrid* grid_;

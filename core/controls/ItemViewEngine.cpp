@@ -61,15 +61,36 @@ void CBxItemGrid::FillCells() {
   CellsFilled();
 }
 
+const CBxItemCell* CBxItemGrid::CellBefore(const CBxItemCell* cell) const {
+  if (!cell || cells_.empty()) return nullptr;
+  return CellAt(static_cast<int>(cell - cells_.data()) - (ColumnMajor() ? 1 : std::max(1, columns_)));
+}
+
+const CBxItemCell* CBxItemGrid::CellAfter(const CBxItemCell* cell) const {
+  if (!cell || cells_.empty()) return nullptr;
+  return CellAt(static_cast<int>(cell - cells_.data()) + (ColumnMajor() ? 1 : std::max(1, columns_)));
+}
+
+void CBxItemGrid::TileCells(POINT corner, int cellWidth, int cellHeight) {
+  const int rows = std::max(1, rows_), columns = std::max(1, columns_);
+  cells_.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), CBxItemCell{});
+  for (int i = 0; i < rows * columns; ++i) {
+    const int row = ColumnMajor() ? i % rows : i / columns;
+    const int column = ColumnMajor() ? i / rows : i % columns;
+    const LONG left = corner.x + column * cellWidth, top = corner.y + row * cellHeight;
+    cells_[static_cast<size_t>(i)].rect = RECT{left, top, left + cellWidth, top + cellHeight};
+  }
+}
+
 CbxListItem* CBxItemGrid::LastPageTop() const {
-  const int n = items_ ? items_->Count() : 0, v = CellCount(), s = Step();
+  const int n = items_ ? items_->Count() : 0, v = CellCount(), s = LineStep();
   if (n == 0 || v == 0) return nullptr;
   return items_->ItemAt(std::max(0, s * ((n + s - 1) / s) - v));
 }
 
 CbxListItem* CBxItemGrid::SetTopItem(CbxListItem* item) {
   if (!item || cells_.empty() || !items_) return nullptr;
-  const int b = items_->IndexOf(item), c = items_->IndexOf(LastPageTop()), s = Step();
+  const int b = items_->IndexOf(item), c = items_->IndexOf(LastPageTop()), s = LineStep();
   top_ = b < c ? s * (b / s) : c;
   FillCells();
   return items_->ItemAt(top_);
@@ -77,41 +98,61 @@ CbxListItem* CBxItemGrid::SetTopItem(CbxListItem* item) {
 
 CbxListItem* CBxItemGrid::ShowAtBottom(CbxListItem* item) {
   if (!item || cells_.empty() || !items_) return nullptr;
-  const int s = Step();
+  const int s = LineStep();
   return SetTopItem(
       items_->ItemAt(std::max(0, s * ((items_->IndexOf(item) + s) / s) - CellCount())));
 }
 
+int CBxItemGrid::UpDownStep() const {
+  if (orientation_ == kRowMajor) return std::max(1, columns_);
+  return orientation_ == kColumnMajor ? 1 : 0;
+}
+
+int CBxItemGrid::LeftRightStep() const {
+  if (orientation_ == kRowMajor) return 1;
+  return orientation_ == kColumnMajor ? std::max(1, rows_) : 0;
+}
+
+CbxListItem* CBxItemGrid::Walk(const CbxListItem* item, int step) const {
+  if (!item || !items_ || step == 0) return nullptr;
+  return items_->ItemAt(items_->IndexOf(item) + step);
+}
+
 CbxListItem* CBxItemGrid::ItemAbove(const CbxListItem* item) const {
-  return item && items_ ? items_->ItemAt(items_->IndexOf(item) - Step()) : nullptr;
+  return Walk(item, -UpDownStep());
 }
 
 CbxListItem* CBxItemGrid::ItemBelow(const CbxListItem* item) const {
-  return item && items_ ? items_->ItemAt(items_->IndexOf(item) + Step()) : nullptr;
+  return Walk(item, UpDownStep());
 }
 
 CbxListItem* CBxItemGrid::ItemLeft(const CbxListItem* item) const {
-  return item && items_ ? items_->ItemAt(items_->IndexOf(item) - 1) : nullptr;
+  return Walk(item, -LeftRightStep());
 }
 
 CbxListItem* CBxItemGrid::ItemRight(const CbxListItem* item) const {
-  return item && items_ ? items_->ItemAt(items_->IndexOf(item) + 1) : nullptr;
+  return Walk(item, LeftRightStep());
 }
 
-bool CBxItemGrid::ScrollUpRows(int n) {
-  if (!TopItem() || n < 1) return false;
-  const int top = top_ - n * Step();
-  if (top < 0) return false;
+bool CBxItemGrid::ScrollLines(int lines) {
+  if (!TopItem() || lines == 0) return false;
+  const int s = LineStep(), top = top_ + lines * s;
+  const int lastLine = top + (LinesShown() - 1) * s;
+  if (top < 0 || (lines > 0 && lastLine >= items_->Count())) return false;
   SetTopItem(items_->ItemAt(top));
   return true;
 }
 
-bool CBxItemGrid::ScrollDownRows(int n) {
-  if (!TopItem() || n < 1) return false;
-  const int lastRow = top_ + (rows_ - 1) * Step();
-  if (lastRow + n * Step() >= items_->Count()) return false;
-  SetTopItem(items_->ItemAt(top_ + n * Step()));
-  return true;
+bool CBxItemGrid::ScrollUpRows(int n) { return orientation_ == kRowMajor && n > 0 && ScrollLines(-n); }
+
+bool CBxItemGrid::ScrollDownRows(int n) { return orientation_ == kRowMajor && n > 0 && ScrollLines(n); }
+
+bool CBxItemGrid::ScrollLeftColumns(int n) {
+  return orientation_ == kColumnMajor && n > 0 && ScrollLines(-n);
+}
+
+bool CBxItemGrid::ScrollRightColumns(int n) {
+  return orientation_ == kColumnMajor && n > 0 && ScrollLines(n);
 }
 
 void CBxItemGrid::ItemInserted(int at) {
@@ -249,16 +290,29 @@ int CBxItemScroller::ShowBars(int which, int show) {
 
 void CBxItemScroller::LineDown() {
   CBxItemGrid* grid = view_->Grid();
+  // Whether a further line exists is the scroll's own refusal: the last
+  // cell's item may lie in a line longer than the next one, which a
+  // neighbour query of that item would miss.
   const CBxItemCell* last = grid->CellAt(grid->CellCount() - 1);
-  if (!last || !last->item || !grid->ItemBelow(last->item) || !grid->ScrollDownRows(1)) return;
-  view_->Painter()->ScrollPixels(0, -(last->rect.bottom - last->rect.top), true);
+  if (!last) return;
+  if (grid->ColumnMajor()) {
+    if (grid->ScrollRightColumns(1))
+      view_->Painter()->ScrollPixels(-(last->rect.right - last->rect.left), 0, true);
+  } else if (grid->ScrollDownRows(1)) {
+    view_->Painter()->ScrollPixels(0, -(last->rect.bottom - last->rect.top), true);
+  }
 }
 
 void CBxItemScroller::LineUp() {
   CBxItemGrid* grid = view_->Grid();
   const CBxItemCell* first = grid->CellAt(0);
-  if (!first || !first->item || !grid->ItemAbove(first->item) || !grid->ScrollUpRows(1)) return;
-  view_->Painter()->ScrollPixels(0, first->rect.bottom - first->rect.top, true);
+  if (!first || !first->item || !grid->ItemAbove(first->item)) return;
+  if (grid->ColumnMajor()) {
+    if (grid->ScrollLeftColumns(1))
+      view_->Painter()->ScrollPixels(first->rect.right - first->rect.left, 0, true);
+  } else if (grid->ScrollUpRows(1)) {
+    view_->Painter()->ScrollPixels(0, first->rect.bottom - first->rect.top, true);
+  }
 }
 
 namespace {
@@ -274,6 +328,10 @@ void SetTopAndRepaint(ItemViewEngine* view, CbxListItem* target) {
   InvalidateRect(window, &area, TRUE);
 }
 
+// The items a page step with one line moves the top by: one item, which the
+// top's alignment to a row start keeps in a row-major grid, or a column.
+int OneLinePage(const CBxItemGrid* grid) { return grid->ColumnMajor() ? grid->LineStep() : 1; }
+
 }  // namespace
 
 void CBxItemScroller::PageDown() {
@@ -282,12 +340,13 @@ void CBxItemScroller::PageDown() {
   CbxListItem* top = grid->TopItem();
   CbxListItem* p = grid->LastPageTop();
   if (!top || !p) return;
-  const int rows = std::max(1, grid->Rows());
-  if (rows == 1) {
-    if (top != p) SetTopAndRepaint(view_, items->Next(top));
+  const int lines = grid->LinesShown();
+  if (lines == 1) {
+    if (top != p) SetTopAndRepaint(view_, items->ItemAt(items->IndexOf(top) + OneLinePage(grid)));
     return;
   }
-  const bool lastPageNear = items->IndexOf(p) < items->IndexOf(top) + rows - 1;
+  const bool lastPageNear =
+      items->IndexOf(p) < items->IndexOf(top) + (lines - 1) * OneLinePage(grid);
   SetTopAndRepaint(view_, lastPageNear ? p : grid->CellAt(grid->CellCount() - 1)->item);
 }
 
@@ -295,11 +354,11 @@ void CBxItemScroller::PageUp() {
   CBxItemGrid* grid = view_->Grid();
   CbxListItem* top = grid->TopItem();
   if (!top) return;
-  const int rows = std::max(1, grid->Rows());
+  const int lines = grid->LinesShown();
   const int b = grid->Items()->IndexOf(top);
-  if (rows == 1 && b < 1) return;
-  const int target = rows == 1 ? b - 1 : (b < rows - 1 ? 0 : b - rows + 1);
-  SetTopAndRepaint(view_, grid->Items()->ItemAt(target));
+  if (lines == 1 && b < 1) return;
+  const int back = (lines == 1 ? 1 : lines - 1) * OneLinePage(grid);
+  SetTopAndRepaint(view_, grid->Items()->ItemAt(std::max(0, b - back)));
 }
 
 void CBxItemScroller::ScrollTo(int position) {
@@ -308,7 +367,20 @@ void CBxItemScroller::ScrollTo(int position) {
   SetTopAndRepaint(view_, grid->Items()->ItemAt(position));
 }
 
+HWND CBxItemScroller::PositionBar() const {
+  return view_->Grid() && view_->Grid()->ColumnMajor() ? horizontal_ : vertical_;
+}
+
 void CBxItemScroller::VerticalCommand(int code, int position) {
+  if (view_->Grid() && !view_->Grid()->ColumnMajor()) Command(code, position);
+}
+
+void CBxItemScroller::HorizontalCommand(int code, int position) {
+  if (view_->Grid() && view_->Grid()->ColumnMajor()) Command(code, position);
+}
+
+void CBxItemScroller::Command(int code, int position) {
+  // SB_LINELEFT to SB_THUMBTRACK share the vertical codes' values.
   switch (code) {
     case SB_LINEUP:
       LineUp();
@@ -332,10 +404,10 @@ void CBxItemScroller::VerticalCommand(int code, int position) {
       return;
   }
   // The thumb follows the top item.
+  HWND bar = PositionBar();
   const int top = view_->Grid()->TopIndex();
-  if (IsBarOf(vertical_, view_->HostWindow()) && top >= 0 &&
-      GetScrollPos(vertical_, SB_CTL) != top) {
-    SetScrollPos(vertical_, SB_CTL, top, TRUE);
+  if (IsBarOf(bar, view_->HostWindow()) && top >= 0 && GetScrollPos(bar, SB_CTL) != top) {
+    SetScrollPos(bar, SB_CTL, top, TRUE);
   }
 }
 
@@ -352,10 +424,10 @@ void ItemViewEngine::GetClientArea(RECT* area) const {
   HWND window = HostWindow();
   if (!window) return;
   GetClientRect(window, area);
-  area->left += kMargin;
-  area->top += kMargin;
-  area->right = std::max(area->left, area->right - kMargin);
-  area->bottom = std::max(area->top, area->bottom - kMargin);
+  area->left += LeftMargin();
+  area->top += TopMargin();
+  area->right = std::max(area->left, area->right - RightMargin());
+  area->bottom = std::max(area->top, area->bottom - BottomMargin());
 }
 
 void ItemViewEngine::SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) {
@@ -401,7 +473,9 @@ void ItemViewEngine::Paint(HDC dc, const RECT& update, const RECT& clip) {
     if (entry.item) {
       painter_->PaintItem(dc, entry);
     } else {
-      DrawEmptyArea(dc, entry.rect);
+      // Only the part inside the area: the painter's clip may be none, and
+      // a cell reaching into the margin must not paint over the frame.
+      DrawEmptyArea(dc, part);
     }
     painter_->ClearClip(dc);
   }
@@ -438,6 +512,7 @@ void ItemViewEngine::DrawEmptyArea(HDC dc, const RECT& area) {
 
 void ItemViewEngine::OnKeyDown(UINT key) {
   if (!style_ || !style_->keyboardNavigation) return;
+  if (grid_ && grid_->Items() && ItemCount() == 0) return;
   switch (key) {
     case VK_SPACE:
       DefaultAction();
@@ -483,4 +558,112 @@ void ItemViewEngine::OnButtonDown(UINT, int x, int y) { FocusItemAt(x, y); }
 
 void ItemViewEngine::OnMouseMove(UINT flags, int x, int y) {
   if (flags & MK_LBUTTON) FocusItemAt(x, y);
+}
+
+// ---- the base moves ----
+
+int ItemViewEngine::ItemCount() const {
+  return grid_ && grid_->Items() ? grid_->Items()->Count() : 0;
+}
+
+void ItemViewEngine::InvalidateItemsArea() {
+  HWND window = HostWindow();
+  if (!window) return;
+  RECT area{};
+  GetArea(&area);
+  InvalidateRect(window, &area, TRUE);
+}
+
+void ItemViewEngine::ShowTop(CbxListItem* top) {
+  if (!top || top == grid_->TopItem()) return;
+  grid_->SetTopItem(top);
+  InvalidateItemsArea();
+}
+
+void ItemViewEngine::EnsureFocusVisible() {
+  if (!focusItem_ || !grid_ || !grid_->Items() || !grid_->TopItem()) return;
+  const CBxItemList* items = grid_->Items();
+  const CBxItemCell* last = grid_->CellAt(grid_->CellCount() - 1);
+  const int focus = items->IndexOf(focusItem_);
+  if (focus < items->IndexOf(grid_->TopItem())) {
+    grid_->SetTopItem(focusItem_);
+  } else if (last->item && items->IndexOf(last->item) < focus) {
+    grid_->ShowAtBottom(focusItem_);
+  } else {
+    return;
+  }
+  InvalidateItemsArea();
+}
+
+void ItemViewEngine::ArrowTo(CbxListItem* target) {
+  CbxListItem* focus = focusItem_;
+  if (grid_->VisiblePos(focus) < 0) {
+    if (target && target != focus) SetFocusItem(focus, target, grid_->VisiblePos(target) >= 0);
+    EnsureFocusVisible();
+  } else if (target && target != focus && grid_->VisiblePos(target) >= 0) {
+    // A visible focus does not scroll: the target must be shown already.
+    SetFocusItem(focus, target, true);
+  }
+}
+
+void ItemViewEngine::MoveUp(int) {
+  if (ItemCount() == 0) return;
+  CbxListItem* above = grid_->ItemAbove(focusItem_);
+  ArrowTo(above ? above : grid_->Items()->First());
+}
+
+void ItemViewEngine::MoveDown(int) {
+  if (ItemCount() > 0 && focusItem_) ArrowTo(grid_->ItemBelow(focusItem_));
+}
+
+void ItemViewEngine::MoveRight(int) {
+  if (ItemCount() > 0 && focusItem_) ArrowTo(grid_->ItemRight(focusItem_));
+}
+
+void ItemViewEngine::MoveLeft(int) {
+  if (ItemCount() > 0 && focusItem_) ArrowTo(grid_->ItemLeft(focusItem_));
+}
+
+void ItemViewEngine::MoveHome(int) {
+  if (ItemCount() == 0 || grid_->CellCount() == 0) return;
+  ShowAndFocus(grid_->Items()->First(), grid_->Items()->First());
+}
+
+void ItemViewEngine::MoveEnd(int) {
+  if (ItemCount() == 0 || grid_->CellCount() == 0) return;
+  ShowAndFocus(grid_->LastPageTop(), grid_->Items()->Last());
+}
+
+void ItemViewEngine::ShowAndFocus(CbxListItem* top, CbxListItem* focus) {
+  ShowTop(top);
+  if (focus && focus != focusItem_) SetFocusItem(focusItem_, focus, true);
+}
+
+void ItemViewEngine::PageUp(int shift) { Page(false, shift); }
+
+void ItemViewEngine::PageDown(int shift) { Page(true, shift); }
+
+void ItemViewEngine::Page(bool down, int shift) {
+  if (ItemCount() == 0 || grid_->CellCount() == 0 || !focusItem_) return;
+  // A page of one line is a line: a row, or a column of a column-major grid.
+  if (grid_->LinesShown() < 2) {
+    if (grid_->ColumnMajor()) {
+      down ? MoveRight(shift) : MoveLeft(shift);
+    } else {
+      down ? MoveDown(shift) : MoveUp(shift);
+    }
+    return;
+  }
+  const CBxItemList* items = grid_->Items();
+  const int s = grid_->LineStep(), c = (grid_->LinesShown() - 1) * s;
+  const int d = items->IndexOf(focusItem_);
+  if (down) {
+    // The focus's line goes to the top (no further than the last page).
+    CbxListItem* target = items->ItemAt(d + c);
+    ShowAndFocus(items->ItemAt(std::min(items->IndexOf(grid_->LastPageTop()), s * (d / s))),
+                 target ? target : items->Last());
+    return;
+  }
+  CbxListItem* target = items->ItemAt(d < c ? d % s : d - c);
+  ShowAndFocus(items->ItemAt(d < c ? 0 : s * ((d - c) / s)), target ? target : items->First());
 }

@@ -14,6 +14,7 @@
 // A control customises the engine by deriving from any part.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,10 +59,14 @@ struct CBxItemCell {
   RECT rect;
 };
 
-// The visible cells, row-major: cell i is row i / columns, column
-// i % columns. Not built yet: the column-major grid waits for the image
-// list to run on the engine.
-// The neighbour queries and row scrolling read the items through the item
+// The visible cells. In a row-major grid (orientation 0) items run left to
+// right along a row, then to the next row, and cell i is row i / columns,
+// column i % columns; in a column-major grid (orientation 1) they run down
+// a column, then to the next column, and cell i is row i % rows, column
+// i / rows. Either way the cells fill in array order from the top item,
+// which starts a line: a row of a row-major grid, a column of a
+// column-major one. Any other orientation has no neighbours.
+// The neighbour queries and scrolling read the items through the item
 // list given; a grid without one only hit-tests its cells.
 class CBxItemGrid {
  public:
@@ -95,6 +100,24 @@ class CBxItemGrid {
   virtual int VisiblePos(const CbxListItem* item) const;
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
+  static constexpr int kRowMajor = 0;
+  static constexpr int kColumnMajor = 1;
+  int Orientation() const { return orientation_; }
+  // Takes effect at the next layout (the cells' order changes with it).
+  void SetOrientation(int orientation) { orientation_ = orientation; }
+  bool ColumnMajor() const { return orientation_ == kColumnMajor; }
+  // The lines the grid shows (rows, or columns when column-major) and the
+  // items in one line (columns, or rows), each at least 1.
+  int LinesShown() const { return std::max(1, ColumnMajor() ? columns_ : rows_); }
+  int LineStep() const { return std::max(1, ColumnMajor() ? rows_ : columns_); }
+  // The cell one row earlier or later: in a column-major grid the one
+  // before or after in the array, so a column's top cell follows the
+  // previous column's bottom one; null past the array's ends.
+  const CBxItemCell* CellBefore(const CBxItemCell* cell) const;
+  const CBxItemCell* CellAfter(const CBxItemCell* cell) const;
+  // Replaces the cells with rows x columns rectangles of the size given
+  // tiling from the corner, in the orientation's array order, all empty.
+  void TileCells(POINT corner, int cellWidth, int cellHeight);
   const CBxItemList* Items() const { return items_; }
   CbxListItem* TopItem() const { return cells_.empty() ? nullptr : cells_.front().item; }
   // The display index of the top item; -1 before the first layout.
@@ -109,10 +132,14 @@ class CBxItemGrid {
   CbxListItem* ItemBelow(const CbxListItem* item) const;
   CbxListItem* ItemLeft(const CbxListItem* item) const;
   CbxListItem* ItemRight(const CbxListItem* item) const;
-  // Move the top by n rows; false, and nothing moves, when the first row
-  // would go above the first item or the last row past the last.
+  // Move the top by n rows of a row-major grid; false, and nothing moves,
+  // when the first row would go above the first item or the last row past
+  // the last, and always in a column-major grid.
   bool ScrollUpRows(int n);
   bool ScrollDownRows(int n);
+  // The same by n columns of a column-major grid (false in any other).
+  bool ScrollLeftColumns(int n);
+  bool ScrollRightColumns(int n);
 
   // Keep the top item when an item is inserted or removed at a display
   // index; an insertion fills the cells again, a removal leaves that to
@@ -125,8 +152,15 @@ class CBxItemGrid {
   void ForgetTop() { top_ = -1; }
 
  protected:
-  // Items per row, at least 1.
-  int Step() const { return columns_ < 1 ? 1 : columns_; }
+  // The item steps of a neighbour query; 0 in an unknown orientation.
+  int UpDownStep() const;
+  int LeftRightStep() const;
+  // The item step items after (step > 0) or before the item, null past
+  // either end or for a step of 0.
+  CbxListItem* Walk(const CbxListItem* item, int step) const;
+  // Moves the top by lines x LineStep() items when the whole page stays
+  // within the items; false otherwise.
+  bool ScrollLines(int lines);
   // The top item or the cells changed.
   virtual void CellsFilled() {}
 
@@ -134,6 +168,7 @@ class CBxItemGrid {
   std::vector<CBxItemCell> cells_;
   int rows_ = 1;
   int columns_ = 1;
+  int orientation_ = kRowMajor;
   int top_ = -1;
 };
 
@@ -186,15 +221,23 @@ class CBxItemScroller {
   // bits before. which above 3 or show above 1 answers 0 and changes
   // nothing.
   virtual int ShowBars(int which, int show);
+  // A line is a row, or a column of a column-major grid; a page moves the
+  // top so that the last line shown becomes the first (and back).
   virtual void LineDown();
   virtual void LineUp();
   virtual void PageDown();
   virtual void PageUp();
   virtual void ScrollTo(int position);
   virtual void Track(int position) { ScrollTo(position); }
-  // Runs the command of a WM_VSCROLL code; the vertical bar's thumb then
-  // stands at the top item's index.
+  // Run the command of a WM_VSCROLL or WM_HSCROLL code, each only from the
+  // bar that scrolls the grid's lines: the vertical one of a row-major
+  // grid, the horizontal one of a column-major grid (the other bar is the
+  // host's own business). That bar's thumb then stands at the top item's
+  // index.
   void VerticalCommand(int code, int position);
+  void HorizontalCommand(int code, int position);
+  // The bar that scrolls the lines; null while it has not been made.
+  HWND PositionBar() const;
 
   HWND Vertical() const { return vertical_; }
   HWND Horizontal() const { return horizontal_; }
@@ -205,6 +248,7 @@ class CBxItemScroller {
   RECT Corner() const;
 
  protected:
+  void Command(int code, int position);
   // The rectangles the bars take in the client area.
   RECT VerticalRect() const;
   RECT HorizontalRect() const;
@@ -217,7 +261,7 @@ class CBxItemScroller {
 
 class ItemViewEngine {
  public:
-  // The pixels between the host's client edge and the client area.
+  // The margins of the base view.
   static constexpr int kMargin = 2;
 
   ItemViewEngine() = default;
@@ -254,9 +298,14 @@ class ItemViewEngine {
   virtual void Paint(HDC dc, const RECT& update, const RECT& clip);
   // A place without an item: the painter's background.
   virtual void DrawEmptyArea(HDC dc, const RECT& area);
-  // The host's client rectangle inset by kMargin on every side (never
-  // inverted); empty without a host window.
+  // The host's client rectangle inset by the margins (never inverted);
+  // empty without a host window.
   void GetClientArea(RECT* area) const;
+  // The pixels between the host's client edges and the client area.
+  virtual int LeftMargin() const { return kMargin; }
+  virtual int RightMargin() const { return kMargin; }
+  virtual int TopMargin() const { return kMargin; }
+  virtual int BottomMargin() const { return kMargin; }
   // Where the cells go: the client area (views with scroll bars take
   // theirs off).
   virtual void GetArea(RECT* area) { GetClientArea(area); }
@@ -271,18 +320,41 @@ class ItemViewEngine {
   virtual void OnButtonDown(UINT flags, int x, int y);
   virtual void OnMouseMove(UINT flags, int x, int y);
 
-  virtual void MoveUp(int) {}
-  virtual void MoveDown(int) {}
-  virtual void MoveRight(int) {}
-  virtual void MoveLeft(int) {}
-  virtual void MoveHome(int) {}
-  virtual void MoveEnd(int) {}
-  virtual void PageUp(int) {}
-  virtual void PageDown(int) {}
+  // Scrolls the focus item into view: to the top when it lies above the
+  // cells, to the last line when below (repainting the items area).
+  virtual void EnsureFocusVisible();
+
+  // The base moves (the argument, the shift state, is not read): the arrows
+  // move the focus to the grid's neighbour, Up to the first item without a
+  // focus item or a neighbour; a visible focus moves only to a visible
+  // target, a hidden one moves and is scrolled into view. Home and End
+  // show the first and the last page with the first and the last item as
+  // the focus; a page step moves the focus by the lines shown less one,
+  // with its old line on top going down (its new line going up).
+  virtual void MoveUp(int shift);
+  virtual void MoveDown(int shift);
+  virtual void MoveRight(int shift);
+  virtual void MoveLeft(int shift);
+  virtual void MoveHome(int shift);
+  virtual void MoveEnd(int shift);
+  virtual void PageUp(int shift);
+  virtual void PageDown(int shift);
   virtual void DefaultAction() {}
 
  private:
   void FocusItemAt(int x, int y);
+  // The item count of the grid's list (0 without a grid or a list).
+  int ItemCount() const;
+  // Moves the focus to the target as the arrows do.
+  void ArrowTo(CbxListItem* target);
+  // Makes the item the top one and repaints the items area when the top
+  // changes.
+  void ShowTop(CbxListItem* top);
+  // ShowTop, then the item becomes the focus (redrawn) when it is not.
+  void ShowAndFocus(CbxListItem* top, CbxListItem* focus);
+  // The page steps: down or up.
+  void Page(bool down, int shift);
+  void InvalidateItemsArea();
 
   std::unique_ptr<ItemViewStyle> style_;
   std::unique_ptr<CBxItemGrid> grid_;

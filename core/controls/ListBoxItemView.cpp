@@ -179,7 +179,7 @@ CBxListBoxItem* CBxListBoxItemGrid::EnabledAbove(CBxListBoxItem* item) const {
     if (x->Enabled()) return x;
   }
   // None straight above: the first enabled item of an earlier row.
-  const int s = Step(), row = (s + items_->IndexOf(item)) / s;
+  const int s = LineStep(), row = (s + items_->IndexOf(item)) / s;
   for (int i = 0; (s + i) / s < row; ++i) {
     if (CBxListBoxItem* x = AsItem(items_->ItemAt(i)); x && x->Enabled()) return x;
   }
@@ -191,7 +191,7 @@ CBxListBoxItem* CBxListBoxItemGrid::EnabledBelow(CBxListBoxItem* item) const {
   for (CBxListBoxItem* x = AsItem(ItemBelow(item)); x; x = AsItem(ItemBelow(x))) {
     if (x->Enabled()) return x;
   }
-  const int s = Step(), row = (s + items_->IndexOf(item)) / s;
+  const int s = LineStep(), row = (s + items_->IndexOf(item)) / s;
   for (int i = items_->Count() - 1; i >= 0 && (s + i) / s > row; --i) {
     if (CBxListBoxItem* x = AsItem(items_->ItemAt(i)); x->Enabled()) return x;
   }

@@ -261,7 +261,7 @@ class CBxListBoxItemView : public ItemViewEngine {
 
   // ---- focus, selection, checks ----
   void SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) override;
-  void EnsureFocusVisible();
+  void EnsureFocusVisible() override;
   void SetSelected(bool on, CBxListBoxItem* item = nullptr);
   void Select(CBxListBoxItem* item);
   void Deselect(CBxListBoxItem* item);
@@ -356,7 +356,7 @@ class CBxListBoxItemView : public ItemViewEngine {
   void SelectTarget(CBxListBoxItem* target, int shift);
   void MoveFocusTo(CBxListBoxItem* target, int shift);
   CBxListBoxItem* ReplaceDisabled(CBxListBoxItem* target, CBxListBoxItem* focus, bool downFirst);
-  int Step() const { return std::max(1, Columns()); }
+  int Step() const { return grid_->LineStep(); }
 
   CBxListBoxViewHost* host_;
   CBxListBoxItemSequence items_;

@@ -361,9 +361,21 @@ TEST_F(DropDownListRoad, SevenLinesOfTwentyItemsWithTheBarAndTheWidestText) {
   GetWindowRect(ListOf(list), &window);
   EXPECT_TRUE(EqualRect(&window, &shown));
   HWND drop = ListOf(list);
-  EXPECT_TRUE(GetWindowLongW(drop, GWL_STYLE) & WS_VSCROLL);
+  // The bar: the view's vertical scroll-bar child along the right edge
+  // inside the frame.
+  HWND bar = Control<BWDropDownList10>(list).View().Scroller()->Vertical();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(IsWindowVisible(bar));
+  EXPECT_EQ(GetParent(bar), drop);
+  RECT barRect{};
+  GetWindowRect(bar, &barRect);
+  EXPECT_EQ(barRect.right, window.right - 1);
+  EXPECT_EQ(barRect.right - barRect.left, GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(barRect.top, window.top + 1);
+  EXPECT_EQ(barRect.bottom, window.bottom - 1);
+  EXPECT_FALSE(GetWindowLongW(drop, GWL_STYLE) & WS_VSCROLL);
   SCROLLINFO info{sizeof info, SIF_ALL};
-  ASSERT_TRUE(GetScrollInfo(drop, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &info));
   EXPECT_EQ(info.nMin, 0);
   EXPECT_EQ(info.nMax, 19);
   EXPECT_EQ(info.nPage, 7u);
@@ -394,7 +406,8 @@ TEST_F(DropDownListRoad, SteppingPastTheLastLineMovesThePixelsOfTheLines) {
   ASSERT_EQ(Send(list, CB_GETCURSEL), 6);
   RECT client{};
   GetClientRect(drop, &client);
-  const int x = client.right - 3;
+  // Right in the lines, left of the bar.
+  const int x = client.right - 1 - GetSystemMetrics(SM_CXVSCROLL) - 3;
   const int y = 1 + 3 * line + line / 2;
   constexpr COLORREF kMark = RGB(255, 0, 0);
   HDC dc = GetDC(drop);
@@ -543,7 +556,8 @@ TEST_F(DropDownListRoad, AnEmptyListPaintsTheWindowColourInABlackFrame) {
   Send(list, CB_SHOWDROPDOWN, 1);
   HWND drop = ListOf(list);
   ASSERT_TRUE(IsWindowVisible(drop));
-  EXPECT_FALSE(GetWindowLongW(drop, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_FALSE(Control<BWDropDownList10>(list).View().BarShown());
+  EXPECT_EQ(GetWindow(drop, GW_CHILD), nullptr);
   UpdateWindow(drop);
   const testsupport::Picture picture = testsupport::WrittenWindowPicture(drop, "empty_drop_list");
   RECT client{};
@@ -757,13 +771,12 @@ TEST_F(DropDownDialogRoad, TheControlsLookLikeTheirReferencePictures) {
   HWND drop = ListOf(normal);
   ASSERT_TRUE(IsWindowVisible(drop));
   UpdateWindow(drop);
-  RECT window{};
-  GetWindowRect(drop, &window);
+  // The bar is a child inside the list's frame: the client area is the
+  // whole list.
   RECT client{};
   GetClientRect(drop, &client);
   const testsupport::Picture open =
-      Area(drop, testsupport::WrittenWindowPicture(drop, "drop_list_open.png"),
-           RECT{0, 0, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom});
+      Area(drop, testsupport::WrittenWindowPicture(drop, "drop_list_open.png"), client);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(open, "controls/drop_list_open.png"));
 }
 
@@ -877,6 +890,47 @@ TEST_F(DropDownListRoad, TheDialogMayDestroyTheControlsInTheirEvents) {
     EXPECT_FALSE(IsWindow(hwnd));
     dialog_.onEvent = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A press on the open list's bar goes to the bar child, which scrolls the
+// lines and gives the mouse back to the control when it is let go.
+TEST_F(DropDownDialogRoad, APressOnTheBarScrollsTheLinesAndTheControlKeepsTheMouse) {
+  CBxAliasWnd& list = Make(u"BWDropDownList10", 8, {10, 40, 150, 62});
+  AddNumbered(list, 12);
+  SetFocus(list.GetSafeHwnd());
+  AltDown();
+  ASSERT_EQ(Send(list, CB_GETDROPPEDSTATE), 1);
+  auto& view = Control<BWDropDownList10>(list).View();
+  HWND bar = view.Scroller()->Vertical();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(view.TopIndex(), 0);
+  RECT barRect{};
+  GetWindowRect(bar, &barRect);
+  // The down arrow at the bar's foot.
+  BwFeedMouseMove((barRect.left + barRect.right) / 2, barRect.bottom - 3);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  Run();
+  EXPECT_EQ(view.TopIndex(), 1);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1);
+  EXPECT_EQ(GetCapture(), bar);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  Run();
+  EXPECT_EQ(view.TopIndex(), 1);
+  EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE), 1);
+  EXPECT_EQ(GetCapture(), list.GetSafeHwnd());
+  // The wheel runs the same bar commands: three lines, no further than the
+  // last page (12 items in 7 lines: top 5).
+  BwFeedMouseWheel(-120);
+  Run();
+  EXPECT_EQ(view.TopIndex(), 4);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 4);
+  BwFeedMouseWheel(-120);
+  Run();
+  EXPECT_EQ(view.TopIndex(), 5);
 }
 
 }  // namespace

@@ -210,9 +210,10 @@ TEST_F(ItemViewEngineTest, PaintDrawsTheEntriesMeetingTheClipAndTheUncoveredArea
   EXPECT_EQ(drawn_, (std::vector<std::string>{"item 1", "focus 1"}));
   EXPECT_EQ(origin.x, 0);
   EXPECT_EQ(origin.y, 0);
-  // The item-less entry, then the extent right of and below the last one.
+  // The item-less entry within the clip, then the extent right of and below
+  // the last one.
   ASSERT_EQ(engine_.emptyAreas.size(), 3u);
-  EXPECT_TRUE(SameRect(engine_.emptyAreas[0], RECT{0, 40, 50, 60}));
+  EXPECT_TRUE(SameRect(engine_.emptyAreas[0], RECT{0, 40, 50, 55}));
   EXPECT_TRUE(SameRect(engine_.emptyAreas[1], RECT{50, 0, 100, 100}));
   EXPECT_TRUE(SameRect(engine_.emptyAreas[2], RECT{0, 60, 100, 100}));
 }
@@ -236,19 +237,17 @@ class NumberedList : public CBxItemList {
   std::vector<std::unique_ptr<CbxListItem>> items;
 };
 
-// A grid of rows x columns cells 10 pixels square.
+// A grid of rows x columns cells 10 pixels square from the corner.
 class SquareGrid : public CBxItemGrid {
  public:
-  SquareGrid(const CBxItemList* items, int rows, int columns) : CBxItemGrid(items) {
+  SquareGrid(const CBxItemList* items, int rows, int columns, int orientation = kRowMajor)
+      : CBxItemGrid(items) {
     SetRows(rows);
     SetColumns(columns);
+    SetOrientation(orientation);
   }
   void Layout() override {
-    cells_.clear();
-    for (int i = 0; i < rows_ * columns_; ++i) {
-      const LONG x = (i % columns_) * 10, y = (i / columns_) * 10;
-      cells_.push_back({nullptr, RECT{x, y, x + 10, y + 10}});
-    }
+    TileCells(POINT{0, 0}, 10, 10);
     if (top_ < 0 && items_->Count() > 0) top_ = 0;
     FillCells();
   }
@@ -309,9 +308,9 @@ class ItemScrollerTest : public testing::Test {
   void TearDown() override {
     if (host_.GetSafeHwnd()) host_.DestroyWindow();
   }
-  void Make(int items, int rows) {
+  void Make(int items, int rows, int columns = 1, int orientation = CBxItemGrid::kRowMajor) {
     list_ = std::make_unique<NumberedList>(items);
-    auto grid = std::make_unique<SquareGrid>(list_.get(), rows, 1);
+    auto grid = std::make_unique<SquareGrid>(list_.get(), rows, columns, orientation);
     grid_ = grid.get();
     view_.SetGrid(std::move(grid));
     view_.SetPainter(std::make_unique<CBxItemPainter>(&view_));
@@ -420,3 +419,327 @@ TEST_F(ItemScrollerTest, TheBarsNotificationsMoveTheTop) {
 }
 
 }  // namespace
+
+// The neighbours, the last page and the top of both orientations: 10 items
+// in 2 rows x 3 columns. Row-major rows: 0-2, 3-5, 6-8, 9; column-major
+// columns: 0-1, 2-3, 4-5, 6-7, 8-9.
+TEST(ItemGrid, NeighboursFollowTheOrientation) {
+  NumberedList list(10);
+  enum Query { kAbove, kBelow, kLeft, kRight };
+  struct Case {
+    int orientation;
+    Query query;
+    int from, to;  // -1: null
+  };
+  const Case cases[] = {
+      {0, kBelow, 5, 8},  {0, kBelow, 7, -1}, {0, kAbove, 4, 1},  {0, kAbove, 2, -1},
+      {0, kRight, 2, 3},  {0, kRight, 9, -1}, {0, kLeft, 3, 2},   {0, kLeft, 0, -1},
+      {1, kBelow, 0, 1},  {1, kBelow, 1, 2},  {1, kBelow, 9, -1}, {1, kAbove, 2, 1},
+      {1, kAbove, 0, -1}, {1, kRight, 0, 2},  {1, kRight, 7, 9},  {1, kRight, 8, -1},
+      {1, kLeft, 3, 1},   {1, kLeft, 1, -1},  {2, kBelow, 0, -1}, {2, kRight, 0, -1},
+      {2, kAbove, 5, -1}, {2, kLeft, 5, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " query " << c.query
+                                    << " from " << c.from);
+    SquareGrid grid(&list, 2, 3, c.orientation);
+    grid.Layout();
+    const CbxListItem* from = list.ItemAt(c.from);
+    const CbxListItem* to = c.query == kAbove   ? grid.ItemAbove(from)
+                            : c.query == kBelow ? grid.ItemBelow(from)
+                            : c.query == kLeft  ? grid.ItemLeft(from)
+                                                : grid.ItemRight(from);
+    EXPECT_EQ(Index(to), c.to);
+  }
+}
+
+TEST(ItemGrid, TopsStartALineOfTheOrientation) {
+  NumberedList list(10);
+  struct Case {
+    int orientation, asked, top;
+  };
+  // Row-major: last page top 6 (3 x 4 - 6); column-major: 4 (2 x 5 - 6).
+  const Case cases[] = {{0, 4, 3}, {0, 5, 3}, {0, 7, 6}, {0, 9, 6}, {0, 1, 0},
+                        {1, 1, 0}, {1, 3, 2}, {1, 4, 4}, {1, 5, 4}, {1, 9, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " asked " << c.asked);
+    SquareGrid grid(&list, 2, 3, c.orientation);
+    grid.Layout();
+    EXPECT_EQ(Index(grid.LastPageTop()), c.orientation == 0 ? 6 : 4);
+    EXPECT_EQ(Index(grid.SetTopItem(list.ItemAt(c.asked))), c.top);
+    EXPECT_EQ(grid.TopIndex(), c.top);
+    EXPECT_EQ(grid.VisiblePos(list.ItemAt(c.top + 1)), 1);
+  }
+  // Showing an item at the bottom puts it in the last line.
+  SquareGrid rows(&list, 2, 3, 0), columns(&list, 2, 3, 1);
+  rows.Layout();
+  columns.Layout();
+  EXPECT_EQ(Index(rows.ShowAtBottom(list.ItemAt(7))), 3);
+  EXPECT_EQ(Index(columns.ShowAtBottom(list.ItemAt(7))), 2);
+  EXPECT_EQ(Index(columns.ShowAtBottom(list.ItemAt(1))), 0);
+}
+
+// Column-major cells run down the columns: the array's second cell is
+// below the first, the third at the top of the next column.
+TEST(ItemGrid, ColumnMajorCellsRunDownTheColumns) {
+  NumberedList list(10);
+  SquareGrid grid(&list, 2, 3, CBxItemGrid::kColumnMajor);
+  grid.Layout();
+  grid.SetTopItem(list.ItemAt(2));
+  struct Case {
+    POINT point;
+    int item;
+  };
+  for (const Case& c : {Case{{5, 5}, 2}, Case{{5, 15}, 3}, Case{{15, 5}, 4}, Case{{25, 15}, 7}}) {
+    SCOPED_TRACE(c.item);
+    ASSERT_NE(grid.HitTest(c.point), nullptr);
+    EXPECT_EQ(Index(grid.HitTest(c.point)->item), c.item);
+  }
+  // A row earlier or later: one cell in a column-major grid, a row of
+  // cells in a row-major one.
+  EXPECT_EQ(grid.CellAfter(grid.CellAt(0)), grid.CellAt(1));
+  EXPECT_EQ(grid.CellBefore(grid.CellAt(2)), grid.CellAt(1));
+  EXPECT_EQ(grid.CellBefore(grid.CellAt(0)), nullptr);
+  EXPECT_EQ(grid.CellAfter(grid.CellAt(5)), nullptr);
+  SquareGrid rows(&list, 2, 3);
+  rows.Layout();
+  EXPECT_EQ(rows.CellAfter(rows.CellAt(1)), rows.CellAt(4));
+  EXPECT_EQ(rows.CellAfter(rows.CellAt(4)), nullptr);
+  EXPECT_EQ(rows.CellBefore(rows.CellAt(2)), nullptr);
+}
+
+// Row scrolling is for row-major grids, column scrolling for column-major
+// ones; either refuses a move that takes the page past an end.
+TEST(ItemGrid, LinesScrollOnlyInTheirOrientationAndWithinTheItems) {
+  NumberedList list(10);
+  SquareGrid grid(&list, 2, 3, CBxItemGrid::kColumnMajor);
+  grid.Layout();
+  EXPECT_FALSE(grid.ScrollDownRows(1));
+  EXPECT_TRUE(grid.ScrollRightColumns(1));
+  EXPECT_EQ(grid.TopIndex(), 2);
+  EXPECT_FALSE(grid.ScrollRightColumns(2));  // the last column would start at 10
+  EXPECT_TRUE(grid.ScrollRightColumns(1));
+  EXPECT_EQ(grid.TopIndex(), 4);
+  EXPECT_FALSE(grid.ScrollRightColumns(1));
+  EXPECT_FALSE(grid.ScrollUpRows(1));
+  EXPECT_FALSE(grid.ScrollLeftColumns(3));
+  EXPECT_EQ(grid.TopIndex(), 4);
+  EXPECT_TRUE(grid.ScrollLeftColumns(2));
+  EXPECT_EQ(grid.TopIndex(), 0);
+
+  SquareGrid rows(&list, 2, 3);
+  rows.Layout();
+  EXPECT_FALSE(rows.ScrollRightColumns(1));
+  EXPECT_TRUE(rows.ScrollDownRows(2));
+  EXPECT_EQ(rows.TopIndex(), 6);
+  EXPECT_FALSE(rows.ScrollLeftColumns(1));
+}
+
+// The page and line commands of both orientations, from the top 0 of 10
+// items in 2 rows x 3 columns: a row-major line is a row of 3, a
+// column-major one a column of 2.
+TEST_F(ItemScrollerTest, CommandsMoveTheTopByTheOrientationsLines) {
+  struct Step {
+    int code, position, top;
+  };
+  struct Case {
+    int orientation;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {0,
+       {{SB_LINEDOWN, 0, 3},
+        {SB_LINEDOWN, 0, 6},
+        {SB_LINEDOWN, 0, 6},
+        {SB_PAGEUP, 0, 3},  // back by rows - 1 items, to that item's row
+        {SB_LINEUP, 0, 0},
+        {SB_PAGEDOWN, 0, 3},
+        {SB_THUMBTRACK, 9, 6},
+        {SB_THUMBPOSITION, 4, 3}}},
+      {1,
+       {{SB_LINEDOWN, 0, 2},
+        {SB_LINEDOWN, 0, 4},
+        {SB_LINEDOWN, 0, 4},
+        {SB_PAGEUP, 0, 0},
+        {SB_PAGEDOWN, 0, 4},  // the last column's top, no further than the last page
+        {SB_LINEUP, 0, 2},
+        {SB_THUMBTRACK, 9, 4},
+        {SB_THUMBPOSITION, 3, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation);
+    if (host_.GetSafeHwnd()) host_.DestroyWindow();
+    view_.scroller.ShowBars(3, 0);
+    Make(10, 2, 3, c.orientation);
+    CBxItemScroller& bars = view_.scroller;
+    bars.ShowBars(3, 1);
+    for (HWND bar : {bars.Vertical(), bars.Horizontal()}) {
+      SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE, 0, 11, 6, 0, 0};
+      SetScrollInfo(bar, SB_CTL, &range, FALSE);
+    }
+    // The bar that scrolls the lines: vertical for rows, horizontal for
+    // columns; the other one's commands move nothing.
+    HWND position = c.orientation == 0 ? bars.Vertical() : bars.Horizontal();
+    HWND other = c.orientation == 0 ? bars.Horizontal() : bars.Vertical();
+    EXPECT_EQ(bars.PositionBar(), position);
+    auto run = [&](int code, int at) {
+      if (c.orientation == 0) {
+        bars.VerticalCommand(code, at);
+      } else {
+        bars.HorizontalCommand(code, at);
+      }
+    };
+    auto runOther = [&](int code) {
+      if (c.orientation == 0) {
+        bars.HorizontalCommand(code, 0);
+      } else {
+        bars.VerticalCommand(code, 0);
+      }
+    };
+    runOther(SB_LINEDOWN);
+    EXPECT_EQ(grid_->TopIndex(), 0);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(testing::Message() << "code " << step.code);
+      run(step.code, step.position);
+      EXPECT_EQ(grid_->TopIndex(), step.top);
+      EXPECT_EQ(GetScrollPos(position, SB_CTL), step.top);
+      EXPECT_EQ(GetScrollPos(other, SB_CTL), 0);
+    }
+  }
+}
+
+// A host window with a view that runs the engine's own keyboard moves.
+class BaseMovesTest : public testing::Test {
+ protected:
+  void SetUp() override { controltest::GuardWindows(guard_); }
+  void TearDown() override {
+    if (host_.GetSafeHwnd()) host_.DestroyWindow();
+  }
+  void Make(int items, int rows, int columns, int orientation) {
+    list_ = std::make_unique<NumberedList>(items);
+    auto grid = std::make_unique<SquareGrid>(list_.get(), rows, columns, orientation);
+    grid_ = grid.get();
+    view_ = std::make_unique<ItemViewEngine>();
+    view_->SetStyle(std::make_unique<ItemViewStyle>());
+    view_->SetGrid(std::move(grid));
+    auto painter = std::make_unique<RecordingPainter>(&drawn_);
+    view_->SetPainter(std::move(painter));
+    ASSERT_TRUE(
+        host_.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, 0));
+    view_->SetOwner(&host_);
+    grid_->Layout();
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  PaintRecorder host_;
+  std::unique_ptr<ItemViewEngine> view_;
+  std::unique_ptr<NumberedList> list_;
+  SquareGrid* grid_ = nullptr;
+  std::vector<std::string> drawn_;
+};
+
+// Keys through KeyDown from a focus and a top, in both orientations, over
+// 10 items in 2 rows x 3 columns (6 cells).
+TEST_F(BaseMovesTest, KeysMoveTheFocusAndTheTopByTheOrientation) {
+  struct Case {
+    int orientation;
+    int focus, top;  // focus -1: none
+    UINT key;
+    int newFocus, newTop;
+  };
+  const Case cases[] = {
+      // Row-major: rows 0-2, 3-5, 6-8, 9.
+      {0, 0, 0, VK_DOWN, 3, 0},
+      {0, 3, 0, VK_DOWN, 3, 0},  // the target is hidden: a shown focus stays
+      {0, 4, 0, VK_UP, 1, 0},
+      {0, 1, 0, VK_UP, 0, 0},  // nothing above: the first item
+      {0, -1, 0, VK_UP, 0, 0},
+      {0, -1, 0, VK_DOWN, -1, 0},
+      {0, 2, 0, VK_RIGHT, 3, 0},
+      {0, 3, 0, VK_LEFT, 2, 0},
+      {0, 0, 6, VK_DOWN, 3, 3},  // a hidden focus moves and comes into view
+      {0, 9, 6, VK_RIGHT, 9, 6},
+      {0, 4, 0, VK_END, 9, 6},
+      {0, 9, 6, VK_HOME, 0, 0},
+      {0, 1, 0, VK_NEXT, 4, 0},
+      {0, 4, 0, VK_NEXT, 7, 3},
+      {0, 8, 6, VK_NEXT, 9, 6},
+      {0, 7, 3, VK_PRIOR, 4, 3},
+      {0, 2, 0, VK_PRIOR, 2, 0},
+      // Column-major: columns 0-1, 2-3, 4-5, 6-7, 8-9.
+      {1, 0, 0, VK_DOWN, 1, 0},
+      {1, 1, 0, VK_DOWN, 2, 0},
+      {1, 0, 0, VK_RIGHT, 2, 0},
+      {1, 4, 0, VK_RIGHT, 4, 0},  // 6 is hidden
+      {1, 3, 0, VK_LEFT, 1, 0},
+      {1, 1, 0, VK_LEFT, 1, 0},
+      {1, 0, 4, VK_RIGHT, 2, 2},
+      {1, 1, 0, VK_NEXT, 5, 0},
+      {1, 5, 0, VK_NEXT, 9, 4},
+      {1, 9, 4, VK_PRIOR, 5, 4},
+      {1, 3, 2, VK_PRIOR, 1, 0},
+      {1, 3, 2, VK_END, 9, 4},
+      {1, 9, 4, VK_HOME, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " focus " << c.focus
+                                    << " top " << c.top << " key " << c.key);
+    if (host_.GetSafeHwnd()) host_.DestroyWindow();
+    Make(10, 2, 3, c.orientation);
+    grid_->SetTopItem(list_->ItemAt(c.top));
+    view_->SetFocusItem(nullptr, list_->ItemAt(c.focus), false);
+    view_->OnKeyDown(c.key);
+    EXPECT_EQ(Index(view_->FocusItem()), c.newFocus);
+    EXPECT_EQ(grid_->TopIndex(), c.newTop);
+  }
+}
+
+// With one line a page is a line: the arrow towards it.
+TEST_F(BaseMovesTest, AOneLinePageStepsAsTheArrowAcrossTheLines) {
+  Make(6, 1, 3, CBxItemGrid::kRowMajor);
+  view_->SetFocusItem(nullptr, list_->ItemAt(1), false);
+  view_->OnKeyDown(VK_NEXT);  // as Down: 4 is hidden, the focus is shown
+  EXPECT_EQ(Index(view_->FocusItem()), 1);
+  view_->OnKeyDown(VK_RIGHT);
+  view_->OnKeyDown(VK_PRIOR);  // as Up: 2 has nothing above, the first is shown
+  EXPECT_EQ(Index(view_->FocusItem()), 0);
+
+  host_.DestroyWindow();
+  Make(6, 3, 1, CBxItemGrid::kColumnMajor);
+  view_->SetFocusItem(nullptr, list_->ItemAt(1), false);
+  view_->OnKeyDown(VK_PRIOR);  // as Left: nothing a column back
+  EXPECT_EQ(Index(view_->FocusItem()), 1);
+  view_->SetFocusItem(nullptr, list_->ItemAt(4), false);  // hidden
+  view_->OnKeyDown(VK_PRIOR);  // as Left: 1, brought into view
+  EXPECT_EQ(Index(view_->FocusItem()), 1);
+  EXPECT_EQ(grid_->TopIndex(), 0);
+}
+
+// An empty list paints the frame and the background only, and every key
+// does nothing.
+TEST_F(BaseMovesTest, AnEmptyListPaintsNoItemAndIgnoresEveryKey) {
+  Make(0, 2, 3, CBxItemGrid::kRowMajor);
+  for (UINT key : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_PRIOR, VK_NEXT,
+                   VK_SPACE}) {
+    view_->OnKeyDown(key);
+    EXPECT_EQ(view_->FocusItem(), nullptr);
+    EXPECT_EQ(grid_->TopIndex(), -1);
+  }
+  SetFocus(host_.GetSafeHwnd());
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 80);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ kept = SelectObject(dc, bitmap);
+  const RECT whole{0, 0, 100, 80};
+  view_->Paint(dc, whole, whole);
+  // The frame's outer ring and the window colour inside.
+  const COLORREF window = GetSysColor(COLOR_WINDOW), shadow = GetSysColor(COLOR_BTNSHADOW);
+  EXPECT_EQ(GetPixel(dc, 0, 0), shadow);
+  EXPECT_EQ(GetPixel(dc, 40, 40), window);
+  EXPECT_EQ(GetPixel(dc, 5, 5), window);
+  SelectObject(dc, kept);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  EXPECT_TRUE(drawn_.empty());
+}
