@@ -286,12 +286,15 @@ LRESULT CCatalogBrowser::OnUpdateItem(WPARAM wParam, LPARAM lParam) {
   }
   if (row >= ItemCount()) return 0;
   VdaFreeObject(std::exchange(CatalogListSlots(items_)[row], item.Take()));
-  if (append && ItemCount() > rows) {
-    int widest = 0;
-    InsertRows(rows, ItemCount(), &widest);
-    if (widest > static_cast<int>(list_->SendMessage(LVM_GETCOLUMNWIDTH, 0))) {
-      list_->SendMessage(LVM_SETCOLUMNWIDTH, 0, widest);
+  if (append) {
+    if (ItemCount() > rows) {
+      int widest = 0;
+      InsertRows(rows, ItemCount(), &widest);
+      if (widest > static_cast<int>(list_->SendMessage(LVM_GETCOLUMNWIDTH, 0))) {
+        list_->SendMessage(LVM_SETCOLUMNWIDTH, 0, widest);
+      }
     }
+    // Also for a row already listed: its size may be the one that arrived.
     const std::string total = TotalText();
     SetStatusTexts(nullptr, total.c_str(), nullptr);
   }

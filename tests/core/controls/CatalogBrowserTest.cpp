@@ -178,6 +178,28 @@ TEST_F(CatalogBrowserTest, UpdatingTheRowAfterTheLastAppendsOne) {
   EXPECT_EQ(browser_->ItemCount(), 4);
 }
 
+// A size the source learns late comes as an update of a row that is
+// already listed: the total text follows it.
+TEST_F(CatalogBrowserTest, ALateSizeForAListedRowUpdatesTheTotalText) {
+  MakeBrowser(false, false);
+  SetRows({Item(u"a"), Item(u"b"), Item(u"c")});
+  owner_.seen.clear();
+  VdaObject sized = Item(u"b", 2048);
+  Feed([sized](ICatalogSink* sink, ICatalogEventSink*) { sink->UpdateItem(0, 1, sized); });
+  EXPECT_EQ(RowCount(), 3);
+  EXPECT_EQ(browser_->ItemObject(1), sized);
+  const std::vector<catalogtest::Seen> texts = owner_.Of(CATN_STATUSTEXT);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].values[2], 1);
+  EXPECT_EQ(texts[0].text, Ansi(u"合計3個(2 KB)"));
+  // An update in the other mode leaves the total text alone.
+  owner_.seen.clear();
+  VdaObject again = Item(u"b", 4096);
+  Feed([again](ICatalogSink* sink, ICatalogEventSink*) { sink->UpdateItem(1, 1, again); });
+  EXPECT_EQ(browser_->ItemObject(1), again);
+  EXPECT_TRUE(owner_.Of(CATN_STATUSTEXT).empty());
+}
+
 TEST_F(CatalogBrowserTest, DeletingANodesOnlyChildCollapsesItAndMovesTheCaretToIt) {
   MakeBrowser(true, false);
   RootAndChild();
