@@ -218,6 +218,92 @@ TEST_F(CatalogBrowserTest, DeletingANodesOnlyChildCollapsesItAndMovesTheCaretToI
   EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 1);
 }
 
+// Nodes the source inserts together go first under their parent, in their
+// order, each with its images, its overlay, its children (unknown shows as
+// one) and its index; each node keeps the handle of its tree item.
+TEST_F(CatalogBrowserTest, InsertedNodesGoFirstInOrderWithTheirImagesOverlayAndHandles) {
+  MakeBrowser(true, false);
+  VdaObject older = Node(0);
+  struct Shape {
+    int index, children, image, selectedImage;
+    uint32_t overlay;
+    int shownChildren;
+  };
+  const Shape shapes[] = {{1, -1, 4, 7, INDEXTOOVERLAYMASK(1), 1},
+                          {2, 0, 5, 8, INDEXTOOVERLAYMASK(2), 0},
+                          {3, 2, 6, 9, INDEXTOOVERLAYMASK(3) | TVIS_BOLD, 2}};
+  std::vector<VdaObject> nodes;
+  for (const Shape& s : shapes) {
+    VdaCatalogNode fields{nullptr, s.index, s.children, s.image, s.selectedImage, s.overlay, 0,
+                          u"n"};
+    VdaObject node = nullptr;
+    ASSERT_EQ(VdaCreateCatalogNode(&fields, &node), 0);
+    nodes.push_back(Keep(node));
+  }
+  VdaObject list = List(nodes);
+  Feed([older, list](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), older);
+    sink->InsertNodes(0, -1, list);
+  });
+  EXPECT_EQ(browser_->NodeCount(), 4);
+  auto next = [this](UINT code, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(TreeWindow(), TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
+  };
+  std::vector<HTREEITEM> roots;
+  for (HTREEITEM item = next(TVGN_ROOT, nullptr); item; item = next(TVGN_NEXT, item)) {
+    roots.push_back(item);
+  }
+  ASSERT_EQ(roots.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    const Shape& s = shapes[i];
+    SCOPED_TRACE(s.index);
+    TVITEMW read{};
+    read.mask = TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
+    read.stateMask = 0xFFFF;
+    read.hItem = roots[i];
+    ASSERT_TRUE(SendMessageW(TreeWindow(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)));
+    EXPECT_EQ(read.lParam, s.index);
+    EXPECT_EQ(read.iImage, s.image);
+    EXPECT_EQ(read.iSelectedImage, s.selectedImage);
+    EXPECT_EQ(read.cChildren, s.shownChildren);
+    // Only the overlay is taken from the node's state.
+    EXPECT_EQ(read.state & (TVIS_OVERLAYMASK | TVIS_BOLD), s.overlay & TVIS_OVERLAYMASK);
+    EXPECT_EQ(static_cast<HTREEITEM>(browser_->Node(s.index)->handle), roots[i]);
+  }
+  EXPECT_EQ(static_cast<HTREEITEM>(browser_->Node(0)->handle), roots[3]);
+}
+
+// A node inserted at an index that holds one replaces it: the old tree item
+// goes with its descendants, and the tree shows the node once.
+TEST_F(CatalogBrowserTest, AnInsertedNodeAtAHeldIndexReplacesTheOldTreeItem) {
+  MakeBrowser(true, false);
+  RootAndChild();
+  ASSERT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 2);
+  VdaObject again = Node(0, 0, 0, u"again");
+  VdaObject list = List({again});
+  Feed([list](ICatalogSink* sink, ICatalogEventSink*) { sink->InsertNodes(0, -1, list); });
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(browser_->NodeObject(0), again);
+  EXPECT_EQ(browser_->NodeObject(1), nullptr);
+  auto root = reinterpret_cast<HTREEITEM>(
+      SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  EXPECT_EQ(static_cast<HTREEITEM>(browser_->Node(0)->handle), root);
+  TVITEMW read{};
+  read.mask = TVIF_PARAM;
+  read.hItem = root;
+  ASSERT_TRUE(SendMessageW(TreeWindow(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)));
+  EXPECT_EQ(read.lParam, 0);
+  // A node inserted under itself takes its own parent away: it is not
+  // inserted, and its block goes.
+  VdaObject underItself = List({Node(0, 0, 0, u"under itself")});
+  Feed([underItself](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->InsertNodes(0, 0, underItself);
+  });
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(browser_->NodeObject(0), nullptr);
+}
+
 TEST_F(CatalogBrowserTest, SelectingTheSelectedNodeAgainOnlyMakesItVisible) {
   MakeBrowser(true, false);
   // More folders than the tree shows; the source selects the last.
