@@ -337,9 +337,16 @@ LRESULT CCatalogBrowser::OnSelectItem(WPARAM wParam, LPARAM) {
   if (focused >= 0) SetRowState(list_->m_hWnd, focused, 0, LVIS_SELECTED);
   const auto row = static_cast<int>(wParam);
   if (row < 0 || row >= static_cast<int>(list_->SendMessage(LVM_GETITEMCOUNT))) return 0;
-  SetRowState(list_->m_hWnd, row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-  list_->SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  // The list hears of the focus change while the state is set: the mark
+  // goes first so that this change previews at once. A row that had the
+  // focus already makes no change, and its mark is not left for a later
+  // one.
   list_->SetPendingClick(CCatalogListView::kClickByController, row);
+  SetRowState(list_->m_hWnd, row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  if (list_->PendingClickKind() == CCatalogListView::kClickByController) {
+    list_->SetPendingClick(0, -1);
+  }
+  list_->SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
   return 0;
 }
 
