@@ -10,6 +10,7 @@
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaLibrary.h"
 #include "win/ImageList.h"
+#include "win/Timer.h"
 
 namespace {
 
@@ -447,6 +448,129 @@ TEST_F(CatalogBrowserTest, ResultHandlesGoToTheOwnerAndAreClosedAfterwards) {
   EXPECT_EQ(results[0].values[1], 2);
   EXPECT_EQ(results[0].values[2], 13);
   EXPECT_EQ(VdaCloseFile(handles[0]), kVdaErrBadHandle);  // closed by the controller
+}
+
+// Result codes 3 to 6 go from the list to its parent as -9995 {handles,
+// count}; the handles are closed afterwards all the same.
+TEST_F(CatalogBrowserTest, ResultCodesThreeToSixGoThroughTheList) {
+  MakeBrowser(false, false);
+  for (WPARAM code : {3, 4, 5, 6}) {
+    SCOPED_TRACE(code);
+    VdaHandle handle = kVdaNoHandle;
+    VdaObject path = nullptr;
+    VdaObjectFromText(u"C:\\r.drw", 1, 0, &path);
+    const int32_t length = 8;
+    ASSERT_EQ(VdaOpenByName(0, path, &handle, &length), 0);
+    VdaFreeObject(path);
+    VdaHandle given[3] = {handle, kVdaNoHandle, kVdaNoHandle};
+    owner_.seen.clear();
+    Feed([&given, code](ICatalogSink* sink, ICatalogEventSink*) {
+      sink->ResultHandles(code, given, 3);
+    });
+    const std::vector<catalogtest::Seen> results = owner_.Of(CATN_LISTRESULT);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NE(results[0].values[0], 0);
+    EXPECT_EQ(results[0].values[1], 3);
+    EXPECT_TRUE(owner_.Of(CATN_RESULT).empty());
+    EXPECT_EQ(VdaCloseFile(handle), kVdaErrBadHandle);
+  }
+}
+
+// The focused parent entry previews nothing: the list tells its parent of
+// one result that is no handle.
+TEST_F(CatalogBrowserTest, PreviewingTheParentEntryReportsNoHandle) {
+  // The clock stands still: the focus change's own timer does not run.
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  MakeBrowser(false, false);
+  browser_->SetPreviewSwitch(1);
+  SetRows({Item(u"..", 0, kCatalogKindParent), Item(u"a")});
+  Focus(0);
+  Pump();
+  owner_.seen.clear();
+  const size_t commands = CallsOf(19).size();
+  browser_->Preview();
+  Pump();
+  const std::vector<catalogtest::Seen> results = owner_.Of(CATN_LISTRESULT);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_NE(results[0].values[0], 0);
+  EXPECT_EQ(*reinterpret_cast<const VdaHandle*>(results[0].values[0]), kVdaNoHandle);
+  EXPECT_EQ(results[0].values[1], 1);
+  EXPECT_EQ(CallsOf(19).size(), commands);
+}
+
+// Status reports: idle, progress then its end, and a relayout that places
+// the small-icon rows from the first deleted one on again, once.
+TEST_F(CatalogBrowserTest, StatusReportsIdleProgressAndRelayout) {
+  MakeBrowser(false, false);
+  auto status = [this](uint32_t flags, int value1, int value2) {
+    VdaCatalogStatus fields{flags, value1, value2, nullptr, 0};
+    VdaObject object = nullptr;
+    EXPECT_EQ(VdaCreateCatalogStatus(&fields, &object), 0);
+    Keep(object);
+    Feed([object](ICatalogSink* sink, ICatalogEventSink*) { sink->OnStatus(0, object); });
+  };
+  owner_.seen.clear();
+  status(1, 0, 0);
+  ASSERT_EQ(owner_.seen.size(), 1u);
+  EXPECT_EQ(owner_.seen[0].code, CATN_IDLE);
+  owner_.seen.clear();
+  status(2, 0, 37);
+  ASSERT_EQ(owner_.seen.size(), 2u);
+  EXPECT_EQ(owner_.seen[0].code, CATN_PROGRESS);
+  EXPECT_EQ(owner_.seen[0].values[3], 37);
+  EXPECT_EQ(owner_.seen[1].code, CATN_PROGRESSDONE);
+  EXPECT_EQ(owner_.seen[1].values[3], 0);
+
+  SetRows({Item(u"a"), Item(u"b"), Item(u"c"), Item(u"d")});
+  SetViewMode(3);
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->DeleteItem(0, 1); });
+  ASSERT_EQ(RowCount(), 3);
+  auto move = [this](int row, int x, int y) {
+    SendMessageW(ListWindow(), LVM_SETITEMPOSITION, static_cast<WPARAM>(row), MAKELPARAM(x, y));
+  };
+  auto at = [this](int row) {
+    POINT point{};
+    SendMessageW(ListWindow(), LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&point));
+    return std::pair<LONG, LONG>{point.x, point.y};
+  };
+  for (int row = 0; row < 3; ++row) move(row, 50, 100 + row);
+  const int height = browser_->RowHeight();
+  status(0x10, 0, 0);
+  EXPECT_EQ(at(0), (std::pair<LONG, LONG>{50, 100}));  // before the deleted row: left alone
+  EXPECT_EQ(at(1), (std::pair<LONG, LONG>{0, height}));
+  EXPECT_EQ(at(2), (std::pair<LONG, LONG>{0, 2 * height}));
+  // Done once: a second relayout finds no first row.
+  move(2, 50, 102);
+  status(0x10, 0, 0);
+  EXPECT_EQ(at(2), (std::pair<LONG, LONG>{50, 102}));
+}
+
+// The row height follows the list's font, one more than its height and
+// never below 17.
+TEST_F(CatalogBrowserTest, TheRowHeightFollowsTheListsFont) {
+  MakeBrowser(false, false);
+  for (LONG fontHeight : {6L, 40L}) {
+    SCOPED_TRACE(fontHeight);
+    LOGFONTW description{};
+    description.lfHeight = fontHeight;
+    HFONT font = CreateFontIndirectW(&description);
+    ASSERT_NE(font, nullptr);
+    SendMessageW(ListWindow(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HDC dc = GetDC(ListWindow());
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    SelectObject(dc, old);
+    ReleaseDC(ListWindow(), dc);
+    const int expected = std::max<int>(metrics.tmHeight + 1, 17);
+    EXPECT_EQ(browser_->RowHeight(), expected);
+    if (fontHeight == 6) EXPECT_EQ(expected, 17);
+    if (fontHeight == 40) EXPECT_GT(expected, 17);
+    SendMessageW(ListWindow(), WM_SETFONT, 0, FALSE);
+    DeleteObject(font);
+  }
 }
 
 TEST_F(CatalogBrowserTest, TheSourcesReportsArriveInTheOrderTheyWereMade) {
