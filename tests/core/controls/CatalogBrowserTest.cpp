@@ -522,6 +522,23 @@ TEST_F(CatalogBrowserTest, StatusReportsIdleProgressAndRelayout) {
   EXPECT_EQ(owner_.seen[1].code, CATN_PROGRESSDONE);
   EXPECT_EQ(owner_.seen[1].values[3], 0);
 
+  // In report view the relayout redraws the list's header.
+  SetViewMode(2);
+  HWND header = GetWindow(ListWindow(), GW_CHILD);
+  ASSERT_NE(header, nullptr);
+  UpdateWindow(ListWindow());
+  UpdateWindow(header);
+  ASSERT_FALSE(GetUpdateRect(header, nullptr, FALSE));
+  {
+    // Handed to the controller's window directly: a pump would paint the
+    // header again before it could be seen.
+    VdaCatalogStatus fields{0x10, 0, 0, nullptr, 0};
+    VdaObject relayout = nullptr;
+    ASSERT_EQ(VdaCreateCatalogStatus(&fields, &relayout), 0);
+    SendMessageW(browser_->m_hWnd, CATM_STATUS, 0, reinterpret_cast<LPARAM>(relayout));
+  }
+  EXPECT_TRUE(GetUpdateRect(header, nullptr, FALSE));
+
   SetRows({Item(u"a"), Item(u"b"), Item(u"c"), Item(u"d")});
   SetViewMode(3);
   Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->DeleteItem(0, 1); });
@@ -571,6 +588,39 @@ TEST_F(CatalogBrowserTest, TheRowHeightFollowsTheListsFont) {
     SendMessageW(ListWindow(), WM_SETFONT, 0, FALSE);
     DeleteObject(font);
   }
+}
+
+// Making the controller: the library's version is checked, the library
+// started, then the source made with the caller's flags | 0x1100, its
+// reserved value and its folder; the controller's window is a hidden
+// child-style tool window (made under the desktop).
+TEST_F(CatalogBrowserTest, CreatingTheControllerStartsTheLibraryThenTheSourceInAHiddenWindow) {
+  BwVdaProbe().Reset();
+  guard_.AtEnd([] { BwVdaProbe().Reset(); });
+  browser_ = CCatalogBrowser::Create(0x4008, u"C:\\work", 7);
+  ASSERT_NE(browser_, nullptr);
+  std::vector<win::StandInCall> calls;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaGetVersion" || call.entry == "VdaInitialize" ||
+        call.entry == "VdaCreateCatalog") {
+      calls.push_back(call);
+    }
+  }
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].entry, "VdaGetVersion");
+  EXPECT_EQ(calls[1].entry, "VdaInitialize");
+  EXPECT_EQ(calls[2].entry, "VdaCreateCatalog");
+  EXPECT_EQ(calls[2].args, (std::vector<int64_t>{0x4008 | 0x1100, 7, 1}));
+  HWND window = browser_->m_hWnd;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
+  EXPECT_FALSE(IsWindowVisible(window));
+  // Nothing attached yet: one reference and its release end it.
+  CCatalogBrowser* browser = std::exchange(browser_, nullptr);
+  browser->AddRef();
+  EXPECT_EQ(browser->Release(), 0);
+  EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(CatalogBrowserTest, TheSourcesReportsArriveInTheOrderTheyWereMade) {
