@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,13 @@ class CCatalogBrowser : public CWnd {
   // Counts the view, attaches it and makes the framework object of its
   // parent window (else parent) the owner.
   void Bind(int kind, CWnd* view, CWnd* parent);
+  // Stores node (the caller's reference) at its own index and inserts its
+  // tree item (mask as for InsertNodeItem) under the node parentIndex
+  // names, after what after finds (false: nowhere to go). A node already
+  // at that index goes first with its tree item. The node is given back
+  // when it finds no place.
+  void PutNode(VdaObject node, UINT mask, LONG parentIndex,
+               const std::function<bool(HTREEITEM*)>& after);
   // Inserts a node's tree item (mask: which of its fields) with the node
   // index as parameter; the new item or null.
   HTREEITEM InsertNodeItem(HTREEITEM parent, HTREEITEM after, const VdaCatalogNode& node,

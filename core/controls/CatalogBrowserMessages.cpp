@@ -4,6 +4,7 @@
 // view ends a handler quietly.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,12 +287,15 @@ LRESULT CCatalogBrowser::OnUpdateItem(WPARAM wParam, LPARAM lParam) {
   }
   if (row >= ItemCount()) return 0;
   VdaFreeObject(std::exchange(CatalogListSlots(items_)[row], item.Take()));
-  if (append && ItemCount() > rows) {
-    int widest = 0;
-    InsertRows(rows, ItemCount(), &widest);
-    if (widest > static_cast<int>(list_->SendMessage(LVM_GETCOLUMNWIDTH, 0))) {
-      list_->SendMessage(LVM_SETCOLUMNWIDTH, 0, widest);
+  if (append) {
+    if (ItemCount() > rows) {
+      int widest = 0;
+      InsertRows(rows, ItemCount(), &widest);
+      if (widest > static_cast<int>(list_->SendMessage(LVM_GETCOLUMNWIDTH, 0))) {
+        list_->SendMessage(LVM_SETCOLUMNWIDTH, 0, widest);
+      }
     }
+    // Also for a row already listed: its size may be the one that arrived.
     const std::string total = TotalText();
     SetStatusTexts(nullptr, total.c_str(), nullptr);
   }
@@ -333,9 +337,16 @@ LRESULT CCatalogBrowser::OnSelectItem(WPARAM wParam, LPARAM) {
   if (focused >= 0) SetRowState(list_->m_hWnd, focused, 0, LVIS_SELECTED);
   const auto row = static_cast<int>(wParam);
   if (row < 0 || row >= static_cast<int>(list_->SendMessage(LVM_GETITEMCOUNT))) return 0;
-  SetRowState(list_->m_hWnd, row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-  list_->SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  // The list hears of the focus change while the state is set: the mark
+  // goes first so that this change previews at once. A row that had the
+  // focus already makes no change, and its mark is not left for a later
+  // one.
   list_->SetPendingClick(CCatalogListView::kClickByController, row);
+  SetRowState(list_->m_hWnd, row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  if (list_->PendingClickKind() == CCatalogListView::kClickByController) {
+    list_->SetPendingClick(0, -1);
+  }
+  list_->SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
   return 0;
 }
 
@@ -387,31 +398,16 @@ LRESULT CCatalogBrowser::OnTreeNode(WPARAM wParam, LPARAM lParam) {
   const int index = fields->index;
   const int mode = static_cast<int>(wParam & 0xF);
   if (mode == 0) {
-    HTREEITEM parent = TVI_ROOT;
-    HTREEITEM after = InsertPlace(block->insertAfter);
-    auto place = [&] {
-      if (!IsRootParent(block->parent)) {
-        parent = NodeHandle(block->parent);
-        if (!parent) return false;
+    const LONG_PTR insertAfter = block->insertAfter;
+    const LONG afterIndex = block->insertAfterIndex;
+    PutNode(node.Take(), kNodeInsertMask, block->parent, [&](HTREEITEM* after) {
+      if (afterIndex == -1) {
+        *after = InsertPlace(insertAfter);
+        return true;
       }
-      if (block->insertAfterIndex != -1) {
-        after = NodeHandle(block->insertAfterIndex);
-        if (!after) return false;
-      }
-      return true;
-    };
-    if (!place()) return 0;
-    // A node at an index that holds one replaces it: the old one goes
-    // first, with its tree item and its descendants.
-    if (NodeObject(index)) {
-      OnDeleteNode(0, index);
-      if (!place()) return 0;
-    }
-    if (!GrowNodes(static_cast<uint32_t>(index) + 1)) return 0;
-    VdaObject stored = node.Take();
-    VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[index], stored));
-    static_cast<VdaCatalogNode*>(stored)->handle =
-        InsertNodeItem(parent, after, *fields, kNodeInsertMask);
+      *after = NodeHandle(afterIndex);
+      return *after != nullptr;
+    });
   } else if (mode == 1) {
     if (index >= NodeCount() || !Node(index)) return 0;
     HTREEITEM handle = NodeHandle(index);
@@ -426,6 +422,35 @@ LRESULT CCatalogBrowser::OnTreeNode(WPARAM wParam, LPARAM lParam) {
     tree_->SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
   }
   return 0;
+}
+
+void CCatalogBrowser::PutNode(VdaObject node, UINT mask, LONG parentIndex,
+                              const std::function<bool(HTREEITEM*)>& after) {
+  CatalogHeld held{node};
+  const auto* fields = CatalogRecordOf<VdaCatalogNode>(node, kVdaTagCatalogNode);
+  if (!fields || fields->index < 0 || !tree_ || !tree_->m_hWnd) return;
+  const int index = fields->index;
+  HTREEITEM parent = TVI_ROOT;
+  HTREEITEM place = nullptr;
+  auto find = [&] {
+    if (!IsRootParent(parentIndex)) {
+      parent = NodeHandle(parentIndex);
+      if (!parent) return false;
+    }
+    return after(&place);
+  };
+  if (!find()) return;
+  // A node at an index that holds one replaces it: the old one goes
+  // first, with its tree item and its descendants. The parent or the
+  // item to follow may have gone with it, so both are found again.
+  if (NodeObject(index)) {
+    OnDeleteNode(0, index);
+    if (!find()) return;
+  }
+  if (!GrowNodes(static_cast<uint32_t>(index) + 1)) return;
+  VdaObject stored = held.Take();
+  VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[index], stored));
+  static_cast<VdaCatalogNode*>(stored)->handle = InsertNodeItem(parent, place, *fields, mask);
 }
 
 HTREEITEM CCatalogBrowser::InsertNodeItem(HTREEITEM parent, HTREEITEM after,
@@ -450,11 +475,7 @@ LRESULT CCatalogBrowser::OnInsertNodes(WPARAM, LPARAM lParam) {
   if (!block) return 0;
   CatalogHeld nodes{block->nodes};
   if (!nodes.object || !tree_ || !tree_->m_hWnd) return 0;
-  HTREEITEM parent = TVI_ROOT;
-  if (!IsRootParent(block->parent)) {
-    parent = NodeHandle(block->parent);
-    if (!parent) return 0;
-  }
+  if (!IsRootParent(block->parent) && !NodeHandle(block->parent)) return 0;
   const std::vector<VdaObject> entries = CatalogListEntries(nodes.object);
   const uint64_t grown = uint64_t{CatalogListCount(nodes_)} + entries.size();
   if (grown > 0x7FFFFFFF || !GrowNodes(static_cast<uint32_t>(grown))) return 0;
@@ -463,16 +484,13 @@ LRESULT CCatalogBrowser::OnInsertNodes(WPARAM, LPARAM lParam) {
     const auto* fields = CatalogRecordOf<VdaCatalogNode>(object, kVdaTagCatalogNode);
     if (!fields || fields->index < 0 || fields->index >= NodeCount()) continue;
     const int index = fields->index;
-    HTREEITEM after = TVI_FIRST;
-    if (!first) {
-      after = NodeHandle(index - 1);
-      if (!after) after = TVI_LAST;
-    }
-    first = false;
+    const bool leads = std::exchange(first, false);
     VdaAddObjectReference(object);
-    VdaFreeObject(std::exchange(CatalogListSlots(nodes_)[index], object));
-    static_cast<VdaCatalogNode*>(object)->handle =
-        InsertNodeItem(parent, after, *fields, kNodesInsertMask);
+    PutNode(object, kNodesInsertMask, block->parent, [&](HTREEITEM* after) {
+      *after = leads ? TVI_FIRST : NodeHandle(index - 1);
+      if (!*after) *after = TVI_LAST;
+      return true;
+    });
   }
   return 0;
 }

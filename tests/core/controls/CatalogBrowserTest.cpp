@@ -10,6 +10,7 @@
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaLibrary.h"
 #include "win/ImageList.h"
+#include "win/Timer.h"
 
 namespace {
 
@@ -178,6 +179,28 @@ TEST_F(CatalogBrowserTest, UpdatingTheRowAfterTheLastAppendsOne) {
   EXPECT_EQ(browser_->ItemCount(), 4);
 }
 
+// A size the source learns late comes as an update of a row that is
+// already listed: the total text follows it.
+TEST_F(CatalogBrowserTest, ALateSizeForAListedRowUpdatesTheTotalText) {
+  MakeBrowser(false, false);
+  SetRows({Item(u"a"), Item(u"b"), Item(u"c")});
+  owner_.seen.clear();
+  VdaObject sized = Item(u"b", 2048);
+  Feed([sized](ICatalogSink* sink, ICatalogEventSink*) { sink->UpdateItem(0, 1, sized); });
+  EXPECT_EQ(RowCount(), 3);
+  EXPECT_EQ(browser_->ItemObject(1), sized);
+  const std::vector<catalogtest::Seen> texts = owner_.Of(CATN_STATUSTEXT);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].values[2], 1);
+  EXPECT_EQ(texts[0].text, Ansi(u"合計3個(2 KB)"));
+  // An update in the other mode leaves the total text alone.
+  owner_.seen.clear();
+  VdaObject again = Item(u"b", 4096);
+  Feed([again](ICatalogSink* sink, ICatalogEventSink*) { sink->UpdateItem(1, 1, again); });
+  EXPECT_EQ(browser_->ItemObject(1), again);
+  EXPECT_TRUE(owner_.Of(CATN_STATUSTEXT).empty());
+}
+
 TEST_F(CatalogBrowserTest, DeletingANodesOnlyChildCollapsesItAndMovesTheCaretToIt) {
   MakeBrowser(true, false);
   RootAndChild();
@@ -194,6 +217,92 @@ TEST_F(CatalogBrowserTest, DeletingANodesOnlyChildCollapsesItAndMovesTheCaretToI
             rootItem);
   EXPECT_FALSE(Expanded(rootItem));
   EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 1);
+}
+
+// Nodes the source inserts together go first under their parent, in their
+// order, each with its images, its overlay, its children (unknown shows as
+// one) and its index; each node keeps the handle of its tree item.
+TEST_F(CatalogBrowserTest, InsertedNodesGoFirstInOrderWithTheirImagesOverlayAndHandles) {
+  MakeBrowser(true, false);
+  VdaObject older = Node(0);
+  struct Shape {
+    int index, children, image, selectedImage;
+    uint32_t overlay;
+    int shownChildren;
+  };
+  const Shape shapes[] = {{1, -1, 4, 7, INDEXTOOVERLAYMASK(1), 1},
+                          {2, 0, 5, 8, INDEXTOOVERLAYMASK(2), 0},
+                          {3, 2, 6, 9, INDEXTOOVERLAYMASK(3) | TVIS_BOLD, 2}};
+  std::vector<VdaObject> nodes;
+  for (const Shape& s : shapes) {
+    VdaCatalogNode fields{nullptr, s.index, s.children, s.image, s.selectedImage, s.overlay, 0,
+                          u"n"};
+    VdaObject node = nullptr;
+    ASSERT_EQ(VdaCreateCatalogNode(&fields, &node), 0);
+    nodes.push_back(Keep(node));
+  }
+  VdaObject list = List(nodes);
+  Feed([older, list](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->TreeNode(0, -1, reinterpret_cast<LONG_PTR>(TVI_LAST), older);
+    sink->InsertNodes(0, -1, list);
+  });
+  EXPECT_EQ(browser_->NodeCount(), 4);
+  auto next = [this](UINT code, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(TreeWindow(), TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
+  };
+  std::vector<HTREEITEM> roots;
+  for (HTREEITEM item = next(TVGN_ROOT, nullptr); item; item = next(TVGN_NEXT, item)) {
+    roots.push_back(item);
+  }
+  ASSERT_EQ(roots.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    const Shape& s = shapes[i];
+    SCOPED_TRACE(s.index);
+    TVITEMW read{};
+    read.mask = TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
+    read.stateMask = 0xFFFF;
+    read.hItem = roots[i];
+    ASSERT_TRUE(SendMessageW(TreeWindow(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)));
+    EXPECT_EQ(read.lParam, s.index);
+    EXPECT_EQ(read.iImage, s.image);
+    EXPECT_EQ(read.iSelectedImage, s.selectedImage);
+    EXPECT_EQ(read.cChildren, s.shownChildren);
+    // Only the overlay is taken from the node's state.
+    EXPECT_EQ(read.state & (TVIS_OVERLAYMASK | TVIS_BOLD), s.overlay & TVIS_OVERLAYMASK);
+    EXPECT_EQ(static_cast<HTREEITEM>(browser_->Node(s.index)->handle), roots[i]);
+  }
+  EXPECT_EQ(static_cast<HTREEITEM>(browser_->Node(0)->handle), roots[3]);
+}
+
+// A node inserted at an index that holds one replaces it: the old tree item
+// goes with its descendants, and the tree shows the node once.
+TEST_F(CatalogBrowserTest, AnInsertedNodeAtAHeldIndexReplacesTheOldTreeItem) {
+  MakeBrowser(true, false);
+  RootAndChild();
+  ASSERT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 2);
+  VdaObject again = Node(0, 0, 0, u"again");
+  VdaObject list = List({again});
+  Feed([list](ICatalogSink* sink, ICatalogEventSink*) { sink->InsertNodes(0, -1, list); });
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(browser_->NodeObject(0), again);
+  EXPECT_EQ(browser_->NodeObject(1), nullptr);
+  auto root = reinterpret_cast<HTREEITEM>(
+      SendMessageW(TreeWindow(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  EXPECT_EQ(static_cast<HTREEITEM>(browser_->Node(0)->handle), root);
+  TVITEMW read{};
+  read.mask = TVIF_PARAM;
+  read.hItem = root;
+  ASSERT_TRUE(SendMessageW(TreeWindow(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)));
+  EXPECT_EQ(read.lParam, 0);
+  // A node inserted under itself takes its own parent away: it is not
+  // inserted, and its block goes.
+  VdaObject underItself = List({Node(0, 0, 0, u"under itself")});
+  Feed([underItself](ICatalogSink* sink, ICatalogEventSink*) {
+    sink->InsertNodes(0, 0, underItself);
+  });
+  EXPECT_EQ(SendMessageW(TreeWindow(), TVM_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(browser_->NodeObject(0), nullptr);
 }
 
 TEST_F(CatalogBrowserTest, SelectingTheSelectedNodeAgainOnlyMakesItVisible) {
@@ -339,6 +448,179 @@ TEST_F(CatalogBrowserTest, ResultHandlesGoToTheOwnerAndAreClosedAfterwards) {
   EXPECT_EQ(results[0].values[1], 2);
   EXPECT_EQ(results[0].values[2], 13);
   EXPECT_EQ(VdaCloseFile(handles[0]), kVdaErrBadHandle);  // closed by the controller
+}
+
+// Result codes 3 to 6 go from the list to its parent as -9995 {handles,
+// count}; the handles are closed afterwards all the same.
+TEST_F(CatalogBrowserTest, ResultCodesThreeToSixGoThroughTheList) {
+  MakeBrowser(false, false);
+  for (WPARAM code : {3, 4, 5, 6}) {
+    SCOPED_TRACE(code);
+    VdaHandle handle = kVdaNoHandle;
+    VdaObject path = nullptr;
+    VdaObjectFromText(u"C:\\r.drw", 1, 0, &path);
+    const int32_t length = 8;
+    ASSERT_EQ(VdaOpenByName(0, path, &handle, &length), 0);
+    VdaFreeObject(path);
+    VdaHandle given[3] = {handle, kVdaNoHandle, kVdaNoHandle};
+    owner_.seen.clear();
+    Feed([&given, code](ICatalogSink* sink, ICatalogEventSink*) {
+      sink->ResultHandles(code, given, 3);
+    });
+    const std::vector<catalogtest::Seen> results = owner_.Of(CATN_LISTRESULT);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NE(results[0].values[0], 0);
+    EXPECT_EQ(results[0].values[1], 3);
+    EXPECT_TRUE(owner_.Of(CATN_RESULT).empty());
+    EXPECT_EQ(VdaCloseFile(handle), kVdaErrBadHandle);
+  }
+}
+
+// The focused parent entry previews nothing: the list tells its parent of
+// one result that is no handle.
+TEST_F(CatalogBrowserTest, PreviewingTheParentEntryReportsNoHandle) {
+  // The clock stands still: the focus change's own timer does not run.
+  BwUseManualClock(true);
+  guard_.AtEnd([] { BwUseManualClock(false); });
+  MakeBrowser(false, false);
+  browser_->SetPreviewSwitch(1);
+  SetRows({Item(u"..", 0, kCatalogKindParent), Item(u"a")});
+  Focus(0);
+  Pump();
+  owner_.seen.clear();
+  const size_t commands = CallsOf(19).size();
+  browser_->Preview();
+  Pump();
+  const std::vector<catalogtest::Seen> results = owner_.Of(CATN_LISTRESULT);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_NE(results[0].values[0], 0);
+  EXPECT_EQ(*reinterpret_cast<const VdaHandle*>(results[0].values[0]), kVdaNoHandle);
+  EXPECT_EQ(results[0].values[1], 1);
+  EXPECT_EQ(CallsOf(19).size(), commands);
+}
+
+// Status reports: idle, progress then its end, and a relayout that places
+// the small-icon rows from the first deleted one on again, once.
+TEST_F(CatalogBrowserTest, StatusReportsIdleProgressAndRelayout) {
+  MakeBrowser(false, false);
+  auto status = [this](uint32_t flags, int value1, int value2) {
+    VdaCatalogStatus fields{flags, value1, value2, nullptr, 0};
+    VdaObject object = nullptr;
+    EXPECT_EQ(VdaCreateCatalogStatus(&fields, &object), 0);
+    Keep(object);
+    Feed([object](ICatalogSink* sink, ICatalogEventSink*) { sink->OnStatus(0, object); });
+  };
+  owner_.seen.clear();
+  status(1, 0, 0);
+  ASSERT_EQ(owner_.seen.size(), 1u);
+  EXPECT_EQ(owner_.seen[0].code, CATN_IDLE);
+  owner_.seen.clear();
+  status(2, 0, 37);
+  ASSERT_EQ(owner_.seen.size(), 2u);
+  EXPECT_EQ(owner_.seen[0].code, CATN_PROGRESS);
+  EXPECT_EQ(owner_.seen[0].values[3], 37);
+  EXPECT_EQ(owner_.seen[1].code, CATN_PROGRESSDONE);
+  EXPECT_EQ(owner_.seen[1].values[3], 0);
+
+  // In report view the relayout redraws the list's header.
+  SetViewMode(2);
+  HWND header = GetWindow(ListWindow(), GW_CHILD);
+  ASSERT_NE(header, nullptr);
+  UpdateWindow(ListWindow());
+  UpdateWindow(header);
+  ASSERT_FALSE(GetUpdateRect(header, nullptr, FALSE));
+  {
+    // Handed to the controller's window directly: a pump would paint the
+    // header again before it could be seen.
+    VdaCatalogStatus fields{0x10, 0, 0, nullptr, 0};
+    VdaObject relayout = nullptr;
+    ASSERT_EQ(VdaCreateCatalogStatus(&fields, &relayout), 0);
+    SendMessageW(browser_->m_hWnd, CATM_STATUS, 0, reinterpret_cast<LPARAM>(relayout));
+  }
+  EXPECT_TRUE(GetUpdateRect(header, nullptr, FALSE));
+
+  SetRows({Item(u"a"), Item(u"b"), Item(u"c"), Item(u"d")});
+  SetViewMode(3);
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->DeleteItem(0, 1); });
+  ASSERT_EQ(RowCount(), 3);
+  auto move = [this](int row, int x, int y) {
+    SendMessageW(ListWindow(), LVM_SETITEMPOSITION, static_cast<WPARAM>(row), MAKELPARAM(x, y));
+  };
+  auto at = [this](int row) {
+    POINT point{};
+    SendMessageW(ListWindow(), LVM_GETITEMPOSITION, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&point));
+    return std::pair<LONG, LONG>{point.x, point.y};
+  };
+  for (int row = 0; row < 3; ++row) move(row, 50, 100 + row);
+  const int height = browser_->RowHeight();
+  status(0x10, 0, 0);
+  EXPECT_EQ(at(0), (std::pair<LONG, LONG>{50, 100}));  // before the deleted row: left alone
+  EXPECT_EQ(at(1), (std::pair<LONG, LONG>{0, height}));
+  EXPECT_EQ(at(2), (std::pair<LONG, LONG>{0, 2 * height}));
+  // Done once: a second relayout finds no first row.
+  move(2, 50, 102);
+  status(0x10, 0, 0);
+  EXPECT_EQ(at(2), (std::pair<LONG, LONG>{50, 102}));
+}
+
+// The row height follows the list's font, one more than its height and
+// never below 17.
+TEST_F(CatalogBrowserTest, TheRowHeightFollowsTheListsFont) {
+  MakeBrowser(false, false);
+  for (LONG fontHeight : {6L, 40L}) {
+    SCOPED_TRACE(fontHeight);
+    LOGFONTW description{};
+    description.lfHeight = fontHeight;
+    HFONT font = CreateFontIndirectW(&description);
+    ASSERT_NE(font, nullptr);
+    SendMessageW(ListWindow(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HDC dc = GetDC(ListWindow());
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    SelectObject(dc, old);
+    ReleaseDC(ListWindow(), dc);
+    const int expected = std::max<int>(metrics.tmHeight + 1, 17);
+    EXPECT_EQ(browser_->RowHeight(), expected);
+    if (fontHeight == 6) EXPECT_EQ(expected, 17);
+    if (fontHeight == 40) EXPECT_GT(expected, 17);
+    SendMessageW(ListWindow(), WM_SETFONT, 0, FALSE);
+    DeleteObject(font);
+  }
+}
+
+// Making the controller: the library's version is checked, the library
+// started, then the source made with the caller's flags | 0x1100, its
+// reserved value and its folder; the controller's window is a hidden
+// child-style tool window (made under the desktop).
+TEST_F(CatalogBrowserTest, CreatingTheControllerStartsTheLibraryThenTheSourceInAHiddenWindow) {
+  BwVdaProbe().Reset();
+  guard_.AtEnd([] { BwVdaProbe().Reset(); });
+  browser_ = CCatalogBrowser::Create(0x4008, u"C:\\work", 7);
+  ASSERT_NE(browser_, nullptr);
+  std::vector<win::StandInCall> calls;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaGetVersion" || call.entry == "VdaInitialize" ||
+        call.entry == "VdaCreateCatalog") {
+      calls.push_back(call);
+    }
+  }
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].entry, "VdaGetVersion");
+  EXPECT_EQ(calls[1].entry, "VdaInitialize");
+  EXPECT_EQ(calls[2].entry, "VdaCreateCatalog");
+  EXPECT_EQ(calls[2].args, (std::vector<int64_t>{0x4008 | 0x1100, 7, 1}));
+  HWND window = browser_->m_hWnd;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
+  EXPECT_FALSE(IsWindowVisible(window));
+  // Nothing attached yet: one reference and its release end it.
+  CCatalogBrowser* browser = std::exchange(browser_, nullptr);
+  browser->AddRef();
+  EXPECT_EQ(browser->Release(), 0);
+  EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(CatalogBrowserTest, TheSourcesReportsArriveInTheOrderTheyWereMade) {

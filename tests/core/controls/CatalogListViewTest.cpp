@@ -56,6 +56,58 @@ TEST_F(CatalogListViewTest, APressOnAnotherRowPreviewsAtOnce) {
   EXPECT_EQ(PreviewCount(), 2u);
 }
 
+// A row the source selects takes the focus and the selection from the
+// focused row, comes into view and previews at once, with no timer; the
+// other selected rows stay selected. A row past the last only takes the
+// selection from the focused row.
+TEST_F(CatalogListViewTest, ARowTheSourceSelectsIsFocusedShownAndPreviewedAtOnce) {
+  std::vector<std::u16string> names;
+  for (int i = 0; i < 40; ++i) {
+    const std::string number = std::to_string(i);
+    names.push_back(u"file" + std::u16string(number.begin(), number.end()));
+  }
+  ASSERT_NO_FATAL_FAILURE(Start(ReportScript(names)));
+  list_->SetFocus();
+  SetState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  Select({2});
+  BwAdvanceClock(1000);
+  Settle();
+  const size_t before = PreviewCount();
+  const auto top = [this] { return static_cast<int>(SendMessageW(List(), LVM_GETTOPINDEX, 0, 0)); };
+  const int perPage = static_cast<int>(SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_EQ(top(), 0);
+  ASSERT_LT(perPage, 30);
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->SelectItem(0, 30); });
+  Settle();
+  EXPECT_EQ(Focused(), 30);
+  EXPECT_EQ(State(30, LVIS_FOCUSED | LVIS_SELECTED), UINT{LVIS_FOCUSED | LVIS_SELECTED});
+  EXPECT_EQ(State(0, LVIS_SELECTED), 0u);
+  EXPECT_EQ(State(2, LVIS_SELECTED), UINT{LVIS_SELECTED});
+  EXPECT_LE(top(), 30);
+  EXPECT_GT(top() + perPage, 30);
+  EXPECT_EQ(PreviewCount(), before + 1);
+  EXPECT_EQ(list_->PendingClickKind(), 0);
+  BwAdvanceClock(2000);
+  Settle();
+  EXPECT_EQ(PreviewCount(), before + 1);
+  // Past the last row: the focused row loses its selection, nothing else.
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->SelectItem(0, 40); });
+  BwAdvanceClock(2000);
+  Settle();
+  EXPECT_EQ(Focused(), 30);
+  EXPECT_EQ(State(30, LVIS_SELECTED), 0u);
+  EXPECT_EQ(State(2, LVIS_SELECTED), UINT{LVIS_SELECTED});
+  EXPECT_EQ(PreviewCount(), before + 1);
+  EXPECT_EQ(list_->PendingClickKind(), 0);
+  // The focused row itself: selected again, no focus change, no preview,
+  // and no mark left over for a later change.
+  Feed([](ICatalogSink* sink, ICatalogEventSink*) { sink->SelectItem(0, 30); });
+  Settle();
+  EXPECT_EQ(State(30, LVIS_FOCUSED | LVIS_SELECTED), UINT{LVIS_FOCUSED | LVIS_SELECTED});
+  EXPECT_EQ(PreviewCount(), before + 1);
+  EXPECT_EQ(list_->PendingClickKind(), 0);
+}
+
 // Moving the focus with the keys previews only once 500 ms pass without a
 // further change; the preview is of the row focused last.
 TEST_F(CatalogListViewTest, KeyboardFocusPreviewsAfterHalfASecondOfQuiet) {
