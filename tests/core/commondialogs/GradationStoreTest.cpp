@@ -114,6 +114,24 @@ TEST_F(GradationStore, ANegativeCountIsAnEmptyTable) {
   EXPECT_EQ(StoredNumber(u"", u"Count"), 12);
 }
 
+// Without the key the caller's table stays as it was: its shapes are kept
+// and only the version-2 shapes are added to them.
+TEST_F(GradationStore, AMissingKeyLeavesTheCallersTableAsItWas) {
+  core::CxbwGradationTable list;
+  list.Add(3, 10, 20, 30);
+  core::LoadGradationList(list);
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(Values(list.GetAt(0)), (std::vector<int>{3, 10, 20, 30}));
+
+  core::LoadGradationTable(&list);
+  ASSERT_EQ(list.GetCount(), 13);
+  EXPECT_EQ(Values(list.GetAt(0)), (std::vector<int>{3, 10, 20, 30}));
+  EXPECT_EQ(Values(list.GetAt(1)), (std::vector<int>{1, 100, 100, 100}));
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 13);
+  EXPECT_EQ(StoredNumber(u"Gradation1", u"Type"), 2);
+  EXPECT_EQ(StoredNumber(u"", u"Version"), 2);
+}
+
 // Runs the work in a child process that a watcher ends once the settings
 // library has been called more often than any real table needs: a loop
 // over a stored count no table can have shows as exit code 2 at once.
