@@ -18,7 +18,7 @@
 #include "GradationDialogs.h"
 #include "GradationStoreKeys.h"
 #include "MessageBoxes.h"
-#include "MessageTestSupport.h"
+#include "MessageDialogs.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "SharedAttributeSettings.h"
@@ -297,44 +297,54 @@ TEST_F(GradationDialogs, AddAndEditStoreTheTable) {
   EXPECT_EQ(StoredNumber(u"", u"Count"), 25);
 }
 
-// Delete asks first: "いいえ" (6) or no question to show keeps the shape;
-// "はい" (5) deletes it from the control's table and the store.
+// Delete (1246) asks the common dialogs' own question, with はい and いいえ:
+// "いいえ" (6) keeps the shape; "はい" (5) deletes it from the control's
+// table and the store.
 TEST_F(GradationDialogs, DeleteRemovesTheSelectedShapeOnlyWhenTheUserSaysYes) {
   guard_.Reset(core::messages::FreeMessageModules);
   Open(std::make_unique<Settings>(), core::kGradationSettingsDialogId);
   HWND shapes = GetDlgItem(Window(), Settings::kShapesId);
   if (IBxCtrl* part = Part(Settings::kShapesId)) part->SetProperty(3, VT_I4, 2L);
   auto* table = Object<core::CxbwGradationTable>(Settings::kShapesId, 6);
-  EXPECT_EQ(core::DeleteGradation(shapes), -1);  // the question is in no module
-  EXPECT_EQ(table->GetCount(), 24);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetCount(), 24);
 
-  testsupport::ModuleFolder folder;
-  testsupport::TestModule module;
-  testsupport::TestMessage question;
-  question.number = static_cast<uint16_t>(core::kDeleteGradationQuestion & 0xFFFF);
-  question.text = u"削除しますか?";
-  module.messages.push_back(question);
-  ASSERT_EQ(core::messages::RegisterMessageModule(
-                folder.Write("gradation.ira", module.Resources()).c_str()),
-            0);
   int press = 2;
-  BwSetDialogResponder([&press](CDialog& box) -> INT_PTR {
-    SendMessageW(box.GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(1007 + press), 0);
+  std::vector<std::u16string> texts;
+  std::vector<std::u16string> buttons;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    auto* box = dynamic_cast<core::messages::CMessageBoxDialog*>(&dialog);
+    if (!box) return IDCANCEL;
+    std::u16string text;
+    for (int id = 1000; id < 1008; ++id)
+      if (box->IsControlShown(id)) text += box->ControlText(id);
+    texts.push_back(text);
+    buttons.clear();
+    for (int id = 1008; id < 1014; ++id)
+      if (box->IsControlShown(id)) buttons.push_back(box->ControlText(id));
+    SendMessageW(box->GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(1007 + press), 0);
     return 1007 + press;
   });
-  EXPECT_EQ(core::DeleteGradation(shapes), 6);
+  Command(Settings::kDeleteButtonId);
+  ASSERT_EQ(texts, std::vector<std::u16string>{u"選択した項目を削除しますか?"});
+  EXPECT_EQ(buttons, (std::vector<std::u16string>{u"はい(&Y)", u"いいえ(&N)"}));
   EXPECT_EQ(table->GetCount(), 24);
   EXPECT_EQ(StoredNumber(u"", u"Count"), 24);
+
   press = 1;
-  EXPECT_EQ(core::DeleteGradation(shapes), 5);
+  Command(Settings::kDeleteButtonId);
+  EXPECT_EQ(texts.size(), 2u);
   ASSERT_EQ(table->GetCount(), 23);
   EXPECT_EQ(table->GetAt(1)->type, 3);  // the third default moved up
   EXPECT_EQ(StoredNumber(u"", u"Count"), 23);
   EXPECT_EQ(StoredNumber(u"Gradation2", u"Type"), 2);
+  EXPECT_EQ(core::DeleteGradation(shapes), 5);
+  EXPECT_EQ(table->GetCount(), 22);
   // With no shape selected there is nothing to delete or edit.
   if (IBxCtrl* part = Part(Settings::kShapesId)) part->SetProperty(3, VT_I4, 0L);
   EXPECT_EQ(core::DeleteGradation(shapes), 0);
   EXPECT_EQ(core::EditGradation(shapes), IDCANCEL);
+  EXPECT_EQ(texts.size(), 3u);
 }
 
 TEST_F(GradationDialogs, TheSettingsDialogLooksLikeItsReferencePicture) {
