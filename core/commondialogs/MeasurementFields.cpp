@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,7 +176,9 @@ std::string ComboTextBytes(CBxAliasWnd& combo) {
 }
 
 // The combo's text as the integer of the unit's decimals: the fraction
-// padded with zeros and cut (not rounded) to the decimals.
+// padded with zeros and cut (not rounded) to the decimals. A number past
+// the 32-bit range is held at its end, so that it still reads as lying
+// beyond the nearer limit rather than wrapping round to the other side.
 LONG ComboNumber(CBxAliasWnd& combo, int decimals) {
   std::string narrow = ComboTextBytes(combo);
   if (decimals > 0) {
@@ -185,7 +188,9 @@ LONG ComboNumber(CBxAliasWnd& combo, int decimals) {
     fraction.resize(static_cast<size_t>(decimals), '0');
     narrow = whole + fraction;
   }
-  return std::strtol(narrow.c_str(), nullptr, 10);
+  const long long read = std::strtoll(narrow.c_str(), nullptr, 10);
+  return static_cast<LONG>(std::clamp<long long>(read, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
 }
 
 void RefillPresets(CBxAliasWnd& combo, int unit, int decimals) {

@@ -37,7 +37,6 @@ constexpr char16_t kSearchRulesValue[] = u"Settings";
 }  // namespace
 
 void LoadGradationList(CxbwGradationTable& list) {
-  list.Clear();
   list.Load(kGradationSubPath);
 }
 

@@ -14,7 +14,8 @@ namespace core {
 
 inline constexpr uint32_t kDefaultSearchRuleFlags = 0x3F07FF;
 
-// Fills the list (emptied first) from the stored gradations.
+// Fills the list (emptied first) from the stored gradations; without the
+// stored key the list stays as it was.
 void LoadGradationList(CxbwGradationTable& list);
 // The stored gradations as the pickers offer them: the table (emptied
 // first) takes the stored list; an empty one is given the twelve default

@@ -15,6 +15,12 @@ namespace {
 
 constexpr char16_t kGradationCommonRoot[] = u"COMMON\\";
 constexpr size_t kStopBytes = 8;
+// The store starts with 24 shapes and users add them one at a time, so no
+// real table comes near this many. A larger stored "Count" (other programs
+// share the key) is not trusted: the shapes are then taken from Gradation1
+// up to the first sub-key that holds none of the values, which keeps every
+// shape really stored and bounds the work by what the key holds.
+constexpr LONG kMostTrustedCount = 1024;
 
 std::u16string GradationSubKey(LONG n) {
   const std::string digits = std::to_string(n);
@@ -104,7 +110,9 @@ bool CxbwGradationTable::Save(const char16_t* subPath) const {
   if (!key.Open(path.c_str(), kKeyWriteCreate)) return false;
   LONG stored = 0;
   if (key.QueryValue(nullptr, u"Count", &stored) != ERROR_SUCCESS) stored = 0;
-  for (LONG n = 1; n <= stored; ++n) key.DeleteKey(GradationSubKey(n).c_str());
+  for (LONG n = 1; n <= stored; ++n) {
+    if (!key.DeleteKey(GradationSubKey(n).c_str()) && stored > kMostTrustedCount) break;
+  }
   if (key.SetValue(nullptr, u"Count", static_cast<LONG>(entries_.size())) != ERROR_SUCCESS) {
     return false;
   }
@@ -132,6 +140,7 @@ bool CxbwGradationTable::Load(const char16_t* subPath) {
   if (!key.Open(path.c_str())) return false;
   LONG count = 0;
   if (key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) count = 0;
+  const bool untrustedCount = count > kMostTrustedCount;
   Clear();
   for (LONG n = 1; n <= count; ++n) {
     const std::u16string sub = GradationSubKey(n);
@@ -139,10 +148,15 @@ bool CxbwGradationTable::Load(const char16_t* subPath) {
     LONG x = 0;
     LONG y = 0;
     LONG type = 1;
-    if (key.QueryValue(sub.c_str(), u"Angle", &angle) != ERROR_SUCCESS) angle = 0;
-    if (key.QueryValue(sub.c_str(), u"PointX", &x) != ERROR_SUCCESS) x = 0;
-    if (key.QueryValue(sub.c_str(), u"PointY", &y) != ERROR_SUCCESS) y = 0;
-    if (key.QueryValue(sub.c_str(), u"Type", &type) != ERROR_SUCCESS) type = 1;
+    const bool hasAngle = key.QueryValue(sub.c_str(), u"Angle", &angle) == ERROR_SUCCESS;
+    const bool hasX = key.QueryValue(sub.c_str(), u"PointX", &x) == ERROR_SUCCESS;
+    const bool hasY = key.QueryValue(sub.c_str(), u"PointY", &y) == ERROR_SUCCESS;
+    const bool hasType = key.QueryValue(sub.c_str(), u"Type", &type) == ERROR_SUCCESS;
+    if (untrustedCount && !hasAngle && !hasX && !hasY && !hasType) break;
+    if (!hasAngle) angle = 0;
+    if (!hasX) x = 0;
+    if (!hasY) y = 0;
+    if (!hasType) type = 1;
     // The stored type is one less; one past the 32-bit range is out of
     // range as well (and the type takes its default).
     const int64_t kind = int64_t{type} + 1;

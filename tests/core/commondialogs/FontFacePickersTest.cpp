@@ -2,10 +2,13 @@
 // faces the text library enumerates (fontconfig with the IPA faces).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FontFacePickers.h"
+#include "bwtex/TexFontList.h"
 #include "ProcessStateGuard.h"
 #include "win/Dialog.h"
 #include "win/ListControls.h"
@@ -19,6 +22,7 @@ class FontFacePickers : public testing::Test {
   void SetUp() override {
     guard_.Reset([] {
       core::ReleaseFontPickerLists();
+      BwTexProbe().Reset();
       BwResetWindows();
     });
     parent_ = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
@@ -123,6 +127,84 @@ TEST_F(FontFacePickers, TheStyleListsFocusGoesToTheFaceControlForTheWhileAndBack
   ASSERT_EQ(GetFocus(), styles_);
   core::FillLatinFontPicker(faces_, styles_, face, style, true, false, false, 0);
   EXPECT_EQ(GetFocus(), styles_);
+}
+
+// The enumeration failing leaves no font list: both controls are disabled
+// and the caller's face and style stay.
+TEST_F(FontFacePickers, WithoutAFontListBothControlsAreDisabled) {
+  BwTexProbe().PlanFailure("TexEnumFonts", -1);
+  std::u16string face = u"消えた書体";
+  std::u16string style = u"太字";
+  core::FillJapaneseFontPicker(faces_, styles_, face, style, true, false, false, 0);
+  EXPECT_FALSE(IsWindowEnabled(faces_));
+  EXPECT_FALSE(IsWindowEnabled(styles_));
+  EXPECT_EQ(face, u"消えた書体");
+  EXPECT_EQ(style, u"太字");
+  // The next fill enumerates again and enables them.
+  core::FillJapaneseFontPicker(faces_, styles_, face, style, true, false, false, 0);
+  EXPECT_TRUE(IsWindowEnabled(faces_));
+}
+
+// The enumeration gets the kind's key, with 0x1000 for creation; the
+// filter keeps the faces of one class; ResetFontLists makes the next use
+// enumerate again.
+TEST_F(FontFacePickers, TheCreationFlagAndTheFilterReachTheEnumeration) {
+  struct Case {
+    int kind;
+    bool creation;
+    uint32_t key;
+  };
+  const Case cases[] = {{core::kJapaneseFontKind, false, 0xEA1F},
+                        {core::kJapaneseFontKind, true, 0xFA1F},
+                        {core::kLatinFontKind, false, 0x041F},
+                        {core::kLatinFontKind, true, 0x141F}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    core::ResetFontLists();
+    BwTexProbe().Reset();
+    std::u16string face;
+    std::u16string style;
+    core::FillFontPicker(c.kind, faces_, styles_, face, style, true, false, c.creation, 0);
+    const std::vector<win::StandInCall> calls = BwTexProbe().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(static_cast<uint32_t>(calls[0].args[0]) & 0xFFFF, c.key);
+  }
+  std::vector<LRESULT> counts;
+  for (int filter : {0, 1, 2}) {
+    core::ResetFontLists();
+    std::u16string face;
+    std::u16string style;
+    core::FillLatinFontPicker(faces_, styles_, face, style, true, false, false, filter);
+    counts.push_back(SendMessageW(faces_, CB_GETCOUNT, 0, 0));
+  }
+  SCOPED_TRACE(testing::PrintToString(counts));
+  EXPECT_GT(counts[1], 0);
+  EXPECT_GT(counts[2], 0);
+  EXPECT_EQ(counts[0], counts[1] + counts[2]);  // no symbol faces are given
+  // Without a reset the list made with filter 2 is used again.
+  std::u16string face;
+  std::u16string style;
+  core::FillLatinFontPicker(faces_, styles_, face, style, true, false, false, 0);
+  EXPECT_EQ(SendMessageW(faces_, CB_GETCOUNT, 0, 0), counts[2]);
+}
+
+// A face is in the list only under its exact name, letter case included.
+TEST_F(FontFacePickers, AFaceIsFoundOnlyUnderItsExactName) {
+  std::u16string face;
+  std::u16string style;
+  core::FillLatinFontPicker(faces_, styles_, face, style, true, false, false, 0);
+  std::u16string named;
+  for (LRESULT i = 0; i < SendMessageW(faces_, CB_GETCOUNT, 0, 0) && named.empty(); ++i) {
+    const std::u16string text = Face(static_cast<int>(i));
+    if (std::any_of(text.begin(), text.end(), [](char16_t ch) { return ch >= u'a' && ch <= u'z'; }))
+      named = text;
+  }
+  ASSERT_FALSE(named.empty());
+  EXPECT_TRUE(core::IsLatinFontInList(named, false, 0));
+  std::u16string upper = named;
+  for (char16_t& ch : upper)
+    if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+  EXPECT_FALSE(core::IsLatinFontInList(upper, false, 0));
 }
 
 }  // namespace font_face_pickers_test

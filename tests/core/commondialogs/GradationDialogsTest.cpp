@@ -4,21 +4,24 @@
 // dialog brought into range, and the table commands storing the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../core/app/DialogManager.h"
+#include "../../core/controls/BWGradationEdit10.h"
 #include "../../core/controls/BuiltInCtrl.h"
 #include "../../core/controls/ColorPalette.h"
 #include "../../core/controls/GradationTable.h"
 #include "../../core/controls/GridPickers.h"
 #include "../../core/framework/BxDlgItem.h"
+#include "../../core/framework/ResourceModules.h"
 #include "ColorPaletteStore.h"
 #include "GradationDialogs.h"
 #include "GradationStoreKeys.h"
 #include "MessageBoxes.h"
-#include "MessageTestSupport.h"
+#include "MessageDialogs.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "SharedAttributeSettings.h"
@@ -297,44 +300,180 @@ TEST_F(GradationDialogs, AddAndEditStoreTheTable) {
   EXPECT_EQ(StoredNumber(u"", u"Count"), 25);
 }
 
-// Delete asks first: "いいえ" (6) or no question to show keeps the shape;
-// "はい" (5) deletes it from the control's table and the store.
+// Delete (1246) asks the common dialogs' own question, with はい and いいえ:
+// "いいえ" (6) keeps the shape; "はい" (5) deletes it from the control's
+// table and the store.
 TEST_F(GradationDialogs, DeleteRemovesTheSelectedShapeOnlyWhenTheUserSaysYes) {
   guard_.Reset(core::messages::FreeMessageModules);
   Open(std::make_unique<Settings>(), core::kGradationSettingsDialogId);
   HWND shapes = GetDlgItem(Window(), Settings::kShapesId);
   if (IBxCtrl* part = Part(Settings::kShapesId)) part->SetProperty(3, VT_I4, 2L);
   auto* table = Object<core::CxbwGradationTable>(Settings::kShapesId, 6);
-  EXPECT_EQ(core::DeleteGradation(shapes), -1);  // the question is in no module
-  EXPECT_EQ(table->GetCount(), 24);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetCount(), 24);
 
-  testsupport::ModuleFolder folder;
-  testsupport::TestModule module;
-  testsupport::TestMessage question;
-  question.number = static_cast<uint16_t>(core::kDeleteGradationQuestion & 0xFFFF);
-  question.text = u"削除しますか?";
-  module.messages.push_back(question);
-  ASSERT_EQ(core::messages::RegisterMessageModule(
-                folder.Write("gradation.ira", module.Resources()).c_str()),
-            0);
   int press = 2;
-  BwSetDialogResponder([&press](CDialog& box) -> INT_PTR {
-    SendMessageW(box.GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(1007 + press), 0);
+  std::vector<std::u16string> texts;
+  std::vector<std::u16string> buttons;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    auto* box = dynamic_cast<core::messages::CMessageBoxDialog*>(&dialog);
+    if (!box) return IDCANCEL;
+    std::u16string text;
+    for (int id = 1000; id < 1008; ++id)
+      if (box->IsControlShown(id)) text += box->ControlText(id);
+    texts.push_back(text);
+    buttons.clear();
+    for (int id = 1008; id < 1014; ++id)
+      if (box->IsControlShown(id)) buttons.push_back(box->ControlText(id));
+    SendMessageW(box->GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(1007 + press), 0);
     return 1007 + press;
   });
-  EXPECT_EQ(core::DeleteGradation(shapes), 6);
+  Command(Settings::kDeleteButtonId);
+  ASSERT_EQ(texts, std::vector<std::u16string>{u"選択した項目を削除しますか?"});
+  EXPECT_EQ(buttons, (std::vector<std::u16string>{u"はい(&Y)", u"いいえ(&N)"}));
   EXPECT_EQ(table->GetCount(), 24);
   EXPECT_EQ(StoredNumber(u"", u"Count"), 24);
+
   press = 1;
-  EXPECT_EQ(core::DeleteGradation(shapes), 5);
+  Command(Settings::kDeleteButtonId);
+  EXPECT_EQ(texts.size(), 2u);
   ASSERT_EQ(table->GetCount(), 23);
   EXPECT_EQ(table->GetAt(1)->type, 3);  // the third default moved up
   EXPECT_EQ(StoredNumber(u"", u"Count"), 23);
   EXPECT_EQ(StoredNumber(u"Gradation2", u"Type"), 2);
+  EXPECT_EQ(StoredNumber(u"Gradation24", u"Type"), -12345);  // the old last one is gone
+  EXPECT_EQ(core::DeleteGradation(shapes), 5);
+  EXPECT_EQ(table->GetCount(), 22);
+  EXPECT_EQ(StoredNumber(u"Gradation23", u"Type"), -12345);
   // With no shape selected there is nothing to delete or edit.
   if (IBxCtrl* part = Part(Settings::kShapesId)) part->SetProperty(3, VT_I4, 0L);
   EXPECT_EQ(core::DeleteGradation(shapes), 0);
   EXPECT_EQ(core::EditGradation(shapes), IDCANCEL);
+  EXPECT_EQ(texts.size(), 3u);
+}
+
+// The colour palette button runs the palette dialog, then shows the palette
+// now in use with the bar's colour selected again, or its first colour
+// when the palette lacks it; the bar keeps its colour.
+TEST_F(GradationDialogs, ThePaletteButtonShowsThePaletteInUseKeepingTheBarsColour) {
+  StorePalette();
+  Open(std::make_unique<Settings>(), core::kGradationSettingsDialogId);
+  if (IBxCtrl* colors = Part(Settings::kPaletteColorsId)) colors->SetProperty(4, VT_I4, 17L);
+  Pump();
+  ASSERT_EQ(Number(Settings::kColorBarId, 1), static_cast<LONG>(kGreen));
+  std::vector<COLORREF> stored;
+  int runs = 0;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    ++runs;
+    core::CBxColorPalette palette;
+    palette.SetName(u"ﾃｽﾄ");
+    for (COLORREF c : stored) palette.Add(c);
+    EXPECT_TRUE(palette.Save(u"ColorPalette\\Palette1"));
+    SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return IDCANCEL;
+  });
+  stored = {kRed, kBlue, kGreen};
+  Command(Settings::kPaletteButtonId);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Object<core::CBxColorPalette>(Settings::kPaletteColorsId, 1)->ColorCount(), 3u);
+  EXPECT_EQ(Number(Settings::kPaletteColorsId, 4), 3);
+  EXPECT_EQ(Number(Settings::kColorBarId, 1), static_cast<LONG>(kGreen));
+  stored = {kBlue, kRed};
+  Command(Settings::kPaletteButtonId);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Object<core::CBxColorPalette>(Settings::kPaletteColorsId, 1)->ColorCount(), 2u);
+  EXPECT_EQ(Number(Settings::kPaletteColorsId, 4), 1);
+  EXPECT_EQ(Number(Settings::kColorBarId, 1), static_cast<LONG>(kGreen));
+}
+
+// A decided palette colour (double click) accepts the dialog.
+TEST_F(GradationDialogs, DecidingOnAPaletteColourAcceptsTheDialog) {
+  StorePalette();
+  auto made = std::make_unique<Settings>();
+  made->gradation = CxbwGradation(3, 12, 34, 56);  // not in the table: the first shape
+  Settings& dialog = Open(std::move(made), core::kGradationSettingsDialogId);
+  IBxCtrl* colors = Part(Settings::kPaletteColorsId);
+  ASSERT_NE(colors, nullptr);
+  colors->SetProperty(4, VT_I4, 17L);
+  Pump();
+  auto* grid = dynamic_cast<BWColorSelect10*>(colors->Control());
+  ASSERT_NE(grid, nullptr);
+  grid->Decide(16);
+  Pump();
+  EXPECT_TRUE(dialog.gradation == CxbwGradation(1, 0, 0, 0));
+  EXPECT_EQ(dialog.startColor, kGreen);
+}
+
+// OK with no shape selected keeps the caller's gradation and still takes
+// the colours.
+TEST_F(GradationDialogs, OkWithNoShapeKeepsTheGradationAndTakesTheColours) {
+  StorePalette();
+  auto made = std::make_unique<Settings>();
+  made->gradation = CxbwGradation(5, 50, 100, 0);
+  made->endColor = kBlue;
+  Settings& dialog = Open(std::move(made), core::kGradationSettingsDialogId);
+  if (IBxCtrl* colors = Part(Settings::kPaletteColorsId)) colors->SetProperty(4, VT_I4, 17L);
+  Pump();
+  if (IBxCtrl* shapes = Part(Settings::kShapesId)) shapes->SetProperty(3, VT_I4, 0L);
+  ASSERT_EQ(Number(Settings::kShapesId, 3), 0);
+  dialog.gradation = CxbwGradation(3, 12, 34, 56);
+  Command(IDOK);
+  EXPECT_TRUE(dialog.gradation == CxbwGradation(3, 12, 34, 56));
+  EXPECT_EQ(dialog.startColor, kGreen);
+  EXPECT_EQ(dialog.endColor, kBlue);
+}
+
+// Dragging in the preview (its events 1 to 3) shows the new centre and
+// angle in the value edits.
+TEST_F(GradationDialogs, ThePreviewsChangesShowInTheEdits) {
+  auto made = std::make_unique<Edit>();
+  made->gradation = CxbwGradation(1, 20, 30, 40);
+  Open(std::move(made), core::kGradationEditDialogId);
+  IBxCtrl* part = Part(Edit::kPreviewId);
+  ASSERT_NE(part, nullptr);
+  auto* preview = dynamic_cast<BWGradationEdit10*>(part->Control());
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->UserSetCentreX(70));
+  ASSERT_TRUE(preview->UserSetCentreY(80));
+  ASSERT_TRUE(preview->UserSetAngle(270));
+  Pump();
+  EXPECT_EQ(Number(Edit::kCentreXId, 5), 70);
+  EXPECT_EQ(Number(Edit::kCentreYId, 5), 80);
+  EXPECT_EQ(Number(Edit::kAngleId, 5), 270);
+}
+
+// Both templates from the core's resources: caption, size in dialog units
+// and the controls the dialogs use.
+TEST_F(GradationDialogs, TheTemplatesHoldTheirCaptionsSizesAndControls) {
+  struct Case {
+    WORD id;
+    std::u16string caption;
+    short cx, cy;
+    std::vector<DWORD> controls;
+  };
+  const Case cases[] = {
+      {31032, u"ｸﾞﾗﾃﾞｰｼｮﾝ設定", 276, 201, {1239, 1241, 1242, 1243, 1244, 1245, 1246, 1, 2}},
+      {31029, u"ｸﾞﾗﾃﾞｰｼｮﾝ編集", 180, 224,
+       {1225, 1227, 1228, 1229, 1230, 1231, 1233, 1234, 1235, 1238, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(c.id), MAKEINTRESOURCEA(5));
+    ASSERT_NE(module, nullptr);
+    DWORD size = 0;
+    const void* data =
+        core::GetRawResource(module, MAKEINTRESOURCEA(c.id), MAKEINTRESOURCEA(5), &size);
+    ASSERT_NE(data, nullptr);
+    BwDialogTemplate dialog;
+    ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
+    EXPECT_EQ(dialog.title, c.caption);
+    EXPECT_EQ(dialog.cx, c.cx);
+    EXPECT_EQ(dialog.cy, c.cy);
+    std::vector<DWORD> ids;
+    for (const BwDialogItem& item : dialog.items) ids.push_back(item.id);
+    for (DWORD id : c.controls)
+      EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  }
 }
 
 TEST_F(GradationDialogs, TheSettingsDialogLooksLikeItsReferencePicture) {

@@ -4,13 +4,17 @@
 // leaves untouched.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GradationStoreKeys.h"
 #include "GradationTable.h"
 #include "ProcessStateGuard.h"
 #include "SharedAttributeSettings.h"
+#include "bwmisc32/MiscKeys.h"
 
 namespace gradation_store_test {
 
@@ -108,6 +112,84 @@ TEST_F(GradationStore, ANegativeCountIsAnEmptyTable) {
   core::LoadGradationTable(&table);
   EXPECT_EQ(table.GetCount(), 12);
   EXPECT_EQ(StoredNumber(u"", u"Count"), 12);
+}
+
+// Without the key the caller's table stays as it was: its shapes are kept
+// and only the version-2 shapes are added to them.
+TEST_F(GradationStore, AMissingKeyLeavesTheCallersTableAsItWas) {
+  core::CxbwGradationTable list;
+  list.Add(3, 10, 20, 30);
+  core::LoadGradationList(list);
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(Values(list.GetAt(0)), (std::vector<int>{3, 10, 20, 30}));
+
+  core::LoadGradationTable(&list);
+  ASSERT_EQ(list.GetCount(), 13);
+  EXPECT_EQ(Values(list.GetAt(0)), (std::vector<int>{3, 10, 20, 30}));
+  EXPECT_EQ(Values(list.GetAt(1)), (std::vector<int>{1, 100, 100, 100}));
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 13);
+  EXPECT_EQ(StoredNumber(u"Gradation1", u"Type"), 2);
+  EXPECT_EQ(StoredNumber(u"", u"Version"), 2);
+}
+
+// Runs the work in a child process that a watcher ends once the settings
+// library has been called more often than any real table needs: a loop
+// over a stored count no table can have shows as exit code 2 at once.
+void EndsWithinLibraryCalls(void (*work)()) {
+  EXPECT_EXIT(
+      {
+        constexpr size_t kCallBudget = 20000;
+        BwMiscKeyProbe().Reset();
+        std::atomic<bool> done{false};
+        std::thread watcher([&done] {
+          while (!done) {
+            if (BwMiscKeyProbe().Calls().size() > kCallBudget) std::_Exit(2);
+            std::this_thread::yield();
+          }
+        });
+        work();
+        done = true;
+        watcher.join();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  BwMiscKeyProbe().Reset();
+}
+
+// A "Count" of 2^31 - 1 over three shapes: the shapes that are stored are
+// read, the loop ends, and saving removes exactly those sub-keys.
+TEST_F(GradationStore, AHugeCountReadsTheStoredShapesAndEnds) {
+  StoreNumber(u"", u"Version", 2);
+  StoreNumber(u"", u"Count", 0x7FFFFFFF);
+  StoreShape(1, 0, 10, 20, 30);
+  StoreShape(2, 1, 40, 50, 0);
+  StoreShape(3, 4, 60, 70, 0);
+  EndsWithinLibraryCalls([] {
+    core::CxbwGradationTable table;
+    core::LoadGradationTable(&table);
+  });
+  if (HasFailure()) return;
+  core::CxbwGradationTable table;
+  core::LoadGradationTable(&table);
+  ASSERT_EQ(table.GetCount(), 3);
+  EXPECT_EQ(Values(table.GetAt(0)), (std::vector<int>{1, 10, 20, 30}));
+  EXPECT_EQ(Values(table.GetAt(2)), (std::vector<int>{5, 60, 70, 0}));
+  // Loading at version 2 writes nothing back.
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 0x7FFFFFFF);
+
+  table.RemoveAt(2);
+  table.RemoveAt(1);
+  EndsWithinLibraryCalls([] {
+    core::CxbwGradationTable one;
+    one.Add(2, 50, 50, 0);
+    core::SaveGradationTable(&one);
+  });
+  if (HasFailure()) return;
+  EXPECT_EQ(core::SaveGradationTable(&table), 1);
+  EXPECT_EQ(StoredNumber(u"", u"Count"), 1);
+  EXPECT_EQ(StoredNumber(u"Gradation1", u"PointX"), 10);
+  EXPECT_EQ(StoredNumber(u"Gradation2", u"Type"), -12345);
+  EXPECT_EQ(StoredNumber(u"Gradation3", u"Type"), -12345);
 }
 
 TEST_F(GradationStore, SavingAnswersWhetherTheTableWasWritten) {

@@ -175,6 +175,28 @@ TEST_F(MeasurementFields, ACombosTextIsReadAtTheUnitsDecimalsWithoutRounding) {
   EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
 }
 
+// A number past the 32-bit range at the unit's decimals is held to the
+// nearer limit, not wrapped round to the other one.
+TEST_F(MeasurementFields, AHugeComboNumberReadsAsTheNearerLimit) {
+  core::SetMeasureValueWithPresets({5, 88.19, 0}, nullptr, combo_, Item(105), core::kUnitMillimetre,
+                                   Info(2, 3, -1, -1), 2, nullptr, nullptr, 0);
+  struct Case {
+    const char16_t* typed;
+    double millimetres;
+  };
+  const Case cases[] = {{u"30000000", 88.19},
+                        {u"-30000000", 0},
+                        {u"99999999999999999999", 88.19},
+                        {u"-99999999999999999999", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+    combo_.SetComboText(c.typed);
+    double millimetres = -1;
+    core::GetMeasureValueWithPresets(combo_, Item(105), 2, &millimetres, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(millimetres, c.millimetres);
+  }
+}
+
 TEST_F(MeasurementFields, TypedTextOutsideTheLimitsIsReplacedByTheNearerLimit) {
   core::SetMeasureValueWithPresets({5, 88.19, 1}, nullptr, combo_, Item(105), core::kUnitMillimetre,
                                    Info(2, 2, 1, -1), 4, nullptr, nullptr, 0);
