@@ -1422,8 +1422,9 @@ TEST_F(TemplateDialogs, AModalRunIsABusyTimeWhileServingAnotherProgram) {
     CBxDialog dialog(c.templateId);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(busyInRun, c.busy);
-    EXPECT_EQ(filter.calls, c.busy ? std::vector<std::string>{"begin", "end"}
-                                   : std::vector<std::string>{});
+    const std::vector<std::string> expected =
+        c.busy ? std::vector<std::string>{"begin", "end"} : std::vector<std::string>{};
+    EXPECT_EQ(filter.calls, expected);
     EXPECT_FALSE(filter.IsBusy());
   }
   // A run that cannot be made ends its busy time too.

@@ -13,6 +13,7 @@
 #include "zidu/ModuleState.h"
 #include "zidu/OleMessageFilter.h"
 #include "zidu/WinApp.h"
+#include "zidu/Wnd.h"
 
 namespace {
 
