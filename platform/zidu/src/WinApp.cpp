@@ -31,7 +31,8 @@ bool HasSwitch(LPCWSTR commandLine, std::u16string_view name) {
     const std::u16string_view word = line.substr(at, end - at);
     if (word.size() == name.size() + 1 && (word[0] == u'/' || word[0] == u'-')) {
       bool same = true;
-      for (size_t i = 0; i < name.size() && same; ++i) same = Folded(word[i + 1]) == Folded(name[i]);
+      for (size_t i = 0; i < name.size() && same; ++i)
+        same = Folded(word[i + 1]) == Folded(name[i]);
       if (same) return true;
     }
     at = end;
@@ -46,14 +47,16 @@ int AfxMessageBox(UINT idPrompt, UINT type, UINT /*helpId*/) {
   const WCHAR* text = nullptr;
   int length = LoadStringW(AfxGetResourceHandle(), idPrompt, reinterpret_cast<LPWSTR>(&text), 0);
   if (length <= 0)
-    length = LoadStringW(AfxGetLibraryResourceHandle(), idPrompt, reinterpret_cast<LPWSTR>(&text), 0);
+    length =
+        LoadStringW(AfxGetLibraryResourceHandle(), idPrompt, reinterpret_cast<LPWSTR>(&text), 0);
   if (length <= 0) return 0;
   const std::u16string prompt(text, static_cast<size_t>(length));
   CWinApp* app = AfxGetApp();
   CWnd* main = app ? app->GetMainWnd() : nullptr;
   HWND owner = main ? main->GetSafeHwnd() : ::GetActiveWindow();
   if ((type & MB_TYPEMASK) == MB_OK && (type & 0xF0) == 0) type |= MB_ICONEXCLAMATION;
-  const std::u16string caption = app ? std::u16string(static_cast<LPCWSTR>(app->m_strAppName)) : u"";
+  const std::u16string caption =
+      app ? std::u16string(static_cast<LPCWSTR>(app->m_strAppName)) : u"";
   return MessageBoxW(owner, prompt.c_str(), caption.c_str(), type);
 }
 

@@ -10,8 +10,8 @@
 #include "BuiltInCtrl.h"
 #include "BxDialog.h"
 #include "BxWinApp.h"
-#include "ResourceModules.h"
 #include "ProcessStateGuard.h"
+#include "ResourceModules.h"
 #include "WideString.h"
 #include "WindowPicture.h"
 #include "com/ComApi.h"
@@ -1404,8 +1404,8 @@ TEST_F(TemplateDialogs, AModalRunIsABusyTimeWhileServingAnotherProgram) {
     bool busy;
   };
   const Case cases[] = {
-      {u"/Embedding", 4003, true},  {u"-Automation", 4003, true}, {u"", 4003, false},
-      {u"/Embedding", 0, true},     {nullptr, 0, false},
+      {u"/Embedding", 4003, true}, {u"-Automation", 4003, true}, {u"", 4003, false},
+      {u"/Embedding", 0, true},    {nullptr, 0, false},
   };
   bool busyInRun = false;
   guard_.AtEnd([] { BwSetDialogResponder(nullptr); });

@@ -32,11 +32,11 @@ class WinAppTest : public ::testing::Test {
     guard_.Reset(BwResetWindows);
     guard_.Reset(BwClearWinHelpCalls);
     guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
-    BwSetMessageBoxResponder([this](HWND owner, std::u16string_view text,
-                                    std::u16string_view caption, UINT type) {
-      boxes_.push_back(Box{owner, std::u16string(text), std::u16string(caption), type});
-      return IDOK;
-    });
+    BwSetMessageBoxResponder(
+        [this](HWND owner, std::u16string_view text, std::u16string_view caption, UINT type) {
+          boxes_.push_back(Box{owner, std::u16string(text), std::u16string(caption), type});
+          return IDOK;
+        });
     app_ = std::make_unique<CWinApp>(u"Drawing", &state_);
     manage_ = std::make_unique<AFX_MAINTAIN_STATE2>(&state_);
   }
