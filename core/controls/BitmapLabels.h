@@ -74,6 +74,8 @@ class BWBitmapLabel10 : public CBxBitmapLabelBase {
   // label did not own it, else null (an owned one is deleted).
   HBITMAP SetLabelBitmap(HBITMAP bitmap, BOOL redraw, bool owned);
   HBITMAP GetLabelBitmap() const override { return static_cast<HBITMAP>(image_.object); }
+  // 1 while the label owns its bitmap, else 0.
+  DWORD LabelBitmapOwned() const { return image_.owned ? 1 : 0; }
 
  protected:
   LRESULT OnSetImage(WPARAM wParam, LPARAM lParam) override;

@@ -303,6 +303,26 @@ std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
   return numbers;
 }
 
+int BWGradationSelect10::CurrentKind() const {
+  const core::Gradation* current = list_.GetAt(current_);
+  return current ? current->type : 0;
+}
+
+bool BWGradationSelect10::SetCurrentKind(int kind) {
+  if (current_ < 0 || current_ >= ItemCount()) return false;
+  // The same range as a gradation's own setter keeps.
+  CxbwGradation probe;
+  if (!probe.SetKind(kind)) return false;
+  core::Gradation& current = list_.Entry(static_cast<size_t>(current_));
+  if (current.type == kind) return false;
+  current.type = static_cast<int16_t>(kind);
+  if (HWND hwnd = GetSafeHwnd()) {
+    const RECT cell = CellRect(current_);
+    ::InvalidateRect(hwnd, &cell, TRUE);
+  }
+  return true;
+}
+
 std::u16string BWGradationSelect10::ItemName(int index) const {
   return BxGradationCellName(index + 1);
 }

@@ -278,6 +278,11 @@ class BWGradationSelect10 : public CBxNumberedCtrl<BWGradationSelect10, CBxGridP
   ~BWGradationSelect10() override;
   static std::span<const Entry> Numbers();
   int ItemCount() const override { return static_cast<int>(list_.Count()); }
+  // The kind (1 to 5) of the current gradation; 0 without a current one.
+  int CurrentKind() const;
+  // Gives the current gradation that kind when it differs and lies within
+  // 1 to 5, and redraws its cell; false when nothing changed.
+  bool SetCurrentKind(int kind);
   // "グラデーション" and the 1-based cell.
   std::u16string ItemName(int index) const override;
   void DoPropExchange(CPropExchange* px) override;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "../framework/PackedImage.h"
 #include "../framework/ResourceModules.h"
@@ -307,10 +309,13 @@ BWBitmapList10::BWBitmapList10() {
   grid_.cellHeight = kBitmapCell;
 }
 
+IMPLEMENT_DYNCREATE(CbxBitmapListItem, CbxListItem)
+
+CbxBitmapListItem::~CbxBitmapListItem() {
+  if (made) DeleteObject(made);
+}
+
 BWBitmapList10::~BWBitmapList10() {
-  for (Tile& tile : items_) {
-    if (tile.made) DeleteObject(tile.made);
-  }
   if (gci_) GciDestroyContext(gci_);
 }
 
@@ -331,9 +336,10 @@ std::span<const BWBitmapList10::Entry> BWBitmapList10::Numbers() {
 }
 
 int BWBitmapList10::AddItem(HBITMAP image, bool repaint) {
-  Tile tile;
-  tile.given = image;
-  items_.push_back(tile);
+  auto item = std::make_unique<CbxBitmapListItem>();
+  item->index = Count();
+  item->given = image;
+  items_.push_back(std::move(item));
   Added();
   if (repaint && GetSafeHwnd()) Invalidate(TRUE);
   return Count() - 1;
@@ -348,10 +354,11 @@ bool BWBitmapList10::AddResource(WORD id) {
   if (!found) return false;
   const void* data = LockResource(LoadResource(module, found));
   if (!data) return false;
-  Tile tile;
-  tile.dib = static_cast<const BYTE*>(data);
-  tile.dibBytes = SizeofResource(module, found);
-  items_.push_back(tile);
+  auto item = std::make_unique<CbxBitmapListItem>();
+  item->index = Count();
+  item->dib = static_cast<const BYTE*>(data);
+  item->dibBytes = SizeofResource(module, found);
+  items_.push_back(std::move(item));
   Added();
   return true;
 }
@@ -368,7 +375,7 @@ void BWBitmapList10::Added() {
 
 HBITMAP BWBitmapList10::ImageOf(int index) {
   if (index < 0 || index >= Count()) return nullptr;
-  Tile& tile = items_[static_cast<size_t>(index)];
+  CbxBitmapListItem& tile = *items_[static_cast<size_t>(index)];
   if (tile.given) return tile.given;
   if (!tile.made && tile.dib) {
     // A picture of at most one pixel's width or height gets no image.

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ButtonAccessible.h"
 #include "ControlNumbers.h"
+#include "ListItem.h"
 #include "PictureLists.h"
 #include "PushButtonBase.h"
 #include "win/Gdi.h"
@@ -213,6 +215,26 @@ class CBxBitmapListAccessible : public CBxPictureListAccessible {
   BWBitmapList10& list_;
 };
 
+// An item of the bitmap list: its picture, either the caller's bitmap
+// (kept by the caller) or a packed bitmap resource from which the item
+// makes its image on first drawing (owned, deleted with the item), and a
+// value the list may keep with it (0 by default).
+class CbxBitmapListItem : public CbxListItem {
+  DECLARE_DYNCREATE(CbxBitmapListItem)
+
+ public:
+  CbxBitmapListItem() = default;
+  ~CbxBitmapListItem() override;
+  CbxBitmapListItem(const CbxBitmapListItem&) = delete;
+  CbxBitmapListItem& operator=(const CbxBitmapListItem&) = delete;
+
+  DWORD data = 0;
+  HBITMAP given = nullptr;    // the caller's, kept by the caller
+  const BYTE* dib = nullptr;  // a locked resource
+  DWORD dibBytes = 0;
+  HBITMAP made = nullptr;  // made from the resource on first drawing
+};
+
 // The bitmap list: pictures from the application's bitmap resources (or
 // bitmaps given by the caller) as raised tiles in a grid of 32 x 32 cells;
 // one of them has the focus (-1 none). Message 0xF7 adds the resources of
@@ -233,6 +255,10 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // resource modules); false, with nothing added, when it is missing.
   bool AddResource(WORD id);
   int Count() const { return static_cast<int>(items_.size()); }
+  // The item at index from 0; null outside the list.
+  const CbxBitmapListItem* Item(int index) const {
+    return index >= 0 && index < Count() ? items_[static_cast<size_t>(index)].get() : nullptr;
+  }
   int FocusIndex() const { return selected_; }
   const BxPictureGrid& Grid() const { return grid_; }
   // The button face while enabled with items, else the window colour.
@@ -281,12 +307,6 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   void DoPropExchange(CPropExchange* px) override;
 
  private:
-  struct Tile {
-    HBITMAP given = nullptr;    // the caller's, kept by the caller
-    const BYTE* dib = nullptr;  // a locked resource
-    DWORD dibBytes = 0;
-    HBITMAP made = nullptr;  // made from the resource on first drawing
-  };
   HRESULT GetVScrollBar(VARIANT* value);
   HRESULT PutVScrollBar(const VARIANT& value);
   HRESULT CallSelected(const std::vector<VARIANT>& args, VARIANT* result);
@@ -318,7 +338,7 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // list goes (null when the library cannot make one).
   HGCI Context();
 
-  std::vector<Tile> items_;
+  std::vector<std::unique_ptr<CbxBitmapListItem>> items_;
   HGCI gci_ = nullptr;
   BxPictureGrid grid_;
   int selected_ = -1;

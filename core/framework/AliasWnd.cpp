@@ -874,6 +874,26 @@ void CBxAliasWnd::SetOwnerValue(LONG value) {
   }
 }
 
+LONG CBxAliasWnd::GetLongDirect() {
+  auto* view = BuiltInAs<CBxHatchingPatternView>();
+  return view ? static_cast<LONG>(view->Background()) : 0;
+}
+
+LONG CBxAliasWnd::SetItemKindDirect(LONG kind) {
+  if (auto* grid = BuiltInAs<BWGradationSelect10>()) grid->SetCurrentKind(kind);
+  return 1;
+}
+
+LONG CBxAliasWnd::GetItemKindDirect() {
+  auto* grid = BuiltInAs<BWGradationSelect10>();
+  return grid ? grid->CurrentKind() : 0;
+}
+
+LONG CBxAliasWnd::GetImageValue() {
+  auto* label = BuiltInAs<BWBitmapLabel10>();
+  return label ? static_cast<LONG>(label->LabelBitmapOwned()) : 0;
+}
+
 const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
   auto* edit = BuiltInAs<CBxHatchingPatternEdit>();
   return edit ? edit->DataBlock() : nullptr;

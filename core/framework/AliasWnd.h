@@ -397,10 +397,19 @@ class CBxAliasWnd : public CWnd {
   // GetStateFlagDirect answers 1 while it is checked, else 0.
   void InvalidateDirect(LONG value, BOOL repaint);
   LONG GetStateFlagDirect();
-  // Not built yet: the colour pickers' entry kinds (SetItemKindDirect,
-  // GetItemKindDirect) wait for a colour picker that keeps kinds of
-  // entries; GetImageValue and GetLongDirect wait for the control values
-  // they read to be named.
+  // The kind of the gradation grid's current gradation (1 to 5): Get
+  // answers it (0 without a current one or for another window); Set gives
+  // it a kind within 1 to 5 when it differs, redrawing its cell, and
+  // answers 1 whatever it did.
+  LONG SetItemKindDirect(LONG kind);
+  LONG GetItemKindDirect();
+  // The value the bitmap label keeps with its image (SetImageHandle's
+  // last argument): 1 while the label owns its bitmap, else 0; 0 for
+  // another window.
+  LONG GetImageValue();
+  // The value SetOwnerValue stores: the hatching pattern view's
+  // background colour; 0 for another window.
+  LONG GetLongDirect();
 
  private:
   CBxBuiltInCtrl* BuiltIn() const;

@@ -28,6 +28,7 @@
 #include "zidu/Exceptions.h"
 #include "zidu/Frame.h"
 #include "zidu/ModuleState.h"
+#include "zidu/OleMessageFilter.h"
 #include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
@@ -473,14 +474,45 @@ const void* CBxDialog::FindTemplate(DWORD* size, HMODULE* module) const {
   if (!id || id > 0xFFFF) return nullptr;
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
   LPCSTR type = MAKEINTRESOURCEA(kResourceTypeDialog);
-  HMODULE found = core::FindResourceModule(name, type);
+  // With the framework's library-resources bit the application's resource
+  // libraries do not take part: only the class library's search runs.
+  HMODULE found = (frameworkFlags_ & kFrameworkLibraryResources)
+                      ? core::ClassLibraryResourceHandle(name, type)
+                      : core::FindResourceModule(name, type);
   if (!found) return nullptr;
   const void* data = core::GetRawResource(found, name, type, size);
   if (data) *module = found;
   return data;
 }
 
+namespace {
+
+// The busy state of an application that serves an embedding or automation
+// client, for the time of one modal run: its message filter hears of the
+// beginning at once and of the end however the run ends.
+class ModalBusyState {
+ public:
+  ModalBusyState() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMessageFilter && (app->RunEmbedded() || app->RunAutomated())) {
+      filter_ = app->m_pMessageFilter;
+      filter_->BeginBusyState();
+    }
+  }
+  ~ModalBusyState() {
+    if (filter_) filter_->EndBusyState();
+  }
+  ModalBusyState(const ModalBusyState&) = delete;
+  ModalBusyState& operator=(const ModalBusyState&) = delete;
+
+ private:
+  COleMessageFilter* filter_ = nullptr;
+};
+
+}  // namespace
+
 INT_PTR CBxDialog::DoModal() {
+  const ModalBusyState busy;
   ended_ = false;
   result_ = IDCANCEL;
   DWORD size = 0;
@@ -681,6 +713,7 @@ BOOL CBxDialog::HandleInitDialog() {
        (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 3)))
     wheelMessage_ = ::RegisterWindowMessageW(u"MSWHEEL_ROLLMSG");
   font_ = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+  PreInitDialog();
   // A picker on a standard window takes its window before the item does,
   // as a control of a class of its own has it from creation.
   for (auto& [id, control] : substituted_) {
@@ -1266,9 +1299,10 @@ BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
   if (HWND capture = ::GetCapture()) ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
   // The topic opens in the help file's secondary window.
   const std::string file = HelpFilePath() + ">proc1";
-  // Not built yet: a help call that fails tells the user nothing (the class
-  // library's failed-help message box).
-  return ::WinHelpA(top, file.c_str(), HELP_CONTEXT, data);
+  if (::WinHelpA(top, file.c_str(), HELP_CONTEXT, data)) return TRUE;
+  // The user learns that no help came.
+  AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
+  return FALSE;
 }
 
 std::string CBxDialog::HelpFilePath() {

@@ -21,6 +21,10 @@ inline constexpr DWORD kFrameworkLibraryResources = 0x04;
 inline constexpr DWORD kFrameworkHelpBits = 0x70;
 inline constexpr DWORD kFrameworkCaptionHelp = 0x40;
 DWORD FrameworkFlags();
+// Replaces the whole flag word (a host that keeps its dialogs' templates
+// with the class library, or runs without windowless items); answers the
+// previous word. Dialogs take the word at construction.
+DWORD SetFrameworkFlags(DWORD flags);
 // Replaces bits 4 to 6 of the flag word with those of bits; answers the
 // previous bits 4 to 6.
 DWORD SetFrameworkHelpFlags(DWORD bits);

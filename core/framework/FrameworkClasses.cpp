@@ -5,11 +5,13 @@
 #include "../controls/Gradation.h"
 #include "../controls/GradationTable.h"
 #include "../controls/HatchPatternStore.h"
+#include "../controls/ImageControls.h"
 #include "../controls/ListBoxItemView.h"
 #include "../controls/ListItem.h"
 #include "../controls/PictureLoader.h"
 #include "../controls/TabControl.h"
 #include "../controls/TransitionColorTable.h"
+#include "../commondialogs/FileBaseDialog.h"
 #include "../filefront/ole/OleDataObject.h"
 #include "../filefront/ole/OleRegistry.h"
 #include "../filefront/ole/OleUIItems.h"
@@ -28,14 +30,11 @@
 IMPLEMENT_DYNCREATE(CxbwGijRGCtrlWrap, CWnd)
 IMPLEMENT_DYNCREATE(CxbwGijCVCtrlWrap, CWnd)
 IMPLEMENT_DYNCREATE(CxbwThesaurusSearchCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CBxTrayIcon, CCmdTarget)
 
 namespace {
 
 // In the order the core enters them at load.
-// Not built yet: the records of the file dialog base, the tray icon and
-// the bitmap list's item (CBxFileBaseDialog, CBxTrayIcon,
-// CbxBitmapListItem): those classes do not exist yet; they wait for their
-// services' and the bitmap list's own work.
 const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDialog)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItem)},
@@ -58,6 +57,7 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwGijRGCtrlWrap)},
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwGijCVCtrlWrap)},
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwGradation)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxFileBaseDialog)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItemWindow)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxWindowlessStatic)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDlgItemWindowless)},
@@ -71,6 +71,7 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CxbwDropDownPathViewCtrl)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxWinApp)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxListBoxItem)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CbxBitmapListItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CbxDropListTextItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxImageListItem)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxStupApp)},
@@ -81,6 +82,7 @@ const AFX_CLASSINIT frameworkClasses[] = {
     AFX_CLASSINIT{RUNTIME_CLASS(CBxServerDoc)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDocument)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxSDIFrame)},
+    AFX_CLASSINIT{RUNTIME_CLASS(CBxTrayIcon)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDockBar)},
     AFX_CLASSINIT{RUNTIME_CLASS(ABxDocument)},
     AFX_CLASSINIT{RUNTIME_CLASS(CBxDocObjectServer)},

@@ -4,6 +4,7 @@
 // name find them while the core's module state is current.
 #pragma once
 
+#include "zidu/CmdTarget.h"
 #include "zidu/Wnd.h"
 
 // Control wrappers of outside controls the framework makes by class: plain
@@ -16,4 +17,10 @@ class CxbwGijCVCtrlWrap : public CWnd {
 };
 class CxbwThesaurusSearchCtrl : public CWnd {
   DECLARE_DYNCREATE(CxbwThesaurusSearchCtrl)
+};
+
+// The host's tray icon. The core never makes one; it only tests objects
+// against its run-time class.
+class CBxTrayIcon : public CCmdTarget {
+  DECLARE_DYNAMIC(CBxTrayIcon)
 };

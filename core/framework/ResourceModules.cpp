@@ -36,20 +36,6 @@ std::u16string FoldedName(const char* fileName) {
   return folded;
 }
 
-// The class library's search: the current module's resource module, its
-// instance, then the core's own module, whose records and templates are
-// found also while a caller outside the core (the run time calling a
-// native) holds the current module state.
-HMODULE ClassLibraryResourceHandle(LPCSTR name, LPCSTR type) {
-  const AFX_MODULE_STATE* own = AfxGetStaticModuleState();
-  for (HMODULE module :
-       {AfxGetResourceHandle(), AfxGetInstanceHandle(),
-        own ? own->m_hCurrentResourceHandle : nullptr, AfxGetLibraryResourceHandle()}) {
-    if (module && FindResourceA(module, name, type)) return module;
-  }
-  return nullptr;
-}
-
 bool IsWindows9x() { return (GetVersion() & 0x80000000u) != 0; }
 
 bool IsDataFileModule(HMODULE module) { return (reinterpret_cast<ULONG_PTR>(module) & 1) != 0; }
@@ -91,6 +77,16 @@ ResourceModule* ResourceModuleList::Add(const char* fileName) {
   node->next = head_;
   head_ = node;
   return node;
+}
+
+HMODULE ClassLibraryResourceHandle(LPCSTR name, LPCSTR type) {
+  const AFX_MODULE_STATE* own = AfxGetStaticModuleState();
+  for (HMODULE module :
+       {AfxGetResourceHandle(), AfxGetInstanceHandle(),
+        own ? own->m_hCurrentResourceHandle : nullptr, AfxGetLibraryResourceHandle()}) {
+    if (module && FindResourceA(module, name, type)) return module;
+  }
+  return nullptr;
 }
 
 // Not built yet: waits for the host's application object to be a CBxWinApp

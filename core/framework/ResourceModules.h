@@ -54,6 +54,13 @@ class ResourceModuleList {
 
 // The module holding resource name of type, or null.
 HMODULE FindResourceModule(LPCSTR name, LPCSTR type);
+// The class library's part of that search alone (the application's
+// resource modules are passed over): the current module's resource
+// module, its instance, the core's own module (whose records and
+// templates are found also while a caller outside the core holds the
+// current module state), then the class library's own. Null when none
+// holds it.
+HMODULE ClassLibraryResourceHandle(LPCSTR name, LPCSTR type);
 HMODULE FindResourceModule(WORD type, WORD id);
 
 // Loads fileName as a data file and keeps its handle in the application's

@@ -1,12 +1,16 @@
 #include "win/Help.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
 struct HelpLog {
   std::mutex mutex;
   std::vector<BwWinHelpCall> calls;
+  // The help engine can be started (a system without its help program
+  // cannot).
+  bool available = true;
 };
 
 HelpLog& TheLog() {
@@ -21,7 +25,13 @@ BOOL WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   HelpLog& log = TheLog();
   std::lock_guard lock(log.mutex);
   log.calls.push_back(BwWinHelpCall{owner, helpFile ? helpFile : "", command, data});
-  return TRUE;
+  return log.available ? TRUE : FALSE;
+}
+
+bool BwSetWinHelpAvailable(bool available) {
+  HelpLog& log = TheLog();
+  std::lock_guard lock(log.mutex);
+  return std::exchange(log.available, available);
 }
 
 std::vector<BwWinHelpCall> BwWinHelpCalls() {

@@ -340,16 +340,22 @@ TEST_F(BitmapLabels, TheWrapperHandsTheBitmapLabelACallersBitmap) {
   auto& label = Control<BWBitmapLabel10>(wrapper);
   HBITMAP kept = CreateBitmap(2, 2, 1, 32, nullptr);
   HBITMAP owned = CreateBitmap(2, 2, 1, 32, nullptr);
+  EXPECT_EQ(wrapper.GetImageValue(), 0);
   EXPECT_EQ(wrapper.SetImageHandle(kept, FALSE, 0), nullptr);
-  EXPECT_EQ(wrapper.SetImageHandle(owned, TRUE, 1), kept);
+  EXPECT_EQ(wrapper.GetImageValue(), 0);
+  EXPECT_EQ(wrapper.SetImageHandle(owned, TRUE, 5), kept);
   EXPECT_EQ(label.GetLabelBitmap(), owned);
+  // The value kept with the image: the label owns this one.
+  EXPECT_EQ(wrapper.GetImageValue(), 1);
   EXPECT_EQ(wrapper.SetImageHandle(nullptr, FALSE, 0), nullptr);
+  EXPECT_EQ(wrapper.GetImageValue(), 0);
   EXPECT_EQ(GetObjectType(owned), 0u);  // owned: deleted
   DeleteObject(kept);
   CBxAliasWnd& dib = Make(u"BWDIBLabel10", 631, RECT{70, 10, 120, 40});
   HBITMAP other = CreateBitmap(2, 2, 1, 32, nullptr);
   EXPECT_EQ(dib.SetImageHandle(other, FALSE, 0), nullptr);
   EXPECT_NE(GetObjectType(other), 0u);
+  EXPECT_EQ(dib.GetImageValue(), 0);  // not the bitmap label
   DeleteObject(other);
 }
 

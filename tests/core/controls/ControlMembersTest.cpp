@@ -811,6 +811,17 @@ TEST_F(BitmapListTest, SelectionByNumberOnlyWithItemsAndEachChangeIsTold) {
   }
   // No "EventFlags": the additions are not announced.
   EXPECT_EQ(CountWinEvents(hwnd, EVENT_OBJECT_CREATE), 0u);
+  // Each picture is an item of the list's own class, numbered as added.
+  for (int i = 0; i < 3; ++i) {
+    const CbxBitmapListItem* item = control.Item(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->GetRuntimeClass()->m_lpszClassName, "CbxBitmapListItem");
+    EXPECT_EQ(item->index, i);
+    EXPECT_EQ(item->given, images[i]);
+    EXPECT_EQ(item->data, 0u);
+  }
+  EXPECT_EQ(control.Item(3), nullptr);
+  EXPECT_EQ(control.Item(-1), nullptr);
   EXPECT_EQ(control.BackgroundColor(), GetSysColor(COLOR_BTNFACE));
   list.InvokeHelper(9, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE);
   EXPECT_EQ(answer, 3);

@@ -123,9 +123,12 @@ TEST_F(HatchingPatternControls, TheDialogSetsTheViewsBackgroundDirectly) {
   controltest::Pump();
   ASSERT_TRUE(NothingPending(hwnd));
   EXPECT_EQ(control.Background(), 0xFFFFFFu);
+  EXPECT_EQ(view.GetLongDirect(), 0xFFFFFF);
 
   view.SetOwnerValue(0x00FF00);
   EXPECT_EQ(control.Background(), 0x00FF00u);
+  // The wrapper reads back the value it stored.
+  EXPECT_EQ(view.GetLongDirect(), 0x00FF00);
   EXPECT_FALSE(NothingPending(hwnd));
   UpdateWindow(hwnd);
   controltest::Pump();
@@ -140,6 +143,7 @@ TEST_F(HatchingPatternControls, TheDialogSetsTheViewsBackgroundDirectly) {
   // The edit keeps no such value: its colours stay.
   edit.SetOwnerValue(0x0000FF);
   EXPECT_EQ(Control<BWHatchingPatternEdit10>(edit).Background(), 0xFFFFFFu);
+  EXPECT_EQ(edit.GetLongDirect(), 0);
 }
 
 // Each class's graphics context is made by its first control and freed by

@@ -9,7 +9,9 @@
 #include "AliasWnd.h"
 #include "BuiltInCtrl.h"
 #include "BxDialog.h"
+#include "BxWinApp.h"
 #include "ProcessStateGuard.h"
+#include "ResourceModules.h"
 #include "WideString.h"
 #include "WindowPicture.h"
 #include "com/ComApi.h"
@@ -26,6 +28,7 @@
 #include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
 #include "zidu/OleControlContainer.h"
+#include "zidu/OleMessageFilter.h"
 #include "zidu/WinApp.h"
 
 namespace {
@@ -1344,3 +1347,204 @@ TEST_F(TemplateDialogs, WithoutAWorkingContainerManagerTheDialogEndsWithMinusOne
   EXPECT_TRUE(lists.CreateModelessDialog());
   lists.DestroyWindow();
 }
+
+namespace {
+
+// A help engine that cannot be started: the Help command tells the user
+// with the class library's box; a started one shows no box.
+TEST_F(TemplateDialogs, HelpThatCannotBeStartedIsReported) {
+  guard_.Reset(BwClearWinHelpCalls);
+  std::vector<std::u16string> boxes;
+  guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
+  BwSetMessageBoxResponder([&boxes](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    boxes.emplace_back(text);
+    return IDOK;
+  });
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  EXPECT_TRUE(boxes.empty());
+  const bool was = BwSetWinHelpAvailable(false);
+  guard_.AtEnd([was] { BwSetWinHelpAvailable(was); });
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], u"ヘルプを起動できませんでした。");
+  EXPECT_FALSE(dialog.WinHelp(12345, HELP_CONTEXT));
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(BwWinHelpCalls().size(), 3u);
+  dialog.DestroyWindow();
+}
+
+// A busy state that records what it hears.
+class RecordingFilter : public COleMessageFilter {
+ public:
+  void BeginBusyState() override {
+    calls.push_back("begin");
+    COleMessageFilter::BeginBusyState();
+  }
+  void EndBusyState() override {
+    calls.push_back("end");
+    COleMessageFilter::EndBusyState();
+  }
+  std::vector<std::string> calls;
+};
+
+// While the application serves an embedding or automation client, a modal
+// run (from a template or built in code) is a busy time for its message
+// filter; otherwise the filter hears nothing.
+TEST_F(TemplateDialogs, AModalRunIsABusyTimeWhileServingAnotherProgram) {
+  guard_.Keep(AfxGetAppModuleState()->m_pCurrentWinApp);
+  CWinApp app(u"BusyTest", AfxGetAppModuleState());
+  RecordingFilter filter;
+  app.m_pMessageFilter = &filter;
+  struct Case {
+    LPCWSTR commandLine;
+    UINT templateId;
+    bool busy;
+  };
+  const Case cases[] = {
+      {u"/Embedding", 4003, true}, {u"-Automation", 4003, true}, {u"", 4003, false},
+      {u"/Embedding", 0, true},    {nullptr, 0, false},
+  };
+  bool busyInRun = false;
+  guard_.AtEnd([] { BwSetDialogResponder(nullptr); });
+  BwSetDialogResponder([&](CDialog&) {
+    busyInRun = filter.IsBusy();
+    return IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateId);
+    SCOPED_TRACE(c.busy);
+    filter.calls.clear();
+    busyInRun = false;
+    app.m_lpCmdLine = c.commandLine;
+    CBxDialog dialog(c.templateId);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(busyInRun, c.busy);
+    const std::vector<std::string> expected =
+        c.busy ? std::vector<std::string>{"begin", "end"} : std::vector<std::string>{};
+    EXPECT_EQ(filter.calls, expected);
+    EXPECT_FALSE(filter.IsBusy());
+  }
+  // A run that cannot be made ends its busy time too.
+  app.m_lpCmdLine = u"/Embedding";
+  filter.calls.clear();
+  CBxDialog bad(kLongExtrasDialog);
+  EXPECT_EQ(bad.DoModal(), -1);
+  EXPECT_EQ(filter.calls, (std::vector<std::string>{"begin", "end"}));
+  // Without a filter the run goes as ever.
+  app.m_pMessageFilter = nullptr;
+  CBxDialog plain(4003);
+  EXPECT_EQ(plain.DoModal(), IDOK);
+}
+
+// PreInitDialog comes first in the initialisation: before the items are
+// set up, the variables loaded and OnInitDialog.
+class PreInitDialogRecorder : public RoadDialog {
+ public:
+  std::vector<std::string> order;
+  bool itemsInitialisedBefore = true;
+  std::u16string textBefore;
+
+ protected:
+  void PreInitDialog() override {
+    order.push_back("pre");
+    itemsInitialisedBefore = false;
+    for (CBxDlgItem* item : Items()) itemsInitialisedBefore |= item->IsInitialised() != FALSE;
+    char16_t text[16] = {};
+    GetDlgItemTextW(m_hWnd, 101, text, 16);
+    textBefore = text;
+  }
+  BOOL OnInitDialog() override {
+    order.push_back("init");
+    return TRUE;
+  }
+};
+
+TEST_F(TemplateDialogs, PreInitDialogRunsBeforeTheItemsAndOnInitDialog) {
+  PreInitDialogRecorder dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  EXPECT_EQ(dialog.order, (std::vector<std::string>{"pre", "init"}));
+  EXPECT_FALSE(dialog.itemsInitialisedBefore);
+  EXPECT_EQ(dialog.textBefore, u"");
+  EXPECT_TRUE(dialog.FindItem(101)->IsInitialised());
+  dialog.DestroyWindow();
+}
+
+// The framework flag word's bit 2: a dialog made while it is set finds its
+// template with the class library alone; without it the application's
+// resource modules come first (the first module holds a one-button 4003).
+// A dialog keeps the word it was constructed under.
+TEST_F(TemplateDialogs, TheLibraryResourcesBitPassesOverTheResourceModules) {
+  AFX_MODULE_STATE state;
+  state.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
+  state.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
+  CBxWinApp app(nullptr, &state);
+  AFX_MANAGE_STATE(&state);
+  HMODULE first = core::LoadResourceModule("bwtestresfirst.dll");
+  ASSERT_NE(first, nullptr);
+  const DWORD kept = FrameworkFlags();
+  guard_.AtEnd([kept] { SetFrameworkFlags(kept); });
+  EXPECT_EQ(kept & kFrameworkLibraryResources, 0u);  // clear from the start
+  struct Case {
+    bool libraryBit;
+    size_t items;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 4}}) {
+    SCOPED_TRACE(c.libraryBit);
+    SetFrameworkFlags(c.libraryBit ? kept | kFrameworkLibraryResources : kept);
+    CBxDialog dialog(4003);
+    SetFrameworkFlags(kept);
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    EXPECT_EQ(dialog.Items().size(), c.items);
+    dialog.DestroyWindow();
+  }
+  FreeLibrary(first);
+  app.m_pResourceModules->Head()->module = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kLooksDialog = 4012;
+
+// A system colour as a picture's pixel (0x00RRGGBB).
+uint32_t PixelOfColor(COLORREF color) {
+  return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
+// Group boxes, labels and disabled (embossed) texts, all windowless, as the
+// dialog paints them: no child windows, the picture as the reference.
+TEST_F(TemplateDialogs, WindowlessGroupBoxesAndLabelsLookAsTheirReference) {
+  CBxDialog dialog(kLooksDialog);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  EXPECT_EQ(GetWindow(hwnd, GW_CHILD), nullptr);
+  ASSERT_EQ(dialog.Items().size(), 14u);
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  const testsupport::Picture picture =
+      testsupport::WrittenWindowPicture(hwnd, "windowless_looks.png");
+  // The disabled label's text is embossed: the highlight copy shows one
+  // pixel down and right of grey strokes.
+  RECT grey{};
+  dialog.FindItem(308)->GetWindowRect(&grey);
+  const testsupport::Picture label = testsupport::PictureOfArea(hwnd, picture, grey);
+  const uint32_t highlight = PixelOfColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+  const uint32_t grayText = PixelOfColor(GetSysColor(COLOR_GRAYTEXT));
+  int embossed = 0;
+  for (int y = 0; y + 1 < label.height; ++y) {
+    for (int x = 0; x + 1 < label.width; ++x) {
+      if (label.pixels[y * label.width + x] == grayText &&
+          label.pixels[(y + 1) * label.width + x + 1] == highlight)
+        ++embossed;
+    }
+  }
+  EXPECT_GT(embossed, 0);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "dialogs/windowless_looks.png"));
+  dialog.DestroyWindow();
+}
+
+}  // namespace

@@ -50,6 +50,7 @@ constexpr ClassRow kClasses[] = {
     {"CxbwGijRGCtrlWrap", "CWnd", Creatable::yes},
     {"CxbwGijCVCtrlWrap", "CWnd", Creatable::yes},
     {"CxbwGradation", "CObject", Creatable::yes},
+    {"CBxFileBaseDialog", "CBxDialog", Creatable::no},
     {"CBxDlgItemWindow", "CBxDlgItem", Creatable::no},
     {"CBxWindowlessStatic", "CBxDlgItemWindowless", Creatable::no},
     {"CBxDlgItemWindowless", "CBxDlgItem", Creatable::no},
@@ -63,6 +64,7 @@ constexpr ClassRow kClasses[] = {
     {"CxbwDropDownPathViewCtrl", "CAxControlWrapper", Creatable::yes},
     {"CBxWinApp", "CWinApp", Creatable::no},
     {"CBxListBoxItem", "CbxListItem", Creatable::yes},
+    {"CbxBitmapListItem", "CbxListItem", Creatable::yes},
     {"CbxDropListTextItem", "CbxListItem", Creatable::yes},
     // The image list makes its own items.
     {"CBxImageListItem", "CbxListItem", Creatable::no},
@@ -77,6 +79,7 @@ constexpr ClassRow kClasses[] = {
     {"CBxServerDoc", "COleServerDoc", Creatable::unchecked},
     {"CBxDocument", "CDocument", Creatable::unchecked},
     {"CBxSDIFrame", "CFrameWnd", Creatable::no},
+    {"CBxTrayIcon", "CCmdTarget", Creatable::no},
     {"CBxDockBar", "CDockBar", Creatable::no},
     {"ABxDocument", "CCmdTarget", Creatable::unchecked},
     {"CBxDocObjectServer", "CCmdTarget", Creatable::no},

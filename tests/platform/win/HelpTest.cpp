@@ -22,3 +22,21 @@ TEST(WinHelp, RecordsEachCallAndRefusesACallWithoutFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without its help program the engine refuses every call, which is still
+// recorded; made available again it answers as before.
+TEST(WinHelp, AnEngineThatCannotBeStartedRefusesTheCall) {
+  testsupport::ProcessStateGuard guard;
+  guard.Reset(BwClearWinHelpCalls);
+  const bool was = BwSetWinHelpAvailable(false);
+  guard.AtEnd([was] { BwSetWinHelpAvailable(was); });
+  EXPECT_TRUE(was);
+  EXPECT_FALSE(WinHelpA(nullptr, "COMDLG.HLP", HELP_CONTEXT, 7));
+  EXPECT_EQ(BwWinHelpCalls().size(), 1u);
+  EXPECT_FALSE(BwSetWinHelpAvailable(true));
+  EXPECT_TRUE(WinHelpA(nullptr, "COMDLG.HLP", HELP_CONTEXT, 7));
+}
+
+}  // namespace

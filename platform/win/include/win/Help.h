@@ -28,7 +28,8 @@ struct HELPINFO {
 };
 
 // Records the call and answers TRUE; FALSE for a null or empty help file
-// with any command other than HELP_QUIT. The file is in the system code
+// with any command other than HELP_QUIT, and (the call still recorded)
+// while the help engine is not available. The file is in the system code
 // page; "file>window" names a window of the help file.
 BOOL WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 
@@ -41,3 +42,6 @@ struct BwWinHelpCall {
 // The calls recorded so far, oldest first; BwClearWinHelpCalls forgets them.
 std::vector<BwWinHelpCall> BwWinHelpCalls();
 void BwClearWinHelpCalls();
+// Whether the help engine can be started (initially it can), as on a
+// system that lacks its help program; answers the previous setting.
+bool BwSetWinHelpAvailable(bool available);

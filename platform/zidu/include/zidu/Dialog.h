@@ -44,6 +44,10 @@ class CDialog : public CWnd {
 
   UINT GetTemplateId() const { return templateId_; }
 
+  // Called when the dialog window is being initialised, before its
+  // controls are set up and before OnInitDialog; does nothing here.
+  virtual void PreInitDialog() {}
+
   // The window the dialog belongs to; null for none.
   CWnd* m_pParentWnd;
 

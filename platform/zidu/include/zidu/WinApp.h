@@ -11,7 +11,19 @@
 
 class CException;
 class CDocTemplate;
+class COleMessageFilter;
 class CWnd;
+
+// The class library's own prompt strings, held by its module and found
+// after the current module's resources.
+inline constexpr UINT AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107;
+
+// A message box with the prompt string of that id, owned by the current
+// application's main window (else the active window) and captioned with
+// the application's name. An OK box without an icon gets the exclamation
+// mark. Answers the button the user pressed; 0 when the string is found in
+// no module (no box is shown).
+int AfxMessageBox(UINT idPrompt, UINT type = 0 /* MB_OK */, UINT helpId = static_cast<UINT>(-1));
 
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
@@ -41,15 +53,28 @@ class CWinApp : public CCmdTarget {
   void CloseAllDocuments(BOOL endSession);
 
   // Opens the application's help file (m_pszHelpFilePath) for the main
-  // window: WinHelpA with command and data. FALSE when it could not (no
-  // help file).
+  // window: WinHelpA with command and data. When the help engine cannot be
+  // started the user is told so (AFX_IDP_FAILED_TO_LAUNCH_HELP) and FALSE
+  // is answered.
   virtual BOOL WinHelp(DWORD_PTR data, UINT command = 0x0001 /* HELP_CONTEXT */);
+
+  // Whether the program was started to serve an embedded object or an
+  // automation client: its command line holds the switch "/Embedding"
+  // (or "-Embedding"), respectively "/Automation" (or "-Automation"), as
+  // a word of its own, in any case.
+  BOOL RunEmbedded() const;
+  BOOL RunAutomated() const;
 
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
   // The application's help file (a Windows path); null when it has none.
   LPCWSTR m_pszHelpFilePath = nullptr;
   CWnd* m_pMainWnd = nullptr;
+  // The program's arguments (without the program's name); null: none.
+  LPCWSTR m_lpCmdLine = nullptr;
+  // The message filter that keeps the application's busy state while it
+  // serves other programs; null when the application has none. Not owned.
+  COleMessageFilter* m_pMessageFilter = nullptr;
 
  private:
   zidu::PositionList<CDocTemplate*> m_templates;
