@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "win/Resources.h"
 #include "win/WinTypes.h"
 
 namespace win::detail {
