@@ -20,8 +20,6 @@ namespace core::files {
 
 namespace {
 
-constexpr int kPathKindSkipped = 6;
-
 std::u16string Wide(const std::string& text) { return win::AnsiToWideLenient(text); }
 
 std::string Narrow(const std::u16string& text) { return win::WideToAnsiLenient(text); }
@@ -64,7 +62,7 @@ int OpenOnce(CBxFileInfo* info, const std::string& path, int openMode, int share
              std::string* place) {
   *message = 0;
   int code;
-  if (!skipKindTest && paths::GetPathKind(path) == kPathKindSkipped) {
+  if (!skipKindTest && paths::GetPathKind(path) == paths::kAddressPathKind) {
     code = -1;
   } else {
     info->Close();

@@ -25,7 +25,9 @@ CBxFileInfo* GetFreeFileInfo();
 // Opens path in info; use 1 for files, 2 when a path's folder is opened.
 // alternatives: extensions tried in order when the file is missing (may be
 // null). With showMessages a message of the failure is shown (button set
-// 1) and the result is -100.
+// 1) and the result is -100. Unless skipKindTest, an internet address
+// (paths::kAddressPathKind) is not handed to the object and fails as the
+// object's -1 does.
 int OpenFileItem(CBxFileInfo* info, const std::string& path, int openMode, int shareMode, int use,
                  const std::vector<std::string>* alternatives, bool showMessages,
                  bool skipKindTest);

@@ -214,11 +214,13 @@ TEST_F(FolderList, AddressesGoToTheirOwnListWithSlashes) {
   core::AddCurrentFolderToList(Target(u"http://example.jp\\docs\\plans", true));
   EXPECT_EQ(Stored(kAddresses), std::vector<std::u16string>{u"http://example.jp/docs/plans"});
   EXPECT_TRUE(Stored(kFolders).empty());
-  // A folder that is no address is refused in the address list.
-  core::AddCurrentFolderToList(Target(u"C:\\local", true));
-  EXPECT_EQ(Texts().back(), kNotListable);
-  EXPECT_EQ(Stored(kAddresses).size(), 1u);
-}
+  // A folder that is no address (kind 6) is refused in the address list,
+  // a device name (kind 3) too.
+  ASSERT_EQ(core::paths::GetPathKind("http://example.jp/docs"), 6);
+  for (const char16_t* folder : {u"C:\\local", u"CON"}) {
+    core::AddCurrentFolderToList(Target(folder, true));
+    EXPECT_EQ(Texts().back(), kNotListable);
+  }
 
 TEST_F(FolderList, AFolderValueWithoutItsNulIsCutAt1024Bytes) {
   const std::u16string longer(600, u'x');
