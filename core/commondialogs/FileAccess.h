@@ -46,7 +46,8 @@ int CheckFileAccess(const CBxFileInfo* info, int mode);
 // Whether the library opens the path (for writing with the flag); closed
 // again.
 bool CanOpenFile(const std::string& path, bool forWriting);
-// The library's result of opening the path for reading (closed again).
+// The library's own status of opening the path for reading (closed
+// again): not negative when opened, else the library's failure code.
 int TryOpenFile(const std::string& path);
 
 // Whether the file at path is of the product: with a bound given (-1 for

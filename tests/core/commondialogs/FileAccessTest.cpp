@@ -141,8 +141,12 @@ TEST_F(FileAccess, AFileThatCannotEvenBeReadAgainIsMinusEight) {
   BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x80030002));  // -13
   EXPECT_EQ(files::OpenFileItem(info, Path("a.bdd"), 0, 1, 1, nullptr, false, true), -3);
   info->Close();
+  // TryOpenFile answers with the library's own status, not the object's
+  // number for it.
   EXPECT_EQ(files::TryOpenFile(Path("a.bdd")), 0);
-  EXPECT_EQ(files::TryOpenFile(Path("none.bdd")), -13);
+  EXPECT_EQ(static_cast<uint32_t>(files::TryOpenFile(Path("none.bdd"))), 0x80030002u);
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F001Eu));
+  EXPECT_EQ(static_cast<uint32_t>(files::TryOpenFile(Path("a.bdd"))), 0x800F001Eu);
 }
 
 TEST(FileAccessMessages, EachOpenResultHasItsMessage) {
