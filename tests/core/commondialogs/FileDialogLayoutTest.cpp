@@ -451,27 +451,29 @@ TEST_F(FileDialogLayout, ReadingHappensOncePerObjectAndStartsFromTheDefaultPanes
   EXPECT_TRUE(layout.State().currentFolder.empty());
 }
 
+// A block with one 16-bit word replaced, and a named bad block.
+std::vector<uint8_t> WithWord(std::vector<uint8_t> block, size_t at, uint16_t word) {
+  block[at] = static_cast<uint8_t>(word);
+  block[at + 1] = static_cast<uint8_t>(word >> 8);
+  return block;
+}
+struct BadBlock {
+  const char* what;
+  std::vector<uint8_t> block;
+};
+
 // Blocks that do not hold together: each leaves every value at its default.
 // They are handed over in vectors of their exact size, so that a read past
 // the end shows under the address checker.
 TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   const std::vector<uint8_t> good = SampleItems(15).Block(3);
-  auto with = [&](size_t at, uint16_t word) {
-    std::vector<uint8_t> b = good;
-    b[at] = static_cast<uint8_t>(word);
-    b[at + 1] = static_cast<uint8_t>(word >> 8);
-    return b;
-  };
+  auto with = [&](size_t at, uint16_t word) { return WithWord(good, at, word); };
   // Offsets in the sample: item 1 at 96 (its size at 98), item 5 (the name
   // history) after items 1-4.
   const size_t item5 = 96 + (4 + 18) + 6 + 6 + (4 + 18);
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> block;
-  };
   std::vector<uint8_t> cut = good;
   cut.pop_back();
-  std::vector<Case> cases = {
+  std::vector<BadBlock> cases = {
       {"first word below 94", with(0, 93)},
       {"first word past the block", with(0, static_cast<uint16_t>(good.size() - 1))},
       {"unknown version 4", with(2, 4)},
@@ -487,7 +489,7 @@ TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   };
   // The first word of the cut and header-only blocks still tells the
   // whole length, which passes their end.
-  for (const Case& c : cases) {
+  for (const BadBlock& c : cases) {
     SCOPED_TRACE(c.what);
     FileDialogStateRecord record;
     EXPECT_FALSE(core::ReadStateRecordBlock(c.block, core::kAllStateItems, record));
@@ -500,7 +502,7 @@ TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   FileDialogLayoutOptions options;
   options.flags = FileDialogLayoutOptions::kStateInNamedValue;
   options.recordPath = u"Common\\GaijiConv\\FileSelect1";
-  for (const Case& c : cases) {
+  for (const BadBlock& c : cases) {
     SCOPED_TRACE(c.what);
     PutBinary(HKEY_CURRENT_USER, std::u16string(kMakerRoot) + u"Common\\GaijiConv", u"FileSelect1",
               c.block);
@@ -649,22 +651,13 @@ std::vector<uint8_t> SampleFilerBlock() {
 // so that only the fault named stops the reading.
 TEST_F(FileDialogLayout, BadFilerValuesLeaveTheDefaults) {
   const std::vector<uint8_t> good = SampleFilerBlock();
-  auto with = [&](size_t at, uint16_t word) {
-    std::vector<uint8_t> b = good;
-    b[at] = static_cast<uint8_t>(word);
-    b[at + 1] = static_cast<uint8_t>(word >> 8);
-    return b;
-  };
+  auto with = [&](size_t at, uint16_t word) { return WithWord(good, at, word); };
   std::vector<uint8_t> cut = good;
   cut.pop_back();
   // The length word tells one long item fewer than the value holds.
   const std::vector<uint8_t> shortLength = with(0, static_cast<uint16_t>(good.size() - 2 - 8));
   const size_t columnNumber = 96 + 4 + 6;
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> block;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<BadBlock> cases = {
       {"first word below 94", with(0, 93)},
       {"first word past the value", with(0, static_cast<uint16_t>(good.size() - 1))},
       {"version 3", with(2, 3)},
@@ -681,7 +674,7 @@ TEST_F(FileDialogLayout, BadFilerValuesLeaveTheDefaults) {
   const std::u16string key = std::u16string(kMakerRoot) + u"Common\\Filer";
   FileDialogLayoutOptions options = Options();
   options.recordId = 0xFFFF;
-  for (const Case& c : cases) {
+  for (const BadBlock& c : cases) {
     SCOPED_TRACE(c.what);
     PutBinary(HKEY_CURRENT_USER, key, u"Dialog", c.block);
     FileDialogSavedLayout layout;
