@@ -9,6 +9,8 @@
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
 #include "bwmisc32/MiscFind.h"
+#include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaKinds.h"
 #include "bwvda/VdaPassword.h"
 #include "bwvda/VdaStorage.h"
@@ -19,8 +21,6 @@
 namespace core::files {
 
 namespace {
-
-constexpr int kPathKindSkipped = 6;
 
 std::u16string Wide(const std::string& text) { return win::AnsiToWideLenient(text); }
 
@@ -64,7 +64,7 @@ int OpenOnce(CBxFileInfo* info, const std::string& path, int openMode, int share
              std::string* place) {
   *message = 0;
   int code;
-  if (!skipKindTest && paths::GetPathKind(path) == kPathKindSkipped) {
+  if (!skipKindTest && paths::GetPathKind(path) == paths::kAddressPathKind) {
     code = -1;
   } else {
     info->Close();
@@ -303,10 +303,16 @@ bool CanOpenFile(const std::string& path, bool forWriting) {
 }
 
 int TryOpenFile(const std::string& path) {
-  CBxFileInfo* info = GetFreeFileInfo();
-  const int result = info->OpenFile(CBxWString(Wide(path).c_str()), 0, 2);
-  info->Close();
-  return result;
+  // Asked of the library itself, not through a file object: the object
+  // turns statuses into its small error numbers, and the caller must tell
+  // the library's answer for a folder (0x800F001E) from other failures.
+  // Read access, share mode 2 and the attributes, as a file object opens
+  // with share mode 2.
+  constexpr uint32_t kReadShareTwo = 2 * 16 | kVdaOpenAttributes;
+  VdaHandle file = kVdaNoHandle;
+  const VdaResult status = VdaOpenFileByFlags(-1, kReadShareTwo, Wide(path).c_str(), &file);
+  if (file != kVdaNoHandle) VdaCloseFileUse(file);
+  return status;
 }
 
 bool ItemExists(const std::string& path) {

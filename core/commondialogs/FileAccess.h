@@ -25,7 +25,9 @@ CBxFileInfo* GetFreeFileInfo();
 // Opens path in info; use 1 for files, 2 when a path's folder is opened.
 // alternatives: extensions tried in order when the file is missing (may be
 // null). With showMessages a message of the failure is shown (button set
-// 1) and the result is -100.
+// 1) and the result is -100. Unless skipKindTest, an internet address
+// (paths::kAddressPathKind) is not handed to the object and fails as the
+// object's -1 does.
 int OpenFileItem(CBxFileInfo* info, const std::string& path, int openMode, int shareMode, int use,
                  const std::vector<std::string>* alternatives, bool showMessages,
                  bool skipKindTest);
@@ -44,7 +46,8 @@ int CheckFileAccess(const CBxFileInfo* info, int mode);
 // Whether the library opens the path (for writing with the flag); closed
 // again.
 bool CanOpenFile(const std::string& path, bool forWriting);
-// The library's result of opening the path for reading (closed again).
+// The library's own status of opening the path for reading (closed
+// again): not negative when opened, else the library's failure code.
 int TryOpenFile(const std::string& path);
 
 // Whether the file at path is of the product: with a bound given (-1 for

@@ -8,7 +8,6 @@
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
-#include "bwvda/VdaPaths.h"
 #include "win/Menu.h"
 #include "win/Text.h"
 
@@ -24,8 +23,6 @@ namespace core {
 
 namespace {
 
-// The path kind the data library gives an internet address.
-constexpr int kAddressPathKind = kVdaPathInternet;
 // What the confirmation answers for "yes".
 constexpr int kConfirmed = 5;
 // The insert of the confirmation and how its folder is shortened.
@@ -113,7 +110,7 @@ void AddCurrentFolderToList(const FolderListCommandTarget& target) {
     return;
   }
   if (target.urlMode) {
-    if (paths::GetPathKind(win::WideToAnsiLenient(folder)) != kAddressPathKind) {
+    if (paths::GetPathKind(win::WideToAnsiLenient(folder)) != paths::kAddressPathKind) {
       ShowFolderListMessage(kNoUsableFolderMessage);
       return;
     }

@@ -55,8 +55,11 @@ int RemoveTrailingDot(std::string& text);
 int ReplaceAll(std::string& text, const std::string& replacement, const std::string& searched);
 int ReplaceChar(std::string& text, char replacement, char searched);
 
-// The library's kind (query 0); 0 on failure. 6 is skipped by file
-// opening, 7 is plain text.
+// The kind GetPathKind gives an internet address ("http://..."): the
+// address dialogs insist on it and file opening skips it.
+inline constexpr int kAddressPathKind = 6;
+// The library's kind (query 0); 0 on failure. kAddressPathKind for an
+// address, 7 for plain text.
 int GetPathKind(const std::string& path);
 // True unless the library classifies the text (with lastCharacter, its last
 // character) as kind 7 (query 4).

@@ -247,8 +247,18 @@ bool KeepsProtectedProperties(const std::u16string& path) {
 bool UtilityAnswer(std::u16string_view member, const VARIANT* args, unsigned count,
                    VARIANT* result) {
   if (SameNoCase(member, u"CheckPathType")) {
+    // The utility's path types are the data library's kinds, but for the
+    // two whose numbers differ: 3 marks a remote path (an internet
+    // address), and a device name takes 6, the library's number for an
+    // address, so that it never counts as remote.
+    constexpr int32_t kRemotePathType = 3;
     int32_t kind = 0;
     VdaPathKind(TextArg(args, count, 0).c_str(), 0, &kind);
+    if (kind == kVdaPathInternet) {
+      kind = kRemotePathType;
+    } else if (kind == kVdaPathDevice) {
+      kind = kVdaPathInternet;
+    }
     SetLong(result, kind);
     return true;
   }

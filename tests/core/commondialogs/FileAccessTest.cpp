@@ -11,6 +11,7 @@
 
 #include "FileAccess.h"
 #include "MessageDialogs.h"
+#include "PathUtilities.h"
 #include "ProcessStateGuard.h"
 #include "bwdoc/DocProp.h"
 #include "bwvda/VdaFileUse.h"
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace files = core::files;
+namespace paths = core::paths;
 
 class FileAccess : public ::testing::Test {
  protected:
@@ -139,8 +141,12 @@ TEST_F(FileAccess, AFileThatCannotEvenBeReadAgainIsMinusEight) {
   BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x80030002));  // -13
   EXPECT_EQ(files::OpenFileItem(info, Path("a.bdd"), 0, 1, 1, nullptr, false, true), -3);
   info->Close();
+  // TryOpenFile answers with the library's own status, not the object's
+  // number for it.
   EXPECT_EQ(files::TryOpenFile(Path("a.bdd")), 0);
-  EXPECT_EQ(files::TryOpenFile(Path("none.bdd")), -13);
+  EXPECT_EQ(static_cast<uint32_t>(files::TryOpenFile(Path("none.bdd"))), 0x80030002u);
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F001Eu));
+  EXPECT_EQ(static_cast<uint32_t>(files::TryOpenFile(Path("a.bdd"))), 0x800F001Eu);
 }
 
 TEST(FileAccessMessages, EachOpenResultHasItsMessage) {
@@ -186,10 +192,19 @@ TEST_F(FileAccess, ADriveNotReadyNamesTheDriveWhenMessagesAreShown) {
   EXPECT_EQ(lines, std::vector<std::u16string>{u"ドライブ C: の準備ができていません。"});
 }
 
-TEST_F(FileAccess, KindSixIsNotOpenedAndAFolderOpenedAsAFileIsRefused) {
+// Kind 6 is an internet address: refused before the object sees it. A
+// device name is a file name like any other and reaches the object.
+TEST_F(FileAccess, AnAddressIsNotOpenedAndAFolderOpenedAsAFileIsRefused) {
   CBxFileInfo* info = files::GetFreeFileInfo();
-  EXPECT_EQ(files::OpenFileItem(info, Path("NUL"), 0, 1, 1, nullptr, false, false), -102);
-  EXPECT_EQ(files::OpenFileItem(info, Path("NUL"), 0, 1, 2, nullptr, false, false), -102);
+  const std::string address = "http://example.jp/plans/a.bdd";
+  ASSERT_EQ(paths::GetPathKind(address), 6);
+  EXPECT_EQ(files::OpenFileItem(info, address, 0, 1, 1, nullptr, false, false), -102);
+  EXPECT_EQ(files::OpenFileItem(info, address, 0, 1, 2, nullptr, false, false), -102);
+  EXPECT_NE(files::OpenFileItem(info, address, 0, 1, 1, nullptr, false, true), -102);
+  info->Close();
+  ASSERT_EQ(paths::GetPathKind(Path("NUL")), 3);
+  EXPECT_EQ(files::OpenFileItem(info, Path("NUL"), 0, 1, 1, nullptr, false, false), -101);
+  info->Close();
   Touch("f.bdd");
   // Opened with use 2 (a folder wanted), a file is refused.
   EXPECT_EQ(files::OpenFileItem(info, Path("f.bdd"), 0, 1, 2, nullptr, false, false), -105);

@@ -20,6 +20,7 @@
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
+#include "bwvda/VdaContainer.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
 #include "win/Menu.h"
@@ -81,6 +82,7 @@ class FolderList : public ::testing::Test {
         })
         .Reset([] { BwSetDialogResponder({}); })
         .Reset(testsupport::ForgetDialogSteps)
+        .Reset([] { BwVdaProbe().Reset(); })
         .AtEnd([] { BwUseManualClock(false); });
   }
 
@@ -181,6 +183,17 @@ TEST_F(FolderList, AddingAfterConfirmationPutsTheFolderFirst) {
   EXPECT_FALSE(win::RegReadString(HKEY_LOCAL_MACHINE, kFolders, u"FolderCount").has_value());
 }
 
+// The confirmation names the folder with its "&" doubled, so that the box
+// shows it as typed rather than as a mnemonic.
+TEST_F(FolderList, TheConfirmationDoublesAmpersands) {
+  Answer(1);
+  core::AddCurrentFolderToList(Target(u"C:\\R&D\\A&B"));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, u"「'C:\\R&&D\\A&&B'」をフォルダリストに追加しますか?");
+  // The list keeps the folder as it is.
+  EXPECT_EQ(Stored(kFolders), std::vector<std::u16string>{u"C:\\R&D\\A&B"});
+}
+
 TEST_F(FolderList, NoToTheConfirmationChangesNothing) {
   Answer(2);
   PutList(kFolders, {u"C:\\a"});
@@ -214,9 +227,14 @@ TEST_F(FolderList, AddressesGoToTheirOwnListWithSlashes) {
   core::AddCurrentFolderToList(Target(u"http://example.jp\\docs\\plans", true));
   EXPECT_EQ(Stored(kAddresses), std::vector<std::u16string>{u"http://example.jp/docs/plans"});
   EXPECT_TRUE(Stored(kFolders).empty());
-  // A folder that is no address is refused in the address list.
-  core::AddCurrentFolderToList(Target(u"C:\\local", true));
-  EXPECT_EQ(Texts().back(), kNotListable);
+  // A folder that is no address (kind 6) is refused in the address list,
+  // a device name (kind 3) too.
+  ASSERT_EQ(core::paths::GetPathKind("http://example.jp/docs"), 6);
+  for (const char16_t* folder : {u"C:\\local", u"CON"}) {
+    core::AddCurrentFolderToList(Target(folder, true));
+    EXPECT_EQ(Texts().back(), kNotListable);
+  }
+  EXPECT_EQ(Texts().size(), 3u);
   EXPECT_EQ(Stored(kAddresses).size(), 1u);
 }
 
@@ -268,6 +286,39 @@ TEST_F(FolderList, TheMenuListsTheFoldersShortenedWithAmpersandsDoubled) {
   EXPECT_EQ(core::FillFolderListMenu(empty, false), 0);
   EXPECT_EQ(GetMenuItemCount(empty), 0);
   DestroyMenu(empty);
+}
+
+TEST_F(FolderList, FolderCountLimitsTheMenu) {
+  PutList(kFolders, {u"C:\\a", u"C:\\b", u"C:\\c"});
+  Put(kFolders, u"FolderCount", u"2");
+  HMENU menu = CreatePopupMenu();
+  EXPECT_EQ(core::FillFolderListMenu(menu, false), 2);
+  ASSERT_EQ(GetMenuItemCount(menu), 3);
+  EXPECT_EQ(GetMenuItemID(menu, 1), 60170u);
+  EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_SEPARATOR);
+  DestroyMenu(menu);
+  // A capacity of 0 lists nothing.
+  Put(kFolders, u"FolderCount", u"0");
+  HMENU none = CreatePopupMenu();
+  EXPECT_EQ(core::FillFolderListMenu(none, false), 0);
+  EXPECT_EQ(GetMenuItemCount(none), 0);
+  DestroyMenu(none);
+}
+
+// Opening a folder the library reports with its folder code
+// (2148466718, 0x800F001E) still goes there; another failure of the
+// library is reported.
+TEST_F(FolderList, TheLibrarysFolderCodeCountsAsReached) {
+  Answer(1);
+  PutList(kFolders, {u"C:\\listed"});
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(2148466718u));
+  EXPECT_TRUE(core::HandleFolderListCommand(Target(u"C:\\"), 60169));
+  EXPECT_EQ(wentTo_, std::vector<std::u16string>{u"C:\\listed"});
+  EXPECT_TRUE(boxes_.empty());
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F001Fu));
+  EXPECT_TRUE(core::HandleFolderListCommand(Target(u"C:\\"), 60169));
+  EXPECT_EQ(wentTo_.size(), 1u);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"フォルダが見つかりません。"});
 }
 
 TEST_F(FolderList, AListedFolderIsOpenedOrReportedMissing) {
@@ -397,6 +448,51 @@ TEST_F(FolderListDialog, DeletingEveryEntryDisablesDeleteAndCancelKeepsTheList) 
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_FALSE(deleteEnabled);
   EXPECT_EQ(Stored(kAddresses), std::vector<std::u16string>{u"http://x.jp/"});
+}
+
+// Deleting the last entry with the Delete key in the list leaves nothing
+// to delete: the focus goes to OK.
+TEST_F(FolderListDialog, DeletingTheLastEntryMovesTheFocusToOk) {
+  PutList(kFolders, {u"C:\\only"});
+  bool okFocusedBefore = true;
+  bool okFocusedAfter = false;
+  auto okFocused = [](HWND w) {
+    CBxDialog* dialog = CBxDialog::FromDialogWindow(w);
+    return dialog && BxFocusItem() == dialog->FindItem(IDOK);
+  };
+  CFolderListDialog dialog(false, nullptr);
+  const INT_PTR result = Run(dialog, {
+                                         [&](HWND w) {
+                                           SetFocus(GetDlgItem(w, CFolderListDialog::kListId));
+                                           okFocusedBefore = okFocused(w);
+                                           Key(VK_DELETE);
+                                         },
+                                         [&](HWND w) { okFocusedAfter = okFocused(w); },
+                                         [](HWND w) { Click(w, IDOK); },
+                                     });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_FALSE(okFocusedBefore);
+  EXPECT_TRUE(okFocusedAfter);
+  EXPECT_TRUE(Stored(kFolders).empty());
+}
+
+// Command 60168 edits the list the dialog names: the address list in
+// UrlMode, the folder list otherwise.
+TEST_F(FolderListDialog, Command60168EditsTheListOfTheMode) {
+  PutList(kFolders, {u"C:\\a", u"C:\\b"});
+  PutList(kAddresses, {u"http://x.jp/", u"http://y.jp/"});
+  for (bool urlMode : {true, false}) {
+    SCOPED_TRACE(urlMode);
+    testsupport::DialogSteps() = {
+        [](HWND w) { Click(w, CFolderListDialog::kDeleteId); },
+        [](HWND w) { Click(w, IDOK); },
+    };
+    testsupport::NextDialogStep() = 0;
+    ASSERT_NE(SetTimer(nullptr, 0, 10, &testsupport::TakeDialogStep), 0u);
+    EXPECT_TRUE(core::HandleFolderListCommand(Target(u"C:\\", urlMode), 60168));
+  }
+  EXPECT_EQ(Stored(kAddresses), std::vector<std::u16string>{u"http://y.jp/"});
+  EXPECT_EQ(Stored(kFolders), std::vector<std::u16string>{u"C:\\b"});
 }
 
 TEST_F(FolderListDialog, AnEmptyListStartsWithDeleteDisabledAndOkWritesNothing) {

@@ -451,27 +451,29 @@ TEST_F(FileDialogLayout, ReadingHappensOncePerObjectAndStartsFromTheDefaultPanes
   EXPECT_TRUE(layout.State().currentFolder.empty());
 }
 
+// A block with one 16-bit word replaced, and a named bad block.
+std::vector<uint8_t> WithWord(std::vector<uint8_t> block, size_t at, uint16_t word) {
+  block[at] = static_cast<uint8_t>(word);
+  block[at + 1] = static_cast<uint8_t>(word >> 8);
+  return block;
+}
+struct BadBlock {
+  const char* what;
+  std::vector<uint8_t> block;
+};
+
 // Blocks that do not hold together: each leaves every value at its default.
 // They are handed over in vectors of their exact size, so that a read past
 // the end shows under the address checker.
 TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   const std::vector<uint8_t> good = SampleItems(15).Block(3);
-  auto with = [&](size_t at, uint16_t word) {
-    std::vector<uint8_t> b = good;
-    b[at] = static_cast<uint8_t>(word);
-    b[at + 1] = static_cast<uint8_t>(word >> 8);
-    return b;
-  };
+  auto with = [&](size_t at, uint16_t word) { return WithWord(good, at, word); };
   // Offsets in the sample: item 1 at 96 (its size at 98), item 5 (the name
   // history) after items 1-4.
   const size_t item5 = 96 + (4 + 18) + 6 + 6 + (4 + 18);
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> block;
-  };
   std::vector<uint8_t> cut = good;
   cut.pop_back();
-  std::vector<Case> cases = {
+  std::vector<BadBlock> cases = {
       {"first word below 94", with(0, 93)},
       {"first word past the block", with(0, static_cast<uint16_t>(good.size() - 1))},
       {"unknown version 4", with(2, 4)},
@@ -487,7 +489,7 @@ TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   };
   // The first word of the cut and header-only blocks still tells the
   // whole length, which passes their end.
-  for (const Case& c : cases) {
+  for (const BadBlock& c : cases) {
     SCOPED_TRACE(c.what);
     FileDialogStateRecord record;
     EXPECT_FALSE(core::ReadStateRecordBlock(c.block, core::kAllStateItems, record));
@@ -500,7 +502,7 @@ TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   FileDialogLayoutOptions options;
   options.flags = FileDialogLayoutOptions::kStateInNamedValue;
   options.recordPath = u"Common\\GaijiConv\\FileSelect1";
-  for (const Case& c : cases) {
+  for (const BadBlock& c : cases) {
     SCOPED_TRACE(c.what);
     PutBinary(HKEY_CURRENT_USER, std::u16string(kMakerRoot) + u"Common\\GaijiConv", u"FileSelect1",
               c.block);
@@ -512,6 +514,178 @@ TEST_F(FileDialogLayout, BlocksThatPassTheirEndLeaveTheDefaults) {
   FileDialogStateRecord record;
   EXPECT_TRUE(core::ReadStateRecordBlock(good, core::kAllStateItems, record));
   EXPECT_EQ(record, SampleRecord());
+}
+
+// The sub-keys of a key below the maker's root, in the order the registry
+// lists them.
+std::vector<std::u16string> SubKeys(const std::u16string& key) {
+  std::vector<std::u16string> names;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    return names;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[256] = {};
+    DWORD size = 256;
+    if (RegEnumKeyExW(opened, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    names.emplace_back(name);
+  }
+  RegCloseKey(opened);
+  return names;
+}
+
+// Record id 0xFFFF is no record: nothing of that id is read or written,
+// while a second record still is.
+TEST_F(FileDialogLayout, RecordIdFFFFIsNoRecord) {
+  const std::u16string records = std::u16string(kMakerRoot) + u"Dravik\\11.0\\USER\\Dialog2";
+  const std::vector<uint8_t> kept = AsRecordValue(SampleItems(15).Block(3));
+  PutRecord(0xFFFF, SampleItems(15).Block(3));
+  FileDialogLayoutOptions options = Options(kCenter | kKeepStyle);
+  options.recordId = 0xFFFF;
+  FileDialogSavedLayout layout;
+  layout.Load(options);
+  EXPECT_EQ(layout.State(), FileDialogStateRecord{});
+  FileDialogClosingState closing;
+  closing.current = SampleRecord();
+  closing.current.currentFolder = u"E:\\new";
+  closing.endedWithOk = true;
+  layout.Save(options, closing);
+  EXPECT_EQ(GetBinary(HKEY_CURRENT_USER, RecordKey(0xFFFF), u"0"), kept);
+  EXPECT_EQ(SubKeys(records), std::vector<std::u16string>{u"65535"});
+
+  // With a second record only that one is read (its mask) and written.
+  Bytes second = SampleItems(15);
+  PutRecord(2004, second.Block(3));
+  options.recordId2 = 2004;
+  options.record2Items = 2950;
+  FileDialogSavedLayout both;
+  both.Load(options);
+  FileDialogStateRecord want;
+  want.folderTreeShown = 1;
+  want.viewStyle = 2;
+  want.menuBarShown = true;
+  want.searchFieldsShown = true;
+  want.engineState = {7, 8, 9};
+  EXPECT_EQ(both.State(), want);
+  both.Save(options, closing);
+  EXPECT_EQ(GetBinary(HKEY_CURRENT_USER, RecordKey(0xFFFF), u"0"), kept);
+  FileDialogStateRecord stored = SampleRecord();
+  stored.currentFolder = u"E:\\new";
+  EXPECT_EQ(GetBinary(HKEY_CURRENT_USER, RecordKey(2004), u"0"),
+            AsRecordValue(core::BuildStateRecordBlock(stored)));
+}
+
+// The filer key and the named value's key are opened for writing and made
+// when missing (modes 1 and 33): a first dialog on an empty registry
+// reads its defaults and leaves both values behind.
+TEST_F(FileDialogLayout, MissingKeysAreMadeWhenTheLayoutIsWritten) {
+  FileDialogLayoutOptions options;
+  options.flags = FileDialogLayoutOptions::kStateInNamedValue | kCenter | kKeepStyle;
+  options.recordPath = u"Common\\Fresh\\Deeper\\FileSelect1";
+  FileDialogSavedLayout layout;
+  layout.Load(options);
+  EXPECT_EQ(layout.State(), FileDialogStateRecord{});
+  EXPECT_EQ(layout.Filer(), FilerLayoutValue{});
+  layout.Filer().splitterPosition = 150;
+  FileDialogClosingState closing;
+  closing.current = SampleRecord();
+  closing.endedWithOk = true;
+  layout.Save(options, closing);
+  EXPECT_EQ(GetBinary(HKEY_CURRENT_USER,
+                      std::u16string(kMakerRoot) + u"Common\\Fresh\\Deeper", u"FileSelect1"),
+            SampleItems(15).Block(3));
+  FileDialogSavedLayout again;
+  again.Load(options);
+  EXPECT_EQ(again.State(), SampleRecord());
+  EXPECT_EQ(again.Filer().splitterPosition, 150);
+}
+
+// Keys the registry refuses (a control character in a name): the dialog
+// runs on its defaults and nothing is written there; the shared filer
+// value is still kept.
+TEST_F(FileDialogLayout, ARecordOrKeyThatCannotBeOpenedLeavesTheDefaults) {
+  FileDialogClosingState closing;
+  closing.current = SampleRecord();
+  closing.endedWithOk = true;
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    std::u16string path;
+  };
+  const Case cases[] = {
+      {"named value", FileDialogLayoutOptions::kStateInNamedValue, u"Common\\Bad\x01Key\\Select"},
+      {"record", 0, u"\\Dravik\\11.0\\US\x01ER\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+    FileDialogLayoutOptions options = Options(c.flags | kCenter);
+    options.recordPath = c.path;
+    options.defaultPanes = core::kDefaultPaneStatusBar;
+    FileDialogSavedLayout layout;
+    layout.Load(options);
+    FileDialogStateRecord defaults;
+    defaults.statusBarShown = true;
+    EXPECT_EQ(layout.State(), defaults);
+    layout.Save(options, closing);
+    EXPECT_TRUE(GetBinary(HKEY_CURRENT_USER, std::u16string(kMakerRoot) + u"Common\\Filer",
+                          u"Dialog")
+                    .has_value());
+    std::vector<std::u16string> made = SubKeys(std::u16string(kMakerRoot));
+    EXPECT_EQ(made, std::vector<std::u16string>{u"Common"});
+    EXPECT_EQ(SubKeys(std::u16string(kMakerRoot) + u"Common"),
+              std::vector<std::u16string>{u"Filer"});
+  }
+}
+
+// A filer value of version 1 laid out item by item.
+std::vector<uint8_t> SampleFilerBlock() {
+  Bytes known;
+  known.Text(u"名前").Short(5).Long(180).Long(1).Long(2).Long(300).Long(200);
+  for (int i = 0; i < 8; ++i) known.Long(60 + i);
+  return known.Block(1);
+}
+
+// Filer values that do not hold together, read from the stored "Dialog"
+// value: each leaves the defaults. Built from an intact version-1 value,
+// so that only the fault named stops the reading.
+TEST_F(FileDialogLayout, BadFilerValuesLeaveTheDefaults) {
+  const std::vector<uint8_t> good = SampleFilerBlock();
+  auto with = [&](size_t at, uint16_t word) { return WithWord(good, at, word); };
+  std::vector<uint8_t> cut = good;
+  cut.pop_back();
+  // The length word tells one long item fewer than the value holds.
+  const std::vector<uint8_t> shortLength = with(0, static_cast<uint16_t>(good.size() - 2 - 8));
+  const size_t columnNumber = 96 + 4 + 6;
+  const std::vector<BadBlock> cases = {
+      {"first word below 94", with(0, 93)},
+      {"first word past the value", with(0, static_cast<uint16_t>(good.size() - 1))},
+      {"version 3", with(2, 3)},
+      {"version 0", with(2, 0)},
+      {"text size past the value", with(98, 0xFFF0)},
+      {"number size past the value", with(columnNumber + 2, 0xFFF0)},
+      {"number size below its number", with(columnNumber + 2, 1)},
+      {"cut short of its last item", cut},
+      {"length word short of the last item", shortLength},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 96)},
+      {"one byte", std::vector<uint8_t>{0x5E}},
+      {"empty", {}},
+  };
+  const std::u16string key = std::u16string(kMakerRoot) + u"Common\\Filer";
+  FileDialogLayoutOptions options = Options();
+  options.recordId = 0xFFFF;
+  for (const BadBlock& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBinary(HKEY_CURRENT_USER, key, u"Dialog", c.block);
+    FileDialogSavedLayout layout;
+    layout.Load(options);
+    EXPECT_EQ(layout.Filer(), FilerLayoutValue{});
+  }
+  PutBinary(HKEY_CURRENT_USER, key, u"Dialog", good);
+  FileDialogSavedLayout layout;
+  layout.Load(options);
+  EXPECT_EQ(layout.Filer().columnText, u"名前");
+  EXPECT_EQ(layout.Filer().columnWidths[7], 67);
 }
 
 TEST_F(FileDialogLayout, AStringItemBelowTwoBytesIsNoString) {

@@ -120,8 +120,9 @@ TEST(PathUtilities, KindsAndDrives) {
   });
   BwSetDriveType('E', DRIVE_REMOVABLE);
   BwSetDriveType('F', DRIVE_CDROM);
-  EXPECT_EQ(paths::GetPathKind("http://x/"), 3);
-  EXPECT_EQ(paths::GetPathKind("CON"), 6);
+  EXPECT_EQ(paths::GetPathKind("http://x/"), 6);
+  EXPECT_EQ(paths::GetPathKind("CON"), 3);
+  EXPECT_EQ(paths::GetPathKind("a?b"), 7);
   EXPECT_TRUE(paths::IsPathLikeKind("C:\\a", false));
   EXPECT_FALSE(paths::IsPathLikeKind("a?b", false));
   EXPECT_FALSE(paths::IsPathLikeKind("ab?", true));

@@ -110,6 +110,8 @@ TEST_F(DocumentObjects, TheUtilityAnswersPathsStylesAndCodes) {
   EXPECT_EQ(LongOf(Call(utility_, u"CheckPathType", {Text(u"http://host/a.bdd")})), 3);
   EXPECT_EQ(LongOf(Call(utility_, u"CheckPathType", {Text(u"HTTPS://host/")})), 3);
   EXPECT_NE(LongOf(Call(utility_, u"CheckPathType", {Text(u"C:\\a.bdd")})), 3);
+  // A device name is no remote path.
+  EXPECT_NE(LongOf(Call(utility_, u"CheckPathType", {Text(u"C:\\docs\\NUL.bdd")})), 3);
   EXPECT_EQ(TextOf(Call(utility_, u"JoinFilePath", {Text(u"C:\\docs"), Text(u"a.bdd")})),
             u"C:\\docs\\a.bdd");
   EXPECT_EQ(

@@ -40,26 +40,28 @@ TEST(VdaPaths, SplitsIntoDriveFolderNameAndExtension) {
   EXPECT_TRUE(name.empty());
 }
 
+// The kind numbers are written out: callers compare with the numbers
+// themselves (6 an address, 7 no path), so the constants must not drift.
 TEST(VdaPaths, KindsOfTexts) {
   struct Case {
     const char16_t* text;
     int32_t kind;
   };
   const Case cases[] = {
-      {u"C:\\a", kVdaPathFull},
-      {u"\\\\srv\\s", kVdaPathNetwork},
-      {u"http://x/", kVdaPathInternet},
-      {u"HTTPS://x", kVdaPathInternet},
-      {u"ftp://x", kVdaPathInternet},
-      {u"a\\b", kVdaPathRelative},
-      {u"C:a", kVdaPathDriveRelative},
-      {u"CON", kVdaPathDevice},
-      {u"C:\\x\\nul.txt", kVdaPathDevice},
-      {u"com3", kVdaPathDevice},
-      {u"com0", kVdaPathRelative},
-      {u"", kVdaPathText},
-      {u"a|b", kVdaPathText},
-      {u"ab:c", kVdaPathText},
+      {u"C:\\a", 1},
+      {u"\\\\srv\\s", 2},
+      {u"CON", 3},
+      {u"C:\\x\\nul.txt", 3},
+      {u"com3", 3},
+      {u"a\\b", 4},
+      {u"com0", 4},
+      {u"C:a", 5},
+      {u"http://x/", 6},
+      {u"HTTPS://x", 6},
+      {u"ftp://x", 6},
+      {u"", 7},
+      {u"a|b", 7},
+      {u"ab:c", 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::u16string(c.text).size());
@@ -71,6 +73,8 @@ TEST(VdaPaths, KindsOfTexts) {
   EXPECT_EQ(VdaPathKind(u"x", 9, &kind), kVdaErrBadName);
   EXPECT_EQ(VdaIsFullPath(u"C:\\a"), 0);
   EXPECT_EQ(VdaIsFullPath(u"a\\b"), kVdaErrBadName);
+  EXPECT_EQ(VdaIsFullPath(u"http://x/"), 0);
+  EXPECT_EQ(VdaIsFullPath(u"CON"), kVdaErrBadName);
 }
 
 TEST(VdaPaths, ComposesJoinsAndResolves) {

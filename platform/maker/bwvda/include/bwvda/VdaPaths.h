@@ -4,11 +4,12 @@
 //
 // Kinds (VdaPathKind, query 0):
 //   1 a full path of a drive ("C:\a"), 2 a network path ("\\server\share"),
-//   3 an internet address ("http:", "https:", "ftp:"), 4 a relative path,
-//   5 a path relative to a drive's current folder ("C:a"), 6 a device name
-//   ("CON", "NUL", "COM1", ... with or without extension), 7 text that is
-//   no path: empty, or holding a character no file name may hold
+//   3 a device name ("CON", "NUL", "COM1", ... with or without extension),
+//   4 a relative path, 5 a path relative to a drive's current folder
+//   ("C:a"), 6 an internet address ("http:", "https:", "ftp:"), 7 text that
+//   is no path: empty, or holding a character no file name may hold
 //   (< > " | * ? and control characters), a colon past the drive.
+// The file dialogs and file opening rely on 6 for an address.
 // Query 4 answers 7 for such text and otherwise the kind of query 0.
 #pragma once
 
@@ -19,10 +20,10 @@
 
 inline constexpr int32_t kVdaPathFull = 1;
 inline constexpr int32_t kVdaPathNetwork = 2;
-inline constexpr int32_t kVdaPathInternet = 3;
+inline constexpr int32_t kVdaPathDevice = 3;
 inline constexpr int32_t kVdaPathRelative = 4;
 inline constexpr int32_t kVdaPathDriveRelative = 5;
-inline constexpr int32_t kVdaPathDevice = 6;
+inline constexpr int32_t kVdaPathInternet = 6;
 inline constexpr int32_t kVdaPathText = 7;
 
 // Composition operations of VdaComposePath.
@@ -43,7 +44,7 @@ VdaResult VdaComposePath(const char16_t* first, const char16_t* second, uint32_t
                          std::u16string* out);
 // The kind of a text for a query (0 or 4).
 VdaResult VdaPathKind(const char16_t* text, uint32_t query, int32_t* kind);
-// 0 when the text is a full path (kinds 1, 2, 3), else kVdaErrBadName.
+// 0 when the text is a full path (kinds 1, 2, 6), else kVdaErrBadName.
 VdaResult VdaIsFullPath(const char16_t* path);
 // A name in a folder: the name itself when it is a full path, else the
 // folder joined with the name, normalised; kVdaErrBadName when either is no
