@@ -107,7 +107,8 @@ inline std::vector<UINT> ToolbarCommands(HWND dialog) {
     ToolbarButtonInfo info{};
     if (SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(&info))) {
-      commands.push_back(info.item.command);
+      const uint32_t command = info.item.command;  // the record is packed
+      commands.push_back(command);
     }
   }
   return commands;
@@ -155,10 +156,16 @@ inline std::u16string MessageShown() {
 // A real folder of three documents and a sub-folder, removed at the end.
 class TempFolder {
  public:
-  TempFolder() {
+  // Without a name: a folder of its own under the temporary folder; with
+  // one: that folder on drive C:, whose Windows path is the same on every
+  // machine (a picture shows it).
+  explicit TempFolder(const std::string& name = "") {
     static int serial = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("file-dialog-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    path_ = name.empty() ? std::filesystem::temp_directory_path() /
+                               ("file-dialog-" + std::to_string(getpid()) + "-" +
+                                std::to_string(++serial))
+                         : std::filesystem::path(win::DriveCFolder()) / name;
+    std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_ / "資料");
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, int>>{
              {"会議.bdd", 1200}, {"plan.bdd", 340}, {"memo.txt", 56}}) {
