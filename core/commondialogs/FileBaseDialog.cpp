@@ -137,8 +137,7 @@ void CBxFileBaseDialog::SetFileNameText(const char* text) {
 namespace {
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -148,11 +147,13 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 void CBxFileBaseDialog::SetFilter(const char* text) {
   std::string typed = text ? text : "";
-  if (typed.empty()) typed = "*.*";
+  if (typed.empty())
+    typed = "*.*";
   else {
     // The name part: after the folder of a text that reads as a path.
-    const size_t nameAt =
-        core::paths::IsPathLikeKind(typed, false) ? typed.size() - core::paths::GetNamePart(typed).size() : 0;
+    const size_t nameAt = core::paths::IsPathLikeKind(typed, false)
+                              ? typed.size() - core::paths::GetNamePart(typed).size()
+                              : 0;
     std::string name = typed.substr(nameAt);
     bool starPut = false;
     if (name.size() > 1 && name[0] == '.' && name[1] != '.') {

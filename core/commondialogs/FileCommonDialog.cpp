@@ -8,7 +8,8 @@ CBxFileCommonDialog::CBxFileCommonDialog(CWnd* parent) : CBxFileBaseDialog(0, pa
 }
 
 CBxFileCommonDialog::CBxFileCommonDialog(UINT templateId, CWnd* parent)
-    : CBxFileBaseDialog(templateId, parent), customTemplate(1),
+    : CBxFileBaseDialog(templateId, parent),
+      customTemplate(1),
       templateId(static_cast<int>(templateId)) {
   flags |= kClassFlags;
 }
@@ -38,8 +39,10 @@ INT_PTR CBxFileCommonDialog::DoModal() {
   // A dialog centred over the main window is resizable; the framework's
   // size grip stands in its lower right corner with SizeGrip.
   BxStyleMasks masks;
-  if (flags & FileDialogFlags::CenterOnMainWindow) masks.styleAdd = WS_THICKFRAME;
-  else masks.styleRemove = WS_THICKFRAME;
+  if (flags & FileDialogFlags::CenterOnMainWindow)
+    masks.styleAdd = WS_THICKFRAME;
+  else
+    masks.styleRemove = WS_THICKFRAME;
   SetStyleMasks(masks);
   if ((flags & FileDialogFlags::CenterOnMainWindow) && (flags & FileDialogFlags::SizeGrip)) {
     SetOptionFlags(kDialogResizable, 0);

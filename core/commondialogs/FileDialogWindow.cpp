@@ -126,9 +126,9 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   ArrangeControls();
   SetupForKind();
   ApplyStartLocation();
-  const bool treeWanted = savedTreeShown_ != -1 ? savedTreeShown_ == 1
-                                                : (flags & FileDialogFlags::ShowFolderTree) ||
-                                                      (defaultPanes & 0x2);
+  const bool treeWanted = savedTreeShown_ != -1
+                              ? savedTreeShown_ == 1
+                              : (flags & FileDialogFlags::ShowFolderTree) || (defaultPanes & 0x2);
   MakeSplitter();
   ShowFolderTree(treeWanted && FindItem(kFolderTreeId));
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
@@ -168,18 +168,18 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
   toolbar_->SendMessage(BFXTB_SETNOTIFYWINDOW, reinterpret_cast<WPARAM>(m_hWnd), 0);
   for (const ToolbarButtonSpec& button : kToolbarButtons) {
     if (!(toolbarMask & button.bit)) continue;
-    const UINT command =
-        button.command == kCommandListSwitch ? kCommandListSwitch + switchStyle_ - 1 : button.command;
-    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled,
-                                             0, 0, button.tip, -1);
+    const UINT command = button.command == kCommandListSwitch
+                             ? kCommandListSwitch + switchStyle_ - 1
+                             : button.command;
+    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled, 0,
+                                             0, button.tip, -1);
     const WORD bitmap = button.command == kCommandListSwitch
                             ? kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)]
                             : button.bitmap;
     toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
   }
   RECT rect = ItemRect(*this, kToolbarId);
-  ToolbarLayoutRequest request{static_cast<uint16_t>(kTblayHorizontalLine | kTblayApply), 0, 0,
-                               0};
+  ToolbarLayoutRequest request{static_cast<uint16_t>(kTblayHorizontalLine | kTblayApply), 0, 0, 0};
   toolbar_->SendMessage(BFXTB_LAYOUT, 0, reinterpret_cast<LPARAM>(&request));
   const int height = ToolbarHeight(rect.bottom - rect.top);
   // Centred on the location list.
@@ -197,10 +197,8 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
 void CBxFileBaseDialog::MakeEngine() {
   const bool withLocation = ::GetDlgItem(m_hWnd, kLocationListId) != nullptr;
   const std::u16string folder = win::AnsiToWideLenient(initialFolder);
-  CCatalogBrowser* browser =
-      CCatalogBrowser::Create(EngineFlags(withLocation), initialFolder.empty() ? nullptr
-                                                                               : folder.c_str(),
-                              0);
+  CCatalogBrowser* browser = CCatalogBrowser::Create(
+      EngineFlags(withLocation), initialFolder.empty() ? nullptr : folder.c_str(), 0);
   // Without the browser the dialog runs with empty plain controls.
   if (!browser) return;
   browser_ = browser;
@@ -248,8 +246,8 @@ void CBxFileBaseDialog::MakeSplitter() {
   splitterX_ = filePane_.left + (filePane_.right - filePane_.left) / 3;
   HWND bar = ::CreateWindowExW(0, u"STATIC", u"", WS_CHILD, splitterX_, filePane_.top,
                                kSplitterWidth, filePane_.bottom - filePane_.top, m_hWnd,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplitterId)),
-                               nullptr, nullptr);
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplitterId)), nullptr,
+                               nullptr);
   if (!bar) return;
   splitter_ = std::make_unique<CSplitterBar>();
   if (!splitter_->SubclassWindow(bar)) {
@@ -257,11 +255,11 @@ void CBxFileBaseDialog::MakeSplitter() {
     ::DestroyWindow(bar);
     return;
   }
-  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kSplitterCursor),
-                                            MAKEINTRESOURCEA(1));
+  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kSplitterCursor), MAKEINTRESOURCEA(1));
   HCURSOR cursor = module ? ::LoadCursorA(module, MAKEINTRESOURCEA(kSplitterCursor)) : nullptr;
-  ::SetClassLongPtrW(bar, GCLP_HCURSOR,
-                     reinterpret_cast<LONG_PTR>(cursor ? cursor : ::LoadCursorW(nullptr, IDC_SIZEWE)));
+  ::SetClassLongPtrW(
+      bar, GCLP_HCURSOR,
+      reinterpret_cast<LONG_PTR>(cursor ? cursor : ::LoadCursorW(nullptr, IDC_SIZEWE)));
 }
 
 std::pair<int, int> CBxFileBaseDialog::SplitterLimits() const {

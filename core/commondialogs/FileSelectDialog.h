@@ -20,8 +20,10 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
   // search button otherwise; push buttons 155 without the plain layout.
   void BeforeDoModal() override {
     if (toolbarMask != kNoToolbarMask) return;
-    if (!(flags & FileDialogFlags::PlainLayout)) toolbarMask = 155;
-    else toolbarMask = kind == 1 ? 0x43EF0000 : 0x43DF0000;
+    if (!(flags & FileDialogFlags::PlainLayout))
+      toolbarMask = 155;
+    else
+      toolbarMask = kind == 1 ? 0x43EF0000 : 0x43DF0000;
   }
   // "ﾌｧｲﾙ選択", "URLﾌｧｲﾙ選択"; for folders "ﾌｫﾙﾀﾞ選択", "URLﾌｫﾙﾀﾞ選択".
   int DefaultCaptionStringId() const override {

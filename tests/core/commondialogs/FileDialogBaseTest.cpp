@@ -214,8 +214,8 @@ TEST_F(FileDialogBase, TheStartOrderTakesTheFirstThatApplies) {
       {"missing path to default", missing, 0, "", 4864, 0, S::kDefaultLocation, "", 4864, true},
       {"file path to desktop", file, 0, missing, 0, 0, S::kDesktop, "", 1280, true},
       {"missing folder", "", 0, missing, 4864, 0, S::kDefaultLocation, "", 4864, true},
-      {"address as it is", "http://host/docs/", 0, "", 0, FileDialogFlags::UrlMode,
-       S::kInitialPath, "http://host/docs/", 0, false},
+      {"address as it is", "http://host/docs/", 0, "", 0, FileDialogFlags::UrlMode, S::kInitialPath,
+       "http://host/docs/", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

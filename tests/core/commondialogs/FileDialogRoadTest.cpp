@@ -63,8 +63,8 @@ TEST_F(FileDialogRoad, TheUserSwitchesTheListHidesTheTreeAndCancels) {
              filedialogtest::Pump();
              const testsupport::Picture written =
                  testsupport::WrittenWindowPicture(window, "file_dialog_road.png");
-             EXPECT_TRUE(testsupport::MatchesReferencePicture(written,
-                                                              "commondialogs/file_dialog_road.png"));
+             EXPECT_TRUE(testsupport::MatchesReferencePicture(
+                 written, "commondialogs/file_dialog_road.png"));
              BwVdaCatalogReset();
            }},
           // Three clicks, 10 ms apart, on the list switch.

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +25,8 @@
 #include "win/Input.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
-#include "win/Text.h"
 #include "win/SystemInfo.h"
+#include "win/Text.h"
 #include "win/Timer.h"
 #include "win/Window.h"
 #include "zidu/Dialog.h"
@@ -73,9 +72,8 @@ inline INT_PTR RunModal(CBxFileBaseDialog& dialog, std::vector<Step> steps) {
   run.steps = std::move(steps);
   run.next = 0;
   run.dialog = nullptr;
-  run.steps.insert(run.steps.begin(), Step{USER_TIMER_MINIMUM, [](HWND) {
-                                             TheRun().dialog = GetActiveWindow();
-                                           }});
+  run.steps.insert(run.steps.begin(),
+                   Step{USER_TIMER_MINIMUM, [](HWND) { TheRun().dialog = GetActiveWindow(); }});
   run.timer = SetTimer(nullptr, 0, run.steps[0].wait, &TakeStep);
   EXPECT_NE(run.timer, 0u);
   const INT_PTR result = dialog.DoModal();
@@ -161,10 +159,10 @@ class TempFolder {
   // machine (a picture shows it).
   explicit TempFolder(const std::string& name = "") {
     static int serial = 0;
-    path_ = name.empty() ? std::filesystem::temp_directory_path() /
-                               ("file-dialog-" + std::to_string(getpid()) + "-" +
-                                std::to_string(++serial))
-                         : std::filesystem::path(win::DriveCFolder()) / name;
+    path_ = name.empty()
+                ? std::filesystem::temp_directory_path() /
+                      ("file-dialog-" + std::to_string(getpid()) + "-" + std::to_string(++serial))
+                : std::filesystem::path(win::DriveCFolder()) / name;
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_ / "資料");
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, int>>{

@@ -19,9 +19,7 @@ struct Entry {
   uintmax_t size;
 };
 
-std::u16string Utf16(const std::string& utf8) {
-  return std::filesystem::path(utf8).u16string();
-}
+std::u16string Utf16(const std::string& utf8) { return std::filesystem::path(utf8).u16string(); }
 
 }  // namespace
 
@@ -32,8 +30,8 @@ bool BwVdaCatalogLoadFolder(std::u16string_view folder) {
   std::vector<Entry> entries;
   for (const auto& item : std::filesystem::directory_iterator(*host, error)) {
     const bool isFolder = item.is_directory(error);
-    entries.push_back({Utf16(item.path().filename().string()), isFolder,
-                       isFolder ? 0 : item.file_size(error)});
+    entries.push_back(
+        {Utf16(item.path().filename().string()), isFolder, isFolder ? 0 : item.file_size(error)});
   }
   if (error) return false;
   // Folders first, each group by name, as a file manager lists them.
