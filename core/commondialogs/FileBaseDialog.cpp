@@ -250,7 +250,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_DESTROY:
       for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);
       LoadLayoutState(false, 0);
-      DropEngine();
+      ReleaseWindowParts();
       break;
     default:
       break;

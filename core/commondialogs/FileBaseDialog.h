@@ -179,6 +179,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Commands of the window.
   static constexpr UINT kCommandFolderTree = 60201;
   static constexpr UINT kCommandListSwitch = 60278;  // 60278-60281 by style
+  static constexpr UINT kCommandMenuBar = 60277;
+  // The menu bar the menu button shows.
+  static constexpr UINT kMenuBarMenu = 31750;
   // The splitter keeps this far from the file pane's left edge and from
   // the right margin.
   static constexpr int kSplitterLeftRoom = 110;
@@ -269,6 +272,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // to 28, else as given.
   static int ToolbarHeight(int given);
   bool FolderTreeShown() const { return treeShown_; }
+  bool MenuBarShown() const { return menuBar_ != nullptr; }
   // The band the splitter's left edge stays in, in client coordinates.
   std::pair<int, int> SplitterLimits() const;
   int SplitterPosition() const { return splitterX_; }
@@ -314,10 +318,12 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void OnListSwitch();
   void SetViewStyle(int style, bool toEngine);
   void ShowFolderTree(bool show);
+  void ShowMenuBar(bool show);
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
-  void DropEngine();
+  // The browser with its views and the menu bar go with the window.
+  void ReleaseWindowParts();
 
   CCatalogBrowser* browser_ = nullptr;
   bool ownsBrowser_ = false;
@@ -337,6 +343,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The style the list-switch button carries (1-4).
   int switchStyle_ = 1;
   bool treeShown_ = false;
+  HMENU menuBar_ = nullptr;
   int splitterX_ = 0;
   // The client and window sizes at start: the window cannot become
   // smaller.

@@ -14,6 +14,7 @@
 #include "FileBaseDialog.h"
 #include "MessageBoxes.h"
 #include "win/Image.h"
+#include "win/Menu.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/Timer.h"
@@ -215,7 +216,12 @@ void CBxFileBaseDialog::MakeEngine() {
   browser_->Start();
 }
 
-void CBxFileBaseDialog::DropEngine() {
+void CBxFileBaseDialog::ReleaseWindowParts() {
+  if (menuBar_) {
+    ::SetMenu(m_hWnd, nullptr);
+    ::DestroyMenu(menuBar_);
+    menuBar_ = nullptr;
+  }
   combo_.reset();
   tree_.reset();
   list_.reset();
@@ -292,6 +298,43 @@ void CBxFileBaseDialog::ShowFolderTree(bool show) {
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, show);
 }
 
+void CBxFileBaseDialog::ShowMenuBar(bool show) {
+  if (show == MenuBarShown()) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  int height = window.bottom - window.top;
+  RECT before{};
+  ::GetClientRect(m_hWnd, &before);
+  if (show) {
+    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+    HMENU menu =
+        module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(kMenuBarMenu)) : nullptr;
+    if (!menu) return;
+    // A window that would not fit on the screen with the bar shrinks first.
+    const int room = ::GetSystemMetrics(SM_CYMENU) + 5;
+    const int screen = ::GetSystemMetrics(SM_CYSCREEN);
+    if (height + room > screen) {
+      height = std::max(0, screen - room);
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+      ::GetClientRect(m_hWnd, &before);
+    }
+    ::SetMenu(m_hWnd, menu);
+    menuBar_ = menu;
+  } else {
+    ::SetMenu(m_hWnd, nullptr);
+    ::DestroyMenu(menuBar_);
+    menuBar_ = nullptr;
+  }
+  // The window grows (shrinks) by what the bar takes from (gives to) the
+  // client area, which keeps its size.
+  RECT after{};
+  ::GetClientRect(m_hWnd, &after);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + before.bottom - after.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
+}
+
 void CBxFileBaseDialog::ApplyStoredSize() {
   if (savedSize_.cx <= 0 || savedSize_.cy <= 0) return;
   const int width = std::max<int>(initialWindowSize_.cx,
@@ -358,6 +401,10 @@ void CBxFileBaseDialog::OnTimerFired(UINT_PTR timer) {
 BOOL CBxFileBaseDialog::OnCommand(UINT id) {
   if (id >= kCommandListSwitch && id < kCommandListSwitch + 4) {
     OnListSwitch();
+    return TRUE;
+  }
+  if (id == kCommandMenuBar) {
+    ShowMenuBar(!MenuBarShown());
     return TRUE;
   }
   if (id == kCommandFolderTree) {

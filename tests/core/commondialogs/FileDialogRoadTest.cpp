@@ -1,7 +1,8 @@
 // A file dialog of the plain layout run modally on a real folder of three
 // documents and a sub-folder, the user working it with fed clicks and keys:
 // three quick clicks on the list switch apply only the third style, the
-// folder-tree button hands the tree's width to the file list, Esc ends the
+// folder-tree button hands the tree's width to the file list, the menu
+// button grows the window by the menu bar's height, Esc ends the
 // run with 2, and the window matches its reference picture pixel for pixel
 // (BW_UPDATE_PICTURES=1 writes it anew).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
 #include "win/ListControls.h"
+#include "win/Menu.h"
 
 namespace filedialogroad_test {
 
@@ -44,6 +46,8 @@ TEST_F(FileDialogRoad, TheUserSwitchesTheListHidesTheTreeAndCancels) {
   bool treeVisibleAtStart = false, treeVisibleAfter = true;
   std::vector<int64_t> viewsAfterClicks;
   std::vector<UINT> toolbarAfterClicks;
+  RECT windowBeforeMenu{}, clientBeforeMenu{}, windowWithMenu{}, clientWithMenu{};
+  bool menuShown = false;
   const INT_PTR result = RunModal(
       dialog,
       {
@@ -82,6 +86,15 @@ TEST_F(FileDialogRoad, TheUserSwitchesTheListHidesTheTreeAndCancels) {
              treeVisibleAfter =
                  IsWindowVisible(GetDlgItem(window, CBxFileBaseDialog::kFolderTreeId));
              listWithoutTree = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+             GetWindowRect(window, &windowBeforeMenu);
+             GetClientRect(window, &clientBeforeMenu);
+             ClickToolbarCommand(window, 60277);
+           }},
+          {USER_TIMER_MINIMUM,
+           [&](HWND window) {
+             GetWindowRect(window, &windowWithMenu);
+             GetClientRect(window, &clientWithMenu);
+             menuShown = GetMenu(window) != nullptr;
              filedialogtest::Key(VK_ESCAPE);
            }},
       });
@@ -101,6 +114,13 @@ TEST_F(FileDialogRoad, TheUserSwitchesTheListHidesTheTreeAndCancels) {
   EXPECT_FALSE(treeVisibleAfter);
   EXPECT_EQ(listWithoutTree.left, treeAtStart.left);
   EXPECT_EQ(listWithoutTree.right, listAtStart.right);
+  // The menu bar grew the window by its height; the client area kept its
+  // size.
+  EXPECT_TRUE(menuShown);
+  EXPECT_EQ(windowWithMenu.bottom - windowWithMenu.top,
+            windowBeforeMenu.bottom - windowBeforeMenu.top + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(windowWithMenu.top, windowBeforeMenu.top);
+  EXPECT_TRUE(EqualRect(&clientWithMenu, &clientBeforeMenu));
   EXPECT_EQ(result, 2);
 }
 
