@@ -232,4 +232,49 @@ TEST_F(FileDialogWindow, QuickListSwitchClicksApplyOnlyTheLastStyle) {
   }
 }
 
+// The menu bar grows the window by its height and hiding it gives the
+// height back; a window that would not fit on the screen with the bar (its
+// height and 5 pixels) first shrinks to fit.
+TEST_F(FileDialogWindow, TheMenuBarGrowsTheWindowWithinTheScreen) {
+  const int menu = GetSystemMetrics(SM_CYMENU);
+  struct Case {
+    const char* name;
+    int screenAboveWindow;  // screen height - window height
+    int shownHeightChange;  // from the window's height
+  };
+  const Case cases[] = {
+      {"room enough", 200, menu},
+      {"just room", menu + 5, menu},
+      {"too tall", 10, 10 - 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    RECT start{}, shown{}, hidden{}, clientStart{}, clientShown{};
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         GetWindowRect(window, &start);
+                         GetClientRect(window, &clientStart);
+                         BwSetSystemMetric(SM_CYSCREEN,
+                                           start.bottom - start.top + c.screenAboveWindow);
+                         ClickToolbarCommand(window, 60277);
+                       }},
+                      {USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         GetWindowRect(window, &shown);
+                         GetClientRect(window, &clientShown);
+                         ClickToolbarCommand(window, 60277);
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         GetWindowRect(window, &hidden);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(shown.bottom - shown.top, start.bottom - start.top + c.shownHeightChange);
+    EXPECT_EQ(shown.right - shown.left, start.right - start.left);
+    EXPECT_EQ(hidden.bottom - hidden.top, shown.bottom - shown.top - menu);
+    if (c.shownHeightChange == menu) EXPECT_TRUE(EqualRect(&clientShown, &clientStart));
+  }
+}
+
 }  // namespace filedialogwindow_test
