@@ -163,7 +163,7 @@ TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
       {"missing",
        folder.Windows() + "\\gone",
        FileDialogFlags::WarnMissingFolder,
-       {u"", u"", u"指定されたフォルダが見つかりません。", u""}},
+       {u"", u"", u"フォルダが見つかりません。", u""}},
       {"not asked", folder.Windows() + "\\gone", 0, {u"", u"", u"", u""}},
       {"there", folder.Windows(), FileDialogFlags::WarnMissingFolder, {u"", u"", u"", u""}},
   };

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../../core/framework/ResourceModules.h"
 #include "../../core/controls/CatalogBrowser.h"
+#include "../../core/framework/ResourceModules.h"
 #include "FolderSelection.h"
+#include "ModalDialogSteps.h"
 #include "MoveMyhomeDialog.h"
 #include "ProcessStateGuard.h"
 #include "bwvda/VdaCatalogScript.h"
@@ -26,25 +27,6 @@
 #include "zidu/Dialog.h"
 
 namespace move_myhome_dialog_test {
-
-// The steps the user takes in the open dialog, one per turn of its loop
-// (a thread timer, due at once on the test clock), so that the input fed
-// by a step is handled before the next one looks.
-std::vector<std::function<void(HWND)>>& Steps() {
-  static std::vector<std::function<void(HWND)>> steps;
-  return steps;
-}
-size_t& NextStep() {
-  static size_t next = 0;
-  return next;
-}
-void TakeStep(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (NextStep() >= Steps().size()) return;
-  const auto step = Steps()[NextStep()++];
-  step(GetActiveWindow());
-  if (NextStep() < Steps().size()) SetTimer(nullptr, 0, 10, &TakeStep);
-}
 
 std::u16string PathOfList(LPCITEMIDLIST list) {
   WCHAR path[MAX_PATH] = {};
@@ -65,31 +47,17 @@ class MoveMyhomeDialogTest : public ::testing::Test {
           BwVdaFolderInfoLeavesOut(false, false);
           BwVdaProbe().Reset();
         })
-        .Reset([] {
-          Steps().clear();
-          NextStep() = 0;
-        })
+        .Reset(testsupport::ForgetDialogSteps)
         .AtEnd([] { BwUseManualClock(false); });
     BwUseManualClock(true);
   }
 
   // Runs the dialog modally while the user takes the steps; the last step
   // should end it.
-  static INT_PTR Run(CBxMoveMyhomeDialog& dialog, std::vector<std::function<void(HWND)>> steps) {
-    Steps() = std::move(steps);
-    NextStep() = 0;
-    EXPECT_NE(SetTimer(nullptr, 0, 10, &TakeStep), 0u);
-    return dialog.DoModal();
+  static INT_PTR Run(CBxMoveMyhomeDialog& dialog, std::vector<testsupport::DialogStep> steps) {
+    return testsupport::RunDialogWithSteps(dialog, std::move(steps));
   }
-  static void Click(HWND window, UINT id) {
-    CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
-    ASSERT_NE(dialog, nullptr);
-    CBxDlgItem* item = dialog->FindItem(id);
-    ASSERT_NE(item, nullptr);
-    RECT r{};
-    item->GetWindowRect(&r);
-    BwFeedClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
+  static void Click(HWND window, UINT id) { testsupport::ClickDialogItem(window, id); }
   // Alt+P ("場所(&P)") gives the location box the focus; the keys fed
   // meanwhile go to the window that has it then.
   static void FocusBox(HWND) {
