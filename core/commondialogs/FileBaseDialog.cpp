@@ -7,6 +7,7 @@
 #include "../controls/CatalogBrowser.h"
 #include "FileAccess.h"
 #include "PathUtilities.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
 
 IMPLEMENT_DYNAMIC(CBxFileBaseDialog, CBxDialog)
@@ -54,12 +55,56 @@ void CBxFileBaseDialog::RefreshInfoPane(int, int) {}
 
 void CBxFileBaseDialog::ShowContextMenu(int, int) {}
 
+core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
+  core::FileDialogLayoutOptions options;
+  options.flags = flags;
+  options.recordId = recordId;
+  options.recordId2 = recordId2;
+  options.record2Items = record2Items;
+  options.recordPath = win::AnsiToWideLenient(recordPath);
+  options.defaultPanes = defaultPanes;
+  return options;
+}
+
 void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   if (flags & FileDialogFlags::NoSavedLayout) return;
   if (load) {
-    if (layoutRead_) return;
-    layoutRead_ = true;
+    if (layout_.IsLoaded()) return;
+    layout_.Load(LayoutOptions());
+    const core::FileDialogStateRecord& state = layout_.State();
+    savedFolder_ = win::WideToAnsi(state.currentFolder).value_or(std::string());
+    savedTreeShown_ = state.folderTreeShown ? 1 : 0;
+    savedViewStyle_ = state.viewStyle;
+    savedMenuBar_ = state.menuBarShown ? 1 : 0;
+    savedSize_ = {std::max<int32_t>(state.windowWidth, 0),
+                  std::max<int32_t>(state.windowHeight, 0)};
+    return;
   }
+  if (!m_hWnd) return;
+  core::FileDialogClosingState closing;
+  closing.current = layout_.State();
+  std::string folder;
+  GetCurrentFolder(folder);
+  closing.current.currentFolder = win::AnsiToWideLenient(folder);
+  closing.current.folderTreeShown = treeShown_ ? 1 : 0;
+  closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
+  closing.current.menuBarShown = MenuBarShown();
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  // The stored height leaves out what a shown menu bar adds.
+  const int menuHeight = MenuBarShown() ? ::GetSystemMetrics(SM_CYMENU) : 0;
+  closing.current.windowLeft = window.left;
+  closing.current.windowTop = window.top;
+  closing.current.windowWidth = window.right - window.left;
+  closing.current.windowHeight = window.bottom - window.top - menuHeight;
+  closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
+  closing.endedWithOk = endedWithOk_;
+  layout_.Save(LayoutOptions(), closing);
+}
+
+void CBxFileBaseDialog::OnOK() {
+  endedWithOk_ = true;
+  CBxDialog::OnOK();
 }
 
 uint32_t CBxFileBaseDialog::EngineFlags(bool withLocationList) const {

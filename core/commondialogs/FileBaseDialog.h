@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "../framework/BxDialog.h"
+#include "FileDialogLayout.h"
 
 class CCatalogBrowser;
 class CCatalogListView;
@@ -154,6 +155,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kFolderTreeId = 2053;
   static constexpr UINT kSplitterId = 2054;
   static constexpr UINT kToolbarId = 2092;
+  // The outside-view layout's button of the favourite folders.
+  static constexpr UINT kFolderListButton = 2021;
   // Its events the dialog handles.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
@@ -261,8 +264,11 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // the file operations' menus.
   virtual void ShowContextMenu(int x, int y);
   // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
-  // Reading happens once per object.
+  // Reading happens once per object, before the window opens; writing when
+  // the window is destroyed.
   virtual void LoadLayoutState(bool load, int part);
+  // The saved layout as read (the defaults before reading).
+  const core::FileDialogSavedLayout& SavedLayout() const { return layout_; }
 
   // The window. View styles: 1 list, 2 details, 3 with document
   // information, 4 with viewer; the browser numbers them 1, 2, 4, 3.
@@ -281,6 +287,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
 
  protected:
   BOOL OnInitDialog() override;
+  void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
@@ -297,17 +304,23 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   DECLARE_EVENTSINK_MAP()
 
   // What the saved layout gave at start: the folder, the window's size
-  // (0: none), the view style (0: none), the folder tree (-1: none).
+  // (0: none), the view style (0: none), the folder tree and the menu bar
+  // (-1: none).
   std::string savedFolder_;
   SIZE savedSize_{0, 0};
   int savedViewStyle_ = 0;
   int savedTreeShown_ = -1;
-  // The saved layout was read.
-  bool layoutRead_ = false;
+  int savedMenuBar_ = -1;
 
  private:
   // The command-state step both operations end with.
   void SendDefaultCommandIfAllowed();
+  // Where and how the saved layout is kept, from the option block.
+  core::FileDialogLayoutOptions LayoutOptions() const;
+  // The favourite folders' commands 60167-60188 and the menu of the
+  // outside-view layout's button 2021.
+  bool RunFolderListCommand(UINT id);
+  void ShowFolderListMenu();
   // Window services (FileDialogWindow.cpp).
   void MakeEngine();
   void ApplyStartLocation();
@@ -325,8 +338,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
+  core::FileDialogSavedLayout layout_;
+  bool endedWithOk_ = false;
   CCatalogBrowser* browser_ = nullptr;
-  bool ownsBrowser_ = false;
   std::unique_ptr<CCatalogListView> list_;
   std::unique_ptr<CCatalogTreeView> tree_;
   std::unique_ptr<CCatalogLocationCombo> combo_;

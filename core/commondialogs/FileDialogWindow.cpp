@@ -12,6 +12,7 @@
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
 #include "FileBaseDialog.h"
+#include "FileDialogFolderList.h"
 #include "MessageBoxes.h"
 #include "win/Image.h"
 #include "win/Menu.h"
@@ -127,12 +128,14 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   ArrangeControls();
   SetupForKind();
   ApplyStartLocation();
-  const bool treeWanted = savedTreeShown_ != -1
-                              ? savedTreeShown_ == 1
-                              : (flags & FileDialogFlags::ShowFolderTree) || (defaultPanes & 0x2);
+  // The flag or a saved tree state shows the tree; without a saved layout
+  // the default panes decide.
+  const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
+                          (savedTreeShown_ == -1 && (defaultPanes & 0x2));
   MakeSplitter();
   ShowFolderTree(treeWanted && FindItem(kFolderTreeId));
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
+  if (savedMenuBar_ == 1) ShowMenuBar(true);
   if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
   for (const AnchorRule& rule : kAnchorRules) {
     if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
@@ -403,6 +406,7 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
     OnListSwitch();
     return TRUE;
   }
+  if (RunFolderListCommand(id)) return TRUE;
   if (id == kCommandMenuBar) {
     ShowMenuBar(!MenuBarShown());
     return TRUE;
@@ -414,6 +418,43 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
     return TRUE;
   }
   return FALSE;
+}
+
+bool CBxFileBaseDialog::RunFolderListCommand(UINT id) {
+  if (id == kFolderListButton) {
+    ShowFolderListMenu();
+    return true;
+  }
+  if (id < core::kAddFolderToListCommand || id > core::kLastListedFolderCommand) return false;
+  core::FolderListCommandTarget target;
+  target.urlMode = (flags & FileDialogFlags::UrlMode) != 0;
+  std::string folder;
+  GetCurrentFolder(folder);
+  target.currentFolder = win::AnsiToWideLenient(folder);
+  target.parent = this;
+  target.goToFolder = [this](const std::u16string& path) {
+    GoToFolder(win::WideToAnsi(path).value_or(std::string()).c_str());
+  };
+  target.takeAddress = [this](const std::u16string& address) {
+    SetFileNameText(win::WideToAnsi(address).value_or(std::string()).c_str());
+    ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  return core::HandleFolderListCommand(target, id);
+}
+
+void CBxFileBaseDialog::ShowFolderListMenu() {
+  HWND button = ::GetDlgItem(m_hWnd, kFolderListButton);
+  HMENU menu = ::CreatePopupMenu();
+  if (!button || !menu) return;
+  core::FillFolderListMenu(menu, (flags & FileDialogFlags::UrlMode) != 0);
+  // Not built yet: the rest of the button's menu (adding and editing the
+  // list) waits for the file operations' menus.
+  RECT r{};
+  ::GetWindowRect(button, &r);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen) RunFolderListCommand(chosen);
 }
 
 LRESULT CBxFileBaseDialog::OnNotify(NMHDR* header) {
