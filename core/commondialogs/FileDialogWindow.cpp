@@ -135,12 +135,13 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   MakeSplitter();
   ShowFolderTree(treeWanted && FindItem(kFolderTreeId));
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
-  if (savedMenuBar_ == 1) ShowMenuBar(true);
   if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
   for (const AnchorRule& rule : kAnchorRules) {
     if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
   }
+  // The stored height leaves out the menu bar, which then adds its own.
   ApplyStoredSize();
+  if (savedMenuBar_ == 1) ShowMenuBar(true);
   if (kind == 2) return TRUE;
   if (CBxDlgItem* name = FindItem(kNameFieldId)) {
     name->SetFocus();

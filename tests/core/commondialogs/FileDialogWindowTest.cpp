@@ -278,3 +278,97 @@ TEST_F(FileDialogWindow, TheMenuBarGrowsTheWindowWithinTheScreen) {
 }
 
 }  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// Runs of a dialog that keeps its layout in state record 2003.
+class FileDialogSavedWindow : public FileDialogWindow {
+ protected:
+  static void Keep(CBxFileCommonDialog& dialog) {
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    dialog.recordId = 2003;
+    dialog.recordPath = "\\Dravik\\11.0\\USER\\Dialog2\\";
+  }
+  // A run that sizes the window to width x height and ends with OK.
+  static void RunSized(int width, int height) {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [=](HWND window) {
+                         SetWindowPos(window, nullptr, 0, 0, width, height,
+                                      SWP_NOMOVE | SWP_NOZORDER);
+                         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       }}});
+  }
+  // The window's size at the start of the next run.
+  static SIZE SizeAtStart() {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    SIZE size{};
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&size](HWND window) {
+                         RECT r{};
+                         GetWindowRect(window, &r);
+                         size = {r.right - r.left, r.bottom - r.top};
+                         Close(window);
+                       }}});
+    return size;
+  }
+};
+
+// The stored size is limited to the screen, and never taken below the
+// window's initial size.
+TEST_F(FileDialogSavedWindow, AStoredWindowOpensWithinTheScreenAndNotBelowItsInitialSize) {
+  const SIZE initial = SizeAtStart();
+  BwSetSystemMetric(SM_CXSCREEN, 1600);
+  BwSetSystemMetric(SM_CYSCREEN, 1200);
+  RunSized(1400, 1000);
+  EXPECT_EQ(SizeAtStart().cx, 1400);
+  BwSetSystemMetric(SM_CXSCREEN, 1024);
+  BwSetSystemMetric(SM_CYSCREEN, 768);
+  const SIZE limited = SizeAtStart();
+  EXPECT_EQ(limited.cx, 1024);
+  EXPECT_EQ(limited.cy, 768);
+  RunSized(200, 150);
+  const SIZE least = SizeAtStart();
+  EXPECT_EQ(least.cx, initial.cx);
+  EXPECT_EQ(least.cy, initial.cy);
+}
+
+// The folder of the last run (ended with OK) comes before initialFolder;
+// the menu bar comes back, and the stored height leaves it out.
+TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
+  TempFolder first;
+  TempFolder second;
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(first.Wide()));
+  RECT withMenu{};
+  {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    dialog.initialFolder = first.Windows();
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { ClickToolbarCommand(window, 60277); }},
+                      {USER_TIMER_MINIMUM, [&withMenu](HWND window) {
+                         GetWindowRect(window, &withMenu);
+                         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       }}});
+  }
+  BwVdaCatalogReset();
+  CBxFileCommonDialog dialog;
+  Keep(dialog);
+  dialog.initialFolder = second.Windows();
+  bool menu = false;
+  RECT again{};
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       menu = GetMenu(window) != nullptr;
+                       GetWindowRect(window, &again);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(dialog.StartLocation().source, FileDialogStart::kSavedFolder);
+  std::vector<std::u16string> navigated;
+  for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+    if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);
+  }
+  EXPECT_EQ(navigated, std::vector<std::u16string>{first.Wide()});
+  EXPECT_TRUE(menu);
+  EXPECT_EQ(again.bottom - again.top, withMenu.bottom - withMenu.top);
+}
+
+}  // namespace filedialogwindow_test
