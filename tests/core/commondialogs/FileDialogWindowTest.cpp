@@ -372,3 +372,28 @@ TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
 }
 
 }  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// A listed favourite folder's command takes the dialog there.
+TEST_F(FileDialogWindow, AListedFolderCommandGoesToThatFolder) {
+  TempFolder first;
+  TempFolder second;
+  constexpr char16_t kKey[] = u"SOFTWARE\\Brindlewax\\Common\\FileList";
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kKey, u"Folder1", first.Wide()));
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kKey, u"Folder2", second.Wide()));
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND) { BwVdaCatalogReset(); }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60170, 0), 0);
+                       Close(window);
+                     }}});
+  std::vector<std::u16string> navigated;
+  for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+    if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);
+  }
+  EXPECT_EQ(navigated, std::vector<std::u16string>{second.Wide()});
+}
+
+}  // namespace filedialogwindow_test
