@@ -76,6 +76,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     savedTreeShown_ = state.folderTreeShown ? 1 : 0;
     savedViewStyle_ = state.viewStyle;
     savedMenuBar_ = state.menuBarShown ? 1 : 0;
+    savedStatusBar_ = state.statusBarShown ? 1 : 0;
     savedSize_ = {std::max<int32_t>(state.windowWidth, 0),
                   std::max<int32_t>(state.windowHeight, 0)};
     return;
@@ -89,6 +90,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.folderTreeShown = treeShown_ ? 1 : 0;
   closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
   closing.current.menuBarShown = MenuBarShown();
+  closing.current.statusBarShown = StatusBarShown();
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   // The stored height leaves out what a shown menu bar adds.

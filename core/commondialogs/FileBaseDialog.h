@@ -155,6 +155,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kFolderTreeId = 2053;
   static constexpr UINT kSplitterId = 2054;
   static constexpr UINT kToolbarId = 2092;
+  static constexpr UINT kStatusBarId = 2091;
   // The outside-view layout's button of the favourite folders.
   static constexpr UINT kFolderListButton = 2021;
   // Its events the dialog handles.
@@ -183,6 +184,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kCommandFolderTree = 60201;
   static constexpr UINT kCommandListSwitch = 60278;  // 60278-60281 by style
   static constexpr UINT kCommandMenuBar = 60277;
+  static constexpr UINT kCommandStatusBar = 60207;
   // The menu bar the menu button shows.
   static constexpr UINT kMenuBarMenu = 31750;
   // The splitter keeps this far from the file pane's left edge and from
@@ -279,6 +281,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static int ToolbarHeight(int given);
   bool FolderTreeShown() const { return treeShown_; }
   bool MenuBarShown() const { return menuBar_ != nullptr; }
+  bool StatusBarShown() const { return statusBar_ != nullptr; }
   // The band the splitter's left edge stays in, in client coordinates.
   std::pair<int, int> SplitterLimits() const;
   int SplitterPosition() const { return splitterX_; }
@@ -289,6 +292,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   BOOL OnInitDialog() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled.
@@ -305,12 +309,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
 
   // What the saved layout gave at start: the folder, the window's size
   // (0: none), the view style (0: none), the folder tree and the menu bar
-  // (-1: none).
+  // and status bar (-1: none).
   std::string savedFolder_;
   SIZE savedSize_{0, 0};
   int savedViewStyle_ = 0;
   int savedTreeShown_ = -1;
   int savedMenuBar_ = -1;
+  int savedStatusBar_ = -1;
 
  private:
   // The command-state step both operations end with.
@@ -332,6 +337,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void SetViewStyle(int style, bool toEngine);
   void ShowFolderTree(bool show);
   void ShowMenuBar(bool show);
+  void ShowStatusBar(bool show);
+  // The status bar's three parts end at a third and two thirds of the
+  // window's width and at the right edge.
+  void SetStatusBarParts();
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
@@ -358,6 +367,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   int switchStyle_ = 1;
   bool treeShown_ = false;
   HMENU menuBar_ = nullptr;
+  HWND statusBar_ = nullptr;
+  // While set, a size change moves no control: the status bar takes or
+  // gives back the height the window gains or loses.
+  bool holdLayout_ = false;
   int splitterX_ = 0;
   // The client and window sizes at start: the window cannot become
   // smaller.

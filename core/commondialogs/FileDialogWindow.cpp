@@ -16,9 +16,11 @@
 #include "MessageBoxes.h"
 #include "win/Image.h"
 #include "win/Menu.h"
+#include "win/StatusBar.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 #include "win/Timer.h"
+#include "win/ToolTip.h"
 
 namespace {
 
@@ -139,7 +141,11 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   for (const AnchorRule& rule : kAnchorRules) {
     if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
   }
-  // The stored height leaves out the menu bar, which then adds its own.
+  // The status bar of the plain layout; the stored height holds it, but
+  // leaves out the menu bar, which then adds its own.
+  const bool statusWanted =
+      savedStatusBar_ != -1 ? savedStatusBar_ == 1 : (defaultPanes & 0x4) != 0;
+  if ((flags & FileDialogFlags::PlainLayout) && statusWanted) ShowStatusBar(true);
   ApplyStoredSize();
   if (savedMenuBar_ == 1) ShowMenuBar(true);
   if (kind == 2) return TRUE;
@@ -339,6 +345,43 @@ void CBxFileBaseDialog::ShowMenuBar(bool show) {
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
 }
 
+void CBxFileBaseDialog::ShowStatusBar(bool show) {
+  if (show == StatusBarShown()) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  if (!show) {
+    ::DestroyWindow(statusBar_);
+    statusBar_ = nullptr;
+    holdLayout_ = true;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height - kStatusBarHeight,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    holdLayout_ = false;
+    return;
+  }
+  InitCommonControls();
+  // The window grows by the bar's height, which the bar takes below the
+  // controls.
+  holdLayout_ = true;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + kStatusBarHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  holdLayout_ = false;
+  statusBar_ = ::CreateWindowExW(
+      0, STATUSCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusBarId)), nullptr, nullptr);
+  SetStatusBarParts();
+}
+
+void CBxFileBaseDialog::SetStatusBarParts() {
+  if (!statusBar_) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  const int rights[] = {width / 3, width * 2 / 3, -1};
+  ::SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights));
+}
+
 void CBxFileBaseDialog::ApplyStoredSize() {
   if (savedSize_.cx <= 0 || savedSize_.cy <= 0) return;
   const int width = std::max<int>(initialWindowSize_.cx,
@@ -348,12 +391,24 @@ void CBxFileBaseDialog::ApplyStoredSize() {
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
+void CBxFileBaseDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
+  if (!holdLayout_) CBxDialog::LayoutItemOnSize(item, dx, dy);
+}
+
 void CBxFileBaseDialog::OnSize(int width, int height) {
   if (!filePane_.right) return;
+  if (holdLayout_) {
+    lastClient_ = {width, height};
+    return;
+  }
   filePane_.right = width - rightMargin_;
   filePane_.bottom += height - lastClient_.cy;
   lastClient_ = {width, height};
   LayoutPanes();
+  if (statusBar_) {
+    ::SendMessageW(statusBar_, WM_SIZE, 0, MAKELPARAM(width, height));
+    SetStatusBarParts();
+  }
 }
 
 void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
@@ -408,6 +463,10 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
     return TRUE;
   }
   if (RunFolderListCommand(id)) return TRUE;
+  if (id == kCommandStatusBar) {
+    if (flags & FileDialogFlags::PlainLayout) ShowStatusBar(!StatusBarShown());
+    return TRUE;
+  }
   if (id == kCommandMenuBar) {
     ShowMenuBar(!MenuBarShown());
     return TRUE;

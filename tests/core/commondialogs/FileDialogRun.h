@@ -134,6 +134,15 @@ inline RECT ClientRectOf(HWND dialog, UINT id) {
   return r;
 }
 
+// A dialog item's rectangle in the dialog's client coordinates, windowless
+// or not.
+inline RECT ItemRectOf(HWND dialog, UINT id) {
+  RECT r{};
+  CBxDialog* framework = CBxDialog::FromDialogWindow(dialog);
+  if (CBxDlgItem* item = framework ? framework->FindItem(id) : nullptr) item->GetItemRect(&r);
+  return r;
+}
+
 // The engine's view requests (slot 7: reserved, view).
 inline std::vector<int64_t> ViewRequests() {
   std::vector<int64_t> views;

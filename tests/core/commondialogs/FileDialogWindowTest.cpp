@@ -11,6 +11,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
 #include "win/Dialog.h"
+#include "win/StatusBar.h"
 
 namespace filedialogwindow_test {
 
@@ -394,6 +395,65 @@ TEST_F(FileDialogWindow, AListedFolderCommandGoesToThatFolder) {
     if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);
   }
   EXPECT_EQ(navigated, std::vector<std::u16string>{second.Wide()});
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// A dialog whose default panes hold the status bar starts with it: the
+// window is taller by its height, its three parts end at a third and two
+// thirds of the window's width and at the right edge, and follow a resize;
+// 60207 takes it away with its height.
+TEST_F(FileDialogWindow, TheStatusBarHasThreePartsAndItsOwnHeight) {
+  auto parts = [](HWND window) {
+    std::vector<int> rights(3, 0);
+    SendMessageW(GetDlgItem(window, CBxFileBaseDialog::kStatusBarId), SB_GETPARTS, 3,
+                 reinterpret_cast<LPARAM>(rights.data()));
+    return rights;
+  };
+  auto size = [](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  SIZE plain{};
+  {
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         plain = size(window);
+                         EXPECT_EQ(GetDlgItem(window, CBxFileBaseDialog::kStatusBarId), nullptr);
+                         Close(window);
+                       }}});
+  }
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  dialog.defaultPanes = 0x4;
+  SIZE withBar{}, wider{}, without{};
+  std::vector<int> atStart, afterResize;
+  RECT bar{}, okButton{}, list{};
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       withBar = size(window);
+                       atStart = parts(window);
+                       bar = ClientRectOf(window, CBxFileBaseDialog::kStatusBarId);
+                       okButton = filedialogtest::ItemRectOf(window, IDOK);
+                       SetWindowPos(window, nullptr, 0, 0, withBar.cx + 90, withBar.cy,
+                                    SWP_NOMOVE | SWP_NOZORDER);
+                       wider = size(window);
+                       afterResize = parts(window);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60207, 0), 0);
+                       without = size(window);
+                       list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(withBar.cy, plain.cy + kStatusBarHeight);
+  EXPECT_EQ(atStart, (std::vector<int>{withBar.cx / 3, withBar.cx * 2 / 3, -1}));
+  EXPECT_EQ(afterResize, (std::vector<int>{wider.cx / 3, wider.cx * 2 / 3, -1}));
+  // The bar lies below the buttons.
+  EXPECT_GE(bar.top, okButton.bottom);
+  EXPECT_EQ(without.cy, wider.cy - kStatusBarHeight);
+  EXPECT_LT(list.bottom, okButton.top);
 }
 
 }  // namespace filedialogwindow_test
