@@ -150,6 +150,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kFileViewId = 2001;
   // Controls of the plain layout.
   static constexpr UINT kNameFieldId = 2007;
+  static constexpr UINT kKindLabelId = 2009;
+  static constexpr UINT kKindListId = 2010;
+  static constexpr UINT kEditableKindListId = 2110;
   static constexpr UINT kFileListId = 2051;
   static constexpr UINT kLocationListId = 2052;
   static constexpr UINT kFolderTreeId = 2053;
@@ -341,6 +344,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The status bar's three parts end at a third and two thirds of the
   // window's width and at the right edge.
   void SetStatusBarParts();
+  // The file kind row: filled from filterNames, or hidden with the rows
+  // below it moved up by its height.
+  void ArrangeKindRow();
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);

@@ -15,6 +15,7 @@
 #include "FileDialogFolderList.h"
 #include "MessageBoxes.h"
 #include "win/Image.h"
+#include "win/ListControls.h"
 #include "win/Menu.h"
 #include "win/StatusBar.h"
 #include "win/SystemInfo.h"
@@ -119,6 +120,9 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
     flags &= ~FileDialogFlags::SearchEnabled;
   }
+  if (flags & FileDialogFlags::PlainLayout) MakeEngine();
+  ArrangeControls();
+  // The arranged window is the least the user can make it.
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   initialSize_ = {client.right, client.bottom};
@@ -126,8 +130,6 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   initialWindowSize_ = {window.right - window.left, window.bottom - window.top};
-  if (flags & FileDialogFlags::PlainLayout) MakeEngine();
-  ArrangeControls();
   SetupForKind();
   ApplyStartLocation();
   // The flag or a saved tree state shows the tree; without a saved layout
@@ -164,7 +166,51 @@ void CBxFileBaseDialog::SetupForKind() {
 }
 
 void CBxFileBaseDialog::ArrangeControls() {
+  ArrangeKindRow();
   if (::GetDlgItem(m_hWnd, kToolbarId)) CollectToolbarButtons();
+}
+
+void CBxFileBaseDialog::ArrangeKindRow() {
+  const UINT listId =
+      (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;
+  HWND list = ::GetDlgItem(m_hWnd, static_cast<int>(listId));
+  if (list && !filterNames.empty()) {
+    for (const std::string& name : filterNames) {
+      ::SendMessageW(list, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(win::AnsiToWideLenient(name).c_str()));
+    }
+    ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+    ShowItem(*this, kKindLabelId, true);
+    ShowItem(*this, listId, true);
+    // The first kind's pattern: the text between its "(" and the closing ")".
+    const std::string& first = filterNames.front();
+    const size_t open = first.rfind('(');
+    if (open != std::string::npos) {
+      const size_t close = first.find(')', open);
+      filter_ = first.substr(open + 1, close == std::string::npos ? close : close - open - 1);
+    }
+    return;
+  }
+  if (!filterPattern.empty()) filter_ = filterPattern;
+  // Without kinds the row stays hidden and the rows below move up by its
+  // height; the window shrinks by as much.
+  const RECT name = ItemRect(*this, kNameFieldId);
+  const RECT kind = ItemRect(*this, kKindListId);
+  const int freed = kind.top - name.top;
+  if (!list || freed <= 0) return;
+  for (CBxDlgItem* item : Items()) {
+    RECT r{};
+    item->GetItemRect(&r);
+    if (r.top < kind.top + freed) continue;
+    ::OffsetRect(&r, 0, -freed);
+    item->MoveItem(r);
+  }
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  holdLayout_ = true;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top - freed, SWP_NOMOVE | SWP_NOZORDER);
+  holdLayout_ = false;
 }
 
 void CBxFileBaseDialog::CollectToolbarButtons() {

@@ -457,3 +457,50 @@ TEST_F(FileDialogWindow, TheStatusBarHasThreePartsAndItsOwnHeight) {
 }
 
 }  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// With file kinds the kind row shows them and the first one's pattern is
+// the filter; without, the row is hidden and the window is shorter by it.
+TEST_F(FileDialogWindow, TheKindRowShowsTheKindsOrGivesItsHeightBack) {
+  struct Seen {
+    int height = 0;
+    bool shown = false;
+    int kinds = 0;
+    int okTop = 0;
+  };
+  auto run = [](CBxFileCommonDialog& dialog) {
+    Seen seen;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&seen](HWND window) {
+                         RECT r{};
+                         GetWindowRect(window, &r);
+                         seen.height = r.bottom - r.top;
+                         HWND list = GetDlgItem(window, CBxFileBaseDialog::kKindListId);
+                         seen.shown = IsWindowVisible(list);
+                         seen.kinds = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+                         seen.okTop = filedialogtest::ItemRectOf(window, IDOK).top;
+                         Close(window);
+                       }}});
+    return seen;
+  };
+  CBxFileCommonDialog without;
+  without.flags |= FileDialogFlags::PlainLayout;
+  without.filterPattern = "*.txt";
+  const Seen plain = run(without);
+  EXPECT_EQ(without.Filter(), "*.txt");
+  CBxFileCommonDialog with;
+  with.flags |= FileDialogFlags::PlainLayout;
+  with.filterNames = {win::WideToAnsi(u"文書 (*.bdd;*.bdt)").value_or(""),
+                      win::WideToAnsi(u"すべて (*.*)").value_or("")};
+  const Seen kinds = run(with);
+  EXPECT_FALSE(plain.shown);
+  EXPECT_TRUE(kinds.shown);
+  EXPECT_EQ(kinds.kinds, 2);
+  EXPECT_EQ(with.Filter(), "*.bdd;*.bdt");
+  // The row's height: the buttons stand lower by it, the window is taller.
+  const int row = kinds.okTop - plain.okTop;
+  EXPECT_GT(row, 0);
+  EXPECT_EQ(kinds.height, plain.height + row);
+}
+
+}  // namespace filedialogwindow_test
