@@ -272,22 +272,18 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Reading happens once per object, before the window opens; writing when
   // the window is destroyed.
   virtual void LoadLayoutState(bool load, int part);
-  // The saved layout as read (the defaults before reading).
-  const core::FileDialogSavedLayout& SavedLayout() const { return layout_; }
+
 
   // The window. View styles: 1 list, 2 details, 3 with document
   // information, 4 with viewer; the browser numbers them 1, 2, 4, 3.
-  int ViewStyle() const { return viewStyle_; }
   static int EngineViewOfStyle(int style);
   // The toolbar's height from the template's: 24 for 24 or less, 27 for 26
   // to 28, else as given.
   static int ToolbarHeight(int given);
-  bool FolderTreeShown() const { return treeShown_; }
   bool MenuBarShown() const { return menuBar_ != nullptr; }
   bool StatusBarShown() const { return statusBar_ != nullptr; }
   // The band the splitter's left edge stays in, in client coordinates.
   std::pair<int, int> SplitterLimits() const;
-  int SplitterPosition() const { return splitterX_; }
   // Goes to the folder (the browser, when there is one).
   void GoToFolder(const char* path);
 
