@@ -203,7 +203,12 @@ inline void GuardFileDialogState(testsupport::ProcessStateGuard& guard) {
       })
       .Reset([] { BwSetDialogResponder({}); })
       .Reset(BwVdaCatalogReset)
-      .Reset(BwRegistryReset)
+      .Reset([] {
+        // The product's settings: the saved layouts and the folder lists.
+        RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+        BwRegistryReset();
+      })
       .Reset(core::messages::FreeMessageModules)
       .Reset([] {
         TheRun() = Run{};
