@@ -27,7 +27,7 @@ namespace {
 
 enum class ButtonKind { kPush, kDropDown, kSplit, kToggle };
 
-struct ToolbarButtonSpec {
+struct ToolbarButtonEntry {
   UINT command;
   uint32_t bit;  // of toolbarMask
   WORD bitmap;
@@ -36,7 +36,7 @@ struct ToolbarButtonSpec {
 };
 
 // The toolbar's buttons in the order they stand.
-constexpr std::array<ToolbarButtonSpec, 10> kToolbarButtons{{
+constexpr std::array<ToolbarButtonEntry, 10> kToolbarButtons{{
     {60212, 0x00010000, 32522, ButtonKind::kPush, 65429},
     {60209, 0x00020000, 32523, ButtonKind::kPush, 65397},
     {60294, 0x02000000, 32590, ButtonKind::kPush, 65509},
@@ -223,7 +223,7 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
     return;
   }
   toolbar_->SendMessage(BFXTB_SETNOTIFYWINDOW, reinterpret_cast<WPARAM>(m_hWnd), 0);
-  for (const ToolbarButtonSpec& button : kToolbarButtons) {
+  for (const ToolbarButtonEntry& button : kToolbarButtons) {
     if (!(toolbarMask & button.bit)) continue;
     const UINT command = button.command == kCommandListSwitch
                              ? kCommandListSwitch + switchStyle_ - 1

@@ -1,5 +1,5 @@
 // CBxFileOpenDialog: the open dialog. Least form: its class bits, default
-// panes and caption. Not built yet: the kind specification, the password
+// panes and caption. Not built yet: the file kinds of kindSpec, the password
 // inquiry and the result wait for the open dialog.
 #pragma once
 
