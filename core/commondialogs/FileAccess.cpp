@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -315,15 +316,27 @@ int TryOpenFile(const std::string& path) {
   return status;
 }
 
-bool ItemExists(const std::string& path) {
+namespace {
+
+// The attributes of what lies at the path; nullopt when nothing does.
+std::optional<uint32_t> ItemAttributes(const std::string& path) {
   std::string trimmed = path;
   paths::RemoveTrailingSeparator(trimmed);
-  if (trimmed.find_first_of("*?") != std::string::npos) return false;
+  if (trimmed.find_first_of("*?") != std::string::npos) return std::nullopt;
   MISCFINDDATA data{};
   const HMISCFIND find = MiscFindFirst(Wide(trimmed).c_str(), &data);
-  if (find == MISC_FIND_NONE) return false;
+  if (find == MISC_FIND_NONE) return std::nullopt;
   MiscFindClose(find);
-  return true;
+  return data.attributes;
+}
+
+}  // namespace
+
+bool ItemExists(const std::string& path) { return ItemAttributes(path).has_value(); }
+
+bool FolderExists(const std::string& path) {
+  const std::optional<uint32_t> attributes = ItemAttributes(path);
+  return attributes && (*attributes & MISC_FIND_DIRECTORY);
 }
 
 bool DeleteFileItem(const std::string& path, int flag, uint32_t baseFlags) {

@@ -86,6 +86,8 @@ bool CreateFolderPath(const std::string& path);
 bool CopyFileItem(const std::string& source, const std::string& destination);
 // Whether something (file or folder) exists at the path.
 bool ItemExists(const std::string& path);
+// Whether a folder exists at the path.
+bool FolderExists(const std::string& path);
 
 // The folder joined with the name when no such item exists, else the first
 // of base_1, base_2, ... (with the name's extension) that does not.

@@ -1,7 +1,14 @@
 #include "FileBaseDialog.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/CatalogBrowser.h"
+#include "FileAccess.h"
+#include "PathUtilities.h"
+#include "win/SystemInfo.h"
+#include "win/Text.h"
 
 IMPLEMENT_DYNAMIC(CBxFileBaseDialog, CBxDialog)
 
@@ -48,6 +55,184 @@ void CBxFileBaseDialog::RefreshInfoPane(int, int) {}
 
 void CBxFileBaseDialog::ShowContextMenu(int, int) {}
 
+core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
+  core::FileDialogLayoutOptions options;
+  options.flags = flags;
+  options.recordId = recordId;
+  options.recordId2 = recordId2;
+  options.record2Items = record2Items;
+  options.recordPath = win::AnsiToWideLenient(recordPath);
+  options.defaultPanes = defaultPanes;
+  return options;
+}
+
+void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
+  if (flags & FileDialogFlags::NoSavedLayout) return;
+  if (load) {
+    if (layout_.IsLoaded()) return;
+    layout_.Load(LayoutOptions());
+    const core::FileDialogStateRecord& state = layout_.State();
+    savedFolder_ = win::WideToAnsi(state.currentFolder).value_or(std::string());
+    savedTreeShown_ = state.folderTreeShown ? 1 : 0;
+    savedViewStyle_ = state.viewStyle;
+    savedMenuBar_ = state.menuBarShown ? 1 : 0;
+    savedStatusBar_ = state.statusBarShown ? 1 : 0;
+    savedSize_ = {std::max<int32_t>(state.windowWidth, 0),
+                  std::max<int32_t>(state.windowHeight, 0)};
+    return;
+  }
+  if (!m_hWnd) return;
+  core::FileDialogClosingState closing;
+  closing.current = layout_.State();
+  std::string folder;
+  GetCurrentFolder(folder);
+  closing.current.currentFolder = win::AnsiToWideLenient(folder);
+  closing.current.folderTreeShown = treeShown_ ? 1 : 0;
+  closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
+  closing.current.menuBarShown = MenuBarShown();
+  closing.current.statusBarShown = StatusBarShown();
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  // The stored height leaves out what a shown menu bar adds.
+  const int menuHeight = MenuBarShown() ? ::GetSystemMetrics(SM_CYMENU) : 0;
+  closing.current.windowLeft = window.left;
+  closing.current.windowTop = window.top;
+  closing.current.windowWidth = window.right - window.left;
+  closing.current.windowHeight = window.bottom - window.top - menuHeight;
+  closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
+  closing.endedWithOk = endedWithOk_;
+  layout_.Save(LayoutOptions(), closing);
+}
+
+void CBxFileBaseDialog::OnOK() {
+  endedWithOk_ = true;
+  CBxDialog::OnOK();
+}
+
+uint32_t CBxFileBaseDialog::EngineFlags(bool withLocationList) const {
+  uint32_t engine = 0x4008;
+  if (kind == 2 || kind == 3) engine = 0x4018;
+  if (kind == 11) engine = 0x4028;
+  if (flags & FileDialogFlags::UrlMode) engine |= 0x4;
+  if (withLocationList) engine |= 0x1000;
+  if (flags & FileDialogFlags::NoParentFolder) engine |= 0x8000;
+  if (flags & FileDialogFlags::FolderHistory) engine |= 0x2000;
+  if (initialFolder.empty() && defaultLocation == kLocationMyhome) engine |= 0x2;
+  return engine;
+}
+
+FileDialogStart CBxFileBaseDialog::StartLocation() const {
+  const bool url = (flags & FileDialogFlags::UrlMode) != 0;
+  auto isFolder = [url](const std::string& path) { return url || core::files::FolderExists(path); };
+  // Where a path that is no folder falls back to.
+  auto fallBack = [&](bool triedInitialFolder) {
+    FileDialogStart start;
+    start.pathMissing = true;
+    if (!triedInitialFolder && !initialFolder.empty() && isFolder(initialFolder)) {
+      start.source = FileDialogStart::kInitialFolder;
+      start.path = initialFolder;
+    } else if (defaultLocation != 0) {
+      start.source = FileDialogStart::kDefaultLocation;
+      start.location = defaultLocation;
+    } else {
+      start.location = kLocationDesktop;
+    }
+    return start;
+  };
+  auto takePath = [&](FileDialogStart::Source source, const std::string& path) {
+    if (!isFolder(path)) return fallBack(source == FileDialogStart::kInitialFolder);
+    FileDialogStart start;
+    start.source = source;
+    start.path = path;
+    return start;
+  };
+  if (!initialPath.empty()) return takePath(FileDialogStart::kInitialPath, initialPath);
+  if (initialLocation != 0) {
+    FileDialogStart start;
+    start.source = FileDialogStart::kInitialLocation;
+    start.location = initialLocation;
+    return start;
+  }
+  if (!savedFolder_.empty()) return takePath(FileDialogStart::kSavedFolder, savedFolder_);
+  if (!initialFolder.empty()) return takePath(FileDialogStart::kInitialFolder, initialFolder);
+  FileDialogStart start;
+  if (defaultLocation != 0) {
+    start.source = FileDialogStart::kDefaultLocation;
+    start.location = defaultLocation;
+  } else {
+    start.location = kLocationDesktop;
+  }
+  return start;
+}
+
+void CBxFileBaseDialog::GetCurrentFolder(std::string& out) const {
+  std::u16string folder;
+  if (browser_ && browser_->CurrentFolder(&folder)) {
+    out = win::WideToAnsi(folder).value_or(currentFolder_);
+    return;
+  }
+  out = currentFolder_;
+}
+
+void CBxFileBaseDialog::SetFileNameText(const char* text) {
+  fileNameText_ = text ? text : "";
+  if (m_hWnd) {
+    ::SetDlgItemTextW(m_hWnd, kNameFieldId, win::AnsiToWideLenient(fileNameText_).c_str());
+  }
+}
+
+namespace {
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void CBxFileBaseDialog::SetFilter(const char* text) {
+  std::string typed = text ? text : "";
+  if (typed.empty())
+    typed = "*.*";
+  else {
+    // The name part: after the folder of a text that reads as a path.
+    const size_t nameAt = core::paths::IsPathLikeKind(typed, false)
+                              ? typed.size() - core::paths::GetNamePart(typed).size()
+                              : 0;
+    std::string name = typed.substr(nameAt);
+    bool starPut = false;
+    if (name.size() > 1 && name[0] == '.' && name[1] != '.') {
+      name.insert(0, "*");
+      starPut = true;
+    }
+    typed = typed.substr(0, nameAt) + name;
+    if (starPut) SetFileNameText(typed.c_str());
+    if (name.find_first_of("*?") != std::string::npos) {
+      core::paths::ReplaceAll(name, ";*.", ";.");
+      typed = typed.substr(0, nameAt) + name;
+    } else if (!starPut) {
+      typed += "*.*";
+    }
+  }
+  if ((flags & FileDialogFlags::UrlMode) && core::paths::GetPathKind(currentFolder_) != 6) return;
+  if (EqualIgnoringCase(typed, filter_)) return;
+  filter_ = typed;
+  // Not built yet: the browser takes no pattern list, so the file list
+  // shows every file whatever the filter; waits for the catalog's filter.
+}
+
+void CBxFileBaseDialog::BeginBusy() {
+  ++busyCount_;
+  if (browser_) browser_->SetBusy(TRUE);
+}
+
+void CBxFileBaseDialog::EndBusy() {
+  if (busyCount_ == 0) return;
+  if (--busyCount_ == 0 && browser_) browser_->SetBusy(FALSE);
+}
+
 void CBxFileBaseDialog::SendDefaultCommandIfAllowed() {
   if (!browser_ || !(browser_->CommandState() & 0x1)) return;
   ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(DefaultId(), BN_CLICKED), 0);
@@ -75,13 +260,47 @@ void CBxFileBaseDialog::RefreshPreviewPane() {
 }
 
 LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The guard is one-shot: a preview that never reported its end stops
-  // counting as busy once it ran out.
-  if (message == WM_TIMER && wParam == kPreviewGuardTimer) {
-    ::KillTimer(m_hWnd, kPreviewGuardTimer);
-    preview_.pending = FALSE;
-    preview_.busy = FALSE;
-    return 0;
+  switch (message) {
+    case WM_TIMER:
+      // The guard is one-shot: a preview that never reported its end stops
+      // counting as busy once it ran out.
+      if (wParam == kPreviewGuardTimer) {
+        ::KillTimer(m_hWnd, kPreviewGuardTimer);
+        preview_.pending = FALSE;
+        preview_.busy = FALSE;
+        return 0;
+      }
+      if (wParam >= kFirstTimer && wParam <= kLastTimer) {
+        OnTimerFired(wParam);
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
+        if (OnCommand(LOWORD(wParam))) return 0;
+      }
+      break;
+    case WM_NOTIFY:
+      if (lParam) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->idFrom == kSplitterId || static_cast<int>(header->code) == CATN_VIEWMODE) {
+          return OnNotify(header);
+        }
+      }
+      break;
+    case WM_SIZE: {
+      const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
+      if (wParam != 1)  // not minimised
+        OnSize(LOWORD(lParam), HIWORD(lParam));
+      return result;
+    }
+    case WM_DESTROY:
+      for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);
+      LoadLayoutState(false, 0);
+      ReleaseWindowParts();
+      break;
+    default:
+      break;
   }
   return CBxDialog::WindowProc(message, wParam, lParam);
 }

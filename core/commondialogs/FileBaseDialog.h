@@ -1,22 +1,123 @@
-// CBxFileBaseDialog: the base of the file dialogs that embed the catalog
-// browser (core/controls/CatalogBrowser.h). This is its least form: the
-// preview state that the browser's file list drives, the two operations
-// that end a pending preview, and the file view control's two events.
+// CBxFileBaseDialog: the base of the core's own file dialogs (open, save,
+// insert, pick a file or a folder, and the same for internet addresses).
+// The system's file dialog is never used.
 //
-// Preview state: the file list marks its 500 ms preview timer here (list
-// timer mark 1 while it runs); a preview in progress is "pending" until it
-// is ended, then "busy" until the 20-second guard timer 2009 runs out; the
-// preview pane has its own showing, locked and refresh-wanted flags.
+// A caller fills the option block (FileDialogOptions, the first members of
+// the dialog) after construction and before DoModal; after OK some of its
+// fields hold the results. CBxFileCommonDialog::DoModal chooses the
+// template and the masks; the window (FileDialogWindow.cpp) builds the
+// toolbar, panes, bars and splitter from them and starts where the start
+// order says (StartLocation).
 //
-// Not built yet: the dialog family's templates, layout, menus and the
-// panes themselves wait for the file dialog family ("File dialog
-// family…"), which completes UpdateFromFileView, RefreshInfoPane and
-// ShowContextMenu below.
+// With PlainLayout the dialog drives the catalog browser
+// (core/controls/CatalogBrowser.h): its file list 2051, folder tree 2053
+// and location list 2052 are the plain controls of template 31036.
+//
+// The preview state: the file list marks its 500 ms preview timer here
+// (list timer mark 1 while it runs); a preview in progress is "pending"
+// until it is ended, then "busy" until the 20-second guard timer 2009 runs
+// out; the preview pane has its own showing, locked and refresh-wanted
+// flags.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "../framework/BxDialog.h"
+#include "FileDialogLayout.h"
 
 class CCatalogBrowser;
+class CCatalogListView;
+class CCatalogTreeView;
+class CCatalogLocationCombo;
+class CSplitterBar;
+class CBxToolBarCtrl;
+
+// Bits of FileDialogOptions::flags.
+struct FileDialogFlags {
+  static constexpr uint32_t MultiSelect = 0x1;
+  static constexpr uint32_t WarnMissingFolder = 0x2;
+  static constexpr uint32_t ShowFolderTree = 0x4;
+  static constexpr uint32_t CenterOnMainWindow = 0x8;
+  static constexpr uint32_t UrlMode = 0x10;
+  static constexpr uint32_t NoSavedLayout = 0x40;
+  static constexpr uint32_t SizeGrip = 0x80;
+  static constexpr uint32_t StateInNamedValue = 0x100;
+  static constexpr uint32_t SearchEnabled = 0x200;
+  static constexpr uint32_t NoDocumentViews = 0x400;
+  static constexpr uint32_t NoParentFolder = 0x800;
+  static constexpr uint32_t KeepViewStyle = 0x1000;
+  static constexpr uint32_t FolderHistory = 0x4000;
+  static constexpr uint32_t PlainLayout = 0x8000;
+  static constexpr uint32_t DetailsButton = 0x10000;
+  static constexpr uint32_t ReturnOpenedFile = 0x20000;
+  static constexpr uint32_t NoPasswordInquiry = 0x40000;
+  static constexpr uint32_t EditableFileKind = 0x80000;
+  static constexpr uint32_t EmptyNameTakesFolder = 0x100000;
+  static constexpr uint32_t FileNameEdit = 0x400000;
+  static constexpr uint32_t NoBodyTextSearch = 0x800000;
+  static constexpr uint32_t NoHeading = 0x1000000;
+  static constexpr uint32_t FindToolCommand = 0x10000000;
+  static constexpr uint32_t MyhomeChange = 0x20000000;
+};
+
+// Location codes the catalog browser goes to.
+inline constexpr uint16_t kLocationDesktop = 1280;
+inline constexpr uint16_t kLocationMyhome = 4864;
+inline constexpr uint16_t kLocationHistoryFiles = 5120;
+inline constexpr uint16_t kLocationClipFolder = 5376;
+inline constexpr uint16_t kLocationParent = 0xFF00;
+
+// The option block. Texts are in the system code page.
+struct FileDialogOptions {
+  // 1 open an existing file, 2 save, 3 name a file to create, 11 select a
+  // folder.
+  uint16_t kind = 1;
+  uint16_t reserved = 0;
+  uint32_t flags = 0;
+  std::vector<std::string> filterNames;
+  // Patterns separated by ";" ("*.htm;*.html").
+  std::string filterPattern;
+  // Proposed at start; after OK the chosen name.
+  std::string fileName;
+  // Without the dot; the first is the default.
+  std::vector<std::string> defaultExtensions;
+  // A folder or a file path to start from.
+  std::string initialPath;
+  // Location code used when initialPath is empty (0: none).
+  uint16_t initialLocation = 0;
+  std::string initialFolder;
+  // Location code used when no folder is given (0: the desktop).
+  uint16_t defaultLocation = 0;
+  // Window title; empty: the class's default caption.
+  std::string caption;
+  // State records under recordPath (0xFFFF: none); record2Items names the
+  // items read from the second record.
+  uint16_t recordId = 0xFFFF;
+  uint16_t recordId2 = 0xFFFF;
+  uint32_t record2Items = 0;
+  std::string recordPath;
+};
+
+// What the start order chose (StartLocation).
+struct FileDialogStart {
+  enum Source {
+    kInitialPath,
+    kInitialLocation,
+    kSavedFolder,
+    kInitialFolder,
+    kDefaultLocation,
+    kDesktop,
+  };
+  Source source = kDesktop;
+  std::string path;       // the folder for a path source
+  uint16_t location = 0;  // the location code for a location source
+  // The start path was no folder: message 0x040102ED follows with
+  // WarnMissingFolder.
+  bool pathMissing = false;
+};
 
 // What the file list and the dialog know of the preview under way.
 struct CBxFilePreviewState {
@@ -37,28 +138,112 @@ struct CBxFilePreviewState {
   } pane;
 };
 
-class CBxFileBaseDialog : public CBxDialog {
+class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   DECLARE_DYNAMIC(CBxFileBaseDialog)
 
  public:
+  // Templates: the plain layout and the two outside-view layouts.
+  static constexpr UINT kPlainTemplate = 31036;
+  static constexpr UINT kOutsideViewTemplate = 31030;
+  static constexpr UINT kUrlTemplate = 31031;
   // The file view control (the catalog browser's file list).
   static constexpr UINT kFileViewId = 2001;
+  // Controls of the plain layout.
+  static constexpr UINT kNameFieldId = 2007;
+  static constexpr UINT kKindLabelId = 2009;
+  static constexpr UINT kKindListId = 2010;
+  static constexpr UINT kEditableKindListId = 2110;
+  static constexpr UINT kFileListId = 2051;
+  static constexpr UINT kLocationListId = 2052;
+  static constexpr UINT kFolderTreeId = 2053;
+  static constexpr UINT kSplitterId = 2054;
+  static constexpr UINT kToolbarId = 2092;
+  static constexpr UINT kStatusBarId = 2091;
+  // The outside-view layout's button of the favourite folders.
+  static constexpr UINT kFolderListButton = 2021;
   // Its events the dialog handles.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
+  // Window timers: each dies when it fires. 2004 warns of a missing start
+  // folder, 2005-2008 apply a view style after the list switch.
+  static constexpr UINT_PTR kFirstTimer = 2001;
+  static constexpr UINT_PTR kMissingFolderTimer = 2004;
+  static constexpr UINT_PTR kListSwitchTimer = 2005;
+  static constexpr UINT_PTR kLastTimer = 2009;
+  static constexpr UINT kMissingFolderDelay = 500;
+  static constexpr UINT kListSwitchDelay = 500;
+  static constexpr uint32_t kMissingFolderMessage = 0x040102ED;
   // The guard timer of an ended preview, one-shot.
   static constexpr UINT_PTR kPreviewGuardTimer = 2009;
   static constexpr UINT kPreviewGuardMilliseconds = 20000;
-  // Busy bits of the dialog: a preview of the pane, of the preview window.
+  // Busy bits of the dialog: the engine works, a preview of the pane, of
+  // the preview window.
+  static constexpr DWORD kBusyEngine = 0x1;
   static constexpr DWORD kBusyPreviewPane = 0x2;
   static constexpr DWORD kBusyPreviewWindow = 0x4;
+  // toolbarMask while no mask was set.
+  static constexpr uint32_t kNoToolbarMask = 0x80000000;
+  // Commands of the window.
+  static constexpr UINT kCommandFolderTree = 60201;
+  static constexpr UINT kCommandListSwitch = 60278;  // 60278-60281 by style
+  static constexpr UINT kCommandMenuBar = 60277;
+  static constexpr UINT kCommandStatusBar = 60207;
+  // The menu bar the menu button shows.
+  static constexpr UINT kMenuBarMenu = 31750;
+  // The splitter keeps this far from the file pane's left edge and from
+  // the right margin.
+  static constexpr int kSplitterLeftRoom = 110;
+  static constexpr int kSplitterRightRoom = 260;
+  static constexpr int kSplitterWidth = 5;
+  static constexpr UINT kSplitterCursor = 32534;
 
   explicit CBxFileBaseDialog(UINT templateId = 0, CWnd* parent = nullptr);
   ~CBxFileBaseDialog() override;
 
-  // The catalog browser of the dialog (borrowed; null: none).
+  // Masks the template choice writes: panes and fields (paneMask bit 0x1 a
+  // file view, 0x8 a directory view, 0x40 the name combo 2007, 0x80 the
+  // name edit 2008; paneMask2 bits 0x3FF00 the date search fields), the
+  // toolbar buttons, and the panes shown without a saved layout (0x1 the
+  // menu bar, 0x2 the folder tree, 0x4 the status bar).
+  uint32_t paneMask = 0;
+  uint32_t paneMask2 = 0;
+  uint32_t toolbarMask = kNoToolbarMask;
+  uint32_t defaultPanes = 0;
+  void SetToolbarMask(uint32_t mask) { toolbarMask = mask; }
+
+  // The catalog browser of the dialog (null: none). With PlainLayout the
+  // window makes it at start; a dialog without the window may be given one.
   void SetBrowser(CCatalogBrowser* browser) { browser_ = browser; }
   CCatalogBrowser* Browser() const { return browser_; }
+  // The flags the browser is made with: 0x4008 for kinds 0 and 1, 0x4018
+  // for 2 and 3, 0x4028 for 11; plus 0x4 in UrlMode, 0x1000 with a location
+  // list, 0x8000 with NoParentFolder, 0x2000 with FolderHistory, 0x2 when
+  // initialFolder is empty and defaultLocation is Myhome.
+  uint32_t EngineFlags(bool withLocationList) const;
+
+  // The start order: initialPath, initialLocation, the folder of the saved
+  // layout, initialFolder, defaultLocation, the desktop; a path counts when
+  // it is a folder (an address in UrlMode is taken as it is).
+  FileDialogStart StartLocation() const;
+
+  // The folder shown.
+  void GetCurrentFolder(std::string& out) const;
+  // The file name text as last accepted.
+  void GetFileNameText(std::string& out) const { out = fileNameText_; }
+  // Puts text into the name field and keeps it as the file name text.
+  void SetFileNameText(const char* text);
+  // Makes a filter of a typed text ("" gives "*.*", ".txt" gives "*.txt"
+  // and the name field holds it); the filter in use changes when the
+  // result differs from it, ignoring case.
+  void SetFilter(const char* text);
+  const std::string& Filter() const { return filter_; }
+
+  // A nesting count of modeless children and launched operations; the
+  // browser is told busy on every BeginBusy and idle when the count falls
+  // to 0.
+  void BeginBusy();
+  void EndBusy();
+  int BusyCount() const { return busyCount_; }
 
   CBxFilePreviewState& PreviewState() { return preview_; }
   const CBxFilePreviewState& PreviewState() const { return preview_; }
@@ -75,29 +260,125 @@ class CBxFileBaseDialog : public CBxDialog {
   void RefreshPreviewPane();
 
   // Brings the dialog's dependent items up to date with the file view's
-  // current item. Least form: does nothing; the file dialog family
-  // (issue "File dialog family…") completes it.
+  // current item. Not built yet: waits for the information panes.
   virtual void UpdateFromFileView();
-  // Rebuilds the information pane for the selected item. Least form: does
-  // nothing; the file dialog family completes it.
+  // Rebuilds the information pane for the selected item. Not built yet:
+  // waits for the information panes.
   virtual void RefreshInfoPane(int x, int y);
-  // Opens the file dialog's context menu at x, y. Least form: does
-  // nothing; the file dialog family completes it.
+  // Opens the file dialog's context menu at x, y. Not built yet: waits for
+  // the file operations' menus.
   virtual void ShowContextMenu(int x, int y);
+  // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
+  // Reading happens once per object, before the window opens; writing when
+  // the window is destroyed.
+  virtual void LoadLayoutState(bool load, int part);
+
+
+  // The window. View styles: 1 list, 2 details, 3 with document
+  // information, 4 with viewer; the browser numbers them 1, 2, 4, 3.
+  static int EngineViewOfStyle(int style);
+  // The toolbar's height from the template's: 24 for 24 or less, 27 for 26
+  // to 28, else as given.
+  static int ToolbarHeight(int given);
+  bool MenuBarShown() const { return menuBar_ != nullptr; }
+  bool StatusBarShown() const { return statusBar_ != nullptr; }
+  // The band the splitter's left edge stays in, in client coordinates.
+  std::pair<int, int> SplitterLimits() const;
+  // Goes to the folder (the browser, when there is one).
+  void GoToFolder(const char* path);
 
  protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
+
+  // Kind-dependent start-up: the name field gets the focus for kind 2;
+  // every kind other than 1 clears SearchEnabled.
+  virtual void SetupForKind();
+  // Places the optional parts and builds the toolbar.
+  virtual void ArrangeControls();
+  // Fills the toolbar window with the buttons of toolbarMask.
+  virtual void CollectToolbarButtons();
 
   // The file view's events: 1 (no arguments) and 7 (x, y).
   void OnFileViewUpdate();
   void OnFileViewContextMenu(LONG x, LONG y);
   DECLARE_EVENTSINK_MAP()
 
+  // What the saved layout gave at start: the folder, the window's size
+  // (0: none), the view style (0: none), the folder tree and the menu bar
+  // and status bar (-1: none).
+  std::string savedFolder_;
+  SIZE savedSize_{0, 0};
+  int savedViewStyle_ = 0;
+  int savedTreeShown_ = -1;
+  int savedMenuBar_ = -1;
+  int savedStatusBar_ = -1;
+
  private:
   // The command-state step both operations end with.
   void SendDefaultCommandIfAllowed();
+  // Where and how the saved layout is kept, from the option block.
+  core::FileDialogLayoutOptions LayoutOptions() const;
+  // The favourite folders' commands 60167-60188 and the menu of the
+  // outside-view layout's button 2021.
+  bool RunFolderListCommand(UINT id);
+  void ShowFolderListMenu();
+  // Window services (FileDialogWindow.cpp).
+  void MakeEngine();
+  void ApplyStartLocation();
+  void MakeSplitter();
+  void ApplyStoredSize();
+  void LayoutPanes();
+  void OnTimerFired(UINT_PTR timer);
+  void OnListSwitch();
+  void SetViewStyle(int style, bool toEngine);
+  void ShowFolderTree(bool show);
+  void ShowMenuBar(bool show);
+  void ShowStatusBar(bool show);
+  // The status bar's three parts end at a third and two thirds of the
+  // window's width and at the right edge.
+  void SetStatusBarParts();
+  // The file kind row: filled from filterNames, or hidden with the rows
+  // below it moved up by its height.
+  void ArrangeKindRow();
+  void OnSize(int width, int height);
+  BOOL OnCommand(UINT id);
+  LRESULT OnNotify(NMHDR* header);
+  // The browser with its views and the menu bar go with the window.
+  void ReleaseWindowParts();
 
+  core::FileDialogSavedLayout layout_;
+  bool endedWithOk_ = false;
   CCatalogBrowser* browser_ = nullptr;
+  std::unique_ptr<CCatalogListView> list_;
+  std::unique_ptr<CCatalogTreeView> tree_;
+  std::unique_ptr<CCatalogLocationCombo> combo_;
+  std::unique_ptr<CSplitterBar> splitter_;
+  std::unique_ptr<CBxToolBarCtrl> toolbar_;
   CBxFilePreviewState preview_;
   DWORD busyBits_ = 0;
+  int busyCount_ = 0;
+  std::string filter_ = "*.*";
+  std::string fileNameText_;
+  std::string currentFolder_;
+  int viewStyle_ = 1;
+  int lastListStyle_ = 1;
+  // The style the list-switch button carries (1-4).
+  int switchStyle_ = 1;
+  bool treeShown_ = false;
+  HMENU menuBar_ = nullptr;
+  HWND statusBar_ = nullptr;
+  // While set, a size change moves no control: the status bar takes or
+  // gives back the height the window gains or loses.
+  bool holdLayout_ = false;
+  int splitterX_ = 0;
+  // The client and window sizes at start: the window cannot become
+  // smaller.
+  SIZE initialSize_{0, 0};
+  SIZE initialWindowSize_{0, 0};
+  SIZE lastClient_{0, 0};
+  RECT filePane_{};  // the panes' area at start, client coordinates
+  int rightMargin_ = 0;
 };

@@ -187,6 +187,10 @@ class CCatalogBrowser : public CWnd {
   void PasteItems();
   void DeleteItems();
   uint32_t StatusFlags() const;
+  // The owning dialog's busy flag: set while it runs a modeless child or a
+  // launched operation.
+  void SetBusy(BOOL busy) { ownerBusy_ = busy != FALSE; }
+  BOOL IsBusy() const { return ownerBusy_; }
 
   // The source's accessors: the selection's data block (the caller frees
   // it) and its length, a row's text (system code page), the current
@@ -328,4 +332,5 @@ class CCatalogBrowser : public CWnd {
   CCatalogSink* sink_ = nullptr;
   bool libraryInUse_ = false;
   LONG previewSwitch_ = 0;
+  bool ownerBusy_ = false;
 };

@@ -148,6 +148,13 @@ void DrawNonClient(Window& w) {
               inner.top + frame + GetSystemMetrics(SM_CYCAPTION)},
          GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   }
+  if (w.menu && !(w.style & WS_CHILD)) {
+    // The menu bar's strip, right above the client area.
+    Fill(p,
+         RECT{clientOrigin.x, clientOrigin.y - GetSystemMetrics(SM_CYMENU),
+              clientOrigin.x + client.right, clientOrigin.y},
+         GetSysColor(COLOR_MENU));
+  }
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (!(w.style & StyleOf(bar))) continue;
     RECT r = BarRect(w, bar);

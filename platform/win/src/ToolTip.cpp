@@ -200,7 +200,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+void RegisterStatusBarClass();
+
 void InitCommonControls() {
+  RegisterStatusBarClass();
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof(existing);
   if (GetClassInfoExW(nullptr, reinterpret_cast<LPCWSTR>(TOOLTIPS_CLASS), &existing)) return;

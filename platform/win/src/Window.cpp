@@ -10,6 +10,7 @@
 #include "win/Image.h"
 #include "win/LayeredWindow.h"
 #include "win/Mdi.h"
+#include "win/Menu.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -225,8 +226,15 @@ POINT WindowOriginOnScreen(const Window& w) {
   return p;
 }
 
+// The widths the window's styles and its menu bar give.
+RECT DefaultInsetsOf(const Window& w) {
+  RECT insets = NonClientInsets(w.style, w.exStyle);
+  if (w.menu && !(w.style & WS_CHILD)) insets.top += GetSystemMetrics(SM_CYMENU);
+  return insets;
+}
+
 RECT InsetsOf(const Window& w) {
-  return w.answeredInsets ? *w.answeredInsets : NonClientInsets(w.style, w.exStyle);
+  return w.answeredInsets ? *w.answeredInsets : DefaultInsetsOf(w);
 }
 
 void CalculateNonClient(HWND hwnd, const RECT& proposed, WINDOWPOS* pos) {
@@ -614,14 +622,29 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   return TRUE;
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
-  const RECT insets = NonClientInsets(style, exStyle);
+  RECT insets = NonClientInsets(style, exStyle);
+  if (menu) insets.top += GetSystemMetrics(SM_CYMENU);
   rect->left -= insets.left;
   rect->top -= insets.top;
   rect->right += insets.right;
   rect->bottom += insets.bottom;
   return TRUE;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  auto w = FindWindow(hwnd);
+  if (!w || (w->style & WS_CHILD)) return FALSE;
+  w->menu = menu;
+  // The window keeps its rectangle; the client area gives the bar room.
+  return SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+HMENU GetMenu(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  return w && !(w->style & WS_CHILD) ? w->menu : nullptr;
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
@@ -1238,7 +1261,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       w->defaultFrameAnswer = true;
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return 0;
-      const RECT insets = NonClientInsets(w->style, w->exStyle);
+      const RECT insets = DefaultInsetsOf(*w);
       r->left += insets.left;
       r->top += insets.top;
       r->right = std::max(r->left, r->right - insets.right);

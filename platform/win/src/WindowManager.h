@@ -87,6 +87,8 @@ struct Window {
   RECT normal{};
   // Set while the window has WS_EX_LAYERED and was given attributes.
   std::optional<LayeredAttributes> layered;
+  // The menu bar of a top-level window (SetMenu); the window does not own it.
+  HMENU menu = nullptr;
 };
 
 std::shared_ptr<Window> FindWindow(HWND hwnd);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "win/Menu.h"
 #include "win/SystemInfo.h"
 
 namespace {
@@ -160,6 +161,38 @@ TEST_F(WindowPosTest, AdjustWindowRectAddsTheFrameOfTheStyle) {
     EXPECT_EQ(adjusted.right - adjusted.left, outer.right - outer.left);
     EXPECT_EQ(adjusted.bottom - adjusted.top, outer.bottom - outer.top);
   }
+}
+
+// A menu bar takes SM_CYMENU pixels from the client area inside the
+// window's unchanged rectangle, and gives them back when it goes.
+TEST_F(WindowPosTest, AMenuBarTakesItsHeightFromTheClientArea) {
+  BwSetSystemMetric(SM_CYMENU, 21);
+  HWND w = MakeTopLevel(10, 20, 300, 200, WS_POPUP | WS_CAPTION);
+  RECT outer{}, before{}, with{}, after{};
+  GetWindowRect(w, &outer);
+  GetClientRect(w, &before);
+  HMENU menu = CreateMenu();
+  ASSERT_TRUE(SetMenu(w, menu));
+  EXPECT_EQ(GetMenu(w), menu);
+  GetClientRect(w, &with);
+  EXPECT_EQ(with.bottom, before.bottom - 21);
+  EXPECT_EQ(with.right, before.right);
+  RECT now{};
+  GetWindowRect(w, &now);
+  EXPECT_TRUE(EqualRect(&now, &outer));
+  // The frame with a menu, as AdjustWindowRectEx tells it.
+  RECT adjusted{0, 0, with.right, with.bottom};
+  AdjustWindowRectEx(&adjusted, WS_POPUP | WS_CAPTION, TRUE, 0);
+  EXPECT_EQ(adjusted.bottom - adjusted.top, outer.bottom - outer.top);
+  ASSERT_TRUE(SetMenu(w, nullptr));
+  EXPECT_EQ(GetMenu(w), nullptr);
+  GetClientRect(w, &after);
+  EXPECT_EQ(after.bottom, before.bottom);
+  // A child window has no menu bar.
+  HWND child = CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 10, 10, w, nullptr, nullptr,
+                               nullptr);
+  EXPECT_FALSE(SetMenu(child, menu));
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 
+// The menu bar of a top-level window: SetMenu puts it on (null takes it
+// off) within the window's rectangle, so the client area loses (gains)
+// SM_CYMENU pixels; the window does not own the menu. FALSE for a child
+// window.
+BOOL SetMenu(HWND hwnd, HMENU menu);
+HMENU GetMenu(HWND hwnd);
 HMENU CreateMenu();
 HMENU CreatePopupMenu();
 // Destroys the menu and the popups it holds; FALSE for a handle that is no

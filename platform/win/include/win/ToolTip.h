@@ -100,7 +100,8 @@ struct NMTTDISPINFOW {
   LPARAM lParam;
 };
 
-// Registers the common controls' classes this layer has (the tool tip).
+// Registers the common controls' classes this layer has (the tool tip and
+// the status bar, win/StatusBar.h).
 void InitCommonControls();
 
 // Test support: the id of the tool whose tip shows, or (UINT_PTR)-1.

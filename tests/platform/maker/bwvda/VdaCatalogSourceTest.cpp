@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "bwvda/VdaData.h"
 #include "bwvda/VdaLibrary.h"
 #include "com/HResult.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -51,6 +54,16 @@ class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
   HRESULT UpdateItem(WPARAM, LONG, VdaObject) override { return Note("UpdateItem"); }
   HRESULT SelectItem(WPARAM, LONG) override { return Note("SelectItem"); }
   HRESULT SetItems(WPARAM mode, LONG start, VdaObject items, VdaObject) override {
+    // The rows' names and sizes, as the list holds them.
+    const auto* count = static_cast<const uint32_t*>(items);
+    const auto* entries = reinterpret_cast<const VdaObject*>(
+        static_cast<const uint8_t*>(items) + kVdaListHeaderBytes);
+    for (uint32_t i = 0; i < *count; ++i) {
+      const auto* item = static_cast<const VdaCatalogItem*>(entries[i]);
+      rows.push_back(std::u16string(item->columns[1]) + u"|" +
+                     (item->columns[2] ? item->columns[2] : u"-") + u"|" +
+                     static_cast<char16_t>(u'0' + item->icon));
+    }
     return Note("SetItems " + std::to_string(mode) + " " + std::to_string(start) + " " +
                 std::to_string(*static_cast<const uint32_t*>(items)));
   }
@@ -94,6 +107,7 @@ class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
   std::vector<std::string> notes;
   std::vector<std::thread::id> threads;
   uint32_t columns = 0;
+  std::vector<std::u16string> rows;
 
  private:
   HRESULT Note(std::string note) {
@@ -186,6 +200,44 @@ TEST_F(VdaCatalogSourceTest, AnAdvisedSinkHearsTheFolderInOrderFromTheSourcesThr
   EXPECT_EQ(sink.references, 2u);
   source->Release();
   EXPECT_EQ(sink.references, 0u);
+}
+
+// A real folder lists its entries, folders first and each group by name,
+// under its own node with a node per sub-folder.
+TEST_F(VdaCatalogSourceTest, ARealFolderIsListedFoldersFirstByName) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("catalog-folder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::create_directories(folder / "sub");
+  for (const auto& [name, bytes] :
+       std::vector<std::pair<std::string, int>>{{"b.txt", 5}, {"a.bdd", 3}, {"c.bdd", 0}}) {
+    std::ofstream(folder / name) << std::string(static_cast<size_t>(bytes), 'x');
+  }
+  const std::u16string path = win::WindowsPathFromLinux(folder.string());
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(path));
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, path.c_str(), &source), 0);
+  RecordingSink sink;
+  ASSERT_EQ(source->Advise(0, static_cast<ICatalogSink*>(&sink)), S_OK);
+  BwVdaCatalogWait(source);
+  const std::vector<std::u16string> rows = {u"sub|-|1", u"a.bdd|3|0", u"b.txt|5|0",
+                                            u"c.bdd|0|0"};
+  EXPECT_EQ(sink.rows, rows);
+  const std::string last = "TreeNode 0 " + std::to_string(-0x0FFFE);
+  const std::vector<std::string> expected = {
+      "OnStatus 1 1", "ClearItems", "SetColumns", "TreeNode -1 " + std::to_string(-0x0FFFE),
+      last,           "SelectNode 0", "SetLocation 0", "SetItems 1 0 4", "OnStatus 1 0"};
+  EXPECT_EQ(sink.Notes(), expected);
+  EXPECT_EQ(sink.columns, 2u);
+  VdaObject current = nullptr;
+  ASSERT_EQ(source->GetCurrentFolder(0, &current), S_OK);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(current)), path);
+  VdaFreeObject(current);
+  source->Release();
+  // No folder there: nothing is loaded.
+  EXPECT_FALSE(BwVdaCatalogLoadFolder(path + u"\\missing"));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(VdaCatalogSourceTest, NoReportReachesASinkAfterTheAdviseOfNull) {

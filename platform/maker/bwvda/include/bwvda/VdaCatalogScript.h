@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bwvda/VdaCatalog.h"
@@ -67,6 +68,14 @@ struct BwCatalogCall {
 // Sets the script of the sources made from now on (the former one's
 // references are given back); an empty script lists nothing.
 void BwVdaCatalogLoad(BwCatalogScript script);
+// Loads the script of a real folder (a Windows path of a mapped drive):
+// the columns name (kind 1) and size (kind 2), one item per entry with
+// folders first and each group by name (a folder's icon 1, a file's 0,
+// its size in bytes), the folder as the top node with one child node per
+// sub-folder, the folder as the one location, and the entries' names as
+// the row texts. False, with the script unchanged, when the path is no
+// readable folder.
+bool BwVdaCatalogLoadFolder(std::u16string_view folder);
 // Makes every call of the slot fail with E_FAIL (0x80004005).
 void BwVdaCatalogFail(int slot);
 // The calls the sources took, in order.

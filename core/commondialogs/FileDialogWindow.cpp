@@ -1,0 +1,591 @@
+// The file dialog's window: start-up, the catalog browser of the plain
+// layout, the toolbar, the panes with their splitter, resizing, the list
+// switch and the window timers.
+#include <algorithm>
+#include <array>
+
+#include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogListView.h"
+#include "../controls/CatalogLocationCombo.h"
+#include "../controls/CatalogTreeView.h"
+#include "../controls/SplitterBar.h"
+#include "../framework/ResourceModules.h"
+#include "../framework/Toolbar.h"
+#include "FileBaseDialog.h"
+#include "FileDialogFolderList.h"
+#include "MessageBoxes.h"
+#include "win/Image.h"
+#include "win/ListControls.h"
+#include "win/Menu.h"
+#include "win/StatusBar.h"
+#include "win/SystemInfo.h"
+#include "win/Text.h"
+#include "win/Timer.h"
+#include "win/ToolTip.h"
+
+namespace {
+
+enum class ButtonKind { kPush, kDropDown, kSplit, kToggle };
+
+struct ToolbarButtonEntry {
+  UINT command;
+  uint32_t bit;  // of toolbarMask
+  WORD bitmap;
+  ButtonKind kind;
+  UINT tip;  // string resource
+};
+
+// The toolbar's buttons in the order they stand.
+constexpr std::array<ToolbarButtonEntry, 10> kToolbarButtons{{
+    {60212, 0x00010000, 32522, ButtonKind::kPush, 65429},
+    {60209, 0x00020000, 32523, ButtonKind::kPush, 65397},
+    {60294, 0x02000000, 32590, ButtonKind::kPush, 65509},
+    {60276, 0x01000000, 32533, ButtonKind::kDropDown, 65417},
+    {60191, 0x00100000, 32524, ButtonKind::kPush, 65430},
+    {60278, 0x00040000, 32525, ButtonKind::kSplit, 65398},
+    {60201, 0x00080000, 32529, ButtonKind::kToggle, 65399},
+    {60206, 0x00200000, 32530, ButtonKind::kToggle, 65400},
+    {60277, 0x00400000, 32531, ButtonKind::kToggle, 65401},
+    {60198, 0x00800000, 32532, ButtonKind::kPush, 65402},
+}};
+
+// The list switch's bitmap for view styles 1-4.
+constexpr std::array<WORD, 4> kListSwitchBitmaps{32525, 32526, 32527, 32528};
+
+WORD ButtonStyle(ButtonKind kind) {
+  switch (kind) {
+    case ButtonKind::kDropDown:
+      return kTbbImage | kTbbDropDown;
+    case ButtonKind::kSplit:
+      return kTbbImage | kTbbDropDown | kTbbTriangle;
+    case ButtonKind::kToggle:
+      return kTbbImage | kTbbCheck;
+    case ButtonKind::kPush:
+      break;
+  }
+  return kTbbImage;
+}
+
+RECT ItemRect(CBxDialog& dialog, UINT id) {
+  RECT rect{};
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&rect);
+  return rect;
+}
+
+void MoveItem(CBxDialog& dialog, UINT id, const RECT& rect) {
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->MoveItem(rect);
+}
+
+void ShowItem(CBxDialog& dialog, UINT id, bool show) {
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+// Anchoring of the controls that follow a resize: which edges move with
+// the window's right and bottom edges.
+struct AnchorRule {
+  UINT id;
+  WORD layout;
+};
+constexpr std::array<AnchorRule, 12> kAnchorRules{{
+    {2052, kLayoutStretchRight},
+    {2007, kLayoutStretchRight | kLayoutMoveDown},
+    {2008, kLayoutStretchRight | kLayoutMoveDown},
+    {2010, kLayoutStretchRight | kLayoutMoveDown},
+    {2110, kLayoutStretchRight | kLayoutMoveDown},
+    {2006, kLayoutMoveDown},
+    {2009, kLayoutMoveDown},
+    {2092, kLayoutMoveRight},
+    {IDOK, kLayoutMoveRight | kLayoutMoveDown},
+    {IDCANCEL, kLayoutMoveRight | kLayoutMoveDown},
+    {9, kLayoutMoveRight | kLayoutMoveDown},
+    {2013, kLayoutMoveRight | kLayoutMoveDown},
+}};
+
+}  // namespace
+
+int CBxFileBaseDialog::EngineViewOfStyle(int style) {
+  constexpr int kEngineViews[] = {1, 2, 4, 3};
+  return style >= 1 && style <= 4 ? kEngineViews[style - 1] : 1;
+}
+
+int CBxFileBaseDialog::ToolbarHeight(int given) {
+  if (given <= 24) return 24;
+  if (given >= 26 && given <= 28) return 27;
+  return given;
+}
+
+BOOL CBxFileBaseDialog::OnInitDialog() {
+  CBxDialog::OnInitDialog();
+  if (kind == 2) flags &= ~FileDialogFlags::MultiSelect;
+  if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
+    flags &= ~FileDialogFlags::SearchEnabled;
+  }
+  if (flags & FileDialogFlags::PlainLayout) MakeEngine();
+  ArrangeControls();
+  // The arranged window is the least the user can make it.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  initialSize_ = {client.right, client.bottom};
+  lastClient_ = initialSize_;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  initialWindowSize_ = {window.right - window.left, window.bottom - window.top};
+  SetupForKind();
+  ApplyStartLocation();
+  // The flag or a saved tree state shows the tree; without a saved layout
+  // the default panes decide.
+  const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
+                          (savedTreeShown_ == -1 && (defaultPanes & 0x2));
+  MakeSplitter();
+  ShowFolderTree(treeWanted && FindItem(kFolderTreeId));
+  if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
+  if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
+  for (const AnchorRule& rule : kAnchorRules) {
+    if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
+  }
+  // The status bar of the plain layout; the stored height holds it, but
+  // leaves out the menu bar, which then adds its own.
+  const bool statusWanted =
+      savedStatusBar_ != -1 ? savedStatusBar_ == 1 : (defaultPanes & 0x4) != 0;
+  if ((flags & FileDialogFlags::PlainLayout) && statusWanted) ShowStatusBar(true);
+  ApplyStoredSize();
+  if (savedMenuBar_ == 1) ShowMenuBar(true);
+  if (kind == 2) return TRUE;
+  if (CBxDlgItem* name = FindItem(kNameFieldId)) {
+    name->SetFocus();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CBxFileBaseDialog::SetupForKind() {
+  if (kind != 1) flags &= ~FileDialogFlags::SearchEnabled;
+  if (kind == 2) {
+    if (CBxDlgItem* name = FindItem(kNameFieldId)) name->SetFocus();
+  }
+}
+
+void CBxFileBaseDialog::ArrangeControls() {
+  ArrangeKindRow();
+  if (::GetDlgItem(m_hWnd, kToolbarId)) CollectToolbarButtons();
+}
+
+void CBxFileBaseDialog::ArrangeKindRow() {
+  const UINT listId =
+      (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;
+  HWND list = ::GetDlgItem(m_hWnd, static_cast<int>(listId));
+  if (list && !filterNames.empty()) {
+    for (const std::string& name : filterNames) {
+      ::SendMessageW(list, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(win::AnsiToWideLenient(name).c_str()));
+    }
+    ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+    ShowItem(*this, kKindLabelId, true);
+    ShowItem(*this, listId, true);
+    // The first kind's pattern: the text between its "(" and the closing ")".
+    const std::string& first = filterNames.front();
+    const size_t open = first.rfind('(');
+    if (open != std::string::npos) {
+      const size_t close = first.find(')', open);
+      filter_ = first.substr(open + 1, close == std::string::npos ? close : close - open - 1);
+    }
+    return;
+  }
+  if (!filterPattern.empty()) filter_ = filterPattern;
+  // Without kinds the row stays hidden and the rows below move up by its
+  // height; the window shrinks by as much.
+  const RECT name = ItemRect(*this, kNameFieldId);
+  const RECT kind = ItemRect(*this, kKindListId);
+  const int freed = kind.top - name.top;
+  if (!list || freed <= 0) return;
+  for (CBxDlgItem* item : Items()) {
+    RECT r{};
+    item->GetItemRect(&r);
+    if (r.top < kind.top + freed) continue;
+    ::OffsetRect(&r, 0, -freed);
+    item->MoveItem(r);
+  }
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  holdLayout_ = true;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top - freed, SWP_NOMOVE | SWP_NOZORDER);
+  holdLayout_ = false;
+}
+
+void CBxFileBaseDialog::CollectToolbarButtons() {
+  HWND window = ::GetDlgItem(m_hWnd, kToolbarId);
+  if (!window || toolbarMask == kNoToolbarMask) return;
+  if (!(flags & FileDialogFlags::SearchEnabled)) toolbarMask &= ~0x00200000u;
+  toolbar_ = std::make_unique<CBxToolBarCtrl>();
+  if (!toolbar_->SubclassWindow(window)) {
+    toolbar_.reset();
+    return;
+  }
+  toolbar_->SendMessage(BFXTB_SETNOTIFYWINDOW, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  for (const ToolbarButtonEntry& button : kToolbarButtons) {
+    if (!(toolbarMask & button.bit)) continue;
+    const UINT command = button.command == kCommandListSwitch
+                             ? kCommandListSwitch + switchStyle_ - 1
+                             : button.command;
+    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled, 0,
+                                             0, button.tip, -1);
+    const WORD bitmap = button.command == kCommandListSwitch
+                            ? kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)]
+                            : button.bitmap;
+    toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
+  }
+  RECT rect = ItemRect(*this, kToolbarId);
+  ToolbarLayoutRequest request{static_cast<uint16_t>(kTblayHorizontalLine | kTblayApply), 0, 0, 0};
+  toolbar_->SendMessage(BFXTB_LAYOUT, 0, reinterpret_cast<LPARAM>(&request));
+  const int height = ToolbarHeight(rect.bottom - rect.top);
+  // Centred on the location list.
+  const RECT location = ItemRect(*this, kLocationListId);
+  if (location.bottom > location.top) {
+    RECT field{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, kLocationListId), &field);
+    const int fieldHeight = field.bottom - field.top;
+    rect.top = location.top + (fieldHeight - height) / 2;
+  }
+  rect.bottom = rect.top + height;
+  MoveItem(*this, kToolbarId, rect);
+}
+
+void CBxFileBaseDialog::MakeEngine() {
+  const bool withLocation = ::GetDlgItem(m_hWnd, kLocationListId) != nullptr;
+  const std::u16string folder = win::AnsiToWideLenient(initialFolder);
+  CCatalogBrowser* browser = CCatalogBrowser::Create(
+      EngineFlags(withLocation), initialFolder.empty() ? nullptr : folder.c_str(), 0);
+  // Without the browser the dialog runs with empty plain controls.
+  if (!browser) return;
+  browser_ = browser;
+  list_ = std::make_unique<CCatalogListView>();
+  browser_->AttachList(list_.get(), kFileListId, this);
+  if (::GetDlgItem(m_hWnd, kFolderTreeId)) {
+    tree_ = std::make_unique<CCatalogTreeView>();
+    browser_->AttachTree(tree_.get(), kFolderTreeId, this);
+  }
+  if (withLocation) {
+    combo_ = std::make_unique<CCatalogLocationCombo>();
+    browser_->AttachCombo(combo_.get(), kLocationListId, this);
+  }
+  browser_->Start();
+}
+
+void CBxFileBaseDialog::ReleaseWindowParts() {
+  if (menuBar_) {
+    ::SetMenu(m_hWnd, nullptr);
+    ::DestroyMenu(menuBar_);
+    menuBar_ = nullptr;
+  }
+  combo_.reset();
+  tree_.reset();
+  list_.reset();
+  browser_ = nullptr;
+}
+
+void CBxFileBaseDialog::ApplyStartLocation() {
+  const FileDialogStart start = StartLocation();
+  if (start.path.empty()) {
+    if (browser_) browser_->Navigate(start.location, nullptr);
+  } else {
+    GoToFolder(start.path.c_str());
+  }
+  if (start.pathMissing && (flags & FileDialogFlags::WarnMissingFolder)) {
+    ::SetTimer(m_hWnd, kMissingFolderTimer, kMissingFolderDelay, nullptr);
+  }
+}
+
+void CBxFileBaseDialog::GoToFolder(const char* path) {
+  currentFolder_ = path ? path : "";
+  if (browser_) browser_->NavigatePath(currentFolder_.c_str());
+}
+
+void CBxFileBaseDialog::MakeSplitter() {
+  if (!::GetDlgItem(m_hWnd, kFileListId)) return;
+  filePane_ = ItemRect(*this, kFileListId);
+  rightMargin_ = initialSize_.cx - filePane_.right;
+  splitterX_ = filePane_.left + (filePane_.right - filePane_.left) / 3;
+  HWND bar = ::CreateWindowExW(0, u"STATIC", u"", WS_CHILD, splitterX_, filePane_.top,
+                               kSplitterWidth, filePane_.bottom - filePane_.top, m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplitterId)), nullptr,
+                               nullptr);
+  if (!bar) return;
+  splitter_ = std::make_unique<CSplitterBar>();
+  if (!splitter_->SubclassWindow(bar)) {
+    splitter_.reset();
+    ::DestroyWindow(bar);
+    return;
+  }
+  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kSplitterCursor), MAKEINTRESOURCEA(1));
+  HCURSOR cursor = module ? ::LoadCursorA(module, MAKEINTRESOURCEA(kSplitterCursor)) : nullptr;
+  ::SetClassLongPtrW(
+      bar, GCLP_HCURSOR,
+      reinterpret_cast<LONG_PTR>(cursor ? cursor : ::LoadCursorW(nullptr, IDC_SIZEWE)));
+}
+
+std::pair<int, int> CBxFileBaseDialog::SplitterLimits() const {
+  RECT client{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+  return {filePane_.left + kSplitterLeftRoom, client.right - rightMargin_ - kSplitterRightRoom};
+}
+
+void CBxFileBaseDialog::LayoutPanes() {
+  if (!::GetDlgItem(m_hWnd, kFileListId)) return;
+  const auto [low, high] = SplitterLimits();
+  splitterX_ = std::max(low, std::min(splitterX_, high));
+  const bool split = treeShown_ && splitter_;
+  if (split) {
+    MoveItem(*this, kFolderTreeId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
+    ::MoveWindow(splitter_->m_hWnd, splitterX_, filePane_.top, kSplitterWidth,
+                 filePane_.bottom - filePane_.top, TRUE);
+    MoveItem(*this, kFileListId,
+             {splitterX_ + kSplitterWidth, filePane_.top, filePane_.right, filePane_.bottom});
+  } else {
+    MoveItem(*this, kFileListId, filePane_);
+  }
+  if (splitter_) ::ShowWindow(splitter_->m_hWnd, split ? SW_SHOW : SW_HIDE);
+}
+
+void CBxFileBaseDialog::ShowFolderTree(bool show) {
+  treeShown_ = show;
+  ShowItem(*this, kFolderTreeId, show);
+  LayoutPanes();
+  if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, show);
+}
+
+void CBxFileBaseDialog::ShowMenuBar(bool show) {
+  if (show == MenuBarShown()) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  int height = window.bottom - window.top;
+  RECT before{};
+  ::GetClientRect(m_hWnd, &before);
+  if (show) {
+    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+    HMENU menu =
+        module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(kMenuBarMenu)) : nullptr;
+    if (!menu) return;
+    // A window that would not fit on the screen with the bar shrinks first.
+    const int room = ::GetSystemMetrics(SM_CYMENU) + 5;
+    const int screen = ::GetSystemMetrics(SM_CYSCREEN);
+    if (height + room > screen) {
+      height = std::max(0, screen - room);
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+      ::GetClientRect(m_hWnd, &before);
+    }
+    ::SetMenu(m_hWnd, menu);
+    menuBar_ = menu;
+  } else {
+    ::SetMenu(m_hWnd, nullptr);
+    ::DestroyMenu(menuBar_);
+    menuBar_ = nullptr;
+  }
+  // The window grows (shrinks) by what the bar takes from (gives to) the
+  // client area, which keeps its size.
+  RECT after{};
+  ::GetClientRect(m_hWnd, &after);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + before.bottom - after.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
+}
+
+void CBxFileBaseDialog::ShowStatusBar(bool show) {
+  if (show == StatusBarShown()) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  if (!show) {
+    ::DestroyWindow(statusBar_);
+    statusBar_ = nullptr;
+    holdLayout_ = true;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height - kStatusBarHeight,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    holdLayout_ = false;
+    return;
+  }
+  InitCommonControls();
+  // The window grows by the bar's height, which the bar takes below the
+  // controls.
+  holdLayout_ = true;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + kStatusBarHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  holdLayout_ = false;
+  statusBar_ = ::CreateWindowExW(
+      0, STATUSCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusBarId)), nullptr, nullptr);
+  SetStatusBarParts();
+}
+
+void CBxFileBaseDialog::SetStatusBarParts() {
+  if (!statusBar_) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  const int rights[] = {width / 3, width * 2 / 3, -1};
+  ::SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights));
+}
+
+void CBxFileBaseDialog::ApplyStoredSize() {
+  if (savedSize_.cx <= 0 || savedSize_.cy <= 0) return;
+  const int width = std::max<int>(initialWindowSize_.cx,
+                                  std::min<int>(savedSize_.cx, ::GetSystemMetrics(SM_CXSCREEN)));
+  const int height = std::max<int>(initialWindowSize_.cy,
+                                   std::min<int>(savedSize_.cy, ::GetSystemMetrics(SM_CYSCREEN)));
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void CBxFileBaseDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
+  if (!holdLayout_) CBxDialog::LayoutItemOnSize(item, dx, dy);
+}
+
+void CBxFileBaseDialog::OnSize(int width, int height) {
+  if (!filePane_.right) return;
+  if (holdLayout_) {
+    lastClient_ = {width, height};
+    return;
+  }
+  filePane_.right = width - rightMargin_;
+  filePane_.bottom += height - lastClient_.cy;
+  lastClient_ = {width, height};
+  LayoutPanes();
+  if (statusBar_) {
+    ::SendMessageW(statusBar_, WM_SIZE, 0, MAKELPARAM(width, height));
+    SetStatusBarParts();
+  }
+}
+
+void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
+  if (browser_ && toEngine) {
+    browser_->SetViewType(EngineViewOfStyle(style));
+    return;
+  }
+  if (style == viewStyle_) return;
+  viewStyle_ = style;
+  if (style <= 2) lastListStyle_ = style;
+  // Not built yet: the document-information list and the viewer of
+  // styles 3 and 4 wait for the information panes.
+}
+
+void CBxFileBaseDialog::OnListSwitch() {
+  for (UINT_PTR timer = kListSwitchTimer; timer < kListSwitchTimer + 4; ++timer) {
+    ::KillTimer(m_hWnd, timer);
+  }
+  const int previous = switchStyle_;
+  switchStyle_ = previous % 4 + 1;
+  if ((flags & FileDialogFlags::NoDocumentViews) && previous == 2) switchStyle_ = 1;
+  if (toolbar_) {
+    int index = -1;
+    if (toolbar_->FindCommand(kCommandListSwitch + previous - 1, 1, &index) > 0 && index >= 0) {
+      toolbar_->SendMessage(BFXTB_SETCOMMAND, static_cast<WPARAM>(index),
+                            kCommandListSwitch + switchStyle_ - 1);
+      const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)];
+      toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
+    }
+  }
+  ::SetTimer(m_hWnd, kListSwitchTimer + previous - 1, kListSwitchDelay, nullptr);
+}
+
+void CBxFileBaseDialog::OnTimerFired(UINT_PTR timer) {
+  ::KillTimer(m_hWnd, timer);
+  if (timer == kMissingFolderTimer) {
+    core::messages::ShowMessageBox(kMissingFolderMessage, nullptr, 1, 0, 0, nullptr);
+    return;
+  }
+  if (timer >= kListSwitchTimer && timer < kListSwitchTimer + 4) {
+    // 2005 style 2, 2006 style 3, 2007 style 4, 2008 style 1.
+    int style = static_cast<int>(timer - kListSwitchTimer) + 2;
+    if (style == 5) style = 1;
+    if (style == 3 && (flags & FileDialogFlags::NoDocumentViews)) style = 1;
+    SetViewStyle(style, true);
+  }
+}
+
+BOOL CBxFileBaseDialog::OnCommand(UINT id) {
+  if (id >= kCommandListSwitch && id < kCommandListSwitch + 4) {
+    OnListSwitch();
+    return TRUE;
+  }
+  if (RunFolderListCommand(id)) return TRUE;
+  if (id == kCommandStatusBar) {
+    if (flags & FileDialogFlags::PlainLayout) ShowStatusBar(!StatusBarShown());
+    return TRUE;
+  }
+  if (id == kCommandMenuBar) {
+    ShowMenuBar(!MenuBarShown());
+    return TRUE;
+  }
+  if (id == kCommandFolderTree) {
+    const bool show = !treeShown_;
+    if (browser_) browser_->SetViewType(show ? 32 : 16);
+    ShowFolderTree(show && FindItem(kFolderTreeId));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+bool CBxFileBaseDialog::RunFolderListCommand(UINT id) {
+  if (id == kFolderListButton) {
+    ShowFolderListMenu();
+    return true;
+  }
+  if (id < core::kAddFolderToListCommand || id > core::kLastListedFolderCommand) return false;
+  core::FolderListCommandTarget target;
+  target.urlMode = (flags & FileDialogFlags::UrlMode) != 0;
+  std::string folder;
+  GetCurrentFolder(folder);
+  target.currentFolder = win::AnsiToWideLenient(folder);
+  target.parent = this;
+  target.goToFolder = [this](const std::u16string& path) {
+    GoToFolder(win::WideToAnsi(path).value_or(std::string()).c_str());
+  };
+  target.takeAddress = [this](const std::u16string& address) {
+    SetFileNameText(win::WideToAnsi(address).value_or(std::string()).c_str());
+    ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  return core::HandleFolderListCommand(target, id);
+}
+
+void CBxFileBaseDialog::ShowFolderListMenu() {
+  HWND button = ::GetDlgItem(m_hWnd, kFolderListButton);
+  HMENU menu = ::CreatePopupMenu();
+  if (!button || !menu) return;
+  core::FillFolderListMenu(menu, (flags & FileDialogFlags::UrlMode) != 0);
+  // Not built yet: the rest of the button's menu (adding and editing the
+  // list) waits for the file operations' menus.
+  RECT r{};
+  ::GetWindowRect(button, &r);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen) RunFolderListCommand(chosen);
+}
+
+LRESULT CBxFileBaseDialog::OnNotify(NMHDR* header) {
+  if (header->idFrom == kSplitterId) {
+    auto* notify = reinterpret_cast<SplitterNotify*>(header);
+    const auto [low, high] = SplitterLimits();
+    if (header->code == kSplitterBandRequest && notify->rect) {
+      RECT band{low, filePane_.top, high + kSplitterWidth, filePane_.bottom};
+      ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&band), 2);
+      *notify->rect = band;
+    } else if (header->code == kSplitterEnd && notify->rect) {
+      POINT at{notify->rect->left, notify->rect->top};
+      ::ScreenToClient(m_hWnd, &at);
+      splitterX_ = at.x;
+      LayoutPanes();
+    }
+    return 0;
+  }
+  if (static_cast<int>(header->code) == CATN_VIEWMODE) {
+    const auto* notify = reinterpret_cast<CatalogNotify*>(header);
+    const int engineView = static_cast<int>(notify->values[2]);
+    for (int style = 1; style <= 4; ++style) {
+      if (EngineViewOfStyle(style) == engineView) SetViewStyle(style, false);
+    }
+    return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,506 @@
+// The file dialog's window of the plain layout: the toolbar built from the
+// mask in its fixed order and height, the splitter kept in its band while
+// dragged and resized, the warning of a missing start folder 500 ms after
+// the start, and the list switch's timers that apply only the last style.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../core/controls/SplitterBar.h"
+#include "FileCommonDialog.h"
+#include "FileDialogRun.h"
+#include "win/Dialog.h"
+#include "win/StatusBar.h"
+
+namespace filedialogwindow_test {
+
+using filedialogtest::ClickToolbarCommand;
+using filedialogtest::ClientRectOf;
+using filedialogtest::RunModal;
+using filedialogtest::Step;
+using filedialogtest::TempFolder;
+
+class FileDialogWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
+
+  static void Close(HWND window) {
+    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+TEST_F(FileDialogWindow, TheToolbarHoldsTheMaskedButtonsInTheTablesOrder) {
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    uint32_t flags;
+    uint32_t mask;  // 0: left unset
+    std::vector<UINT> commands;
+  };
+  const Case cases[] = {
+      {"every button but search",
+       3,
+       0,
+       0x03FF0000,
+       {60212, 60209, 60294, 60276, 60191, 60278, 60201, 60277, 60198}},
+      {"open with search",
+       1,
+       FileDialogFlags::SearchEnabled,
+       0,
+       {60212, 60209, 60294, 60276, 60278, 60201, 60206, 60277, 60198}},
+      {"search kept for an open dialog only", 3, FileDialogFlags::SearchEnabled, 0x00200000, {}},
+      {"up and switch", 3, 0, 0x00050000, {60212, 60278}},
+      {"tree and stop", 2, 0, 0x00880000, {60201, 60198}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.kind = c.kind;
+    dialog.flags |= FileDialogFlags::PlainLayout | c.flags;
+    if (c.mask) dialog.SetToolbarMask(c.mask);
+    std::vector<UINT> commands{0};
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&commands](HWND window) {
+                         commands = filedialogtest::ToolbarCommands(window);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(commands, c.commands);
+  }
+}
+
+TEST_F(FileDialogWindow, TheToolbarIs24Or27PixelsHigh) {
+  const std::pair<int, int> heights[] = {{10, 24}, {24, 24}, {25, 25}, {26, 27},
+                                         {27, 27}, {28, 27}, {29, 29}, {40, 40}};
+  for (const auto& [given, made] : heights) {
+    EXPECT_EQ(CBxFileBaseDialog::ToolbarHeight(given), made) << given;
+  }
+  // The template's toolbar (16 dialog units) as the window makes it.
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  int templateHeight = 0, height = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       RECT units{0, 0, 0, 16};
+                       MapDialogRect(window, &units);
+                       templateHeight = units.bottom;
+                       const RECT bar = ClientRectOf(window, CBxFileBaseDialog::kToolbarId);
+                       height = bar.bottom - bar.top;
+                       Close(window);
+                     }}});
+  ASSERT_GT(templateHeight, 0);
+  EXPECT_EQ(height, CBxFileBaseDialog::ToolbarHeight(templateHeight));
+}
+
+// A drag cannot take the splitter closer than 110 pixels to the file
+// pane's left edge or 260 to its right margin; a narrower window pushes it
+// back into that band. The bar's own messages carry the drag: 101 asks the
+// band, 102 gives the rectangle where the user let it go.
+TEST_F(FileDialogWindow, TheSplitterStaysInItsBand) {
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::ShowFolderTree;
+  RECT tree{}, list{}, client{}, band{};
+  std::vector<int> positions;
+  auto bar = [](HWND window) { return GetDlgItem(window, CBxFileBaseDialog::kSplitterId); };
+  auto send = [&bar](HWND window, UINT code, RECT* rect) {
+    SplitterNotify notify{{bar(window), CBxFileBaseDialog::kSplitterId, code}, rect};
+    SendMessageW(window, WM_NOTIFY, CBxFileBaseDialog::kSplitterId,
+                 reinterpret_cast<LPARAM>(&notify));
+  };
+  // The user lets the bar go with its left edge at client x.
+  auto dropAt = [&send](HWND window, int x) {
+    RECT to{x, 0, x + CBxFileBaseDialog::kSplitterWidth, 10};
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&to), 2);
+    send(window, kSplitterEnd, &to);
+  };
+  auto note = [&positions](HWND window) {
+    positions.push_back(ClientRectOf(window, CBxFileBaseDialog::kSplitterId).left);
+  };
+  auto resize = [](HWND window, int by) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    SetWindowPos(window, nullptr, 0, 0, r.right - r.left + by, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  };
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       tree = ClientRectOf(window, CBxFileBaseDialog::kFolderTreeId);
+                       list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                       GetClientRect(window, &client);
+                       resize(window, 200);
+                       send(window, kSplitterBandRequest, &band);
+                       MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&band), 2);
+                       dropAt(window, 0);
+                       note(window);
+                       dropAt(window, 2000);
+                       note(window);
+                       dropAt(window, 300);
+                       note(window);
+                       dropAt(window, 2000);
+                       resize(window, -100);
+                       note(window);
+                       Close(window);
+                     }}});
+  const int rightMargin = client.right - list.right;
+  const int low = tree.left + 110;
+  const int wideHigh = client.right + 200 - rightMargin - 260;
+  EXPECT_EQ(band.left, low);
+  EXPECT_EQ(band.right, wideHigh + CBxFileBaseDialog::kSplitterWidth);
+  EXPECT_EQ(positions, (std::vector<int>{low, wideHigh, 300, wideHigh - 100}));
+  // At the start the splitter stood at a third of the file pane.
+  EXPECT_EQ(tree.right, tree.left + (list.right - tree.left) / 3);
+}
+
+// The warning comes once, 500 ms after the start, for a start path that is
+// no folder; without the flag, or for a folder, it never comes.
+TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string initialPath;
+    uint32_t flags;
+    std::vector<std::u16string> seen;
+  };
+  const Case cases[] = {
+      {"missing",
+       folder.Windows() + "\\gone",
+       FileDialogFlags::WarnMissingFolder,
+       {u"", u"", u"フォルダが見つかりません。", u""}},
+      {"not asked", folder.Windows() + "\\gone", 0, {u"", u"", u"", u""}},
+      {"there", folder.Windows(), FileDialogFlags::WarnMissingFolder, {u"", u"", u"", u""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | c.flags;
+    dialog.initialPath = c.initialPath;
+    std::vector<std::u16string> seen;
+    auto look = [&seen](HWND) { seen.push_back(filedialogtest::MessageShown()); };
+    const INT_PTR result =
+        RunModal(dialog, {{USER_TIMER_MINIMUM, look},
+                          {470, look},  // 490 ms after the start
+                          {100,         // 590 ms: the box is open
+                           [&](HWND window) {
+                             look(window);
+                             if (!seen.back().empty()) filedialogtest::Key(VK_RETURN);
+                           }},
+                          {1000, [&](HWND window) {  // the timer died with the box
+                             look(window);
+                             Close(window);
+                           }}});
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(result, 2);
+  }
+}
+
+// Quick clicks on the list switch restart its timer: only the style of the
+// last click reaches the engine (as the engine's number: styles 1-4 are 1,
+// 2, 4, 3), and once.
+TEST_F(FileDialogWindow, QuickListSwitchClicksApplyOnlyTheLastStyle) {
+  struct Case {
+    int clicks;
+    uint32_t flags;
+    std::vector<int64_t> views;
+    UINT carried;
+  };
+  const Case cases[] = {
+      {1, 0, {2}, 60279}, {2, 0, {4}, 60280}, {3, 0, {3}, 60281},
+      {4, 0, {1}, 60278}, {5, 0, {2}, 60279}, {2, FileDialogFlags::NoDocumentViews, {1}, 60278},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clicks << " clicks, flags " << c.flags);
+    BwVdaCatalogReset();
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | c.flags;
+    // The browser asks its source for the list's own view type when the
+    // list attaches; only what follows counts.
+    std::vector<Step> steps{{USER_TIMER_MINIMUM, [](HWND) { BwVdaCatalogReset(); }}};
+    for (int i = 0; i < c.clicks; ++i) {
+      steps.push_back({USER_TIMER_MINIMUM, [](HWND window) {
+                         const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+                         ClickToolbarCommand(window, commands[4]);
+                       }});
+    }
+    std::vector<UINT> commands;
+    steps.push_back({480, [&](HWND) { EXPECT_TRUE(filedialogtest::ViewRequests().empty()); }});
+    steps.push_back({1000, [&](HWND window) {
+                       commands = filedialogtest::ToolbarCommands(window);
+                       Close(window);
+                     }});
+    RunModal(dialog, steps);
+    EXPECT_EQ(filedialogtest::ViewRequests(), c.views);
+    ASSERT_GT(commands.size(), 4u);
+    EXPECT_EQ(commands[4], c.carried);
+  }
+}
+
+// The menu bar grows the window by its height and hiding it gives the
+// height back; a window that would not fit on the screen with the bar (its
+// height and 5 pixels) first shrinks to fit.
+TEST_F(FileDialogWindow, TheMenuBarGrowsTheWindowWithinTheScreen) {
+  const int menu = GetSystemMetrics(SM_CYMENU);
+  struct Case {
+    const char* name;
+    int screenAboveWindow;  // screen height - window height
+    int shownHeightChange;  // from the window's height
+  };
+  const Case cases[] = {
+      {"room enough", 200, menu},
+      {"just room", menu + 5, menu},
+      {"too tall", 10, 10 - 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    RECT start{}, shown{}, hidden{}, clientStart{}, clientShown{};
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         GetWindowRect(window, &start);
+                         GetClientRect(window, &clientStart);
+                         BwSetSystemMetric(SM_CYSCREEN,
+                                           start.bottom - start.top + c.screenAboveWindow);
+                         ClickToolbarCommand(window, 60277);
+                       }},
+                      {USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         GetWindowRect(window, &shown);
+                         GetClientRect(window, &clientShown);
+                         ClickToolbarCommand(window, 60277);
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         GetWindowRect(window, &hidden);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(shown.bottom - shown.top, start.bottom - start.top + c.shownHeightChange);
+    EXPECT_EQ(shown.right - shown.left, start.right - start.left);
+    EXPECT_EQ(hidden.bottom - hidden.top, shown.bottom - shown.top - menu);
+    if (c.shownHeightChange == menu) EXPECT_TRUE(EqualRect(&clientShown, &clientStart));
+  }
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// Runs of a dialog that keeps its layout in state record 2003.
+class FileDialogSavedWindow : public FileDialogWindow {
+ protected:
+  static void Keep(CBxFileCommonDialog& dialog) {
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    dialog.recordId = 2003;
+    dialog.recordPath = "\\Dravik\\11.0\\USER\\Dialog2\\";
+  }
+  // A run that sizes the window to width x height and ends with OK.
+  static void RunSized(int width, int height) {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [=](HWND window) {
+                         SetWindowPos(window, nullptr, 0, 0, width, height,
+                                      SWP_NOMOVE | SWP_NOZORDER);
+                         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       }}});
+  }
+  // The window's size at the start of the next run.
+  static SIZE SizeAtStart() {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    SIZE size{};
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&size](HWND window) {
+                         RECT r{};
+                         GetWindowRect(window, &r);
+                         size = {r.right - r.left, r.bottom - r.top};
+                         Close(window);
+                       }}});
+    return size;
+  }
+};
+
+// The stored size is limited to the screen, and never taken below the
+// window's initial size.
+TEST_F(FileDialogSavedWindow, AStoredWindowOpensWithinTheScreenAndNotBelowItsInitialSize) {
+  const SIZE initial = SizeAtStart();
+  BwSetSystemMetric(SM_CXSCREEN, 1600);
+  BwSetSystemMetric(SM_CYSCREEN, 1200);
+  RunSized(1400, 1000);
+  EXPECT_EQ(SizeAtStart().cx, 1400);
+  BwSetSystemMetric(SM_CXSCREEN, 1024);
+  BwSetSystemMetric(SM_CYSCREEN, 768);
+  const SIZE limited = SizeAtStart();
+  EXPECT_EQ(limited.cx, 1024);
+  EXPECT_EQ(limited.cy, 768);
+  RunSized(200, 150);
+  const SIZE least = SizeAtStart();
+  EXPECT_EQ(least.cx, initial.cx);
+  EXPECT_EQ(least.cy, initial.cy);
+}
+
+// The folder of the last run (ended with OK) comes before initialFolder;
+// the menu bar comes back, and the stored height leaves it out.
+TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
+  TempFolder first;
+  TempFolder second;
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(first.Wide()));
+  RECT withMenu{};
+  {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    dialog.initialFolder = first.Windows();
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { ClickToolbarCommand(window, 60277); }},
+                      {USER_TIMER_MINIMUM, [&withMenu](HWND window) {
+                         GetWindowRect(window, &withMenu);
+                         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       }}});
+  }
+  BwVdaCatalogReset();
+  CBxFileCommonDialog dialog;
+  Keep(dialog);
+  dialog.initialFolder = second.Windows();
+  bool menu = false;
+  RECT again{};
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       menu = GetMenu(window) != nullptr;
+                       GetWindowRect(window, &again);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(dialog.StartLocation().source, FileDialogStart::kSavedFolder);
+  std::vector<std::u16string> navigated;
+  for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+    if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);
+  }
+  EXPECT_EQ(navigated, std::vector<std::u16string>{first.Wide()});
+  EXPECT_TRUE(menu);
+  EXPECT_EQ(again.bottom - again.top, withMenu.bottom - withMenu.top);
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// A listed favourite folder's command takes the dialog there.
+TEST_F(FileDialogWindow, AListedFolderCommandGoesToThatFolder) {
+  TempFolder first;
+  TempFolder second;
+  constexpr char16_t kKey[] = u"SOFTWARE\\Brindlewax\\Common\\FileList";
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kKey, u"Folder1", first.Wide()));
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kKey, u"Folder2", second.Wide()));
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND) { BwVdaCatalogReset(); }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60170, 0), 0);
+                       Close(window);
+                     }}});
+  std::vector<std::u16string> navigated;
+  for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+    if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);
+  }
+  EXPECT_EQ(navigated, std::vector<std::u16string>{second.Wide()});
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// A dialog whose default panes hold the status bar starts with it: the
+// window is taller by its height, its three parts end at a third and two
+// thirds of the window's width and at the right edge, and follow a resize;
+// 60207 takes it away with its height.
+TEST_F(FileDialogWindow, TheStatusBarHasThreePartsAndItsOwnHeight) {
+  auto parts = [](HWND window) {
+    std::vector<int> rights(3, 0);
+    SendMessageW(GetDlgItem(window, CBxFileBaseDialog::kStatusBarId), SB_GETPARTS, 3,
+                 reinterpret_cast<LPARAM>(rights.data()));
+    return rights;
+  };
+  auto size = [](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  SIZE plain{};
+  {
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         plain = size(window);
+                         EXPECT_EQ(GetDlgItem(window, CBxFileBaseDialog::kStatusBarId), nullptr);
+                         Close(window);
+                       }}});
+  }
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  dialog.defaultPanes = 0x4;
+  SIZE withBar{}, wider{}, without{};
+  std::vector<int> atStart, afterResize;
+  RECT bar{}, okButton{}, list{};
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       withBar = size(window);
+                       atStart = parts(window);
+                       bar = ClientRectOf(window, CBxFileBaseDialog::kStatusBarId);
+                       okButton = filedialogtest::ItemRectOf(window, IDOK);
+                       SetWindowPos(window, nullptr, 0, 0, withBar.cx + 90, withBar.cy,
+                                    SWP_NOMOVE | SWP_NOZORDER);
+                       wider = size(window);
+                       afterResize = parts(window);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60207, 0), 0);
+                       without = size(window);
+                       list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(withBar.cy, plain.cy + kStatusBarHeight);
+  EXPECT_EQ(atStart, (std::vector<int>{withBar.cx / 3, withBar.cx * 2 / 3, -1}));
+  EXPECT_EQ(afterResize, (std::vector<int>{wider.cx / 3, wider.cx * 2 / 3, -1}));
+  // The bar lies below the buttons.
+  EXPECT_GE(bar.top, okButton.bottom);
+  EXPECT_EQ(without.cy, wider.cy - kStatusBarHeight);
+  EXPECT_LT(list.bottom, okButton.top);
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// With file kinds the kind row shows them and the first one's pattern is
+// the filter; without, the row is hidden and the window is shorter by it.
+TEST_F(FileDialogWindow, TheKindRowShowsTheKindsOrGivesItsHeightBack) {
+  struct Seen {
+    int height = 0;
+    bool shown = false;
+    int kinds = 0;
+    int okTop = 0;
+  };
+  auto run = [](CBxFileCommonDialog& dialog) {
+    Seen seen;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&seen](HWND window) {
+                         RECT r{};
+                         GetWindowRect(window, &r);
+                         seen.height = r.bottom - r.top;
+                         HWND list = GetDlgItem(window, CBxFileBaseDialog::kKindListId);
+                         seen.shown = IsWindowVisible(list);
+                         seen.kinds = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+                         seen.okTop = filedialogtest::ItemRectOf(window, IDOK).top;
+                         Close(window);
+                       }}});
+    return seen;
+  };
+  CBxFileCommonDialog without;
+  without.flags |= FileDialogFlags::PlainLayout;
+  without.filterPattern = "*.txt";
+  const Seen plain = run(without);
+  EXPECT_EQ(without.Filter(), "*.txt");
+  CBxFileCommonDialog with;
+  with.flags |= FileDialogFlags::PlainLayout;
+  with.filterNames = {win::WideToAnsi(u"文書 (*.bdd;*.bdt)").value_or(""),
+                      win::WideToAnsi(u"すべて (*.*)").value_or("")};
+  const Seen kinds = run(with);
+  EXPECT_FALSE(plain.shown);
+  EXPECT_TRUE(kinds.shown);
+  EXPECT_EQ(kinds.kinds, 2);
+  EXPECT_EQ(with.Filter(), "*.bdd;*.bdt");
+  // The row's height: the buttons stand lower by it, the window is taller.
+  const int row = kinds.okTop - plain.okTop;
+  EXPECT_GT(row, 0);
+  EXPECT_EQ(kinds.height, plain.height + row);
+}
+
+}  // namespace filedialogwindow_test
