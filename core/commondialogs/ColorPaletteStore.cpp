@@ -1,5 +1,6 @@
 #include "ColorPaletteStore.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,15 @@ bool IsColorNumber(int number) {
 }
 
 }  // namespace
+
+std::string PaletteNameBytes(const std::u16string& name) {
+  const auto* wide = reinterpret_cast<LPCWSTR>(name.c_str());
+  const int units = static_cast<int>(name.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide, units, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
+  if (size > 0) WideCharToMultiByte(CP_ACP, 0, wide, units, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
 
 bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) { return palette.Load(path); }
 

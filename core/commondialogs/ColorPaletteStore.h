@@ -48,6 +48,9 @@ int SelectCurrentColorPalette(CBxColorPalette** palette);
 // current until the next SelectCurrentColorPalette.
 void ReleaseCurrentColorPalette();
 
+// A palette name as the store compares names: its bytes in the code page.
+std::string PaletteNameBytes(const std::u16string& name);
+
 // "Count" (0 when missing or negative) and writing it.
 int GetColorPaletteCount();
 void SetColorPaletteCount(int count);
