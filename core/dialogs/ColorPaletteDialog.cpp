@@ -55,7 +55,7 @@ BOOL CColorPaletteDialog::OnInitDialog() {
 }
 
 void CColorPaletteDialog::Enable(UINT id, bool enabled) {
-  if (HWND item = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::EnableWindow(item, enabled);
+  if (CBxDlgItem* item = FindItem(id)) item->EnableWindow(enabled);
 }
 
 void CColorPaletteDialog::Focus(UINT id) {
