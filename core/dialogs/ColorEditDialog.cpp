@@ -29,6 +29,13 @@ LONG InRange(LONG typed, int limit) {
   return value;
 }
 
+// The colour model's hue, saturation and value of a colour.
+HsvColor HsvOf(int red, int green, int blue) {
+  const LONG packed = BWColorEdit10::RgbToHsv(red, green, blue);
+  return HsvColor{static_cast<uint16_t>(packed >> 16), static_cast<uint16_t>((packed >> 8) & 0xFF),
+                  static_cast<uint16_t>(packed & 0xFF)};
+}
+
 BWColorEdit10* PlaneControl(HWND plane) {
   IBxCtrl* part = FindNativeControl(plane);
   return part ? dynamic_cast<BWColorEdit10*>(part->Control()) : nullptr;
@@ -123,14 +130,18 @@ void CColorEditDialog::ShowValue(UINT id, LONG value) {
     edit->SetProperty(kEditValueNumber, VT_I4, value);
 }
 
-void CColorEditDialog::ShowHsv(LONG hue, LONG saturation, LONG value) {
-  for (CBxAliasWnd* control : {&plane_, &bar_}) {
-    if (!control->GetSafeHwnd()) continue;
-    control->SetProperty(kHueNumber, VT_I2, hue);
-    control->SetProperty(kSaturationNumber, VT_I2, saturation);
-    control->SetProperty(kValueNumber, VT_I2, value);
-  }
-  if (HWND bar = bar_.GetSafeHwnd()) ::InvalidateRect(bar, nullptr, TRUE);
+void CColorEditDialog::ShowHsvEdits(const HsvColor& hsv) {
+  ShowValue(kHueId, hsv.hue);
+  ShowValue(kSaturationId, hsv.saturation);
+  ShowValue(kValueId, hsv.value);
+}
+
+void CColorEditDialog::GiveHsv(CBxAliasWnd& control, const HsvColor& hsv) {
+  if (!control.GetSafeHwnd()) return;
+  control.SetProperty(kHueNumber, VT_I2, hsv.hue);
+  control.SetProperty(kSaturationNumber, VT_I2, hsv.saturation);
+  control.SetProperty(kValueNumber, VT_I2, hsv.value);
+  if (&control == &bar_) ::InvalidateRect(bar_.GetSafeHwnd(), nullptr, TRUE);
 }
 
 void CColorEditDialog::ShowRgb(COLORREF colour) {
@@ -143,20 +154,10 @@ BOOL CColorEditDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
   plane_.BindControlWindow(::GetDlgItem(m_hWnd, kPlaneId));
   bar_.BindControlWindow(::GetDlgItem(m_hWnd, kBarId));
-  const LONG packed = BWColorEdit10::RgbToHsv(GetRValue(color), GetGValue(color), GetBValue(color));
-  const LONG hue = packed >> 16;
-  const LONG saturation = (packed >> 8) & 0xFF;
-  const LONG value = packed & 0xFF;
-  ShowValue(kHueId, hue);
-  ShowValue(kSaturationId, saturation);
-  ShowValue(kValueId, value);
+  const HsvColor hsv = HsvOf(GetRValue(color), GetGValue(color), GetBValue(color));
+  ShowHsvEdits(hsv);
   if (BWColorEdit10* plane = PlaneControl(plane_.GetSafeHwnd())) plane->SetColorValue(color);
-  if (bar_.GetSafeHwnd()) {
-    bar_.SetProperty(kHueNumber, VT_I2, hue);
-    bar_.SetProperty(kSaturationNumber, VT_I2, saturation);
-    bar_.SetProperty(kValueNumber, VT_I2, value);
-    ::InvalidateRect(bar_.GetSafeHwnd(), nullptr, TRUE);
-  }
+  GiveHsv(bar_, hsv);
   ShowRgb(color);
   // The sample stands below the plane, level with the red edit, and ends as
   // far above the bottom as the plane starts below the top.
@@ -175,51 +176,40 @@ BOOL CColorEditDialog::OnInitDialog() {
 }
 
 BOOL CColorEditDialog::OnHsvEdited(DISPPARAMS*) {
-  const LONG hue = InRange(EditValue(kHueId), kHueLimit);
-  const LONG saturation = InRange(EditValue(kSaturationId), kComponentLimit);
-  const LONG value = InRange(EditValue(kValueId), kComponentLimit);
-  const COLORREF colour = BWColorEdit10::HsvToRgb(hue, saturation, value);
-  ShowValue(kHueId, hue);
-  ShowValue(kSaturationId, saturation);
-  ShowValue(kValueId, value);
+  const HsvColor hsv{static_cast<uint16_t>(InRange(EditValue(kHueId), kHueLimit)),
+                     static_cast<uint16_t>(InRange(EditValue(kSaturationId), kComponentLimit)),
+                     static_cast<uint16_t>(InRange(EditValue(kValueId), kComponentLimit))};
+  const COLORREF colour = BWColorEdit10::HsvToRgb(hsv.hue, hsv.saturation, hsv.value);
+  ShowHsvEdits(hsv);
   ShowRgb(colour);
-  ShowHsv(hue, saturation, value);
+  GiveHsv(plane_, hsv);
+  GiveHsv(bar_, hsv);
   sample_.SetColor(colour);
   return TRUE;
 }
 
 BOOL CColorEditDialog::OnRgbEdited(DISPPARAMS*) {
-  const LONG red = InRange(EditValue(kRedId), kComponentLimit);
-  const LONG green = InRange(EditValue(kGreenId), kComponentLimit);
-  const LONG blue = InRange(EditValue(kBlueId), kComponentLimit);
-  const LONG packed = BWColorEdit10::RgbToHsv(red, green, blue);
-  const LONG hue = packed >> 16;
-  const LONG saturation = (packed >> 8) & 0xFF;
-  const LONG value = packed & 0xFF;
-  ShowValue(kHueId, hue);
-  ShowValue(kSaturationId, saturation);
-  ShowValue(kValueId, value);
-  const COLORREF colour = RGB(red, green, blue);
+  const COLORREF colour = RGB(InRange(EditValue(kRedId), kComponentLimit),
+                              InRange(EditValue(kGreenId), kComponentLimit),
+                              InRange(EditValue(kBlueId), kComponentLimit));
+  const HsvColor hsv = HsvOf(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  ShowHsvEdits(hsv);
   ShowRgb(colour);
   applyingRgb_ = true;
-  ShowHsv(hue, saturation, value);
+  GiveHsv(plane_, hsv);
+  GiveHsv(bar_, hsv);
   applyingRgb_ = false;
   sample_.SetColor(colour);
   return TRUE;
 }
 
 BOOL CColorEditDialog::OnPlaneChanged(DISPPARAMS* params) {
-  const LONG hue = BxEventArgument(params, 0);
-  const LONG saturation = BxEventArgument(params, 1);
-  const LONG value = BxEventArgument(params, 2);
-  if (bar_.GetSafeHwnd()) {
-    bar_.SetProperty(kHueNumber, VT_I2, hue);
-    bar_.SetProperty(kSaturationNumber, VT_I2, saturation);
-    bar_.SetProperty(kValueNumber, VT_I2, value);
-    ::InvalidateRect(bar_.GetSafeHwnd(), nullptr, TRUE);
-  }
-  ShowValue(kHueId, hue);
-  ShowValue(kSaturationId, saturation);
+  const HsvColor hsv{static_cast<uint16_t>(BxEventArgument(params, 0)),
+                     static_cast<uint16_t>(BxEventArgument(params, 1)),
+                     static_cast<uint16_t>(BxEventArgument(params, 2))};
+  GiveHsv(bar_, hsv);
+  ShowValue(kHueId, hsv.hue);
+  ShowValue(kSaturationId, hsv.saturation);
   return TRUE;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "../controls/ColorControls.h"
 #include "../framework/AliasWnd.h"
 #include "../framework/BxDialog.h"
 
@@ -76,9 +77,11 @@ class CColorEditDialog : public CBxDialog {
  private:
   LONG EditValue(UINT id);
   void ShowValue(UINT id, LONG value);
-  // Gives hue, saturation and value to the plane and the bar.
-  void ShowHsv(LONG hue, LONG saturation, LONG value);
+  void ShowHsvEdits(const HsvColor& hsv);
   void ShowRgb(COLORREF colour);
+  // Gives hue, saturation and value to the plane or the bar (which is then
+  // redrawn); each reports what changed.
+  void GiveHsv(CBxAliasWnd& control, const HsvColor& hsv);
 
   CBxAliasWnd plane_;
   CBxAliasWnd bar_;

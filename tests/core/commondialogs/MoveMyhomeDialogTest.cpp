@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../../core/framework/ResourceModules.h"
 #include "../../core/controls/CatalogBrowser.h"
+#include "../../core/framework/ResourceModules.h"
+#include "DialogSteps.h"
 #include "FolderSelection.h"
 #include "MoveMyhomeDialog.h"
 #include "ProcessStateGuard.h"
@@ -26,25 +27,6 @@
 #include "zidu/Dialog.h"
 
 namespace move_myhome_dialog_test {
-
-// The steps the user takes in the open dialog, one per turn of its loop
-// (a thread timer, due at once on the test clock), so that the input fed
-// by a step is handled before the next one looks.
-std::vector<std::function<void(HWND)>>& Steps() {
-  static std::vector<std::function<void(HWND)>> steps;
-  return steps;
-}
-size_t& NextStep() {
-  static size_t next = 0;
-  return next;
-}
-void TakeStep(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (NextStep() >= Steps().size()) return;
-  const auto step = Steps()[NextStep()++];
-  step(GetActiveWindow());
-  if (NextStep() < Steps().size()) SetTimer(nullptr, 0, 10, &TakeStep);
-}
 
 std::u16string PathOfList(LPCITEMIDLIST list) {
   WCHAR path[MAX_PATH] = {};
@@ -65,10 +47,7 @@ class MoveMyhomeDialogTest : public ::testing::Test {
           BwVdaFolderInfoLeavesOut(false, false);
           BwVdaProbe().Reset();
         })
-        .Reset([] {
-          Steps().clear();
-          NextStep() = 0;
-        })
+        .Reset([] { dialogtest::ClearSteps(); })
         .AtEnd([] { BwUseManualClock(false); });
     BwUseManualClock(true);
   }
@@ -76,9 +55,7 @@ class MoveMyhomeDialogTest : public ::testing::Test {
   // Runs the dialog modally while the user takes the steps; the last step
   // should end it.
   static INT_PTR Run(CBxMoveMyhomeDialog& dialog, std::vector<std::function<void(HWND)>> steps) {
-    Steps() = std::move(steps);
-    NextStep() = 0;
-    EXPECT_NE(SetTimer(nullptr, 0, 10, &TakeStep), 0u);
+    EXPECT_TRUE(dialogtest::StartSteps(std::move(steps)));
     return dialog.DoModal();
   }
   static void Click(HWND window, UINT id) {

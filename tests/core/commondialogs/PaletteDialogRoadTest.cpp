@@ -17,6 +17,7 @@
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
+#include "DialogSteps.h"
 #include "PaletteNameDialog.h"
 #include "PaletteRegistry.h"
 #include "ProcessStateGuard.h"
@@ -36,30 +37,7 @@ using core::CColorEditDialog;
 using core::CColorPaletteDialog;
 using core::CPaletteNameDialog;
 
-// The user's steps, one per turn of the open dialog's loop (a thread timer,
-// due at once on the test clock), so that the input a step feeds is handled
-// before the next one looks.
-std::vector<std::function<void(HWND)>>& Steps() {
-  static std::vector<std::function<void(HWND)>> steps;
-  return steps;
-}
-size_t& NextStep() {
-  static size_t next = 0;
-  return next;
-}
-void TakeStep(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (NextStep() >= Steps().size()) return;
-  const auto step = Steps()[NextStep()++];
-  step(GetActiveWindow());
-  if (NextStep() < Steps().size()) SetTimer(nullptr, 0, 10, &TakeStep);
-}
-
-template <typename T>
-T* Native(HWND dialog, UINT id) {
-  IBxCtrl* part = FindNativeControl(::GetDlgItem(dialog, static_cast<int>(id)));
-  return part ? dynamic_cast<T*>(part->Control()) : nullptr;
-}
+using dialogtest::Native;
 
 class PaletteDialogRoad : public testing::Test {
  protected:
@@ -75,10 +53,7 @@ class PaletteDialogRoad : public testing::Test {
           BwZemaReset();
         })
         .Reset([] { BwSetDialogResponder({}); })
-        .Reset([] {
-          Steps().clear();
-          NextStep() = 0;
-        })
+        .Reset([] { dialogtest::ClearSteps(); })
         .AtEnd([] { BwUseManualClock(false); });
     BwUseManualClock(true);
   }
@@ -130,7 +105,7 @@ TEST_F(PaletteDialogRoad, RegisterAddAndEditAColourThenTheStoreHoldsIt) {
   auto expectDialog = [&seen](HWND window, const char* what, bool is) {
     if (!is) seen.push_back(std::string("not ") + what);
   };
-  Steps() = {
+  std::vector<std::function<void(HWND)>> steps = {
       [&](HWND w) {
         expectDialog(w, "palette dialog",
                      dynamic_cast<CColorPaletteDialog*>(CBxDialog::FromDialogWindow(w)));
@@ -206,11 +181,11 @@ TEST_F(PaletteDialogRoad, RegisterAddAndEditAColourThenTheStoreHoldsIt) {
         Click(w, IDCANCEL);
       },
   };
-  NextStep() = 0;
-  ASSERT_NE(SetTimer(nullptr, 0, 10, &TakeStep), 0u);
+  const size_t count = steps.size();
+  ASSERT_TRUE(dialogtest::StartSteps(std::move(steps)));
   CColorPaletteDialog dialog;
   dialog.DoModal();
-  EXPECT_EQ(NextStep(), Steps().size());
+  EXPECT_EQ(dialogtest::NextStep(), count);
   EXPECT_TRUE(seen.empty()) << seen.front();
 
   // The store: the eighth palette, current, its last colour the edited one
@@ -224,8 +199,8 @@ TEST_F(PaletteDialogRoad, RegisterAddAndEditAColourThenTheStoreHoldsIt) {
   EXPECT_EQ(std::vector<uint8_t>(rgb.bytes.end() - 3, rgb.bytes.end()),
             (std::vector<uint8_t>{GetRValue(edited), GetGValue(edited), GetBValue(edited)}));
   EXPECT_EQ(edited & 0xFF000000u, 0u);
-  EXPECT_EQ(edited, static_cast<COLORREF>(rgb.bytes[432] | rgb.bytes[433] << 8 |
-                                          rgb.bytes[434] << 16));
+  EXPECT_EQ(edited,
+            static_cast<COLORREF>(rgb.bytes[432] | rgb.bytes[433] << 8 | rgb.bytes[434] << 16));
   // The palette it was registered from is unchanged.
   EXPECT_EQ(Number(PaletteKey(5), u"Count"), 144);
 }

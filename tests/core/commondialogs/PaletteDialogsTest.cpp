@@ -17,6 +17,7 @@
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
+#include "DialogSteps.h"
 #include "MessageBoxes.h"
 #include "MessageDialogs.h"
 #include "PaletteNameDialog.h"
@@ -42,11 +43,7 @@ const std::u16string kNotAccepted = u"\x01";
 constexpr int kPressYes = 1;
 constexpr int kPressNo = 2;
 
-template <typename T>
-T* Native(HWND dialog, UINT id) {
-  IBxCtrl* part = FindNativeControl(::GetDlgItem(dialog, static_cast<int>(id)));
-  return part ? dynamic_cast<T*>(part->Control()) : nullptr;
-}
+using dialogtest::Native;
 
 std::u16string WindowText(HWND window) {
   WCHAR text[128] = {};
