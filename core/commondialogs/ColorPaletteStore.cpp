@@ -1,6 +1,7 @@
 #include "ColorPaletteStore.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ struct CurrentPaletteState {
 };
 
 CurrentPaletteState& Current() {
-  static CurrentPaletteState state;
-  return state;
+  // Never destroyed, like the current palette itself: the library's unload
+  // empties it, which may come after the program's static objects are gone.
+  alignas(CurrentPaletteState) static unsigned char storage[sizeof(CurrentPaletteState)];
+  static CurrentPaletteState* state = new (storage) CurrentPaletteState;
+  return *state;
 }
 
 bool HasCurrentPalette() { return !Current().path.empty(); }

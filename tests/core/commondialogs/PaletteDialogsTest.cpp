@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../core/framework/ResourceModules.h"
+#include "AutoWidthComboBox.h"
 #include "BWEditText10.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
@@ -372,6 +373,27 @@ TEST_F(PaletteDialogs, ChoosingAPaletteMakesItTheOneInUse) {
     EXPECT_EQ(Text(kStore, u"Current2"), u"Red");
     EXPECT_EQ(SwatchColours(hwnd), std::vector<uint32_t>{0x0000FF});
     EXPECT_EQ(Buttons(hwnd), "RXEAD");
+  });
+}
+
+// The open list is as wide as its widest name needs, never narrower than
+// the box; deleting that name narrows it again.
+TEST_F(PaletteDialogs, TheOpenListFitsTheLongestName) {
+  const std::u16string wide(40, u'W');
+  StoreVersion2({{u"A", {1}}, {wide, {2}}}, u"A");
+  answers = {kPressYes};
+  Run([&](CColorPaletteDialog& dialog) {
+    HWND hwnd = dialog.GetSafeHwnd();
+    CAutoWidthComboBox probe;
+    probe.Attach(List(hwnd));
+    RECT box{};
+    GetWindowRect(List(hwnd), &box);
+    ASSERT_GT(probe.NeededWidth(wide), box.right - box.left);
+    EXPECT_EQ(SendMessageW(List(hwnd), CB_GETDROPPEDWIDTH, 0, 0), probe.NeededWidth(wide));
+    ChoosePalette(hwnd, 1);
+    Click(hwnd, CColorPaletteDialog::kDeleteId);
+    EXPECT_EQ(ListTexts(hwnd), std::vector<std::u16string>{u"A"});
+    EXPECT_EQ(SendMessageW(List(hwnd), CB_GETDROPPEDWIDTH, 0, 0), box.right - box.left);
   });
 }
 
