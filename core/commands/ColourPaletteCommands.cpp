@@ -114,7 +114,7 @@ void ToggleWindow(uint32_t id) {
 }  // namespace
 
 int ColorPaletteNameExists(const std::u16string& name) {
-  const int count = ColorPaletteCount();
+  const int count = GetColorPaletteCount();
   for (int n = 1; n <= count; ++n) {
     if (ColorPaletteName(n) == name) return 1;
   }

@@ -5,23 +5,13 @@
 
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/CatalogBrowser.h"
+#include "../controls/ControlNumbers.h"
 #include "FileAccess.h"
 #include "PathUtilities.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 
 IMPLEMENT_DYNAMIC(CBxFileBaseDialog, CBxDialog)
-
-namespace {
-
-// The event's argument at position index in the order the control gave
-// them (the record holds them last first); 0 when it has fewer.
-LONG EventArgument(const DISPPARAMS* params, UINT index) {
-  if (!params || index >= params->cArgs) return 0;
-  return BxVariantLong(params->rgvarg[params->cArgs - 1 - index]);
-}
-
-}  // namespace
 
 // The entries pass the events' arguments on as the handlers take them.
 // clang-format off
@@ -33,8 +23,8 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
  }},
 {CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewContextMenuEvent,
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
-   static_cast<CBxFileBaseDialog*>(target)->OnFileViewContextMenu(EventArgument(params, 0),
-                                                                  EventArgument(params, 1));
+   static_cast<CBxFileBaseDialog*>(target)->OnFileViewContextMenu(BxEventArgument(params, 0),
+                                                                  BxEventArgument(params, 1));
    return TRUE;
  }},
 END_EVENTSINK_MAP()

@@ -87,6 +87,13 @@ VARIANT BxObjectVariant(T* object) {
   return v;
 }
 
+// An event's argument at position index in the order the control gave
+// them (the record holds them last first); 0 when it has fewer.
+inline LONG BxEventArgument(const DISPPARAMS* params, UINT index) {
+  if (!params || index >= params->cArgs) return 0;
+  return BxVariantLong(params->rgvarg[params->cArgs - 1 - index]);
+}
+
 // The first argument of a method as a number; fallback without one.
 inline LONG BxArgLong(const std::vector<VARIANT>& args, size_t index, LONG fallback = 0) {
   return index < args.size() ? BxVariantLong(args[index], fallback) : fallback;

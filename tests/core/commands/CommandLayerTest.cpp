@@ -29,6 +29,7 @@
 #include "TwainScanner.h"
 #include "UserCommands.h"
 #include "WebPageSaveCommand.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -214,12 +215,15 @@ TEST_F(CommandLayer, TheInputModeIsLeftBeforeTheCommandsThatNeedIt) {
   const Case cases[] = {{26, {5008, 2013}},  {27, {}},      {150, {5005}},
                         {151, {}},           {152, {5005}}, {101, {5005, 6043}},
                         {3306, {5005, 2029}}};
+  // The user closes the colour palette dialog at once.
+  BwSetDialogResponder([](CDialog&) { return static_cast<INT_PTR>(IDCANCEL); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     document.calls.clear();
     core::RunCommand(c.command);
     EXPECT_EQ(SentMethods(document), c.sent);
   }
+  BwSetDialogResponder({});
 }
 
 TEST_F(CommandLayer, AGreyedCommandLeavesNoTraceButTheQueueIsHeldAndReleased) {

@@ -450,10 +450,10 @@ TEST_F(MessageBoxes, TheCaptionKeepsTheNameWhenACharacterIsOutsideTheCodePage) {
 class MessageBoxesShown : public MessageBoxes {
  protected:
   struct Seen {
-    bool shown = false;        // a visible window, active, with the focus
-    std::u16string caption;    // its window text
-    bool box = false;          // dialog 30994
-    bool notice = false;       // dialog 30995
+    bool shown = false;      // a visible window, active, with the focus
+    std::u16string caption;  // its window text
+    bool box = false;        // dialog 30994
+    bool notice = false;     // dialog 30995
   };
 
   void SetUp() override {
@@ -543,13 +543,14 @@ TEST_F(MessageBoxesShown, TheNoticeIgnoresEnterAndEscAndEndsByItsTimer) {
   ASSERT_EQ(Register(OneMessage(m)), 0);
   Seen seen;
   const DWORD start = GetTickCount();
-  EXPECT_EQ(ShowWith(0x04010021, 1,
-                     [](HWND w) {
-                       Press(VK_RETURN);
-                       Press(VK_ESCAPE);
-                       PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-                     },
-                     &seen),
+  EXPECT_EQ(ShowWith(
+                0x04010021, 1,
+                [](HWND w) {
+                  Press(VK_RETURN);
+                  Press(VK_ESCAPE);
+                  PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+                },
+                &seen),
             -1);
   EXPECT_TRUE(seen.shown);
   EXPECT_TRUE(seen.notice);

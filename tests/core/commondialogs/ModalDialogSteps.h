@@ -41,11 +41,17 @@ inline void TakeDialogStep(HWND, UINT, UINT_PTR timer, DWORD) {
   if (NextDialogStep() < DialogSteps().size()) SetTimer(nullptr, 0, 10, &TakeDialogStep);
 }
 
-// The dialog's result.
-inline INT_PTR RunDialogWithSteps(CBxDialog& dialog, std::vector<DialogStep> steps) {
+// Sets the steps and starts the first one's timer: the dialog to run next
+// meets them. False when no timer could be set.
+inline bool StartDialogSteps(std::vector<DialogStep> steps) {
   DialogSteps() = std::move(steps);
   NextDialogStep() = 0;
-  EXPECT_NE(SetTimer(nullptr, 0, 10, &TakeDialogStep), 0u);
+  return SetTimer(nullptr, 0, 10, &TakeDialogStep) != 0;
+}
+
+// The dialog's result.
+inline INT_PTR RunDialogWithSteps(CBxDialog& dialog, std::vector<DialogStep> steps) {
+  EXPECT_TRUE(StartDialogSteps(std::move(steps)));
   return dialog.DoModal();
 }
 
