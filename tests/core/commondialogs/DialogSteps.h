@@ -15,6 +15,8 @@ namespace dialogtest {
 
 // Forgets the steps (a test's set-up and tear-down).
 inline void ClearSteps() { testsupport::ForgetDialogSteps(); }
+// The number of steps taken so far.
+inline size_t NextStep() { return testsupport::NextDialogStep(); }
 // Sets the steps and starts the first one's timer: the dialog to run next
 // meets them. False when no timer could be set.
 inline bool StartSteps(std::vector<std::function<void(HWND)>> steps) {

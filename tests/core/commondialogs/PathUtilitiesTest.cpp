@@ -4,6 +4,7 @@
 #include "MessageTestSupport.h"
 #include "PathUtilities.h"
 #include "ProcessStateGuard.h"
+#include "bwvda/VdaContainer.h"
 #include "bwvda/VdaData.h"
 #include "win/Drives.h"
 #include "win/Paths.h"
