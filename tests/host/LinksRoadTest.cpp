@@ -17,8 +17,8 @@
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "ProcessStateGuard.h"
+#include "StandInServerFile.h"
 #include "com/ComApi.h"
-#include "com/Storage.h"
 #include "outside/EmbedServer.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
@@ -31,29 +31,6 @@ constexpr int32_t kStatic = 3;
 constexpr int kNotLinked = 0x2020B1B;
 
 class LinksRoad : public hosttest::RoadTest {};
-
-// A compound file on disk holding a stand-in server object; its path.
-std::u16string WriteServerFile(const char* name) {
-  const std::string path = ::testing::TempDir() + name;
-  const std::u16string file(path.begin(), path.end());
-  IStorage* root = nullptr;
-  EXPECT_EQ(StgCreateDocfile(file.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                             0, &root),
-            S_OK);
-  if (!root) return file;
-  IPersistStorage* object = nullptr;
-  EXPECT_EQ(OleCreate(CLSID_StandInEmbed, IID_IPersistStorage, OLERENDER_DRAW, nullptr, nullptr,
-                      root, reinterpret_cast<void**>(&object)),
-            S_OK);
-  if (object) {
-    EXPECT_EQ(OleSave(object, root, TRUE), S_OK);
-    object->SaveCompleted(nullptr);
-    object->Release();
-  }
-  root->Commit(0);
-  root->Release();
-  return file;
-}
 
 IScriptObject* ObjectProperty(IScriptObject* object, const char16_t* name) {
   shared::OwnedScriptValue value;
@@ -98,7 +75,7 @@ TEST_F(LinksRoad, TwoLinksToOneServerFileAreLockedUnlockedAndBrokenThroughTheDoc
   DWORD cookie = 0;
   ASSERT_EQ(RegisterStandInEmbedServer(&cookie), S_OK);
   state_.AtEnd([cookie] { CoRevokeClassObject(cookie); });
-  const std::u16string file = WriteServerFile("links-road.sie");
+  const std::u16string file = testsupport::WriteObjectFile("links-road.sie", "linked twice");
 
   host::HostCore core(u"/NOLOGO");
   const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
