@@ -80,6 +80,9 @@ TEST_F(LinksRoad, TwoLinksToOneServerFileAreLockedUnlockedAndBrokenThroughTheDoc
   host::HostCore core(u"/NOLOGO");
   const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
   ASSERT_NE(road.drawing, nullptr);
+  // The user clicks into the document: its view becomes the active one.
+  SetFocus(GetWindow(road.window, GW_CHILD));
+  hosttest::PumpMessages();
   IScriptObject* objects = ObjectProperty(road.drawing, u"OLEObjects");
   ASSERT_NE(objects, nullptr);
 
@@ -91,7 +94,7 @@ TEST_F(LinksRoad, TwoLinksToOneServerFileAreLockedUnlockedAndBrokenThroughTheDoc
     const shared::ScriptArg link = shared::ScriptArg::InitBool(true);
     const shared::ScriptArg* args[] = {&page, &missing, &missing, &missing, &missing, &name, &link};
     shared::OwnedScriptValue made;
-    ASSERT_TRUE(shared::CallMethodByName(objects, u"AddFromFile", &made, 7, args));
+    ASSERT_EQ(shared::TryCallMethodByName(objects, u"AddFromFile", &made, 7, args), shared::kCallDone);
   }
   ASSERT_EQ(LongProperty(objects, u"Count"), 2);
   IScriptObject* links[2] = {ItemAt(objects, 1), ItemAt(objects, 2)};
@@ -122,15 +125,18 @@ TEST_F(LinksRoad, TwoLinksToOneServerFileAreLockedUnlockedAndBrokenThroughTheDoc
     shared::OwnedScriptValue none;
     EXPECT_TRUE(shared::CallMethodByName(link, u"BreakLink", &none, 0, nullptr));
   }
-  EXPECT_EQ(LongProperty(objects, u"Count"), 2);
-  for (IScriptObject* link : links) {
-    EXPECT_EQ(LongProperty(link, u"OLEType"), kStatic);
+  for (IScriptObject* link : links) link->Release();
+  ASSERT_EQ(LongProperty(objects, u"Count"), 2) << "the links' places hold their copies";
+  for (int32_t position : {1, 2}) {
+    IScriptObject* copy = ItemAt(objects, position);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(LongProperty(copy, u"OLEType"), kStatic);
     shared::OwnedScriptValue name;
-    EXPECT_EQ(shared::TryGetPropertyByName(link, u"LinkFileName", &name), kNotLinked)
+    EXPECT_EQ(shared::TryGetPropertyByName(copy, u"LinkFileName", &name), kNotLinked)
         << "a broken link has no source";
+    copy->Release();
   }
 
-  for (IScriptObject* link : links) link->Release();
   objects->Release();
   hosttest::EndRoadDocument(core, road.drawing);
 }
