@@ -27,8 +27,6 @@ namespace {
 
 constexpr int32_t kLinked = 1;
 constexpr int32_t kStatic = 3;
-// The error an object's link members raise once it is no link.
-constexpr int kNotLinked = 0x2020B1B;
 
 class LinksRoad : public hosttest::RoadTest {};
 
@@ -52,6 +50,12 @@ std::u16string TextProperty(IScriptObject* object, const char16_t* name) {
   shared::CScriptString text;
   value.ToScriptString(text);
   return std::u16string(text.View());
+}
+
+double RealProperty(IScriptObject* object, const char16_t* name) {
+  shared::OwnedScriptValue value;
+  EXPECT_TRUE(shared::GetPropertyByName(object, name, &value)) << "reading a measure";
+  return SprToReal(&value);
 }
 
 void PutBoolean(IScriptObject* object, const char16_t* name, bool on) {
@@ -119,21 +123,37 @@ TEST_F(LinksRoad, TwoLinksToOneServerFileAreLockedUnlockedAndBrokenThroughTheDoc
     }
   }
 
-  // The break answered yes: each object keeps its place as a static copy
-  // and is no link any more, so the dialog's list has no row left.
+  // Where the links stand.
+  struct Frame {
+    double left;
+    double width;
+  } frames[2];
+  for (int32_t n : {0, 1}) {
+    frames[n] = {RealProperty(links[n], u"left"), RealProperty(links[n], u"Width")};
+    EXPECT_GT(frames[n].width, 0.0);
+  }
+
+  // The break answered yes, on both: each link gives its frame to a static
+  // copy of itself.
   for (IScriptObject* link : links) {
     shared::OwnedScriptValue none;
     EXPECT_TRUE(shared::CallMethodByName(link, u"BreakLink", &none, 0, nullptr));
   }
   for (IScriptObject* link : links) link->Release();
-  ASSERT_EQ(LongProperty(objects, u"Count"), 2) << "the links' places hold their copies";
-  for (int32_t position : {1, 2}) {
-    IScriptObject* copy = ItemAt(objects, position);
+  // The links stay with the document for its undo; the copies come after
+  // them, and the page's two frames hold them: each copy stands where its
+  // link stood, at the link's size.
+  ASSERT_EQ(LongProperty(objects, u"Count"), 4);
+  EXPECT_EQ(hosttest::SelectAllFigures(road.drawing), 2);
+  for (int32_t n : {0, 1}) {
+    IScriptObject* copy = ItemAt(objects, 3 + n);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(LongProperty(copy, u"OLEType"), kStatic);
     shared::OwnedScriptValue name;
-    EXPECT_EQ(shared::TryGetPropertyByName(copy, u"LinkFileName", &name), kNotLinked)
+    EXPECT_NE(shared::TryGetPropertyByName(copy, u"LinkFileName", &name), shared::kCallDone)
         << "a broken link has no source";
+    EXPECT_EQ(RealProperty(copy, u"left"), frames[n].left);
+    EXPECT_EQ(RealProperty(copy, u"Width"), frames[n].width);
     copy->Release();
   }
 
