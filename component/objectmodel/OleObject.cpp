@@ -450,9 +450,11 @@ void XbwDoVerb(COLEObject& object, ArgFrame* frame, ScriptValue* result) {
   result->SetLong(RunVerb(object, frame));
 }
 
+// The link item's own break puts the static copy into the link's frame and
+// lets the link go; the library's copy alone would leave the link in place
+// beside a second, unplaced object.
 void BreakLink(COLEObject& object, ArgFrame*, ScriptValue*) {
-  CDravLinkItem& link = LinkOf(object);
-  if (FAILED(OleUtlMakeStaticCopy(&link))) ThrowDocumentError(kOleObjectCommandFailed);
+  if (FAILED(LinkOf(object).BreakLink())) ThrowDocumentError(kOleObjectCommandFailed);
 }
 
 // A new record stored into a by-reference argument.

@@ -21,6 +21,7 @@
 #include "outside/EmbedServer.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "StandInServerFile.h"
 
 namespace ole_item_test {
 
@@ -103,28 +104,8 @@ inline void GiveObject(COleUtlItem* item, CloseLog& log) {
   object->Release();
 }
 
-// A compound file on disk holding a stand-in object whose native data is
-// the text; answers its path.
-inline std::u16string WriteObjectFile(const char* name, const char* native) {
-  const std::string path = ::testing::TempDir() + name;
-  const std::u16string wide(path.begin(), path.end());
-  IStorage* root = nullptr;
-  EXPECT_EQ(S_OK, StgCreateDocfile(wide.c_str(),
-                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root));
-  IPersistStorage* object = nullptr;
-  EXPECT_EQ(S_OK, OleCreate(CLSID_StandInEmbed, IID_IPersistStorage, OLERENDER_DRAW, nullptr,
-                            nullptr, root, reinterpret_cast<void**>(&object)));
-  IStandInEmbed* server = nullptr;
-  object->QueryInterface(IID_IStandInEmbed, reinterpret_cast<void**>(&server));
-  server->SetNative(reinterpret_cast<const uint8_t*>(native), std::strlen(native));
-  server->Release();
-  EXPECT_EQ(S_OK, OleSave(object, root, TRUE));
-  object->SaveCompleted(nullptr);
-  object->Release();
-  root->Commit(0);
-  root->Release();
-  return wide;
-}
+using testsupport::WriteObjectFile;
+
 inline std::string NativeOf(COleUtlItem* item) {
   auto* client = dynamic_cast<COleUtlClientItem*>(item);
   IStandInEmbed* server = nullptr;
