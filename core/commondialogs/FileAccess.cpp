@@ -38,12 +38,15 @@ struct FileAccessState {
   int depth = 0;
 };
 
-// Never destroyed: the module's exit releases the pool and removes the
-// temporary files, and it runs after the process has begun destroying static
-// objects made after the module's first entry.
+// Made at first use and ended by ReleaseFileAccess, not by a static
+// destructor: the module's exit releases it, and that runs after the process
+// has begun destroying the static objects made after the module's first
+// entry. The exit makes none when there was none.
+FileAccessState* accessState = nullptr;
+
 FileAccessState& State() {
-  static FileAccessState* const state = new FileAccessState;
-  return *state;
+  if (!accessState) accessState = new FileAccessState;
+  return *accessState;
 }
 
 // Counts the nesting of OpenFileItem within one request.
@@ -473,11 +476,12 @@ bool IsContainerFlagged(VdaHandle handle) {
 void AddTempFile(const std::string& path) { State().tempFiles.push_back(path); }
 
 void ReleaseFileAccess() {
-  FileAccessState& state = State();
-  state.pool.clear();
-  for (const std::string& path : state.tempFiles)
+  if (!accessState) return;
+  accessState->pool.clear();
+  for (const std::string& path : accessState->tempFiles)
     if (ItemExists(path)) DeleteFileItem(path);
-  state.tempFiles.clear();
+  delete accessState;
+  accessState = nullptr;
 }
 
 }  // namespace core::files

@@ -7,15 +7,15 @@
 
 #include <string>
 
-#include "../framework/BxDialog.h"
+#include "FileDialogTemplateRun.h"
 
 namespace core {
 
 inline constexpr UINT kGifAnimationFileDialogId = 31036;
 
-class CGifAnimationFileDialog : public CBxDialog {
+class CGifAnimationFileDialog : public CFileDialogTemplateRun {
  public:
-  CGifAnimationFileDialog() : CBxDialog(kGifAnimationFileDialogId) {}
+  CGifAnimationFileDialog() : CFileDialogTemplateRun(kGifAnimationFileDialogId) {}
 
   std::u16string m_path;
 };

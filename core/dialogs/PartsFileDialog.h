@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "../framework/BxDialog.h"
+#include "FileDialogTemplateRun.h"
 
 namespace core {
 
 inline constexpr UINT kPartsFileDialogId = 31036;
 
-class CPartsFileDialog : public CBxDialog {
+class CPartsFileDialog : public CFileDialogTemplateRun {
  public:
-  CPartsFileDialog() : CBxDialog(kPartsFileDialogId) {}
+  CPartsFileDialog() : CFileDialogTemplateRun(kPartsFileDialogId) {}
 
   std::u16string m_path;
   std::u16string m_title;

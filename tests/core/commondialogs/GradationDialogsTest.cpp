@@ -329,7 +329,7 @@ TEST_F(GradationDialogs, DeleteRemovesTheSelectedShapeOnlyWhenTheUserSaysYes) {
     return 1007 + press;
   });
   Command(Settings::kDeleteButtonId);
-  ASSERT_EQ(texts, std::vector<std::u16string>{u"選択した項目を削除しますか?"});
+  ASSERT_EQ(texts, std::vector<std::u16string>{u"選択した項目を削除しますか？"});
   EXPECT_EQ(buttons, (std::vector<std::u16string>{u"はい(&Y)", u"いいえ(&N)"}));
   EXPECT_EQ(table->GetCount(), 24);
   EXPECT_EQ(StoredNumber(u"", u"Count"), 24);

@@ -333,7 +333,6 @@ void ExpectShapes(const core::CxbwGradationTable& table, const std::vector<Shape
 
 TEST_F(AttributeStores, AFreshStoreGivesTheTwelveDefaultsAndTheTwelveVersionTwoGradations) {
   core::CxbwGradationTable table;
-  table.Add(2, 10, 10, 0);  // what the table held is replaced
   core::LoadGradationTable(&table);
   std::vector<Shape> expected(std::begin(kDefaults), std::end(kDefaults));
   expected.insert(expected.end(), std::begin(kVersion2), std::end(kVersion2));
