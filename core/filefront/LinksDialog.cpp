@@ -114,8 +114,11 @@ std::optional<std::u16string> FirstValueText(HKEY key) {
       type != REG_SZ) {
     return std::nullopt;
   }
-  const size_t length = std::char_traits<char16_t>::length(data);
-  if (length >= kRegistryValueBytes) return std::nullopt;
+  // The registry gives the bytes as stored: a value that fills the buffer
+  // may hold no terminator, so the text ends at the first one within them.
+  const size_t units = std::min<size_t>(dataSize / sizeof(char16_t), kRegistryValueBytes);
+  const size_t length = std::u16string_view(data, units).find(u'\0');
+  if (length == std::u16string_view::npos) return std::nullopt;
   std::u16string text(data, length);
   if (win::WideToAnsiLenient(text).size() + 1 > kRegistryValueBytes) return std::nullopt;
   return text;

@@ -477,4 +477,25 @@ TEST(LinkServerRule, ServersAreFoundThroughLocalServerProgIdOrTreatAs) {
   }
 }
 
+// A ProgID value that fills the rule's 40 bytes without its terminator is
+// read within the bytes the registry gave, and is not taken as a name.
+TEST(LinkServerRule, AValueWithoutTerminatorIsReadOnlyWithinItsBytes) {
+  testsupport::ProcessStateGuard guard;
+  const std::u16string path = u"CLSID\\{B6100001-0000-0000-0000-000000000030}\\ProgID";
+  guard.AtEnd([] {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"CLSID\\{B6100001-0000-0000-0000-000000000030}");
+  });
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const std::u16string full(40, u'Q');
+  ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(full.data()),
+                           static_cast<DWORD>(full.size() * sizeof(char16_t))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_FALSE(
+      core::ClassHasLinkServer(ClassOf(u"{B6100001-0000-0000-0000-000000000030}")));
+}
+
 }  // namespace linksdialogtest
