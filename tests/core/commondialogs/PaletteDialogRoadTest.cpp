@@ -278,4 +278,46 @@ TEST_F(PaletteDialogRoad, ClicksOnThePlaneAndTheBarPickTheColour) {
   EXPECT_EQ(dialog.color, pickedColour);
 }
 
+// A minus typed before a number does not make it negative: hue and red
+// take the number as it stands.
+TEST_F(PaletteDialogRoad, AMinusTypedBeforeANumberLeavesItPositive) {
+  const BYTE minus = static_cast<BYTE>(VkKeyScanA('-') & 0xFF);
+  auto typeNegative = [minus](const char* digits) {
+    BwFeedKey(minus, true);
+    BwFeedKey(minus, false);
+    Type(digits);
+  };
+  COLORREF afterHue = 0;
+  std::vector<std::function<void(HWND)>> steps = {
+      [&](HWND w) { ClickEdit(w, CColorEditDialog::kHueId); },
+      [&](HWND) { typeNegative("120"); },
+      [&](HWND w) {
+        auto* dialog = dynamic_cast<CColorEditDialog*>(CBxDialog::FromDialogWindow(w));
+        auto* plane = Native<BWColorEdit10>(w, CColorEditDialog::kPlaneId);
+        ASSERT_TRUE(dialog && plane);
+        EXPECT_EQ(EditValue(w, CColorEditDialog::kHueId), 120);
+        EXPECT_EQ(plane->Hsv().hue, 120);
+        afterHue = BWColorEdit10::HsvToRgb(120, EditValue(w, CColorEditDialog::kSaturationId),
+                                           EditValue(w, CColorEditDialog::kValueId));
+        EXPECT_EQ(dialog->Sample().Color(), afterHue);
+        ClickEdit(w, CColorEditDialog::kRedId);
+      },
+      [&](HWND) { typeNegative("77"); },
+      [&](HWND w) {
+        auto* dialog = dynamic_cast<CColorEditDialog*>(CBxDialog::FromDialogWindow(w));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(EditValue(w, CColorEditDialog::kRedId), 77);
+        EXPECT_EQ(dialog->Sample().Color(), RGB(77, GetGValue(afterHue), GetBValue(afterHue)));
+        Click(w, IDOK);
+      },
+  };
+  const size_t count = steps.size();
+  ASSERT_TRUE(dialogtest::StartSteps(std::move(steps)));
+  CColorEditDialog dialog;
+  dialog.color = RGB(0, 100, 200);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialogtest::NextStep(), count);
+  EXPECT_EQ(dialog.color, RGB(77, GetGValue(afterHue), GetBValue(afterHue)));
+}
+
 }  // namespace palette_dialog_road_test
