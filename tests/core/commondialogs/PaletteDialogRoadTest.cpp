@@ -89,6 +89,17 @@ class PaletteDialogRoad : public testing::Test {
       edit->GetProperty(0, VT_I4, &value);
     return value;
   }
+  // Runs the colour edit dialog on `colour` while the steps are taken; all
+  // of them must be, and OK must close it. Answers the colour it gives.
+  static COLORREF EditUnderSteps(COLORREF colour, std::vector<std::function<void(HWND)>> steps) {
+    const size_t count = steps.size();
+    EXPECT_TRUE(dialogtest::StartSteps(std::move(steps)));
+    CColorEditDialog dialog;
+    dialog.color = colour;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialogtest::NextStep(), count);
+    return dialog.color;
+  }
   static void ExpectPicture(HWND window, const std::string& name) {
     UpdateWindow(window);
     const testsupport::Picture picture = testsupport::WrittenWindowPicture(window, name + ".png");
@@ -266,16 +277,11 @@ TEST_F(PaletteDialogRoad, ClicksOnThePlaneAndTheBarPickTheColour) {
         Click(w, IDOK);
       },
   };
-  const size_t count = steps.size();
-  ASSERT_TRUE(dialogtest::StartSteps(std::move(steps)));
-  CColorEditDialog dialog;
-  dialog.color = RGB(255, 0, 0);
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialogtest::NextStep(), count);
+  const COLORREF chosen = EditUnderSteps(RGB(255, 0, 0), std::move(steps));
   // The picks moved the colour away from the red it started from.
   EXPECT_NE(picked.hue, 0);
   EXPECT_LT(picked.value, 255);
-  EXPECT_EQ(dialog.color, pickedColour);
+  EXPECT_EQ(chosen, pickedColour);
 }
 
 // A minus typed before a number does not make it negative: hue and red
@@ -311,13 +317,8 @@ TEST_F(PaletteDialogRoad, AMinusTypedBeforeANumberLeavesItPositive) {
         Click(w, IDOK);
       },
   };
-  const size_t count = steps.size();
-  ASSERT_TRUE(dialogtest::StartSteps(std::move(steps)));
-  CColorEditDialog dialog;
-  dialog.color = RGB(0, 100, 200);
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialogtest::NextStep(), count);
-  EXPECT_EQ(dialog.color, RGB(77, GetGValue(afterHue), GetBValue(afterHue)));
+  const COLORREF chosen = EditUnderSteps(RGB(0, 100, 200), std::move(steps));
+  EXPECT_EQ(chosen, RGB(77, GetGValue(afterHue), GetBValue(afterHue)));
 }
 
 }  // namespace palette_dialog_road_test
