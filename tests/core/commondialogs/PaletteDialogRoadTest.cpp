@@ -89,6 +89,17 @@ class PaletteDialogRoad : public testing::Test {
       edit->GetProperty(0, VT_I4, &value);
     return value;
   }
+  // Runs the colour edit dialog on `colour` while the steps are taken; all
+  // of them must be, and OK must close it. Answers the colour it gives.
+  static COLORREF EditUnderSteps(COLORREF colour, std::vector<std::function<void(HWND)>> steps) {
+    const size_t count = steps.size();
+    EXPECT_TRUE(dialogtest::StartSteps(std::move(steps)));
+    CColorEditDialog dialog;
+    dialog.color = colour;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialogtest::NextStep(), count);
+    return dialog.color;
+  }
   static void ExpectPicture(HWND window, const std::string& name) {
     UpdateWindow(window);
     const testsupport::Picture picture = testsupport::WrittenWindowPicture(window, name + ".png");
@@ -203,6 +214,111 @@ TEST_F(PaletteDialogRoad, RegisterAddAndEditAColourThenTheStoreHoldsIt) {
             static_cast<COLORREF>(rgb.bytes[432] | rgb.bytes[433] << 8 | rgb.bytes[434] << 16));
   // The palette it was registered from is unchanged.
   EXPECT_EQ(Number(PaletteKey(5), u"Count"), 144);
+}
+
+// A click on the hue and saturation plane picks the point's hue and
+// saturation at the colour's brightness; a click on the brightness bar then
+// picks the brightness. The edits, the other control and the sample follow
+// each pick, and OK gives the picked colour.
+TEST_F(PaletteDialogRoad, ClicksOnThePlaneAndTheBarPickTheColour) {
+  HsvColor picked{};
+  COLORREF pickedColour = 0;
+  auto expectShown = [&](HWND w, const char* what) {
+    SCOPED_TRACE(what);
+    auto* dialog = dynamic_cast<CColorEditDialog*>(CBxDialog::FromDialogWindow(w));
+    auto* plane = Native<BWColorEdit10>(w, CColorEditDialog::kPlaneId);
+    auto* bar = Native<BWColorBar10>(w, CColorEditDialog::kBarId);
+    ASSERT_TRUE(dialog && plane && bar);
+    EXPECT_EQ(EditValue(w, CColorEditDialog::kHueId), picked.hue);
+    EXPECT_EQ(EditValue(w, CColorEditDialog::kSaturationId), picked.saturation);
+    EXPECT_EQ(EditValue(w, CColorEditDialog::kValueId), picked.value);
+    EXPECT_EQ(EditValue(w, CColorEditDialog::kRedId), GetRValue(pickedColour));
+    EXPECT_EQ(EditValue(w, CColorEditDialog::kGreenId), GetGValue(pickedColour));
+    EXPECT_EQ(EditValue(w, CColorEditDialog::kBlueId), GetBValue(pickedColour));
+    EXPECT_EQ(plane->Hsv().hue, picked.hue);
+    EXPECT_EQ(plane->Hsv().saturation, picked.saturation);
+    EXPECT_EQ(plane->Hsv().value, picked.value);
+    EXPECT_EQ(bar->Hsv().hue, picked.hue);
+    EXPECT_EQ(bar->Hsv().saturation, picked.saturation);
+    EXPECT_EQ(bar->Hsv().value, picked.value);
+    EXPECT_EQ(dialog->Sample().Color(), pickedColour);
+  };
+  std::vector<std::function<void(HWND)>> steps = {
+      [&](HWND w) {
+        auto* plane = Native<BWColorEdit10>(w, CColorEditDialog::kPlaneId);
+        ASSERT_NE(plane, nullptr);
+        // A third across and a quarter up the plane: hue is the share of
+        // the width times 360, saturation the share of the height times 256.
+        const RECT p = plane->PlaneRect();
+        const LONG w10 = p.right - p.left, h10 = p.bottom - p.top;
+        POINT at{p.left + w10 / 3, p.bottom - h10 / 4};
+        picked.hue = static_cast<uint16_t>((at.x - p.left) * 360 / w10);
+        picked.saturation = static_cast<uint16_t>((p.bottom - at.y - 1) * 256 / h10);
+        picked.value = 255;
+        pickedColour = BWColorEdit10::HsvToRgb(picked.hue, picked.saturation, picked.value);
+        ClientToScreen(::GetDlgItem(w, CColorEditDialog::kPlaneId), &at);
+        BwFeedClick(at.x, at.y);
+      },
+      [&](HWND w) {
+        expectShown(w, "after the plane");
+        HWND barWindow = ::GetDlgItem(w, CColorEditDialog::kBarId);
+        RECT client{};
+        GetClientRect(barWindow, &client);
+        // Two thirds down the bar's track.
+        const RECT track = BWColorBar10::TrackRect(client);
+        POINT at{(track.left + track.right) / 2, track.top + (track.bottom - track.top) * 2 / 3};
+        picked.value = static_cast<uint16_t>(BWColorBar10::ValueFromY(client, at.y));
+        pickedColour = BWColorEdit10::HsvToRgb(picked.hue, picked.saturation, picked.value);
+        ClientToScreen(barWindow, &at);
+        BwFeedClick(at.x, at.y);
+      },
+      [&](HWND w) {
+        expectShown(w, "after the bar");
+        Click(w, IDOK);
+      },
+  };
+  const COLORREF chosen = EditUnderSteps(RGB(255, 0, 0), std::move(steps));
+  // The picks moved the colour away from the red it started from.
+  EXPECT_NE(picked.hue, 0);
+  EXPECT_LT(picked.value, 255);
+  EXPECT_EQ(chosen, pickedColour);
+}
+
+// A minus typed before a number does not make it negative: hue and red
+// take the number as it stands.
+TEST_F(PaletteDialogRoad, AMinusTypedBeforeANumberLeavesItPositive) {
+  const BYTE minus = static_cast<BYTE>(VkKeyScanA('-') & 0xFF);
+  auto typeNegative = [minus](const char* digits) {
+    BwFeedKey(minus, true);
+    BwFeedKey(minus, false);
+    Type(digits);
+  };
+  COLORREF afterHue = 0;
+  std::vector<std::function<void(HWND)>> steps = {
+      [&](HWND w) { ClickEdit(w, CColorEditDialog::kHueId); },
+      [&](HWND) { typeNegative("120"); },
+      [&](HWND w) {
+        auto* dialog = dynamic_cast<CColorEditDialog*>(CBxDialog::FromDialogWindow(w));
+        auto* plane = Native<BWColorEdit10>(w, CColorEditDialog::kPlaneId);
+        ASSERT_TRUE(dialog && plane);
+        EXPECT_EQ(EditValue(w, CColorEditDialog::kHueId), 120);
+        EXPECT_EQ(plane->Hsv().hue, 120);
+        afterHue = BWColorEdit10::HsvToRgb(120, EditValue(w, CColorEditDialog::kSaturationId),
+                                           EditValue(w, CColorEditDialog::kValueId));
+        EXPECT_EQ(dialog->Sample().Color(), afterHue);
+        ClickEdit(w, CColorEditDialog::kRedId);
+      },
+      [&](HWND) { typeNegative("77"); },
+      [&](HWND w) {
+        auto* dialog = dynamic_cast<CColorEditDialog*>(CBxDialog::FromDialogWindow(w));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(EditValue(w, CColorEditDialog::kRedId), 77);
+        EXPECT_EQ(dialog->Sample().Color(), RGB(77, GetGValue(afterHue), GetBValue(afterHue)));
+        Click(w, IDOK);
+      },
+  };
+  const COLORREF chosen = EditUnderSteps(RGB(0, 100, 200), std::move(steps));
+  EXPECT_EQ(chosen, RGB(77, GetGValue(afterHue), GetBValue(afterHue)));
 }
 
 }  // namespace palette_dialog_road_test

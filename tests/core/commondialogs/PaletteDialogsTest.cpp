@@ -444,7 +444,7 @@ TEST_F(PaletteDialogs, ADeleteAnsweredNoChangesNothing) {
     SelectSwatch(hwnd, 2);
     Click(hwnd, CColorPaletteDialog::kDeleteColorId);
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes.back(), u"選択した項目を削除しますか？");
+    EXPECT_EQ(boxes.back(), u"選択した項目を削除しますか?");
     EXPECT_EQ(ListTexts(hwnd), (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(SwatchColours(hwnd).size(), 2u);
   });
@@ -470,6 +470,26 @@ TEST_F(PaletteDialogs, DeletingColoursSelectsTheNewLastAndTheLastOneDisablesTheC
     EXPECT_EQ(Buttons(hwnd), "-X-A-");
     EXPECT_TRUE(Focused(hwnd, CColorPaletteDialog::kDeleteColorId));
   });
+}
+
+// With no colour selected, Edit colour opens no colour edit and Delete
+// colour asks nothing; the store is left as it was.
+TEST_F(PaletteDialogs, WithNoColourSelectedEditAndDeleteColourChangeNothing) {
+  StoreVersion2({{u"Two", {0x112233, 0x445566}}}, u"Two");
+  answers = {kPressYes};
+  const Snapshot before = TakeSnapshot();
+  Run([&](CColorPaletteDialog& dialog) {
+    HWND hwnd = dialog.GetSafeHwnd();
+    SelectSwatch(hwnd, 0);
+    ASSERT_EQ(SelectedSwatch(hwnd), 0);
+    Click(hwnd, CColorPaletteDialog::kEditColorId);
+    Click(hwnd, CColorPaletteDialog::kDeleteColorId);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(SwatchColours(hwnd), (std::vector<uint32_t>{0x332211, 0x665544}));
+    EXPECT_EQ(Buttons(hwnd), "R-EAD");
+  });
+  EXPECT_TRUE(editedFrom.empty());
+  EXPECT_EQ(TakeSnapshot(), before);
 }
 
 TEST_F(PaletteDialogs, EditingAndAddingAColourStoreTheChosenColour) {
