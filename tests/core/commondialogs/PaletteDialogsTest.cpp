@@ -444,7 +444,7 @@ TEST_F(PaletteDialogs, ADeleteAnsweredNoChangesNothing) {
     SelectSwatch(hwnd, 2);
     Click(hwnd, CColorPaletteDialog::kDeleteColorId);
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes.back(), u"選択した項目を削除しますか?");
+    EXPECT_EQ(boxes.back(), u"選択した項目を削除しますか？");
     EXPECT_EQ(ListTexts(hwnd), (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(SwatchColours(hwnd).size(), 2u);
   });
