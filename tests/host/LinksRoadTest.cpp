@@ -34,7 +34,6 @@ IScriptObject* ObjectProperty(IScriptObject* object, const char16_t* name) {
   shared::OwnedScriptValue value;
   EXPECT_TRUE(shared::GetPropertyByName(object, name, &value)) << "reading a member";
   IScriptObject* held = value.GetObject();
-  if (held) held->AddRef();
   return held;
 }
 
@@ -71,7 +70,6 @@ IScriptObject* ItemAt(IScriptObject* objects, int32_t position) {
   shared::OwnedScriptValue value;
   EXPECT_TRUE(shared::CallMethodByName(objects, u"Item", &value, 1, args));
   IScriptObject* held = value.GetObject();
-  if (held) held->AddRef();
   return held;
 }
 

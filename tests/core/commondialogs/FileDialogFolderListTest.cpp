@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreDialogTemplate.h"
 #include "../../core/framework/ResourceModules.h"
 #include "FileAccess.h"
 #include "FileDialogFolderList.h"
@@ -377,14 +378,9 @@ class FolderListDialog : public FolderList {
 };
 
 TEST_F(FolderListDialog, TheTemplateHoldsTheListAndItsButtons) {
-  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31026), MAKEINTRESOURCEA(5));
-  ASSERT_NE(module, nullptr);
-  DWORD size = 0;
-  const void* data =
-      core::GetRawResource(module, MAKEINTRESOURCEA(31026), MAKEINTRESOURCEA(5), &size);
-  ASSERT_NE(data, nullptr);
-  BwDialogTemplate dialog;
-  ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
+  const std::optional<BwDialogTemplate> dialogParsed = testsupport::CoreDialogTemplate(31026);
+  ASSERT_TRUE(dialogParsed.has_value());
+  const BwDialogTemplate& dialog = *dialogParsed;
   std::vector<DWORD> ids;
   for (const BwDialogItem& item : dialog.items) ids.push_back(item.id);
   EXPECT_EQ(ids, (std::vector<DWORD>{2149, 2150, 2151, 2152, 1, 2}));

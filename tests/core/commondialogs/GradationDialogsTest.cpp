@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreDialogTemplate.h"
 #include "../../core/app/DialogManager.h"
 #include "../../core/controls/BWGradationEdit10.h"
 #include "../../core/controls/BuiltInCtrl.h"
@@ -458,14 +459,9 @@ TEST_F(GradationDialogs, TheTemplatesHoldTheirCaptionsSizesAndControls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(c.id), MAKEINTRESOURCEA(5));
-    ASSERT_NE(module, nullptr);
-    DWORD size = 0;
-    const void* data =
-        core::GetRawResource(module, MAKEINTRESOURCEA(c.id), MAKEINTRESOURCEA(5), &size);
-    ASSERT_NE(data, nullptr);
-    BwDialogTemplate dialog;
-    ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
+    const std::optional<BwDialogTemplate> dialogParsed = testsupport::CoreDialogTemplate(c.id);
+    ASSERT_TRUE(dialogParsed.has_value());
+    const BwDialogTemplate& dialog = *dialogParsed;
     EXPECT_EQ(dialog.title, c.caption);
     EXPECT_EQ(dialog.cx, c.cx);
     EXPECT_EQ(dialog.cy, c.cy);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreDialogTemplate.h"
 #include "../../core/controls/CatalogBrowser.h"
 #include "../../core/framework/ResourceModules.h"
 #include "FolderSelection.h"
@@ -95,14 +96,9 @@ constexpr DWORD kAutoHorizontalScroll = 0x80;
 
 // Template 31052 holds the dialog and its ten items as they are given.
 TEST_F(MoveMyhomeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
-  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5));
-  ASSERT_NE(module, nullptr);
-  DWORD size = 0;
-  const void* data =
-      core::GetRawResource(module, MAKEINTRESOURCEA(31052), MAKEINTRESOURCEA(5), &size);
-  ASSERT_NE(data, nullptr);
-  BwDialogTemplate dialog;
-  ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
+  const std::optional<BwDialogTemplate> dialogParsed = testsupport::CoreDialogTemplate(31052);
+  ASSERT_TRUE(dialogParsed.has_value());
+  const BwDialogTemplate& dialog = *dialogParsed;
   EXPECT_TRUE(dialog.extended);
   EXPECT_EQ(dialog.title, u"Myhomeの変更");
   EXPECT_EQ(dialog.cx, 280);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreDialogTemplate.h"
 #include "../../core/framework/ResourceModules.h"
 #include "AutoWidthComboBox.h"
 #include "BWEditText10.h"
@@ -285,13 +286,9 @@ TEST_F(PaletteDialogs, TheTemplatesHoldTheDialogsAndTheirItems) {
   };
   for (const Template& t : templates) {
     SCOPED_TRACE(t.id);
-    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(t.id), MAKEINTRESOURCEA(5));
-    ASSERT_NE(module, nullptr);
-    DWORD size = 0;
-    const void* data =
-        core::GetRawResource(module, MAKEINTRESOURCEA(t.id), MAKEINTRESOURCEA(5), &size);
-    BwDialogTemplate dialog;
-    ASSERT_TRUE(BwParseDialogTemplate(data, size, &dialog));
+    const std::optional<BwDialogTemplate> dialogParsed = testsupport::CoreDialogTemplate(t.id);
+    ASSERT_TRUE(dialogParsed.has_value());
+    const BwDialogTemplate& dialog = *dialogParsed;
     EXPECT_EQ(dialog.title, t.caption);
     EXPECT_EQ(dialog.cx, t.cx);
     EXPECT_EQ(dialog.cy, t.cy);
@@ -311,12 +308,9 @@ TEST_F(PaletteDialogs, TheTemplatesHoldTheDialogsAndTheirItems) {
     }
   }
   // The palette list is a drop-down list; Close and OK are the defaults.
-  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31013), MAKEINTRESOURCEA(5));
-  DWORD size = 0;
-  const void* data =
-      core::GetRawResource(module, MAKEINTRESOURCEA(31013), MAKEINTRESOURCEA(5), &size);
-  BwDialogTemplate palette;
-  ASSERT_TRUE(BwParseDialogTemplate(data, size, &palette));
+  const std::optional<BwDialogTemplate> paletteParsed = testsupport::CoreDialogTemplate(31013);
+  ASSERT_TRUE(paletteParsed.has_value());
+  const BwDialogTemplate& palette = *paletteParsed;
   EXPECT_EQ(palette.items[1].style & 0x3, static_cast<DWORD>(CBS_DROPDOWNLIST));
   EXPECT_EQ(palette.items[5].style & 0xF, static_cast<DWORD>(BS_DEFPUSHBUTTON));
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,16 @@ TEST_F(CatalogLocationComboTest, AttachingSetsTheItemHeights) {
 // The accessible object answers the chosen entry's text as the combo's
 // value.
 TEST_F(CatalogLocationComboTest, TheAccessibleValueIsTheChosenText) {
+  // The accessibility library is found on the library path; the path is put
+  // back afterwards, as other tests find other modules there.
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::optional<std::string> kept = path ? std::optional<std::string>(path) : std::nullopt;
+  guard_.AtEnd([kept] {
+    if (kept)
+      setenv("BW_LIBRARY_PATH", kept->c_str(), 1);
+    else
+      unsetenv("BW_LIBRARY_PATH");
+  });
   setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
   guard_.Reset([] { ResetAccessibilityState(); });
   ASSERT_NO_FATAL_FAILURE(Start(kPlaces, 2));

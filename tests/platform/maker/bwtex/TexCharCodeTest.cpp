@@ -4,23 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "bwtex/TexCharCode.h"
+#include "InputLanguageFixture.h"
 #include "bwtex/TexInputLanguage.h"
 #include "win/Font.h"
 
 namespace {
 
-class TexCharCodeTest : public testing::Test {
- protected:
-  void SetUp() override {
-    charset_ = TexGetInputCharset();
-    layout_ = TexGetInputLayout();
-  }
-  void TearDown() override { TexInputLanguageChanged(charset_, layout_); }
-
- private:
-  BYTE charset_ = DEFAULT_CHARSET;
-  LPARAM layout_ = 0;
-};
+using TexCharCodeTest = InputLanguageFixture;
 
 TEST_F(TexCharCodeTest, CodesUnderEachInputLanguage) {
   struct Case {

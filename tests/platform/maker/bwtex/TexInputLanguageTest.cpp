@@ -1,23 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "InputLanguageFixture.h"
 #include "bwtex/TexInputLanguage.h"
 #include "win/Font.h"
 
 namespace {
 
-// The input language is process-wide: each test puts back what it found.
-class TexInputLanguageTest : public testing::Test {
- protected:
-  void SetUp() override {
-    charset_ = TexGetInputCharset();
-    layout_ = TexGetInputLayout();
-  }
-  void TearDown() override { TexInputLanguageChanged(charset_, layout_); }
-
- private:
-  BYTE charset_ = DEFAULT_CHARSET;
-  LPARAM layout_ = 0;
-};
+using TexInputLanguageTest = InputLanguageFixture;
 
 // Each change replaces both values; the last one holds.
 TEST_F(TexInputLanguageTest, TheLastChangeGivesCharsetAndLayout) {
