@@ -4,11 +4,12 @@
 // members the core's links items call, in the order the links dialog calls
 // them for a selection of both rows (lock, unlock, break).
 //
-// Not built yet: the links dialog 30998 itself. The links command has no
-// command number in the core's command table, no menu, macro request or
-// component method runs it, and the core exports only its COM entry
-// points, so the host has no way to open the dialog. The dialog's half of
-// the road (fed clicks, texts, picture) is the links dialog's own test.
+// Not built yet: the links dialog 30998 from the host. The links command
+// has no command number in the core's command table, no menu, macro
+// request or component method runs it, and the core exports only its COM
+// entry points, so the host has no way to open the dialog. The dialog's
+// half of the road (the command over a real document control, fed clicks,
+// texts, picture, method 10004) is the core's links command road test.
 #include <gtest/gtest.h>
 
 #include <string>

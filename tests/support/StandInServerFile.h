@@ -14,11 +14,9 @@
 
 namespace testsupport {
 
-// A compound file on disk holding a stand-in object whose native data is
-// the text; answers its path.
-inline std::u16string WriteObjectFile(const char* name, const char* native) {
-  const std::string path = ::testing::TempDir() + name;
-  const std::u16string wide(path.begin(), path.end());
+// A compound file at the path holding a stand-in object whose native data
+// is the text.
+inline void WriteObjectFileAt(const std::u16string& wide, const char* native) {
   IStorage* root = nullptr;
   EXPECT_EQ(S_OK, StgCreateDocfile(wide.c_str(),
                                    STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root));
@@ -34,6 +32,13 @@ inline std::u16string WriteObjectFile(const char* name, const char* native) {
   object->Release();
   root->Commit(0);
   root->Release();
+}
+
+// The same file under the run's temporary folder; answers its path.
+inline std::u16string WriteObjectFile(const char* name, const char* native) {
+  const std::string path = ::testing::TempDir() + name;
+  const std::u16string wide(path.begin(), path.end());
+  WriteObjectFileAt(wide, native);
   return wide;
 }
 
