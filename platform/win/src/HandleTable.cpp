@@ -9,6 +9,11 @@ constexpr uint32_t kMaxGeneration = (1u << (31 - kSlotBits)) - 1;
 // Freed slots wait in line, and one is reused only while more than this many
 // wait, so a slot's generation advances at most once in that many frees.
 constexpr size_t kReuseQueue = 1024;
+// Calls such as ExtractIcon and ShellExecute answer small numbers up to 32
+// in place of a handle, and their callers tell the two apart by a handle's
+// low word: no slot whose number has such a low word is handed out.
+constexpr uint32_t kLowWordMask = 0xFFFF;
+constexpr uint32_t kHighestErrorAnswer = 32;
 }  // namespace
 
 HandleTable& HandleTable::Instance() {
@@ -21,12 +26,12 @@ HandleTable& HandleTable::Instance() {
 
 uint32_t HandleTable::Add(HandleKind kind, std::shared_ptr<void> object) {
   std::lock_guard lock(mutex_);
-  if (slots_.empty()) slots_.resize(1);  // slot 0 is never used
   uint32_t index;
   if (free_.size() > kReuseQueue || (!free_.empty() && slots_.size() > kSlotMask)) {
     index = free_.front();
     free_.pop_front();
   } else {
+    while ((slots_.size() & kLowWordMask) <= kHighestErrorAnswer) slots_.emplace_back();
     if (slots_.size() > kSlotMask) return 0;
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
