@@ -79,12 +79,13 @@ const std::pair<uint32_t, uint32_t> kIconSelectHelpIds[] = {
 // A chosen file that holds no icon.
 constexpr uint32_t kNoIconsMessage = 0x040102F0;
 
-// Whether the file holds an icon: ExtractIcon answers values up to 32 for
-// files without one. The probe icon is given back at once.
+// Whether the file holds an icon: for files without one ExtractIcon
+// answers a number up to 32, which no icon handle's low word reads as. The
+// probe icon is given back at once.
 bool IsIconSource(const std::u16string& path) {
   if (path.empty()) return false;
   HICON icon = ExtractIconA(AfxGetInstanceHandle(), win::WideToAnsiLenient(path).c_str(), 0);
-  if (reinterpret_cast<ULONG_PTR>(icon) <= 32) return false;
+  if (LOWORD(reinterpret_cast<ULONG_PTR>(icon)) <= 32) return false;
   DestroyIcon(icon);
   return true;
 }
@@ -120,8 +121,6 @@ BOOL CBxChangeIconDialog::OnInitDialog() {
     list->SetProperty(kIconFileNumber, VT_BSTR, controls_.iconListFile.c_str());
     list->SetProperty(kIconIndexNumber, VT_I4, choice);
   }
-  // Filling the label edit reports a change (EN_CHANGE) that shows the
-  // preview again.
   if (CBxDlgItem* edit = FindItem(kFileNameEdit)) edit->SetWindowText(controls_.fileName.c_str());
   if (CBxDlgItem* edit = FindItem(kLabelEdit)) edit->SetWindowText(controls_.label.c_str());
   for (UINT id : {kCurrentRadio, kDefaultRadio, kFileRadio}) {
@@ -176,12 +175,13 @@ LRESULT CBxChangeIconDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       LONG chosen = 0;
       if (list) list->GetProperty(kIconIndexNumber, VT_I4, &chosen);
       PreviewListIcon(static_cast<int>(chosen));
-    } else if (code == EN_CHANGE && id == kLabelEdit) {
-      if (CBxDlgItem* edit = FindItem(kLabelEdit)) controls_.previewLabel = edit->GetWindowText();
-      ShowPreview();
     } else if (code == BN_CLICKED && id == kBrowseButton) {
       BrowseForIconFile();
     }
+  } else if (message == kItemFocusLost && wParam == kLabelEdit) {
+    // Leaving the label puts it under the preview's icon.
+    if (CBxDlgItem* edit = FindItem(kLabelEdit)) controls_.previewLabel = edit->GetWindowText();
+    ShowPreview();
   } else if (message == kItemFocusLost && wParam == kFileNameEdit) {
     // Leaving the file name lists the icons of what it names, unchecked:
     // a name that holds no icons empties the list.

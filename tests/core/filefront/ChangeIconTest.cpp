@@ -254,9 +254,11 @@ TEST_F(ChangeIconWindow, TheRadiosAndTheLabelChangeThePreviewAndOkKeepsIt) {
   EXPECT_EQ(Number(3010, 4), 3);
   EXPECT_TRUE(Checked(3001));
   EXPECT_FALSE(Checked(3000));
+  SetFocus(Item(3005));
   Type(3005, u"2");
-  EXPECT_EQ(Text(3010, 2), u"図面2");
+  EXPECT_EQ(Text(3010, 2), u"図面") << "the label shows once the edit is left";
   Click(3000);
+  EXPECT_EQ(Text(3010, 2), u"図面2");
   EXPECT_EQ(Number(3010, 4), 4);
   Click(3001);
   EXPECT_EQ(dialog_->GetIconFile(), u"C:\\icons\\shell.dll") << "nothing is kept before OK";
@@ -282,10 +284,13 @@ TEST_F(ChangeIconWindow, CancelKeepsTheCallersIcon) {
   EXPECT_EQ(dialog_->GetLabel(), u"図面");
 }
 
-TEST_F(ChangeIconWindow, ALabelSetAsTextIsKeptByOk) {
+// The click on OK leaves the label edit, which puts the label under the
+// preview before OK takes it.
+TEST_F(ChangeIconWindow, ALabelLeftForOkIsKept) {
   Open(core::ChangeIconRequest{kDrawingClass, u"C:\\icons\\shell.dll", 4, u"図面"});
+  SetFocus(Item(3005));
   ASSERT_TRUE(SetDlgItemTextW(dialog_->GetSafeHwnd(), 3005, u"新"));
-  EXPECT_EQ(Text(3010, 2), u"新") << "the preview follows the edit";
+  EXPECT_EQ(Text(3010, 2), u"図面") << "not while the edit has the focus";
   Click(IDOK);
   INT_PTR result = 0;
   ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
@@ -360,6 +365,28 @@ TEST_F(ChangeIconWindow, LeavingTheTypedFileNameListsItsIcons) {
   Click(3000);
   EXPECT_EQ(ListIcons().size(), 0u);
   EXPECT_EQ(Number(3010, 4), 1) << "radio 3000 took the current icon";
+}
+
+// Leaving the typed name for a control that is no radio refills the list
+// and nothing else: the preview keeps its icon.
+TEST_F(ChangeIconWindow, LeavingTheTypedNameForTheLabelRefillsOnlyTheList) {
+  const std::u16string first = IconFile("change_icon_stay.ico", {0xC00000, 0x00A000});
+  const std::u16string second =
+      IconFile("change_icon_other.ico", {0x0000C0, 0xC0C000, 0x00C0C0});
+  Open(core::ChangeIconRequest{GUID{}, first, 1, u"図"});
+  const std::u16string previewFile = Text(3010, 3);
+  const LONG previewIndex = Number(3010, 4);
+  Focus(3003);
+  Type(3003, second);
+  SetFocus(Item(3005));
+  Pump();
+  EXPECT_EQ(Text(3004, 3), second);
+  EXPECT_EQ(ListIcons().size(), 3u);
+  EXPECT_EQ(Number(3004, 4), 0) << "a refilled list has no icon chosen";
+  EXPECT_TRUE(Checked(3000));
+  EXPECT_EQ(Text(3010, 3), previewFile);
+  EXPECT_EQ(Number(3010, 4), previewIndex);
+  EXPECT_EQ(Text(3010, 2), u"図");
 }
 
 // Browsing offers icon files from the typed name's folder; a chosen file
