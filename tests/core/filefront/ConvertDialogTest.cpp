@@ -9,6 +9,7 @@
 
 #include "../controls/BuiltInCtrl.h"
 #include "../framework/BxDlgItem.h"
+#include "ChangeIcon.h"
 #include "ConvertDialog.h"
 #include "DialogInput.h"
 #include "ProcessStateGuard.h"
@@ -287,6 +288,67 @@ TEST_F(ConvertDialogTest, AnIconThatCannotBeReadStartsUncheckedWithTheButtonEnab
   EXPECT_FALSE(Checked(3022));
   EXPECT_TRUE(Enabled(3026));
   EXPECT_EQ(DisplayNumber(6), 0);
+}
+
+// With the icon box checked the icon follows the chosen class, unless the
+// object already showed as an icon: then its own icon stays, under the
+// chosen class's name.
+TEST_F(ConvertDialogTest, TheCheckedIconFollowsTheClassOrKeepsTheObjectsIcon) {
+  struct Case {
+    BOOL asIcon;
+    const char16_t* file;
+    LONG index;
+  };
+  // The fixture classes name no icon source: OLE2.DLL's first icon.
+  const Case cases[] = {{FALSE, u"OLE2.DLL", 0}, {TRUE, u"C:\\icons\\sheet.dll", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asIcon ? "shown as an icon" : "shown as content");
+    item_.asIcon = c.asIcon;
+    Open();
+    if (c.asIcon) Click(3022);
+    EXPECT_FALSE(Checked(3022));
+    Click(3022);
+    ASSERT_TRUE(Checked(3022));
+    EXPECT_EQ(DisplayText(2), u"BwConv Sheet");
+    EXPECT_EQ(DisplayText(3), c.file);
+    EXPECT_EQ(DisplayNumber(4), c.index);
+    ClickEntry(0, u"Zebra picture");
+    EXPECT_TRUE(Checked(3022));
+    EXPECT_EQ(DisplayText(2), u"Zebra picture") << "the new class's name";
+    EXPECT_EQ(DisplayText(3), c.file);
+    EXPECT_EQ(DisplayNumber(4), c.index);
+    dialog_->DestroyWindow();
+  }
+}
+
+// 3026 opens the change-icon dialog over the shown icon; the icon chosen
+// there is shown, the label kept.
+TEST_F(ConvertDialogTest, ChangeIconShowsTheIconChosenThere) {
+  guard_.Reset([] { BwSetDialogResponder({}); });
+  item_.asIcon = TRUE;
+  Open();
+  ASSERT_TRUE(Enabled(3026));
+  std::u16string offeredFile;
+  int offeredIndex = -1;
+  BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+    auto* changeIcon = dynamic_cast<core::CBxChangeIconDialog*>(&shown);
+    if (!changeIcon) return IDCANCEL;
+    offeredFile = changeIcon->GetIconFile();
+    offeredIndex = changeIcon->GetIconIndex();
+    ShowWindow(changeIcon->GetSafeHwnd(), SW_SHOW);
+    dialoginput::Pump();
+    // The class's default icon, then OK.
+    dialoginput::ClickItem(*changeIcon, 3001);
+    dialoginput::ClickItem(*changeIcon, IDOK);
+    return IDOK;
+  });
+  Click(3026);
+  EXPECT_EQ(offeredFile, u"C:\\icons\\sheet.dll");
+  EXPECT_EQ(offeredIndex, 2);
+  EXPECT_EQ(DisplayText(3), u"OLE2.DLL");
+  EXPECT_EQ(DisplayNumber(4), 0);
+  EXPECT_EQ(DisplayText(2), u"表");
+  EXPECT_TRUE(Checked(3022));
 }
 
 TEST_F(ConvertDialogTest, CancelClearsTheChosenClass) {

@@ -114,7 +114,7 @@ class LinksCommandRoad : public ::testing::Test {
 struct Seen {
   UINT dialog = 0;
   size_t rows = 0;
-  std::vector<std::u16string> updates, afterLock, afterUnlock;
+  std::vector<std::u16string> files, updates, afterLock, afterUnlock;
   bool openAndChangeWithBoth = false;
   bool lockDisabledTheRest = false;
   bool unlockRestored = false;
@@ -154,6 +154,7 @@ class DialogUser {
     dialoginput::Pump();
     seen_->rows = dialog.Rows().size();
     for (int row = 0; row < static_cast<int>(seen_->rows); ++row) {
+      seen_->files.push_back(Cell(row, 0));
       seen_->updates.push_back(Cell(row, 3));
       ToggleRow(row);
     }
@@ -274,6 +275,7 @@ TEST_F(LinksCommandRoad, TwoLinksToOneFileAreLockedUnlockedAndBrokenThroughTheDi
 
   // Two rows, upper case, updated automatically.
   EXPECT_EQ(seen.rows, 2u);
+  EXPECT_EQ(seen.files, (std::vector<std::u16string>{u"C:\\DOCS\\PLAN.SIE", u"C:\\DOCS\\PLAN.SIE"}));
   EXPECT_EQ(seen.updates, (std::vector<std::u16string>{u"自動", u"自動"}));
   EXPECT_TRUE(seen.openAndChangeWithBoth) << "one file for both rows";
   EXPECT_TRUE(seen.pictureMatches);

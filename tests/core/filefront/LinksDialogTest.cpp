@@ -3,6 +3,7 @@
 // written to HKEY_CLASSES_ROOT.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,92 @@ TEST_F(LinksDialogTest, TheNewSourceIsOfferedByItsExtension) {
   EXPECT_EQ(asked.recordPath, u"Common\\OleUI\\Links\\FileSelect");
   EXPECT_EQ(asked.toolbarMask, 0x43EF0000u);
   EXPECT_TRUE(log_.empty()) << "cancelled";
+}
+
+// 更新 and 開く act on the selected rows only, in row order.
+TEST_F(LinksDialogTest, UpdateAndOpenCallEachSelectedRowInOrder) {
+  struct Case {
+    UINT button;
+    const char16_t* call;
+  };
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\plan.sie", u"b");
+  Add(1, u"c:\\docs\\plan.sie", u"c");
+  Open();
+  ToggleRow(2);
+  ToggleRow(0);
+  for (const Case& c : {Case{3015, u"UpdateFromServer"}, Case{3016, u"DoVerb"}}) {
+    log_.clear();
+    Click(c.button);
+    EXPECT_EQ(log_, (std::vector<std::u16string>{std::u16string(u"a.") + c.call,
+                                                 std::u16string(u"c.") + c.call}))
+        << c.button;
+  }
+}
+
+// 全選択解除 takes the focus to 終了 and leaves nothing selected.
+TEST_F(LinksDialogTest, DeselectAllLeavesNothingSelectedWithTheFocusOnClose) {
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\other.sie", u"b");
+  Open();
+  Click(3019);
+  ASSERT_TRUE(Enabled(3020));
+  Click(3020);
+  EXPECT_FALSE(RowChecked(0));
+  EXPECT_FALSE(RowChecked(1));
+  for (const auto& row : dialog_->Rows()) EXPECT_FALSE(row.selected);
+  for (UINT id : {3040, 3012, 3013, 3014, 3015, 3016, 3017, 3018, 3020})
+    EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Enabled(3019));
+  EXPECT_EQ(Text(3032), u"");
+  EXPECT_EQ(BxFocusItem(), dialog_->FindItem(IDCANCEL));
+}
+
+// The radios are disabled while a selected row is locked; a program that
+// still sends the choice changes the rows before the locked one only.
+TEST_F(LinksDialogTest, TheUpdateChoiceStopsAtTheFirstLockedRow) {
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\plan.sie", u"b").locked = TRUE;
+  Add(1, u"c:\\docs\\plan.sie", u"c");
+  Open();
+  Click(3019);
+  EXPECT_FALSE(Enabled(3013));
+  HWND hwnd = dialog_->GetSafeHwnd();
+  dialog_->FindItem(3012)->SendMessage(BM_SETCHECK, BST_UNCHECKED, 0);
+  dialog_->FindItem(3013)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+  ASSERT_FALSE(Checked(3012));
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(3013, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(hwnd, 3013)));
+  EXPECT_EQ(log_, std::vector<std::u16string>{u"a.SetAutoUpdate"});
+  EXPECT_EQ(Cell(0, 3), u"手動");
+  EXPECT_EQ(Cell(1, 3), u"ロック中");
+  EXPECT_EQ(Cell(2, 3), u"自動");
+  EXPECT_TRUE(dialog_->Rows()[2].automatic);
+}
+
+// A chosen file whose class cannot be read (no compound file) is refused
+// like one without a server.
+TEST_F(LinksDialogTest, ANewSourceWhoseClassCannotBeReadIsRefused) {
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  Open();
+  ToggleRow(0);
+  const std::string plain = ::testing::TempDir() + "links_plain.txt";
+  {
+    FILE* f = std::fopen(plain.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a compound file", f);
+    std::fclose(f);
+  }
+  guard_.AtEnd([plain] { std::remove(plain.c_str()); });
+  const std::u16string answer = win::WindowsPathFromLinux(plain);
+  core::SetOleFileChoiceForTest([&](const core::OleFileSelectRequest&, std::u16string* path) {
+    *path = answer;
+    return 1;
+  });
+  Click(3017);
+  EXPECT_EQ(shown_, std::vector<std::u16string>{u"02F2"});
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(dialog_->Rows()[0].file, u"C:\\DOCS\\PLAN.SIE");
 }
 
 // A compound file whose root names the class, named by its Windows path.
