@@ -410,6 +410,30 @@ TEST_F(OleObjectCommands, AConversionIsOneBackupStepOfTheChosenAction) {
   EXPECT_TRUE(shownIds.empty());
 }
 
+// The chosen class replaces the object's only when its ProgID differs in
+// more than letter case.
+TEST_F(OleObjectCommands, AProgIdDifferingOnlyInCaseIsNoConversion) {
+  struct Case {
+    const char16_t* clicked;  // null: the object's own class
+    std::vector<std::u16string> log;
+  };
+  const Case cases[] = {
+      {nullptr, {u"xbwBackupStart", u"DisplayAsIcon", u"xbwUpdateOnEdit", u"xbwBackupFinalize"}},
+      {u"Zebra image",
+       {u"xbwBackupStart", u"Convert", u"DisplayAsIcon", u"xbwUpdateOnEdit",
+        u"xbwBackupFinalize"}},
+  };
+  SelectObject(u"pmr.worksheet");
+  RegisterConversionClasses();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicked ? "clicked" : "own");
+    ConvertThrough(0, c.clicked, false);
+    EXPECT_EQ(core::RunCommand(37), shared::kCommandDone);
+    EXPECT_EQ(log, c.log);
+    ForgetCalls(*item);
+  }
+}
+
 // A conversion that fails after the backup began puts the document back,
 // lets the edit item go and passes its error on (reported once by the
 // command layer).
@@ -547,6 +571,13 @@ TEST_F(OleObjectCommands, TheLinksCommandListsTheLinkedObjectsAndFinishesThrough
   methods.clear();
   reply = [](CDialog&) -> INT_PTR { return IDCANCEL; };
   EXPECT_EQ(core::EditLinks(), shared::kCommandCancelled);
+  EXPECT_TRUE(methods.empty());
+  // A document that answers Nothing for its objects: no dialog, nothing
+  // sent.
+  document->On(u"OLEObjects", [](const auto&, SprValue* result) { AnswerObject(result, nullptr); });
+  shownIds.clear();
+  EXPECT_EQ(core::EditLinks(), shared::kCommandCancelled);
+  EXPECT_TRUE(shownIds.empty());
   EXPECT_TRUE(methods.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "../controls/BuiltInCtrl.h"
 #include "ControlContainer.h"
 #include "CurrentDocumentScope.h"
+#include "DrawingComponent.h"
 #include "DialogInput.h"
 #include "FakeScriptObject.h"
 #include "LinksDialog.h"
@@ -33,7 +34,6 @@
 #include "com/ComApi.h"
 #include "outside/EmbedServer.h"
 #include "shared/ByNameCalls.h"
-#include "win/Modules.h"
 #include "win/Paths.h"
 #include "zidu/Dialog.h"
 
@@ -46,17 +46,6 @@ constexpr int32_t kStatic = 3;
 constexpr int32_t kLinksDoneMethod = 10004;
 // The answer "はい" of the break question's button set.
 constexpr INT_PTR kYes = 5;
-
-using EntryFn = HRESULT (*)();
-
-HRESULT RegisterComponent() {
-  HMODULE lib = LoadLibraryW(u"BWDRAV11.dll");
-  if (!lib) return E_FAIL;
-  auto registerServer = reinterpret_cast<EntryFn>(GetProcAddress(lib, "DllRegisterServer"));
-  const HRESULT hr = registerServer ? registerServer() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
 
 int32_t LongOf(IScriptObject* object, const char16_t* name) {
   shared::OwnedScriptValue value;
@@ -81,7 +70,7 @@ class LinksCommandRoad : public ::testing::Test {
     guard_.Reset(BwResetWindows)
         .Reset(core::messages::FreeMessageModules)
         .Reset([] { BwSetDialogResponder({}); });
-    ASSERT_EQ(RegisterComponent(), S_OK);
+    ASSERT_EQ(coretest::RegisterDrawingComponent(), S_OK);
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     guard_.AtEnd([] { CoUninitialize(); });
     DWORD cookie = 0;

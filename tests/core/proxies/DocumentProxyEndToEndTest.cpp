@@ -7,23 +7,12 @@
 #include "AttributeProxies.h"
 #include "ControlContainer.h"
 #include "CurrentDocumentScope.h"
+#include "DrawingComponent.h"
 #include "ScriptCalls.h"
 #include "ScriptObjectProxy.h"
 #include "com/ComApi.h"
-#include "win/Modules.h"
 
 namespace {
-
-using EntryFn = HRESULT (*)();
-
-HRESULT RegisterComponent() {
-  HMODULE lib = LoadLibraryW(u"BWDRAV11.dll");
-  if (!lib) return E_FAIL;
-  auto registerServer = reinterpret_cast<EntryFn>(GetProcAddress(lib, "DllRegisterServer"));
-  const HRESULT hr = registerServer ? registerServer() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
 
 // Puts a property of the document's current border by name, as a macro
 // would.
@@ -52,7 +41,7 @@ void CreateDocument(host::ControlContainer& container, IScriptObject** document)
 }
 
 TEST(DocumentProxyEndToEnd, TheBorderProxyReadsTheComponentsCurrentBorder) {
-  ASSERT_EQ(RegisterComponent(), S_OK);
+  ASSERT_EQ(coretest::RegisterDrawingComponent(), S_OK);
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   {
     host::ControlContainer container(400, 300);
@@ -78,7 +67,7 @@ TEST(DocumentProxyEndToEnd, TheBorderProxyReadsTheComponentsCurrentBorder) {
 // proxy: a new document has 99 pages, and the scroll ratio put as 2 is
 // kept as the step 10, which reads back as 2.
 TEST(DocumentProxyEndToEnd, TheDocumentProxyReachesTheComponentsDocumentMembers) {
-  ASSERT_EQ(RegisterComponent(), S_OK);
+  ASSERT_EQ(coretest::RegisterDrawingComponent(), S_OK);
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   {
     host::ControlContainer container(400, 300);
