@@ -28,35 +28,186 @@
 
 // ---- the grid ----
 
-RECT BxPictureGrid::ItemRect(int index) const {
-  const int columnsShown = std::max(columns, 1);
-  const int cell = index - top;
+void CBxPictureGrid::Layout() {
+  if (!view_->HostWindow()) return;
+  view_->GetArea(&area_);
+  const RECT& area = area_;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (stretch_) {
+    cellWidth = width / std::max(1, Columns());
+    cellHeight = height / std::max(1, Rows());
+  } else {
+    SetRows(std::max(1, height / std::max(1, cellHeight)));
+    SetColumns(std::max(1, width / std::max(1, cellWidth)));
+  }
+  TileCells(POINT{area.left, area.top}, cellWidth, cellHeight);
+  // The top item stays, at the start of its row.
+  const int count = items_ ? items_->Count() : 0;
+  if (count > 0) {
+    SetTopIndex(Top());
+  } else {
+    ForgetTop();
+    FillCells();
+  }
+}
+
+bool CBxPictureGrid::Visible(int index) const {
+  const int count = items_ ? items_->Count() : 0;
+  return index >= 0 && index < count && TopIndex() >= 0 && index >= TopIndex() &&
+         index < TopIndex() + CellCount();
+}
+
+int CBxPictureGrid::IndexAt(POINT point) const {
+  const CBxItemCell* cell = HitTest(point);
+  return cell && cell->item && items_ ? items_->IndexOf(cell->item) : -1;
+}
+
+RECT CBxPictureGrid::IndexRect(int index) const {
+  const CBxItemCell* first = CellAt(0);
+  if (!first) return RECT{};
+  const int columns = std::max(1, Columns());
+  const int cell = index - Top();
   // Rows above the first shown one lie above the area (floor division).
-  const int row = cell >= 0 ? cell / columnsShown : -((-cell + columnsShown - 1) / columnsShown);
-  const int column = cell - row * columnsShown;
-  const LONG left = area.left + column * cellWidth;
-  const LONG topEdge = area.top + row * cellHeight;
-  return RECT{left, topEdge, left + cellWidth, topEdge + cellHeight};
+  const int row = cell >= 0 ? cell / columns : -((-cell + columns - 1) / columns);
+  const int column = cell - row * columns;
+  RECT rect = first->rect;
+  OffsetRect(&rect, column * cellWidth, row * cellHeight);
+  return rect;
 }
 
-int BxPictureGrid::HitTest(POINT point, int count) const {
-  if (point.x < area.left || point.y < area.top || cellWidth < 1 || cellHeight < 1) return -1;
-  const int column = (point.x - area.left) / cellWidth;
-  const int row = (point.y - area.top) / cellHeight;
-  if (column >= columns || row >= rows) return -1;
-  const int index = top + row * columns + column;
-  return index < count ? index : -1;
+int CBxPictureGrid::LastPageTopIndex() const {
+  return items_ ? std::max(0, items_->IndexOf(LastPageTop())) : 0;
 }
 
-int BxPictureGrid::LastPageTop(int count) const {
-  const int lastRow = count > 0 ? Row(count - 1) : 0;
-  return std::max(0, (lastRow - rows + 1) * columns);
+int CBxPictureGrid::TopShowing(int index) const {
+  const int columns = std::max(1, Columns());
+  if (index < Top()) return Row(index) * columns;
+  if (index >= Top() + CellCount()) return std::max(0, (Row(index) - Rows() + 1) * columns);
+  return Top();
 }
 
-int BxPictureGrid::TopShowing(int index) const {
-  if (index < top) return Row(index) * columns;
-  if (index >= top + Cells()) return std::max(0, (Row(index) - rows + 1) * columns);
-  return top;
+void CBxPictureGrid::SetTopIndex(int index) {
+  if (!items_ || items_->Count() == 0 || cells_.empty()) return;
+  SetTopItem(items_->ItemAt(std::clamp(index, 0, items_->Count() - 1)));
+}
+
+void CBxPictureGrid::CellsFilled() {
+  CBxItemScroller* bars = view_->Scroller();
+  HWND bar = bars && bars->VerticalShown() ? bars->Vertical() : nullptr;
+  if (bar && ::IsWindow(bar) && TopIndex() >= 0 && ::GetScrollPos(bar, SB_CTL) != TopIndex()) {
+    ::SetScrollPos(bar, SB_CTL, TopIndex(), TRUE);
+  }
+}
+
+// ---- the view ----
+
+namespace {
+
+// The scroll steps both lists share, by rows of the grid: a line moves the
+// pixels, a page repaints the items area, the thumb moves the pixels while
+// the top stays within a page.
+class CBxPictureListScroller : public CBxItemScroller {
+ public:
+  explicit CBxPictureListScroller(CBxPictureListView* view)
+      : CBxItemScroller(view), list_(view) {}
+  void LineUp() override { Step(-Columns(), true); }
+  void LineDown() override { Step(Columns(), true); }
+  void PageUp() override { Step(-Page(), false); }
+  void PageDown() override { Step(Page(), false); }
+  void ScrollTo(int position) override {
+    if (list_->Items().Count() == 0 || Grid().CellCount() == 0) return;
+    list_->MoveTop(Columns() * (std::max(0, position) / Columns()), true);
+  }
+
+ private:
+  CBxPictureGrid& Grid() const { return list_->PictureGrid(); }
+  int Columns() const { return std::max(1, Grid().Columns()); }
+  int Page() const { return std::max(1, Grid().Rows() - 1) * Columns(); }
+  void Step(int items, bool scroll) {
+    if (Grid().CellCount() == 0 || !Grid().TopItem()) return;
+    list_->MoveTop(Grid().Top() + items, scroll);
+  }
+
+  CBxPictureListView* list_;
+};
+
+}  // namespace
+
+CBxPictureListView::CBxPictureListView(CWnd* host, std::function<int()> count,
+                                       std::function<CbxListItem*(int)> at, bool stretch)
+    : items_(std::move(count), std::move(at)),
+      scroller_(std::make_unique<CBxPictureListScroller>(this)) {
+  SetOwner(host);
+  SetStyle(std::make_unique<ItemViewStyle>());
+  SetGrid(std::make_unique<CBxPictureGrid>(this, &items_, stretch));
+  SetPainter(std::make_unique<CBxItemPainter>(this));
+}
+
+void CBxPictureListView::GetArea(RECT* area) {
+  GetClientArea(area);
+  if (scroller_->VerticalShown()) {
+    area->right = std::max(area->left, area->right - ::GetSystemMetrics(SM_CXVSCROLL));
+  }
+}
+
+void CBxPictureListView::Relayout() {
+  scroller_->Reposition();
+  PictureGrid().Layout();
+}
+
+void CBxPictureListView::UpdateBar(bool wanted, bool enabled) {
+  HWND hwnd = HostWindow();
+  if (!hwnd) return;
+  if (wanted != scroller_->VerticalShown()) {
+    scroller_->ShowBars(CBxItemScroller::kVertical, wanted ? 1 : 0);
+    Relayout();
+    InvalidateArea();
+  }
+  HWND bar = scroller_->Vertical();
+  if (!wanted || !bar) return;
+  const CBxPictureGrid& grid = PictureGrid();
+  const int count = items_.Count(), cells = grid.CellCount();
+  const bool scrolls = cells > 0 && cells < count;
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  if (scrolls) {
+    const int columns = std::max(1, grid.Columns());
+    info.nMax = columns * ((count + columns - 1) / columns) - 1;
+    info.nPage = static_cast<UINT>(cells);
+    info.nPos = grid.Top();
+  }
+  ::SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  ::EnableScrollBar(bar, SB_CTL, scrolls && enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+}
+
+void CBxPictureListView::ScrollRows(int rows) {
+  const CBxPictureGrid& grid = PictureGrid();
+  if (rows == 0) return;
+  if (std::abs(rows) >= grid.Rows()) {
+    InvalidateArea();
+    return;
+  }
+  if (Painter()) Painter()->ScrollPixels(0, -rows * grid.cellHeight, true);
+}
+
+void CBxPictureListView::MoveTop(int top, bool scroll) {
+  CBxPictureGrid& grid = PictureGrid();
+  if (grid.CellCount() == 0 || items_.Count() == 0) return;
+  const int from = grid.Top();
+  grid.SetTopIndex(std::clamp(top, 0, grid.LastPageTopIndex()));
+  if (grid.Top() == from || !HostWindow()) return;
+  if (scroll) {
+    ScrollRows(grid.Row(grid.Top()) - grid.Row(from));
+  } else {
+    InvalidateArea();
+  }
+}
+
+void CBxPictureListView::InvalidateArea() {
+  HWND hwnd = HostWindow();
+  if (!hwnd) return;
+  RECT area{};
+  GetArea(&area);
+  ::InvalidateRect(hwnd, &area, TRUE);
 }
 
 void BxPictureListWheel(short delta, const std::function<void(int code)>& scroll) {
@@ -77,16 +228,6 @@ bool IsEnabledWindow(HWND hwnd) { return hwnd && ::IsWindowEnabled(hwnd); }
 bool HasKeyboardFocus(HWND hwnd) { return hwnd && ::GetFocus() == hwnd; }
 
 }  // namespace
-
-bool BxScrollGridRows(HWND hwnd, const BxPictureGrid& grid, int rows) {
-  if (!hwnd || rows == 0 || grid.Cells() < 1 || std::abs(rows) >= grid.rows) return false;
-  const RECT cells{grid.area.left, grid.area.top, grid.area.left + grid.columns * grid.cellWidth,
-                   grid.area.top + grid.rows * grid.cellHeight};
-  ::ScrollWindowEx(hwnd, 0, -rows * grid.cellHeight, &cells, &cells, nullptr, nullptr,
-                   SW_INVALIDATE | SW_ERASE);
-  ::UpdateWindow(hwnd);
-  return true;
-}
 
 LONG BxPictureListState(const BxPictureListAccess& access, LONG child) {
   const HWND hwnd = access.window;
@@ -109,17 +250,18 @@ LONG BxPictureListState(const BxPictureListAccess& access, LONG child) {
   const bool selected = access.selected && index == access.focus;
   if (selected) state |= STATE_SYSTEM_SELECTED;
   if (selected && focused) state |= STATE_SYSTEM_FOCUSED;
-  if (!visible || !access.grid->Visible(index, access.count)) state |= STATE_SYSTEM_INVISIBLE;
+  if (!visible || !access.grid->Visible(index)) state |= STATE_SYSTEM_INVISIBLE;
   if (!enabled) state |= STATE_SYSTEM_UNAVAILABLE;
   return state;
 }
 
 bool BxPictureListLocation(const BxPictureListAccess& access, LONG child, RECT* screen) {
-  const BxPictureGrid& grid = *access.grid;
-  if (!access.window || grid.Cells() < 1 || access.count < 1 || child < 1 || child > access.count) {
+  const CBxPictureGrid& grid = *access.grid;
+  if (!access.window || grid.CellCount() < 1 || access.count < 1 || child < 1 ||
+      child > access.count) {
     return false;
   }
-  const RECT cell = grid.ItemRect(static_cast<int>(child) - 1);
+  const RECT cell = grid.IndexRect(static_cast<int>(child) - 1);
   POINT corner{cell.left, cell.top};
   ::ClientToScreen(access.window, &corner);
   *screen = RECT{corner.x, corner.y, corner.x + (cell.right - cell.left),
@@ -136,7 +278,7 @@ LONG BxPictureListNavigate(const BxPictureListAccess& access, LONG direction, LO
     return 0;
   }
   if (start < 1 || start > count) return 0;
-  const LONG columns = std::max(access.grid->columns, 1);
+  const LONG columns = std::max(access.grid->Columns(), 1);
   const LONG index = start - 1;
   LONG to = -1;
   switch (direction) {
@@ -174,7 +316,7 @@ LONG BxPictureListHitTest(const BxPictureListAccess& access, POINT screen) {
       point.y >= client.bottom) {
     return -1;
   }
-  return access.grid->HitTest(point, access.count) + 1;
+  return access.grid->IndexAt(point) + 1;
 }
 
 HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, LONG child) {
@@ -367,7 +509,31 @@ void FillAround(HDC dc, const RECT& area, const RECT& hole, int colour) {
 
 }  // namespace
 
-BWImageList10::BWImageList10() {
+namespace {
+
+// The image list's painter: a cell through the list's drawing; the
+// background is the engine's window colour.
+class CBxImageListPainter : public CBxItemPainter {
+ public:
+  CBxImageListPainter(CBxPictureListView* view, BWImageList10* list)
+      : CBxItemPainter(view), list_(list) {}
+  void PaintItem(HDC dc, const CBxItemCell& cell) override {
+    if (cell.item) list_->DrawItem(dc, cell.item->index);
+  }
+
+ private:
+  BWImageList10* list_;
+};
+
+}  // namespace
+
+BWImageList10::BWImageList10()
+    : view_(
+          this, [this] { return GetItemCount(); },
+          [this](int index) -> CbxListItem* { return items_[static_cast<size_t>(index)].get(); },
+          true) {
+  view_.PictureGrid().cellHeight = 1;
+  view_.SetPainter(std::make_unique<CBxImageListPainter>(&view_, this));
   StockPart().SetBackColor(0x80000005);
   StockPart().SetForeColor(0x80000008);
   StockPart().SetEventMask(kEventAllStock);
@@ -425,8 +591,14 @@ int BWImageList10::AddItem(LPCWSTR path, LPCWSTR caption, bool enabled) {
   item->index = GetItemCount();
   items_.push_back(std::move(item));
   if (focus_ < 0) focus_ = 0;
+  CBxPictureGrid& grid = view_.PictureGrid();
+  if (grid.TopIndex() < 0) {
+    grid.SetTopIndex(0);
+  } else {
+    grid.FillCells();
+  }
   UpdateScrollBar();
-  if (GetSafeHwnd() && grid_.Visible(GetItemCount() - 1, GetItemCount())) InvalidateItems();
+  if (GetSafeHwnd() && grid.Visible(GetItemCount() - 1)) InvalidateItems();
   return GetItemCount() - 1;
 }
 
@@ -456,7 +628,7 @@ void BWImageList10::SetSelectedIndex(int number) {
 int BWImageList10::ItemFromPoint(int x, int y, bool screen) const {
   POINT point{x, y};
   if (screen && GetSafeHwnd()) ::ScreenToClient(GetSafeHwnd(), &point);
-  return grid_.HitTest(point, GetItemCount()) + 1;
+  return Grid().IndexAt(point) + 1;
 }
 
 bool BWImageList10::Enabled(int index) const {
@@ -465,20 +637,22 @@ bool BWImageList10::Enabled(int index) const {
 }
 
 int BWImageList10::EnabledAbove(int index) const {
-  for (int j = index - grid_.columns; j >= 0; j -= grid_.columns) {
+  const int columns = std::max(1, Grid().Columns());
+  for (int j = index - columns; j >= 0; j -= columns) {
     if (Enabled(j)) return j;
   }
-  for (int j = 0; j < grid_.Row(index) * grid_.columns; ++j) {
+  for (int j = 0; j < Grid().Row(index) * columns; ++j) {
     if (Enabled(j)) return j;
   }
   return index;
 }
 
 int BWImageList10::EnabledBelow(int index) const {
-  for (int j = index + grid_.columns; j < GetItemCount(); j += grid_.columns) {
+  const int columns = std::max(1, Grid().Columns());
+  for (int j = index + columns; j < GetItemCount(); j += columns) {
     if (Enabled(j)) return j;
   }
-  for (int j = GetItemCount() - 1; j >= (grid_.Row(index) + 1) * grid_.columns; --j) {
+  for (int j = GetItemCount() - 1; j >= (Grid().Row(index) + 1) * columns; --j) {
     if (Enabled(j)) return j;
   }
   return index;
@@ -495,15 +669,17 @@ bool BWImageList10::HasFocus() const { return GetSafeHwnd() && ::GetFocus() == G
 
 void BWImageList10::RepaintItem(int index) {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd || !grid_.Visible(index, GetItemCount())) return;
+  if (!hwnd || !Grid().Visible(index)) return;
   HDC dc = ::GetDC(hwnd);
-  IntersectClipRect(dc, grid_.area.left, grid_.area.top, grid_.area.right, grid_.area.bottom);
+  RECT area{};
+  view_.GetArea(&area);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   DrawItem(dc, index);
   ::ReleaseDC(hwnd, dc);
 }
 
 void BWImageList10::InvalidateItems() {
-  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &grid_.area, TRUE);
+  view_.InvalidateArea();
 }
 
 void BWImageList10::MoveFocus(int to, bool redraw) {
@@ -548,30 +724,21 @@ void BWImageList10::SetNoSelection(bool state, int index) {
   RepaintItem(index);
 }
 
-void BWImageList10::SetTop(int top, bool scroll) {
-  top = std::clamp(top, 0, grid_.LastPageTop(GetItemCount()));
-  if (top == grid_.top) return;
-  const int rows = grid_.Row(top) - grid_.Row(grid_.top);
-  grid_.top = top;
-  if (GetSafeHwnd() && vScrollBar_) ::SetScrollPos(GetSafeHwnd(), SB_VERT, top, TRUE);
-  if (!scroll || !BxScrollGridRows(GetSafeHwnd(), grid_, rows)) InvalidateItems();
-}
-
 void BWImageList10::Arrow(int target) {
-  if (focus_ < 0 || grid_.Cells() < 1) return;
+  if (focus_ < 0 || Grid().CellCount() < 1) return;
   if (noSelection_) {
     SetNoSelection(false, focus_);
-    SetTop(grid_.TopShowing(focus_));
+    view_.MoveTop(Grid().TopShowing(focus_), false);
     return;
   }
   const int count = GetItemCount();
-  if (!grid_.Visible(focus_, count)) {
-    if (target != focus_) MoveFocus(target, grid_.Visible(target, count));
-    SetTop(grid_.TopShowing(focus_), true);
+  if (!Grid().Visible(focus_)) {
+    if (target != focus_) MoveFocus(target, Grid().Visible(target));
+    view_.MoveTop(Grid().TopShowing(focus_), true);
     return;
   }
   if (target == focus_) return;
-  if (grid_.Visible(target, count)) {
+  if (Grid().Visible(target)) {
     MoveFocus(target, true);
     return;
   }
@@ -579,7 +746,7 @@ void BWImageList10::Arrow(int target) {
   const int from = focus_;
   MoveFocus(target, false);
   RepaintItem(from);
-  SetTop(grid_.TopShowing(target), true);
+  view_.MoveTop(Grid().TopShowing(target), true);
 }
 
 void BWImageList10::OnKey(UINT key) {
@@ -603,9 +770,9 @@ void BWImageList10::OnKey(UINT key) {
       break;
     case VK_HOME:
     case VK_END: {
-      if (grid_.Cells() < 1) break;
+      if (Grid().CellCount() < 1) break;
       const int to = key == VK_HOME ? 0 : count - 1;
-      SetTop(key == VK_HOME ? 0 : grid_.LastPageTop(count));
+      view_.MoveTop(key == VK_HOME ? 0 : Grid().LastPageTopIndex(), false);
       if (noSelection_) {
         SetNoSelection(false, to);
       } else {
@@ -617,7 +784,7 @@ void BWImageList10::OnKey(UINT key) {
     case VK_NEXT: {
       // The engine's page steps: the focus moves a page less one row.
       if (focus_ < 0) break;
-      const int step = std::max(grid_.rows - 1, 1) * grid_.columns;
+      const int step = std::max(Grid().Rows() - 1, 1) * std::max(1, Grid().Columns());
       const int to = std::clamp(focus_ + (key == VK_NEXT ? step : -step), 0, count - 1);
       Arrow(to);
       break;
@@ -647,7 +814,7 @@ void BWImageList10::ChooseAndNotify() {
 BxPictureListAccess BWImageList10::Access() const {
   BxPictureListAccess access;
   access.window = GetSafeHwnd();
-  access.grid = &grid_;
+  access.grid = &Grid();
   access.count = GetItemCount();
   access.focus = focus_;
   access.selected = !noSelection_;
@@ -705,7 +872,7 @@ HRESULT CBxImageListAccessible::DoDefaultAction(LONG child) {
 }
 
 HRESULT BWImageList10::GetLines(VARIANT* value) {
-  *value = BxLongVariant(grid_.rows);
+  *value = BxLongVariant(Grid().Rows());
   return S_OK;
 }
 
@@ -713,16 +880,16 @@ HRESULT BWImageList10::PutLines(const VARIANT& value) {
   const LONG given = BxVariantLong(value);
   if (given < 1) return S_OK;
   const LONG lines = std::min<LONG>(given, kMaxGridCount);
-  if (lines == grid_.rows) return S_OK;
-  grid_.rows = lines;
-  Layout();
+  if (lines == Grid().Rows()) return S_OK;
+  view_.PictureGrid().SetRows(lines);
+  view_.Relayout();
   UpdateScrollBar();
   InvalidateItems();
   return S_OK;
 }
 
 HRESULT BWImageList10::GetColumns(VARIANT* value) {
-  *value = BxLongVariant(grid_.columns);
+  *value = BxLongVariant(Grid().Columns());
   return S_OK;
 }
 
@@ -730,11 +897,10 @@ HRESULT BWImageList10::PutColumns(const VARIANT& value) {
   const LONG given = BxVariantLong(value);
   if (given < 1) return S_OK;
   const LONG columns = std::min<LONG>(given, kMaxGridCount);
-  if (columns == grid_.columns) return S_OK;
-  grid_.columns = columns;
-  // The top keeps beginning a row.
-  grid_.top = grid_.Row(grid_.top) * grid_.columns;
-  Layout();
+  if (columns == Grid().Columns()) return S_OK;
+  // The layout keeps the top beginning a row.
+  view_.PictureGrid().SetColumns(columns);
+  view_.Relayout();
   UpdateScrollBar();
   InvalidateItems();
   return S_OK;
@@ -760,18 +926,17 @@ void BWImageList10::DoPropExchange(CPropExchange* px) {
   // Properties of another version are laid out otherwise: none are read.
   if (px->IsLoading() && version != kImageListVersion) return;
   CBxBuiltInCtrl::DoPropExchange(px);
-  LONG lines = grid_.rows, columns = grid_.columns;
+  LONG lines = Grid().Rows(), columns = Grid().Columns();
   BOOL scrollBar = vScrollBar_ ? TRUE : FALSE;
-  PX_Long(px, u"Lines", lines, grid_.rows);
-  PX_Long(px, u"Columns", columns, grid_.columns);
+  PX_Long(px, u"Lines", lines, Grid().Rows());
+  PX_Long(px, u"Columns", columns, Grid().Columns());
   PX_Bool(px, u"VScrollBar", scrollBar, vScrollBar_ ? TRUE : FALSE);
   if (!px->IsLoading()) return;
   // Counts below 1 are kept out as the properties keep them out.
-  if (lines >= 1) grid_.rows = std::min<LONG>(lines, kMaxGridCount);
-  if (columns >= 1) grid_.columns = std::min<LONG>(columns, kMaxGridCount);
-  grid_.top = grid_.Row(grid_.top) * grid_.columns;
+  if (lines >= 1) view_.PictureGrid().SetRows(std::min<LONG>(lines, kMaxGridCount));
+  if (columns >= 1) view_.PictureGrid().SetColumns(std::min<LONG>(columns, kMaxGridCount));
   vScrollBar_ = scrollBar != FALSE;
-  Layout();
+  view_.Relayout();
   UpdateScrollBar();
   InvalidateItems();
 }
@@ -807,79 +972,18 @@ void BWImageList10::SetOpaqueFrame(bool on) {
   InvalidateItems();
 }
 
-void BWImageList10::Layout() {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  grid_.area = client;
-  grid_.rows = std::max(grid_.rows, 1);
-  grid_.columns = std::max(grid_.columns, 1);
-  grid_.cellWidth = (client.right - client.left) / grid_.columns;
-  grid_.cellHeight = (client.bottom - client.top) / grid_.rows;
-}
-
 void BWImageList10::UpdateScrollBar() {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  const bool shown = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
-  if (!vScrollBar_) {
-    if (shown) {
-      ::ShowScrollBar(hwnd, SB_VERT, FALSE);
-      Layout();
-    }
-    return;
-  }
-  const int count = GetItemCount();
-  const int visible = grid_.Cells();
-  SCROLLINFO info{
-      sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  const bool scrolls = visible > 0 && visible < count;
-  if (scrolls) {
-    info.nMax = grid_.columns * ((count + grid_.columns - 1) / grid_.columns) - 1;
-    info.nPage = static_cast<UINT>(visible);
-    info.nPos = grid_.top;
-  }
-  if (!shown) ::ShowScrollBar(hwnd, SB_VERT, TRUE);
-  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-  ::EnableScrollBar(hwnd, SB_VERT,
-                    scrolls && ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  if (!shown) Layout();
-}
-
-void BWImageList10::OnScroll(int code, int position) {
-  const int count = GetItemCount();
-  const int columns = std::max(grid_.columns, 1);
-  const int page = std::max(grid_.rows - 1, 1) * columns;
-  switch (code) {
-    case SB_LINEUP:
-      SetTop(grid_.top - columns, true);
-      break;
-    case SB_LINEDOWN:
-      SetTop(grid_.top + columns, true);
-      break;
-    case SB_PAGEUP:
-      SetTop(grid_.top - page);
-      break;
-    case SB_PAGEDOWN:
-      SetTop(grid_.top + page);
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      SetTop(std::min(columns * (position / columns), grid_.LastPageTop(count)), true);
-      break;
-    default:
-      break;
-  }
+  if (hwnd) view_.UpdateBar(vScrollBar_, ::IsWindowEnabled(hwnd));
 }
 
 void BWImageList10::DrawItem(HDC dc, int index) {
   const int count = GetItemCount();
-  if (!grid_.Visible(index, count)) return;
+  if (!Grid().Visible(index)) return;
   CBxImageListItem* item = Item(index);
   HWND hwnd = GetSafeHwnd();
   const bool enabled = !hwnd || ::IsWindowEnabled(hwnd);
-  const RECT cell = grid_.ItemRect(index);
+  const RECT cell = Grid().IndexRect(index);
   const bool selected = index == focus_ && enabled && !noSelection_;
   // The cell's content: the picture fitted into the area inside the margin,
   // above the caption strip when captions are on.
@@ -968,25 +1072,9 @@ void BWImageList10::Draw(HDC dc, const RECT& clip) {
   HGCI gci = Context();
   HDC attachedBefore = nullptr;
   const bool attach = gci && !GciGetDC(gci, &attachedBefore) && GciAttachDC(gci, dc);
-  // The cells of the rows whole with items paint their own background;
-  // the rest of the clip is filled here.
-  const int shown = std::clamp(GetItemCount() - grid_.top, 0, grid_.Cells());
-  const int wholeRows = shown / std::max(grid_.columns, 1);
-  const RECT covered{grid_.area.left, grid_.area.top,
-                     grid_.area.left + grid_.columns * grid_.cellWidth,
-                     grid_.area.top + wholeRows * grid_.cellHeight};
-  if (wholeRows > 0) {
-    FillAround(dc, clip, covered, COLOR_WINDOW);
-  } else {
-    FillWith(dc, clip, COLOR_WINDOW);
-  }
-  const int count = GetItemCount();
-  for (int cell = 0; cell < grid_.Cells(); ++cell) {
-    const int index = grid_.top + cell;
-    if (index >= count) break;
-    RECT rect = grid_.ItemRect(index), meet{};
-    if (IntersectRect(&meet, &rect, &clip)) DrawItem(dc, index);
-  }
+  RECT client{};
+  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &client);
+  view_.Paint(dc, client, clip);
   if (attach) GciDetachDC(gci);
 }
 
@@ -1017,8 +1105,8 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
-      Layout();
       UpdateScrollBar();
+      view_.Relayout();
       return result;
     }
     case WM_PAINT: {
@@ -1040,14 +1128,15 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
       }
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      const RECT& area = grid_.area;
-      if (message == WM_MOUSEMOVE && focus_ >= 0 && grid_.Visible(focus_, GetItemCount()) &&
+      RECT area{};
+      view_.GetArea(&area);
+      if (message == WM_MOUSEMOVE && focus_ >= 0 && Grid().Visible(focus_) &&
           point.x >= area.left && point.x < area.right) {
         // Vertical auto-scroll only: left and right of the area nothing.
         const bool above = point.y < area.top, below = point.y >= area.bottom;
         const int step = above ? EnabledAbove(focus_) : below ? EnabledBelow(focus_) : focus_;
         ::KillTimer(hwnd, above ? kTimerDown : kTimerUp);
-        if ((above || below) && step != focus_ && !grid_.Visible(step, GetItemCount())) {
+        if ((above || below) && step != focus_ && !Grid().Visible(step)) {
           ::SetTimer(hwnd, above ? kTimerUp : kTimerDown, kAutoScrollMs, nullptr);
         } else {
           ::KillTimer(hwnd, kTimerUp);
@@ -1057,7 +1146,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::KillTimer(hwnd, kTimerUp);
         ::KillTimer(hwnd, kTimerDown);
       }
-      const int hit = grid_.HitTest(point, GetItemCount());
+      const int hit = Grid().IndexAt(point);
       if (hit >= 0 && Enabled(hit)) {
         if (noSelection_) {
           SetNoSelection(false, hit);
@@ -1076,7 +1165,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (focus_ >= 0 && grid_.HitTest(point, GetItemCount()) == focus_) ChooseAndNotify();
+      if (focus_ >= 0 && Grid().IndexAt(point) == focus_) ChooseAndNotify();
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
@@ -1099,11 +1188,11 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnKey(static_cast<UINT>(wParam));
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_VSCROLL:
-      OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      view_.Scroller()->VerticalCommand(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return 0;
     case WM_MOUSEWHEEL:
       BxPictureListWheel(static_cast<short>(HIWORD(wParam)),
-                         [this](int code) { OnScroll(code, 0); });
+                         [this](int code) { view_.Scroller()->VerticalCommand(code, 0); });
       return 1;
     case WM_ENABLE:
       if (vScrollBar_) UpdateScrollBar();

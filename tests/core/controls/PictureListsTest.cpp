@@ -301,14 +301,14 @@ TEST_F(BitmapListRoad, TheBarShowsDisabledWhileEveryPictureIsVisible) {
   EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
   EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_DISABLE_BOTH);
   // More pictures than cells: enabled, one row of columns per step.
-  const BxPictureGrid& grid = control.Grid();
-  while (control.Count() <= grid.Cells())
+  const CBxPictureGrid& grid = control.Grid();
+  while (control.Count() <= grid.CellCount())
     SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
   EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_ENABLE_BOTH);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
   GetScrollInfo(hwnd, SB_VERT, &info);
-  EXPECT_EQ(info.nMax, grid.columns * ((control.Count() + grid.columns - 1) / grid.columns) - 1);
-  EXPECT_EQ(static_cast<int>(info.nPage), grid.Cells());
+  EXPECT_EQ(info.nMax, grid.Columns() * ((control.Count() + grid.Columns() - 1) / grid.Columns()) - 1);
+  EXPECT_EQ(static_cast<int>(info.nPage), grid.CellCount());
   // Off: no bar.
   list.SetProperty(2, VT_BOOL, FALSE);
   EXPECT_FALSE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
@@ -356,7 +356,7 @@ TEST_F(BitmapListRoad, ArrowsWalkTheGridAndASmallWindowHasOneCell) {
   // 3 columns of 32 in 120 pixels, 3 rows in 100; 5 items: a last row of 2.
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 199);
-  ASSERT_EQ(control.Grid().columns, 3);
+  ASSERT_EQ(control.Grid().Columns(), 3);
   struct Case {
     int from;
     UINT key;
@@ -400,8 +400,8 @@ TEST_F(BitmapListRoad, ArrowsWalkTheGridAndASmallWindowHasOneCell) {
   CBxAliasWnd& small = Make(u"BWBitmapList10", 84, {0, 0, 20, 20});
   auto& tiny = Control<BWBitmapList10>(small);
   small.SetProperty(2, VT_BOOL, FALSE);
-  EXPECT_EQ(tiny.Grid().rows, 1);
-  EXPECT_EQ(tiny.Grid().columns, 1);
+  EXPECT_EQ(tiny.Grid().Rows(), 1);
+  EXPECT_EQ(tiny.Grid().Columns(), 1);
 }
 
 TEST_F(BitmapListRoad, ThePicturesAccessibleNameIsString65464AndItsNumber) {
@@ -418,16 +418,16 @@ TEST_F(BitmapListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   for (int i = 0; i < 8; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  const BxPictureGrid& grid = control.Grid();
-  ASSERT_EQ(grid.rows, 2);  // 2 rows of 4 (the bar takes its width)
-  ASSERT_GE(grid.LastPageTop(control.Count()), 4 * grid.columns);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Rows(), 2);  // 2 rows of 4 (the bar takes its width)
+  ASSERT_GE(grid.LastPageTopIndex(), 4 * grid.Columns());
   for (const WheelCase& c : kWheelCases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines, delta " << c.delta);
     WheelLines(c.lines);
-    SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2 * grid.columns), 0);
-    ASSERT_EQ(grid.top, 2 * grid.columns);
+    SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2 * grid.Columns()), 0);
+    ASSERT_EQ(grid.Top(), 2 * grid.Columns());
     EXPECT_EQ(Wheel(hwnd, c.delta), 1);
-    EXPECT_EQ(grid.top, c.top * grid.columns);
+    EXPECT_EQ(grid.Top(), c.top * grid.Columns());
   }
 }
 
@@ -441,51 +441,51 @@ TEST_F(BitmapListRoad, DraggingPastTheItemsAreaScrollsTowardsThePoint) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   for (int i = 0; i < 8; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  const BxPictureGrid& grid = control.Grid();
-  const int columns = grid.columns;
-  const RECT cell = grid.ItemRect(columns + 1);  // second row, second column
+  const CBxPictureGrid& grid = control.Grid();
+  const int columns = grid.Columns();
+  const RECT cell = grid.IndexRect(columns + 1);  // second row, second column
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   EXPECT_EQ(control.FocusIndex(), columns + 1);
   // A corner: nothing.
-  Click(hwnd, WM_MOUSEMOVE, grid.area.right + 10, grid.area.bottom + 10);
+  Click(hwnd, WM_MOUSEMOVE, grid.Area().right + 10, grid.Area().bottom + 10);
   BwAdvanceClock(100);
   controltest::Pump();
-  EXPECT_EQ(grid.top, 0);
+  EXPECT_EQ(grid.Top(), 0);
   // Below, within the width: one row down per step.
-  Click(hwnd, WM_MOUSEMOVE, cell.left + 5, grid.area.bottom + 10);
+  Click(hwnd, WM_MOUSEMOVE, cell.left + 5, grid.Area().bottom + 10);
   BwAdvanceClock(35);
   controltest::Pump();
   EXPECT_EQ(control.FocusIndex(), 2 * columns + 1);
-  EXPECT_EQ(grid.top, columns);
+  EXPECT_EQ(grid.Top(), columns);
   // Above, while the item above is in view: nothing runs.
   Click(hwnd, WM_MOUSEMOVE, cell.left + 5, -10);
   BwAdvanceClock(100);
   controltest::Pump();
-  EXPECT_EQ(grid.top, columns);
+  EXPECT_EQ(grid.Top(), columns);
   EXPECT_EQ(control.FocusIndex(), 2 * columns + 1);
   // Over the first visible row, then above it: up a row.
-  const RECT first = grid.ItemRect(columns + 1);
+  const RECT first = grid.IndexRect(columns + 1);
   Click(hwnd, WM_MOUSEMOVE, first.left + 5, first.top + 5);
   EXPECT_EQ(control.FocusIndex(), columns + 1);
   Click(hwnd, WM_MOUSEMOVE, first.left + 5, -10);
   BwAdvanceClock(35);
   controltest::Pump();
   EXPECT_EQ(control.FocusIndex(), 1);
-  EXPECT_EQ(grid.top, 0);
+  EXPECT_EQ(grid.Top(), 0);
   // Right of the area, within its height, at the last column of the last
   // visible row: the next item is out of view.
-  const int lastVisible = grid.top + grid.Cells() - 1;
+  const int lastVisible = grid.Top() + grid.CellCount() - 1;
   SendMessageW(hwnd, WM_LBUTTONUP, 0, 0);
-  const RECT last = grid.ItemRect(lastVisible);
+  const RECT last = grid.IndexRect(lastVisible);
   Click(hwnd, WM_LBUTTONDOWN, last.left + 5, last.top + 5);
   ASSERT_EQ(control.FocusIndex(), lastVisible);
-  Click(hwnd, WM_MOUSEMOVE, grid.area.right + 10, last.top + 5);
+  Click(hwnd, WM_MOUSEMOVE, grid.Area().right + 10, last.top + 5);
   BwAdvanceClock(35);
   controltest::Pump();
   EXPECT_EQ(control.FocusIndex(), lastVisible + 1);
-  EXPECT_TRUE(grid.Visible(lastVisible + 1, control.Count()));
+  EXPECT_TRUE(grid.Visible(lastVisible + 1));
   // Letting go stops it.
-  Click(hwnd, WM_LBUTTONUP, grid.area.right + 10, last.top + 5, 0);
+  Click(hwnd, WM_LBUTTONUP, grid.Area().right + 10, last.top + 5, 0);
   const int stopped = control.FocusIndex();
   BwAdvanceClock(200);
   controltest::Pump();
@@ -499,9 +499,9 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   for (int i = 0; i < 4; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  const BxPictureGrid& grid = control.Grid();
-  ASSERT_EQ(grid.columns, 4);
-  ASSERT_EQ(grid.rows, 2);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Columns(), 4);
+  ASSERT_EQ(grid.Rows(), 2);
   SetActiveWindow(dialog_.GetSafeHwnd());
   SetFocus(hwnd);
   ASSERT_NE(GetActiveWindow(), nullptr);
@@ -521,7 +521,7 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
   // counted on.
   RECT place{};
   ASSERT_TRUE(BxPictureListLocation(access, 10, &place));
-  POINT corner{grid.area.left + 32, grid.area.top + 64};
+  POINT corner{grid.Area().left + 32, grid.Area().top + 64};
   ClientToScreen(hwnd, &corner);
   EXPECT_EQ(place.left, corner.x);
   EXPECT_EQ(place.top, corner.y);
@@ -542,10 +542,10 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
         << c.start << " " << c.direction;
   }
   // The point's picture; the list itself beside the cells; nothing outside.
-  POINT third{grid.area.left + 2 * 32 + 10, grid.area.top + 10};
+  POINT third{grid.Area().left + 2 * 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &third);
   EXPECT_EQ(BxPictureListHitTest(access, third), 3);
-  POINT beside{grid.area.left + 4 * 32 + 2, grid.area.top + 10};
+  POINT beside{grid.Area().left + 4 * 32 + 2, grid.Area().top + 10};
   ClientToScreen(hwnd, &beside);
   EXPECT_EQ(BxPictureListHitTest(access, beside), 0);
   EXPECT_EQ(BxPictureListHitTest(access, POINT{-500, -500}), -1);
@@ -675,7 +675,7 @@ TEST_F(ImageListRoad, TheFirstArrowOnlyShowsTheFocusSelectedAndDisabledItemsTake
   EXPECT_EQ(control.GetSelectedIndex(), 2);
   // A disabled item: clicking it does nothing, arrows pass it.
   control.Item(2)->flags &= ~kBxImageItemEnabled;
-  const RECT cell = control.Grid().ItemRect(2);
+  const RECT cell = control.Grid().IndexRect(2);
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   Click(hwnd, WM_LBUTTONUP, cell.left + 5, cell.top + 5, 0);
   EXPECT_EQ(control.GetSelectedIndex(), 2);
@@ -699,11 +699,11 @@ TEST_F(ImageListRoad, DownFromAFocusScrolledAwayGoesToTheNextEnabledItemBelowInt
   list->SetProperty(1, VT_I4, 2L);
   control.SetSelectedIndex(1);
   SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 6), 0);
-  EXPECT_EQ(control.Grid().top, 6);
+  EXPECT_EQ(control.Grid().Top(), 6);
   control.Item(3)->flags &= ~kBxImageItemEnabled;
   Key(hwnd, VK_DOWN);
   EXPECT_EQ(control.GetSelectedIndex(), 7);  // item 3 is disabled: item 6
-  EXPECT_TRUE(control.Grid().Visible(6, 10));
+  EXPECT_TRUE(control.Grid().Visible(6));
 }
 
 TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
@@ -714,7 +714,7 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
   HWND hwnd = list->GetSafeHwnd();
   list->SetProperty(2, VT_I4, 3L);
   list->SetProperty(1, VT_I4, 1L);
-  const RECT cell = control.Grid().ItemRect(1);
+  const RECT cell = control.Grid().IndexRect(1);
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   EXPECT_EQ(control.GetSelectedIndex(), 2);
   // Left of the list and right of it: no auto-scroll, and the focus
@@ -726,7 +726,7 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
     Click(hwnd, WM_MOUSEMOVE, x, cell.top + 5);
     BwAdvanceClock(100);
     controltest::Pump();
-    EXPECT_EQ(control.Grid().top, 0);
+    EXPECT_EQ(control.Grid().Top(), 0);
     EXPECT_EQ(control.GetSelectedIndex(), 2);
   }
   // Below it, within its width: a step down each 30 ms.
@@ -734,7 +734,7 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
   BwAdvanceClock(40);
   controltest::Pump();
   EXPECT_EQ(control.GetSelectedIndex(), 5);
-  EXPECT_EQ(control.Grid().top, 3);
+  EXPECT_EQ(control.Grid().Top(), 3);
   Click(hwnd, WM_LBUTTONUP, cell.left + 5, 300, 0);
 }
 
@@ -753,11 +753,11 @@ TEST_F(ImageListRoad, TheClassIdentifierMakesTheListAndItemsAddedDisabledStayDis
   EXPECT_TRUE(control.Item(0)->Enabled());
   EXPECT_FALSE(control.Item(1)->Enabled());
   EXPECT_EQ(control.Item(1)->flags, kBxImageItemNewFlags & ~kBxImageItemEnabled);
-  const RECT second = control.Grid().ItemRect(1);
+  const RECT second = control.Grid().IndexRect(1);
   Click(hwnd, WM_LBUTTONDOWN, second.left + 5, second.top + 5);
   Click(hwnd, WM_LBUTTONUP, second.left + 5, second.top + 5, 0);
   EXPECT_EQ(control.GetSelectedIndex(), 0);
-  const RECT first = control.Grid().ItemRect(0);
+  const RECT first = control.Grid().IndexRect(0);
   Click(hwnd, WM_LBUTTONDOWN, first.left + 5, first.top + 5);
   Click(hwnd, WM_LBUTTONUP, first.left + 5, first.top + 5, 0);
   EXPECT_EQ(control.GetSelectedIndex(), 1);
@@ -879,14 +879,14 @@ TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
   HWND hwnd = list->GetSafeHwnd();
   list->SetProperty(2, VT_I4, 2L);
   list->SetProperty(1, VT_I4, 2L);
-  const BxPictureGrid& grid = control.Grid();
+  const CBxPictureGrid& grid = control.Grid();
   for (const WheelCase& c : kWheelCases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines, delta " << c.delta);
     WheelLines(c.lines);
     SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 4), 0);
-    ASSERT_EQ(grid.top, 4);
+    ASSERT_EQ(grid.Top(), 4);
     EXPECT_EQ(Wheel(hwnd, c.delta), 1);
-    EXPECT_EQ(grid.top, c.top * 2);
+    EXPECT_EQ(grid.Top(), c.top * 2);
   }
 }
 
@@ -1190,11 +1190,11 @@ TEST_F(PictureListAccessible, TheBitmapListHandsOutItsPicturesAnswers) {
   EXPECT_EQ(Selection(object), 1);
 
   // Picture 10's cell: column 1 of the row below the two visible ones.
-  const BxPictureGrid& grid = control.Grid();
-  ASSERT_EQ(grid.columns, 4);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Columns(), 4);
   LONG x = 0, y = 0, w = 0, h = 0;
   ASSERT_EQ(object->accLocation(&x, &y, &w, &h, Child(10)), S_OK);
-  POINT corner{grid.area.left + 32, grid.area.top + 64};
+  POINT corner{grid.Area().left + 32, grid.Area().top + 64};
   ClientToScreen(hwnd, &corner);
   EXPECT_EQ(x, corner.x);
   EXPECT_EQ(y, corner.y);
@@ -1217,10 +1217,10 @@ TEST_F(PictureListAccessible, TheBitmapListHandsOutItsPicturesAnswers) {
     EXPECT_EQ(ChildIn(end), c.end) << c.start << " " << c.direction;
   }
 
-  POINT third{grid.area.left + 2 * 32 + 10, grid.area.top + 10};
+  POINT third{grid.Area().left + 2 * 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &third);
   EXPECT_EQ(HitTest(object, third), 3);
-  POINT beside{grid.area.left + 4 * 32 + 2, grid.area.top + 10};
+  POINT beside{grid.Area().left + 4 * 32 + 2, grid.Area().top + 10};
   ClientToScreen(hwnd, &beside);
   EXPECT_EQ(HitTest(object, beside), CHILDID_SELF);
   EXPECT_EQ(HitTest(object, POINT{-500, -500}, S_FALSE), -1);
@@ -1310,10 +1310,10 @@ TEST_F(PictureListAccessible, TheImageListHandsOutItsItemsAnswers) {
   EXPECT_EQ(ChildIn(end), 5);
 
   // Item 2's cell, and the item under its middle.
-  const BxPictureGrid& grid = control.Grid();
+  const CBxPictureGrid& grid = control.Grid();
   LONG x = 0, y = 0, w = 0, h = 0;
   ASSERT_EQ(object->accLocation(&x, &y, &w, &h, Child(2)), S_OK);
-  const RECT cell = grid.ItemRect(1);
+  const RECT cell = grid.IndexRect(1);
   POINT corner{cell.left, cell.top};
   ClientToScreen(hwnd, &corner);
   EXPECT_EQ(x, corner.x);
@@ -1437,16 +1437,16 @@ TEST_F(PictureListAccessible, ChildrenEnumerateAndAKeptObjectOutlivesTheList) {
 TEST_F(PictureListAccessible, AChildWindowOverThePicturesAnswersForItself) {
   HWND hwnd = nullptr;
   BWBitmapList10& control = Pictures(hwnd);
-  const BxPictureGrid& grid = control.Grid();
-  HWND cover = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, grid.area.left,
-                               grid.area.top, 32, 32, hwnd, nullptr, nullptr, nullptr);
+  const CBxPictureGrid& grid = control.Grid();
+  HWND cover = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, grid.Area().left,
+                               grid.Area().top, 32, 32, hwnd, nullptr, nullptr, nullptr);
   ASSERT_TRUE(cover);
   IAccessible* object = FromLresult(hwnd);
   ASSERT_TRUE(object);
-  POINT first{grid.area.left + 10, grid.area.top + 10};
+  POINT first{grid.Area().left + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &first);
   EXPECT_EQ(HitTest(object, first), -2);  // the child window's object
-  POINT second{grid.area.left + 32 + 10, grid.area.top + 10};
+  POINT second{grid.Area().left + 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &second);
   EXPECT_EQ(HitTest(object, second), 2);
   DestroyWindow(cover);
@@ -1591,10 +1591,10 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   // The bitmap list: a click on the third picture, Down, a double click
   // on the first.
   HWND bitmapWindow = bitmapsFocused->GetSafeHwnd();
-  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().ItemRect(2)));
+  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().IndexRect(2)));
   EXPECT_EQ(::GetFocus(), bitmapWindow);
   Press(VK_LEFT);
-  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().ItemRect(0)), 2);
+  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().IndexRect(0)), 2);
   EXPECT_EQ(EventsOf(112), (std::vector<std::pair<DISPID, LONG>>{{2, 3}, {2, 2}, {2, 1}, {1, 1}}));
   LONG number = 0;
   bitmapsFocused->InvokeHelper(7, DISPATCH_METHOD, VT_I4, &number, PTS_NONE);
@@ -1607,7 +1607,7 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   // file below it, Left the metafile; a double click on the bitmap chooses
   // it.
   HWND imageWindow = imagesFocused->GetSafeHwnd();
-  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(2)));
+  ClickAt(CenterOf(imageWindow, images.Grid().IndexRect(2)));
   EXPECT_EQ(::GetFocus(), imageWindow);
   EXPECT_EQ(images.GetSelectedIndex(), 3);
   Press(VK_DOWN);
@@ -1615,17 +1615,17 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   Press(VK_LEFT);
   EXPECT_EQ(images.GetSelectedIndex(), 5);
   EXPECT_EQ(imagesFocused->GetProperty(1, VT_I4), 2);
-  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(0)), 2);
+  ClickAt(CenterOf(imageWindow, images.Grid().IndexRect(0)), 2);
   EXPECT_EQ(images.GetSelectedIndex(), 1);
   EXPECT_EQ(EventsOf(102),
             (std::vector<std::pair<DISPID, LONG>>{{1, 3}, {1, 6}, {1, 5}, {1, 1}, {2, 1}}));
   // The disabled lists took nothing.
-  ClickAt(CenterOf(imagesDisabled->GetSafeHwnd(), off.Grid().ItemRect(1)));
+  ClickAt(CenterOf(imagesDisabled->GetSafeHwnd(), off.Grid().IndexRect(1)));
   EXPECT_EQ(off.GetSelectedIndex(), 5);
   EXPECT_TRUE(EventsOf(103).empty());
   EXPECT_TRUE(EventsOf(113).empty());
   // Back to the middle item, focused, for the picture.
-  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(1)));
+  ClickAt(CenterOf(imageWindow, images.Grid().IndexRect(1)));
   ASSERT_EQ(::GetFocus(), imageWindow);
 
   // Normal, focused (on its second picture) and disabled image lists over
@@ -1787,12 +1787,12 @@ TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncovere
     list->SetProperty(2, VT_I4, 2L);
     list->SetProperty(1, VT_I4, 2L);
     control.SetSelectedIndex(1);
-    const BxPictureGrid& grid = control.Grid();
+    const CBxPictureGrid& grid = control.Grid();
     // The middle of the second row's second cell: its picture.
     const int x = grid.cellWidth + grid.cellWidth / 2, y = grid.cellHeight + grid.cellHeight / 2;
     const auto [moved, uncovered] =
         MarkAndStep(hwnd, x, y, grid.cellHeight, [&] { step.run(hwnd); });
-    EXPECT_EQ(grid.top, 2);
+    EXPECT_EQ(grid.Top(), 2);
     EXPECT_EQ(moved, kMark);
     EXPECT_EQ(uncovered, RGB(255, 0, 0));
     list->DestroyWindow();
@@ -1808,12 +1808,12 @@ TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncover
     HWND hwnd = list.GetSafeHwnd();
     ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
     ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
-    const BxPictureGrid& grid = control.Grid();
-    ASSERT_EQ(grid.columns, 2);
-    ASSERT_EQ(grid.rows, 2);
+    const CBxPictureGrid& grid = control.Grid();
+    ASSERT_EQ(grid.Columns(), 2);
+    ASSERT_EQ(grid.Rows(), 2);
     // The second row's second tile, on its face beside the picture.
     const auto [moved, uncovered] = MarkAndStep(hwnd, 32 + 3, 32 + 3, 32, [&] { step.run(hwnd); });
-    EXPECT_EQ(grid.top, 2);
+    EXPECT_EQ(grid.Top(), 2);
     EXPECT_EQ(moved, kMark);
     EXPECT_EQ(uncovered, GetSysColor(COLOR_BTNFACE));
     list.DestroyWindow();
@@ -1839,7 +1839,7 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   HGDIOBJ kept = SelectObject(dc, canvas);
   const RECT all{0, 0, 120, 60};
   control.Draw(dc, all);
-  const RECT cell = control.Grid().ItemRect(0);
+  const RECT cell = control.Grid().IndexRect(0);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
   // The top band, both rows alike.
   for (LONG x = cell.left; x < cell.right; ++x) {
@@ -1859,7 +1859,7 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   // Inside the rings the cell's content, no dot.
   EXPECT_NE(GetPixel(dc, cell.left + 2, cell.top + 5), highlight);
   // The other cell is plain.
-  const RECT other = control.Grid().ItemRect(1);
+  const RECT other = control.Grid().IndexRect(1);
   EXPECT_NE(GetPixel(dc, other.left + 1, other.top + 1), highlight);
   SelectObject(dc, kept);
   DeleteObject(canvas);
