@@ -581,9 +581,12 @@ void BWBitmapList10::Arrow(int target) {
     return;
   }
   if (target == focus) return;
-  // The cells invalidated for the old and new focus move with the pixels.
   MoveFocus(target, true);
-  if (!grid.Visible(target)) view_.MoveTop(grid.TopShowing(target), true);
+  if (grid.Visible(target)) return;
+  // The old focus is drawn plain before its pixels move; the new one comes
+  // in with the rows uncovered.
+  if (HWND hwnd = GetSafeHwnd()) ::UpdateWindow(hwnd);
+  view_.MoveTop(grid.TopShowing(target), true);
 }
 
 void BWBitmapList10::Choose() {

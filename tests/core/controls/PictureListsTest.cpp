@@ -37,6 +37,14 @@ namespace picture_lists_test {
 using controltest::ControlRoadTest;
 namespace pf = picturefiles;
 
+// Whether a list's vertical bar (the view's child window) shows.
+bool BarShown(HWND bar) { return bar && IsWindow(bar) && IsWindowVisible(bar); }
+
+// The pixel at (x, y) from the items area's corner, inside the view's frame.
+COLORREF AreaPixel(HDC dc, int x, int y) {
+  return GetPixel(dc, x + ItemViewEngine::kMargin, y + ItemViewEngine::kMargin);
+}
+
 // A dialog whose event handler may change the message being translated,
 // as a container that takes a key does.
 class PictureListRoad : public ControlRoadTest {
@@ -266,11 +274,11 @@ TEST_F(BitmapListRoad, PaintingChoosesTheButtonLookByDisplayOptionBit3) {
     UpdateWindow(hwnd);
     HDC dc = GetDC(hwnd);
     // Read where the plain look's dotted focus frame, two pixels on and
-    // two off once round the first tile from its top-left corner, leaves
-    // a gap.
-    EXPECT_EQ(GetPixel(dc, 18, 0), GetSysColor(c.edge));
-    EXPECT_EQ(GetPixel(dc, 0, 15), GetSysColor(c.edge));
-    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0));  // the picture, centred
+    // two off once round the first tile from its top-left corner (inside
+    // the view's 2-pixel frame), leaves a gap.
+    EXPECT_EQ(GetPixel(dc, 20, 2), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 2, 17), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 18, 18), RGB(255, 0, 0));  // the picture, centred
     ReleaseDC(hwnd, dc);
   }
 }
@@ -298,20 +306,24 @@ TEST_F(BitmapListRoad, TheBarShowsDisabledWhileEveryPictureIsVisible) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_DISABLE_BOTH);
+  // The bar is the view's child window at the right of the items area.
+  HWND bar = control.VerticalBar();
+  ASSERT_TRUE(BarShown(bar));
+  EXPECT_EQ(GetParent(bar), hwnd);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar, SB_CTL), ESB_DISABLE_BOTH);
   // More pictures than cells: enabled, one row of columns per step.
   const CBxPictureGrid& grid = control.Grid();
   while (control.Count() <= grid.CellCount())
     SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_ENABLE_BOTH);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar, SB_CTL), ESB_ENABLE_BOTH);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
-  GetScrollInfo(hwnd, SB_VERT, &info);
-  EXPECT_EQ(info.nMax, grid.Columns() * ((control.Count() + grid.Columns() - 1) / grid.Columns()) - 1);
+  GetScrollInfo(bar, SB_CTL, &info);
+  EXPECT_EQ(info.nMax,
+            grid.Columns() * ((control.Count() + grid.Columns() - 1) / grid.Columns()) - 1);
   EXPECT_EQ(static_cast<int>(info.nPage), grid.CellCount());
   // Off: no bar.
   list.SetProperty(2, VT_BOOL, FALSE);
-  EXPECT_FALSE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_FALSE(BarShown(control.VerticalBar()));
   EXPECT_EQ(list.GetProperty(2, VT_BOOL), 0);
 }
 
@@ -545,7 +557,9 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
   POINT third{grid.Area().left + 2 * 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &third);
   EXPECT_EQ(BxPictureListHitTest(access, third), 3);
-  POINT beside{grid.Area().left + 4 * 32 + 2, grid.Area().top + 10};
+  // Below the two rows, inside the items area (the bar is a child window
+  // right of it).
+  POINT beside{grid.Area().left + 10, grid.Area().top + 2 * 32 + 2};
   ClientToScreen(hwnd, &beside);
   EXPECT_EQ(BxPictureListHitTest(access, beside), 0);
   EXPECT_EQ(BxPictureListHitTest(access, POINT{-500, -500}), -1);
@@ -588,7 +602,7 @@ TEST_F(BitmapListRoad, StoredPropertiesLoadAfterTheirVersion) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  ASSERT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+  ASSERT_TRUE(BarShown(control.VerticalBar()));
   CArchive out;
   {
     CArchivePropExchange store(out);
@@ -650,14 +664,14 @@ TEST_F(ImageListRoad, ANewListSelectsNothingAndLinesAndColumnsGiveTheScrollRange
   list->SetProperty(2, VT_I4, 3L);
   list->SetProperty(1, VT_I4, 2L);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
-  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(control.VerticalBar(), SB_CTL, &info));
   EXPECT_EQ(info.nMin, 0);
   EXPECT_EQ(info.nMax, 11);
   EXPECT_EQ(info.nPage, 6u);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_ENABLE_BOTH);
+  EXPECT_EQ(BwScrollBarDisabledArrows(control.VerticalBar(), SB_CTL), ESB_ENABLE_BOTH);
   // Every item fitting: the bar is disabled.
   list->SetProperty(1, VT_I4, 4L);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_DISABLE_BOTH);
+  EXPECT_EQ(BwScrollBarDisabledArrows(control.VerticalBar(), SB_CTL), ESB_DISABLE_BOTH);
 }
 
 TEST_F(ImageListRoad, TheFirstArrowOnlyShowsTheFocusSelectedAndDisabledItemsTakeNoClick) {
@@ -786,7 +800,7 @@ TEST_F(ImageListRoad, EnterChoosesAndStillReachesTheDialogUnlessTheHandlerChange
 }
 
 TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
-  CBxAliasWnd& list = Make(u"BWImageList10", 91, {0, 0, 100, 100});
+  CBxAliasWnd& list = Make(u"BWImageList10", 91, {0, 0, 104, 104});
   auto& control = Control<BWImageList10>(list);
   list.SetProperty(3, VT_BOOL, FALSE);
   control.AddItem(Path("notes.txt").c_str());
@@ -794,19 +808,20 @@ TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
   list.SetProperty(2, VT_I4, 2L);
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 104, 104);
   ReleaseDC(nullptr, screen);
   HGDIOBJ kept = SelectObject(dc, canvas);
   control.DrawItem(dc, 0);
   control.DrawItem(dc, 1);
-  // Cell 0 is 50 x 100: the frame 4 pixels in, the cross through (25, 50).
-  EXPECT_EQ(GetPixel(dc, 4, 50), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 45, 50), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 25, 50), RGB(0, 0, 0));  // where the diagonals cross
-  EXPECT_EQ(GetPixel(dc, 10, 50), GetSysColor(COLOR_WINDOW));
+  // Cell 0 is 50 x 100 from the items area's corner: the frame 4 pixels
+  // in, the cross through (25, 50).
+  EXPECT_EQ(AreaPixel(dc, 4, 50), RGB(0, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 45, 50), RGB(0, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 25, 50), RGB(0, 0, 0));  // where the diagonals cross
+  EXPECT_EQ(AreaPixel(dc, 10, 50), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(control.Item(0)->Format(), bxpicture::kNoPicture);
   // The picture in cell 1 is drawn.
-  EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 75, 50), RGB(255, 0, 0));
   SelectObject(dc, kept);
   DeleteObject(canvas);
   DeleteDC(dc);
@@ -917,7 +932,7 @@ TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
   EXPECT_EQ(list->GetProperty(1, VT_I4), 2);
   EXPECT_EQ(list->GetProperty(2, VT_I4), 3);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
-  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(control.VerticalBar(), SB_CTL, &info));
   EXPECT_EQ(info.nMax, 11);
   EXPECT_EQ(info.nPage, 6u);
 
@@ -944,7 +959,7 @@ TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
 // Captions: a strip of one text line 4 pixels above the cell's inside
 // bottom, the picture fitted above it; opaque pictures framed on request.
 TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFrame) {
-  CBxAliasWnd& list = Make(u"BWImageList10", 92, {0, 0, 100, 100});
+  CBxAliasWnd& list = Make(u"BWImageList10", 92, {0, 0, 104, 104});
   auto& control = Control<BWImageList10>(list);
   list.SetProperty(3, VT_BOOL, FALSE);
   ASSERT_TRUE(pf::Write(folder_ + "/wide.bmp",
@@ -952,16 +967,17 @@ TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFram
   control.AddItem(Path("wide.bmp").c_str(), u"MMMMMMMMMMMMMMMMMMMMMMMM");
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 104, 104);
   ReleaseDC(nullptr, screen);
   HGDIOBJ kept = SelectObject(dc, canvas);
   const COLORREF window = GetSysColor(COLOR_WINDOW);
-  // Without captions: inside (2, 2, 98, 98), margin 5: an area of 86 x 86,
+  // From the items area's corner, without captions: inside (2, 2, 98, 98),
+  // margin 5: an area of 86 x 86,
   // the picture 86 x 43 centred at rows 28 to 70.
   control.DrawItem(dc, 0);
-  EXPECT_EQ(GetPixel(dc, 50, 30), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, 26), window);
-  EXPECT_EQ(GetPixel(dc, 50, 85), window);
+  EXPECT_EQ(AreaPixel(dc, 50, 30), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 50, 26), window);
+  EXPECT_EQ(AreaPixel(dc, 50, 85), window);
   control.SetCaptions(true);
   control.DrawItem(dc, 0);
   // The strip: from 98 - 4 - h to 98 - 4, with the caption's dark text.
@@ -976,22 +992,22 @@ TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFram
   ASSERT_GT(h, 0);
   int dark = 0;
   for (int y = 94 - h; y < 94; ++y) {
-    for (int x = 3; x < 97; ++x) dark += GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = 3; x < 97; ++x) dark += AreaPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
   }
   EXPECT_GT(dark, 10);
-  for (int x = 3; x < 97; ++x) EXPECT_EQ(GetPixel(dc, x, 95), window) << x;
+  for (int x = 3; x < 97; ++x) EXPECT_EQ(AreaPixel(dc, x, 95), window) << x;
   // The picture fits 86 x (86 - h - 4) and sits centred above the strip.
   const int pictureHeight = std::min(43, 86 - h - 4);
   const int top = 2 + (96 - h - 4 - pictureHeight) / 2;
-  EXPECT_EQ(GetPixel(dc, 50, top), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, top - 1), window);
+  EXPECT_EQ(AreaPixel(dc, 50, top), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 50, top - 1), window);
   // The frame: one light pixel around the opaque picture.
   control.SetCaptions(false);
   control.SetOpaqueFrame(true);
   control.DrawItem(dc, 0);
-  EXPECT_EQ(GetPixel(dc, 50, 27), GetSysColor(COLOR_3DLIGHT));
-  EXPECT_EQ(GetPixel(dc, 50, 28), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, 26), window);
+  EXPECT_EQ(AreaPixel(dc, 50, 27), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(AreaPixel(dc, 50, 28), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 50, 26), window);
   SelectObject(dc, kept);
   DeleteObject(canvas);
   DeleteDC(dc);
@@ -1220,7 +1236,9 @@ TEST_F(PictureListAccessible, TheBitmapListHandsOutItsPicturesAnswers) {
   POINT third{grid.Area().left + 2 * 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &third);
   EXPECT_EQ(HitTest(object, third), 3);
-  POINT beside{grid.Area().left + 4 * 32 + 2, grid.Area().top + 10};
+  // Below the two rows, inside the items area (the bar is a child window
+  // right of it).
+  POINT beside{grid.Area().left + 10, grid.Area().top + 2 * 32 + 2};
   ClientToScreen(hwnd, &beside);
   EXPECT_EQ(HitTest(object, beside), CHILDID_SELF);
   EXPECT_EQ(HitTest(object, POINT{-500, -500}, S_FALSE), -1);
@@ -1802,8 +1820,10 @@ TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncovere
 TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncoveredRow) {
   for (const Step& step : Steps()) {
     SCOPED_TRACE(step.what);
+    // Two tiles a row and two rows inside the view's frame, beside the bar.
+    const int frame = 2 * ItemViewEngine::kMargin;
     CBxAliasWnd& list =
-        Make(u"BWBitmapList10", 81, {0, 0, 64 + GetSystemMetrics(SM_CXVSCROLL), 64});
+        Make(u"BWBitmapList10", 81, {0, 0, 64 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
     auto& control = Control<BWBitmapList10>(list);
     HWND hwnd = list.GetSafeHwnd();
     ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
@@ -1812,7 +1832,8 @@ TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncover
     ASSERT_EQ(grid.Columns(), 2);
     ASSERT_EQ(grid.Rows(), 2);
     // The second row's second tile, on its face beside the picture.
-    const auto [moved, uncovered] = MarkAndStep(hwnd, 32 + 3, 32 + 3, 32, [&] { step.run(hwnd); });
+    const int at = ItemViewEngine::kMargin + 32 + 3;
+    const auto [moved, uncovered] = MarkAndStep(hwnd, at, at, 32, [&] { step.run(hwnd); });
     EXPECT_EQ(grid.Top(), 2);
     EXPECT_EQ(moved, kMark);
     EXPECT_EQ(uncovered, GetSysColor(COLOR_BTNFACE));
