@@ -1841,6 +1841,108 @@ TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncover
   }
 }
 
+// Both lists scroll through the view's scroller: each bar step moves the
+// top by rows of the grid, the thumb lands row-aligned and held within the
+// last page, and the bar's thumb follows the top item.
+TEST_F(PictureListScrollRoad, TheBarStepsMoveTheTopByRowsAndTheThumbFollows) {
+  struct Case {
+    const char* what;
+    int code, position;
+    int top;  // in rows, from a top of row 1
+  };
+  // 6 rows of items, 2 shown: the last page starts at row 4.
+  const Case cases[] = {
+      {"line down", SB_LINEDOWN, 0, 2},    {"line up", SB_LINEUP, 0, 0},
+      {"page down", SB_PAGEDOWN, 0, 2},    {"page up", SB_PAGEUP, 0, 0},
+      {"thumb mid-row", SB_THUMBTRACK, 7, 3}, {"thumb past the end", SB_THUMBPOSITION, 40, 4},
+      {"other code", SB_ENDSCROLL, 0, 1},
+  };
+  auto run = [&](HWND hwnd, const CBxPictureGrid& grid, HWND bar) {
+    ASSERT_EQ(grid.Rows(), 2);
+    const int columns = grid.Columns();
+    ASSERT_GT(columns, 1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, columns), 0);
+      ASSERT_EQ(grid.Top(), columns);
+      const int position = c.code == SB_THUMBTRACK ? c.position * columns / 2 : c.position * columns;
+      SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(c.code, position), 0);
+      EXPECT_EQ(grid.Top(), c.top * columns);
+      EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.top * columns);
+      // The cells show the items from the top on.
+      ASSERT_NE(grid.CellAt(0), nullptr);
+      EXPECT_EQ(grid.CellAt(0)->item->index, grid.Top());
+    }
+  };
+  {
+    SCOPED_TRACE("bitmap list");
+    const int frame = 2 * ItemViewEngine::kMargin;
+    CBxAliasWnd& list =
+        Make(u"BWBitmapList10", 81, {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+    auto& control = Control<BWBitmapList10>(list);
+    HWND hwnd = list.GetSafeHwnd();
+    for (int i = 0; i < 6; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+    ASSERT_EQ(control.Grid().Columns(), 3);
+    run(hwnd, control.Grid(), control.VerticalBar());
+  }
+  {
+    SCOPED_TRACE("image list");
+    CBxAliasWnd* list = nullptr;
+    BWImageList10& control = Filled(list, 12, RECT{0, 0, 120, 120});
+    list->SetProperty(2, VT_I4, 2L);
+    list->SetProperty(1, VT_I4, 2L);
+    run(list->GetSafeHwnd(), control.Grid(), control.VerticalBar());
+  }
+}
+
+// The bar is the view's own child window: at the right edge of the client
+// area inside the frame, and the cells stop where it begins.
+TEST_F(PictureListScrollRoad, TheBarSitsInsideTheFrameBesideTheCells) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 12, RECT{0, 0, 120, 100});
+  HWND hwnd = list->GetSafeHwnd();
+  list->SetProperty(2, VT_I4, 2L);
+  HWND bar = control.VerticalBar();
+  ASSERT_TRUE(BarShown(bar));
+  RECT client{}, placed{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(bar, &placed);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+  const int m = ItemViewEngine::kMargin;
+  const RECT expected{client.right - m - GetSystemMetrics(SM_CXVSCROLL), m, client.right - m,
+                      client.bottom - m};
+  EXPECT_TRUE(EqualRect(&placed, &expected));
+  const RECT& area = control.Grid().Area();
+  EXPECT_EQ(area.right, expected.left);
+  EXPECT_EQ(control.Grid().IndexRect(1).right, area.left + 2 * ((area.right - area.left) / 2));
+  // Turned off, the bar hides and the cells take its place.
+  list->SetProperty(3, VT_BOOL, FALSE);
+  EXPECT_FALSE(BarShown(bar));
+  EXPECT_EQ(control.Grid().Area().right, client.right - m);
+}
+
+// End and Home go through the view: the last page and the last item, then
+// the first, with the bar's thumb on the top item.
+TEST_F(PictureListScrollRoad, EndAndHomeShowTheLastAndFirstPageWithTheThumb) {
+  const int frame = 2 * ItemViewEngine::kMargin;
+  CBxAliasWnd& list =
+      Make(u"BWBitmapList10", 81, {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  for (int i = 0; i < 5; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(control.Count(), 15);
+  Key(hwnd, VK_END);
+  EXPECT_EQ(control.FocusIndex(), 14);
+  EXPECT_EQ(grid.Top(), 9);  // rows 3 and 4 of 5 rows of 3
+  EXPECT_EQ(GetScrollPos(control.VerticalBar(), SB_CTL), 9);
+  EXPECT_TRUE(grid.Visible(14));
+  Key(hwnd, VK_HOME);
+  EXPECT_EQ(control.FocusIndex(), 0);
+  EXPECT_EQ(grid.Top(), 0);
+  EXPECT_EQ(GetScrollPos(control.VerticalBar(), SB_CTL), 0);
+}
+
 // The selected look of a list without the keyboard focus: a dotted
 // outline in the highlight colour two pixels wide over both rings, two
 // pixels on and two off once round the cell from its top-left corner, the
