@@ -108,8 +108,7 @@ namespace {
 // the top stays within a page.
 class CBxPictureListScroller : public CBxItemScroller {
  public:
-  explicit CBxPictureListScroller(CBxPictureListView* view)
-      : CBxItemScroller(view), list_(view) {}
+  explicit CBxPictureListScroller(CBxPictureListView* view) : CBxItemScroller(view), list_(view) {}
   void LineUp() override { Step(-Columns(), true); }
   void LineDown() override { Step(Columns(), true); }
   void PageUp() override { Step(-Page(), false); }
@@ -590,7 +589,7 @@ int BWImageList10::AddItem(LPCWSTR path, LPCWSTR caption, bool enabled) {
   if (!enabled) item->flags &= ~kBxImageItemEnabled;
   item->index = GetItemCount();
   items_.push_back(std::move(item));
-  if (focus_ < 0) focus_ = 0;
+  if (FocusIndex() < 0) SetFocusIndex(0);
   CBxPictureGrid& grid = view_.PictureGrid();
   if (grid.TopIndex() < 0) {
     grid.SetTopIndex(0);
@@ -607,14 +606,14 @@ CBxImageListItem* BWImageList10::Item(int index) const {
 }
 
 int BWImageList10::GetSelectedIndex() const {
-  if (items_.empty() || focus_ < 0 || noSelection_) return 0;
-  return focus_ + 1;
+  if (items_.empty() || FocusIndex() < 0 || noSelection_) return 0;
+  return FocusIndex() + 1;
 }
 
 void BWImageList10::SetSelectedIndex(int number) {
   if (number < 0 || number - 1 >= GetItemCount()) return;
   if (number == 0) {
-    if (!noSelection_) SetNoSelection(true, focus_);
+    if (!noSelection_) SetNoSelection(true, FocusIndex());
     return;
   }
   if (noSelection_) {
@@ -678,18 +677,20 @@ void BWImageList10::RepaintItem(int index) {
   ::ReleaseDC(hwnd, dc);
 }
 
-void BWImageList10::InvalidateItems() {
-  view_.InvalidateArea();
+void BWImageList10::InvalidateItems() { view_.InvalidateArea(); }
+
+void BWImageList10::SetFocusIndex(int index) {
+  view_.SetFocusItem(view_.FocusItem(), view_.Items().ItemAt(index), false);
 }
 
 void BWImageList10::MoveFocus(int to, bool redraw) {
-  const int from = focus_;
+  const int from = FocusIndex();
   if (noSelection_) {
-    focus_ = to;
+    SetFocusIndex(to);
     return;
   }
   if (from == to || to < 0) return;
-  focus_ = to;
+  SetFocusIndex(to);
   if (redraw) {
     RepaintItem(from);
     RepaintItem(to);
@@ -708,7 +709,7 @@ void BWImageList10::MoveFocus(int to, bool redraw) {
 void BWImageList10::SetNoSelection(bool state, int index) {
   if (noSelection_ == state) return;
   noSelection_ = state;
-  if (index < 0) index = focus_;
+  if (index < 0) index = FocusIndex();
   if (index < 0) return;
   const LONG number = state ? 0 : index + 1;
   BSTR path = SysAllocString(Item(index)->path.c_str());
@@ -718,32 +719,32 @@ void BWImageList10::SetNoSelection(bool state, int index) {
     BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), index + 1);
     BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), index + 1);
   }
-  const int old = focus_;
-  focus_ = index;
+  const int old = FocusIndex();
+  SetFocusIndex(index);
   RepaintItem(old);
   RepaintItem(index);
 }
 
 void BWImageList10::Arrow(int target) {
-  if (focus_ < 0 || Grid().CellCount() < 1) return;
+  if (FocusIndex() < 0 || Grid().CellCount() < 1) return;
   if (noSelection_) {
-    SetNoSelection(false, focus_);
-    view_.MoveTop(Grid().TopShowing(focus_), false);
+    SetNoSelection(false, FocusIndex());
+    view_.MoveTop(Grid().TopShowing(FocusIndex()), false);
     return;
   }
   const int count = GetItemCount();
-  if (!Grid().Visible(focus_)) {
-    if (target != focus_) MoveFocus(target, Grid().Visible(target));
-    view_.MoveTop(Grid().TopShowing(focus_), true);
+  if (!Grid().Visible(FocusIndex())) {
+    if (target != FocusIndex()) MoveFocus(target, Grid().Visible(target));
+    view_.MoveTop(Grid().TopShowing(FocusIndex()), true);
     return;
   }
-  if (target == focus_) return;
+  if (target == FocusIndex()) return;
   if (Grid().Visible(target)) {
     MoveFocus(target, true);
     return;
   }
   // The old focus is drawn plain before its pixels move.
-  const int from = focus_;
+  const int from = FocusIndex();
   MoveFocus(target, false);
   RepaintItem(from);
   view_.MoveTop(Grid().TopShowing(target), true);
@@ -757,16 +758,16 @@ void BWImageList10::OnKey(UINT key) {
       Choose();
       break;
     case VK_UP:
-      if (focus_ >= 0) Arrow(EnabledAbove(focus_));
+      if (FocusIndex() >= 0) Arrow(EnabledAbove(FocusIndex()));
       break;
     case VK_DOWN:
-      if (focus_ >= 0) Arrow(EnabledBelow(focus_));
+      if (FocusIndex() >= 0) Arrow(EnabledBelow(FocusIndex()));
       break;
     case VK_LEFT:
-      if (focus_ >= 0) Arrow(EnabledStep(focus_, -1));
+      if (FocusIndex() >= 0) Arrow(EnabledStep(FocusIndex(), -1));
       break;
     case VK_RIGHT:
-      if (focus_ >= 0) Arrow(EnabledStep(focus_, 1));
+      if (FocusIndex() >= 0) Arrow(EnabledStep(FocusIndex(), 1));
       break;
     case VK_HOME:
     case VK_END: {
@@ -783,9 +784,9 @@ void BWImageList10::OnKey(UINT key) {
     case VK_PRIOR:
     case VK_NEXT: {
       // The engine's page steps: the focus moves a page less one row.
-      if (focus_ < 0) break;
+      if (FocusIndex() < 0) break;
       const int step = std::max(Grid().Rows() - 1, 1) * std::max(1, Grid().Columns());
-      const int to = std::clamp(focus_ + (key == VK_NEXT ? step : -step), 0, count - 1);
+      const int to = std::clamp(FocusIndex() + (key == VK_NEXT ? step : -step), 0, count - 1);
       Arrow(to);
       break;
     }
@@ -795,9 +796,9 @@ void BWImageList10::OnKey(UINT key) {
 }
 
 void BWImageList10::Choose() {
-  if (focus_ < 0) return;
-  BSTR path = SysAllocString(Item(focus_)->path.c_str());
-  StockPart().FireEvent(kEventChosen, PTS_I4 PTS_PBSTR, static_cast<LONG>(focus_ + 1), &path);
+  if (FocusIndex() < 0) return;
+  BSTR path = SysAllocString(Item(FocusIndex())->path.c_str());
+  StockPart().FireEvent(kEventChosen, PTS_I4 PTS_PBSTR, static_cast<LONG>(FocusIndex() + 1), &path);
   SysFreeString(path);
 }
 
@@ -816,7 +817,7 @@ BxPictureListAccess BWImageList10::Access() const {
   access.window = GetSafeHwnd();
   access.grid = &Grid();
   access.count = GetItemCount();
-  access.focus = focus_;
+  access.focus = FocusIndex();
   access.selected = !noSelection_;
   return access;
 }
@@ -984,7 +985,7 @@ void BWImageList10::DrawItem(HDC dc, int index) {
   HWND hwnd = GetSafeHwnd();
   const bool enabled = !hwnd || ::IsWindowEnabled(hwnd);
   const RECT cell = Grid().IndexRect(index);
-  const bool selected = index == focus_ && enabled && !noSelection_;
+  const bool selected = index == FocusIndex() && enabled && !noSelection_;
   // The cell's content: the picture fitted into the area inside the margin,
   // above the caption strip when captions are on.
   RECT inside{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
@@ -1079,7 +1080,7 @@ void BWImageList10::Draw(HDC dc, const RECT& clip) {
 }
 
 BOOL BWImageList10::PreTranslateMessage(MSG* msg) {
-  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || focus_ < 0) return FALSE;
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || FocusIndex() < 0) return FALSE;
   const MSG before = *msg;
   Choose();
   // A handler that changed the message took the key.
@@ -1130,13 +1131,13 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       RECT area{};
       view_.GetArea(&area);
-      if (message == WM_MOUSEMOVE && focus_ >= 0 && Grid().Visible(focus_) &&
+      if (message == WM_MOUSEMOVE && FocusIndex() >= 0 && Grid().Visible(FocusIndex()) &&
           point.x >= area.left && point.x < area.right) {
         // Vertical auto-scroll only: left and right of the area nothing.
         const bool above = point.y < area.top, below = point.y >= area.bottom;
-        const int step = above ? EnabledAbove(focus_) : below ? EnabledBelow(focus_) : focus_;
+        const int step = above ? EnabledAbove(FocusIndex()) : below ? EnabledBelow(FocusIndex()) : FocusIndex();
         ::KillTimer(hwnd, above ? kTimerDown : kTimerUp);
-        if ((above || below) && step != focus_ && !Grid().Visible(step)) {
+        if ((above || below) && step != FocusIndex() && !Grid().Visible(step)) {
           ::SetTimer(hwnd, above ? kTimerUp : kTimerDown, kAutoScrollMs, nullptr);
         } else {
           ::KillTimer(hwnd, kTimerUp);
@@ -1150,7 +1151,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (hit >= 0 && Enabled(hit)) {
         if (noSelection_) {
           SetNoSelection(false, hit);
-        } else if (hit != focus_) {
+        } else if (hit != FocusIndex()) {
           MoveFocus(hit, true);
         }
       }
@@ -1165,7 +1166,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (focus_ >= 0 && Grid().IndexAt(point) == focus_) ChooseAndNotify();
+      if (FocusIndex() >= 0 && Grid().IndexAt(point) == FocusIndex()) ChooseAndNotify();
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
@@ -1181,7 +1182,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::KillTimer(hwnd, kTimerUp);
         ::KillTimer(hwnd, kTimerDown);
       }
-      RepaintItem(focus_);
+      RepaintItem(FocusIndex());
       return result;
     }
     case WM_KEYDOWN:

@@ -85,8 +85,8 @@ class CBxPictureGrid : public CBxItemGrid {
 // the shown bar. The list gives its painter.
 class CBxPictureListView : public ItemViewEngine {
  public:
-  CBxPictureListView(CWnd* host, std::function<int()> count,
-                     std::function<CbxListItem*(int)> at, bool stretch);
+  CBxPictureListView(CWnd* host, std::function<int()> count, std::function<CbxListItem*(int)> at,
+                     bool stretch);
   CBxPictureGrid& PictureGrid() const { return *static_cast<CBxPictureGrid*>(Grid()); }
   const CBxItemList& Items() const { return items_; }
   CBxItemScroller* Scroller() const override { return scroller_.get(); }
@@ -249,7 +249,7 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   void SetSelectedIndex(int number);
   // 1-based: the item whose cell holds the point; 0 for none.
   int ItemFromPoint(int x, int y, bool screen) const;
-  int FocusIndex() const { return focus_; }
+  int FocusIndex() const { return view_.FocusIndex(); }
   bool NoSelection() const { return noSelection_; }
   const CBxPictureGrid& Grid() const { return view_.PictureGrid(); }
   // The bar child window of the view; null while it has not been made.
@@ -317,6 +317,9 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   int EnabledStep(int index, int step) const;
   // Moves the focus: old and new item, with redraw.
   void MoveFocus(int to, bool redraw);
+  // The view's focus item becomes the item at the index (none outside the
+  // list), without drawing.
+  void SetFocusIndex(int index);
   void SetNoSelection(bool state, int index);
   void Arrow(int target);
   void Choose();
@@ -328,7 +331,6 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
 
   std::vector<std::unique_ptr<CBxImageListItem>> items_;
   CBxPictureListView view_;
-  int focus_ = -1;
   bool noSelection_ = true;
   bool vScrollBar_ = true;
   bool tracking_ = false;

@@ -1822,8 +1822,8 @@ TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncover
     SCOPED_TRACE(step.what);
     // Two tiles a row and two rows inside the view's frame, beside the bar.
     const int frame = 2 * ItemViewEngine::kMargin;
-    CBxAliasWnd& list =
-        Make(u"BWBitmapList10", 81, {0, 0, 64 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 81,
+                             {0, 0, 64 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
     auto& control = Control<BWBitmapList10>(list);
     HWND hwnd = list.GetSafeHwnd();
     ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
@@ -1852,8 +1852,8 @@ TEST_F(PictureListScrollRoad, TheBarStepsMoveTheTopByRowsAndTheThumbFollows) {
   };
   // 6 rows of items, 2 shown: the last page starts at row 4.
   const Case cases[] = {
-      {"line down", SB_LINEDOWN, 0, 2},    {"line up", SB_LINEUP, 0, 0},
-      {"page down", SB_PAGEDOWN, 0, 2},    {"page up", SB_PAGEUP, 0, 0},
+      {"line down", SB_LINEDOWN, 0, 2},       {"line up", SB_LINEUP, 0, 0},
+      {"page down", SB_PAGEDOWN, 0, 2},       {"page up", SB_PAGEUP, 0, 0},
       {"thumb mid-row", SB_THUMBTRACK, 7, 3}, {"thumb past the end", SB_THUMBPOSITION, 40, 4},
       {"other code", SB_ENDSCROLL, 0, 1},
   };
@@ -1865,7 +1865,8 @@ TEST_F(PictureListScrollRoad, TheBarStepsMoveTheTopByRowsAndTheThumbFollows) {
       SCOPED_TRACE(c.what);
       SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, columns), 0);
       ASSERT_EQ(grid.Top(), columns);
-      const int position = c.code == SB_THUMBTRACK ? c.position * columns / 2 : c.position * columns;
+      const int position =
+          c.code == SB_THUMBTRACK ? c.position * columns / 2 : c.position * columns;
       SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(c.code, position), 0);
       EXPECT_EQ(grid.Top(), c.top * columns);
       EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.top * columns);
@@ -1877,8 +1878,8 @@ TEST_F(PictureListScrollRoad, TheBarStepsMoveTheTopByRowsAndTheThumbFollows) {
   {
     SCOPED_TRACE("bitmap list");
     const int frame = 2 * ItemViewEngine::kMargin;
-    CBxAliasWnd& list =
-        Make(u"BWBitmapList10", 81, {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 81,
+                             {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
     auto& control = Control<BWBitmapList10>(list);
     HWND hwnd = list.GetSafeHwnd();
     for (int i = 0; i < 6; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
