@@ -333,11 +333,7 @@ class CBxBitmapListPainter : public CBxItemPainter {
 
 }  // namespace
 
-BWBitmapList10::BWBitmapList10()
-    : view_(
-          this, [this] { return Count(); },
-          [this](int index) -> CbxListItem* { return items_[static_cast<size_t>(index)].get(); },
-          false) {
+BWBitmapList10::BWBitmapList10() : view_(this, items_, false) {
   view_.PictureGrid().cellWidth = kBitmapCell;
   view_.PictureGrid().cellHeight = kBitmapCell;
   view_.SetPainter(std::make_unique<CBxBitmapListPainter>(&view_, this));
@@ -410,7 +406,7 @@ void BWBitmapList10::Added() {
     grid.FillCells();
   }
   UpdateScrollBar();
-  if (hwnd && grid.Visible(Count() - 1)) view_.InvalidateArea();
+  if (hwnd && grid.Visible(Count() - 1)) view_.InvalidateItemsArea();
 }
 
 HBITMAP BWBitmapList10::ImageOf(int index) {
@@ -523,7 +519,7 @@ HRESULT BWBitmapList10::PutVScrollBar(const VARIANT& value) {
   if (wanted == vScrollBar_) return S_OK;
   vScrollBar_ = wanted;
   UpdateScrollBar();
-  view_.InvalidateArea();
+  view_.InvalidateItemsArea();
   return S_OK;
 }
 

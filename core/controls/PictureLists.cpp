@@ -160,7 +160,7 @@ void CBxPictureListView::UpdateBar(bool wanted, bool enabled) {
   if (wanted != scroller_->VerticalShown()) {
     scroller_->ShowBars(CBxItemScroller::kVertical, wanted ? 1 : 0);
     Relayout();
-    InvalidateArea();
+    InvalidateItemsArea();
   }
   HWND bar = scroller_->Vertical();
   if (!wanted || !bar) return;
@@ -182,7 +182,7 @@ void CBxPictureListView::ScrollRows(int rows) {
   const CBxPictureGrid& grid = PictureGrid();
   if (rows == 0) return;
   if (std::abs(rows) >= grid.Rows()) {
-    InvalidateArea();
+    InvalidateItemsArea();
     return;
   }
   if (Painter()) Painter()->ScrollPixels(0, -rows * grid.cellHeight, true);
@@ -197,16 +197,8 @@ void CBxPictureListView::MoveTop(int top, bool scroll) {
   if (scroll) {
     ScrollRows(grid.Row(grid.Top()) - grid.Row(from));
   } else {
-    InvalidateArea();
+    InvalidateItemsArea();
   }
-}
-
-void CBxPictureListView::InvalidateArea() {
-  HWND hwnd = HostWindow();
-  if (!hwnd) return;
-  RECT area{};
-  GetArea(&area);
-  ::InvalidateRect(hwnd, &area, TRUE);
 }
 
 void BxPictureListWheel(short delta, const std::function<void(int code)>& scroll) {
@@ -526,11 +518,7 @@ class CBxImageListPainter : public CBxItemPainter {
 
 }  // namespace
 
-BWImageList10::BWImageList10()
-    : view_(
-          this, [this] { return GetItemCount(); },
-          [this](int index) -> CbxListItem* { return items_[static_cast<size_t>(index)].get(); },
-          true) {
+BWImageList10::BWImageList10() : view_(this, items_, true) {
   view_.PictureGrid().cellHeight = 1;
   view_.SetPainter(std::make_unique<CBxImageListPainter>(&view_, this));
   StockPart().SetBackColor(0x80000005);
@@ -677,7 +665,7 @@ void BWImageList10::RepaintItem(int index) {
   ::ReleaseDC(hwnd, dc);
 }
 
-void BWImageList10::InvalidateItems() { view_.InvalidateArea(); }
+void BWImageList10::InvalidateItems() { view_.InvalidateItemsArea(); }
 
 void BWImageList10::SetFocusIndex(int index) {
   view_.SetFocusItem(view_.FocusItem(), view_.Items().ItemAt(index), false);
@@ -1135,7 +1123,9 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           point.x >= area.left && point.x < area.right) {
         // Vertical auto-scroll only: left and right of the area nothing.
         const bool above = point.y < area.top, below = point.y >= area.bottom;
-        const int step = above ? EnabledAbove(FocusIndex()) : below ? EnabledBelow(FocusIndex()) : FocusIndex();
+        const int step = above   ? EnabledAbove(FocusIndex())
+                         : below ? EnabledBelow(FocusIndex())
+                                 : FocusIndex();
         ::KillTimer(hwnd, above ? kTimerDown : kTimerUp);
         if ((above || below) && step != FocusIndex() && !Grid().Visible(step)) {
           ::SetTimer(hwnd, above ? kTimerUp : kTimerDown, kAutoScrollMs, nullptr);

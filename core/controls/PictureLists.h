@@ -87,6 +87,13 @@ class CBxPictureListView : public ItemViewEngine {
  public:
   CBxPictureListView(CWnd* host, std::function<int()> count, std::function<CbxListItem*(int)> at,
                      bool stretch);
+  // Over the list's own items, kept in insertion order.
+  template <class Item>
+  CBxPictureListView(CWnd* host, const std::vector<std::unique_ptr<Item>>& items, bool stretch)
+      : CBxPictureListView(
+            host, [&items] { return static_cast<int>(items.size()); },
+            [&items](int index) -> CbxListItem* { return items[static_cast<size_t>(index)].get(); },
+            stretch) {}
   CBxPictureGrid& PictureGrid() const { return *static_cast<CBxPictureGrid*>(Grid()); }
   const CBxItemList& Items() const { return items_; }
   CBxItemScroller* Scroller() const override { return scroller_.get(); }
@@ -109,7 +116,6 @@ class CBxPictureListView : public ItemViewEngine {
   // last page; a move scrolls the pixels by rows (with scroll) or repaints
   // the items area.
   void MoveTop(int top, bool scroll);
-  void InvalidateArea();
 
  private:
   CBxPictureItemList items_;
