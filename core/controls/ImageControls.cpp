@@ -304,39 +304,10 @@ constexpr UINT kAutoScrollMs = 30;
 
 }  // namespace
 
-// The bitmap list's painter: its tiles (or the button look) and the
-// list's background colour; the focus frame is part of a tile.
-namespace {
-
-class CBxBitmapListPainter : public CBxItemPainter {
- public:
-  CBxBitmapListPainter(CBxPictureListView* view, BWBitmapList10* list)
-      : CBxItemPainter(view), list_(list) {}
-  void PaintItem(HDC dc, const CBxItemCell& cell) override {
-    const int index = cell.item ? cell.item->index : -1;
-    if (list_->DisplayOption() & 0x8) {
-      list_->DrawButtonItem(dc, cell.rect, index);
-    } else {
-      list_->DrawItem(dc, index);
-    }
-  }
-  void EraseBackground(HDC dc, const RECT& rect) override {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    HBRUSH back = CreateSolidBrush(list_->BackgroundColor());
-    FillRect(dc, &rect, back);
-    DeleteObject(back);
-  }
-
- private:
-  BWBitmapList10* list_;
-};
-
-}  // namespace
-
 BWBitmapList10::BWBitmapList10() : view_(this, items_, false) {
   view_.PictureGrid().cellWidth = kBitmapCell;
   view_.PictureGrid().cellHeight = kBitmapCell;
-  view_.SetPainter(std::make_unique<CBxBitmapListPainter>(&view_, this));
+  view_.SetPainter(std::make_unique<CBxPictureListPainter<BWBitmapList10>>(&view_, this));
 }
 
 IMPLEMENT_DYNCREATE(CbxBitmapListItem, CbxListItem)
@@ -424,6 +395,20 @@ COLORREF BWBitmapList10::BackgroundColor() const {
   HWND hwnd = GetSafeHwnd();
   const bool enabled = hwnd && IsWindowEnabled(hwnd);
   return GetSysColor(enabled && !items_.empty() ? COLOR_BTNFACE : COLOR_WINDOW);
+}
+
+void BWBitmapList10::PaintCell(HDC dc, const CBxItemCell& cell) {
+  if (displayOption_ & 0x8) {
+    DrawButtonItem(dc, cell.rect, cell.item->index);
+  } else {
+    DrawItem(dc, cell.item->index);
+  }
+}
+
+void BWBitmapList10::EraseRect(HDC dc, const RECT& rect) {
+  HBRUSH back = CreateSolidBrush(BackgroundColor());
+  FillRect(dc, &rect, back);
+  DeleteObject(back);
 }
 
 void BWBitmapList10::SetDisplayOption(LONG option) {

@@ -277,6 +277,10 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // highlight colour over the two rings inside the cell (dotted while the
   // list lacks the keyboard focus).
   void DrawItem(HDC dc, int index);
+  // The painter's hooks: an item's cell in the look the display option
+  // chooses, and the background colour over the rectangle.
+  void PaintCell(HDC dc, const CBxItemCell& cell);
+  void EraseRect(HDC dc, const RECT& rect);
   // The button look's display option (bit 0 no images, bit 1 two-state
   // images, bit 2 stretched); set repaints.
   void SetDisplayOption(LONG option);

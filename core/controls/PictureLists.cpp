@@ -500,27 +500,9 @@ void FillAround(HDC dc, const RECT& area, const RECT& hole, int colour) {
 
 }  // namespace
 
-namespace {
-
-// The image list's painter: a cell through the list's drawing; the
-// background is the engine's window colour.
-class CBxImageListPainter : public CBxItemPainter {
- public:
-  CBxImageListPainter(CBxPictureListView* view, BWImageList10* list)
-      : CBxItemPainter(view), list_(list) {}
-  void PaintItem(HDC dc, const CBxItemCell& cell) override {
-    if (cell.item) list_->DrawItem(dc, cell.item->index);
-  }
-
- private:
-  BWImageList10* list_;
-};
-
-}  // namespace
-
 BWImageList10::BWImageList10() : view_(this, items_, true) {
   view_.PictureGrid().cellHeight = 1;
-  view_.SetPainter(std::make_unique<CBxImageListPainter>(&view_, this));
+  view_.SetPainter(std::make_unique<CBxPictureListPainter<BWImageList10>>(&view_, this));
   StockPart().SetBackColor(0x80000005);
   StockPart().SetForeColor(0x80000008);
   StockPart().SetEventMask(kEventAllStock);

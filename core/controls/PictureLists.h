@@ -122,6 +122,28 @@ class CBxPictureListView : public ItemViewEngine {
   std::unique_ptr<CBxItemScroller> scroller_;
 };
 
+// A picture list's painter: the list draws a cell with an item
+// (PaintCell: the focus look is part of it) and, where it has one, its own
+// background (EraseRect); else the background is the window colour.
+template <class List>
+class CBxPictureListPainter : public CBxItemPainter {
+ public:
+  CBxPictureListPainter(CBxPictureListView* view, List* list) : CBxItemPainter(view), list_(list) {}
+  void PaintItem(HDC dc, const CBxItemCell& cell) override {
+    if (cell.item) list_->PaintCell(dc, cell);
+  }
+  void EraseBackground(HDC dc, const RECT& rect) override {
+    if constexpr (requires { list_->EraseRect(dc, rect); }) {
+      if (rect.right > rect.left && rect.bottom > rect.top) list_->EraseRect(dc, rect);
+    } else {
+      CBxItemPainter::EraseBackground(dc, rect);
+    }
+  }
+
+ private:
+  List* list_;
+};
+
 // The outline of the rectangle (right and bottom edges inside) drawn
 // through the list's graphics context on the device context: in the
 // colour, width pixels wide (a width of 2 covers the two rings inside a
@@ -293,6 +315,8 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   // Paints the items area (the control's WM_PAINT, or any device context).
   void Draw(HDC dc, const RECT& clip);
   void DrawItem(HDC dc, int index);
+  // The painter's hook: the item's cell as DrawItem draws it.
+  void PaintCell(HDC dc, const CBxItemCell& cell) { DrawItem(dc, cell.item->index); }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
