@@ -702,7 +702,6 @@ void BWImageList10::Arrow(int target) {
     view_.MoveTop(Grid().TopShowing(FocusIndex()), false);
     return;
   }
-  const int count = GetItemCount();
   if (!Grid().Visible(FocusIndex())) {
     if (target != FocusIndex()) MoveFocus(target, Grid().Visible(target));
     view_.MoveTop(Grid().TopShowing(FocusIndex()), true);
@@ -949,7 +948,6 @@ void BWImageList10::UpdateScrollBar() {
 }
 
 void BWImageList10::DrawItem(HDC dc, int index) {
-  const int count = GetItemCount();
   if (!Grid().Visible(index)) return;
   CBxImageListItem* item = Item(index);
   HWND hwnd = GetSafeHwnd();
@@ -1043,9 +1041,15 @@ void BWImageList10::Draw(HDC dc, const RECT& clip) {
   HGCI gci = Context();
   HDC attachedBefore = nullptr;
   const bool attach = gci && !GciGetDC(gci, &attachedBefore) && GciAttachDC(gci, dc);
-  RECT client{};
-  if (HWND hwnd = GetSafeHwnd()) ::GetClientRect(hwnd, &client);
-  view_.Paint(dc, client, clip);
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) {
+    // No window (printing or design): no cells, only the background.
+    FillWith(dc, clip, COLOR_WINDOW);
+  } else {
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    view_.Paint(dc, client, clip);
+  }
   if (attach) GciDetachDC(gci);
 }
 

@@ -657,7 +657,6 @@ class ImageListRoad : public PictureListRoad {
 TEST_F(ImageListRoad, ANewListSelectsNothingAndLinesAndColumnsGiveTheScrollRange) {
   CBxAliasWnd* list = nullptr;
   BWImageList10& control = Filled(list, 10);
-  HWND hwnd = list->GetSafeHwnd();
   EXPECT_EQ(control.GetSelectedIndex(), 0);
   list->SetProperty(1, VT_I4, 0L);  // ignored
   EXPECT_EQ(list->GetProperty(1, VT_I4), 1);
@@ -910,7 +909,6 @@ TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
 TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
   CBxAliasWnd* list = nullptr;
   BWImageList10& control = Filled(list, 10);
-  HWND hwnd = list->GetSafeHwnd();
   CArchive out;
   {
     CArchivePropExchange store(out);
@@ -1942,6 +1940,60 @@ TEST_F(PictureListScrollRoad, EndAndHomeShowTheLastAndFirstPageWithTheThumb) {
   EXPECT_EQ(control.FocusIndex(), 0);
   EXPECT_EQ(grid.Top(), 0);
   EXPECT_EQ(GetScrollPos(control.VerticalBar(), SB_CTL), 0);
+}
+
+// Page Down and Page Up move the focus a page less one row and bring its
+// row into view through the grid: from the first item down to the last,
+// then back up to the first row.
+TEST_F(PictureListScrollRoad, PageKeysMoveTheFocusAPageLessOneRow) {
+  const int frame = 2 * ItemViewEngine::kMargin;
+  CBxAliasWnd& list =
+      Make(u"BWBitmapList10", 81, {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+  auto& control = Control<BWBitmapList10>(list);
+  HWND hwnd = list.GetSafeHwnd();
+  for (int i = 0; i < 5; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Columns(), 3);
+  ASSERT_EQ(grid.Rows(), 2);
+  struct Step {
+    UINT key;
+    int focus, top;
+  };
+  const Step steps[] = {
+      {VK_HOME, 0, 0},  {VK_NEXT, 3, 0},  {VK_NEXT, 6, 3},  {VK_NEXT, 9, 6},
+      {VK_NEXT, 12, 9}, {VK_NEXT, 14, 9}, {VK_NEXT, 14, 9}, {VK_PRIOR, 11, 9},
+      {VK_PRIOR, 8, 6}, {VK_PRIOR, 5, 3}, {VK_PRIOR, 2, 0}, {VK_PRIOR, 2, 0},
+  };
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << n++);
+    Key(hwnd, step.key);
+    EXPECT_EQ(control.FocusIndex(), step.focus);
+    EXPECT_EQ(grid.Top(), step.top);
+    EXPECT_TRUE(grid.Visible(control.FocusIndex()));
+  }
+}
+
+// Without a window the image list has no cells: drawing it only fills the
+// area with the window colour.
+TEST_F(ImageListRoad, AListWithoutAWindowDrawsOnlyItsBackground) {
+  BWImageList10 list;
+  list.AddItem(Path("red.bmp").c_str());
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ kept = SelectObject(dc, canvas);
+  const RECT all{0, 0, 40, 40};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  list.Draw(dc, RECT{0, 0, 30, 30});
+  EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetPixel(dc, 29, 29), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 0));
+  EXPECT_EQ(list.Item(0)->Format(), bxpicture::kUnloaded);
+  SelectObject(dc, kept);
+  DeleteObject(canvas);
+  DeleteDC(dc);
 }
 
 // The selected look of a list without the keyboard focus: a dotted
