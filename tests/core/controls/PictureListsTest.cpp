@@ -40,6 +40,32 @@ namespace pf = picturefiles;
 // Whether a list's vertical bar (the view's child window) shows.
 bool BarShown(HWND bar) { return bar && IsWindow(bar) && IsWindowVisible(bar); }
 
+// A memory device context over a bitmap of the size given, for drawing
+// without a window; both go with it.
+class MemoryCanvas {
+ public:
+  MemoryCanvas(int width, int height) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    kept_ = SelectObject(dc_, bitmap_);
+  }
+  ~MemoryCanvas() {
+    SelectObject(dc_, kept_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  MemoryCanvas(const MemoryCanvas&) = delete;
+  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ kept_ = nullptr;
+};
+
 // The pixel at (x, y) from the items area's corner, inside the view's frame.
 COLORREF AreaPixel(HDC dc, int x, int y) {
   return GetPixel(dc, x + ItemViewEngine::kMargin, y + ItemViewEngine::kMargin);
@@ -147,17 +173,11 @@ TEST_F(BitmapListRoad, Message0xF7AddsTheRangeInOrderAndAMissingOneAnswers0) {
   EXPECT_EQ(number, 1);
   EXPECT_TRUE(Own().empty());
   // In order: red, green, blue tiles, each picture centred in its cell.
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 150, 80);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(150, 80);
+  HDC dc = canvas.dc();
   for (int i = 0; i < 3; ++i) control.DrawItem(dc, i);
   const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetPixel(dc, i * 32 + 16, 16), expected[i]) << i;
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
   // 201 is missing: the message answers 0, 199 and 200 stay added.
   EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 199, 201), 0);
   EXPECT_EQ(control.Count(), 5);
@@ -805,11 +825,8 @@ TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
   control.AddItem(Path("notes.txt").c_str());
   control.AddItem(Path("red.bmp").c_str());
   list.SetProperty(2, VT_I4, 2L);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 104, 104);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(104, 104);
+  HDC dc = canvas.dc();
   control.DrawItem(dc, 0);
   control.DrawItem(dc, 1);
   // Cell 0 is 50 x 100 from the items area's corner: the frame 4 pixels
@@ -821,9 +838,6 @@ TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
   EXPECT_EQ(control.Item(0)->Format(), bxpicture::kNoPicture);
   // The picture in cell 1 is drawn.
   EXPECT_EQ(AreaPixel(dc, 75, 50), RGB(255, 0, 0));
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 // A changed window colour reloads the transparent pictures, which were
@@ -859,11 +873,8 @@ TEST_F(ImageListRoad, ChangingSystemColoursReloadsTransparentPicturesOnly) {
   control.AddItem(Path("clear.gif").c_str());
   control.AddItem(Path("red.bmp").c_str());
   list.SetProperty(2, VT_I4, 2L);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ keptCanvas = SelectObject(dc, canvas);
+  MemoryCanvas canvas(100, 100);
+  HDC dc = canvas.dc();
   const auto draw = [&] {
     control.DrawItem(dc, 0);
     control.DrawItem(dc, 1);
@@ -882,9 +893,6 @@ TEST_F(ImageListRoad, ChangingSystemColoursReloadsTransparentPicturesOnly) {
   draw();
   EXPECT_EQ(GetPixel(dc, 25, 50), changed);
   EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
-  SelectObject(dc, keptCanvas);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
@@ -963,11 +971,8 @@ TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFram
   ASSERT_TRUE(pf::Write(folder_ + "/wide.bmp",
                         pf::Bitmap24(80, 40, [](int, int) { return RGB(255, 0, 0); })));
   control.AddItem(Path("wide.bmp").c_str(), u"MMMMMMMMMMMMMMMMMMMMMMMM");
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 104, 104);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(104, 104);
+  HDC dc = canvas.dc();
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   // From the items area's corner, without captions: inside (2, 2, 98, 98),
   // margin 5: an area of 86 x 86,
@@ -1006,9 +1011,6 @@ TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFram
   EXPECT_EQ(AreaPixel(dc, 50, 27), GetSysColor(COLOR_3DLIGHT));
   EXPECT_EQ(AreaPixel(dc, 50, 28), RGB(255, 0, 0));
   EXPECT_EQ(AreaPixel(dc, 50, 26), window);
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 TEST_F(ImageListRoad, ItemsAnswerAccessibilityClientsByCaptionOrNumber) {
@@ -1792,6 +1794,16 @@ class PictureListScrollRoad : public ImageListRoad {
     };
   }
   static constexpr COLORREF kMark = RGB(0, 255, 0);
+  // A bitmap list of three columns and two rows of tiles inside the frame,
+  // beside the bar, given the pictures 198 to 200 adds times.
+  BWBitmapList10& ThreeByTwo(int adds, HWND* hwnd) {
+    const int frame = 2 * ItemViewEngine::kMargin;
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 81,
+                             {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+    *hwnd = list.GetSafeHwnd();
+    for (int i = 0; i < adds; ++i) SendMessageW(*hwnd, BWBitmapList10::kAddPictures, 198, 200);
+    return Control<BWBitmapList10>(list);
+  }
 };
 
 TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncoveredRow) {
@@ -1875,12 +1887,8 @@ TEST_F(PictureListScrollRoad, TheBarStepsMoveTheTopByRowsAndTheThumbFollows) {
   };
   {
     SCOPED_TRACE("bitmap list");
-    const int frame = 2 * ItemViewEngine::kMargin;
-    CBxAliasWnd& list = Make(u"BWBitmapList10", 81,
-                             {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
-    auto& control = Control<BWBitmapList10>(list);
-    HWND hwnd = list.GetSafeHwnd();
-    for (int i = 0; i < 6; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+    HWND hwnd = nullptr;
+    BWBitmapList10& control = ThreeByTwo(6, &hwnd);
     ASSERT_EQ(control.Grid().Columns(), 3);
     run(hwnd, control.Grid(), control.VerticalBar());
   }
@@ -1923,12 +1931,8 @@ TEST_F(PictureListScrollRoad, TheBarSitsInsideTheFrameBesideTheCells) {
 // End and Home go through the view: the last page and the last item, then
 // the first, with the bar's thumb on the top item.
 TEST_F(PictureListScrollRoad, EndAndHomeShowTheLastAndFirstPageWithTheThumb) {
-  const int frame = 2 * ItemViewEngine::kMargin;
-  CBxAliasWnd& list =
-      Make(u"BWBitmapList10", 81, {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
-  auto& control = Control<BWBitmapList10>(list);
-  HWND hwnd = list.GetSafeHwnd();
-  for (int i = 0; i < 5; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  HWND hwnd = nullptr;
+  BWBitmapList10& control = ThreeByTwo(5, &hwnd);
   const CBxPictureGrid& grid = control.Grid();
   ASSERT_EQ(control.Count(), 15);
   Key(hwnd, VK_END);
@@ -1946,12 +1950,8 @@ TEST_F(PictureListScrollRoad, EndAndHomeShowTheLastAndFirstPageWithTheThumb) {
 // row into view through the grid: from the first item down to the last,
 // then back up to the first row.
 TEST_F(PictureListScrollRoad, PageKeysMoveTheFocusAPageLessOneRow) {
-  const int frame = 2 * ItemViewEngine::kMargin;
-  CBxAliasWnd& list =
-      Make(u"BWBitmapList10", 81, {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
-  auto& control = Control<BWBitmapList10>(list);
-  HWND hwnd = list.GetSafeHwnd();
-  for (int i = 0; i < 5; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
+  HWND hwnd = nullptr;
+  BWBitmapList10& control = ThreeByTwo(5, &hwnd);
   const CBxPictureGrid& grid = control.Grid();
   ASSERT_EQ(grid.Columns(), 3);
   ASSERT_EQ(grid.Rows(), 2);
@@ -1979,11 +1979,8 @@ TEST_F(PictureListScrollRoad, PageKeysMoveTheFocusAPageLessOneRow) {
 TEST_F(ImageListRoad, AListWithoutAWindowDrawsOnlyItsBackground) {
   BWImageList10 list;
   list.AddItem(Path("red.bmp").c_str());
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 40, 40);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(40, 40);
+  HDC dc = canvas.dc();
   const RECT all{0, 0, 40, 40};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   list.Draw(dc, RECT{0, 0, 30, 30});
@@ -1991,9 +1988,6 @@ TEST_F(ImageListRoad, AListWithoutAWindowDrawsOnlyItsBackground) {
   EXPECT_EQ(GetPixel(dc, 29, 29), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 0));
   EXPECT_EQ(list.Item(0)->Format(), bxpicture::kUnloaded);
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 // The selected look of a list without the keyboard focus: a dotted
@@ -2008,11 +2002,8 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   list->SetProperty(2, VT_I4, 2L);
   control.SetSelectedIndex(1);
   ASSERT_NE(GetFocus(), hwnd);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 120, 60);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(120, 60);
+  HDC dc = canvas.dc();
   const RECT all{0, 0, 120, 60};
   control.Draw(dc, all);
   const RECT cell = control.Grid().IndexRect(0);
@@ -2037,9 +2028,6 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   // The other cell is plain.
   const RECT other = control.Grid().IndexRect(1);
   EXPECT_NE(GetPixel(dc, other.left + 1, other.top + 1), highlight);
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 }  // namespace picture_lists_test
