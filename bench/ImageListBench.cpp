@@ -17,6 +17,7 @@
 #include "win/Gdi.h"
 #include "win/Paint.h"
 #include "win/Paths.h"
+#include "win/Window.h"
 
 // After the window layer: jpeglib.h needs size_t and FILE first, and its
 // TRUE and FALSE give way to the window layer's.
@@ -83,16 +84,30 @@ int main() {
   for (int run = 0; run < kRuns; ++run) {
     // A new list each run, so that every picture is loaded again.
     BWImageList10 list;
+    // The list lays its cells out in a window: a plain one it takes over,
+    // 32 x 32 cells inside its frame, without the bar.
+    const int frame = 2 * ItemViewEngine::kMargin;
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, all.right + frame,
+                                  all.bottom + frame, nullptr, nullptr, nullptr, nullptr);
+    if (!window || !list.SubclassWindow(window)) {
+      std::printf("no window for the image list\n");
+      return 1;
+    }
     for (const std::string& file : files) {
       list.AddItem(win::WindowsPathFromLinux(file).c_str());
     }
+    list.StockPart().SetProperty(3, VT_BOOL, FALSE);
     list.StockPart().SetProperty(2, VT_I4, 25L);
     list.StockPart().SetProperty(1, VT_I4, 40L);
-    painted.push_back(bench::Milliseconds([&] { list.Draw(dc, all); }));
+    RECT client{};
+    GetClientRect(window, &client);
+    painted.push_back(bench::Milliseconds([&] { list.Draw(dc, client); }));
     alone.push_back(bench::Milliseconds([&] {
       for (const std::string& file : files) checksum += DecodeAlone(ReadAll(file));
     }));
-    if (run == 0 && list.Item(0)->image == nullptr) {
+    const bool loaded = list.Item(0)->image != nullptr;
+    list.DestroyWindow();
+    if (run == 0 && !loaded) {
       std::printf("the image list loaded no picture: is BWJPEG in bin/byname?\n");
       return 1;
     }

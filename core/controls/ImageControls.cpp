@@ -304,9 +304,10 @@ constexpr UINT kAutoScrollMs = 30;
 
 }  // namespace
 
-BWBitmapList10::BWBitmapList10() {
-  grid_.cellWidth = kBitmapCell;
-  grid_.cellHeight = kBitmapCell;
+BWBitmapList10::BWBitmapList10() : view_(this, items_, false) {
+  view_.PictureGrid().cellWidth = kBitmapCell;
+  view_.PictureGrid().cellHeight = kBitmapCell;
+  view_.SetPainter(std::make_unique<CBxPictureListPainter<BWBitmapList10>>(&view_, this));
 }
 
 IMPLEMENT_DYNCREATE(CbxBitmapListItem, CbxListItem)
@@ -368,9 +369,15 @@ void BWBitmapList10::Added() {
   // Creation is announced only as the user's accessibility settings allow.
   if (hwnd) RaiseWinEventIfEnabled(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, Count());
   // The first picture takes the focus without an event.
-  if (Count() == 1 && selected_ < 0) selected_ = 0;
+  if (Count() == 1 && !view_.FocusItem()) view_.SetFocusItem(nullptr, items_.front().get(), false);
+  CBxPictureGrid& grid = view_.PictureGrid();
+  if (grid.TopIndex() < 0) {
+    grid.SetTopIndex(0);
+  } else {
+    grid.FillCells();
+  }
   UpdateScrollBar();
-  if (hwnd && grid_.Visible(Count() - 1, Count())) ::InvalidateRect(hwnd, &grid_.area, TRUE);
+  if (hwnd && grid.Visible(Count() - 1)) view_.InvalidateItemsArea();
 }
 
 HBITMAP BWBitmapList10::ImageOf(int index) {
@@ -388,6 +395,20 @@ COLORREF BWBitmapList10::BackgroundColor() const {
   HWND hwnd = GetSafeHwnd();
   const bool enabled = hwnd && IsWindowEnabled(hwnd);
   return GetSysColor(enabled && !items_.empty() ? COLOR_BTNFACE : COLOR_WINDOW);
+}
+
+void BWBitmapList10::PaintCell(HDC dc, const CBxItemCell& cell) {
+  if (displayOption_ & 0x8) {
+    DrawButtonItem(dc, cell.rect, cell.item->index);
+  } else {
+    DrawItem(dc, cell.item->index);
+  }
+}
+
+void BWBitmapList10::EraseRect(HDC dc, const RECT& rect) {
+  HBRUSH back = CreateSolidBrush(BackgroundColor());
+  FillRect(dc, &rect, back);
+  DeleteObject(back);
 }
 
 void BWBitmapList10::SetDisplayOption(LONG option) {
@@ -419,10 +440,10 @@ CString BWBitmapList10::AccDefaultAction(LONG child) const {
 BxPictureListAccess BWBitmapList10::Access() const {
   BxPictureListAccess access;
   access.window = GetSafeHwnd();
-  access.grid = &grid_;
+  access.grid = &Grid();
   access.count = Count();
-  access.focus = selected_;
-  access.selected = selected_ >= 0;
+  access.focus = FocusIndex();
+  access.selected = FocusIndex() >= 0;
   access.gatedByEnabled = true;
   return access;
 }
@@ -430,7 +451,7 @@ BxPictureListAccess BWBitmapList10::Access() const {
 LONG BWBitmapList10::AccFocus() const {
   HWND hwnd = GetSafeHwnd();
   if (!hwnd || ::GetFocus() != hwnd) return -1;
-  return selected_ + 1;
+  return FocusIndex() + 1;
 }
 
 HRESULT BWBitmapList10::AccSelect(LONG flags, LONG child) {
@@ -483,12 +504,12 @@ HRESULT BWBitmapList10::PutVScrollBar(const VARIANT& value) {
   if (wanted == vScrollBar_) return S_OK;
   vScrollBar_ = wanted;
   UpdateScrollBar();
-  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &grid_.area, TRUE);
+  view_.InvalidateItemsArea();
   return S_OK;
 }
 
 HRESULT BWBitmapList10::CallSelected(const std::vector<VARIANT>&, VARIANT* result) {
-  *result = BxLongVariant(selected_ + 1);
+  *result = BxLongVariant(FocusIndex() + 1);
   return S_OK;
 }
 
@@ -506,111 +527,73 @@ HRESULT BWBitmapList10::CallCount(const std::vector<VARIANT>&, VARIANT* result) 
 }
 
 void BWBitmapList10::MoveFocus(int to, bool events) {
-  if (to == selected_) return;
-  const int from = selected_;
-  selected_ = to;
-  HWND hwnd = GetSafeHwnd();
-  if (hwnd) {
+  const int from = FocusIndex();
+  if (to == from) return;
+  const CBxPictureGrid& grid = Grid();
+  if (HWND hwnd = GetSafeHwnd()) {
     for (int index : {from, to}) {
-      if (!grid_.Visible(index, Count())) continue;
-      const RECT cell = grid_.ItemRect(index);
+      if (!grid.Visible(index)) continue;
+      const RECT cell = grid.IndexRect(index);
       ::InvalidateRect(hwnd, &cell, FALSE);
     }
   }
+  view_.SetFocusItem(view_.FocusItem(), view_.Items().ItemAt(to), false);
   if (!events) return;
-  StockPart().FireEvent(kEventFocus, PTS_I4, static_cast<LONG>(selected_ + 1));
-  if (selected_ >= 0) {
-    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, hwnd, selected_ + 1);
-    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, hwnd, selected_ + 1);
+  const int now = FocusIndex();
+  StockPart().FireEvent(kEventFocus, PTS_I4, static_cast<LONG>(now + 1));
+  if (now >= 0) {
+    BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), now + 1);
+    BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), now + 1);
   }
-}
-
-void BWBitmapList10::Layout() {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  grid_.area = client;
-  grid_.rows = std::max(1, static_cast<int>(client.bottom - client.top) / grid_.cellHeight);
-  grid_.columns = std::max(1, static_cast<int>(client.right - client.left) / grid_.cellWidth);
-  grid_.top = grid_.Row(grid_.top) * grid_.columns;
 }
 
 void BWBitmapList10::UpdateScrollBar() {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  const bool shown = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
-  if (!vScrollBar_) {
-    if (shown) {
-      ::ShowScrollBar(hwnd, SB_VERT, FALSE);
-      Layout();
-    }
-    return;
-  }
-  // Shown while the setting is on, even when every picture is visible;
-  // enabled only while the pictures exceed the cells.
-  const int cells = grid_.Cells();
-  const bool scrolls = cells > 0 && cells < Count() && ::IsWindowEnabled(hwnd);
-  SCROLLINFO info{
-      sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  if (scrolls) {
-    info.nMax = grid_.columns * ((Count() + grid_.columns - 1) / grid_.columns) - 1;
-    info.nPage = static_cast<UINT>(cells);
-    info.nPos = grid_.top;
-  }
-  if (!shown) ::ShowScrollBar(hwnd, SB_VERT, TRUE);
-  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-  ::EnableScrollBar(hwnd, SB_VERT, scrolls ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  if (!shown) Layout();
-}
-
-void BWBitmapList10::SetTop(int top, bool scroll) {
-  top = std::clamp(top, 0, grid_.LastPageTop(Count()));
-  if (top == grid_.top) return;
-  const int rows = grid_.Row(top) - grid_.Row(grid_.top);
-  grid_.top = top;
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  if (vScrollBar_) ::SetScrollPos(hwnd, SB_VERT, top, TRUE);
-  if (!scroll || !BxScrollGridRows(hwnd, grid_, rows)) ::InvalidateRect(hwnd, &grid_.area, TRUE);
+  if (hwnd) view_.UpdateBar(vScrollBar_, ::IsWindowEnabled(hwnd));
 }
 
 void BWBitmapList10::Arrow(int target) {
-  const int count = Count();
-  if (selected_ < 0 || grid_.Cells() < 1) return;
-  if (!grid_.Visible(selected_, count)) {
-    if (target != selected_) MoveFocus(target, true);
-    SetTop(grid_.TopShowing(selected_), true);
+  const CBxPictureGrid& grid = Grid();
+  const int focus = FocusIndex();
+  if (focus < 0 || grid.CellCount() < 1) return;
+  if (!grid.Visible(focus)) {
+    if (target != focus) MoveFocus(target, true);
+    view_.MoveTop(grid.TopShowing(FocusIndex()), true);
     return;
   }
-  if (target == selected_) return;
-  // The cells invalidated for the old and new focus move with the pixels.
+  if (target == focus) return;
   MoveFocus(target, true);
-  if (!grid_.Visible(target, count)) SetTop(grid_.TopShowing(target), true);
+  if (grid.Visible(target)) return;
+  // The old focus is drawn plain before its pixels move; the new one comes
+  // in with the rows uncovered.
+  if (HWND hwnd = GetSafeHwnd()) ::UpdateWindow(hwnd);
+  view_.MoveTop(grid.TopShowing(target), true);
 }
 
 void BWBitmapList10::Choose() {
-  if (selected_ >= 0) StockPart().FireEvent(kEventChosen, PTS_I4, static_cast<LONG>(selected_ + 1));
+  if (FocusIndex() >= 0) {
+    StockPart().FireEvent(kEventChosen, PTS_I4, static_cast<LONG>(FocusIndex() + 1));
+  }
 }
 
 int BWBitmapList10::StepAbove(int index) const {
   // The row above, else the first item unless it shares the row.
-  const int columns = std::max(grid_.columns, 1);
+  const int columns = std::max(Grid().Columns(), 1);
   if (index - columns >= 0) return index - columns;
-  return grid_.Row(0) == grid_.Row(index) ? index : 0;
+  return Grid().Row(0) == Grid().Row(index) ? index : 0;
 }
 
 int BWBitmapList10::StepBelow(int index) const {
-  const int columns = std::max(grid_.columns, 1);
+  const int columns = std::max(Grid().Columns(), 1);
   if (index + columns < Count()) return index + columns;
-  return grid_.Row(Count() - 1) == grid_.Row(index) ? index : Count() - 1;
+  return Grid().Row(Count() - 1) == Grid().Row(index) ? index : Count() - 1;
 }
 
 void BWBitmapList10::OnKey(UINT key) {
   const int count = Count();
   if (count == 0) return;
-  const int f = selected_;
-  const int columns = std::max(grid_.columns, 1);
+  const int f = FocusIndex();
+  const int columns = std::max(Grid().Columns(), 1);
   switch (key) {
     case VK_RETURN:
       Choose();
@@ -629,25 +612,25 @@ void BWBitmapList10::OnKey(UINT key) {
       if (f >= 0) Arrow(StepRight(f));
       break;
     case VK_HOME:
-      SetTop(0);
+      view_.MoveTop(0, false);
       MoveFocus(0, true);
       break;
     case VK_END:
-      SetTop(grid_.LastPageTop(count));
+      view_.MoveTop(Grid().LastPageTopIndex(), false);
       MoveFocus(count - 1, true);
       break;
     case VK_PRIOR:
     case VK_NEXT: {
       if (f < 0) break;
-      if (grid_.rows < 2) {
+      if (Grid().Rows() < 2) {
         OnKey(key == VK_PRIOR ? VK_UP : VK_DOWN);
         break;
       }
-      const int page = (grid_.rows - 1) * columns;
+      const int page = (Grid().Rows() - 1) * columns;
       int target = key == VK_PRIOR ? (f < page ? f % columns : f - page) : f + page;
       if (target >= count) target = count - 1;
       MoveFocus(target, true);
-      SetTop(grid_.TopShowing(target));
+      view_.MoveTop(Grid().TopShowing(target), false);
       break;
     }
     default:
@@ -656,8 +639,8 @@ void BWBitmapList10::OnKey(UINT key) {
 }
 
 void BWBitmapList10::DrawItem(HDC dc, int index) {
-  if (!grid_.Visible(index, Count())) return;
-  const RECT cell = grid_.ItemRect(index);
+  if (!Grid().Visible(index)) return;
+  const RECT cell = Grid().IndexRect(index);
   const LONG l = cell.left, t = cell.top, r = cell.right, b = cell.bottom;
   const RECT inside{l + 1, t + 1, r - 1, b - 1};
   FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
@@ -684,7 +667,7 @@ void BWBitmapList10::DrawItem(HDC dc, int index) {
   SelectObject(dc, kept);
   DeleteObject(light);
   DeleteObject(dark);
-  if (index == selected_) {
+  if (index == FocusIndex()) {
     HWND hwnd = GetSafeHwnd();
     const bool focused = hwnd && ::GetFocus() == hwnd;
     BxPictureListOutline(Context(), dc, RECT{l + 1, t + 1, r, b}, GetSysColor(COLOR_HIGHLIGHT), 2,
@@ -692,59 +675,36 @@ void BWBitmapList10::DrawItem(HDC dc, int index) {
   }
 }
 
-void BWBitmapList10::OnScroll(int code, int position) {
-  const int columns = std::max(grid_.columns, 1);
-  const int page = std::max(grid_.rows - 1, 1) * columns;
-  switch (code) {
-    case SB_LINEUP:
-      SetTop(grid_.top - columns, true);
-      break;
-    case SB_LINEDOWN:
-      SetTop(grid_.top + columns, true);
-      break;
-    case SB_PAGEUP:
-      SetTop(grid_.top - page);
-      break;
-    case SB_PAGEDOWN:
-      SetTop(grid_.top + page);
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      SetTop(columns * (position / columns), true);
-      break;
-    default:
-      break;
-  }
-}
-
 void BWBitmapList10::AutoScroll(POINT point) {
   HWND hwnd = GetSafeHwnd();
   const int count = Count();
-  if (!hwnd || grid_.Cells() < 1 || selected_ < 0 || !grid_.Visible(selected_, count)) return;
-  const RECT& area = grid_.area;
+  const int focus = FocusIndex();
+  if (!hwnd || Grid().CellCount() < 1 || focus < 0 || !Grid().Visible(focus)) return;
+  RECT area{};
+  view_.GetArea(&area);
   const bool across = point.x >= area.left && point.x < area.right;
   const bool along = point.y >= area.top && point.y < area.bottom;
   // Timers 1 to 4: up, down, left, right; inside the area and in the
   // corners none runs.
-  int timer = 0, step = selected_;
+  int timer = 0, step = focus;
   if (across && point.y < area.top) {
     timer = 1;
-    step = StepAbove(selected_);
+    step = StepAbove(focus);
   } else if (across && point.y >= area.bottom) {
     timer = 2;
-    step = StepBelow(selected_);
+    step = StepBelow(focus);
   } else if (along && point.x < area.left) {
     timer = 3;
-    step = StepLeft(selected_);
+    step = StepLeft(focus);
   } else if (along && point.x >= area.right) {
     timer = 4;
-    step = StepRight(selected_);
+    step = StepRight(focus);
   }
   for (UINT other = 1; other <= 4; ++other) {
     if (static_cast<int>(other) != timer) ::KillTimer(hwnd, other);
   }
   if (timer == 0) return;
-  if (step != selected_ && !grid_.Visible(step, count)) {
+  if (step != focus && !Grid().Visible(step)) {
     ::SetTimer(hwnd, static_cast<UINT>(timer), kAutoScrollMs, nullptr);
   } else {
     ::KillTimer(hwnd, static_cast<UINT>(timer));
@@ -794,23 +754,24 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
-      Layout();
+      view_.Relayout();
       UpdateScrollBar();
       return result;
     }
     case WM_PAINT: {
+      CBxPictureGrid& grid = view_.PictureGrid();
+      if (Count() > 0 && grid.CellCount() > 0 && !grid.TopItem()) grid.SetTopIndex(0);
       PAINTSTRUCT paint;
       HDC dc = ::BeginPaint(hwnd, &paint);
-      HBRUSH back = CreateSolidBrush(BackgroundColor());
-      FillRect(dc, &paint.rcPaint, back);
-      DeleteObject(back);
-      for (int cell = 0; cell < grid_.Cells() && grid_.top + cell < Count(); ++cell) {
-        if (displayOption_ & 0x8) {
-          DrawButtonItem(dc, grid_.ItemRect(grid_.top + cell), grid_.top + cell);
-        } else {
-          DrawItem(dc, grid_.top + cell);
-        }
-      }
+      // The graphics context stays attached to the paint's device context
+      // for the focus frames.
+      HGCI gci = Context();
+      HDC attachedBefore = nullptr;
+      const bool attach = gci && !GciGetDC(gci, &attachedBefore) && GciAttachDC(gci, dc);
+      RECT client{};
+      ::GetClientRect(hwnd, &client);
+      view_.Paint(dc, client, paint.rcPaint);
+      if (attach) GciDetachDC(gci);
       ::EndPaint(hwnd, &paint);
       return 0;
     }
@@ -830,7 +791,7 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (tracking_ && (message == WM_LBUTTONDOWN || (wParam & MK_LBUTTON))) {
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (message == WM_MOUSEMOVE) AutoScroll(point);
-        const int hit = grid_.HitTest(point, Count());
+        const int hit = Grid().IndexAt(point);
         if (hit >= 0) MoveFocus(hit, true);
       }
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
@@ -843,7 +804,7 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
       tracking_ = true;
-      const int hit = grid_.HitTest({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Count());
+      const int hit = Grid().IndexAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       if (hit >= 0) {
         Choose();
         NotifyDoubleClick();
@@ -851,11 +812,11 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_VSCROLL:
-      OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      view_.Scroller()->VerticalCommand(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_MOUSEWHEEL:
       BxPictureListWheel(static_cast<short>(HIWORD(wParam)),
-                         [this](int code) { OnScroll(code, 0); });
+                         [this](int code) { view_.Scroller()->VerticalCommand(code, 0); });
       return 1;
     case WM_TIMER: {
       // The auto-scroll steps.
@@ -887,7 +848,7 @@ LRESULT BWBitmapList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void BWBitmapList10::DrawButtonItem(HDC dc, const RECT& cell, int index) {
   constexpr LONG kNoImages = 0x1, kTwoState = 0x2, kStretched = 0x4;
   HWND hwnd = GetSafeHwnd();
-  const bool current = index >= 0 && index == selected_;
+  const bool current = index >= 0 && index == FocusIndex();
   const bool pressed = current && hwnd && GetFocus() == hwnd;
 
   RECT face = cell;

@@ -259,8 +259,10 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   const CbxBitmapListItem* Item(int index) const {
     return index >= 0 && index < Count() ? items_[static_cast<size_t>(index)].get() : nullptr;
   }
-  int FocusIndex() const { return selected_; }
-  const BxPictureGrid& Grid() const { return grid_; }
+  int FocusIndex() const { return view_.FocusIndex(); }
+  const CBxPictureGrid& Grid() const { return view_.PictureGrid(); }
+  // The bar child window of the view; null while it has not been made.
+  HWND VerticalBar() const { return view_.Scroller()->Vertical(); }
   // The button face while enabled with items, else the window colour.
   COLORREF BackgroundColor() const;
   // Draws an item in the button look into the cell: a raised face (sunken
@@ -275,6 +277,10 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // highlight colour over the two rings inside the cell (dotted while the
   // list lacks the keyboard focus).
   void DrawItem(HDC dc, int index);
+  // The painter's hooks: an item's cell in the look the display option
+  // chooses, and the background colour over the rectangle.
+  void PaintCell(HDC dc, const CBxItemCell& cell);
+  void EraseRect(HDC dc, const RECT& rect);
   // The button look's display option (bit 0 no images, bit 1 two-state
   // images, bit 2 stretched); set repaints.
   void SetDisplayOption(LONG option);
@@ -293,7 +299,7 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   // one), -1 while it lacks the focus.
   LONG AccFocus() const;
   // The focus item's number, 0 for none.
-  LONG AccSelection() const { return selected_ + 1; }
+  LONG AccSelection() const { return FocusIndex() + 1; }
   HRESULT AccSelect(LONG flags, LONG child);
   // Event 1 and the double click's notice, as a double click; S_FALSE for
   // the list itself or a disabled list.
@@ -319,16 +325,12 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
   int StepBelow(int index) const;
   int StepLeft(int index) const { return index > 0 ? index - 1 : index; }
   int StepRight(int index) const { return index + 1 < Count() ? index + 1 : index; }
-  void OnScroll(int code, int position);
   // While the button is held: the timer of the direction the point lies
   // beyond the items area runs while its step leads out of view.
   void AutoScroll(POINT point);
-  void Layout();
+  // The vertical bar rule: shown while the setting is on, enabled while
+  // the list is and the pictures exceed the cells.
   void UpdateScrollBar();
-  // A new top item; with scroll, a move of fewer rows than are shown
-  // scrolls the pixels and repaints the rows uncovered, else the items
-  // area is repainted.
-  void SetTop(int top, bool scroll = false);
   void MoveFocus(int to, bool events);
   void Arrow(int target);
   void Choose();
@@ -340,8 +342,7 @@ class BWBitmapList10 : public CBxNumberedCtrl<BWBitmapList10> {
 
   std::vector<std::unique_ptr<CbxBitmapListItem>> items_;
   HGCI gci_ = nullptr;
-  BxPictureGrid grid_;
-  int selected_ = -1;
+  CBxPictureListView view_;
   LONG displayOption_ = 0;
   bool vScrollBar_ = true;
   bool tracking_ = false;

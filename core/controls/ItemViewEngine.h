@@ -340,6 +340,9 @@ class ItemViewEngine {
   virtual void PageUp(int shift);
   virtual void PageDown(int shift);
   virtual void DefaultAction() {}
+  // Invalidates the items area (GetArea) with erase; nothing without a
+  // host window.
+  void InvalidateItemsArea();
 
  private:
   void FocusItemAt(int x, int y);
@@ -354,7 +357,6 @@ class ItemViewEngine {
   void ShowAndFocus(CbxListItem* top, CbxListItem* focus);
   // The page steps: down or up.
   void Page(bool down, int shift);
-  void InvalidateItemsArea();
 
   std::unique_ptr<ItemViewStyle> style_;
   std::unique_ptr<CBxItemGrid> grid_;

@@ -238,14 +238,6 @@ void CBxListBoxItemView::InvalidateCheckBox(const CBxListBoxItem* item) const {
   if (window && box.right > box.left) ::InvalidateRect(window, &box, TRUE);
 }
 
-void CBxListBoxItemView::InvalidateItemsArea() {
-  HWND window = Window();
-  if (!window) return;
-  RECT area{};
-  GetArea(&area);
-  ::InvalidateRect(window, &area, TRUE);
-}
-
 // ---- focus and selection ----
 
 void CBxListBoxItemView::SetFocusItem(CbxListItem* oldItem, CbxListItem* newItem, bool redraw) {

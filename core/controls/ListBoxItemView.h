@@ -338,7 +338,6 @@ class CBxListBoxItemView : public ItemViewEngine {
   void ResetContent();
   void InvalidateItem(const CBxListBoxItem* item, bool erase) const;
   void InvalidateCheckBox(const CBxListBoxItem* item) const;
-  void InvalidateItemsArea();
   void ScrollPixels(int dx, int dy, bool update) const { Painter()->ScrollPixels(dx, dy, update); }
   // Moves the view and its pixels step pixels right (negative: left).
   void ScrollSideways(int step);

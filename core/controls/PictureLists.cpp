@@ -28,35 +28,177 @@
 
 // ---- the grid ----
 
-RECT BxPictureGrid::ItemRect(int index) const {
-  const int columnsShown = std::max(columns, 1);
-  const int cell = index - top;
+void CBxPictureGrid::Layout() {
+  if (!view_->HostWindow()) return;
+  view_->GetArea(&area_);
+  const RECT& area = area_;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (stretch_) {
+    cellWidth = width / std::max(1, Columns());
+    cellHeight = height / std::max(1, Rows());
+  } else {
+    SetRows(std::max(1, height / std::max(1, cellHeight)));
+    SetColumns(std::max(1, width / std::max(1, cellWidth)));
+  }
+  TileCells(POINT{area.left, area.top}, cellWidth, cellHeight);
+  // The top item stays, at the start of its row.
+  const int count = items_ ? items_->Count() : 0;
+  if (count > 0) {
+    SetTopIndex(Top());
+  } else {
+    ForgetTop();
+    FillCells();
+  }
+}
+
+bool CBxPictureGrid::Visible(int index) const {
+  const int count = items_ ? items_->Count() : 0;
+  return index >= 0 && index < count && TopIndex() >= 0 && index >= TopIndex() &&
+         index < TopIndex() + CellCount();
+}
+
+int CBxPictureGrid::IndexAt(POINT point) const {
+  const CBxItemCell* cell = HitTest(point);
+  return cell && cell->item && items_ ? items_->IndexOf(cell->item) : -1;
+}
+
+RECT CBxPictureGrid::IndexRect(int index) const {
+  const CBxItemCell* first = CellAt(0);
+  if (!first) return RECT{};
+  const int columns = std::max(1, Columns());
+  const int cell = index - Top();
   // Rows above the first shown one lie above the area (floor division).
-  const int row = cell >= 0 ? cell / columnsShown : -((-cell + columnsShown - 1) / columnsShown);
-  const int column = cell - row * columnsShown;
-  const LONG left = area.left + column * cellWidth;
-  const LONG topEdge = area.top + row * cellHeight;
-  return RECT{left, topEdge, left + cellWidth, topEdge + cellHeight};
+  const int row = cell >= 0 ? cell / columns : -((-cell + columns - 1) / columns);
+  const int column = cell - row * columns;
+  RECT rect = first->rect;
+  OffsetRect(&rect, column * cellWidth, row * cellHeight);
+  return rect;
 }
 
-int BxPictureGrid::HitTest(POINT point, int count) const {
-  if (point.x < area.left || point.y < area.top || cellWidth < 1 || cellHeight < 1) return -1;
-  const int column = (point.x - area.left) / cellWidth;
-  const int row = (point.y - area.top) / cellHeight;
-  if (column >= columns || row >= rows) return -1;
-  const int index = top + row * columns + column;
-  return index < count ? index : -1;
+int CBxPictureGrid::LastPageTopIndex() const {
+  return items_ ? std::max(0, items_->IndexOf(LastPageTop())) : 0;
 }
 
-int BxPictureGrid::LastPageTop(int count) const {
-  const int lastRow = count > 0 ? Row(count - 1) : 0;
-  return std::max(0, (lastRow - rows + 1) * columns);
+int CBxPictureGrid::TopShowing(int index) const {
+  const int columns = std::max(1, Columns());
+  if (index < Top()) return Row(index) * columns;
+  if (index >= Top() + CellCount()) return std::max(0, (Row(index) - Rows() + 1) * columns);
+  return Top();
 }
 
-int BxPictureGrid::TopShowing(int index) const {
-  if (index < top) return Row(index) * columns;
-  if (index >= top + Cells()) return std::max(0, (Row(index) - rows + 1) * columns);
-  return top;
+void CBxPictureGrid::SetTopIndex(int index) {
+  if (!items_ || items_->Count() == 0 || cells_.empty()) return;
+  SetTopItem(items_->ItemAt(std::clamp(index, 0, items_->Count() - 1)));
+}
+
+void CBxPictureGrid::CellsFilled() {
+  CBxItemScroller* bars = view_->Scroller();
+  HWND bar = bars && bars->VerticalShown() ? bars->Vertical() : nullptr;
+  if (bar && ::IsWindow(bar) && TopIndex() >= 0 && ::GetScrollPos(bar, SB_CTL) != TopIndex()) {
+    ::SetScrollPos(bar, SB_CTL, TopIndex(), TRUE);
+  }
+}
+
+// ---- the view ----
+
+namespace {
+
+// The scroll steps both lists share, by rows of the grid: a line moves the
+// pixels, a page repaints the items area, the thumb moves the pixels while
+// the top stays within a page.
+class CBxPictureListScroller : public CBxItemScroller {
+ public:
+  explicit CBxPictureListScroller(CBxPictureListView* view) : CBxItemScroller(view), list_(view) {}
+  void LineUp() override { Step(-Columns(), true); }
+  void LineDown() override { Step(Columns(), true); }
+  void PageUp() override { Step(-Page(), false); }
+  void PageDown() override { Step(Page(), false); }
+  void ScrollTo(int position) override {
+    if (list_->Items().Count() == 0 || Grid().CellCount() == 0) return;
+    list_->MoveTop(Columns() * (std::max(0, position) / Columns()), true);
+  }
+
+ private:
+  CBxPictureGrid& Grid() const { return list_->PictureGrid(); }
+  int Columns() const { return std::max(1, Grid().Columns()); }
+  int Page() const { return std::max(1, Grid().Rows() - 1) * Columns(); }
+  void Step(int items, bool scroll) {
+    if (Grid().CellCount() == 0 || !Grid().TopItem()) return;
+    list_->MoveTop(Grid().Top() + items, scroll);
+  }
+
+  CBxPictureListView* list_;
+};
+
+}  // namespace
+
+CBxPictureListView::CBxPictureListView(CWnd* host, std::function<int()> count,
+                                       std::function<CbxListItem*(int)> at, bool stretch)
+    : items_(std::move(count), std::move(at)),
+      scroller_(std::make_unique<CBxPictureListScroller>(this)) {
+  SetOwner(host);
+  SetStyle(std::make_unique<ItemViewStyle>());
+  SetGrid(std::make_unique<CBxPictureGrid>(this, &items_, stretch));
+  SetPainter(std::make_unique<CBxItemPainter>(this));
+}
+
+void CBxPictureListView::GetArea(RECT* area) {
+  GetClientArea(area);
+  if (scroller_->VerticalShown()) {
+    area->right = std::max(area->left, area->right - ::GetSystemMetrics(SM_CXVSCROLL));
+  }
+}
+
+void CBxPictureListView::Relayout() {
+  scroller_->Reposition();
+  PictureGrid().Layout();
+}
+
+void CBxPictureListView::UpdateBar(bool wanted, bool enabled) {
+  HWND hwnd = HostWindow();
+  if (!hwnd) return;
+  if (wanted != scroller_->VerticalShown()) {
+    scroller_->ShowBars(CBxItemScroller::kVertical, wanted ? 1 : 0);
+    Relayout();
+    InvalidateItemsArea();
+  }
+  HWND bar = scroller_->Vertical();
+  if (!wanted || !bar) return;
+  const CBxPictureGrid& grid = PictureGrid();
+  const int count = items_.Count(), cells = grid.CellCount();
+  const bool scrolls = cells > 0 && cells < count;
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  if (scrolls) {
+    const int columns = std::max(1, grid.Columns());
+    info.nMax = columns * ((count + columns - 1) / columns) - 1;
+    info.nPage = static_cast<UINT>(cells);
+    info.nPos = grid.Top();
+  }
+  ::SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  ::EnableScrollBar(bar, SB_CTL, scrolls && enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+}
+
+void CBxPictureListView::ScrollRows(int rows) {
+  const CBxPictureGrid& grid = PictureGrid();
+  if (rows == 0) return;
+  if (std::abs(rows) >= grid.Rows()) {
+    InvalidateItemsArea();
+    return;
+  }
+  if (Painter()) Painter()->ScrollPixels(0, -rows * grid.cellHeight, true);
+}
+
+void CBxPictureListView::MoveTop(int top, bool scroll) {
+  CBxPictureGrid& grid = PictureGrid();
+  if (grid.CellCount() == 0 || items_.Count() == 0) return;
+  const int from = grid.Top();
+  grid.SetTopIndex(std::clamp(top, 0, grid.LastPageTopIndex()));
+  if (grid.Top() == from || !HostWindow()) return;
+  if (scroll) {
+    ScrollRows(grid.Row(grid.Top()) - grid.Row(from));
+  } else {
+    InvalidateItemsArea();
+  }
 }
 
 void BxPictureListWheel(short delta, const std::function<void(int code)>& scroll) {
@@ -77,16 +219,6 @@ bool IsEnabledWindow(HWND hwnd) { return hwnd && ::IsWindowEnabled(hwnd); }
 bool HasKeyboardFocus(HWND hwnd) { return hwnd && ::GetFocus() == hwnd; }
 
 }  // namespace
-
-bool BxScrollGridRows(HWND hwnd, const BxPictureGrid& grid, int rows) {
-  if (!hwnd || rows == 0 || grid.Cells() < 1 || std::abs(rows) >= grid.rows) return false;
-  const RECT cells{grid.area.left, grid.area.top, grid.area.left + grid.columns * grid.cellWidth,
-                   grid.area.top + grid.rows * grid.cellHeight};
-  ::ScrollWindowEx(hwnd, 0, -rows * grid.cellHeight, &cells, &cells, nullptr, nullptr,
-                   SW_INVALIDATE | SW_ERASE);
-  ::UpdateWindow(hwnd);
-  return true;
-}
 
 LONG BxPictureListState(const BxPictureListAccess& access, LONG child) {
   const HWND hwnd = access.window;
@@ -109,17 +241,18 @@ LONG BxPictureListState(const BxPictureListAccess& access, LONG child) {
   const bool selected = access.selected && index == access.focus;
   if (selected) state |= STATE_SYSTEM_SELECTED;
   if (selected && focused) state |= STATE_SYSTEM_FOCUSED;
-  if (!visible || !access.grid->Visible(index, access.count)) state |= STATE_SYSTEM_INVISIBLE;
+  if (!visible || !access.grid->Visible(index)) state |= STATE_SYSTEM_INVISIBLE;
   if (!enabled) state |= STATE_SYSTEM_UNAVAILABLE;
   return state;
 }
 
 bool BxPictureListLocation(const BxPictureListAccess& access, LONG child, RECT* screen) {
-  const BxPictureGrid& grid = *access.grid;
-  if (!access.window || grid.Cells() < 1 || access.count < 1 || child < 1 || child > access.count) {
+  const CBxPictureGrid& grid = *access.grid;
+  if (!access.window || grid.CellCount() < 1 || access.count < 1 || child < 1 ||
+      child > access.count) {
     return false;
   }
-  const RECT cell = grid.ItemRect(static_cast<int>(child) - 1);
+  const RECT cell = grid.IndexRect(static_cast<int>(child) - 1);
   POINT corner{cell.left, cell.top};
   ::ClientToScreen(access.window, &corner);
   *screen = RECT{corner.x, corner.y, corner.x + (cell.right - cell.left),
@@ -136,7 +269,7 @@ LONG BxPictureListNavigate(const BxPictureListAccess& access, LONG direction, LO
     return 0;
   }
   if (start < 1 || start > count) return 0;
-  const LONG columns = std::max(access.grid->columns, 1);
+  const LONG columns = std::max(access.grid->Columns(), 1);
   const LONG index = start - 1;
   LONG to = -1;
   switch (direction) {
@@ -174,7 +307,7 @@ LONG BxPictureListHitTest(const BxPictureListAccess& access, POINT screen) {
       point.y >= client.bottom) {
     return -1;
   }
-  return access.grid->HitTest(point, access.count) + 1;
+  return access.grid->IndexAt(point) + 1;
 }
 
 HRESULT BxPictureListSelectCheck(const BxPictureListAccess& access, LONG flags, LONG child) {
@@ -367,7 +500,9 @@ void FillAround(HDC dc, const RECT& area, const RECT& hole, int colour) {
 
 }  // namespace
 
-BWImageList10::BWImageList10() {
+BWImageList10::BWImageList10() : view_(this, items_, true) {
+  view_.PictureGrid().cellHeight = 1;
+  view_.SetPainter(std::make_unique<CBxPictureListPainter<BWImageList10>>(&view_, this));
   StockPart().SetBackColor(0x80000005);
   StockPart().SetForeColor(0x80000008);
   StockPart().SetEventMask(kEventAllStock);
@@ -424,9 +559,15 @@ int BWImageList10::AddItem(LPCWSTR path, LPCWSTR caption, bool enabled) {
   if (!enabled) item->flags &= ~kBxImageItemEnabled;
   item->index = GetItemCount();
   items_.push_back(std::move(item));
-  if (focus_ < 0) focus_ = 0;
+  if (FocusIndex() < 0) SetFocusIndex(0);
+  CBxPictureGrid& grid = view_.PictureGrid();
+  if (grid.TopIndex() < 0) {
+    grid.SetTopIndex(0);
+  } else {
+    grid.FillCells();
+  }
   UpdateScrollBar();
-  if (GetSafeHwnd() && grid_.Visible(GetItemCount() - 1, GetItemCount())) InvalidateItems();
+  if (GetSafeHwnd() && grid.Visible(GetItemCount() - 1)) InvalidateItems();
   return GetItemCount() - 1;
 }
 
@@ -435,14 +576,14 @@ CBxImageListItem* BWImageList10::Item(int index) const {
 }
 
 int BWImageList10::GetSelectedIndex() const {
-  if (items_.empty() || focus_ < 0 || noSelection_) return 0;
-  return focus_ + 1;
+  if (items_.empty() || FocusIndex() < 0 || noSelection_) return 0;
+  return FocusIndex() + 1;
 }
 
 void BWImageList10::SetSelectedIndex(int number) {
   if (number < 0 || number - 1 >= GetItemCount()) return;
   if (number == 0) {
-    if (!noSelection_) SetNoSelection(true, focus_);
+    if (!noSelection_) SetNoSelection(true, FocusIndex());
     return;
   }
   if (noSelection_) {
@@ -456,7 +597,7 @@ void BWImageList10::SetSelectedIndex(int number) {
 int BWImageList10::ItemFromPoint(int x, int y, bool screen) const {
   POINT point{x, y};
   if (screen && GetSafeHwnd()) ::ScreenToClient(GetSafeHwnd(), &point);
-  return grid_.HitTest(point, GetItemCount()) + 1;
+  return Grid().IndexAt(point) + 1;
 }
 
 bool BWImageList10::Enabled(int index) const {
@@ -465,20 +606,22 @@ bool BWImageList10::Enabled(int index) const {
 }
 
 int BWImageList10::EnabledAbove(int index) const {
-  for (int j = index - grid_.columns; j >= 0; j -= grid_.columns) {
+  const int columns = std::max(1, Grid().Columns());
+  for (int j = index - columns; j >= 0; j -= columns) {
     if (Enabled(j)) return j;
   }
-  for (int j = 0; j < grid_.Row(index) * grid_.columns; ++j) {
+  for (int j = 0; j < Grid().Row(index) * columns; ++j) {
     if (Enabled(j)) return j;
   }
   return index;
 }
 
 int BWImageList10::EnabledBelow(int index) const {
-  for (int j = index + grid_.columns; j < GetItemCount(); j += grid_.columns) {
+  const int columns = std::max(1, Grid().Columns());
+  for (int j = index + columns; j < GetItemCount(); j += columns) {
     if (Enabled(j)) return j;
   }
-  for (int j = GetItemCount() - 1; j >= (grid_.Row(index) + 1) * grid_.columns; --j) {
+  for (int j = GetItemCount() - 1; j >= (Grid().Row(index) + 1) * columns; --j) {
     if (Enabled(j)) return j;
   }
   return index;
@@ -495,25 +638,29 @@ bool BWImageList10::HasFocus() const { return GetSafeHwnd() && ::GetFocus() == G
 
 void BWImageList10::RepaintItem(int index) {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd || !grid_.Visible(index, GetItemCount())) return;
+  if (!hwnd || !Grid().Visible(index)) return;
   HDC dc = ::GetDC(hwnd);
-  IntersectClipRect(dc, grid_.area.left, grid_.area.top, grid_.area.right, grid_.area.bottom);
+  RECT area{};
+  view_.GetArea(&area);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   DrawItem(dc, index);
   ::ReleaseDC(hwnd, dc);
 }
 
-void BWImageList10::InvalidateItems() {
-  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), &grid_.area, TRUE);
+void BWImageList10::InvalidateItems() { view_.InvalidateItemsArea(); }
+
+void BWImageList10::SetFocusIndex(int index) {
+  view_.SetFocusItem(view_.FocusItem(), view_.Items().ItemAt(index), false);
 }
 
 void BWImageList10::MoveFocus(int to, bool redraw) {
-  const int from = focus_;
+  const int from = FocusIndex();
   if (noSelection_) {
-    focus_ = to;
+    SetFocusIndex(to);
     return;
   }
   if (from == to || to < 0) return;
-  focus_ = to;
+  SetFocusIndex(to);
   if (redraw) {
     RepaintItem(from);
     RepaintItem(to);
@@ -532,7 +679,7 @@ void BWImageList10::MoveFocus(int to, bool redraw) {
 void BWImageList10::SetNoSelection(bool state, int index) {
   if (noSelection_ == state) return;
   noSelection_ = state;
-  if (index < 0) index = focus_;
+  if (index < 0) index = FocusIndex();
   if (index < 0) return;
   const LONG number = state ? 0 : index + 1;
   BSTR path = SysAllocString(Item(index)->path.c_str());
@@ -542,44 +689,34 @@ void BWImageList10::SetNoSelection(bool state, int index) {
     BxRaiseControlEvent(EVENT_OBJECT_SELECTION, GetSafeHwnd(), index + 1);
     BxRaiseControlEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), index + 1);
   }
-  const int old = focus_;
-  focus_ = index;
+  const int old = FocusIndex();
+  SetFocusIndex(index);
   RepaintItem(old);
   RepaintItem(index);
 }
 
-void BWImageList10::SetTop(int top, bool scroll) {
-  top = std::clamp(top, 0, grid_.LastPageTop(GetItemCount()));
-  if (top == grid_.top) return;
-  const int rows = grid_.Row(top) - grid_.Row(grid_.top);
-  grid_.top = top;
-  if (GetSafeHwnd() && vScrollBar_) ::SetScrollPos(GetSafeHwnd(), SB_VERT, top, TRUE);
-  if (!scroll || !BxScrollGridRows(GetSafeHwnd(), grid_, rows)) InvalidateItems();
-}
-
 void BWImageList10::Arrow(int target) {
-  if (focus_ < 0 || grid_.Cells() < 1) return;
+  if (FocusIndex() < 0 || Grid().CellCount() < 1) return;
   if (noSelection_) {
-    SetNoSelection(false, focus_);
-    SetTop(grid_.TopShowing(focus_));
+    SetNoSelection(false, FocusIndex());
+    view_.MoveTop(Grid().TopShowing(FocusIndex()), false);
     return;
   }
-  const int count = GetItemCount();
-  if (!grid_.Visible(focus_, count)) {
-    if (target != focus_) MoveFocus(target, grid_.Visible(target, count));
-    SetTop(grid_.TopShowing(focus_), true);
+  if (!Grid().Visible(FocusIndex())) {
+    if (target != FocusIndex()) MoveFocus(target, Grid().Visible(target));
+    view_.MoveTop(Grid().TopShowing(FocusIndex()), true);
     return;
   }
-  if (target == focus_) return;
-  if (grid_.Visible(target, count)) {
+  if (target == FocusIndex()) return;
+  if (Grid().Visible(target)) {
     MoveFocus(target, true);
     return;
   }
   // The old focus is drawn plain before its pixels move.
-  const int from = focus_;
+  const int from = FocusIndex();
   MoveFocus(target, false);
   RepaintItem(from);
-  SetTop(grid_.TopShowing(target), true);
+  view_.MoveTop(Grid().TopShowing(target), true);
 }
 
 void BWImageList10::OnKey(UINT key) {
@@ -590,22 +727,22 @@ void BWImageList10::OnKey(UINT key) {
       Choose();
       break;
     case VK_UP:
-      if (focus_ >= 0) Arrow(EnabledAbove(focus_));
+      if (FocusIndex() >= 0) Arrow(EnabledAbove(FocusIndex()));
       break;
     case VK_DOWN:
-      if (focus_ >= 0) Arrow(EnabledBelow(focus_));
+      if (FocusIndex() >= 0) Arrow(EnabledBelow(FocusIndex()));
       break;
     case VK_LEFT:
-      if (focus_ >= 0) Arrow(EnabledStep(focus_, -1));
+      if (FocusIndex() >= 0) Arrow(EnabledStep(FocusIndex(), -1));
       break;
     case VK_RIGHT:
-      if (focus_ >= 0) Arrow(EnabledStep(focus_, 1));
+      if (FocusIndex() >= 0) Arrow(EnabledStep(FocusIndex(), 1));
       break;
     case VK_HOME:
     case VK_END: {
-      if (grid_.Cells() < 1) break;
+      if (Grid().CellCount() < 1) break;
       const int to = key == VK_HOME ? 0 : count - 1;
-      SetTop(key == VK_HOME ? 0 : grid_.LastPageTop(count));
+      view_.MoveTop(key == VK_HOME ? 0 : Grid().LastPageTopIndex(), false);
       if (noSelection_) {
         SetNoSelection(false, to);
       } else {
@@ -616,9 +753,9 @@ void BWImageList10::OnKey(UINT key) {
     case VK_PRIOR:
     case VK_NEXT: {
       // The engine's page steps: the focus moves a page less one row.
-      if (focus_ < 0) break;
-      const int step = std::max(grid_.rows - 1, 1) * grid_.columns;
-      const int to = std::clamp(focus_ + (key == VK_NEXT ? step : -step), 0, count - 1);
+      if (FocusIndex() < 0) break;
+      const int step = std::max(Grid().Rows() - 1, 1) * std::max(1, Grid().Columns());
+      const int to = std::clamp(FocusIndex() + (key == VK_NEXT ? step : -step), 0, count - 1);
       Arrow(to);
       break;
     }
@@ -628,9 +765,9 @@ void BWImageList10::OnKey(UINT key) {
 }
 
 void BWImageList10::Choose() {
-  if (focus_ < 0) return;
-  BSTR path = SysAllocString(Item(focus_)->path.c_str());
-  StockPart().FireEvent(kEventChosen, PTS_I4 PTS_PBSTR, static_cast<LONG>(focus_ + 1), &path);
+  if (FocusIndex() < 0) return;
+  BSTR path = SysAllocString(Item(FocusIndex())->path.c_str());
+  StockPart().FireEvent(kEventChosen, PTS_I4 PTS_PBSTR, static_cast<LONG>(FocusIndex() + 1), &path);
   SysFreeString(path);
 }
 
@@ -647,9 +784,9 @@ void BWImageList10::ChooseAndNotify() {
 BxPictureListAccess BWImageList10::Access() const {
   BxPictureListAccess access;
   access.window = GetSafeHwnd();
-  access.grid = &grid_;
+  access.grid = &Grid();
   access.count = GetItemCount();
-  access.focus = focus_;
+  access.focus = FocusIndex();
   access.selected = !noSelection_;
   return access;
 }
@@ -705,7 +842,7 @@ HRESULT CBxImageListAccessible::DoDefaultAction(LONG child) {
 }
 
 HRESULT BWImageList10::GetLines(VARIANT* value) {
-  *value = BxLongVariant(grid_.rows);
+  *value = BxLongVariant(Grid().Rows());
   return S_OK;
 }
 
@@ -713,16 +850,16 @@ HRESULT BWImageList10::PutLines(const VARIANT& value) {
   const LONG given = BxVariantLong(value);
   if (given < 1) return S_OK;
   const LONG lines = std::min<LONG>(given, kMaxGridCount);
-  if (lines == grid_.rows) return S_OK;
-  grid_.rows = lines;
-  Layout();
+  if (lines == Grid().Rows()) return S_OK;
+  view_.PictureGrid().SetRows(lines);
+  view_.Relayout();
   UpdateScrollBar();
   InvalidateItems();
   return S_OK;
 }
 
 HRESULT BWImageList10::GetColumns(VARIANT* value) {
-  *value = BxLongVariant(grid_.columns);
+  *value = BxLongVariant(Grid().Columns());
   return S_OK;
 }
 
@@ -730,11 +867,10 @@ HRESULT BWImageList10::PutColumns(const VARIANT& value) {
   const LONG given = BxVariantLong(value);
   if (given < 1) return S_OK;
   const LONG columns = std::min<LONG>(given, kMaxGridCount);
-  if (columns == grid_.columns) return S_OK;
-  grid_.columns = columns;
-  // The top keeps beginning a row.
-  grid_.top = grid_.Row(grid_.top) * grid_.columns;
-  Layout();
+  if (columns == Grid().Columns()) return S_OK;
+  // The layout keeps the top beginning a row.
+  view_.PictureGrid().SetColumns(columns);
+  view_.Relayout();
   UpdateScrollBar();
   InvalidateItems();
   return S_OK;
@@ -760,18 +896,17 @@ void BWImageList10::DoPropExchange(CPropExchange* px) {
   // Properties of another version are laid out otherwise: none are read.
   if (px->IsLoading() && version != kImageListVersion) return;
   CBxBuiltInCtrl::DoPropExchange(px);
-  LONG lines = grid_.rows, columns = grid_.columns;
+  LONG lines = Grid().Rows(), columns = Grid().Columns();
   BOOL scrollBar = vScrollBar_ ? TRUE : FALSE;
-  PX_Long(px, u"Lines", lines, grid_.rows);
-  PX_Long(px, u"Columns", columns, grid_.columns);
+  PX_Long(px, u"Lines", lines, Grid().Rows());
+  PX_Long(px, u"Columns", columns, Grid().Columns());
   PX_Bool(px, u"VScrollBar", scrollBar, vScrollBar_ ? TRUE : FALSE);
   if (!px->IsLoading()) return;
   // Counts below 1 are kept out as the properties keep them out.
-  if (lines >= 1) grid_.rows = std::min<LONG>(lines, kMaxGridCount);
-  if (columns >= 1) grid_.columns = std::min<LONG>(columns, kMaxGridCount);
-  grid_.top = grid_.Row(grid_.top) * grid_.columns;
+  if (lines >= 1) view_.PictureGrid().SetRows(std::min<LONG>(lines, kMaxGridCount));
+  if (columns >= 1) view_.PictureGrid().SetColumns(std::min<LONG>(columns, kMaxGridCount));
   vScrollBar_ = scrollBar != FALSE;
-  Layout();
+  view_.Relayout();
   UpdateScrollBar();
   InvalidateItems();
 }
@@ -807,80 +942,18 @@ void BWImageList10::SetOpaqueFrame(bool on) {
   InvalidateItems();
 }
 
-void BWImageList10::Layout() {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  grid_.area = client;
-  grid_.rows = std::max(grid_.rows, 1);
-  grid_.columns = std::max(grid_.columns, 1);
-  grid_.cellWidth = (client.right - client.left) / grid_.columns;
-  grid_.cellHeight = (client.bottom - client.top) / grid_.rows;
-}
-
 void BWImageList10::UpdateScrollBar() {
   HWND hwnd = GetSafeHwnd();
-  if (!hwnd) return;
-  const bool shown = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
-  if (!vScrollBar_) {
-    if (shown) {
-      ::ShowScrollBar(hwnd, SB_VERT, FALSE);
-      Layout();
-    }
-    return;
-  }
-  const int count = GetItemCount();
-  const int visible = grid_.Cells();
-  SCROLLINFO info{
-      sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  const bool scrolls = visible > 0 && visible < count;
-  if (scrolls) {
-    info.nMax = grid_.columns * ((count + grid_.columns - 1) / grid_.columns) - 1;
-    info.nPage = static_cast<UINT>(visible);
-    info.nPos = grid_.top;
-  }
-  if (!shown) ::ShowScrollBar(hwnd, SB_VERT, TRUE);
-  ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-  ::EnableScrollBar(hwnd, SB_VERT,
-                    scrolls && ::IsWindowEnabled(hwnd) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  if (!shown) Layout();
-}
-
-void BWImageList10::OnScroll(int code, int position) {
-  const int count = GetItemCount();
-  const int columns = std::max(grid_.columns, 1);
-  const int page = std::max(grid_.rows - 1, 1) * columns;
-  switch (code) {
-    case SB_LINEUP:
-      SetTop(grid_.top - columns, true);
-      break;
-    case SB_LINEDOWN:
-      SetTop(grid_.top + columns, true);
-      break;
-    case SB_PAGEUP:
-      SetTop(grid_.top - page);
-      break;
-    case SB_PAGEDOWN:
-      SetTop(grid_.top + page);
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      SetTop(std::min(columns * (position / columns), grid_.LastPageTop(count)), true);
-      break;
-    default:
-      break;
-  }
+  if (hwnd) view_.UpdateBar(vScrollBar_, ::IsWindowEnabled(hwnd));
 }
 
 void BWImageList10::DrawItem(HDC dc, int index) {
-  const int count = GetItemCount();
-  if (!grid_.Visible(index, count)) return;
+  if (!Grid().Visible(index)) return;
   CBxImageListItem* item = Item(index);
   HWND hwnd = GetSafeHwnd();
   const bool enabled = !hwnd || ::IsWindowEnabled(hwnd);
-  const RECT cell = grid_.ItemRect(index);
-  const bool selected = index == focus_ && enabled && !noSelection_;
+  const RECT cell = Grid().IndexRect(index);
+  const bool selected = index == FocusIndex() && enabled && !noSelection_;
   // The cell's content: the picture fitted into the area inside the margin,
   // above the caption strip when captions are on.
   RECT inside{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
@@ -968,30 +1041,20 @@ void BWImageList10::Draw(HDC dc, const RECT& clip) {
   HGCI gci = Context();
   HDC attachedBefore = nullptr;
   const bool attach = gci && !GciGetDC(gci, &attachedBefore) && GciAttachDC(gci, dc);
-  // The cells of the rows whole with items paint their own background;
-  // the rest of the clip is filled here.
-  const int shown = std::clamp(GetItemCount() - grid_.top, 0, grid_.Cells());
-  const int wholeRows = shown / std::max(grid_.columns, 1);
-  const RECT covered{grid_.area.left, grid_.area.top,
-                     grid_.area.left + grid_.columns * grid_.cellWidth,
-                     grid_.area.top + wholeRows * grid_.cellHeight};
-  if (wholeRows > 0) {
-    FillAround(dc, clip, covered, COLOR_WINDOW);
-  } else {
+  HWND hwnd = GetSafeHwnd();
+  if (!hwnd) {
+    // No window (printing or design): no cells, only the background.
     FillWith(dc, clip, COLOR_WINDOW);
-  }
-  const int count = GetItemCount();
-  for (int cell = 0; cell < grid_.Cells(); ++cell) {
-    const int index = grid_.top + cell;
-    if (index >= count) break;
-    RECT rect = grid_.ItemRect(index), meet{};
-    if (IntersectRect(&meet, &rect, &clip)) DrawItem(dc, index);
+  } else {
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    view_.Paint(dc, client, clip);
   }
   if (attach) GciDetachDC(gci);
 }
 
 BOOL BWImageList10::PreTranslateMessage(MSG* msg) {
-  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || focus_ < 0) return FALSE;
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || FocusIndex() < 0) return FALSE;
   const MSG before = *msg;
   Choose();
   // A handler that changed the message took the key.
@@ -1017,8 +1080,8 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
       const LRESULT result = CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
-      Layout();
       UpdateScrollBar();
+      view_.Relayout();
       return result;
     }
     case WM_PAINT: {
@@ -1040,14 +1103,17 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
       }
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      const RECT& area = grid_.area;
-      if (message == WM_MOUSEMOVE && focus_ >= 0 && grid_.Visible(focus_, GetItemCount()) &&
+      RECT area{};
+      view_.GetArea(&area);
+      if (message == WM_MOUSEMOVE && FocusIndex() >= 0 && Grid().Visible(FocusIndex()) &&
           point.x >= area.left && point.x < area.right) {
         // Vertical auto-scroll only: left and right of the area nothing.
         const bool above = point.y < area.top, below = point.y >= area.bottom;
-        const int step = above ? EnabledAbove(focus_) : below ? EnabledBelow(focus_) : focus_;
+        const int step = above   ? EnabledAbove(FocusIndex())
+                         : below ? EnabledBelow(FocusIndex())
+                                 : FocusIndex();
         ::KillTimer(hwnd, above ? kTimerDown : kTimerUp);
-        if ((above || below) && step != focus_ && !grid_.Visible(step, GetItemCount())) {
+        if ((above || below) && step != FocusIndex() && !Grid().Visible(step)) {
           ::SetTimer(hwnd, above ? kTimerUp : kTimerDown, kAutoScrollMs, nullptr);
         } else {
           ::KillTimer(hwnd, kTimerUp);
@@ -1057,11 +1123,11 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::KillTimer(hwnd, kTimerUp);
         ::KillTimer(hwnd, kTimerDown);
       }
-      const int hit = grid_.HitTest(point, GetItemCount());
+      const int hit = Grid().IndexAt(point);
       if (hit >= 0 && Enabled(hit)) {
         if (noSelection_) {
           SetNoSelection(false, hit);
-        } else if (hit != focus_) {
+        } else if (hit != FocusIndex()) {
           MoveFocus(hit, true);
         }
       }
@@ -1076,7 +1142,7 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (focus_ >= 0 && grid_.HitTest(point, GetItemCount()) == focus_) ChooseAndNotify();
+      if (FocusIndex() >= 0 && Grid().IndexAt(point) == FocusIndex()) ChooseAndNotify();
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     }
     case WM_TIMER:
@@ -1092,18 +1158,18 @@ LRESULT BWImageList10::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::KillTimer(hwnd, kTimerUp);
         ::KillTimer(hwnd, kTimerDown);
       }
-      RepaintItem(focus_);
+      RepaintItem(FocusIndex());
       return result;
     }
     case WM_KEYDOWN:
       OnKey(static_cast<UINT>(wParam));
       return CBxBuiltInCtrl::WindowProc(message, wParam, lParam);
     case WM_VSCROLL:
-      OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      view_.Scroller()->VerticalCommand(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return 0;
     case WM_MOUSEWHEEL:
       BxPictureListWheel(static_cast<short>(HIWORD(wParam)),
-                         [this](int code) { OnScroll(code, 0); });
+                         [this](int code) { view_.Scroller()->VerticalCommand(code, 0); });
       return 1;
     case WM_ENABLE:
       if (vScrollBar_) UpdateScrollBar();

@@ -1,9 +1,12 @@
-// The grid the two picture lists show their items in, and the image list
-// (picture files as thumbnails; BWImageList10). The bitmap list
-// (BWBitmapList10, ImageControls.h) uses the same grid.
+// The item view the two picture lists show their items through: the image
+// list (picture files as thumbnails; BWImageList10, here) and the bitmap
+// list (BWBitmapList10, ImageControls.h). Both sit on the item-view engine:
+// its grid holds the cells, its scroller the vertical bar (a child window
+// inside the frame), its painter draws through the list's own hooks.
 //
-// Items sit in the grid row by row; the grid shows rows x columns cells
-// from its top item, which always begins a row.
+// Items sit in the grid row by row in insertion order (the lists neither
+// sort nor remove single items); the grid shows rows x columns cells from
+// its top item, which always begins a row.
 #pragma once
 
 #include <algorithm>
@@ -13,40 +16,133 @@
 #include <vector>
 
 #include "ControlNumbers.h"
+#include "ItemViewEngine.h"
 #include "PictureLoader.h"
 #include "bwgci/GciContext.h"
 
-class BxPictureGrid {
+// The items of a picture list as the list keeps them: an item's display
+// index is its insertion index.
+class CBxPictureItemList : public CBxItemList {
  public:
-  int rows = 1;
-  int columns = 1;
-  int top = 0;  // the index of the item in the first cell
-  int cellWidth = 32;
-  int cellHeight = 32;
-  RECT area{};  // the items area the cells tile from its top-left corner
-
-  int Cells() const { return rows * columns; }
-  int Row(int index) const { return index / std::max(columns, 1); }
-  // The cell of an index, whether or not it is shown.
-  RECT ItemRect(int index) const;
-  bool Visible(int index, int count) const {
-    return index >= 0 && index < count && index >= top && index < top + Cells();
+  CBxPictureItemList(std::function<int()> count, std::function<CbxListItem*(int)> at)
+      : count_(std::move(count)), at_(std::move(at)) {}
+  int Count() const override { return count_(); }
+  CbxListItem* ItemAt(int index) const override {
+    return index >= 0 && index < Count() ? at_(index) : nullptr;
   }
-  // The item under the point (shown and existing), -1 for none.
-  int HitTest(POINT point, int count) const;
-  // The top index of the last page: the row that shows the last item in
-  // the last row of the grid (0 while everything fits).
-  int LastPageTop(int count) const;
-  // The top that brings the index into view by whole rows: up to the
-  // first row when it lies above, down to the last row when below.
-  int TopShowing(int index) const;
+  int IndexOf(const CbxListItem* item) const override { return item ? item->index : -1; }
+
+ private:
+  std::function<int()> count_;
+  std::function<CbxListItem*(int)> at_;
 };
 
-// Moves the pixels of the grid's cells by whole rows (rows > 0: up, as the
-// top moves down a row each) and repaints the rows uncovered at once; false,
-// with nothing moved, without a window or cells or when the move is not
-// less than the rows shown (the caller repaints the whole items area).
-bool BxScrollGridRows(HWND hwnd, const BxPictureGrid& grid, int rows);
+// The picture lists' grid: cells of a fixed size, as many as the items area
+// holds (the bitmap list), or rows x columns cells stretched over the items
+// area (the image list). A new top item puts the vertical bar's thumb on
+// its index.
+class CBxPictureGrid : public CBxItemGrid {
+ public:
+  CBxPictureGrid(ItemViewEngine* view, const CBxItemList* items, bool stretch)
+      : CBxItemGrid(items), view_(view), stretch_(stretch) {}
+  int cellWidth = 32;
+  int cellHeight = 32;
+
+  // Only while the host window exists; keeps the top item, row-aligned.
+  void Layout() override;
+  // The items area the cells tile from its top-left corner, as of the
+  // last layout.
+  const RECT& Area() const { return area_; }
+  // The top item's index, 0 before the first layout.
+  int Top() const { return std::max(0, TopIndex()); }
+  int Row(int index) const { return index / std::max(1, Columns()); }
+  // Whether the item at the index is shown in a cell.
+  bool Visible(int index) const;
+  // The item index under the point, -1 for none.
+  int IndexAt(POINT point) const;
+  // The cell an index has, whether or not shown: cell 0 moved by whole
+  // cells (rows above the top lie above the area).
+  RECT IndexRect(int index) const;
+  // The top that brings the index into view by whole rows: up to the first
+  // row when it lies above, down to the last row when below.
+  int TopShowing(int index) const;
+  // The index of the last page's top item (0 while everything fits).
+  int LastPageTopIndex() const;
+  // Makes the item at the index (held within the last page) the top one.
+  void SetTopIndex(int index);
+
+ protected:
+  void CellsFilled() override;
+
+ private:
+  ItemViewEngine* view_;
+  bool stretch_;
+  RECT area_{};
+};
+
+// The view of a picture list: the engine with the picture grid and the
+// vertical bar; the items area is the client area inside the frame less
+// the shown bar. The list gives its painter.
+class CBxPictureListView : public ItemViewEngine {
+ public:
+  CBxPictureListView(CWnd* host, std::function<int()> count, std::function<CbxListItem*(int)> at,
+                     bool stretch);
+  // Over the list's own items, kept in insertion order.
+  template <class Item>
+  CBxPictureListView(CWnd* host, const std::vector<std::unique_ptr<Item>>& items, bool stretch)
+      : CBxPictureListView(
+            host, [&items] { return static_cast<int>(items.size()); },
+            [&items](int index) -> CbxListItem* { return items[static_cast<size_t>(index)].get(); },
+            stretch) {}
+  CBxPictureGrid& PictureGrid() const { return *static_cast<CBxPictureGrid*>(Grid()); }
+  const CBxItemList& Items() const { return items_; }
+  CBxItemScroller* Scroller() const override { return scroller_.get(); }
+  void GetArea(RECT* area) override;
+  // The focus item's index, -1 for none.
+  int FocusIndex() const { return items_.IndexOf(FocusItem()); }
+  // Lays the grid out again and places the bar.
+  void Relayout();
+  // The vertical bar rule: the bar shows while wanted (made the first
+  // time), enabled only while enabled is true and the items exceed the
+  // cells, then with the range of the items' rows, a page of the cells and
+  // the top item's position; a bar that came or went lays the grid out
+  // again, keeping the top item.
+  void UpdateBar(bool wanted, bool enabled);
+  // Moves the pixels of the cells by whole rows (rows > 0: the top went
+  // down a row each) and paints the uncovered rows at once, or repaints the
+  // items area when the move is not less than the rows shown.
+  void ScrollRows(int rows);
+  // Makes the item at the index the top one, held within the items and the
+  // last page; a move scrolls the pixels by rows (with scroll) or repaints
+  // the items area.
+  void MoveTop(int top, bool scroll);
+
+ private:
+  CBxPictureItemList items_;
+  std::unique_ptr<CBxItemScroller> scroller_;
+};
+
+// A picture list's painter: the list draws a cell with an item
+// (PaintCell: the focus look is part of it) and, where it has one, its own
+// background (EraseRect); else the background is the window colour.
+template <class List>
+class CBxPictureListPainter : public CBxItemPainter {
+ public:
+  CBxPictureListPainter(CBxPictureListView* view, List* list) : CBxItemPainter(view), list_(list) {}
+  void PaintItem(HDC dc, const CBxItemCell& cell) override {
+    if (cell.item) list_->PaintCell(dc, cell);
+  }
+  void EraseBackground(HDC dc, const RECT& rect) override {
+    if constexpr (requires { list_->EraseRect(dc, rect); }) {
+      if (rect.right > rect.left && rect.bottom > rect.top) list_->EraseRect(dc, rect);
+    } else {
+      CBxItemPainter::EraseBackground(dc, rect);
+    }
+  }
+
+ private:
+  List* list_;
+};
 
 // The outline of the rectangle (right and bottom edges inside) drawn
 // through the list's graphics context on the device context: in the
@@ -62,7 +158,7 @@ void BxPictureListOutline(HGCI gci, HDC dc, const RECT& rect, COLORREF colour, i
 // itself.
 struct BxPictureListAccess {
   HWND window = nullptr;
-  const BxPictureGrid* grid = nullptr;
+  const CBxPictureGrid* grid = nullptr;
   int count = 0;
   int focus = -1;         // the focus item's index, -1 for none
   bool selected = false;  // the focus item shows as selected
@@ -181,9 +277,11 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   void SetSelectedIndex(int number);
   // 1-based: the item whose cell holds the point; 0 for none.
   int ItemFromPoint(int x, int y, bool screen) const;
-  int FocusIndex() const { return focus_; }
+  int FocusIndex() const { return view_.FocusIndex(); }
   bool NoSelection() const { return noSelection_; }
-  const BxPictureGrid& Grid() const { return grid_; }
+  const CBxPictureGrid& Grid() const { return view_.PictureGrid(); }
+  // The bar child window of the view; null while it has not been made.
+  HWND VerticalBar() const { return view_.Scroller()->Vertical(); }
 
   // Captions: each cell gets a strip of one line of the control's font
   // below its picture, showing the item's caption.
@@ -217,6 +315,8 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   // Paints the items area (the control's WM_PAINT, or any device context).
   void Draw(HDC dc, const RECT& clip);
   void DrawItem(HDC dc, int index);
+  // The painter's hook: the item's cell as DrawItem draws it.
+  void PaintCell(HDC dc, const CBxItemCell& cell) { DrawItem(dc, cell.item->index); }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -235,12 +335,9 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   // The list's graphics context, made on first use and kept until the
   // list goes (null when the library cannot make one).
   HGCI Context();
-  void Layout();
+  // The scroll bar update: the bar shows while the setting is on, enabled
+  // while the list is and the items exceed the cells.
   void UpdateScrollBar();
-  // A new top item; with scroll, a move of fewer rows than are shown
-  // scrolls the pixels and repaints the rows uncovered, else the items
-  // area is repainted.
-  void SetTop(int top, bool scroll = false);
   // The height of the control's font, taken on creation and on WM_SETFONT.
   void MeasureText();
   HFONT Font() const;
@@ -250,6 +347,9 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   int EnabledStep(int index, int step) const;
   // Moves the focus: old and new item, with redraw.
   void MoveFocus(int to, bool redraw);
+  // The view's focus item becomes the item at the index (none outside the
+  // list), without drawing.
+  void SetFocusIndex(int index);
   void SetNoSelection(bool state, int index);
   void Arrow(int target);
   void Choose();
@@ -257,12 +357,10 @@ class BWImageList10 : public CBxNumberedCtrl<BWImageList10> {
   void ChooseAndNotify();
   void RepaintItem(int index);
   void InvalidateItems();
-  void OnScroll(int code, int position);
   bool HasFocus() const;
 
   std::vector<std::unique_ptr<CBxImageListItem>> items_;
-  BxPictureGrid grid_;
-  int focus_ = -1;
+  CBxPictureListView view_;
   bool noSelection_ = true;
   bool vScrollBar_ = true;
   bool tracking_ = false;

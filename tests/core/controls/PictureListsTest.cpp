@@ -37,6 +37,40 @@ namespace picture_lists_test {
 using controltest::ControlRoadTest;
 namespace pf = picturefiles;
 
+// Whether a list's vertical bar (the view's child window) shows.
+bool BarShown(HWND bar) { return bar && IsWindow(bar) && IsWindowVisible(bar); }
+
+// A memory device context over a bitmap of the size given, for drawing
+// without a window; both go with it.
+class MemoryCanvas {
+ public:
+  MemoryCanvas(int width, int height) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    kept_ = SelectObject(dc_, bitmap_);
+  }
+  ~MemoryCanvas() {
+    SelectObject(dc_, kept_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  MemoryCanvas(const MemoryCanvas&) = delete;
+  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ kept_ = nullptr;
+};
+
+// The pixel at (x, y) from the items area's corner, inside the view's frame.
+COLORREF AreaPixel(HDC dc, int x, int y) {
+  return GetPixel(dc, x + ItemViewEngine::kMargin, y + ItemViewEngine::kMargin);
+}
+
 // A dialog whose event handler may change the message being translated,
 // as a container that takes a key does.
 class PictureListRoad : public ControlRoadTest {
@@ -139,17 +173,11 @@ TEST_F(BitmapListRoad, Message0xF7AddsTheRangeInOrderAndAMissingOneAnswers0) {
   EXPECT_EQ(number, 1);
   EXPECT_TRUE(Own().empty());
   // In order: red, green, blue tiles, each picture centred in its cell.
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 150, 80);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(150, 80);
+  HDC dc = canvas.dc();
   for (int i = 0; i < 3; ++i) control.DrawItem(dc, i);
   const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetPixel(dc, i * 32 + 16, 16), expected[i]) << i;
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
   // 201 is missing: the message answers 0, 199 and 200 stay added.
   EXPECT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 199, 201), 0);
   EXPECT_EQ(control.Count(), 5);
@@ -266,11 +294,11 @@ TEST_F(BitmapListRoad, PaintingChoosesTheButtonLookByDisplayOptionBit3) {
     UpdateWindow(hwnd);
     HDC dc = GetDC(hwnd);
     // Read where the plain look's dotted focus frame, two pixels on and
-    // two off once round the first tile from its top-left corner, leaves
-    // a gap.
-    EXPECT_EQ(GetPixel(dc, 18, 0), GetSysColor(c.edge));
-    EXPECT_EQ(GetPixel(dc, 0, 15), GetSysColor(c.edge));
-    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0));  // the picture, centred
+    // two off once round the first tile from its top-left corner (inside
+    // the view's 2-pixel frame), leaves a gap.
+    EXPECT_EQ(GetPixel(dc, 20, 2), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 2, 17), GetSysColor(c.edge));
+    EXPECT_EQ(GetPixel(dc, 18, 18), RGB(255, 0, 0));  // the picture, centred
     ReleaseDC(hwnd, dc);
   }
 }
@@ -298,20 +326,24 @@ TEST_F(BitmapListRoad, TheBarShowsDisabledWhileEveryPictureIsVisible) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_DISABLE_BOTH);
+  // The bar is the view's child window at the right of the items area.
+  HWND bar = control.VerticalBar();
+  ASSERT_TRUE(BarShown(bar));
+  EXPECT_EQ(GetParent(bar), hwnd);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar, SB_CTL), ESB_DISABLE_BOTH);
   // More pictures than cells: enabled, one row of columns per step.
-  const BxPictureGrid& grid = control.Grid();
-  while (control.Count() <= grid.Cells())
+  const CBxPictureGrid& grid = control.Grid();
+  while (control.Count() <= grid.CellCount())
     SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_ENABLE_BOTH);
+  EXPECT_EQ(BwScrollBarDisabledArrows(bar, SB_CTL), ESB_ENABLE_BOTH);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
-  GetScrollInfo(hwnd, SB_VERT, &info);
-  EXPECT_EQ(info.nMax, grid.columns * ((control.Count() + grid.columns - 1) / grid.columns) - 1);
-  EXPECT_EQ(static_cast<int>(info.nPage), grid.Cells());
+  GetScrollInfo(bar, SB_CTL, &info);
+  EXPECT_EQ(info.nMax,
+            grid.Columns() * ((control.Count() + grid.Columns() - 1) / grid.Columns()) - 1);
+  EXPECT_EQ(static_cast<int>(info.nPage), grid.CellCount());
   // Off: no bar.
   list.SetProperty(2, VT_BOOL, FALSE);
-  EXPECT_FALSE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_FALSE(BarShown(control.VerticalBar()));
   EXPECT_EQ(list.GetProperty(2, VT_BOOL), 0);
 }
 
@@ -356,7 +388,7 @@ TEST_F(BitmapListRoad, ArrowsWalkTheGridAndASmallWindowHasOneCell) {
   // 3 columns of 32 in 120 pixels, 3 rows in 100; 5 items: a last row of 2.
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 199);
-  ASSERT_EQ(control.Grid().columns, 3);
+  ASSERT_EQ(control.Grid().Columns(), 3);
   struct Case {
     int from;
     UINT key;
@@ -400,8 +432,8 @@ TEST_F(BitmapListRoad, ArrowsWalkTheGridAndASmallWindowHasOneCell) {
   CBxAliasWnd& small = Make(u"BWBitmapList10", 84, {0, 0, 20, 20});
   auto& tiny = Control<BWBitmapList10>(small);
   small.SetProperty(2, VT_BOOL, FALSE);
-  EXPECT_EQ(tiny.Grid().rows, 1);
-  EXPECT_EQ(tiny.Grid().columns, 1);
+  EXPECT_EQ(tiny.Grid().Rows(), 1);
+  EXPECT_EQ(tiny.Grid().Columns(), 1);
 }
 
 TEST_F(BitmapListRoad, ThePicturesAccessibleNameIsString65464AndItsNumber) {
@@ -418,16 +450,16 @@ TEST_F(BitmapListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   for (int i = 0; i < 8; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  const BxPictureGrid& grid = control.Grid();
-  ASSERT_EQ(grid.rows, 2);  // 2 rows of 4 (the bar takes its width)
-  ASSERT_GE(grid.LastPageTop(control.Count()), 4 * grid.columns);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Rows(), 2);  // 2 rows of 4 (the bar takes its width)
+  ASSERT_GE(grid.LastPageTopIndex(), 4 * grid.Columns());
   for (const WheelCase& c : kWheelCases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines, delta " << c.delta);
     WheelLines(c.lines);
-    SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2 * grid.columns), 0);
-    ASSERT_EQ(grid.top, 2 * grid.columns);
+    SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2 * grid.Columns()), 0);
+    ASSERT_EQ(grid.Top(), 2 * grid.Columns());
     EXPECT_EQ(Wheel(hwnd, c.delta), 1);
-    EXPECT_EQ(grid.top, c.top * grid.columns);
+    EXPECT_EQ(grid.Top(), c.top * grid.Columns());
   }
 }
 
@@ -441,51 +473,51 @@ TEST_F(BitmapListRoad, DraggingPastTheItemsAreaScrollsTowardsThePoint) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   for (int i = 0; i < 8; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  const BxPictureGrid& grid = control.Grid();
-  const int columns = grid.columns;
-  const RECT cell = grid.ItemRect(columns + 1);  // second row, second column
+  const CBxPictureGrid& grid = control.Grid();
+  const int columns = grid.Columns();
+  const RECT cell = grid.IndexRect(columns + 1);  // second row, second column
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   EXPECT_EQ(control.FocusIndex(), columns + 1);
   // A corner: nothing.
-  Click(hwnd, WM_MOUSEMOVE, grid.area.right + 10, grid.area.bottom + 10);
+  Click(hwnd, WM_MOUSEMOVE, grid.Area().right + 10, grid.Area().bottom + 10);
   BwAdvanceClock(100);
   controltest::Pump();
-  EXPECT_EQ(grid.top, 0);
+  EXPECT_EQ(grid.Top(), 0);
   // Below, within the width: one row down per step.
-  Click(hwnd, WM_MOUSEMOVE, cell.left + 5, grid.area.bottom + 10);
+  Click(hwnd, WM_MOUSEMOVE, cell.left + 5, grid.Area().bottom + 10);
   BwAdvanceClock(35);
   controltest::Pump();
   EXPECT_EQ(control.FocusIndex(), 2 * columns + 1);
-  EXPECT_EQ(grid.top, columns);
+  EXPECT_EQ(grid.Top(), columns);
   // Above, while the item above is in view: nothing runs.
   Click(hwnd, WM_MOUSEMOVE, cell.left + 5, -10);
   BwAdvanceClock(100);
   controltest::Pump();
-  EXPECT_EQ(grid.top, columns);
+  EXPECT_EQ(grid.Top(), columns);
   EXPECT_EQ(control.FocusIndex(), 2 * columns + 1);
   // Over the first visible row, then above it: up a row.
-  const RECT first = grid.ItemRect(columns + 1);
+  const RECT first = grid.IndexRect(columns + 1);
   Click(hwnd, WM_MOUSEMOVE, first.left + 5, first.top + 5);
   EXPECT_EQ(control.FocusIndex(), columns + 1);
   Click(hwnd, WM_MOUSEMOVE, first.left + 5, -10);
   BwAdvanceClock(35);
   controltest::Pump();
   EXPECT_EQ(control.FocusIndex(), 1);
-  EXPECT_EQ(grid.top, 0);
+  EXPECT_EQ(grid.Top(), 0);
   // Right of the area, within its height, at the last column of the last
   // visible row: the next item is out of view.
-  const int lastVisible = grid.top + grid.Cells() - 1;
+  const int lastVisible = grid.Top() + grid.CellCount() - 1;
   SendMessageW(hwnd, WM_LBUTTONUP, 0, 0);
-  const RECT last = grid.ItemRect(lastVisible);
+  const RECT last = grid.IndexRect(lastVisible);
   Click(hwnd, WM_LBUTTONDOWN, last.left + 5, last.top + 5);
   ASSERT_EQ(control.FocusIndex(), lastVisible);
-  Click(hwnd, WM_MOUSEMOVE, grid.area.right + 10, last.top + 5);
+  Click(hwnd, WM_MOUSEMOVE, grid.Area().right + 10, last.top + 5);
   BwAdvanceClock(35);
   controltest::Pump();
   EXPECT_EQ(control.FocusIndex(), lastVisible + 1);
-  EXPECT_TRUE(grid.Visible(lastVisible + 1, control.Count()));
+  EXPECT_TRUE(grid.Visible(lastVisible + 1));
   // Letting go stops it.
-  Click(hwnd, WM_LBUTTONUP, grid.area.right + 10, last.top + 5, 0);
+  Click(hwnd, WM_LBUTTONUP, grid.Area().right + 10, last.top + 5, 0);
   const int stopped = control.FocusIndex();
   BwAdvanceClock(200);
   controltest::Pump();
@@ -499,9 +531,9 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   for (int i = 0; i < 4; ++i) SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  const BxPictureGrid& grid = control.Grid();
-  ASSERT_EQ(grid.columns, 4);
-  ASSERT_EQ(grid.rows, 2);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Columns(), 4);
+  ASSERT_EQ(grid.Rows(), 2);
   SetActiveWindow(dialog_.GetSafeHwnd());
   SetFocus(hwnd);
   ASSERT_NE(GetActiveWindow(), nullptr);
@@ -521,7 +553,7 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
   // counted on.
   RECT place{};
   ASSERT_TRUE(BxPictureListLocation(access, 10, &place));
-  POINT corner{grid.area.left + 32, grid.area.top + 64};
+  POINT corner{grid.Area().left + 32, grid.Area().top + 64};
   ClientToScreen(hwnd, &corner);
   EXPECT_EQ(place.left, corner.x);
   EXPECT_EQ(place.top, corner.y);
@@ -542,10 +574,12 @@ TEST_F(BitmapListRoad, ThePicturesAnswerAccessibilityClients) {
         << c.start << " " << c.direction;
   }
   // The point's picture; the list itself beside the cells; nothing outside.
-  POINT third{grid.area.left + 2 * 32 + 10, grid.area.top + 10};
+  POINT third{grid.Area().left + 2 * 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &third);
   EXPECT_EQ(BxPictureListHitTest(access, third), 3);
-  POINT beside{grid.area.left + 4 * 32 + 2, grid.area.top + 10};
+  // Below the two rows, inside the items area (the bar is a child window
+  // right of it).
+  POINT beside{grid.Area().left + 10, grid.Area().top + 2 * 32 + 2};
   ClientToScreen(hwnd, &beside);
   EXPECT_EQ(BxPictureListHitTest(access, beside), 0);
   EXPECT_EQ(BxPictureListHitTest(access, POINT{-500, -500}), -1);
@@ -588,7 +622,7 @@ TEST_F(BitmapListRoad, StoredPropertiesLoadAfterTheirVersion) {
   auto& control = Control<BWBitmapList10>(list);
   HWND hwnd = list.GetSafeHwnd();
   SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200);
-  ASSERT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+  ASSERT_TRUE(BarShown(control.VerticalBar()));
   CArchive out;
   {
     CArchivePropExchange store(out);
@@ -643,21 +677,20 @@ class ImageListRoad : public PictureListRoad {
 TEST_F(ImageListRoad, ANewListSelectsNothingAndLinesAndColumnsGiveTheScrollRange) {
   CBxAliasWnd* list = nullptr;
   BWImageList10& control = Filled(list, 10);
-  HWND hwnd = list->GetSafeHwnd();
   EXPECT_EQ(control.GetSelectedIndex(), 0);
   list->SetProperty(1, VT_I4, 0L);  // ignored
   EXPECT_EQ(list->GetProperty(1, VT_I4), 1);
   list->SetProperty(2, VT_I4, 3L);
   list->SetProperty(1, VT_I4, 2L);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
-  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(control.VerticalBar(), SB_CTL, &info));
   EXPECT_EQ(info.nMin, 0);
   EXPECT_EQ(info.nMax, 11);
   EXPECT_EQ(info.nPage, 6u);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_ENABLE_BOTH);
+  EXPECT_EQ(BwScrollBarDisabledArrows(control.VerticalBar(), SB_CTL), ESB_ENABLE_BOTH);
   // Every item fitting: the bar is disabled.
   list->SetProperty(1, VT_I4, 4L);
-  EXPECT_EQ(BwScrollBarDisabledArrows(hwnd, SB_VERT), ESB_DISABLE_BOTH);
+  EXPECT_EQ(BwScrollBarDisabledArrows(control.VerticalBar(), SB_CTL), ESB_DISABLE_BOTH);
 }
 
 TEST_F(ImageListRoad, TheFirstArrowOnlyShowsTheFocusSelectedAndDisabledItemsTakeNoClick) {
@@ -675,7 +708,7 @@ TEST_F(ImageListRoad, TheFirstArrowOnlyShowsTheFocusSelectedAndDisabledItemsTake
   EXPECT_EQ(control.GetSelectedIndex(), 2);
   // A disabled item: clicking it does nothing, arrows pass it.
   control.Item(2)->flags &= ~kBxImageItemEnabled;
-  const RECT cell = control.Grid().ItemRect(2);
+  const RECT cell = control.Grid().IndexRect(2);
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   Click(hwnd, WM_LBUTTONUP, cell.left + 5, cell.top + 5, 0);
   EXPECT_EQ(control.GetSelectedIndex(), 2);
@@ -699,11 +732,11 @@ TEST_F(ImageListRoad, DownFromAFocusScrolledAwayGoesToTheNextEnabledItemBelowInt
   list->SetProperty(1, VT_I4, 2L);
   control.SetSelectedIndex(1);
   SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 6), 0);
-  EXPECT_EQ(control.Grid().top, 6);
+  EXPECT_EQ(control.Grid().Top(), 6);
   control.Item(3)->flags &= ~kBxImageItemEnabled;
   Key(hwnd, VK_DOWN);
   EXPECT_EQ(control.GetSelectedIndex(), 7);  // item 3 is disabled: item 6
-  EXPECT_TRUE(control.Grid().Visible(6, 10));
+  EXPECT_TRUE(control.Grid().Visible(6));
 }
 
 TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
@@ -714,7 +747,7 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
   HWND hwnd = list->GetSafeHwnd();
   list->SetProperty(2, VT_I4, 3L);
   list->SetProperty(1, VT_I4, 1L);
-  const RECT cell = control.Grid().ItemRect(1);
+  const RECT cell = control.Grid().IndexRect(1);
   Click(hwnd, WM_LBUTTONDOWN, cell.left + 5, cell.top + 5);
   EXPECT_EQ(control.GetSelectedIndex(), 2);
   // Left of the list and right of it: no auto-scroll, and the focus
@@ -726,7 +759,7 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
     Click(hwnd, WM_MOUSEMOVE, x, cell.top + 5);
     BwAdvanceClock(100);
     controltest::Pump();
-    EXPECT_EQ(control.Grid().top, 0);
+    EXPECT_EQ(control.Grid().Top(), 0);
     EXPECT_EQ(control.GetSelectedIndex(), 2);
   }
   // Below it, within its width: a step down each 30 ms.
@@ -734,7 +767,7 @@ TEST_F(ImageListRoad, DraggingBesideTheListDoesNotScrollBelowItDoes) {
   BwAdvanceClock(40);
   controltest::Pump();
   EXPECT_EQ(control.GetSelectedIndex(), 5);
-  EXPECT_EQ(control.Grid().top, 3);
+  EXPECT_EQ(control.Grid().Top(), 3);
   Click(hwnd, WM_LBUTTONUP, cell.left + 5, 300, 0);
 }
 
@@ -753,11 +786,11 @@ TEST_F(ImageListRoad, TheClassIdentifierMakesTheListAndItemsAddedDisabledStayDis
   EXPECT_TRUE(control.Item(0)->Enabled());
   EXPECT_FALSE(control.Item(1)->Enabled());
   EXPECT_EQ(control.Item(1)->flags, kBxImageItemNewFlags & ~kBxImageItemEnabled);
-  const RECT second = control.Grid().ItemRect(1);
+  const RECT second = control.Grid().IndexRect(1);
   Click(hwnd, WM_LBUTTONDOWN, second.left + 5, second.top + 5);
   Click(hwnd, WM_LBUTTONUP, second.left + 5, second.top + 5, 0);
   EXPECT_EQ(control.GetSelectedIndex(), 0);
-  const RECT first = control.Grid().ItemRect(0);
+  const RECT first = control.Grid().IndexRect(0);
   Click(hwnd, WM_LBUTTONDOWN, first.left + 5, first.top + 5);
   Click(hwnd, WM_LBUTTONUP, first.left + 5, first.top + 5, 0);
   EXPECT_EQ(control.GetSelectedIndex(), 1);
@@ -786,30 +819,25 @@ TEST_F(ImageListRoad, EnterChoosesAndStillReachesTheDialogUnlessTheHandlerChange
 }
 
 TEST_F(ImageListRoad, AFileThatIsNoPictureIsDrawnAsACrossedFrame) {
-  CBxAliasWnd& list = Make(u"BWImageList10", 91, {0, 0, 100, 100});
+  CBxAliasWnd& list = Make(u"BWImageList10", 91, {0, 0, 104, 104});
   auto& control = Control<BWImageList10>(list);
   list.SetProperty(3, VT_BOOL, FALSE);
   control.AddItem(Path("notes.txt").c_str());
   control.AddItem(Path("red.bmp").c_str());
   list.SetProperty(2, VT_I4, 2L);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(104, 104);
+  HDC dc = canvas.dc();
   control.DrawItem(dc, 0);
   control.DrawItem(dc, 1);
-  // Cell 0 is 50 x 100: the frame 4 pixels in, the cross through (25, 50).
-  EXPECT_EQ(GetPixel(dc, 4, 50), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 45, 50), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 25, 50), RGB(0, 0, 0));  // where the diagonals cross
-  EXPECT_EQ(GetPixel(dc, 10, 50), GetSysColor(COLOR_WINDOW));
+  // Cell 0 is 50 x 100 from the items area's corner: the frame 4 pixels
+  // in, the cross through (25, 50).
+  EXPECT_EQ(AreaPixel(dc, 4, 50), RGB(0, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 45, 50), RGB(0, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 25, 50), RGB(0, 0, 0));  // where the diagonals cross
+  EXPECT_EQ(AreaPixel(dc, 10, 50), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(control.Item(0)->Format(), bxpicture::kNoPicture);
   // The picture in cell 1 is drawn.
-  EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
+  EXPECT_EQ(AreaPixel(dc, 75, 50), RGB(255, 0, 0));
 }
 
 // A changed window colour reloads the transparent pictures, which were
@@ -845,11 +873,8 @@ TEST_F(ImageListRoad, ChangingSystemColoursReloadsTransparentPicturesOnly) {
   control.AddItem(Path("clear.gif").c_str());
   control.AddItem(Path("red.bmp").c_str());
   list.SetProperty(2, VT_I4, 2L);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ keptCanvas = SelectObject(dc, canvas);
+  MemoryCanvas canvas(100, 100);
+  HDC dc = canvas.dc();
   const auto draw = [&] {
     control.DrawItem(dc, 0);
     control.DrawItem(dc, 1);
@@ -868,9 +893,6 @@ TEST_F(ImageListRoad, ChangingSystemColoursReloadsTransparentPicturesOnly) {
   draw();
   EXPECT_EQ(GetPixel(dc, 25, 50), changed);
   EXPECT_EQ(GetPixel(dc, 75, 50), RGB(255, 0, 0));
-  SelectObject(dc, keptCanvas);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
@@ -879,14 +901,14 @@ TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
   HWND hwnd = list->GetSafeHwnd();
   list->SetProperty(2, VT_I4, 2L);
   list->SetProperty(1, VT_I4, 2L);
-  const BxPictureGrid& grid = control.Grid();
+  const CBxPictureGrid& grid = control.Grid();
   for (const WheelCase& c : kWheelCases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines, delta " << c.delta);
     WheelLines(c.lines);
     SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 4), 0);
-    ASSERT_EQ(grid.top, 4);
+    ASSERT_EQ(grid.Top(), 4);
     EXPECT_EQ(Wheel(hwnd, c.delta), 1);
-    EXPECT_EQ(grid.top, c.top * 2);
+    EXPECT_EQ(grid.Top(), c.top * 2);
   }
 }
 
@@ -895,7 +917,6 @@ TEST_F(ImageListRoad, TheWheelScrollsBySystemLinesOncePerMessage) {
 TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
   CBxAliasWnd* list = nullptr;
   BWImageList10& control = Filled(list, 10);
-  HWND hwnd = list->GetSafeHwnd();
   CArchive out;
   {
     CArchivePropExchange store(out);
@@ -917,7 +938,7 @@ TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
   EXPECT_EQ(list->GetProperty(1, VT_I4), 2);
   EXPECT_EQ(list->GetProperty(2, VT_I4), 3);
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
-  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+  ASSERT_TRUE(GetScrollInfo(control.VerticalBar(), SB_CTL, &info));
   EXPECT_EQ(info.nMax, 11);
   EXPECT_EQ(info.nPage, 6u);
 
@@ -944,24 +965,22 @@ TEST_F(ImageListRoad, LinesColumnsAndTheBarAreSavedAndLoaded) {
 // Captions: a strip of one text line 4 pixels above the cell's inside
 // bottom, the picture fitted above it; opaque pictures framed on request.
 TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFrame) {
-  CBxAliasWnd& list = Make(u"BWImageList10", 92, {0, 0, 100, 100});
+  CBxAliasWnd& list = Make(u"BWImageList10", 92, {0, 0, 104, 104});
   auto& control = Control<BWImageList10>(list);
   list.SetProperty(3, VT_BOOL, FALSE);
   ASSERT_TRUE(pf::Write(folder_ + "/wide.bmp",
                         pf::Bitmap24(80, 40, [](int, int) { return RGB(255, 0, 0); })));
   control.AddItem(Path("wide.bmp").c_str(), u"MMMMMMMMMMMMMMMMMMMMMMMM");
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(104, 104);
+  HDC dc = canvas.dc();
   const COLORREF window = GetSysColor(COLOR_WINDOW);
-  // Without captions: inside (2, 2, 98, 98), margin 5: an area of 86 x 86,
+  // From the items area's corner, without captions: inside (2, 2, 98, 98),
+  // margin 5: an area of 86 x 86,
   // the picture 86 x 43 centred at rows 28 to 70.
   control.DrawItem(dc, 0);
-  EXPECT_EQ(GetPixel(dc, 50, 30), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, 26), window);
-  EXPECT_EQ(GetPixel(dc, 50, 85), window);
+  EXPECT_EQ(AreaPixel(dc, 50, 30), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 50, 26), window);
+  EXPECT_EQ(AreaPixel(dc, 50, 85), window);
   control.SetCaptions(true);
   control.DrawItem(dc, 0);
   // The strip: from 98 - 4 - h to 98 - 4, with the caption's dark text.
@@ -976,25 +995,22 @@ TEST_F(ImageListRoad, CaptionsTakeAStripBelowThePictureAndOpaquePicturesGetAFram
   ASSERT_GT(h, 0);
   int dark = 0;
   for (int y = 94 - h; y < 94; ++y) {
-    for (int x = 3; x < 97; ++x) dark += GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = 3; x < 97; ++x) dark += AreaPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
   }
   EXPECT_GT(dark, 10);
-  for (int x = 3; x < 97; ++x) EXPECT_EQ(GetPixel(dc, x, 95), window) << x;
+  for (int x = 3; x < 97; ++x) EXPECT_EQ(AreaPixel(dc, x, 95), window) << x;
   // The picture fits 86 x (86 - h - 4) and sits centred above the strip.
   const int pictureHeight = std::min(43, 86 - h - 4);
   const int top = 2 + (96 - h - 4 - pictureHeight) / 2;
-  EXPECT_EQ(GetPixel(dc, 50, top), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, top - 1), window);
+  EXPECT_EQ(AreaPixel(dc, 50, top), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 50, top - 1), window);
   // The frame: one light pixel around the opaque picture.
   control.SetCaptions(false);
   control.SetOpaqueFrame(true);
   control.DrawItem(dc, 0);
-  EXPECT_EQ(GetPixel(dc, 50, 27), GetSysColor(COLOR_3DLIGHT));
-  EXPECT_EQ(GetPixel(dc, 50, 28), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, 26), window);
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
+  EXPECT_EQ(AreaPixel(dc, 50, 27), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(AreaPixel(dc, 50, 28), RGB(255, 0, 0));
+  EXPECT_EQ(AreaPixel(dc, 50, 26), window);
 }
 
 TEST_F(ImageListRoad, ItemsAnswerAccessibilityClientsByCaptionOrNumber) {
@@ -1190,11 +1206,11 @@ TEST_F(PictureListAccessible, TheBitmapListHandsOutItsPicturesAnswers) {
   EXPECT_EQ(Selection(object), 1);
 
   // Picture 10's cell: column 1 of the row below the two visible ones.
-  const BxPictureGrid& grid = control.Grid();
-  ASSERT_EQ(grid.columns, 4);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Columns(), 4);
   LONG x = 0, y = 0, w = 0, h = 0;
   ASSERT_EQ(object->accLocation(&x, &y, &w, &h, Child(10)), S_OK);
-  POINT corner{grid.area.left + 32, grid.area.top + 64};
+  POINT corner{grid.Area().left + 32, grid.Area().top + 64};
   ClientToScreen(hwnd, &corner);
   EXPECT_EQ(x, corner.x);
   EXPECT_EQ(y, corner.y);
@@ -1217,10 +1233,12 @@ TEST_F(PictureListAccessible, TheBitmapListHandsOutItsPicturesAnswers) {
     EXPECT_EQ(ChildIn(end), c.end) << c.start << " " << c.direction;
   }
 
-  POINT third{grid.area.left + 2 * 32 + 10, grid.area.top + 10};
+  POINT third{grid.Area().left + 2 * 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &third);
   EXPECT_EQ(HitTest(object, third), 3);
-  POINT beside{grid.area.left + 4 * 32 + 2, grid.area.top + 10};
+  // Below the two rows, inside the items area (the bar is a child window
+  // right of it).
+  POINT beside{grid.Area().left + 10, grid.Area().top + 2 * 32 + 2};
   ClientToScreen(hwnd, &beside);
   EXPECT_EQ(HitTest(object, beside), CHILDID_SELF);
   EXPECT_EQ(HitTest(object, POINT{-500, -500}, S_FALSE), -1);
@@ -1310,10 +1328,10 @@ TEST_F(PictureListAccessible, TheImageListHandsOutItsItemsAnswers) {
   EXPECT_EQ(ChildIn(end), 5);
 
   // Item 2's cell, and the item under its middle.
-  const BxPictureGrid& grid = control.Grid();
+  const CBxPictureGrid& grid = control.Grid();
   LONG x = 0, y = 0, w = 0, h = 0;
   ASSERT_EQ(object->accLocation(&x, &y, &w, &h, Child(2)), S_OK);
-  const RECT cell = grid.ItemRect(1);
+  const RECT cell = grid.IndexRect(1);
   POINT corner{cell.left, cell.top};
   ClientToScreen(hwnd, &corner);
   EXPECT_EQ(x, corner.x);
@@ -1437,16 +1455,16 @@ TEST_F(PictureListAccessible, ChildrenEnumerateAndAKeptObjectOutlivesTheList) {
 TEST_F(PictureListAccessible, AChildWindowOverThePicturesAnswersForItself) {
   HWND hwnd = nullptr;
   BWBitmapList10& control = Pictures(hwnd);
-  const BxPictureGrid& grid = control.Grid();
-  HWND cover = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, grid.area.left,
-                               grid.area.top, 32, 32, hwnd, nullptr, nullptr, nullptr);
+  const CBxPictureGrid& grid = control.Grid();
+  HWND cover = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, grid.Area().left,
+                               grid.Area().top, 32, 32, hwnd, nullptr, nullptr, nullptr);
   ASSERT_TRUE(cover);
   IAccessible* object = FromLresult(hwnd);
   ASSERT_TRUE(object);
-  POINT first{grid.area.left + 10, grid.area.top + 10};
+  POINT first{grid.Area().left + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &first);
   EXPECT_EQ(HitTest(object, first), -2);  // the child window's object
-  POINT second{grid.area.left + 32 + 10, grid.area.top + 10};
+  POINT second{grid.Area().left + 32 + 10, grid.Area().top + 10};
   ClientToScreen(hwnd, &second);
   EXPECT_EQ(HitTest(object, second), 2);
   DestroyWindow(cover);
@@ -1591,10 +1609,10 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   // The bitmap list: a click on the third picture, Down, a double click
   // on the first.
   HWND bitmapWindow = bitmapsFocused->GetSafeHwnd();
-  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().ItemRect(2)));
+  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().IndexRect(2)));
   EXPECT_EQ(::GetFocus(), bitmapWindow);
   Press(VK_LEFT);
-  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().ItemRect(0)), 2);
+  ClickAt(CenterOf(bitmapWindow, bitmaps.Grid().IndexRect(0)), 2);
   EXPECT_EQ(EventsOf(112), (std::vector<std::pair<DISPID, LONG>>{{2, 3}, {2, 2}, {2, 1}, {1, 1}}));
   LONG number = 0;
   bitmapsFocused->InvokeHelper(7, DISPATCH_METHOD, VT_I4, &number, PTS_NONE);
@@ -1607,7 +1625,7 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   // file below it, Left the metafile; a double click on the bitmap chooses
   // it.
   HWND imageWindow = imagesFocused->GetSafeHwnd();
-  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(2)));
+  ClickAt(CenterOf(imageWindow, images.Grid().IndexRect(2)));
   EXPECT_EQ(::GetFocus(), imageWindow);
   EXPECT_EQ(images.GetSelectedIndex(), 3);
   Press(VK_DOWN);
@@ -1615,17 +1633,17 @@ TEST_F(PictureListsDialogRoad, ArrowsClicksAndADoubleClickReachTheDialogAndThePi
   Press(VK_LEFT);
   EXPECT_EQ(images.GetSelectedIndex(), 5);
   EXPECT_EQ(imagesFocused->GetProperty(1, VT_I4), 2);
-  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(0)), 2);
+  ClickAt(CenterOf(imageWindow, images.Grid().IndexRect(0)), 2);
   EXPECT_EQ(images.GetSelectedIndex(), 1);
   EXPECT_EQ(EventsOf(102),
             (std::vector<std::pair<DISPID, LONG>>{{1, 3}, {1, 6}, {1, 5}, {1, 1}, {2, 1}}));
   // The disabled lists took nothing.
-  ClickAt(CenterOf(imagesDisabled->GetSafeHwnd(), off.Grid().ItemRect(1)));
+  ClickAt(CenterOf(imagesDisabled->GetSafeHwnd(), off.Grid().IndexRect(1)));
   EXPECT_EQ(off.GetSelectedIndex(), 5);
   EXPECT_TRUE(EventsOf(103).empty());
   EXPECT_TRUE(EventsOf(113).empty());
   // Back to the middle item, focused, for the picture.
-  ClickAt(CenterOf(imageWindow, images.Grid().ItemRect(1)));
+  ClickAt(CenterOf(imageWindow, images.Grid().IndexRect(1)));
   ASSERT_EQ(::GetFocus(), imageWindow);
 
   // Normal, focused (on its second picture) and disabled image lists over
@@ -1776,6 +1794,16 @@ class PictureListScrollRoad : public ImageListRoad {
     };
   }
   static constexpr COLORREF kMark = RGB(0, 255, 0);
+  // A bitmap list of three columns and two rows of tiles inside the frame,
+  // beside the bar, given the pictures 198 to 200 adds times.
+  BWBitmapList10& ThreeByTwo(int adds, HWND* hwnd) {
+    const int frame = 2 * ItemViewEngine::kMargin;
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 81,
+                             {0, 0, 96 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
+    *hwnd = list.GetSafeHwnd();
+    for (int i = 0; i < adds; ++i) SendMessageW(*hwnd, BWBitmapList10::kAddPictures, 198, 200);
+    return Control<BWBitmapList10>(list);
+  }
 };
 
 TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncoveredRow) {
@@ -1787,12 +1815,12 @@ TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncovere
     list->SetProperty(2, VT_I4, 2L);
     list->SetProperty(1, VT_I4, 2L);
     control.SetSelectedIndex(1);
-    const BxPictureGrid& grid = control.Grid();
+    const CBxPictureGrid& grid = control.Grid();
     // The middle of the second row's second cell: its picture.
     const int x = grid.cellWidth + grid.cellWidth / 2, y = grid.cellHeight + grid.cellHeight / 2;
     const auto [moved, uncovered] =
         MarkAndStep(hwnd, x, y, grid.cellHeight, [&] { step.run(hwnd); });
-    EXPECT_EQ(grid.top, 2);
+    EXPECT_EQ(grid.Top(), 2);
     EXPECT_EQ(moved, kMark);
     EXPECT_EQ(uncovered, RGB(255, 0, 0));
     list->DestroyWindow();
@@ -1802,22 +1830,164 @@ TEST_F(PictureListScrollRoad, TheImageListsStepsMoveThePixelsAndPaintTheUncovere
 TEST_F(PictureListScrollRoad, TheBitmapListsStepsMoveThePixelsAndPaintTheUncoveredRow) {
   for (const Step& step : Steps()) {
     SCOPED_TRACE(step.what);
-    CBxAliasWnd& list =
-        Make(u"BWBitmapList10", 81, {0, 0, 64 + GetSystemMetrics(SM_CXVSCROLL), 64});
+    // Two tiles a row and two rows inside the view's frame, beside the bar.
+    const int frame = 2 * ItemViewEngine::kMargin;
+    CBxAliasWnd& list = Make(u"BWBitmapList10", 81,
+                             {0, 0, 64 + frame + GetSystemMetrics(SM_CXVSCROLL), 64 + frame});
     auto& control = Control<BWBitmapList10>(list);
     HWND hwnd = list.GetSafeHwnd();
     ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
     ASSERT_EQ(SendMessageW(hwnd, BWBitmapList10::kAddPictures, 198, 200), 1);
-    const BxPictureGrid& grid = control.Grid();
-    ASSERT_EQ(grid.columns, 2);
-    ASSERT_EQ(grid.rows, 2);
+    const CBxPictureGrid& grid = control.Grid();
+    ASSERT_EQ(grid.Columns(), 2);
+    ASSERT_EQ(grid.Rows(), 2);
     // The second row's second tile, on its face beside the picture.
-    const auto [moved, uncovered] = MarkAndStep(hwnd, 32 + 3, 32 + 3, 32, [&] { step.run(hwnd); });
-    EXPECT_EQ(grid.top, 2);
+    const int at = ItemViewEngine::kMargin + 32 + 3;
+    const auto [moved, uncovered] = MarkAndStep(hwnd, at, at, 32, [&] { step.run(hwnd); });
+    EXPECT_EQ(grid.Top(), 2);
     EXPECT_EQ(moved, kMark);
     EXPECT_EQ(uncovered, GetSysColor(COLOR_BTNFACE));
     list.DestroyWindow();
   }
+}
+
+// Both lists scroll through the view's scroller: each bar step moves the
+// top by rows of the grid, the thumb lands row-aligned and held within the
+// last page, and the bar's thumb follows the top item.
+TEST_F(PictureListScrollRoad, TheBarStepsMoveTheTopByRowsAndTheThumbFollows) {
+  struct Case {
+    const char* what;
+    int code, position;
+    int top;  // in rows, from a top of row 1
+  };
+  // 6 rows of items, 2 shown: the last page starts at row 4.
+  const Case cases[] = {
+      {"line down", SB_LINEDOWN, 0, 2},       {"line up", SB_LINEUP, 0, 0},
+      {"page down", SB_PAGEDOWN, 0, 2},       {"page up", SB_PAGEUP, 0, 0},
+      {"thumb mid-row", SB_THUMBTRACK, 7, 3}, {"thumb past the end", SB_THUMBPOSITION, 40, 4},
+      {"other code", SB_ENDSCROLL, 0, 1},
+  };
+  auto run = [&](HWND hwnd, const CBxPictureGrid& grid, HWND bar) {
+    ASSERT_EQ(grid.Rows(), 2);
+    const int columns = grid.Columns();
+    ASSERT_GT(columns, 1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, columns), 0);
+      ASSERT_EQ(grid.Top(), columns);
+      const int position =
+          c.code == SB_THUMBTRACK ? c.position * columns / 2 : c.position * columns;
+      SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(c.code, position), 0);
+      EXPECT_EQ(grid.Top(), c.top * columns);
+      EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.top * columns);
+      // The cells show the items from the top on.
+      ASSERT_NE(grid.CellAt(0), nullptr);
+      EXPECT_EQ(grid.CellAt(0)->item->index, grid.Top());
+    }
+  };
+  {
+    SCOPED_TRACE("bitmap list");
+    HWND hwnd = nullptr;
+    BWBitmapList10& control = ThreeByTwo(6, &hwnd);
+    ASSERT_EQ(control.Grid().Columns(), 3);
+    run(hwnd, control.Grid(), control.VerticalBar());
+  }
+  {
+    SCOPED_TRACE("image list");
+    CBxAliasWnd* list = nullptr;
+    BWImageList10& control = Filled(list, 12, RECT{0, 0, 120, 120});
+    list->SetProperty(2, VT_I4, 2L);
+    list->SetProperty(1, VT_I4, 2L);
+    run(list->GetSafeHwnd(), control.Grid(), control.VerticalBar());
+  }
+}
+
+// The bar is the view's own child window: at the right edge of the client
+// area inside the frame, and the cells stop where it begins.
+TEST_F(PictureListScrollRoad, TheBarSitsInsideTheFrameBesideTheCells) {
+  CBxAliasWnd* list = nullptr;
+  BWImageList10& control = Filled(list, 12, RECT{0, 0, 120, 100});
+  HWND hwnd = list->GetSafeHwnd();
+  list->SetProperty(2, VT_I4, 2L);
+  HWND bar = control.VerticalBar();
+  ASSERT_TRUE(BarShown(bar));
+  RECT client{}, placed{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(bar, &placed);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+  const int m = ItemViewEngine::kMargin;
+  const RECT expected{client.right - m - GetSystemMetrics(SM_CXVSCROLL), m, client.right - m,
+                      client.bottom - m};
+  EXPECT_TRUE(EqualRect(&placed, &expected));
+  const RECT& area = control.Grid().Area();
+  EXPECT_EQ(area.right, expected.left);
+  EXPECT_EQ(control.Grid().IndexRect(1).right, area.left + 2 * ((area.right - area.left) / 2));
+  // Turned off, the bar hides and the cells take its place.
+  list->SetProperty(3, VT_BOOL, FALSE);
+  EXPECT_FALSE(BarShown(bar));
+  EXPECT_EQ(control.Grid().Area().right, client.right - m);
+}
+
+// End and Home go through the view: the last page and the last item, then
+// the first, with the bar's thumb on the top item.
+TEST_F(PictureListScrollRoad, EndAndHomeShowTheLastAndFirstPageWithTheThumb) {
+  HWND hwnd = nullptr;
+  BWBitmapList10& control = ThreeByTwo(5, &hwnd);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(control.Count(), 15);
+  Key(hwnd, VK_END);
+  EXPECT_EQ(control.FocusIndex(), 14);
+  EXPECT_EQ(grid.Top(), 9);  // rows 3 and 4 of 5 rows of 3
+  EXPECT_EQ(GetScrollPos(control.VerticalBar(), SB_CTL), 9);
+  EXPECT_TRUE(grid.Visible(14));
+  Key(hwnd, VK_HOME);
+  EXPECT_EQ(control.FocusIndex(), 0);
+  EXPECT_EQ(grid.Top(), 0);
+  EXPECT_EQ(GetScrollPos(control.VerticalBar(), SB_CTL), 0);
+}
+
+// Page Down and Page Up move the focus a page less one row and bring its
+// row into view through the grid: from the first item down to the last,
+// then back up to the first row.
+TEST_F(PictureListScrollRoad, PageKeysMoveTheFocusAPageLessOneRow) {
+  HWND hwnd = nullptr;
+  BWBitmapList10& control = ThreeByTwo(5, &hwnd);
+  const CBxPictureGrid& grid = control.Grid();
+  ASSERT_EQ(grid.Columns(), 3);
+  ASSERT_EQ(grid.Rows(), 2);
+  struct Step {
+    UINT key;
+    int focus, top;
+  };
+  const Step steps[] = {
+      {VK_HOME, 0, 0},  {VK_NEXT, 3, 0},  {VK_NEXT, 6, 3},  {VK_NEXT, 9, 6},
+      {VK_NEXT, 12, 9}, {VK_NEXT, 14, 9}, {VK_NEXT, 14, 9}, {VK_PRIOR, 11, 9},
+      {VK_PRIOR, 8, 6}, {VK_PRIOR, 5, 3}, {VK_PRIOR, 2, 0}, {VK_PRIOR, 2, 0},
+  };
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << n++);
+    Key(hwnd, step.key);
+    EXPECT_EQ(control.FocusIndex(), step.focus);
+    EXPECT_EQ(grid.Top(), step.top);
+    EXPECT_TRUE(grid.Visible(control.FocusIndex()));
+  }
+}
+
+// Without a window the image list has no cells: drawing it only fills the
+// area with the window colour.
+TEST_F(ImageListRoad, AListWithoutAWindowDrawsOnlyItsBackground) {
+  BWImageList10 list;
+  list.AddItem(Path("red.bmp").c_str());
+  MemoryCanvas canvas(40, 40);
+  HDC dc = canvas.dc();
+  const RECT all{0, 0, 40, 40};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  list.Draw(dc, RECT{0, 0, 30, 30});
+  EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetPixel(dc, 29, 29), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 0));
+  EXPECT_EQ(list.Item(0)->Format(), bxpicture::kUnloaded);
 }
 
 // The selected look of a list without the keyboard focus: a dotted
@@ -1832,14 +2002,11 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   list->SetProperty(2, VT_I4, 2L);
   control.SetSelectedIndex(1);
   ASSERT_NE(GetFocus(), hwnd);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 120, 60);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ kept = SelectObject(dc, canvas);
+  MemoryCanvas canvas(120, 60);
+  HDC dc = canvas.dc();
   const RECT all{0, 0, 120, 60};
   control.Draw(dc, all);
-  const RECT cell = control.Grid().ItemRect(0);
+  const RECT cell = control.Grid().IndexRect(0);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
   // The top band, both rows alike.
   for (LONG x = cell.left; x < cell.right; ++x) {
@@ -1859,11 +2026,8 @@ TEST_F(ImageListRoad, TheSelectedLookWithoutTheFocusIsAnOutlineOfHighlightDots) 
   // Inside the rings the cell's content, no dot.
   EXPECT_NE(GetPixel(dc, cell.left + 2, cell.top + 5), highlight);
   // The other cell is plain.
-  const RECT other = control.Grid().ItemRect(1);
+  const RECT other = control.Grid().IndexRect(1);
   EXPECT_NE(GetPixel(dc, other.left + 1, other.top + 1), highlight);
-  SelectObject(dc, kept);
-  DeleteObject(canvas);
-  DeleteDC(dc);
 }
 
 }  // namespace picture_lists_test
