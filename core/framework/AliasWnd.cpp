@@ -891,7 +891,7 @@ LONG CBxAliasWnd::GetItemKindDirect() {
 
 LONG CBxAliasWnd::GetImageValue() {
   auto* label = BuiltInAs<BWBitmapLabel10>();
-  return label ? static_cast<LONG>(label->LabelBitmapOwned()) : 0;
+  return label ? static_cast<LONG>(label->ImageValue()) : 0;
 }
 
 const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
@@ -1137,7 +1137,7 @@ void CBxAliasWnd::FitToBitmapB(BOOL repaint) { FitToBitmap(repaint); }
 
 HBITMAP CBxAliasWnd::SetImageHandle(HBITMAP image, BOOL repaint, LPARAM owned) {
   auto* label = BuiltInAs<BWBitmapLabel10>();
-  return label ? label->SetLabelBitmap(image, repaint, owned != 0) : nullptr;
+  return label ? label->SetLabelBitmap(image, repaint, static_cast<DWORD>(owned)) : nullptr;
 }
 
 void CBxAliasWnd::InvalidateDirect(LONG value, BOOL repaint) {

@@ -403,9 +403,9 @@ class CBxAliasWnd : public CWnd {
   // answers 1 whatever it did.
   LONG SetItemKindDirect(LONG kind);
   LONG GetItemKindDirect();
-  // The value the bitmap label keeps with its image (SetImageHandle's
-  // last argument): 1 while the label owns its bitmap, else 0; 0 for
-  // another window.
+  // The value the bitmap label keeps with its image: SetImageHandle's last
+  // argument as given (non-zero: the label owns the bitmap), 1 for a
+  // loaded resource; 0 without a bitmap or for another window.
   LONG GetImageValue();
   // The value SetOwnerValue stores: the hatching pattern view's
   // background colour; 0 for another window.
