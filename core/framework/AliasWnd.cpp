@@ -880,13 +880,18 @@ LONG CBxAliasWnd::GetLongDirect() {
 }
 
 LONG CBxAliasWnd::SetItemKindDirect(LONG kind) {
-  if (auto* grid = BuiltInAs<BWGradationSelect10>()) grid->SetCurrentKind(kind);
+  if (auto* grid = BuiltInAs<BWGradationSelect10>()) {
+    grid->SetCurrentKind(kind);
+  } else if (auto* select = BuiltInAs<BWDropDownGradationSelect10>()) {
+    select->SetCurrentKind(kind);
+  }
   return 1;
 }
 
 LONG CBxAliasWnd::GetItemKindDirect() {
-  auto* grid = BuiltInAs<BWGradationSelect10>();
-  return grid ? grid->CurrentKind() : 0;
+  if (auto* grid = BuiltInAs<BWGradationSelect10>()) return grid->CurrentKind();
+  if (auto* select = BuiltInAs<BWDropDownGradationSelect10>()) return select->CurrentKind();
+  return 0;
 }
 
 LONG CBxAliasWnd::GetImageValue() {
