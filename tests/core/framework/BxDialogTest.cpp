@@ -86,6 +86,16 @@ class TemplateDialogs : public testing::Test {
     guard_.AtEnd([help] { SetFrameworkHelpFlags(help); });
   }
 
+  // Answers every message box with OK from now until the test ends,
+  // keeping each box's text.
+  void RecordMessageBoxes(std::vector<std::u16string>& boxes) {
+    guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
+    BwSetMessageBoxResponder([&boxes](HWND, std::u16string_view text, std::u16string_view, UINT) {
+      boxes.emplace_back(text);
+      return IDOK;
+    });
+  }
+
   testsupport::ProcessStateGuard guard_;
 };
 
@@ -555,11 +565,7 @@ TEST_F(TemplateDialogs, OpeningTheHelpEndsTheModesOfTheDialogsWindows) {
 TEST_F(TemplateDialogs, EveryHelpCommandEndsModesAndReportsAFailedStart) {
   guard_.Reset(BwClearWinHelpCalls);
   std::vector<std::u16string> boxes;
-  guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
-  BwSetMessageBoxResponder([&boxes](HWND, std::u16string_view text, std::u16string_view, UINT) {
-    boxes.emplace_back(text);
-    return IDOK;
-  });
+  RecordMessageBoxes(boxes);
   const bool was = BwSetWinHelpAvailable(true);
   guard_.AtEnd([was] { BwSetWinHelpAvailable(was); });
   const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -1417,11 +1423,7 @@ namespace {
 TEST_F(TemplateDialogs, HelpThatCannotBeStartedIsReported) {
   guard_.Reset(BwClearWinHelpCalls);
   std::vector<std::u16string> boxes;
-  guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
-  BwSetMessageBoxResponder([&boxes](HWND, std::u16string_view text, std::u16string_view, UINT) {
-    boxes.emplace_back(text);
-    return IDOK;
-  });
+  RecordMessageBoxes(boxes);
   RoadDialog dialog;
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND hwnd = dialog.GetSafeHwnd();
