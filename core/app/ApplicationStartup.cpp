@@ -58,9 +58,6 @@ bool RootBoolean(const char16_t* name) {
   return TryGetPropertyByName(root.Object(), name, &value) == kCallDone && value.ToBoolean();
 }
 
-bool RunsEmbedded() { return RootBoolean(u"RunEmbedded"); }
-bool RunsForAutomation() { return RootBoolean(u"RunAutomation"); }
-
 void PutLong(IScriptObject* object, const char16_t* name, int32_t value) {
   const shared::ScriptArg arg = shared::ScriptArg::InitLong(value);
   const shared::ScriptArg* args[] = {&arg};
@@ -130,6 +127,9 @@ void HandOverCommandServer() {
 }
 
 }  // namespace
+
+bool RunsEmbedded() { return RootBoolean(u"RunEmbedded"); }
+bool RunsForAutomation() { return RootBoolean(u"RunAutomation"); }
 
 // The display state: an embedded application keeps its container's
 // function-key bar, status bar and screen; otherwise they follow the block.

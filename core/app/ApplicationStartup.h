@@ -25,6 +25,12 @@ inline constexpr int32_t kDefaultInputModeCode = 4;
 inline constexpr uint32_t kStartupToolCommand = 177;
 inline constexpr int32_t kStartupEditMode = 100;
 
+// How the host started the application: to serve an embedded object, or
+// an automation client (the root object's "RunEmbedded" and
+// "RunAutomation"; false when the root cannot say).
+bool RunsEmbedded();
+bool RunsForAutomation();
+
 // The start-up steps, in order; InitializeApplication runs them all.
 void InitializeApplicationCore();
 // 1.

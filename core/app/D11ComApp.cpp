@@ -6,6 +6,7 @@
 #include "../framework/CoreShutdown.h"
 #include "../framework/DialogTemplate.h"
 #include "../maclib/DocumentHelper.h"
+#include "ApplicationStartup.h"
 #include "CoreErrors.h"
 #include "FileFindInformation.h"
 #include "win/Image.h"
@@ -23,7 +24,11 @@ constexpr UINT kReportedFlags = 1;
 
 CD11ComApp& TheCoreApp() { return theCoreApp; }
 
-CD11ComApp::CD11ComApp() : CWinApp(nullptr) {}
+CD11ComApp::CD11ComApp() : CWinApp(nullptr) { m_pMessageFilter = &messageFilter_; }
+
+BOOL CD11ComApp::RunEmbedded() const { return core::RunsEmbedded() ? TRUE : FALSE; }
+
+BOOL CD11ComApp::RunAutomated() const { return core::RunsForAutomation() ? TRUE : FALSE; }
 
 BOOL CD11ComApp::InitInstance() {
   CWinApp::InitInstance();

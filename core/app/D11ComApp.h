@@ -8,6 +8,7 @@
 // handling.
 #pragma once
 
+#include "zidu/OleMessageFilter.h"
 #include "zidu/WinApp.h"
 
 class CD11ComApp : public CWinApp {
@@ -16,12 +17,22 @@ class CD11ComApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   LRESULT ProcessWndProcException(CException* e, const MSG* msg) override;
+  // The host, not a command line of this library, tells how the program
+  // was started: these answer from the root object's flags, so a modal
+  // dialog's busy state follows the same answer as the start-up.
+  BOOL RunEmbedded() const override;
+  BOOL RunAutomated() const override;
 
   // The display mode (1 editing view, 2 layout, 3 catalog), kept by
   // SetApplicationViewMode; 3 is tested by DRAV_STATIF.
   LONG m_nAppMode = 1;
   // Set during the application's initialisation.
   CString m_strHelpFilePath;
+
+ private:
+  // The busy state that the application's modal runs keep while it serves
+  // another program.
+  COleMessageFilter messageFilter_;
 };
 
 CD11ComApp& TheCoreApp();

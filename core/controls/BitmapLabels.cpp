@@ -234,11 +234,11 @@ BOOL BWBitmapLabel10::SetLabelImage(WORD id, BOOL redraw) {
   return TRUE;
 }
 
-HBITMAP BWBitmapLabel10::SetLabelBitmap(HBITMAP bitmap, BOOL redraw, bool owned) {
+HBITMAP BWBitmapLabel10::SetLabelBitmap(HBITMAP bitmap, BOOL redraw, DWORD value) {
   if (bitmap == image_.object) return nullptr;
   HBITMAP previous = image_.owned ? nullptr : static_cast<HBITMAP>(image_.object);
   image_.Release();
-  image_ = {bitmap, owned ? 1u : 0u, 0};
+  image_ = {bitmap, value, 0};
   if (redraw) Repaint();
   return previous;
 }

@@ -69,13 +69,15 @@ class BWBitmapLabel10 : public CBxBitmapLabelBase {
   // the label); id 0 clears the picture. FALSE, the picture kept, when it
   // cannot be had.
   BOOL SetLabelImage(WORD id, BOOL redraw);
-  // Shows a caller's bitmap, owned by the label or not; the same handle
-  // changes nothing (null answered). Answers the previous bitmap when the
-  // label did not own it, else null (an owned one is deleted).
-  HBITMAP SetLabelBitmap(HBITMAP bitmap, BOOL redraw, bool owned);
+  // Shows a caller's bitmap with the caller's value kept beside it: a
+  // non-zero value makes the label own the bitmap. The same handle changes
+  // nothing (null answered). Answers the previous bitmap when the label did
+  // not own it, else null (an owned one is deleted).
+  HBITMAP SetLabelBitmap(HBITMAP bitmap, BOOL redraw, DWORD value);
   HBITMAP GetLabelBitmap() const override { return static_cast<HBITMAP>(image_.object); }
-  // 1 while the label owns its bitmap, else 0.
-  DWORD LabelBitmapOwned() const { return image_.owned ? 1 : 0; }
+  // The value kept with the bitmap, as it was given (a loaded resource
+  // keeps 1; no bitmap 0).
+  DWORD ImageValue() const { return image_.owned; }
 
  protected:
   LRESULT OnSetImage(WPARAM wParam, LPARAM lParam) override;

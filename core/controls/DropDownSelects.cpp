@@ -456,6 +456,12 @@ void BWDropDownGradationSelect10::DrawItem(HDC dc, int index, const RECT& cell, 
   if (hot) FrameHot(dc, cell);
 }
 
+bool BWDropDownGradationSelect10::SetCurrentKind(int kind) {
+  if (!list_.SetKindAt(GetCurSel(), kind)) return false;
+  RepaintBox();
+  return true;
+}
+
 HRESULT BWDropDownGradationSelect10::GetSelected(VARIANT* value) {
   *value = BxLongVariant(GetCurSel() + 1);
   return S_OK;

@@ -107,6 +107,11 @@ class BWDropDownGradationSelect10
   void DrawItem(HDC dc, int index, const RECT& cell, bool hot) override;
   // Loads the grid settings.
   void DoPropExchange(CPropExchange* px) override { LoadGridSettings(px); }
+  // The kind (1 to 5) of the current gradation; 0 without a current one.
+  int CurrentKind() const { return list_.KindAt(GetCurSel()); }
+  // Gives the current gradation that kind when it differs and lies within
+  // 1 to 5, repainting the box; false when nothing changed.
+  bool SetCurrentKind(int kind);
 
  protected:
   void OnBeforeDropDown() override { StockPart().FireEvent(1, PTS_NONE); }

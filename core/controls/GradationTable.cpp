@@ -90,6 +90,19 @@ const Gradation* CxbwGradationTable::GetAt(int index) const {
   return &entries_[static_cast<size_t>(index)];
 }
 
+int CxbwGradationTable::KindAt(int index) const {
+  const Gradation* gradation = GetAt(index);
+  return gradation ? gradation->type : 0;
+}
+
+bool CxbwGradationTable::SetKindAt(int index, int kind) {
+  // The same range as a gradation's own setter keeps.
+  CxbwGradation probe;
+  if (!GetAt(index) || !probe.SetKind(kind) || KindAt(index) == kind) return false;
+  entries_[static_cast<size_t>(index)].type = static_cast<int16_t>(kind);
+  return true;
+}
+
 void CxbwGradationTable::RemoveAt(int index) {
   if (!GetAt(index)) return;
   entries_.erase(entries_.begin() + index);

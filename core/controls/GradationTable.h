@@ -10,12 +10,12 @@
 // colour, 32-bit little-endian), which the other programs leave alone.
 #pragma once
 
-#include "HandedOverObject.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "Gradation.h"
+#include "HandedOverObject.h"
 #include "zidu/Object.h"
 
 namespace core {
@@ -77,6 +77,13 @@ class CxbwGradationTable : public CObject {
   // The gradation at the index takes the four values (its stops stay);
   // nothing outside 0 to count - 1.
   void SetAt(int index, const CxbwGradation& gradation);
+  // The kind (1 to 5) of the gradation at the index; 0 outside 0 to
+  // count - 1.
+  int KindAt(int index) const;
+  // Gives the gradation at the index another kind within 1 to 5; false,
+  // nothing changed, outside 0 to count - 1, for a kind out of range or
+  // the kind it has.
+  bool SetKindAt(int index, int kind);
 
   // Writes the table into "COMMON\" + subPath (created when missing): the
   // sub-keys of the stored count go first, then "Count" (false, nothing

@@ -303,19 +303,10 @@ std::span<const BWGradationSelect10::Entry> BWGradationSelect10::Numbers() {
   return numbers;
 }
 
-int BWGradationSelect10::CurrentKind() const {
-  const core::Gradation* current = list_.GetAt(current_);
-  return current ? current->type : 0;
-}
+int BWGradationSelect10::CurrentKind() const { return list_.KindAt(current_); }
 
 bool BWGradationSelect10::SetCurrentKind(int kind) {
-  if (current_ < 0 || current_ >= ItemCount()) return false;
-  // The same range as a gradation's own setter keeps.
-  CxbwGradation probe;
-  if (!probe.SetKind(kind)) return false;
-  core::Gradation& current = list_.Entry(static_cast<size_t>(current_));
-  if (current.type == kind) return false;
-  current.type = static_cast<int16_t>(kind);
+  if (!list_.SetKindAt(current_, kind)) return false;
   if (HWND hwnd = GetSafeHwnd()) {
     const RECT cell = CellRect(current_);
     ::InvalidateRect(hwnd, &cell, TRUE);

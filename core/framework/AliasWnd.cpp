@@ -880,18 +880,23 @@ LONG CBxAliasWnd::GetLongDirect() {
 }
 
 LONG CBxAliasWnd::SetItemKindDirect(LONG kind) {
-  if (auto* grid = BuiltInAs<BWGradationSelect10>()) grid->SetCurrentKind(kind);
+  if (auto* grid = BuiltInAs<BWGradationSelect10>()) {
+    grid->SetCurrentKind(kind);
+  } else if (auto* select = BuiltInAs<BWDropDownGradationSelect10>()) {
+    select->SetCurrentKind(kind);
+  }
   return 1;
 }
 
 LONG CBxAliasWnd::GetItemKindDirect() {
-  auto* grid = BuiltInAs<BWGradationSelect10>();
-  return grid ? grid->CurrentKind() : 0;
+  if (auto* grid = BuiltInAs<BWGradationSelect10>()) return grid->CurrentKind();
+  if (auto* select = BuiltInAs<BWDropDownGradationSelect10>()) return select->CurrentKind();
+  return 0;
 }
 
 LONG CBxAliasWnd::GetImageValue() {
   auto* label = BuiltInAs<BWBitmapLabel10>();
-  return label ? static_cast<LONG>(label->LabelBitmapOwned()) : 0;
+  return label ? static_cast<LONG>(label->ImageValue()) : 0;
 }
 
 const uint8_t* CBxAliasWnd::GetDataBlockDirect() {
@@ -1137,7 +1142,7 @@ void CBxAliasWnd::FitToBitmapB(BOOL repaint) { FitToBitmap(repaint); }
 
 HBITMAP CBxAliasWnd::SetImageHandle(HBITMAP image, BOOL repaint, LPARAM owned) {
   auto* label = BuiltInAs<BWBitmapLabel10>();
-  return label ? label->SetLabelBitmap(image, repaint, owned != 0) : nullptr;
+  return label ? label->SetLabelBitmap(image, repaint, static_cast<DWORD>(owned)) : nullptr;
 }
 
 void CBxAliasWnd::InvalidateDirect(LONG value, BOOL repaint) {

@@ -397,15 +397,15 @@ class CBxAliasWnd : public CWnd {
   // GetStateFlagDirect answers 1 while it is checked, else 0.
   void InvalidateDirect(LONG value, BOOL repaint);
   LONG GetStateFlagDirect();
-  // The kind of the gradation grid's current gradation (1 to 5): Get
-  // answers it (0 without a current one or for another window); Set gives
-  // it a kind within 1 to 5 when it differs, redrawing its cell, and
-  // answers 1 whatever it did.
+  // The kind of the current gradation (1 to 5) of a gradation picker, the
+  // grid or the drop-down select: Get answers it (0 without a current one
+  // or for another window); Set gives it a kind within 1 to 5 when it
+  // differs, redrawing it, and answers 1 whatever it did.
   LONG SetItemKindDirect(LONG kind);
   LONG GetItemKindDirect();
-  // The value the bitmap label keeps with its image (SetImageHandle's
-  // last argument): 1 while the label owns its bitmap, else 0; 0 for
-  // another window.
+  // The value the bitmap label keeps with its image: SetImageHandle's last
+  // argument as given (non-zero: the label owns the bitmap), 1 for a
+  // loaded resource; 0 without a bitmap or for another window.
   LONG GetImageValue();
   // The value SetOwnerValue stores: the hatching pattern view's
   // background colour; 0 for another window.

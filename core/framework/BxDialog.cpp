@@ -29,6 +29,7 @@
 #include "zidu/Frame.h"
 #include "zidu/ModuleState.h"
 #include "zidu/OleMessageFilter.h"
+#include "zidu/WaitCursor.h"
 #include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
@@ -1284,9 +1285,10 @@ BOOL CBxDialog::HandleDialogKey(const MSG* msg) {
 }
 
 BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
-  if (command != HELP_CONTEXT) return ::WinHelpA(m_hWnd, HelpFilePath().c_str(), command, data);
-  // Modes end first: menus, captures and drags of the dialog, of the
-  // window holding it and of every window inside them.
+  // The user waits while the help engine starts; before it opens, modes
+  // end: menus, captures and drags of the dialog, of the window holding
+  // it and of every window inside them.
+  const CWaitCursor wait;
   HWND top = m_hWnd;
   while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
     top = ::GetParent(top);
@@ -1297,9 +1299,11 @@ BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
     AfxSendMessageToDescendants(top, WM_CANCELMODE, 0, 0);
   }
   if (HWND capture = ::GetCapture()) ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
-  // The topic opens in the help file's secondary window.
-  const std::string file = HelpFilePath() + ">proc1";
-  if (::WinHelpA(top, file.c_str(), HELP_CONTEXT, data)) return TRUE;
+  // A topic opens in the help file's secondary window; other commands go
+  // to the help file itself.
+  std::string file = HelpFilePath();
+  if (command == HELP_CONTEXT) file += ">proc1";
+  if (::WinHelpA(top, file.c_str(), command, data)) return TRUE;
   // The user learns that no help came.
   AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
   return FALSE;

@@ -9,6 +9,7 @@
 
 #include "AppLibraryState.h"
 #include "ApplicationStartup.h"
+#include "BxDialog.h"
 #include "ProcessHandles.h"
 #include "ProcessStateGuard.h"
 #include "RecordStoreSupport.h"
@@ -17,6 +18,9 @@
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
 #include "zidu/Dialog.h"
+#include "zidu/ModuleState.h"
+#include "zidu/OleMessageFilter.h"
+#include "zidu/WinApp.h"
 
 namespace {
 
@@ -309,6 +313,41 @@ TEST_F(ApplicationStartupTest, TheStandardStatusElementsAreInsertedHidden) {
   FakeScriptObject& keys = *elements.at(u"DispFuncKey");
   EXPECT_EQ(TextOf(keys.Get(u"Caption")), u"F");
   EXPECT_TRUE(keys.Get(u"Visible").ToBoolean());
+}
+
+// Started by the host to serve an embedded object or an automation client,
+// the application keeps a busy state for every modal dialog it runs; a
+// plain start keeps none. The host's flags are the only thing a case
+// changes.
+TEST_F(ApplicationStartupTest, AModalDialogIsABusyTimeOnlyWhenStartedToServeAnotherProgram) {
+  struct Case {
+    bool embedded;
+    bool automation;
+    bool busy;
+  };
+  const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+  testsupport::ProcessStateGuard guard;
+  guard.AtEnd([] { BwSetDialogResponder(nullptr); });
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(app, nullptr);
+  ASSERT_NE(app->m_pMessageFilter, nullptr);
+  bool busyInRun = false;
+  BwSetDialogResponder([&](CDialog&) -> INT_PTR {
+    busyInRun = app->m_pMessageFilter->IsBusy();
+    return IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    root.Property(u"RunEmbedded", BooleanValue(c.embedded));
+    root.Property(u"RunAutomation", BooleanValue(c.automation));
+    EXPECT_EQ(Initialize(), 1);
+    busyInRun = !c.busy;
+    CBxDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(busyInRun, c.busy);
+    EXPECT_FALSE(app->m_pMessageFilter->IsBusy());
+  }
 }
 
 }  // namespace

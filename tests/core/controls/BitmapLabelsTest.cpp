@@ -345,8 +345,9 @@ TEST_F(BitmapLabels, TheWrapperHandsTheBitmapLabelACallersBitmap) {
   EXPECT_EQ(wrapper.GetImageValue(), 0);
   EXPECT_EQ(wrapper.SetImageHandle(owned, TRUE, 5), kept);
   EXPECT_EQ(label.GetLabelBitmap(), owned);
-  // The value kept with the image: the label owns this one.
-  EXPECT_EQ(wrapper.GetImageValue(), 1);
+  // The value kept with the image, as the caller gave it: the label owns
+  // this one.
+  EXPECT_EQ(wrapper.GetImageValue(), 5);
   EXPECT_EQ(wrapper.SetImageHandle(nullptr, FALSE, 0), nullptr);
   EXPECT_EQ(wrapper.GetImageValue(), 0);
   EXPECT_EQ(GetObjectType(owned), 0u);  // owned: deleted

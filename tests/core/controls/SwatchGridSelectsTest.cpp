@@ -447,31 +447,42 @@ TEST_F(SwatchGridSelects, StoresAreTakenOnlyAsLiveObjectsOfTheirKind) {
   EXPECT_EQ(GetObject<core::CBxColorPalette>(colours, 1)->ColorCount(), 4u);
 }
 
-// The wrapper's entry kind on the gradation grid: the current gradation's
-// kind, changed only to another kind within 1 to 5; nothing without a
-// current gradation or on another grid, and the setter answers 1 always.
+// The wrapper's entry kind on both gradation pickers, the grid and the
+// drop-down select: the current gradation's kind, changed only to another
+// kind within 1 to 5; nothing without a current gradation or on a colour
+// grid, and the setter answers 1 always.
 TEST_F(SwatchGridSelects, TheWrapperReadsAndSetsTheCurrentGradationsKind) {
   CBxAliasWnd& colours = Colours(3, 1, 8, 8);
-  CBxAliasWnd& gradations = Make(u"BWGradationSelect10", kGridId + 1);
-  core::CxbwGradationTable two;
-  two.Add(1, 50, 50, 0);
-  two.Add(3, 50, 50, 0);
-  SetObject(gradations, 6, &two);
-  const auto kinds = [&] {
-    const auto* shown = GetObject<core::CxbwGradationTable>(gradations, 6);
-    return std::vector<int>{shown->Entry(0).type, shown->Entry(1).type};
+  struct Picker {
+    const char16_t* name;
+    DISPID list;
+    DISPID selected;
   };
-  gradations.SetProperty(3, VT_I4, 0);  // no current gradation
-  EXPECT_EQ(gradations.GetItemKindDirect(), 0);
-  EXPECT_EQ(gradations.SetItemKindDirect(2), 1);
-  EXPECT_EQ(kinds(), (std::vector<int>{1, 3}));
-  gradations.SetProperty(3, VT_I4, 2);
-  EXPECT_EQ(gradations.GetItemKindDirect(), 3);
-  for (LONG bad : {0L, 6L, -1L}) EXPECT_EQ(gradations.SetItemKindDirect(bad), 1);
-  EXPECT_EQ(kinds(), (std::vector<int>{1, 3}));
-  EXPECT_EQ(gradations.SetItemKindDirect(5), 1);
-  EXPECT_EQ(gradations.GetItemKindDirect(), 5);
-  EXPECT_EQ(kinds(), (std::vector<int>{1, 5}));
+  const Picker pickers[] = {{u"BWGradationSelect10", 6, 3}, {u"BWDropDownGradationSelect10", 8, 5}};
+  int id = kGridId + 1;
+  for (const Picker& p : pickers) {
+    SCOPED_TRACE(testing::Message() << std::u16string_view(p.name).size() << " " << p.list);
+    CBxAliasWnd& gradations = Make(p.name, id++);
+    core::CxbwGradationTable two;
+    two.Add(1, 50, 50, 0);
+    two.Add(3, 50, 50, 0);
+    SetObject(gradations, p.list, &two);
+    const auto kinds = [&] {
+      const auto* shown = GetObject<core::CxbwGradationTable>(gradations, p.list);
+      return std::vector<int>{shown->Entry(0).type, shown->Entry(1).type};
+    };
+    gradations.SetProperty(p.selected, VT_I4, 0);  // no current gradation
+    EXPECT_EQ(gradations.GetItemKindDirect(), 0);
+    EXPECT_EQ(gradations.SetItemKindDirect(2), 1);
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 3}));
+    gradations.SetProperty(p.selected, VT_I4, 2);
+    EXPECT_EQ(gradations.GetItemKindDirect(), 3);
+    for (LONG bad : {0L, 6L, -1L}) EXPECT_EQ(gradations.SetItemKindDirect(bad), 1);
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(gradations.SetItemKindDirect(5), 1);
+    EXPECT_EQ(gradations.GetItemKindDirect(), 5);
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 5}));
+  }
   // The colour grid keeps no kinds.
   EXPECT_EQ(colours.GetItemKindDirect(), 0);
   EXPECT_EQ(colours.SetItemKindDirect(2), 1);

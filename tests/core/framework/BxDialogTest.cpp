@@ -86,6 +86,16 @@ class TemplateDialogs : public testing::Test {
     guard_.AtEnd([help] { SetFrameworkHelpFlags(help); });
   }
 
+  // Answers every message box with OK from now until the test ends,
+  // keeping each box's text.
+  void RecordMessageBoxes(std::vector<std::u16string>& boxes) {
+    guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
+    BwSetMessageBoxResponder([&boxes](HWND, std::u16string_view text, std::u16string_view, UINT) {
+      boxes.emplace_back(text);
+      return IDOK;
+    });
+  }
+
   testsupport::ProcessStateGuard guard_;
 };
 
@@ -524,8 +534,12 @@ TEST_F(TemplateDialogs, TheHelpCommandOpensTheDialogsTopic) {
 // it (an open list, a drag), not only in the window holding the capture.
 WNDPROC gEditProc = nullptr;
 int gEditCancelModes = 0;
+HCURSOR gCursorAtCancel = nullptr;
 LRESULT CountingCancelMode(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CANCELMODE) ++gEditCancelModes;
+  if (message == WM_CANCELMODE) {
+    ++gEditCancelModes;
+    gCursorAtCancel = GetCursor();
+  }
   return CallWindowProcW(gEditProc, hwnd, message, wParam, lParam);
 }
 
@@ -540,6 +554,60 @@ TEST_F(TemplateDialogs, OpeningTheHelpEndsTheModesOfTheDialogsWindows) {
   SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
   EXPECT_EQ(BwWinHelpCalls().size(), 1u);
   EXPECT_EQ(gEditCancelModes, 1);
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gEditProc));
+  dialog.DestroyWindow();
+}
+
+// Every help command, not only a topic, ends the modes of the dialog's
+// windows under the wait cursor, goes to the window holding the dialog and
+// reports a help engine that cannot be started; only a topic opens in the
+// help file's secondary window.
+TEST_F(TemplateDialogs, EveryHelpCommandEndsModesAndReportsAFailedStart) {
+  guard_.Reset(BwClearWinHelpCalls);
+  std::vector<std::u16string> boxes;
+  RecordMessageBoxes(boxes);
+  const bool was = BwSetWinHelpAvailable(true);
+  guard_.AtEnd([was] { BwSetWinHelpAvailable(was); });
+  const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  guard_.AtEnd([before] { SetCursor(before); });
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  HWND edit = GetDlgItem(hwnd, 101);
+  gEditProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingCancelMode)));
+  struct Case {
+    UINT command;
+    DWORD_PTR data;
+    const char* suffix;
+  };
+  const Case cases[] = {{HELP_CONTEXT, 12345, ".HLP>proc1"},
+                        {HELP_QUIT, 0, ".HLP"},
+                        {HELP_CONTEXTPOPUP, 77, ".HLP"},
+                        {0x000B /* HELP_FINDER */, 0, ".HLP"}};
+  for (bool available : {true, false}) {
+    BwSetWinHelpAvailable(available);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.command << (available ? " available" : " missing"));
+      BwClearWinHelpCalls();
+      boxes.clear();
+      gEditCancelModes = 0;
+      gCursorAtCancel = nullptr;
+      EXPECT_EQ(dialog.WinHelp(c.data, c.command), available ? TRUE : FALSE);
+      EXPECT_EQ(gEditCancelModes, 1);
+      EXPECT_EQ(gCursorAtCancel, LoadCursorW(nullptr, IDC_WAIT));
+      EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+      const std::vector<BwWinHelpCall> calls = BwWinHelpCalls();
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].owner, hwnd);
+      EXPECT_EQ(calls[0].command, c.command);
+      EXPECT_EQ(calls[0].data, c.data);
+      const std::string suffix = c.suffix;
+      ASSERT_GT(calls[0].helpFile.size(), suffix.size());
+      EXPECT_EQ(calls[0].helpFile.substr(calls[0].helpFile.size() - suffix.size()), suffix);
+      EXPECT_EQ(boxes.size(), available ? 0u : 1u);
+    }
+  }
   SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gEditProc));
   dialog.DestroyWindow();
 }
@@ -1355,11 +1423,7 @@ namespace {
 TEST_F(TemplateDialogs, HelpThatCannotBeStartedIsReported) {
   guard_.Reset(BwClearWinHelpCalls);
   std::vector<std::u16string> boxes;
-  guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
-  BwSetMessageBoxResponder([&boxes](HWND, std::u16string_view text, std::u16string_view, UINT) {
-    boxes.emplace_back(text);
-    return IDOK;
-  });
+  RecordMessageBoxes(boxes);
   RoadDialog dialog;
   ASSERT_TRUE(dialog.CreateModelessDialog());
   HWND hwnd = dialog.GetSafeHwnd();

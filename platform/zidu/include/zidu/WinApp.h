@@ -61,9 +61,10 @@ class CWinApp : public CCmdTarget {
   // Whether the program was started to serve an embedded object or an
   // automation client: its command line holds the switch "/Embedding"
   // (or "-Embedding"), respectively "/Automation" (or "-Automation"), as
-  // a word of its own, in any case.
-  BOOL RunEmbedded() const;
-  BOOL RunAutomated() const;
+  // a word of its own, in any case. An application that learns how it was
+  // started elsewhere answers from there.
+  virtual BOOL RunEmbedded() const;
+  virtual BOOL RunAutomated() const;
 
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
