@@ -38,9 +38,9 @@ struct SHELLEXECUTEINFOA {
 
 // TRUE when the program was started; hInstApp holds the result either way.
 // An address with a scheme ("http://host/page", "file://C:\\x.htm") opens
-// with the command of its scheme (HKEY_CLASSES_ROOT\<scheme>\shell\<verb>\
-// command), as the system's URL protocols do; a null or empty verb is
-// "open".
+// with the command of its scheme, the value under
+// HKEY_CLASSES_ROOT\<scheme>\shell\<verb>\command, as the system's URL
+// protocols do; a null or empty verb is "open".
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 // TRUE for a file that ShellExecuteExA would start as a program rather than
 // open with its type's program: a ".exe" file, or a file the system can
