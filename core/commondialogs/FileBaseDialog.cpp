@@ -63,6 +63,12 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     layout_.Load(LayoutOptions());
     const core::FileDialogStateRecord& state = layout_.State();
     savedFolder_ = win::WideToAnsi(state.currentFolder).value_or(std::string());
+    savedNameHistory_.clear();
+    for (const std::u16string& name : state.nameHistory) {
+      if (auto converted = win::WideToAnsi(name)) savedNameHistory_.push_back(*converted);
+    }
+    savedKindText_ = win::WideToAnsi(state.fileKindText).value_or(std::string());
+    savedEngineState_ = state.engineState;
     savedTreeShown_ = state.folderTreeShown ? 1 : 0;
     savedViewStyle_ = state.viewStyle;
     savedMenuBar_ = state.menuBarShown ? 1 : 0;
@@ -77,7 +83,16 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   std::string folder;
   GetCurrentFolder(folder);
   closing.current.currentFolder = win::AnsiToWideLenient(folder);
+  if (browser_) closing.current.engineState = browser_->StateBlock();
   closing.current.folderTreeShown = treeShown_ ? 1 : 0;
+  closing.current.nameHistory.clear();
+  for (const std::string& name : NameHistory()) {
+    closing.current.nameHistory.push_back(win::AnsiToWideLenient(name));
+  }
+  closing.current.fileKindText = win::AnsiToWideLenient(KindText());
+  if (endedWithOk_ && !fileName.empty()) {
+    closing.current.lastFileName = win::AnsiToWideLenient(fileName);
+  }
   closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
   closing.current.menuBarShown = MenuBarShown();
   closing.current.statusBarShown = StatusBarShown();
@@ -142,6 +157,17 @@ FileDialogStart CBxFileBaseDialog::StartLocation() const {
     start.source = FileDialogStart::kInitialLocation;
     start.location = initialLocation;
     return start;
+  }
+  std::u16string engineFolder;
+  if (browser_ && !engineStateRefused_ &&
+      CCatalogBrowser::StateBlockFolder(savedEngineState_, &engineFolder)) {
+    const std::string folder = win::WideToAnsi(engineFolder).value_or(std::string());
+    if (!folder.empty() && isFolder(folder)) {
+      FileDialogStart start;
+      start.source = FileDialogStart::kEngineState;
+      start.path = folder;
+      return start;
+    }
   }
   if (!savedFolder_.empty()) return takePath(FileDialogStart::kSavedFolder, savedFolder_);
   if (!initialFolder.empty()) return takePath(FileDialogStart::kInitialFolder, initialFolder);
@@ -208,9 +234,46 @@ void CBxFileBaseDialog::SetFilter(const char* text) {
   }
   if ((flags & FileDialogFlags::UrlMode) && core::paths::GetPathKind(currentFolder_) != 6) return;
   if (EqualIgnoringCase(typed, filter_)) return;
-  filter_ = typed;
-  // Not built yet: the browser takes no pattern list, so the file list
-  // shows every file whatever the filter; waits for the catalog's filter.
+  SetFilterPattern(typed);
+  // The kind list follows: its entry of the same pattern.
+  HWND list = KindList();
+  if (!list) return;
+  const int count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    if (EqualIgnoringCase(KindPattern(KindListText(list, i)), typed)) {
+      ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+      return;
+    }
+  }
+}
+
+void CBxFileBaseDialog::SetFilterPattern(const std::string& pattern) {
+  if (EqualIgnoringCase(pattern, filter_)) return;
+  filter_ = pattern;
+  if (!browser_) return;
+  std::vector<std::u16string> patterns;
+  size_t from = 0;
+  while (from <= pattern.size()) {
+    size_t end = pattern.find(';', from);
+    if (end == std::string::npos) end = pattern.size();
+    if (end > from) patterns.push_back(win::AnsiToWideLenient(pattern.substr(from, end - from)));
+    from = end + 1;
+  }
+  // Before the window has gone anywhere the start's navigation carries
+  // the patterns; later the current folder is listed again.
+  if (startDone_) {
+    browser_->SetPatternList(patterns);
+  } else {
+    browser_->KeepPatternList(patterns);
+  }
+}
+
+std::string CBxFileBaseDialog::KindPattern(const std::string& kindName) {
+  const size_t open = kindName.rfind('(');
+  if (open == std::string::npos) return std::string();
+  std::string pattern = kindName.substr(open + 1);
+  if (!pattern.empty() && pattern.back() == ')') pattern.pop_back();
+  return pattern;
 }
 
 void CBxFileBaseDialog::BeginBusy() {
@@ -266,6 +329,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_COMMAND:
+      if (HIWORD(wParam) == CBN_SELCHANGE && lParam &&
+          reinterpret_cast<HWND>(lParam) == KindList()) {
+        OnKindChosen();
+        break;
+      }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
       }

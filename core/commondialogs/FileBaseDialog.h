@@ -106,6 +106,7 @@ struct FileDialogStart {
   enum Source {
     kInitialPath,
     kInitialLocation,
+    kEngineState,
     kSavedFolder,
     kInitialFolder,
     kDefaultLocation,
@@ -221,9 +222,11 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // initialFolder is empty and defaultLocation is Myhome.
   uint32_t EngineFlags(bool withLocationList) const;
 
-  // The start order: initialPath, initialLocation, the folder of the saved
-  // layout, initialFolder, defaultLocation, the desktop; a path counts when
-  // it is a folder (an address in UrlMode is taken as it is).
+  // The start order: initialPath, initialLocation, the browser's state of
+  // the saved layout (when the browser can go back to it: a sound block
+  // whose folder exists), the folder of the saved layout, initialFolder,
+  // defaultLocation, the desktop; a path counts when it is a folder (an
+  // address in UrlMode is taken as it is).
   FileDialogStart StartLocation() const;
 
   // The folder shown.
@@ -237,6 +240,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // result differs from it, ignoring case.
   void SetFilter(const char* text);
   const std::string& Filter() const { return filter_; }
+  // Applies a pattern list ("*.htm;*.html") as the filter in use: the
+  // browser lists only the matching files. Nothing happens when it equals
+  // the filter in use, ignoring case.
+  void SetFilterPattern(const std::string& pattern);
+  // The pattern of a file kind's name: the text after its last "(",
+  // without the closing ")"; empty when it has none.
+  static std::string KindPattern(const std::string& kindName);
 
   // A nesting count of modeless children and launched operations; the
   // browser is told busy on every BeginBusy and idle when the count falls
@@ -310,6 +320,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // (0: none), the view style (0: none), the folder tree and the menu bar
   // and status bar (-1: none).
   std::string savedFolder_;
+  // The name history (newest first) and the file kind chosen last.
+  std::vector<std::string> savedNameHistory_;
+  // The browser's state block of the saved layout (empty: none), and
+  // whether the browser refused it at start.
+  std::vector<uint8_t> savedEngineState_;
+  bool engineStateRefused_ = false;
+  std::string savedKindText_;
   SIZE savedSize_{0, 0};
   int savedViewStyle_ = 0;
   int savedTreeShown_ = -1;
@@ -343,6 +360,17 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The file kind row: filled from filterNames, or hidden with the rows
   // below it moved up by its height.
   void ArrangeKindRow();
+  // The kind list the flags choose (null when the template lacks it) and
+  // the text of its entry index.
+  HWND KindList() const;
+  static std::string KindListText(HWND list, int index);
+  // The name field's list: filled from the saved name history at start,
+  // read back when the window closes.
+  void FillNameHistory();
+  std::vector<std::string> NameHistory() const;
+  std::string KindText() const;
+  // The user chose a file kind: its pattern becomes the filter.
+  void OnKindChosen();
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
@@ -361,6 +389,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   DWORD busyBits_ = 0;
   int busyCount_ = 0;
   std::string filter_ = "*.*";
+  // Set once the start location was applied.
+  bool startDone_ = false;
   std::string fileNameText_;
   std::string currentFolder_;
   int viewStyle_ = 1;

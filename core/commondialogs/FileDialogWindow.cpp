@@ -132,6 +132,8 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   initialWindowSize_ = {window.right - window.left, window.bottom - window.top};
   SetupForKind();
   ApplyStartLocation();
+  startDone_ = true;
+  FillNameHistory();
   // The flag or a saved tree state shows the tree; without a saved layout
   // the default panes decide.
   const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
@@ -170,28 +172,97 @@ void CBxFileBaseDialog::ArrangeControls() {
   if (::GetDlgItem(m_hWnd, kToolbarId)) CollectToolbarButtons();
 }
 
+HWND CBxFileBaseDialog::KindList() const {
+  const UINT listId =
+      (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;
+  return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(listId)) : nullptr;
+}
+
+std::string CBxFileBaseDialog::KindListText(HWND list, int index) {
+  const auto length = ::SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length <= 0) return std::string();
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::min(text.find(u'\0'), text.size()));
+  return win::WideToAnsi(text).value_or(std::string());
+}
+
+std::string CBxFileBaseDialog::KindText() const {
+  // Without kinds the row stays hidden and holds no kind.
+  HWND list = KindList();
+  if (!list || filterNames.empty()) return std::string();
+  const auto selected = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+  if (selected >= 0) return KindListText(list, selected);
+  CBxDlgItem* item = FindItem(
+      static_cast<UINT>(::GetDlgCtrlID(list)));
+  return item ? win::WideToAnsi(item->GetWindowText()).value_or(std::string()) : std::string();
+}
+
+void CBxFileBaseDialog::OnKindChosen() {
+  const std::string kind = KindText();
+  const std::string pattern = KindPattern(kind);
+  SetFilterPattern(pattern.empty() ? kind : pattern);
+}
+
+void CBxFileBaseDialog::FillNameHistory() {
+  HWND name = ::GetDlgItem(m_hWnd, kNameFieldId);
+  if (name) {
+    for (const std::string& entry : savedNameHistory_) {
+      ::SendMessageW(name, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(win::AnsiToWideLenient(entry).c_str()));
+    }
+  }
+  // The proposed name stands in the field, selected.
+  if (!fileName.empty()) {
+    SetFileNameText(fileName.c_str());
+    if (name) ::SendMessageW(name, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  }
+}
+
+std::vector<std::string> CBxFileBaseDialog::NameHistory() const {
+  std::vector<std::string> history;
+  HWND name = m_hWnd ? ::GetDlgItem(m_hWnd, kNameFieldId) : nullptr;
+  if (!name) return savedNameHistory_;
+  const auto count = static_cast<int>(::SendMessageW(name, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) history.push_back(KindListText(name, i));
+  return history;
+}
+
 void CBxFileBaseDialog::ArrangeKindRow() {
   const UINT listId =
       (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;
-  HWND list = ::GetDlgItem(m_hWnd, static_cast<int>(listId));
+  HWND list = KindList();
   if (list && !filterNames.empty()) {
     for (const std::string& name : filterNames) {
       ::SendMessageW(list, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(win::AnsiToWideLenient(name).c_str()));
     }
-    ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+    // The kind chosen last time when the list still offers it; a pattern
+    // typed into the editable list last time stands in its field.
+    std::string chosen = filterNames.front();
+    int index = 0;
+    if (!savedKindText_.empty()) {
+      const std::u16string saved = win::AnsiToWideLenient(savedKindText_);
+      const auto found = static_cast<int>(::SendMessageW(
+          list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(saved.c_str())));
+      if (found >= 0) {
+        index = found;
+        chosen = KindListText(list, found);
+      } else if (listId == kEditableKindListId) {
+        index = -1;
+        chosen = savedKindText_;
+      }
+    }
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (index < 0) ::SetWindowTextW(list, win::AnsiToWideLenient(chosen).c_str());
     ShowItem(*this, kKindLabelId, true);
     ShowItem(*this, listId, true);
-    // The first kind's pattern: the text between its "(" and the closing ")".
-    const std::string& first = filterNames.front();
-    const size_t open = first.rfind('(');
-    if (open != std::string::npos) {
-      const size_t close = first.find(')', open);
-      filter_ = first.substr(open + 1, close == std::string::npos ? close : close - open - 1);
-    }
+    const std::string pattern = KindPattern(chosen);
+    SetFilterPattern(pattern.empty() ? chosen : pattern);
     return;
   }
-  if (!filterPattern.empty()) filter_ = filterPattern;
+  if (!filterPattern.empty()) SetFilterPattern(filterPattern);
   // Without kinds the row stays hidden and the rows below move up by its
   // height; the window shrinks by as much.
   const RECT name = ItemRect(*this, kNameFieldId);
@@ -286,6 +357,16 @@ void CBxFileBaseDialog::ReleaseWindowParts() {
 
 void CBxFileBaseDialog::ApplyStartLocation() {
   const FileDialogStart start = StartLocation();
+  if (start.source == FileDialogStart::kEngineState) {
+    if (browser_->RestoreState(savedEngineState_)) {
+      currentFolder_ = start.path;
+      return;
+    }
+    // The browser cannot go back to it: the order goes on.
+    engineStateRefused_ = true;
+    ApplyStartLocation();
+    return;
+  }
   if (start.path.empty()) {
     if (browser_) browser_->Navigate(start.location, nullptr);
   } else {

@@ -207,9 +207,37 @@ BOOL CCatalogBrowser::NavigateWith(LONG code, VdaObject target, bool saveTwice) 
   CatalogNotify payload{{}, {0, 1, 0, 0, 0}};
   SendNotify(CATN_BEFOREOPEN, &payload);
   auto object = reinterpret_cast<VdaObject>(payload.values[0]);
+  if (!object) object = PatternListObject();
   source_->SetFilter(0, object);
   VdaFreeObject(object);
   return source_->Navigate(code, target) >= 0;
+}
+
+VdaObject CCatalogBrowser::PatternListObject() const {
+  if (patterns_.empty()) return nullptr;
+  std::vector<VdaObject> texts;
+  for (const std::u16string& pattern : patterns_) {
+    VdaObject text = nullptr;
+    if (VdaObjectFromText(pattern.c_str(), 1, 0, &text) >= 0 && text) texts.push_back(text);
+  }
+  VdaObject list = nullptr;
+  if (VdaCreateList(texts.data(), static_cast<uint32_t>(texts.size()), &list) < 0) list = nullptr;
+  // The list holds its own references.
+  for (VdaObject text : texts) VdaFreeObject(text);
+  return list;
+}
+
+BOOL CCatalogBrowser::SetPatternList(const std::vector<std::u16string>& patterns) {
+  patterns_ = patterns;
+  if (!source_) return FALSE;
+  std::u16string folder;
+  if (CurrentFolder(&folder) && !folder.empty()) {
+    return Navigate(kCatalogGoToPath, folder.data());
+  }
+  VdaObject list = PatternListObject();
+  const HRESULT answer = source_->SetFilter(0, list);
+  VdaFreeObject(list);
+  return answer >= 0;
 }
 
 BOOL CCatalogBrowser::Navigate(LONG code, VdaObject target) {

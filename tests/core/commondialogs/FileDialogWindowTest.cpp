@@ -334,8 +334,9 @@ TEST_F(FileDialogSavedWindow, AStoredWindowOpensWithinTheScreenAndNotBelowItsIni
   EXPECT_EQ(least.cy, initial.cy);
 }
 
-// The folder of the last run (ended with OK) comes before initialFolder;
-// the menu bar comes back, and the stored height leaves it out.
+// The place of the last run (ended with OK) comes before initialFolder, as
+// the catalog's state; the menu bar comes back, and the stored height
+// leaves it out.
 TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
   TempFolder first;
   TempFolder second;
@@ -357,12 +358,14 @@ TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
   dialog.initialFolder = second.Windows();
   bool menu = false;
   RECT again{};
+  FileDialogStart::Source source = FileDialogStart::kDesktop;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       source = dialog.StartLocation().source;
                        menu = GetMenu(window) != nullptr;
                        GetWindowRect(window, &again);
                        Close(window);
                      }}});
-  EXPECT_EQ(dialog.StartLocation().source, FileDialogStart::kSavedFolder);
+  EXPECT_EQ(source, FileDialogStart::kEngineState);
   std::vector<std::u16string> navigated;
   for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
     if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);

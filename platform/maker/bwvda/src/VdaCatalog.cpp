@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -76,6 +77,32 @@ std::u16string TextOf(VdaObject object) {
   std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
   text.resize(std::min(text.find(u'\0'), text.size()));
   return text;
+}
+
+char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+// A name against a pattern of "*" (any run) and "?" (one character),
+// ignoring the case of Latin letters; "*.*" takes names without a dot too.
+bool BwMatchesWildcard(std::u16string_view name, std::u16string_view pattern) {
+  if (pattern == u"*.*") return true;
+  size_t n = 0, p = 0;
+  size_t starAt = std::u16string_view::npos, resumeAt = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      starAt = p++;
+      resumeAt = n;
+    } else if (starAt != std::u16string_view::npos) {
+      p = starAt + 1;
+      n = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
 }
 
 VdaObject NewList(const std::vector<VdaObject>& objects) {
@@ -147,7 +174,21 @@ class ScriptSource final : public ICatalogSource {
   }
   HRESULT SetViewType(LONG reserved, LONG type) override { return Record(7, {reserved, type}); }
   HRESULT SetFilter(LONG reserved, VdaObject object) override {
-    return Record(8, {reserved, object != nullptr}, object);
+    // A list of patterns filters the listings from now on; anything else
+    // lists every item.
+    std::vector<std::u16string> patterns;
+    std::u16string joined;
+    for (VdaObject entry : ListEntries(object)) {
+      const std::u16string pattern = TextOf(entry);
+      if (pattern.empty()) continue;
+      patterns.push_back(pattern);
+      joined += (joined.empty() ? u"" : u";") + pattern;
+    }
+    const HRESULT answer = Keep(BwCatalogCall{8, {reserved, object != nullptr}, joined, {}, {}, {}});
+    if (answer < 0) return answer;
+    std::lock_guard lock(filterMutex_);
+    patterns_ = std::move(patterns);
+    return answer;
   }
   HRESULT Sort(LONG flags, VdaObject column, VdaObject states, LONG count) override {
     BwCatalogCall call{9, {flags, count}, {}, {column}, {}, {}};
@@ -373,13 +414,37 @@ class ScriptSource final : public ICatalogSource {
           sink->SetLocation(0, script_.locations[current]);
         }
       }
-      if (!script_.items.empty()) {
-        VdaObject items = NewList(script_.items);
+      const std::vector<VdaObject> shown = FilteredItems();
+      if (!shown.empty()) {
+        VdaObject items = NewList(shown);
         if (items) sink->SetItems(1, 0, items, nullptr);
         VdaFreeObject(items);
       }
       ReportStatus(sink, 0);
     });
+  }
+
+  // The script's items the filter keeps: every folder (an item without a
+  // size column) and the files whose name matches one of the patterns.
+  std::vector<VdaObject> FilteredItems() {
+    std::lock_guard lock(filterMutex_);
+    if (patterns_.empty()) return script_.items;
+    std::vector<VdaObject> kept;
+    for (VdaObject item : script_.items) {
+      const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(item, kVdaTagCatalogItem);
+      if (!bytes || bytes->size() < sizeof(VdaCatalogItem)) continue;
+      VdaCatalogItem fields{};
+      std::memcpy(&fields, bytes->data(), sizeof fields);
+      const char16_t* name = fields.columns[1];
+      const bool folder = fields.columns[2] == nullptr;
+      if (folder || (name && std::any_of(patterns_.begin(), patterns_.end(),
+                                         [name](const std::u16string& pattern) {
+                                           return BwMatchesWildcard(name, pattern);
+                                         }))) {
+        kept.push_back(item);
+      }
+    }
+    return kept;
   }
 
   HRESULT Keep(BwCatalogCall call) {
@@ -399,6 +464,8 @@ class ScriptSource final : public ICatalogSource {
 
   std::atomic<ULONG> references_{1};
   BwCatalogScript script_;
+  std::mutex filterMutex_;
+  std::vector<std::u16string> patterns_;
   std::mutex sinkMutex_;
   ICatalogSink* sink_ = nullptr;
   ICatalogEventSink* events_ = nullptr;
