@@ -153,6 +153,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kNameFieldId = 2007;
   static constexpr UINT kKindLabelId = 2009;
   static constexpr UINT kKindListId = 2010;
+  // The panes of view styles 4 (the viewer) and 3 (document information).
+  static constexpr UINT kViewerId = 2011;
+  static constexpr UINT kInfoListId = 2012;
   static constexpr UINT kEditableKindListId = 2110;
   static constexpr UINT kFileListId = 2051;
   static constexpr UINT kLocationListId = 2052;
@@ -290,6 +293,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The toolbar's height from the template's: 24 for 24 or less, 27 for 26
   // to 28, else as given.
   static int ToolbarHeight(int given);
+  int ViewStyle() const { return viewStyle_; }
+  bool FolderTreeShown() const { return treeShown_; }
   bool MenuBarShown() const { return menuBar_ != nullptr; }
   bool StatusBarShown() const { return statusBar_ != nullptr; }
   // The band the splitter's left edge stays in, in client coordinates.
@@ -350,6 +355,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void LayoutPanes();
   void OnTimerFired(UINT_PTR timer);
   void OnListSwitch();
+  // The list switch button carries the style's command and bitmap.
+  void ShowSwitchStyle(int style);
   void SetViewStyle(int style, bool toEngine);
   void ShowFolderTree(bool show);
   void ShowMenuBar(bool show);

@@ -415,6 +415,17 @@ void CBxFileBaseDialog::LayoutPanes() {
   if (!::GetDlgItem(m_hWnd, kFileListId)) return;
   const auto [low, high] = SplitterLimits();
   splitterX_ = std::max(low, std::min(splitterX_, high));
+  const UINT sidePane = viewStyle_ == 3 ? kInfoListId : viewStyle_ == 4 ? kViewerId : 0;
+  if (sidePane && splitter_ && FindItem(sidePane)) {
+    // The file list on the left, the style's pane right of the splitter.
+    MoveItem(*this, kFileListId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
+    ::MoveWindow(splitter_->m_hWnd, splitterX_, filePane_.top, kSplitterWidth,
+                 filePane_.bottom - filePane_.top, TRUE);
+    MoveItem(*this, sidePane,
+             {splitterX_ + kSplitterWidth, filePane_.top, filePane_.right, filePane_.bottom});
+    ::ShowWindow(splitter_->m_hWnd, SW_SHOW);
+    return;
+  }
   const bool split = treeShown_ && splitter_;
   if (split) {
     MoveItem(*this, kFolderTreeId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
@@ -539,15 +550,40 @@ void CBxFileBaseDialog::OnSize(int width, int height) {
 }
 
 void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
+  if (style < 1 || style > 4) return;
   if (browser_ && toEngine) {
     browser_->SetViewType(EngineViewOfStyle(style));
     return;
   }
+  ShowSwitchStyle(style);
   if (style == viewStyle_) return;
   viewStyle_ = style;
   if (style <= 2) lastListStyle_ = style;
-  // Not built yet: the document-information list and the viewer of
-  // styles 3 and 4 wait for the information panes.
+  // Styles 3 and 4 show their pane right of the file list in place of a
+  // folder tree; 1 and 2 hide both panes.
+  // Not built yet: the panes' contents (the document information and the
+  // viewer's document) wait for the information panes.
+  ShowItem(*this, kInfoListId, style == 3);
+  ShowItem(*this, kViewerId, style == 4);
+  if (style >= 3 && treeShown_) {
+    treeShown_ = false;
+    ShowItem(*this, kFolderTreeId, false);
+    if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, FALSE);
+  }
+  LayoutPanes();
+}
+
+void CBxFileBaseDialog::ShowSwitchStyle(int style) {
+  const int previous = switchStyle_;
+  switchStyle_ = style;
+  if (!toolbar_ || previous == style) return;
+  int index = -1;
+  if (toolbar_->FindCommand(kCommandListSwitch + previous - 1, 1, &index) > 0 && index >= 0) {
+    toolbar_->SendMessage(BFXTB_SETCOMMAND, static_cast<WPARAM>(index),
+                          kCommandListSwitch + style - 1);
+    const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(style - 1)];
+    toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
+  }
 }
 
 void CBxFileBaseDialog::OnListSwitch() {
@@ -555,17 +591,9 @@ void CBxFileBaseDialog::OnListSwitch() {
     ::KillTimer(m_hWnd, timer);
   }
   const int previous = switchStyle_;
-  switchStyle_ = previous % 4 + 1;
-  if ((flags & FileDialogFlags::NoDocumentViews) && previous == 2) switchStyle_ = 1;
-  if (toolbar_) {
-    int index = -1;
-    if (toolbar_->FindCommand(kCommandListSwitch + previous - 1, 1, &index) > 0 && index >= 0) {
-      toolbar_->SendMessage(BFXTB_SETCOMMAND, static_cast<WPARAM>(index),
-                            kCommandListSwitch + switchStyle_ - 1);
-      const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)];
-      toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
-    }
-  }
+  int next = previous % 4 + 1;
+  if ((flags & FileDialogFlags::NoDocumentViews) && previous == 2) next = 1;
+  ShowSwitchStyle(next);
   ::SetTimer(m_hWnd, kListSwitchTimer + previous - 1, kListSwitchDelay, nullptr);
 }
 

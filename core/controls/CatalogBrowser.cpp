@@ -152,7 +152,10 @@ int CCatalogBrowser::AttachList(CCatalogListView* list, UINT id, CWnd* parent) {
   if (subclassed < 0) return 0;
   list->SetController(this);
   Bind(kListView, list, parent);
-  SetViewType((list->GetStyle() & LVS_TYPEMASK) == LVS_REPORT ? 4 : 3);
+  // The source numbers its views 1 list, 2 details, 3 and 4 the views
+  // with the viewer and with document information: the list's own type
+  // numbers (3 list, 4 report) would ask for those two.
+  SetViewType((list->GetStyle() & LVS_TYPEMASK) == LVS_REPORT ? 2 : 1);
   // A failed registration switches the list's option off.
   if (list->DragOption() && !list->DropTarget()) list->EnableDrop(TRUE);
   return subclassed;
