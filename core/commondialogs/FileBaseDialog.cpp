@@ -6,6 +6,7 @@
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/CatalogBrowser.h"
 #include "../controls/ControlNumbers.h"
+#include "../framework/Toolbar.h"
 #include "FileAccess.h"
 #include "PathUtilities.h"
 #include "win/SystemInfo.h"
@@ -286,6 +287,21 @@ void CBxFileBaseDialog::EndBusy() {
   if (--busyCount_ == 0 && browser_) browser_->SetBusy(FALSE);
 }
 
+void CBxFileBaseDialog::SetBusyBits(DWORD set, DWORD clear) {
+  const DWORD before = busyBits_;
+  busyBits_ = (busyBits_ | set) & ~clear;
+  if (!m_hWnd) return;
+  POINT at{};
+  ::GetCursorPos(&at);
+  HWND under = ::WindowFromPoint(at);
+  const bool over = under && (under == m_hWnd || ::IsChild(m_hWnd, under));
+  if (busyBits_ && over) {
+    ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+  } else if (before && !busyBits_) {
+    ::SetCursorPos(at.x, at.y);
+  }
+}
+
 void CBxFileBaseDialog::SendDefaultCommandIfAllowed() {
   if (!browser_ || !(browser_->CommandState() & 0x1)) return;
   ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(DefaultId(), BN_CLICKED), 0);
@@ -341,9 +357,29 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY:
       if (lParam) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->idFrom == kSplitterId || static_cast<int>(header->code) == CATN_VIEWMODE) {
+        const int code = static_cast<int>(header->code);
+        if (code == CATN_BUSY || code == CATN_IDLE) {
+          // The catalog works: the wait cursor (busy bit 0x1).
+          if (code == CATN_BUSY) {
+            SetBusyBits(kBusyEngine, 0);
+          } else {
+            SetBusyBits(0, kBusyEngine);
+          }
+          return 0;
+        }
+        if (header->idFrom == kToolbarId && toolbar_ && header->hwndFrom == toolbar_->m_hWnd) {
+          return OnToolbarNotify(header);
+        }
+        if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {
           return OnNotify(header);
         }
+      }
+      break;
+    case WM_SETCURSOR:
+      // While busy the working arrow stays over the whole dialog.
+      if (busyBits_) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
       }
       break;
     case WM_SIZE: {

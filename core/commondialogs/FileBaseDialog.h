@@ -261,7 +261,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   CBxFilePreviewState& PreviewState() { return preview_; }
   const CBxFilePreviewState& PreviewState() const { return preview_; }
   DWORD BusyBits() const { return busyBits_; }
-  void SetBusyBits(DWORD set, DWORD clear) { busyBits_ = (busyBits_ | set) & ~clear; }
+  // Sets and clears busy bits. While a bit is set the cursor over the
+  // dialog is the working-in-background arrow; when the last one clears
+  // the cursor is set anew by moving it to where it is.
+  void SetBusyBits(DWORD set, DWORD clear);
 
   // Only while a preview is pending: starts the guard timer, turns the
   // pending preview into a busy one, sends the default command when the
@@ -381,6 +384,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
+  // The toolbar's questions: its buttons' tips.
+  LRESULT OnToolbarNotify(NMHDR* header);
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
@@ -393,6 +398,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::unique_ptr<CSplitterBar> splitter_;
   std::unique_ptr<CBxToolBarCtrl> toolbar_;
   CBxFilePreviewState preview_;
+  // The tip text the toolbar shows now.
+  std::u16string tipText_;
+  std::string tipTextAnsi_;
   DWORD busyBits_ = 0;
   int busyCount_ = 0;
   std::string filter_ = "*.*";

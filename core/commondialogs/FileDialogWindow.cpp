@@ -3,6 +3,7 @@
 // switch and the window timers.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
@@ -22,6 +23,7 @@
 #include "win/Text.h"
 #include "win/Timer.h"
 #include "win/ToolTip.h"
+#include "zidu/WinApp.h"
 
 namespace {
 
@@ -152,6 +154,13 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   if ((flags & FileDialogFlags::PlainLayout) && statusWanted) ShowStatusBar(true);
   ApplyStoredSize();
   if (savedMenuBar_ == 1) ShowMenuBar(true);
+  if (flags & FileDialogFlags::CenterOnMainWindow) {
+    // Over the application's main window; without one over the parent or
+    // the screen's work area.
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->GetMainWnd() : nullptr;
+    CenterWindow(main && main->GetSafeHwnd() && main->GetSafeHwnd() != m_hWnd ? main : nullptr);
+  }
   if (kind == 2) return TRUE;
   if (CBxDlgItem* name = FindItem(kNameFieldId)) {
     name->SetFocus();
@@ -294,6 +303,8 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
     return;
   }
   toolbar_->SendMessage(BFXTB_SETNOTIFYWINDOW, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  // The buttons' tips come from the dialog (OnToolbarNotify).
+  toolbar_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(AfxGetInstanceHandle()), 0);
   for (const ToolbarButtonEntry& button : kToolbarButtons) {
     if (!(toolbarMask & button.bit)) continue;
     const UINT command = button.command == kCommandListSwitch
@@ -670,6 +681,34 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
       ::TrackPopupMenu(menu, TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr));
   ::DestroyMenu(menu);
   if (chosen) RunFolderListCommand(chosen);
+}
+
+LRESULT CBxFileBaseDialog::OnToolbarNotify(NMHDR* header) {
+  // The tip of a button is the string its entry names (its user value).
+  if (header->code == BFXTBN_GETTIPTEXTW) {
+    auto* record = reinterpret_cast<ToolbarTipTextNotifyW*>(header);
+    CString text;
+    if (!core::LoadResourceStringW(text, record->info.userValue)) return 0;
+    tipText_ = static_cast<LPCWSTR>(text);
+    NMTTDISPINFOW request;
+    std::memcpy(&request, record->request, sizeof request);
+    // The text stays the dialog's until the next tip: the request is a copy.
+    request.lpszText = tipText_.data();
+    std::memcpy(record->request, &request, sizeof request);
+    return 0;
+  }
+  if (header->code == BFXTBN_GETTIPTEXTA) {
+    auto* record = reinterpret_cast<ToolbarTipTextNotifyA*>(header);
+    CString text;
+    if (!core::LoadResourceStringW(text, record->info.userValue)) return 0;
+    tipTextAnsi_ = win::WideToAnsi(static_cast<LPCWSTR>(text)).value_or(std::string());
+    NMTTDISPINFOA request;
+    std::memcpy(&request, record->request, sizeof request);
+    request.lpszText = tipTextAnsi_.data();
+    std::memcpy(record->request, &request, sizeof request);
+    return 0;
+  }
+  return 0;
 }
 
 LRESULT CBxFileBaseDialog::OnNotify(NMHDR* header) {
