@@ -303,8 +303,10 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
     return;
   }
   toolbar_->SendMessage(BFXTB_SETNOTIFYWINDOW, reinterpret_cast<WPARAM>(m_hWnd), 0);
-  // The buttons' tips come from the dialog (OnToolbarNotify).
-  toolbar_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(AfxGetInstanceHandle()), 0);
+  // The buttons' tips come from the dialog (OnToolbarNotify); the tip
+  // window belongs to the module of the core's resources.
+  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+  toolbar_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(module), 0);
   for (const ToolbarButtonEntry& button : kToolbarButtons) {
     if (!(toolbarMask & button.bit)) continue;
     const UINT command = button.command == kCommandListSwitch

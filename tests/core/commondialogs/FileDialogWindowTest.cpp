@@ -4,6 +4,7 @@
 // the start, and the list switch's timers that apply only the last style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,52 @@ TEST_F(FileDialogWindow, TheToolbarHoldsTheMaskedButtonsInTheTablesOrder) {
                        }}});
     EXPECT_EQ(commands, c.commands);
   }
+}
+
+// Resting the mouse on a button shows its tip, the core's string of the
+// button's table entry.
+TEST_F(FileDialogWindow, TheToolbarsButtonsShowTheirTips) {
+  struct Case {
+    UINT command;
+    std::u16string tip;
+  };
+  const Case cases[] = {
+      {60212, u"1つ上のﾌｫﾙﾀﾞへ (BS)"}, {60209, u"Myhomeへ (Ctrl+H)"},
+      {60278, u"一覧切替"},              {60201, u"ﾌｫﾙﾀﾞﾂﾘｰ表示"},
+      {60277, u"ﾒﾆｭｰ表示"},              {60198, u"中止 (Ctrl+Q)"},
+  };
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  std::vector<std::u16string> tips;
+  std::vector<Step> steps;
+  for (const Case& c : cases) {
+    steps.push_back({USER_TIMER_MINIMUM, [&c](HWND window) {
+                       HWND toolbar = GetDlgItem(window, CBxFileBaseDialog::kToolbarId);
+                       const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+                       const auto at = std::find(commands.begin(), commands.end(), c.command);
+                       ASSERT_NE(at, commands.end());
+                       RECT r{};
+                       SendMessageW(toolbar, BFXTB_GETITEMRECT,
+                                    static_cast<WPARAM>(at - commands.begin()),
+                                    reinterpret_cast<LPARAM>(&r));
+                       POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                       ClientToScreen(toolbar, &p);
+                       BwFeedMouseMove(p.x, p.y);
+                     }});
+    steps.push_back({1000, [&tips](HWND window) {
+                       HWND tip = reinterpret_cast<HWND>(SendMessageW(
+                           GetDlgItem(window, CBxFileBaseDialog::kToolbarId), BFXTB_GETTOOLTIP,
+                           0, 0));
+                       char16_t text[64]{};
+                       if (tip && IsWindowVisible(tip)) GetWindowTextW(tip, text, 64);
+                       tips.push_back(text);
+                     }});
+  }
+  steps.push_back({USER_TIMER_MINIMUM, [](HWND window) { Close(window); }});
+  RunModal(dialog, steps);
+  std::vector<std::u16string> expected;
+  for (const Case& c : cases) expected.push_back(c.tip);
+  EXPECT_EQ(tips, expected);
 }
 
 TEST_F(FileDialogWindow, TheToolbarIs24Or27PixelsHigh) {

@@ -184,6 +184,7 @@ class ScriptSource final : public ICatalogSource {
       patterns.push_back(pattern);
       joined += (joined.empty() ? u"" : u";") + pattern;
     }
+    if (patterns.empty()) joined = TextOf(object);
     const HRESULT answer = Keep(BwCatalogCall{8, {reserved, object != nullptr}, joined, {}, {}, {}});
     if (answer < 0) return answer;
     std::lock_guard lock(filterMutex_);

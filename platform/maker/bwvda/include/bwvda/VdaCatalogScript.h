@@ -23,8 +23,8 @@
 // listings that follow: folders (items without a size column) and the
 // items whose name (column kind 1) matches a pattern ("*", "?", Latin
 // letters in either case, "*.*" everything); SetFilter with anything else
-// lists every item again; its call records the patterns joined by ";" as
-// its text. The other slots only record their call and answer
+// lists every item again; its call records the patterns joined by ";" (or
+// the text of a single "STR" object) as its text. The other slots only record their call and answer
 // what the script says.
 #pragma once
 
