@@ -375,6 +375,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
       }
       break;
+    case WM_PAINT: {
+      const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
+      PaintMenuBarLine();
+      return result;
+    }
     case WM_SETCURSOR:
       // While busy the working arrow stays over the whole dialog.
       if (busyBits_) {

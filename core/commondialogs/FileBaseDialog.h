@@ -364,6 +364,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void ShowFolderTree(bool show);
   void ShowMenuBar(bool show);
   void ShowStatusBar(bool show);
+  // The two-pixel line (shadow over highlight) across the top of the
+  // client area while the menu bar is shown.
+  void PaintMenuBarLine();
   // The status bar's three parts end at a third and two thirds of the
   // window's width and at the right edge.
   void SetStatusBarParts();

@@ -494,6 +494,22 @@ void CBxFileBaseDialog::ShowMenuBar(bool show) {
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + before.bottom - after.bottom,
                  SWP_NOMOVE | SWP_NOZORDER);
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxFileBaseDialog::PaintMenuBarLine() {
+  // Systems with a desktop shell draw no edge below a dialog's menu bar:
+  // the dialog draws its own across the top of the client area.
+  if (!menuBar_ || CCatalogBrowser::IsOldWindowsNT()) return;
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return;
+  RECT line{};
+  ::GetClientRect(m_hWnd, &line);
+  line.bottom = 1;
+  ::FillRect(dc, &line, ::GetSysColorBrush(COLOR_BTNSHADOW));
+  ::OffsetRect(&line, 0, 1);
+  ::FillRect(dc, &line, ::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  ::ReleaseDC(m_hWnd, dc);
 }
 
 void CBxFileBaseDialog::ShowStatusBar(bool show) {

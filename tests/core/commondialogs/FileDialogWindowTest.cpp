@@ -117,6 +117,44 @@ TEST_F(FileDialogWindow, TheToolbarsButtonsShowTheirTips) {
   EXPECT_EQ(tips, expected);
 }
 
+// While the menu bar is shown a two-pixel line, shadow over highlight,
+// runs across the top of the client area; without it the face shows.
+TEST_F(FileDialogWindow, TheMenuBarHasItsLineAcrossTheClientArea) {
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  struct Rows {
+    std::vector<COLORREF> top, second;
+  };
+  auto rows = [](HWND window) {
+    UpdateWindow(window);
+    filedialogtest::Pump();
+    RECT client{};
+    GetClientRect(window, &client);
+    Rows seen;
+    HDC dc = GetDC(window);
+    for (int x : {0, static_cast<int>(client.right / 2), static_cast<int>(client.right - 1)}) {
+      seen.top.push_back(GetPixel(dc, x, 0));
+      seen.second.push_back(GetPixel(dc, x, 1));
+    }
+    ReleaseDC(window, dc);
+    return seen;
+  };
+  Rows with, without;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { ClickToolbarCommand(window, 60277); }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       with = rows(window);
+                       ClickToolbarCommand(window, 60277);
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       without = rows(window);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(with.top, std::vector<COLORREF>(3, GetSysColor(COLOR_BTNSHADOW)));
+  EXPECT_EQ(with.second, std::vector<COLORREF>(3, GetSysColor(COLOR_BTNHIGHLIGHT)));
+  EXPECT_EQ(without.top, std::vector<COLORREF>(3, GetSysColor(COLOR_BTNFACE)));
+}
+
 TEST_F(FileDialogWindow, TheToolbarIs24Or27PixelsHigh) {
   const std::pair<int, int> heights[] = {{10, 24}, {24, 24}, {25, 25}, {26, 27},
                                          {27, 27}, {28, 27}, {29, 29}, {40, 40}};
