@@ -237,6 +237,50 @@ TEST_F(FileDialogWindow, TheSplitterStaysInItsBand) {
 
 // The warning comes once, 500 ms after the start, for a start path that is
 // no folder; without the flag, or for a folder, it never comes.
+// The user drags the splitter with the mouse inside the running dialog:
+// each of press, moves and release is a step of its own on the test clock
+// (the splitter takes the moves while it holds the mouse), so the drag
+// lands where the mouse let go, and a drag past the band stops at its edge.
+TEST_F(FileDialogWindow, AFedDragMovesTheSplitterWithinItsBand) {
+  struct Case {
+    const char* name;
+    int by;           // pixels the mouse moves right
+    bool toTheEdge;   // the band's right end stops it
+  };
+  const Case cases[] = {{"inside the band", 60, false}, {"far beyond", 2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::ShowFolderTree;
+    RECT before{}, after{}, tree{}, list{};
+    POINT at{};
+    std::pair<int, int> band{};
+    auto bar = [](HWND window) { return GetDlgItem(window, CBxFileBaseDialog::kSplitterId); };
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         before = ClientRectOf(window, CBxFileBaseDialog::kSplitterId);
+                         band = dialog.SplitterLimits();
+                         RECT r{};
+                         GetWindowRect(bar(window), &r);
+                         at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                         BwFeedMouseMove(at.x, at.y);
+                         BwFeedMouseButton(VK_LBUTTON, true);
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND) { BwFeedMouseMove(at.x + c.by / 2, at.y); }},
+                      {USER_TIMER_MINIMUM, [&](HWND) { BwFeedMouseMove(at.x + c.by, at.y); }},
+                      {USER_TIMER_MINIMUM, [&](HWND) { BwFeedMouseButton(VK_LBUTTON, false); }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         after = ClientRectOf(window, CBxFileBaseDialog::kSplitterId);
+                         tree = ClientRectOf(window, CBxFileBaseDialog::kFolderTreeId);
+                         list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(after.left, c.toTheEdge ? band.second : before.left + c.by);
+    EXPECT_EQ(tree.right, after.left);
+    EXPECT_EQ(list.left, after.right);
+  }
+}
+
 TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
   TempFolder folder;
   struct Case {
