@@ -19,6 +19,7 @@
 #include "bwvda/VdaCatalogScript.h"
 #include "bwvda/VdaLibrary.h"
 #include "com/HResult.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -77,32 +78,6 @@ std::u16string TextOf(VdaObject object) {
   std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
   text.resize(std::min(text.find(u'\0'), text.size()));
   return text;
-}
-
-char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-// A name against a pattern of "*" (any run) and "?" (one character),
-// ignoring the case of Latin letters; "*.*" takes names without a dot too.
-bool BwMatchesWildcard(std::u16string_view name, std::u16string_view pattern) {
-  if (pattern == u"*.*") return true;
-  size_t n = 0, p = 0;
-  size_t starAt = std::u16string_view::npos, resumeAt = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
-      starAt = p++;
-      resumeAt = n;
-    } else if (starAt != std::u16string_view::npos) {
-      p = starAt + 1;
-      n = ++resumeAt;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
 }
 
 VdaObject NewList(const std::vector<VdaObject>& objects) {
@@ -440,7 +415,7 @@ class ScriptSource final : public ICatalogSource {
       const bool folder = fields.columns[2] == nullptr;
       if (folder || (name && std::any_of(patterns_.begin(), patterns_.end(),
                                          [name](const std::u16string& pattern) {
-                                           return BwMatchesWildcard(name, pattern);
+                                           return win::MatchesFilePattern(name, pattern);
                                          }))) {
         kept.push_back(item);
       }
