@@ -233,7 +233,10 @@ void CBxFileBaseDialog::SetFilter(const char* text) {
       typed += "*.*";
     }
   }
-  if ((flags & FileDialogFlags::UrlMode) && core::paths::GetPathKind(currentFolder_) != 6) return;
+  if ((flags & FileDialogFlags::UrlMode) &&
+      core::paths::GetPathKind(currentFolder_) != core::paths::kAddressPathKind) {
+    return;
+  }
   if (EqualIgnoringCase(typed, filter_)) return;
   SetFilterPattern(typed);
   // The kind list follows: its entry of the same pattern.

@@ -203,8 +203,7 @@ std::string CBxFileBaseDialog::KindText() const {
   if (!list || filterNames.empty()) return std::string();
   const auto selected = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
   if (selected >= 0) return KindListText(list, selected);
-  CBxDlgItem* item = FindItem(
-      static_cast<UINT>(::GetDlgCtrlID(list)));
+  CBxDlgItem* item = FindItem(static_cast<UINT>(::GetDlgCtrlID(list)));
   return item ? win::WideToAnsi(item->GetWindowText()).value_or(std::string()) : std::string();
 }
 
@@ -253,8 +252,9 @@ void CBxFileBaseDialog::ArrangeKindRow() {
     int index = 0;
     if (!savedKindText_.empty()) {
       const std::u16string saved = win::AnsiToWideLenient(savedKindText_);
-      const auto found = static_cast<int>(::SendMessageW(
-          list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(saved.c_str())));
+      const auto found =
+          static_cast<int>(::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(saved.c_str())));
       if (found >= 0) {
         index = found;
         chosen = KindListText(list, found);

@@ -29,8 +29,8 @@ class FileDialogCursorAndCentre : public ::testing::Test {
 TEST_F(FileDialogCursorAndCentre, TheDialogOpensCentredOverTheMainWindow) {
   CWinApp app(u"Dravik 11", AfxGetModuleState());
   CWnd main;
-  ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, 300, 200, 700, 500, nullptr,
-                            0));
+  ASSERT_TRUE(
+      main.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, 300, 200, 700, 500, nullptr, 0));
   app.m_pMainWnd = &main;
   struct Case {
     const char* name;

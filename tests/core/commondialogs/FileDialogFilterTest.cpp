@@ -99,8 +99,7 @@ TEST_F(FileDialogFilter, ATypedFilterListsOnlyTheMatchingFiles) {
     for (const BwCatalogCall& call : BwVdaCatalogCalls()) count += call.slot == 6;
     return count;
   };
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        Listed(dialog, window);
                        dialog.SetFilter(".txt");
                        typed = Listed(dialog, window);

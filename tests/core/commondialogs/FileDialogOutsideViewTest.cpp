@@ -36,7 +36,11 @@ TEST_F(FileDialogOutsideView, EachTemplateOpensWithItsOutsideControls) {
     std::vector<size_t> made;
   };
   const Case cases[] = {
-      {"files", 0, 31030, {2001, 2002, 2003, 2004, 2007, 2011, 2021, 1, 2, 9}, {2014, 2015, 2051},
+      {"files",
+       0,
+       31030,
+       {2001, 2002, 2003, 2004, 2007, 2011, 2021, 1, 2, 9},
+       {2014, 2015, 2051},
        {1, 1, 1, 1}},
       {"addresses",
        FileDialogFlags::UrlMode,
@@ -55,22 +59,19 @@ TEST_F(FileDialogOutsideView, EachTemplateOpensWithItsOutsideControls) {
     dialog.flags |= c.flags;
     std::vector<bool> present, absent;
     bool opened = false;
-    const INT_PTR result =
-        RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
-                             opened = window != nullptr;
-                             for (UINT id : c.present) {
-                               present.push_back(GetDlgItem(window, static_cast<int>(id)) !=
-                                                     nullptr ||
-                                                 dialog.FindItem(id) != nullptr);
-                             }
-                             for (UINT id : c.absent) {
-                               absent.push_back(GetDlgItem(window, static_cast<int>(id)) !=
-                                                    nullptr ||
-                                                dialog.FindItem(id) != nullptr);
-                             }
-                             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                                          0);
-                           }}});
+    const INT_PTR result = RunModal(
+        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                    opened = window != nullptr;
+                    for (UINT id : c.present) {
+                      present.push_back(GetDlgItem(window, static_cast<int>(id)) != nullptr ||
+                                        dialog.FindItem(id) != nullptr);
+                    }
+                    for (UINT id : c.absent) {
+                      absent.push_back(GetDlgItem(window, static_cast<int>(id)) != nullptr ||
+                                       dialog.FindItem(id) != nullptr);
+                    }
+                    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                  }}});
     EXPECT_TRUE(opened);
     EXPECT_EQ(result, 2);
     EXPECT_EQ(dialog.TemplateId(), c.templateId);

@@ -97,15 +97,15 @@ TEST_F(FileDialogRestore, TheNameHistoryAndTheKindComeBack) {
   };
   auto next = [](CBxFileCommonDialog& dialog) {
     Seen seen;
-    RunModal(dialog, {{USER_TIMER_MINIMUM, [&seen](HWND window) {
-                         HWND name = GetDlgItem(window, CBxFileBaseDialog::kNameFieldId);
-                         const auto count = static_cast<int>(SendMessageW(name, CB_GETCOUNT, 0, 0));
-                         for (int i = 0; i < count; ++i) seen.names.push_back(ComboText(name, i));
-                         seen.kind = static_cast<int>(SendMessageW(
-                             GetDlgItem(window, CBxFileBaseDialog::kKindListId), CB_GETCURSEL, 0,
-                             0));
-                         Close(window, IDCANCEL);
-                       }}});
+    RunModal(dialog,
+             {{USER_TIMER_MINIMUM, [&seen](HWND window) {
+                 HWND name = GetDlgItem(window, CBxFileBaseDialog::kNameFieldId);
+                 const auto count = static_cast<int>(SendMessageW(name, CB_GETCOUNT, 0, 0));
+                 for (int i = 0; i < count; ++i) seen.names.push_back(ComboText(name, i));
+                 seen.kind = static_cast<int>(SendMessageW(
+                     GetDlgItem(window, CBxFileBaseDialog::kKindListId), CB_GETCURSEL, 0, 0));
+                 Close(window, IDCANCEL);
+               }}});
     return seen;
   };
   CBxFileCommonDialog again;
@@ -189,8 +189,8 @@ TEST_F(FileDialogRestore, TheStartOrderTakesTheCatalogsStateOnlyWhenItCanGoBack)
        saved.Wide()},
       {"no NUL", std::vector<uint8_t>{1, 0, 'C', 0}, "", 0, FileDialogStart::kSavedFolder,
        saved.Wide()},
-      {"initialPath first", block(engine.Wide(), 1), saved.Sub(), 0,
-       FileDialogStart::kInitialPath, win::AnsiToWideLenient(saved.Sub())},
+      {"initialPath first", block(engine.Wide(), 1), saved.Sub(), 0, FileDialogStart::kInitialPath,
+       win::AnsiToWideLenient(saved.Sub())},
       {"initialLocation first", block(engine.Wide(), 1), "", 4864,
        FileDialogStart::kInitialLocation, u""},
   };

@@ -79,9 +79,8 @@ TEST_F(FileDialogWindow, TheToolbarsButtonsShowTheirTips) {
     std::u16string tip;
   };
   const Case cases[] = {
-      {60212, u"1つ上のﾌｫﾙﾀﾞへ (BS)"}, {60209, u"Myhomeへ (Ctrl+H)"},
-      {60278, u"一覧切替"},              {60201, u"ﾌｫﾙﾀﾞﾂﾘｰ表示"},
-      {60277, u"ﾒﾆｭｰ表示"},              {60198, u"中止 (Ctrl+Q)"},
+      {60212, u"1つ上のﾌｫﾙﾀﾞへ (BS)"}, {60209, u"Myhomeへ (Ctrl+H)"}, {60278, u"一覧切替"},
+      {60201, u"ﾌｫﾙﾀﾞﾂﾘｰ表示"},        {60277, u"ﾒﾆｭｰ表示"},          {60198, u"中止 (Ctrl+Q)"},
   };
   CBxFileCommonDialog dialog;
   dialog.flags |= FileDialogFlags::PlainLayout;
@@ -102,9 +101,9 @@ TEST_F(FileDialogWindow, TheToolbarsButtonsShowTheirTips) {
                        BwFeedMouseMove(p.x, p.y);
                      }});
     steps.push_back({1000, [&tips](HWND window) {
-                       HWND tip = reinterpret_cast<HWND>(SendMessageW(
-                           GetDlgItem(window, CBxFileBaseDialog::kToolbarId), BFXTB_GETTOOLTIP,
-                           0, 0));
+                       HWND tip = reinterpret_cast<HWND>(
+                           SendMessageW(GetDlgItem(window, CBxFileBaseDialog::kToolbarId),
+                                        BFXTB_GETTOOLTIP, 0, 0));
                        char16_t text[64]{};
                        if (tip && IsWindowVisible(tip)) GetWindowTextW(tip, text, 64);
                        tips.push_back(text);
@@ -244,8 +243,8 @@ TEST_F(FileDialogWindow, TheSplitterStaysInItsBand) {
 TEST_F(FileDialogWindow, AFedDragMovesTheSplitterWithinItsBand) {
   struct Case {
     const char* name;
-    int by;           // pixels the mouse moves right
-    bool toTheEdge;   // the band's right end stops it
+    int by;          // pixels the mouse moves right
+    bool toTheEdge;  // the band's right end stops it
   };
   const Case cases[] = {{"inside the band", 60, false}, {"far beyond", 2000, true}};
   for (const Case& c : cases) {
