@@ -160,7 +160,8 @@ class ScriptSource final : public ICatalogSource {
       joined += (joined.empty() ? u"" : u";") + pattern;
     }
     if (patterns.empty()) joined = TextOf(object);
-    const HRESULT answer = Keep(BwCatalogCall{8, {reserved, object != nullptr}, joined, {}, {}, {}});
+    const HRESULT answer =
+        Keep(BwCatalogCall{8, {reserved, object != nullptr}, joined, {}, {}, {}});
     if (answer < 0) return answer;
     std::lock_guard lock(filterMutex_);
     patterns_ = std::move(patterns);
