@@ -370,7 +370,8 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           }
           return 0;
         }
-        if (header->idFrom == kToolbarId && toolbar_ && header->hwndFrom == toolbar_->m_hWnd) {
+        if (toolbar_ && (header->hwndFrom == toolbar_->m_hWnd ||
+                         (styleFlyout_ && header->hwndFrom == styleFlyout_->m_hWnd))) {
           return OnToolbarNotify(header);
         }
         if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {

@@ -387,8 +387,12 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
-  // The toolbar's questions: its buttons' tips.
+  // The toolbar's questions: its buttons' tips, the flyout of the styles
+  // on the list switch's arrow and the style chosen in it.
   LRESULT OnToolbarNotify(NMHDR* header);
+  // The flyout: one button per style offered, a column; null when it
+  // cannot be made.
+  HWND OpenStyleFlyout();
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
@@ -400,6 +404,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::unique_ptr<CCatalogLocationCombo> combo_;
   std::unique_ptr<CSplitterBar> splitter_;
   std::unique_ptr<CBxToolBarCtrl> toolbar_;
+  std::unique_ptr<CBxToolBarCtrl> styleFlyout_;
   CBxFilePreviewState preview_;
   // The tip text the toolbar shows now.
   std::u16string tipText_;

@@ -53,6 +53,12 @@ constexpr std::array<ToolbarButtonEntry, 10> kToolbarButtons{{
 
 // The list switch's bitmap for view styles 1-4.
 constexpr std::array<WORD, 4> kListSwitchBitmaps{32525, 32526, 32527, 32528};
+// The tips of the styles in the flyout.
+constexpr std::array<UINT, 4> kStyleTips{65451, 65452, 65453, 65454};
+// A button behaviour: a release on its arrow opens its flyout.
+constexpr WORD kFlyoutOnArrow = 0x40;
+// The flyout's control id.
+constexpr UINT kStyleFlyoutId = 2093;
 
 WORD ButtonStyle(ButtonKind kind) {
   switch (kind) {
@@ -312,8 +318,10 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
     const UINT command = button.command == kCommandListSwitch
                              ? kCommandListSwitch + switchStyle_ - 1
                              : button.command;
-    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled, 0,
-                                             0, button.tip, -1);
+    // The list switch's arrow opens the flyout of the styles.
+    const WORD behaviour = button.kind == ButtonKind::kSplit ? kFlyoutOnArrow : 0;
+    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled,
+                                             behaviour, 0, button.tip, -1);
     const WORD bitmap = button.command == kCommandListSwitch
                             ? kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)]
                             : button.bitmap;
@@ -362,6 +370,8 @@ void CBxFileBaseDialog::ReleaseWindowParts() {
     ::DestroyMenu(menuBar_);
     menuBar_ = nullptr;
   }
+  if (styleFlyout_ && ::IsWindow(styleFlyout_->m_hWnd)) styleFlyout_->DestroyWindow();
+  styleFlyout_.reset();
   combo_.reset();
   tree_.reset();
   list_.reset();
@@ -701,7 +711,61 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
   if (chosen) RunFolderListCommand(chosen);
 }
 
+HWND CBxFileBaseDialog::OpenStyleFlyout() {
+  if (!styleFlyout_) {
+    HWND window = toolbar_->CreateFlyout(kStyleFlyoutId);
+    if (!window) return nullptr;
+    styleFlyout_ = std::make_unique<CBxToolBarCtrl>();
+    styleFlyout_->Attach(window);
+    HMODULE module =
+        core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+    styleFlyout_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(module), 0);
+  } else {
+    while (styleFlyout_->SendMessage(BFXTB_DELETEITEM, 0, 0)) {
+    }
+  }
+  // The styles in a column; the document views are offered only when the
+  // flags allow them, and each only while the browser's state does.
+  const int styles = (flags & FileDialogFlags::NoDocumentViews) ? 2 : 4;
+  const DWORD state = browser_ ? browser_->CommandState() : 0;
+  for (int style = 1; style <= styles; ++style) {
+    const bool refused = (style == 3 && (state & 0x10)) || (style == 4 && (state & 0x08));
+    const int index = styleFlyout_->InsertButton(
+        kCommandListSwitch + style - 1, 0, kTbbImage, refused ? 0 : kTbstEnabled, 0, 0,
+        kStyleTips[static_cast<size_t>(style - 1)], -1);
+    const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(style - 1)];
+    styleFlyout_->SetButtonBitmapIds(index, 1, &bitmap);
+  }
+  ToolbarLayoutRequest request{static_cast<uint16_t>(kTblayVerticalLine | kTblayApply), 0, 0, 0};
+  styleFlyout_->SendMessage(BFXTB_LAYOUT, 0, reinterpret_cast<LPARAM>(&request));
+  ::SetWindowPos(styleFlyout_->m_hWnd, nullptr, 0, 0, request.width, request.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return styleFlyout_->m_hWnd;
+}
+
 LRESULT CBxFileBaseDialog::OnToolbarNotify(NMHDR* header) {
+  if (header->code == BFXTBN_OPENFLYOUT) {
+    const auto* open = reinterpret_cast<const ToolbarFlyoutNotify*>(header);
+    const uint32_t command = open->info.item.command;
+    if (command < kCommandListSwitch || command >= kCommandListSwitch + 4) return 0;
+    return reinterpret_cast<LRESULT>(OpenStyleFlyout());
+  }
+  if (header->code == BFXTBN_FLYOUTSELECTED) {
+    const auto* chosen = reinterpret_cast<const ToolbarFlyoutResultNotify*>(header);
+    const uint32_t command = chosen->selection.item.command;
+    const int32_t selected = chosen->selected;
+    if (selected >= 0 && command >= kCommandListSwitch && command < kCommandListSwitch + 4) {
+      // The chosen style goes at once; a list switch under way is dropped.
+      for (UINT_PTR timer = kListSwitchTimer; timer < kListSwitchTimer + 4; ++timer) {
+        ::KillTimer(m_hWnd, timer);
+      }
+      const int style = static_cast<int>(command - kCommandListSwitch) + 1;
+      ShowSwitchStyle(style);
+      SetViewStyle(style, true);
+    }
+    // The list switch keeps its own button.
+    return 2;
+  }
   // The tip of a button is the string its entry names (its user value).
   if (header->code == BFXTBN_GETTIPTEXTW) {
     auto* record = reinterpret_cast<ToolbarTipTextNotifyW*>(header);

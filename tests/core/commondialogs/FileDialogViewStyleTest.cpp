@@ -6,6 +6,7 @@
 // list switch's command and, as the last list style, the stored style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../../core/controls/CatalogBrowser.h"
@@ -153,6 +154,86 @@ TEST_F(FileDialogViewStyle, TheLastListStyleIsStoredForStyleThree) {
   core::FileDialogSavedLayout layout;
   layout.Load(options);
   EXPECT_EQ(layout.State().viewStyle, 2);
+}
+
+// The list switch's arrow opens a column of the four styles with their
+// tips; a click on one sends it to the catalog at once (style 3 as its
+// number 4) and the switch carries it. With NoDocumentViews the column
+// offers two.
+TEST_F(FileDialogViewStyle, TheArrowsFlyoutChoosesAStyle) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int chosen;  // 0-based button of the column
+    size_t buttons;
+    std::vector<int64_t> views;
+    UINT carried;
+  };
+  const Case cases[] = {
+      {"document information", 0, 2, 4, {4}, 60280},
+      {"details without the document views", FileDialogFlags::NoDocumentViews, 1, 2, {2}, 60279},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | c.flags;
+    HWND flyout = nullptr;
+    std::vector<UINT> column;
+    std::vector<int64_t> views;
+    std::vector<UINT> toolbar;
+    auto switchRect = [](HWND window) {
+      HWND bar = GetDlgItem(window, CBxFileBaseDialog::kToolbarId);
+      const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+      RECT r{};
+      SendMessageW(bar, BFXTB_GETITEMRECT,
+                   static_cast<WPARAM>(std::find(commands.begin(), commands.end(), 60278u) -
+                                       commands.begin()),
+                   reinterpret_cast<LPARAM>(&r));
+      MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+      return r;
+    };
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         BwVdaCatalogReset();
+                         const RECT r = switchRect(window);
+                         // The arrow is the button's right end.
+                         BwFeedClick(r.right - 2, (r.top + r.bottom) / 2);
+                       }},
+                      {USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         flyout = reinterpret_cast<HWND>(SendMessageW(
+                             GetDlgItem(window, CBxFileBaseDialog::kToolbarId), BFXTB_GETFLYOUT,
+                             0, 0));
+                         if (!flyout) return;
+                         const auto count =
+                             static_cast<int>(SendMessageW(flyout, BFXTB_GETITEMCOUNT, 0, 0));
+                         for (int i = 0; i < count; ++i) {
+                           ToolbarButtonInfo info{};
+                           SendMessageW(flyout, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(i),
+                                        reinterpret_cast<LPARAM>(&info));
+                           const uint32_t command = info.item.command;
+                           column.push_back(command);
+                         }
+                         RECT b{};
+                         SendMessageW(flyout, BFXTB_GETITEMRECT, static_cast<WPARAM>(c.chosen),
+                                      reinterpret_cast<LPARAM>(&b));
+                         POINT p{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+                         ClientToScreen(flyout, &p);
+                         BwFeedClick(p.x, p.y);
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         views = filedialogtest::ViewRequests();
+                         toolbar = filedialogtest::ToolbarCommands(window);
+                         Close(window);
+                       }}});
+    ASSERT_NE(flyout, nullptr);
+    std::vector<UINT> expected;
+    for (size_t i = 0; i < c.buttons; ++i) expected.push_back(60278 + static_cast<UINT>(i));
+    EXPECT_EQ(column, expected);
+    EXPECT_EQ(views, c.views);
+    EXPECT_NE(std::find(toolbar.begin(), toolbar.end(), c.carried), toolbar.end());
+  }
 }
 
 }  // namespace filedialogviewstyle_test
