@@ -106,6 +106,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.windowWidth = window.right - window.left;
   closing.current.windowHeight = window.bottom - window.top - menuHeight;
   closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
+  if (splitter_) layout_.Filer().splitterPosition = splitterX_;
   closing.endedWithOk = endedWithOk_;
   layout_.Save(LayoutOptions(), closing);
 }

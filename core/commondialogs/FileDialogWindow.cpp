@@ -409,7 +409,10 @@ void CBxFileBaseDialog::MakeSplitter() {
   if (!::GetDlgItem(m_hWnd, kFileListId)) return;
   filePane_ = ItemRect(*this, kFileListId);
   rightMargin_ = initialSize_.cx - filePane_.right;
-  splitterX_ = filePane_.left + (filePane_.right - filePane_.left) / 3;
+  // Where the user left it last time (the shared layout), else at a third
+  // of the pane; the band limits it when the panes are laid out.
+  const int32_t stored = layout_.Filer().splitterPosition;
+  splitterX_ = stored >= 0 ? stored : filePane_.left + (filePane_.right - filePane_.left) / 3;
   HWND bar = ::CreateWindowExW(0, u"STATIC", u"", WS_CHILD, splitterX_, filePane_.top,
                                kSplitterWidth, filePane_.bottom - filePane_.top, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplitterId)), nullptr,

@@ -5,10 +5,12 @@
 // it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../../core/controls/CatalogBrowser.h"
+#include "../../core/controls/SplitterBar.h"
 #include "FileCommonDialog.h"
 #include "FileDialogLayout.h"
 #include "FileDialogRun.h"
@@ -240,6 +242,42 @@ TEST_F(FileDialogRestore, AStateTheCatalogRefusesFallsBackToTheStoredFolder) {
   Keep(dialog);
   RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { Close(window, IDCANCEL); }}});
   EXPECT_EQ(Navigated(), (std::vector<std::u16string>{engine.Wide(), saved.Wide()}));
+}
+
+// The splitter stands where the user left it in the last run (kept in the
+// layout all file dialogs share), within its band.
+TEST_F(FileDialogRestore, TheSplitterComesBackWhereItWasLeft) {
+  auto run = [](std::function<void(HWND, CBxFileBaseDialog&)> act) {
+    CBxFileCommonDialog dialog;
+    Keep(dialog);
+    dialog.flags |= FileDialogFlags::ShowFolderTree;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         act(window, dialog);
+                         Close(window, IDCANCEL);
+                       }}});
+  };
+  auto splitterLeft = [](HWND window) {
+    return filedialogtest::ClientRectOf(window, CBxFileBaseDialog::kSplitterId).left;
+  };
+  int first = 0, moved = 0, again = 0;
+  std::pair<int, int> band{};
+  run([&](HWND window, CBxFileBaseDialog& dialog) {
+    first = splitterLeft(window);
+    band = dialog.SplitterLimits();
+    // The splitter's end of a drag 40 pixels to the right.
+    HWND bar = GetDlgItem(window, CBxFileBaseDialog::kSplitterId);
+    RECT to{};
+    GetWindowRect(bar, &to);
+    OffsetRect(&to, 40, 0);
+    SplitterNotify notify{{bar, CBxFileBaseDialog::kSplitterId, kSplitterEnd}, &to};
+    SendMessageW(window, WM_NOTIFY, CBxFileBaseDialog::kSplitterId,
+                 reinterpret_cast<LPARAM>(&notify));
+    moved = splitterLeft(window);
+  });
+  run([&](HWND window, CBxFileBaseDialog&) { again = splitterLeft(window); });
+  EXPECT_EQ(moved, first + 40);
+  EXPECT_EQ(again, moved);
+  EXPECT_GE(again, band.first);
 }
 
 }  // namespace filedialogrestore_test
