@@ -295,6 +295,50 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
   return before;
 }
 
+UINT CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  MenuItem* found = FindItem(menu, item, check);
+  if (!found) return kNoItem;
+  const UINT before = found->flags & MF_CHECKED;
+  found->flags = (found->flags & ~(MF_CHECKED | MFT_RADIOCHECK)) | (check & MF_CHECKED);
+  return before;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  auto object = FindMenu(menu);
+  if (!object || check < first || check > last) return FALSE;
+  MenuItem* checked = nullptr;
+  for (size_t position = 0; position < object->items.size(); ++position) {
+    MenuItem& entry = object->items[position];
+    if (entry.flags & (MF_POPUP | MF_SEPARATOR)) continue;
+    const UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(position) : entry.id;
+    if (key < first || key > last) continue;
+    entry.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+    if (key == check) checked = &entry;
+  }
+  if (!checked) return FALSE;
+  checked->flags |= MF_CHECKED | MFT_RADIOCHECK;
+  return TRUE;
+}
+
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text) {
+  auto object = FindMenu(menu);
+  if (!object || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(item)))) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const int index = OwnItemIndex(*object, position, flags);
+  if (index < 0) return FALSE;
+  MenuItem entry;
+  entry.flags = flags & ~MF_BYPOSITION;
+  if (flags & MF_POPUP)
+    entry.popup = reinterpret_cast<HMENU>(item);
+  else
+    entry.id = static_cast<UINT>(item);
+  if (!(flags & MF_SEPARATOR) && text) entry.text = text;
+  object->items[static_cast<size_t>(index)] = entry;
+  return TRUE;
+}
+
 namespace {
 
 BwPopupMenuResponder& PopupResponder() {
