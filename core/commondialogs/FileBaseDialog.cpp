@@ -7,6 +7,7 @@
 #include "../controls/CatalogBrowser.h"
 #include "../controls/ControlNumbers.h"
 #include "FileAccess.h"
+#include "FileDialogCommands.h"
 #include "PathUtilities.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -94,7 +95,15 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   layout_.Save(LayoutOptions(), closing);
 }
 
+core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
+  if (!commands_) commands_ = std::make_unique<core::filedialog::CFileDialogCommands>(*this);
+  return *commands_;
+}
+
+BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
+
 void CBxFileBaseDialog::OnOK() {
+  if (!Commands().ConfirmOk()) return;
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -260,6 +269,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         preview_.busy = FALSE;
         return 0;
       }
+      if (wParam == core::filedialog::CPopupReopenGuard::kTimer) {
+        ::KillTimer(m_hWnd, wParam);
+        Commands().OnPopupGuardTimer();
+        return 0;
+      }
       if (wParam >= kFirstTimer && wParam <= kLastTimer) {
         OnTimerFired(wParam);
         return 0;
@@ -268,6 +282,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
+        if (LOWORD(wParam) >= core::filedialog::kFirstFileCommand &&
+            LOWORD(wParam) <= core::filedialog::kLastFileCommand &&
+            Commands().RunFileCommand(LOWORD(wParam))) {
+          return 0;
+        }
       }
       break;
     case WM_NOTIFY:
@@ -276,8 +295,19 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (header->idFrom == kSplitterId || static_cast<int>(header->code) == CATN_VIEWMODE) {
           return OnNotify(header);
         }
+        const int code = static_cast<int>(header->code);
+        if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
+            code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+          LRESULT result = 0;
+          if (Commands().OnEngineNotify(*reinterpret_cast<CatalogNotify*>(header), &result)) {
+            return result;
+          }
+        }
       }
       break;
+    case WM_INITMENUPOPUP:
+      Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      return 0;
     case WM_SIZE: {
       const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
       if (wParam != 1)  // not minimised
