@@ -14,6 +14,7 @@
 #include "FileDialogCommandSteps.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
+#include "win/Menu.h"
 #include "win/StatusBar.h"
 #include "win/Version.h"
 
@@ -424,6 +425,117 @@ TEST_F(FileDialogCommands, NotificationsWithoutTextOrOfUnknownKindsChangeNothing
   EXPECT_EQ(name, u"kept.bdd");
   EXPECT_EQ(status, u"status");
   EXPECT_EQ(chosenName, u"chosen.bdd");
+}
+
+// The catalog's calls a command makes, over the range the dialog handles:
+// the jumps, the view styles (the engine numbers styles 3 and 4 as 4 and
+// 3), opening, sorting; a command that does nothing here calls nothing.
+TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
+  struct Case {
+    UINT command;
+    int slot;  // 0: no call
+    std::vector<int64_t> args;
+  };
+  const Case cases[] = {
+      {60209, 6, {kLocationMyhome}},       {60210, 6, {kLocationHistoryFiles}},
+      {60211, 6, {kLocationDesktop}},      {60224, 6, {kLocationClipFolder}},
+      {60212, 6, {kLocationParent}},       {60202, 7, {0, 1}},
+      {60203, 7, {0, 2}},                  {60204, 7, {0, 4}},
+      {60205, 7, {0, 3}},                  {60189, 18, {0, 0}},
+      {60225, 9, {0x100, 4}},        {60163, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    std::vector<BwCatalogCall> calls;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, {1});
+                         BwVdaCatalogReset();
+                         SendMessageW(window, WM_COMMAND, c.command, 0);
+                         calls = BwVdaCatalogCalls();
+                         filedialogcommandtest::Close(window);
+                       }}});
+    std::vector<std::pair<int, std::vector<int64_t>>> seen;
+    // Saving the columns (10) and the filter (8) go before every jump.
+    for (const BwCatalogCall& call : calls) {
+      if (call.slot != 10 && call.slot != 8 && call.slot != 13) seen.emplace_back(call.slot, call.args);
+    }
+    if (c.slot == 0) {
+      EXPECT_TRUE(seen.empty());
+    } else {
+      ASSERT_EQ(seen.size(), 1u);
+      EXPECT_EQ(seen[0].first, c.slot);
+      EXPECT_EQ(seen[0].second, c.args);
+    }
+  }
+}
+
+// The engine's state word switches the toolbar's parent-folder and stop
+// buttons off and on again.
+TEST_F(FileDialogCommands, TheToolbarFollowsTheEngineState) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  auto enabled = [](HWND window, UINT command) {
+    HWND toolbar = Control(window, CBxFileBaseDialog::kToolbarId);
+    const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+    const auto at = std::find(commands.begin(), commands.end(), command);
+    ToolbarButtonInfo info{};
+    SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(at - commands.begin()),
+                 reinterpret_cast<LPARAM>(&info));
+    return (info.state & kTbstEnabled) != 0;
+  };
+  std::vector<bool> states;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::ReportEngineState(dialog, 0x41);
+                       states.push_back(enabled(window, 60212));
+                       states.push_back(enabled(window, 60198));
+                       states.push_back(enabled(window, 60209));
+                       filedialogcommandtest::ReportEngineState(dialog, 0x1);
+                       states.push_back(enabled(window, 60212));
+                       states.push_back(enabled(window, 60198));
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(states, (std::vector<bool>{false, false, true, true, false}));
+}
+
+// The catalog's context menu request: a document gets the file menu, the
+// sub-folder the folder menu, nothing selected the list's menu; the chosen
+// command runs.
+TEST_F(FileDialogCommands, TheCatalogsContextMenuFitsTheSelection) {
+  struct Case {
+    std::vector<int> rows;
+    UINT marker;  // a command only that menu holds
+  };
+  const Case cases[] = {{{2}, 60166}, {{0}, 60235}, {{}, 60202}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    bool holds = false;
+    BwSetPopupMenuResponder([&](HMENU menu, POINT) -> UINT {
+      holds = GetMenuState(menu, c.marker, MF_BYCOMMAND) != 0xFFFFFFFFu;
+      return 0;
+    });
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, c.rows);
+                         CatalogNotify payload{};
+                         payload.hdr.hwndFrom = Control(window, CBxFileBaseDialog::kFileListId);
+                         payload.hdr.idFrom = CBxFileBaseDialog::kFileListId;
+                         payload.hdr.code = static_cast<UINT>(CATN_LISTMENU);
+                         SendMessageW(window, WM_NOTIFY, CBxFileBaseDialog::kFileListId,
+                                      reinterpret_cast<LPARAM>(&payload));
+                         filedialogcommandtest::Close(window);
+                       }}});
+    BwSetPopupMenuResponder({});
+    EXPECT_TRUE(holds);
+  }
 }
 
 }  // namespace filedialogcommands_test
