@@ -239,6 +239,31 @@ TEST_F(FileDialogOperations, APopupIsNotReopenedByTheClickThatClosedIt) {
   EXPECT_TRUE(offersClipFolder);
 }
 
+// Alt+L opens the clip folders under their button while no menu bar is
+// shown.
+TEST_F(FileDialogOperations, AltLOpensTheClipFolders) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  int opened = 0;
+  bool offersClipFolder = false;
+  BwSetPopupMenuResponder([&](HMENU menu, POINT) -> UINT {
+    ++opened;
+    offersClipFolder = GetMenuState(menu, 60213, MF_BYCOMMAND) != 0xFFFFFFFFu;
+    return 0;
+  });
+  RunModal(dialog, {{USER_TIMER_MINIMUM,
+                     [](HWND window) {
+                       SetFocus(filedialogcommandtest::Control(window, CBxFileBaseDialog::kFileListId));
+                       BwFeedKey(VK_MENU, true);
+                       filedialogtest::Key('L');
+                       BwFeedKey(VK_MENU, false);
+                     }},
+                    {USER_TIMER_MINIMUM, [](HWND window) { filedialogcommandtest::Close(window); }}});
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(offersClipFolder);
+}
+
 // Deleting three selected documents asks once, with the message for
 // several items; a single document or the sub-folder is named.
 TEST_F(FileDialogOperations, DeletingAsksOnceForTheSelection) {
