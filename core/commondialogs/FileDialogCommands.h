@@ -101,8 +101,6 @@ class CFileDialogCommands {
   // A failure the catalog reported for an operation on path.
   void ReportEngineError(uint32_t code, int operation, const std::string& path);
   FileMenuContext MenuContext() const;
-  bool PopupGuardSet() const { return popupGuard_.IsSet(); }
-  uint32_t DeferredRequests() const { return deferred_; }
 
  private:
   uint32_t EngineState() const;

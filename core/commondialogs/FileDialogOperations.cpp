@@ -466,23 +466,19 @@ void CFileDialogCommands::LaunchSelection() {
 
 void CFileDialogCommands::RegisterPlace(bool selection) {
   if (!dialog_.Browser()) return;
+  // Not built yet: the catalog keeps no clip folders, so a confirmed
+  // registration (answer 5) has nowhere to go; only the question is asked.
   std::string place;
   dialog_.GetCurrentFolder(place);
-  int answer = 0;
-  if (!selection) {
-    answer = AskWithPlace(0x0401041C, place);
+  HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
+  const std::vector<int> rows = selection ? SelectedListRows(list) : std::vector<int>{};
+  if (selection && rows.empty()) {
+    core::messages::ShowMessageBox(0x0401041D, nullptr, 1, 0, 0, nullptr);
+  } else if (selection) {
+    AskWithPlace(0x0401041C, core::paths::GetNamePart(ItemPath(rows.front())));
   } else {
-    HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
-    const std::vector<int> rows = SelectedListRows(list);
-    if (rows.empty()) {
-      answer = core::messages::ShowMessageBox(0x0401041D, nullptr, 1, 0, 0, nullptr);
-    } else {
-      answer = AskWithPlace(0x0401041C, core::paths::GetNamePart(ItemPath(rows.front())));
-    }
+    AskWithPlace(0x0401041C, place);
   }
-  // Not built yet: the catalog keeps no clip folders, so a confirmed
-  // registration (answer 5) has nowhere to go.
-  (void)answer;
 }
 
 UINT CFileDialogCommands::TrackMenu(UINT menuId, int x, int y) {
@@ -534,11 +530,10 @@ void CFileDialogCommands::ReportEngineError(uint32_t code, int operation,
     place = Shortened(path);
   }
   const core::messages::MessageInsert inserts[] = {{"PLACE01", place.c_str()}};
-  const int answer = core::messages::ShowMessageBox(
+  // Not built yet: answer 5 to the Myhome question opens the Myhome change.
+  core::messages::ShowMessageBox(
       message.id, message.insert == EngineErrorMessage::kNoInsert ? nullptr : inserts,
       message.buttonSet, 0, 0, nullptr);
-  // Not built yet: answer 5 to the Myhome question opens the Myhome change.
-  (void)answer;
 }
 
 FileMenuContext CFileDialogCommands::MenuContext() const {

@@ -102,7 +102,6 @@ class CPopupReopenGuard {
   void PopupClosed(HWND window);
   // Timer 2003 fired.
   void Expire() { set_ = false; }
-  bool IsSet() const { return set_; }
 
  private:
   bool set_ = false;
