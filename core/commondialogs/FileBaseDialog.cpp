@@ -8,6 +8,7 @@
 #include "../controls/ControlNumbers.h"
 #include "../framework/Toolbar.h"
 #include "FileAccess.h"
+#include "FileDialogCommands.h"
 #include "PathUtilities.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -110,7 +111,15 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   layout_.Save(LayoutOptions(), closing);
 }
 
+core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
+  if (!commands_) commands_ = std::make_unique<core::filedialog::CFileDialogCommands>(*this);
+  return *commands_;
+}
+
+BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
+
 void CBxFileBaseDialog::OnOK() {
+  if (!Commands().ConfirmOk()) return;
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -342,6 +351,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         preview_.busy = FALSE;
         return 0;
       }
+      if (wParam == core::filedialog::CPopupReopenGuard::kTimer) {
+        ::KillTimer(m_hWnd, wParam);
+        Commands().OnPopupGuardTimer();
+        return 0;
+      }
       if (wParam >= kFirstTimer && wParam <= kLastTimer) {
         OnTimerFired(wParam);
         return 0;
@@ -355,6 +369,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
+        if (LOWORD(wParam) >= core::filedialog::kFirstFileCommand &&
+            LOWORD(wParam) <= core::filedialog::kLastFileCommand &&
+            Commands().RunFileCommand(LOWORD(wParam))) {
+          return 0;
+        }
       }
       break;
     case WM_NOTIFY:
@@ -376,6 +395,14 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {
           return OnNotify(header);
         }
+        const int code = static_cast<int>(header->code);
+        if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
+            code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+          LRESULT result = 0;
+          if (Commands().OnEngineNotify(*reinterpret_cast<CatalogNotify*>(header), &result)) {
+            return result;
+          }
+        }
       }
       break;
     case WM_PAINT: {
@@ -390,6 +417,9 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;
       }
       break;
+    case WM_INITMENUPOPUP:
+      Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      return 0;
     case WM_SIZE: {
       const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
       if (wParam != 1)  // not minimised

@@ -34,6 +34,9 @@ class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CSplitterBar;
 class CBxToolBarCtrl;
+namespace core::filedialog {
+class CFileDialogCommands;
+}
 
 // Bits of FileDialogOptions::flags.
 struct FileDialogFlags {
@@ -304,12 +307,15 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::pair<int, int> SplitterLimits() const;
   // Goes to the folder (the browser, when there is one).
   void GoToFolder(const char* path);
+  // The commands, keys and catalog notifications (FileDialogCommands.h).
+  core::filedialog::CFileDialogCommands& Commands();
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
+  BOOL PreTranslateHook(MSG* msg) override;
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled.
@@ -342,6 +348,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   int savedStatusBar_ = -1;
 
  private:
+  friend class core::filedialog::CFileDialogCommands;
+  std::unique_ptr<core::filedialog::CFileDialogCommands> commands_;
   // The command-state step both operations end with.
   void SendDefaultCommandIfAllowed();
   // Where and how the saved layout is kept, from the option block.

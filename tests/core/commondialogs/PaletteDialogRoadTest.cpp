@@ -18,6 +18,7 @@
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
+#include "GridPickers.h"
 #include "DialogSteps.h"
 #include "PaletteNameDialog.h"
 #include "PaletteRegistry.h"

@@ -20,6 +20,7 @@
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
+#include "GridPickers.h"
 #include "DialogSteps.h"
 #include "MessageBoxes.h"
 #include "MessageDialogs.h"
