@@ -14,6 +14,7 @@
 
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "GridPickers.h"
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"

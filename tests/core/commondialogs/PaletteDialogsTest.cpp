@@ -16,6 +16,7 @@
 #include "BWEditText10.h"
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "GridPickers.h"
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
