@@ -22,11 +22,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../framework/BxDialog.h"
+#include "FileDialogDownload.h"
 #include "FileDialogLayout.h"
+#include "FindUtilityHandoff.h"
 
 class CCatalogBrowser;
 class CCatalogListView;
@@ -287,6 +290,23 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Goes to the folder (the browser, when there is one).
   void GoToFolder(const char* path);
 
+  // The viewers' downloads (FileDialogDownload.cpp), the viewer window
+  // (FileViewerWindow.cpp), the find utility (FindUtilityHandoff.cpp) and
+  // the search fields (FileDialogSearch.cpp).
+  core::filedialog::CFileDialogDownload& Download() { return download_; }
+  // Opens the viewer window on the path, or shows the path in the open
+  // one and activates it.
+  void OpenViewerWindow(const char* path);
+  // The viewer window's placement when it closed, for the next one.
+  void SetViewerPlacement(const RECT& placement) { viewerPlacement_ = placement; }
+  // Command 60283: the current folder (or the focused list's selected
+  // folder) and the chosen kind go to the find utility.
+  core::filedialog::FindToolStart RunFindTool();
+  const core::filedialog::FindToolResult& FindToolResults() const { return findTool_; }
+  bool FindToolInstalled() const { return findToolInstalled_; }
+  // The typed text of the kind list becomes its top entry and the filter.
+  void ApplyTypedFileType(const std::string& text);
+
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -349,6 +369,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
+  // The name field changed: with SearchEnabled OK becomes "検索".
+  void OnNameFieldEdited();
+
+  core::filedialog::CFileDialogDownload download_{*this};
+  std::optional<RECT> viewerPlacement_;
+  core::filedialog::FindToolResult findTool_;
+  bool findToolInstalled_ = false;
   core::FileDialogSavedLayout layout_;
   bool endedWithOk_ = false;
   CCatalogBrowser* browser_ = nullptr;
