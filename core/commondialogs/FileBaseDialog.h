@@ -29,6 +29,7 @@
 #include "../framework/BxDialog.h"
 #include "FileDialogDownload.h"
 #include "FileDialogLayout.h"
+#include "PathUtilities.h"
 #include "FindUtilityHandoff.h"
 
 class CCatalogBrowser;
@@ -306,6 +307,14 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   bool FindToolInstalled() const { return findToolInstalled_; }
   // The typed text of the kind list becomes its top entry and the filter.
   void ApplyTypedFileType(const std::string& text);
+  // The date mode of list 2072 from today: mode 0 disables the date fields,
+  // 1 enables them as they are, 2-10 fill them with the mode's range. Only
+  // with SearchEnabled and date fields.
+  void SetDateSearchMode(int mode, core::paths::Date today);
+  // Puts the text at the top of the string search history (combo 2087,
+  // nine entries); nothing for an empty text or without the combo.
+  void AddSearchHistory(const std::string& text);
+  const std::vector<std::string>& SearchHistory() const { return searchHistory_; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -376,6 +385,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::optional<RECT> viewerPlacement_;
   core::filedialog::FindToolResult findTool_;
   bool findToolInstalled_ = false;
+  std::vector<std::string> searchHistory_;
   core::FileDialogSavedLayout layout_;
   bool endedWithOk_ = false;
   CCatalogBrowser* browser_ = nullptr;
