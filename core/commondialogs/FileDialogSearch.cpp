@@ -264,3 +264,42 @@ void CBxFileBaseDialog::ApplyTypedFileType(const std::string& text) {
   ::SendMessageW(list, CB_SETCURSEL, 0, 0);
   SetFilter(type.pattern.c_str());
 }
+
+void CBxFileBaseDialog::SetDateSearchMode(int mode, core::paths::Date today) {
+  using namespace core::filedialog;
+  constexpr uint32_t kDateFields = 0x3FF00;
+  if (!(flags & FileDialogFlags::SearchEnabled) || !(paneMask2 & kDateFields)) return;
+  if (mode < 0 || mode >= kDateModeCount) return;
+  const UINT fields[] = {kFromYearId, kFromMonthId, kFromDayId, kToYearId, kToMonthId, kToDayId};
+  for (UINT id : fields) {
+    if (HWND field = ::GetDlgItem(m_hWnd, static_cast<int>(id))) {
+      ::EnableWindow(field, mode != kDateNone);
+    }
+  }
+  if (const std::optional<DateRange> range = DateSearchRange(mode, today)) {
+    const int values[] = {range->from.year, range->from.month, range->from.day,
+                          range->to.year,   range->to.month,   range->to.day};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      ::SetDlgItemTextW(m_hWnd, static_cast<int>(fields[i]),
+                        win::AnsiToWideLenient(std::to_string(values[i])).c_str());
+    }
+  }
+  if (HWND list = ::GetDlgItem(m_hWnd, static_cast<int>(kDateModeListId))) {
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(mode), 0);
+  }
+}
+
+void CBxFileBaseDialog::AddSearchHistory(const std::string& text) {
+  HWND combo = ::GetDlgItem(m_hWnd, static_cast<int>(core::filedialog::kSearchTextId));
+  if (!combo || text.empty()) return;
+  core::filedialog::AddSearchHistory(searchHistory_, text);
+  // The combo's edit text survives the refill.
+  char16_t edit[512] = {};
+  ::GetWindowTextW(combo, edit, static_cast<int>(std::size(edit)));
+  ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& entry : searchHistory_) {
+    ::SendMessageW(combo, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(win::AnsiToWideLenient(entry).c_str()));
+  }
+  ::SetWindowTextW(combo, edit);
+}

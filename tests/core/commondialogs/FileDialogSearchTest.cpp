@@ -78,10 +78,14 @@ TEST(FileDialogSearch, ATypedFileTypeBecomesADescriptionAndAPattern) {
     std::string description;
     std::string pattern;
   } cases[] = {
-      {"Pics(*.png)", "Pics", "*.png"}, {"*.txt", specified, "*.txt"},  {"()", "", "*.*"},
-      {"(*.a;*.b)", "", "*.a;*.b"},     {"Docs(.doc", "Docs", "*.doc"},  // no ")": the pattern runs
-                                                                         // to the end
-      {"memo", specified, "memo*.*"},   {"", specified, "*.*"},
+      {"Pics(*.png)", "Pics", "*.png"},
+      {"*.txt", specified, "*.txt"},
+      {"()", "", "*.*"},
+      {"(*.a;*.b)", "", "*.a;*.b"},
+      {"Docs(.doc", "Docs", "*.doc"},  // no ")": the pattern runs
+                                       // to the end
+      {"memo", specified, "memo*.*"},
+      {"", specified, "*.*"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -251,6 +255,98 @@ TEST_F(FileDialogSearchFields, ATypedKindBecomesTheTopEntryAndItsPatternTheFilte
   EXPECT_EQ(entries, (std::vector<std::string>{Ansi(u"指定のﾌｧｲﾙ(*.bmp)"), Ansi(u"図面(*.drv)"),
                                                "Text(*.txt)"}));
   EXPECT_EQ(selected, 2);
+}
+
+}  // namespace filedialogsearch_test
+
+namespace filedialogsearch_test {
+
+// The search fields made in the open dialog with their numbers (the plain
+// layout's template has none of its own).
+void MakeSearchFields(HWND dialog) {
+  for (UINT id : {2073u, 2074u, 2075u, 2076u, 2077u, 2078u}) {
+    CreateWindowExW(0, u"EDIT", u"", WS_CHILD, 0, 0, 40, 12, dialog,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+  }
+  for (UINT id : {2072u, 2087u}) {
+    CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | CBS_DROPDOWN, 0, 0, 80, 100, dialog,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+  }
+  HWND modes = GetDlgItem(dialog, 2072);
+  for (int i = 0; i < core::filedialog::kDateModeCount; ++i) {
+    SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"mode"));
+  }
+}
+
+std::vector<std::u16string> FieldTexts(HWND dialog) {
+  std::vector<std::u16string> texts;
+  for (int id = 2073; id <= 2078; ++id) {
+    char16_t text[16] = {};
+    GetDlgItemTextW(dialog, id, text, 16);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST_F(FileDialogSearchFields, DateModesFillAndEnableTheFieldsOfAnOpenDialog) {
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled;
+  std::vector<std::u16string> lastMonth, kept;
+  bool enabledAfterMode4 = false, enabledAfterMode0 = true, enabledAfterMode1 = false;
+  int selected = -1;
+  filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                  MakeSearchFields(window);
+                  dialog.SetDateSearchMode(4, {2024, 3, 15});
+                  lastMonth = FieldTexts(window);
+                  enabledAfterMode4 = IsWindowEnabled(GetDlgItem(window, 2075));
+                  dialog.SetDateSearchMode(0, {2030, 1, 1});
+                  enabledAfterMode0 = IsWindowEnabled(GetDlgItem(window, 2075));
+                  dialog.SetDateSearchMode(1, {2030, 1, 1});
+                  enabledAfterMode1 = IsWindowEnabled(GetDlgItem(window, 2075));
+                  kept = FieldTexts(window);
+                  selected =
+                      static_cast<int>(SendMessageW(GetDlgItem(window, 2072), CB_GETCURSEL, 0, 0));
+                  Close(window);
+                }}});
+  EXPECT_EQ(lastMonth, (std::vector<std::u16string>{u"2024", u"2", u"1", u"2024", u"2", u"29"}));
+  EXPECT_TRUE(enabledAfterMode4);
+  EXPECT_FALSE(enabledAfterMode0);
+  EXPECT_TRUE(enabledAfterMode1);
+  EXPECT_EQ(kept, lastMonth) << "modes 0 and 1 keep the values";
+  EXPECT_EQ(selected, 1);
+}
+
+TEST_F(FileDialogSearchFields, TheHistoryComboKeepsNineTextsAndItsEditText) {
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled;
+  std::vector<std::string> entries;
+  std::u16string edit;
+  filedialogtest::RunModal(dialog,
+                           {{USER_TIMER_MINIMUM, [&](HWND window) {
+                               dialog.AddSearchHistory("before the combo");
+                               MakeSearchFields(window);
+                               HWND combo = GetDlgItem(window, 2087);
+                               for (int i = 1; i <= 10; ++i) {
+                                 dialog.AddSearchHistory("t" + std::to_string(i));
+                               }
+                               SetWindowTextW(combo, u"typing");
+                               dialog.AddSearchHistory("t4");
+                               const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+                               for (int i = 0; i < count; ++i) {
+                                 entries.push_back(core::filedialog::ComboEntryText(combo, i));
+                               }
+                               char16_t text[32] = {};
+                               GetWindowTextW(combo, text, 32);
+                               edit = text;
+                               Close(window);
+                             }}});
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"t4", "t10", "t9", "t8", "t7", "t6", "t5", "t3", "t2"}));
+  EXPECT_EQ(dialog.SearchHistory(), entries);
+  EXPECT_EQ(edit, u"typing");
 }
 
 }  // namespace filedialogsearch_test
