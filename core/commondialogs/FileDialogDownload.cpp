@@ -157,9 +157,9 @@ void CFileDialogDownload::OnWatchTimer() {
 
 bool CFileDialogDownload::DeferCommand(UINT command) {
   if (stopping_) return true;
-  if (!downloading_) return false;
+  if (!downloading_ && !(viewerWindow_ && viewerWindow_->Busy())) return false;
   pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
-  StopDownload();
+  StopAny();
   return true;
 }
 

@@ -80,9 +80,10 @@ class CFileDialogDownload {
   // The watch timer fired.
   void OnWatchTimer();
 
-  // OK (IDOK) or Cancel (IDCANCEL) of the dialog: while a download runs the
-  // command is stored and the download stopped, and true tells the caller
-  // to do nothing more; false when no download runs.
+  // OK (IDOK) or Cancel (IDCANCEL) of the dialog: while a download of
+  // either viewer runs the command is stored and the downloads stopped,
+  // and true tells the caller to do nothing more (so also while the pane's
+  // stop waits for its end); false when no download runs.
   bool DeferCommand(UINT command);
 
   bool Downloading() const { return downloading_; }

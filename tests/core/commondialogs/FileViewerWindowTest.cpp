@@ -247,3 +247,63 @@ TEST_F(FileViewerWindow, EnterWhileLoadingWaitsForTheOwnerToStopTheLoading) {
 }
 
 }  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+// Fires the viewer window's loading event (code, an ignored value, value).
+void WindowLoading(CFileViewerWindow& window, LONG code) {
+  VARIANT args[3];  // last first
+  for (VARIANT& arg : args) {
+    VariantInit(&arg);
+    arg.vt = VT_I4;
+    arg.lVal = 0;
+  }
+  args[2].lVal = code;
+  DISPPARAMS params{args, nullptr, 3, 0};
+  AFX_EVENT event;
+  event.m_dispid = CxbwViewerCtrl::kLoadingEvent;
+  event.m_pDispParams = &params;
+  EXPECT_TRUE(window.OnCmdMsg(CFileViewerWindow::kViewerId, CN_EVENT, &event, nullptr));
+}
+
+TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  bool busy = false;
+  bool openWhileStopping = false;
+  bool stopping = false;
+  bool stopCalled = false;
+  const INT_PTR result = filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND window) {
+                  dialog.OpenViewerWindow(file.c_str());
+                  CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                  ASSERT_NE(viewer, nullptr);
+                  WindowLoading(*viewer, core::filedialog::kDownloadStart);
+                  busy = viewer->Busy();
+                  controls_.Last()->ForgetCalls();
+                  PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }},
+               {100,
+                [&](HWND window) {
+                  openWhileStopping = window && IsWindowVisible(window);
+                  CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                  ASSERT_NE(viewer, nullptr);
+                  stopping = viewer->Stopping();
+                  for (const auto& call : controls_.Last()->Calls()) stopCalled |= call.id == 46;
+                  WindowLoading(*viewer, core::filedialog::kDownloadEnd);
+                }},
+               {100, [](HWND window) {
+                  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }}});
+  EXPECT_TRUE(busy);
+  EXPECT_TRUE(openWhileStopping);
+  EXPECT_TRUE(stopping);
+  EXPECT_TRUE(stopCalled);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.BusyCount(), 0);
+}
+
+}  // namespace fileviewerwindow_test
