@@ -307,3 +307,34 @@ TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
 }
 
 }  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+TEST_F(FileViewerWindow, ResizingStretchesTheViewerAndMovesTheButtons) {
+  WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+    auto rectOf = [&window](HWND child) {
+      RECT r{};
+      GetWindowRect(child, &r);
+      MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+      return r;
+    };
+    HWND viewer = GetDlgItem(window.m_hWnd, CFileViewerWindow::kViewerId);
+    ASSERT_NE(viewer, nullptr);
+    const RECT viewerBefore = rectOf(viewer);
+    const RECT closeBefore = filedialogtest::ItemRectOf(window.m_hWnd, IDCANCEL);
+    RECT frame{};
+    GetWindowRect(window.m_hWnd, &frame);
+    SetWindowPos(window.m_hWnd, nullptr, 0, 0, frame.right - frame.left + 100,
+                 frame.bottom - frame.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT viewerAfter = rectOf(viewer);
+    const RECT closeAfter = filedialogtest::ItemRectOf(window.m_hWnd, IDCANCEL);
+    EXPECT_EQ(viewerAfter.left, viewerBefore.left);
+    EXPECT_EQ(viewerAfter.top, viewerBefore.top);
+    EXPECT_EQ(viewerAfter.right - viewerBefore.right, 100);
+    EXPECT_EQ(viewerAfter.bottom - viewerBefore.bottom, 50);
+    EXPECT_EQ(closeAfter.left - closeBefore.left, 100);
+    EXPECT_EQ(closeAfter.top - closeBefore.top, 50);
+  });
+}
+
+}  // namespace fileviewerwindow_test
