@@ -1,6 +1,7 @@
 #include "FileViewerWindow.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "../controls/ControlNumbers.h"
 #include "../framework/DialogTemplate.h"
@@ -22,6 +23,12 @@ constexpr char16_t kFolderCaption[] = u"フォルダはビューア表示でき�
 constexpr int kShortenPathMiddle = 2;
 // Room between the path label, the viewer and the buttons.
 constexpr int kGap = 4;
+
+// The viewer windows whose window exists.
+std::vector<CFileViewerWindow*>& OpenWindows() {
+  static std::vector<CFileViewerWindow*> windows;
+  return windows;
+}
 
 CFileViewerWindow::PasswordInquiry& Inquiry() {
   // Not built yet: the document password dialog; until it comes a
@@ -73,12 +80,16 @@ END_EVENTSINK_MAP()
 
 CFileViewerWindow* CFileViewerWindow::Open(const RECT* savedPlacement, CBxFileBaseDialog* owner) {
   auto* window = new CFileViewerWindow(savedPlacement, owner);
-  if (window->CreateFromTemplate(kTemplate, owner ? owner->m_hWnd : nullptr)) return window;
-  delete window;
-  return nullptr;
+  if (!window->CreateFromTemplate(kTemplate, owner ? owner->m_hWnd : nullptr)) {
+    delete window;
+    return nullptr;
+  }
+  OpenWindows().push_back(window);
+  return window;
 }
 
 CFileViewerWindow::~CFileViewerWindow() {
+  std::erase(OpenWindows(), this);
   if (!owner_) return;
   owner_->Download().SetViewerWindow(nullptr);
   owner_->EndBusy();
@@ -307,3 +318,19 @@ void CBxFileBaseDialog::OpenViewerWindow(const char* path) {
   window->ShowFile(path);
   window->ShowWindow(SW_SHOW);
 }
+
+namespace core {
+
+bool IsViewerWindowOpen() { return !OpenWindows().empty(); }
+
+void CloseViewerWindow() {
+  // A destroyed window leaves the list itself; one that would not go is
+  // passed over.
+  while (!OpenWindows().empty()) {
+    CFileViewerWindow* window = OpenWindows().back();
+    window->DestroyWindow();
+    std::erase(OpenWindows(), window);
+  }
+}
+
+}  // namespace core

@@ -112,3 +112,12 @@ class CFileViewerWindow : public CBxDialog {
   bool stopping_ = false;
   bool operationWaiting_ = false;
 };
+
+namespace core {
+
+// Whether a file dialog's viewer window is open, and closing every one
+// (the quit request closes them before it closes the documents).
+bool IsViewerWindowOpen();
+void CloseViewerWindow();
+
+}  // namespace core

@@ -338,3 +338,28 @@ TEST_F(FileViewerWindow, ResizingStretchesTheViewerAndMovesTheButtons) {
 }
 
 }  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+TEST_F(FileViewerWindow, TheQuitRequestSeesAndClosesAnOpenViewerWindow) {
+  std::vector<bool> open;
+  bool ownerKnowsNone = false;
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                       open.push_back(core::IsViewerWindowOpen());
+                                       dialog.OpenViewerWindow("");
+                                       open.push_back(core::IsViewerWindowOpen());
+                                       core::CloseViewerWindow();
+                                       open.push_back(core::IsViewerWindowOpen());
+                                       ownerKnowsNone = dialog.Download().ViewerWindow() == nullptr;
+                                       PostMessageW(window, WM_COMMAND,
+                                                    MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                     }}});
+  EXPECT_EQ(open, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(ownerKnowsNone);
+  EXPECT_EQ(dialog.BusyCount(), 0);
+}
+
+}  // namespace fileviewerwindow_test
