@@ -4,13 +4,12 @@
 // the 20-second watch that clears a stop the viewer never confirmed.
 #include <gtest/gtest.h>
 
-#include "../../core/framework/FileDialogControls.h"
 #include "FileCommonDialog.h"
 #include "FileDialogDownload.h"
 #include "FileDialogRun.h"
+#include "ViewerEvents.h"
 #include "win/StatusBar.h"
 #include "win/Text.h"
-#include "zidu/CmdTarget.h"
 
 namespace filedialogdownload_test {
 
@@ -21,23 +20,9 @@ using core::filedialog::kDownloadStatusReset;
 using filedialogtest::RunModal;
 using filedialogtest::Step;
 
-// Fires the pane viewer's loading event (code, an ignored value, value)
-// at the dialog, as the control's site routes it.
 void Loading(CBxFileBaseDialog& dialog, LONG code, LONG value) {
-  VARIANT args[3];  // last first
-  for (VARIANT& arg : args) {
-    VariantInit(&arg);
-    arg.vt = VT_I4;
-  }
-  args[2].lVal = code;
-  args[1].lVal = 555;
-  args[0].lVal = value;
-  DISPPARAMS params{args, nullptr, 3, 0};
-  AFX_EVENT event;
-  event.m_dispid = CxbwViewerCtrl::kLoadingEvent;
-  event.m_pDispParams = &params;
-  EXPECT_TRUE(dialog.OnCmdMsg(core::filedialog::CFileDialogDownload::kPaneViewerId, CN_EVENT,
-                              &event, nullptr));
+  filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId, code,
+                              value);
 }
 
 std::u16string StatusPart2(HWND dialog) {

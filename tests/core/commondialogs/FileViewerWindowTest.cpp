@@ -11,6 +11,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
 #include "FileViewerWindow.h"
+#include "ViewerEvents.h"
 #include "bwdoc/DocProp.h"
 #include "com/Storage.h"
 #include "outside/RecordingControl.h"
@@ -250,20 +251,8 @@ TEST_F(FileViewerWindow, EnterWhileLoadingWaitsForTheOwnerToStopTheLoading) {
 
 namespace fileviewerwindow_test {
 
-// Fires the viewer window's loading event (code, an ignored value, value).
 void WindowLoading(CFileViewerWindow& window, LONG code) {
-  VARIANT args[3];  // last first
-  for (VARIANT& arg : args) {
-    VariantInit(&arg);
-    arg.vt = VT_I4;
-    arg.lVal = 0;
-  }
-  args[2].lVal = code;
-  DISPPARAMS params{args, nullptr, 3, 0};
-  AFX_EVENT event;
-  event.m_dispid = CxbwViewerCtrl::kLoadingEvent;
-  event.m_pDispParams = &params;
-  EXPECT_TRUE(window.OnCmdMsg(CFileViewerWindow::kViewerId, CN_EVENT, &event, nullptr));
+  filedialogtest::FireLoading(window, CFileViewerWindow::kViewerId, code, 0);
 }
 
 TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
