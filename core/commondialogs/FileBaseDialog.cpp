@@ -7,9 +7,11 @@
 #include "../controls/CatalogBrowser.h"
 #include "../controls/ControlNumbers.h"
 #include "../framework/Toolbar.h"
+#include "../framework/FileDialogControls.h"
 #include "FileAccess.h"
 #include "FileDialogCommands.h"
 #include "PathUtilities.h"
+#include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 
@@ -27,6 +29,13 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->OnFileViewContextMenu(BxEventArgument(params, 0),
                                                                   BxEventArgument(params, 1));
+   return TRUE;
+ }},
+{core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->Download().OnProgress(
+       core::filedialog::DownloadViewer::kPane, BxEventArgument(params, 0),
+       BxEventArgument(params, 2));
    return TRUE;
  }},
 END_EVENTSINK_MAP()
@@ -349,6 +358,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         ::KillTimer(m_hWnd, kPreviewGuardTimer);
         preview_.pending = FALSE;
         preview_.busy = FALSE;
+        download_.OnWatchTimer();
         return 0;
       }
       if (wParam == core::filedialog::CPopupReopenGuard::kTimer) {
@@ -366,6 +376,16 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           reinterpret_cast<HWND>(lParam) == KindList()) {
         OnKindChosen();
         break;
+      }
+      // OK and Cancel wait for a running download to end.
+      if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
+          (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
+          download_.DeferCommand(LOWORD(wParam))) {
+        return 0;
+      }
+      if (LOWORD(wParam) == kNameFieldId &&
+          (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == EN_CHANGE)) {
+        OnNameFieldEdited();
       }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
@@ -426,7 +446,14 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         OnSize(LOWORD(lParam), HIWORD(lParam));
       return result;
     }
+    case WM_COPYDATA:
+      if (findTool_.Receive(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+        if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);
+        return 0;
+      }
+      break;
     case WM_DESTROY:
+      download_.StopAny();
       for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);
       LoadLayoutState(false, 0);
       ReleaseWindowParts();
