@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win/MessageBox.h"
+
 namespace {
 
 FolderSelectionStandIn& StandIn() {

@@ -18,6 +18,7 @@
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
 #include "DialogSteps.h"
+#include "GridPickers.h"
 #include "PaletteNameDialog.h"
 #include "PaletteRegistry.h"
 #include "ProcessStateGuard.h"

@@ -20,6 +20,7 @@
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
 #include "DialogSteps.h"
+#include "GridPickers.h"
 #include "MessageBoxes.h"
 #include "MessageDialogs.h"
 #include "PaletteNameDialog.h"
