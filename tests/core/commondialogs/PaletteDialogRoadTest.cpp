@@ -20,6 +20,7 @@
 #include "ColorPaletteStore.h"
 #include "GridPickers.h"
 #include "DialogSteps.h"
+#include "GridPickers.h"
 #include "PaletteNameDialog.h"
 #include "PaletteRegistry.h"
 #include "ProcessStateGuard.h"

@@ -22,6 +22,7 @@
 #include "ColorPaletteStore.h"
 #include "GridPickers.h"
 #include "DialogSteps.h"
+#include "GridPickers.h"
 #include "MessageBoxes.h"
 #include "MessageDialogs.h"
 #include "PaletteNameDialog.h"
