@@ -13,7 +13,6 @@
 
 #include <string>
 
-#include "../framework/AliasWnd.h"
 #include "../framework/BxDialog.h"
 
 class CBxFileInfo;
@@ -61,7 +60,6 @@ class CPasswordDialog : public CBxDialog {
   // -1 until asked; 1 the file's own password, 2 the control file's.
   int protection_ = -1;
   std::string password_;
-  CBxAliasWnd edit_;
 };
 
 class CConfirmPasswordDialog : public CBxDialog {
@@ -76,7 +74,6 @@ class CConfirmPasswordDialog : public CBxDialog {
 
  private:
   std::string password_;
-  CBxAliasWnd edit_;
 };
 
 namespace core::files {
