@@ -11,6 +11,8 @@ namespace {
 constexpr int kOneButton = 1;
 // Nothing is at the path: the name is free for the new folder.
 constexpr int kNothingThere = -101;
+// A folder of that name exists.
+constexpr int kAlreadyThere = -2;
 // The longest path the folder may get, in bytes of the system code page.
 constexpr size_t kLongestPath = MAX_PATH - 1;
 
@@ -84,8 +86,11 @@ void CNewFolderDialog::OnOK() {
   // A name the file system could not take is refused before it is tried.
   if (path.size() > kLongestPath) return refuse(kBadNameMessage, nullptr);
   CBxFileInfo* info = core::files::GetFreeFileInfo();
-  const int result = core::files::OpenFileItem(info, path, 0, 0, 1, nullptr, false, false);
+  int result = core::files::OpenFileItem(info, path, 0, 0, 1, nullptr, false, false);
   info->Close();
+  // A path that opens names a file or folder already there, which the new
+  // folder cannot take: it is refused as the library refuses a folder.
+  if (result == 0 && core::files::ItemExists(path)) result = kAlreadyThere;
   const uint32_t message = MessageOfTestResult(result);
   if (message == 0) {
     name_ = name;

@@ -4,8 +4,9 @@
 // core's own: it comes from the application's resource modules.
 //
 // The name is tested by opening the folder path joined with it: a name
-// that is free (nothing there yet) or that opens is taken; every other
-// result keeps the dialog open with a message and the focus in the edit.
+// that is free (nothing there yet) is taken; a file or folder already at
+// the path and every failure keep the dialog open with a message and the
+// focus in the edit.
 #pragma once
 
 #include <string>
