@@ -11,11 +11,13 @@
 
 namespace dialogkeys {
 
-// Types letters and digits into the focus; capitals with Shift held.
+// Types letters, digits and "." into the focus; capitals with Shift held.
 inline void Type(const std::string& keys) {
   for (const char k : keys) {
     const bool capital = k >= 'A' && k <= 'Z';
-    const BYTE key = static_cast<BYTE>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
+    const BYTE key = k == '.'                ? VK_OEM_PERIOD
+                     : k >= 'a' && k <= 'z' ? static_cast<BYTE>(k - 'a' + 'A')
+                                            : static_cast<BYTE>(k);
     if (capital) BwFeedKey(VK_SHIFT, true);
     BwFeedKey(key, true);
     BwFeedKey(key, false);
