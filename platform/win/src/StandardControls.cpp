@@ -40,15 +40,41 @@ struct StandardClass {
 // Each control keeps a pointer to its state in its first extra bytes.
 constexpr int kStandardWindowExtra = sizeof(void*);
 
+// The edit control's selection, kept in its first extra bytes: the start
+// in the low word, the end in the high word.
+void KeepSelection(HWND hwnd, int start, int end) {
+  SetWindowLongPtrW(hwnd, 0, static_cast<LONG_PTR>(MAKELONG(start, end)));
+}
+
 // The edit control: its text is the window text; it answers the dialog's
-// code of an edit and takes a selection it does not show. A change of the
-// text (typed, or set by WM_SETTEXT) sends EN_CHANGE to the parent.
+// code of an edit and keeps a selection it does not show. A change of the
+// text (typed, or set by WM_SETTEXT) sends EN_CHANGE to the parent and
+// leaves nothing selected.
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_HASSETSEL | DLGC_WANTCHARS;
-    case EM_SETSEL:
+    case EM_SETSEL: {
+      // -1 as the start selects nothing; an end of -1 or past the text is
+      // the text's end.
+      const int length = GetWindowTextLengthW(hwnd);
+      auto start = static_cast<int>(static_cast<INT_PTR>(wParam));
+      auto end = static_cast<int>(lParam);
+      if (start == -1) {
+        KeepSelection(hwnd, 0, 0);
+        return 0;
+      }
+      if (end < 0 || end > length) end = length;
+      start = std::min(std::max(start, 0), length);
+      KeepSelection(hwnd, std::min(start, end), std::max(start, end));
       return 0;
+    }
+    case EM_GETSEL: {
+      const auto kept = static_cast<DWORD>(GetWindowLongPtrW(hwnd, 0));
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = LOWORD(kept);
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = HIWORD(kept);
+      return static_cast<LRESULT>(kept);
+    }
     case WM_CHAR: {
       // Typed characters are added at the end; Backspace takes the last.
       const int length = GetWindowTextLengthW(hwnd);
@@ -70,6 +96,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       // Every change of the text, typed or set, tells the parent.
       const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      KeepSelection(hwnd, 0, 0);
       if (HWND parent = GetParent(hwnd)) {
         SendMessageW(parent, WM_COMMAND,
                      MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),
