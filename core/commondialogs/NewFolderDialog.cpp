@@ -26,30 +26,21 @@ uint32_t CNewFolderDialog::MessageOfTestResult(int result) {
     case 0:
     case kNothingThere:
       return 0;
-    case -108:
-      return 0x040102C8;
-    case -107:
-      return 0x040102C7;
-    case -106:
-      return 0x040102EE;
-    case -105:
-      return 0x040102C4;
-    case -104:
-      return 0x040102C3;
-    case -103:
-      return 0x040102C2;
     case -7:
       return 0x0401038F;
     case -5:
     case -1:
       return 0x0401038E;
-    case -4:
-      return 0x04010390;
     case -2:
       return 0x0401038D;
     default:
-      return kBadNameMessage;
+      break;
   }
+  // The drive, path and access failures say what opening says of them.
+  if ((result <= -103 && result >= -108) || result == -4) {
+    return core::files::GetOpenErrorMessage(result);
+  }
+  return kBadNameMessage;
 }
 
 BOOL CNewFolderDialog::OnInitDialog() {

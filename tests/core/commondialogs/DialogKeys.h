@@ -1,12 +1,17 @@
 // What the small dialogs' tests share: typing into the focus with fed
-// keys, reading a control's text and the message box that is open.
+// keys, reading a control's text and the message box that is open, and a
+// folder of their own on drive C.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "../../core/framework/AliasWnd.h"
 #include "MessageDialogs.h"
 #include "win/Input.h"
+#include "win/Paths.h"
 #include "win/Window.h"
 
 namespace dialogkeys {
@@ -51,5 +56,33 @@ inline std::u16string MessageShown() {
       CBxDialog::FromDialogWindow(GetActiveWindow()));
   return box ? box->ControlText(1000) : std::u16string();
 }
+
+// A folder of the test's own on drive C, removed with the object; its
+// Windows path is "C:\" and its name.
+class DriveCTestFolder {
+ public:
+  explicit DriveCTestFolder(const std::string& prefix) {
+    static int serial = 0;
+    name_ = prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    path_ = std::filesystem::path(win::DriveCFolder()) / name_;
+    std::filesystem::create_directories(path_);
+  }
+  ~DriveCTestFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  DriveCTestFolder(const DriveCTestFolder&) = delete;
+  DriveCTestFolder& operator=(const DriveCTestFolder&) = delete;
+
+  const std::filesystem::path& Linux() const { return path_; }
+  // The folder's Windows path, or that of a name in it.
+  std::string Windows(const std::string& name = "") const {
+    return name.empty() ? "C:\\" + name_ : "C:\\" + name_ + "\\" + name;
+  }
+
+ private:
+  std::string name_;
+  std::filesystem::path path_;
+};
 
 }  // namespace dialogkeys

@@ -47,16 +47,9 @@ class DocumentPasswordDialogTest : public ::testing::Test {
         .Reset(testsupport::ForgetDialogSteps)
         .AtEnd([] { BwUseManualClock(false); });
     BwUseManualClock(true);
-    static int serial = 0;
-    dir_ = fs::path(win::DriveCFolder()) /
-           ("password-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    guard_.AtEnd([dir = dir_] { fs::remove_all(dir); });
   }
 
-  std::string Path(const std::string& name) const {
-    return "C:\\" + dir_.filename().string() + "\\" + name;
-  }
+  std::string Path(const std::string& name) const { return folder_.Windows(name); }
   // A container file with the document properties of the password.
   void Document(const std::string& name, const char16_t* password) const {
     const std::u16string path = win::WindowsPathFromLinux((dir_ / name).string());
@@ -84,7 +77,8 @@ class DocumentPasswordDialogTest : public ::testing::Test {
   }
 
   testsupport::ProcessStateGuard guard_;
-  fs::path dir_;
+  dialogkeys::DriveCTestFolder folder_{"password"};
+  const fs::path& dir_ = folder_.Linux();
 };
 
 // A document with its own password: a 16th character cannot be typed, an

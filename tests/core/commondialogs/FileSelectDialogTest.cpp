@@ -29,8 +29,11 @@ class FileSelectDialogTest : public ::testing::Test {
  protected:
   void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
 
-  // A dialog of the plain layout over the folder.
+  // A dialog of the plain layout over the folder, which the catalog lists
+  // afresh.
   static void Prepare(CBxFileSelectDialog& dialog, const TempFolder& folder, uint16_t kind) {
+    BwVdaCatalogReset();
+    EXPECT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
     dialog.kind = kind;
     dialog.flags |= FileDialogFlags::PlainLayout;
     dialog.initialFolder = folder.Windows();
@@ -78,7 +81,6 @@ class FileSelectDialogTest : public ::testing::Test {
 // the document's path. The window matches its reference picture.
 TEST_F(FileSelectDialogTest, TypingANameAndEnterSelectsTheDocument) {
   TempFolder folder("FileSelectRoad");
-  ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
   CBxFileSelectDialog dialog;
   Prepare(dialog, folder, 1);
   dialog.filterPattern = "*.bdd";
@@ -139,8 +141,6 @@ TEST_F(FileSelectDialogTest, ANewFilesNameGetsTheDefaultExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(win::WideToAnsiLenient(c.typed));
-    BwVdaCatalogReset();
-    ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
     CBxFileSelectDialog dialog;
     Prepare(dialog, folder, c.kind);
     dialog.defaultExtensions = {"TTE"};
@@ -170,8 +170,6 @@ TEST_F(FileSelectDialogTest, TheCaptionNamesWhatIsSelected) {
                         {3, true, u"URLﾌｧｲﾙ選択"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(win::WideToAnsiLenient(c.caption));
-    BwVdaCatalogReset();
-    ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
     CBxFileSelectDialog dialog;
     Prepare(dialog, folder, c.kind);
     if (c.url) dialog.flags |= FileDialogFlags::UrlMode;
@@ -234,8 +232,6 @@ TEST_F(FileSelectDialogTest, AnEmptyNameTakesTheFolderOnlyWhenAsked) {
                         {1, false, IDCANCEL, u"ファイル名を入力してください。"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.takesFolder);
-    BwVdaCatalogReset();
-    ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
     CBxFileSelectDialog dialog;
     Prepare(dialog, folder, c.kind);
     if (c.takesFolder) dialog.flags |= FileDialogFlags::EmptyNameTakesFolder;
@@ -272,8 +268,6 @@ TEST_F(FileSelectDialogTest, BadNamesAreRefusedAndNothingIsMade) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.typed.size());
-    BwVdaCatalogReset();
-    ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
     CBxFileSelectDialog dialog;
     Prepare(dialog, folder, c.kind);
     dialog.defaultExtensions = {"TTE"};
@@ -293,7 +287,6 @@ TEST_F(FileSelectDialogTest, BadNamesAreRefusedAndNothingIsMade) {
 // A typed folder where a file is wanted is gone into; the dialog stays.
 TEST_F(FileSelectDialogTest, AFolderTypedForAFileIsGoneInto) {
   TempFolder folder;
-  ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
   CBxFileSelectDialog dialog;
   Prepare(dialog, folder, 3);
   dialog.defaultExtensions = {"TTE"};

@@ -425,10 +425,6 @@ class MyhomeChangeOk : public MyhomeChangeDialogTest {
   void SetUp() override {
     MyhomeChangeDialogTest::SetUp();
     guard_.Reset(core::messages::FreeMessageModules).Reset([] { BwVdaCatalogReset(); });
-    name_ = "myhome-" + std::to_string(getpid());
-    folder_ = std::filesystem::path(win::DriveCFolder()) / name_;
-    std::filesystem::create_directories(folder_);
-    guard_.AtEnd([folder = folder_] { std::filesystem::remove_all(folder); });
     BwVdaCatalogLoad(BwCatalogScript{});
     engine_ = CCatalogBrowser::Create(0, u"C:\\Docs", 0);
     ASSERT_NE(engine_, nullptr);
@@ -436,7 +432,7 @@ class MyhomeChangeOk : public MyhomeChangeDialogTest {
   }
   void TearDown() override { engine_->Release(); }
   std::u16string Windows(const std::string& under = "") const {
-    return win::AnsiToWideLenient("C:\\" + name_ + under);
+    return win::AnsiToWideLenient(folderOnC_.Windows() + under);
   }
   static std::u16string MyhomeInUse() {
     VdaObject path = nullptr;
@@ -451,8 +447,8 @@ class MyhomeChangeOk : public MyhomeChangeDialogTest {
     Click(w, IDOK);
   }
 
-  std::string name_;
-  std::filesystem::path folder_;
+  dialogkeys::DriveCTestFolder folderOnC_{"myhome"};
+  const std::filesystem::path& folder_ = folderOnC_.Linux();
   CCatalogBrowser* engine_ = nullptr;
 };
 

@@ -49,11 +49,6 @@ class NewFolderDialogTest : public ::testing::Test {
         .Reset(testsupport::ForgetDialogSteps)
         .AtEnd([] { BwUseManualClock(false); });
     BwUseManualClock(true);
-    static int serial = 0;
-    dir_ = fs::path(win::DriveCFolder()) /
-           ("newfolder-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    guard_.AtEnd([dir = dir_] { fs::remove_all(dir); });
     state_.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
     state_.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
     app_ = std::make_unique<CBxWinApp>(nullptr, &state_);
@@ -67,7 +62,7 @@ class NewFolderDialogTest : public ::testing::Test {
     app_.reset();
   }
 
-  std::string Folder() const { return "C:\\" + dir_.filename().string(); }
+  std::string Folder() const { return folder_.Windows(); }
 
   // Runs the dialog: the name is put into the edit and OK pressed; the
   // message that follows (if any) is kept and the dialog cancelled.
@@ -102,7 +97,8 @@ class NewFolderDialogTest : public ::testing::Test {
   bool FolderIsEmpty() const { return fs::is_empty(dir_); }
 
   testsupport::ProcessStateGuard guard_;
-  fs::path dir_;
+  dialogkeys::DriveCTestFolder folder_{"newfolder"};
+  const fs::path& dir_ = folder_.Linux();
   AFX_MODULE_STATE state_;
   std::unique_ptr<CBxWinApp> app_;
   HMODULE module_ = nullptr;
@@ -172,8 +168,14 @@ TEST_F(NewFolderDialogTest, EachTestResultShowsItsMessage) {
     EXPECT_EQ(outcome.result, IDCANCEL);
     EXPECT_EQ(outcome.message, c.text);
   }
-  EXPECT_EQ(CNewFolderDialog::MessageOfTestResult(-1), 0x0401038Eu);
-  EXPECT_EQ(CNewFolderDialog::MessageOfTestResult(-255), 0x040102C1u);
+  // The rest of the table, and the results it does not name.
+  const std::pair<int, uint32_t> others[] = {
+      {-107, 0x040102C7}, {-106, 0x040102EE}, {-105, 0x040102C4}, {-104, 0x040102C3},
+      {-103, 0x040102C2}, {-1, 0x0401038E},   {-8, 0x040102C1},   {-102, 0x040102C1},
+      {-112, 0x040102C1}, {-255, 0x040102C1}, {-101, 0},          {0, 0}};
+  for (const auto& [result, message] : others) {
+    EXPECT_EQ(CNewFolderDialog::MessageOfTestResult(result), message) << result;
+  }
 }
 
 // A folder of that name exists already (the real test, nothing planned).
