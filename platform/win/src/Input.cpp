@@ -504,6 +504,8 @@ SHORT VkKeyScanW(WCHAR c) {
       return VK_BACK;
     case 0x1B:
       return VK_ESCAPE;
+    case u'.':
+      return VK_OEM_PERIOD;
     default:
       return -1;
   }

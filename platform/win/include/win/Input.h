@@ -45,6 +45,8 @@ inline constexpr BYTE VK_F2 = 0x71;
 inline constexpr BYTE VK_F4 = 0x73;
 inline constexpr BYTE VK_F5 = 0x74;
 inline constexpr BYTE VK_F10 = 0x79;
+// The full stop key of the main keyboard.
+inline constexpr BYTE VK_OEM_PERIOD = 0xBE;
 
 // Mouse key flags of a mouse message's wParam.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -405,6 +405,7 @@ inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 // change of it (a character typed, WM_SETTEXT) is reported to its parent as
 // WM_COMMAND with MAKEWPARAM(id, EN_CHANGE) and its handle.
 inline constexpr char16_t WC_EDITW[] = u"Edit";
+inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
 // The selection: start and end into the two DWORDs wParam and lParam
 // point to (either may be null); answers MAKELRESULT(start, end). A new
