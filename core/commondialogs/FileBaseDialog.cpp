@@ -5,9 +5,12 @@
 
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogLocationCombo.h"
+#include "../controls/CatalogTreeView.h"
 #include "../controls/ControlNumbers.h"
-#include "../framework/Toolbar.h"
+#include "../controls/SplitterBar.h"
 #include "../framework/FileDialogControls.h"
+#include "../framework/Toolbar.h"
 #include "FileAccess.h"
 #include "FileDialogCommands.h"
 #include "PathUtilities.h"
@@ -415,7 +418,6 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {
           return OnNotify(header);
         }
-        const int code = static_cast<int>(header->code);
         if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
             code >= CATN_BUSY && code <= CATN_LISTEVENT) {
           LRESULT result = 0;
