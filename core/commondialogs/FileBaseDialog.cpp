@@ -5,10 +5,16 @@
 
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogLocationCombo.h"
+#include "../controls/CatalogTreeView.h"
 #include "../controls/ControlNumbers.h"
+#include "../controls/SplitterBar.h"
+#include "../framework/FileDialogControls.h"
 #include "../framework/Toolbar.h"
 #include "FileAccess.h"
+#include "FileDialogCommands.h"
 #include "PathUtilities.h"
+#include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 
@@ -26,6 +32,13 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->OnFileViewContextMenu(BxEventArgument(params, 0),
                                                                   BxEventArgument(params, 1));
+   return TRUE;
+ }},
+{core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->Download().OnProgress(
+       core::filedialog::DownloadViewer::kPane, BxEventArgument(params, 0),
+       BxEventArgument(params, 2));
    return TRUE;
  }},
 END_EVENTSINK_MAP()
@@ -111,7 +124,15 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   layout_.Save(LayoutOptions(), closing);
 }
 
+core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
+  if (!commands_) commands_ = std::make_unique<core::filedialog::CFileDialogCommands>(*this);
+  return *commands_;
+}
+
+BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
+
 void CBxFileBaseDialog::OnOK() {
+  if (!Commands().ConfirmOk()) return;
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -341,6 +362,12 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         ::KillTimer(m_hWnd, kPreviewGuardTimer);
         preview_.pending = FALSE;
         preview_.busy = FALSE;
+        download_.OnWatchTimer();
+        return 0;
+      }
+      if (wParam == core::filedialog::CPopupReopenGuard::kTimer) {
+        ::KillTimer(m_hWnd, wParam);
+        Commands().OnPopupGuardTimer();
         return 0;
       }
       if (wParam >= kFirstTimer && wParam <= kLastTimer) {
@@ -354,8 +381,23 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         OnKindChosen();
         break;
       }
+      // OK and Cancel wait for a running download to end.
+      if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
+          (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
+          download_.DeferCommand(LOWORD(wParam))) {
+        return 0;
+      }
+      if (LOWORD(wParam) == kNameFieldId &&
+          (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == EN_CHANGE)) {
+        OnNameFieldEdited();
+      }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
+        if (LOWORD(wParam) >= core::filedialog::kFirstFileCommand &&
+            LOWORD(wParam) <= core::filedialog::kLastFileCommand &&
+            Commands().RunFileCommand(LOWORD(wParam))) {
+          return 0;
+        }
       }
       break;
     case WM_NOTIFY:
@@ -378,6 +420,13 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {
           return OnNotify(header);
         }
+        if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
+            code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+          LRESULT result = 0;
+          if (Commands().OnEngineNotify(*reinterpret_cast<CatalogNotify*>(header), &result)) {
+            return result;
+          }
+        }
       }
       break;
     case WM_PAINT: {
@@ -392,13 +441,23 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;
       }
       break;
+    case WM_INITMENUPOPUP:
+      Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      return 0;
     case WM_SIZE: {
       const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
       if (wParam != 1)  // not minimised
         OnSize(LOWORD(lParam), HIWORD(lParam));
       return result;
     }
+    case WM_COPYDATA:
+      if (findTool_.Receive(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+        if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);
+        return 0;
+      }
+      break;
     case WM_DESTROY:
+      download_.StopAny();
       for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);
       LoadLayoutState(false, 0);
       ReleaseWindowParts();

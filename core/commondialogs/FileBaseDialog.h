@@ -22,11 +22,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../framework/BxDialog.h"
+#include "FileDialogDownload.h"
 #include "FileDialogLayout.h"
+#include "PathUtilities.h"
+#include "FindUtilityHandoff.h"
 
 class CCatalogBrowser;
 class CCatalogListView;
@@ -34,6 +38,9 @@ class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CSplitterBar;
 class CBxToolBarCtrl;
+namespace core::filedialog {
+class CFileDialogCommands;
+}
 
 // Bits of FileDialogOptions::flags.
 struct FileDialogFlags {
@@ -304,12 +311,40 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::pair<int, int> SplitterLimits() const;
   // Goes to the folder (the browser, when there is one).
   void GoToFolder(const char* path);
+  // The commands, keys and catalog notifications (FileDialogCommands.h).
+  core::filedialog::CFileDialogCommands& Commands();
+
+  // The viewers' downloads (FileDialogDownload.cpp), the viewer window
+  // (FileViewerWindow.cpp), the find utility (FindUtilityHandoff.cpp) and
+  // the search fields (FileDialogSearch.cpp).
+  core::filedialog::CFileDialogDownload& Download() { return download_; }
+  // Opens the viewer window on the path, or shows the path in the open
+  // one and activates it.
+  void OpenViewerWindow(const char* path);
+  // The viewer window's placement when it closed, for the next one.
+  void SetViewerPlacement(const RECT& placement) { viewerPlacement_ = placement; }
+  // Command 60283: the current folder (or the focused list's selected
+  // folder) and the chosen kind go to the find utility.
+  core::filedialog::FindToolStart RunFindTool();
+  const core::filedialog::FindToolResult& FindToolResults() const { return findTool_; }
+  bool FindToolInstalled() const { return findToolInstalled_; }
+  // The typed text of the kind list becomes its top entry and the filter.
+  void ApplyTypedFileType(const std::string& text);
+  // The date mode of list 2072 from today: mode 0 disables the date fields,
+  // 1 enables them as they are, 2-10 fill them with the mode's range. Only
+  // with SearchEnabled and date fields.
+  void SetDateSearchMode(int mode, core::paths::Date today);
+  // Puts the text at the top of the string search history (combo 2087,
+  // nine entries); nothing for an empty text or without the combo.
+  void AddSearchHistory(const std::string& text);
+  const std::vector<std::string>& SearchHistory() const { return searchHistory_; }
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
+  BOOL PreTranslateHook(MSG* msg) override;
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled.
@@ -342,6 +377,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   int savedStatusBar_ = -1;
 
  private:
+  friend class core::filedialog::CFileDialogCommands;
+  std::unique_ptr<core::filedialog::CFileDialogCommands> commands_;
   // The command-state step both operations end with.
   void SendDefaultCommandIfAllowed();
   // Where and how the saved layout is kept, from the option block.
@@ -396,6 +433,14 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
+  // The name field changed: with SearchEnabled OK becomes "検索".
+  void OnNameFieldEdited();
+
+  core::filedialog::CFileDialogDownload download_{*this};
+  std::optional<RECT> viewerPlacement_;
+  core::filedialog::FindToolResult findTool_;
+  bool findToolInstalled_ = false;
+  std::vector<std::string> searchHistory_;
   core::FileDialogSavedLayout layout_;
   bool endedWithOk_ = false;
   CCatalogBrowser* browser_ = nullptr;

@@ -129,6 +129,7 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
     flags &= ~FileDialogFlags::SearchEnabled;
   }
   if (flags & FileDialogFlags::PlainLayout) MakeEngine();
+  findToolInstalled_ = core::filedialog::ReadFindToolInstalled();
   ArrangeControls();
   // The arranged window is the least the user can make it.
   RECT client{};
@@ -666,6 +667,16 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
   }
   if (id == kCommandMenuBar) {
     ShowMenuBar(!MenuBarShown());
+    return TRUE;
+  }
+  if (id == core::filedialog::CFileDialogDownload::kStopCommand) {
+    // Not built yet: without a download the engine's own stop waits for
+    // the file dialog commands.
+    download_.StopAny();
+    return TRUE;
+  }
+  if (id == core::filedialog::kFindToolCommand) {
+    RunFindTool();
     return TRUE;
   }
   if (id == kCommandFolderTree) {

@@ -218,6 +218,10 @@ class CCatalogBrowser : public CWnd {
   BOOL SelectionData(VdaObject* data, LONG* length);
   BOOL RowText(LONG row, std::string* text);
   BOOL CurrentFolder(std::u16string* folder);
+  // The user's new Myhome (a folder path): the typed-data library keeps it
+  // as the Myhome in use, which the Myhome location and the file dialogs'
+  // default start read from then on. FALSE when the library refuses it.
+  BOOL SetMyhome(const std::u16string& path);
   BOOL SetSourceText(const char* text, LONG value);
   BOOL SetSourceMode(LONG value);
 

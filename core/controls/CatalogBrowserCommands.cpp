@@ -14,6 +14,7 @@
 #include "CatalogObjects.h"
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
+#include "bwvda/VdaFolderInfo.h"
 #include "../commondialogs/FileBaseDialog.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
@@ -399,6 +400,10 @@ BOOL CCatalogBrowser::NavigateObject(VdaObject object) {
 }
 
 uint32_t CCatalogBrowser::StatusFlags() const { return statusFlags_; }
+
+BOOL CCatalogBrowser::SetMyhome(const std::u16string& path) {
+  return VdaSetFolderInfo(kVdaFolderCurrentMyhome, path.c_str()) >= 0;
+}
 
 BOOL CCatalogBrowser::SelectionData(VdaObject* data, LONG* length) {
   return source_ && source_->GetSelectionData(0, data, length) >= 0;

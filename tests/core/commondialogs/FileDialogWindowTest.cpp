@@ -12,6 +12,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
 #include "win/Dialog.h"
+#include "win/Menu.h"
 #include "win/StatusBar.h"
 
 namespace filedialogwindow_test {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "WindowTestSupport.h"
@@ -627,6 +629,33 @@ TEST_F(ListControlsTest, TheEditControlReportsItsTextsChanges) {
   }
 }
 
+// The edit keeps the selection it is given, bounded by its text; a new
+// text selects nothing.
+TEST_F(ListControlsTest, TheEditControlKeepsItsSelection) {
+  HWND edit = Make(WC_EDITW);
+  SetWindowTextW(edit, u"folder");
+  struct Case {
+    WPARAM start;
+    LPARAM end;
+    DWORD wantStart, wantEnd;
+  };
+  const Case cases[] = {{0, -1, 0, 6}, {2, 4, 2, 4}, {4, 2, 2, 4}, {3, 99, 3, 6},
+                        {static_cast<WPARAM>(-1), 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<INT_PTR>(c.start) << " " << c.end);
+    Send(edit, EM_SETSEL, c.start, c.end);
+    DWORD start = 99, end = 99;
+    const LRESULT both = Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                              reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, c.wantStart);
+    EXPECT_EQ(end, c.wantEnd);
+    EXPECT_EQ(both, MAKELONG(c.wantStart, c.wantEnd));
+  }
+  Send(edit, EM_SETSEL, 0, -1);
+  SetWindowTextW(edit, u"other");
+  EXPECT_EQ(Send(edit, EM_GETSEL, 0, 0), 0);
+}
+
 TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   WNDCLASSEXW info{};
   EXPECT_TRUE(GetClassInfoExW(nullptr, u"EDIT", &info));
@@ -639,6 +668,34 @@ TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   EXPECT_EQ(GetWindowTextW(edit, text, 8), 2);
   EXPECT_EQ(std::u16string(text), u"日本");
   EXPECT_EQ(Send(edit, WM_GETDLGCODE, 0), DLGC_HASSETSEL | DLGC_WANTCHARS);
+}
+
+// The edit keeps the selection it is given, within its text: the whole
+// text for 0 and -1, nothing for a start of -1; a new text selects nothing
+// at its start, a typed character puts the caret at the end.
+TEST_F(ListControlsTest, TheEditControlKeepsItsSelection) {
+  HWND edit = Make(WC_EDITW);
+  ASSERT_TRUE(SetWindowTextW(edit, u"見出し案"));
+  const auto selection = [edit] {
+    DWORD start = 99, end = 99;
+    const LRESULT packed =
+        Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(LOWORD(packed), start);
+    EXPECT_EQ(HIWORD(packed), end);
+    return std::pair<DWORD, DWORD>{start, end};
+  };
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 0}));
+  const std::tuple<int, int, DWORD, DWORD> cases[] = {
+      {0, -1, 0, 4}, {1, 3, 1, 3}, {3, 1, 1, 3}, {2, 40, 2, 4}, {-1, 0, 4, 4}, {9, 9, 4, 4}};
+  for (const auto& [start, end, expectedStart, expectedEnd] : cases) {
+    Send(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{expectedStart, expectedEnd}))
+        << start << ", " << end;
+  }
+  Send(edit, WM_CHAR, u'x', 0);
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{5, 5}));
+  SetWindowTextW(edit, u"ab");
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 0}));
 }
 
 // What a list view's parent hears: the notification codes, and for label
@@ -1235,6 +1292,10 @@ TEST_F(DropDownComboTest, TypingIntoTheFieldTellsTheParentOfEachChange) {
   HWND fixed = MakeDropDown();
   Send(fixed, WM_CHAR, u'a');
   EXPECT_TRUE(ParentCommands().empty());
+  // The field asks a dialog for the characters, which are then no
+  // mnemonics; the list box without a field does not.
+  EXPECT_EQ(Send(combo, WM_GETDLGCODE, 0), DLGC_WANTCHARS);
+  EXPECT_EQ(Send(fixed, WM_GETDLGCODE, 0), 0);
 }
 
 // An owner-drawn combo box asks its parent for its field's height (item
