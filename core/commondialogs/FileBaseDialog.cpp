@@ -404,15 +404,6 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       if (lParam) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         const int code = static_cast<int>(header->code);
-        if (code == CATN_BUSY || code == CATN_IDLE) {
-          // The catalog works: the wait cursor (busy bit 0x1).
-          if (code == CATN_BUSY) {
-            SetBusyBits(kBusyEngine, 0);
-          } else {
-            SetBusyBits(0, kBusyEngine);
-          }
-          return 0;
-        }
         if (toolbar_ && (header->hwndFrom == toolbar_->m_hWnd ||
                          (styleFlyout_ && header->hwndFrom == styleFlyout_->m_hWnd))) {
           return OnToolbarNotify(header);
