@@ -210,9 +210,13 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser) browser->BeginRename();
       return TRUE;
     case 60162:
-    case 60200:
-      // Not built yet: the viewer window of the selected file opens here.
+    case 60200: {
+      const std::vector<int> rows = SelectedRows();
+      if (!rows.empty() && ItemIsFileLike(rows.front())) {
+        dialog_.OpenViewerWindow(ItemPath(rows.front()).c_str());
+      }
       return TRUE;
+    }
     case 60163:
       return TRUE;
     case 60164:

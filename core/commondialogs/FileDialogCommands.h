@@ -109,6 +109,8 @@ class CFileDialogCommands {
   std::string ItemPath(int row) const;
   // The row is neither a special item nor a folder.
   bool ItemIsFileLike(int row) const;
+  // The selected rows of the file list, in order.
+  std::vector<int> SelectedRows() const;
   KeyFocus FocusKind(bool* onControl) const;
   void RunNetworkDialog(bool connect);
   void UpdateToolbarStates();

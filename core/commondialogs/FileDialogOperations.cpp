@@ -402,6 +402,10 @@ std::string CFileDialogCommands::ItemPath(int row) const {
   return folder.empty() ? name : core::paths::JoinPath(folder, name);
 }
 
+std::vector<int> CFileDialogCommands::SelectedRows() const {
+  return SelectedListRows(::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId));
+}
+
 bool CFileDialogCommands::ItemIsFileLike(int row) const {
   CCatalogBrowser* browser = dialog_.Browser();
   const VdaCatalogItem* item = browser ? browser->Item(row) : nullptr;

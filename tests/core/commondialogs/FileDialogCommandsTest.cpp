@@ -12,6 +12,8 @@
 
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
+#include "FileDialogDownload.h"
+#include "FileViewerWindow.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
@@ -535,6 +537,33 @@ TEST_F(FileDialogCommands, TheCatalogsContextMenuFitsTheSelection) {
                        }}});
     BwSetPopupMenuResponder({});
     EXPECT_TRUE(holds);
+  }
+}
+
+// The viewer command opens the viewer window on the selected document; on
+// the sub-folder it opens nothing.
+TEST_F(FileDialogCommands, TheViewerCommandOpensTheSelectedDocument) {
+  struct Case {
+    int row;
+    bool opens;
+  };
+  for (const Case& c : {Case{2, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.row);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    bool opened = false;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, {c.row});
+                         SendMessageW(window, WM_COMMAND, 60200, 0);
+                         if (CFileViewerWindow* viewer = dialog.Download().ViewerWindow()) {
+                           opened = true;
+                           DestroyWindow(viewer->m_hWnd);
+                         }
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(opened, c.opens);
   }
 }
 
