@@ -9,6 +9,7 @@
 #include "../controls/CatalogListView.h"
 #include "FileBaseDialog.h"
 #include "MessageBoxes.h"
+#include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -315,6 +316,9 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
     case 60289:
       CopyFileNamesToClipboard(id == 60289);
       return TRUE;
+    case 60292:
+      RunMyhomeChange();
+      return TRUE;
     case 60290:
     case 60291:
       RunNetworkDialog(id == 60290);
@@ -335,6 +339,11 @@ void CFileDialogCommands::RunNetworkDialog(bool connect) {
   // A cancelled or failed dialog changed no drive.
   if (result == ERROR_CANCELLED || result == static_cast<DWORD>(-1)) return;
   RunFileCommand(60208);
+}
+
+void CFileDialogCommands::RunMyhomeChange() {
+  CMyhomeChangeDialog change(dialog_.Browser(), &dialog_);
+  if (change.DoModal() == IDOK) RunFileCommand(60208);
 }
 
 void CFileDialogCommands::AddFileNameHistory(const std::string& name) {

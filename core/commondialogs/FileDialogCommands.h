@@ -113,6 +113,8 @@ class CFileDialogCommands {
   std::vector<int> SelectedRows() const;
   KeyFocus FocusKind(bool* onControl) const;
   void RunNetworkDialog(bool connect);
+  // The Myhome change dialog; its OK lists the current folder again.
+  void RunMyhomeChange();
   void UpdateToolbarStates();
   // The menu's first popup, chosen from at the screen point; 0: none.
   UINT TrackMenu(UINT menuId, int x, int y);
