@@ -9,6 +9,7 @@
 #include "../controls/CatalogListView.h"
 #include "FileBaseDialog.h"
 #include "MessageBoxes.h"
+#include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -210,9 +211,13 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser) browser->BeginRename();
       return TRUE;
     case 60162:
-    case 60200:
-      // Not built yet: the viewer window of the selected file opens here.
+    case 60200: {
+      const std::vector<int> rows = SelectedRows();
+      if (!rows.empty() && ItemIsFileLike(rows.front())) {
+        dialog_.OpenViewerWindow(ItemPath(rows.front()).c_str());
+      }
       return TRUE;
+    }
     case 60163:
       return TRUE;
     case 60164:
@@ -311,6 +316,9 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
     case 60289:
       CopyFileNamesToClipboard(id == 60289);
       return TRUE;
+    case 60292:
+      RunMyhomeChange();
+      return TRUE;
     case 60290:
     case 60291:
       RunNetworkDialog(id == 60290);
@@ -331,6 +339,11 @@ void CFileDialogCommands::RunNetworkDialog(bool connect) {
   // A cancelled or failed dialog changed no drive.
   if (result == ERROR_CANCELLED || result == static_cast<DWORD>(-1)) return;
   RunFileCommand(60208);
+}
+
+void CFileDialogCommands::RunMyhomeChange() {
+  CMyhomeChangeDialog change(dialog_.Browser(), &dialog_);
+  if (change.DoModal() == IDOK) RunFileCommand(60208);
 }
 
 void CFileDialogCommands::AddFileNameHistory(const std::string& name) {

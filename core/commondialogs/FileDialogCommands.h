@@ -109,8 +109,12 @@ class CFileDialogCommands {
   std::string ItemPath(int row) const;
   // The row is neither a special item nor a folder.
   bool ItemIsFileLike(int row) const;
+  // The selected rows of the file list, in order.
+  std::vector<int> SelectedRows() const;
   KeyFocus FocusKind(bool* onControl) const;
   void RunNetworkDialog(bool connect);
+  // The Myhome change dialog; its OK lists the current folder again.
+  void RunMyhomeChange();
   void UpdateToolbarStates();
   // The menu's first popup, chosen from at the screen point; 0: none.
   UINT TrackMenu(UINT menuId, int x, int y);

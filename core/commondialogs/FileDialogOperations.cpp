@@ -402,6 +402,10 @@ std::string CFileDialogCommands::ItemPath(int row) const {
   return folder.empty() ? name : core::paths::JoinPath(folder, name);
 }
 
+std::vector<int> CFileDialogCommands::SelectedRows() const {
+  return SelectedListRows(::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId));
+}
+
 bool CFileDialogCommands::ItemIsFileLike(int row) const {
   CCatalogBrowser* browser = dialog_.Browser();
   const VdaCatalogItem* item = browser ? browser->Item(row) : nullptr;
@@ -530,10 +534,10 @@ void CFileDialogCommands::ReportEngineError(uint32_t code, int operation,
     place = Shortened(path);
   }
   const core::messages::MessageInsert inserts[] = {{"PLACE01", place.c_str()}};
-  // Not built yet: answer 5 to the Myhome question opens the Myhome change.
-  core::messages::ShowMessageBox(
+  const int answer = core::messages::ShowMessageBox(
       message.id, message.insert == EngineErrorMessage::kNoInsert ? nullptr : inserts,
       message.buttonSet, 0, 0, nullptr);
+  if (message.offersMyhomeChange && answer == 5) RunMyhomeChange();
 }
 
 FileMenuContext CFileDialogCommands::MenuContext() const {

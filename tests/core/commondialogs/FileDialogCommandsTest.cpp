@@ -12,6 +12,9 @@
 
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
+#include "FileDialogDownload.h"
+#include "FileViewerWindow.h"
+#include "MyhomeChangeDialog.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
@@ -535,6 +538,60 @@ TEST_F(FileDialogCommands, TheCatalogsContextMenuFitsTheSelection) {
                        }}});
     BwSetPopupMenuResponder({});
     EXPECT_TRUE(holds);
+  }
+}
+
+// The viewer command opens the viewer window on the selected document; on
+// the sub-folder it opens nothing.
+TEST_F(FileDialogCommands, TheViewerCommandOpensTheSelectedDocument) {
+  struct Case {
+    int row;
+    bool opens;
+  };
+  for (const Case& c : {Case{2, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.row);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    bool opened = false;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, {c.row});
+                         SendMessageW(window, WM_COMMAND, 60200, 0);
+                         if (CFileViewerWindow* viewer = dialog.Download().ViewerWindow()) {
+                           opened = true;
+                           DestroyWindow(viewer->m_hWnd);
+                         }
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(opened, c.opens);
+  }
+}
+
+// 60292 runs the Myhome change dialog; its OK lists the folder again, its
+// Cancel changes nothing.
+TEST_F(FileDialogCommands, TheMyhomeChangeCommandRunsItsDialog) {
+  for (const INT_PTR answer : {INT_PTR{IDOK}, INT_PTR{IDCANCEL}}) {
+    SCOPED_TRACE(answer);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::MyhomeChange);
+    int changeDialogs = 0;
+    std::vector<int64_t> codes{-1};
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         BwVdaCatalogReset();
+                         BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+                           if (dynamic_cast<CMyhomeChangeDialog*>(&shown)) ++changeDialogs;
+                           return answer;
+                         });
+                         SendMessageW(window, WM_COMMAND, 60292, 0);
+                         BwSetDialogResponder({});
+                         codes = filedialogcommandtest::NavigateCodes();
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(changeDialogs, 1);
+    EXPECT_EQ(codes.size(), answer == IDOK ? 1u : 0u);
   }
 }
 
