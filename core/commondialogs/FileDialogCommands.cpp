@@ -211,7 +211,7 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       return TRUE;
     case 60162:
     case 60200:
-      // Not built yet: the viewer window of the selected file opens here.
+      ViewSelection();
       return TRUE;
     case 60163:
       return TRUE;
