@@ -319,7 +319,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // the search fields (FileDialogSearch.cpp).
   core::filedialog::CFileDialogDownload& Download() { return download_; }
   // Opens the viewer window on the path, or shows the path in the open
-  // one and activates it.
+  // one and activates it; an empty path leaves the window as it is.
   void OpenViewerWindow(const char* path);
   // The viewer window's placement when it closed, for the next one.
   void SetViewerPlacement(const RECT& placement) { viewerPlacement_ = placement; }

@@ -212,10 +212,7 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       return TRUE;
     case 60162:
     case 60200: {
-      const std::vector<int> rows = SelectedRows();
-      if (!rows.empty() && ItemIsFileLike(rows.front())) {
-        dialog_.OpenViewerWindow(ItemPath(rows.front()).c_str());
-      }
+      ViewSelection();
       return TRUE;
     }
     case 60163:

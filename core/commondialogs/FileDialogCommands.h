@@ -92,6 +92,8 @@ class CFileDialogCommands {
   void GoUpOneFolder();
   void DeleteSelection();
   void LaunchSelection();
+  // The viewer window on the first selected item (opened or activated).
+  void ViewSelection();
   void RegisterPlace(bool selection);
   // A popup button's menu (menu kind for OnBeforePopupMenu) below the
   // toolbar button of command, unless the press only clears the guard.

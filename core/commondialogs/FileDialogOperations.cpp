@@ -453,6 +453,12 @@ void CFileDialogCommands::DeleteSelection() {
   if (answer == 5) browser->DeleteItems();
 }
 
+void CFileDialogCommands::ViewSelection() {
+  const std::vector<int> rows =
+      SelectedListRows(::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId));
+  dialog_.OpenViewerWindow(rows.empty() ? "" : ItemPath(rows.front()).c_str());
+}
+
 void CFileDialogCommands::LaunchSelection() {
   HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
   const std::vector<int> rows = SelectedListRows(list);

@@ -305,8 +305,9 @@ LRESULT CFileViewerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 void CFileViewerWindow::PostNcDestroy() { delete this; }
 
 void CBxFileBaseDialog::OpenViewerWindow(const char* path) {
+  const bool withPath = path && *path;
   if (CFileViewerWindow* open = download_.ViewerWindow()) {
-    open->ShowFile(path);
+    if (withPath) open->ShowFile(path);
     ::SetActiveWindow(open->m_hWnd);
     return;
   }
@@ -315,7 +316,7 @@ void CBxFileBaseDialog::OpenViewerWindow(const char* path) {
   CFileViewerWindow* window =
       CFileViewerWindow::Open(viewerPlacement_ ? &*viewerPlacement_ : nullptr, this);
   if (!window) return;
-  window->ShowFile(path);
+  if (withPath) window->ShowFile(path);
   window->ShowWindow(SW_SHOW);
 }
 

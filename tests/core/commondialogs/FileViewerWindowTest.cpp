@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileAccess.h"
 #include "FileCommonDialog.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "FileViewerWindow.h"
 #include "ViewerEvents.h"
@@ -349,6 +351,35 @@ TEST_F(FileViewerWindow, TheQuitRequestSeesAndClosesAnOpenViewerWindow) {
   EXPECT_EQ(open, (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(ownerKnowsNone);
   EXPECT_EQ(dialog.BusyCount(), 0);
+}
+
+}  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+TEST_F(FileViewerWindow, TheViewerCommandShowsTheSelectedFile) {
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder_, 1, 0);
+  std::u16string shown;
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                       filedialogcommandtest::WaitForListing(dialog);
+                                       filedialogcommandtest::SelectRows(window, {2});
+                                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60162, 0), 0);
+                                       RecordingControl* control = controls_.Last();
+                                       ASSERT_NE(control, nullptr);
+                                       ASSERT_EQ(Shows(*control), 1);
+                                       for (const auto& call : control->Calls()) {
+                                         if (call.id == 2)
+                                           shown = com::BstrView(call.args[0].value.bstrVal);
+                                       }
+                                       core::CloseViewerWindow();
+                                       filedialogcommandtest::Close(window);
+                                     }}});
+  const std::u16string folder = folder_.Wide() + u"\\";
+  ASSERT_GT(shown.size(), folder.size());
+  EXPECT_EQ(shown.substr(0, folder.size()), folder);
+  EXPECT_TRUE(core::files::ItemExists(win::WideToAnsiLenient(shown)));
+  EXPECT_FALSE(core::files::FolderExists(win::WideToAnsiLenient(shown)));
 }
 
 }  // namespace fileviewerwindow_test
