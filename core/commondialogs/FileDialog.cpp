@@ -346,10 +346,12 @@ void CBxFileDialog::AcceptTypedName() {
   // outcome names no file that can be saved.
   if (code != 0 && code != -1 && code != -101) {
     info->Close();
-    const uint32_t message = core::paths::GetNamePart(path).empty()
-                                 ? kNoNamePartMessage
-                                 : core::files::GetOpenErrorMessage(code);
-    if (message) core::messages::ShowMessageBox(message, nullptr, 1, 0, 0, nullptr);
+    uint32_t message = core::paths::GetNamePart(path).empty()
+                           ? kNoNamePartMessage
+                           : core::files::GetOpenErrorMessage(code);
+    // An outcome the open routine has no message for still tells the user.
+    if (!message) message = kBadNameEndMessage;
+    core::messages::ShowMessageBox(message, nullptr, 1, 0, 0, nullptr);
     SelectNameField();
     return;
   }
@@ -527,3 +529,4 @@ LRESULT CBxFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CBxFileCommonDialog::WindowProc(message, wParam, lParam);
 }
+

@@ -1,5 +1,7 @@
 #include "FileOpenDialog.h"
 
+#include <algorithm>
+
 
 #include "../controls/CatalogBrowser.h"
 #include "FileAccess.h"
@@ -131,11 +133,14 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       break;
     case -6: {
       // A pattern in a folder: the dialog goes there and filters by it.
+      // The library splits no pattern: the last component is the name.
       info->Close();
-      std::string folder = core::paths::GetFolderPart(path);
+      const std::vector<std::string> parts = core::paths::SplitPathComponents(path);
+      const std::string name = parts.empty() ? std::string() : parts.back();
+      std::string folder = path.substr(0, path.size() - name.size());
       if (url) core::paths::RemoveTrailingSeparator(folder);
       GoToFolder(folder.c_str());
-      SetFilter(core::paths::GetNamePart(path).c_str());
+      SetFilter(name.c_str());
       return false;
     }
     case -2:
@@ -258,11 +263,18 @@ bool CBxFileOpenDialog::CollectOpenChoice(const std::vector<std::string>* items)
 
 void CBxFileOpenDialog::FinishOpenChoice() {
   if (!result_) return;
-  const std::string name = NameFieldText();
-  // A name ending in a character no file name may end in stops here.
-  if (kind != 11 && !name.empty() &&
-      core::paths::GetPathKind(name) != core::paths::kAddressPathKind &&
-      !core::paths::IsPathLikeKind(name, true)) {
+  const std::string text = NameFieldText();
+  // A name ending in a character no file name may end in stops here; the
+  // names of a quoted list are looked at one by one.
+  const std::vector<std::string> names =
+      (flags & FileDialogFlags::MultiSelect) && text.find('"') != std::string::npos
+          ? core::opennames::SplitTypedNames(text)
+          : std::vector<std::string>{text};
+  const bool badEnd = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return !name.empty() && core::paths::GetPathKind(name) != core::paths::kAddressPathKind &&
+           !core::paths::IsPathLikeKind(name, true);
+  });
+  if (kind != 11 && badEnd) {
     core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
     ReleaseOpenResult(true);
     SelectNameField();
