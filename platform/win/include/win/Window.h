@@ -405,12 +405,12 @@ inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 // change of it (a character typed, WM_SETTEXT) is reported to its parent as
 // WM_COMMAND with MAKEWPARAM(id, EN_CHANGE) and its handle.
 inline constexpr char16_t WC_EDITW[] = u"Edit";
-inline constexpr UINT EM_SETSEL = 0x00B1;
-// The selection: start and end into the two DWORDs wParam and lParam
-// point to (either may be null); answers MAKELRESULT(start, end). A new
-// text selects nothing at its start, a typed character leaves the caret
-// at the end.
+// EM_GETSEL writes the selection's start and end into the two DWORDs
+// wParam and lParam point to (either may be null) and answers
+// MAKELRESULT(start, end). A new text selects nothing at its start, a
+// typed character leaves the caret at the end.
 inline constexpr UINT EM_GETSEL = 0x00B0;
+inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr WORD EN_CHANGE = 0x0300;
 HWND GetDesktopWindow();
 // The first top-level window of the class and title (either null: any);
