@@ -320,8 +320,11 @@ void CBxFileDialog::AcceptTypedName() {
   const std::string path = name.empty() ? folder : core::paths::CombinePath(name, folder);
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
   CBxFileInfo* info = core::files::GetFreeFileInfo();
-  const int code = core::files::OpenFileItem(info, path, url ? 42 : 1, 1, 1, &defaultExtensions,
-                                             false, url);
+  // A folder is no file to save into: the dialog goes there.
+  const int code = !url && core::files::FolderExists(path)
+                       ? -2
+                       : core::files::OpenFileItem(info, path, url ? 42 : 1, 1, 1,
+                                                   &defaultExtensions, false, url);
   if (code == -2) {
     // A folder: the dialog goes there.
     info->Close();

@@ -4,6 +4,7 @@
 
 
 #include "../controls/CatalogBrowser.h"
+#include "DocumentPasswordDialog.h"
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -92,9 +93,10 @@ uint32_t CBxFileOpenDialog::PasswordNeeded(CBxFileInfo* file) const {
   return core::files::CheckItemPassword(file) > 0 ? 1 : 0;
 }
 
-// Least form until the password dialog lands: a protected file cannot be
-// opened, as if the user had cancelled the inquiry.
-bool CBxFileOpenDialog::AskPassword(CBxFileInfo*, std::string*) { return false; }
+bool CBxFileOpenDialog::AskPassword(CBxFileInfo* file, std::string* password) {
+  return core::files::AskDocumentPassword(file, this, password) !=
+         core::files::PasswordAnswer::kCancelled;
+}
 
 void CBxFileOpenDialog::FailCollection() {
   SelectNameField();
@@ -126,7 +128,11 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
   }
   if (url) mode = 42;
   CBxFileInfo* info = core::files::GetFreeFileInfo();
-  const int code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, true, url);
+  // A folder is no file to open: kind 11 takes it, the others go there.
+  const bool folder = !url && core::files::FolderExists(path);
+  const int code = folder ? (kind == 11 ? 0 : -2)
+                          : core::files::OpenFileItem(info, path, mode, share, use, alternatives,
+                                                      true, url);
   switch (code) {
     case 0:
     case -1:

@@ -352,8 +352,6 @@ VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, 
   if (NamesPatternInFolder(path)) return kVdaErrNamePattern;
   const std::optional<std::string> local = LocalPathOf(path);
   if (!local) return kVdaErrBadName;
-  std::error_code error;
-  if (std::filesystem::is_directory(*local, error)) return kVdaErrFolder;
   OpenFileUse made{*local, path, -1, access, share, false};
   if (const VdaResult result = TakeUse(made.path, access, share, &made.descriptor, &made.writes)) {
     return result;

@@ -92,10 +92,9 @@ TEST_F(VdaFileUseTest, AUseAnswersThePathItWasOpenedWith) {
   EXPECT_EQ(path, u"kept");
 }
 
-// A name with "*" or "?" below an existing folder is a pattern, and the
-// folder is a folder: no use is opened. Below a missing folder a pattern
-// is no name at all.
-TEST_F(VdaFileUseTest, APatternBelowAFolderAndTheFolderAreNoFiles) {
+// A name with "*" or "?" below an existing folder is a pattern: no use is
+// opened. Below a missing folder it is no name at all.
+TEST_F(VdaFileUseTest, APatternBelowAFolderIsNoFile) {
   const std::u16string folder = path_.substr(0, path_.find_last_of(u'\\'));
   for (const std::u16string& pattern : {folder + u"\\*.bdd", folder + u"\\use-?.txt"}) {
     VdaHandle handle = 7;
@@ -103,11 +102,6 @@ TEST_F(VdaFileUseTest, APatternBelowAFolderAndTheFolderAreNoFiles) {
               kVdaErrNamePattern);
     EXPECT_EQ(handle, kVdaNoHandle);
   }
-  // The folder itself opens no use either.
-  VdaHandle folderUse = 7;
-  EXPECT_EQ(VdaOpenFileUse(folder.c_str(), kVdaAccessRead, kVdaShareReading, &folderUse),
-            kVdaErrFolder);
-  EXPECT_EQ(folderUse, kVdaNoHandle);
   const std::u16string missing = folder + u"\\missing-folder\\*.bdd";
   VdaHandle handle = 7;
   const VdaResult result =

@@ -62,8 +62,6 @@ inline constexpr uint32_t kVdaStateReadOnlyFolder = 0x300;
 inline constexpr uint32_t kVdaStateReadOnlyFile = 0x400;
 inline constexpr uint32_t kVdaStateProtectedDisk = 0x600;
 
-// The path names a folder: no use of it is opened.
-inline constexpr VdaResult kVdaErrFolder = kVdaErrorBase + 0x0D;
 // A path whose name holds "*" or "?" below an existing folder names a
 // pattern, not a file: VdaOpenFileUse answers this (the caller may go to
 // the folder and filter by the name).
