@@ -128,11 +128,20 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
   }
   if (url) mode = 42;
   CBxFileInfo* info = core::files::GetFreeFileInfo();
-  // A folder is no file to open: kind 11 takes it, the others go there.
+  // A folder is no file to open: kind 11 takes it, the others go there. A
+  // pattern below a folder goes there and filters.
+  const std::vector<std::string> parts = core::paths::SplitPathComponents(path);
+  const std::string last = parts.empty() ? std::string() : parts.back();
+  const bool pattern = !url && last.find_first_of("*?") != std::string::npos &&
+                       core::files::FolderExists(path.substr(0, path.size() - last.size()));
   const bool folder = !url && core::files::FolderExists(path);
-  const int code = folder ? (kind == 11 ? 0 : -2)
-                          : core::files::OpenFileItem(info, path, mode, share, use, alternatives,
-                                                      true, url);
+  int code = 0;
+  if (pattern)
+    code = -6;
+  else if (folder)
+    code = kind == 11 ? 0 : -2;
+  else
+    code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, true, url);
   switch (code) {
     case 0:
     case -1:
@@ -141,8 +150,7 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       // A pattern in a folder: the dialog goes there and filters by it.
       // The library splits no pattern: the last component is the name.
       info->Close();
-      const std::vector<std::string> parts = core::paths::SplitPathComponents(path);
-      const std::string name = parts.empty() ? std::string() : parts.back();
+      const std::string& name = last;
       std::string folder = path.substr(0, path.size() - name.size());
       if (url) core::paths::RemoveTrailingSeparator(folder);
       GoToFolder(folder.c_str());
