@@ -218,8 +218,13 @@ int CBxFileCommonDialog::CheckTypedName() {
       return 0;
     }
   }
-  if (flags & FileDialogFlags::PlainLayout) return 1;
   std::string name = NameFieldText();
+  if (win::AnsiToWideLenient(name).size() > kMostNameCharacters) {
+    core::messages::ShowMessageBox(kNameTooLongMessage, nullptr, 1, 0, 0, nullptr);
+    SelectNameField();
+    return 0;
+  }
+  if (flags & FileDialogFlags::PlainLayout) return 1;
   if (name.empty()) {
     if (flags & FileDialogFlags::EmptyNameTakesFolder) {
       GetCurrentFolder(name);

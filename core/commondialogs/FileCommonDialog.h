@@ -42,6 +42,10 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   static constexpr uint32_t kNoNameMessage = 0x040102C9;
   static constexpr uint32_t kNoFolderNameMessage = 0x040102DE;
   static constexpr uint32_t kBadAddressMessage = 0x040103F1;
+  // A typed name of more characters is refused with kNameTooLongMessage
+  // before anything opens it.
+  static constexpr size_t kMostNameCharacters = 1023;
+  static constexpr uint32_t kNameTooLongMessage = 0x0401036D;
 
   explicit CBxFileCommonDialog(CWnd* parent = nullptr);
   // With the caller's template.

@@ -320,8 +320,11 @@ void CBxFileDialog::AcceptTypedName() {
   const std::string path = name.empty() ? folder : core::paths::CombinePath(name, folder);
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
   CBxFileInfo* info = core::files::GetFreeFileInfo();
-  const int code = core::files::OpenFileItem(info, path, url ? 42 : 1, 1, 1, &defaultExtensions,
-                                             false, url);
+  // A folder is no file to save into: the dialog goes there.
+  const int code = !url && core::files::FolderExists(path)
+                       ? -2
+                       : core::files::OpenFileItem(info, path, url ? 42 : 1, 1, 1,
+                                                   &defaultExtensions, false, url);
   if (code == -2) {
     // A folder: the dialog goes there.
     info->Close();
@@ -346,10 +349,12 @@ void CBxFileDialog::AcceptTypedName() {
   // outcome names no file that can be saved.
   if (code != 0 && code != -1 && code != -101) {
     info->Close();
-    const uint32_t message = core::paths::GetNamePart(path).empty()
-                                 ? kNoNamePartMessage
-                                 : core::files::GetOpenErrorMessage(code);
-    if (message) core::messages::ShowMessageBox(message, nullptr, 1, 0, 0, nullptr);
+    uint32_t message = core::paths::GetNamePart(path).empty()
+                           ? kNoNamePartMessage
+                           : core::files::GetOpenErrorMessage(code);
+    // An outcome the open routine has no message for still tells the user.
+    if (!message) message = kBadNameEndMessage;
+    core::messages::ShowMessageBox(message, nullptr, 1, 0, 0, nullptr);
     SelectNameField();
     return;
   }
@@ -527,3 +532,4 @@ LRESULT CBxFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CBxFileCommonDialog::WindowProc(message, wParam, lParam);
 }
+

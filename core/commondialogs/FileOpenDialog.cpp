@@ -1,7 +1,10 @@
 #include "FileOpenDialog.h"
 
+#include <algorithm>
+
 
 #include "../controls/CatalogBrowser.h"
+#include "DocumentPasswordDialog.h"
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -90,9 +93,10 @@ uint32_t CBxFileOpenDialog::PasswordNeeded(CBxFileInfo* file) const {
   return core::files::CheckItemPassword(file) > 0 ? 1 : 0;
 }
 
-// Least form until the password dialog lands: a protected file cannot be
-// opened, as if the user had cancelled the inquiry.
-bool CBxFileOpenDialog::AskPassword(CBxFileInfo*, std::string*) { return false; }
+bool CBxFileOpenDialog::AskPassword(CBxFileInfo* file, std::string* password) {
+  return core::files::AskDocumentPassword(file, this, password) !=
+         core::files::PasswordAnswer::kCancelled;
+}
 
 void CBxFileOpenDialog::FailCollection() {
   SelectNameField();
@@ -124,18 +128,33 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
   }
   if (url) mode = 42;
   CBxFileInfo* info = core::files::GetFreeFileInfo();
-  const int code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, true, url);
+  // A folder is no file to open: kind 11 takes it, the others go there. A
+  // pattern below a folder goes there and filters.
+  const std::vector<std::string> parts = core::paths::SplitPathComponents(path);
+  const std::string last = parts.empty() ? std::string() : parts.back();
+  const bool pattern = !url && last.find_first_of("*?") != std::string::npos &&
+                       core::files::FolderExists(path.substr(0, path.size() - last.size()));
+  const bool folder = !url && core::files::FolderExists(path);
+  int code = 0;
+  if (pattern)
+    code = -6;
+  else if (folder)
+    code = kind == 11 ? 0 : -2;
+  else
+    code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, true, url);
   switch (code) {
     case 0:
     case -1:
       break;
     case -6: {
       // A pattern in a folder: the dialog goes there and filters by it.
+      // The library splits no pattern: the last component is the name.
       info->Close();
-      std::string folder = core::paths::GetFolderPart(path);
+      const std::string& name = last;
+      std::string folder = path.substr(0, path.size() - name.size());
       if (url) core::paths::RemoveTrailingSeparator(folder);
       GoToFolder(folder.c_str());
-      SetFilter(core::paths::GetNamePart(path).c_str());
+      SetFilter(name.c_str());
       return false;
     }
     case -2:
@@ -258,11 +277,18 @@ bool CBxFileOpenDialog::CollectOpenChoice(const std::vector<std::string>* items)
 
 void CBxFileOpenDialog::FinishOpenChoice() {
   if (!result_) return;
-  const std::string name = NameFieldText();
-  // A name ending in a character no file name may end in stops here.
-  if (kind != 11 && !name.empty() &&
-      core::paths::GetPathKind(name) != core::paths::kAddressPathKind &&
-      !core::paths::IsPathLikeKind(name, true)) {
+  const std::string text = NameFieldText();
+  // A name ending in a character no file name may end in stops here; the
+  // names of a quoted list are looked at one by one.
+  const std::vector<std::string> names =
+      (flags & FileDialogFlags::MultiSelect) && text.find('"') != std::string::npos
+          ? core::opennames::SplitTypedNames(text)
+          : std::vector<std::string>{text};
+  const bool badEnd = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return !name.empty() && core::paths::GetPathKind(name) != core::paths::kAddressPathKind &&
+           !core::paths::IsPathLikeKind(name, true);
+  });
+  if (kind != 11 && badEnd) {
     core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
     ReleaseOpenResult(true);
     SelectNameField();

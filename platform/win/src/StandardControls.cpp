@@ -61,9 +61,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto start = static_cast<int>(wParam);
       const auto end = static_cast<int>(lParam);
       if (start < 0) {
-        // No selection: the caret stays where the selection ended.
-        const auto kept = static_cast<DWORD>(static_cast<uint64_t>(GetWindowLongPtrW(hwnd, 0)) >> 32);
-        SetEditSelection(hwnd, kept, kept);
+        // No selection.
+        SetEditSelection(hwnd, 0, 0);
         return 0;
       }
       DWORD from = std::min(static_cast<DWORD>(start), length);

@@ -230,24 +230,16 @@ TEST_F(FileOpenDialog, AProtectedFileAsksForItsPasswordAndAFolderDialogNever) {
     EXPECT_EQ(dialog.GetOpenResult()->password, "pw");
     dialog.ReleaseOpenResult(true);
   }
-  // A folder dialog opens the folder first, then takes it, and never asks.
+  // A folder dialog takes the folder it shows and never asks.
+  TempFolder sub;
   WatchedDialog folders;
-  Plain(folders, folder);
+  Plain(folders, sub);
   folders.kind = 11;
   folders.flags |= FileDialogFlags::ReturnOpenedFile;
-  const std::string sub = folder.Sub();
-  const INT_PTR result = RunListed(
-      folders, {{USER_TIMER_MINIMUM,
-                 [&](HWND w) {
-                   Type(w, sub);
-                   PostOk(w);
-                 }},
-                {USER_TIMER_MINIMUM,
-                 [&](HWND w) {
-                   EXPECT_TRUE(folders.seen.empty()) << "another folder is opened first";
-                   Type(w, sub);
-                   PostOk(w);
-                 }}});
+  const INT_PTR result = RunListed(folders, {{USER_TIMER_MINIMUM, [&](HWND w) {
+                                               Type(w, sub.Windows());
+                                               PostOk(w);
+                                             }}});
   EXPECT_EQ(result, 1);
   EXPECT_EQ(folders.passwordInquiries, 0);
   ASSERT_EQ(folders.seen.size(), 1u);
@@ -308,7 +300,8 @@ TEST_F(FileOpenDialog, OpenForReferenceMarksOnlyTheChoiceItMade) {
                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                        reference(w);
                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                       filedialogtest::Key(VK_ESCAPE);
+                       // The file list has the focus after each choice.
+                       PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                      }}});
   EXPECT_FALSE(message.empty());
   ASSERT_EQ(dialog.seen.size(), 3u);

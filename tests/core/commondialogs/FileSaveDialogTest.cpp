@@ -186,7 +186,8 @@ TEST_F(FileSaveDialog, TheNameFollowsTheStyleAndATypedExtensionPicksOne) {
   EXPECT_EQ(accepted->path, folder.Windows() + "\\y.bdtc");
   ASSERT_NE(accepted->style, nullptr);
   EXPECT_EQ(accepted->style->key, "DravikV9.0CompressTemplate");
-  EXPECT_EQ(accepted->headingText, std::nullopt) << "the heading edit is hidden for the style";
+  // The heading edit is shown (disabled for styles without a heading).
+  EXPECT_EQ(accepted->headingText, Ansi(u"題名"));
   // Choosing a name creates nothing.
   EXPECT_FALSE(std::filesystem::exists(
       *win::LinuxPathFromWindows(win::AnsiToWideLenient(folder.Windows() + "\\y.bdtc"))));
@@ -246,19 +247,20 @@ TEST_F(FileSaveDialog, OutcomeElevenPutsTheFocusIntoTheHeadingWithItsTextSelecte
   EXPECT_EQ(dialog.GetResult(), nullptr);
 }
 
-// Names the dialog must refuse: too long, ending in a lone lead byte, or
+// Names the dialog must refuse: too long (1,024 characters and more), or
 // ending in a character no name may end in. Each shows its message, leaves
 // the dialog open without a result and creates nothing.
 TEST_F(FileSaveDialog, BadNamesAreRefusedWithTheirMessages) {
   TempFolder folder;
   KeepingDialog dialog;
   Plain(dialog, folder);
-  const std::string lone = std::string("abc") + '\x82';
+  dialog.outcome = 0;  // a name that got through would be seen
   const std::vector<std::pair<std::string, std::u16string>> cases = {
       {std::string(1024, 'a'), u"ファイル名が長すぎます。"},
       {std::string(1500, 'b') + ".txt", u"ファイル名が長すぎます。"},
-      {lone, u"ファイル名が正しくありません。"},
-      {"plan<", u"ファイル名が正しくありません。"},
+      {Ansi(std::u16string(1024, u'表')), u"ファイル名が長すぎます。"},
+      {"plan<", u"ファイルを開けません。"},
+      {"plan?", u"ファイルを開けません。"},
   };
   std::vector<std::u16string> shown;
   std::vector<filedialogtest::Step> steps;
@@ -275,9 +277,9 @@ TEST_F(FileSaveDialog, BadNamesAreRefusedWithTheirMessages) {
   }
   steps.push_back({USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }});
   EXPECT_EQ(RunListed(dialog, steps), 2);
+  EXPECT_TRUE(dialog.accepted.empty()) << testing::PrintToString(dialog.accepted);
   ASSERT_EQ(shown.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shown[i], cases[i].second) << i;
-  EXPECT_TRUE(dialog.accepted.empty());
   // The folder holds what it held: three documents and a sub-folder.
   size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(

@@ -9,6 +9,7 @@
 
 #include "FileOpenDialog.h"
 #include "FileSaveStyles.h"
+#include "PathUtilities.h"
 
 namespace filesavestyles_test {
 
@@ -112,6 +113,28 @@ TEST(FileOpenNames, AMultipleChoiceFieldSplitsIntoQuotedNames) {
   EXPECT_TRUE(SplitTypedNames("\"\" \" \"").empty());
   EXPECT_TRUE(SplitTypedNames("   ").empty());
   EXPECT_TRUE(SplitTypedNames("").empty());
+}
+
+}  // namespace filesavestyles_test
+
+namespace filesavestyles_test {
+
+// Texts ending in a lone lead byte are read to their end and no further
+// (the sanitizer sees every byte read).
+TEST(FileSaveStyles, ALoneLeadByteAtTheEndIsReadNoFurther) {
+  const std::string lone = std::string("abc") + '\x82';
+  EXPECT_TRUE(core::paths::SameTextIgnoringCase(lone, std::string("ABC") + '\x82'));
+  EXPECT_FALSE(core::paths::SameTextIgnoringCase(lone, "abcd"));
+  EXPECT_EQ(core::paths::CutToBytes(lone, 3), "abc");
+  EXPECT_EQ(core::paths::CutToBytes(lone, 4), lone);
+  // A two-byte character is never split: "表" is 0x95 0x5C.
+  const std::string table = std::string("a") + "\x95\x5C" + "b";
+  EXPECT_EQ(core::paths::CutToBytes(table, 2), "a");
+  EXPECT_EQ(core::paths::CutToBytes(table, 3), "a\x95\x5C");
+  const std::vector<std::string> defaults = {"htm"};
+  const auto fit = FitNameToStyles(lone, {}, -1, defaults, false, false);
+  EXPECT_EQ(fit.name.substr(0, lone.size()), lone);
+  EXPECT_EQ(core::savestyles::FindStyleOfExtension(kStyles, std::string(1, '\x82')), -1);
 }
 
 }  // namespace filesavestyles_test
