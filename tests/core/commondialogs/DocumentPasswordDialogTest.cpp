@@ -38,15 +38,7 @@ const std::u16string kWrongText = u"パスワードが違います。";
 class DocumentPasswordDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    guard_.Reset(core::files::ReleaseFileAccess)
-        .Reset(core::messages::FreeMessageModules)
-        .Reset([] {
-          BwResetWindows();
-          BwResetInput();
-        })
-        .Reset(testsupport::ForgetDialogSteps)
-        .AtEnd([] { BwUseManualClock(false); });
-    BwUseManualClock(true);
+    dialogkeys::GuardDialogRun(guard_);
   }
 
   std::string Path(const std::string& name) const { return folder_.Windows(name); }
