@@ -68,6 +68,9 @@ bool IsExtensionPattern(const std::string& name) {
 BOOL CBxFileSelectDialog::OnInitDialog() {
   const BOOL result = CBxFileOpenDialog::OnInitDialog();
   ApplyHelpIds();
+  // A proposed name cut inside its last character loses that lone byte:
+  // the field shows only whole characters.
+  if (EndsInLoneLeadByte(fileName)) fileName.pop_back();
   if (!fileName.empty()) SetFileNameText(fileName.c_str());
   return result;
 }
