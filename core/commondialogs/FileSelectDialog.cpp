@@ -177,7 +177,8 @@ bool CBxFileSelectDialog::CompleteNewFileName(std::string* name, const std::stri
 void CBxFileSelectDialog::Accept(const std::string& path) {
   selection_.paths = {path};
   accepted_ = true;
-  CBxFileOpenDialog::OnOK();
+  // The selection opens nothing: the base's OK ends the dialog.
+  CBxFileBaseDialog::OnOK();
 }
 
 void CBxFileSelectDialog::OnOK() {
