@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "win/MessageBox.h"
 #include "FileSelectDialog.h"
 #include "win/Text.h"
 

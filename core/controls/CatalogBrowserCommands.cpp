@@ -60,6 +60,44 @@ void CCatalogBrowser::Start() {
   if (source_ && sink_) source_->Advise(0, static_cast<ICatalogSink*>(sink_));
 }
 
+namespace {
+constexpr uint16_t kStateBlockVersion = 1;
+}  // namespace
+
+std::vector<uint8_t> CCatalogBrowser::StateBlock() {
+  std::u16string folder;
+  if (!CurrentFolder(&folder) || folder.empty()) return {};
+  std::vector<uint8_t> block(sizeof kStateBlockVersion + (folder.size() + 1) * sizeof(char16_t));
+  std::memcpy(block.data(), &kStateBlockVersion, sizeof kStateBlockVersion);
+  std::memcpy(block.data() + sizeof kStateBlockVersion, folder.c_str(),
+              (folder.size() + 1) * sizeof(char16_t));
+  return block;
+}
+
+bool CCatalogBrowser::StateBlockFolder(const std::vector<uint8_t>& block, std::u16string* folder) {
+  constexpr size_t kHeader = sizeof kStateBlockVersion;
+  // The version, at least one character and the NUL, in whole characters.
+  if (block.size() < kHeader + 2 * sizeof(char16_t) || (block.size() - kHeader) % 2 != 0) {
+    return false;
+  }
+  uint16_t version = 0;
+  std::memcpy(&version, block.data(), sizeof version);
+  if (version != kStateBlockVersion) return false;
+  std::u16string text((block.size() - kHeader) / sizeof(char16_t), u'\0');
+  std::memcpy(text.data(), block.data() + kHeader, text.size() * sizeof(char16_t));
+  if (text.back() != u'\0') return false;
+  text.resize(text.find(u'\0'));
+  if (text.empty()) return false;
+  if (folder) *folder = std::move(text);
+  return true;
+}
+
+BOOL CCatalogBrowser::RestoreState(const std::vector<uint8_t>& block) {
+  std::u16string folder;
+  if (!source_ || !StateBlockFolder(block, &folder)) return FALSE;
+  return Navigate(kCatalogGoToPath, folder.data());
+}
+
 LONG CCatalogBrowser::SetViewType(LONG type) {
   SaveColumns();
   return source_ ? source_->SetViewType(0, type) : E_FAIL;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "WindowTestSupport.h"
@@ -666,6 +668,34 @@ TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   EXPECT_EQ(GetWindowTextW(edit, text, 8), 2);
   EXPECT_EQ(std::u16string(text), u"日本");
   EXPECT_EQ(Send(edit, WM_GETDLGCODE, 0), DLGC_HASSETSEL | DLGC_WANTCHARS);
+}
+
+// The edit keeps the selection it is given, within its text: the whole
+// text for 0 and -1, nothing for a start of -1; a new text selects nothing
+// at its start, a typed character puts the caret at the end.
+TEST_F(ListControlsTest, TheEditControlKeepsItsSelection) {
+  HWND edit = Make(WC_EDITW);
+  ASSERT_TRUE(SetWindowTextW(edit, u"見出し案"));
+  const auto selection = [edit] {
+    DWORD start = 99, end = 99;
+    const LRESULT packed =
+        Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(LOWORD(packed), start);
+    EXPECT_EQ(HIWORD(packed), end);
+    return std::pair<DWORD, DWORD>{start, end};
+  };
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 0}));
+  const std::tuple<int, int, DWORD, DWORD> cases[] = {
+      {0, -1, 0, 4}, {1, 3, 1, 3}, {3, 1, 1, 3}, {2, 40, 2, 4}, {-1, 0, 4, 4}, {9, 9, 4, 4}};
+  for (const auto& [start, end, expectedStart, expectedEnd] : cases) {
+    Send(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{expectedStart, expectedEnd}))
+        << start << ", " << end;
+  }
+  Send(edit, WM_CHAR, u'x', 0);
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{5, 5}));
+  SetWindowTextW(edit, u"ab");
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 0}));
 }
 
 // What a list view's parent hears: the notification codes, and for label
