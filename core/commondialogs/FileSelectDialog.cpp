@@ -68,6 +68,9 @@ bool IsExtensionPattern(const std::string& name) {
 BOOL CBxFileSelectDialog::OnInitDialog() {
   const BOOL result = CBxFileOpenDialog::OnInitDialog();
   ApplyHelpIds();
+  // A proposed name cut inside its last character loses that lone byte:
+  // the field shows only whole characters.
+  if (EndsInLoneLeadByte(fileName)) fileName.pop_back();
   if (!fileName.empty()) SetFileNameText(fileName.c_str());
   return result;
 }
@@ -174,7 +177,8 @@ bool CBxFileSelectDialog::CompleteNewFileName(std::string* name, const std::stri
 void CBxFileSelectDialog::Accept(const std::string& path) {
   selection_.paths = {path};
   accepted_ = true;
-  CBxFileOpenDialog::OnOK();
+  // The selection opens nothing: the base's OK ends the dialog.
+  CBxFileBaseDialog::OnOK();
 }
 
 void CBxFileSelectDialog::OnOK() {

@@ -9,12 +9,31 @@
 #include <string>
 
 #include "../../core/framework/AliasWnd.h"
+#include "FileAccess.h"
+#include "MessageBoxes.h"
 #include "MessageDialogs.h"
+#include "ModalDialogSteps.h"
+#include "ProcessStateGuard.h"
 #include "win/Input.h"
 #include "win/Paths.h"
+#include "win/Timer.h"
 #include "win/Window.h"
 
 namespace dialogkeys {
+
+// The process-wide state a small dialog's run touches: the pooled files,
+// the message modules, the windows and input, the steps and the clock.
+inline void GuardDialogRun(testsupport::ProcessStateGuard& guard) {
+  guard.Reset(core::files::ReleaseFileAccess)
+      .Reset(core::messages::FreeMessageModules)
+      .Reset([] {
+        BwResetWindows();
+        BwResetInput();
+      })
+      .Reset(testsupport::ForgetDialogSteps)
+      .AtEnd([] { BwUseManualClock(false); });
+  BwUseManualClock(true);
+}
 
 // Types letters, digits and "." into the focus; capitals with Shift held.
 inline void Type(const std::string& keys) {

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CoreDialogTemplate.h"
 #include "DialogKeys.h"
 #include "DocumentPasswordDialog.h"
 #include "FileAccess.h"
@@ -38,15 +40,7 @@ const std::u16string kWrongText = u"パスワードが違います。";
 class DocumentPasswordDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    guard_.Reset(core::files::ReleaseFileAccess)
-        .Reset(core::messages::FreeMessageModules)
-        .Reset([] {
-          BwResetWindows();
-          BwResetInput();
-        })
-        .Reset(testsupport::ForgetDialogSteps)
-        .AtEnd([] { BwUseManualClock(false); });
-    BwUseManualClock(true);
+    dialogkeys::GuardDialogRun(guard_);
   }
 
   std::string Path(const std::string& name) const { return folder_.Windows(name); }
@@ -80,6 +74,68 @@ class DocumentPasswordDialogTest : public ::testing::Test {
   dialogkeys::DriveCTestFolder folder_{"password"};
   const fs::path& dir_ = folder_.Linux();
 };
+
+// The two templates as the core holds them: caption, size and the items
+// by id, class and caption.
+TEST_F(DocumentPasswordDialogTest, TheTemplatesHoldTheirItems) {
+  struct Item {
+    DWORD id;
+    const char16_t* windowClass;  // by name; null: by number
+    WORD kind;                    // 0x80 button, 0x82 static
+    const char16_t* text;
+  };
+  struct Template {
+    UINT id;
+    const char16_t* title;
+    short cx, cy;
+    std::vector<Item> items;
+  };
+  const Template templates[] = {
+      {31006,
+       u"ﾊﾟｽﾜｰﾄﾞ",
+       168,
+       68,
+       {{2006, nullptr, 0x82, u"ﾌｧｲﾙ名："},
+        {2127, nullptr, 0x82, u""},
+        {2904, nullptr, 0x82, u"ﾊﾟｽﾜｰﾄﾞ(&P)"},
+        {2101, u"BWEDITTEXT10", 0, u""},
+        {1, nullptr, 0x80, u"OK"},
+        {2, nullptr, 0x80, u"ｷｬﾝｾﾙ"},
+        {9, nullptr, 0x80, u"ﾍﾙﾌﾟ(&H)"}}},
+      {31007,
+       u"確認ﾊﾟｽﾜｰﾄﾞ",
+       168,
+       52,
+       {{2904, nullptr, 0x82, u"確認ﾊﾟｽﾜｰﾄﾞ(&P)"},
+        {2101, u"BWEDITTEXT10", 0, u""},
+        {1, nullptr, 0x80, u"OK"},
+        {2, nullptr, 0x80, u"ｷｬﾝｾﾙ"},
+        {9, nullptr, 0x80, u"ﾍﾙﾌﾟ(&H)"}}},
+  };
+  for (const Template& t : templates) {
+    SCOPED_TRACE(t.id);
+    const std::optional<BwDialogTemplate> parsed = testsupport::CoreDialogTemplate(t.id);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->title, t.title);
+    EXPECT_EQ(parsed->cx, t.cx);
+    EXPECT_EQ(parsed->cy, t.cy);
+    ASSERT_EQ(parsed->items.size(), t.items.size());
+    for (size_t i = 0; i < t.items.size(); ++i) {
+      const Item& want = t.items[i];
+      const BwDialogItem& got = parsed->items[i];
+      SCOPED_TRACE(want.id);
+      EXPECT_EQ(got.id, want.id);
+      if (want.windowClass)
+        EXPECT_EQ(got.windowClass.text, want.windowClass);
+      else
+        EXPECT_EQ(got.windowClass.ordinal, want.kind);
+      EXPECT_EQ(got.title.text, want.text);
+    }
+    // OK is the default button.
+    EXPECT_EQ(parsed->items[t.items.size() - 3].style & BS_DEFPUSHBUTTON,
+              static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  }
+}
 
 // A document with its own password: a 16th character cannot be typed, an
 // empty entry and a wrong one are refused with their messages (the wrong

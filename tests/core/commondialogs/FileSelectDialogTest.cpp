@@ -284,6 +284,30 @@ TEST_F(FileSelectDialogTest, BadNamesAreRefusedAndNothingIsMade) {
   EXPECT_EQ(items, 4u);
 }
 
+// A proposed name that ends in the first byte of a two-byte character
+// loses that lone byte: the field shows "plan" and OK selects it.
+TEST_F(FileSelectDialogTest, AProposedNameLosesALoneLeadByte) {
+  TempFolder folder;
+  CBxFileSelectDialog dialog;
+  Prepare(dialog, folder, 3);
+  dialog.fileName = std::string("plan") + '\x82';
+  std::u16string field;
+  const INT_PTR result = RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND w) {
+                  WaitForList(dialog);
+                  field = dialogkeys::WindowText(w, kNameField);
+                  dialogkeys::Key(VK_RETURN);
+                }},
+               {USER_TIMER_MINIMUM, [](HWND w) {
+                  if (w) dialogkeys::Key(VK_ESCAPE);
+                }}});
+  EXPECT_EQ(field, u"plan");
+  EXPECT_EQ(result, IDOK);
+  ASSERT_NE(dialog.GetSelection(), nullptr);
+  EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{folder.Windows() + "\\plan"}));
+}
+
 // A typed folder where a file is wanted is gone into; the dialog stays.
 TEST_F(FileSelectDialogTest, AFolderTypedForAFileIsGoneInto) {
   TempFolder folder;

@@ -39,16 +39,8 @@ const std::u16string kNoName = u"フォルダ名を入力してください。";
 class NewFolderDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    guard_.Reset(core::files::ReleaseFileAccess)
-        .Reset(core::messages::FreeMessageModules)
-        .Reset([] {
-          BwResetWindows();
-          BwResetInput();
-        })
-        .Reset([] { BwVdaProbe().Reset(); })
-        .Reset(testsupport::ForgetDialogSteps)
-        .AtEnd([] { BwUseManualClock(false); });
-    BwUseManualClock(true);
+    dialogkeys::GuardDialogRun(guard_);
+    guard_.Reset([] { BwVdaProbe().Reset(); });
     state_.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
     state_.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
     app_ = std::make_unique<CBxWinApp>(nullptr, &state_);

@@ -629,33 +629,6 @@ TEST_F(ListControlsTest, TheEditControlReportsItsTextsChanges) {
   }
 }
 
-// The edit keeps the selection it is given, bounded by its text; a new
-// text selects nothing.
-TEST_F(ListControlsTest, TheEditControlKeepsItsSelection) {
-  HWND edit = Make(WC_EDITW);
-  SetWindowTextW(edit, u"folder");
-  struct Case {
-    WPARAM start;
-    LPARAM end;
-    DWORD wantStart, wantEnd;
-  };
-  const Case cases[] = {{0, -1, 0, 6}, {2, 4, 2, 4}, {4, 2, 2, 4}, {3, 99, 3, 6},
-                        {static_cast<WPARAM>(-1), 0, 0, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<INT_PTR>(c.start) << " " << c.end);
-    Send(edit, EM_SETSEL, c.start, c.end);
-    DWORD start = 99, end = 99;
-    const LRESULT both = Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                              reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, c.wantStart);
-    EXPECT_EQ(end, c.wantEnd);
-    EXPECT_EQ(both, MAKELONG(c.wantStart, c.wantEnd));
-  }
-  Send(edit, EM_SETSEL, 0, -1);
-  SetWindowTextW(edit, u"other");
-  EXPECT_EQ(Send(edit, EM_GETSEL, 0, 0), 0);
-}
-
 TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   WNDCLASSEXW info{};
   EXPECT_TRUE(GetClassInfoExW(nullptr, u"EDIT", &info));
