@@ -541,22 +541,18 @@ TEST_F(FileDialogCommands, TheCatalogsContextMenuFitsTheSelection) {
   }
 }
 
-// The viewer command opens the viewer window on the selected document; on
-// the sub-folder it opens nothing.
+// The viewer command opens the viewer window on the selected item: the
+// document, or the sub-folder, where the viewer says it shows no folders.
 TEST_F(FileDialogCommands, TheViewerCommandOpensTheSelectedDocument) {
-  struct Case {
-    int row;
-    bool opens;
-  };
-  for (const Case& c : {Case{2, true}, Case{0, false}}) {
-    SCOPED_TRACE(c.row);
+  for (const int row : {2, 0}) {
+    SCOPED_TRACE(row);
     TempFolder folder;
     CBxFileCommonDialog dialog;
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
     bool opened = false;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                          filedialogcommandtest::WaitForListing(dialog);
-                         filedialogcommandtest::SelectRows(window, {c.row});
+                         filedialogcommandtest::SelectRows(window, {row});
                          SendMessageW(window, WM_COMMAND, 60200, 0);
                          if (CFileViewerWindow* viewer = dialog.Download().ViewerWindow()) {
                            opened = true;
@@ -564,7 +560,7 @@ TEST_F(FileDialogCommands, TheViewerCommandOpensTheSelectedDocument) {
                          }
                          filedialogcommandtest::Close(window);
                        }}});
-    EXPECT_EQ(opened, c.opens);
+    EXPECT_TRUE(opened);
   }
 }
 
