@@ -9,6 +9,7 @@
 #include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
+#include "../commondialogs/FileViewerWindow.h"
 #include "../filefront/DocumentSaving.h"
 #include "../filefront/TransparencyEditLink.h"
 #include "../maclib/QuitServices.h"

@@ -30,6 +30,7 @@ FoundFiles ReadFoundFilesBlock(std::span<const uint8_t> block) {
     found.files.emplace_back(rest.begin(), nameEnd);
     rest = rest.subspan(found.files.back().size() + 1);
   }
+  found.complete = count == 0;
   return found;
 }
 

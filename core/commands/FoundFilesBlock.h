@@ -15,6 +15,10 @@ namespace core {
 struct FoundFiles {
   std::string folder;
   std::vector<std::string> files;
+  // The block held its count and every name the count promised, each
+  // ending within the block. A reader that takes only whole results
+  // refuses a block without it.
+  bool complete = false;
 };
 
 // The folder is the block's first text (the whole block when it holds no

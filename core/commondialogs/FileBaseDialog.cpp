@@ -5,9 +5,16 @@
 
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogLocationCombo.h"
+#include "../controls/CatalogTreeView.h"
 #include "../controls/ControlNumbers.h"
+#include "../controls/SplitterBar.h"
+#include "../framework/FileDialogControls.h"
+#include "../framework/Toolbar.h"
 #include "FileAccess.h"
+#include "FileDialogCommands.h"
 #include "PathUtilities.h"
+#include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 
@@ -25,6 +32,13 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->OnFileViewContextMenu(BxEventArgument(params, 0),
                                                                   BxEventArgument(params, 1));
+   return TRUE;
+ }},
+{core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->Download().OnProgress(
+       core::filedialog::DownloadViewer::kPane, BxEventArgument(params, 0),
+       BxEventArgument(params, 2));
    return TRUE;
  }},
 END_EVENTSINK_MAP()
@@ -63,6 +77,12 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     layout_.Load(LayoutOptions());
     const core::FileDialogStateRecord& state = layout_.State();
     savedFolder_ = win::WideToAnsi(state.currentFolder).value_or(std::string());
+    savedNameHistory_.clear();
+    for (const std::u16string& name : state.nameHistory) {
+      if (auto converted = win::WideToAnsi(name)) savedNameHistory_.push_back(*converted);
+    }
+    savedKindText_ = win::WideToAnsi(state.fileKindText).value_or(std::string());
+    savedEngineState_ = state.engineState;
     savedTreeShown_ = state.folderTreeShown ? 1 : 0;
     savedViewStyle_ = state.viewStyle;
     savedMenuBar_ = state.menuBarShown ? 1 : 0;
@@ -77,7 +97,16 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   std::string folder;
   GetCurrentFolder(folder);
   closing.current.currentFolder = win::AnsiToWideLenient(folder);
+  if (browser_) closing.current.engineState = browser_->StateBlock();
   closing.current.folderTreeShown = treeShown_ ? 1 : 0;
+  closing.current.nameHistory.clear();
+  for (const std::string& name : NameHistory()) {
+    closing.current.nameHistory.push_back(win::AnsiToWideLenient(name));
+  }
+  closing.current.fileKindText = win::AnsiToWideLenient(KindText());
+  if (endedWithOk_ && !fileName.empty()) {
+    closing.current.lastFileName = win::AnsiToWideLenient(fileName);
+  }
   closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
   closing.current.menuBarShown = MenuBarShown();
   closing.current.statusBarShown = StatusBarShown();
@@ -90,11 +119,20 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.windowWidth = window.right - window.left;
   closing.current.windowHeight = window.bottom - window.top - menuHeight;
   closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
+  if (splitter_) layout_.Filer().splitterPosition = splitterX_;
   closing.endedWithOk = endedWithOk_;
   layout_.Save(LayoutOptions(), closing);
 }
 
+core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
+  if (!commands_) commands_ = std::make_unique<core::filedialog::CFileDialogCommands>(*this);
+  return *commands_;
+}
+
+BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
+
 void CBxFileBaseDialog::OnOK() {
+  if (!Commands().ConfirmOk()) return;
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -142,6 +180,17 @@ FileDialogStart CBxFileBaseDialog::StartLocation() const {
     start.source = FileDialogStart::kInitialLocation;
     start.location = initialLocation;
     return start;
+  }
+  std::u16string engineFolder;
+  if (browser_ && !engineStateRefused_ &&
+      CCatalogBrowser::StateBlockFolder(savedEngineState_, &engineFolder)) {
+    const std::string folder = win::WideToAnsi(engineFolder).value_or(std::string());
+    if (!folder.empty() && isFolder(folder)) {
+      FileDialogStart start;
+      start.source = FileDialogStart::kEngineState;
+      start.path = folder;
+      return start;
+    }
   }
   if (!savedFolder_.empty()) return takePath(FileDialogStart::kSavedFolder, savedFolder_);
   if (!initialFolder.empty()) return takePath(FileDialogStart::kInitialFolder, initialFolder);
@@ -206,11 +255,51 @@ void CBxFileBaseDialog::SetFilter(const char* text) {
       typed += "*.*";
     }
   }
-  if ((flags & FileDialogFlags::UrlMode) && core::paths::GetPathKind(currentFolder_) != 6) return;
+  if ((flags & FileDialogFlags::UrlMode) &&
+      core::paths::GetPathKind(currentFolder_) != core::paths::kAddressPathKind) {
+    return;
+  }
   if (EqualIgnoringCase(typed, filter_)) return;
-  filter_ = typed;
-  // Not built yet: the browser takes no pattern list, so the file list
-  // shows every file whatever the filter; waits for the catalog's filter.
+  SetFilterPattern(typed);
+  // The kind list follows: its entry of the same pattern.
+  HWND list = KindList();
+  if (!list) return;
+  const int count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    if (EqualIgnoringCase(KindPattern(KindListText(list, i)), typed)) {
+      ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+      return;
+    }
+  }
+}
+
+void CBxFileBaseDialog::SetFilterPattern(const std::string& pattern) {
+  if (EqualIgnoringCase(pattern, filter_)) return;
+  filter_ = pattern;
+  if (!browser_) return;
+  std::vector<std::u16string> patterns;
+  size_t from = 0;
+  while (from <= pattern.size()) {
+    size_t end = pattern.find(';', from);
+    if (end == std::string::npos) end = pattern.size();
+    if (end > from) patterns.push_back(win::AnsiToWideLenient(pattern.substr(from, end - from)));
+    from = end + 1;
+  }
+  // Before the window has gone anywhere the start's navigation carries
+  // the patterns; later the current folder is listed again.
+  if (startDone_) {
+    browser_->SetPatternList(patterns);
+  } else {
+    browser_->KeepPatternList(patterns);
+  }
+}
+
+std::string CBxFileBaseDialog::KindPattern(const std::string& kindName) {
+  const size_t open = kindName.rfind('(');
+  if (open == std::string::npos) return std::string();
+  std::string pattern = kindName.substr(open + 1);
+  if (!pattern.empty() && pattern.back() == ')') pattern.pop_back();
+  return pattern;
 }
 
 void CBxFileBaseDialog::BeginBusy() {
@@ -221,6 +310,21 @@ void CBxFileBaseDialog::BeginBusy() {
 void CBxFileBaseDialog::EndBusy() {
   if (busyCount_ == 0) return;
   if (--busyCount_ == 0 && browser_) browser_->SetBusy(FALSE);
+}
+
+void CBxFileBaseDialog::SetBusyBits(DWORD set, DWORD clear) {
+  const DWORD before = busyBits_;
+  busyBits_ = (busyBits_ | set) & ~clear;
+  if (!m_hWnd) return;
+  POINT at{};
+  ::GetCursorPos(&at);
+  HWND under = ::WindowFromPoint(at);
+  const bool over = under && (under == m_hWnd || ::IsChild(m_hWnd, under));
+  if (busyBits_ && over) {
+    ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+  } else if (before && !busyBits_) {
+    ::SetCursorPos(at.x, at.y);
+  }
 }
 
 void CBxFileBaseDialog::SendDefaultCommandIfAllowed() {
@@ -258,6 +362,12 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         ::KillTimer(m_hWnd, kPreviewGuardTimer);
         preview_.pending = FALSE;
         preview_.busy = FALSE;
+        download_.OnWatchTimer();
+        return 0;
+      }
+      if (wParam == core::filedialog::CPopupReopenGuard::kTimer) {
+        ::KillTimer(m_hWnd, wParam);
+        Commands().OnPopupGuardTimer();
         return 0;
       }
       if (wParam >= kFirstTimer && wParam <= kLastTimer) {
@@ -266,25 +376,79 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_COMMAND:
+      if (HIWORD(wParam) == CBN_SELCHANGE && lParam &&
+          reinterpret_cast<HWND>(lParam) == KindList()) {
+        OnKindChosen();
+        break;
+      }
+      // OK and Cancel wait for a running download to end.
+      if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
+          (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
+          download_.DeferCommand(LOWORD(wParam))) {
+        return 0;
+      }
+      if (LOWORD(wParam) == kNameFieldId &&
+          (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == EN_CHANGE)) {
+        OnNameFieldEdited();
+      }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
+        if (LOWORD(wParam) >= core::filedialog::kFirstFileCommand &&
+            LOWORD(wParam) <= core::filedialog::kLastFileCommand &&
+            Commands().RunFileCommand(LOWORD(wParam))) {
+          return 0;
+        }
       }
       break;
     case WM_NOTIFY:
       if (lParam) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->idFrom == kSplitterId || static_cast<int>(header->code) == CATN_VIEWMODE) {
+        const int code = static_cast<int>(header->code);
+        if (toolbar_ && (header->hwndFrom == toolbar_->m_hWnd ||
+                         (styleFlyout_ && header->hwndFrom == styleFlyout_->m_hWnd))) {
+          return OnToolbarNotify(header);
+        }
+        if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {
           return OnNotify(header);
+        }
+        if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
+            code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+          LRESULT result = 0;
+          if (Commands().OnEngineNotify(*reinterpret_cast<CatalogNotify*>(header), &result)) {
+            return result;
+          }
         }
       }
       break;
+    case WM_PAINT: {
+      const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
+      PaintMenuBarLine();
+      return result;
+    }
+    case WM_SETCURSOR:
+      // While busy the working arrow stays over the whole dialog.
+      if (busyBits_) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
+      }
+      break;
+    case WM_INITMENUPOPUP:
+      Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      return 0;
     case WM_SIZE: {
       const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
       if (wParam != 1)  // not minimised
         OnSize(LOWORD(lParam), HIWORD(lParam));
       return result;
     }
+    case WM_COPYDATA:
+      if (findTool_.Receive(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+        if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);
+        return 0;
+      }
+      break;
     case WM_DESTROY:
+      download_.StopAny();
       for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);
       LoadLayoutState(false, 0);
       ReleaseWindowParts();

@@ -22,11 +22,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../framework/BxDialog.h"
+#include "FileDialogDownload.h"
 #include "FileDialogLayout.h"
+#include "PathUtilities.h"
+#include "FindUtilityHandoff.h"
 
 class CCatalogBrowser;
 class CCatalogListView;
@@ -34,6 +38,9 @@ class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CSplitterBar;
 class CBxToolBarCtrl;
+namespace core::filedialog {
+class CFileDialogCommands;
+}
 
 // Bits of FileDialogOptions::flags.
 struct FileDialogFlags {
@@ -106,6 +113,7 @@ struct FileDialogStart {
   enum Source {
     kInitialPath,
     kInitialLocation,
+    kEngineState,
     kSavedFolder,
     kInitialFolder,
     kDefaultLocation,
@@ -152,6 +160,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kNameFieldId = 2007;
   static constexpr UINT kKindLabelId = 2009;
   static constexpr UINT kKindListId = 2010;
+  // The panes of view styles 4 (the viewer) and 3 (document information).
+  static constexpr UINT kViewerId = 2011;
+  static constexpr UINT kInfoListId = 2012;
   static constexpr UINT kEditableKindListId = 2110;
   static constexpr UINT kFileListId = 2051;
   static constexpr UINT kLocationListId = 2052;
@@ -221,9 +232,11 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // initialFolder is empty and defaultLocation is Myhome.
   uint32_t EngineFlags(bool withLocationList) const;
 
-  // The start order: initialPath, initialLocation, the folder of the saved
-  // layout, initialFolder, defaultLocation, the desktop; a path counts when
-  // it is a folder (an address in UrlMode is taken as it is).
+  // The start order: initialPath, initialLocation, the browser's state of
+  // the saved layout (when the browser can go back to it: a sound block
+  // whose folder exists), the folder of the saved layout, initialFolder,
+  // defaultLocation, the desktop; a path counts when it is a folder (an
+  // address in UrlMode is taken as it is).
   FileDialogStart StartLocation() const;
 
   // The folder shown.
@@ -237,6 +250,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // result differs from it, ignoring case.
   void SetFilter(const char* text);
   const std::string& Filter() const { return filter_; }
+  // Applies a pattern list ("*.htm;*.html") as the filter in use: the
+  // browser lists only the matching files. Nothing happens when it equals
+  // the filter in use, ignoring case.
+  void SetFilterPattern(const std::string& pattern);
+  // The pattern of a file kind's name: the text after its last "(",
+  // without the closing ")"; empty when it has none.
+  static std::string KindPattern(const std::string& kindName);
 
   // A nesting count of modeless children and launched operations; the
   // browser is told busy on every BeginBusy and idle when the count falls
@@ -248,7 +268,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   CBxFilePreviewState& PreviewState() { return preview_; }
   const CBxFilePreviewState& PreviewState() const { return preview_; }
   DWORD BusyBits() const { return busyBits_; }
-  void SetBusyBits(DWORD set, DWORD clear) { busyBits_ = (busyBits_ | set) & ~clear; }
+  // Sets and clears busy bits. While a bit is set the cursor over the
+  // dialog is the working-in-background arrow; when the last one clears
+  // the cursor is set anew by moving it to where it is.
+  void SetBusyBits(DWORD set, DWORD clear);
 
   // Only while a preview is pending: starts the guard timer, turns the
   // pending preview into a busy one, sends the default command when the
@@ -280,18 +303,48 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The toolbar's height from the template's: 24 for 24 or less, 27 for 26
   // to 28, else as given.
   static int ToolbarHeight(int given);
+  int ViewStyle() const { return viewStyle_; }
+  bool FolderTreeShown() const { return treeShown_; }
   bool MenuBarShown() const { return menuBar_ != nullptr; }
   bool StatusBarShown() const { return statusBar_ != nullptr; }
   // The band the splitter's left edge stays in, in client coordinates.
   std::pair<int, int> SplitterLimits() const;
   // Goes to the folder (the browser, when there is one).
   void GoToFolder(const char* path);
+  // The commands, keys and catalog notifications (FileDialogCommands.h).
+  core::filedialog::CFileDialogCommands& Commands();
+
+  // The viewers' downloads (FileDialogDownload.cpp), the viewer window
+  // (FileViewerWindow.cpp), the find utility (FindUtilityHandoff.cpp) and
+  // the search fields (FileDialogSearch.cpp).
+  core::filedialog::CFileDialogDownload& Download() { return download_; }
+  // Opens the viewer window on the path, or shows the path in the open
+  // one and activates it; an empty path leaves the window as it is.
+  void OpenViewerWindow(const char* path);
+  // The viewer window's placement when it closed, for the next one.
+  void SetViewerPlacement(const RECT& placement) { viewerPlacement_ = placement; }
+  // Command 60283: the current folder (or the focused list's selected
+  // folder) and the chosen kind go to the find utility.
+  core::filedialog::FindToolStart RunFindTool();
+  const core::filedialog::FindToolResult& FindToolResults() const { return findTool_; }
+  bool FindToolInstalled() const { return findToolInstalled_; }
+  // The typed text of the kind list becomes its top entry and the filter.
+  void ApplyTypedFileType(const std::string& text);
+  // The date mode of list 2072 from today: mode 0 disables the date fields,
+  // 1 enables them as they are, 2-10 fill them with the mode's range. Only
+  // with SearchEnabled and date fields.
+  void SetDateSearchMode(int mode, core::paths::Date today);
+  // Puts the text at the top of the string search history (combo 2087,
+  // nine entries); nothing for an empty text or without the combo.
+  void AddSearchHistory(const std::string& text);
+  const std::vector<std::string>& SearchHistory() const { return searchHistory_; }
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
+  BOOL PreTranslateHook(MSG* msg) override;
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled.
@@ -310,6 +363,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // (0: none), the view style (0: none), the folder tree and the menu bar
   // and status bar (-1: none).
   std::string savedFolder_;
+  // The name history (newest first) and the file kind chosen last.
+  std::vector<std::string> savedNameHistory_;
+  // The browser's state block of the saved layout (empty: none), and
+  // whether the browser refused it at start.
+  std::vector<uint8_t> savedEngineState_;
+  bool engineStateRefused_ = false;
+  std::string savedKindText_;
   SIZE savedSize_{0, 0};
   int savedViewStyle_ = 0;
   int savedTreeShown_ = -1;
@@ -317,6 +377,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   int savedStatusBar_ = -1;
 
  private:
+  friend class core::filedialog::CFileDialogCommands;
+  std::unique_ptr<core::filedialog::CFileDialogCommands> commands_;
   // The command-state step both operations end with.
   void SendDefaultCommandIfAllowed();
   // Where and how the saved layout is kept, from the option block.
@@ -333,22 +395,52 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void LayoutPanes();
   void OnTimerFired(UINT_PTR timer);
   void OnListSwitch();
+  // The list switch button carries the style's command and bitmap.
+  void ShowSwitchStyle(int style);
   void SetViewStyle(int style, bool toEngine);
   void ShowFolderTree(bool show);
   void ShowMenuBar(bool show);
   void ShowStatusBar(bool show);
+  // The two-pixel line (shadow over highlight) across the top of the
+  // client area while the menu bar is shown.
+  void PaintMenuBarLine();
   // The status bar's three parts end at a third and two thirds of the
   // window's width and at the right edge.
   void SetStatusBarParts();
   // The file kind row: filled from filterNames, or hidden with the rows
   // below it moved up by its height.
   void ArrangeKindRow();
+  // The kind list the flags choose (null when the template lacks it) and
+  // the text of its entry index.
+  HWND KindList() const;
+  static std::string KindListText(HWND list, int index);
+  // The name field's list: filled from the saved name history at start,
+  // read back when the window closes.
+  void FillNameHistory();
+  std::vector<std::string> NameHistory() const;
+  std::string KindText() const;
+  // The user chose a file kind: its pattern becomes the filter.
+  void OnKindChosen();
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
+  // The toolbar's questions: its buttons' tips, the flyout of the styles
+  // on the list switch's arrow and the style chosen in it.
+  LRESULT OnToolbarNotify(NMHDR* header);
+  // The flyout: one button per style offered, a column; null when it
+  // cannot be made.
+  HWND OpenStyleFlyout();
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
+  // The name field changed: with SearchEnabled OK becomes "検索".
+  void OnNameFieldEdited();
+
+  core::filedialog::CFileDialogDownload download_{*this};
+  std::optional<RECT> viewerPlacement_;
+  core::filedialog::FindToolResult findTool_;
+  bool findToolInstalled_ = false;
+  std::vector<std::string> searchHistory_;
   core::FileDialogSavedLayout layout_;
   bool endedWithOk_ = false;
   CCatalogBrowser* browser_ = nullptr;
@@ -357,10 +449,16 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::unique_ptr<CCatalogLocationCombo> combo_;
   std::unique_ptr<CSplitterBar> splitter_;
   std::unique_ptr<CBxToolBarCtrl> toolbar_;
+  std::unique_ptr<CBxToolBarCtrl> styleFlyout_;
   CBxFilePreviewState preview_;
+  // The tip text the toolbar shows now.
+  std::u16string tipText_;
+  std::string tipTextAnsi_;
   DWORD busyBits_ = 0;
   int busyCount_ = 0;
   std::string filter_ = "*.*";
+  // Set once the start location was applied.
+  bool startDone_ = false;
   std::string fileNameText_;
   std::string currentFolder_;
   int viewStyle_ = 1;

@@ -2,6 +2,25 @@
 
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
+#include "MessageBoxes.h"
+#include "PathUtilities.h"
+#include "win/Text.h"
+
+namespace {
+
+// The name field's labels of the built-in templates.
+constexpr UINT kSearchNameLabel = 65419;      // "ﾌｧｲﾙ名/検索(&N)"
+constexpr UINT kFolderNameLabel = 65351;      // "ﾌｫﾙﾀﾞ名(&N)"
+constexpr UINT kFolderAddressLabel = 65407;   // "ﾌｫﾙﾀﾞ名/URL(&N)"
+constexpr UINT kFileNameLabel = 65404;        // "ﾌｧｲﾙ名(&N)"
+constexpr UINT kFileAddressLabel = 65418;     // "ﾌｧｲﾙ名/URL(&N)"
+
+std::u16string ItemText(const CBxDialog& dialog, UINT id) {
+  CBxDlgItem* item = dialog.FindItem(id);
+  return item ? item->GetWindowText() : std::u16string();
+}
+
+}  // namespace
 
 CBxFileCommonDialog::CBxFileCommonDialog(CWnd* parent) : CBxFileBaseDialog(0, parent) {
   flags |= kClassFlags;
@@ -19,7 +38,7 @@ INT_PTR CBxFileCommonDialog::DoModal() {
   LoadLayoutState(true, 0);
   if (templateId == -1) {
     if (flags & FileDialogFlags::PlainLayout) {
-      SetTemplateId(kPlainTemplate);
+      SetTemplateId(PlainTemplateId());
       paneMask = kPlainPaneMask;
       paneMask2 = kPlainPaneMask2;
       if (toolbarMask == kNoToolbarMask) toolbarMask = kPlainToolbarMask;
@@ -49,6 +68,8 @@ INT_PTR CBxFileCommonDialog::DoModal() {
   }
   // The template's toolbar window needs its class before the window is made.
   RegisterToolbarClass(AfxGetInstanceHandle());
+  pendingCommand_ = 0;
+  nameTyped_ = false;
   return CBxFileBaseDialog::DoModal();
 }
 
@@ -57,5 +78,204 @@ BOOL CBxFileCommonDialog::OnInitDialog() {
   if (caption.empty() && captionStringId != -1) {
     core::LoadResourceStringA(caption, static_cast<UINT>(captionStringId));
   }
-  return CBxFileBaseDialog::OnInitDialog();
+  const BOOL result = CBxFileBaseDialog::OnInitDialog();
+  // The proposed name.
+  if (!fileName.empty() && NameFieldText().empty()) SetFileNameText(fileName.c_str());
+  // The buttons below the name rows follow the bottom edge; OK, Cancel and
+  // Help the right edge too.
+  for (UINT id : {kDetailsButtonId, kSearchAllButtonId}) {
+    if (CBxDlgItem* item = FindItem(id)) {
+      item->SetLayout((item->Layout() & ~kLayoutMoveRight) | kLayoutMoveDown);
+    }
+  }
+  for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), kHelpButtonId}) {
+    if (CBxDlgItem* item = FindItem(id)) {
+      item->SetLayout(item->Layout() | kLayoutMoveRight | kLayoutMoveDown);
+    }
+  }
+  return result;
+}
+
+void CBxFileCommonDialog::ArrangeControls() {
+  CBxFileBaseDialog::ArrangeControls();
+  if ((flags & FileDialogFlags::FileNameEdit) && FindItem(kNameFieldId)) {
+    FindItem(kNameFieldId)->ShowWindow(SW_HIDE);
+    if (CBxDlgItem* edit = FindItem(kNameEditId)) edit->ShowWindow(SW_SHOW);
+  }
+  if (!BuiltInTemplate()) return;
+  if (flags & FileDialogFlags::DetailsButton) {
+    if (CBxDlgItem* details = FindItem(kDetailsButtonId)) {
+      details->ShowWindow(SW_SHOW);
+      // The outside-view layout has no search button: "詳細" takes its place.
+      CBxDlgItem* search = FindItem(kSearchAllButtonId);
+      if (!(flags & FileDialogFlags::PlainLayout) && search) {
+        RECT place{};
+        search->GetItemRect(&place);
+        details->MoveItem(place);
+      }
+    }
+  }
+  if (flags & FileDialogFlags::PlainLayout) SetNameLabel();
+  if (kind == 11) WidenNameFields();
+}
+
+void CBxFileCommonDialog::SetNameLabel() {
+  CBxDlgItem* label = FindItem(kNameLabelId);
+  if (!label) return;
+  const bool url = (flags & FileDialogFlags::UrlMode) != 0;
+  UINT text = 0;
+  if (flags & FileDialogFlags::SearchEnabled) {
+    // The template's own text names the address search.
+    if (url) return;
+    text = kSearchNameLabel;
+  } else if (kind == 11) {
+    text = url ? kFolderAddressLabel : kFolderNameLabel;
+  } else {
+    text = url ? kFileAddressLabel : kFileNameLabel;
+  }
+  std::string loaded;
+  if (core::LoadResourceStringA(loaded, text) > 0) {
+    label->SetWindowText(win::AnsiToWideLenient(loaded).c_str());
+  }
+}
+
+void CBxFileCommonDialog::WidenNameFields() {
+  CBxDlgItem* help = FindItem(kHelpButtonId);
+  if (!help) return;
+  RECT helpRect{};
+  help->GetItemRect(&helpRect);
+  for (UINT id : {kNameFieldId, kNameEditId, kKindListId, kEditableKindListId}) {
+    if (CBxDlgItem* item = FindItem(id)) {
+      RECT r{};
+      item->GetItemRect(&r);
+      if (r.left < helpRect.right) {
+        r.right = helpRect.right;
+        item->MoveItem(r);
+      }
+    }
+  }
+}
+
+void CBxFileCommonDialog::SetOkButtonText(const char* text) {
+  if (CBxDlgItem* ok = FindItem(IDOK)) {
+    ok->SetWindowText(win::AnsiToWideLenient(text ? text : "").c_str());
+  }
+}
+
+std::string CBxFileCommonDialog::NameFieldText() const {
+  std::string name;
+  if (!m_hWnd) {
+    GetFileNameText(name);
+    return name;
+  }
+  const UINT id = (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId)
+                      ? kNameEditId
+                      : kNameFieldId;
+  return win::WideToAnsi(ItemText(*this, id)).value_or(std::string());
+}
+
+void CBxFileCommonDialog::SelectNameField() {
+  const UINT id = (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId)
+                      ? kNameEditId
+                      : kNameFieldId;
+  CBxDlgItem* field = FindItem(id);
+  if (!field) return;
+  field->SetFocus();
+  if (id == kNameFieldId)
+    field->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  else
+    field->SendMessage(EM_SETSEL, 0, -1);
+}
+
+void CBxFileCommonDialog::FocusFileName() {
+  BeforeNameFocus();
+  SelectNameField();
+}
+
+void CBxFileCommonDialog::DownloadEnded() {
+  if (!pendingCommand_ || !m_hWnd) return;
+  const UINT command = pendingCommand_;
+  pendingCommand_ = 0;
+  ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+}
+
+int CBxFileCommonDialog::CheckTypedName() {
+  ::KillTimer(m_hWnd, 2001);
+  ::KillTimer(m_hWnd, 2002);
+  if (IsDownloadRunning()) {
+    pendingCommand_ = IDOK;
+    StopDownload();
+    return 0;
+  }
+  // A pattern typed into the kind list's edit field becomes the filter;
+  // the file list takes the focus.
+  if (CBxDlgItem* kinds = FindItem(kEditableKindListId)) {
+    HWND focus = ::GetFocus();
+    HWND list = kinds->GetSafeHwnd();
+    if (list && focus && (focus == list || ::IsChild(list, focus))) {
+      SetFilter(win::WideToAnsi(kinds->GetWindowText()).value_or(std::string()).c_str());
+      if (CBxDlgItem* files = FindItem(kFileListId)) files->SetFocus();
+      return 0;
+    }
+  }
+  std::string name = NameFieldText();
+  if (win::AnsiToWideLenient(name).size() > kMostNameCharacters) {
+    core::messages::ShowMessageBox(kNameTooLongMessage, nullptr, 1, 0, 0, nullptr);
+    SelectNameField();
+    return 0;
+  }
+  if (flags & FileDialogFlags::PlainLayout) return 1;
+  if (name.empty()) {
+    if (flags & FileDialogFlags::EmptyNameTakesFolder) {
+      GetCurrentFolder(name);
+      SetFileNameText(name.c_str());
+    } else {
+      core::messages::ShowMessageBox(kind == 11 ? kNoFolderNameMessage : kNoNameMessage, nullptr,
+                                     1, 0, 0, nullptr);
+      SelectNameField();
+      return 0;
+    }
+  }
+  if (flags & FileDialogFlags::UrlMode) {
+    std::string folder;
+    GetCurrentFolder(folder);
+    const int nameKind = core::paths::GetPathKind(name);
+    const bool fits = nameKind == core::paths::kAddressPathKind ||
+                      (nameKind == 5 && core::paths::GetPathKind(folder) ==
+                                            core::paths::kAddressPathKind);
+    if (!fits) {
+      core::messages::ShowMessageBox(kBadAddressMessage, nullptr, 1, 0, 0, nullptr);
+      SelectNameField();
+      return 0;
+    }
+  }
+  // A typed ".ext" reads as the pattern "*.ext", as the filter takes it.
+  if (name.size() > 1 && name[0] == '.' && name[1] != '.') {
+    name.insert(0, "*");
+    SetFileNameText(name.c_str());
+  }
+  return 1;
+}
+
+LRESULT CBxFileCommonDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    if (CanClose()) OnCancel();
+    return 0;
+  }
+  if (message == WM_COMMAND) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == IDCANCEL && IsDownloadRunning()) {
+      pendingCommand_ = IDCANCEL;
+      StopDownload();
+      return 0;
+    }
+    if (id == kDetailsButtonId && code == BN_CLICKED) {
+      FocusFileName();
+      return 0;
+    }
+    if ((id == kNameFieldId && code == CBN_EDITCHANGE) || (id == kNameEditId && code == EN_CHANGE))
+      nameTyped_ = true;
+  }
+  return CBxFileBaseDialog::WindowProc(message, wParam, lParam);
 }

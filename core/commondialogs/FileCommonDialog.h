@@ -1,10 +1,18 @@
-// CBxFileCommonDialog: the file dialog that chooses its template. Its
-// DoModal reads the saved layout, then picks template 31036 (PlainLayout),
-// 31031 (UrlMode) or 31030 and the pane and toolbar masks that go with it,
+// CBxFileCommonDialog: the file dialog that chooses its template and owns
+// the push buttons (OK, Cancel, Help, "詳細" and "全ﾌｧｲﾙ検索"). Its DoModal
+// reads the saved layout, then picks template 31036 (PlainLayout), 31031
+// (UrlMode) or 31030 and the pane and toolbar masks that go with it,
 // unless the caller gave a template of its own, which keeps the masks as
 // the caller set them. An empty caption becomes the class's default
 // caption string when the window starts.
+//
+// Every OK of the family first checks the typed name (CheckTypedName): it
+// keeps OK while a download runs and ends the download, then applies a
+// typed kind pattern, and without the plain layout insists on a name or
+// an address.
 #pragma once
+
+#include <string>
 
 #include "FileBaseDialog.h"
 
@@ -24,6 +32,20 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // an open dialog, the search button without SearchEnabled.
   static constexpr uint32_t kNewFolderButton = 0x00100000;
   static constexpr uint32_t kSearchButton = 0x00200000;
+  // The buttons and the name field's second form.
+  static constexpr UINT kDetailsButtonId = 2902;
+  static constexpr UINT kSearchAllButtonId = 2013;
+  static constexpr UINT kHelpButtonId = 9;
+  static constexpr UINT kNameEditId = 2008;
+  static constexpr UINT kNameLabelId = 2006;
+  // Messages of the name check.
+  static constexpr uint32_t kNoNameMessage = 0x040102C9;
+  static constexpr uint32_t kNoFolderNameMessage = 0x040102DE;
+  static constexpr uint32_t kBadAddressMessage = 0x040103F1;
+  // A typed name of more characters is refused with kNameTooLongMessage
+  // before anything opens it.
+  static constexpr size_t kMostNameCharacters = 1023;
+  static constexpr uint32_t kNameTooLongMessage = 0x0401036D;
 
   explicit CBxFileCommonDialog(CWnd* parent = nullptr);
   // With the caller's template.
@@ -31,6 +53,29 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
 
   // 1 when OK accepted the choice, 2 on Cancel.
   INT_PTR DoModal() override;
+
+  // The OK button's text.
+  void SetOkButtonText(const char* text);
+
+  // The text of the name field shown (the combo box 2007, or the edit 2008
+  // with FileNameEdit); the last accepted name without a window.
+  std::string NameFieldText() const;
+  // Selects the name field's whole text and focuses it.
+  void SelectNameField();
+
+  // The typed name's check every OK runs first: 1 to go on, 0 to leave
+  // the dialog open.
+  int CheckTypedName();
+
+  // While a download runs OK, Esc and Cancel wait for its end: the command
+  // is kept and the download stopped; DownloadEnded posts it again.
+  void DownloadEnded();
+  UINT PendingCommand() const { return pendingCommand_; }
+
+  // The kind set the dialog offers (its formats or file kinds); empty:
+  // none.
+  std::string kindSpec;
+  void SetKindSpec(const char* spec) { kindSpec = spec ? spec : ""; }
 
   // The string resource of the default caption (-1: not chosen yet).
   int captionStringId = -1;
@@ -41,7 +86,35 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  void ArrangeControls() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   virtual void BeforeDoModal() {}
+  // The built-in template of the plain layout.
+  virtual UINT PlainTemplateId() const { return kPlainTemplate; }
   // The default caption's string id for this class and flags; -1: none.
   virtual int DefaultCaptionStringId() const { return -1; }
+  // The "詳細" button: BeforeNameFocus, then the name field is focused and
+  // selected.
+  virtual void FocusFileName();
+  virtual void BeforeNameFocus() {}
+  // Whether WM_CLOSE may close the window.
+  virtual BOOL CanClose() { return TRUE; }
+  // The download of the dialog or its viewer window. Until the download
+  // progress exists nothing downloads: both are hooks that a dialog with a
+  // download overrides.
+  virtual bool IsDownloadRunning() const { return false; }
+  virtual void StopDownload() {}
+  // Whether the template is the class's own (no caller template).
+  bool BuiltInTemplate() const { return customTemplate == 0; }
+  // Whether the user typed in the name field since the window started.
+  bool nameTyped_ = false;
+
+ private:
+  // The built-in template's name label: the text of the name field for
+  // the search, a folder, an address.
+  void SetNameLabel();
+  // A folder dialog's name and kind fields end at the Help button's right
+  // edge.
+  void WidenNameFields();
+  UINT pendingCommand_ = 0;
 };

@@ -3,6 +3,7 @@
 // switch and the window timers.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
@@ -22,6 +23,7 @@
 #include "win/Text.h"
 #include "win/Timer.h"
 #include "win/ToolTip.h"
+#include "zidu/WinApp.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ constexpr std::array<ToolbarButtonEntry, 10> kToolbarButtons{{
 
 // The list switch's bitmap for view styles 1-4.
 constexpr std::array<WORD, 4> kListSwitchBitmaps{32525, 32526, 32527, 32528};
+// The tips of the styles in the flyout.
+constexpr std::array<UINT, 4> kStyleTips{65451, 65452, 65453, 65454};
+// A button behaviour: a release on its arrow opens its flyout.
+constexpr WORD kFlyoutOnArrow = 0x40;
+// The flyout's control id.
+constexpr UINT kStyleFlyoutId = 2093;
 
 WORD ButtonStyle(ButtonKind kind) {
   switch (kind) {
@@ -121,6 +129,7 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
     flags &= ~FileDialogFlags::SearchEnabled;
   }
   if (flags & FileDialogFlags::PlainLayout) MakeEngine();
+  findToolInstalled_ = core::filedialog::ReadFindToolInstalled();
   ArrangeControls();
   // The arranged window is the least the user can make it.
   RECT client{};
@@ -132,6 +141,8 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   initialWindowSize_ = {window.right - window.left, window.bottom - window.top};
   SetupForKind();
   ApplyStartLocation();
+  startDone_ = true;
+  FillNameHistory();
   // The flag or a saved tree state shows the tree; without a saved layout
   // the default panes decide.
   const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
@@ -150,6 +161,13 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   if ((flags & FileDialogFlags::PlainLayout) && statusWanted) ShowStatusBar(true);
   ApplyStoredSize();
   if (savedMenuBar_ == 1) ShowMenuBar(true);
+  if (flags & FileDialogFlags::CenterOnMainWindow) {
+    // Over the application's main window; without one over the parent or
+    // the screen's work area.
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->GetMainWnd() : nullptr;
+    CenterWindow(main && main->GetSafeHwnd() && main->GetSafeHwnd() != m_hWnd ? main : nullptr);
+  }
   if (kind == 2) return TRUE;
   if (CBxDlgItem* name = FindItem(kNameFieldId)) {
     name->SetFocus();
@@ -170,28 +188,97 @@ void CBxFileBaseDialog::ArrangeControls() {
   if (::GetDlgItem(m_hWnd, kToolbarId)) CollectToolbarButtons();
 }
 
+HWND CBxFileBaseDialog::KindList() const {
+  const UINT listId =
+      (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;
+  return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(listId)) : nullptr;
+}
+
+std::string CBxFileBaseDialog::KindListText(HWND list, int index) {
+  const auto length = ::SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length <= 0) return std::string();
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::min(text.find(u'\0'), text.size()));
+  return win::WideToAnsi(text).value_or(std::string());
+}
+
+std::string CBxFileBaseDialog::KindText() const {
+  // Without kinds the row stays hidden and holds no kind.
+  HWND list = KindList();
+  if (!list || filterNames.empty()) return std::string();
+  const auto selected = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+  if (selected >= 0) return KindListText(list, selected);
+  CBxDlgItem* item = FindItem(static_cast<UINT>(::GetDlgCtrlID(list)));
+  return item ? win::WideToAnsi(item->GetWindowText()).value_or(std::string()) : std::string();
+}
+
+void CBxFileBaseDialog::OnKindChosen() {
+  const std::string kind = KindText();
+  const std::string pattern = KindPattern(kind);
+  SetFilterPattern(pattern.empty() ? kind : pattern);
+}
+
+void CBxFileBaseDialog::FillNameHistory() {
+  HWND name = ::GetDlgItem(m_hWnd, kNameFieldId);
+  if (name) {
+    for (const std::string& entry : savedNameHistory_) {
+      ::SendMessageW(name, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(win::AnsiToWideLenient(entry).c_str()));
+    }
+  }
+  // The proposed name stands in the field, selected.
+  if (!fileName.empty()) {
+    SetFileNameText(fileName.c_str());
+    if (name) ::SendMessageW(name, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  }
+}
+
+std::vector<std::string> CBxFileBaseDialog::NameHistory() const {
+  std::vector<std::string> history;
+  HWND name = m_hWnd ? ::GetDlgItem(m_hWnd, kNameFieldId) : nullptr;
+  if (!name) return savedNameHistory_;
+  const auto count = static_cast<int>(::SendMessageW(name, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) history.push_back(KindListText(name, i));
+  return history;
+}
+
 void CBxFileBaseDialog::ArrangeKindRow() {
   const UINT listId =
       (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;
-  HWND list = ::GetDlgItem(m_hWnd, static_cast<int>(listId));
+  HWND list = KindList();
   if (list && !filterNames.empty()) {
     for (const std::string& name : filterNames) {
       ::SendMessageW(list, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(win::AnsiToWideLenient(name).c_str()));
     }
-    ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+    // The kind chosen last time when the list still offers it; a pattern
+    // typed into the editable list last time stands in its field.
+    std::string chosen = filterNames.front();
+    int index = 0;
+    if (!savedKindText_.empty()) {
+      const std::u16string saved = win::AnsiToWideLenient(savedKindText_);
+      const auto found =
+          static_cast<int>(::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(saved.c_str())));
+      if (found >= 0) {
+        index = found;
+        chosen = KindListText(list, found);
+      } else if (listId == kEditableKindListId) {
+        index = -1;
+        chosen = savedKindText_;
+      }
+    }
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (index < 0) ::SetWindowTextW(list, win::AnsiToWideLenient(chosen).c_str());
     ShowItem(*this, kKindLabelId, true);
     ShowItem(*this, listId, true);
-    // The first kind's pattern: the text between its "(" and the closing ")".
-    const std::string& first = filterNames.front();
-    const size_t open = first.rfind('(');
-    if (open != std::string::npos) {
-      const size_t close = first.find(')', open);
-      filter_ = first.substr(open + 1, close == std::string::npos ? close : close - open - 1);
-    }
+    const std::string pattern = KindPattern(chosen);
+    SetFilterPattern(pattern.empty() ? chosen : pattern);
     return;
   }
-  if (!filterPattern.empty()) filter_ = filterPattern;
+  if (!filterPattern.empty()) SetFilterPattern(filterPattern);
   // Without kinds the row stays hidden and the rows below move up by its
   // height; the window shrinks by as much.
   const RECT name = ItemRect(*this, kNameFieldId);
@@ -223,13 +310,19 @@ void CBxFileBaseDialog::CollectToolbarButtons() {
     return;
   }
   toolbar_->SendMessage(BFXTB_SETNOTIFYWINDOW, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  // The buttons' tips come from the dialog (OnToolbarNotify); the tip
+  // window belongs to the module of the core's resources.
+  HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+  toolbar_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(module), 0);
   for (const ToolbarButtonEntry& button : kToolbarButtons) {
     if (!(toolbarMask & button.bit)) continue;
     const UINT command = button.command == kCommandListSwitch
                              ? kCommandListSwitch + switchStyle_ - 1
                              : button.command;
-    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled, 0,
-                                             0, button.tip, -1);
+    // The list switch's arrow opens the flyout of the styles.
+    const WORD behaviour = button.kind == ButtonKind::kSplit ? kFlyoutOnArrow : 0;
+    const int index = toolbar_->InsertButton(command, 0, ButtonStyle(button.kind), kTbstEnabled,
+                                             behaviour, 0, button.tip, -1);
     const WORD bitmap = button.command == kCommandListSwitch
                             ? kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)]
                             : button.bitmap;
@@ -278,6 +371,8 @@ void CBxFileBaseDialog::ReleaseWindowParts() {
     ::DestroyMenu(menuBar_);
     menuBar_ = nullptr;
   }
+  if (styleFlyout_ && ::IsWindow(styleFlyout_->m_hWnd)) styleFlyout_->DestroyWindow();
+  styleFlyout_.reset();
   combo_.reset();
   tree_.reset();
   list_.reset();
@@ -286,6 +381,16 @@ void CBxFileBaseDialog::ReleaseWindowParts() {
 
 void CBxFileBaseDialog::ApplyStartLocation() {
   const FileDialogStart start = StartLocation();
+  if (start.source == FileDialogStart::kEngineState) {
+    if (browser_->RestoreState(savedEngineState_)) {
+      currentFolder_ = start.path;
+      return;
+    }
+    // The browser cannot go back to it: the order goes on.
+    engineStateRefused_ = true;
+    ApplyStartLocation();
+    return;
+  }
   if (start.path.empty()) {
     if (browser_) browser_->Navigate(start.location, nullptr);
   } else {
@@ -305,7 +410,10 @@ void CBxFileBaseDialog::MakeSplitter() {
   if (!::GetDlgItem(m_hWnd, kFileListId)) return;
   filePane_ = ItemRect(*this, kFileListId);
   rightMargin_ = initialSize_.cx - filePane_.right;
-  splitterX_ = filePane_.left + (filePane_.right - filePane_.left) / 3;
+  // Where the user left it last time (the shared layout), else at a third
+  // of the pane; the band limits it when the panes are laid out.
+  const int32_t stored = layout_.Filer().splitterPosition;
+  splitterX_ = stored >= 0 ? stored : filePane_.left + (filePane_.right - filePane_.left) / 3;
   HWND bar = ::CreateWindowExW(0, u"STATIC", u"", WS_CHILD, splitterX_, filePane_.top,
                                kSplitterWidth, filePane_.bottom - filePane_.top, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplitterId)), nullptr,
@@ -334,6 +442,17 @@ void CBxFileBaseDialog::LayoutPanes() {
   if (!::GetDlgItem(m_hWnd, kFileListId)) return;
   const auto [low, high] = SplitterLimits();
   splitterX_ = std::max(low, std::min(splitterX_, high));
+  const UINT sidePane = viewStyle_ == 3 ? kInfoListId : viewStyle_ == 4 ? kViewerId : 0;
+  if (sidePane && splitter_ && FindItem(sidePane)) {
+    // The file list on the left, the style's pane right of the splitter.
+    MoveItem(*this, kFileListId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
+    ::MoveWindow(splitter_->m_hWnd, splitterX_, filePane_.top, kSplitterWidth,
+                 filePane_.bottom - filePane_.top, TRUE);
+    MoveItem(*this, sidePane,
+             {splitterX_ + kSplitterWidth, filePane_.top, filePane_.right, filePane_.bottom});
+    ::ShowWindow(splitter_->m_hWnd, SW_SHOW);
+    return;
+  }
   const bool split = treeShown_ && splitter_;
   if (split) {
     MoveItem(*this, kFolderTreeId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
@@ -389,6 +508,22 @@ void CBxFileBaseDialog::ShowMenuBar(bool show) {
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + before.bottom - after.bottom,
                  SWP_NOMOVE | SWP_NOZORDER);
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxFileBaseDialog::PaintMenuBarLine() {
+  // Systems with a desktop shell draw no edge below a dialog's menu bar:
+  // the dialog draws its own across the top of the client area.
+  if (!menuBar_ || CCatalogBrowser::IsOldWindowsNT()) return;
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return;
+  RECT line{};
+  ::GetClientRect(m_hWnd, &line);
+  line.bottom = 1;
+  ::FillRect(dc, &line, ::GetSysColorBrush(COLOR_BTNSHADOW));
+  ::OffsetRect(&line, 0, 1);
+  ::FillRect(dc, &line, ::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  ::ReleaseDC(m_hWnd, dc);
 }
 
 void CBxFileBaseDialog::ShowStatusBar(bool show) {
@@ -458,15 +593,40 @@ void CBxFileBaseDialog::OnSize(int width, int height) {
 }
 
 void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
+  if (style < 1 || style > 4) return;
   if (browser_ && toEngine) {
     browser_->SetViewType(EngineViewOfStyle(style));
     return;
   }
+  ShowSwitchStyle(style);
   if (style == viewStyle_) return;
   viewStyle_ = style;
   if (style <= 2) lastListStyle_ = style;
-  // Not built yet: the document-information list and the viewer of
-  // styles 3 and 4 wait for the information panes.
+  // Styles 3 and 4 show their pane right of the file list in place of a
+  // folder tree; 1 and 2 hide both panes.
+  // Not built yet: the panes' contents (the document information and the
+  // viewer's document) wait for the information panes.
+  ShowItem(*this, kInfoListId, style == 3);
+  ShowItem(*this, kViewerId, style == 4);
+  if (style >= 3 && treeShown_) {
+    treeShown_ = false;
+    ShowItem(*this, kFolderTreeId, false);
+    if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, FALSE);
+  }
+  LayoutPanes();
+}
+
+void CBxFileBaseDialog::ShowSwitchStyle(int style) {
+  const int previous = switchStyle_;
+  switchStyle_ = style;
+  if (!toolbar_ || previous == style) return;
+  int index = -1;
+  if (toolbar_->FindCommand(kCommandListSwitch + previous - 1, 1, &index) > 0 && index >= 0) {
+    toolbar_->SendMessage(BFXTB_SETCOMMAND, static_cast<WPARAM>(index),
+                          kCommandListSwitch + style - 1);
+    const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(style - 1)];
+    toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
+  }
 }
 
 void CBxFileBaseDialog::OnListSwitch() {
@@ -474,17 +634,9 @@ void CBxFileBaseDialog::OnListSwitch() {
     ::KillTimer(m_hWnd, timer);
   }
   const int previous = switchStyle_;
-  switchStyle_ = previous % 4 + 1;
-  if ((flags & FileDialogFlags::NoDocumentViews) && previous == 2) switchStyle_ = 1;
-  if (toolbar_) {
-    int index = -1;
-    if (toolbar_->FindCommand(kCommandListSwitch + previous - 1, 1, &index) > 0 && index >= 0) {
-      toolbar_->SendMessage(BFXTB_SETCOMMAND, static_cast<WPARAM>(index),
-                            kCommandListSwitch + switchStyle_ - 1);
-      const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(switchStyle_ - 1)];
-      toolbar_->SetButtonBitmapIds(index, 1, &bitmap);
-    }
-  }
+  int next = previous % 4 + 1;
+  if ((flags & FileDialogFlags::NoDocumentViews) && previous == 2) next = 1;
+  ShowSwitchStyle(next);
   ::SetTimer(m_hWnd, kListSwitchTimer + previous - 1, kListSwitchDelay, nullptr);
 }
 
@@ -515,6 +667,16 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
   }
   if (id == kCommandMenuBar) {
     ShowMenuBar(!MenuBarShown());
+    return TRUE;
+  }
+  if (id == core::filedialog::CFileDialogDownload::kStopCommand) {
+    // Not built yet: without a download the engine's own stop waits for
+    // the file dialog commands.
+    download_.StopAny();
+    return TRUE;
+  }
+  if (id == core::filedialog::kFindToolCommand) {
+    RunFindTool();
     return TRUE;
   }
   if (id == kCommandFolderTree) {
@@ -561,6 +723,88 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
       ::TrackPopupMenu(menu, TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr));
   ::DestroyMenu(menu);
   if (chosen) RunFolderListCommand(chosen);
+}
+
+HWND CBxFileBaseDialog::OpenStyleFlyout() {
+  if (!styleFlyout_) {
+    HWND window = toolbar_->CreateFlyout(kStyleFlyoutId);
+    if (!window) return nullptr;
+    styleFlyout_ = std::make_unique<CBxToolBarCtrl>();
+    styleFlyout_->Attach(window);
+    HMODULE module =
+        core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+    styleFlyout_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(module), 0);
+  } else {
+    while (styleFlyout_->SendMessage(BFXTB_DELETEITEM, 0, 0)) {
+    }
+  }
+  // The styles in a column; the document views are offered only when the
+  // flags allow them, and each only while the browser's state does.
+  const int styles = (flags & FileDialogFlags::NoDocumentViews) ? 2 : 4;
+  const DWORD state = browser_ ? browser_->CommandState() : 0;
+  for (int style = 1; style <= styles; ++style) {
+    const bool refused = (style == 3 && (state & 0x10)) || (style == 4 && (state & 0x08));
+    const int index = styleFlyout_->InsertButton(
+        kCommandListSwitch + style - 1, 0, kTbbImage, refused ? 0 : kTbstEnabled, 0, 0,
+        kStyleTips[static_cast<size_t>(style - 1)], -1);
+    const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(style - 1)];
+    styleFlyout_->SetButtonBitmapIds(index, 1, &bitmap);
+  }
+  ToolbarLayoutRequest request{static_cast<uint16_t>(kTblayVerticalLine | kTblayApply), 0, 0, 0};
+  styleFlyout_->SendMessage(BFXTB_LAYOUT, 0, reinterpret_cast<LPARAM>(&request));
+  ::SetWindowPos(styleFlyout_->m_hWnd, nullptr, 0, 0, request.width, request.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return styleFlyout_->m_hWnd;
+}
+
+LRESULT CBxFileBaseDialog::OnToolbarNotify(NMHDR* header) {
+  if (header->code == BFXTBN_OPENFLYOUT) {
+    const auto* open = reinterpret_cast<const ToolbarFlyoutNotify*>(header);
+    const uint32_t command = open->info.item.command;
+    if (command < kCommandListSwitch || command >= kCommandListSwitch + 4) return 0;
+    return reinterpret_cast<LRESULT>(OpenStyleFlyout());
+  }
+  if (header->code == BFXTBN_FLYOUTSELECTED) {
+    const auto* chosen = reinterpret_cast<const ToolbarFlyoutResultNotify*>(header);
+    const uint32_t command = chosen->selection.item.command;
+    const int32_t selected = chosen->selected;
+    if (selected >= 0 && command >= kCommandListSwitch && command < kCommandListSwitch + 4) {
+      // The chosen style goes at once; a list switch under way is dropped.
+      for (UINT_PTR timer = kListSwitchTimer; timer < kListSwitchTimer + 4; ++timer) {
+        ::KillTimer(m_hWnd, timer);
+      }
+      const int style = static_cast<int>(command - kCommandListSwitch) + 1;
+      ShowSwitchStyle(style);
+      SetViewStyle(style, true);
+    }
+    // The list switch keeps its own button.
+    return 2;
+  }
+  // The tip of a button is the string its entry names (its user value).
+  if (header->code == BFXTBN_GETTIPTEXTW) {
+    auto* record = reinterpret_cast<ToolbarTipTextNotifyW*>(header);
+    CString text;
+    if (!core::LoadResourceStringW(text, record->info.userValue)) return 0;
+    tipText_ = static_cast<LPCWSTR>(text);
+    NMTTDISPINFOW request;
+    std::memcpy(&request, record->request, sizeof request);
+    // The text stays the dialog's until the next tip: the request is a copy.
+    request.lpszText = tipText_.data();
+    std::memcpy(record->request, &request, sizeof request);
+    return 0;
+  }
+  if (header->code == BFXTBN_GETTIPTEXTA) {
+    auto* record = reinterpret_cast<ToolbarTipTextNotifyA*>(header);
+    CString text;
+    if (!core::LoadResourceStringW(text, record->info.userValue)) return 0;
+    tipTextAnsi_ = win::WideToAnsi(static_cast<LPCWSTR>(text)).value_or(std::string());
+    NMTTDISPINFOA request;
+    std::memcpy(&request, record->request, sizeof request);
+    request.lpszText = tipTextAnsi_.data();
+    std::memcpy(record->request, &request, sizeof request);
+    return 0;
+  }
+  return 0;
 }
 
 LRESULT CBxFileBaseDialog::OnNotify(NMHDR* header) {

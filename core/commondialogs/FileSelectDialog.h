@@ -1,30 +1,61 @@
-// CBxFileSelectDialog: file or folder selection. Least form: the class bits
-// it clears again, its default panes, toolbar and caption. Not built yet:
-// the result operations wait for the selection dialog.
+// CBxFileSelectDialog: picks a file or a folder (or an internet address of
+// either) for a field of another dialog. It is the open dialog without the
+// document extras (no find-utility command, no Myhome change, no folder
+// history, no menu bar, a status bar), named after what it selects
+// ("ﾌｧｲﾙ選択", "ﾌｫﾙﾀﾞ選択" and their URL forms).
+//
+// The caller sets the option block (kind 1 an existing file, 2 or 3 a new
+// file, 11 a folder; filters, default extensions, folders, caption, record
+// path, flags), the toolbar mask and help ids, runs DoModal and reads
+// GetSelection. A name typed for a new file gets the first default
+// extension unless it has one of them already (compared without regard to
+// case).
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "FileOpenDialog.h"
+
+// What the user chose: the chosen paths, the first at index 0.
+struct FileSelection {
+  std::vector<std::string> paths;
+};
 
 class CBxFileSelectDialog : public CBxFileOpenDialog {
  public:
   // FindToolCommand, MyhomeChange and FolderHistory.
   static constexpr uint32_t kClearedFlags = 0x30004000;
+  // Push buttons of a caller's template: with the plain layout all but the
+  // new-folder button (kind 1) or the search button; else the classic set.
+  static constexpr uint32_t kPlainFileButtons = 0x43EF0000;
+  static constexpr uint32_t kPlainOtherButtons = 0x43DF0000;
+  static constexpr uint32_t kClassicButtons = 0x9B;
 
   explicit CBxFileSelectDialog(CWnd* parent = nullptr) : CBxFileOpenDialog(parent) { Init(); }
   CBxFileSelectDialog(UINT templateId, CWnd* parent) : CBxFileOpenDialog(templateId, parent) {
     Init();
   }
 
+  // Null until OK accepted a choice.
+  const FileSelection* GetSelection() const { return accepted_ ? &selection_ : nullptr; }
+
+  // Context help ids {control id (0: the dialog), help id}, applied at
+  // start over those of the built-in template.
+  void SetHelpIds(std::vector<std::pair<UINT, DWORD>> helpIds) { helpIds_ = std::move(helpIds); }
+
+  // Completes a typed name for a new file in folder (kinds 2 and 3): a
+  // name that is empty, a pattern, path-like by its last character, or an
+  // existing folder stays; so does one whose extension is one of the
+  // default extensions; any other gets "." and the first default
+  // extension. True when the name changed.
+  bool CompleteNewFileName(std::string* name, const std::string& folder) const;
+
  protected:
-  // A toolbar the caller left unset: no new-folder button for kind 1, no
-  // search button otherwise; push buttons 155 without the plain layout.
-  void BeforeDoModal() override {
-    if (toolbarMask != kNoToolbarMask) return;
-    if (!(flags & FileDialogFlags::PlainLayout))
-      toolbarMask = 155;
-    else
-      toolbarMask = kind == 1 ? 0x43EF0000 : 0x43DF0000;
-  }
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void ArrangeControls() override;
   // "ﾌｧｲﾙ選択", "URLﾌｧｲﾙ選択"; for folders "ﾌｫﾙﾀﾞ選択", "URLﾌｫﾙﾀﾞ選択".
   int DefaultCaptionStringId() const override {
     const bool url = (flags & FileDialogFlags::UrlMode) != 0;
@@ -37,4 +68,21 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
     flags &= ~kClearedFlags;
     defaultPanes = (defaultPanes | 0x4) & ~0x1u;
   }
+  void ApplyHelpIds();
+  // The name field's text (the combo 2007, or the edit 2008 of templates
+  // that have it instead).
+  std::string TypedName() const;
+  // Refuses names no file system takes (a message, the name field
+  // selected); true when the name may be tried.
+  bool CheckName(const std::string& name);
+  // Selects the name field's text and gives it the focus.
+  void SelectName();
+  // The path of the name in the current folder (a full path stays).
+  std::string PathOfName(const std::string& name) const;
+  // Accepts path as the selection and ends the dialog.
+  void Accept(const std::string& path);
+
+  FileSelection selection_;
+  bool accepted_ = false;
+  std::vector<std::pair<UINT, DWORD>> helpIds_;
 };

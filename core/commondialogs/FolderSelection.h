@@ -1,14 +1,13 @@
 // The folder selection the common dialogs open to let the user pick a
-// folder: one call that runs it modally and answers the chosen folder.
-//
-// Not built yet: the folder selection dialog itself waits for the open,
-// save and selection dialog classes ("Open, save and selection dialog
-// classes…"), which replace RunFolderSelection. Until then it answers
-// IDCANCEL, as if the user had cancelled, and chooses nothing.
+// folder: one call that runs the file selection dialog for a folder
+// (plain layout, no search, no document views) modally and answers the
+// chosen folder.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/ShellIdList.h"
 #include "win/Windows.h"
@@ -19,6 +18,8 @@ struct FolderSelectionRequest {
   std::u16string title;
   // Where the dialog keeps its settings, below the shared settings.
   std::string settingsKey;
+  // Context help ids {control id (0: the dialog), help id}.
+  std::vector<std::pair<UINT, DWORD>> helpIds;
 };
 
 // What the user chose: the folder's path as the dialog gives it and its
@@ -33,12 +34,17 @@ struct FolderSelection {
   LPITEMIDLIST idList = nullptr;
 };
 
+// The file selection dialog's settings for a folder: kind 11, flags
+// StateInNamedValue, NoDocumentViews, 0x2000 and PlainLayout set and
+// SearchEnabled cleared, all buttons but search, starting at Myhome.
+inline constexpr uint32_t kFolderSelectionToolbar = 0x43DF0000;
+
 // Runs the folder selection; IDOK with *chosen filled when the user chose a
 // folder, IDCANCEL (chosen untouched) otherwise.
 INT_PTR RunFolderSelection(const FolderSelectionRequest& request, FolderSelection* chosen);
 
 // Test seam: while set, RunFolderSelection answers through the function
-// instead (null sets the least form back).
+// instead (null runs the dialog again).
 using FolderSelectionStandIn =
     std::function<INT_PTR(const FolderSelectionRequest&, FolderSelection*)>;
 void SetFolderSelectionStandIn(FolderSelectionStandIn standIn);

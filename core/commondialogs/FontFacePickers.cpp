@@ -7,6 +7,7 @@
 #include "../framework/FontListCache.h"
 #include "bwmisc32/MiscString.h"
 #include "win/Dialog.h"
+#include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Window.h"
 

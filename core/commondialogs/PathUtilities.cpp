@@ -1,6 +1,7 @@
 #include "PathUtilities.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "../framework/ResourceModules.h"
 #include "bwvda/VdaPaths.h"
@@ -297,6 +298,34 @@ int ReplaceAll(std::string& text, const std::string& replacement, const std::str
   }
   text = out;
   return replaced ? 1 : 0;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (IsLead(a[i]) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string CutToBytes(const std::string& text, size_t most) {
+  if (text.size() <= most) return text;
+  size_t end = 0;
+  for (size_t start : CharacterStarts(text)) {
+    if (start > most) break;
+    end = start;
+  }
+  // The character at `end` is cut unless it ends within the bytes.
+  const size_t width = IsLead(text[end]) && end + 1 < text.size() ? 2 : 1;
+  if (end + width <= most) end += width;
+  return text.substr(0, end);
 }
 
 int ReplaceChar(std::string& text, char replacement, char searched) {

@@ -58,6 +58,13 @@ int ReplaceChar(std::string& text, char replacement, char searched);
 // The kind GetPathKind gives an internet address ("http://..."): the
 // address dialogs insist on it and file opening skips it.
 inline constexpr int kAddressPathKind = 6;
+// Equal with ASCII letters compared without regard to case; the bytes of
+// two-byte characters compare as they are.
+bool SameTextIgnoringCase(const std::string& a, const std::string& b);
+// The first characters of the text that fit in `most` bytes (a two-byte
+// character is never split).
+std::string CutToBytes(const std::string& text, size_t most);
+
 // The library's kind (query 0); 0 on failure. kAddressPathKind for an
 // address, 7 for plain text.
 int GetPathKind(const std::string& path);

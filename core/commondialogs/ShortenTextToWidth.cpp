@@ -13,4 +13,10 @@ std::u16string ShortenTextToWidth(std::u16string_view text, int width) {
   return win::AnsiToWideLenient(shown);
 }
 
+std::u16string ShortenPathToWidth(std::u16string_view path, int width) {
+  std::string shown;
+  paths::ShortenForDisplay(&shown, win::WideToAnsiLenient(path), 2, width, true);
+  return win::AnsiToWideLenient(shown);
+}
+
 }  // namespace core

@@ -12,5 +12,8 @@ namespace core {
 // rather than taking it as its mnemonic mark. The text passes through the
 // system code page.
 std::u16string ShortenTextToWidth(std::u16string_view text, int width);
+// The same for a path: its middle folders give way to "..." first, so the
+// drive and the name stay readable.
+std::u16string ShortenPathToWidth(std::u16string_view path, int width);
 
 }  // namespace core

@@ -152,7 +152,10 @@ int CCatalogBrowser::AttachList(CCatalogListView* list, UINT id, CWnd* parent) {
   if (subclassed < 0) return 0;
   list->SetController(this);
   Bind(kListView, list, parent);
-  SetViewType((list->GetStyle() & LVS_TYPEMASK) == LVS_REPORT ? 4 : 3);
+  // The source numbers its views 1 list, 2 details, 3 and 4 the views
+  // with the viewer and with document information: the list's own type
+  // numbers (3 list, 4 report) would ask for those two.
+  SetViewType((list->GetStyle() & LVS_TYPEMASK) == LVS_REPORT ? 2 : 1);
   // A failed registration switches the list's option off.
   if (list->DragOption() && !list->DropTarget()) list->EnableDrop(TRUE);
   return subclassed;
@@ -207,9 +210,37 @@ BOOL CCatalogBrowser::NavigateWith(LONG code, VdaObject target, bool saveTwice) 
   CatalogNotify payload{{}, {0, 1, 0, 0, 0}};
   SendNotify(CATN_BEFOREOPEN, &payload);
   auto object = reinterpret_cast<VdaObject>(payload.values[0]);
+  if (!object) object = PatternListObject();
   source_->SetFilter(0, object);
   VdaFreeObject(object);
   return source_->Navigate(code, target) >= 0;
+}
+
+VdaObject CCatalogBrowser::PatternListObject() const {
+  if (patterns_.empty()) return nullptr;
+  std::vector<VdaObject> texts;
+  for (const std::u16string& pattern : patterns_) {
+    VdaObject text = nullptr;
+    if (VdaObjectFromText(pattern.c_str(), 1, 0, &text) >= 0 && text) texts.push_back(text);
+  }
+  VdaObject list = nullptr;
+  if (VdaCreateList(texts.data(), static_cast<uint32_t>(texts.size()), &list) < 0) list = nullptr;
+  // The list holds its own references.
+  for (VdaObject text : texts) VdaFreeObject(text);
+  return list;
+}
+
+BOOL CCatalogBrowser::SetPatternList(const std::vector<std::u16string>& patterns) {
+  patterns_ = patterns;
+  if (!source_) return FALSE;
+  std::u16string folder;
+  if (CurrentFolder(&folder) && !folder.empty()) {
+    return Navigate(kCatalogGoToPath, folder.data());
+  }
+  VdaObject list = PatternListObject();
+  const HRESULT answer = source_->SetFilter(0, list);
+  VdaFreeObject(list);
+  return answer >= 0;
 }
 
 BOOL CCatalogBrowser::Navigate(LONG code, VdaObject target) {

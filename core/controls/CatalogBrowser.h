@@ -124,6 +124,14 @@ class CCatalogBrowser : public CWnd {
   // Navigation.
   BOOL Navigate(LONG code, VdaObject target);
   BOOL NavigatePath(const char* text);
+  // The view's pattern list (UTF-16 wildcards; empty: every file): the
+  // source gets it as a list of texts with every navigation for which the
+  // owner hands over no condition record of its own, so that only the
+  // matching files are listed. The current folder is listed again at once.
+  BOOL SetPatternList(const std::vector<std::u16string>& patterns);
+  // The same without listing again: the next navigation carries it.
+  void KeepPatternList(const std::vector<std::u16string>& patterns) { patterns_ = patterns; }
+  const std::vector<std::u16string>& PatternList() const { return patterns_; }
   BOOL NavigateObject(VdaObject object);
   BOOL GoUp();
   void SelectLocation(int index);
@@ -167,6 +175,17 @@ class CCatalogBrowser : public CWnd {
   SIZE DialogToPixels(SIZE size) const;
   static BOOL IsOldWindowsNT();
 
+  // The state block the owning dialog keeps between uses: u16 version 1,
+  // then the current folder as UTF-16 with its NUL. Empty while the source
+  // names no folder.
+  std::vector<uint8_t> StateBlock();
+  // The folder of a block StateBlock made; false for a block of another
+  // form or without a folder.
+  static bool StateBlockFolder(const std::vector<uint8_t>& block, std::u16string* folder);
+  // Goes back to the block's folder; FALSE, with nothing done, when the
+  // block is not one StateBlock made or the source refuses.
+  BOOL RestoreState(const std::vector<uint8_t>& block);
+
   // Source state and commands.
   LONG SetViewType(LONG type);
   LONG SaveColumns();
@@ -199,6 +218,10 @@ class CCatalogBrowser : public CWnd {
   BOOL SelectionData(VdaObject* data, LONG* length);
   BOOL RowText(LONG row, std::string* text);
   BOOL CurrentFolder(std::u16string* folder);
+  // The user's new Myhome (a folder path): the typed-data library keeps it
+  // as the Myhome in use, which the Myhome location and the file dialogs'
+  // default start read from then on. FALSE when the library refuses it.
+  BOOL SetMyhome(const std::u16string& path);
   BOOL SetSourceText(const char* text, LONG value);
   BOOL SetSourceMode(LONG value);
 
@@ -262,6 +285,9 @@ class CCatalogBrowser : public CWnd {
   // Sends the notification with payload (its header filled here).
   LRESULT SendNotify(int code, CatalogNotify* payload);
   BOOL NavigateWith(LONG code, VdaObject target, bool saveTwice);
+  // The pattern list as a list object of texts (the caller frees it);
+  // null when there are no patterns.
+  VdaObject PatternListObject() const;
   BOOL RunText(const char* text, bool second);
   std::string CountText(const std::vector<int>& rows, bool selection) const;
   std::vector<int> SelectedRows() const;
@@ -333,4 +359,5 @@ class CCatalogBrowser : public CWnd {
   bool libraryInUse_ = false;
   LONG previewSwitch_ = 0;
   bool ownerBusy_ = false;
+  std::vector<std::u16string> patterns_;
 };

@@ -14,6 +14,7 @@
 #include "CatalogObjects.h"
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
+#include "bwvda/VdaFolderInfo.h"
 #include "../commondialogs/FileBaseDialog.h"
 #include "win/Dialog.h"
 #include "win/Input.h"
@@ -57,6 +58,44 @@ VdaObject ListOf(const std::vector<VdaObject>& objects) {
 
 void CCatalogBrowser::Start() {
   if (source_ && sink_) source_->Advise(0, static_cast<ICatalogSink*>(sink_));
+}
+
+namespace {
+constexpr uint16_t kStateBlockVersion = 1;
+}  // namespace
+
+std::vector<uint8_t> CCatalogBrowser::StateBlock() {
+  std::u16string folder;
+  if (!CurrentFolder(&folder) || folder.empty()) return {};
+  std::vector<uint8_t> block(sizeof kStateBlockVersion + (folder.size() + 1) * sizeof(char16_t));
+  std::memcpy(block.data(), &kStateBlockVersion, sizeof kStateBlockVersion);
+  std::memcpy(block.data() + sizeof kStateBlockVersion, folder.c_str(),
+              (folder.size() + 1) * sizeof(char16_t));
+  return block;
+}
+
+bool CCatalogBrowser::StateBlockFolder(const std::vector<uint8_t>& block, std::u16string* folder) {
+  constexpr size_t kHeader = sizeof kStateBlockVersion;
+  // The version, at least one character and the NUL, in whole characters.
+  if (block.size() < kHeader + 2 * sizeof(char16_t) || (block.size() - kHeader) % 2 != 0) {
+    return false;
+  }
+  uint16_t version = 0;
+  std::memcpy(&version, block.data(), sizeof version);
+  if (version != kStateBlockVersion) return false;
+  std::u16string text((block.size() - kHeader) / sizeof(char16_t), u'\0');
+  std::memcpy(text.data(), block.data() + kHeader, text.size() * sizeof(char16_t));
+  if (text.back() != u'\0') return false;
+  text.resize(text.find(u'\0'));
+  if (text.empty()) return false;
+  if (folder) *folder = std::move(text);
+  return true;
+}
+
+BOOL CCatalogBrowser::RestoreState(const std::vector<uint8_t>& block) {
+  std::u16string folder;
+  if (!source_ || !StateBlockFolder(block, &folder)) return FALSE;
+  return Navigate(kCatalogGoToPath, folder.data());
 }
 
 LONG CCatalogBrowser::SetViewType(LONG type) {
@@ -361,6 +400,10 @@ BOOL CCatalogBrowser::NavigateObject(VdaObject object) {
 }
 
 uint32_t CCatalogBrowser::StatusFlags() const { return statusFlags_; }
+
+BOOL CCatalogBrowser::SetMyhome(const std::u16string& path) {
+  return VdaSetFolderInfo(kVdaFolderCurrentMyhome, path.c_str()) >= 0;
+}
 
 BOOL CCatalogBrowser::SelectionData(VdaObject* data, LONG* length) {
   return source_ && source_->GetSelectionData(0, data, length) >= 0;

@@ -39,9 +39,6 @@ void MakeDisplayName(const shared::CScriptString& caption, shared::CScriptString
   name.SetText(text.c_str());
 }
 
-bool IsViewerWindowOpen() { return false; }
-void CloseViewerWindow() {}
-
 int32_t& SaveRetryPending() {
   static int32_t pending = 0;
   return pending;

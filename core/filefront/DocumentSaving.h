@@ -1,12 +1,10 @@
 // The file front end's saving as the close and quit requests use it: a
 // document saved with the user's say, saved silently, the display name of
-// a window caption, the viewer window, and two save-state flags the file
-// commands set.
+// a window caption, and two save-state flags the file commands set.
 //
-// Not built yet: waits for the file front end's own saving and viewer
-// window. Until then both saves call the document's own "Save" (the silent
-// save answers the failed call's error code); no viewer window is ever
-// open; nothing sets the two flags.
+// Not built yet: waits for the file front end's own saving. Until then
+// both saves call the document's own "Save" (the silent save answers the
+// failed call's error code); nothing sets the two flags.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +24,6 @@ uint32_t SaveDocumentSilently(IScriptObject* document);
 // The document's name as a window caption shows it: the caption without
 // its unsaved mark (" *").
 void MakeDisplayName(const shared::CScriptString& caption, shared::CScriptString& name);
-bool IsViewerWindowOpen();
-void CloseViewerWindow();
 
 // Set by the file commands: a save to be retried through the save dialog,
 // and a save that must not happen now.

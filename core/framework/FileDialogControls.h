@@ -121,6 +121,8 @@ class CxbwViewerCtrl : public CAxControlWrapper {
   }
   void SetBool14(BOOL value) { SetProperty(14, VT_BOOL, value); }
   void SetLong15(LONG value) { SetProperty(15, VT_I4, value); }
+  // TRUE while the caption stands in for a file.
+  void SetBool16(BOOL value) { SetProperty(16, VT_BOOL, value); }
   // Stops loading.
   BOOL Method46() { return Call<BOOL>(46, DISPATCH_METHOD, VT_BOOL, PTS_NONE); }
   void SetBool92(BOOL value) { SetProperty(92, VT_BOOL, value); }
@@ -128,6 +130,12 @@ class CxbwViewerCtrl : public CAxControlWrapper {
   // A text shown instead of a file.
   void SetCaption(LPCTSTR value) { SetProperty(DISPID_CAPTION, VT_BSTR, value); }
   using CAxControlWrapper::Refresh;
+
+  // Its events: a key pressed in it (short* key code, short shift state)
+  // and its loading state (long code, long ignored, long value: 1 start, 2
+  // status text reset, 3 end, 4 progress with the value a percentage).
+  static constexpr DISPID kKeyDownEvent = -602;
+  static constexpr DISPID kLoadingEvent = 79;
 };
 
 // The automation objects of the file view, through their dispatch

@@ -30,6 +30,7 @@ struct InputState {
   bool clipped = false;
   RECT clip{};
   unsigned beeps = 0;
+  UINT lastBeep = 0xFFFFFFFFu;
   // The last press, for double clicks.
   HWND lastDownWindow = nullptr;
   UINT lastDownMessage = 0;
@@ -380,8 +381,9 @@ BOOL CallMsgFilterW(MSG* msg, int code) {
   return RunHooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)) != 0 ? TRUE : FALSE;
 }
 
-BOOL MessageBeep(UINT) {
+BOOL MessageBeep(UINT type) {
   ++State().beeps;
+  State().lastBeep = type;
   return TRUE;
 }
 
@@ -483,6 +485,8 @@ void BwFeedClick(int x, int y) {
 
 unsigned BwMessageBeepCount() { return State().beeps; }
 
+UINT BwLastMessageBeepType() { return State().lastBeep; }
+
 void BwResetInput() { State() = InputState{}; }
 
 SHORT VkKeyScanW(WCHAR c) {
@@ -500,6 +504,8 @@ SHORT VkKeyScanW(WCHAR c) {
       return VK_BACK;
     case 0x1B:
       return VK_ESCAPE;
+    case u'.':
+      return VK_OEM_PERIOD;
     default:
       return -1;
   }

@@ -1086,6 +1086,12 @@ bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM l
       if ((StyleOf(hwnd) & 0x3) != CBS_DROPDOWN) return false;
       TypeIntoField(hwnd, static_cast<char16_t>(wParam));
       return true;
+    // A field typed into keeps its characters: in a dialog they are no
+    // mnemonics.
+    case WM_GETDLGCODE:
+      if ((StyleOf(hwnd) & 0x3) != CBS_DROPDOWN) return false;
+      *result = DLGC_WANTCHARS;
+      return true;
     case WM_KILLFOCUS:
       RollUp(hwnd, false);
       return false;

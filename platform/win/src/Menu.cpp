@@ -63,6 +63,25 @@ MenuItem* FindItem(HMENU menu, UINT item, UINT flags) {
   return ItemByCommand(*object, item);
 }
 
+// The menu an item goes into, with the item made of the flags, the command
+// id or popup and the text; null (ERROR_INVALID_HANDLE) when the menu or
+// the popup named does not exist.
+std::shared_ptr<MenuObject> MenuForNewItem(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text,
+                                           MenuItem* entry) {
+  auto object = FindMenu(menu);
+  if (!object || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(item)))) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  entry->flags = flags & ~MF_BYPOSITION;
+  if (flags & MF_POPUP)
+    entry->popup = reinterpret_cast<HMENU>(item);
+  else
+    entry->id = static_cast<UINT>(item);
+  if (!(flags & MF_SEPARATOR) && text) entry->text = text;
+  return object;
+}
+
 // Reads a template's items into menu, from at up to the item flagged
 // MF_END; false when the template runs past limit or nests too deep.
 class TemplateReader {
@@ -161,18 +180,9 @@ BOOL DestroyMenu(HMENU menu) {
 BOOL IsMenu(HMENU menu) { return FindMenu(menu) ? TRUE : FALSE; }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
-  auto object = FindMenu(menu);
-  if (!object || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(item)))) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
   MenuItem entry;
-  entry.flags = flags & ~MF_BYPOSITION;
-  if (flags & MF_POPUP)
-    entry.popup = reinterpret_cast<HMENU>(item);
-  else
-    entry.id = static_cast<UINT>(item);
-  if (!(flags & MF_SEPARATOR) && text) entry.text = text;
+  auto object = MenuForNewItem(menu, flags, item, text, &entry);
+  if (!object) return FALSE;
   object->items.push_back(entry);
   return TRUE;
 }
@@ -195,11 +205,9 @@ int OwnItemIndex(const MenuObject& object, UINT item, UINT flags) {
 }  // namespace
 
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text) {
-  auto object = FindMenu(menu);
-  if (!object || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(item)))) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  MenuItem entry;
+  auto object = MenuForNewItem(menu, flags, item, text, &entry);
+  if (!object) return FALSE;
   size_t at = object->items.size();
   if (flags & MF_BYPOSITION) {
     at = std::min<size_t>(position, object->items.size());
@@ -208,13 +216,6 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR t
     if (found < 0) return FALSE;
     at = static_cast<size_t>(found);
   }
-  MenuItem entry;
-  entry.flags = flags & ~MF_BYPOSITION;
-  if (flags & MF_POPUP)
-    entry.popup = reinterpret_cast<HMENU>(item);
-  else
-    entry.id = static_cast<UINT>(item);
-  if (!(flags & MF_SEPARATOR) && text) entry.text = text;
   object->items.insert(object->items.begin() + static_cast<std::ptrdiff_t>(at), entry);
   return TRUE;
 }
@@ -293,6 +294,41 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
   const UINT before = found->flags & kStateBits;
   found->flags = (found->flags & ~kStateBits) | (enable & kStateBits);
   return before;
+}
+
+UINT CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  MenuItem* found = FindItem(menu, item, check);
+  if (!found) return kNoItem;
+  const UINT before = found->flags & MF_CHECKED;
+  found->flags = (found->flags & ~(MF_CHECKED | MFT_RADIOCHECK)) | (check & MF_CHECKED);
+  return before;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  auto object = FindMenu(menu);
+  if (!object || check < first || check > last) return FALSE;
+  MenuItem* checked = nullptr;
+  for (size_t position = 0; position < object->items.size(); ++position) {
+    MenuItem& entry = object->items[position];
+    if (entry.flags & (MF_POPUP | MF_SEPARATOR)) continue;
+    const UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(position) : entry.id;
+    if (key < first || key > last) continue;
+    entry.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+    if (key == check) checked = &entry;
+  }
+  if (!checked) return FALSE;
+  checked->flags |= MF_CHECKED | MFT_RADIOCHECK;
+  return TRUE;
+}
+
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text) {
+  MenuItem entry;
+  auto object = MenuForNewItem(menu, flags, item, text, &entry);
+  if (!object) return FALSE;
+  const int index = OwnItemIndex(*object, position, flags);
+  if (index < 0) return FALSE;
+  object->items[static_cast<size_t>(index)] = entry;
+  return TRUE;
 }
 
 namespace {

@@ -251,6 +251,8 @@ WCHAR CharacterOf(WPARAM key) {
       return 0x08;
     case VK_TAB:
       return u'\t';
+    case VK_OEM_PERIOD:
+      return shift ? 0 : u'.';
     default:
       return 0;
   }

@@ -7,6 +7,9 @@
 #include "GdiObjects.h"
 #include "ScrollBarParts.h"
 #include "WindowManager.h"
+#include "win/Font.h"
+#include "win/Menu.h"
+#include "win/Paint.h"
 
 namespace win::detail {
 
@@ -116,6 +119,31 @@ void DrawBar(const ScrollState& s, const RECT& r, bool vertical, bool disabled,
   }
 }
 
+// The texts of the menu bar's items, left to right in the strip (window
+// coordinates): each in the menu font with its mnemonic underlined and a
+// margin of kMenuBarItemMargin on either side; a separator takes no room.
+void DrawMenuBarItems(HWND hwnd, HMENU menu, const RECT& strip) {
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  int x = strip.left;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count && x < strip.right; ++i) {
+    char16_t text[256]{};
+    const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+    if (length <= 0) continue;
+    RECT measure{0, 0, 0, 0};
+    DrawTextW(dc, text, length, &measure, DT_SINGLELINE | DT_CALCRECT);
+    RECT item{x, strip.top, x + measure.right + 2 * kMenuBarItemMargin, strip.bottom};
+    DrawTextW(dc, text, length, &item, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    x = item.right;
+  }
+  SelectObject(dc, oldFont);
+  ReleaseDC(hwnd, dc);
+}
+
 void DrawNonClient(Window& w) {
   w.frameDirty = false;
   auto root = FindWindow(RootOf(w.hwnd));
@@ -149,11 +177,15 @@ void DrawNonClient(Window& w) {
          GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   }
   if (w.menu && !(w.style & WS_CHILD)) {
-    // The menu bar's strip, right above the client area.
+    // The menu bar's strip, right above the client area, with the menu's
+    // items side by side.
     Fill(p,
          RECT{clientOrigin.x, clientOrigin.y - GetSystemMetrics(SM_CYMENU),
               clientOrigin.x + client.right, clientOrigin.y},
          GetSysColor(COLOR_MENU));
+    DrawMenuBarItems(w.hwnd, w.menu,
+                     RECT{insets.left, insets.top - GetSystemMetrics(SM_CYMENU),
+                          insets.left + client.right, insets.top});
   }
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (!(w.style & StyleOf(bar))) continue;

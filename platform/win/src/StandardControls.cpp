@@ -1,6 +1,8 @@
 #include "StandardControls.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <string>
 
 #include "Atoms.h"
@@ -40,15 +42,43 @@ struct StandardClass {
 // Each control keeps a pointer to its state in its first extra bytes.
 constexpr int kStandardWindowExtra = sizeof(void*);
 
+// The edit control's selection lives in its extra bytes: the start in the
+// low, the end in the high 32 bits.
+void SetEditSelection(HWND hwnd, DWORD start, DWORD end) {
+  SetWindowLongPtrW(hwnd, 0,
+                    static_cast<LONG_PTR>((static_cast<uint64_t>(end) << 32) | start));
+}
+
 // The edit control: its text is the window text; it answers the dialog's
-// code of an edit and takes a selection it does not show. A change of the
+// code of an edit and keeps a selection it does not show. A change of the
 // text (typed, or set by WM_SETTEXT) sends EN_CHANGE to the parent.
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_HASSETSEL | DLGC_WANTCHARS;
-    case EM_SETSEL:
+    case EM_SETSEL: {
+      const auto length = static_cast<DWORD>(GetWindowTextLengthW(hwnd));
+      const auto start = static_cast<int>(wParam);
+      const auto end = static_cast<int>(lParam);
+      if (start < 0) {
+        // No selection.
+        SetEditSelection(hwnd, 0, 0);
+        return 0;
+      }
+      DWORD from = std::min(static_cast<DWORD>(start), length);
+      DWORD to = end < 0 ? length : std::min(static_cast<DWORD>(end), length);
+      if (from > to) std::swap(from, to);
+      SetEditSelection(hwnd, from, to);
       return 0;
+    }
+    case EM_GETSEL: {
+      const auto packed = static_cast<uint64_t>(GetWindowLongPtrW(hwnd, 0));
+      const auto start = static_cast<DWORD>(packed & 0xFFFFFFFFu);
+      const auto end = static_cast<DWORD>(packed >> 32);
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+      return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+    }
     case WM_CHAR: {
       // Typed characters are added at the end; Backspace takes the last.
       const int length = GetWindowTextLengthW(hwnd);
@@ -65,11 +95,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       // The new text tells the parent through WM_SETTEXT.
       SetWindowTextW(hwnd, text.c_str());
+      const auto end = static_cast<DWORD>(text.size());
+      SetEditSelection(hwnd, end, end);
       return 0;
     }
     case WM_SETTEXT: {
       // Every change of the text, typed or set, tells the parent.
       const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      SetEditSelection(hwnd, 0, 0);
       if (HWND parent = GetParent(hwnd)) {
         SendMessageW(parent, WM_COMMAND,
                      MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),

@@ -128,6 +128,8 @@ void ResizeSurface(Window& w);
 void ClientAreaChanged(HWND hwnd);
 // Draws the non-client area (frame, caption, scroll bars) into the surface.
 void DrawNonClient(Window& w);
+// The room on either side of a menu bar item's text.
+inline constexpr int kMenuBarItemMargin = 6;
 // DefWindowProc's handling of a press on a scroll bar (hit HTVSCROLL or
 // HTHSCROLL, screen point).
 void ClickScrollBar(HWND hwnd, int hit, POINT screen);

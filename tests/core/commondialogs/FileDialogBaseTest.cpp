@@ -46,17 +46,20 @@ TEST_F(FileDialogBase, EachClassSetsOrClearsItsBits) {
     const char* name;
     std::unique_ptr<CBxFileBaseDialog> dialog;
     uint32_t flags;
+    uint16_t kind;
   };
+  // A save dialog saves from its construction on.
   Case cases[] = {
-      {"common", std::make_unique<CBxFileCommonDialog>(), 0x80002088},
-      {"save", std::make_unique<CBxFileDialog>(), 0x80002088 | 0x20004000},
-      {"open", std::make_unique<CBxFileOpenDialog>(), 0x80002088 | 0x30004200},
-      {"select", std::make_unique<CBxFileSelectDialog>(), (0x80002088 | 0x30004200) & ~0x30004000u},
+      {"common", std::make_unique<CBxFileCommonDialog>(), 0x80002088, 1},
+      {"save", std::make_unique<CBxFileDialog>(), 0x80002088 | 0x20004000, 2},
+      {"open", std::make_unique<CBxFileOpenDialog>(), 0x80002088 | 0x30004200, 1},
+      {"select", std::make_unique<CBxFileSelectDialog>(), (0x80002088 | 0x30004200) & ~0x30004000u,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.dialog->flags, c.flags);
-    EXPECT_EQ(c.dialog->kind, 1);
+    EXPECT_EQ(c.dialog->kind, c.kind);
     EXPECT_EQ(c.dialog->recordId, 0xFFFF);
     EXPECT_EQ(c.dialog->recordId2, 0xFFFF);
     EXPECT_EQ(c.dialog->toolbarMask, 0x80000000u);

@@ -4,6 +4,7 @@
 // the start, and the list switch's timers that apply only the last style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
 #include "win/Dialog.h"
+#include "win/Menu.h"
 #include "win/StatusBar.h"
 
 namespace filedialogwindow_test {
@@ -68,6 +70,89 @@ TEST_F(FileDialogWindow, TheToolbarHoldsTheMaskedButtonsInTheTablesOrder) {
                        }}});
     EXPECT_EQ(commands, c.commands);
   }
+}
+
+// Resting the mouse on a button shows its tip, the core's string of the
+// button's table entry.
+TEST_F(FileDialogWindow, TheToolbarsButtonsShowTheirTips) {
+  struct Case {
+    UINT command;
+    std::u16string tip;
+  };
+  const Case cases[] = {
+      {60212, u"1つ上のﾌｫﾙﾀﾞへ (BS)"}, {60209, u"Myhomeへ (Ctrl+H)"}, {60278, u"一覧切替"},
+      {60201, u"ﾌｫﾙﾀﾞﾂﾘｰ表示"},        {60277, u"ﾒﾆｭｰ表示"},          {60198, u"中止 (Ctrl+Q)"},
+  };
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  std::vector<std::u16string> tips;
+  std::vector<Step> steps;
+  for (const Case& c : cases) {
+    steps.push_back({USER_TIMER_MINIMUM, [&c](HWND window) {
+                       HWND toolbar = GetDlgItem(window, CBxFileBaseDialog::kToolbarId);
+                       const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+                       const auto at = std::find(commands.begin(), commands.end(), c.command);
+                       ASSERT_NE(at, commands.end());
+                       RECT r{};
+                       SendMessageW(toolbar, BFXTB_GETITEMRECT,
+                                    static_cast<WPARAM>(at - commands.begin()),
+                                    reinterpret_cast<LPARAM>(&r));
+                       POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                       ClientToScreen(toolbar, &p);
+                       BwFeedMouseMove(p.x, p.y);
+                     }});
+    steps.push_back({1000, [&tips](HWND window) {
+                       HWND tip = reinterpret_cast<HWND>(
+                           SendMessageW(GetDlgItem(window, CBxFileBaseDialog::kToolbarId),
+                                        BFXTB_GETTOOLTIP, 0, 0));
+                       char16_t text[64]{};
+                       if (tip && IsWindowVisible(tip)) GetWindowTextW(tip, text, 64);
+                       tips.push_back(text);
+                     }});
+  }
+  steps.push_back({USER_TIMER_MINIMUM, [](HWND window) { Close(window); }});
+  RunModal(dialog, steps);
+  std::vector<std::u16string> expected;
+  for (const Case& c : cases) expected.push_back(c.tip);
+  EXPECT_EQ(tips, expected);
+}
+
+// While the menu bar is shown a two-pixel line, shadow over highlight,
+// runs across the top of the client area; without it the face shows.
+TEST_F(FileDialogWindow, TheMenuBarHasItsLineAcrossTheClientArea) {
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  struct Rows {
+    std::vector<COLORREF> top, second;
+  };
+  auto rows = [](HWND window) {
+    UpdateWindow(window);
+    filedialogtest::Pump();
+    RECT client{};
+    GetClientRect(window, &client);
+    Rows seen;
+    HDC dc = GetDC(window);
+    for (int x : {0, static_cast<int>(client.right / 2), static_cast<int>(client.right - 1)}) {
+      seen.top.push_back(GetPixel(dc, x, 0));
+      seen.second.push_back(GetPixel(dc, x, 1));
+    }
+    ReleaseDC(window, dc);
+    return seen;
+  };
+  Rows with, without;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { ClickToolbarCommand(window, 60277); }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       with = rows(window);
+                       ClickToolbarCommand(window, 60277);
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       without = rows(window);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(with.top, std::vector<COLORREF>(3, GetSysColor(COLOR_BTNSHADOW)));
+  EXPECT_EQ(with.second, std::vector<COLORREF>(3, GetSysColor(COLOR_BTNHIGHLIGHT)));
+  EXPECT_EQ(without.top, std::vector<COLORREF>(3, GetSysColor(COLOR_BTNFACE)));
 }
 
 TEST_F(FileDialogWindow, TheToolbarIs24Or27PixelsHigh) {
@@ -152,6 +237,50 @@ TEST_F(FileDialogWindow, TheSplitterStaysInItsBand) {
 
 // The warning comes once, 500 ms after the start, for a start path that is
 // no folder; without the flag, or for a folder, it never comes.
+// The user drags the splitter with the mouse inside the running dialog:
+// each of press, moves and release is a step of its own on the test clock
+// (the splitter takes the moves while it holds the mouse), so the drag
+// lands where the mouse let go, and a drag past the band stops at its edge.
+TEST_F(FileDialogWindow, AFedDragMovesTheSplitterWithinItsBand) {
+  struct Case {
+    const char* name;
+    int by;          // pixels the mouse moves right
+    bool toTheEdge;  // the band's right end stops it
+  };
+  const Case cases[] = {{"inside the band", 60, false}, {"far beyond", 2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::ShowFolderTree;
+    RECT before{}, after{}, tree{}, list{};
+    POINT at{};
+    std::pair<int, int> band{};
+    auto bar = [](HWND window) { return GetDlgItem(window, CBxFileBaseDialog::kSplitterId); };
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         before = ClientRectOf(window, CBxFileBaseDialog::kSplitterId);
+                         band = dialog.SplitterLimits();
+                         RECT r{};
+                         GetWindowRect(bar(window), &r);
+                         at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                         BwFeedMouseMove(at.x, at.y);
+                         BwFeedMouseButton(VK_LBUTTON, true);
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND) { BwFeedMouseMove(at.x + c.by / 2, at.y); }},
+                      {USER_TIMER_MINIMUM, [&](HWND) { BwFeedMouseMove(at.x + c.by, at.y); }},
+                      {USER_TIMER_MINIMUM, [&](HWND) { BwFeedMouseButton(VK_LBUTTON, false); }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         after = ClientRectOf(window, CBxFileBaseDialog::kSplitterId);
+                         tree = ClientRectOf(window, CBxFileBaseDialog::kFolderTreeId);
+                         list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(after.left, c.toTheEdge ? band.second : before.left + c.by);
+    EXPECT_EQ(tree.right, after.left);
+    EXPECT_EQ(list.left, after.right);
+  }
+}
+
 TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
   TempFolder folder;
   struct Case {
@@ -334,8 +463,9 @@ TEST_F(FileDialogSavedWindow, AStoredWindowOpensWithinTheScreenAndNotBelowItsIni
   EXPECT_EQ(least.cy, initial.cy);
 }
 
-// The folder of the last run (ended with OK) comes before initialFolder;
-// the menu bar comes back, and the stored height leaves it out.
+// The place of the last run (ended with OK) comes before initialFolder, as
+// the catalog's state; the menu bar comes back, and the stored height
+// leaves it out.
 TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
   TempFolder first;
   TempFolder second;
@@ -357,12 +487,14 @@ TEST_F(FileDialogSavedWindow, TheNextRunStartsInTheStoredFolderWithTheMenuBar) {
   dialog.initialFolder = second.Windows();
   bool menu = false;
   RECT again{};
+  FileDialogStart::Source source = FileDialogStart::kDesktop;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       source = dialog.StartLocation().source;
                        menu = GetMenu(window) != nullptr;
                        GetWindowRect(window, &again);
                        Close(window);
                      }}});
-  EXPECT_EQ(dialog.StartLocation().source, FileDialogStart::kSavedFolder);
+  EXPECT_EQ(source, FileDialogStart::kEngineState);
   std::vector<std::u16string> navigated;
   for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
     if (call.slot == 6 && !call.text.empty()) navigated.push_back(call.text);

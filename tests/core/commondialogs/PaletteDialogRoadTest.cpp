@@ -14,10 +14,13 @@
 
 #include "BuiltInCtrl.h"
 #include "ColorControls.h"
+#include "GridPickers.h"
 #include "ColorEditDialog.h"
 #include "ColorPaletteDialog.h"
 #include "ColorPaletteStore.h"
+#include "GridPickers.h"
 #include "DialogSteps.h"
+#include "GridPickers.h"
 #include "PaletteNameDialog.h"
 #include "PaletteRegistry.h"
 #include "ProcessStateGuard.h"

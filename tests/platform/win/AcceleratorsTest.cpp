@@ -82,6 +82,16 @@ TEST_F(Accelerators, TranslatedKeyIsNotDispatched) {
   EXPECT_EQ(wintest::LogOf(WM_KEYDOWN).size(), 1u);
 }
 
+// The full stop key types "." (no character with Shift).
+TEST_F(Accelerators, TheFullStopKeyTypesAFullStop) {
+  Press({VK_OEM_PERIOD});
+  const auto typed = wintest::LogOf(WM_CHAR);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].wParam, static_cast<WPARAM>(u'.'));
+  Press({VK_SHIFT, VK_OEM_PERIOD});
+  EXPECT_TRUE(wintest::LogOf(WM_CHAR).empty());
+}
+
 TEST_F(Accelerators, MissingTableAndDeadHandlesAreRefused) {
   EXPECT_EQ(LoadAcceleratorsW(AcceleratorTestModule(), MAKEINTRESOURCEW(302)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));

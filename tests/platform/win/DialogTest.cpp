@@ -517,7 +517,8 @@ TEST(VkKeyScan, CharactersGiveTheKeyAndShiftThatTypeThem) {
     SHORT answer;
   };
   const Case cases[] = {{u'n', 'N'},        {u'N', 0x100 | 'N'}, {u'7', '7'},     {u' ', VK_SPACE},
-                        {u'\r', VK_RETURN}, {u'\t', VK_TAB},     {u'\u3042', -1}, {u'&', -1}};
+                        {u'\r', VK_RETURN}, {u'\t', VK_TAB},     {u'\u3042', -1}, {u'&', -1},
+                        {u'.', VK_OEM_PERIOD}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.character));
     EXPECT_EQ(VkKeyScanW(c.character), c.answer);

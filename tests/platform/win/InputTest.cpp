@@ -319,11 +319,14 @@ TEST_F(Input, WheelGoesToTheFocusWindow) {
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), -WHEEL_DELTA);
 }
 
-TEST_F(Input, MessageBeepIsCounted) {
+TEST_F(Input, MessageBeepIsCountedWithItsType) {
   unsigned before = BwMessageBeepCount();
-  MessageBeep(MB_OK);
   MessageBeep(MB_ICONEXCLAMATION);
+  MessageBeep(MB_OK);
   EXPECT_EQ(BwMessageBeepCount(), before + 2);
+  EXPECT_EQ(BwLastMessageBeepType(), MB_OK);
+  BwResetInput();
+  EXPECT_EQ(BwLastMessageBeepType(), 0xFFFFFFFFu);
 }
 
 }  // namespace

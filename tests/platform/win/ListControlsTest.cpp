@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "WindowTestSupport.h"
@@ -1235,6 +1237,10 @@ TEST_F(DropDownComboTest, TypingIntoTheFieldTellsTheParentOfEachChange) {
   HWND fixed = MakeDropDown();
   Send(fixed, WM_CHAR, u'a');
   EXPECT_TRUE(ParentCommands().empty());
+  // The field asks a dialog for the characters, which are then no
+  // mnemonics; the list box without a field does not.
+  EXPECT_EQ(Send(combo, WM_GETDLGCODE, 0), DLGC_WANTCHARS);
+  EXPECT_EQ(Send(fixed, WM_GETDLGCODE, 0), 0);
 }
 
 // An owner-drawn combo box asks its parent for its field's height (item

@@ -294,4 +294,29 @@ TEST_F(PopupTracking, TheWindowHearsTheMenusOpeningSelectionCharactersAndClosing
   EXPECT_TRUE(g_menuMessages.empty());
 }
 
+TEST(MenuMarks, ChecksRadioMarksAndReplacedItems) {
+  HMENU menu = CreatePopupMenu();
+  for (UINT id = 100; id <= 103; ++id) AppendMenuW(menu, MF_STRING, id, u"style");
+  AppendMenuW(menu, MF_STRING, 200, u"tree");
+  EXPECT_EQ(CheckMenuItem(menu, 200, MF_CHECKED), 0u);
+  EXPECT_EQ(CheckMenuItem(menu, 200, MF_CHECKED), static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(GetMenuState(menu, 200, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK),
+            static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(CheckMenuItem(menu, 999, MF_CHECKED), 0xFFFFFFFFu);
+  // The radio mark moves: the item before it loses its check.
+  CheckMenuItem(menu, 101, MF_CHECKED);
+  ASSERT_TRUE(CheckMenuRadioItem(menu, 100, 103, 102, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuState(menu, 101, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(GetMenuState(menu, 102, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK),
+            static_cast<UINT>(MF_CHECKED | MFT_RADIOCHECK));
+  EXPECT_NE(GetMenuState(menu, 200, MF_BYCOMMAND) & MF_CHECKED, 0u) << "outside the range";
+  EXPECT_FALSE(CheckMenuRadioItem(menu, 100, 103, 104, MF_BYCOMMAND));
+  // A replaced item takes the new text and command in its place.
+  ASSERT_TRUE(ModifyMenuW(menu, 200, MF_BYCOMMAND | MF_STRING, 201, u"other"));
+  EXPECT_EQ(GetMenuItemID(menu, 4), 201u);
+  EXPECT_EQ(Text(menu, 4, MF_BYPOSITION), u"other");
+  EXPECT_FALSE(ModifyMenuW(menu, 200, MF_BYCOMMAND | MF_STRING, 202, u"gone"));
+  DestroyMenu(menu);
+}
+
 }  // namespace

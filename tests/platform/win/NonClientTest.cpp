@@ -2,9 +2,11 @@
 // creation and at SetWindowPos, the client rectangle inside what the window
 // answers, WM_NCPAINT through the window DC, and DefWindowProc's widths of
 // the styles for windows that leave the message to it.
+#include <algorithm>
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "win/Menu.h"
 #include "win/SystemInfo.h"
 
 namespace {
@@ -202,6 +204,51 @@ TEST_F(NonClient, AClientRectangleOutsideTheProposedOneIsCutToIt) {
   GetClientRect(w, &client);
   EXPECT_EQ(client.right, 100);
   EXPECT_EQ(client.bottom, 40);
+}
+
+// A window's menu bar shows its items' texts side by side from the strip's
+// left edge (after a margin); a menu without items leaves the strip plain.
+TEST_F(NonClient, TheMenuBarShowsItsItemsTexts) {
+  HWND top = MakeTopLevel(0, 0, 300, 120);
+  HMENU menu = CreateMenu();
+  AppendMenuW(menu, MF_STRING, 1, u"ファイル(&F)");
+  AppendMenuW(menu, MF_STRING, 2, u"表示(&V)");
+  auto inkColumns = [top] {
+    UpdateWindow(top);
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    RECT window{};
+    GetWindowRect(top, &window);
+    const int clientTop = origin.y - window.top;
+    const int left = origin.x - window.left;
+    std::vector<int> columns;
+    HDC dc = GetWindowDC(top);
+    for (int x = left; x < left + 280; ++x) {
+      bool ink = false;
+      for (int y = clientTop - GetSystemMetrics(SM_CYMENU); y < clientTop; ++y) {
+        ink = ink || GetPixel(dc, x, y) != GetSysColor(COLOR_MENU);
+      }
+      if (ink) columns.push_back(x - left);
+    }
+    ReleaseDC(top, dc);
+    return columns;
+  };
+  ASSERT_TRUE(SetMenu(top, menu));
+  SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  const std::vector<int> texts = inkColumns();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_GE(texts.front(), 6);
+  // Two items: a gap of at least both margins between their inks.
+  int widestGap = 0;
+  for (size_t i = 1; i < texts.size(); ++i) widestGap = std::max(widestGap, texts[i] - texts[i - 1]);
+  EXPECT_GE(widestGap, 12);
+  HMENU empty = CreateMenu();
+  ASSERT_TRUE(SetMenu(top, empty));
+  SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(inkColumns().empty());
+  SetMenu(top, nullptr);
+  DestroyMenu(menu);
+  DestroyMenu(empty);
 }
 
 }  // namespace

@@ -43,4 +43,29 @@ TEST(Paths, ModuleFileNames) {
   EXPECT_EQ(win::ModuleFileName("dravik-host"), u"dravik-host.exe");
 }
 
+TEST(Paths, FileNamesMatchWildcardPatterns) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {u"plan.BDD", u"*.bdd", true},
+      {u"plan.bdd.old", u"*.bdd", false},
+      {u"memo", u"*.*", true},
+      {u"memo", u"*", true},
+      {u"memo.txt", u"m??o.*", true},
+      {u"mo.txt", u"m??o.*", false},
+      {u"会議.bdd", u"*.bdd", true},
+      {u"a.b.c", u"*.c", true},
+      {u"abc", u"a*b*c*", true},
+      {u"abd", u"a*c", false},
+      {u"", u"*", true},
+      {u"x", u"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::MatchesFilePattern(c.name, c.pattern), c.matches) << "case " << (&c - cases);
+  }
+}
+
 }  // namespace

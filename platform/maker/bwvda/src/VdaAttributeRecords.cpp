@@ -96,6 +96,27 @@ VdaResult VdaConvertToRecord(const void* value, uint32_t size, VdaRecord* record
   return 0;
 }
 
+VdaResult VdaTimeFromDate(VdaObject date, uint64_t* time) {
+  if (auto failed = EnterEntry("VdaTimeFromDate", {})) return *failed;
+  uint32_t tag = 0;
+  uint32_t size = 0;
+  if (!time || VdaGetObjectTagAndSize(date, &tag, &size) < 0 || tag != kVdaTagDate ||
+      size < kVdaDateBytes) {
+    return kVdaErrBadObject;
+  }
+  const auto* fields = static_cast<const uint8_t*>(date);
+  const int year = win::ReadU16LE(fields);
+  const unsigned month = win::ReadU16LE(fields + 2);
+  const unsigned day = win::ReadU16LE(fields + 4);
+  if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(year, month)) {
+    return kVdaErrBadObject;
+  }
+  const int64_t sinceFirst = DaysFromCivil(year, month, day) - DaysFromCivil(kFirstYear, 1, 1);
+  *time = static_cast<uint64_t>(sinceFirst * kTicksPerDay);
+  return 0;
+}
+
 VdaResult VdaConvertText(int kind, const char16_t* text, int32_t reserved, VdaObject* out) {
   if (out) *out = nullptr;
   if (auto failed = EnterEntry("VdaConvertText", {kind, reserved})) return *failed;

@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "bwvda/VdaCatalogScript.h"
 #include "bwvda/VdaLibrary.h"
 #include "com/HResult.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -147,7 +149,23 @@ class ScriptSource final : public ICatalogSource {
   }
   HRESULT SetViewType(LONG reserved, LONG type) override { return Record(7, {reserved, type}); }
   HRESULT SetFilter(LONG reserved, VdaObject object) override {
-    return Record(8, {reserved, object != nullptr}, object);
+    // A list of patterns filters the listings from now on; anything else
+    // lists every item.
+    std::vector<std::u16string> patterns;
+    std::u16string joined;
+    for (VdaObject entry : ListEntries(object)) {
+      const std::u16string pattern = TextOf(entry);
+      if (pattern.empty()) continue;
+      patterns.push_back(pattern);
+      joined += (joined.empty() ? u"" : u";") + pattern;
+    }
+    if (patterns.empty()) joined = TextOf(object);
+    const HRESULT answer =
+        Keep(BwCatalogCall{8, {reserved, object != nullptr}, joined, {}, {}, {}});
+    if (answer < 0) return answer;
+    std::lock_guard lock(filterMutex_);
+    patterns_ = std::move(patterns);
+    return answer;
   }
   HRESULT Sort(LONG flags, VdaObject column, VdaObject states, LONG count) override {
     BwCatalogCall call{9, {flags, count}, {}, {column}, {}, {}};
@@ -373,13 +391,37 @@ class ScriptSource final : public ICatalogSource {
           sink->SetLocation(0, script_.locations[current]);
         }
       }
-      if (!script_.items.empty()) {
-        VdaObject items = NewList(script_.items);
+      const std::vector<VdaObject> shown = FilteredItems();
+      if (!shown.empty()) {
+        VdaObject items = NewList(shown);
         if (items) sink->SetItems(1, 0, items, nullptr);
         VdaFreeObject(items);
       }
       ReportStatus(sink, 0);
     });
+  }
+
+  // The script's items the filter keeps: every folder (an item without a
+  // size column) and the files whose name matches one of the patterns.
+  std::vector<VdaObject> FilteredItems() {
+    std::lock_guard lock(filterMutex_);
+    if (patterns_.empty()) return script_.items;
+    std::vector<VdaObject> kept;
+    for (VdaObject item : script_.items) {
+      const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(item, kVdaTagCatalogItem);
+      if (!bytes || bytes->size() < sizeof(VdaCatalogItem)) continue;
+      VdaCatalogItem fields{};
+      std::memcpy(&fields, bytes->data(), sizeof fields);
+      const char16_t* name = fields.columns[1];
+      const bool folder = fields.columns[2] == nullptr;
+      if (folder || (name && std::any_of(patterns_.begin(), patterns_.end(),
+                                         [name](const std::u16string& pattern) {
+                                           return win::MatchesFilePattern(name, pattern);
+                                         }))) {
+        kept.push_back(item);
+      }
+    }
+    return kept;
   }
 
   HRESULT Keep(BwCatalogCall call) {
@@ -399,6 +441,8 @@ class ScriptSource final : public ICatalogSource {
 
   std::atomic<ULONG> references_{1};
   BwCatalogScript script_;
+  std::mutex filterMutex_;
+  std::vector<std::u16string> patterns_;
   std::mutex sinkMutex_;
   ICatalogSink* sink_ = nullptr;
   ICatalogEventSink* events_ = nullptr;

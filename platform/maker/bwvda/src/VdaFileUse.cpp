@@ -196,6 +196,19 @@ std::optional<std::string> LocalPathOf(const char16_t* path) {
   return win::LinuxPathFromWindows(path);
 }
 
+// Whether the path's name holds "*" or "?" and its folder exists.
+bool NamesPatternInFolder(const char16_t* path) {
+  if (!path) return false;
+  const std::u16string_view text(path);
+  const size_t separator = text.find_last_of(u"\\/");
+  if (separator == std::u16string_view::npos || separator == 0) return false;
+  if (text.find_first_of(u"*?", separator + 1) == std::u16string_view::npos) return false;
+  const std::optional<std::string> folder =
+      win::LinuxPathFromWindows(std::u16string(text.substr(0, separator)));
+  std::error_code error;
+  return folder && std::filesystem::is_directory(*folder, error);
+}
+
 // A container file keeps the attributes of its uses in a stream of its root
 // storage, so that a later use of the file reads what an earlier one wrote.
 // A file that is not a container keeps them only while a use is open.
@@ -336,6 +349,7 @@ VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, 
   if (use) *use = kVdaNoHandle;
   if (auto failed = EnterUseEntry("VdaOpenFileUse", {access, share})) return *failed;
   if (!use) return kVdaErrBadHandle;
+  if (NamesPatternInFolder(path)) return kVdaErrNamePattern;
   const std::optional<std::string> local = LocalPathOf(path);
   if (!local) return kVdaErrBadName;
   OpenFileUse made{*local, path, -1, access, share, false};

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ std::u16string MyhomeFolder() {
   return set && *set ? win::Utf8ToWide(set) : u"C:\\Myhome";
 }
 
+// The Myhome in use when one was set (empty: none).
+std::mutex currentMutex;
+std::u16string& CurrentMyhome() {
+  static std::u16string current;
+  return current;
+}
+
+std::u16string FolderOfKind(int32_t kind) {
+  if (kind == kVdaFolderCurrentMyhome) {
+    std::lock_guard lock(currentMutex);
+    if (!CurrentMyhome().empty()) return CurrentMyhome();
+  }
+  return MyhomeFolder();
+}
+
 }  // namespace
 
 VdaResult VdaGetFolderInfo(int32_t kind, VdaObject* path, VdaObject* idList) {
@@ -36,8 +52,8 @@ VdaResult VdaGetFolderInfo(int32_t kind, VdaObject* path, VdaObject* idList) {
   if (const std::optional<int32_t> failed = BwVdaProbe().TakeFailure("VdaGetFolderInfo")) {
     return *failed;
   }
-  if (kind != kVdaFolderMyhome) return kVdaErrNotFound;
-  const std::u16string folder = MyhomeFolder();
+  if (kind != kVdaFolderMyhome && kind != kVdaFolderCurrentMyhome) return kVdaErrNotFound;
+  const std::u16string folder = FolderOfKind(kind);
   LPITEMIDLIST list = ILCreateFromPathW(folder.c_str());
   if (!list) return kVdaErrBadName;
   if (idList && !LeavesOutList()) {
@@ -60,4 +76,24 @@ VdaResult VdaGetFolderInfo(int32_t kind, VdaObject* path, VdaObject* idList) {
 void BwVdaFolderInfoLeavesOut(bool leavePath, bool leaveList) {
   LeavesOutPath() = leavePath;
   LeavesOutList() = leaveList;
+}
+
+VdaResult VdaSetFolderInfo(int32_t kind, const char16_t* path) {
+  BwVdaProbe().Record("VdaSetFolderInfo", {kind});
+  if (const std::optional<int32_t> failed = BwVdaProbe().TakeFailure("VdaSetFolderInfo")) {
+    return *failed;
+  }
+  if (kind != kVdaFolderCurrentMyhome) return kVdaErrNotFound;
+  std::u16string folder = path ? path : u"";
+  // Kept as kind 1 gives it: without a final "\" (a root keeps its own).
+  if (folder.size() > 3 && folder.back() == u'\\') folder.pop_back();
+  if (folder.empty()) return kVdaErrBadName;
+  std::lock_guard lock(currentMutex);
+  CurrentMyhome() = folder;
+  return 0;
+}
+
+void BwVdaResetFolderInfo() {
+  std::lock_guard lock(currentMutex);
+  CurrentMyhome().clear();
 }

@@ -22,7 +22,11 @@ std::vector<uint8_t> ReadBytes(const std::u16string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Each stored byte is the typed byte rotated left by three bits.
+// Each stored byte is the typed byte rotated left by three bits. A
+// weakness of the format: the rotation hides nothing, anyone who can read
+// the control file reads the password back, and the field's 8 bytes cap
+// it (a longer password can never match, so the password dialog takes at
+// most 8 characters for these files).
 std::string Unscramble(const uint8_t* field) {
   std::string plain;
   for (size_t i = 0; i < kFieldBytes; ++i) {

@@ -43,7 +43,10 @@ inline constexpr BYTE VK_SUBTRACT = 0x6D;
 inline constexpr BYTE VK_F1 = 0x70;
 inline constexpr BYTE VK_F2 = 0x71;
 inline constexpr BYTE VK_F4 = 0x73;
+inline constexpr BYTE VK_F5 = 0x74;
 inline constexpr BYTE VK_F10 = 0x79;
+// The full stop key of the main keyboard.
+inline constexpr BYTE VK_OEM_PERIOD = 0xBE;
 
 // Mouse key flags of a mouse message's wParam.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -122,7 +125,7 @@ inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 SHORT VkKeyScanW(WCHAR character);
 SHORT VkKeyScanA(char character);
 
-// Counts the beep (BwMessageBeepCount) and answers TRUE.
+// Counts the beep (BwMessageBeepCount), keeps its type and answers TRUE.
 BOOL MessageBeep(UINT type);
 
 UINT GetDoubleClickTime();
@@ -138,5 +141,7 @@ void BwFeedKey(BYTE key, bool down);
 // Feeds a move to (x, y), then a press and a release of the left button.
 void BwFeedClick(int x, int y);
 unsigned BwMessageBeepCount();
+// The type of the last beep (0xFFFFFFFF before the first).
+UINT BwLastMessageBeepType();
 // Clears key and button state, the cursor position and the beep count.
 void BwResetInput();

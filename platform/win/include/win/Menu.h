@@ -28,6 +28,8 @@ inline constexpr UINT MF_END = 0x0080;
 inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
+// The check of an item is a radio mark instead of a tick.
+inline constexpr UINT MFT_RADIOCHECK = 0x0200;
 
 // The menu bar of a top-level window: SetMenu puts it on (null takes it
 // off) within the window's rectangle, so the client area loses (gains)
@@ -83,6 +85,18 @@ HMENU LoadMenuA(HINSTANCE module, LPCSTR name);
 // (MF_ENABLED clears both); answers the bits it had, 0xFFFFFFFF when there
 // is no such item (item as for GetMenuState).
 UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Sets or clears the item's MF_CHECKED bit as check says (item as for
+// GetMenuState); answers the bit it had, 0xFFFFFFFF when there is no such
+// item. The check shows as a tick.
+UINT CheckMenuItem(HMENU menu, UINT item, UINT check);
+// Gives the item check (a command id or, with MF_BYPOSITION, a position)
+// a radio mark (MF_CHECKED | MFT_RADIOCHECK) and takes the check from the
+// other items first..last of the same menu; FALSE when check lies outside
+// the range or names no item.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+// Replaces the item (named as for RemoveMenu) by one of the new flags,
+// command id and text; FALSE when there is no such item.
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text);
 
 // TrackPopupMenu flags: answer the chosen command instead of sending it.
 inline constexpr UINT TPM_RETURNCMD = 0x0100;

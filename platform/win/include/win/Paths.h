@@ -27,4 +27,9 @@ std::string LibraryFileName(std::u16string_view moduleFileName);
 // And back: "libBWDRAV11.so" is "BWDRAV11.dll"; a program "host" is "host.exe".
 std::u16string ModuleFileName(std::string_view linuxFileName);
 
+// A file name against one wildcard pattern: "*" any run, "?" one
+// character, Latin letters in either case; "*.*" and "*" take every name,
+// also one without a dot.
+bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern);
+
 }  // namespace win

@@ -397,7 +397,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 // WM_GETDLGCODE: what a control wants of dialog navigation; an edit
 // control answers DLGC_HASSETSEL and takes EM_SETSEL (start, end; 0 and
-// -1 select the whole text).
+// -1 select the whole text, a start of -1 selects nothing).
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
@@ -405,6 +405,11 @@ inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 // change of it (a character typed, WM_SETTEXT) is reported to its parent as
 // WM_COMMAND with MAKEWPARAM(id, EN_CHANGE) and its handle.
 inline constexpr char16_t WC_EDITW[] = u"Edit";
+// EM_GETSEL writes the selection's start and end into the two DWORDs
+// wParam and lParam point to (either may be null) and answers
+// MAKELRESULT(start, end). A new text selects nothing at its start, a
+// typed character leaves the caret at the end.
+inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr WORD EN_CHANGE = 0x0300;
 HWND GetDesktopWindow();

@@ -115,6 +115,59 @@ TEST(VdaTimeRecords, ValuesThatAreNoTimeAreRefusedAndLeaveTheRecord) {
   EXPECT_EQ(FieldAt(record, kVdaRecordDayOfYear), good.dayOfYear);
 }
 
+// A date object of the fields (none: an object of another tag).
+VdaObject DateObject(uint16_t year, uint16_t month, uint16_t day, uint32_t tag = kVdaTagDate) {
+  VdaObject object = nullptr;
+  EXPECT_GE(VdaCreateObject(1, tag, kVdaDateBytes, &object), 0);
+  auto* bytes = static_cast<uint8_t*>(object);
+  win::PutU16LE(bytes, year);
+  win::PutU16LE(bytes + 2, month);
+  win::PutU16LE(bytes + 4, day);
+  return object;
+}
+
+TEST(VdaDates, ADateGivesTheStartOfItsDayInTicksSince1601) {
+  constexpr uint64_t kDay = 864000000000ull;
+  const struct {
+    uint16_t year, month, day;
+    uint64_t days;  // since 1 January 1601
+  } cases[] = {
+      {1601, 1, 1, 0},       {1601, 12, 31, 364},
+      {1970, 1, 1, 134774},  // the Unix epoch, 11644473600 seconds after
+      {2024, 2, 29, 154556}, {2024, 3, 1, 154557},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    VdaObject date = DateObject(c.year, c.month, c.day);
+    uint64_t time = 1;
+    EXPECT_EQ(VdaTimeFromDate(date, &time), 0);
+    EXPECT_EQ(time, c.days * kDay);
+    VdaFreeObject(date);
+  }
+}
+
+TEST(VdaDates, ObjectsThatHoldNoDateAreRefused) {
+  const struct {
+    const char* what;
+    VdaObject object;
+  } cases[] = {
+      {"February 30", DateObject(2024, 2, 30)},
+      {"month 13", DateObject(2024, 13, 1)},
+      {"year 1600", DateObject(1600, 12, 31)},
+      {"another tag", DateObject(2024, 1, 1, VdaTag("BIN"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t time = 7;
+    EXPECT_EQ(VdaTimeFromDate(c.object, &time), kVdaErrBadObject);
+    EXPECT_EQ(time, 7u);
+    VdaFreeObject(c.object);
+  }
+  uint8_t bytes[8] = {0xE8, 0x07, 1, 0, 1, 0};
+  uint64_t time = 0;
+  EXPECT_EQ(VdaTimeFromDate(bytes, &time), kVdaErrBadObject) << "not an object of the library";
+}
+
 TEST(VdaTextConversion, AKeptPathIsShownInItsWindowsFormAndOtherTextsAsTheyAre) {
   struct Case {
     std::u16string kept;

@@ -240,6 +240,72 @@ TEST_F(VdaCatalogSourceTest, ARealFolderIsListedFoldersFirstByName) {
   std::filesystem::remove_all(folder);
 }
 
+// A list of patterns filters the listings that follow: folders (no size
+// column) stay, files match "*" and "?" with Latin letters in either
+// case, "*.*" takes every name; anything else lists every item again.
+TEST_F(VdaCatalogSourceTest, APatternListFiltersTheFollowingListings) {
+  auto file = [this](const char16_t* name) {
+    VdaCatalogItem fields{};
+    fields.columns[1] = name;
+    fields.columns[2] = u"1";
+    VdaObject item = nullptr;
+    EXPECT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+    return item;
+  };
+  BwCatalogScript script;
+  script.items = {Item(u"sub"),     file(u"A.TXT"), file(u"b.txt.bak"), file(u"c"),
+                  file(u"memo.tx"), file(u"図.txt")};
+  const BwCatalogScript loaded = script;
+  BwVdaCatalogLoad(script);
+  for (VdaObject item : loaded.items) VdaFreeObject(item);
+  struct Case {
+    std::vector<std::u16string> patterns;  // empty: a text object, no list
+    std::vector<std::u16string> rows;
+  };
+  const Case cases[] = {
+      {{u"*.txt"}, {u"sub", u"A.TXT", u"図.txt"}},
+      {{u"*.tx?"}, {u"sub", u"A.TXT", u"図.txt"}},
+      {{u"?"}, {u"sub", u"c"}},
+      {{u"*.bak", u"m*"}, {u"sub", u"b.txt.bak", u"memo.tx"}},
+      {{u"*.*"}, {u"sub", u"A.TXT", u"b.txt.bak", u"c", u"memo.tx", u"図.txt"}},
+      {{}, {u"sub", u"A.TXT", u"b.txt.bak", u"c", u"memo.tx", u"図.txt"}},
+  };
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);
+  RecordingSink sink;
+  ASSERT_EQ(source->Advise(0, static_cast<ICatalogSink*>(&sink)), S_OK);
+  BwVdaCatalogWait(source);
+  for (const Case& c : cases) {
+    VdaObject filter = nullptr;
+    if (c.patterns.empty()) {
+      ASSERT_GE(VdaObjectFromText(u"*.txt", 1, 0, &filter), 0);
+    } else {
+      std::vector<VdaObject> texts;
+      for (const std::u16string& pattern : c.patterns) {
+        VdaObject text = nullptr;
+        ASSERT_GE(VdaObjectFromText(pattern.c_str(), 1, 0, &text), 0);
+        texts.push_back(text);
+      }
+      ASSERT_GE(VdaCreateList(texts.data(), static_cast<uint32_t>(texts.size()), &filter), 0);
+      for (VdaObject text : texts) VdaFreeObject(text);
+    }
+    ASSERT_EQ(source->SetFilter(0, filter), S_OK);
+    VdaFreeObject(filter);
+    sink.rows.clear();
+    ASSERT_EQ(source->Navigate(kCatalogGoToPath, const_cast<char16_t*>(u"C:\\")), S_OK);
+    BwVdaCatalogWait(source);
+    std::vector<std::u16string> names;
+    for (const std::u16string& row : sink.rows) names.push_back(row.substr(0, row.find(u'|')));
+    EXPECT_EQ(names, c.rows);
+  }
+  // The call's text: the patterns joined, or the single text.
+  const std::vector<BwCatalogCall> filters = CallsOf(8);
+  ASSERT_EQ(filters.size(), 6u);
+  EXPECT_EQ(filters[3].text, u"*.bak;m*");
+  EXPECT_EQ(filters[5].text, u"*.txt");
+  source->Release();
+}
+
 TEST_F(VdaCatalogSourceTest, NoReportReachesASinkAfterTheAdviseOfNull) {
   ICatalogSource* source = nullptr;
   ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);

@@ -92,6 +92,25 @@ TEST_F(VdaFileUseTest, AUseAnswersThePathItWasOpenedWith) {
   EXPECT_EQ(path, u"kept");
 }
 
+// A name with "*" or "?" below an existing folder is a pattern: no use is
+// opened. Below a missing folder it is no name at all.
+TEST_F(VdaFileUseTest, APatternBelowAFolderIsNoFile) {
+  const std::u16string folder = path_.substr(0, path_.find_last_of(u'\\'));
+  for (const std::u16string& pattern : {folder + u"\\*.bdd", folder + u"\\use-?.txt"}) {
+    VdaHandle handle = 7;
+    EXPECT_EQ(VdaOpenFileUse(pattern.c_str(), kVdaAccessRead, kVdaShareReading, &handle),
+              kVdaErrNamePattern);
+    EXPECT_EQ(handle, kVdaNoHandle);
+  }
+  const std::u16string missing = folder + u"\\missing-folder\\*.bdd";
+  VdaHandle handle = 7;
+  const VdaResult result =
+      VdaOpenFileUse(missing.c_str(), kVdaAccessRead, kVdaShareReading, &handle);
+  EXPECT_LT(result, 0);
+  EXPECT_NE(result, kVdaErrNamePattern);
+  EXPECT_EQ(handle, kVdaNoHandle);
+}
+
 TEST_F(VdaFileUseTest, ASecondUseIsRefusedOrAllowedByTheShareCodes) {
   struct Case {
     uint32_t firstAccess, firstShare, secondAccess, secondShare;

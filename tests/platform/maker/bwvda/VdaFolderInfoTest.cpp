@@ -1,4 +1,4 @@
-// The folder information of kind 1: the user's Myhome as a text object and
+// The folder information of kinds 1 and 16: the user's Myhome as a text object and
 // an identifier-list object, from BW_MYHOME or the default; the test
 // facility's failures and missing parts.
 #include <gtest/gtest.h>
@@ -38,6 +38,7 @@ class VdaFolderInfo : public ::testing::Test {
     guard_.SetEnv("BW_MYHOME", nullptr).Reset([] {
       BwVdaFolderInfoLeavesOut(false, false);
       BwVdaProbe().Reset();
+      BwVdaResetFolderInfo();
     });
   }
   testsupport::ProcessStateGuard guard_;
@@ -90,7 +91,7 @@ TEST_F(VdaFolderInfo, FailuresAndMissingPartsGiveNothingOfThem) {
        false, false},
       {"no path", "C:\\a", 1, [] { BwVdaFolderInfoLeavesOut(true, false); }, 0, false, true},
       {"no list", "C:\\a", 1, [] { BwVdaFolderInfoLeavesOut(false, true); }, 0, true, false},
-      {"another kind", "C:\\a", 16, [] {}, kVdaErrNotFound, false, false},
+      {"another kind", "C:\\a", 2, [] {}, kVdaErrNotFound, false, false},
       {"a path without a drive", "a\\b", 1, [] {}, kVdaErrBadName, false, false},
   };
   for (const Case& c : cases) {
@@ -112,6 +113,31 @@ TEST_F(VdaFolderInfo, FailuresAndMissingPartsGiveNothingOfThem) {
   EXPECT_EQ(VdaGetFolderInfo(kVdaFolderMyhome, nullptr, &list), 0);
   EXPECT_EQ(ListPath(list), u"C:\\a");
   VdaFreeObject(list);
+}
+
+// Kind 16, the Myhome in use, follows kind 1 until one is set; a set one
+// is kept without its final "\" and kind 1 stays the default.
+TEST_F(VdaFolderInfo, TheMyhomeInUseIsTheDefaultUntilOneIsSet) {
+  setenv("BW_MYHOME", "C:\\Default", 1);
+  auto pathOf = [](int32_t kind) {
+    VdaObject path = nullptr;
+    VdaObject list = nullptr;
+    EXPECT_EQ(VdaGetFolderInfo(kind, &path, &list), 0);
+    const std::u16string text = path ? Text(path) : u"(none)";
+    EXPECT_EQ(list ? ListPath(list) : u"(none)", text);
+    VdaFreeObject(path);
+    VdaFreeObject(list);
+    return text;
+  };
+  EXPECT_EQ(pathOf(kVdaFolderCurrentMyhome), u"C:\\Default");
+  EXPECT_EQ(VdaSetFolderInfo(kVdaFolderCurrentMyhome, u"C:\\Work\\表\\"), 0);
+  EXPECT_EQ(pathOf(kVdaFolderCurrentMyhome), u"C:\\Work\\表");
+  EXPECT_EQ(pathOf(kVdaFolderMyhome), u"C:\\Default");
+  EXPECT_EQ(VdaSetFolderInfo(kVdaFolderCurrentMyhome, u""), kVdaErrBadName);
+  EXPECT_EQ(VdaSetFolderInfo(kVdaFolderMyhome, u"C:\\X"), kVdaErrNotFound);
+  EXPECT_EQ(pathOf(kVdaFolderCurrentMyhome), u"C:\\Work\\表");
+  BwVdaResetFolderInfo();
+  EXPECT_EQ(pathOf(kVdaFolderCurrentMyhome), u"C:\\Default");
 }
 
 }  // namespace vda_folder_info_test

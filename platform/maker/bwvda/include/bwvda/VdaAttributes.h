@@ -140,6 +140,14 @@ using VdaRecord = std::array<uint8_t, kVdaRecordBytes>;
 // kVdaTimeBytes, or one whose fields are no date and time of the years
 // 1601 to 30827, is kVdaErrBadObject and leaves the record as it was.
 VdaResult VdaConvertToRecord(const void* value, uint32_t size, VdaRecord* record);
+// A date object (tag "VTM", 6 bytes: 16-bit year, month and day) converted
+// into the library's time: the start of that day as 100-nanosecond
+// intervals since 1601-01-01. An object the library does not know, of
+// another tag or too small, or fields that are no date of the years 1601
+// to 30827: kVdaErrBadObject.
+inline constexpr uint32_t kVdaTagDate = VdaTag("VTM");
+inline constexpr uint32_t kVdaDateBytes = 6;
+VdaResult VdaTimeFromDate(VdaObject date, uint64_t* time);
 
 // Ordinal 213: text converted into a new text object (tag "STR", which the
 // caller frees). Kind 1 gives a path as the user sees it: a folder or file

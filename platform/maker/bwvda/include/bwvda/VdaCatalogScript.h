@@ -19,7 +19,12 @@
 // UTF-16 text. ExpandNode (0, node) reports ExpandNode (0, the node's index); Navigate
 // reports ClearItems and SetItems of the same items again (the stand-in
 // has one folder). Advise (0, null) ends the reports: nothing reaches the
-// old sink afterwards. The other slots only record their call and answer
+// old sink afterwards. SetFilter (0, a list of "STR" patterns) filters the
+// listings that follow: folders (items without a size column) and the
+// items whose name (column kind 1) matches a pattern ("*", "?", Latin
+// letters in either case, "*.*" everything); SetFilter with anything else
+// lists every item again; its call records the patterns joined by ";" (or
+// the text of a single "STR" object) as its text. The other slots only record their call and answer
 // what the script says.
 #pragma once
 

@@ -62,6 +62,11 @@ inline constexpr uint32_t kVdaStateReadOnlyFolder = 0x300;
 inline constexpr uint32_t kVdaStateReadOnlyFile = 0x400;
 inline constexpr uint32_t kVdaStateProtectedDisk = 0x600;
 
+// A path whose name holds "*" or "?" below an existing folder names a
+// pattern, not a file: VdaOpenFileUse answers this (the caller may go to
+// the folder and filter by the name).
+inline constexpr VdaResult kVdaErrNamePattern = kVdaErrorBase + 0x2D;
+
 // Opens a use of the file at a Windows path; *use is kVdaNoHandle on failure.
 VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, VdaHandle* use);
 // Ends the use: its locks go with it.

@@ -9,6 +9,8 @@
 // Rules of this stand-in: the Myhome folder is the Windows path in the
 // environment variable BW_MYHOME when it is set and not empty, else
 // "C:\Myhome" (drive C's folder, win/Paths.h); the folder need not exist.
+// Kind 16 (kVdaFolderCurrentMyhome) is the Myhome in use: the folder last
+// set with VdaSetFolderInfo in this process, else the Myhome of kind 1.
 // Other kinds answer kVdaErrNotFound, a path that makes no list
 // kVdaErrBadName; either out may be null (that part is not made).
 #pragma once
@@ -18,9 +20,16 @@
 #include "bwvda/VdaContainer.h"
 
 inline constexpr int32_t kVdaFolderMyhome = 1;
+inline constexpr int32_t kVdaFolderCurrentMyhome = 16;
 inline constexpr uint32_t kVdaTagIdList = VdaTag("IDL");
 
 VdaResult VdaGetFolderInfo(int32_t kind, VdaObject* path, VdaObject* idList);
+// Sets the Myhome in use (kind 16 only; kVdaErrNotFound for others): a full
+// Windows path, a final "\" left out; kVdaErrBadName for an empty one.
+VdaResult VdaSetFolderInfo(int32_t kind, const char16_t* path);
+
+// Test facility: forgets the Myhome set in use.
+void BwVdaResetFolderInfo();
 
 // Test facility: the calls that follow succeed without giving the path
 // (leavePath) or the list (leaveList); (false, false) gives both again.

@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CoreDialogTemplate.h"
+#include "DialogKeys.h"
 #include "../../core/controls/CatalogBrowser.h"
+#include "../../core/controls/CatalogObjects.h"
 #include "../../core/framework/ResourceModules.h"
+#include "MessageBoxes.h"
+#include "win/Paths.h"
+#include "win/Text.h"
 #include "FolderSelection.h"
 #include "ModalDialogSteps.h"
-#include "MoveMyhomeDialog.h"
+#include "MyhomeChangeDialog.h"
 #include "ProcessStateGuard.h"
 #include "bwvda/VdaCatalogScript.h"
 #include "bwvda/VdaFolderInfo.h"
@@ -27,14 +34,14 @@
 #include "win/Windows.h"
 #include "zidu/Dialog.h"
 
-namespace move_myhome_dialog_test {
+namespace myhome_change_dialog_test {
 
 std::u16string PathOfList(LPCITEMIDLIST list) {
   WCHAR path[MAX_PATH] = {};
   return list && SHGetPathFromIDListW(list, path) ? std::u16string(path) : u"(none)";
 }
 
-class MoveMyhomeDialogTest : public ::testing::Test {
+class MyhomeChangeDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     guard_.SetEnv("BW_MYHOME", "C:\\Users\\ann\\Myhome")
@@ -47,6 +54,7 @@ class MoveMyhomeDialogTest : public ::testing::Test {
         .Reset([] {
           BwVdaFolderInfoLeavesOut(false, false);
           BwVdaProbe().Reset();
+          BwVdaResetFolderInfo();
         })
         .Reset(testsupport::ForgetDialogSteps)
         .AtEnd([] { BwUseManualClock(false); });
@@ -55,7 +63,7 @@ class MoveMyhomeDialogTest : public ::testing::Test {
 
   // Runs the dialog modally while the user takes the steps; the last step
   // should end it.
-  static INT_PTR Run(CBxMoveMyhomeDialog& dialog, std::vector<testsupport::DialogStep> steps) {
+  static INT_PTR Run(CMyhomeChangeDialog& dialog, std::vector<testsupport::DialogStep> steps) {
     return testsupport::RunDialogWithSteps(dialog, std::move(steps));
   }
   static void Click(HWND window, UINT id) { testsupport::ClickDialogItem(window, id); }
@@ -78,7 +86,7 @@ class MoveMyhomeDialogTest : public ::testing::Test {
   static std::u16string BoxText(HWND window) {
     WCHAR text[MAX_PATH] = {};
     const int length =
-        GetWindowTextW(GetDlgItem(window, CBxMoveMyhomeDialog::kLocationBoxId), text, MAX_PATH);
+        GetWindowTextW(GetDlgItem(window, CMyhomeChangeDialog::kLocationBoxId), text, MAX_PATH);
     return std::u16string(text, static_cast<size_t>(std::max(length, 0)));
   }
   static size_t FreedObjects() {
@@ -95,7 +103,7 @@ class MoveMyhomeDialogTest : public ::testing::Test {
 constexpr DWORD kAutoHorizontalScroll = 0x80;
 
 // Template 31052 holds the dialog and its ten items as they are given.
-TEST_F(MoveMyhomeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
+TEST_F(MyhomeChangeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
   const std::optional<BwDialogTemplate> dialogParsed = testsupport::CoreDialogTemplate(31052);
   ASSERT_TRUE(dialogParsed.has_value());
   const BwDialogTemplate& dialog = *dialogParsed;
@@ -154,7 +162,7 @@ TEST_F(MoveMyhomeDialogTest, TheTemplateHoldsTheDialogAndItsItems) {
 
 // "初期値(&D)" takes the library's Myhome with a final "\"; a path that
 // has one keeps it single.
-TEST_F(MoveMyhomeDialogTest, TheDefaultButtonShowsTheLibrarysMyhome) {
+TEST_F(MyhomeChangeDialogTest, TheDefaultButtonShowsTheLibrarysMyhome) {
   struct Case {
     const char* myhome;
     std::u16string shown;
@@ -166,10 +174,10 @@ TEST_F(MoveMyhomeDialogTest, TheDefaultButtonShowsTheLibrarysMyhome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.myhome);
     setenv("BW_MYHOME", c.myhome, 1);
-    CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+    CMyhomeChangeDialog dialog(nullptr, nullptr);
     std::u16string shown;
     BwVdaProbe().Reset();
-    EXPECT_EQ(Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
+    EXPECT_EQ(Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); },
                            [&shown](HWND w) {
                              shown = BoxText(w);
                              Click(w, IDCANCEL);
@@ -178,14 +186,15 @@ TEST_F(MoveMyhomeDialogTest, TheDefaultButtonShowsTheLibrarysMyhome) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(dialog.LocationPath(), c.shown);
     EXPECT_EQ(PathOfList(dialog.LocationIdList()) + u"\\", c.shown);
-    EXPECT_EQ(FreedObjects(), 2u);
+    // Two at the start (the Myhome in use), two for the button.
+    EXPECT_EQ(FreedObjects(), 4u);
   }
 }
 
 // When the library's query fails or gives no path or no list, "初期値(&D)"
 // only rewrites the box with the path the dialog holds: the typed text
 // goes, the location stays, and what the library gave is freed.
-TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
+TEST_F(MyhomeChangeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -199,18 +208,18 @@ TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BwVdaFolderInfoLeavesOut(false, false);
-    CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+    CMyhomeChangeDialog dialog(nullptr, nullptr);
     std::u16string typed;
     std::u16string shown;
     size_t freedBefore = 0;
-    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+    Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); }, FocusBox,
                  [](HWND) { Type("ZZ"); },
                  [&](HWND w) {
                    typed = BoxText(w);
                    setenv("BW_MYHOME", "C:\\Elsewhere", 1);
                    c.arrange();
                    freedBefore = FreedObjects();
-                   Click(w, CBxMoveMyhomeDialog::kDefaultId);
+                   Click(w, CMyhomeChangeDialog::kDefaultId);
                  },
                  [&](HWND w) {
                    shown = BoxText(w);
@@ -227,11 +236,11 @@ TEST_F(MoveMyhomeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
 
 // "現在の場所(&C)" in a dialog without an owner browser touches nothing:
 // the typed text stays in the box.
-TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) {
-  CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+TEST_F(MyhomeChangeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) {
+  CMyhomeChangeDialog dialog(nullptr, nullptr);
   std::u16string shown;
-  Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
-               [](HWND) { Type("Q7"); }, [](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
+  Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); }, FocusBox,
+               [](HWND) { Type("Q7"); }, [](HWND w) { Click(w, CMyhomeChangeDialog::kCurrentId); },
                [&](HWND w) {
                  shown = BoxText(w);
                  Click(w, IDCANCEL);
@@ -240,15 +249,13 @@ TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) 
   EXPECT_EQ(dialog.LocationPath(), u"C:\\Users\\ann\\Myhome\\");
 }
 
-// "参照..." opens the folder selection titled "ﾌｫﾙﾀﾞ選択" with its
-// settings under "Common\MoveMyhome\FileSelect". Cancelled (as the
-// selection does until its dialog exists), nothing changes; ended with OK,
-// the chosen path is shown as it comes and the chosen list (or none)
-// becomes the dialog's.
-TEST_F(MoveMyhomeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
+// "参照..." asks the folder selection titled "ﾌｫﾙﾀﾞ選択" with its
+// settings under "Common\MoveMyhome\FileSelect" and its help ids.
+// Cancelled, nothing changes; ended with OK, the chosen path is shown as it
+// comes and the chosen list (or none) becomes the dialog's.
+TEST_F(MyhomeChangeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
   struct Case {
     const char* what;
-    bool standIn;
     INT_PTR answer;
     std::u16string path;
     bool withList;
@@ -258,36 +265,30 @@ TEST_F(MoveMyhomeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
   };
   const std::u16string held = u"C:\\Users\\ann\\Myhome\\";
   const Case cases[] = {
-      {"the selection as it is", false, IDCANCEL, u"", false, held + u"zz", held,
+      {"cancelled", IDCANCEL, u"C:\\Picked", true, held + u"zz", held,
        u"C:\\Users\\ann\\Myhome"},
-      {"cancelled", true, IDCANCEL, u"C:\\Picked", true, held + u"zz", held,
-       u"C:\\Users\\ann\\Myhome"},
-      {"OK", true, IDOK, u"C:\\Picked", true, u"C:\\Picked", u"C:\\Picked", u"C:\\Picked"},
-      {"OK without a list", true, IDOK, u"C:\\Picked\\", false, u"C:\\Picked\\", u"C:\\Picked\\",
+      {"OK", IDOK, u"C:\\Picked", true, u"C:\\Picked", u"C:\\Picked", u"C:\\Picked"},
+      {"OK without a list", IDOK, u"C:\\Picked\\", false, u"C:\\Picked\\", u"C:\\Picked\\",
        u"(none)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<FolderSelectionRequest> asked;
-    if (c.standIn) {
-      SetFolderSelectionStandIn([&](const FolderSelectionRequest& r, FolderSelection* chosen) {
-        asked.push_back(r);
-        // What a cancelled selection may have left there is not taken.
-        chosen->path = c.path;
-        chosen->idList = c.withList ? ILCreateFromPathW(c.path.c_str()) : nullptr;
-        return c.answer;
-      });
-    } else {
-      SetFolderSelectionStandIn(nullptr);
-    }
-    CBxMoveMyhomeDialog dialog(nullptr, nullptr);
+    SetFolderSelectionStandIn([&](const FolderSelectionRequest& r, FolderSelection* chosen) {
+      asked.push_back(r);
+      // What a cancelled selection may have left there is not taken.
+      chosen->path = c.path;
+      chosen->idList = c.withList ? ILCreateFromPathW(c.path.c_str()) : nullptr;
+      return c.answer;
+    });
+    CMyhomeChangeDialog dialog(nullptr, nullptr);
     std::u16string shown;
     HWND window = nullptr;
-    Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); }, FocusBox,
+    Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); }, FocusBox,
                  [](HWND) { Type("ZZ"); },
                  [&](HWND w) {
                    window = w;
-                   Click(w, CBxMoveMyhomeDialog::kBrowseId);
+                   Click(w, CMyhomeChangeDialog::kBrowseId);
                  },
                  [&](HWND w) {
                    shown = BoxText(w);
@@ -296,49 +297,52 @@ TEST_F(MoveMyhomeDialogTest, BrowsingTakesTheChosenFolderOnlyOnOk) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(dialog.LocationPath(), c.location);
     EXPECT_EQ(PathOfList(dialog.LocationIdList()), c.listPath);
-    if (c.standIn) {
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_EQ(asked[0].title, u"ﾌｫﾙﾀﾞ選択");
-      EXPECT_EQ(asked[0].settingsKey, "Common\\MoveMyhome\\FileSelect");
-      EXPECT_EQ(asked[0].owner, window);
-    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, u"ﾌｫﾙﾀﾞ選択");
+    EXPECT_EQ(asked[0].settingsKey, "Common\\MoveMyhome\\FileSelect");
+    EXPECT_EQ(asked[0].owner, window);
+    EXPECT_EQ(asked[0].helpIds, (std::vector<std::pair<UINT, DWORD>>{{0, 3000000005u},
+                                                                    {2051, 3100000002u},
+                                                                    {2006, 3100000003u},
+                                                                    {2007, 3100000003u}}));
   }
 }
 
 // Each button's handler calls its operation through the virtual table and
 // does nothing else.
-class CRecordingMyhomeDialog : public CBxMoveMyhomeDialog {
+class CRecordingMyhomeDialog : public CMyhomeChangeDialog {
  public:
-  CRecordingMyhomeDialog() : CBxMoveMyhomeDialog(nullptr, nullptr) {}
+  CRecordingMyhomeDialog() : CMyhomeChangeDialog(nullptr, nullptr) {}
   std::vector<std::string> calls;
-  void BrowseLocation() override { calls.push_back("browse"); }
-  void SetDefaultLocation() override { calls.push_back("default"); }
-  void SetCurrentLocation() override { calls.push_back("current"); }
+  void BrowseMyhome() override { calls.push_back("browse"); }
+  void UseDefaultMyhome() override { calls.push_back("default"); }
+  void UseCurrentFolder() override { calls.push_back("current"); }
 };
 
-TEST_F(MoveMyhomeDialogTest, EachButtonReachesItsOperationThroughTheVirtualTable) {
+TEST_F(MyhomeChangeDialogTest, EachButtonReachesItsOperationThroughTheVirtualTable) {
   CRecordingMyhomeDialog dialog;
   std::u16string shown;
-  EXPECT_EQ(Run(dialog, {[](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); },
-                         [](HWND w) { Click(w, CBxMoveMyhomeDialog::kBrowseId); },
-                         [](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); },
+  EXPECT_EQ(Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kCurrentId); },
+                         [](HWND w) { Click(w, CMyhomeChangeDialog::kBrowseId); },
+                         [](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); },
                          [&](HWND w) {
                            // Another notification of a button is no click.
                            SendMessageW(
                                w, WM_COMMAND,
-                               MAKEWPARAM(CBxMoveMyhomeDialog::kBrowseId, BN_DOUBLECLICKED), 0);
+                               MAKEWPARAM(CMyhomeChangeDialog::kBrowseId, BN_DOUBLECLICKED), 0);
                            shown = BoxText(w);
-                           Click(w, IDOK);
+                           Click(w, IDCANCEL);
                          }}),
-            IDOK);
+            IDCANCEL);
   EXPECT_EQ(dialog.calls, (std::vector<std::string>{"current", "browse", "default"}));
-  EXPECT_EQ(shown, u"");
+  // What the start put there: the Myhome in use.
+  EXPECT_EQ(shown, u"C:\\Users\\ann\\Myhome\\");
 }
 
 // "現在の場所(&C)" with an owner browser: the folder its catalog source
 // names becomes the location with a final "\" (and its list the dialog's);
 // without one, the path of the list the dialog holds; without that, "\".
-TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
+TEST_F(MyhomeChangeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
   struct Case {
     const char* what;
     std::u16string folder;
@@ -355,6 +359,7 @@ TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
        u"C:\\Users\\ann\\Myhome"},
       {"an empty folder: the held list's", u"", false, true, u"C:\\Users\\ann\\Myhome\\",
        u"C:\\Users\\ann\\Myhome"},
+      // The start found no Myhome either.
       {"no folder and no list", u"", true, false, u"\\", u"(none)"},
   };
   guard_.Reset([] { BwVdaCatalogReset(); });
@@ -369,13 +374,14 @@ TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
     ASSERT_NE(browser, nullptr);
     // The test holds it as a view would: its last release deletes it.
     browser->AddRef();
+    if (!c.defaultFirst && c.sourceFails) BwVdaProbe().PlanFailure("VdaGetFolderInfo", kVdaErrNotFound);
     {
-      CBxMoveMyhomeDialog dialog(browser, nullptr);
+      CMyhomeChangeDialog dialog(browser, nullptr);
       std::u16string shown;
       std::vector<std::function<void(HWND)>> steps;
       if (c.defaultFirst)
-        steps.push_back([](HWND w) { Click(w, CBxMoveMyhomeDialog::kDefaultId); });
-      steps.push_back([](HWND w) { Click(w, CBxMoveMyhomeDialog::kCurrentId); });
+        steps.push_back([](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); });
+      steps.push_back([](HWND w) { Click(w, CMyhomeChangeDialog::kCurrentId); });
       steps.push_back([&](HWND w) {
         shown = BoxText(w);
         Click(w, IDCANCEL);
@@ -389,4 +395,120 @@ TEST_F(MoveMyhomeDialogTest, TheCurrentFolderButtonTakesTheBrowsersFolder) {
   }
 }
 
-}  // namespace move_myhome_dialog_test
+// The start shows the Myhome in use in the heading (its "&" doubled, so
+// the label shows it) and, with a final "\", in the box; with no engine
+// "現在の場所(&C)" is enabled.
+TEST_F(MyhomeChangeDialogTest, TheStartShowsTheMyhomeInUse) {
+  ASSERT_EQ(VdaSetFolderInfo(kVdaFolderCurrentMyhome, u"C:\\Work\\A&B"), 0);
+  CMyhomeChangeDialog dialog(nullptr, nullptr);
+  std::u16string heading, box;
+  bool currentEnabled = false;
+  Run(dialog, {[&](HWND w) {
+        CBxDialog* shown = CBxDialog::FromDialogWindow(w);
+        heading = shown->FindItem(CMyhomeChangeDialog::kHeadingId)->GetWindowText();
+        currentEnabled = shown->FindItem(CMyhomeChangeDialog::kCurrentId)->IsVisibleAndEnabled();
+        box = BoxText(w);
+        Click(w, IDCANCEL);
+      }});
+  EXPECT_EQ(heading, u"Myhome(C:\\Work\\A&&B) の場所を変更します。");
+  EXPECT_EQ(box, u"C:\\Work\\A&B\\");
+  EXPECT_EQ(dialog.LocationPath(), u"C:\\Work\\A&B\\");
+  EXPECT_TRUE(currentEnabled);
+}
+
+// OK over a real folder on drive C with an engine: the typed folder
+// (without its final "\") becomes the Myhome in use; a missing one is
+// made only when the user agrees, else the dialog stays with the text
+// selected; a relative path is refused.
+class MyhomeChangeOk : public MyhomeChangeDialogTest {
+ protected:
+  void SetUp() override {
+    MyhomeChangeDialogTest::SetUp();
+    guard_.Reset(core::messages::FreeMessageModules).Reset([] { BwVdaCatalogReset(); });
+    BwVdaCatalogLoad(BwCatalogScript{});
+    engine_ = CCatalogBrowser::Create(0, u"C:\\Docs", 0);
+    ASSERT_NE(engine_, nullptr);
+    engine_->AddRef();
+  }
+  void TearDown() override { engine_->Release(); }
+  std::u16string Windows(const std::string& under = "") const {
+    return win::AnsiToWideLenient(folderOnC_.Windows() + under);
+  }
+  static std::u16string MyhomeInUse() {
+    VdaObject path = nullptr;
+    EXPECT_EQ(VdaGetFolderInfo(kVdaFolderCurrentMyhome, &path, nullptr), 0);
+    const std::u16string text = path ? CatalogObjectText(path) : u"";
+    VdaFreeObject(path);
+    return text;
+  }
+  // Types the text into the box over what it holds and presses OK.
+  static void Submit(HWND w, const std::u16string& text) {
+    SetDlgItemTextW(w, CMyhomeChangeDialog::kLocationBoxId, text.c_str());
+    Click(w, IDOK);
+  }
+
+  dialogkeys::DriveCTestFolder folderOnC_{"myhome"};
+  const std::filesystem::path& folder_ = folderOnC_.Linux();
+  CCatalogBrowser* engine_ = nullptr;
+};
+
+TEST_F(MyhomeChangeOk, AFolderWithoutItsSeparatorBecomesMyhome) {
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  EXPECT_EQ(Run(dialog, {[&](HWND w) { Submit(w, Windows()); }}), IDOK);
+  EXPECT_EQ(dialog.LocationPath(), Windows("\\"));
+  EXPECT_EQ(PathOfList(dialog.LocationIdList()), Windows());
+  EXPECT_EQ(MyhomeInUse(), Windows());
+  // Nothing was left in the folder by its test.
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(MyhomeChangeOk, AMissingFolderIsMadeOnlyWhenTheUserAgrees) {
+  const std::u16string missing = Windows("\\new\\deeper");
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  std::u16string asked, askedAgain;
+  DWORD selectionStart = 1, selectionEnd = 0;
+  bool boxFocused = false, madeAfterNo = true;
+  const INT_PTR result = Run(
+      dialog, {[&](HWND w) { Submit(w, missing); },
+               [&](HWND) {
+                 asked = dialogkeys::MessageShown();
+                 dialogkeys::Key(VK_ESCAPE);  // not "はい"
+               },
+               [&](HWND w) {
+                 HWND box = GetDlgItem(w, CMyhomeChangeDialog::kLocationBoxId);
+                 SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                              reinterpret_cast<LPARAM>(&selectionEnd));
+                 boxFocused = GetFocus() == box;
+                 madeAfterNo = std::filesystem::exists(folder_ / "new");
+                 Click(w, IDOK);
+               },
+               [&](HWND) {
+                 askedAgain = dialogkeys::MessageShown();
+                 dialogkeys::Key(VK_RETURN);  // "はい"
+               }});
+  EXPECT_EQ(asked, u"フォルダがありません。作成しますか？");
+  EXPECT_FALSE(madeAfterNo);
+  EXPECT_TRUE(boxFocused);
+  EXPECT_EQ(selectionStart, 0u);
+  EXPECT_EQ(selectionEnd, missing.size());
+  EXPECT_EQ(askedAgain, asked);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "new" / "deeper"));
+  EXPECT_EQ(MyhomeInUse(), missing);
+}
+
+TEST_F(MyhomeChangeOk, ARelativePathIsRefused) {
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  std::u16string message;
+  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, u"docs\\plans"); },
+                                      [&](HWND) {
+                                        message = dialogkeys::MessageShown();
+                                        dialogkeys::Key(VK_RETURN);
+                                      },
+                                      [](HWND w) { Click(w, IDCANCEL); }});
+  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
+}  // namespace myhome_change_dialog_test

@@ -1,0 +1,535 @@
+#include "FileDialogCommands.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogListView.h"
+#include "FileBaseDialog.h"
+#include "MessageBoxes.h"
+#include "MyhomeChangeDialog.h"
+#include "PathUtilities.h"
+#include "win/Clipboard.h"
+#include "win/GlobalMemory.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
+#include "win/Network.h"
+#include "win/StatusBar.h"
+#include "win/Text.h"
+
+namespace core::filedialog {
+
+namespace {
+
+// The key commands the engine's state refuses with a beep.
+constexpr std::array<UINT, 9> kRefusableKeyCommands{60191, 60192, 60193, 60194, 60195,
+                                                    60196, 60198, 60212, 60240};
+// The key commands that apply while neither the list, the tree nor the
+// location list has the focus.
+constexpr std::array<UINT, 6> kAnywhereKeyCommands{60198, 60202, 60203, 60206, 60208, 60240};
+
+template <size_t N>
+bool Holds(const std::array<UINT, N>& commands, UINT command) {
+  return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+UINT PlainKeyCommand(UINT key, const FileDialogKeyContext& context) {
+  switch (key) {
+    case VK_BACK:
+      return (context.flags & FileDialogFlags::NoParentFolder) ? 0 : 60212;
+    case VK_DELETE:
+      return 60195;
+    case VK_F2:
+      return 60196;
+    case VK_F4:
+      return context.locationList ? 60282 : 0;
+    case VK_F5:
+      return 60208;
+    default:
+      return 0;
+  }
+}
+
+UINT ControlKeyCommand(UINT key, const FileDialogKeyContext& context) {
+  const bool search = (context.flags & FileDialogFlags::SearchEnabled) != 0;
+  switch (key) {
+    case 'A':
+      return (context.flags & FileDialogFlags::MultiSelect) ? 60197 : 0;
+    case 'C':
+      return 60193;
+    case 'D':
+      return 60203;
+    case 'E':
+      return search ? 60240 : 0;
+    case 'F':
+      return search ? 60206 : 0;
+    case 'H':
+      return 60209;
+    case 'I':
+      return context.desktopShell ? 0 : 60211;
+    case 'L':
+      return 60202;
+    case 'Q':
+      return 60198;
+    case 'T':
+      return context.desktopShell ? 60211 : 0;
+    case 'U':
+      return 60224;
+    case 'V':
+      return 60194;
+    case 'W':
+      return 60191;
+    case 'X':
+      return 60192;
+    default:
+      return 0;
+  }
+}
+
+// A path as the name history compares it: backslashes, ASCII case folded.
+std::string HistoryKey(std::string text) {
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+std::string ComboText(HWND combo, int index) {
+  const auto length = static_cast<int>(::SendMessageW(combo, CB_GETLBTEXTLEN, index, 0));
+  if (length <= 0) return {};
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  return win::WideToAnsi(text).value_or(std::string());
+}
+
+bool IsSpecialKind(int kind) {
+  return kind == static_cast<int>(kCatalogKindSpecial) ||
+         kind == static_cast<int>(kCatalogKindParent);
+}
+
+}  // namespace
+
+FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
+                                           const FileDialogKeyContext& context) {
+  UINT command = 0;
+  if (modifiers == 0) {
+    command = PlainKeyCommand(key, context);
+  } else if (modifiers == kKeyCtrl) {
+    command = ControlKeyCommand(key, context);
+  }
+  if (!command) return {};
+  // The focused control decides; a command dropped here makes no sound.
+  switch (context.focus) {
+    case KeyFocus::kFileList:
+      if (!context.onControl) return {};
+      break;
+    case KeyFocus::kFolderTree:
+      if (!context.onControl || command == 60197) return {};
+      break;
+    case KeyFocus::kLocationList:
+      if (command >= 60191 && command <= 60197) return {};
+      break;
+    case KeyFocus::kOther:
+      if (!Holds(kAnywhereKeyCommands, command)) return {};
+      break;
+  }
+  if (Holds(kRefusableKeyCommands, command) && (context.engineState & EngineStateBitOf(command))) {
+    return {0, true};
+  }
+  return {command, false};
+}
+
+uint32_t CFileDialogCommands::EngineState() const {
+  CCatalogBrowser* browser = dialog_.Browser();
+  return browser ? browser->StatusFlags() : 0;
+}
+
+KeyFocus CFileDialogCommands::FocusKind(bool* onControl) const {
+  const HWND focus = ::GetFocus();
+  *onControl = true;
+  const std::pair<UINT, KeyFocus> controls[] = {
+      {CBxFileBaseDialog::kFileListId, KeyFocus::kFileList},
+      {CBxFileBaseDialog::kFolderTreeId, KeyFocus::kFolderTree},
+      {CBxFileBaseDialog::kLocationListId, KeyFocus::kLocationList},
+  };
+  for (const auto& [id, kind] : controls) {
+    HWND control = ::GetDlgItem(dialog_.m_hWnd, static_cast<int>(id));
+    if (!control || !focus) continue;
+    if (focus == control) return kind;
+    if (::IsChild(control, focus)) {
+      *onControl = false;
+      return kind;
+    }
+  }
+  return KeyFocus::kOther;
+}
+
+BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
+  const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+  const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  const bool alt = ::GetKeyState(VK_MENU) < 0 || msg.message == WM_SYSKEYDOWN;
+  // Alt+L opens the clip folders under their button while no menu bar is
+  // shown.
+  if (msg.message == WM_SYSKEYDOWN && msg.wParam == 'L' && !shift && !ctrl &&
+      dialog_.toolbar_ && !dialog_.MenuBarShown()) {
+    ShowButtonPopup(31756, 60276);
+    return TRUE;
+  }
+  if (msg.message != WM_KEYDOWN || !dialog_.Browser()) return FALSE;
+  FileDialogKeyContext context;
+  context.focus = FocusKind(&context.onControl);
+  context.flags = dialog_.flags;
+  context.desktopShell = !CCatalogBrowser::IsOldWindowsNT();
+  context.locationList = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kLocationListId) != nullptr;
+  context.engineState = EngineState();
+  const UINT modifiers = (shift ? kKeyShift : 0) | (ctrl ? kKeyCtrl : 0) | (alt ? kKeyAlt : 0);
+  const FileDialogKeyAction action =
+      TranslateFileDialogKey(static_cast<UINT>(msg.wParam), modifiers, context);
+  if (action.beep) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return TRUE;
+  }
+  if (!action.command) return FALSE;
+  ::SendMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(action.command, 0), 0);
+  return TRUE;
+}
+
+BOOL CFileDialogCommands::RunFileCommand(UINT id) {
+  CCatalogBrowser* browser = dialog_.Browser();
+  HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
+  switch (id) {
+    case 60160:
+    case 60195:
+      DeleteSelection();
+      return TRUE;
+    case 60161:
+    case 60196:
+      if (browser) browser->BeginRename();
+      return TRUE;
+    case 60162:
+    case 60200: {
+      ViewSelection();
+      return TRUE;
+    }
+    case 60163:
+      return TRUE;
+    case 60164:
+      ::SendMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(CBxFileBaseDialog::kCommandFolderTree, 0),
+                     0);
+      return TRUE;
+    case 60165:
+    case 60199:
+      // The engine hands the item over with notification -9995.
+      if (browser) deferred_ |= 0x1;
+      // Not built yet: the document information of the item opens then.
+      return TRUE;
+    case 60166:
+    case 60242:
+      LaunchSelection();
+      return TRUE;
+    case 60189:
+      if (browser) browser->OpenSelection();
+      return TRUE;
+    case 60191:
+      if (list) ::SetFocus(list);
+      // Not built yet: the catalog has no new-folder request.
+      return TRUE;
+    case 60192:
+      if (browser) browser->CutItems();
+      return TRUE;
+    case 60193:
+      if (browser) browser->CopyItems();
+      return TRUE;
+    case 60194:
+    case 60241:
+      if (browser) browser->PasteItems();
+      return TRUE;
+    case 60197:
+      if (browser && list) {
+        const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) {
+          if (IsSpecialKind(browser->ItemKind(row))) continue;
+          LVITEMW state{};
+          state.state = LVIS_SELECTED;
+          state.stateMask = LVIS_SELECTED;
+          ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(&state));
+        }
+      }
+      return TRUE;
+    case 60202:
+    case 60203:
+    case 60204:
+    case 60205:
+      dialog_.SetViewStyle(static_cast<int>(id - 60201), true);
+      return TRUE;
+    case 60208:
+      if (browser) {
+        std::string folder;
+        dialog_.GetCurrentFolder(folder);
+        if (!folder.empty()) browser->NavigatePath(folder.c_str());
+      }
+      return TRUE;
+    case 60209:
+      GoToLocation(kLocationMyhome, false);
+      return TRUE;
+    case 60210:
+      GoToLocation(kLocationHistoryFiles, false);
+      return TRUE;
+    case 60211:
+      GoToLocation(kLocationDesktop, false);
+      return TRUE;
+    case 60212:
+      GoUpOneFolder();
+      return TRUE;
+    case 60213:
+      RegisterPlace(false);
+      return TRUE;
+    case 60214:
+      RegisterPlace(true);
+      return TRUE;
+    case 60224:
+      GoToLocation(kLocationClipFolder, false);
+      return TRUE;
+    case 60235:
+      if (list) {
+        ::SetFocus(list);
+        ::PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+      }
+      return TRUE;
+    case 60276:
+      ShowButtonPopup(31756, 60276);
+      return TRUE;
+    case 60282:
+      if (HWND combo = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kLocationListId)) {
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+      }
+      return TRUE;
+    case 60288:
+    case 60289:
+      CopyFileNamesToClipboard(id == 60289);
+      return TRUE;
+    case 60292:
+      RunMyhomeChange();
+      return TRUE;
+    case 60290:
+    case 60291:
+      RunNetworkDialog(id == 60290);
+      return TRUE;
+    default:
+      break;
+  }
+  if (id >= 60225 && id <= 60233) {
+    if (browser) browser->SortByColumn(static_cast<int>(id - 60225));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CFileDialogCommands::RunNetworkDialog(bool connect) {
+  const DWORD result = connect ? ::WNetConnectionDialog(dialog_.m_hWnd, RESOURCETYPE_DISK)
+                               : ::WNetDisconnectDialog(dialog_.m_hWnd, RESOURCETYPE_DISK);
+  // A cancelled or failed dialog changed no drive.
+  if (result == ERROR_CANCELLED || result == static_cast<DWORD>(-1)) return;
+  RunFileCommand(60208);
+}
+
+void CFileDialogCommands::RunMyhomeChange() {
+  CMyhomeChangeDialog change(dialog_.Browser(), &dialog_);
+  if (change.DoModal() == IDOK) RunFileCommand(60208);
+}
+
+void CFileDialogCommands::AddFileNameHistory(const std::string& name) {
+  HWND combo = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kNameFieldId);
+  if (!combo || name.empty()) return;
+  const std::string key = HistoryKey(name);
+  for (int index = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0)) - 1; index >= 0;
+       --index) {
+    if (HistoryKey(ComboText(combo, index)) == key) {
+      ::SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    }
+  }
+  const std::u16string wide = win::AnsiToWideLenient(name);
+  ::SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  for (int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+       count > kNameHistoryLength; --count) {
+    ::SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+  }
+  dialog_.SetFileNameText(name.c_str());
+}
+
+bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
+  CCatalogBrowser* browser = dialog_.Browser();
+  HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
+  if (!browser || !list) return false;
+  // The columns in display order: every column in the details style, the
+  // name alone otherwise.
+  std::vector<int> kinds;
+  if (dialog_.viewStyle_ == 2 && browser->ColumnCount() > 0) {
+    const int columns = browser->ColumnCount();
+    std::vector<int> order(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) order[static_cast<size_t>(c)] = c;
+    ::SendMessageW(list, LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(columns),
+                   reinterpret_cast<LPARAM>(order.data()));
+    for (int column : order) kinds.push_back(browser->ColumnKind(column));
+  } else {
+    kinds.push_back(1);
+  }
+  std::string text;
+  const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    if (selectedOnly &&
+        !(::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
+          LVIS_SELECTED)) {
+      continue;
+    }
+    const VdaCatalogItem* item = browser->Item(row);
+    if (!item || IsSpecialKind(static_cast<int>(item->kind & 0xF))) continue;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      if (k > 0) text += '\t';
+      const int kind = kinds[k];
+      if (kind >= 0 && kind < kCatalogColumnKinds && item->columns[kind]) {
+        text += win::WideToAnsi(item->columns[kind]).value_or(std::string());
+      }
+    }
+    text += "\r\n";
+  }
+  if (text.empty()) return false;
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (!block) return false;
+  if (void* bytes = ::GlobalLock(block)) {
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    ::GlobalUnlock(block);
+  }
+  if (!::OpenClipboard(dialog_.m_hWnd)) {
+    ::GlobalFree(block);
+    return false;
+  }
+  ::EmptyClipboard();
+  const bool placed = ::SetClipboardData(CF_TEXT, block) != nullptr;
+  if (!placed) ::GlobalFree(block);
+  ::CloseClipboard();
+  return placed;
+}
+
+bool CFileDialogCommands::ConfirmOk() {
+  if (!(dialog_.flags & FileDialogFlags::PlainLayout) || dialog_.kind != 2) return true;
+  HWND field = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kNameFieldId);
+  if (!field || (dialog_.flags & FileDialogFlags::SearchEnabled)) return true;
+  if (::GetWindowTextLengthW(field) > 0) return true;
+  // A focused folder takes the place of a name (OK opens it).
+  CCatalogBrowser* browser = dialog_.Browser();
+  HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
+  if (browser && list) {
+    const auto row = static_cast<int>(
+        ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (browser->Item(row) && !ItemIsFileLike(row)) return true;
+  }
+  core::messages::ShowMessageBox(0x040102C9, nullptr, 1, 0, 0, nullptr);
+  ::SendMessageW(field, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  ::SetFocus(field);
+  return false;
+}
+
+void CFileDialogCommands::UpdateToolbarStates() {
+  const uint32_t state = EngineState();
+  const uint32_t changed = state ^ lastEngineState_;
+  lastEngineState_ = state;
+  if (!dialog_.toolbar_) return;
+  const std::pair<uint32_t, UINT> buttons[] = {
+      {EngineStateBits::kParentFolder, 60212},
+      {EngineStateBits::kStop, 60198},
+      {EngineStateBits::kFolderTree, 60201},
+      {EngineStateBits::kNewFolder, 60191},
+  };
+  for (const auto& [bit, command] : buttons) {
+    if (changed & bit) {
+      dialog_.toolbar_->SendMessage(BFXTB_ENABLECOMMAND, command, (state & bit) ? FALSE : TRUE);
+    }
+  }
+  // Not built yet: the search fields follow bits 0x80-0x1000 and 0x8000.
+}
+
+BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result) {
+  *result = 0;
+  switch (static_cast<int>(notify.hdr.code)) {
+    case CATN_BUSY:
+      dialog_.SetBusyBits(CBxFileBaseDialog::kBusyEngine, 0);
+      return TRUE;
+    case CATN_IDLE:
+      dialog_.SetBusyBits(0, CBxFileBaseDialog::kBusyEngine);
+      return TRUE;
+    case CATN_STATUSTEXT: {
+      const auto* text = reinterpret_cast<const char*>(notify.values[3]);
+      if (!text || !dialog_.statusBar_) return TRUE;
+      const LONG_PTR part = notify.values[2] == 1 || notify.values[2] == 2 ? notify.values[2] : 0;
+      const std::u16string wide = win::AnsiToWideLenient(text);
+      ::SendMessageW(dialog_.statusBar_, SB_SETTEXTW, static_cast<WPARAM>(part),
+                     reinterpret_cast<LPARAM>(wide.c_str()));
+      return TRUE;
+    }
+    case CATN_LISTRESULT:
+      if (deferred_ & 0x2) {
+        deferred_ &= ~0x2u;
+        LaunchSelection();
+      } else if (deferred_ & 0x1) {
+        deferred_ &= ~0x1u;
+        // Not built yet: the document information of the item.
+      } else {
+        dialog_.RefreshInfoPane(-1, -1);
+      }
+      return TRUE;
+    case CATN_LISTMENU: {
+      CCatalogBrowser* browser = dialog_.Browser();
+      HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
+      UINT menu = 31753;
+      if (browser && list) {
+        const auto row = static_cast<int>(
+            ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        if (browser->Item(row)) menu = ItemIsFileLike(row) ? 31751 : 31752;
+      }
+      ShowContextMenu(menu, static_cast<int>(notify.values[0]), static_cast<int>(notify.values[1]));
+      return TRUE;
+    }
+    case CATN_TREEMENU:
+      ShowContextMenu(31754, static_cast<int>(notify.values[0]),
+                      static_cast<int>(notify.values[1]));
+      return TRUE;
+    case CATN_MESSAGE: {
+      // A name was chosen, with its kind 1-15.
+      const auto* name = reinterpret_cast<const char16_t*>(notify.values[3]);
+      const LONG_PTR kind = notify.values[2];
+      if (!name || kind < 1 || kind > 15) return TRUE;
+      const std::string text = win::WideToAnsi(name).value_or(std::string());
+      dialog_.SetFileNameText(text.c_str());
+      HWND field = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kNameFieldId);
+      if (kind == 1) {
+        if (HWND focus = ::GetFocus()) ::PostMessageW(focus, WM_KEYDOWN, VK_END, 0);
+      } else if (dialog_.kind == 3 && field) {
+        ::SendMessageW(field, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        ::PostMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
+      } else if (kind != 2 && field) {
+        ::SendMessageW(field, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+      }
+      return TRUE;
+    }
+    case CATN_QUERY:
+      notify.values[0] = notify.values[1] >= 0 && notify.values[1] <= 8 ? 1 : 0;
+      *result = notify.values[0];
+      return TRUE;
+    case CATN_ENDCAPTURE:
+      deferred_ = 0;
+      return TRUE;
+    case CATN_FLAGS:
+      UpdateToolbarStates();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace core::filedialog

@@ -1,0 +1,131 @@
+// How a file dialog of the plain layout acts on what the user does and on
+// what its catalog reports: the numbered commands 60160-60294 of its
+// menus, context menus, toolbar and keys (RunFileCommand), the keys that
+// become commands (TranslateFileDialogKey), the catalog's notifications,
+// the name history of the name field and the copied name lists.
+//
+// CFileDialogCommands belongs to one dialog (CBxFileBaseDialog::Commands)
+// and reads the dialog's window parts; its operations (deleting,
+// launching, registering places, the menus and their item states, the
+// reports of failures) are in FileDialogOperations.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FileDialogOperations.h"
+#include "win/Window.h"
+
+class CBxFileBaseDialog;
+struct CatalogNotify;
+
+namespace core::filedialog {
+
+// The first and last command the dialog handles itself.
+inline constexpr UINT kFirstFileCommand = 60160;
+inline constexpr UINT kLastFileCommand = 60294;
+
+// Where a key arrived: the control last reported as focused.
+enum class KeyFocus { kFileList, kFolderTree, kLocationList, kOther };
+
+// Modifier bits of a key.
+inline constexpr UINT kKeyShift = 0x1;
+inline constexpr UINT kKeyCtrl = 0x2;
+inline constexpr UINT kKeyAlt = 0x4;
+
+struct FileDialogKeyContext {
+  KeyFocus focus = KeyFocus::kOther;
+  // The focus is on the list or tree itself (not on an edit inside it).
+  bool onControl = true;
+  uint32_t flags = 0;  // FileDialogFlags
+  // The system has a desktop shell (not Win32s or Windows NT before 4.0).
+  bool desktopShell = true;
+  bool locationList = false;
+  uint32_t engineState = 0;
+};
+
+// What a key does: a command to run (0: none), or a beep instead.
+struct FileDialogKeyAction {
+  UINT command = 0;
+  bool beep = false;
+};
+
+// The key's command for a WM_KEYDOWN with the engine present.
+FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
+                                           const FileDialogKeyContext& context);
+
+// The name history of the name field keeps this many names.
+inline constexpr int kNameHistoryLength = 8;
+
+class CFileDialogCommands {
+ public:
+  explicit CFileDialogCommands(CBxFileBaseDialog& dialog) : dialog_(dialog) {}
+
+  // A command 60160-60294; FALSE for one the dialog does not handle here.
+  BOOL RunFileCommand(UINT id);
+  // A key message before the controls see it; TRUE when it was taken.
+  BOOL TranslateKey(const MSG& msg);
+  // A notification of the catalog (codes -9999 to -9983 from the file list
+  // or the folder tree); TRUE when handled, with *result the answer.
+  BOOL OnEngineNotify(CatalogNotify& notify, LRESULT* result);
+  // A menu of the dialog is about to open.
+  void OnInitMenuPopup(HMENU menu);
+  // Timer 2003.
+  void OnPopupGuardTimer() { popupGuard_.Expire(); }
+
+  // The chosen name moves to the top of the name field's list (a name that
+  // reads the same as a path goes first), which keeps kNameHistoryLength
+  // names; the field shows it.
+  void AddFileNameHistory(const std::string& name);
+  // One CR LF line per item of the file list (all, or the selected ones),
+  // in the details style every column in display order separated by TAB,
+  // special items left out; as CF_TEXT on the clipboard. False when there
+  // was nothing to copy or the clipboard refused.
+  bool CopyFileNamesToClipboard(bool selectedOnly);
+  // Before OK goes on: false when OK must do nothing more (a save dialog of
+  // the plain layout without a name, message 0x040102C9).
+  bool ConfirmOk();
+
+  // Operations (FileDialogOperations.cpp).
+  void GoToLocation(uint16_t code, bool focusList);
+  void GoUpOneFolder();
+  void DeleteSelection();
+  void LaunchSelection();
+  // The viewer window on the first selected item (opened or activated).
+  void ViewSelection();
+  void RegisterPlace(bool selection);
+  // A popup button's menu (menu kind for OnBeforePopupMenu) below the
+  // toolbar button of command, unless the press only clears the guard.
+  void ShowButtonPopup(UINT menuId, UINT button);
+  // The catalog's context menu at the screen point.
+  void ShowContextMenu(UINT menuId, int x, int y);
+  // A failure the catalog reported for an operation on path.
+  void ReportEngineError(uint32_t code, int operation, const std::string& path);
+  FileMenuContext MenuContext() const;
+
+ private:
+  uint32_t EngineState() const;
+  // The path of a row of the file list (the current folder joined with its
+  // name); empty when the row has no item.
+  std::string ItemPath(int row) const;
+  // The row is neither a special item nor a folder.
+  bool ItemIsFileLike(int row) const;
+  // The selected rows of the file list, in order.
+  std::vector<int> SelectedRows() const;
+  KeyFocus FocusKind(bool* onControl) const;
+  void RunNetworkDialog(bool connect);
+  // The Myhome change dialog; its OK lists the current folder again.
+  void RunMyhomeChange();
+  void UpdateToolbarStates();
+  // The menu's first popup, chosen from at the screen point; 0: none.
+  UINT TrackMenu(UINT menuId, int x, int y);
+
+  CBxFileBaseDialog& dialog_;
+  CPopupReopenGuard popupGuard_;
+  // Deferred requests: 0x1 document information, 0x2 launch.
+  uint32_t deferred_ = 0;
+  uint32_t lastEngineState_ = 0;
+};
+
+}  // namespace core::filedialog

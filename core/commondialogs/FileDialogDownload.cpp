@@ -1,0 +1,166 @@
+#include "FileDialogDownload.h"
+
+#include <string>
+
+#include "../controls/CatalogBrowser.h"
+#include "../framework/FileDialogControls.h"
+#include "../framework/Toolbar.h"
+#include "FileBaseDialog.h"
+#include "FileViewerWindow.h"
+#include "win/StatusBar.h"
+#include "win/Text.h"
+#include "win/Timer.h"
+
+namespace core::filedialog {
+
+namespace {
+
+constexpr char16_t kProgressTextStart[] = u"ダウンロード中です(";
+constexpr char16_t kProgressTextEnd[] = u"%).";
+constexpr LONG kComplete = 100;
+
+}  // namespace
+
+bool PendingCommand::Store(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!free_) return false;
+  window_ = window;
+  message_ = message;
+  wParam_ = wParam;
+  lParam_ = lParam;
+  free_ = false;
+  return true;
+}
+
+bool PendingCommand::Take(HWND* window, UINT* message, WPARAM* wParam, LPARAM* lParam) {
+  if (free_) return false;
+  *window = window_;
+  *message = message_;
+  *wParam = wParam_;
+  *lParam = lParam_;
+  free_ = true;
+  return true;
+}
+
+DWORD CFileDialogDownload::BusyBit(DownloadViewer viewer) const {
+  return viewer == DownloadViewer::kPane ? CBxFileBaseDialog::kBusyPreviewPane
+                                         : CBxFileBaseDialog::kBusyPreviewWindow;
+}
+
+void CFileDialogDownload::SetStatusText(const char16_t* text) {
+  HWND bar = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kStatusBarId);
+  if (!bar) return;
+  ::SendMessageW(bar, SB_SETTEXTW, kStatusPart, reinterpret_cast<LPARAM>(text));
+}
+
+void CFileDialogDownload::EnableStop(bool enable) {
+  // The engine's own work keeps the command enabled.
+  CCatalogBrowser* engine = dialog_.Browser();
+  if (!enable && engine && !(engine->CommandState() & 0x1)) return;
+  if (HWND toolbar = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kToolbarId)) {
+    ::SendMessageW(toolbar, BFXTB_ENABLECOMMAND, kStopCommand, enable ? 1 : 0);
+    return;
+  }
+  if (HWND button = ::GetDlgItem(dialog_.m_hWnd, kStopButtonId)) ::EnableWindow(button, enable);
+}
+
+void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG value) {
+  switch (code) {
+    case kDownloadStart:
+      if (viewer == DownloadViewer::kPane)
+        downloading_ = true;
+      else if (viewerWindow_)
+        viewerWindow_->SetBusy(true);
+      EnableStop(true);
+      dialog_.SetBusyBits(BusyBit(viewer), 0);
+      return;
+    case kDownloadStatusReset:
+      SetStatusText(u"");
+      return;
+    case kDownloadEnd:
+      Ended(viewer);
+      return;
+    case kDownloadProgress: {
+      if (value == kComplete) {
+        if (viewer == DownloadViewer::kPane)
+          downloading_ = false;
+        else if (viewerWindow_)
+          viewerWindow_->SetBusy(false);
+        EnableStop(false);
+        dialog_.SetBusyBits(0, BusyBit(viewer));
+      }
+      const std::u16string text =
+          kProgressTextStart + win::AnsiToWideLenient(std::to_string(value)) + kProgressTextEnd;
+      SetStatusText(text.c_str());
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CFileDialogDownload::Ended(DownloadViewer viewer) {
+  if (viewer == DownloadViewer::kPane) {
+    downloading_ = false;
+    stopping_ = false;
+  } else if (viewerWindow_) {
+    viewerWindow_->SetBusy(false);
+    viewerWindow_->SetStopping(false);
+  }
+  ::KillTimer(dialog_.m_hWnd, kWatchTimer);
+  if (operationWaiting_) {
+    operationWaiting_ = false;
+    // Not built yet: the file list's operation held back for the download
+    // resumes once the file operations land.
+  }
+  HWND window = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  if (pending_.Take(&window, &message, &wParam, &lParam)) {
+    ::PostMessageW(window, message, wParam, lParam);
+  }
+  EnableStop(false);
+  dialog_.SetBusyBits(0, BusyBit(viewer));
+}
+
+void CFileDialogDownload::StopDownload() {
+  if (!downloading_) return;
+  ::SetTimer(dialog_.m_hWnd, kWatchTimer, kWatchMilliseconds, nullptr);
+  downloading_ = false;
+  stopping_ = true;
+  if (paneViewer_ && paneViewer_->m_hWnd) paneViewer_->Method46();
+  EnableStop(false);
+  dialog_.SetBusyBits(0, BusyBit(DownloadViewer::kPane));
+}
+
+void CFileDialogDownload::StopDownloadViewer() {
+  if (!viewerWindow_ || !viewerWindow_->Busy()) return;
+  ::SetTimer(dialog_.m_hWnd, kWatchTimer, kWatchMilliseconds, nullptr);
+  viewerWindow_->StopLoading();
+  EnableStop(false);
+  dialog_.SetBusyBits(0, BusyBit(DownloadViewer::kWindow));
+}
+
+bool CFileDialogDownload::StopAny() {
+  const bool window = viewerWindow_ && viewerWindow_->Busy();
+  if (!downloading_ && !window) return false;
+  StopDownload();
+  StopDownloadViewer();
+  return true;
+}
+
+void CFileDialogDownload::OnWatchTimer() {
+  ::KillTimer(dialog_.m_hWnd, kWatchTimer);
+  downloading_ = false;
+  stopping_ = false;
+}
+
+bool CFileDialogDownload::DeferCommand(UINT command) {
+  if (stopping_) return true;
+  if (!downloading_ && !(viewerWindow_ && viewerWindow_->Busy())) return false;
+  pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
+  StopAny();
+  return true;
+}
+
+}  // namespace core::filedialog

@@ -1,0 +1,377 @@
+#include "FileOpenDialog.h"
+
+#include <algorithm>
+
+
+#include "../controls/CatalogBrowser.h"
+#include "DocumentPasswordDialog.h"
+#include "FileAccess.h"
+#include "MessageBoxes.h"
+#include "PathUtilities.h"
+#include "bwvda/VdaFileUse.h"
+#include "win/Text.h"
+
+namespace {
+
+std::string OpenedPath(const CBxFileInfo* info) {
+  return win::WideToAnsi(info->Path().str()).value_or(std::string());
+}
+
+}  // namespace
+
+namespace core::opennames {
+
+std::vector<std::string> SplitTypedNames(const std::string& text) {
+  std::vector<std::string> names;
+  auto trimmed = [](std::string name) {
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const size_t last = name.find_last_not_of(' ');
+    return name.substr(first, last - first + 1);
+  };
+  if (text.find('"') == std::string::npos) {
+    std::string name = trimmed(text);
+    if (!name.empty()) names.push_back(name);
+    return names;
+  }
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t open = text.find('"', at);
+    if (open == std::string::npos) {
+      std::string rest = trimmed(text.substr(at));
+      if (!rest.empty()) names.push_back(rest);
+      break;
+    }
+    std::string before = trimmed(text.substr(at, open - at));
+    if (!before.empty()) names.push_back(before);
+    const size_t close = text.find('"', open + 1);
+    std::string name =
+        trimmed(text.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                  : close - open - 1));
+    if (!name.empty()) names.push_back(name);
+    if (close == std::string::npos) break;
+    at = close + 1;
+  }
+  return names;
+}
+
+}  // namespace core::opennames
+
+CBxFileOpenDialog::CBxFileOpenDialog(CWnd* parent) : CBxFileCommonDialog(parent) { Init(); }
+
+CBxFileOpenDialog::CBxFileOpenDialog(UINT templateId, CWnd* parent)
+    : CBxFileCommonDialog(templateId, parent) {
+  Init();
+}
+
+void CBxFileOpenDialog::Init() {
+  flags |= kClassFlags;
+  defaultPanes |= 0x5;
+}
+
+// The caller took what it wanted; the objects stay open.
+CBxFileOpenDialog::~CBxFileOpenDialog() { ReleaseOpenResult(false); }
+
+INT_PTR CBxFileOpenDialog::DoModal() {
+  const INT_PTR answer = CBxFileCommonDialog::DoModal();
+  if (answer == 1 && result_) OnAccepted(result_.get());
+  return answer;
+}
+
+void CBxFileOpenDialog::ReleaseOpenResult(bool dropItems) {
+  if (!result_) return;
+  if (dropItems) {
+    for (CBxFileInfo* file : result_->files) {
+      if (file) file->Close();
+    }
+    if (result_->firstItem) result_->firstItem->Close();
+  }
+  result_.reset();
+}
+
+uint32_t CBxFileOpenDialog::PasswordNeeded(CBxFileInfo* file) const {
+  return core::files::CheckItemPassword(file) > 0 ? 1 : 0;
+}
+
+bool CBxFileOpenDialog::AskPassword(CBxFileInfo* file, std::string* password) {
+  return core::files::AskDocumentPassword(file, this, password) !=
+         core::files::PasswordAnswer::kCancelled;
+}
+
+void CBxFileOpenDialog::FailCollection() {
+  SelectNameField();
+  ReleaseOpenResult(false);
+}
+
+bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
+  const bool url = (flags & FileDialogFlags::UrlMode) != 0;
+  int mode = 0;
+  int share = 0;
+  int use = 1;
+  const std::vector<std::string>* alternatives = nullptr;
+  switch (kind) {
+    case 1:
+      mode = static_cast<int>(1 - openFiles);
+      share = 1;
+      alternatives = &defaultExtensions;
+      break;
+    case 2:
+    case 3:
+      mode = 1;
+      break;
+    case 11:
+      share = 1;
+      use = 2;
+      break;
+    default:
+      return false;
+  }
+  if (url) mode = 42;
+  CBxFileInfo* info = core::files::GetFreeFileInfo();
+  // A folder is no file to open: kind 11 takes it, the others go there. A
+  // pattern below a folder goes there and filters.
+  const std::vector<std::string> parts = core::paths::SplitPathComponents(path);
+  const std::string last = parts.empty() ? std::string() : parts.back();
+  const bool pattern = !url && last.find_first_of("*?") != std::string::npos &&
+                       core::files::FolderExists(path.substr(0, path.size() - last.size()));
+  const bool folder = !url && core::files::FolderExists(path);
+  int code = 0;
+  if (pattern)
+    code = -6;
+  else if (folder)
+    code = kind == 11 ? 0 : -2;
+  else
+    code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, true, url);
+  switch (code) {
+    case 0:
+    case -1:
+      break;
+    case -6: {
+      // A pattern in a folder: the dialog goes there and filters by it.
+      // The library splits no pattern: the last component is the name.
+      info->Close();
+      const std::string& name = last;
+      std::string folder = path.substr(0, path.size() - name.size());
+      if (url) core::paths::RemoveTrailingSeparator(folder);
+      GoToFolder(folder.c_str());
+      SetFilter(name.c_str());
+      return false;
+    }
+    case -2:
+      info->Close();
+      if (flags & FileDialogFlags::EmptyNameTakesFolder) {
+        result_->kind = 1;
+        result_->paths = {path};
+        return true;
+      } else {
+        std::string folder = path;
+        if (url) core::paths::RemoveTrailingSeparator(folder);
+        GoToFolder(folder.c_str());
+        SetFileNameText("");
+      }
+      return false;
+    default:
+      // -100: the open routine showed its message; the other codes name
+      // nothing that can be opened.
+      info->Close();
+      return false;
+  }
+  if (kind == 11) {
+    std::string current;
+    GetCurrentFolder(current);
+    const std::string chosen = core::paths::ResolveNameInFolder(path, current);
+    const std::string here = core::paths::ResolveNameInFolder(current, current);
+    if (!core::paths::SameTextIgnoringCase(chosen, here)) {
+      // Another folder is opened first; the next OK accepts it.
+      info->Close();
+      GoToFolder(path.c_str());
+      SetFileNameText("");
+      return false;
+    }
+  }
+  if (flags & FileDialogFlags::ReturnOpenedFile) {
+    result_->kind = 2;
+    result_->files = {info};
+    result_->codeOrCount = static_cast<uint32_t>(code);
+    const bool inquire = kind != 11 && !url && !(flags & FileDialogFlags::NoPasswordInquiry);
+    if (inquire) result_->passwordAsked = PasswordNeeded(info);
+  } else {
+    const std::string opened = OpenedPath(info);
+    result_->kind = 1;
+    result_->paths = {opened.empty() ? path : opened};
+    info->Close();
+  }
+  return true;
+}
+
+bool CBxFileOpenDialog::CollectOpenChoice(const std::vector<std::string>* items) {
+  ReleaseOpenResult(false);
+  result_ = std::make_unique<FileOpenResult>();
+  result_->openForReference = openForReference;
+  openForReference = 0;
+  std::string folder;
+  GetCurrentFolder(folder);
+  bool collected = false;
+  if (items) {
+    std::vector<CBxFileInfo*> files;
+    for (const std::string& item : *items) {
+      CBxFileInfo* info = core::files::GetFreeFileInfo();
+      info->OpenFile(CBxWString(win::AnsiToWideLenient(item).c_str()), 0, 1);
+      files.push_back(info);
+    }
+    if (flags & FileDialogFlags::ReturnOpenedFile) {
+      result_->kind = 3;
+      result_->files = files;
+      result_->codeOrCount = static_cast<uint32_t>(files.size());
+    } else {
+      result_->kind = 1;
+      for (const std::string& item : *items) {
+        result_->paths.push_back(kind == 11 ? core::paths::ResolveNameInFolder(item, folder)
+                                            : item);
+      }
+      if (files.size() == 1) {
+        result_->firstItem = files.front();
+      } else {
+        for (CBxFileInfo* info : files) info->Close();
+      }
+    }
+    collected = !items->empty();
+  } else {
+    const std::string typed = NameFieldText();
+    if (flags & FileDialogFlags::MultiSelect) {
+      const std::vector<std::string> names = core::opennames::SplitTypedNames(typed);
+      if (names.empty()) {
+        core::messages::ShowMessageBox(kNoNameMessage, nullptr, 1, 0, 0, nullptr);
+      } else if (names.size() == 1) {
+        collected = CollectSinglePath(core::paths::ResolveNameInFolder(names.front(), folder));
+      } else {
+        result_->kind = 1;
+        for (const std::string& name : names) {
+          result_->paths.push_back(core::paths::ResolveNameInFolder(name, folder));
+        }
+        collected = true;
+      }
+    } else {
+      std::string path = typed.empty() ? folder : core::paths::ResolveNameInFolder(typed, folder);
+      // The library resolves no pattern: a name with "*" or "?" is put
+      // below the folder as it is, for the open routine to go there and
+      // filter by it.
+      if (path.empty() && !folder.empty() && typed.find_first_of("*?") != std::string::npos) {
+        path = folder;
+        if (path.back() != '\\') path += '\\';
+        path += typed;
+      }
+      collected = !path.empty() && CollectSinglePath(path);
+    }
+  }
+  if (!collected) {
+    FailCollection();
+    return false;
+  }
+  if (CBxDlgItem* kinds = FindItem((flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId
+                                                                            : kKindListId)) {
+    result_->kindText = win::WideToAnsi(kinds->GetWindowText()).value_or(std::string());
+  }
+  return true;
+}
+
+void CBxFileOpenDialog::FinishOpenChoice() {
+  if (!result_) return;
+  const std::string text = NameFieldText();
+  // A name ending in a character no file name may end in stops here; the
+  // names of a quoted list are looked at one by one.
+  const std::vector<std::string> names =
+      (flags & FileDialogFlags::MultiSelect) && text.find('"') != std::string::npos
+          ? core::opennames::SplitTypedNames(text)
+          : std::vector<std::string>{text};
+  const bool badEnd = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return !name.empty() && core::paths::GetPathKind(name) != core::paths::kAddressPathKind &&
+           !core::paths::IsPathLikeKind(name, true);
+  });
+  if (kind != 11 && badEnd) {
+    core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
+    ReleaseOpenResult(true);
+    SelectNameField();
+    return;
+  }
+  const int answer = AcceptOpenChoice(result_.get());
+  if (answer == 1) {
+    if (result_->passwordAsked == 1 && result_->kind == 2) {
+      std::string password;
+      if (!AskPassword(result_->files.front(), &password)) {
+        ReleaseOpenResult(true);
+        SelectNameField();
+        return;
+      }
+      result_->password = password;
+    }
+    CBxFileBaseDialog::OnOK();
+    return;
+  }
+  if (answer == 2) {
+    ReleaseOpenResult(true);
+    OnCancel();
+    return;
+  }
+  if (answer == 0) {
+    // Not built yet: the engine's request to show the chosen item again
+    // (5888) waits for the catalog's location requests.
+    ReleaseOpenResult(true);
+    CBxDlgItem* files = FindItem(kFileListId);
+    if ((flags & FileDialogFlags::PlainLayout) && files) {
+      files->SetFocus();
+    } else {
+      SelectNameField();
+    }
+  }
+}
+
+void CBxFileOpenDialog::OnOK() {
+  if (!CheckTypedName()) return;
+  const bool plain = (flags & FileDialogFlags::PlainLayout) != 0;
+  if (plain && NameFieldText().empty() && Browser() &&
+      !((flags & FileDialogFlags::EmptyNameTakesFolder) &&
+        !(flags & FileDialogFlags::SearchEnabled))) {
+    // The engine opens the list's selection and answers with the accepted
+    // items (CATN_RESULT).
+    Browser()->OpenSelection();
+    return;
+  }
+  if (CollectOpenChoice(nullptr)) FinishOpenChoice();
+}
+
+LRESULT CBxFileOpenDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED)) {
+    const UINT id = LOWORD(wParam);
+    if (id == kCommandOpenForReference) {
+      // The collection takes the flag and clears it, whether it succeeds
+      // or not.
+      openForReference = 1;
+      if (!NameFieldText().empty() || !Browser()) {
+        if (CollectOpenChoice(nullptr)) FinishOpenChoice();
+      } else {
+        Browser()->OpenSelection();
+      }
+      return 0;
+    }
+    if (id == kCommandOpen) openForReference = 0;
+  }
+  if (message == WM_NOTIFY && lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (static_cast<int>(header->code) == CATN_RESULT) {
+      const auto* notify = reinterpret_cast<const CatalogNotify*>(header);
+      const auto* handles = reinterpret_cast<const VdaHandle*>(notify->values[0]);
+      std::vector<std::string> items;
+      for (LONG_PTR i = 0; handles && i < notify->values[1]; ++i) {
+        std::u16string path;
+        if (VdaFileUsePath(handles[i], &path) >= 0) {
+          items.push_back(win::WideToAnsi(path).value_or(std::string()));
+        }
+      }
+      if (!items.empty() && CollectOpenChoice(&items)) FinishOpenChoice();
+      openForReference = 0;
+      return 0;
+    }
+  }
+  return CBxFileCommonDialog::WindowProc(message, wParam, lParam);
+}

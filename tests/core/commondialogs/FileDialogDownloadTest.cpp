@@ -1,0 +1,175 @@
+// The viewers' downloads in a file dialog: the loading events of the
+// viewer pane (control 2011) shown in the status bar, OK and Cancel held
+// back until the download has ended, the stored command posted once, and
+// the 20-second watch that clears a stop the viewer never confirmed.
+#include <gtest/gtest.h>
+
+#include "FileCommonDialog.h"
+#include "FileDialogDownload.h"
+#include "FileDialogRun.h"
+#include "ViewerEvents.h"
+#include "win/StatusBar.h"
+#include "win/Text.h"
+
+namespace filedialogdownload_test {
+
+using core::filedialog::kDownloadEnd;
+using core::filedialog::kDownloadProgress;
+using core::filedialog::kDownloadStart;
+using core::filedialog::kDownloadStatusReset;
+using filedialogtest::RunModal;
+using filedialogtest::Step;
+
+void Loading(CBxFileBaseDialog& dialog, LONG code, LONG value) {
+  filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId, code,
+                              value);
+}
+
+std::u16string StatusPart2(HWND dialog) {
+  HWND bar = GetDlgItem(dialog, CBxFileBaseDialog::kStatusBarId);
+  char16_t text[128] = {};
+  SendMessageW(bar, SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// A window that counts the messages of one number.
+class Counter {
+ public:
+  explicit Counter(UINT message) {
+    static UINT counted;
+    static int* seen;
+    counted = message;
+    seen = &count;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m == counted) ++*seen;
+      return DefWindowProcW(w, m, wp, lp);
+    };
+    wc.lpszClassName = u"DownloadCounter";
+    RegisterClassW(&wc);
+    window = CreateWindowExW(0, u"DownloadCounter", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                             nullptr, nullptr);
+  }
+  ~Counter() { DestroyWindow(window); }
+  HWND window = nullptr;
+  int count = 0;
+};
+
+class FileDialogDownload : public ::testing::Test {
+ protected:
+  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
+  // An open dialog of the plain layout with its status bar.
+  static void Prepare(CBxFileCommonDialog& dialog) {
+    dialog.kind = 1;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    dialog.defaultPanes = 0x4;
+  }
+  testsupport::ProcessStateGuard guard_;
+};
+
+TEST_F(FileDialogDownload, ProgressReachesTheStatusBarAndTheEndPostsTheStoredCommandOnce) {
+  CBxFileCommonDialog dialog;
+  Prepare(dialog);
+  Counter counter(WM_APP + 3);
+  std::vector<std::u16string> status;
+  std::vector<bool> downloading;
+  DWORD busyWhileLoading = 0;
+  DWORD busyAfter = 0;
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM, [&](HWND window) {
+               Loading(dialog, kDownloadStart, 0);
+               downloading.push_back(dialog.Download().Downloading());
+               busyWhileLoading = dialog.BusyBits();
+               Loading(dialog, kDownloadProgress, 40);
+               status.push_back(StatusPart2(window));
+               Loading(dialog, kDownloadStatusReset, 0);
+               status.push_back(StatusPart2(window));
+               EXPECT_TRUE(dialog.Download().Pending().Store(counter.window, WM_APP + 3, 1, 2));
+               // The first command stored wins.
+               EXPECT_FALSE(dialog.Download().Pending().Store(counter.window, WM_APP + 4, 1, 2));
+               Loading(dialog, kDownloadProgress, 100);
+               status.push_back(StatusPart2(window));
+               downloading.push_back(dialog.Download().Downloading());
+               busyAfter = dialog.BusyBits();
+               Loading(dialog, kDownloadEnd, 0);
+               Loading(dialog, kDownloadEnd, 0);
+               Loading(dialog, 99, 0);  // unknown codes change nothing
+               filedialogtest::Pump();
+               PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+             }}});
+  EXPECT_EQ(status, (std::vector<std::u16string>{u"ダウンロード中です(40%).", u"",
+                                                 u"ダウンロード中です(100%)."}));
+  EXPECT_EQ(downloading, (std::vector<bool>{true, false}));
+  EXPECT_EQ(busyWhileLoading & CBxFileBaseDialog::kBusyPreviewPane,
+            CBxFileBaseDialog::kBusyPreviewPane);
+  EXPECT_EQ(busyAfter & CBxFileBaseDialog::kBusyPreviewPane, 0u);
+  EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(FileDialogDownload, EscapeDuringADownloadClosesWithCancelOnlyAfterTheEnd) {
+  CBxFileCommonDialog dialog;
+  Prepare(dialog);
+  bool openAfterEscape = false;
+  bool stopping = false;
+  const INT_PTR result =
+      RunModal(dialog, {{USER_TIMER_MINIMUM,
+                         [&](HWND) {
+                           Loading(dialog, kDownloadStart, 0);
+                           filedialogtest::Key(VK_ESCAPE);
+                         }},
+                        {200,
+                         [&](HWND window) {
+                           openAfterEscape = window && IsWindowVisible(window);
+                           stopping = dialog.Download().Stopping();
+                           Loading(dialog, kDownloadEnd, 0);
+                         }},
+                        // A dialog the end did not close is closed here, with OK.
+                        {200, [](HWND window) {
+                           if (window)
+                             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                         }}});
+  EXPECT_TRUE(openAfterEscape);
+  EXPECT_TRUE(stopping);
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndTheCommandWaits) {
+  CBxFileCommonDialog dialog;
+  Prepare(dialog);
+  std::vector<bool> stopping;
+  bool openAfterWatch = false;
+  const INT_PTR result =
+      RunModal(dialog, {{USER_TIMER_MINIMUM,
+                         [&](HWND window) {
+                           Loading(dialog, kDownloadStart, 0);
+                           PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                         }},
+                        {100, [&](HWND) { stopping.push_back(dialog.Download().Stopping()); }},
+                        {19800, [&](HWND) { stopping.push_back(dialog.Download().Stopping()); }},
+                        {200,
+                         [&](HWND window) {
+                           stopping.push_back(dialog.Download().Stopping());
+                           openAfterWatch = window && IsWindowVisible(window);
+                           Loading(dialog, kDownloadEnd, 0);
+                         }},
+                        {200, [](HWND window) {
+                           if (window)
+                             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                         }}});
+  EXPECT_EQ(stopping, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(openAfterWatch);
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(FileDialogDownload, WithoutADownloadCancelClosesAtOnce) {
+  CBxFileCommonDialog dialog;
+  Prepare(dialog);
+  const INT_PTR result =
+      RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) {
+                           PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                         }}});
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(dialog.Download().Pending().IsFree());
+}
+
+}  // namespace filedialogdownload_test

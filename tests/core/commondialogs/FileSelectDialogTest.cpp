@@ -1,0 +1,323 @@
+// The file selection dialog of the plain layout run modally on a real
+// folder of documents, the user typing into its name field: what OK
+// selects for each kind, the names completed for a new file, the captions,
+// the push buttons a caller's template gets, the names refused, and the
+// window against its reference picture (BW_UPDATE_PICTURES=1 writes it
+// anew).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../../core/controls/CatalogBrowser.h"
+#include "DialogKeys.h"
+#include "FileDialogRun.h"
+#include "FileSelectDialog.h"
+#include "ReferencePicture.h"
+#include "WindowPicture.h"
+#include "win/Text.h"
+
+namespace file_select_dialog_test {
+
+using filedialogtest::RunModal;
+using filedialogtest::TempFolder;
+
+constexpr int kNameField = static_cast<int>(CBxFileBaseDialog::kNameFieldId);
+
+class FileSelectDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
+
+  // A dialog of the plain layout over the folder, which the catalog lists
+  // afresh.
+  static void Prepare(CBxFileSelectDialog& dialog, const TempFolder& folder, uint16_t kind) {
+    BwVdaCatalogReset();
+    EXPECT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
+    dialog.kind = kind;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    dialog.initialFolder = folder.Windows();
+  }
+  // The catalog has listed the folder.
+  static void WaitForList(CBxFileSelectDialog& dialog) {
+    if (dialog.Browser()) BwVdaCatalogWait(dialog.Browser()->Source());
+    filedialogtest::Pump();
+  }
+  // Runs the dialog: the name typed into the field (set as text when it
+  // holds what keys cannot type), OK, then the message shown (if any) is
+  // kept and answered and the dialog cancelled.
+  struct Outcome {
+    INT_PTR result;
+    std::u16string message;
+    std::u16string nameAfter;
+  };
+  static Outcome Enter(CBxFileSelectDialog& dialog, const std::u16string& name) {
+    Outcome outcome{};
+    outcome.result = RunModal(
+        dialog, {{USER_TIMER_MINIMUM,
+                  [&](HWND w) {
+                    WaitForList(dialog);
+                    SetDlgItemTextW(w, kNameField, name.c_str());
+                    dialogkeys::Key(VK_RETURN);
+                  }},
+                 {USER_TIMER_MINIMUM,
+                  [&](HWND w) {
+                    outcome.message = dialogkeys::MessageShown();
+                    if (!outcome.message.empty()) {
+                      dialogkeys::Key(VK_RETURN);
+                    } else if (w) {
+                      outcome.nameAfter = dialogkeys::WindowText(w, kNameField);
+                    }
+                  }},
+                 {USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
+    return outcome;
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+// The road: "plan.bdd" typed into the name field of a kind-1 dialog with
+// the filter "*.bdd" and Enter end the dialog with 1; the selection holds
+// the document's path. The window matches its reference picture.
+TEST_F(FileSelectDialogTest, TypingANameAndEnterSelectsTheDocument) {
+  TempFolder folder("FileSelectRoad");
+  CBxFileSelectDialog dialog;
+  Prepare(dialog, folder, 1);
+  dialog.filterPattern = "*.bdd";
+  EXPECT_EQ(dialog.GetSelection(), nullptr);
+  std::u16string caption, typed, message;
+  std::vector<UINT> toolbar;
+  const INT_PTR result = RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND window) {
+                  WaitForList(dialog);
+                  WCHAR title[64] = {};
+                  GetWindowTextW(window, title, 64);
+                  caption = title;
+                  toolbar = filedialogtest::ToolbarCommands(window);
+                  UpdateWindow(window);
+                  filedialogtest::Pump();
+                  const testsupport::Picture written =
+                      testsupport::WrittenWindowPicture(window, "file_select_dialog.png");
+                  EXPECT_TRUE(testsupport::MatchesReferencePicture(
+                      written, "commondialogs/file_select_dialog.png"));
+                  BwVdaCatalogReset();
+                  dialogkeys::Type("plan.bdd");
+                }},
+               {USER_TIMER_MINIMUM, [&](HWND w) {
+                  typed = dialogkeys::WindowText(w, kNameField);
+                  dialogkeys::Key(VK_RETURN);
+                }},
+               // Only when the dialog did not end: what it shows then, and
+               // away.
+               {USER_TIMER_MINIMUM, [&](HWND) {
+                  message = dialogkeys::MessageShown();
+                  dialogkeys::Key(VK_ESCAPE);
+                }},
+               {USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
+  EXPECT_EQ(typed, u"plan.bdd");
+  EXPECT_EQ(message, u"");
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(caption, u"ﾌｧｲﾙ選択");
+  // No new-folder button (60191) for kind 1.
+  EXPECT_EQ(std::count(toolbar.begin(), toolbar.end(), 60191u), 0);
+  EXPECT_EQ(std::count(toolbar.begin(), toolbar.end(), 60212u), 1);
+  ASSERT_NE(dialog.GetSelection(), nullptr);
+  EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+}
+
+// A new file's name gets the first default extension unless it has one of
+// them, whatever its case; another extension keeps and gets it.
+TEST_F(FileSelectDialogTest, ANewFilesNameGetsTheDefaultExtension) {
+  TempFolder folder;
+  struct Case {
+    uint16_t kind;
+    std::u16string typed;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {3, u"x", "x.TTE"},     {3, u"x.tte", "x.tte"},     {3, u"x.TtE", "x.TtE"},
+      {3, u"x.txt", "x.txt.TTE"}, {2, u"y", "y.TTE"},     {1, u"plan.bdd", "plan.bdd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToAnsiLenient(c.typed));
+    CBxFileSelectDialog dialog;
+    Prepare(dialog, folder, c.kind);
+    dialog.defaultExtensions = {"TTE"};
+    const Outcome outcome = Enter(dialog, c.typed);
+    EXPECT_EQ(outcome.result, IDOK);
+    EXPECT_EQ(outcome.message, u"");
+    ASSERT_NE(dialog.GetSelection(), nullptr);
+    EXPECT_EQ(dialog.GetSelection()->paths,
+              (std::vector<std::string>{folder.Windows() + "\\" + c.chosen}));
+  }
+  // Nothing was made.
+  EXPECT_FALSE(std::filesystem::exists(
+      win::LinuxPathFromWindows(folder.Wide() + u"\\x.TTE").value_or("/none")));
+}
+
+// Without a caption the dialog is named after what it selects.
+TEST_F(FileSelectDialogTest, TheCaptionNamesWhatIsSelected) {
+  TempFolder folder;
+  struct Case {
+    uint16_t kind;
+    bool url;
+    std::u16string caption;
+  };
+  const Case cases[] = {{11, false, u"ﾌｫﾙﾀﾞ選択"},
+                        {11, true, u"URLﾌｫﾙﾀﾞ選択"},
+                        {1, false, u"ﾌｧｲﾙ選択"},
+                        {3, true, u"URLﾌｧｲﾙ選択"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToAnsiLenient(c.caption));
+    CBxFileSelectDialog dialog;
+    Prepare(dialog, folder, c.kind);
+    if (c.url) dialog.flags |= FileDialogFlags::UrlMode;
+    std::u16string caption;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND w) {
+                         WCHAR title[64] = {};
+                         GetWindowTextW(w, title, 64);
+                         caption = title;
+                         dialogkeys::Key(VK_ESCAPE);
+                       }}});
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(dialog.GetSelection(), nullptr);
+  }
+}
+
+// A caller's template leaves the toolbar mask unset: the selection dialog
+// sets its own, by layout and kind.
+TEST_F(FileSelectDialogTest, ACallersTemplateGetsTheSelectionsPushButtons) {
+  TempFolder folder;
+  struct Case {
+    bool plain;
+    uint16_t kind;
+    uint32_t mask;
+  };
+  const Case cases[] = {{true, 1, 0x43EF0000}, {true, 3, 0x43DF0000}, {true, 11, 0x43DF0000},
+                        {false, 1, 155},       {false, 11, 155}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.plain << " " << c.kind);
+    BwVdaCatalogReset();
+    ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
+    CBxFileSelectDialog dialog(CBxFileBaseDialog::kPlainTemplate, nullptr);
+    dialog.kind = c.kind;
+    dialog.initialFolder = folder.Windows();
+    if (c.plain) dialog.flags |= FileDialogFlags::PlainLayout;
+    EXPECT_EQ(dialog.toolbarMask, CBxFileBaseDialog::kNoToolbarMask);
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
+    EXPECT_EQ(dialog.toolbarMask, c.mask);
+  }
+  // A mask the caller set stays.
+  CBxFileSelectDialog dialog(CBxFileBaseDialog::kPlainTemplate, nullptr);
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  dialog.SetToolbarMask(0x00030000);
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
+  EXPECT_EQ(dialog.toolbarMask, 0x00030000u);
+}
+
+// OK with an empty name: the current folder with EmptyNameTakesFolder,
+// else the message of a missing name, by kind.
+TEST_F(FileSelectDialogTest, AnEmptyNameTakesTheFolderOnlyWhenAsked) {
+  TempFolder folder;
+  struct Case {
+    uint16_t kind;
+    bool takesFolder;
+    INT_PTR result;
+    std::u16string message;
+  };
+  const Case cases[] = {{11, true, IDOK, u""},
+                        {1, true, IDOK, u""},
+                        {11, false, IDCANCEL, u"フォルダ名を入力してください。"},
+                        {1, false, IDCANCEL, u"ファイル名を入力してください。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.takesFolder);
+    CBxFileSelectDialog dialog;
+    Prepare(dialog, folder, c.kind);
+    if (c.takesFolder) dialog.flags |= FileDialogFlags::EmptyNameTakesFolder;
+    const Outcome outcome = Enter(dialog, u"");
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.message, c.message);
+    if (c.result == IDOK) {
+      ASSERT_NE(dialog.GetSelection(), nullptr);
+      EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{folder.Windows()}));
+    } else {
+      EXPECT_EQ(dialog.GetSelection(), nullptr);
+    }
+  }
+}
+
+// Names no file system takes are refused with a message and nothing is
+// made: 1,024 characters and more, a character no path holds; a missing
+// document is refused by the open's own message.
+TEST_F(FileSelectDialogTest, BadNamesAreRefusedAndNothingIsMade) {
+  TempFolder folder;
+  struct Case {
+    uint16_t kind;
+    std::u16string typed;
+    std::u16string message;
+  };
+  const std::u16string notFound = u"フォルダまたはファイルが見つかりません。";
+  const Case cases[] = {
+      {3, std::u16string(1024, u'a'), notFound},
+      {1, std::u16string(1500, u'b'), notFound},
+      {3, u"a<b", notFound},
+      {3, u"a|b", notFound},
+      {1, u"absent.bdd", u"このファイルの形式は開けません。"},
+      {11, u"absent", notFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.typed.size());
+    CBxFileSelectDialog dialog;
+    Prepare(dialog, folder, c.kind);
+    dialog.defaultExtensions = {"TTE"};
+    const Outcome outcome = Enter(dialog, c.typed);
+    EXPECT_EQ(outcome.result, IDCANCEL);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(dialog.GetSelection(), nullptr);
+  }
+  // The folder holds what it held.
+  size_t items = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(
+           win::LinuxPathFromWindows(folder.Wide()).value_or("/none")))
+    ++items;
+  EXPECT_EQ(items, 4u);
+}
+
+// A proposed name that ends in the first byte of a two-byte character
+// loses that lone byte: the field shows "plan" and OK selects it.
+TEST_F(FileSelectDialogTest, AProposedNameLosesALoneLeadByte) {
+  TempFolder folder;
+  CBxFileSelectDialog dialog;
+  Prepare(dialog, folder, 3);
+  dialog.fileName = std::string("plan") + '\x82';
+  std::u16string field;
+  const INT_PTR result = RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND w) {
+                  WaitForList(dialog);
+                  field = dialogkeys::WindowText(w, kNameField);
+                  dialogkeys::Key(VK_RETURN);
+                }},
+               {USER_TIMER_MINIMUM, [](HWND w) {
+                  if (w) dialogkeys::Key(VK_ESCAPE);
+                }}});
+  EXPECT_EQ(field, u"plan");
+  EXPECT_EQ(result, IDOK);
+  ASSERT_NE(dialog.GetSelection(), nullptr);
+  EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{folder.Windows() + "\\plan"}));
+}
+
+// A typed folder where a file is wanted is gone into; the dialog stays.
+TEST_F(FileSelectDialogTest, AFolderTypedForAFileIsGoneInto) {
+  TempFolder folder;
+  CBxFileSelectDialog dialog;
+  Prepare(dialog, folder, 3);
+  dialog.defaultExtensions = {"TTE"};
+  const Outcome outcome = Enter(dialog, u"資料");
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_EQ(outcome.message, u"");
+  EXPECT_EQ(outcome.nameAfter, u"");
+}
+
+}  // namespace file_select_dialog_test

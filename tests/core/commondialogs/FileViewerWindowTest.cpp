@@ -1,0 +1,385 @@
+// The file viewer window over the recording stand-in of the viewer
+// control: the saved placement taken only when wholly on a larger screen,
+// the least size, the captions for a folder, a missing file and a
+// protected file, the file shown once, Shift+1 asking the password only
+// under the password caption, and Enter held back while the control loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FileAccess.h"
+#include "FileCommonDialog.h"
+#include "FileDialogCommandSteps.h"
+#include "FileDialogRun.h"
+#include "FileViewerWindow.h"
+#include "ViewerEvents.h"
+#include "bwdoc/DocProp.h"
+#include "com/Storage.h"
+#include "outside/RecordingControl.h"
+#include "win/Text.h"
+#include "zidu/CmdTarget.h"
+
+namespace fileviewerwindow_test {
+
+using outside::RecordingControl;
+using outside::RecordingControlClass;
+
+constexpr char16_t kPasswordCaption[] =
+    u"パスワードが設定されています。\n    ! でパスワードが入力できます。";
+
+std::string Ansi(std::u16string_view text) { return win::WideToAnsiLenient(text); }
+
+TEST(FileViewerPlacement, OnlyAPlacementWhollyOnAndSmallerThanTheScreenIsTaken) {
+  const struct {
+    const char* what;
+    RECT placement;
+    bool taken;
+  } cases[] = {
+      {"on the screen", {100, 100, 600, 500}, true},
+      {"partly off to the left", {-10, 100, 490, 500}, false},
+      {"partly off to the right", {900, 100, 1300, 500}, false},
+      {"partly off at the top", {100, -5, 600, 500}, false},
+      {"partly off at the bottom", {100, 500, 600, 900}, false},
+      {"as wide as the screen", {0, 0, 1024, 500}, false},
+      {"larger than the screen", {0, 0, 1100, 800}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CFileViewerWindow::PlacementFitsScreen(c.placement, 1024, 768), c.taken);
+  }
+}
+
+class FileViewerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    filedialogtest::GuardFileDialogState(guard_);
+    guard_.Reset([] { CFileViewerWindow::SetPasswordInquiry({}); });
+  }
+
+  // Runs a dialog whose viewer window the step opens on the path; the step
+  // gets the window and its control, and the dialog closes after it.
+  void WithViewer(const std::optional<RECT>& placement, const std::string& path,
+                  const std::function<void(CFileViewerWindow&, RecordingControl&)>& step) {
+    CBxFileCommonDialog dialog;
+    dialog.kind = 1;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    filedialogtest::RunModal(
+        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                    if (placement) dialog.SetViewerPlacement(*placement);
+                    dialog.OpenViewerWindow(path.c_str());
+                    CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                    ASSERT_NE(viewer, nullptr);
+                    ASSERT_NE(controls_.Last(), nullptr);
+                    step(*viewer, *controls_.Last());
+                    if (dialog.Download().ViewerWindow()) {
+                      dialog.Download().ViewerWindow()->DestroyWindow();
+                    }
+                    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                  }}});
+    EXPECT_EQ(dialog.BusyCount(), 0) << "the window's end balances the command";
+  }
+  static std::u16string Caption(RecordingControl& control) {
+    const VARIANT* caption = control.Property(DISPID_CAPTION);
+    return caption && caption->vt == VT_BSTR ? std::u16string(com::BstrView(caption->bstrVal))
+                                             : std::u16string();
+  }
+  static bool CaptionShown(RecordingControl& control) {
+    const VARIANT* shown = control.Property(16);
+    return shown && shown->vt == VT_BOOL && shown->boolVal;
+  }
+  static int Shows(RecordingControl& control) {
+    int count = 0;
+    for (const auto& call : control.Calls()) count += call.id == 2 && call.flags == DISPATCH_METHOD;
+    return count;
+  }
+  // The control remembers the file it shows, as the real one does.
+  static void RemembersShownFile(RecordingControl& control) {
+    control.Respond(
+        2, [&control](std::vector<VARIANT*>& args, VARIANT*) { control.SetProperty(4, *args[0]); });
+  }
+  static void KeyDown(CFileViewerWindow& window, short key, short shift) {
+    VARIANT args[2];  // last first
+    VariantInit(&args[0]);
+    VariantInit(&args[1]);
+    args[0].vt = VT_I2;
+    args[0].iVal = shift;
+    args[1].vt = VT_I2 | VT_BYREF;
+    args[1].piVal = &key;
+    DISPPARAMS params{args, nullptr, 2, 0};
+    AFX_EVENT event;
+    event.m_dispid = CxbwViewerCtrl::kKeyDownEvent;
+    event.m_pDispParams = &params;
+    EXPECT_TRUE(window.OnCmdMsg(CFileViewerWindow::kViewerId, CN_EVENT, &event, nullptr));
+  }
+  // A document protected by a password, as the component saves them.
+  std::string ProtectedDocument() {
+    const std::string path = folder_.Windows() + "\\locked.bdd";
+    const std::u16string wide = win::AnsiToWideLenient(path);
+    IStorage* root = nullptr;
+    EXPECT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(wide.c_str()),
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+              S_OK);
+    if (!root) return path;
+    HDOCPROP properties = DocPropCreate();
+    EXPECT_EQ(DocPropSetPassword(properties, u"pw"), 0);
+    EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
+    DocPropFree(properties);
+    root->Commit(0);
+    root->Release();
+    return path;
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  RecordingControlClass controls_{CxbwViewerCtrl::kClsid};
+  filedialogtest::TempFolder folder_;
+};
+
+TEST_F(FileViewerWindow, TheControlIsSetUpAndAFileIsShownOnce) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  WithViewer(std::nullopt, file, [&](CFileViewerWindow& window, RecordingControl& control) {
+    for (DISPID id : {14, 15, 92, DISPID_BORDERSTYLE})
+      EXPECT_NE(control.Property(id), nullptr) << id;
+    EXPECT_EQ(Shows(control), 1);
+    RemembersShownFile(control);
+    window.ShowFile(file.c_str());
+    EXPECT_EQ(Shows(control), 2) << "the stand-in knew no file shown yet";
+    window.ShowFile(file.c_str());
+    EXPECT_EQ(Shows(control), 2) << "the file shown is not loaded again";
+    EXPECT_FALSE(CaptionShown(control));
+  });
+}
+
+TEST_F(FileViewerWindow, AFolderAndAMissingFileShowTheirMessages) {
+  const struct {
+    const char* what;
+    std::string path;
+    std::u16string caption;
+  } cases[] = {
+      {"a folder", folder_.Sub(), u"フォルダはビューア表示できません。"},
+      {"a missing file", folder_.Windows() + "\\gone.txt", u"ファイルが見つかりません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WithViewer(std::nullopt, c.path, [&](CFileViewerWindow&, RecordingControl& control) {
+      EXPECT_EQ(Caption(control), c.caption);
+      EXPECT_TRUE(CaptionShown(control));
+      EXPECT_EQ(Shows(control), 0);
+    });
+  }
+}
+
+TEST_F(FileViewerWindow, ShiftOneAsksThePasswordOnlyUnderThePasswordCaption) {
+  std::vector<std::string> asked;
+  CFileViewerWindow::SetPasswordInquiry([&asked](const std::string& path) {
+    asked.push_back(path);
+    return std::optional<std::string>("pw");
+  });
+  const std::string plain = folder_.Windows() + "\\memo.txt";
+  const std::string locked = ProtectedDocument();
+  WithViewer(std::nullopt, plain, [&](CFileViewerWindow& window, RecordingControl& control) {
+    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    EXPECT_TRUE(asked.empty()) << "no password caption";
+    window.ShowFile(locked.c_str());
+    EXPECT_EQ(Caption(control), kPasswordCaption);
+    EXPECT_TRUE(CaptionShown(control));
+    EXPECT_EQ(window.WaitingProtectedPath(), locked);
+    KeyDown(window, CFileViewerWindow::kPasswordKey, 0);  // 1 without Shift
+    KeyDown(window, 50, CFileViewerWindow::kPasswordShift);
+    EXPECT_TRUE(asked.empty());
+    control.ForgetCalls();
+    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    EXPECT_EQ(asked, std::vector<std::string>{locked});
+    EXPECT_FALSE(CaptionShown(control));
+    ASSERT_EQ(Shows(control), 1);
+    const auto& shown = control.Calls().back();
+    ASSERT_EQ(shown.args.size(), 2u);
+    EXPECT_EQ(com::BstrView(shown.args[0].value.bstrVal), win::AnsiToWideLenient(locked));
+    EXPECT_EQ(com::BstrView(shown.args[1].value.bstrVal), u"pw");
+    EXPECT_TRUE(window.WaitingProtectedPath().empty());
+  });
+}
+
+TEST_F(FileViewerWindow, ASavedPlacementIsTakenOnlyWhollyOnTheScreenAndNeverBelowTheLeastSize) {
+  const struct {
+    const char* what;
+    RECT placement;
+    std::optional<RECT> expected;  // none: not the placement
+  } cases[] = {
+      {"on the screen", {100, 120, 600, 520}, RECT{100, 120, 600, 520}},
+      {"small", {100, 120, 300, 220}, RECT{100, 120, 450, 420}},
+      {"partly off", {-100, 120, 400, 520}, std::nullopt},
+      {"larger than the screen", {0, 0, 1100, 800}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WithViewer(c.placement, "", [&](CFileViewerWindow& window, RecordingControl&) {
+      RECT at{};
+      GetWindowRect(window.m_hWnd, &at);
+      if (c.expected) {
+        EXPECT_EQ(at.left, c.expected->left);
+        EXPECT_EQ(at.top, c.expected->top);
+        EXPECT_EQ(at.right, c.expected->right);
+        EXPECT_EQ(at.bottom, c.expected->bottom);
+      } else {
+        EXPECT_NE(at.left, c.placement.left);
+        EXPECT_LT(at.right - at.left, 1024);
+      }
+      MINMAXINFO limits{};
+      SendMessageW(window.m_hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+      EXPECT_EQ(limits.ptMinTrackSize.x, 350);
+      EXPECT_EQ(limits.ptMinTrackSize.y, 300);
+    });
+  }
+}
+
+TEST_F(FileViewerWindow, EnterWhileLoadingWaitsForTheOwnerToStopTheLoading) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  WithViewer(std::nullopt, file, [&](CFileViewerWindow& window, RecordingControl& control) {
+    window.SetBusy(true);
+    control.ForgetCalls();
+    SendMessageW(window.m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(IsWindow(window.m_hWnd)) << "held while loading";
+    EXPECT_TRUE(window.Stopping());
+    ASSERT_FALSE(control.Calls().empty());
+    EXPECT_EQ(control.Calls().back().id, 46) << "the loading was stopped";
+    // A second Enter while stopping changes nothing.
+    SendMessageW(window.m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(IsWindow(window.m_hWnd));
+  });
+}
+
+}  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+void WindowLoading(CFileViewerWindow& window, LONG code) {
+  filedialogtest::FireLoading(window, CFileViewerWindow::kViewerId, code, 0);
+}
+
+TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  bool busy = false;
+  bool openWhileStopping = false;
+  bool stopping = false;
+  bool stopCalled = false;
+  const INT_PTR result = filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND window) {
+                  dialog.OpenViewerWindow(file.c_str());
+                  CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                  ASSERT_NE(viewer, nullptr);
+                  WindowLoading(*viewer, core::filedialog::kDownloadStart);
+                  busy = viewer->Busy();
+                  controls_.Last()->ForgetCalls();
+                  PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }},
+               {100,
+                [&](HWND window) {
+                  openWhileStopping = window && IsWindowVisible(window);
+                  CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                  ASSERT_NE(viewer, nullptr);
+                  stopping = viewer->Stopping();
+                  for (const auto& call : controls_.Last()->Calls()) stopCalled |= call.id == 46;
+                  WindowLoading(*viewer, core::filedialog::kDownloadEnd);
+                }},
+               {100, [](HWND window) {
+                  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }}});
+  EXPECT_TRUE(busy);
+  EXPECT_TRUE(openWhileStopping);
+  EXPECT_TRUE(stopping);
+  EXPECT_TRUE(stopCalled);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.BusyCount(), 0);
+}
+
+}  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+TEST_F(FileViewerWindow, ResizingStretchesTheViewerAndMovesTheButtons) {
+  WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+    auto rectOf = [&window](HWND child) {
+      RECT r{};
+      GetWindowRect(child, &r);
+      MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+      return r;
+    };
+    HWND viewer = GetDlgItem(window.m_hWnd, CFileViewerWindow::kViewerId);
+    ASSERT_NE(viewer, nullptr);
+    const RECT viewerBefore = rectOf(viewer);
+    const RECT closeBefore = filedialogtest::ItemRectOf(window.m_hWnd, IDCANCEL);
+    RECT frame{};
+    GetWindowRect(window.m_hWnd, &frame);
+    SetWindowPos(window.m_hWnd, nullptr, 0, 0, frame.right - frame.left + 100,
+                 frame.bottom - frame.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT viewerAfter = rectOf(viewer);
+    const RECT closeAfter = filedialogtest::ItemRectOf(window.m_hWnd, IDCANCEL);
+    EXPECT_EQ(viewerAfter.left, viewerBefore.left);
+    EXPECT_EQ(viewerAfter.top, viewerBefore.top);
+    EXPECT_EQ(viewerAfter.right - viewerBefore.right, 100);
+    EXPECT_EQ(viewerAfter.bottom - viewerBefore.bottom, 50);
+    EXPECT_EQ(closeAfter.left - closeBefore.left, 100);
+    EXPECT_EQ(closeAfter.top - closeBefore.top, 50);
+  });
+}
+
+}  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+TEST_F(FileViewerWindow, TheQuitRequestSeesAndClosesAnOpenViewerWindow) {
+  std::vector<bool> open;
+  bool ownerKnowsNone = false;
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                       open.push_back(core::IsViewerWindowOpen());
+                                       dialog.OpenViewerWindow("");
+                                       open.push_back(core::IsViewerWindowOpen());
+                                       core::CloseViewerWindow();
+                                       open.push_back(core::IsViewerWindowOpen());
+                                       ownerKnowsNone = dialog.Download().ViewerWindow() == nullptr;
+                                       PostMessageW(window, WM_COMMAND,
+                                                    MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                     }}});
+  EXPECT_EQ(open, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(ownerKnowsNone);
+  EXPECT_EQ(dialog.BusyCount(), 0);
+}
+
+}  // namespace fileviewerwindow_test
+
+namespace fileviewerwindow_test {
+
+TEST_F(FileViewerWindow, TheViewerCommandShowsTheSelectedFile) {
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder_, 1, 0);
+  std::u16string shown;
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                       filedialogcommandtest::WaitForListing(dialog);
+                                       filedialogcommandtest::SelectRows(window, {2});
+                                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60162, 0), 0);
+                                       RecordingControl* control = controls_.Last();
+                                       ASSERT_NE(control, nullptr);
+                                       ASSERT_EQ(Shows(*control), 1);
+                                       for (const auto& call : control->Calls()) {
+                                         if (call.id == 2)
+                                           shown = com::BstrView(call.args[0].value.bstrVal);
+                                       }
+                                       core::CloseViewerWindow();
+                                       filedialogcommandtest::Close(window);
+                                     }}});
+  const std::u16string folder = folder_.Wide() + u"\\";
+  ASSERT_GT(shown.size(), folder.size());
+  EXPECT_EQ(shown.substr(0, folder.size()), folder);
+  EXPECT_TRUE(core::files::ItemExists(win::WideToAnsiLenient(shown)));
+  EXPECT_FALSE(core::files::FolderExists(win::WideToAnsiLenient(shown)));
+}
+
+}  // namespace fileviewerwindow_test

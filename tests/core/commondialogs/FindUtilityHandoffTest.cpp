@@ -1,0 +1,263 @@
+// The find utility hand-off: the utility's two arguments (with the
+// utility's stand-in, which records what it got), the refusals (no
+// library folder, a line past the limit), the found-files block read
+// within its byte count only, and the menu item's state.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "FileCommonDialog.h"
+#include "FileDialogRun.h"
+#include "FindUtilityHandoff.h"
+#include "TestSupport.h"
+#include "win/Handles.h"
+#include "win/Process.h"
+#include "win/Registry.h"
+#include "win/Text.h"
+
+namespace findutility_test {
+
+using core::filedialog::FindToolStart;
+
+constexpr char16_t kRoot[] = u"SOFTWARE\\Brindlewax\\COMMON";
+
+std::string Ansi(std::u16string_view text) { return win::WideToAnsiLenient(text); }
+
+HWND Window1234() { return BwHandleFromValue<HWND>(1234); }
+
+void SetDword(const std::u16string& path, const char16_t* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+class FindUtility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    filedialogtest::GuardFileDialogState(guard_);
+    BwUseManualClock(false);
+    guard_.Reset([] {
+      BwSetProcessStartResponder({});
+      unsetenv("BW_ZOZIZO_ARGS_FILE");
+    });
+    argsFile_ = testsupport::TempRoot() + "/zozizo-arguments";
+    std::filesystem::remove(argsFile_);
+  }
+  // The stand-in in drive C's "Lib" folder, which "Bwlib32" names.
+  void InstallStandIn() {
+    const std::string lib = win::DriveCFolder() + "/Lib";
+    std::filesystem::create_directories(lib);
+    std::filesystem::copy_file(testsupport::BinDir() + "/../outside-bin/ZOZIZO", lib + "/ZOZIZO",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, std::u16string(kRoot) + u"\\Setup\\Folder",
+                                    u"Bwlib32", u"C:\\Lib"));
+    setenv("BW_ZOZIZO_ARGS_FILE", argsFile_.c_str(), 1);
+  }
+  // The arguments the stand-in wrote, one a line (it runs on its own: the
+  // file is waited for, at most ten seconds).
+  std::vector<std::string> RecordedArguments() {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(argsFile_); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(argsFile_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Any start the test did not expect.
+  void CountStarts() {
+    auto starts = std::make_shared<int>(0);
+    starts_ = starts;
+    BwSetProcessStartResponder(
+        [starts](const std::u16string&,
+                 const std::vector<std::u16string>&) -> std::optional<DWORD> {
+          ++*starts;
+          return 77;
+        });
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  std::string argsFile_;
+  std::shared_ptr<int> starts_;
+};
+
+TEST_F(FindUtility, TheArgumentsAreTheWindowWithTheKindAndTheFolder) {
+  const std::string specified = Ansi(u"指定のﾌｧｲﾙ(*.png)");
+  const std::string drawings = Ansi(u"図面(*.drv)");
+  const struct {
+    const char* what;
+    std::string kind;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"a typed kind", specified, {"/XHWND1234", "/FC:\\My Data"}},
+      {"no kind", "", {"/XHWND1234", "/FC:\\My Data"}},
+      {"a listed kind", drawings, {"/XHWND1234:" + drawings, "/FC:\\My Data"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(core::filedialog::MakeFindToolArguments(Window1234(), c.kind, "C:\\My Data"),
+              c.arguments);
+  }
+}
+
+TEST_F(FindUtility, TheUtilityReceivesTheFolderWithItsBlankAsOneArgument) {
+  InstallStandIn();
+  EXPECT_EQ(
+      core::filedialog::LaunchFindTool(Window1234(), Ansi(u"指定のﾌｧｲﾙ(*.png)"), "C:\\My Data"),
+      FindToolStart::kStarted);
+  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"/XHWND1234", "/FC:\\My Data"}));
+}
+
+TEST_F(FindUtility, WithoutTheLibraryFolderOrWithALineTooLongNothingStarts) {
+  CountStarts();
+  EXPECT_EQ(core::filedialog::LaunchFindTool(Window1234(), "", "C:\\Data"),
+            FindToolStart::kNoLibraryFolder);
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, std::u16string(kRoot) + u"\\Setup\\Folder",
+                                  u"Bwlib32", u"C:\\Lib\\"));
+  // "C:\Lib\ZOZIZO.EXE" (17), "/XHWND1234" (10), "/F" and the folder,
+  // blanks between and the NUL: 1024 bytes fit, 1025 do not.
+  const std::string fits(1024 - 17 - 1 - 10 - 1 - 2 - 1, 'd');
+  EXPECT_EQ(core::filedialog::LaunchFindTool(Window1234(), "", fits + "e"),
+            FindToolStart::kTooLong);
+  EXPECT_EQ(*starts_, 0);
+  EXPECT_EQ(core::filedialog::LaunchFindTool(Window1234(), "", fits), FindToolStart::kStarted);
+  EXPECT_EQ(*starts_, 1);
+}
+
+// A found-files block of exactly its byte count (a read past it is a
+// heap overflow under the address sanitizer).
+struct Block {
+  std::vector<uint8_t> bytes;
+  COPYDATASTRUCT data{};
+  Block(std::vector<uint8_t> content, ULONG_PTR kind = 2003) : bytes(std::move(content)) {
+    data.dwData = kind;
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = bytes.empty() ? nullptr : bytes.data();
+  }
+};
+std::vector<uint8_t> MakeBlock(const std::string& root, uint32_t count,
+                               const std::vector<std::string>& paths, bool lastNul = true) {
+  std::vector<uint8_t> bytes(root.begin(), root.end());
+  bytes.push_back(0);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(count >> (8 * i)));
+  for (const std::string& path : paths) {
+    bytes.insert(bytes.end(), path.begin(), path.end());
+    bytes.push_back(0);
+  }
+  if (!lastNul && !paths.empty()) bytes.pop_back();
+  return bytes;
+}
+
+TEST_F(FindUtility, AWholeBlockListsItsPathsAndAnythingElseListsNothing) {
+  const std::vector<std::string> two{"C:\\Data\\a.drv", "C:\\Data\\b.drv"};
+  std::vector<uint8_t> shortCount = MakeBlock("C:\\Data", 0, {});
+  shortCount.resize(shortCount.size() - 2);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    size_t listed;
+  } cases[] = {
+      {"two paths", MakeBlock("C:\\Data", 2, two), 2},
+      {"a count past the paths", MakeBlock("C:\\Data", 3, two), 0},
+      {"a huge count", MakeBlock("C:\\Data", 0xFFFFFFFF, two), 0},
+      {"the last path cut off", MakeBlock("C:\\Data", 2, two, false), 0},
+      {"the count cut off", shortCount, 0},
+      {"a root without its end", {'C', ':', '\\'}, 0},
+      {"no paths", MakeBlock("C:\\Data", 0, {}), 0},
+      {"nothing", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::filedialog::FindToolResult result;
+    // An earlier result goes whatever the new block holds.
+    Block earlier(MakeBlock("C:\\Old", 1, {"C:\\Old\\x.drv"}));
+    ASSERT_TRUE(result.Receive(&earlier.data));
+    ASSERT_TRUE(result.held);
+    Block block(c.bytes);
+    EXPECT_TRUE(result.Receive(&block.data));
+    EXPECT_EQ(result.paths.size(), c.listed);
+    EXPECT_EQ(result.held, c.listed > 0);
+    if (c.listed) {
+      EXPECT_EQ(result.paths, two);
+      EXPECT_EQ(result.root, "C:\\Data");
+      EXPECT_TRUE(result.newResult);
+    }
+  }
+}
+
+TEST_F(FindUtility, TheDialogWindowTakesBlock2003AndIgnores2002) {
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::FindToolCommand;
+  std::vector<size_t> listed;
+  LRESULT answer = -1;
+  filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                  Block other(MakeBlock("C:\\Data", 1, {"C:\\Data\\a.drv"}), 2002);
+                  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other.data));
+                  listed.push_back(dialog.FindToolResults().paths.size());
+                  Block found(MakeBlock("C:\\Data", 2, {"C:\\Data\\a.drv", "C:\\Data\\b.drv"}));
+                  answer =
+                      SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&found.data));
+                  listed.push_back(dialog.FindToolResults().paths.size());
+                  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other.data));
+                  listed.push_back(dialog.FindToolResults().paths.size());
+                  PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }}});
+  EXPECT_EQ(listed, (std::vector<size_t>{0, 2, 2}));
+  EXPECT_EQ(answer, 0);
+}
+
+TEST_F(FindUtility, TheItemIsEnabledOnlyWhenTheUtilityIsInstalled) {
+  EXPECT_FALSE(core::filedialog::ReadFindToolInstalled());
+  SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 0);
+  EXPECT_FALSE(core::filedialog::ReadFindToolInstalled());
+  SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 1);
+  EXPECT_TRUE(core::filedialog::ReadFindToolInstalled());
+
+  using Context = core::filedialog::FindToolMenuContext;
+  const struct {
+    const char* what;
+    Context context;
+    bool enabled;
+  } cases[] = {
+      {"not installed", {false, 0, false, false, false, false}, false},
+      {"installed", {true, 0, false, false, false, false}, true},
+      {"engine bit 0x4000", {true, 0x4000, false, false, false, false}, false},
+      {"a focused special item", {true, 0, true, true, true, false}, false},
+      {"a special item, list not focused", {true, 0, false, true, true, false}, true},
+      {"a focused folder", {true, 0, true, true, false, true}, true},
+      {"a focused folder, engine bit 0x800000", {true, 0x800000, true, true, false, true}, false},
+      {"a focused file", {true, 0x800000, true, true, false, false}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(core::filedialog::FindToolCommandEnabled(c.context), c.enabled);
+  }
+}
+
+TEST_F(FindUtility, TheDialogReadsTheInstallationWhenItsWindowStarts) {
+  for (DWORD installed : {0u, 1u}) {
+    SCOPED_TRACE(installed);
+    if (installed) SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 1);
+    CBxFileCommonDialog dialog;
+    dialog.kind = 1;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    bool seen = !installed;
+    filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                         seen = dialog.FindToolInstalled();
+                                         PostMessageW(window, WM_COMMAND,
+                                                      MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                       }}});
+    EXPECT_EQ(seen, installed != 0);
+  }
+}
+
+}  // namespace findutility_test
