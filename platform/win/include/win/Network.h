@@ -3,6 +3,7 @@
 // cancelled them, so callers take their cancel path and change nothing.
 #pragma once
 
+#include "win/Handles.h"
 #include "win/WinTypes.h"
 
 inline constexpr DWORD ERROR_CANCELLED = 1223;
