@@ -73,8 +73,10 @@ class TestItem : public core::CBxOleUIItem {
   }
   HRESULT UpdateFromServer() override { return Note(u"UpdateFromServer"); }
   HRESULT BreakLink() override {
+    Note(u"BreakLink");
+    if (FAILED(breakResult)) return breakResult;
     type_ = 2;
-    return Note(u"BreakLink");
+    return S_OK;
   }
   HRESULT DoVerb(int32_t) override {
     Note(u"DoVerb");
@@ -89,6 +91,8 @@ class TestItem : public core::CBxOleUIItem {
   BOOL locked = FALSE;
   BOOL automatic = TRUE;
   HRESULT openResult = S_OK;
+  // A failed break leaves the item linked.
+  HRESULT breakResult = S_OK;
   std::u16string typeName = u"Stand-in";
 
  private:
@@ -276,6 +280,41 @@ TEST_F(LinksDialogTest, BreakingEveryLinkLeavesAnEmptyDisabledListWithTheFocusOn
   INT_PTR result = 0;
   ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
   EXPECT_EQ(result, 1);
+}
+
+TEST_F(LinksDialogTest, ALinkThatWouldNotBreakKeepsItsRowSoLaterRowsKeepTheirLinks) {
+  TestItem& a = Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\other.sie", u"b");
+  a.breakResult = E_FAIL;
+  Open();
+  ToggleRow(0);
+  Click(3018);
+  EXPECT_EQ(log_, std::vector<std::u16string>{u"a.BreakLink"});
+  ASSERT_EQ(List()->Count(), 2) << "a is still linked";
+  ASSERT_EQ(dialog_->Rows().size(), 2u);
+  EXPECT_EQ(dialog_->Rows()[0].file, u"C:\\DOCS\\PLAN.SIE");
+  EXPECT_FALSE(dialog_->Rows()[0].selected);
+  EXPECT_FALSE(RowChecked(0));
+  EXPECT_FALSE(Enabled(3018)) << "nothing is selected";
+  // Each remaining row still acts on its own item.
+  for (int row = 0; row < 2; ++row) {
+    log_.clear();
+    ToggleRow(row);
+    Click(3014);  // lock
+    Click(3014);  // unlock
+    const std::u16string call = row == 0 ? u"a.SetLinkLock" : u"b.SetLinkLock";
+    EXPECT_EQ(log_, (std::vector<std::u16string>{call, call})) << row;
+    ToggleRow(row);
+  }
+  // Once a breaks, its row goes and b's row answers for b.
+  a.breakResult = S_OK;
+  ToggleRow(0);
+  Click(3018);
+  ASSERT_EQ(List()->Count(), 1);
+  log_.clear();
+  ToggleRow(0);
+  Click(3014);
+  EXPECT_EQ(log_, std::vector<std::u16string>{u"b.SetLinkLock"});
 }
 
 TEST_F(LinksDialogTest, AFailedOpenShowsTheMessageOfItsResult) {
