@@ -317,6 +317,38 @@ TEST_F(LinksDialogTest, ALinkThatWouldNotBreakKeepsItsRowSoLaterRowsKeepTheirLin
   EXPECT_EQ(log_, std::vector<std::u16string>{u"b.SetLinkLock"});
 }
 
+TEST_F(LinksDialogTest, EscAndTheCloseBoxEndTheDialogWithOne) {
+  struct Case {
+    const char* what;
+    void (*act)(HWND);
+  };
+  const Case cases[] = {
+      {"Esc",
+       [](HWND) {
+         BwFeedKey(VK_ESCAPE, true);
+         BwFeedKey(VK_ESCAPE, false);
+       }},
+      {"close box", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    HWND hwnd = dialog_->GetSafeHwnd();
+    c.act(hwnd);
+    // The messages go through the dialog's keys, as in a modeless
+    // dialog's owner loop.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(hwnd, &msg)) DispatchMessageW(&msg);
+    }
+    INT_PTR result = 0;
+    ASSERT_TRUE(BwDialogEnded(hwnd, &result));
+    EXPECT_EQ(result, 1);
+    dialog_->DestroyWindow();
+  }
+}
+
 TEST_F(LinksDialogTest, AFailedOpenShowsTheMessageOfItsResult) {
   struct Case {
     HRESULT result;
