@@ -570,6 +570,15 @@ TEST_F(LinksDialogTest, LongAndShortLinkFileNamesAreFittedWithoutReadingPastThem
   Click(3017);
   ASSERT_EQ(asked.filterNames.size(), 2u);
   EXPECT_EQ(asked.filterNames[0], u"C:ﾌｧｲﾙ(*.c:)");
+  // The whole long name is split for the new source's folder and filter.
+  ToggleRow(1);
+  ToggleRow(0);
+  asked = {};
+  Click(3017);
+  EXPECT_EQ(asked.initialPath, u"C:\\" + std::u16string(1015, u'D') + u"\\");
+  ASSERT_EQ(asked.filterNames.size(), 2u);
+  EXPECT_EQ(asked.filterNames[0], u"SIEﾌｧｲﾙ(*.sie)");
+  EXPECT_TRUE(log_.empty()) << "cancelled";
 }
 
 // Two links to one file, both selected, as the user sees the dialog before
