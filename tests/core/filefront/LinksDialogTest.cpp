@@ -629,13 +629,20 @@ TEST(LinkServerRule, ServersAreFoundThroughLocalServerProgIdOrTreatAs) {
   const std::u16string longProgId(45, u'P');
   key(base + u"22}\\ProgID", longProgId);
   key(longProgId + u"\\protocol\\StdFileEditing\\server", u"long.exe");
+  // The edge: 39 characters and the terminator fill the 40 bytes; 40
+  // characters do not fit.
+  const std::u16string fitting(39, u'F'), overfull(40, u'O');
+  key(base + u"23}\\ProgID", fitting);
+  key(fitting + u"\\protocol\\StdFileEditing\\server", u"fits.exe");
+  key(base + u"24}\\ProgID", overfull);
+  key(overfull + u"\\protocol\\StdFileEditing\\server", u"over.exe");
   struct Case {
     const char16_t* last;
     BOOL server;
   };
   const Case cases[] = {{u"01", TRUE},  {u"02", TRUE}, {u"03", FALSE}, {u"04", TRUE},
                         {u"05", FALSE}, {u"11", TRUE}, {u"10", FALSE}, {u"20", FALSE},
-                        {u"22", FALSE}, {u"99", FALSE}};
+                        {u"22", FALSE}, {u"23", TRUE}, {u"24", FALSE}, {u"99", FALSE}};
   for (const Case& c : cases) {
     const std::u16string text =
         u"{B6100001-0000-0000-0000-0000000000" + std::u16string(c.last) + u"}";
