@@ -636,13 +636,21 @@ TEST(LinkServerRule, ServersAreFoundThroughLocalServerProgIdOrTreatAs) {
   key(fitting + u"\\protocol\\StdFileEditing\\server", u"fits.exe");
   key(base + u"24}\\ProgID", overfull);
   key(overfull + u"\\protocol\\StdFileEditing\\server", u"over.exe");
+  // The bytes are counted in the code page: 19 double-byte characters fit,
+  // 20 do not.
+  const std::u16string wideFitting(19, u'ア'), wideOverfull(20, u'ア');
+  key(base + u"25}\\ProgID", wideFitting);
+  key(wideFitting + u"\\protocol\\StdFileEditing\\server", u"fits.exe");
+  key(base + u"26}\\ProgID", wideOverfull);
+  key(wideOverfull + u"\\protocol\\StdFileEditing\\server", u"over.exe");
   struct Case {
     const char16_t* last;
     BOOL server;
   };
   const Case cases[] = {{u"01", TRUE},  {u"02", TRUE}, {u"03", FALSE}, {u"04", TRUE},
                         {u"05", FALSE}, {u"11", TRUE}, {u"10", FALSE}, {u"20", FALSE},
-                        {u"22", FALSE}, {u"23", TRUE}, {u"24", FALSE}, {u"99", FALSE}};
+                        {u"22", FALSE}, {u"23", TRUE}, {u"24", FALSE}, {u"25", TRUE},
+                        {u"26", FALSE}, {u"99", FALSE}};
   for (const Case& c : cases) {
     const std::u16string text =
         u"{B6100001-0000-0000-0000-0000000000" + std::u16string(c.last) + u"}";
