@@ -119,10 +119,21 @@ struct Seen {
 class DialogUser {
  public:
   explicit DialogUser(Seen* seen) : seen_(seen) { Current() = this; }
-  ~DialogUser() { Current() = nullptr; }
+  ~DialogUser() {
+    Current() = nullptr;
+    // A wait that never fired goes, and so does the quit that ended a
+    // loop without the dialog, so neither reaches the next test.
+    if (timer_) KillTimer(nullptr, timer_);
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
 
   // Starts the wait for the dialog.
-  void Expect() { ASSERT_NE(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Act), 0u); }
+  void Expect() {
+    timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Act);
+    ASSERT_NE(timer_, 0u);
+  }
 
  private:
   static DialogUser*& Current() {
@@ -131,9 +142,16 @@ class DialogUser {
   }
   static void Act(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
+    if (Current()) Current()->timer_ = 0;
     auto* dialog =
         dynamic_cast<core::CBxLinksDialog*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-    ASSERT_NE(dialog, nullptr) << "the links dialog is the active window";
+    if (!dialog) {
+      // Nobody would end the modal loop that runs: a quit ends it, so the
+      // test fails instead of waiting for ever.
+      ADD_FAILURE() << "the links dialog is not the active window";
+      PostQuitMessage(0);
+      return;
+    }
     if (Current()) Current()->Use(*dialog);
   }
 
@@ -200,6 +218,7 @@ class DialogUser {
 
   Seen* seen_;
   core::CBxLinksDialog* dialog_ = nullptr;
+  UINT_PTR timer_ = 0;
 };
 
 TEST_F(LinksCommandRoad, TwoLinksToOneFileAreLockedUnlockedAndBrokenThroughTheDialog) {
