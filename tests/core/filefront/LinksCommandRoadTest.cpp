@@ -109,6 +109,7 @@ struct Seen {
   bool unlockRestored = false;
   bool pictureMatches = false;
   size_t rowsAfterBreak = 99;
+  int listRowsAfterBreak = 99;
   bool listDisabledAfterBreak = false;
   bool focusOnCloseAfterBreak = false;
   int questions = 0;
@@ -191,6 +192,7 @@ class DialogUser {
     Click(3018);
     BwSetDialogResponder({});
     seen_->rowsAfterBreak = dialog.Rows().size();
+    seen_->listRowsAfterBreak = List() ? List()->Count() : -1;
     seen_->listDisabledAfterBreak = !Enabled(3011) && !Enabled(3019);
     seen_->focusOnCloseAfterBreak = BxFocusItem() == dialog.FindItem(IDCANCEL);
     Click(IDCANCEL);
@@ -293,6 +295,7 @@ TEST_F(LinksCommandRoad, TwoLinksToOneFileAreLockedUnlockedAndBrokenThroughTheDi
   EXPECT_TRUE(seen.unlockRestored);
   EXPECT_EQ(seen.questions, 1);
   EXPECT_EQ(seen.rowsAfterBreak, 0u);
+  EXPECT_EQ(seen.listRowsAfterBreak, 0) << "the list control shows no row";
   EXPECT_TRUE(seen.listDisabledAfterBreak);
   EXPECT_TRUE(seen.focusOnCloseAfterBreak);
 
