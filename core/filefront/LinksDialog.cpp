@@ -598,16 +598,24 @@ void CBxLinksDialog::OnBreakLinks() {
     noted.push_back(static_cast<int>(i));
     breaking.push_back(ItemOfRow(static_cast<int>(i)));
   }
-  for (CBxOleUIItem* item : breaking) {
-    if (item) item->BreakLink();
-  }
-  // The broken links are no longer linked items: the rows go from the
-  // last to the first.
+  std::vector<bool> broken;
+  for (CBxOleUIItem* item : breaking) broken.push_back(item && SUCCEEDED(item->BreakLink()));
+  // The broken links are no longer linked items: their rows go, from the
+  // last to the first. A link whose break failed is still a linked item
+  // and keeps its row, unselected; removing it would shift every later
+  // row onto its neighbour's link.
   BWListBox10* box = ListOf(*this);
-  for (auto row = noted.rbegin(); row != noted.rend(); ++row) {
-    if (box) box->RemoveItem(*row);
-    rows_.erase(rows_.begin() + *row);
+  for (size_t n = noted.size(); n-- > 0;) {
+    const int row = noted[n];
+    if (!broken[n]) {
+      rows_[static_cast<size_t>(row)].selected = false;
+      SetRowChecked(row, false);
+      continue;
+    }
+    if (box) box->RemoveItem(row);
+    rows_.erase(rows_.begin() + row);
   }
+  Redraw();
   NothingSelected();
   if (!rows_.empty()) {
     Focus(kLinkList);

@@ -410,6 +410,48 @@ TEST_F(OleObjectCommands, AConversionIsOneBackupStepOfTheChosenAction) {
   EXPECT_TRUE(shownIds.empty());
 }
 
+// An object shown as an icon: activated as another class on page 1 it
+// shows its content (page 1 takes the icon box away); kept on page 0 it
+// stays its own icon.
+TEST_F(OleObjectCommands, AnIconObjectKeepsItsIconOnPageZeroAndShowsItsContentWhenActivatedAs) {
+  SelectObject(u"PMR.WorkSheet");
+  RegisterConversionClasses();
+  item->Property(u"IconFileName", coretest::TextValue(u"C:\\icons\\sheet.dll"));
+  item->Property(u"IconLabel", coretest::TextValue(u"Sheet"));
+  item->Property(u"IconIndex", LongValue(2));
+  // Read, the object answers that it shows as an icon; called, it is noted.
+  item->On(u"DisplayAsIcon", [this](const auto& args, SprValue* result) {
+    if (args.empty()) {
+      shared::ScriptValue shown = LongValue(1);
+      SprValueCopy(result, &shown);
+      return;
+    }
+    log.emplace_back(u"DisplayAsIcon");
+  });
+  ConvertThrough(1, u"Zebra image", false);
+  EXPECT_EQ(core::RunCommand(37), shared::kCommandDone);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"xbwBackupStart", u"ActivateAs", u"DisplayAsIcon",
+                                              u"xbwUpdateOnEdit", u"xbwBackupFinalize"}));
+  std::vector<const coretest::FakeCall*> shown;
+  for (const auto* call : item->CallsOf(u"DisplayAsIcon"))
+    if (!call->args.empty()) shown.push_back(call);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown[0]->args.size(), 1u);
+  EXPECT_FALSE(shown[0]->args[0].ToBoolean());
+  // Kept on page 0 with its own class, it stays an icon: its own.
+  ForgetCalls(*item);
+  ConvertThrough(0, nullptr, false);
+  EXPECT_EQ(core::RunCommand(37), shared::kCommandDone);
+  shown.clear();
+  for (const auto* call : item->CallsOf(u"DisplayAsIcon"))
+    if (!call->args.empty()) shown.push_back(call);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown[0]->args.size(), 4u);
+  EXPECT_TRUE(shown[0]->args[0].ToBoolean());
+  EXPECT_EQ(TextOf(shown[0]->args[1]), u"C:\\icons\\sheet.dll");
+  EXPECT_EQ(shown[0]->args[2].ToLong(), 2);
+}
+
 // The chosen class replaces the object's only when its ProgID differs in
 // more than letter case.
 TEST_F(OleObjectCommands, AProgIdDifferingOnlyInCaseIsNoConversion) {

@@ -17,6 +17,7 @@
 #include "OleFileSelect.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
 #include "com/ComApi.h"
 #include "win/Dialog.h"
@@ -445,6 +446,9 @@ TEST_F(ChangeIconWindow, BrowsingListsAChosenIconFileAndRefusesOneWithoutIcons) 
 }
 
 TEST_F(ChangeIconWindow, TheDialogWithItsIconsLooksLikeItsReferencePicture) {
+  // The default icon, packager.exe's first, comes from the icon module
+  // the build puts among the libraries loaded by their bare names.
+  guard_.SetEnv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str());
   const std::u16string file = IconFile(
       "change_icon_picture.ico", {0xC00000, 0x00A000, 0x0000C0, 0xC0C000, 0x00C0C0, 0xC000C0});
   Open(core::ChangeIconRequest{GUID{}, file, 0, u"報告書"});

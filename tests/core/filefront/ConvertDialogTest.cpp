@@ -153,6 +153,12 @@ class ConvertDialogTest : public ::testing::Test {
     EXPECT_EQ(Selected(page), text) << "clicked at " << r.left << "," << r.top;
   }
   void Click(UINT id) { dialoginput::ClickItem(*dialog_, id); }
+  // A click on the tab of a page.
+  void ClickTab(int page) {
+    dialoginput::ClickClient(dialog_->TabControl().GetSafeHwnd(),
+                             dialog_->TabControl().TabRect(page));
+    EXPECT_EQ(dialog_->GetActiveIndex(), page) << "clicked the tab";
+  }
   bool Checked(UINT id) { return dialoginput::ItemChecked(*dialog_, id); }
   bool Enabled(UINT id) { return dialoginput::ItemEnabled(*dialog_, id); }
   std::u16string Text(UINT id) { return dialoginput::ItemText(*dialog_, id); }
@@ -257,8 +263,7 @@ TEST_F(ConvertDialogTest, OnPageOneTheIconIsOffAndOkGivesResultThree) {
   EXPECT_TRUE(Checked(3022)) << "shown as an icon";
   EXPECT_EQ(DisplayText(3), u"C:\\icons\\sheet.dll");
   EXPECT_EQ(DisplayNumber(4), 2);
-  ASSERT_TRUE(dialog_->SetActivePage(1));
-  dialoginput::Pump();
+  ClickTab(1);
   EXPECT_FALSE(Enabled(3022));
   EXPECT_FALSE(Checked(3022));
   EXPECT_FALSE(Enabled(3026));
@@ -269,13 +274,11 @@ TEST_F(ConvertDialogTest, OnPageOneTheIconIsOffAndOkGivesResultThree) {
   ClickEntry(1, u"Alpha picture");
   EXPECT_EQ(Text(3027), u"選択された BwConv Sheet は変換されません。");
   // Back on page 0 the icon comes back as it was.
-  ASSERT_TRUE(dialog_->SetActivePage(0));
-  dialoginput::Pump();
+  ClickTab(0);
   EXPECT_TRUE(Checked(3022));
   EXPECT_TRUE(Enabled(3026));
   EXPECT_EQ(DisplayText(3), u"C:\\icons\\sheet.dll");
-  ASSERT_TRUE(dialog_->SetActivePage(1));
-  dialoginput::Pump();
+  ClickTab(1);
   Click(IDOK);
   EXPECT_EQ(dialog_->GetResultKind(), core::ConvertAction::ActivateAs);
   EXPECT_EQ(ChosenProgId(), u"BwConv.Alpha");

@@ -109,6 +109,7 @@ struct Seen {
   bool unlockRestored = false;
   bool pictureMatches = false;
   size_t rowsAfterBreak = 99;
+  int listRowsAfterBreak = 99;
   bool listDisabledAfterBreak = false;
   bool focusOnCloseAfterBreak = false;
   int questions = 0;
@@ -119,10 +120,21 @@ struct Seen {
 class DialogUser {
  public:
   explicit DialogUser(Seen* seen) : seen_(seen) { Current() = this; }
-  ~DialogUser() { Current() = nullptr; }
+  ~DialogUser() {
+    Current() = nullptr;
+    // A wait that never fired goes, and so does the quit that ended a
+    // loop without the dialog, so neither reaches the next test.
+    if (timer_) KillTimer(nullptr, timer_);
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
 
   // Starts the wait for the dialog.
-  void Expect() { ASSERT_NE(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Act), 0u); }
+  void Expect() {
+    timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Act);
+    ASSERT_NE(timer_, 0u);
+  }
 
  private:
   static DialogUser*& Current() {
@@ -131,9 +143,16 @@ class DialogUser {
   }
   static void Act(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
+    if (Current()) Current()->timer_ = 0;
     auto* dialog =
         dynamic_cast<core::CBxLinksDialog*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-    ASSERT_NE(dialog, nullptr) << "the links dialog is the active window";
+    if (!dialog) {
+      // Nobody would end the modal loop that runs: a quit ends it, so the
+      // test fails instead of waiting for ever.
+      ADD_FAILURE() << "the links dialog is not the active window";
+      PostQuitMessage(0);
+      return;
+    }
     if (Current()) Current()->Use(*dialog);
   }
 
@@ -173,6 +192,7 @@ class DialogUser {
     Click(3018);
     BwSetDialogResponder({});
     seen_->rowsAfterBreak = dialog.Rows().size();
+    seen_->listRowsAfterBreak = List() ? List()->Count() : -1;
     seen_->listDisabledAfterBreak = !Enabled(3011) && !Enabled(3019);
     seen_->focusOnCloseAfterBreak = BxFocusItem() == dialog.FindItem(IDCANCEL);
     Click(IDCANCEL);
@@ -200,6 +220,7 @@ class DialogUser {
 
   Seen* seen_;
   core::CBxLinksDialog* dialog_ = nullptr;
+  UINT_PTR timer_ = 0;
 };
 
 TEST_F(LinksCommandRoad, TwoLinksToOneFileAreLockedUnlockedAndBrokenThroughTheDialog) {
@@ -274,6 +295,7 @@ TEST_F(LinksCommandRoad, TwoLinksToOneFileAreLockedUnlockedAndBrokenThroughTheDi
   EXPECT_TRUE(seen.unlockRestored);
   EXPECT_EQ(seen.questions, 1);
   EXPECT_EQ(seen.rowsAfterBreak, 0u);
+  EXPECT_EQ(seen.listRowsAfterBreak, 0) << "the list control shows no row";
   EXPECT_TRUE(seen.listDisabledAfterBreak);
   EXPECT_TRUE(seen.focusOnCloseAfterBreak);
 

@@ -73,8 +73,10 @@ class TestItem : public core::CBxOleUIItem {
   }
   HRESULT UpdateFromServer() override { return Note(u"UpdateFromServer"); }
   HRESULT BreakLink() override {
+    Note(u"BreakLink");
+    if (FAILED(breakResult)) return breakResult;
     type_ = 2;
-    return Note(u"BreakLink");
+    return S_OK;
   }
   HRESULT DoVerb(int32_t) override {
     Note(u"DoVerb");
@@ -89,6 +91,8 @@ class TestItem : public core::CBxOleUIItem {
   BOOL locked = FALSE;
   BOOL automatic = TRUE;
   HRESULT openResult = S_OK;
+  // A failed break leaves the item linked.
+  HRESULT breakResult = S_OK;
   std::u16string typeName = u"Stand-in";
 
  private:
@@ -276,6 +280,73 @@ TEST_F(LinksDialogTest, BreakingEveryLinkLeavesAnEmptyDisabledListWithTheFocusOn
   INT_PTR result = 0;
   ASSERT_TRUE(BwDialogEnded(dialog_->GetSafeHwnd(), &result));
   EXPECT_EQ(result, 1);
+}
+
+TEST_F(LinksDialogTest, ALinkThatWouldNotBreakKeepsItsRowSoLaterRowsKeepTheirLinks) {
+  TestItem& a = Add(1, u"c:\\docs\\plan.sie", u"a");
+  Add(1, u"c:\\docs\\other.sie", u"b");
+  a.breakResult = E_FAIL;
+  Open();
+  ToggleRow(0);
+  Click(3018);
+  EXPECT_EQ(log_, std::vector<std::u16string>{u"a.BreakLink"});
+  ASSERT_EQ(List()->Count(), 2) << "a is still linked";
+  ASSERT_EQ(dialog_->Rows().size(), 2u);
+  EXPECT_EQ(dialog_->Rows()[0].file, u"C:\\DOCS\\PLAN.SIE");
+  EXPECT_FALSE(dialog_->Rows()[0].selected);
+  EXPECT_FALSE(RowChecked(0));
+  EXPECT_FALSE(Enabled(3018)) << "nothing is selected";
+  // Each remaining row still acts on its own item.
+  for (int row = 0; row < 2; ++row) {
+    log_.clear();
+    ToggleRow(row);
+    Click(3014);  // lock
+    Click(3014);  // unlock
+    const std::u16string call = row == 0 ? u"a.SetLinkLock" : u"b.SetLinkLock";
+    EXPECT_EQ(log_, (std::vector<std::u16string>{call, call})) << row;
+    ToggleRow(row);
+  }
+  // Once a breaks, its row goes and b's row answers for b.
+  a.breakResult = S_OK;
+  ToggleRow(0);
+  Click(3018);
+  ASSERT_EQ(List()->Count(), 1);
+  log_.clear();
+  ToggleRow(0);
+  Click(3014);
+  EXPECT_EQ(log_, std::vector<std::u16string>{u"b.SetLinkLock"});
+}
+
+TEST_F(LinksDialogTest, EscAndTheCloseBoxEndTheDialogWithOne) {
+  struct Case {
+    const char* what;
+    void (*act)(HWND);
+  };
+  const Case cases[] = {
+      {"Esc",
+       [](HWND) {
+         BwFeedKey(VK_ESCAPE, true);
+         BwFeedKey(VK_ESCAPE, false);
+       }},
+      {"close box", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  Add(1, u"c:\\docs\\plan.sie", u"a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    HWND hwnd = dialog_->GetSafeHwnd();
+    c.act(hwnd);
+    // The messages go through the dialog's keys, as in a modeless
+    // dialog's owner loop.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(hwnd, &msg)) DispatchMessageW(&msg);
+    }
+    INT_PTR result = 0;
+    ASSERT_TRUE(BwDialogEnded(hwnd, &result));
+    EXPECT_EQ(result, 1);
+    dialog_->DestroyWindow();
+  }
 }
 
 TEST_F(LinksDialogTest, AFailedOpenShowsTheMessageOfItsResult) {
@@ -499,6 +570,15 @@ TEST_F(LinksDialogTest, LongAndShortLinkFileNamesAreFittedWithoutReadingPastThem
   Click(3017);
   ASSERT_EQ(asked.filterNames.size(), 2u);
   EXPECT_EQ(asked.filterNames[0], u"C:ﾌｧｲﾙ(*.c:)");
+  // The whole long name is split for the new source's folder and filter.
+  ToggleRow(1);
+  ToggleRow(0);
+  asked = {};
+  Click(3017);
+  EXPECT_EQ(asked.initialPath, u"C:\\" + std::u16string(1015, u'D') + u"\\");
+  ASSERT_EQ(asked.filterNames.size(), 2u);
+  EXPECT_EQ(asked.filterNames[0], u"SIEﾌｧｲﾙ(*.sie)");
+  EXPECT_TRUE(log_.empty()) << "cancelled";
 }
 
 // Two links to one file, both selected, as the user sees the dialog before
@@ -549,13 +629,28 @@ TEST(LinkServerRule, ServersAreFoundThroughLocalServerProgIdOrTreatAs) {
   const std::u16string longProgId(45, u'P');
   key(base + u"22}\\ProgID", longProgId);
   key(longProgId + u"\\protocol\\StdFileEditing\\server", u"long.exe");
+  // The edge: 39 characters and the terminator fill the 40 bytes; 40
+  // characters do not fit.
+  const std::u16string fitting(39, u'F'), overfull(40, u'O');
+  key(base + u"23}\\ProgID", fitting);
+  key(fitting + u"\\protocol\\StdFileEditing\\server", u"fits.exe");
+  key(base + u"24}\\ProgID", overfull);
+  key(overfull + u"\\protocol\\StdFileEditing\\server", u"over.exe");
+  // The bytes are counted in the code page: 19 double-byte characters fit,
+  // 20 do not.
+  const std::u16string wideFitting(19, u'ア'), wideOverfull(20, u'ア');
+  key(base + u"25}\\ProgID", wideFitting);
+  key(wideFitting + u"\\protocol\\StdFileEditing\\server", u"fits.exe");
+  key(base + u"26}\\ProgID", wideOverfull);
+  key(wideOverfull + u"\\protocol\\StdFileEditing\\server", u"over.exe");
   struct Case {
     const char16_t* last;
     BOOL server;
   };
   const Case cases[] = {{u"01", TRUE},  {u"02", TRUE}, {u"03", FALSE}, {u"04", TRUE},
                         {u"05", FALSE}, {u"11", TRUE}, {u"10", FALSE}, {u"20", FALSE},
-                        {u"22", FALSE}, {u"99", FALSE}};
+                        {u"22", FALSE}, {u"23", TRUE}, {u"24", FALSE}, {u"25", TRUE},
+                        {u"26", FALSE}, {u"99", FALSE}};
   for (const Case& c : cases) {
     const std::u16string text =
         u"{B6100001-0000-0000-0000-0000000000" + std::u16string(c.last) + u"}";
