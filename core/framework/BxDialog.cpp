@@ -1289,9 +1289,16 @@ BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
   // end: menus, captures and drags of the dialog, of the window holding
   // it and of every window inside them.
   const CWaitCursor wait;
+  // The window holding the dialog is the top of its chain of parents and,
+  // past a popup, owners: a dialog owned by the main frame sends its help
+  // to the frame. The walk is bounded so a broken chain cannot loop.
   HWND top = m_hWnd;
-  while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
-    top = ::GetParent(top);
+  for (int depth = 0; depth < 64; ++depth) {
+    const HWND next = (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) ? ::GetParent(top)
+                                                                     : ::GetWindow(top, GW_OWNER);
+    if (!next) break;
+    top = next;
+  }
   ::SendMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
   AfxSendMessageToDescendants(m_hWnd, WM_CANCELMODE, 0, 0);
   if (top != m_hWnd) {

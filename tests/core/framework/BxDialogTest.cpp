@@ -612,6 +612,42 @@ TEST_F(TemplateDialogs, EveryHelpCommandEndsModesAndReportsAFailedStart) {
   dialog.DestroyWindow();
 }
 
+WNDPROC gFrameProc = nullptr;
+int gFrameCancelModes = 0;
+
+LRESULT CountingFrameCancelMode(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CANCELMODE) ++gFrameCancelModes;
+  return CallWindowProcW(gFrameProc, hwnd, message, wParam, lParam);
+}
+
+// A popup dialog owned by a frame window is held by that frame: the help
+// goes to the frame, and the frame's modes end too.
+TEST_F(TemplateDialogs, HelpOfAnOwnedDialogGoesToTheOwningFrame) {
+  guard_.Reset(BwClearWinHelpCalls);
+  const bool was = BwSetWinHelpAvailable(true);
+  guard_.AtEnd([was] { BwSetWinHelpAvailable(was); });
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"frame", WS_POPUP, 0, 0, 400, 300,
+                             nullptr, 0));
+  HWND frameWindow = frame.GetSafeHwnd();
+  gFrameProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      frameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingFrameCancelMode)));
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateFromTemplate(kRoadDialog, frameWindow));
+  ASSERT_EQ(GetWindow(dialog.GetSafeHwnd(), GW_OWNER), frameWindow);
+  ASSERT_EQ(GetWindowLongW(dialog.GetSafeHwnd(), GWL_STYLE) & WS_CHILD, 0);
+  gFrameCancelModes = 0;
+  BwClearWinHelpCalls();
+  EXPECT_TRUE(dialog.WinHelp(12345, HELP_CONTEXT));
+  const std::vector<BwWinHelpCall> calls = BwWinHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].owner, frameWindow);
+  EXPECT_EQ(gFrameCancelModes, 1);
+  dialog.DestroyWindow();
+  SetWindowLongPtrW(frameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFrameProc));
+  frame.DestroyWindow();
+}
+
 // Setting 3 detaches the input method: the dialog window and a list box
 // lose it at initialisation, an item set to 3 when it gets the focus; any
 // other setting gives it back.
