@@ -68,6 +68,8 @@ TEST(BxDialog, AModelessDialogIsMadeWithItsKeptTemplateAndParent) {
 
 constexpr UINT kRoadDialog = 4001;
 constexpr UINT kLongExtrasDialog = 4002;
+constexpr UINT kOneItemDialog = 4013;
+constexpr UINT kItemCountPastDataDialog = 4014;
 constexpr UINT kWideTextDialog = 4007;
 
 // The dialog templates come from the test program's own resources.
@@ -327,6 +329,36 @@ TEST_F(TemplateDialogs, AnExtrasRecordPassingItsResourceEndsTheDialogWithMinusOn
   EXPECT_EQ(dialog.DoModal(), -1);
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(parent.GetSafeHwnd()));
+  parent.DestroyWindow();
+  EXPECT_EQ(GetTopWindow(nullptr), nullptr);
+}
+
+// A template whose item count passes its data makes no dialog: a modal run
+// answers -1 and leaves its parent enabled, a modeless one answers FALSE;
+// the same template counting only the item it holds works.
+TEST_F(TemplateDialogs, ATemplateCountingMoreItemsThanItHoldsMakesNoDialog) {
+  BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDOK; });
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP, 0, 0, 50, 50, nullptr, 0));
+  struct Case {
+    UINT id;
+    INT_PTR modal;
+    BOOL modeless;
+  };
+  for (const Case c : {Case{kOneItemDialog, IDOK, TRUE}, Case{kItemCountPastDataDialog, -1, FALSE}}) {
+    SCOPED_TRACE(c.id);
+    CBxDialog modal(c.id, &parent);
+    EXPECT_EQ(modal.DoModal(), c.modal);
+    EXPECT_EQ(modal.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(parent.GetSafeHwnd()));
+    CBxDialog modeless(c.id, &parent);
+    EXPECT_EQ(modeless.CreateModelessDialog(), c.modeless);
+    EXPECT_EQ(modeless.GetSafeHwnd() != nullptr, c.modeless != FALSE);
+    if (c.modeless) {
+      EXPECT_EQ(modeless.Items().size(), 1u);
+      modeless.DestroyWindow();
+    }
+  }
   parent.DestroyWindow();
   EXPECT_EQ(GetTopWindow(nullptr), nullptr);
 }
