@@ -475,11 +475,7 @@ const void* CBxDialog::FindTemplate(DWORD* size, HMODULE* module) const {
   if (!id || id > 0xFFFF) return nullptr;
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
   LPCSTR type = MAKEINTRESOURCEA(kResourceTypeDialog);
-  // With the framework's library-resources bit the application's resource
-  // libraries do not take part: only the class library's search runs.
-  HMODULE found = (frameworkFlags_ & kFrameworkLibraryResources)
-                      ? core::ClassLibraryResourceHandle(name, type)
-                      : core::FindResourceModule(name, type);
+  HMODULE found = core::FindResourceModule(name, type);
   if (!found) return nullptr;
   const void* data = core::GetRawResource(found, name, type, size);
   if (data) *module = found;

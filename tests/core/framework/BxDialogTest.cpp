@@ -1604,34 +1604,25 @@ TEST_F(TemplateDialogs, PreInitDialogRunsBeforeTheItemsAndOnInitDialog) {
   dialog.DestroyWindow();
 }
 
-// The framework flag word's bit 2: a dialog made while it is set finds its
-// template with the class library alone; without it the application's
-// resource modules come first (the first module holds a one-button 4003).
-// A dialog keeps the word it was constructed under.
-TEST_F(TemplateDialogs, TheLibraryResourcesBitPassesOverTheResourceModules) {
+// A dialog's template is looked for in the application's resource modules
+// before the class library's own: once the first module (a one-button 4003)
+// is loaded, it holds the dialog's template.
+TEST_F(TemplateDialogs, TheResourceModulesComeBeforeTheClassLibrary) {
   AFX_MODULE_STATE state;
   state.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
   state.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
   CBxWinApp app(nullptr, &state);
   AFX_MANAGE_STATE(&state);
+  CBxDialog before(4003);
+  ASSERT_TRUE(before.CreateModelessDialog());
+  EXPECT_EQ(before.Items().size(), 4u);  // the test program's own 4003
+  before.DestroyWindow();
   HMODULE first = core::LoadResourceModule("bwtestresfirst.dll");
   ASSERT_NE(first, nullptr);
-  const DWORD kept = FrameworkFlags();
-  guard_.AtEnd([kept] { SetFrameworkFlags(kept); });
-  EXPECT_EQ(kept & kFrameworkLibraryResources, 0u);  // clear from the start
-  struct Case {
-    bool libraryBit;
-    size_t items;
-  };
-  for (const Case c : {Case{false, 1}, Case{true, 4}}) {
-    SCOPED_TRACE(c.libraryBit);
-    SetFrameworkFlags(c.libraryBit ? kept | kFrameworkLibraryResources : kept);
-    CBxDialog dialog(4003);
-    SetFrameworkFlags(kept);
-    ASSERT_TRUE(dialog.CreateModelessDialog());
-    EXPECT_EQ(dialog.Items().size(), c.items);
-    dialog.DestroyWindow();
-  }
+  CBxDialog dialog(4003);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  EXPECT_EQ(dialog.Items().size(), 1u);
+  dialog.DestroyWindow();
   FreeLibrary(first);
   app.m_pResourceModules->Head()->module = nullptr;
 }
