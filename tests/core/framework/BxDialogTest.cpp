@@ -10,6 +10,7 @@
 #include "BuiltInCtrl.h"
 #include "BxDialog.h"
 #include "BxWinApp.h"
+#include "ChangeIcon.h"
 #include "ProcessStateGuard.h"
 #include "ResourceModules.h"
 #include "WideString.h"
@@ -108,7 +109,8 @@ int FocusedId();
 class RoadDialog : public CBxDialog {
  public:
   // Buttons and labels are windowless unless asked otherwise.
-  explicit RoadDialog(bool windowless = true) : CBxDialog(kRoadDialog) {
+  explicit RoadDialog(bool windowless = true, UINT templateId = kRoadDialog)
+      : CBxDialog(templateId) {
     if (!windowless) SetOptionFlags(kDialogNoWindowless, 0);
   }
 
@@ -212,6 +214,48 @@ TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowlessAndWindowed, RoadDialogs, testing::Bool());
+
+// The road on a template of the core's own resources: the change-icon
+// dialog, whose label "ﾗﾍﾞﾙ(&L)" names the label edit and whose three auto
+// radio buttons choose the icon's source. (Its radio group holds the icon
+// views too, so arrows would pass to them; the mnemonics choose instead.)
+class ChangeIconRoad : public RoadDialog {
+ public:
+  ChangeIconRoad() : RoadDialog(true, core::kChangeIconDialogId) {}
+  CString label;
+  int source = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 3005, label);
+    DDX_Radio(dx, 3000, source);
+  }
+};
+
+TEST_F(TemplateDialogs, TheRoadRunsOnATemplateOfTheCoresResources) {
+  HMODULE core = LoadLibraryW(u"bwtestcoreresources.dll");
+  ASSERT_NE(core, nullptr);
+  guard_.AtEnd([core] { FreeLibrary(core); });
+  AfxSetResourceHandle(core);
+  ChangeIconRoad dialog;
+  dialog.steps = {
+      [] { With(VK_MENU, 'L'); },  // Alt+L: the edit after the label
+      [] {                         // typed into it
+        Press('A');
+        Press('B');
+      },
+      [] { With(VK_MENU, 'C'); },  // Alt+C: the first radio button
+      [] { With(VK_MENU, 'D'); },  // Alt+D: the second one, checked
+      [] { Press(VK_RETURN); },    // the default: OK
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialog.initialised);
+  const int expectedFocus[] = {3000, 3005, 3005, 3000, 3001};
+  EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.label)), u"ab");
+  EXPECT_EQ(dialog.source, 1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
 
 TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   RoadDialog dialog;
