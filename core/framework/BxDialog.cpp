@@ -475,11 +475,7 @@ const void* CBxDialog::FindTemplate(DWORD* size, HMODULE* module) const {
   if (!id || id > 0xFFFF) return nullptr;
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
   LPCSTR type = MAKEINTRESOURCEA(kResourceTypeDialog);
-  // With the framework's library-resources bit the application's resource
-  // libraries do not take part: only the class library's search runs.
-  HMODULE found = (frameworkFlags_ & kFrameworkLibraryResources)
-                      ? core::ClassLibraryResourceHandle(name, type)
-                      : core::FindResourceModule(name, type);
+  HMODULE found = core::FindResourceModule(name, type);
   if (!found) return nullptr;
   const void* data = core::GetRawResource(found, name, type, size);
   if (data) *module = found;
@@ -1289,9 +1285,16 @@ BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
   // end: menus, captures and drags of the dialog, of the window holding
   // it and of every window inside them.
   const CWaitCursor wait;
+  // The window holding the dialog is the top of its chain of parents and,
+  // past a popup, owners: a dialog owned by the main frame sends its help
+  // to the frame. The walk is bounded so a broken chain cannot loop.
   HWND top = m_hWnd;
-  while (top && (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
-    top = ::GetParent(top);
+  for (int depth = 0; depth < 64; ++depth) {
+    const HWND next = (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) ? ::GetParent(top)
+                                                                     : ::GetWindow(top, GW_OWNER);
+    if (!next) break;
+    top = next;
+  }
   ::SendMessageW(m_hWnd, WM_CANCELMODE, 0, 0);
   AfxSendMessageToDescendants(m_hWnd, WM_CANCELMODE, 0, 0);
   if (top != m_hWnd) {

@@ -51,8 +51,6 @@ bool MasksMatch(DWORD value, DWORD add, DWORD remove) {
 
 DWORD FrameworkFlags() { return FlagWord().load(); }
 
-DWORD SetFrameworkFlags(DWORD flags) { return FlagWord().exchange(flags); }
-
 DWORD SetFrameworkHelpFlags(DWORD bits) {
   DWORD old = FlagWord().load();
   while (!FlagWord().compare_exchange_weak(

@@ -11,20 +11,18 @@
 class CBxBuiltInCtrl;
 
 // The framework flag word. Bit 0: dialogs turn buttons and labels into
-// windowless items; bit 1: dialogs substitute built-in controls; bit 2:
-// dialog templates are found through the class library's resource handle;
-// bits 4 to 6: help on right click, on F1 and in caption-button mode.
+// windowless items; bit 1: dialogs substitute built-in controls; bits 4 to
+// 6: help on right click, on F1 and in caption-button mode. Only the help
+// bits change (below); bit 2, finding templates with the class library
+// alone, stays clear, so a dialog's template is always looked for in the
+// application's resource modules first.
 inline constexpr DWORD kFrameworkFlagsInitial = 0x73;
 inline constexpr DWORD kFrameworkWindowless = 0x01;
 inline constexpr DWORD kFrameworkSubstitute = 0x02;
-inline constexpr DWORD kFrameworkLibraryResources = 0x04;
 inline constexpr DWORD kFrameworkHelpBits = 0x70;
 inline constexpr DWORD kFrameworkCaptionHelp = 0x40;
+// The flag word; dialogs take it at construction.
 DWORD FrameworkFlags();
-// Replaces the whole flag word (a host that keeps its dialogs' templates
-// with the class library, or runs without windowless items); answers the
-// previous word. Dialogs take the word at construction.
-DWORD SetFrameworkFlags(DWORD flags);
 // Replaces bits 4 to 6 of the flag word with those of bits; answers the
 // previous bits 4 to 6.
 DWORD SetFrameworkHelpFlags(DWORD bits);

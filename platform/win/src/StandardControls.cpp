@@ -39,8 +39,11 @@ struct StandardClass {
   UINT style;
 };
 
-// Each control keeps a pointer to its state in its first extra bytes.
-constexpr int kStandardWindowExtra = sizeof(void*);
+// Two pointer-sized slots of extra bytes: each control keeps a pointer to
+// its state in the first; the edit keeps its selection there and its font
+// in the second.
+constexpr int kStandardWindowExtra = 2 * sizeof(void*);
+constexpr int kEditFontSlot = sizeof(void*);
 
 // The edit control's selection lives in its extra bytes: the start in the
 // low, the end in the high 32 bits.
@@ -49,11 +52,60 @@ void SetEditSelection(HWND hwnd, DWORD start, DWORD end) {
                     static_cast<LONG_PTR>((static_cast<uint64_t>(end) << 32) | start));
 }
 
-// The edit control: its text is the window text; it answers the dialog's
-// code of an edit and keeps a selection it does not show. A change of the
-// text (typed, or set by WM_SETTEXT) sends EN_CHANGE to the parent.
+// Paints the edit's text on one line from its left edge, centred in its
+// height, in the font it was given; the face behind it stays as erased.
+void PaintEdit(HWND hwnd) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  r.left += 2;
+  const int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(hwnd, kEditFontSlot));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  DrawTextW(dc, text.c_str(), length, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SetTextColor(dc, oldColour);
+  if (old) SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+// The edit has no face of its own: after a change of its text the parent
+// paints again beneath it first, so no trace of a longer text stays.
+void RepaintEdit(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  if (!parent || !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  // The parent's face covers the edit's border too: it is drawn again.
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// The edit control: its text is the window text, painted in the font kept
+// in its extra bytes; it answers the dialog's code of an edit and takes a
+// selection it does not show. A change of the text (typed, or set by
+// WM_SETTEXT) sends EN_CHANGE to the parent and repaints the edit.
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETFONT:
+      SetWindowLongPtrW(hwnd, kEditFontSlot, static_cast<LONG_PTR>(wParam));
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return GetWindowLongPtrW(hwnd, kEditFontSlot);
+    case WM_PAINT:
+      PaintEdit(hwnd);
+      return 0;
     case WM_GETDLGCODE:
       return DLGC_HASSETSEL | DLGC_WANTCHARS;
     case EM_SETSEL: {
@@ -103,6 +155,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Every change of the text, typed or set, tells the parent.
       const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
       SetEditSelection(hwnd, 0, 0);
+      RepaintEdit(hwnd);
       if (HWND parent = GetParent(hwnd)) {
         SendMessageW(parent, WM_COMMAND,
                      MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),

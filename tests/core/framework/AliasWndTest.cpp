@@ -325,6 +325,14 @@ TEST_F(AliasWndTest, TheListViewOperationShowsTheFocusItem) {
   }
 }
 
+WNDPROC gListProc = nullptr;
+int gListPaints = 0;
+
+LRESULT CountingListPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) ++gListPaints;
+  return CallWindowProcW(gListProc, hwnd, message, wParam, lParam);
+}
+
 // The list accessors with a direct path work on the built-in list box as on
 // the drop-down list: current position, removal by position, reset.
 TEST_F(AliasWndTest, ListBoxPositionsRemovalsAndReset) {
@@ -374,6 +382,17 @@ TEST_F(AliasWndTest, ListBoxPositionsRemovalsAndReset) {
   ValidateRect(list.m_hWnd, nullptr);
   list.ResetList();  // an empty list still repaints
   EXPECT_TRUE(GetUpdateRect(list.m_hWnd, &update, FALSE));
+  // Exactly once: one paint follows the reset, and nothing is left to paint.
+  ValidateRect(list.m_hWnd, nullptr);
+  gListPaints = 0;
+  gListProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      list.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingListPaints)));
+  list.ResetList();
+  UpdateWindow(list.m_hWnd);
+  UpdateWindow(list.m_hWnd);
+  SetWindowLongPtrW(list.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gListProc));
+  EXPECT_EQ(gListPaints, 1);
+  EXPECT_FALSE(GetUpdateRect(list.m_hWnd, &update, FALSE));
 }
 
 TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {

@@ -10,6 +10,7 @@
 #include "BuiltInCtrl.h"
 #include "BxDialog.h"
 #include "BxWinApp.h"
+#include "ChangeIcon.h"
 #include "ProcessStateGuard.h"
 #include "ResourceModules.h"
 #include "WideString.h"
@@ -68,6 +69,8 @@ TEST(BxDialog, AModelessDialogIsMadeWithItsKeptTemplateAndParent) {
 
 constexpr UINT kRoadDialog = 4001;
 constexpr UINT kLongExtrasDialog = 4002;
+constexpr UINT kOneItemDialog = 4013;
+constexpr UINT kItemCountPastDataDialog = 4014;
 constexpr UINT kWideTextDialog = 4007;
 
 // The dialog templates come from the test program's own resources.
@@ -106,7 +109,8 @@ int FocusedId();
 class RoadDialog : public CBxDialog {
  public:
   // Buttons and labels are windowless unless asked otherwise.
-  explicit RoadDialog(bool windowless = true) : CBxDialog(kRoadDialog) {
+  explicit RoadDialog(bool windowless = true, UINT templateId = kRoadDialog)
+      : CBxDialog(templateId) {
     if (!windowless) SetOptionFlags(kDialogNoWindowless, 0);
   }
 
@@ -210,6 +214,48 @@ TEST_P(RoadDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowlessAndWindowed, RoadDialogs, testing::Bool());
+
+// The road on a template of the core's own resources: the change-icon
+// dialog, whose label "ﾗﾍﾞﾙ(&L)" names the label edit and whose three auto
+// radio buttons choose the icon's source. (Its radio group holds the icon
+// views too, so arrows would pass to them; the mnemonics choose instead.)
+class ChangeIconRoad : public RoadDialog {
+ public:
+  ChangeIconRoad() : RoadDialog(true, core::kChangeIconDialogId) {}
+  CString label;
+  int source = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 3005, label);
+    DDX_Radio(dx, 3000, source);
+  }
+};
+
+TEST_F(TemplateDialogs, TheRoadRunsOnATemplateOfTheCoresResources) {
+  HMODULE core = LoadLibraryW(u"bwtestcoreresources.dll");
+  ASSERT_NE(core, nullptr);
+  guard_.AtEnd([core] { FreeLibrary(core); });
+  AfxSetResourceHandle(core);
+  ChangeIconRoad dialog;
+  dialog.steps = {
+      [] { With(VK_MENU, 'L'); },  // Alt+L: the edit after the label
+      [] {                         // typed into it
+        Press('A');
+        Press('B');
+      },
+      [] { With(VK_MENU, 'C'); },  // Alt+C: the first radio button
+      [] { With(VK_MENU, 'D'); },  // Alt+D: the second one, checked
+      [] { Press(VK_RETURN); },    // the default: OK
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialog.initialised);
+  const int expectedFocus[] = {3000, 3005, 3005, 3000, 3001};
+  EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.label)), u"ab");
+  EXPECT_EQ(dialog.source, 1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
 
 TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
   RoadDialog dialog;
@@ -327,6 +373,36 @@ TEST_F(TemplateDialogs, AnExtrasRecordPassingItsResourceEndsTheDialogWithMinusOn
   EXPECT_EQ(dialog.DoModal(), -1);
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(parent.GetSafeHwnd()));
+  parent.DestroyWindow();
+  EXPECT_EQ(GetTopWindow(nullptr), nullptr);
+}
+
+// A template whose item count passes its data makes no dialog: a modal run
+// answers -1 and leaves its parent enabled, a modeless one answers FALSE;
+// the same template counting only the item it holds works.
+TEST_F(TemplateDialogs, ATemplateCountingMoreItemsThanItHoldsMakesNoDialog) {
+  BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDOK; });
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP, 0, 0, 50, 50, nullptr, 0));
+  struct Case {
+    UINT id;
+    INT_PTR modal;
+    BOOL modeless;
+  };
+  for (const Case c : {Case{kOneItemDialog, IDOK, TRUE}, Case{kItemCountPastDataDialog, -1, FALSE}}) {
+    SCOPED_TRACE(c.id);
+    CBxDialog modal(c.id, &parent);
+    EXPECT_EQ(modal.DoModal(), c.modal);
+    EXPECT_EQ(modal.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(parent.GetSafeHwnd()));
+    CBxDialog modeless(c.id, &parent);
+    EXPECT_EQ(modeless.CreateModelessDialog(), c.modeless);
+    EXPECT_EQ(modeless.GetSafeHwnd() != nullptr, c.modeless != FALSE);
+    if (c.modeless) {
+      EXPECT_EQ(modeless.Items().size(), 1u);
+      modeless.DestroyWindow();
+    }
+  }
   parent.DestroyWindow();
   EXPECT_EQ(GetTopWindow(nullptr), nullptr);
 }
@@ -610,6 +686,42 @@ TEST_F(TemplateDialogs, EveryHelpCommandEndsModesAndReportsAFailedStart) {
   }
   SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gEditProc));
   dialog.DestroyWindow();
+}
+
+WNDPROC gFrameProc = nullptr;
+int gFrameCancelModes = 0;
+
+LRESULT CountingFrameCancelMode(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CANCELMODE) ++gFrameCancelModes;
+  return CallWindowProcW(gFrameProc, hwnd, message, wParam, lParam);
+}
+
+// A popup dialog owned by a frame window is held by that frame: the help
+// goes to the frame, and the frame's modes end too.
+TEST_F(TemplateDialogs, HelpOfAnOwnedDialogGoesToTheOwningFrame) {
+  guard_.Reset(BwClearWinHelpCalls);
+  const bool was = BwSetWinHelpAvailable(true);
+  guard_.AtEnd([was] { BwSetWinHelpAvailable(was); });
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"frame", WS_POPUP, 0, 0, 400, 300,
+                             nullptr, 0));
+  HWND frameWindow = frame.GetSafeHwnd();
+  gFrameProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      frameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingFrameCancelMode)));
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateFromTemplate(kRoadDialog, frameWindow));
+  ASSERT_EQ(GetWindow(dialog.GetSafeHwnd(), GW_OWNER), frameWindow);
+  ASSERT_EQ(GetWindowLongW(dialog.GetSafeHwnd(), GWL_STYLE) & WS_CHILD, 0);
+  gFrameCancelModes = 0;
+  BwClearWinHelpCalls();
+  EXPECT_TRUE(dialog.WinHelp(12345, HELP_CONTEXT));
+  const std::vector<BwWinHelpCall> calls = BwWinHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].owner, frameWindow);
+  EXPECT_EQ(gFrameCancelModes, 1);
+  dialog.DestroyWindow();
+  SetWindowLongPtrW(frameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFrameProc));
+  frame.DestroyWindow();
 }
 
 // Setting 3 detaches the input method: the dialog window and a list box
@@ -1536,34 +1648,25 @@ TEST_F(TemplateDialogs, PreInitDialogRunsBeforeTheItemsAndOnInitDialog) {
   dialog.DestroyWindow();
 }
 
-// The framework flag word's bit 2: a dialog made while it is set finds its
-// template with the class library alone; without it the application's
-// resource modules come first (the first module holds a one-button 4003).
-// A dialog keeps the word it was constructed under.
-TEST_F(TemplateDialogs, TheLibraryResourcesBitPassesOverTheResourceModules) {
+// A dialog's template is looked for in the application's resource modules
+// before the class library's own: once the first module (a one-button 4003)
+// is loaded, it holds the dialog's template.
+TEST_F(TemplateDialogs, TheResourceModulesComeBeforeTheClassLibrary) {
   AFX_MODULE_STATE state;
   state.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
   state.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
   CBxWinApp app(nullptr, &state);
   AFX_MANAGE_STATE(&state);
+  CBxDialog before(4003);
+  ASSERT_TRUE(before.CreateModelessDialog());
+  EXPECT_EQ(before.Items().size(), 4u);  // the test program's own 4003
+  before.DestroyWindow();
   HMODULE first = core::LoadResourceModule("bwtestresfirst.dll");
   ASSERT_NE(first, nullptr);
-  const DWORD kept = FrameworkFlags();
-  guard_.AtEnd([kept] { SetFrameworkFlags(kept); });
-  EXPECT_EQ(kept & kFrameworkLibraryResources, 0u);  // clear from the start
-  struct Case {
-    bool libraryBit;
-    size_t items;
-  };
-  for (const Case c : {Case{false, 1}, Case{true, 4}}) {
-    SCOPED_TRACE(c.libraryBit);
-    SetFrameworkFlags(c.libraryBit ? kept | kFrameworkLibraryResources : kept);
-    CBxDialog dialog(4003);
-    SetFrameworkFlags(kept);
-    ASSERT_TRUE(dialog.CreateModelessDialog());
-    EXPECT_EQ(dialog.Items().size(), c.items);
-    dialog.DestroyWindow();
-  }
+  CBxDialog dialog(4003);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  EXPECT_EQ(dialog.Items().size(), 1u);
+  dialog.DestroyWindow();
   FreeLibrary(first);
   app.m_pResourceModules->Head()->module = nullptr;
 }

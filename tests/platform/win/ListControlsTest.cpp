@@ -629,6 +629,41 @@ TEST_F(ListControlsTest, TheEditControlReportsItsTextsChanges) {
   }
 }
 
+// The edit paints its text, and a shorter text leaves no trace of a longer
+// one: counted as the columns of the edit holding a dark pixel.
+TEST_F(ListControlsTest, TheEditControlPaintsItsTextAndNoTraceOfAnOldOne) {
+  HWND edit = Make(WC_EDITW);
+  auto darkColumns = [edit] {
+    UpdateWindow(GetParent(edit));
+    UpdateWindow(edit);
+    RECT r{};
+    GetClientRect(edit, &r);
+    HDC dc = GetDC(edit);
+    int columns = 0;
+    for (int x = r.left; x < r.right; ++x) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 64) {
+          ++columns;
+          break;
+        }
+      }
+    }
+    ReleaseDC(edit, dc);
+    return columns;
+  };
+  EXPECT_EQ(darkColumns(), 0);
+  SetWindowTextW(edit, u"WWWWWW");
+  const int wide = darkColumns();
+  EXPECT_GT(wide, 0);
+  SetWindowTextW(edit, u"W");
+  const int narrow = darkColumns();
+  EXPECT_GT(narrow, 0);
+  EXPECT_LT(narrow, wide);
+  SendMessageW(edit, WM_CHAR, 0x08, 0);
+  EXPECT_EQ(darkColumns(), 0);
+}
+
 TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   WNDCLASSEXW info{};
   EXPECT_TRUE(GetClassInfoExW(nullptr, u"EDIT", &info));
