@@ -17,6 +17,7 @@
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
 #include "win/Timer.h"
+#include "win/VirtualMemory.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 
@@ -1099,8 +1100,12 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return view_.SingleSelected() && view_.Focus() ? FocusItem() : kErr;
     case LB_GETTEXT: {
       const CString* text = ItemText(index);
-      if (!text || !lParam) return kErr;
+      if (!text) return kErr;
       const std::string narrow = Narrow(text->str());
+      // A caller's buffer the process may not write is refused, not written.
+      if (!lParam || IsBadWritePtr(reinterpret_cast<LPVOID>(lParam), narrow.size() + 1)) {
+        return kErr;
+      }
       std::memcpy(reinterpret_cast<char*>(lParam), narrow.c_str(), narrow.size() + 1);
       return static_cast<LRESULT>(narrow.size());
     }
@@ -1132,7 +1137,10 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETSELITEMS: {
       if (!boxes) return kErr;
-      if (!lParam) return kErr;
+      if (!lParam || IsBadWritePtr(reinterpret_cast<LPVOID>(lParam),
+                                     static_cast<UINT_PTR>(std::max(index, 0)) * sizeof(int))) {
+        return kErr;
+      }
       auto* out = reinterpret_cast<int*>(lParam);
       int written = 0;
       for (const auto& item : view_.Items()) {

@@ -420,6 +420,28 @@ TEST_F(ListBoxRoad, CheckBoxModesCountChecksAndRefuseTheCurrentItem) {
   EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
 }
 
+// A buffer the process may not write (here a constant in a read-only page)
+// is refused with -1 instead of being written to.
+TEST_F(ListBoxRoad, BuffersThatCannotBeWrittenAreRefused) {
+  CBxAliasWnd& list = MakeList(1);
+  Add(list, {"banana", "cherry", "kiwi"});
+  ASSERT_EQ(Send(list, LB_SELITEMRANGEEX, 0, 2), 0);
+  static const char kReadOnlyText[8] = "xxxxxxx";
+  EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(kReadOnlyText)), LB_ERR);
+  EXPECT_STREQ(kReadOnlyText, "xxxxxxx");
+  static const int kReadOnlyEntries[4] = {-7, -7, -7, -7};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(kReadOnlyEntries)), LB_ERR);
+  EXPECT_EQ(kReadOnlyEntries[0], -7);
+  // The same asks into writable memory still answer.
+  char text[8] = {};
+  EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "banana");
+  int entries[4] = {-7, -7, -7, -7};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(entries)), 3);
+  EXPECT_EQ(entries[2], 2);
+  EXPECT_EQ(entries[3], -7);
+}
+
 // Messages address items by their place on the screen, the numbered
 // members by the order they were added in (number = that order + 1).
 TEST_F(ListBoxRoad, SortedPlacesAndAddingNumbersStayApart) {
