@@ -523,11 +523,15 @@ BOOL BWListBox10::SetItemText(int index, LPCWSTR text) { return SetCellText(inde
 BOOL BWListBox10::SetCellText(int index, int column, LPCWSTR text) {
   CBxListBoxItem* item = view_.ItemAt(index);
   if (!item || column < 1 || column > std::max(1, TabStopCount())) return FALSE;
-  item->SetText(static_cast<size_t>(column - 1), text);
+  SetTextOf(item, static_cast<size_t>(column - 1), text);
+  return TRUE;
+}
+
+void BWListBox10::SetTextOf(CBxListBoxItem* item, size_t n, LPCWSTR text) {
+  item->SetText(n, text);
   if (view_.style & View::kAutoExtent) RecomputeExtent();
   view_.InvalidateItem(item, true);
-  if (column == 1) NotifyItem(EVENT_OBJECT_NAMECHANGE, item);
-  return TRUE;
+  if (n == 0) NotifyItem(EVENT_OBJECT_NAMECHANGE, item);
 }
 
 int BWListBox10::FindText(LPCWSTR text) const { return text ? Find(text, 0, true, false) : -1; }
@@ -911,12 +915,13 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       if (args.size() != (put ? 3u : 2u) || !(get || put)) break;
       CBxListBoxItem* item = ItemOfNumber(arg(0));
       const LONG column = arg(1);
+      // Column n is sub-column text n; the whole text (text 0) is ItemText's.
       const bool inside = item && column >= 1 && column <= TabStopCount();
       if (get) {
-        const CString* text = inside ? item->Text(static_cast<size_t>(column - 1)) : nullptr;
+        const CString* text = inside ? item->Text(static_cast<size_t>(column)) : nullptr;
         *result = BxTextVariant(text ? static_cast<LPCWSTR>(*text) : u"");
       } else if (inside) {
-        SetCellText(view_.IndexOf(item), static_cast<int>(column), BxVariantText(args[2]));
+        SetTextOf(item, static_cast<size_t>(column), BxVariantText(args[2]));
       }
       return S_OK;
     }

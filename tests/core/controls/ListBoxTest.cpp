@@ -641,6 +641,26 @@ TEST_F(ListBoxRoad, TabStopsReadAndWriteByPosition) {
   EXPECT_EQ(stop(1), -1);
 }
 
+// Column texts are numbered from the first sub-column: column 1 is the
+// text drawn at the second tab stop, and the whole text stays as it was.
+TEST_F(ListBoxRoad, ColumnTextOneIsTheFirstSubColumnNotTheWholeText) {
+  CBxAliasWnd& list = MakeList(0);
+  list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 60L);
+  Add(list, {"banana"});
+  list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, 1L, 1L,
+                    u"sub");
+  char text[16] = {};
+  EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "banana");
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "banana"), 0);
+  CString cell;
+  list.InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 1L, 1L);
+  EXPECT_EQ(cell.str(), u"sub");
+  CString whole;
+  list.InvokeHelper(25, DISPATCH_PROPERTYGET, VT_BSTR, &whole, PTS_I4, 1L);
+  EXPECT_EQ(whole.str(), u"banana");
+}
+
 TEST_F(ListBoxRoad, OneWheelMessageScrollsOnceWhateverItsDelta) {
   CBxAliasWnd& list = MakeList(0);
   for (int i = 0; i < 40; ++i) Add(list, {"項目"});
@@ -1108,7 +1128,7 @@ TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
   Add(list, {"\x90\xd4\t\x8e\xe5", "\x90\xc2\t\x8d\x95", "\x97\xce\t\x94\x92"});  // 赤 青 緑
   for (LONG n = 1; n <= 3; ++n) {
     const char16_t* sub[] = {u"主", u"黒", u"白"};
-    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 2L,
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 1L,
                       sub[n - 1]);
   }
   dialog_.events.clear();
