@@ -757,6 +757,33 @@ TEST_F(ListBoxRoad, Mode1AClickTogglesAndFocusesMode3OnlyInsideTheBox) {
   EXPECT_EQ(Checked(three, 1), 0);
 }
 
+// Shift+End over a large list selects every item, Space checks them all,
+// and Shift+Home back to the anchor leaves only the anchor selected.
+TEST_F(ListBoxRoad, ShiftEndOverALargeListSelectsAndChecksEveryItem) {
+  CBxAliasWnd& list = MakeList(2);
+  constexpr int kCount = 5000;
+  char name[16];
+  for (int i = 0; i < kCount; ++i) {
+    std::snprintf(name, sizeof name, "i%05d", i);
+    Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  }
+  Click(list, 0);
+  SetFocus(list.GetSafeHwnd());
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_END);
+  BwFeedKey(VK_SHIFT, false);
+  const auto& view = Control<BWListBox10>(list).View();
+  EXPECT_EQ(view.Selection().size(), static_cast<size_t>(kCount));
+  Key(VK_SPACE);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), kCount);
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_HOME);
+  BwFeedKey(VK_SHIFT, false);
+  ASSERT_EQ(view.Selection().size(), 1u);
+  EXPECT_EQ(view.IndexOf(view.Selection()[0]), 0);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), kCount);  // the checks stay
+}
+
 TEST_F(ListBoxRoad, ShiftArrowsExtendAndShrinkFromTheAnchor) {
   CBxAliasWnd& list = MakeList(2);
   Add(list, {"a", "b", "c", "d", "e"});
