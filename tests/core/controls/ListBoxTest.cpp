@@ -612,9 +612,12 @@ TEST_F(ListBoxRoad, LayoutPropertiesGuardEachOther) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.id << " <- " << s.value);
+    const LONG linesBefore = Long(list, 3);
     EXPECT_EQ(Put(list, s.id, s.value), s.answer);
     EXPECT_EQ(Long(list, 2), s.columns);
     if (s.lines >= 0) EXPECT_EQ(Long(list, 3), s.lines);
+    // A refused value leaves the rows as they were.
+    if (s.answer != S_OK) EXPECT_EQ(Long(list, 3), linesBefore);
   }
   BOOL autoExtent = TRUE;
   list.GetProperty(7, VT_BOOL, &autoExtent);
@@ -708,7 +711,6 @@ TEST_F(ListBoxRoad, StoredValuesLoadOnlyWholeAndOfTheirVersion) {
   };
   for (DWORD version : {DWORD{0x10001}, DWORD{0x10000}}) {
     for (bool whole : {false, true}) {
-      if (version != 0x10000 && whole) continue;
       CArchive out = store(version, whole);
       CArchive in(out.Stored());
       control.StockPart().LoadProperties(in);
@@ -1166,7 +1168,20 @@ TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
   Key(VK_SPACE);  // checks both
   EXPECT_EQ(Checked(list, 1), 1);
   EXPECT_EQ(Checked(list, 2), 1);
-  Send(list, WM_CHAR, u'x');
+  // A click inside the third item's check box checks it; the focus stays.
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  Click(list, 2, 2 + height / 2 - 1);
+  EXPECT_EQ(Checked(list, 3), 1);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
+  // With the search by typing on, a typed letter moves the focus to the
+  // item beginning with it.
+  Add(list, {"blue"});
+  list.SetProperty(11, VT_BOOL, TRUE);
+  Send(list, WM_CHAR, u'b');
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 3);
+  Key(VK_UP);
+  Key(VK_UP);
+  ASSERT_EQ(Send(list, LB_GETCARETINDEX), 1);
   // Enter, as the dialog's message loop passes it on, fires event 2 with
   // the focus item's number.
   MSG enter{hwnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
@@ -1247,6 +1262,21 @@ TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
   ASSERT_EQ(Send(list, LB_GETCARETINDEX), 0);
   ASSERT_TRUE(Control<BWListBox10>(list).View().ItemAt(0)->Selected());
   EXPECT_EQ(middle("list_box_disabled_item.png"), GetSysColor(COLOR_WINDOW));
+  // Its text is in the grey text colour, and nothing in the row is in the
+  // selection's colour.
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_box_disabled_text.png");
+  bool grey = false, highlight = false;
+  for (int y = 2; y < 2 + height; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t p = testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, x, y);
+      const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+      grey = grey || c == GetSysColor(COLOR_GRAYTEXT);
+      highlight = highlight || c == GetSysColor(COLOR_HIGHLIGHT);
+    }
+  }
+  EXPECT_TRUE(grey);
+  EXPECT_FALSE(highlight);
 }
 
 // The list paints its check boxes itself: a checked item's box holds the
