@@ -10,6 +10,7 @@
 // support: configure without BW_TESTS=OFF.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,40 +113,36 @@ class ListBoxBench : public controltest::ControlRoadTest {
     DestroyWindow(hwnd);
     return right ? ms : -1;
   }
+
+  // Runs the peer and the list's work kRuns times each, in turn, and
+  // prints their medians and the ratio.
+  static void Compare(const std::vector<std::string>& texts, const char* what,
+                      const std::function<double()>& listWork) {
+    std::vector<double> peer, list;
+    bool found = true;
+    for (int run = 0; run < kRuns; ++run) {
+      bool ok = false;
+      peer.push_back(Peer(texts, &ok));
+      found = found && ok;
+      list.push_back(listWork());
+    }
+    const double listMs = *std::min_element(list.begin(), list.end()) < 0 ? -1 : Median(list);
+    std::printf("\nstd::sort and linear search of %d texts %10.2f ms\n", kItems, Median(peer));
+    std::printf("%s  %10.2f ms\n", what, listMs);
+    bench::PrintRatio(found ? listMs : -1, Median(peer), kTarget);
+  }
 };
 
 TEST_F(ListBoxBench, HundredThousandSortedAddsAgainstSortAndSearch) {
   const std::vector<std::string> texts = Texts();
   const std::string last = *std::max_element(texts.begin(), texts.end());
-  std::vector<double> peer, list;
-  bool found = true;
-  for (int run = 0; run < kRuns; ++run) {
-    bool ok = false;
-    peer.push_back(Peer(texts, &ok));
-    found = found && ok;
-    list.push_back(List(texts, last));
-  }
-  const double listMs = *std::min_element(list.begin(), list.end()) < 0 ? -1 : Median(list);
-  std::printf("\nstd::sort and linear search of %d texts %10.2f ms\n", kItems, Median(peer));
-  std::printf("sorted list box: adds, exact find, one page  %10.2f ms\n", listMs);
-  bench::PrintRatio(found ? listMs : -1, Median(peer), kTarget);
+  Compare(texts, "sorted list box: adds, exact find, one page",
+          [&] { return List(texts, last); });
 }
-
 
 TEST_F(ListBoxBench, ShiftEndSpaceShiftHomeOverHundredThousandAgainstSort) {
   const std::vector<std::string> texts = Texts();
-  std::vector<double> peer, list;
-  bool found = true;
-  for (int run = 0; run < kRuns; ++run) {
-    bool ok = false;
-    peer.push_back(Peer(texts, &ok));
-    found = found && ok;
-    list.push_back(SelectAll(texts));
-  }
-  const double listMs = *std::min_element(list.begin(), list.end()) < 0 ? -1 : Median(list);
-  std::printf("\nstd::sort and linear search of %d texts %10.2f ms\n", kItems, Median(peer));
-  std::printf("Shift+End, Space, Shift+Home over them  %10.2f ms\n", listMs);
-  bench::PrintRatio(found ? listMs : -1, Median(peer), kTarget);
+  Compare(texts, "Shift+End, Space, Shift+Home over them", [&] { return SelectAll(texts); });
 }
 
 }  // namespace
