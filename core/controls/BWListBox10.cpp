@@ -53,7 +53,9 @@ std::u16string Fold(std::u16string_view text) {
   return folded;
 }
 
-// The sort comparison: code units of text 0, the sign of the low 16 bits.
+// The sort comparison: text 0 compared by whole UTF-16 code units. Taking
+// only the sign of a 16-bit difference would put units more than 0x7FFF
+// apart in the wrong order (U+9000 before "A").
 int Compare(const CBxListBoxItem& a, const CBxListBoxItem& b, LONG order) {
   const std::u16string_view x = a.Text(0) ? std::u16string_view(a.Text(0)->str()) : u"";
   const std::u16string_view y = b.Text(0) ? std::u16string_view(b.Text(0)->str()) : u"";

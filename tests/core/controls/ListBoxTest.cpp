@@ -442,6 +442,18 @@ TEST_F(ListBoxRoad, BuffersThatCannotBeWrittenAreRefused) {
   EXPECT_EQ(entries[3], -7);
 }
 
+// Sorting compares whole code units: units far apart (U+9000 and "A",
+// 0x8FBF apart) still sort in code-unit order.
+TEST_F(ListBoxRoad, SortingOrdersCodeUnitsFarApart) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);  // ascending
+  Send(list, 0x500, 0, reinterpret_cast<LPARAM>(u"\u9000"));
+  Send(list, 0x500, 0, reinterpret_cast<LPARAM>(u"A"));
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "A"), 0);
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 0), 1);
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 1), 2);  // U+9000 in two bytes
+}
+
 // Messages address items by their place on the screen, the numbered
 // members by the order they were added in (number = that order + 1).
 TEST_F(ListBoxRoad, SortedPlacesAndAddingNumbersStayApart) {
