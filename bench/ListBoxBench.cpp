@@ -2,17 +2,22 @@
 // added by LB_ADDSTRING to a sorted list in a shuffled order, the last text
 // found by LB_FINDSTRINGEXACT and one page painted, timed against std::sort
 // of the same texts plus a linear search for the last of them, in the same
-// run. The target is a ratio of at most 10. It makes the list in a dialog
-// as the control tests do, so it needs the test support: configure without
-// BW_TESTS=OFF.
+// run. The target is a ratio of at most 10. A second case selects every
+// item of a list with check boxes by Shift+End, checks them with Space and
+// goes back with Shift+Home, against the same std::sort (target 10 too):
+// extended-selection work must stay linear in the selection's size. It makes
+// the list in a dialog as the control tests do, so it needs the test
+// support: configure without BW_TESTS=OFF.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "BenchTiming.h"
 #include "ControlRoad.h"
+#include "win/Input.h"
 #include "win/ListControls.h"
 
 using bench::Median;
@@ -42,6 +47,38 @@ std::vector<std::string> Texts() {
 class ListBoxBench : public controltest::ControlRoadTest {
  protected:
   // Sorting copies of the texts and a linear search for the greatest.
+  static void Key(BYTE key, bool shift) {
+    if (shift) BwFeedKey(VK_SHIFT, true);
+    BwFeedKey(key, true);
+    BwFeedKey(key, false);
+    if (shift) BwFeedKey(VK_SHIFT, false);
+    controltest::Pump();
+  }
+
+  // A list in the extended-selection mode filled outside the timing; the
+  // keys are timed. -1 when the list answered wrongly.
+  double SelectAll(const std::vector<std::string>& texts) {
+    CBxAliasWnd& list = Make(u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}", 8, RECT{10, 10, 210, 310});
+    list.SetProperty(8, VT_I4, 2L);
+    HWND hwnd = list.GetSafeHwnd();
+    for (const std::string& text : texts) {
+      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SetFocus(hwnd);
+    SendMessageW(hwnd, LB_SETANCHORINDEX, 0, 0);
+    LRESULT checked = -1;
+    LRESULT firstAlone = -1;
+    const double ms = Milliseconds([&] {
+      Key(VK_END, true);
+      Key(VK_SPACE, false);
+      checked = SendMessageW(hwnd, LB_GETSELCOUNT, 0, 0);
+      Key(VK_HOME, true);
+    });
+    firstAlone = SendMessageW(hwnd, LB_GETCARETINDEX, 0, 0);
+    DestroyWindow(hwnd);
+    return checked == kItems && firstAlone == 0 ? ms : -1;
+  }
+
   static double Peer(const std::vector<std::string>& texts, bool* found) {
     std::vector<std::string> sorted;
     const double ms = Milliseconds([&] {
@@ -76,23 +113,36 @@ class ListBoxBench : public controltest::ControlRoadTest {
     DestroyWindow(hwnd);
     return right ? ms : -1;
   }
+
+  // Runs the peer and the list's work kRuns times each, in turn, and
+  // prints their medians and the ratio.
+  static void Compare(const std::vector<std::string>& texts, const char* what,
+                      const std::function<double()>& listWork) {
+    std::vector<double> peer, list;
+    bool found = true;
+    for (int run = 0; run < kRuns; ++run) {
+      bool ok = false;
+      peer.push_back(Peer(texts, &ok));
+      found = found && ok;
+      list.push_back(listWork());
+    }
+    const double listMs = *std::min_element(list.begin(), list.end()) < 0 ? -1 : Median(list);
+    std::printf("\nstd::sort and linear search of %d texts %10.2f ms\n", kItems, Median(peer));
+    std::printf("%s  %10.2f ms\n", what, listMs);
+    bench::PrintRatio(found ? listMs : -1, Median(peer), kTarget);
+  }
 };
 
 TEST_F(ListBoxBench, HundredThousandSortedAddsAgainstSortAndSearch) {
   const std::vector<std::string> texts = Texts();
   const std::string last = *std::max_element(texts.begin(), texts.end());
-  std::vector<double> peer, list;
-  bool found = true;
-  for (int run = 0; run < kRuns; ++run) {
-    bool ok = false;
-    peer.push_back(Peer(texts, &ok));
-    found = found && ok;
-    list.push_back(List(texts, last));
-  }
-  const double listMs = *std::min_element(list.begin(), list.end()) < 0 ? -1 : Median(list);
-  std::printf("\nstd::sort and linear search of %d texts %10.2f ms\n", kItems, Median(peer));
-  std::printf("sorted list box: adds, exact find, one page  %10.2f ms\n", listMs);
-  bench::PrintRatio(found ? listMs : -1, Median(peer), kTarget);
+  Compare(texts, "sorted list box: adds, exact find, one page",
+          [&] { return List(texts, last); });
+}
+
+TEST_F(ListBoxBench, ShiftEndSpaceShiftHomeOverHundredThousandAgainstSort) {
+  const std::vector<std::string> texts = Texts();
+  Compare(texts, "Shift+End, Space, Shift+Home over them", [&] { return SelectAll(texts); });
 }
 
 }  // namespace

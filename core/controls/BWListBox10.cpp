@@ -17,6 +17,7 @@
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
 #include "win/Timer.h"
+#include "win/VirtualMemory.h"
 #include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 
@@ -52,7 +53,9 @@ std::u16string Fold(std::u16string_view text) {
   return folded;
 }
 
-// The sort comparison: code units of text 0, the sign of the low 16 bits.
+// The sort comparison: text 0 compared by whole UTF-16 code units. Taking
+// only the sign of a 16-bit difference would put units more than 0x7FFF
+// apart in the wrong order (U+9000 before "A").
 int Compare(const CBxListBoxItem& a, const CBxListBoxItem& b, LONG order) {
   const std::u16string_view x = a.Text(0) ? std::u16string_view(a.Text(0)->str()) : u"";
   const std::u16string_view y = b.Text(0) ? std::u16string_view(b.Text(0)->str()) : u"";
@@ -522,11 +525,15 @@ BOOL BWListBox10::SetItemText(int index, LPCWSTR text) { return SetCellText(inde
 BOOL BWListBox10::SetCellText(int index, int column, LPCWSTR text) {
   CBxListBoxItem* item = view_.ItemAt(index);
   if (!item || column < 1 || column > std::max(1, TabStopCount())) return FALSE;
-  item->SetText(static_cast<size_t>(column - 1), text);
+  SetTextOf(item, static_cast<size_t>(column - 1), text);
+  return TRUE;
+}
+
+void BWListBox10::SetTextOf(CBxListBoxItem* item, size_t n, LPCWSTR text) {
+  item->SetText(n, text);
   if (view_.style & View::kAutoExtent) RecomputeExtent();
   view_.InvalidateItem(item, true);
-  if (column == 1) NotifyItem(EVENT_OBJECT_NAMECHANGE, item);
-  return TRUE;
+  if (n == 0) NotifyItem(EVENT_OBJECT_NAMECHANGE, item);
 }
 
 int BWListBox10::FindText(LPCWSTR text) const { return text ? Find(text, 0, true, false) : -1; }
@@ -910,12 +917,13 @@ HRESULT BWListBox10::CallOwnMethod(DISPID id, WORD flags, const std::vector<VARI
       if (args.size() != (put ? 3u : 2u) || !(get || put)) break;
       CBxListBoxItem* item = ItemOfNumber(arg(0));
       const LONG column = arg(1);
+      // Column n is sub-column text n; the whole text (text 0) is ItemText's.
       const bool inside = item && column >= 1 && column <= TabStopCount();
       if (get) {
-        const CString* text = inside ? item->Text(static_cast<size_t>(column - 1)) : nullptr;
+        const CString* text = inside ? item->Text(static_cast<size_t>(column)) : nullptr;
         *result = BxTextVariant(text ? static_cast<LPCWSTR>(*text) : u"");
       } else if (inside) {
-        SetCellText(view_.IndexOf(item), static_cast<int>(column), BxVariantText(args[2]));
+        SetTextOf(item, static_cast<size_t>(column), BxVariantText(args[2]));
       }
       return S_OK;
     }
@@ -1099,8 +1107,12 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return view_.SingleSelected() && view_.Focus() ? FocusItem() : kErr;
     case LB_GETTEXT: {
       const CString* text = ItemText(index);
-      if (!text || !lParam) return kErr;
+      if (!text) return kErr;
       const std::string narrow = Narrow(text->str());
+      // A caller's buffer the process may not write is refused, not written.
+      if (!lParam || IsBadWritePtr(reinterpret_cast<LPVOID>(lParam), narrow.size() + 1)) {
+        return kErr;
+      }
       std::memcpy(reinterpret_cast<char*>(lParam), narrow.c_str(), narrow.size() + 1);
       return static_cast<LRESULT>(narrow.size());
     }
@@ -1132,7 +1144,10 @@ LRESULT BWListBox10::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETSELITEMS: {
       if (!boxes) return kErr;
-      if (!lParam) return kErr;
+      if (!lParam || IsBadWritePtr(reinterpret_cast<LPVOID>(lParam),
+                                     static_cast<UINT_PTR>(std::max(index, 0)) * sizeof(int))) {
+        return kErr;
+      }
       auto* out = reinterpret_cast<int*>(lParam);
       int written = 0;
       for (const auto& item : view_.Items()) {

@@ -93,6 +93,9 @@ class BWListBox10 : public CBxBuiltInCtrl, private CBxListBoxViewHost {
   void SendDoubleClick();
   LONG ListIndex() const;
   void NotifyItem(DWORD event, const CBxListBoxItem* item) const;
+  // Sets text n of the item, refreshes the extent and repaints it; a new
+  // whole text (n = 0) is told to accessibility clients.
+  void SetTextOf(CBxListBoxItem* item, size_t n, LPCWSTR text);
 
  protected:
   HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;

@@ -62,6 +62,7 @@ int CBxListBoxItemView::IndexOf(const CbxListItem* item) const {
 void CBxListBoxItemView::Insert(std::unique_ptr<CBxListBoxItem> item, int display) {
   display = std::clamp(display, 0, Count());
   items_.Insert(display, std::move(item));
+  ++changes_;
   grid_->ItemInserted(display);
 }
 
@@ -74,6 +75,7 @@ void CBxListBoxItemView::Remove(CBxListBoxItem* item) {
   const int at = IndexOf(item);
   Grid()->Cells().clear();  // no cell keeps the item
   items_.Erase(at);
+  ++changes_;
   grid_->ItemRemoved(at);
   Layout();
 }
@@ -84,6 +86,7 @@ void CBxListBoxItemView::Reorder(std::vector<std::unique_ptr<CBxListBoxItem>> or
 }
 
 std::vector<std::unique_ptr<CBxListBoxItem>> CBxListBoxItemView::TakeItems() {
+  ++changes_;
   for (auto& cell : Grid()->Cells()) cell.item = nullptr;
   return items_.Take();
 }
@@ -303,7 +306,24 @@ void CBxListBoxItemView::SelectRange(CBxListBoxItem* a, CBxListBoxItem* b) {
 void CBxListBoxItemView::DeselectRange(CBxListBoxItem* a, CBxListBoxItem* b) {
   if (!a || !b) return;
   const int from = std::min(IndexOf(a), IndexOf(b)), to = std::max(IndexOf(a), IndexOf(b));
-  for (int i = from; i <= to; ++i) Deselect(ItemAt(i));
+  std::vector<CBxListBoxItem*> gone;
+  for (int i = from; i <= to; ++i) {
+    CBxListBoxItem* item = ItemAt(i);
+    if (item && item->Selected()) gone.push_back(item);
+  }
+  DeselectAll(gone);
+}
+
+void CBxListBoxItemView::DeselectAll(const std::vector<CBxListBoxItem*>& gone) {
+  // One pass over the selection for the whole batch, not one per item.
+  for (CBxListBoxItem* item : gone) item->SetBit(CBxListBoxItem::kSelected, false);
+  selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
+                                  [](const CBxListBoxItem* item) { return !item->Selected(); }),
+                   selection_.end());
+  for (CBxListBoxItem* item : gone) {
+    InvalidateItem(item, true);
+    host_->SelectionEvent(item, EVENT_OBJECT_SELECTIONREMOVE);
+  }
 }
 
 void CBxListBoxItemView::ClearSelection() {
@@ -325,10 +345,11 @@ void CBxListBoxItemView::TrimSelectionToAnchorRange() {
   if (selection_.empty() || !anchor_ || !caret_) return;
   const int low = std::min(IndexOf(anchor_), IndexOf(caret_));
   const int high = std::max(IndexOf(anchor_), IndexOf(caret_));
-  const std::vector<CBxListBoxItem*> selected = selection_;
-  for (CBxListBoxItem* item : selected) {
-    if (IndexOf(item) < low || IndexOf(item) > high) Deselect(item);
+  std::vector<CBxListBoxItem*> gone;
+  for (CBxListBoxItem* item : selection_) {
+    if (IndexOf(item) < low || IndexOf(item) > high) gone.push_back(item);
   }
+  DeselectAll(gone);
 }
 
 void CBxListBoxItemView::ExtendSelectionTo(CBxListBoxItem* item) {
@@ -360,8 +381,13 @@ void CBxListBoxItemView::ExtendSelectionTo(CBxListBoxItem* item) {
 }
 
 bool CBxListBoxItemView::Holds(const CBxListBoxItem* item) const {
-  return item && std::any_of(items_.begin(), items_.end(),
-                             [item](const auto& own) { return own.get() == item; });
+  if (!item) return false;
+  if (heldAt_ != changes_) {
+    held_.clear();
+    for (const auto& own : items_) held_.insert(own.get());
+    heldAt_ = changes_;
+  }
+  return held_.count(item) != 0;
 }
 
 bool CBxListBoxItemView::ToggleCheck(CBxListBoxItem* item) {
@@ -892,6 +918,7 @@ void CBxListBoxItemView::ResetContent() {
   autoCurrent = false;
   Grid()->Cells().clear();
   items_.Clear();
+  ++changes_;
   grid_->ForgetTop();
   Layout();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ItemViewEngine.h"
@@ -267,6 +268,8 @@ class CBxListBoxItemView : public ItemViewEngine {
   void Deselect(CBxListBoxItem* item);
   void SelectRange(CBxListBoxItem* a, CBxListBoxItem* b);
   void DeselectRange(CBxListBoxItem* a, CBxListBoxItem* b);
+  // Takes the given selected items out of the selection at once.
+  void DeselectAll(const std::vector<CBxListBoxItem*>& gone);
   void ClearSelection();
   void TrimSelectionToAnchorRange();
   void ExtendSelectionTo(CBxListBoxItem* item);
@@ -284,7 +287,9 @@ class CBxListBoxItemView : public ItemViewEngine {
   // the list's window went in a handler. The item may be gone even when
   // true: Holds tells.
   bool ToggleCheck(CBxListBoxItem* item);
-  // Whether the item (by its address) is still one of the list's.
+  // Whether the item (by its address) is still one of the list's:
+  // answered from a set of the items' addresses, made again only after the
+  // items changed, so that going through a large selection stays linear.
   bool Holds(const CBxListBoxItem* item) const;
   // Forgets the extended selection and the anchor.
   void ForgetSelection();
@@ -364,6 +369,11 @@ class CBxListBoxItemView : public ItemViewEngine {
   std::unique_ptr<CBxListBoxItemScroller> scroller_;
   int offset_ = 0;
   std::vector<CBxListBoxItem*> selection_;
+  // Counts adds and removals; the address set Holds answers from and the
+  // count it was made at.
+  uint64_t changes_ = 0;
+  mutable std::unordered_set<const CBxListBoxItem*> held_;
+  mutable uint64_t heldAt_ = UINT64_MAX;
   CBxListBoxItem* anchor_ = nullptr;
   CBxListBoxItem* caret_ = nullptr;
   std::u16string search_;

@@ -420,6 +420,40 @@ TEST_F(ListBoxRoad, CheckBoxModesCountChecksAndRefuseTheCurrentItem) {
   EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR);
 }
 
+// A buffer the process may not write (here a constant in a read-only page)
+// is refused with -1 instead of being written to.
+TEST_F(ListBoxRoad, BuffersThatCannotBeWrittenAreRefused) {
+  CBxAliasWnd& list = MakeList(1);
+  Add(list, {"banana", "cherry", "kiwi"});
+  ASSERT_EQ(Send(list, LB_SELITEMRANGEEX, 0, 2), 0);
+  static const char kReadOnlyText[8] = "xxxxxxx";
+  EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(kReadOnlyText)), LB_ERR);
+  EXPECT_STREQ(kReadOnlyText, "xxxxxxx");
+  static const int kReadOnlyEntries[4] = {-7, -7, -7, -7};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(kReadOnlyEntries)), LB_ERR);
+  EXPECT_EQ(kReadOnlyEntries[0], -7);
+  // The same asks into writable memory still answer.
+  char text[8] = {};
+  EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "banana");
+  int entries[4] = {-7, -7, -7, -7};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(entries)), 3);
+  EXPECT_EQ(entries[2], 2);
+  EXPECT_EQ(entries[3], -7);
+}
+
+// Sorting compares whole code units: units far apart (U+9000 and "A",
+// 0x8FBF apart) still sort in code-unit order.
+TEST_F(ListBoxRoad, SortingOrdersCodeUnitsFarApart) {
+  CBxAliasWnd& list = MakeList(0);
+  ASSERT_EQ(Put(list, 1, 1), S_OK);  // ascending
+  Send(list, 0x500, 0, reinterpret_cast<LPARAM>(u"\u9000"));
+  Send(list, 0x500, 0, reinterpret_cast<LPARAM>(u"A"));
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "A"), 0);
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 0), 1);
+  EXPECT_EQ(Send(list, LB_GETTEXTLEN, 1), 2);  // U+9000 in two bytes
+}
+
 // Messages address items by their place on the screen, the numbered
 // members by the order they were added in (number = that order + 1).
 TEST_F(ListBoxRoad, SortedPlacesAndAddingNumbersStayApart) {
@@ -590,9 +624,12 @@ TEST_F(ListBoxRoad, LayoutPropertiesGuardEachOther) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.id << " <- " << s.value);
+    const LONG linesBefore = Long(list, 3);
     EXPECT_EQ(Put(list, s.id, s.value), s.answer);
     EXPECT_EQ(Long(list, 2), s.columns);
     if (s.lines >= 0) EXPECT_EQ(Long(list, 3), s.lines);
+    // A refused value leaves the rows as they were.
+    if (s.answer != S_OK) EXPECT_EQ(Long(list, 3), linesBefore);
   }
   BOOL autoExtent = TRUE;
   list.GetProperty(7, VT_BOOL, &autoExtent);
@@ -617,6 +654,26 @@ TEST_F(ListBoxRoad, TabStopsReadAndWriteByPosition) {
   EXPECT_EQ(stop(1), 40);  // already a tab stop
   list.InvokeHelper(30, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
   EXPECT_EQ(stop(1), -1);
+}
+
+// Column texts are numbered from the first sub-column: column 1 is the
+// text drawn at the second tab stop, and the whole text stays as it was.
+TEST_F(ListBoxRoad, ColumnTextOneIsTheFirstSubColumnNotTheWholeText) {
+  CBxAliasWnd& list = MakeList(0);
+  list.InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 60L);
+  Add(list, {"banana"});
+  list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, 1L, 1L,
+                    u"sub");
+  char text[16] = {};
+  EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "banana");
+  EXPECT_EQ(Find(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "banana"), 0);
+  CString cell;
+  list.InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 1L, 1L);
+  EXPECT_EQ(cell.str(), u"sub");
+  CString whole;
+  list.InvokeHelper(25, DISPATCH_PROPERTYGET, VT_BSTR, &whole, PTS_I4, 1L);
+  EXPECT_EQ(whole.str(), u"banana");
 }
 
 TEST_F(ListBoxRoad, OneWheelMessageScrollsOnceWhateverItsDelta) {
@@ -666,7 +723,6 @@ TEST_F(ListBoxRoad, StoredValuesLoadOnlyWholeAndOfTheirVersion) {
   };
   for (DWORD version : {DWORD{0x10001}, DWORD{0x10000}}) {
     for (bool whole : {false, true}) {
-      if (version != 0x10000 && whole) continue;
       CArchive out = store(version, whole);
       CArchive in(out.Stored());
       control.StockPart().LoadProperties(in);
@@ -713,6 +769,33 @@ TEST_F(ListBoxRoad, Mode1AClickTogglesAndFocusesMode3OnlyInsideTheBox) {
   three.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 1L, FALSE);
   Click(three, 0, 4);
   EXPECT_EQ(Checked(three, 1), 0);
+}
+
+// Shift+End over a large list selects every item, Space checks them all,
+// and Shift+Home back to the anchor leaves only the anchor selected.
+TEST_F(ListBoxRoad, ShiftEndOverALargeListSelectsAndChecksEveryItem) {
+  CBxAliasWnd& list = MakeList(2);
+  constexpr int kCount = 5000;
+  char name[16];
+  for (int i = 0; i < kCount; ++i) {
+    std::snprintf(name, sizeof name, "i%05d", i);
+    Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  }
+  Click(list, 0);
+  SetFocus(list.GetSafeHwnd());
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_END);
+  BwFeedKey(VK_SHIFT, false);
+  const auto& view = Control<BWListBox10>(list).View();
+  EXPECT_EQ(view.Selection().size(), static_cast<size_t>(kCount));
+  Key(VK_SPACE);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), kCount);
+  BwFeedKey(VK_SHIFT, true);
+  Key(VK_HOME);
+  BwFeedKey(VK_SHIFT, false);
+  ASSERT_EQ(view.Selection().size(), 1u);
+  EXPECT_EQ(view.IndexOf(view.Selection()[0]), 0);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT), kCount);  // the checks stay
 }
 
 TEST_F(ListBoxRoad, ShiftArrowsExtendAndShrinkFromTheAnchor) {
@@ -1086,7 +1169,7 @@ TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
   Add(list, {"\x90\xd4\t\x8e\xe5", "\x90\xc2\t\x8d\x95", "\x97\xce\t\x94\x92"});  // 赤 青 緑
   for (LONG n = 1; n <= 3; ++n) {
     const char16_t* sub[] = {u"主", u"黒", u"白"};
-    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 2L,
+    list.InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT, n, 1L,
                       sub[n - 1]);
   }
   dialog_.events.clear();
@@ -1097,7 +1180,20 @@ TEST_F(ListBoxRoad, ADialogWorksACheckListByMouseAndKeys) {
   Key(VK_SPACE);  // checks both
   EXPECT_EQ(Checked(list, 1), 1);
   EXPECT_EQ(Checked(list, 2), 1);
-  Send(list, WM_CHAR, u'x');
+  // A click inside the third item's check box checks it; the focus stays.
+  const int height = static_cast<int>(Send(list, LB_GETITEMHEIGHT));
+  Click(list, 2, 2 + height / 2 - 1);
+  EXPECT_EQ(Checked(list, 3), 1);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
+  // With the search by typing on, a typed letter moves the focus to the
+  // item beginning with it.
+  Add(list, {"blue"});
+  list.SetProperty(11, VT_BOOL, TRUE);
+  Send(list, WM_CHAR, u'b');
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX), 3);
+  Key(VK_UP);
+  Key(VK_UP);
+  ASSERT_EQ(Send(list, LB_GETCARETINDEX), 1);
   // Enter, as the dialog's message loop passes it on, fires event 2 with
   // the focus item's number.
   MSG enter{hwnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
@@ -1178,6 +1274,21 @@ TEST_F(ListBoxRoad, ADisabledItemDrawsGreyOnTheWindowColourEvenWhenSelected) {
   ASSERT_EQ(Send(list, LB_GETCARETINDEX), 0);
   ASSERT_TRUE(Control<BWListBox10>(list).View().ItemAt(0)->Selected());
   EXPECT_EQ(middle("list_box_disabled_item.png"), GetSysColor(COLOR_WINDOW));
+  // Its text is in the grey text colour, and nothing in the row is in the
+  // selection's colour.
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(dialog_.GetSafeHwnd(), "list_box_disabled_text.png");
+  bool grey = false, highlight = false;
+  for (int y = 2; y < 2 + height; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t p = testsupport::WindowPicturePixel(list.GetSafeHwnd(), written, x, y);
+      const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+      grey = grey || c == GetSysColor(COLOR_GRAYTEXT);
+      highlight = highlight || c == GetSysColor(COLOR_HIGHLIGHT);
+    }
+  }
+  EXPECT_TRUE(grey);
+  EXPECT_FALSE(highlight);
 }
 
 // The list paints its check boxes itself: a checked item's box holds the
