@@ -566,7 +566,7 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   HWND tree = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFolderTreeId);
   const HWND focus = ::GetFocus();
   context.hasEngine = browser != nullptr;
-  context.engineState = browser ? browser->StatusFlags() : 0;
+  context.engineState = EngineState();
   context.flags = dialog_.flags;
   context.oldShell = CCatalogBrowser::IsOldWindowsNT() != FALSE;
   context.listFocused = list && focus == list;
