@@ -145,7 +145,10 @@ FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
 
 uint32_t CFileDialogCommands::EngineState() const {
   CCatalogBrowser* browser = dialog_.Browser();
-  return browser ? browser->StatusFlags() : 0;
+  uint32_t state = browser ? browser->StatusFlags() : 0;
+  // A running download is something to stop even while the engine idles.
+  if (dialog_.Download().Downloading()) state &= ~EngineStateBits::kStop;
+  return state;
 }
 
 KeyFocus CFileDialogCommands::FocusKind(bool* onControl) const {

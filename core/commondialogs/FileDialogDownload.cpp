@@ -156,7 +156,11 @@ void CFileDialogDownload::OnWatchTimer() {
 }
 
 bool CFileDialogDownload::DeferCommand(UINT command) {
-  if (stopping_) return true;
+  if (stopping_) {
+    // A stop is already on its way: the command waits for its end.
+    pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
+    return true;
+  }
   if (!downloading_ && !(viewerWindow_ && viewerWindow_->Busy())) return false;
   pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
   StopAny();

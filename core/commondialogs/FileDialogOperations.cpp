@@ -8,6 +8,7 @@
 #include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogCommands.h"
+#include "FindUtilityHandoff.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
 #include "win/ListControls.h"
@@ -308,10 +309,22 @@ void UpdateMenuItem(HMENU menu, UINT command, const FileMenuContext& context) {
       ::CheckMenuItem(menu, command, MF_BYCOMMAND | (context.foldersByName ? MF_CHECKED : 0));
       if (engine) Grey(menu, command, bitSet(EngineStateBitOf(command)));
       return;
-    case 60283:
-      // Its state otherwise belongs to the find utility's hand-off.
-      if (!(flags & FileDialogFlags::FindToolCommand)) RemoveWithSeparator(menu, command);
+    case 60283: {
+      if (!(flags & FileDialogFlags::FindToolCommand)) {
+        RemoveWithSeparator(menu, command);
+        return;
+      }
+      // A selected item that is not a file is taken as a folder: the list
+      // does not yet tell special items apart here.
+      FindToolMenuContext find;
+      find.installed = context.findToolInstalled;
+      find.engineState = engine ? s : 0;
+      find.listFocused = context.listFocused;
+      find.itemSelected = context.selectedCount > 0;
+      find.folderItem = context.firstSelectedNotFile;
+      Grey(menu, command, !FindToolCommandEnabled(find));
       return;
+    }
     case 60292:
       if (!(flags & FileDialogFlags::MyhomeChange)) RemoveWithSeparator(menu, command);
       return;
@@ -553,7 +566,7 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   HWND tree = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFolderTreeId);
   const HWND focus = ::GetFocus();
   context.hasEngine = browser != nullptr;
-  context.engineState = browser ? browser->StatusFlags() : 0;
+  context.engineState = EngineState();
   context.flags = dialog_.flags;
   context.oldShell = CCatalogBrowser::IsOldWindowsNT() != FALSE;
   context.listFocused = list && focus == list;
@@ -565,6 +578,7 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   context.selectedCount = static_cast<int>(rows.size());
   context.firstSelectedNotFile = !rows.empty() && !ItemIsFileLike(rows.front());
   context.folderHistory = (dialog_.flags & FileDialogFlags::FolderHistory) != 0;
+  context.findToolInstalled = dialog_.FindToolInstalled();
   if (context.treeFocused) {
     dialog_.GetCurrentFolder(context.registerPath);
   } else if (rows.size() == 1) {

@@ -78,6 +78,8 @@ struct FileMenuContext {
   // The engine keeps a folder history.
   bool folderHistory = false;
   bool foldersByName = false;
+  // The find utility is installed (60283).
+  bool findToolInstalled = false;
   // The path of the item 60214 registers (the focused tree item or the
   // single selected list item); empty: none.
   std::string registerPath;

@@ -89,6 +89,7 @@ bool FindToolCommandEnabled(const FindToolMenuContext& context) {
 core::filedialog::FindToolStart CBxFileBaseDialog::RunFindTool() {
   // Not built yet: a folder selected in the focused file list waits for
   // the file list's selection services; the current folder is searched.
+  if (!findToolInstalled_) return core::filedialog::FindToolStart::kNotInstalled;
   std::string folder;
   GetCurrentFolder(folder);
   std::string kind;

@@ -39,7 +39,7 @@ std::vector<std::string> MakeFindToolArguments(HWND window, const std::string& k
 
 // Why a start was refused; kStarted when the program was started (its
 // success is not waited for).
-enum class FindToolStart { kStarted, kNoLibraryFolder, kTooLong, kNotStarted };
+enum class FindToolStart { kStarted, kNoLibraryFolder, kTooLong, kNotStarted, kNotInstalled };
 FindToolStart LaunchFindTool(HWND window, const std::string& kindText, const std::string& folder);
 
 // The utility's last result, held by the dialog.

@@ -14,6 +14,7 @@
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileViewerWindow.h"
+#include "ViewerEvents.h"
 #include "MyhomeChangeDialog.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -133,6 +134,36 @@ class FileDialogCommands : public ::testing::Test {
 
 // Ctrl+X while the engine forbids cutting beeps and cuts nothing; Ctrl+A
 // in the folder tree selects nothing and makes no sound.
+TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.defaultPanes = 0x4;
+  unsigned beepsBefore = 0, beepsAfter = 0;
+  bool stopping = false;
+  RunModal(dialog, {{USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::ReportEngineState(dialog, 0x1);
+                       filedialogtest::FireLoading(
+                           dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                           core::filedialog::kDownloadStart, 0);
+                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                       beepsBefore = BwMessageBeepCount();
+                       CtrlKey('Q');
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       beepsAfter = BwMessageBeepCount();
+                       stopping = dialog.Download().Stopping();
+                       filedialogtest::FireLoading(
+                           dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                           core::filedialog::kDownloadEnd, 0);
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(beepsAfter, beepsBefore);
+  EXPECT_TRUE(stopping);
+}
+
 TEST_F(FileDialogCommands, ARefusedCutBeepsAndCtrlAInTheTreeIsSilent) {
   TempFolder folder;
   CBxFileCommonDialog dialog;

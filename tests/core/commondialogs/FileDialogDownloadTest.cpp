@@ -133,6 +133,32 @@ TEST_F(FileDialogDownload, EscapeDuringADownloadClosesWithCancelOnlyAfterTheEnd)
   EXPECT_EQ(result, IDCANCEL);
 }
 
+TEST_F(FileDialogDownload, CancelPressedAfterAStopIsCarriedOutAtTheEnd) {
+  CBxFileCommonDialog dialog;
+  Prepare(dialog);
+  bool openBeforeEnd = false;
+  const INT_PTR result =
+      RunModal(dialog, {{USER_TIMER_MINIMUM,
+                         [&](HWND window) {
+                           Loading(dialog, kDownloadStart, 0);
+                           SendMessageW(window, WM_COMMAND,
+                                        MAKEWPARAM(core::filedialog::CFileDialogDownload::kStopCommand, 0), 0);
+                           SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                         }},
+                        {200,
+                         [&](HWND window) {
+                           openBeforeEnd = window && IsWindowVisible(window);
+                           Loading(dialog, kDownloadEnd, 0);
+                         }},
+                        // A dialog the end did not close is closed here, with OK.
+                        {200, [](HWND window) {
+                           if (window)
+                             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                         }}});
+  EXPECT_TRUE(openBeforeEnd);
+  EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndTheCommandWaits) {
   CBxFileCommonDialog dialog;
   Prepare(dialog);

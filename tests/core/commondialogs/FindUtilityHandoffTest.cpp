@@ -243,6 +243,29 @@ TEST_F(FindUtility, TheItemIsEnabledOnlyWhenTheUtilityIsInstalled) {
   }
 }
 
+TEST_F(FindUtility, WithoutTheInstallationTheItemIsGreyAndTheCommandStartsNothing) {
+  InstallStandIn();
+  CountStarts();
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::FindToolCommand;
+  UINT state = 0;
+  filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                  HMENU menu = CreatePopupMenu();
+                  AppendMenuW(menu, MF_STRING, core::filedialog::kFindToolCommand, u"find");
+                  SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+                  state = GetMenuState(menu, core::filedialog::kFindToolCommand, MF_BYCOMMAND);
+                  DestroyMenu(menu);
+                  SendMessageW(window, WM_COMMAND,
+                               MAKEWPARAM(core::filedialog::kFindToolCommand, 0), 0);
+                  PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }}});
+  EXPECT_NE(state, static_cast<UINT>(-1));
+  EXPECT_TRUE(state & MF_GRAYED);
+  EXPECT_EQ(*starts_, 0);
+}
+
 TEST_F(FindUtility, TheDialogReadsTheInstallationWhenItsWindowStarts) {
   for (DWORD installed : {0u, 1u}) {
     SCOPED_TRACE(installed);
