@@ -124,6 +124,8 @@ int CBxFileBaseDialog::ToolbarHeight(int given) {
 
 BOOL CBxFileBaseDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
+  // A reused object starts each run as not ended with OK.
+  endedWithOk_ = false;
   if (kind == 2) flags &= ~FileDialogFlags::MultiSelect;
   if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
     flags &= ~FileDialogFlags::SearchEnabled;
