@@ -435,6 +435,16 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
+    case WM_GETMINMAXINFO:
+      // The arranged window is the least size: below it the splitter's band
+      // inverts and the file list would get a negative width.
+      if (lParam && initialWindowSize_.cx > 0 && !menuBarSizing_) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, initialWindowSize_.cx);
+        info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, initialWindowSize_.cy);
+        return 0;
+      }
+      break;
     case WM_SIZE: {
       const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
       if (wParam != 1)  // not minimised

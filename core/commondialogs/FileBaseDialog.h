@@ -475,6 +475,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The client and window sizes at start: the window cannot become
   // smaller.
   SIZE initialSize_{0, 0};
+  // Set while the menu bar sizes the window, which the least size then spares.
+  bool menuBarSizing_ = false;
   SIZE initialWindowSize_{0, 0};
   SIZE lastClient_{0, 0};
   RECT filePane_{};  // the panes' area at start, client coordinates

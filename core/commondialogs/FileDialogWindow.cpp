@@ -124,6 +124,8 @@ int CBxFileBaseDialog::ToolbarHeight(int given) {
 
 BOOL CBxFileBaseDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
+  // A reused object starts each run as not ended with OK.
+  endedWithOk_ = false;
   if (kind == 2) flags &= ~FileDialogFlags::MultiSelect;
   if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
     flags &= ~FileDialogFlags::SearchEnabled;
@@ -481,11 +483,16 @@ void CBxFileBaseDialog::ShowMenuBar(bool show) {
   int height = window.bottom - window.top;
   RECT before{};
   ::GetClientRect(m_hWnd, &before);
+  // The bar's own sizing may go below the initial size on a short screen.
+  menuBarSizing_ = true;
   if (show) {
     HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
     HMENU menu =
         module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(kMenuBarMenu)) : nullptr;
-    if (!menu) return;
+    if (!menu) {
+      menuBarSizing_ = false;
+      return;
+    }
     // A window that would not fit on the screen with the bar shrinks first.
     const int room = ::GetSystemMetrics(SM_CYMENU) + 5;
     const int screen = ::GetSystemMetrics(SM_CYSCREEN);
@@ -507,6 +514,7 @@ void CBxFileBaseDialog::ShowMenuBar(bool show) {
   ::GetClientRect(m_hWnd, &after);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + before.bottom - after.bottom,
                  SWP_NOMOVE | SWP_NOZORDER);
+  menuBarSizing_ = false;
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

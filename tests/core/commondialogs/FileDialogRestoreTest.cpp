@@ -281,3 +281,33 @@ TEST_F(FileDialogRestore, TheSplitterComesBackWhereItWasLeft) {
 }
 
 }  // namespace filedialogrestore_test
+
+namespace filedialogrestore_test {
+
+// One dialog object run twice: the first run ends with OK, the second is
+// cancelled after going elsewhere; the second must not be stored as an OK.
+TEST_F(FileDialogRestore, ACancelledSecondRunOfTheSameObjectStoresNoBrowsedFolder) {
+  filedialogtest::TempFolder first;
+  filedialogtest::TempFolder second;
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(first.Wide()));
+  CBxFileCommonDialog dialog;
+  Keep(dialog);
+  dialog.initialFolder = first.Windows();
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { Close(window, IDOK); }}});
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(second.Wide()));
+  std::string during;
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                       dialog.GoToFolder(second.Windows().c_str());
+                                       dialog.GetCurrentFolder(during);
+                                       Close(window, IDCANCEL);
+                                     }}});
+  ASSERT_EQ(during, second.Windows());
+  core::FileDialogLayoutOptions options;
+  options.recordId = 2003;
+  options.recordPath = u"\\Dravik\\11.0\\USER\\Dialog2\\";
+  core::FileDialogSavedLayout layout;
+  layout.Load(options);
+  EXPECT_NE(layout.State().currentFolder, second.Wide());
+}
+
+}  // namespace filedialogrestore_test

@@ -636,3 +636,30 @@ TEST_F(FileDialogWindow, TheKindRowShowsTheKindsOrGivesItsHeightBack) {
 }
 
 }  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// A resizable dialog cannot be made smaller than its initial size: the
+// splitter's band would invert and the file list would get a negative width.
+TEST_F(FileDialogWindow, TheWindowCannotBeSizedBelowItsInitialSize) {
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::ShowFolderTree |
+                  FileDialogFlags::CenterOnMainWindow;
+  SIZE initial{}, shrunk{};
+  RECT list{};
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       RECT r{};
+                       GetWindowRect(window, &r);
+                       initial = {r.right - r.left, r.bottom - r.top};
+                       SetWindowPos(window, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+                       GetWindowRect(window, &r);
+                       shrunk = {r.right - r.left, r.bottom - r.top};
+                       list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(shrunk.cx, initial.cx);
+  EXPECT_EQ(shrunk.cy, initial.cy);
+  EXPECT_GT(list.right, list.left);
+}
+
+}  // namespace filedialogwindow_test
