@@ -222,7 +222,7 @@ void CBxFileSelectDialog::OnOK() {
   // cannot be.
   CBxFileInfo* info = core::files::GetFreeFileInfo();
   const int opened = core::files::OpenFileItem(
-      info, path, 0, 1, 1, defaultExtensions.empty() ? nullptr : &defaultExtensions, true, url);
+      info, path, static_cast<int>(1 - openFiles), 1, 1, defaultExtensions.empty() ? nullptr : &defaultExtensions, true, url);
   const std::string found =
       win::WideToAnsiLenient(std::u16string(static_cast<LPCWSTR>(info->Path())));
   info->Close();

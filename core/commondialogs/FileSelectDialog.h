@@ -66,6 +66,8 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
  private:
   void Init() {
     flags &= ~kClearedFlags;
+    // A chosen file is opened for reading and writing: mode 1 - openFiles.
+    openFiles = 0;
     defaultPanes = (defaultPanes | 0x4) & ~0x1u;
   }
   void ApplyHelpIds();

@@ -8,6 +8,7 @@
 #include "../framework/AliasWnd.h"
 #include "../framework/ResourceModules.h"
 #include "FileAccess.h"
+#include "FileCommonDialog.h"
 #include "FolderSelection.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -214,9 +215,16 @@ void CMyhomeChangeDialog::SelectLocationText() {
 }
 
 void CMyhomeChangeDialog::OnOK() {
-  WCHAR typed[1024] = {};
-  ::GetDlgItemTextW(m_hWnd, kLocationBoxId, typed, static_cast<int>(std::size(typed)));
-  std::u16string folder = typed;
+  // The whole text is read: a path cut to a buffer would name, and make,
+  // another folder. One the paths cannot hold is refused.
+  std::u16string folder;
+  if (CBxDlgItem* box = FindItem(kLocationBoxId)) folder = box->GetWindowText();
+  if (folder.size() >= 1024) {
+    core::messages::ShowMessageBox(CBxFileCommonDialog::kNameTooLongMessage, nullptr, kOneButton,
+                                   0, 0, nullptr);
+    SelectLocationText();
+    return;
+  }
   EndWithSeparator(&folder);
   uint32_t message = 0;
   if (!CheckFolder(win::WideToAnsiLenient(folder), &message)) {

@@ -289,4 +289,28 @@ TEST_F(FileSaveDialog, BadNamesAreRefusedWithTheirMessages) {
   EXPECT_EQ(entries, 4u);
 }
 
+// A name the system code page cannot hold would read as an empty name, and
+// an empty name takes the file selected in the list: it is refused instead.
+TEST_F(FileSaveDialog, ANameOutsideTheCodePageIsRefused) {
+  TempFolder folder;
+  KeepingDialog dialog;
+  Plain(dialog, folder);
+  dialog.outcome = 0;
+  std::u16string shown;
+  RunListed(dialog, {{USER_TIMER_MINIMUM,
+                      [](HWND w) {
+                        SetDlgItemTextW(w, CBxFileBaseDialog::kNameFieldId, u"r\u00e9sum\u00e9");
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                      }},
+                     {USER_TIMER_MINIMUM,
+                      [&](HWND) {
+                        shown = filedialogtest::MessageShown();
+                        filedialogtest::Key(VK_RETURN);
+                      }},
+                     {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+  EXPECT_EQ(shown, u"ファイルを開けません。");
+  EXPECT_TRUE(dialog.accepted.empty()) << testing::PrintToString(dialog.accepted);
+  EXPECT_EQ(dialog.GetResult(), nullptr);
+}
+
 }  // namespace filesavedialog_test

@@ -126,6 +126,15 @@ TEST_F(FileSelectDialogTest, TypingANameAndEnterSelectsTheDocument) {
   EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
+// The selection dialog opens a chosen file with the open dialog's rule,
+// mode 1 - openFiles, and starts with openFiles 0 (the open dialog's 1).
+TEST_F(FileSelectDialogTest, AChosenFileIsOpenedWithModeOne) {
+  CBxFileSelectDialog select;
+  CBxFileOpenDialog open;
+  EXPECT_EQ(select.openFiles, 0u);
+  EXPECT_EQ(open.openFiles, 1u);
+}
+
 // A new file's name gets the first default extension unless it has one of
 // them, whatever its case; another extension keeps and gets it.
 TEST_F(FileSelectDialogTest, ANewFilesNameGetsTheDefaultExtension) {

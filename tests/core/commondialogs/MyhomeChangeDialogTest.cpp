@@ -511,4 +511,22 @@ TEST_F(MyhomeChangeOk, ARelativePathIsRefused) {
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
+// A path longer than the paths hold is refused whole: no cut path is
+// checked, asked about or made.
+TEST_F(MyhomeChangeOk, APathTooLongIsRefusedAndNothingIsMade) {
+  const std::u16string tooLong = Windows("\\") + std::u16string(1100, u'a');
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  std::u16string message;
+  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, tooLong); },
+                                      [&](HWND) {
+                                        message = dialogkeys::MessageShown();
+                                        dialogkeys::Key(VK_RETURN);  // "はい" if asked
+                                      },
+                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
+  EXPECT_EQ(message, u"ファイル名が長すぎます。");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
 }  // namespace myhome_change_dialog_test
