@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DialogKeys.h"
 #include "FileAccess.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
@@ -191,6 +192,31 @@ TEST_F(FileViewerWindow, ShiftOneAsksThePasswordOnlyUnderThePasswordCaption) {
     KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
     EXPECT_EQ(asked, std::vector<std::string>{locked});
     EXPECT_FALSE(CaptionShown(control));
+    ASSERT_EQ(Shows(control), 1);
+    const auto& shown = control.Calls().back();
+    ASSERT_EQ(shown.args.size(), 2u);
+    EXPECT_EQ(com::BstrView(shown.args[0].value.bstrVal), win::AnsiToWideLenient(locked));
+    EXPECT_EQ(com::BstrView(shown.args[1].value.bstrVal), u"pw");
+    EXPECT_TRUE(window.WaitingProtectedPath().empty());
+  });
+}
+
+// Without an inquiry of the caller Shift+1 runs the document password
+// dialog over the waiting file: Cancel leaves the file waiting, the right
+// password shows it with that password.
+TEST_F(FileViewerWindow, ByDefaultShiftOneAsksThroughThePasswordDialog) {
+  guard_.Reset(testsupport::ForgetDialogSteps);
+  const std::string locked = ProtectedDocument();
+  WithViewer(std::nullopt, locked, [&](CFileViewerWindow& window, RecordingControl& control) {
+    ASSERT_EQ(window.WaitingProtectedPath(), locked);
+    control.ForgetCalls();
+    ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
+    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    EXPECT_EQ(Shows(control), 0) << "cancelled";
+    EXPECT_EQ(window.WaitingProtectedPath(), locked);
+    ASSERT_TRUE(testsupport::StartDialogSteps(
+        {[](HWND) { dialogkeys::Type("pw"); }, [](HWND) { dialogkeys::Key(VK_RETURN); }}));
+    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
     ASSERT_EQ(Shows(control), 1);
     const auto& shown = control.Calls().back();
     ASSERT_EQ(shown.args.size(), 2u);
