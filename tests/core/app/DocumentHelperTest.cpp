@@ -10,9 +10,8 @@
 #include "../../../core/app/MacroCalls.h"
 #include "../../../core/maclib/DocumentHelper.h"
 #include "../commondialogs/DialogKeys.h"
+#include "../commondialogs/ProtectedDocument.h"
 #include "MacroHostingTestSupport.h"
-#include "bwdoc/DocProp.h"
-#include "com/Storage.h"
 #include "win/Paths.h"
 
 namespace {
@@ -74,16 +73,7 @@ TEST_F(DocumentHelper, ThePasswordPromptAsksThroughThePasswordDialog) {
       .AtEnd([] { BwUseManualClock(false); });
   BwUseManualClock(true);
   const std::u16string path = Path("locked.bddc");
-  IStorage* root = nullptr;
-  ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
-                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
-            S_OK);
-  HDOCPROP properties = DocPropCreate();
-  EXPECT_EQ(DocPropSetPassword(properties, u"pw"), 0);
-  EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
-  DocPropFree(properties);
-  root->Commit(0);
-  root->Release();
+  testsupport::WriteProtectedDocument(path, u"pw");
 
   IScriptObject* helper = core::GetDocumentHelper();
   ASSERT_NE(helper, nullptr);

@@ -16,8 +16,7 @@
 #include "FileDialogRun.h"
 #include "FileOpenDialog.h"
 #include "ViewerEvents.h"
-#include "bwdoc/DocProp.h"
-#include "com/Storage.h"
+#include "ProtectedDocument.h"
 
 namespace fileopendialog_test {
 
@@ -42,17 +41,7 @@ void PostOk(HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_
 
 // A document saved with a password of its own.
 void ProtectedDocument(const TempFolder& folder, const std::string& name) {
-  const std::u16string path = folder.Wide() + u"\\" + win::AnsiToWideLenient(name);
-  IStorage* root = nullptr;
-  ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
-                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
-            S_OK);
-  HDOCPROP properties = DocPropCreate();
-  EXPECT_EQ(DocPropSetPassword(properties, u"pw"), 0);
-  EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
-  DocPropFree(properties);
-  root->Commit(0);
-  root->Release();
+  testsupport::WriteProtectedDocument(folder.Wide() + u"\\" + win::AnsiToWideLenient(name), u"pw");
 }
 
 // An open dialog that shows what it was asked: the password inquiries and
