@@ -41,9 +41,9 @@ CFileViewerWindow::PasswordInquiry& Inquiry() {
 
 // The document password dialog over the waiting file, opened once more for
 // reading (sharing it with the readers that hold it) so that the dialog can
-// test each entry against it: the accepted
-// password (empty when the file turned out unprotected), nothing when
-// cancelled or the file cannot be opened.
+// test each entry against it: the accepted password (empty when the file
+// turned out unprotected), nothing when cancelled or the file cannot be
+// opened.
 std::optional<std::string> AskWithPasswordDialog(const std::string& path, CWnd* parent) {
   CBxFileInfo* file = core::files::GetFreeFileInfo();
   if (!file) return std::nullopt;
