@@ -68,7 +68,6 @@ INT_PTR CBxFileCommonDialog::DoModal() {
   }
   // The template's toolbar window needs its class before the window is made.
   RegisterToolbarClass(AfxGetInstanceHandle());
-  pendingCommand_ = 0;
   nameTyped_ = false;
   return CBxFileBaseDialog::DoModal();
 }
@@ -192,21 +191,12 @@ void CBxFileCommonDialog::FocusFileName() {
   SelectNameField();
 }
 
-void CBxFileCommonDialog::DownloadEnded() {
-  if (!pendingCommand_ || !m_hWnd) return;
-  const UINT command = pendingCommand_;
-  pendingCommand_ = 0;
-  ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
-}
-
 int CBxFileCommonDialog::CheckTypedName() {
   ::KillTimer(m_hWnd, 2001);
   ::KillTimer(m_hWnd, 2002);
-  if (IsDownloadRunning()) {
-    pendingCommand_ = IDOK;
-    StopDownload();
-    return 0;
-  }
+  // The OK command is held by the base window before it gets here; an OK
+  // reached another way is held by the same download state.
+  if (Download().DeferCommand(IDOK)) return 0;
   // A pattern typed into the kind list's edit field becomes the filter;
   // the file list takes the focus.
   if (CBxDlgItem* kinds = FindItem(kEditableKindListId)) {
@@ -265,11 +255,6 @@ LRESULT CBxFileCommonDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_COMMAND) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (id == IDCANCEL && IsDownloadRunning()) {
-      pendingCommand_ = IDCANCEL;
-      StopDownload();
-      return 0;
-    }
     if (id == kDetailsButtonId && code == BN_CLICKED) {
       FocusFileName();
       return 0;

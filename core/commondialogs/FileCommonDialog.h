@@ -6,10 +6,11 @@
 // the caller set them. An empty caption becomes the class's default
 // caption string when the window starts.
 //
-// Every OK of the family first checks the typed name (CheckTypedName): it
-// keeps OK while a download runs and ends the download, then applies a
-// typed kind pattern, and without the plain layout insists on a name or
-// an address.
+// Every OK of the family first checks the typed name (CheckTypedName): an
+// OK that reaches it while a viewer downloads is held by the dialog's one
+// download state (CFileDialogDownload) until the download ends; then a
+// typed kind pattern is applied, and without the plain layout a name or an
+// address is insisted on.
 #pragma once
 
 #include <string>
@@ -67,11 +68,6 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // the dialog open.
   int CheckTypedName();
 
-  // While a download runs OK, Esc and Cancel wait for its end: the command
-  // is kept and the download stopped; DownloadEnded posts it again.
-  void DownloadEnded();
-  UINT PendingCommand() const { return pendingCommand_; }
-
   // The kind set the dialog offers (its formats or file kinds); empty:
   // none.
   std::string kindSpec;
@@ -99,11 +95,6 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   virtual void BeforeNameFocus() {}
   // Whether WM_CLOSE may close the window.
   virtual BOOL CanClose() { return TRUE; }
-  // The download of the dialog or its viewer window. Until the download
-  // progress exists nothing downloads: both are hooks that a dialog with a
-  // download overrides.
-  virtual bool IsDownloadRunning() const { return false; }
-  virtual void StopDownload() {}
   // Whether the template is the class's own (no caller template).
   bool BuiltInTemplate() const { return customTemplate == 0; }
   // Whether the user typed in the name field since the window started.
@@ -116,5 +107,4 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // A folder dialog's name and kind fields end at the Help button's right
   // edge.
   void WidenNameFields();
-  UINT pendingCommand_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "../controls/ControlNumbers.h"
 #include "../framework/DialogTemplate.h"
+#include "DocumentPasswordDialog.h"
 #include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogDownload.h"
@@ -21,6 +22,8 @@ constexpr char16_t kMissingFileCaption[] = u"ファイルが見つかりませ�
 constexpr char16_t kFolderCaption[] = u"フォルダはビューア表示できません。";
 // Path-middle shortening of the path label.
 constexpr int kShortenPathMiddle = 2;
+// The share code of an open that lets other readers keep the file open.
+constexpr int kShareWithReaders = 0;
 // Room between the path label, the viewer and the buttons.
 constexpr int kGap = 4;
 
@@ -30,11 +33,30 @@ std::vector<CFileViewerWindow*>& OpenWindows() {
   return windows;
 }
 
+// The caller's inquiry; empty: the document password dialog asks.
 CFileViewerWindow::PasswordInquiry& Inquiry() {
-  // Not built yet: the document password dialog; until it comes a
-  // protected file stays unshown unless a caller supplies the inquiry.
   static CFileViewerWindow::PasswordInquiry inquiry;
   return inquiry;
+}
+
+// The document password dialog over the waiting file, opened once more for
+// reading (sharing it with the readers that hold it) so that the dialog can
+// test each entry against it: the accepted password (empty when the file
+// turned out unprotected), nothing when cancelled or the file cannot be
+// opened.
+std::optional<std::string> AskWithPasswordDialog(const std::string& path, CWnd* parent) {
+  CBxFileInfo* file = core::files::GetFreeFileInfo();
+  if (!file) return std::nullopt;
+  std::optional<std::string> accepted;
+  if (core::files::OpenFileItem(file, path, 0, kShareWithReaders, 1, nullptr, false, false) == 0) {
+    std::string password;
+    if (core::files::AskDocumentPassword(file, parent, &password) !=
+        core::files::PasswordAnswer::kCancelled) {
+      accepted = password;
+    }
+  }
+  file->Close();
+  return accepted;
 }
 
 RECT ChildRect(HWND dialog, UINT id) {
@@ -210,7 +232,8 @@ void CFileViewerWindow::ShowPathLabel() {
 void CFileViewerWindow::OnViewerKeyDown(short key, short shift) {
   if (waitingPath_.empty() || key != kPasswordKey || shift != kPasswordShift) return;
   const std::string path = waitingPath_;
-  const std::optional<std::string> password = Inquiry() ? Inquiry()(path) : std::nullopt;
+  const std::optional<std::string> password =
+      Inquiry() ? Inquiry()(path) : AskWithPasswordDialog(path, this);
   if (!password) return;
   viewer_.SetBool16(FALSE);
   const std::u16string widePassword = win::AnsiToWideLenient(*password);

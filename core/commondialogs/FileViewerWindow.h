@@ -68,7 +68,8 @@ class CFileViewerWindow : public CBxDialog {
   const std::string& WaitingProtectedPath() const { return waitingPath_; }
 
   // Replaces the password inquiry (tests, and the dialogs that bring
-  // their own).
+  // their own); an empty one restores the default, the document password
+  // dialog over the file.
   static void SetPasswordInquiry(PasswordInquiry inquiry);
 
   CxbwViewerCtrl& Viewer() { return viewer_; }

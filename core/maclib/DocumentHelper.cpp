@@ -2,6 +2,9 @@
 
 #include "../app/MacroCalls.h"
 #include "../app/ObjectCreation.h"
+#include "../commondialogs/DocumentPasswordDialog.h"
+#include "../commondialogs/FileAccess.h"
+#include "win/Text.h"
 
 namespace core {
 
@@ -9,6 +12,10 @@ namespace {
 
 constexpr char16_t kDocumentHelperProgId[] = u"BW.Document.1";
 constexpr int32_t kHelperNotAsked = -8;
+// The password prompt's answer when it was cancelled or could not ask.
+constexpr int32_t kPromptCancelled = 1;
+// The share code of an open that lets other readers keep the file open.
+constexpr int kShareWithReaders = 0;
 
 IScriptObject*& KeptHelper() {
   static IScriptObject* helper = nullptr;
@@ -47,10 +54,29 @@ int32_t CheckDocumentPath(IScriptObject* helper, const char16_t* path, int32_t o
 int32_t AskDocumentPassword(IScriptObject* document, std::u16string* password,
                             int32_t /*reserved*/) {
   if (password) password->clear();
-  if (!document) return 1;
-  shared::OwnedScriptValue has;
-  if (shared::TryGetPropertyByName(document, u"HasPassword", &has) != kCallDone) return 1;
-  return has.ToBoolean() ? 1 : 0;
+  if (!document) return kPromptCancelled;
+  shared::OwnedScriptValue fullName;
+  if (shared::TryGetPropertyByName(document, u"FullName", &fullName) != kCallDone)
+    return kPromptCancelled;
+  shared::CScriptString path;
+  fullName.ToScriptString(path);
+  if (path.Length() == 0) return kPromptCancelled;
+  // The dialog tests each entry against the file itself, so the file is
+  // opened once more beside the helper's own use of it: for reading, and
+  // sharing it, since the helper keeps it open.
+  CBxFileInfo* file = files::GetFreeFileInfo();
+  if (!file) return kPromptCancelled;
+  const std::string ansiPath = win::WideToAnsiLenient(std::u16string(path.View()));
+  if (files::OpenFileItem(file, ansiPath, 0, kShareWithReaders, 1, nullptr, false, false) != 0) {
+    file->Close();
+    return kPromptCancelled;
+  }
+  std::string typed;
+  const files::PasswordAnswer answer = files::AskDocumentPassword(file, nullptr, &typed);
+  file->Close();
+  if (answer == files::PasswordAnswer::kCancelled) return kPromptCancelled;
+  if (password) *password = win::AnsiToWideLenient(typed);
+  return 0;
 }
 
 bool IsExistingFile(const char16_t* path) {

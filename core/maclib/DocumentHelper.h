@@ -22,11 +22,10 @@ void ReleaseDocumentHelper();
 int32_t CheckDocumentPath(IScriptObject* helper, const char16_t* path, int32_t openFlags,
                           int32_t reserved1, int32_t reserved2, shared::ScriptValue* resultValue,
                           int32_t flags, int32_t remote);
-// The password of the helper's open file: 0 to go on with *password
-// written (empty for a file without one); non-zero when the prompt was
-// cancelled or could not be shown.
-// Not built yet: waits for the password dialog, so a file with a password
-// answers 1 (as cancelled).
+// The password of the helper's open file (its "FullName"), asked with the
+// document password dialog when the file is protected: 0 to go on with
+// *password written (empty for a file without one); non-zero when the
+// dialog was cancelled or the file could not be opened to ask.
 int32_t AskDocumentPassword(IScriptObject* document, std::u16string* password, int32_t reserved);
 // Whether a file exists at the path (the helper's "ExistFile").
 bool IsExistingFile(const char16_t* path);

@@ -9,6 +9,8 @@
 
 #include "../../../core/app/MacroCalls.h"
 #include "../../../core/maclib/DocumentHelper.h"
+#include "../commondialogs/DialogKeys.h"
+#include "../commondialogs/ProtectedDocument.h"
 #include "MacroHostingTestSupport.h"
 #include "win/Paths.h"
 
@@ -58,6 +60,36 @@ TEST_F(DocumentHelper, IsKeptAndOpensADocumentFile) {
   EXPECT_TRUE(core::IsExistingFile(path.c_str()));
   EXPECT_FALSE(core::IsExistingFile(missing.c_str()));
   EXPECT_EQ(core::CheckDocumentPath(nullptr, path.c_str(), 0, 1, 1, nullptr, 0, 0), -8);
+  helper->Release();
+}
+
+// A protected document opened in the helper: the prompt shows the password
+// dialog for the helper's file (which accepts only an entry that opens that
+// file); the right password goes on with 0 and the password, Cancel answers
+// non-zero with no password.
+TEST_F(DocumentHelper, ThePasswordPromptAsksThroughThePasswordDialog) {
+  state_.Reset(testsupport::ForgetDialogSteps)
+      .Reset(core::files::ReleaseFileAccess)
+      .AtEnd([] { BwUseManualClock(false); });
+  BwUseManualClock(true);
+  const std::u16string path = Path("locked.bddc");
+  testsupport::WriteProtectedDocument(path, u"pw");
+
+  IScriptObject* helper = core::GetDocumentHelper();
+  ASSERT_NE(helper, nullptr);
+  ASSERT_EQ(core::CheckDocumentPath(helper, path.c_str(), 0, 1, 1, nullptr, 0, 0), 0);
+  std::u16string password = u"old";
+  ASSERT_TRUE(testsupport::StartDialogSteps(
+      {[](HWND) { dialogkeys::Type("pw"); },
+       [](HWND) { dialogkeys::Key(VK_RETURN); }}));
+  EXPECT_EQ(core::AskDocumentPassword(helper, &password, 0), 0);
+  EXPECT_EQ(password, u"pw");
+
+  password = u"old";
+  ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
+  EXPECT_NE(core::AskDocumentPassword(helper, &password, 0), 0);
+  EXPECT_TRUE(password.empty());
+  core::TryCallWith(helper, u"Close", {});
   helper->Release();
 }
 

@@ -18,8 +18,7 @@
 #include "MessageBoxes.h"
 #include "ModalDialogSteps.h"
 #include "ProcessStateGuard.h"
-#include "bwdoc/DocProp.h"
-#include "com/Storage.h"
+#include "ProtectedDocument.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 #include "win/Timer.h"
@@ -47,16 +46,7 @@ class DocumentPasswordDialogTest : public ::testing::Test {
   // A container file with the document properties of the password.
   void Document(const std::string& name, const char16_t* password) const {
     const std::u16string path = win::WindowsPathFromLinux((dir_ / name).string());
-    IStorage* root = nullptr;
-    ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
-                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
-              S_OK);
-    HDOCPROP properties = DocPropCreate();
-    EXPECT_EQ(DocPropSetPassword(properties, password), 0);
-    EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
-    DocPropFree(properties);
-    root->Commit(0);
-    root->Release();
+    testsupport::WriteProtectedDocument(path, password);
   }
   // A "bxw" drawing whose control file holds the password: each byte
   // rotated left by three bits in an 8-byte field after a 6-byte header.

@@ -15,8 +15,8 @@
 #include "../../core/controls/CatalogBrowser.h"
 #include "FileDialogRun.h"
 #include "FileOpenDialog.h"
-#include "bwdoc/DocProp.h"
-#include "com/Storage.h"
+#include "ViewerEvents.h"
+#include "ProtectedDocument.h"
 
 namespace fileopendialog_test {
 
@@ -41,27 +41,15 @@ void PostOk(HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_
 
 // A document saved with a password of its own.
 void ProtectedDocument(const TempFolder& folder, const std::string& name) {
-  const std::u16string path = folder.Wide() + u"\\" + win::AnsiToWideLenient(name);
-  IStorage* root = nullptr;
-  ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
-                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
-            S_OK);
-  HDOCPROP properties = DocPropCreate();
-  EXPECT_EQ(DocPropSetPassword(properties, u"pw"), 0);
-  EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
-  DocPropFree(properties);
-  root->Commit(0);
-  root->Release();
+  testsupport::WriteProtectedDocument(folder.Wide() + u"\\" + win::AnsiToWideLenient(name), u"pw");
 }
 
-// An open dialog that shows what it was asked: the password inquiries, the
-// download it stops, and the choice it accepts.
+// An open dialog that shows what it was asked: the password inquiries and
+// the choice it accepts.
 class WatchedDialog : public CBxFileOpenDialog {
  public:
   int passwordInquiries = 0;
   bool passwordGiven = true;
-  bool downloading = false;
-  int stops = 0;
   std::vector<FileOpenResult> seen;
   int answer = 1;
 
@@ -74,8 +62,6 @@ class WatchedDialog : public CBxFileOpenDialog {
     if (passwordGiven) *password = "pw";
     return passwordGiven;
   }
-  bool IsDownloadRunning() const override { return downloading; }
-  void StopDownload() override { ++stops; }
   int AcceptOpenChoice(FileOpenResult* result) override {
     FileOpenResult copy;
     copy.kind = result->kind;
@@ -248,27 +234,46 @@ TEST_F(FileOpenDialog, AProtectedFileAsksForItsPasswordAndAFolderDialogNever) {
   folders.ReleaseOpenResult(true);
 }
 
+// The viewer pane's download runs through its loading events: OK stops it
+// and is held, the dialog stays open and nothing is chosen; the end event
+// posts the OK again and the dialog closes with the typed choice.
 TEST_F(FileOpenDialog, OkDuringADownloadStopsItAndTheDialogClosesWhenItEnds) {
+  using core::filedialog::CFileDialogDownload;
   TempFolder folder;
   WatchedDialog dialog;
   Plain(dialog, folder);
-  dialog.downloading = true;
-  bool openWhileDownloading = false;
-  const INT_PTR result = RunListed(dialog, {{USER_TIMER_MINIMUM,
-                                            [](HWND w) {
-                                              Type(w, "plan.bdd");
-                                              PostOk(w);
-                                            }},
-                                           {USER_TIMER_MINIMUM, [&](HWND w) {
-                                              openWhileDownloading = w != nullptr;
-                                              EXPECT_EQ(dialog.PendingCommand(),
-                                                        static_cast<UINT>(IDOK));
-                                              dialog.downloading = false;
-                                              dialog.DownloadEnded();
-                                            }}});
-  EXPECT_TRUE(openWhileDownloading);
-  EXPECT_EQ(dialog.stops, 1);
+  bool openWhileStopping = false;
+  bool stopping = false;
+  bool held = false;
+  size_t chosenWhileStopping = 1;
+  const auto loading = [&dialog](LONG code) {
+    filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
+  };
+  const INT_PTR result =
+      RunListed(dialog, {{USER_TIMER_MINIMUM,
+                          [&](HWND w) {
+                            loading(core::filedialog::kDownloadStart);
+                            Type(w, "plan.bdd");
+                            PostOk(w);
+                          }},
+                         {USER_TIMER_MINIMUM,
+                          [&](HWND w) {
+                            openWhileStopping = w && IsWindowVisible(w);
+                            stopping = dialog.Download().Stopping();
+                            held = !dialog.Download().Pending().IsFree();
+                            chosenWhileStopping = dialog.seen.size();
+                            loading(core::filedialog::kDownloadEnd);
+                          }},
+                         // A dialog the end did not close is closed here.
+                         {200, [](HWND w) {
+                            if (w) PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                          }}});
+  EXPECT_TRUE(openWhileStopping);
+  EXPECT_TRUE(stopping);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(chosenWhileStopping, 0u);
   EXPECT_EQ(result, 1);
+  EXPECT_TRUE(dialog.Download().Pending().IsFree());
   ASSERT_EQ(dialog.seen.size(), 1u);
   EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }

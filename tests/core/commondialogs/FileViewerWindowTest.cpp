@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DialogKeys.h"
 #include "FileAccess.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "FileViewerWindow.h"
 #include "ViewerEvents.h"
-#include "bwdoc/DocProp.h"
-#include "com/Storage.h"
+#include "ProtectedDocument.h"
 #include "outside/RecordingControl.h"
 #include "win/Text.h"
 #include "zidu/CmdTarget.h"
@@ -112,21 +112,19 @@ class FileViewerWindow : public ::testing::Test {
     event.m_pDispParams = &params;
     EXPECT_TRUE(window.OnCmdMsg(CFileViewerWindow::kViewerId, CN_EVENT, &event, nullptr));
   }
+  // The control was asked once, to show the path with the password.
+  static void ExpectShownWithPassword(RecordingControl& control, const std::string& path,
+                                      const std::u16string& password) {
+    ASSERT_EQ(Shows(control), 1);
+    const auto& shown = control.Calls().back();
+    ASSERT_EQ(shown.args.size(), 2u);
+    EXPECT_EQ(com::BstrView(shown.args[0].value.bstrVal), win::AnsiToWideLenient(path));
+    EXPECT_EQ(com::BstrView(shown.args[1].value.bstrVal), password);
+  }
   // A document protected by a password, as the component saves them.
   std::string ProtectedDocument() {
     const std::string path = folder_.Windows() + "\\locked.bdd";
-    const std::u16string wide = win::AnsiToWideLenient(path);
-    IStorage* root = nullptr;
-    EXPECT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(wide.c_str()),
-                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
-              S_OK);
-    if (!root) return path;
-    HDOCPROP properties = DocPropCreate();
-    EXPECT_EQ(DocPropSetPassword(properties, u"pw"), 0);
-    EXPECT_EQ(DocPropWriteToStorage(properties, root), 0);
-    DocPropFree(properties);
-    root->Commit(0);
-    root->Release();
+    testsupport::WriteProtectedDocument(win::AnsiToWideLenient(path), u"pw");
     return path;
   }
 
@@ -191,11 +189,28 @@ TEST_F(FileViewerWindow, ShiftOneAsksThePasswordOnlyUnderThePasswordCaption) {
     KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
     EXPECT_EQ(asked, std::vector<std::string>{locked});
     EXPECT_FALSE(CaptionShown(control));
-    ASSERT_EQ(Shows(control), 1);
-    const auto& shown = control.Calls().back();
-    ASSERT_EQ(shown.args.size(), 2u);
-    EXPECT_EQ(com::BstrView(shown.args[0].value.bstrVal), win::AnsiToWideLenient(locked));
-    EXPECT_EQ(com::BstrView(shown.args[1].value.bstrVal), u"pw");
+    ExpectShownWithPassword(control, locked, u"pw");
+    EXPECT_TRUE(window.WaitingProtectedPath().empty());
+  });
+}
+
+// Without an inquiry of the caller Shift+1 runs the document password
+// dialog over the waiting file: Cancel leaves the file waiting, the right
+// password shows it with that password.
+TEST_F(FileViewerWindow, ByDefaultShiftOneAsksThroughThePasswordDialog) {
+  guard_.Reset(testsupport::ForgetDialogSteps);
+  const std::string locked = ProtectedDocument();
+  WithViewer(std::nullopt, locked, [&](CFileViewerWindow& window, RecordingControl& control) {
+    ASSERT_EQ(window.WaitingProtectedPath(), locked);
+    control.ForgetCalls();
+    ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
+    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    EXPECT_EQ(Shows(control), 0) << "cancelled";
+    EXPECT_EQ(window.WaitingProtectedPath(), locked);
+    ASSERT_TRUE(testsupport::StartDialogSteps(
+        {[](HWND) { dialogkeys::Type("pw"); }, [](HWND) { dialogkeys::Key(VK_RETURN); }}));
+    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    ExpectShownWithPassword(control, locked, u"pw");
     EXPECT_TRUE(window.WaitingProtectedPath().empty());
   });
 }
