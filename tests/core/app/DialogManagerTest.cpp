@@ -42,7 +42,7 @@ TEST_F(DialogManager, AModalRunEndsTheInputModeExceptForTheListedDialogs) {
   };
   const Case cases[] = {{120, false},   {119, true},   {110, false},   {112, false}, {113, true},
                         {219, false},   {223, false},  {224, true},    {284, false}, {31016, false},
-                        {31035, false}, {31037, true}, {31023, false}, {266, false}, {267, true}};
+                        {31035, false}, {31039, true}, {31023, false}, {266, false}, {267, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     methods.clear();

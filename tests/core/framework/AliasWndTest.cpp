@@ -782,13 +782,15 @@ TEST_F(AliasWndTest, WideStringCellTextReachesOnlyABuiltInListBox) {
     list.InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4 PTS_I4, row, column);
     return text.str();
   };
+  // The cell property counts the sub-columns from 1; the item's own text
+  // is not one of them.
   // Row 1-based, column 0-based: column 0 is the item's own text.
   list.SetListCellText(2, 0, CBxWString(u"名前"));
   list.SetListCellText(2, 1, CBxWString(u"自動"));
   list.SetListCellText(1, 1, CBxWString(u"手動"));
   EXPECT_EQ(list.GetListItemText(2).str(), u"名前");
-  EXPECT_EQ(cell(2, 2), u"自動");
-  EXPECT_EQ(cell(1, 2), u"手動");
+  EXPECT_EQ(cell(2, 1), u"自動");
+  EXPECT_EQ(cell(1, 1), u"手動");
   EXPECT_EQ(list.GetListItemText(1).str(), u"リンク1");
   // Out of the list: nothing changes and nothing breaks.
   for (auto [row, column] :
@@ -797,7 +799,7 @@ TEST_F(AliasWndTest, WideStringCellTextReachesOnlyABuiltInListBox) {
   }
   EXPECT_EQ(list.GetListItemText(1).str(), u"リンク1");
   EXPECT_EQ(list.GetListItemText(2).str(), u"名前");
-  EXPECT_EQ(cell(1, 2), u"手動");
+  EXPECT_EQ(cell(1, 1), u"手動");
 
   // An outside control is left alone: no call reaches it.
   const CLSID clsid = com::MakeGuid("6B1D0A44-0C52-4E7A-8F21-3C4D5E6F7A82");
