@@ -364,6 +364,17 @@ void CBxFileBaseDialog::MakeEngine() {
     combo_ = std::make_unique<CCatalogLocationCombo>();
     browser_->AttachCombo(combo_.get(), kLocationListId, this);
   }
+  if (!browser_->ListView() && !browser_->TreeView() && !browser_->LocationCombo()) {
+    // A caller's template without any of the views: the browser ends with
+    // its views' last reference, so no view means it is ended here.
+    browser_ = nullptr;
+    browser->AddRef();
+    browser->Release();
+    list_.reset();
+    tree_.reset();
+    combo_.reset();
+    return;
+  }
   browser_->Start();
 }
 
@@ -720,8 +731,9 @@ bool CBxFileBaseDialog::RunFolderListCommand(UINT id) {
 
 void CBxFileBaseDialog::ShowFolderListMenu() {
   HWND button = ::GetDlgItem(m_hWnd, kFolderListButton);
+  if (!button) return;
   HMENU menu = ::CreatePopupMenu();
-  if (!button || !menu) return;
+  if (!menu) return;
   core::FillFolderListMenu(menu, (flags & FileDialogFlags::UrlMode) != 0);
   // Not built yet: the rest of the button's menu (adding and editing the
   // list) waits for the file operations' menus.

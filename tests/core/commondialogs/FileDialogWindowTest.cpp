@@ -662,4 +662,25 @@ TEST_F(FileDialogWindow, TheWindowCannotBeSizedBelowItsInitialSize) {
   EXPECT_GT(list.right, list.left);
 }
 
+// A caller's template may lack the file list 2051 and the folder list's
+// button 2021: the dialog runs with what it has and ends with nothing left
+// behind (the engine no view holds, the button's menu); the leak check at
+// the program's end fails otherwise.
+TEST_F(FileDialogWindow, ACallersTemplateWithoutTheListRunsAndLeavesNothing) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog(31026, nullptr);  // the folder list editor's
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  dialog.initialFolder = folder.Windows();
+  bool bare = false;
+  const INT_PTR result =
+      RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                           bare = !GetDlgItem(window, CBxFileBaseDialog::kFileListId) &&
+                                  !GetDlgItem(window, 2021);
+                           SendMessageW(window, WM_COMMAND, MAKEWPARAM(2021, BN_CLICKED), 0);
+                           Close(window);
+                         }}});
+  EXPECT_TRUE(bare);
+  EXPECT_EQ(result, 2);
+}
+
 }  // namespace filedialogwindow_test
