@@ -479,6 +479,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   bool menuBarSizing_ = false;
   SIZE initialWindowSize_{0, 0};
   SIZE lastClient_{0, 0};
+  // The window's place at the last sizing: a width change with the right
+  // edge kept is a drag of the left border.
+  RECT lastWindow_{};
   RECT filePane_{};  // the panes' area at start, client coordinates
   int rightMargin_ = 0;
 };

@@ -141,6 +141,7 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   initialWindowSize_ = {window.right - window.left, window.bottom - window.top};
+  lastWindow_ = window;
   SetupForKind();
   ApplyStartLocation();
   startDone_ = true;
@@ -597,10 +598,18 @@ void CBxFileBaseDialog::LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) {
 
 void CBxFileBaseDialog::OnSize(int width, int height) {
   if (!filePane_.right) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const bool leftBorder = window.left != lastWindow_.left && window.right == lastWindow_.right;
+  lastWindow_ = window;
   if (holdLayout_) {
     lastClient_ = {width, height};
     return;
   }
+  // The left border takes the pane left of the splitter (the tree, or in
+  // styles 3 and 4 the file list) with it; the right border the pane right
+  // of it.
+  if (leftBorder && (treeShown_ || viewStyle_ >= 3)) splitterX_ += width - lastClient_.cx;
   filePane_.right = width - rightMargin_;
   filePane_.bottom += height - lastClient_.cy;
   lastClient_ = {width, height};

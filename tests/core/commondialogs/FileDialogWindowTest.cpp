@@ -683,4 +683,44 @@ TEST_F(FileDialogWindow, ACallersTemplateWithoutTheListRunsAndLeavesNothing) {
   EXPECT_EQ(result, 2);
 }
 
+// Dragging the left border moves the tree's left edge with it: the tree
+// takes the width the window gained or lost and the file list keeps its
+// own; dragging the right border leaves the tree as it was.
+TEST_F(FileDialogWindow, TheLeftBorderWidensTheFolderTree) {
+  struct Case {
+    const char* name;
+    int moveLeft;  // how far the left edge goes left (the right edge stays)
+    int wider;     // how much wider the window gets
+    int treeGrows;
+    int listGrows;
+  };
+  const Case cases[] = {{"left border out", 80, 80, 80, 0},
+                        {"left border in", -40, -40, -40, 0},
+                        {"right border out", 0, 80, 0, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::ShowFolderTree;
+    RECT tree{}, list{}, treeAfter{}, listAfter{};
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         // Room on both sides for the borders to move.
+                         RECT r{};
+                         GetWindowRect(window, &r);
+                         SetWindowPos(window, nullptr, 200, 100, r.right - r.left + 100,
+                                      r.bottom - r.top, SWP_NOZORDER);
+                         tree = ClientRectOf(window, CBxFileBaseDialog::kFolderTreeId);
+                         list = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                         GetWindowRect(window, &r);
+                         SetWindowPos(window, nullptr, r.left - c.moveLeft, r.top,
+                                      r.right - r.left + c.wider, r.bottom - r.top, SWP_NOZORDER);
+                         treeAfter = ClientRectOf(window, CBxFileBaseDialog::kFolderTreeId);
+                         listAfter = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(treeAfter.left, tree.left);
+    EXPECT_EQ(treeAfter.right - treeAfter.left, tree.right - tree.left + c.treeGrows);
+    EXPECT_EQ(listAfter.right - listAfter.left, list.right - list.left + c.listGrows);
+  }
+}
+
 }  // namespace filedialogwindow_test
