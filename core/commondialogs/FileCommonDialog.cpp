@@ -167,16 +167,16 @@ std::string CBxFileCommonDialog::NameFieldText() const {
     GetFileNameText(name);
     return name;
   }
-  const UINT id = (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId)
-                      ? kNameEditId
-                      : kNameFieldId;
-  return win::WideToAnsi(ItemText(*this, id)).value_or(std::string());
+  return win::WideToAnsi(ItemText(*this, NameFieldId())).value_or(std::string());
+}
+
+UINT CBxFileCommonDialog::NameFieldId() const {
+  return (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId) ? kNameEditId
+                                                                           : kNameFieldId;
 }
 
 void CBxFileCommonDialog::SelectNameField() {
-  const UINT id = (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId)
-                      ? kNameEditId
-                      : kNameFieldId;
+  const UINT id = NameFieldId();
   CBxDlgItem* field = FindItem(id);
   if (!field) return;
   field->SetFocus();
@@ -207,6 +207,14 @@ int CBxFileCommonDialog::CheckTypedName() {
       if (CBxDlgItem* files = FindItem(kFileListId)) files->SetFocus();
       return 0;
     }
+  }
+  // A name the code page cannot hold would read as an empty name, and an
+  // empty name takes the file selected in the list: refuse it.
+  if (m_hWnd && FindItem(NameFieldId()) &&
+      !win::WideToAnsi(ItemText(*this, NameFieldId())).has_value()) {
+    core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
+    SelectNameField();
+    return 0;
   }
   std::string name = NameFieldText();
   if (win::AnsiToWideLenient(name).size() > kMostNameCharacters) {

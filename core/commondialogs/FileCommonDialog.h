@@ -47,6 +47,9 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // before anything opens it.
   static constexpr size_t kMostNameCharacters = 1023;
   static constexpr uint32_t kNameTooLongMessage = 0x0401036D;
+  // A typed name the system code page cannot hold, or ending in a character
+  // no name may end in.
+  static constexpr uint32_t kBadNameEndMessage = 0x040102C4;
 
   explicit CBxFileCommonDialog(CWnd* parent = nullptr);
   // With the caller's template.
@@ -61,6 +64,8 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // The text of the name field shown (the combo box 2007, or the edit 2008
   // with FileNameEdit); the last accepted name without a window.
   std::string NameFieldText() const;
+  // The name field's id: the edit 2008 with FileNameEdit, else the combo box.
+  UINT NameFieldId() const;
   // Selects the name field's whole text and focuses it.
   void SelectNameField();
 

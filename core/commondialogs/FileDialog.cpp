@@ -301,18 +301,6 @@ void CBxFileDialog::FocusFileName() {
 }
 
 void CBxFileDialog::OnOK() {
-  // A typed name the code page cannot hold reads as an empty name, and an
-  // empty name saves over the file selected in the list: refuse it.
-  const UINT field = (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId)
-                         ? kNameEditId
-                         : kNameFieldId;
-  if (CBxDlgItem* item = m_hWnd ? FindItem(field) : nullptr) {
-    if (!win::WideToAnsi(item->GetWindowText()).has_value()) {
-      core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
-      SelectNameField();
-      return;
-    }
-  }
   FitNameToStyle(false);
   if (!CheckTypedName()) return;
   std::string name = NameFieldText();

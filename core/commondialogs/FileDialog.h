@@ -65,7 +65,6 @@ class CBxFileDialog : public CBxFileCommonDialog {
   static constexpr UINT kColonString = 65329;
   static constexpr size_t kMostHeadingBytes = 127;
   static constexpr uint32_t kNoNamePartMessage = 0x040102C0;
-  static constexpr uint32_t kBadNameEndMessage = 0x040102C4;
   // Saving under the selected file's name.
   static constexpr UINT kCommandSaveAsSelected = 60236;
 

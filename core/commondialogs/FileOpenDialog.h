@@ -52,7 +52,6 @@ class CBxFileOpenDialog : public CBxFileCommonDialog {
   static constexpr UINT kCommandOpenForReference = 60190;
   static constexpr UINT kCommandOpen = 60189;
   static constexpr uint32_t kNoNameMessage = 0x040102C0;
-  static constexpr uint32_t kBadNameEndMessage = 0x040102C4;
 
   explicit CBxFileOpenDialog(CWnd* parent = nullptr);
   CBxFileOpenDialog(UINT templateId, CWnd* parent);

@@ -208,6 +208,14 @@ void CBxFileSelectDialog::OnOK() {
       SelectName();
       return;
     }
+    // Another folder is gone into first and the dialog stays; OK there
+    // accepts it.
+    if (!core::paths::SameTextIgnoringCase(core::paths::ResolveNameInFolder(path, folder),
+                                           core::paths::ResolveNameInFolder(folder, folder))) {
+      GoToFolder(path.c_str());
+      SetFileNameText("");
+      return;
+    }
     return Accept(path);
   }
   // A folder typed where a file is wanted is gone into.

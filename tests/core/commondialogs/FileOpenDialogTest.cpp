@@ -13,6 +13,7 @@
 
 #include "FileAccess.h"
 #include "../../core/controls/CatalogBrowser.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "FileOpenDialog.h"
 #include "ViewerEvents.h"
@@ -339,6 +340,32 @@ TEST_F(FileOpenDialog, ANameEndingInANonNameCharacterStopsTheChoice) {
   EXPECT_TRUE(collected);
   EXPECT_EQ(message, u"ファイルを開けません。");
   EXPECT_TRUE(dialog.seen.empty());
+  EXPECT_EQ(dialog.GetOpenResult(), nullptr);
+}
+
+// A typed name the system code page cannot hold is not an empty name: with
+// a file selected in the list, OK refuses the name instead of opening the
+// selected file.
+TEST_F(FileOpenDialog, ANameOutsideTheCodePageDoesNotOpenTheSelectedFile) {
+  TempFolder folder;
+  CBxFileOpenDialog dialog;
+  Plain(dialog, folder);
+  std::u16string message;
+  const INT_PTR result =
+      RunListed(dialog, {{USER_TIMER_MINIMUM,
+                          [](HWND w) {
+                            filedialogcommandtest::SelectRows(w, {1});
+                            SetDlgItemTextW(w, CBxFileBaseDialog::kNameFieldId, u"r\u00e9sum\u00e9");
+                            PostOk(w);
+                          }},
+                         {USER_TIMER_MINIMUM,
+                          [&](HWND) {
+                            message = filedialogtest::MessageShown();
+                            filedialogtest::Key(VK_RETURN);
+                          }},
+                         {USER_TIMER_MINIMUM, [](HWND w) { PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }}});
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(message, u"ファイルを開けません。");
   EXPECT_EQ(dialog.GetOpenResult(), nullptr);
 }
 

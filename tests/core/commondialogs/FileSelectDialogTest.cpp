@@ -329,4 +329,19 @@ TEST_F(FileSelectDialogTest, AFolderTypedForAFileIsGoneInto) {
   EXPECT_EQ(outcome.nameAfter, u"");
 }
 
+// Kind 11: a typed folder other than the current one is gone into and the
+// dialog stays open with an empty name; nothing is chosen yet.
+// The catalog stand-in lists only the folder it was loaded with, so where
+// the dialog went is not read back here.
+TEST_F(FileSelectDialogTest, AnotherFolderIsGoneIntoBeforeItIsChosen) {
+  TempFolder folder;
+  CBxFileSelectDialog dialog;
+  Prepare(dialog, folder, 11);
+  const Outcome outcome = Enter(dialog, u"資料");
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_EQ(outcome.message, u"");
+  EXPECT_EQ(outcome.nameAfter, u"");
+  EXPECT_EQ(dialog.GetSelection(), nullptr);
+}
+
 }  // namespace file_select_dialog_test
