@@ -307,16 +307,23 @@ UINT CheckMenuItem(HMENU menu, UINT item, UINT check) {
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
   auto object = FindMenu(menu);
   if (!object || check < first || check > last) return FALSE;
+  const auto keyAt = [&](size_t position) {
+    return (flags & MF_BYPOSITION) ? static_cast<UINT>(position) : object->items[position].id;
+  };
+  const auto marks = [&](size_t position) {
+    return !(object->items[position].flags & (MF_POPUP | MF_SEPARATOR));
+  };
+  // The item to mark must exist before any mark in the range is cleared.
   MenuItem* checked = nullptr;
-  for (size_t position = 0; position < object->items.size(); ++position) {
-    MenuItem& entry = object->items[position];
-    if (entry.flags & (MF_POPUP | MF_SEPARATOR)) continue;
-    const UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(position) : entry.id;
-    if (key < first || key > last) continue;
-    entry.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
-    if (key == check) checked = &entry;
+  for (size_t position = 0; position < object->items.size() && !checked; ++position) {
+    if (marks(position) && keyAt(position) == check) checked = &object->items[position];
   }
   if (!checked) return FALSE;
+  for (size_t position = 0; position < object->items.size(); ++position) {
+    const UINT key = keyAt(position);
+    if (!marks(position) || key < first || key > last) continue;
+    object->items[position].flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+  }
   checked->flags |= MF_CHECKED | MFT_RADIOCHECK;
   return TRUE;
 }
@@ -327,7 +334,11 @@ BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR t
   if (!object) return FALSE;
   const int index = OwnItemIndex(*object, position, flags);
   if (index < 0) return FALSE;
+  // The popup of a replaced item goes with it, unless the new item opens
+  // the same popup.
+  const HMENU replacedPopup = object->items[static_cast<size_t>(index)].popup;
   object->items[static_cast<size_t>(index)] = entry;
+  if (replacedPopup && replacedPopup != entry.popup) DestroyMenu(replacedPopup);
   return TRUE;
 }
 

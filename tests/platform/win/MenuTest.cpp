@@ -319,4 +319,33 @@ TEST(MenuMarks, ChecksRadioMarksAndReplacedItems) {
   DestroyMenu(menu);
 }
 
+TEST(MenuMarks, ARadioMarkOnAMissingItemLeavesTheOldMarkInPlace) {
+  HMENU menu = CreatePopupMenu();
+  for (UINT id = 1; id <= 3; ++id) AppendMenuW(menu, MF_STRING, id, u"style");
+  ASSERT_TRUE(CheckMenuRadioItem(menu, 1, 3, 2, MF_BYCOMMAND));
+  // Item 4 lies in the range but is not in the menu.
+  EXPECT_FALSE(CheckMenuRadioItem(menu, 1, 5, 4, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuState(menu, 2, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK),
+            static_cast<UINT>(MF_CHECKED | MFT_RADIOCHECK));
+  DestroyMenu(menu);
+}
+
+TEST(MenuMarks, ReplacingAPopupItemDestroysItsPopup) {
+  HMENU menu = CreateMenu();
+  HMENU popup = CreatePopupMenu();
+  AppendMenuW(popup, MF_STRING, 10, u"inner");
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"menu");
+  ASSERT_TRUE(ModifyMenuW(menu, 0, MF_BYPOSITION | MF_STRING, 20, u"plain"));
+  EXPECT_FALSE(IsMenu(popup)) << "the replaced popup is freed with the item";
+  // Replacing a popup item by the same popup keeps it.
+  HMENU kept = CreatePopupMenu();
+  ASSERT_TRUE(ModifyMenuW(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(kept),
+                          u"menu"));
+  ASSERT_TRUE(ModifyMenuW(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(kept),
+                          u"renamed"));
+  EXPECT_TRUE(IsMenu(kept));
+  DestroyMenu(menu);
+  EXPECT_FALSE(IsMenu(kept));
+}
+
 }  // namespace
