@@ -112,6 +112,12 @@ void CFileDialogDownload::Ended(DownloadViewer viewer) {
     // Not built yet: the file list's operation held back for the download
     // resumes once the file operations land.
   }
+  PostPending();
+  EnableStop(false);
+  dialog_.SetBusyBits(0, BusyBit(viewer));
+}
+
+void CFileDialogDownload::PostPending() {
   HWND window = nullptr;
   UINT message = 0;
   WPARAM wParam = 0;
@@ -119,8 +125,6 @@ void CFileDialogDownload::Ended(DownloadViewer viewer) {
   if (pending_.Take(&window, &message, &wParam, &lParam)) {
     ::PostMessageW(window, message, wParam, lParam);
   }
-  EnableStop(false);
-  dialog_.SetBusyBits(0, BusyBit(viewer));
 }
 
 void CFileDialogDownload::StopDownload() {
@@ -153,6 +157,11 @@ void CFileDialogDownload::OnWatchTimer() {
   ::KillTimer(dialog_.m_hWnd, kWatchTimer);
   downloading_ = false;
   stopping_ = false;
+  // A stop that never reported its end counts as ended: the window's stop is
+  // over too, and the command held for the end goes out now. Otherwise it
+  // would stay held and every later command would be swallowed.
+  if (viewerWindow_) viewerWindow_->SetStopping(false);
+  PostPending();
 }
 
 bool CFileDialogDownload::DeferCommand(UINT command) {

@@ -99,6 +99,8 @@ class CFileDialogDownload {
   // nothing of its own to stop.
   void EnableStop(bool enable);
   void Ended(DownloadViewer viewer);
+  // Sends the OK or Cancel held while a stop was on its way.
+  void PostPending();
   DWORD BusyBit(DownloadViewer viewer) const;
 
   CBxFileBaseDialog& dialog_;

@@ -159,10 +159,12 @@ TEST_F(FileDialogDownload, CancelPressedAfterAStopIsCarriedOutAtTheEnd) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
-TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndTheCommandWaits) {
+TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndCarriesOutTheCommand) {
   CBxFileCommonDialog dialog;
   Prepare(dialog);
   std::vector<bool> stopping;
+  // Stays false when the dialog closed before the last step (the run then
+  // takes no more steps).
   bool openAfterWatch = false;
   const INT_PTR result =
       RunModal(dialog, {{USER_TIMER_MINIMUM,
@@ -172,19 +174,17 @@ TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndThe
                          }},
                         {100, [&](HWND) { stopping.push_back(dialog.Download().Stopping()); }},
                         {19800, [&](HWND) { stopping.push_back(dialog.Download().Stopping()); }},
+                        // The held Cancel went out when the watch ended the stop.
                         {200,
                          [&](HWND window) {
-                           stopping.push_back(dialog.Download().Stopping());
                            openAfterWatch = window && IsWindowVisible(window);
-                           Loading(dialog, kDownloadEnd, 0);
-                         }},
-                        {200, [](HWND window) {
                            if (window)
                              PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                          }}});
-  EXPECT_EQ(stopping, (std::vector<bool>{true, true, false}));
-  EXPECT_TRUE(openAfterWatch);
+  EXPECT_EQ(stopping, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(openAfterWatch);
   EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(dialog.Download().Pending().IsFree());
 }
 
 TEST_F(FileDialogDownload, WithoutADownloadCancelClosesAtOnce) {
