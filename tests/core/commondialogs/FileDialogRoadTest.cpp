@@ -63,7 +63,10 @@ TEST_F(FileDialogRoad, TheUserSwitchesTheListHidesTheTreeAndCancels) {
                  IsWindowVisible(GetDlgItem(window, CBxFileBaseDialog::kFolderTreeId));
              treeAtStart = ClientRectOf(window, CBxFileBaseDialog::kFolderTreeId);
              listAtStart = ClientRectOf(window, CBxFileBaseDialog::kFileListId);
-             UpdateWindow(window);
+             // Every window and frame painted again, so the picture does not depend
+             // on which of them a late listing happened to repaint.
+             RedrawWindow(window, nullptr, nullptr,
+                          RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
              filedialogtest::Pump();
              const testsupport::Picture written =
                  testsupport::WrittenWindowPicture(window, "file_dialog_road.png");

@@ -95,7 +95,10 @@ TEST_F(FileSelectDialogTest, TypingANameAndEnterSelectsTheDocument) {
                   GetWindowTextW(window, title, 64);
                   caption = title;
                   toolbar = filedialogtest::ToolbarCommands(window);
-                  UpdateWindow(window);
+                  // Every window and frame painted again, so the picture does not depend
+                  // on which of them a late listing happened to repaint.
+                  RedrawWindow(window, nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                   filedialogtest::Pump();
                   const testsupport::Picture written =
                       testsupport::WrittenWindowPicture(window, "file_select_dialog.png");
