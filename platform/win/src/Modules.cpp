@@ -73,12 +73,17 @@ int PhdrCallback(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
-std::string ProgramPath() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  buf[n] = '\0';
-  return buf;
+// The program's file, read once: every procedure lookup compares against
+// it, and the link under /proc costs a system call each time.
+const std::string& ProgramPath() {
+  static const std::string path = [] {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    buf[n] = '\0';
+    return std::string(buf);
+  }();
+  return path;
 }
 
 // The Linux file of a loaded module, or "" when the base is not a module.
@@ -152,7 +157,12 @@ HMODULE AsModule(ULONG_PTR base) { return reinterpret_cast<HMODULE>(base); }
 // This library stands in for the system's window library: the module that
 // holds this anchor.
 const char kWindowLibraryAnchor = 0;
-HMODULE WindowLibrary() { return BwModuleFromAddress(&kWindowLibraryAnchor); }
+// Found once: the address lookup walks the loader's symbol tables, and
+// callers ask for this module at every raised event.
+HMODULE WindowLibrary() {
+  static const HMODULE module = BwModuleFromAddress(&kWindowLibraryAnchor);
+  return module;
+}
 
 // "USER32" with or without ".DLL", in any case.
 bool IsWindowLibraryName(std::u16string_view name) {
@@ -351,19 +361,36 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
+// This library's own loader handle, taken once and kept: the library holds
+// the code asking, so it stays loaded anyway, and its entries are looked up
+// at every raised event.
+void* WindowLibraryHandle() {
+  static void* const dl = [] {
+    const std::string file = FileOfBase(reinterpret_cast<ULONG_PTR>(WindowLibrary()));
+    return file.empty() ? nullptr : ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  }();
+  return dl;
+}
+
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   auto base = reinterpret_cast<ULONG_PTR>(module);
   if (!name || (!IsOrdinal(name) && IsWithdrawnEntry(module, name))) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
-  std::string file = FileOfBase(base);
-  if (file.empty()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
+  const bool windowLibrary = module && module == WindowLibrary();
+  void* dl = nullptr;
+  if (windowLibrary) {
+    dl = WindowLibraryHandle();
+  } else {
+    std::string file = FileOfBase(base);
+    if (file.empty()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return nullptr;
+    }
+    bool program = file == ProgramPath();
+    dl = ::dlopen(program ? nullptr : file.c_str(), RTLD_NOW | RTLD_NOLOAD);
   }
-  bool program = file == ProgramPath();
-  void* dl = ::dlopen(program ? nullptr : file.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!dl) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -371,7 +398,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   void* sym = IsOrdinal(name)
                   ? OrdinalEntry(dl, base, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)))
                   : ::dlsym(dl, name);
-  ::dlclose(dl);
+  if (!windowLibrary) ::dlclose(dl);
   if (!sym) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

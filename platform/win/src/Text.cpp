@@ -272,6 +272,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
 namespace win {
 
 std::optional<std::u16string> AnsiToWide(std::string_view ansi) {
+  // The code page's single bytes below 0x80 are ASCII: such a text (module
+  // and entry names, most keys) needs no converter.
+  if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::u16string(ansi.begin(), ansi.end());
+  }
   auto bytes = AnsiToUtf16().Run(ansi.data(), ansi.size(), 1, nullptr);
   if (!bytes) return std::nullopt;
   return BytesToWide(*bytes);
