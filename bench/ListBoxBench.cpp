@@ -65,7 +65,14 @@ class ListBoxBench : public controltest::ControlRoadTest {
       SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     SetFocus(hwnd);
-    SendMessageW(hwnd, LB_SETANCHORINDEX, 0, 0);
+    // A click on the first item's text (right of its check box) selects it
+    // and sets the anchor there, as a user starts such a selection.
+    RECT first{};
+    SendMessageW(hwnd, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    POINT at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    ClientToScreen(hwnd, &at);
+    BwFeedClick(at.x, at.y);
+    controltest::Pump();
     LRESULT checked = -1;
     LRESULT firstAlone = -1;
     const double ms = Milliseconds([&] {
