@@ -43,6 +43,10 @@ class AttributeSync : public frametest::FrameTest {
            ("sync-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
+    // The user line-style library lives in the test's folder: without a
+    // stored path it would be made in the profile folder, which tests leave
+    // unset, and so in the current directory.
+    UseStockFile(core::kLineStockPathRecord, FilePath("Dr11_stk.ulp"));
     document = &OpenDocument();
     for (const char16_t* name : {u"Border", u"ChangeBorder", u"DotAppearance",
                                  u"ChangeDotAppearance", u"ArrowStyle", u"ChangeArrowStyle"}) {
