@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
 
-#include "../app/CoreErrors.h"
 #include "../app/RegistryKeys.h"
 #include "../app/SystemHelpers.h"
 #include "../framework/SettingsRoots.h"
@@ -20,8 +20,9 @@ namespace core::filefront {
 
 namespace {
 
-// Every record request takes room in a block of this many bytes (ten
-// records); a block starts with its size and the bytes used.
+// Every record request takes room in a block of this many bytes (nine
+// records after the block's header); a block starts with its size and the
+// bytes used.
 constexpr size_t kArenaBlockBytes = 13800;
 constexpr size_t kArenaHeaderBytes = 8;
 
@@ -47,6 +48,7 @@ bool SameRecord(const TemplateGroupRecord& a, const TemplateGroupRecord& b) {
 }  // namespace
 
 TemplateGroupList::Node* TemplateGroupList::NodeAt(int i) const {
+  if (i < 0) return nullptr;
   Node* node = head_;
   for (int k = 0; node && k < i; ++k) node = node->next;
   return node;
@@ -107,7 +109,7 @@ int TemplateGroupList::GetRecordCount() const {
 }
 
 int TemplateGroupList::GetRecord(int i, TemplateGroupRecord* record) const {
-  Node* node = NodeAt(i);
+  Node* node = NodeAt(std::max(i, 0));
   if (!node) return 0;
   *record = node->record;
   record->previousLink = 0;
@@ -141,7 +143,7 @@ void TemplateGroupList::AddNewGroup(std::u16string_view name, std::u16string_vie
 }
 
 void TemplateGroupList::InsertRecordBefore(int i, const TemplateGroupRecord& record) {
-  LinkBefore(NewNode(record), NodeAt(i));
+  LinkBefore(NewNode(record), NodeAt(std::max(i, 0)));
 }
 
 int TemplateGroupList::RemoveAt(int i) {

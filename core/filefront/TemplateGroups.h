@@ -90,7 +90,7 @@ class TemplateGroupList {
   // does not exist.
   void InsertRecordBefore(int i, const TemplateGroupRecord& record);
   // Unlinks record i (its memory stays until the list is cleared); 0 when
-  // there is none.
+  // there is none (a negative index names none here and below).
   int RemoveAt(int i);
   static constexpr int kNameText = 1;
   static constexpr int kFolderText = 2;
@@ -138,8 +138,8 @@ class TemplateGroupList {
   bool ReadStockRecords(const std::u16string& path);
 
   Node* head_ = nullptr;
-  // Records are taken from blocks of 13800 bytes (ten records) and never
-  // freed alone; Clear frees the blocks.
+  // Records are taken from blocks of 13800 bytes and never freed alone;
+  // Clear frees the blocks.
   std::vector<std::unique_ptr<uint8_t[]>> blocks_;
   int categoryFlag_ = 0;
 };

@@ -2,7 +2,6 @@
 // file of the typed-data library with one stream, "TemplateGroups", that
 // holds the header and the records; a new file is written whole and takes
 // the old one's place only when complete (the library's commit).
-#include <array>
 #include <cstring>
 #include <string_view>
 

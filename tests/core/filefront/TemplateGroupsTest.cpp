@@ -261,6 +261,9 @@ TEST_F(TemplateGroups, EditingTheList) {
   EXPECT_FALSE(list.GetRecord(6, &record));
   EXPECT_TRUE(list.RemoveAt(2));
   EXPECT_FALSE(list.RemoveAt(5));
+  EXPECT_FALSE(list.RemoveAt(-1));
+  EXPECT_FALSE(list.SetRecordText(-1, ff::TemplateGroupList::kNameText, u"x"));
+  EXPECT_FALSE(list.IsBuiltInAt(-1));
   EXPECT_EQ(GroupNames(list), (std::vector<std::u16string>{u"head", u"a", u"b", u"c", u"tail"}));
   EXPECT_TRUE(list.SetRecordText(1, ff::TemplateGroupList::kNameText, u"A"));
   EXPECT_TRUE(list.SetRecordText(1, ff::TemplateGroupList::kFolderText, u"C:\\A\\"));
