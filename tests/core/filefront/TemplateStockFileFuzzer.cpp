@@ -2,8 +2,6 @@
 // file, read by the store. A read either gives exactly the records the
 // header's total counts, each with its texts ended within their fields, or
 // fails with an empty list; the file is never changed by reading.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,10 +29,12 @@ void CheckAt(bool holds, int line) {
 namespace fs = std::filesystem;
 namespace ff = core::filefront;
 
-// The profile folder the store reads the file from, made once.
+// The profile folder the store reads the file from, made once. The fuzz
+// driver may end the process without running exit handlers, so the folder
+// has one fixed name that the next run takes over.
 const fs::path& ProfileFolder() {
   static const fs::path folder = [] {
-    fs::path made = fs::path(win::DriveCFolder()) / ("templatefuzz-" + std::to_string(getpid()));
+    fs::path made = fs::path(win::DriveCFolder()) / "template-stock-fuzz";
     fs::create_directories(made);
     const std::u16string text = win::WindowsPathFromLinux(made.string()) + u"\\";
     HKEY key = nullptr;
@@ -44,7 +44,6 @@ const fs::path& ProfileFolder() {
                    reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
     RegCloseKey(key);
-    std::atexit([] { fs::remove_all(ProfileFolder()); });
     return made;
   }();
   return folder;
