@@ -8,6 +8,7 @@
 #include "../maclib/DocumentHelper.h"
 #include "ApplicationStartup.h"
 #include "CoreErrors.h"
+#include "CallbackSlots.h"
 #include "FileFindInformation.h"
 #include "win/Image.h"
 #include "zidu/Exceptions.h"
@@ -45,6 +46,7 @@ BOOL CD11ComApp::InitInstance() {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = core::kBitmapLabelClassName;
   RegisterClassExW(&wc);
+  core::InitCallbackSlots();
   core::MarkCoreLibraryInitialized();
   return TRUE;
 }
@@ -53,6 +55,7 @@ int CD11ComApp::ExitInstance() {
   // The class's procedure lies in this module: it must not outlive it.
   UnregisterClassW(core::kBitmapLabelClassName, m_hInstance);
   core::ReleaseFileFindInformation();
+  core::ResetCallbacks();
   core::files::ReleaseFileAccess();
   core::ReleaseDocumentHelper();
   core::ShutdownCoreLibrary();

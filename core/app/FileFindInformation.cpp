@@ -20,12 +20,18 @@ void ReleaseFileFindInformation() {
   Information().SetEmpty();
 }
 
-void DravSetCFindInformation(shared::ArgFrame* frame, shared::ScriptValue*) {
+void DravSetCFindInformation(shared::ArgFrame* frame, shared::ScriptValue* result) {
   shared::OwnedScriptValue given;
   frame->CopyArg(0, given);
   ReleaseFileFindInformation();
-  if (SprTypeOf(given.tag) != kSprTypeRecord) return;
-  SprArrayCopy(&Information(), &given);
+  const uint32_t type = SprTypeOf(given.tag);
+  int32_t answer = 0;
+  if (type == kSprTypeRecord) {
+    SprArrayCopy(&Information(), &given);
+  } else if (type != kSprTypeEmpty) {
+    answer = static_cast<int32_t>(type) - static_cast<int32_t>(kSprTypeRecord);
+  }
+  if (result) result->SetLong(answer);
 }
 
 }  // namespace core

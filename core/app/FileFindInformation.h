@@ -14,8 +14,9 @@ void ReleaseFileFindInformation();
 
 // DRAV_SETCFINDINFORMATION(info): the information is released and made
 // empty; a record argument (type 19) is then copied into it, element by
-// element. Any other argument, or none, leaves it empty; it never fails on
-// the argument's type.
+// element, and the answer is 0. An empty or missing argument leaves it empty
+// and answers 0; an argument of any other type leaves it empty and answers
+// its type - 19 (a long, type 5: -14), so a caller can tell what it passed.
 void DravSetCFindInformation(shared::ArgFrame* frame, shared::ScriptValue* result);
 
 }  // namespace core

@@ -27,6 +27,16 @@ class MacroArgList {
   std::vector<const shared::ScriptArg*> pointers_;
 };
 
+// TRUE when argument i lies beyond the frame's count or is missing or
+// empty (type 1).
+inline BOOL ArgIsMissing(const shared::ArgFrame* frame, uint32_t i) {
+  return i >= frame->count || frame->PeekArg(i).IsMissing() ? TRUE : FALSE;
+}
+
+// The value as a signed 8-bit number through the run time's integer
+// conversion; outside -128 to 127 the run time's overflow error is raised.
+inline int ScriptValueToChar(const shared::ScriptValue& value) { return value.ToByteChecked(); }
+
 // The live object argument i holds, AddRef'd; null for any other value.
 inline IScriptObject* ObjectArgument(const shared::ArgFrame* frame, uint32_t i) {
   const shared::ScriptValue& value = frame->PeekArg(i);

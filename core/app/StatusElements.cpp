@@ -8,6 +8,7 @@
 #include "../maclib/FunctionKeyBar.h"
 #include "../maclib/StatusBar.h"
 #include "../maclib/SystemServices.h"
+#include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "GuidanceTexts.h"
 #include "InplaceServer.h"

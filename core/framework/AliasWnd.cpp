@@ -342,6 +342,20 @@ void CBxAliasWnd::EnsureListItemVisible(LONG position) {
   InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
 }
 
+void CBxAliasWnd::SetItemSelectedAt(LONG position, BOOL selected) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    CBxListBoxItem* item = list->ItemOfNumber(position);
+    if (!item || item->Selected() == (selected != FALSE)) return;
+    if (selected) {
+      list->View().Select(item);
+    } else {
+      list->View().Deselect(item);
+    }
+    return;
+  }
+  InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, position, selected);
+}
+
 void CBxAliasWnd::RedrawList() {
   if (auto* list = BuiltInAs<BWListBox10>()) {
     list->Relayout();

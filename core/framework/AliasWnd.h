@@ -146,6 +146,12 @@ class CBxAliasWnd : public CWnd {
   void SetListIndex(LONG position);
   void SetTopIndexProp12(LONG position);
   void EnsureListItemVisible(LONG position);
+  // Selects or deselects the item of a 1-based position. A built-in list
+  // takes it directly on the item its position numbers (through its sort
+  // order), repainting it; a position outside the list or the item's
+  // present state changes nothing. Another control gets property 27 put
+  // with (VT_I4 position, VT_BOOL selected).
+  void SetItemSelectedAt(LONG position, BOOL selected);
   void RedrawList();
   CString GetListItemText(LONG position);
   void SetListItemText(LONG position, LPCWSTR text);

@@ -95,6 +95,18 @@ CBxDlgItemRef::~CBxDlgItemRef() {
   if (item_ && item_->ref_ == this) item_->ref_ = nullptr;
 }
 
+BOOL CBxDlgItemRef::IsEnabled() const {
+  return item_ && (item_->Style() & WS_DISABLED) == 0 ? TRUE : FALSE;
+}
+
+int CBxDlgItemRef::GetStyleByte() const {
+  return item_ ? static_cast<int>(item_->Style() & 0xFF) : 0;
+}
+
+int CBxDlgItemRef::GetButtonState() const {
+  return item_ ? static_cast<int>(item_->SendMessage(BM_GETSTATE, 0, 0)) : 0;
+}
+
 void CBxDlgItemRef::Bind(CBxDlgItem* item) {
   item_ = item;
   if (item) item->ref_ = this;

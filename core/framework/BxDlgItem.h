@@ -70,6 +70,15 @@ class CBxDlgItemRef {
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CBxDialog* dialog,
               UINT id);
 
+  // Over the referenced item's style and button state; an unbound
+  // reference answers FALSE and 0.
+  // Whether the style lacks WS_DISABLED.
+  BOOL IsEnabled() const;
+  // The style's low byte: a button's kind (BS_...).
+  int GetStyleByte() const;
+  // The item's answer to BM_GETSTATE.
+  int GetButtonState() const;
+
  private:
   friend class CBxDlgItem;
   friend class CBxDialog;

@@ -19,6 +19,8 @@ IMPLEMENT_DYNCREATE(CBWTextEditor, CAxControlWrapper)
 IMPLEMENT_DYNCREATE(CBWSPACE, CAxControlWrapper)
 IMPLEMENT_DYNCREATE(CBWOBJFIG, CAxControlWrapper)
 IMPLEMENT_DYNCREATE(CBWCLRSMP, CAxControlWrapper)
+IMPLEMENT_DYNCREATE(CBWPicture, CAxControlWrapper)
+IMPLEMENT_DYNCREATE(CBWMovie, CAxControlWrapper)
 
 namespace core {
 
@@ -29,7 +31,7 @@ std::span<const CRuntimeClass* const> AxControlWrapperClasses() {
       RUNTIME_CLASS(CBWPositionMark), RUNTIME_CLASS(CbwPrSty),    RUNTIME_CLASS(CbwPrSVG),
       RUNTIME_CLASS(CbwPsvg),         RUNTIME_CLASS(CBwSlideBmp), RUNTIME_CLASS(CBWSlider1),
       RUNTIME_CLASS(CBWTextEditor),   RUNTIME_CLASS(CBWSPACE),    RUNTIME_CLASS(CBWOBJFIG),
-      RUNTIME_CLASS(CBWCLRSMP),
+      RUNTIME_CLASS(CBWCLRSMP),       RUNTIME_CLASS(CBWPicture),  RUNTIME_CLASS(CBWMovie),
   };
   return classes;
 }

@@ -80,6 +80,7 @@ class CAxControlWrapper : public CWnd {
   BW_AX_PUT(Long, 2)
   BW_AX_PUT(Short, 2)
   BW_AX_GET(Text, 2)
+  BW_AX_PUT(Text, 2)
   BW_AX_PUT(Bool, 3)
   BW_AX_GET(Long, 3)
   BW_AX_PUT(Long, 3)
@@ -90,6 +91,7 @@ class CAxControlWrapper : public CWnd {
   BW_AX_GET(Object, 4)
   BW_AX_GET(Short, 4)
   BW_AX_PUT(Short, 4)
+  BW_AX_PUT(Bool, 5)
   BW_AX_PUT(Double, 5)
   BW_AX_GET(Object, 5)
   BW_AX_GET(Short, 5)
@@ -103,6 +105,7 @@ class CAxControlWrapper : public CWnd {
   BW_AX_GET(Double, 8)
   BW_AX_PUT(Double, 8)
   BW_AX_PUT(Text, 8)
+  BW_AX_PUT(Long, 9)
   BW_AX_GET(Double, 9)
   BW_AX_PUT(Double, 9)
   BW_AX_GET(Short, 9)
@@ -236,6 +239,9 @@ class CAxControlWrapper : public CWnd {
   BOOL Method6(LPCTSTR a0, LPCTSTR a1) {
     return Call<BOOL>(6, DISPATCH_METHOD, VT_BOOL, PTS_TEXT PTS_TEXT, a0, a1);
   }
+  void Method20() { return Call<void>(20, DISPATCH_METHOD, VT_EMPTY, PTS_NONE); }
+  void Method21() { return Call<void>(21, DISPATCH_METHOD, VT_EMPTY, PTS_NONE); }
+  BOOL Method23() { return Call<BOOL>(23, DISPATCH_METHOD, VT_BOOL, PTS_NONE); }
   BOOL Method14(LONG a0, LONG a1) {
     return Call<BOOL>(14, DISPATCH_METHOD, VT_BOOL, PTS_I4 PTS_I4, a0, a1);
   }
@@ -810,6 +816,48 @@ class CBWCLRSMP : public CAxControlWrapper {
 #undef BW_AX_GET
 #undef BW_AX_PUT
 
+// Picture control (image-frame dialogs): 1 the picture file; 2 the clip
+// file, a metafile whose outline clips the picture; 3 set before every
+// preview; 4 the clip style (0 by the clip file, 1 along the picture's
+// contour); 5 stretch the picture to the clip outline.
+class CBWPicture : public CAxControlWrapper {
+  DECLARE_DYNCREATE(CBWPicture)
+
+ public:
+  static constexpr CLSID kClsid = com::MakeGuid("C1D69033-0852-11CF-96E0-0020AFD806F4");
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+              UINT id) override {
+    return CreateControl(kClsid, windowName, style, rect, parent, id);
+  }
+  using CAxControlWrapper::GetText2;
+  using CAxControlWrapper::SetBool3;
+  using CAxControlWrapper::SetBool5;
+  using CAxControlWrapper::SetLong4;
+  using CAxControlWrapper::SetText1;
+  using CAxControlWrapper::SetText2;
+};
+
+// Movie control (video-frame dialog): 1 the movie file, 9 the window size,
+// 11 the play count, 16 start by itself; methods 20 play, 21 stop and 23
+// whether the control can play at all.
+class CBWMovie : public CAxControlWrapper {
+  DECLARE_DYNCREATE(CBWMovie)
+
+ public:
+  static constexpr CLSID kClsid = com::MakeGuid("721AFAE3-B0B0-11D0-BFD6-0020AFF611E4");
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+              UINT id) override {
+    return CreateControl(kClsid, windowName, style, rect, parent, id);
+  }
+  using CAxControlWrapper::Method20;
+  using CAxControlWrapper::Method21;
+  using CAxControlWrapper::Method23;
+  using CAxControlWrapper::SetBool16;
+  using CAxControlWrapper::SetLong11;
+  using CAxControlWrapper::SetLong9;
+  using CAxControlWrapper::SetText1;
+};
+
 // A standard font object's size, set through its dispatch interface (the
 // caller attaches it): property 2, a currency of points (13 points is
 // 130000).
@@ -821,7 +869,7 @@ class CFontDriver : public COleDispatchDriver {
 
 namespace core {
 
-// The sixteen wrapper classes, for the dialogs that create them by class.
+// The eighteen wrapper classes, for the dialogs that create them by class.
 std::span<const CRuntimeClass* const> AxControlWrapperClasses();
 
 }  // namespace core

@@ -2,6 +2,7 @@
 // enables the control container.
 #include <gtest/gtest.h>
 
+#include "CallbackSlots.h"
 #include "D11ComApp.h"
 #include "DialogTemplate.h"
 #include "ProcessStateGuard.h"
@@ -38,6 +39,24 @@ TEST(CoreAppInit, InitialisationEnablesTheControlContainer) {
   });
   ASSERT_TRUE(TheCoreApp().InitInstance());
   EXPECT_EQ(AfxGetOccManager(), AfxGetLibraryOccManager());
+}
+
+// Start-up names the default macro functions of callback slots 0 to 13.
+TEST(CoreAppInit, InitialisationNamesTheDefaultCallbackSlots) {
+  testsupport::ProcessStateGuard state;
+  state.Reset(core::ResetCallbacks);
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  ASSERT_TRUE(TheCoreApp().InitInstance());
+  for (int16_t i = 0; i < core::kCallbackSlotCount; ++i) {
+    const core::CallbackSlot* slot = core::GetCallback(i);
+    if (i < 14) {
+      ASSERT_NE(slot, nullptr) << i;
+      EXPECT_EQ(std::u16string(slot->name.get()), core::DefaultCallbackName(i));
+    } else {
+      EXPECT_EQ(slot, nullptr) << i;
+    }
+  }
+  EXPECT_EQ(std::u16string(core::GetCallback(13)->name.get()), u"DRAV_QuerySystemRegDataValue");
 }
 
 }  // namespace

@@ -183,11 +183,22 @@ TEST_F(TransparencyEditNatives, FileFindInformationKeepsACopyOfTheLastRecordOnly
   shared::OwnedScriptValue first, second;
   MakeRecord(first, 11, u"a.drv");
   MakeRecord(second, 22, u"b.drv");
-  // A record, then a number: empty.
-  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitRecord(&first)}), 0);
+  // A record, then a number: empty, and the answer is the number's type
+  // (long 5, short 4, text 14) less the record's 19.
+  shared::OwnedScriptValue answer;
+  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitRecord(&first)}, &answer), 0);
+  EXPECT_EQ(answer.ToLong(), 0);
   EXPECT_EQ(core::FileFindInformation().tag, kSprOwnedRecordTag);
   EXPECT_EQ(NumberIn(core::FileFindInformation()), 11);
-  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitLong(5)}), 0);
+  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitLong(5)}, &answer), 0);
+  EXPECT_EQ(answer.ToLong(), 5 - 19);
+  EXPECT_EQ(core::FileFindInformation().tag, kSprEmptyTag);
+  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitShort(5)}, &answer), 0);
+  EXPECT_EQ(answer.ToLong(), 4 - 19);
+  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitWideString(u"x")}, &answer), 0);
+  EXPECT_EQ(answer.ToLong(), 14 - 19);
+  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitMissing()}, &answer), 0);
+  EXPECT_EQ(answer.ToLong(), 0);
   EXPECT_EQ(core::FileFindInformation().tag, kSprEmptyTag);
   // Two records: a copy of the second only, the caller's record untouched.
   EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {ScriptArg::InitRecord(&first)}), 0);
@@ -201,7 +212,8 @@ TEST_F(TransparencyEditNatives, FileFindInformationKeepsACopyOfTheLastRecordOnly
   shared::AssignRuntimeSlot(second, 1, value);
   EXPECT_EQ(NumberIn(core::FileFindInformation()), 22);
   // No argument at all: empty.
-  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {}), 0);
+  EXPECT_EQ(Run(u"DRAV_SETCFINDINFORMATION", {}, &answer), 0);
+  EXPECT_EQ(answer.ToLong(), 0);
   EXPECT_EQ(core::FileFindInformation().tag, kSprEmptyTag);
 }
 

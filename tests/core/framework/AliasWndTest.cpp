@@ -242,6 +242,57 @@ TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
             static_cast<HRESULT>(0x80070057));
 }
 
+// Selecting by position: a built-in list changes the item its position
+// numbers (through a sorted list's order) and repaints it, and nothing at
+// all for the item's present state or a position outside the list; an
+// outside control gets property 27 with the position and the state.
+TEST_F(AliasWndTest, SelectingAnItemByPositionChangesOnlyThatItem) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  list.SetProperty(1, VT_I4, 1);  // sorted
+  for (LPCWSTR text : {u"c", u"a", u"b"}) list.AppendListItemObject(text);
+  auto* control = dynamic_cast<BWListBox10*>(FindNativeControl(list.m_hWnd)->Control());
+  ASSERT_NE(control, nullptr);
+  auto selected = [&] {
+    std::vector<std::u16string> texts;
+    for (const CBxListBoxItem* item : control->View().Selection())
+      texts.push_back(control->ItemText(control->View().IndexOf(item))->str());
+    return texts;
+  };
+  ASSERT_EQ(control->ItemText(0)->str(), u"a");
+  list.SetItemSelectedAt(1, TRUE);  // the first one added, shown last
+  EXPECT_EQ(selected(), std::vector<std::u16string>{u"c"});
+  EXPECT_TRUE(control->View().ItemAt(2)->Selected());
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(list.m_hWnd, &update, FALSE));
+  ValidateRect(list.m_hWnd, nullptr);
+  list.SetItemSelectedAt(1, TRUE);
+  list.SetItemSelectedAt(2, FALSE);
+  for (LONG outside : {LONG{0}, LONG{4}, LONG{-1}}) list.SetItemSelectedAt(outside, TRUE);
+  EXPECT_EQ(selected(), std::vector<std::u16string>{u"c"});
+  EXPECT_FALSE(GetUpdateRect(list.m_hWnd, &update, FALSE)) << "nothing repainted";
+  list.SetItemSelectedAt(3, TRUE);
+  list.SetItemSelectedAt(1, FALSE);
+  EXPECT_EQ(selected(), std::vector<std::u16string>{u"b"});
+  EXPECT_FALSE(control->View().ItemAt(2)->Selected());
+
+  const CLSID clsid = com::MakeGuid("30B6FFE3-27E8-11D0-A8E8-0020AFD8084B");
+  outside::RecordingControlClass registration(clsid);
+  CBxAliasWnd outsideList;
+  ASSERT_TRUE(outsideList.CreateControl(clsid, u"", WS_VISIBLE, CRect(10, 70, 110, 120), &dialog_,
+                                        kListId + 1));
+  outsideList.SetItemSelectedAt(2, TRUE);
+  const auto& calls = registration.Last()->Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().id, 27);
+  EXPECT_EQ(calls.back().flags, DISPATCH_PROPERTYPUT);
+  ASSERT_EQ(calls.back().args.size(), 2u);
+  EXPECT_EQ(calls.back().args[0].vt, VT_I4);
+  EXPECT_EQ(calls.back().args[0].value.lVal, 2);
+  EXPECT_EQ(calls.back().args[1].vt, VT_BOOL);
+  EXPECT_EQ(calls.back().args[1].value.boolVal, VARIANT_TRUE);
+}
+
 // The list box's view operation scrolls its focus item into the page it
 // shows: up to the top from above, down to the bottom from below.
 // Positions at the ends of the 32-bit range are outside every list: each

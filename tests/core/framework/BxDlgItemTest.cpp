@@ -629,6 +629,30 @@ TEST_F(WindowlessItems, ReferencesMakeItemsAtRunTime) {
   EXPECT_EQ(edit.Item(), nullptr);
 }
 
+// A reference tells its item's enabled state, its button kind (the
+// style's low byte) and its button state; unbound, it answers FALSE and 0.
+TEST_F(WindowlessItems, AReferenceReadsItsItemsStyleAndButtonState) {
+  CBxDlgItemRef unbound;
+  EXPECT_FALSE(unbound.IsEnabled());
+  EXPECT_EQ(unbound.GetStyleByte(), 0);
+  EXPECT_EQ(unbound.GetButtonState(), 0);
+  CBxDlgItemRef box;
+  ASSERT_TRUE(box.Create(u"Button", u"&Box", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                         RECT{150, 150, 200, 170}, &dialog_, 140));
+  EXPECT_TRUE(box.IsEnabled());
+  EXPECT_EQ(box.GetStyleByte(), static_cast<int>(BS_AUTOCHECKBOX));
+  EXPECT_EQ(box.GetButtonState(), 0);
+  box->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(box.GetButtonState() & 0x3, static_cast<int>(BST_CHECKED));
+  box->EnableWindow(FALSE);
+  EXPECT_FALSE(box.IsEnabled());
+  EXPECT_EQ(box.GetStyleByte(), static_cast<int>(BS_AUTOCHECKBOX));
+  CBxDlgItemRef radio;
+  ASSERT_TRUE(radio.Create(u"Button", u"&Radio", WS_VISIBLE | BS_AUTORADIOBUTTON,
+                           RECT{150, 175, 200, 195}, &dialog_, 141));
+  EXPECT_EQ(radio.GetStyleByte(), static_cast<int>(BS_AUTORADIOBUTTON));
+}
+
 std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 std::vector<UINT> IdsOf(const CBxDialog& dialog) {

@@ -21,9 +21,9 @@ using outside::RecordedControlCall;
 using outside::RecordingControl;
 using outside::RecordingControlClass;
 
-TEST(AxControlWrapper, SixteenCreatableWrapperClasses) {
+TEST(AxControlWrapper, EighteenCreatableWrapperClasses) {
   const auto classes = core::AxControlWrapperClasses();
-  ASSERT_EQ(classes.size(), 16u);
+  ASSERT_EQ(classes.size(), 18u);
   std::set<std::string> names;
   for (const CRuntimeClass* cls : classes) {
     SCOPED_TRACE(cls->m_lpszClassName);
@@ -33,7 +33,9 @@ TEST(AxControlWrapper, SixteenCreatableWrapperClasses) {
     EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CAxControlWrapper)));
     EXPECT_EQ(object->GetRuntimeClass(), cls);
   }
-  EXPECT_EQ(names.size(), 16u);
+  EXPECT_EQ(names.size(), 18u);
+  EXPECT_TRUE(names.count("CBWPicture"));
+  EXPECT_TRUE(names.count("CBWMovie"));
   EXPECT_TRUE(names.count("CBWTextEditor"));
   EXPECT_TRUE(names.count("CbwPrSVG"));
 }
@@ -79,6 +81,8 @@ TEST_F(ControlWrappers, CreateMakesTheControlOfTheWrappersClassId) {
       {RUNTIME_CLASS(CBWSPACE), u"{1145A063-BCAC-11D1-8C1A-006008A199BE}"},
       {RUNTIME_CLASS(CBWOBJFIG), u"{1A64B9C3-BD51-11D1-8C1A-006008A199BE}"},
       {RUNTIME_CLASS(CBWCLRSMP), u"{4EC435B3-B245-11D1-8C0E-006008A199BE}"},
+      {RUNTIME_CLASS(CBWPicture), u"{C1D69033-0852-11CF-96E0-0020AFD806F4}"},
+      {RUNTIME_CLASS(CBWMovie), u"{721AFAE3-B0B0-11D0-BFD6-0020AFF611E4}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cls->m_lpszClassName);
@@ -182,6 +186,34 @@ TEST_F(ControlWrappers, PartsListMembers) {
                    {kPI4, VT_I4, kPI4, VT_I2, VT_I2, VT_I2, VT_I2, VT_I2}},
                   {"method 77", [&] { parts.Method77(&item); }, 77, kMethod, {kPI4}},
               });
+}
+
+TEST_F(ControlWrappers, PictureAndMovieMembers) {
+  RecordingControlClass pictureClass(CBWPicture::kClsid);
+  CBWPicture picture;
+  RecordingControl* control = Place(picture, pictureClass);
+  ASSERT_NE(control, nullptr);
+  ExpectCalls(*control, {
+                            {"picture file", [&] { picture.SetText1(u"a.bmp"); }, 1, kPut, {VT_BSTR}},
+                            {"clip file", [&] { picture.SetText2(u"c.wmf"); }, 2, kPut, {VT_BSTR}},
+                            {"clip file read", [&] { picture.GetText2(); }, 2, kGet, {}},
+                            {"preview", [&] { picture.SetBool3(TRUE); }, 3, kPut, {VT_BOOL}},
+                            {"clip style", [&] { picture.SetLong4(1); }, 4, kPut, {VT_I4}},
+                            {"stretch", [&] { picture.SetBool5(FALSE); }, 5, kPut, {VT_BOOL}},
+                        });
+  RecordingControlClass movieClass(CBWMovie::kClsid);
+  CBWMovie movie;
+  control = Place(movie, movieClass, 1002);
+  ASSERT_NE(control, nullptr);
+  ExpectCalls(*control, {
+                            {"movie file", [&] { movie.SetText1(u"m.avi"); }, 1, kPut, {VT_BSTR}},
+                            {"window size", [&] { movie.SetLong9(6); }, 9, kPut, {VT_I4}},
+                            {"play count", [&] { movie.SetLong11(0); }, 11, kPut, {VT_I4}},
+                            {"auto start", [&] { movie.SetBool16(FALSE); }, 16, kPut, {VT_BOOL}},
+                            {"play", [&] { movie.Method20(); }, 20, kMethod, {}},
+                            {"stop", [&] { movie.Method21(); }, 21, kMethod, {}},
+                            {"can play", [&] { movie.Method23(); }, 23, kMethod, {}},
+                        });
 }
 
 TEST_F(ControlWrappers, TheIndexedText58IsPutWithTheTextLastAndReadBack) {
