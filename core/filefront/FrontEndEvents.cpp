@@ -13,7 +13,6 @@ constexpr UINT kSaveQuestionButtons = 1;
 }  // namespace
 
 void OnMousePointFirst(double, double) {}
-void OnInquirePassword(IScriptObject*, IScriptObject*) {}
 void HandleDroppedFiles(IScriptObject*, IScriptObject*, int32_t, int32_t, int32_t) {}
 
 int32_t ConfirmSaveOnClose(IScriptObject* document, int32_t reason) {

@@ -1,10 +1,10 @@
 // What the file front end does for the drawing component's events: the
-// first point of a view registration, the password inquiry, dropped files,
+// first point of a view registration, dropped files,
 // the save question before a document closes, and the flag of the first
 // document being made.
 //
 // Not built yet: waits for the file front end's view registration,
-// password dialog, dropped files and saving. Until then the first three do
+// dropped files and saving. Until then the first two do
 // nothing, and the save question asks and closes or keeps the document but
 // does not save: an answer to save keeps the document open.
 #pragma once
@@ -23,7 +23,6 @@ inline constexpr int kCloseWithoutSavingAnswer = 6;
 inline constexpr int32_t kCloseWithoutAsking = 3;
 
 void OnMousePointFirst(double x, double y);
-void OnInquirePassword(IScriptObject* document, IScriptObject* request);
 void HandleDroppedFiles(IScriptObject* document, IScriptObject* files, int32_t kind, int32_t x,
                         int32_t y);
 // Non-zero when the close must be refused.
