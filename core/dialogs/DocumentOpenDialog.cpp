@@ -1,6 +1,7 @@
 #include "DocumentOpenDialog.h"
 
 #include "../app/CoreErrors.h"
+#include "../filefront/DefaultFilePath.h"
 #include "../filefront/DocumentOpenPath.h"
 #include "win/Text.h"
 
@@ -18,6 +19,9 @@ CDocumentOpenDialog::CDocumentOpenDialog(uint32_t optionFlags, uint32_t command)
       optionFlags_(optionFlags),
       command_(command) {
   kind = 1;
+  // The dialog opens in the application's default folder for files.
+  const std::u16string folder = GetAppDefaultFilePath();
+  if (!folder.empty()) initialFolder = win::WideToAnsiLenient(folder);
 }
 
 bool CDocumentOpenDialog::ActOnChoice(const std::string& path) {

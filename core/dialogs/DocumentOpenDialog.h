@@ -1,5 +1,5 @@
 // The open dialog 31036 of the open command: the user chooses an existing
-// document file; the dialog checks it through the file front end and loads
+// document file, starting in the application's default folder; the dialog checks it through the file front end and loads
 // it into the current document (a new window when needed) before it ends.
 // A file the front end refuses is reported and the dialog stays for
 // another choice; a password prompt the user cancels ends the dialog

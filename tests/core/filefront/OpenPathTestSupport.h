@@ -19,6 +19,7 @@
 #include "../../../core/filefront/DocumentOpenPath.h"
 #include "../../../core/maclib/AppLibraryState.h"
 #include "../../../core/maclib/DocumentHelper.h"
+#include "../../../core/maclib/MacroDialogService.h"
 #include "../../../core/maclib/MessageLibrary.h"
 #include "../../../core/maclib/RecentFileMenu.h"
 #include "MacroHostingTestSupport.h"
@@ -68,7 +69,8 @@ class OpenPathTest : public macrotest::MacroHostingTest {
     state_.AtEnd(core::ReleaseDocumentHelper)
         .AtEnd(core::ForgetIsStationaryManager)
         .AtEnd(ClearFileHistory)
-        .AtEnd(core::ForgetAppDefaultFilePath)
+        .Reset(core::ForgetAppDefaultFilePath)
+        .Reset(core::ReleaseMacroDialogRecords)
         .AtEnd([] { core::PasswordPromptCancelled() = 1; });
     ClearFileHistory();
     core::ForgetIsStationaryManager();
