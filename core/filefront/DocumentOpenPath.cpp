@@ -22,6 +22,7 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "FileFrontEnd.h"
 #include "FileHistory.h"
+#include "FrontEndEvents.h"
 #include "bwpre/Record.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Process.h"
@@ -185,10 +186,22 @@ class AutoMacroSuppression {
   bool on_;
 };
 
+bool& AddingDocument() {
+  static bool adding = false;
+  return adding;
+}
+
 void AddDocumentWindow() {
   AutoMacroSuppression suppressed(true);
+  AddingDocument() = true;
   CScriptObjectProxy documents(u"Documents");
-  CScriptObjectProxy added(CallAdd(documents.Object(), {}));
+  try {
+    CScriptObjectProxy added(CallAdd(documents.Object(), {}));
+  } catch (...) {
+    AddingDocument() = false;
+    throw;
+  }
+  AddingDocument() = false;
 }
 
 // Closes the window added for a load that failed, so that no empty window
@@ -229,6 +242,8 @@ void RecordHistory(IScriptObject* document, const filefront::DocumentRequest& re
 }
 
 }  // namespace
+
+bool FirstDocumentCreating() { return AddingDocument(); }
 
 int32_t& PasswordPromptCancelled() {
   static int32_t cancelled = 1;
@@ -373,6 +388,8 @@ uint32_t LoadDocument(filefront::DocumentRequest& request) {
       added = true;
     }
   }
+  // Not built yet: waits for the main frame's display states; the page
+  // layout and single-page view set-ups are not applied to the window.
   if (request.remote && request.mode == kLoadModeNormal) request.mode = kLoadModeRemote;
   uint32_t result = 0;
   try {

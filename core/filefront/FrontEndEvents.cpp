@@ -32,6 +32,4 @@ int32_t ConfirmSaveOnClose(IScriptObject* document, int32_t reason) {
              : 1;
 }
 
-bool FirstDocumentCreating() { return false; }
-
 }  // namespace core

@@ -27,7 +27,8 @@ void HandleDroppedFiles(IScriptObject* document, IScriptObject* files, int32_t k
                         int32_t y);
 // Non-zero when the close must be refused.
 int32_t ConfirmSaveOnClose(IScriptObject* document, int32_t reason);
-// True while the file front end makes the first document.
+// True while the open road adds a document for a file it loads (its
+// window is not ready for the hidden dialogs yet).
 bool FirstDocumentCreating();
 
 }  // namespace core

@@ -114,6 +114,9 @@ TEST_F(DocumentOpenPath, AChangedDocumentKeepsItsWindowAndTheFileGetsANewOne) {
   document->Property(u"Saved", BooleanValue(false));
   EXPECT_EQ(core::OpenDocumentByPath(File("plan.bdd"), 0, 0, 4, 0, 0, 0, 0, 0), 0u);
   EXPECT_EQ(documents->CallsOf(u"Add").size(), 1u);
+  // The hidden dialogs wait while the window is added.
+  EXPECT_EQ(addedWhileFlagged, std::vector<bool>{true});
+  EXPECT_FALSE(core::FirstDocumentCreating());
   EXPECT_EQ(Loads().size(), 1u);
 }
 

@@ -17,6 +17,7 @@
 
 #include "../../../core/filefront/DefaultFilePath.h"
 #include "../../../core/filefront/DocumentOpenPath.h"
+#include "../../../core/filefront/FrontEndEvents.h"
 #include "../../../core/maclib/AppLibraryState.h"
 #include "../../../core/maclib/DocumentHelper.h"
 #include "../../../core/maclib/MacroDialogService.h"
@@ -95,6 +96,7 @@ class OpenPathTest : public macrotest::MacroHostingTest {
     documents = &Global(u"Documents");
     documents->Property(u"Count", LongValue(1));
     documents->On(u"Add", [this](const auto&, SprValue*) {
+      addedWhileFlagged.push_back(core::FirstDocumentCreating());
       documents->Property(u"Count", LongValue(documents->Get(u"Count").ToLong() + 1));
     });
     document = &Global(u"Document");
@@ -150,6 +152,8 @@ class OpenPathTest : public macrotest::MacroHostingTest {
   FakeScriptObject* windows = nullptr;
   FakeScriptObject* documents = nullptr;
   FakeScriptObject* document = nullptr;
+  // For each document added: whether the road said it was adding one.
+  std::vector<bool> addedWhileFlagged;
   // The code the document's "Load" fails with; 0 loads.
   uint32_t loadFails = 0;
 };
