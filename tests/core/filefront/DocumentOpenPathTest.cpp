@@ -9,7 +9,6 @@
 #include "../../../core/app/FrameServices.h"
 #include "../commondialogs/DialogKeys.h"
 #include "../commondialogs/ModalDialogSteps.h"
-#include "../commondialogs/ProtectedDocument.h"
 #include "OpenPathTestSupport.h"
 #include "win/Process.h"
 
@@ -170,12 +169,7 @@ TEST_F(DocumentOpenPath, BadFilesAreReportedAndLeaveNoWindow) {
 }
 
 TEST_F(DocumentOpenPath, ACancelledPasswordPromptEndsTheOpenSilently) {
-  state_.Reset(testsupport::ForgetDialogSteps)
-      .Reset(core::files::ReleaseFileAccess)
-      .AtEnd([] { BwUseManualClock(false); });
-  BwUseManualClock(true);
-  const std::u16string path = Path("locked.bdd");
-  testsupport::WriteProtectedDocument(path, u"pw");
+  const std::u16string path = ProtectedDocument("locked.bdd", u"pw");
   ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
   EXPECT_EQ(core::OpenDocumentByPath(path, 0, 0, 4, 0, 0, 0, 0, 0), 0u);
   EXPECT_TRUE(boxes.empty());

@@ -10,7 +10,6 @@
 #include "../../../core/filefront/FileHistory.h"
 #include "../commondialogs/DialogKeys.h"
 #include "../commondialogs/ModalDialogSteps.h"
-#include "../commondialogs/ProtectedDocument.h"
 #include "OpenPathTestSupport.h"
 
 namespace {
@@ -166,12 +165,7 @@ TEST_F(FileHistory, TheDefaultFolderIsTheFixedOneWhileTheOptionsFixIt) {
 }
 
 TEST_F(FileHistory, ThePasswordRequestAnswersTheSourceAndHandsThePasswordOn) {
-  state_.Reset(testsupport::ForgetDialogSteps)
-      .Reset(core::files::ReleaseFileAccess)
-      .AtEnd([] { BwUseManualClock(false); });
-  BwUseManualClock(true);
-  const std::u16string path = Path("locked.bdd");
-  testsupport::WriteProtectedDocument(path, u"pw");
+  const std::u16string path = ProtectedDocument("locked.bdd", u"pw");
   coretest::FakeScriptObject& source = Object();
   source.Property(u"xbwCheckPasswordResult", coretest::LongValue(-1));
   coretest::FakeScriptObject& file = Object();

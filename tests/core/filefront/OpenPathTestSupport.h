@@ -23,6 +23,8 @@
 #include "../../../core/maclib/MacroDialogService.h"
 #include "../../../core/maclib/MessageLibrary.h"
 #include "../../../core/maclib/RecentFileMenu.h"
+#include "../commondialogs/ModalDialogSteps.h"
+#include "../commondialogs/ProtectedDocument.h"
 #include "MacroHostingTestSupport.h"
 #include "win/Paths.h"
 
@@ -125,6 +127,17 @@ class OpenPathTest : public macrotest::MacroHostingTest {
   }
   std::u16string Path(const char* name) const {
     return win::WindowsPathFromLinux((dir_ / name).string());
+  }
+  // A document of the test's folder protected by the password; its prompt
+  // is answered by the dialog steps the test starts (on the test clock).
+  std::u16string ProtectedDocument(const char* name, const char16_t* password) {
+    state_.Reset(testsupport::ForgetDialogSteps)
+        .Reset(core::files::ReleaseFileAccess)
+        .AtEnd([] { BwUseManualClock(false); });
+    BwUseManualClock(true);
+    const std::u16string path = Path(name);
+    testsupport::WriteProtectedDocument(path, password);
+    return path;
   }
 
   // The arguments of the document's "Load" calls, each as text: texts as
