@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "com/OleRegistry.h"
 #include "win/Image.h"
 #include "win/Registry.h"
 #include "win/Text.h"
