@@ -23,8 +23,12 @@ using shared::ScriptArg;
 
 constexpr char kSaveStyleList[] = "DravikV11.0Save";
 constexpr char kRecordPath[] = "\\Dravik\\11.0\\USER\\Dialog2\\";
-// The details button, the opened file handed back, the plain layout.
-constexpr uint32_t kSaveAsOptionFlags = 0x38000;
+// The plain layout (the save template 31037: template 31036 with the style
+// and heading rows), the details button and the opened file handed back.
+// The dialog saves to files, not addresses: no address mode.
+constexpr uint32_t kSaveAsOptionFlags = FileDialogFlags::PlainLayout |
+                                        FileDialogFlags::DetailsButton |
+                                        FileDialogFlags::ReturnOpenedFile;
 constexpr uint16_t kSecondRecord = 2004;
 constexpr uint32_t kSecondRecordItems = 2950;
 constexpr UINT kRefusalButtons = 2;
