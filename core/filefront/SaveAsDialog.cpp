@@ -8,6 +8,7 @@
 #include "../app/NameCompare.h"
 #include "../commondialogs/DocumentPasswordDialog.h"
 #include "../commondialogs/FileAccess.h"
+#include "../commondialogs/PathUtilities.h"
 #include "../framework/BxFileInfo.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentSaving.h"
@@ -61,6 +62,11 @@ constexpr StateMessage kStateMessages[] = {
     {-255, 0x02030A66}, {-7, 0x02030A2A}, {-5, 0x02030A2B}, {-4, 0x02030A2C}, {-3, 0x02030A29},
 };
 constexpr int kFileExists = -1;
+constexpr int kNotWritable = -3;
+// The open result of a file that is still to be made, and the access
+// check's answer for a read-only file.
+constexpr int kFileToBeMade = -101;
+constexpr int kReadOnlyAccess = -1;
 
 std::string Ansi(const std::u16string& text) { return win::WideToAnsiLenient(text); }
 std::u16string Wide(const std::string& text) { return win::AnsiToWideLenient(text); }
@@ -207,11 +213,19 @@ int CDocumentSaveDialog::AcceptResult(FileDialogResult* result) {
   heading = Wide(headingText);
   styleName = Wide(style);
   fileObject_ = result ? result->file : nullptr;
-  fullPath = result && !result->path.empty() ? Wide(result->path)
-             : fileObject_ ? fileObject_->Path().str()
-                           : Wide(folder) + u"\\" + Wide(name);
+  const std::u16string objectPath = fileObject_ ? fileObject_->Path().str() : u"";
+  fullPath = result && result->kind == 1 ? Wide(result->path)
+             : !objectPath.empty()       ? objectPath
+                                         : Wide(paths::CombinePath(name, folder));
   remote = 0;
-  const int fileState = fileObject_ ? files::CheckFileAccess(fileObject_, 1) : 0;
+  // The family's open tells whether the file exists (it opened) or is to
+  // be made; the access check of an existing one whether it may be
+  // written.
+  int fileState = 0;
+  if (fileObject_ && result->openCode != kFileToBeMade) {
+    const int access = files::CheckFileAccess(fileObject_, 1);
+    fileState = access == 0 ? kFileExists : access == kReadOnlyAccess ? kNotWritable : access;
+  }
   int accepted = CheckChoice(fileState);
   if (accepted && !SettlePassword()) accepted = 0;
   if (!accepted && fileObject_) {
