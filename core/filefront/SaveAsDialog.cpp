@@ -209,7 +209,8 @@ int CDocumentSaveDialog::AcceptResult(FileDialogResult* result) {
   std::string folder, name, headingText, style;
   GetResults(&folder, &name, &headingText, &style, nullptr);
   chosenFolder = Wide(folder);
-  chosenName = Wide(name);
+  // The name as typed when the family keeps none of its own yet.
+  chosenName = Wide(name.empty() ? NameFieldText() : name);
   heading = Wide(headingText);
   styleName = Wide(style);
   fileObject_ = result ? result->file : nullptr;

@@ -1,5 +1,6 @@
 #include "SavePanes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "../app/CoreErrors.h"
@@ -245,7 +246,11 @@ void CTextSaveDetailsDialog::OnOK() {
   const auto index = static_cast<int>(SendDlgItemMessageW(w, kTextCodeList, CB_GETCURSEL, 0, 0));
   record.textCodeName.clear();
   if (index >= 0) {
-    const std::u16string shown = ItemText(w, kTextCodeList);
+    const auto length =
+        static_cast<int>(SendDlgItemMessageW(w, kTextCodeList, CB_GETLBTEXTLEN, index, 0));
+    std::u16string shown(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
+    SendDlgItemMessageW(w, kTextCodeList, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(shown.data()));
+    shown.resize(std::char_traits<char16_t>::length(shown.c_str()));
     CScriptObjectProxy utility(CreateDocumentUtility());
     shared::OwnedScriptValue code;
     if (TryCallWith(utility.Object(), u"LookUpCodeNameByName",

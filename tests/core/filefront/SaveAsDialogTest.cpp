@@ -248,8 +248,7 @@ TEST_F(SaveAsDialog, PaneThreeTenHidesThePlanesForSaveAsAndRefusesACheckedEmptyP
   const INT_PTR result = RunWithSteps([&] { return pane.DoModal(); },
                                       {{50, [&](HWND w) {
                                           planesShown = ItemVisible(w, 1017);
-                                          CheckDlgButton(w, 1005, BST_CHECKED);
-                                          Press(w, 1005);
+                                          SendMessageW(GetDlgItem(w, 1005), BM_CLICK, 0, 0);
                                           SetDlgItemTextW(w, 1006, reinterpret_cast<LPCWSTR>(u""));
                                           Press(w, IDOK);
                                         }},
