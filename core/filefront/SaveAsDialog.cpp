@@ -174,15 +174,12 @@ BOOL CDocumentSaveDialog::OnInitDialog() {
 }
 
 void CDocumentSaveDialog::PlaceFormatNote() {
-  HWND list = ::GetDlgItem(m_hWnd, kStyleComboId);
+  CBxDlgItem* list = FindItem(kStyleComboId);
   if (!noteWindow_ || !list) return;
   RECT r{};
-  ::GetWindowRect(list, &r);
-  POINT topLeft{r.right, r.top}, bottomRight{r.right, r.bottom};
-  ::ScreenToClient(m_hWnd, &topLeft);
-  ::ScreenToClient(m_hWnd, &bottomRight);
-  ::MoveWindow(noteWindow_, topLeft.x + kNoteLeftGap, topLeft.y + kNoteTopGap,
-             kNoteRightGap - kNoteLeftGap, bottomRight.y - topLeft.y - kNoteTopGap, TRUE);
+  list->GetItemRect(&r);
+  ::MoveWindow(noteWindow_, r.right + kNoteLeftGap, r.top + kNoteTopGap,
+               kNoteRightGap - kNoteLeftGap, r.bottom - r.top - kNoteTopGap, TRUE);
 }
 
 void CDocumentSaveDialog::ArrangeControls() {

@@ -52,59 +52,59 @@ bool IsNativeStyle(const std::u16string& style) {
   return false;
 }
 
-std::u16string ItemText(HWND dialog, int id) {
-  const auto length = static_cast<int>(SendDlgItemMessageW(dialog, id, WM_GETTEXTLENGTH, 0, 0));
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  const UINT got = GetDlgItemTextW(dialog, id, reinterpret_cast<LPWSTR>(text.data()), length + 1);
-  text.resize(got);
-  return text;
+// The panes' items are the dialog's own items, reached through it.
+std::u16string ItemText(CBxDialog& dialog, int id) {
+  CBxDlgItem* item = dialog.FindItem(id);
+  return item ? item->GetWindowText() : std::u16string();
 }
 
-void SetItemText(HWND dialog, int id, const std::u16string& text) {
-  SetDlgItemTextW(dialog, id, reinterpret_cast<LPCWSTR>(text.c_str()));
+void SetItemText(CBxDialog& dialog, int id, const std::u16string& text) {
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->SetWindowText(reinterpret_cast<LPCWSTR>(text.c_str()));
 }
 
-void EnableItem(HWND dialog, int id, bool enable) {
-  if (HWND item = GetDlgItem(dialog, id)) EnableWindow(item, enable ? TRUE : FALSE);
+void EnableItem(CBxDialog& dialog, int id, bool enable) {
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->EnableWindow(enable ? TRUE : FALSE);
 }
 
-void HideItem(HWND dialog, int id) {
-  if (HWND item = GetDlgItem(dialog, id)) ShowWindow(item, SW_HIDE);
+void HideItem(CBxDialog& dialog, int id) {
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->ShowWindow(SW_HIDE);
 }
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void Check(HWND dialog, int id, bool on) {
-  CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
+LRESULT SendToItem(CBxDialog& dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  CBxDlgItem* item = dialog.FindItem(id);
+  return item ? item->SendMessage(message, wParam, lParam) : 0;
 }
 
-RECT ItemRect(HWND dialog, int id) {
+bool Checked(CBxDialog& dialog, int id) {
+  return SendToItem(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Check(CBxDialog& dialog, int id, bool on) {
+  SendToItem(dialog, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+RECT ItemRect(CBxDialog& dialog, int id) {
   RECT r{};
-  HWND item = GetDlgItem(dialog, id);
-  if (!item) return r;
-  GetWindowRect(item, &r);
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ScreenToClient(dialog, &a);
-  ScreenToClient(dialog, &b);
-  return RECT{a.x, a.y, b.x, b.y};
+  if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&r);
+  return r;
 }
 
 // Moves the buttons up to just below the reference-only check and shrinks
 // the pane by the height gained.
-void CloseUpBelowReferenceCheck(HWND dialog) {
+void CloseUpBelowReferenceCheck(CBxDialog& dialog) {
   const RECT reference = ItemRect(dialog, kReferenceCheck);
   const RECT ok = ItemRect(dialog, IDOK);
   const int gained = ok.top - (reference.bottom + (reference.bottom - reference.top) / 2);
   if (gained <= 0) return;
   for (int id : {IDOK, IDCANCEL, kHelpButton}) {
-    const RECT r = ItemRect(dialog, id);
-    MoveWindow(GetDlgItem(dialog, id), r.left, r.top - gained, r.right - r.left, r.bottom - r.top,
-               TRUE);
+    RECT r = ItemRect(dialog, id);
+    ::OffsetRect(&r, 0, -gained);
+    if (CBxDlgItem* item = dialog.FindItem(id)) item->MoveItem(r);
   }
   RECT window{};
-  GetWindowRect(dialog, &window);
-  SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left,
-               window.bottom - window.top - gained, SWP_NOMOVE | SWP_NOZORDER);
+  ::GetWindowRect(dialog.m_hWnd, &window);
+  ::SetWindowPos(dialog.m_hWnd, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top - gained, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 // The utility's text codes of a save, in its order; empty when it cannot
@@ -135,7 +135,7 @@ std::vector<std::u16string> TextCodeNames(IScriptObject* utility) {
 
 BOOL CSaveDetailsDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
-  HWND w = m_hWnd;
+  CBxDialog& w = *this;
   Check(w, kWorkspaceCheck, record.saveWorkspace != 0);
   Check(w, record.saveAllPlanes ? kAllPlanesRadio : kShownPlanesRadio, true);
   if (!record.fileName.empty()) SetItemText(w, kNameEdit, record.fileName);
@@ -150,7 +150,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
   if (paths::GetPathKind(win::WideToAnsiLenient(record.folder)) == paths::kAddressPathKind) {
     EnableItem(w, kReferenceCheck, false);
   }
-  HWND focus = GetDlgItem(w, kNameEdit);
+  int focus = kNameEdit;
   switch (record.startMode) {
     case kSaveAsStartMode:
       SetItemHelpId(kDialogSelf, 20202);
@@ -161,7 +161,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
         Check(w, kPasswordCheck, true);
         SetItemText(w, kPasswordEdit, record.password);
         EnableItem(w, kPasswordEdit, true);
-        focus = GetDlgItem(w, kPasswordEdit);
+        focus = kPasswordEdit;
       } else {
         EnableItem(w, kPasswordEdit, false);
       }
@@ -182,23 +182,23 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
     default:
       break;
   }
-  if (focus) {
-    ::SetFocus(focus);
-    SendMessageW(focus, EM_SETSEL, 0, 0);
+  if (CBxDlgItem* item = FindItem(focus)) {
+    item->SetFocus();
+    item->SendMessage(EM_SETSEL, 0, 0);
   }
   return FALSE;
 }
 
 LRESULT CSaveDetailsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && LOWORD(wParam) == kPasswordCheck && HIWORD(wParam) == BN_CLICKED) {
-    EnableItem(m_hWnd, kPasswordEdit, Checked(m_hWnd, kPasswordCheck));
+    EnableItem(*this, kPasswordEdit, Checked(*this, kPasswordCheck));
     return 0;
   }
   return CBxDialog::WindowProc(message, wParam, lParam);
 }
 
 void CSaveDetailsDialog::OnOK() {
-  HWND w = m_hWnd;
+  CBxDialog& w = *this;
   record.fileName = ItemText(w, kNameEdit);
   record.heading = ItemText(w, kHeadingEdit);
   record.keyword = ItemText(w, kKeywordEdit);
@@ -206,7 +206,7 @@ void CSaveDetailsDialog::OnOK() {
   const std::u16string typed = ItemText(w, kPasswordEdit);
   if (record.hasPassword && typed.empty()) {
     ReportError(kEmptyPasswordMessage, kSaveQuestionButtons, nullptr);
-    ::SetFocus(GetDlgItem(w, kPasswordEdit));
+    if (CBxDlgItem* item = FindItem(kPasswordEdit)) item->SetFocus();
     return;
   }
   record.password = typed;
@@ -219,20 +219,21 @@ void CSaveDetailsDialog::OnOK() {
 
 BOOL CTextSaveDetailsDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
-  HWND w = m_hWnd;
+  CBxDialog& w = *this;
   SetItemText(w, kTextFolderText, record.folder);
   SetItemText(w, kTextNameEdit, record.fileName);
   Check(w, kTextReferenceCheck, record.referenceOnly != 0);
   CScriptObjectProxy utility(CreateDocumentUtility());
   const std::vector<std::u16string> names = TextCodeNames(utility.Object());
   if (!names.empty()) {
+    // The list's combo messages take texts of the system code page.
     for (const std::u16string& name : names) {
-      SendDlgItemMessageW(w, kTextCodeList, CB_ADDSTRING, 0,
-                          reinterpret_cast<LPARAM>(name.c_str()));
+      const std::string text = win::WideToAnsiLenient(name);
+      SendToItem(w, kTextCodeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     NumbersRecord<1> kept(kTextCodeRecord);
     kept.Load();
-    SendDlgItemMessageW(w, kTextCodeList, CB_SETCURSEL,
+    SendToItem(w, kTextCodeList, CB_SETCURSEL,
                         static_cast<WPARAM>(kept.values[0] > 0 ? kept.values[0] - 1 : 0), 0);
     SetItemHelpId(kDialogSelf, 20216);
   }
@@ -240,17 +241,18 @@ BOOL CTextSaveDetailsDialog::OnInitDialog() {
 }
 
 void CTextSaveDetailsDialog::OnOK() {
-  HWND w = m_hWnd;
+  CBxDialog& w = *this;
   record.fileName = ItemText(w, kTextNameEdit);
   record.referenceOnly = Checked(w, kTextReferenceCheck) ? 1 : 0;
-  const auto index = static_cast<int>(SendDlgItemMessageW(w, kTextCodeList, CB_GETCURSEL, 0, 0));
+  const auto index = static_cast<int>(SendToItem(w, kTextCodeList, CB_GETCURSEL, 0, 0));
   record.textCodeName.clear();
   if (index >= 0) {
     const auto length =
-        static_cast<int>(SendDlgItemMessageW(w, kTextCodeList, CB_GETLBTEXTLEN, index, 0));
-    std::u16string shown(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
-    SendDlgItemMessageW(w, kTextCodeList, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(shown.data()));
-    shown.resize(std::char_traits<char16_t>::length(shown.c_str()));
+        static_cast<int>(SendToItem(w, kTextCodeList, CB_GETLBTEXTLEN, index, 0));
+    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    SendToItem(w, kTextCodeList, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    const std::u16string shown = win::AnsiToWideLenient(text);
     CScriptObjectProxy utility(CreateDocumentUtility());
     shared::OwnedScriptValue code;
     if (TryCallWith(utility.Object(), u"LookUpCodeNameByName",

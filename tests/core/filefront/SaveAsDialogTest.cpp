@@ -52,9 +52,22 @@ std::u16string WindowCaption(HWND w) {
   return reinterpret_cast<const char16_t*>(text);
 }
 
+CBxDlgItem* Item(HWND w, int id) {
+  CBxDialog* dialog = CBxDialog::FromDialogWindow(w);
+  return dialog ? dialog->FindItem(id) : nullptr;
+}
+
+// The item's own visibility (the window may not be shown yet); the note
+// is a child window of its own.
 bool ItemVisible(HWND w, int id) {
-  HWND item = GetDlgItem(w, id);
-  return item && IsWindowVisible(item);
+  if (CBxDlgItem* item = Item(w, id)) return (item->Style() & WS_VISIBLE) != 0;
+  HWND child = GetDlgItem(w, id);
+  return child && (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+LRESULT SendToItem(HWND w, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  CBxDlgItem* item = Item(w, id);
+  return item ? item->SendMessage(message, wParam, lParam) : -1;
 }
 
 std::u16string ItemText(HWND w, int id) {
@@ -248,8 +261,8 @@ TEST_F(SaveAsDialog, PaneThreeTenHidesThePlanesForSaveAsAndRefusesACheckedEmptyP
   const INT_PTR result = RunWithSteps([&] { return pane.DoModal(); },
                                       {{50, [&](HWND w) {
                                           planesShown = ItemVisible(w, 1017);
-                                          SendMessageW(GetDlgItem(w, 1005), BM_CLICK, 0, 0);
-                                          SetDlgItemTextW(w, 1006, reinterpret_cast<LPCWSTR>(u""));
+                                          SendToItem(w, 1005, BM_SETCHECK, BST_CHECKED, 0);
+                                          Item(w, 1006)->SetWindowText(reinterpret_cast<LPCWSTR>(u""));
                                           Press(w, IDOK);
                                         }},
                                        {50, [&](HWND w) {
@@ -268,9 +281,9 @@ TEST_F(SaveAsDialog, PaneThreeTenHidesThePlanesForSaveAsAndRefusesACheckedEmptyP
   const INT_PTR pageResult = RunWithSteps([&] { return page.DoModal(); },
                                           {{50, [&](HWND w) {
                                              planesShown = ItemVisible(w, 1017);
-                                             CheckDlgButton(w, 1010, BST_UNCHECKED);
-                                             CheckDlgButton(w, 1011, BST_CHECKED);
-                                             SetDlgItemTextW(w, 1004, reinterpret_cast<LPCWSTR>(u"key"));
+                                             SendToItem(w, 1010, BM_SETCHECK, BST_UNCHECKED, 0);
+                                             SendToItem(w, 1011, BM_SETCHECK, BST_CHECKED, 0);
+                                             Item(w, 1004)->SetWindowText(reinterpret_cast<LPCWSTR>(u"key"));
                                              Press(w, IDOK);
                                            }}});
   EXPECT_EQ(pageResult, IDOK);
@@ -297,7 +310,7 @@ TEST_F(SaveAsDialog, PaneThreeElevenKeepsTheTextCodeInRecordOneSeventyOne) {
   core::CTextSaveDetailsDialog first(record);
   RunWithSteps([&] { return first.DoModal(); },
                {{50, [&](HWND w) {
-                  SendDlgItemMessageW(w, 1007, CB_SETCURSEL, 2, 0);
+                  SendToItem(w, 1007, CB_SETCURSEL, 2, 0);
                   Press(w, IDOK);
                 }}});
   EXPECT_EQ(first.record.textCodeName, u"utf-16le");
@@ -305,7 +318,7 @@ TEST_F(SaveAsDialog, PaneThreeElevenKeepsTheTextCodeInRecordOneSeventyOne) {
   LRESULT selected = -1;
   RunWithSteps([&] { return second.DoModal(); },
                {{50, [&](HWND w) {
-                  selected = SendDlgItemMessageW(w, 1007, CB_GETCURSEL, 0, 0);
+                  selected = SendToItem(w, 1007, CB_GETCURSEL, 0, 0);
                   Press(w, IDCANCEL);
                 }}});
   EXPECT_EQ(selected, 2);
