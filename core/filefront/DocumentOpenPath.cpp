@@ -11,6 +11,7 @@
 #include "../app/FrameServices.h"
 #include "../app/GuardedMembers.h"
 #include "../app/MacroCalls.h"
+#include "../app/NameCompare.h"
 #include "../app/ObjectAccessors.h"
 #include "../app/ObjectCreation.h"
 #include "../app/StartContext.h"
@@ -20,6 +21,7 @@
 #include "../maclib/AppLibraryState.h"
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "DocumentSaving.h"
 #include "FileFrontEnd.h"
 #include "FileHistory.h"
 #include "FrontEndEvents.h"
@@ -70,18 +72,10 @@ constexpr int32_t kFailureButtons = 1;
 constexpr int kRemoveAnswer = 5;
 constexpr int32_t kCloseDiscardingChanges = 3;
 
-char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool SameNoCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return Fold(x) == Fold(y);
-         });
-}
-
 template <size_t N>
 bool IsOneOf(std::u16string_view style, const char16_t* const (&names)[N]) {
   return std::any_of(std::begin(names), std::end(names),
-                     [&](const char16_t* name) { return SameNoCase(style, name); });
+                     [&](const char16_t* name) { return SameNameIgnoringCase(style, name); });
 }
 
 // The text of a list's or record's member: a record of the run time by
@@ -238,7 +232,7 @@ void RecordHistory(IScriptObject* document, const filefront::DocumentRequest& re
   shared::CScriptString fullName;
   if (TryReadText(helper, u"FullName", fullName))
     AddRecentFile(document, fullName, request.form, request.forced, request.mode);
-  CloseHelperDocument(helper);
+  CloseAndReleaseHelper(helper);
 }
 
 }  // namespace
@@ -250,10 +244,9 @@ int32_t& PasswordPromptCancelled() {
   return cancelled;
 }
 
-void CloseHelperDocument(IScriptObject* helper) {
+void CloseAndReleaseHelper(IScriptObject* helper) {
   if (!helper) return;
-  TryCallWith(helper, u"xbwDocClose", {});
-  TryCallWith(helper, u"Close", {});
+  CloseHelperDocument(helper);
   helper->Release();
 }
 
@@ -271,7 +264,7 @@ IScriptObject* OpenWithHelper(const std::u16string& path, uint32_t* error, int32
     *error = CodeOf(std::current_exception());
   }
   if (*error == 0) return helper;
-  CloseHelperDocument(helper);
+  CloseAndReleaseHelper(helper);
   return nullptr;
 }
 
@@ -298,7 +291,7 @@ int CheckTargetKind(IScriptObject* helper, int kind) {
     }();
     shared::CScriptString element;
     if (ReadListMember(list, ScriptArg::InitLong(i), name.c_str(), element) &&
-        SameNoCase(element.View(), style.View())) {
+        SameNameIgnoringCase(element.View(), style.View())) {
       return 1;
     }
   }
@@ -316,14 +309,14 @@ BOOL IsReadOnlyOpen(const std::u16string& path, const std::u16string& style, int
     shared::CScriptString backup;
     if (ReadListMember(suffixes, ScriptArg::InitWideString(u"BACKUPSUFFIX"), u"BACKUPSUFFIX",
                        backup) &&
-        backup.Length() != 0 && SameNoCase(ExtensionOf(path), backup.View())) {
+        backup.Length() != 0 && SameNameIgnoringCase(ExtensionOf(path), backup.View())) {
       return TRUE;
     }
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
     return FALSE;
   }
-  if (SameNoCase(style, kStrictReadOnlyStyle)) return strict != 0;
+  if (SameNameIgnoringCase(style, kStrictReadOnlyStyle)) return strict != 0;
   return IsOneOf(style, kWritableStyles) ? FALSE : TRUE;
 }
 
@@ -365,7 +358,7 @@ int CheckDocumentFile(const std::u16string& path, std::u16string* password, uint
     *error = CodeOf(std::current_exception());
     result = 0;
   }
-  CloseHelperDocument(helper);
+  CloseAndReleaseHelper(helper);
   return result;
 }
 
@@ -481,7 +474,7 @@ uint32_t OpenDocumentByPath(const std::u16string& path, int32_t form, int32_t fo
   } catch (...) {
     result = CodeOf(std::current_exception());
   }
-  CloseHelperDocument(remoteHelper);
+  CloseAndReleaseHelper(remoteHelper);
   if (result != 0) {
     bool asked = false;
     if (fromHistory) {

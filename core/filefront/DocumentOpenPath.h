@@ -58,9 +58,9 @@ int32_t& PasswordPromptCancelled();
 // the table does not name). remote asks the helper's remote open.
 IScriptObject* OpenWithHelper(const std::u16string& path, uint32_t* error, int32_t flags,
                               int32_t remote);
-// Closes the helper's document ("xbwDocClose", then "Close") and releases
-// it; nothing for null.
-void CloseHelperDocument(IScriptObject* helper);
+// Closes the helper's document (CloseHelperDocument) and releases it;
+// nothing for null.
+void CloseAndReleaseHelper(IScriptObject* helper);
 
 // 1 when the helper's open file fits the load kind, -1 when not, -2 when
 // it cannot be loaded at all.

@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "DocumentOpenPath.h"
+#include "SaveCommands.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
@@ -13,6 +14,7 @@ constexpr uint32_t kOpenCommand = 3;
 
 int RunFileCommand(uint32_t command) {
   if (command == kOpenCommand) return RunOpenCommand(command);
+  if (IsSaveCommand(command)) return RunSaveCommand(command);
   return shared::kCommandCancelled;
 }
 

@@ -38,7 +38,7 @@ TEST_F(DocumentOpenPath, TheHelpersRefusalsBecomeTheirMessages) {
     // A refusal the table does not name leaves the helper open for the
     // caller.
     EXPECT_EQ(helper != nullptr, c.message == 0) << c.answer;
-    core::CloseHelperDocument(helper);
+    core::CloseAndReleaseHelper(helper);
   }
   recorder.Answer(outside::kMacroDocumentProgId, u"OpenFile", nullptr);
   uint32_t error = 0;
@@ -78,13 +78,13 @@ TEST_F(DocumentOpenPath, NativeReferenceFiguresRefuseAForeignDrawing) {
   ASSERT_NE(helper, nullptr);
   EXPECT_EQ(core::CheckTargetKind(helper, 2), 1);
   EXPECT_EQ(core::CheckTargetKind(helper, core::kLoadKindNativeReference), -1);
-  core::CloseHelperDocument(helper);
+  core::CloseAndReleaseHelper(helper);
 
   helper = core::OpenWithHelper(File("notes.txt"), &error, 0, 0);
   ASSERT_NE(helper, nullptr);
   EXPECT_EQ(core::CheckTargetKind(helper, core::kLoadKindOpen), -2);
   EXPECT_EQ(core::CheckTargetKind(helper, 3), 1);
-  core::CloseHelperDocument(helper);
+  core::CloseAndReleaseHelper(helper);
 }
 
 TEST_F(DocumentOpenPath, AFileIsLoadedWithAllPlanesAndRecordedInTheHistory) {
