@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../core/commondialogs/FileAccess.h"
 #include "../../../core/filefront/DefaultFilePath.h"
 #include "../../../core/filefront/DocumentOpenPath.h"
 #include "../../../core/filefront/FrontEndEvents.h"
