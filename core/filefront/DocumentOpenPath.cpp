@@ -164,19 +164,24 @@ bool CanReuseWindow(IScriptObject* documents, IScriptObject* document) {
   return !referenceEditing;
 }
 
-// The auto macros held back for the length of a scope.
+// The auto macros held back for the length of a scope; scopes nest, and
+// the macros come back when the outermost one ends.
 class AutoMacroSuppression {
  public:
   explicit AutoMacroSuppression(bool on) : on_(on) {
-    if (on_) SetAutoMacroSuppressed(true);
+    if (on_ && Depth()++ == 0) SetAutoMacroSuppressed(true);
   }
   ~AutoMacroSuppression() {
-    if (on_) SetAutoMacroSuppressed(false);
+    if (on_ && --Depth() == 0) SetAutoMacroSuppressed(false);
   }
   AutoMacroSuppression(const AutoMacroSuppression&) = delete;
   AutoMacroSuppression& operator=(const AutoMacroSuppression&) = delete;
 
  private:
+  static int& Depth() {
+    static int depth = 0;
+    return depth;
+  }
   bool on_;
 };
 
