@@ -8,6 +8,7 @@
 #include "../commands/DocumentCommands.h"
 #include "../commands/GrayoutModes.h"
 #include "../commands/StartupCommands.h"
+#include "../filefront/DocumentOpenPath.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../filefront/TransparencyEditLink.h"
 #include "../proxies/ScriptCalls.h"
@@ -99,7 +100,8 @@ void OpenPlainItems(const StartContext& context) {
     shared::CScriptString path;
     static_cast<const shared::ScriptValue*>(item)->ToScriptString(path);
     try {
-      const int32_t opened = OpenDocumentFile(path, OpenRequest{});
+      const uint32_t opened =
+          OpenDocumentByPath(std::u16string(path.View()), 0, 0, kLoadModeNormal, 0, 0, 0, 0, 0);
       if (context.Flag(StartSwitch::Print) && OpenDocumentCount() >= 1 && opened == 0) {
         PrintCurrentDocument();
       }
@@ -121,12 +123,12 @@ void ExecuteToolStart(const StartContext& context, int32_t number) {
   Put(doc, u"xbwBAM", ScriptArg::InitBool(true));
   Put(doc, u"xbwSpecialBAM", ScriptArg::InitBool(true));
   int32_t execMode = 0;
-  OpenRequest request;
+  int32_t mode = kLoadModeNormal;
   if (context.editExecMode.given) {
     execMode = DecimalOf(context.editExecMode.text);
     Put(doc, u"xbwBAM9Spec", ScriptArg::InitBool(true));
     Put(doc, u"xbwBAM9ExecMode", ScriptArg::InitLong(execMode));
-    if (execMode == kEditExecModeToolStart) request.openMode = kOpenModeToolStart;
+    if (execMode == kEditExecModeToolStart) mode = kLoadModeReadOnly;
   } else {
     Put(doc, u"xbwBAM9Spec", ScriptArg::InitBool(false));
     Put(doc, u"xbwBAM9ExecMode", ScriptArg::InitLong(0));
@@ -138,11 +140,9 @@ void ExecuteToolStart(const StartContext& context, int32_t number) {
           ScriptArg::InitLong(kReplaceAsNewDocument)});
     AddRecentFile(doc, tool, false, false, kReplaceAsNewDocument);
   } else {
-    request.readOnly = 1;
-    request.fifth = 1;
-    request.sixth = 1;
-    request.seventh = 1;
-    OpenDocumentFile(tool, request);
+    // A figure editor's file opens as a new document based on it, in the
+    // window at hand, without the auto macros.
+    OpenDocumentByPath(std::u16string(tool.View()), 1, 0, mode, 0, 1, 1, 1, 0);
   }
   Put(doc, u"xbwFullName", ScriptArg::InitWideString(tool.Text()));
   if (!context.editClient.given) {
@@ -189,11 +189,9 @@ void ExecuteTransparencyEdit(const StartContext& context) {
     Put(doc, u"xbwFullName", ScriptArg::InitWideString(path.Text()));
     Put(root.Object(), u"RunDeVizArud", ScriptArg::InitBool(true));
     SetHostNames(kTransparencyHostName);
-    OpenRequest request;
-    request.fifth = 1;
-    request.sixth = 1;
     Put(doc, u"xbwSpecialBAM", ScriptArg::InitBool(true));
-    const int32_t opened = OpenDocumentFile(path, request);
+    const uint32_t opened =
+        OpenDocumentByPath(std::u16string(path.View()), 0, 0, kLoadModeNormal, 0, 1, 1, 0, 0);
     Put(doc, u"xbwSpecialBAM", ScriptArg::InitBool(false));
     link.Disconnect();
     if (opened != 0) FailTransparencyEdit();

@@ -5,7 +5,7 @@
 
 #include "../commands/DocumentCommands.h"
 #include "../filefront/DocumentSaving.h"
-#include "../framework/BxDialog.h"
+#include "../filefront/SaveAsDialog.h"
 #include "../maclib/Toolboxes.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -48,7 +48,7 @@ ScriptArg DisplayNameArg(shared::CScriptString& name) {
   CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
   shared::CScriptString caption;
   TryReadText(window.Object(), u"Caption", caption);
-  MakeDisplayName(caption, name);
+  MakeDocumentDisplayName(caption, name);
   return ScriptArg::InitString(name);
 }
 
@@ -67,7 +67,7 @@ int ConfirmWithName(uint32_t code) {
 // The silent save of an outside tool's document, marked special for it.
 uint32_t SaveSpecially(IScriptObject* document) {
   TryPutBoolean(document, u"xbwSpecialBAM", true);
-  const uint32_t code = SaveDocumentSilently(document);
+  const uint32_t code = SaveInPlace(document);
   TryPutBoolean(document, u"xbwSpecialBAM", false);
   return code;
 }
@@ -95,7 +95,7 @@ int32_t ConfirmTransparencyDocument(IScriptObject* document, int32_t kind) {
   const int answer = ReportError(kTransparencySaveQuestion, kQuestionFlags, nullptr);
   if (answer == kAnswerDiscard) return 1;
   if (answer != kAnswerSave) return Refuse(kSaveRefused);
-  const uint32_t code = SaveDocumentSilently(document);
+  const uint32_t code = SaveInPlace(document);
   if (code == kSilentSaveRefused) return Refuse(kSaveRefused);
   if (code != 0) {
     ReportOrDeferError(kTransparencySaveFailed);
@@ -105,20 +105,20 @@ int32_t ConfirmTransparencyDocument(IScriptObject* document, int32_t kind) {
 }
 
 // The save the user asked for: the document utility learns the path
-// first; a save the file commands want retried runs the save dialog.
+// first; a failed overwrite save offers the save-as dialog.
 int32_t SaveAsked(IScriptObject* document) {
   shared::CScriptString fullName;
   TryReadText(document, u"FullName", fullName);
   CScriptObjectProxy utility(CreateDocumentUtility());
   TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)});
+  LastSaveResult() = 0;
+  LastSaveAsResult() = 0;
   int32_t saved = SaveDocument(document);
-  if (SaveBlocked() == 0 && SaveRetryPending() != 0) {
-    SaveRetryPending() = 0;
-    CBxDialog dialog(kSaveRetryDialog);
-    RunDialogById(kSaveRetryDialog, &dialog, nullptr);
+  if (LastSaveAsResult() == 0 && LastSaveResult() != 0) {
+    RunSaveAsDialog(kSaveAsStartMode, 0);
     saved = kRetriedSave;
   }
-  if (saved != kSaved || SaveBlocked() != 0 || SaveRetryPending() != 0) {
+  if (saved != kSaved || LastSaveAsResult() != 0 || LastSaveResult() != 0) {
     return Refuse(kSaveRefused);
   }
   return 1;
@@ -129,7 +129,7 @@ int32_t ConfirmPlainDocument(IScriptObject* document, int32_t kind) {
     case kCloseDiscarding:
       return 1;
     case kCloseSaving: {
-      const uint32_t code = SaveDocumentSilently(document);
+      const uint32_t code = SaveInPlace(document);
       if (code == 0) return 1;
       ReportOrDeferError(code);
       return 0;
@@ -159,6 +159,15 @@ int32_t MayCloseDocument(IScriptObject* document, int32_t kind) {
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
     return 1;
+  }
+}
+
+void NotifyDocumentClosing(IScriptObject* document) {
+  if (!GetMacroEngineHost().execLibraryReady) return;
+  try {
+    if (IsDocumentMacroAppOpen(document) > 0) CloseDocumentMacroApps(document);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
   }
 }
 

@@ -20,7 +20,6 @@ inline constexpr uint32_t kSaveChangesQuestion = 0x020309DE;
 inline constexpr uint32_t kOutsideToolSaveQuestion = 0x020309E1;
 inline constexpr uint32_t kTransparencySaveQuestion = 0x020311F6;
 inline constexpr uint32_t kTransparencySaveFailed = 0x020311F5;
-inline constexpr uint32_t kSaveRetryDialog = 31036;
 
 // The input toolbars, in the order they are hidden.
 inline constexpr const char16_t* kInputToolbars[] = {
@@ -30,6 +29,9 @@ inline constexpr const char16_t* kInputToolbars[] = {
 // 1 allowed, 0 refused: kinds 1 and 2 ask the macro side while the macro
 // execution library runs; other kinds are allowed.
 int32_t MayCloseDocument(IScriptObject* document, int32_t kind);
+// Passes a closing document to the macro side when it holds macro
+// applications of the document (while the macro execution library runs).
+void NotifyDocumentClosing(IScriptObject* document);
 // 1 when the document may close, 0 refused (QuitRefusalCode set).
 int32_t ConfirmCloseDocument(IScriptObject* document, int32_t kind);
 // The run time's current document first, then every other one in the

@@ -12,6 +12,7 @@
 #include "../commands/StartupCommands.h"
 #include "../dialogs/DrawingDialogHooks.h"
 #include "../dialogs/FactoryDialogs.h"
+#include "../filefront/DocumentPassword.h"
 #include "../filefront/FrontEndEvents.h"
 #include "../maclib/LibraryRequests.h"
 #include "../maclib/MenuService.h"

@@ -12,6 +12,7 @@
 #include "../commands/DocumentCommands.h"
 #include "../commands/StartupCommands.h"
 #include "../commands/ToggleCommandChecks.h"
+#include "../filefront/CloseQuestion.h"
 #include "../filefront/FrontEndEvents.h"
 #include "../maclib/LibraryRequests.h"
 #include "../maclib/StatusBar.h"
@@ -453,7 +454,7 @@ void OnDocumentQueryUnload(IScriptObject* window, int32_t answer) {
     if (count < 2 || (ApplicationViewMode() == kCatalogViewMode && count == 2)) {
       DeactivateEmbeddedObject();
       LeaveSpecialEditModes(document.Object());
-      if (ConfirmSaveOnClose(document.Object(), answer) != 0) {
+      if (QueryCloseDocument(document.Object(), answer) != 0) {
         TryPutBoolean(window, u"CanUnload", false);
         quitRefusalCode = kSaveRefused;
       }
@@ -479,7 +480,7 @@ void OnDocumentQueryClose(IScriptObject* document, int32_t answer) {
     ExecuteCommandNumber(kEndInputModeMethod);
     LeaveAnimationMode(document);
     TryPutBoolean(document, u"CanClose", true);
-    if (ConfirmSaveOnClose(document, answer) != 0) {
+    if (QueryCloseDocument(document, answer) != 0) {
       TryPutBoolean(document, u"CanClose", false);
       quitRefusalCode = kSaveRefused;
     }

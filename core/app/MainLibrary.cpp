@@ -3,6 +3,8 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/PrintCommands.h"
 #include "../commands/StartupCommands.h"
+#include "../filefront/DefaultFilePath.h"
+#include "../filefront/FileHistory.h"
 #include "ApplicationNatives.h"
 #include "ApplicationQuit.h"
 #include "ApplicationStartup.h"
@@ -65,8 +67,8 @@ using PassBoth = MainEntry<EntryForm::PassBoth, Method>;
 
 // Natives whose owner is not built yet: each raises "function not defined".
 // Not built yet: waits for the chart library (the TW_, GPH_, GRAPH and PMR_
-// natives), document files through the file front end (the XBW natives),
-// the file history and command sets.
+// natives), document files through the file front end (the XBW natives)
+// and command sets.
 template <DeziName Name>
 using NotAvailable = PassBoth<DeziMethod<Name, shared::kDeziAny, &RaiseNativeNotAvailable>>;
 template <DeziName Name>
@@ -140,7 +142,8 @@ struct MainLibraryTables {
 
 // The members in member order.
 using MainLibrary = MainLibraryTables<
-    NotAvailable<u"DRAV_CB_EXECUTEFILEHISTORY">,
+    PassBoth<DeziMethod<u"DRAV_CB_EXECUTEFILEHISTORY", kDeziLong, &DravCbExecuteFileHistory,
+                        OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_CB_OPENDIALOGINIT", kDeziNone, &DravOpenDialogInit>>,
     PassBoth<DeziMethod<u"DRAV_CB_OPENDIALOGEND", kDeziNone, &DravOpenDialogEnd>>,
     PassBoth<DeziMethod<u"DRAV_CB_CONVERTDIALOGNAME", shared::kDeziString, &DravConvertDialogName,
@@ -474,7 +477,9 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_ONDEACTIVATEAPP", kDeziNone, &DravOnDeactivateApp>>,
     PassBoth<DeziMethod<u"DRAV_CONVERTDLGNAMETODLGID", kDeziLong, &DravConvertDlgNameToDlgId,
                         OptionalArg(kDeziAny)>>,
-    NotAvailable<u"DRAV_GETAPLDEFAULTFILEPATH">, NotAvailable<u"DRAV_SETAPLDEFAULTFILEPATH">,
+    PassBoth<DeziMethod<u"DRAV_GETAPLDEFAULTFILEPATH", kDeziAny, &DravGetAplDefaultFilePath>>,
+    PassBoth<DeziMethod<u"DRAV_SETAPLDEFAULTFILEPATH", kDeziNone, &DravSetAplDefaultFilePath,
+                        OptionalArg(kDeziAny)>>,
     NotAvailable<u"XBWADD">, NotAvailable<u"XBWOPEN">, NotAvailable<u"XBWLOAD">,
     NotAvailable<u"XBWLOADCOPY">, NotAvailable<u"XBWLOADFORMAT">,
     NotAvailable<u"XBWINSERTDOCUMENTOVERLAP">, NotAvailable<u"XBWINSERTDOCUMENTPAGE">,
@@ -506,7 +511,8 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_HIDEGUIDANCE", kDeziNone, &DravHideGuidance>>,
     TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,
     TimedMacroEntry<u"DRAV_SETONINTERVALMACRO", &DravSetOnIntervalMacro>,
-    NotAvailable<u"DRAV_FILECANUSESAVETYPE">,
+    PassBoth<DeziMethod<u"DRAV_FILECANUSESAVETYPE", shared::kDeziBoolean, &DravFileCanUseSaveType,
+                        OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
     // The command and any further arguments pass on to the component.
     PassBoth<
         shared::DeziOpenMethod<u"DRAV_ENTERRECURSIVEEDITEX", kDeziAny, &DravEnterRecursiveEditEx>>,

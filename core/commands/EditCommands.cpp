@@ -11,6 +11,7 @@
 #include "../app/StatusElements.h"
 #include "../app/WindowCaptions.h"
 #include "../dialogs/FactoryDialogs.h"
+#include "../filefront/DocumentOpenPath.h"
 #include "../dialogs/PasteSpecialDialog.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../proxies/ScriptCalls.h"
@@ -86,10 +87,8 @@ bool ReopenFigureEditFile(const CDocumentProxy& document) {
   PutBoolean(object, u"AutoRedraw", false);
   const shared::CScriptString fullName = document.GetFullName();
   PutBoolean(object, u"xbwSpecialBAM", true);
-  OpenRequest request;
-  request.fifth = 1;
-  request.sixth = 1;
-  const bool opened = OpenDocumentFile(fullName, request) == 0;
+  const bool opened = OpenDocumentByPath(std::u16string(fullName.View()), 0, 0, kLoadModeNormal, 0,
+                                         1, 1, 0, 0) == 0;
   PutBoolean(object, u"xbwSpecialBAM", false);
   PutBoolean(object, u"AutoRedraw", true);
   if (!opened) return false;

@@ -175,6 +175,7 @@ bool CBxFileSelectDialog::CompleteNewFileName(std::string* name, const std::stri
 }
 
 void CBxFileSelectDialog::Accept(const std::string& path) {
+  if (!ActOnChoice(path)) return;
   selection_.paths = {path};
   accepted_ = true;
   // The selection opens nothing: the base's OK ends the dialog.

@@ -55,6 +55,9 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Acts on the chosen path before the dialog ends: true ends it with the
+  // choice; false keeps it open (or the hook ended it itself).
+  virtual bool ActOnChoice(const std::string&) { return true; }
   void ArrangeControls() override;
   // "ﾌｧｲﾙ選択", "URLﾌｧｲﾙ選択"; for folders "ﾌｫﾙﾀﾞ選択", "URLﾌｫﾙﾀﾞ選択".
   int DefaultCaptionStringId() const override {

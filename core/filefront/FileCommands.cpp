@@ -1,9 +1,21 @@
 #include "FileCommands.h"
 
+#include "DocumentOpenPath.h"
+#include "SaveCommands.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
 
-int RunFileCommand(uint32_t) { return shared::kCommandCancelled; }
+namespace {
+
+constexpr uint32_t kOpenCommand = 3;
+
+}  // namespace
+
+int RunFileCommand(uint32_t command) {
+  if (command == kOpenCommand) return RunOpenCommand(command);
+  if (IsSaveCommand(command)) return RunSaveCommand(command);
+  return shared::kCommandCancelled;
+}
 
 }  // namespace core

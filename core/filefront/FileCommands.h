@@ -1,8 +1,11 @@
 // The file commands of the command table (new, open, close, save, save
 // as, print set-up, the recent files, export and import).
 //
-// Not built yet: waits for the file front end's command handlers; until
-// then each of these commands does nothing and answers 2 (cancelled).
+// The open command (3) runs the open dialog; close, save, save as and quit
+// run (SaveCommands.h).
+// Not built yet: waits for the file front end's other command handlers;
+// until then each of the other commands does nothing and answers 2
+// (cancelled).
 #pragma once
 
 #include <cstdint>

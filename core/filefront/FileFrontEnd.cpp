@@ -13,6 +13,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "com/ComApi.h"
+#include "DocumentOpenPath.h"
 #include "com/OleContainer.h"
 
 namespace core {
@@ -42,19 +43,6 @@ IScriptObject* FindTimer(IScriptObject* timers, const char16_t* name) {
 
 }  // namespace
 
-int32_t OpenDocumentFile(const shared::CScriptString& path, const OpenRequest& request) {
-  CScriptObjectProxy documents(u"Documents");
-  using shared::ScriptArg;
-  CScriptObjectProxy opened(CallObjectMember(
-      documents.Object(), u"Open",
-      {ScriptArg::InitWideString(path.Text()), ScriptArg::InitLong(request.readOnly),
-       ScriptArg::InitLong(request.second), ScriptArg::InitLong(request.openMode),
-       ScriptArg::InitLong(request.fourth), ScriptArg::InitLong(request.fifth),
-       ScriptArg::InitLong(request.sixth), ScriptArg::InitLong(request.seventh),
-       ScriptArg::InitLong(request.eighth)}));
-  return opened.IsNull() ? 1 : 0;
-}
-
 void OpenDroppedFiles(IScriptObject* files) {
   const int32_t count = TryReadLong(files, u"Count").value_or(0);
   for (int32_t i = 1; i <= count; ++i) {
@@ -65,11 +53,7 @@ void OpenDroppedFiles(IScriptObject* files) {
     if (item.Type() != shared::ScriptType::String) continue;
     shared::CScriptString path;
     item.ToScriptString(path);
-    try {
-      OpenDocumentFile(path, OpenRequest{});
-    } catch (...) {
-      ErrorCodeFromException(std::current_exception());
-    }
+    OpenDocumentByPath(std::u16string(path.View()), 0, 0, kLoadModeNormal, 0, 0, 0, 0, 0);
   }
 }
 

@@ -2,8 +2,6 @@
 // the documents named at start, the documents kept by automatic backup,
 // the automatic-backup timers, the start dialog and the start-up history.
 //
-// OpenDocumentFile hands the request, as it was given, to the run time's
-// "Documents" collection ("Open").
 // Not built yet: waits for the store of documents kept by automatic backup
 // (nothing is recovered) and for the start dialog (dialog 332, never
 // shown).
@@ -16,30 +14,10 @@
 
 namespace core {
 
-inline constexpr int32_t kOpenModeNormal = 4;
-inline constexpr int32_t kOpenModeToolStart = 3;
-
-// The eight values of an open request after the path, as the callers pass
-// them: read-only, 0, the open mode, 0 and four flags.
-struct OpenRequest {
-  int32_t readOnly = 0;
-  int32_t second = 0;
-  int32_t openMode = kOpenModeNormal;
-  int32_t fourth = 0;
-  int32_t fifth = 0;
-  int32_t sixth = 0;
-  int32_t seventh = 0;
-  int32_t eighth = 0;
-};
-
-// 0 when the document was opened, non-zero when not; run-time errors pass
-// to the caller.
-int32_t OpenDocumentFile(const shared::CScriptString& path, const OpenRequest& request);
-
 // Opens each file of a dropped-file list in turn, as a normal open: the
 // list's "Count" and its "Item"(1 to Count) texts. A file that cannot be
-// opened (or an item that is no text) is skipped and the next one tried;
-// nothing is reported.
+// opened is reported and the next one tried; an item that is no text is
+// skipped.
 void OpenDroppedFiles(IScriptObject* files);
 
 // True when the current document is an outside tool's ("xbwBAM") or the

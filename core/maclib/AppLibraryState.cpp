@@ -52,6 +52,8 @@ bool GetIsStationaryManager() {
   return known == 1;
 }
 
+void ForgetIsStationaryManager() { LibraryStateOf().stationaryManager = -1; }
+
 void SetFunctionKeyBarSetting(int32_t value) { LibraryStateOf().functionKeyBar = value; }
 int32_t GetFunctionKeyBarSetting() { return LibraryStateOf().functionKeyBar; }
 
@@ -64,6 +66,11 @@ void AddRecentFileRecord(const shared::ScriptValue& record) {
 
 const std::vector<std::unique_ptr<shared::OwnedScriptValue>>& RecentFileRecords() {
   return LibraryStateOf().recentFiles;
+}
+
+void EraseRecentFileRecord(size_t index) {
+  auto& list = LibraryStateOf().recentFiles;
+  if (index < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 }  // namespace core

@@ -36,6 +36,8 @@ const shared::CScriptString& LineStockPath();
 
 // The root object's "IsStationaryManager", read on the first call and kept.
 bool GetIsStationaryManager();
+// Forgets the kept answer: the next call reads it again.
+void ForgetIsStationaryManager();
 
 // The function-key bar setting.
 void SetFunctionKeyBarSetting(int32_t value);
@@ -45,5 +47,8 @@ int32_t GetFunctionKeyBarSetting();
 // the latest first.
 void AddRecentFileRecord(const shared::ScriptValue& record);
 const std::vector<std::unique_ptr<shared::OwnedScriptValue>>& RecentFileRecords();
+// Drops the entry at index (0 the latest); nothing for an index past the
+// end.
+void EraseRecentFileRecord(size_t index);
 
 }  // namespace core

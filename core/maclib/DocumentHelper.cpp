@@ -16,6 +16,8 @@ constexpr int32_t kHelperNotAsked = -8;
 constexpr int32_t kPromptCancelled = 1;
 // The share code of an open that lets other readers keep the file open.
 constexpr int kShareWithReaders = 0;
+// The file access helpers' answer for a file opened that cannot be written.
+constexpr int kOpenedReadOnly = -1;
 
 IScriptObject*& KeptHelper() {
   static IScriptObject* helper = nullptr;
@@ -67,7 +69,11 @@ int32_t AskDocumentPassword(IScriptObject* document, std::u16string* password,
   CBxFileInfo* file = files::GetFreeFileInfo();
   if (!file) return kPromptCancelled;
   const std::string ansiPath = win::WideToAnsiLenient(std::u16string(path.View()));
-  if (files::OpenFileItem(file, ansiPath, 0, kShareWithReaders, 1, nullptr, false, false) != 0) {
+  // A read-only file opens all the same (the open answers -1 for it): its
+  // password is asked like any other's.
+  const int opened =
+      files::OpenFileItem(file, ansiPath, 0, kShareWithReaders, 1, nullptr, false, false);
+  if (opened != 0 && opened != kOpenedReadOnly) {
     file->Close();
     return kPromptCancelled;
   }

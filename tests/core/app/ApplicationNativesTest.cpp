@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "CommonDialogFonts.h"
 #include "D11ComApp.h"
 #include "DialogManager.h"
+#include "DocumentHelper.h"
 #include "FrameServices.h"
 #include "HelpContext.h"
 #include "MacroHostingTestSupport.h"
@@ -95,14 +97,37 @@ class ApplicationNatives : public macrotest::MacroHostingTest {
     });
     return list;
   }
-  // The run time's "Documents", recording the paths it is asked to open.
+  // The run time's "Documents" with that many documents open.
   FakeScriptObject& DocumentsOpening(int32_t count) {
     FakeScriptObject& documents = Global(u"Documents");
     documents.Property(u"Count", LongValue(count));
-    documents.On(u"Open",
-                 [this](const auto& args, SprValue*) { opened.push_back(TextOf(*args.at(0))); });
+    documents.On(u"Add", [](const auto&, SprValue*) {});
     return documents;
   }
+  // The current document, recording the paths it is asked to load; the
+  // load of failing fails.
+  FakeScriptObject& DocumentLoading(const std::u16string& failing = u"") {
+    FakeScriptObject& document = Global(u"Document");
+    document.On(u"Load", [this, failing](const auto& args, SprValue*) {
+      const std::u16string path = TextOf(*args.at(0));
+      opened.push_back(path);
+      if (path == failing) SprRaiseError(53);
+    });
+    return document;
+  }
+  // A document file to drop (the open road checks it through the document
+  // file helper of the outside objects).
+  std::u16string DroppedFile(const char* name) {
+    if (!helperReady_) {
+      state_.AtEnd(core::ReleaseDocumentHelper);
+      UseClassRegistry();
+      helperReady_ = true;
+    }
+    const std::string file = testsupport::TempRoot() + "/dropped-" + name;
+    std::ofstream(file) << "x";
+    return win::WindowsPathFromLinux(file);
+  }
+  bool helperReady_ = false;
 
   std::vector<std::vector<int32_t>> informed;
   std::vector<std::u16string> opened;
@@ -238,26 +263,23 @@ TEST_F(ApplicationNatives, DroppedFilesOpenOnlyOutsideTheBlockingModesAndModalWi
     SCOPED_TRACE(c.what);
     opened.clear();
     DocumentsOpening(c.documentOpen ? 1 : 0);
-    FakeScriptObject& document = Global(u"Document");
+    FakeScriptObject& document = DocumentLoading();
     document.On(u"GetEditMode", [c](const auto&, SprValue* r) { AnswerLong(r, c.editMode); });
     Global(u"Window").Property(u"Modal", LongValue(c.modal));
-    FakeScriptObject& files = FileList({u"C:\\a.drw", u"C:\\b.drw"});
+    const std::vector<std::u16string> both = {DroppedFile("a.bdd"), DroppedFile("b.bdd")};
+    FakeScriptObject& files = FileList(both);
     EXPECT_EQ(Run(u"DRAV_ONDROPFILES", {ScriptArg::InitLong(0), ScriptArg::InitObject(&files)}), 0);
-    const std::vector<std::u16string> both = {u"C:\\a.drw", u"C:\\b.drw"};
     EXPECT_EQ(opened, c.opens ? both : std::vector<std::u16string>());
   }
 }
 
 TEST_F(ApplicationNatives, ADroppedFileThatFailsToOpenDoesNotStopTheOthers) {
-  FakeScriptObject& documents = DocumentsOpening(0);
-  documents.On(u"Open", [this](const auto& args, SprValue*) {
-    const std::u16string path = TextOf(*args.at(0));
-    opened.push_back(path);
-    if (path == u"C:\\bad.drw") SprRaiseError(53);
-  });
-  FakeScriptObject& files = FileList({u"C:\\bad.drw", u"C:\\good.drw"});
+  DocumentsOpening(0);
+  const std::vector<std::u16string> both = {DroppedFile("bad.bdd"), DroppedFile("good.bdd")};
+  DocumentLoading(both[0]);
+  FakeScriptObject& files = FileList(both);
   EXPECT_EQ(Run(u"DRAV_ONDROPFILES", {ScriptArg::InitLong(0), ScriptArg::InitObject(&files)}), 0);
-  EXPECT_EQ(opened, (std::vector<std::u16string>{u"C:\\bad.drw", u"C:\\good.drw"}));
+  EXPECT_EQ(opened, both);
 }
 
 int ranCommand = 0;

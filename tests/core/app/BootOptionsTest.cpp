@@ -13,6 +13,7 @@
 
 #include "BootOptions.h"
 #include "CommandLayer.h"
+#include "../../../core/maclib/DocumentHelper.h"
 #include "StartupTestSupport.h"
 #include "TestSupport.h"
 #include "win/Paths.h"
@@ -48,13 +49,18 @@ class BootOptionsTest : public coretest::StartupTest {
     NewDocumentRuns = 0;
     documents = &Global(u"Documents");
     documents->Property(u"Count", LongValue(0));
-    documents->On(u"Open", [this](const auto& args, SprValue* result) {
-      Log().push_back(u"Open " + TextOf(*args.at(0)));
+    documents->On(u"Add", [this](const auto&, SprValue*) {
       documents->Property(u"Count", LongValue(1));
-      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &opened);
     });
+    document = &Global(u"Document");
+    document->On(u"Load", [this](const auto& args, SprValue*) {
+      const std::u16string path = TextOf(*args.at(0));
+      Log().push_back(u"Load " + path);
+      if (path == failingPath) SprRaiseError(SprErrTypeMismatch);
+    });
+    MakeDocumentHelper();
     control.On(u"PrintOut", [](const auto&, SprValue*) { Log().push_back(u"PrintOut"); });
-    Global(u"Document").ObjectProperty(u"Control", &control);
+    document->ObjectProperty(u"Control", &control);
     root.On(u"Quit", [](const auto& args, SprValue*) {
       Log().push_back(u"Quit " +
                       std::u16string(1, static_cast<char16_t>(u'0' + SprToInteger(args.at(0)))));
@@ -71,7 +77,39 @@ class BootOptionsTest : public coretest::StartupTest {
   }
   void TearDown() override {
     core::CommandLayerCleanup();
+    core::ReleaseDocumentHelper();
     StartupTest::TearDown();
+  }
+
+  // The document file helper and the document utility the open road asks,
+  // made through the macro engine: every path is a local document of the
+  // product's own style without a password (the helper names a real file
+  // of the test as the one it opened, which the password prompt reads).
+  void MakeDocumentHelper() {
+    openedFile = win::WindowsPathFromLinux(testsupport::TempRoot() + "/boot-opened.bdd");
+    std::ofstream(testsupport::TempRoot() + "/boot-opened.bdd") << "x";
+    helper.On(u"OpenFile", [](const auto&, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->SetLong(0);
+    });
+    for (const char16_t* name : {u"xbwDocClose", u"Close"}) helper.On(name, [](const auto&, SprValue*) {});
+    helper.On(u"CheckTargetFilekind", [](const auto&, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->SetLong(0);
+    });
+    helper.Property(u"Type", coretest::TextValue(u"DravikV9.0"));
+    helper.Property(u"ReadOnly", BooleanValue(false));
+    helper.Property(u"FullName", coretest::TextValue(openedFile.c_str()));
+    utility.On(u"CheckPathType", [](const auto&, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->SetLong(1);
+    });
+    for (const char16_t* name : {u"GetStyleList", u"GetDefaultSuffix", u"RecentFile"})
+      utility.On(name, [](const auto&, SprValue*) {});
+    Global(u"MacroEngine").On(u"CreateObject", [this](const auto& args, SprValue* result) {
+      const std::u16string progId = TextOf(*args.at(0));
+      FakeScriptObject* made = progId == u"BW.Document.1"          ? &helper
+                               : progId == u"BW.DocumentUtility.1" ? &utility
+                                                                   : nullptr;
+      if (made) shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), made);
+    });
   }
 
   void Boot(const char16_t* line, int32_t context = 0) {
@@ -81,17 +119,23 @@ class BootOptionsTest : public coretest::StartupTest {
   }
 
   FakeScriptObject* documents = nullptr;
-  FakeScriptObject& opened = Object();
+  FakeScriptObject* document = nullptr;
+  FakeScriptObject& helper = Object();
+  FakeScriptObject& utility = Object();
+  std::u16string openedFile;
+  // The path whose load the document refuses.
+  std::u16string failingPath;
   FakeScriptObject& control = Object();
   FakeScriptObject& workPlace = Object();
 };
 
 TEST_F(BootOptionsTest, APrintStartOpensAndPrintsEachFileThenQuits) {
   Boot(u"/P one.bdd two.bdd");
-  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open one.bdd", u"PrintOut", u"Open two.bdd",
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Load one.bdd", u"PrintOut", u"Load two.bdd",
                                                 u"PrintOut", u"Quit 3"}));
-  for (const coretest::FakeCall* open : documents->CallsOf(u"Open")) {
-    EXPECT_EQ(IntegersOf(*open, 1), (std::vector<int32_t>{0, 0, 4, 0, 0, 0, 0, 0}));
+  // Each file is loaded normally (Form and Forced 0, mode 4).
+  for (const coretest::FakeCall* load : document->CallsOf(u"Load")) {
+    EXPECT_EQ(IntegersOf(*load, 4), (std::vector<int32_t>{0, 0, 4}));
   }
   const auto prints = control.CallsOf(u"PrintOut");
   ASSERT_EQ(prints.size(), 2u);
@@ -107,19 +151,14 @@ TEST_F(BootOptionsTest, APrintStartOpensAndPrintsEachFileThenQuits) {
 
 TEST_F(BootOptionsTest, WithoutPrintFilesAreOnlyOpened) {
   Boot(u"one.bdd");
-  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open one.bdd"}));
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Load one.bdd"}));
   EXPECT_FALSE(root.Get(u"IsQuitFromUI").ToBoolean());
 }
 
 TEST_F(BootOptionsTest, AFailedOpenIsReportedAndTheNextFileStillOpens) {
-  documents->On(u"Open", [this](const auto& args, SprValue* result) {
-    const std::u16string path = TextOf(*args.at(0));
-    Log().push_back(u"Open " + path);
-    if (path == u"bad.bdd") SprRaiseError(SprErrTypeMismatch);
-    shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &opened);
-  });
+  failingPath = u"bad.bdd";
   Boot(u"bad.bdd good.bdd");
-  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open bad.bdd", u"Open good.bdd"}));
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Load bad.bdd", u"Load good.bdd"}));
   EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -131,7 +170,7 @@ TEST_F(BootOptionsTest, ExistAloneMakesANewDocumentOnlyForAFurtherStart) {
   EXPECT_EQ(NewDocumentRuns, 1);
   Boot(u"/EXIST x.bdd", 1);
   EXPECT_EQ(NewDocumentRuns, 1);
-  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open x.bdd"}));
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Load x.bdd"}));
 }
 
 TEST_F(BootOptionsTest, AppRunRefusesUnknownKindsAndSystemMacrosBeforeRunningAnything) {
@@ -161,7 +200,7 @@ TEST_F(BootOptionsTest, AFurtherStartIsCarriedOutByTheRunningInstance) {
   EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
   EXPECT_TRUE(root.Get(u"Active").ToBoolean());
   EXPECT_EQ(root.Get(u"WindowState").ToLong(), 0);
-  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open more.bdd"}));
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Load more.bdd"}));
 }
 
 std::vector<std::string> RecordedArguments(const std::string& path) {
@@ -213,7 +252,7 @@ TEST_F(BootOptionsTest, AQuotedNameBeginningWithASlashStaysANameOnAFurtherStart)
   SetCommandLine(u"/EXIST \"/notes/plan.bdd\" \"/notes/my plan.bdd\"");
   EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
   EXPECT_EQ(Log(),
-            (std::vector<std::u16string>{u"Open /notes/plan.bdd", u"Open /notes/my plan.bdd"}));
+            (std::vector<std::u16string>{u"Load /notes/plan.bdd", u"Load /notes/my plan.bdd"}));
 
   Log().clear();
   const std::string record = testsupport::TempRoot() + "/further-start-names";

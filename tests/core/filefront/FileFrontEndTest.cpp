@@ -1,6 +1,5 @@
 // The file front end's part in the start: the start-up history cleared,
-// the automatic-backup timers started from the backup options, documents
-// opened through the run time's collection.
+// the automatic-backup timers started from the backup options.
 #include <gtest/gtest.h>
 
 #include "ApplicationSettings.h"
@@ -98,24 +97,6 @@ TEST_F(FileFrontEndTest, BackupTimersFollowTheBackupOptions) {
   EXPECT_FALSE(interval.Get(u"Enable").ToBoolean());
   EXPECT_EQ(timers.CallsOf(u"Add").size(), 1u);
   EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(FileFrontEndTest, OpeningHandsThePathAndTheRequestToTheDocuments) {
-  FakeScriptObject& documents = Global(u"Documents");
-  FakeScriptObject& opened = Object();
-  documents.On(u"Open", [&](const auto& args, SprValue* result) {
-    if (TextOf(*args.at(0)) == u"here.bdd") {
-      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &opened);
-    }
-  });
-  core::OpenRequest request;
-  request.readOnly = 1;
-  request.openMode = core::kOpenModeToolStart;
-  request.seventh = 1;
-  EXPECT_EQ(core::OpenDocumentFile(shared::CScriptString(u"here.bdd"), request), 0);
-  EXPECT_EQ(coretest::IntegersOf(*documents.CallsOf(u"Open")[0], 1),
-            (std::vector<int32_t>{1, 0, 3, 0, 0, 0, 1, 0}));
-  EXPECT_NE(core::OpenDocumentFile(shared::CScriptString(u"gone.bdd"), request), 0);
 }
 
 }  // namespace

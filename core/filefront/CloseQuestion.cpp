@@ -1,0 +1,153 @@
+#include "CloseQuestion.h"
+
+#include "../app/CloseDocuments.h"
+#include "../app/CoreErrors.h"
+#include "../app/GuardedMembers.h"
+#include "../app/MacroCalls.h"
+#include "../app/ObjectCreation.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "DocumentSaving.h"
+#include "SaveAsDialog.h"
+
+namespace core {
+
+namespace {
+
+using shared::ScriptArg;
+
+constexpr int32_t kFigureEditorQuit = 3;
+
+int AskWithDisplayName(uint32_t code) {
+  CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+  shared::CScriptString caption, name;
+  TryReadText(window.Object(), u"Caption", caption);
+  MakeDocumentDisplayName(caption, name);
+  shared::OwnedScriptValue info;
+  info.InitRecord();
+  const ScriptArg value = ScriptArg::InitString(name);
+  const ScriptArg key = ScriptArg::InitWideString(u"PLACE01");
+  const ScriptArg* keys[] = {&key};
+  shared::TrySetRecordMember(&info, value, 1, keys);
+  return ReportError(code, kSaveQuestionButtons, &info);
+}
+
+// Where a close question goes after its save step.
+enum class Next { kKeptCheck, kClose, kEnd };
+
+}  // namespace
+
+int32_t QueryCloseDocument(IScriptObject* document, int32_t reason) {
+  LastSaveResult() = 0;
+  LastSaveAsResult() = 0;
+  if (MayCloseDocument(document, reason) == 0) return 1;
+  CScriptObjectProxy root(TryGetRootObject());
+  TryPutBoolean(root.Object(), u"Active", true);
+  int32_t result = 0;
+  bool keptError = false;
+  Next next = Next::kClose;
+  const bool figureEditor = DocumentFlag(document, u"xdeVizarud9Exec");
+  // A failed save of a marked document: 0x02020CDB is the component's own
+  // refusal and is not reported; another error keeps a saving close open.
+  auto specialSave = [&]() {
+    const uint32_t code = SaveMarkedInPlace(document);
+    if (code == 0) return true;
+    keptError = true;
+    if (code != kSaveDeclined) ReportError(code, kSaveQuestionButtons, nullptr);
+    return false;
+  };
+  if (reason == kCloseDiscarding) {
+    next = Next::kClose;
+  } else if (IsSavableMessagingDocument(document)) {
+    if (DocumentFlag(document, u"Saved")) {
+      next = Next::kClose;
+    } else {
+      bool save = true;
+      if (DocumentFlag(document, u"xbwBwEditAsk") && reason == kCloseAsking) {
+        const int answer = ReportError(kOutsideToolSaveQuestion, kSaveQuestionButtons, nullptr);
+        if (answer == kSaveAnswerNo) {
+          next = Next::kEnd;
+          save = false;
+        } else if (answer != kSaveAnswerYes) {
+          return 1;
+        }
+      }
+      if (save) {
+        if (!specialSave() && reason == kCloseSaving) {
+          result = 1;
+          next = Next::kEnd;
+        } else {
+          next = Next::kKeptCheck;
+        }
+      }
+    }
+  } else if (DocumentFlag(document, u"xbwRunEmbedded")) {
+    specialSave();
+    next = Next::kClose;
+  } else if (figureEditor) {
+    if (DocumentFlag(document, u"Saved") || !DocumentFlag(document, u"xbwTEMngIACorRT")) {
+      next = Next::kEnd;
+    } else {
+      const int answer = ReportError(kTransparencySaveQuestion, kSaveQuestionButtons, nullptr);
+      if (answer == kSaveAnswerYes) {
+        const uint32_t code = SaveMarkedInPlace(document);
+        if (code == kSilentSaveRefused) return 1;
+        if (code != 0) {
+          TryPutBoolean(document, u"xbwTEMngIACorRT", false);
+          ReportError(kTransparencySaveFailed, kSaveQuestionButtons, nullptr);
+        }
+      } else if (answer == kSaveAnswerNo) {
+        TryPutBoolean(document, u"Saved", true);
+      } else {
+        return 1;
+      }
+      next = Next::kClose;
+    }
+  } else {
+    shared::CScriptString fullName;
+    TryReadText(document, u"FullName", fullName);
+    CScriptObjectProxy utility(CreateDocumentUtility());
+    if (TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)}) !=
+        kCallDone) {
+      keptError = true;
+      next = Next::kKeptCheck;
+    } else if (DocumentFlag(document, u"Saved")) {
+      next = Next::kClose;
+    } else if (reason == kCloseSaving) {
+      const uint32_t code = SaveInPlace(document);
+      if (code != 0) {
+        ReportError(code, kSaveQuestionButtons, nullptr);
+        result = 1;
+        next = Next::kEnd;
+      }
+    } else {
+      const int answer = AskWithDisplayName(kSaveChangesQuestion);
+      if (answer == kSaveAnswerYes) {
+        if (SaveDocument(document) != 1) return 1;
+        if (LastSaveAsResult() != 0 || LastSaveResult() != 0) next = Next::kKeptCheck;
+      } else if (answer != kSaveAnswerNo) {
+        return 1;
+      }
+    }
+  }
+  if (next == Next::kKeptCheck) {
+    if (keptError || LastSaveResult() != 0 || LastSaveAsResult() != 0) {
+      // A failed overwrite save offers the save-as dialog; the document
+      // stays open either way.
+      if (LastSaveResult() != 0 && LastSaveAsResult() == 0) {
+        RunSaveAsDialog(kSaveAsStartMode, 0);
+      }
+      result = 1;
+      next = Next::kEnd;
+    } else {
+      next = Next::kClose;
+    }
+  }
+  if (next == Next::kClose) NotifyDocumentClosing(document);
+  if (figureEditor) {
+    TryPutBoolean(root.Object(), u"IsQuitFromUI", true);
+    TryCallWith(root.Object(), u"Quit", {ScriptArg::InitLong(kFigureEditorQuit)});
+  }
+  return result;
+}
+
+}  // namespace core

@@ -1,0 +1,220 @@
+// Saving and closing a document: where the overwrite save goes by the
+// style the document was read in, the save as by name with the offer to
+// delete the old-format file, the 8.3 name check, the display name of a
+// caption, and the close question by close reason.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CloseQuestion.h"
+#include "SavingTestSupport.h"
+
+namespace documentsavingtest {
+
+using coretest::BooleanValue;
+using coretest::TextOf;
+using coretest::TextValue;
+
+class DocumentSaving : public savingtest::SavingTest {};
+
+TEST_F(DocumentSaving, TheOverwriteSaveGoesByTheStyleTheDocumentWasReadIn) {
+  struct Case {
+    const char16_t* readIn;
+    const char16_t* lastSaved;
+    int32_t formatRead;
+    bool isNew;
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {u"DravikV9.0", u"", 0, false, true},
+      {u"DravikV9.0CompressTemplate", u"", 0, false, true},
+      {u"DravikV3.1", u"DravikV3.1", 0, false, true},
+      {u"DravikV3.1", u"", 0, false, false},
+      {u"DravikV3.1", u"", 1, false, true},
+      {u"DravikV3.0", u"DravikV3.0", 1, false, false},
+      {u"DXF", u"", 0, false, false},
+      {u"DravikV9.0", u"", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(win::WideToAnsiLenient(c.readIn)) + (c.isNew ? " new" : ""));
+    ReadFrom(c.readIn);
+    document->Property(u"xbwLastSaveType", TextValue(c.lastSaved));
+    document->Property(u"IsNew", BooleanValue(c.isNew));
+    core::SetFileOptionSettings(c.formatRead, 0, shared::CScriptString(u""));
+    const size_t savesBefore = Saves();
+    shown.clear();
+    // The save-as dialog is cancelled: 2.
+    EXPECT_EQ(core::SaveDocument(document), c.inPlace ? 1 : 2);
+    EXPECT_EQ(Saves() - savesBefore, c.inPlace ? 1u : 0u);
+    EXPECT_EQ(shown, c.inPlace ? std::vector<UINT>{} : std::vector<UINT>{savingtest::kSaveTemplate});
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DocumentSaving, AFileThatCannotBeOpenedIsReportedAndOffersTheSaveAsDialog) {
+  helperAnswer = -103;  // not found
+  EXPECT_EQ(core::SaveDocument(document), 2);
+  EXPECT_EQ(Shown(), std::vector<std::u16string>{u"0x02030A1E"});
+  EXPECT_EQ(shown, std::vector<UINT>{savingtest::kSaveTemplate});
+  EXPECT_EQ(Saves(), 0u);
+  // An error outside those rows is reported and ends the save.
+  boxes.clear();
+  shown.clear();
+  helperAnswer = -106;
+  EXPECT_EQ(core::SaveDocument(document), 1);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(DocumentSaving, SavingAnOldFileAsNineOfferstoDeleteItAndFiveDeletesIt) {
+  document->Property(u"Type", TextValue(u"DravikV3.1"));
+  document->Property(u"FullName", TextValue(u"Z:\\docs\\plan.bbd"));
+  core::SaveAsRequest request;
+  request.fileName = u"Z:\\docs\\plan.bdd";
+  request.type = u"DravikV9.0";
+  answer = 6;
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  EXPECT_EQ(Shown(), std::vector<std::u16string>{u"0x02030CB1"});
+  EXPECT_TRUE(root.CallsOf(u"DeleteFile").empty());
+  answer = 5;
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  ASSERT_EQ(root.CallsOf(u"DeleteFile").size(), 1u);
+  EXPECT_EQ(TextOf(root.CallsOf(u"DeleteFile")[0]->args.at(0)), u"Z:\\docs\\plan.bbd");
+  // The save went by name with the empty password and keyword missing.
+  const auto& saveAs = *document->CallsOf(u"SaveAs").back();
+  EXPECT_EQ(TextOf(saveAs.args.at(0)), u"Z:\\docs\\plan.bdd");
+  EXPECT_TRUE(saveAs.args.at(2).IsMissing());
+  EXPECT_TRUE(saveAs.args.at(3).IsMissing());
+  EXPECT_EQ(TextOf(saveAs.args.at(5)), u"DravikV9.0");
+
+  // Another style, or another title, offers nothing.
+  boxes.clear();
+  request.type = u"DravikV9.0Compress";
+  core::SaveDocumentAs(document, request);
+  request.type = u"DravikV9.0";
+  request.fileName = u"Z:\\docs\\other.bdd";
+  core::SaveDocumentAs(document, request);
+  EXPECT_TRUE(boxes.empty());
+  // A read-only old file is kept without asking.
+  request.fileName = u"Z:\\docs\\plan.bdd";
+  helper->Property(u"ReadOnly", BooleanValue(true));
+  core::SaveDocumentAs(document, request);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(root.CallsOf(u"DeleteFile").size(), 1u);
+}
+
+TEST_F(DocumentSaving, AFailedSaveAsIsKeptAsTheLastSaveAsResult) {
+  document->On(u"SaveCopyAs", [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
+  core::SaveAsRequest request;
+  request.fileName = u"Z:\\docs\\copy.dxf";
+  request.type = u"DXF";
+  request.copy = 1;
+  const uint32_t code = core::SaveDocumentAs(document, request);
+  EXPECT_NE(code, 0u);
+  EXPECT_EQ(static_cast<uint32_t>(core::LastSaveAsResult()), code);
+  EXPECT_TRUE(document->CallsOf(u"SaveAs").empty());
+}
+
+TEST_F(DocumentSaving, ShortFileNames) {
+  struct Case {
+    const char16_t* name;
+    int expected;
+  };
+  const Case cases[] = {
+      {u"A+B.TXT", -4},      {u"A\u3000B.TXT", -4}, {u"A B.TXT", -4},   {u"a[1].txt", -4},
+      {u"ABCDEFGHI", -5},    {u"A.B.C", -5},        {u"A.TXTX", -5},    {u"ABCDEFGHI.BBD", -5},
+      {u"ABCDEFGH.TXT", 0},  {u"ABCDEFGH", 0},      {u"plan.bbd", 0},   {u"A.", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::IsValidShortFileName(c.name), c.expected) << win::WideToAnsiLenient(c.name);
+  }
+}
+
+std::u16string DisplayName(const std::u16string& caption) {
+  shared::CScriptString name;
+  core::MakeDocumentDisplayName(shared::CScriptString(caption.c_str()), name);
+  return std::u16string(name.View());
+}
+
+TEST_F(DocumentSaving, DisplayNamesOfCaptions) {
+  EXPECT_EQ(DisplayName(u"a&b - 保存形式/通常 (圧縮) *"), u"'a&&b'");
+  EXPECT_EQ(DisplayName(u"plan.bdd - 保存形式/定型 (圧縮)"), u"'plan.bdd'");
+  EXPECT_EQ(DisplayName(u"plan.bdd *"), u"'plan.bdd'");
+  // 45 bytes whose 40th byte leads a two-byte character: 39 bytes kept.
+  const std::u16string leading = std::u16string(39, u'x') + u"漢" + u"yyyy";
+  ASSERT_EQ(win::WideToAnsiLenient(leading).size(), 45u);
+  EXPECT_EQ(DisplayName(leading), u"'" + std::u16string(39, u'x') + u"...'");
+  // The 40th byte ends a two-byte character: 40 bytes kept.
+  const std::u16string ending = std::u16string(38, u'x') + u"漢" + u"yyyyy";
+  ASSERT_EQ(win::WideToAnsiLenient(ending).size(), 45u);
+  EXPECT_EQ(DisplayName(ending), u"'" + std::u16string(38, u'x') + u"漢...'");
+  // 40 bytes are not cut.
+  EXPECT_EQ(DisplayName(std::u16string(40, u'z')), u"'" + std::u16string(40, u'z') + u"'");
+}
+
+TEST_F(DocumentSaving, OldStyleHeadingsKeepSixtyBytes) {
+  std::u16string heading(70, u'h'), keyword = u"短い";
+  EXPECT_EQ(core::TrimOldFormatInformation(u"dravikv3.1", heading, keyword), 1);
+  EXPECT_EQ(heading, std::u16string(60, u'h'));
+  EXPECT_EQ(keyword, u"短い");
+  std::u16string wide(31, u'漢'), none;
+  EXPECT_EQ(core::TrimOldFormatInformation(u"DravikV2.0", wide, none), 1);
+  EXPECT_EQ(wide, std::u16string(30, u'漢'));
+  std::u16string units(61, u'漢');
+  EXPECT_EQ(core::TrimOldFormatInformation(u"DravikV9.0", units, none), 1);
+  EXPECT_EQ(units.size(), 60u);
+  std::u16string kept(99, u'k');
+  EXPECT_EQ(core::TrimOldFormatInformation(u"DXF", kept, none), 0);
+  EXPECT_EQ(kept.size(), 99u);
+}
+
+TEST_F(DocumentSaving, CloseReasonThreeClosesAChangedDocumentUnasked) {
+  EXPECT_EQ(core::QueryCloseDocument(document, 3), 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Saves(), 0u);
+}
+
+TEST_F(DocumentSaving, AFailingSaveAfterYesKeepsTheDocumentAndOffersTheSaveAsDialog) {
+  saveFails = true;
+  answer = 5;
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 1);
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"0x020309DE 'plan.bdd'");
+  EXPECT_EQ(Saves(), 1u);
+  EXPECT_NE(core::LastSaveResult(), 0);
+  EXPECT_EQ(shown, std::vector<UINT>{savingtest::kSaveTemplate});
+}
+
+TEST_F(DocumentSaving, TheCloseQuestionSavesClosesOrKeeps) {
+  answer = 5;
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 0);
+  EXPECT_EQ(Saves(), 1u);
+  answer = 6;
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 0);
+  EXPECT_EQ(Saves(), 1u);
+  answer = 2;
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 1);
+  // Reason 2 saves without asking; a saved document closes unasked.
+  boxes.clear();
+  EXPECT_EQ(core::QueryCloseDocument(document, 2), 0);
+  EXPECT_EQ(Saves(), 2u);
+  document->Property(u"Saved", BooleanValue(true));
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(DocumentSaving, AnEmbeddedDocumentSavesMarkedAndCloses) {
+  document->Property(u"xbwRunEmbedded", BooleanValue(true));
+  document->Property(u"xbwSpecialBAM", BooleanValue(false));
+  bool markedDuringSave = false;
+  document->On(u"Save", [&](const auto&, SprValue*) {
+    markedDuringSave = document->Get(u"xbwSpecialBAM").ToBoolean();
+  });
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 0);
+  EXPECT_TRUE(markedDuringSave);
+  EXPECT_FALSE(document->Get(u"xbwSpecialBAM").ToBoolean());
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace documentsavingtest
