@@ -109,6 +109,7 @@ class CBxFileDialog : public CBxFileCommonDialog {
   BOOL OnInitDialog() override;
   void ArrangeControls() override;
   void FocusFileName() override;
+  void SetTemplateHelpIds() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // "名前を付けて保存", "URLへ保存".

@@ -7,13 +7,18 @@
 // marks only the choice it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FileAccess.h"
+#include "bwvda/VdaCatalogScript.h"
+#include "bwvda/VdaFileUse.h"
 #include "../../core/controls/CatalogBrowser.h"
 #include "FileDialogCommandSteps.h"
+#include "CatalogResultNotify.h"
 #include "FileDialogRun.h"
 #include "FileOpenDialog.h"
 #include "ViewerEvents.h"
@@ -230,9 +235,121 @@ TEST_F(FileOpenDialog, AProtectedFileAsksForItsPasswordAndAFolderDialogNever) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(folders.passwordInquiries, 0);
   ASSERT_EQ(folders.seen.size(), 1u);
-  EXPECT_EQ(folders.seen[0].kind, 2);
+  // A folder opens no object: its path is handed over.
+  EXPECT_EQ(folders.seen[0].kind, 1);
+  EXPECT_EQ(folders.seen[0].paths, (std::vector<std::string>{sub.Windows()}));
   EXPECT_EQ(folders.seen[0].passwordAsked, 0u);
+  ASSERT_NE(folders.GetOpenResult(), nullptr);
+  EXPECT_TRUE(folders.GetOpenResult()->files.empty());
   folders.ReleaseOpenResult(true);
+}
+
+// Items the list accepted, with opened objects asked for: each file gets an
+// open object of its own, none the pool still hands out; an item that does
+// not open shows why and fails the whole choice, so that no free object is
+// counted as opened nor handed out twice.
+TEST_F(FileOpenDialog, AcceptedItemsHoldOneOpenObjectEach) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  dialog.flags |= FileDialogFlags::ReturnOpenedFile;
+  dialog.answer = 0;  // every choice is seen and the dialog stays
+  bool collectedMissing = true;
+  bool resultAfterMissing = true;
+  std::u16string message;
+  bool collected = false;
+  std::vector<CBxFileInfo*> files;
+  bool allOpen = false;
+  bool freeIsNew = false;
+  RunListed(dialog,
+            {{USER_TIMER_MINIMUM,
+              [&](HWND) {
+                const std::vector<std::string> missing = {folder.Windows() + "\\none1.bdd",
+                                                          folder.Windows() + "\\none2.bdd"};
+                collectedMissing = dialog.CollectOpenChoice(&missing);
+                resultAfterMissing = dialog.GetOpenResult() != nullptr;
+              }},
+             {USER_TIMER_MINIMUM,
+              [&](HWND) {
+                message = filedialogtest::MessageShown();
+                filedialogtest::Key(VK_RETURN);
+              }},
+             {USER_TIMER_MINIMUM,
+              [&](HWND) {
+                const std::vector<std::string> both = {folder.Windows() + "\\plan.bdd",
+                                                       folder.Windows() + "\\memo.txt"};
+                collected = dialog.CollectOpenChoice(&both);
+                if (FileOpenResult* chosen = dialog.GetOpenResult()) {
+                  files = chosen->files;
+                  allOpen = chosen->kind == 3 && chosen->codeOrCount == 2u &&
+                            std::none_of(files.begin(), files.end(),
+                                         [](CBxFileInfo* f) { return f->IsFree(); });
+                  CBxFileInfo* next = core::files::GetFreeFileInfo();
+                  freeIsNew = std::find(files.begin(), files.end(), next) == files.end();
+                }
+                dialog.ReleaseOpenResult(true);
+              }},
+             {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+  EXPECT_FALSE(collectedMissing);
+  EXPECT_FALSE(resultAfterMissing);
+  EXPECT_FALSE(message.empty());
+  EXPECT_TRUE(collected);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_TRUE(allOpen);
+  EXPECT_TRUE(freeIsNew);
+}
+
+// A choice the dialog keeps open asks the engine to show the chosen item
+// again (request 0x1700 with the item's path).
+TEST_F(FileOpenDialog, AChoiceKeptOpenAsksTheEngineToShowTheItemAgain) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  dialog.answer = 0;
+  RunListed(dialog, {{USER_TIMER_MINIMUM,
+                      [](HWND w) {
+                        Type(w, "plan.bdd");
+                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  ASSERT_EQ(dialog.seen.size(), 1u);
+  const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+  const auto shown = std::find_if(calls.begin(), calls.end(), [](const BwCatalogCall& call) {
+    return call.slot == 6 && !call.args.empty() && call.args[0] == 0x1700;
+  });
+  ASSERT_NE(shown, calls.end());
+  EXPECT_EQ(shown->text, folder.Wide() + u"\\plan.bdd");
+}
+
+// The viewer's downloaded data (the file list's notification -9983: a
+// pointer and a length) is copied into the choice and kept by the choice
+// collected after it.
+TEST_F(FileOpenDialog, DownloadedDataGoesWithTheChoice) {
+  TempFolder folder;
+  CBxFileOpenDialog dialog;
+  Plain(dialog, folder);
+  const std::vector<uint8_t> bytes = {1, 2, 3, 250};
+  ASSERT_EQ(RunListed(dialog, {{USER_TIMER_MINIMUM,
+                                [&](HWND w) {
+                                  CatalogNotify notify{};
+                                  notify.hdr.hwndFrom =
+                                      GetDlgItem(w, CBxFileBaseDialog::kFileListId);
+                                  notify.hdr.idFrom = CBxFileBaseDialog::kFileListId;
+                                  notify.hdr.code =
+                                      static_cast<UINT>(CBxFileOpenDialog::kDownloadDataNotify);
+                                  notify.values[0] = reinterpret_cast<LONG_PTR>(bytes.data());
+                                  notify.values[1] = static_cast<LONG_PTR>(bytes.size());
+                                  SendMessageW(w, WM_NOTIFY, CBxFileBaseDialog::kFileListId,
+                                               reinterpret_cast<LPARAM>(&notify));
+                                  Type(w, "plan.bdd");
+                                  PostOk(w);
+                                }}}),
+            1);
+  ASSERT_NE(dialog.GetOpenResult(), nullptr);
+  EXPECT_EQ(dialog.GetOpenResult()->downloadData, bytes);
+  EXPECT_EQ(dialog.GetOpenResult()->paths,
+            (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
 // The viewer pane's download runs through its loading events: OK stops it
@@ -366,6 +483,33 @@ TEST_F(FileOpenDialog, ANameOutsideTheCodePageDoesNotOpenTheSelectedFile) {
                          {USER_TIMER_MINIMUM, [](HWND w) { PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }}});
   EXPECT_EQ(result, 2);
   EXPECT_EQ(message, u"ファイルを開けません。");
+  EXPECT_EQ(dialog.GetOpenResult(), nullptr);
+}
+
+// An item the engine accepted whose path the code page cannot hold is not
+// read as an empty path: the choice is refused with the bad-name message.
+TEST_F(FileOpenDialog, AnItemNamedOutsideTheCodePageIsRefused) {
+  TempFolder folder;
+  const std::u16string wide = folder.Wide() + u"\\r\u00e9sum\u00e9.bdd";
+  std::ofstream(win::LinuxPathFromWindows(wide).value_or("/none")) << "x";
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  VdaHandle use = kVdaNoHandle;
+  ASSERT_GE(VdaOpenFileUse(wide.c_str(), kVdaAccessRead, kVdaShareReading, &use), 0);
+  std::u16string message;
+  RunListed(dialog, {{USER_TIMER_MINIMUM,
+                      [&](HWND w) {
+                        catalogresult::SendCatalogResult(w, &use, 1);
+                      }},
+                     {USER_TIMER_MINIMUM,
+                      [&](HWND) {
+                        message = filedialogtest::MessageShown();
+                        filedialogtest::Key(VK_RETURN);
+                      }},
+                     {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+  VdaCloseFileUse(use);
+  EXPECT_EQ(message, u"ファイルを開けません。");
+  EXPECT_TRUE(dialog.seen.empty());
   EXPECT_EQ(dialog.GetOpenResult(), nullptr);
 }
 
