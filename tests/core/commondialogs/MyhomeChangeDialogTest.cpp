@@ -239,12 +239,19 @@ TEST_F(MyhomeChangeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
 TEST_F(MyhomeChangeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) {
   CMyhomeChangeDialog dialog(nullptr, nullptr);
   std::u16string shown;
-  Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); }, FocusBox,
+  bool enabled = false;
+  Run(dialog, {[&](HWND w) {
+                 CBxDlgItem* current = dialog.FindItem(CMyhomeChangeDialog::kCurrentId);
+                 enabled = current && !(current->Style() & WS_DISABLED);
+                 Click(w, CMyhomeChangeDialog::kDefaultId);
+               },
+               FocusBox,
                [](HWND) { Type("Q7"); }, [](HWND w) { Click(w, CMyhomeChangeDialog::kCurrentId); },
                [&](HWND w) {
                  shown = BoxText(w);
                  Click(w, IDCANCEL);
                }});
+  EXPECT_TRUE(enabled) << "with no engine the button is there and does nothing";
   EXPECT_EQ(shown, u"C:\\Users\\ann\\Myhome\\q7");
   EXPECT_EQ(dialog.LocationPath(), u"C:\\Users\\ann\\Myhome\\");
 }
@@ -524,6 +531,25 @@ TEST_F(MyhomeChangeOk, APathTooLongIsRefusedAndNothingIsMade) {
                                       },
                                       [](HWND w) { if (w) Click(w, IDCANCEL); }});
   EXPECT_EQ(message, u"ファイル名が長すぎます。");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
+// A folder the code page cannot hold would be checked and made under
+// another name than the one stored: it is refused, nothing is made and the
+// Myhome stays.
+TEST_F(MyhomeChangeOk, AFolderOutsideTheCodePageIsRefused) {
+  const std::u16string typed = Windows() + u"\\r\u00e9sum\u00e9";
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  std::u16string message;
+  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, typed); },
+                                      [&](HWND) {
+                                        message = dialogkeys::MessageShown();
+                                        dialogkeys::Key(VK_RETURN);  // "はい" if asked
+                                      },
+                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
+  EXPECT_EQ(message, u"ファイルを開けません。");
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");

@@ -187,4 +187,18 @@ TEST_F(NewFolderDialogTest, AnOverlongNameIsRefusedUntried) {
   EXPECT_TRUE(FolderIsEmpty());
 }
 
+// A name the code page cannot hold would make a folder of another name: it
+// is refused in both forms, untried, and nothing is made.
+TEST_F(NewFolderDialogTest, ANameOutsideTheCodePageIsRefused) {
+  for (const BOOL nameOnly : {FALSE, TRUE}) {
+    SCOPED_TRACE(nameOnly);
+    const Outcome outcome = Try(u"a\u00e9", nameOnly);
+    EXPECT_EQ(outcome.result, IDCANCEL);
+    EXPECT_EQ(outcome.message, u"ファイルを開けません。");
+    EXPECT_EQ(outcome.name, "");
+  }
+  EXPECT_EQ(OpensTried(), 0u);
+  EXPECT_TRUE(FolderIsEmpty());
+}
+
 }  // namespace new_folder_dialog_test
