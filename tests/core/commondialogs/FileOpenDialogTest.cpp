@@ -9,13 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FileAccess.h"
 #include "bwvda/VdaCatalogScript.h"
-#include "bwvda/VdaFileUse.h"
 #include "../../core/controls/CatalogBrowser.h"
 #include "FileDialogCommandSteps.h"
 #include "CatalogResultNotify.h"
@@ -490,24 +488,11 @@ TEST_F(FileOpenDialog, ANameOutsideTheCodePageDoesNotOpenTheSelectedFile) {
 // read as an empty path: the choice is refused with the bad-name message.
 TEST_F(FileOpenDialog, AnItemNamedOutsideTheCodePageIsRefused) {
   TempFolder folder;
-  const std::u16string wide = folder.Wide() + u"\\r\u00e9sum\u00e9.bdd";
-  std::ofstream(win::LinuxPathFromWindows(wide).value_or("/none")) << "x";
   WatchedDialog dialog;
   Plain(dialog, folder);
-  VdaHandle use = kVdaNoHandle;
-  ASSERT_GE(VdaOpenFileUse(wide.c_str(), kVdaAccessRead, kVdaShareReading, &use), 0);
-  std::u16string message;
-  RunListed(dialog, {{USER_TIMER_MINIMUM,
-                      [&](HWND w) {
-                        catalogresult::SendCatalogResult(w, &use, 1);
-                      }},
-                     {USER_TIMER_MINIMUM,
-                      [&](HWND) {
-                        message = filedialogtest::MessageShown();
-                        filedialogtest::Key(VK_RETURN);
-                      }},
-                     {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
-  VdaCloseFileUse(use);
+  const std::u16string message = catalogresult::MessageForAcceptedFile(
+      folder.Wide() + u"\\r\u00e9sum\u00e9.bdd",
+      [&](std::vector<filedialogtest::Step> steps) { RunListed(dialog, std::move(steps)); });
   EXPECT_EQ(message, u"ファイルを開けません。");
   EXPECT_TRUE(dialog.seen.empty());
   EXPECT_EQ(dialog.GetOpenResult(), nullptr);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "FileAccess.h"
 #include "PathUtilities.h"
 #include "bwvda/VdaCatalogScript.h"
-#include "bwvda/VdaFileUse.h"
 
 namespace filesavedialog_test {
 
@@ -383,24 +381,11 @@ TEST_F(FileSaveDialog, AKeptResultAsksTheEngineToShowTheItemAgain) {
 // another path (or none): refused with the bad-name message.
 TEST_F(FileSaveDialog, AnItemNamedOutsideTheCodePageIsRefused) {
   TempFolder folder;
-  const std::u16string wide = folder.Wide() + u"\\r\u00e9sum\u00e9.bdd";
-  std::ofstream(win::LinuxPathFromWindows(wide).value_or("/none")) << "x";
   KeepingDialog dialog;
   Plain(dialog, folder);
-  VdaHandle use = kVdaNoHandle;
-  ASSERT_GE(VdaOpenFileUse(wide.c_str(), kVdaAccessRead, kVdaShareReading, &use), 0);
-  std::u16string message;
-  RunListed(dialog, {{USER_TIMER_MINIMUM,
-                      [&](HWND w) {
-                        catalogresult::SendCatalogResult(w, &use, 1);
-                      }},
-                     {USER_TIMER_MINIMUM,
-                      [&](HWND) {
-                        message = filedialogtest::MessageShown();
-                        filedialogtest::Key(VK_RETURN);
-                      }},
-                     {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
-  VdaCloseFileUse(use);
+  const std::u16string message = catalogresult::MessageForAcceptedFile(
+      folder.Wide() + u"\\r\u00e9sum\u00e9.bdd",
+      [&](std::vector<filedialogtest::Step> steps) { RunListed(dialog, std::move(steps)); });
   EXPECT_EQ(message, u"ファイルを開けません。");
   EXPECT_TRUE(dialog.accepted.empty());
   EXPECT_EQ(dialog.GetResult(), nullptr);
