@@ -305,6 +305,10 @@ bool CBxFileOpenDialog::CollectOpenChoice(const std::vector<std::string>* items)
         if (path.back() != '\\') path += '\\';
         path += typed;
       }
+      // A name no path can be made of (a character no path takes) is
+      // refused as a name no file name may end in.
+      if (path.empty() && !typed.empty())
+        core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
       collected = !path.empty() && CollectSinglePath(path);
     }
   }

@@ -498,4 +498,48 @@ TEST_F(FileOpenDialog, AnItemNamedOutsideTheCodePageIsRefused) {
   EXPECT_EQ(dialog.GetOpenResult(), nullptr);
 }
 
+// Bad typed names are refused with their messages before anything is
+// chosen, and nothing is made: 1,024 characters and more, and names with a
+// character no path takes.
+TEST_F(FileOpenDialog, BadNamesAreRefusedAndNothingIsMade) {
+  TempFolder folder;
+  struct Case {
+    std::u16string typed;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {std::u16string(1024, u'a'), u"ファイル名が長すぎます。"},
+      {std::u16string(1500, u'\u8cc7'), u"ファイル名が長すぎます。"},
+      {u"a|b", u"ファイルを開けません。"},
+      {u"a<b", u"ファイルを開けません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    WatchedDialog dialog;
+    Plain(dialog, folder);
+    std::u16string message;
+    const INT_PTR result =
+        RunListed(dialog, {{USER_TIMER_MINIMUM,
+                            [&](HWND w) {
+                              SetDlgItemTextW(w, CBxFileBaseDialog::kNameFieldId, c.typed.c_str());
+                              PostOk(w);
+                            }},
+                           {USER_TIMER_MINIMUM,
+                            [&](HWND) {
+                              message = filedialogtest::MessageShown();
+                              filedialogtest::Key(VK_RETURN);
+                            }},
+                           {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(dialog.seen.empty());
+    EXPECT_EQ(dialog.GetOpenResult(), nullptr);
+  }
+  size_t items = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(
+           win::LinuxPathFromWindows(folder.Wide()).value_or("/none")))
+    ++items;
+  EXPECT_EQ(items, 4u);
+}
+
 }  // namespace fileopendialog_test

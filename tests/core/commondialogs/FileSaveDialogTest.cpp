@@ -391,4 +391,26 @@ TEST_F(FileSaveDialog, AnItemNamedOutsideTheCodePageIsRefused) {
   EXPECT_EQ(dialog.GetResult(), nullptr);
 }
 
+// SetResults puts a name and a heading into the window and GetResults reads
+// them back with the folder; without the option row the check is not read.
+TEST_F(FileSaveDialog, ResultsAreSetIntoTheWindowAndReadBack) {
+  TempFolder folder;
+  CBxFileDialog dialog;
+  Plain(dialog, folder);
+  int set = 0;
+  std::string gotFolder, gotName, gotHeading, gotKey = "(none)";
+  int gotCheck = 0;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                        set = dialog.SetResults(nullptr, "report.bdd", "Plan", "nokey", -1);
+                        dialog.GetResults(&gotFolder, &gotName, &gotHeading, &gotKey, &gotCheck);
+                        filedialogtest::Key(VK_ESCAPE);
+                      }}});
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(gotFolder, folder.Windows());
+  EXPECT_EQ(gotName, "report.bdd");
+  EXPECT_EQ(gotHeading, "Plan");
+  EXPECT_EQ(gotKey, "");
+  EXPECT_EQ(gotCheck, -1);
+}
+
 }  // namespace filesavedialog_test

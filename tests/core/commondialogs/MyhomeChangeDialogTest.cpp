@@ -555,4 +555,36 @@ TEST_F(MyhomeChangeOk, AFolderOutsideTheCodePageIsRefused) {
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
+// "現在の場所(&C)" follows the engine: enabled while it has a current
+// location, disabled when its status says it has none (0x8000000).
+TEST_F(MyhomeChangeOk, TheCurrentFolderButtonFollowsTheEngine) {
+  std::vector<bool> enabled;
+  // The engine takes status reports only for an owner.
+  CWnd owner;
+  engine_->SetOwner(&owner);
+  engine_->Start();
+  for (const uint32_t flags : {0x0u, 0x8000000u}) {
+    SCOPED_TRACE(flags);
+    VdaCatalogStatus fields{8, 0, 0, nullptr, flags};
+    VdaObject status = nullptr;
+    ASSERT_EQ(VdaCreateCatalogStatus(&fields, &status), 0);
+    ASSERT_TRUE(BwVdaCatalogReport(engine_->Source(), [status](ICatalogSink* sink,
+                                                               ICatalogEventSink*) {
+      if (sink) sink->OnStatus(0, status);
+    }));
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(engine_->StatusFlags(), flags);
+    CMyhomeChangeDialog dialog(engine_, nullptr);
+    Run(dialog, {[&](HWND w) {
+          CBxDlgItem* current = dialog.FindItem(CMyhomeChangeDialog::kCurrentId);
+          enabled.push_back(current && !(current->Style() & WS_DISABLED));
+          Click(w, IDCANCEL);
+        }});
+    VdaFreeObject(status);
+  }
+  engine_->SetOwner(nullptr);
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+}
+
 }  // namespace myhome_change_dialog_test
