@@ -274,7 +274,7 @@ int CBxFileCommonDialog::CheckTypedName() {
     }
   }
   // A typed ".ext" reads as the pattern "*.ext", as the filter takes it.
-  if (name.size() > 1 && name[0] == '.' && name[1] != '.') {
+  if (core::paths::IsExtensionPattern(name)) {
     name.insert(0, "*");
     SetFileNameText(name.c_str());
   }

@@ -289,7 +289,7 @@ void CBxFileDialog::FitNameToStyle(bool styleChange) {
   // refuse.
   if (!core::paths::IsPathLikeKind(typed, true)) return;
   // ".ext" is a pattern for the filter.
-  if (typed.size() > 1 && typed[0] == '.' && typed[1] != '.') return;
+  if (core::paths::IsExtensionPattern(typed)) return;
   std::string folder;
   GetCurrentFolder(folder);
   const std::string path = core::paths::CombinePath(typed, folder);

@@ -41,11 +41,6 @@ bool EndsInLoneLeadByte(const std::string& text) {
   return at > text.size();
 }
 
-// What SetFilter takes as a pattern: a leading "." of an extension.
-bool IsExtensionPattern(const std::string& name) {
-  return name.size() > 1 && name[0] == '.' && name[1] != '.';
-}
-
 }  // namespace
 
 BOOL CBxFileSelectDialog::OnInitDialog() {
@@ -107,7 +102,7 @@ bool CBxFileSelectDialog::CheckName(const std::string& name) {
 
 bool CBxFileSelectDialog::CompleteNewFileName(std::string* name, const std::string& folder) const {
   if (name->empty() || name->find_first_of("*?") != std::string::npos ||
-      !core::paths::IsPathLikeKind(*name, true) || IsExtensionPattern(*name)) {
+      !core::paths::IsPathLikeKind(*name, true) || core::paths::IsExtensionPattern(*name)) {
     return false;
   }
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
@@ -153,7 +148,7 @@ void CBxFileSelectDialog::OnOK() {
   // Not built yet: kind 11 in UrlMode going to a typed address while the
   // URL field is empty waits for the file dialogs' internet access.
   // A pattern filters the list; the dialog stays.
-  if (name.find_first_of("*?") != std::string::npos || IsExtensionPattern(name)) {
+  if (name.find_first_of("*?") != std::string::npos || core::paths::IsExtensionPattern(name)) {
     SetFilter(name.c_str());
     return;
   }
