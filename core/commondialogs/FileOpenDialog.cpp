@@ -161,6 +161,7 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       if (!newFile) return false;
       result_->kind = 1;
       result_->paths = {path};
+      Commands().AddFileNameHistory(path);
       return true;
     case -6: {
       // A pattern in a folder: the dialog goes there and filters by it.
@@ -171,6 +172,7 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       if (url) core::paths::RemoveTrailingSeparator(folder);
       GoToFolder(folder.c_str());
       SetFilter(name.c_str());
+      Commands().AddFileNameHistory(NameFieldText());
       return false;
     }
     case -2:
@@ -178,11 +180,13 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       if (flags & FileDialogFlags::EmptyNameTakesFolder) {
         result_->kind = 1;
         result_->paths = {path};
+        Commands().AddFileNameHistory(path);
         return true;
       } else {
         std::string folder = path;
         if (url) core::paths::RemoveTrailingSeparator(folder);
         GoToFolder(folder.c_str());
+        Commands().AddFileNameHistory(path);
         SetFileNameText("");
       }
       return false;
@@ -221,6 +225,8 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
     result_->paths = {opened.empty() ? path : opened};
     info->Close();
   }
+  // The chosen path goes into the name field's history.
+  Commands().AddFileNameHistory(path);
   return true;
 }
 

@@ -542,4 +542,32 @@ TEST_F(FileOpenDialog, BadNamesAreRefusedAndNothingIsMade) {
   EXPECT_EQ(items, 4u);
 }
 
+// A chosen path goes into the name field's history, and so does a folder
+// the dialog went into.
+TEST_F(FileOpenDialog, ChosenPathsGoIntoTheNameHistory) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  dialog.answer = 0;  // the dialog stays
+  std::vector<std::u16string> history;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND w) {
+                        Type(w, "plan.bdd");
+                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                        Type(w, folder.Sub());
+                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                        HWND combo = GetDlgItem(w, CBxFileBaseDialog::kNameFieldId);
+                        const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+                        for (int i = 0; i < count; ++i) {
+                          char16_t text[512] = {};
+                          SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                       reinterpret_cast<LPARAM>(text));
+                          history.push_back(text);
+                        }
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[0], win::AnsiToWideLenient(folder.Sub()));
+  EXPECT_EQ(history[1], folder.Wide() + u"\\plan.bdd");
+}
+
 }  // namespace fileopendialog_test
