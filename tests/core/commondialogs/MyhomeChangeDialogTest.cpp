@@ -587,4 +587,23 @@ TEST_F(MyhomeChangeOk, TheCurrentFolderButtonFollowsTheEngine) {
   EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
 }
 
+// A folder the shell makes no item list of (here a doubled separator, which
+// the checks take) changes nothing, and the dialog says so and stays
+// instead of ending as if Myhome had changed.
+TEST_F(MyhomeChangeOk, AFolderTheShellCannotListChangesNothing) {
+  const std::u16string typed = Windows("\\\\");
+  ASSERT_EQ(ILCreateFromPathW(typed.c_str()), nullptr);
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  std::u16string message;
+  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, typed); },
+                                      [&](HWND) {
+                                        message = dialogkeys::MessageShown();
+                                        dialogkeys::Key(VK_RETURN);
+                                      },
+                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
+  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
 }  // namespace myhome_change_dialog_test
