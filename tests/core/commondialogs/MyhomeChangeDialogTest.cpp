@@ -606,4 +606,21 @@ TEST_F(MyhomeChangeOk, AFolderTheShellCannotListChangesNothing) {
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
+// The folder's probe open failing in a way the open routine has no message
+// for (here a name the library calls invalid) still refuses the folder.
+TEST_F(MyhomeChangeOk, AProbeFailureWithoutAMessageRefusesTheFolder) {
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F002B));
+  CMyhomeChangeDialog dialog(engine_, nullptr);
+  std::u16string message;
+  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, Windows()); },
+                                      [&](HWND) {
+                                        message = dialogkeys::MessageShown();
+                                        dialogkeys::Key(VK_RETURN);
+                                      },
+                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
+  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
 }  // namespace myhome_change_dialog_test
