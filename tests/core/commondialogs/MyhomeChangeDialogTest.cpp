@@ -453,6 +453,23 @@ class MyhomeChangeOk : public MyhomeChangeDialogTest {
     SetDlgItemTextW(w, CMyhomeChangeDialog::kLocationBoxId, text.c_str());
     Click(w, IDOK);
   }
+  // Submits the text, answers the message that follows ("はい" if it asks)
+  // and cancels a dialog still open: the run's answer and the message.
+  struct Outcome {
+    INT_PTR result;
+    std::u16string message;
+  };
+  Outcome SubmitAndAnswer(const std::u16string& text) {
+    CMyhomeChangeDialog dialog(engine_, nullptr);
+    Outcome outcome{};
+    outcome.result = Run(dialog, {[&](HWND w) { Submit(w, text); },
+                                  [&](HWND) {
+                                    outcome.message = dialogkeys::MessageShown();
+                                    dialogkeys::Key(VK_RETURN);
+                                  },
+                                  [](HWND w) { if (w) Click(w, IDCANCEL); }});
+    return outcome;
+  }
 
   dialogkeys::DriveCTestFolder folderOnC_{"myhome"};
   const std::filesystem::path& folder_ = folderOnC_.Linux();
@@ -505,16 +522,9 @@ TEST_F(MyhomeChangeOk, AMissingFolderIsMadeOnlyWhenTheUserAgrees) {
 }
 
 TEST_F(MyhomeChangeOk, ARelativePathIsRefused) {
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, u"docs\\plans"); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);
-                                      },
-                                      [](HWND w) { Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(u"docs\\plans");
+  EXPECT_EQ(outcome.message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
@@ -522,16 +532,9 @@ TEST_F(MyhomeChangeOk, ARelativePathIsRefused) {
 // checked, asked about or made.
 TEST_F(MyhomeChangeOk, APathTooLongIsRefusedAndNothingIsMade) {
   const std::u16string tooLong = Windows("\\") + std::u16string(1100, u'a');
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, tooLong); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);  // "はい" if asked
-                                      },
-                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"ファイル名が長すぎます。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(tooLong);
+  EXPECT_EQ(outcome.message, u"ファイル名が長すぎます。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
@@ -541,16 +544,9 @@ TEST_F(MyhomeChangeOk, APathTooLongIsRefusedAndNothingIsMade) {
 // Myhome stays.
 TEST_F(MyhomeChangeOk, AFolderOutsideTheCodePageIsRefused) {
   const std::u16string typed = Windows() + u"\\r\u00e9sum\u00e9";
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, typed); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);  // "はい" if asked
-                                      },
-                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"ファイルを開けません。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(typed);
+  EXPECT_EQ(outcome.message, u"ファイルを開けません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
@@ -593,16 +589,9 @@ TEST_F(MyhomeChangeOk, TheCurrentFolderButtonFollowsTheEngine) {
 TEST_F(MyhomeChangeOk, AFolderTheShellCannotListChangesNothing) {
   const std::u16string typed = Windows("\\\\");
   ASSERT_EQ(ILCreateFromPathW(typed.c_str()), nullptr);
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, typed); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);
-                                      },
-                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(typed);
+  EXPECT_EQ(outcome.message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
@@ -610,16 +599,9 @@ TEST_F(MyhomeChangeOk, AFolderTheShellCannotListChangesNothing) {
 // for (here a name the library calls invalid) still refuses the folder.
 TEST_F(MyhomeChangeOk, AProbeFailureWithoutAMessageRefusesTheFolder) {
   BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F002B));
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, Windows()); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);
-                                      },
-                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(Windows());
+  EXPECT_EQ(outcome.message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
