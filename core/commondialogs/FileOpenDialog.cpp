@@ -9,6 +9,7 @@
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
 #include "win/Text.h"
 
@@ -445,14 +446,19 @@ LRESULT CBxFileOpenDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     }
     if (static_cast<int>(header->code) == kDownloadDataNotify) {
-      // The viewer control's downloaded data: a pointer and a length,
-      // copied into the choice (made for it when none was collected yet).
+      // The viewer control's downloaded data: the library's object (a
+      // pointer to its bytes) and a length, copied into the choice (made
+      // for it when none was collected yet). No more is read than the
+      // object holds, and nothing of a pointer the library does not know.
       const auto* notify = reinterpret_cast<const CatalogNotify*>(header);
-      const auto* data = reinterpret_cast<const uint8_t*>(notify->values[0]);
+      const auto object = reinterpret_cast<VdaObject>(notify->values[0]);
       const LONG_PTR length = notify->values[1];
-      if (data && length > 0) {
+      uint32_t size = 0;
+      if (object && length > 0 && VdaGetObjectSize(object, &size) >= 0) {
+        const auto* data = static_cast<const uint8_t*>(object);
         if (!result_) result_ = std::make_unique<FileOpenResult>();
-        result_->downloadData.assign(data, data + length);
+        result_->downloadData.assign(
+            data, data + std::min<size_t>(size, static_cast<size_t>(length)));
       }
       return 0;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -320,14 +321,17 @@ TEST_F(FileOpenDialog, AChoiceKeptOpenAsksTheEngineToShowTheItemAgain) {
   EXPECT_EQ(shown->text, folder.Wide() + u"\\plan.bdd");
 }
 
-// The viewer's downloaded data (the file list's notification -9983: a
-// pointer and a length) is copied into the choice and kept by the choice
-// collected after it.
+// The viewer's downloaded data (the file list's notification -9983: the
+// library's object and a length) is copied into the choice and kept by the
+// choice collected after it; a length beyond the object reads no further.
 TEST_F(FileOpenDialog, DownloadedDataGoesWithTheChoice) {
   TempFolder folder;
   CBxFileOpenDialog dialog;
   Plain(dialog, folder);
   const std::vector<uint8_t> bytes = {1, 2, 3, 250};
+  VdaObject data = nullptr;
+  ASSERT_GE(VdaCreateObject(1, kVdaTagBinary, static_cast<uint32_t>(bytes.size()), &data), 0);
+  std::memcpy(data, bytes.data(), bytes.size());
   ASSERT_EQ(RunListed(dialog, {{USER_TIMER_MINIMUM,
                                 [&](HWND w) {
                                   CatalogNotify notify{};
@@ -336,14 +340,15 @@ TEST_F(FileOpenDialog, DownloadedDataGoesWithTheChoice) {
                                   notify.hdr.idFrom = CBxFileBaseDialog::kFileListId;
                                   notify.hdr.code =
                                       static_cast<UINT>(CBxFileOpenDialog::kDownloadDataNotify);
-                                  notify.values[0] = reinterpret_cast<LONG_PTR>(bytes.data());
-                                  notify.values[1] = static_cast<LONG_PTR>(bytes.size());
+                                  notify.values[0] = reinterpret_cast<LONG_PTR>(data);
+                                  notify.values[1] = static_cast<LONG_PTR>(bytes.size() + 8);
                                   SendMessageW(w, WM_NOTIFY, CBxFileBaseDialog::kFileListId,
                                                reinterpret_cast<LPARAM>(&notify));
                                   Type(w, "plan.bdd");
                                   PostOk(w);
                                 }}}),
             1);
+  VdaFreeObject(data);
   ASSERT_NE(dialog.GetOpenResult(), nullptr);
   EXPECT_EQ(dialog.GetOpenResult()->downloadData, bytes);
   EXPECT_EQ(dialog.GetOpenResult()->paths,
