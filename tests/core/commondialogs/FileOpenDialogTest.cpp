@@ -575,4 +575,29 @@ TEST_F(FileOpenDialog, ChosenPathsGoIntoTheNameHistory) {
   EXPECT_EQ(history[1], folder.Wide() + u"\\plan.bdd");
 }
 
+// A single accepted item of a path result keeps its open object; releasing
+// the choice with its items closes it and gives it back to the pool.
+TEST_F(FileOpenDialog, ASingleItemKeepsItsObjectUntilTheChoiceIsDropped) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  bool openWhileHeld = false;
+  bool freeAfterRelease = false;
+  std::vector<std::string> paths;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                        const std::vector<std::string> one = {folder.Windows() + "\\plan.bdd"};
+                        ASSERT_TRUE(dialog.CollectOpenChoice(&one));
+                        FileOpenResult* chosen = dialog.GetOpenResult();
+                        CBxFileInfo* item = chosen->firstItem;
+                        paths = chosen->paths;
+                        openWhileHeld = item && !item->IsFree();
+                        dialog.ReleaseOpenResult(true);
+                        freeAfterRelease = item && item->IsFree();
+                        filedialogtest::Key(VK_ESCAPE);
+                      }}});
+  EXPECT_EQ(paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+  EXPECT_TRUE(openWhileHeld);
+  EXPECT_TRUE(freeAfterRelease);
+}
+
 }  // namespace fileopendialog_test
