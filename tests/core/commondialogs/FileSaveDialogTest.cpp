@@ -13,6 +13,7 @@
 #include "FileDialog.h"
 #include "../../core/controls/CatalogBrowser.h"
 #include "CatalogResultNotify.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "FileAccess.h"
 #include "PathUtilities.h"
@@ -411,6 +412,32 @@ TEST_F(FileSaveDialog, ResultsAreSetIntoTheWindowAndReadBack) {
   EXPECT_EQ(gotHeading, "Plan");
   EXPECT_EQ(gotKey, "");
   EXPECT_EQ(gotCheck, -1);
+}
+
+// Command 60236 saves under the selected file's name: the engine is asked
+// to open the list's selection (its answer, the chosen item, is accepted as
+// any chosen item is).
+TEST_F(FileSaveDialog, SavingUnderTheSelectedNameAsksTheEngineToOpenTheSelection) {
+  TempFolder folder;
+  KeepingDialog dialog;
+  Plain(dialog, folder);
+  const auto opens = [] {
+    const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+    return std::count_if(calls.begin(), calls.end(),
+                         [](const BwCatalogCall& call) { return call.slot == 18; });
+  };
+  long before = -1, after = -1;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND w) {
+                        filedialogcommandtest::SelectRows(w, {1});
+                        before = opens();
+                        SendMessageW(w, WM_COMMAND,
+                                     MAKEWPARAM(CBxFileDialog::kCommandSaveAsSelected, 0), 0);
+                        after = opens();
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 1);
+  EXPECT_TRUE(dialog.accepted.empty());
 }
 
 }  // namespace filesavedialog_test
