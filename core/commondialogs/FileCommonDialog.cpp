@@ -1,9 +1,11 @@
 #include "FileCommonDialog.h"
 
+#include "../controls/CatalogBrowser.h"
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaContainer.h"
 #include "win/Text.h"
 
 namespace {
@@ -14,6 +16,11 @@ constexpr UINT kFolderNameLabel = 65351;      // "ﾌｫﾙﾀﾞ名(&N)"
 constexpr UINT kFolderAddressLabel = 65407;   // "ﾌｫﾙﾀﾞ名/URL(&N)"
 constexpr UINT kFileNameLabel = 65404;        // "ﾌｧｲﾙ名(&N)"
 constexpr UINT kFileAddressLabel = 65418;     // "ﾌｧｲﾙ名/URL(&N)"
+
+// The engine's request to show an item again.
+constexpr LONG kShowItemAgainRequest = 0x1700;
+// SetItemHelpId's id of the dialog itself.
+constexpr UINT kDialogHelpItem = 0xFFFF;
 
 std::u16string ItemText(const CBxDialog& dialog, UINT id) {
   CBxDlgItem* item = dialog.FindItem(id);
@@ -78,6 +85,7 @@ BOOL CBxFileCommonDialog::OnInitDialog() {
     core::LoadResourceStringA(caption, static_cast<UINT>(captionStringId));
   }
   const BOOL result = CBxFileBaseDialog::OnInitDialog();
+  if (BuiltInTemplate()) SetTemplateHelpIds();
   // The proposed name.
   if (!fileName.empty() && NameFieldText().empty()) SetFileNameText(fileName.c_str());
   // The buttons below the name rows follow the bottom edge; OK, Cancel and
@@ -153,6 +161,24 @@ void CBxFileCommonDialog::WidenNameFields() {
       }
     }
   }
+}
+
+void CBxFileCommonDialog::ApplyTemplateHelpIds(DWORD dialogHelp, const TemplateHelpId* first,
+                                               const TemplateHelpId* last) {
+  SetItemHelpId(kDialogHelpItem, dialogHelp);
+  for (const TemplateHelpId* pair = first; pair != last; ++pair) SetItemHelpId(pair->id, pair->help);
+}
+
+void CBxFileCommonDialog::ShowItemAgain(const std::string* itemPath) {
+  CCatalogBrowser* browser = Browser();
+  if (!browser) return;
+  VdaObject item = nullptr;
+  if (itemPath && !itemPath->empty() &&
+      VdaObjectFromText(win::AnsiToWideLenient(*itemPath).c_str(), 1, 0, &item) < 0) {
+    item = nullptr;
+  }
+  browser->Navigate(kShowItemAgainRequest, item);
+  if (item) VdaFreeObject(item);
 }
 
 void CBxFileCommonDialog::SetOkButtonText(const char* text) {
@@ -248,7 +274,7 @@ int CBxFileCommonDialog::CheckTypedName() {
     }
   }
   // A typed ".ext" reads as the pattern "*.ext", as the filter takes it.
-  if (name.size() > 1 && name[0] == '.' && name[1] != '.') {
+  if (core::paths::IsExtensionPattern(name)) {
     name.insert(0, "*");
     SetFileNameText(name.c_str());
   }

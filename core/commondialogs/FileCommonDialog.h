@@ -51,6 +51,12 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // no name may end in.
   static constexpr uint32_t kBadNameEndMessage = 0x040102C4;
 
+  // One control's context help in a built-in template.
+  struct TemplateHelpId {
+    UINT id;
+    DWORD help;
+  };
+
   explicit CBxFileCommonDialog(CWnd* parent = nullptr);
   // With the caller's template.
   CBxFileCommonDialog(UINT templateId, CWnd* parent);
@@ -104,6 +110,17 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   bool BuiltInTemplate() const { return customTemplate == 0; }
   // Whether the user typed in the name field since the window started.
   bool nameTyped_ = false;
+
+  // The context help of the built-in templates, set at start only when no
+  // caller template is used: each class gives its own.
+  virtual void SetTemplateHelpIds() {}
+  // The dialog's help context, then each listed control's.
+  void ApplyTemplateHelpIds(DWORD dialogHelp, const TemplateHelpId* first,
+                            const TemplateHelpId* last);
+  // Asks the engine to show the chosen item again (its request 5888), with
+  // the item's path when there is one chosen item; nothing without the
+  // engine.
+  void ShowItemAgain(const std::string* itemPath);
 
  private:
   // The built-in template's name label: the text of the name field for

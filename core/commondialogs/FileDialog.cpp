@@ -37,6 +37,29 @@ void EnableItem(const CBxDialog& dialog, UINT id, bool enable) {
   if (CBxDlgItem* item = dialog.FindItem(id)) item->EnableWindow(enable);
 }
 
+// The context help of the built-in outside-view templates.
+using HelpId = CBxFileCommonDialog::TemplateHelpId;
+constexpr DWORD kOutsideViewDialogHelp = 3000010022u;
+constexpr HelpId kOutsideViewHelp[] = {
+    {2006, 3100010062u}, {2007, 3100010062u}, {2008, 3100010062u}, {2102, 3100010063u},
+    {2103, 3100010063u}, {2104, 3100010063u}, {2105, 3100010064u}, {2106, 3100010064u},
+    {2107, 3100010064u}, {2108, 3100010065u}, {2109, 3100010065u}, {2156, 3100010065u},
+    {2013, 3100010066u}, {2902, 3100010067u}, {2020, 3100010068u}, {2021, 3100010069u},
+    {2022, 3100010070u}, {2023, 3100010071u}, {2024, 3100010072u}, {2025, 3100010073u},
+    {2026, 3100010074u}, {2027, 3100010075u}, {2001, 3100010076u}, {2002, 3100010076u},
+    {2003, 3100010076u}, {2004, 3100010078u}, {2005, 0u},          {2012, 3100010079u},
+    {2011, 3100010080u},
+};
+constexpr DWORD kUrlDialogHelp = 3000010007u;
+constexpr HelpId kUrlHelp[] = {
+    {2006, 3100010131u}, {2007, 3100010131u}, {2008, 3100010131u}, {2102, 3100010132u},
+    {2103, 3100010132u}, {2104, 3100010132u}, {2105, 3100010133u}, {2106, 3100010133u},
+    {2107, 3100010133u}, {2108, 3100010134u}, {2109, 3100010134u}, {2156, 3100010134u},
+    {2013, 3100010135u}, {2902, 3100010136u}, {2020, 3100010137u}, {2021, 3100010138u},
+    {2022, 3100010139u}, {2023, 3100010140u}, {2024, 3100010141u}, {2014, 3100010142u},
+    {2015, 3100010142u}, {2001, 3100010143u},
+};
+
 RECT ItemRect(const CBxDialog& dialog, UINT id) {
   RECT r{};
   if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&r);
@@ -266,7 +289,7 @@ void CBxFileDialog::FitNameToStyle(bool styleChange) {
   // refuse.
   if (!core::paths::IsPathLikeKind(typed, true)) return;
   // ".ext" is a pattern for the filter.
-  if (typed.size() > 1 && typed[0] == '.' && typed[1] != '.') return;
+  if (core::paths::IsExtensionPattern(typed)) return;
   std::string folder;
   GetCurrentFolder(folder);
   const std::string path = core::paths::CombinePath(typed, folder);
@@ -298,6 +321,14 @@ void CBxFileDialog::FocusFileName() {
   BeforeNameFocus();
   FitNameToStyle(false);
   SelectNameField();
+}
+
+void CBxFileDialog::SetTemplateHelpIds() {
+  if (GetTemplateId() == kOutsideViewTemplate)
+    ApplyTemplateHelpIds(kOutsideViewDialogHelp, std::begin(kOutsideViewHelp),
+                         std::end(kOutsideViewHelp));
+  else if (GetTemplateId() == kUrlTemplate)
+    ApplyTemplateHelpIds(kUrlDialogHelp, std::begin(kUrlHelp), std::end(kUrlHelp));
 }
 
 void CBxFileDialog::OnOK() {
@@ -359,7 +390,10 @@ void CBxFileDialog::AcceptTypedName() {
     return;
   }
   auto made = std::make_unique<FileDialogResult>();
-  if (flags & FileDialogFlags::ReturnOpenedFile) {
+  // A file still to be made (-101) has no object that opened: its path is
+  // handed over even when an opened object is asked for, so that no free
+  // object of the pool goes out as an opened one.
+  if ((flags & FileDialogFlags::ReturnOpenedFile) && !info->IsFree()) {
     made->kind = 2;
     made->file = info;
     made->openCode = code;
@@ -403,8 +437,12 @@ void CBxFileDialog::Accept(std::unique_ptr<FileDialogResult> made) {
       return;
     case 0:
     case 11: {
-      // Not built yet: the engine's request to show the item again (5888)
-      // waits for the catalog's location requests.
+      std::string item;
+      if (result_->kind == 2 && result_->file)
+        item = win::WideToAnsi(result_->file->Path().str()).value_or(std::string());
+      else if (result_->item)
+        item = win::WideToAnsi(result_->item->Path().str()).value_or(std::string());
+      ShowItemAgain(item.empty() ? nullptr : &item);
       ReleaseResult(true);
       CBxDlgItem* heading = FindItem(kHeadingEditId);
       if (outcome == 11 && heading && ItemVisible(*this, kHeadingEditId) &&
@@ -524,7 +562,14 @@ LRESULT CBxFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (handles && notify->values[1] > 0) {
         std::u16string path;
         if (VdaFileUsePath(handles[0], &path) >= 0) {
-          AcceptItem(win::WideToAnsi(path).value_or(std::string()));
+          // A path the code page cannot hold would save over another file
+          // (or none): refused as a typed name is.
+          if (std::optional<std::string> narrow = win::WideToAnsi(path)) {
+            AcceptItem(*narrow);
+          } else {
+            core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
+            SelectNameField();
+          }
         }
       }
       return 0;

@@ -49,8 +49,11 @@ class CBxFileDialog : public CBxFileCommonDialog {
  public:
   // MyhomeChange and FolderHistory.
   static constexpr uint32_t kClassFlags = 0x20004000;
-  // The plain layout's save template: template 31036 with the style and
-  // heading rows.
+  // The plain layout's save template: the generic template 31036 with the
+  // style and heading rows below the kind row. It is a template of its own
+  // because 31036 serves the open and selection dialogs too, which show
+  // neither row and do not give their height back; with the rows in 31036
+  // every open and selection dialog would carry two empty rows.
   static constexpr UINT kPlainSaveTemplate = 31037;
   static constexpr UINT kHeadingLabelId = 2102;
   static constexpr UINT kHeadingEditId = 2103;
@@ -109,6 +112,7 @@ class CBxFileDialog : public CBxFileCommonDialog {
   BOOL OnInitDialog() override;
   void ArrangeControls() override;
   void FocusFileName() override;
+  void SetTemplateHelpIds() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // "名前を付けて保存", "URLへ保存".

@@ -1,6 +1,7 @@
 #include "FileOpenDialog.h"
 
 #include <algorithm>
+#include <optional>
 
 
 #include "../controls/CatalogBrowser.h"
@@ -8,6 +9,7 @@
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
 #include "win/Text.h"
 
@@ -109,6 +111,10 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
   int share = 0;
   int use = 1;
   const std::vector<std::string>* alternatives = nullptr;
+  // A name for a new file (kinds 2 and 3) may name no file yet: the open
+  // routine's "not found" is no failure there, so its messages are shown
+  // here for the other outcomes.
+  const bool newFile = kind == 2 || kind == 3;
   switch (kind) {
     case 1:
       mode = static_cast<int>(1 - openFiles);
@@ -141,11 +147,23 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
   else if (folder)
     code = kind == 11 ? 0 : -2;
   else
-    code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, true, url);
+    code = core::files::OpenFileItem(info, path, mode, share, use, alternatives, !newFile, url);
+  if (newFile && code != 0 && code != -1 && code != -2 && code != -6 && code != -101) {
+    if (const uint32_t message = core::files::GetOpenErrorMessage(code))
+      core::messages::ShowMessageBox(message, nullptr, 1, 0, 0, nullptr);
+  }
   switch (code) {
     case 0:
     case -1:
       break;
+    case -101:
+      // A new file's name: taken as a path, with no object to hand over.
+      info->Close();
+      if (!newFile) return false;
+      result_->kind = 1;
+      result_->paths = {path};
+      Commands().AddFileNameHistory(path);
+      return true;
     case -6: {
       // A pattern in a folder: the dialog goes there and filters by it.
       // The library splits no pattern: the last component is the name.
@@ -155,6 +173,7 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       if (url) core::paths::RemoveTrailingSeparator(folder);
       GoToFolder(folder.c_str());
       SetFilter(name.c_str());
+      Commands().AddFileNameHistory(NameFieldText());
       return false;
     }
     case -2:
@@ -162,11 +181,13 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       if (flags & FileDialogFlags::EmptyNameTakesFolder) {
         result_->kind = 1;
         result_->paths = {path};
+        Commands().AddFileNameHistory(path);
         return true;
       } else {
         std::string folder = path;
         if (url) core::paths::RemoveTrailingSeparator(folder);
         GoToFolder(folder.c_str());
+        Commands().AddFileNameHistory(path);
         SetFileNameText("");
       }
       return false;
@@ -189,7 +210,11 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       return false;
     }
   }
-  if (flags & FileDialogFlags::ReturnOpenedFile) {
+  // A folder is never opened as a file (the library answers its open as
+  // "a folder" and keeps nothing open): a folder dialog hands over its path
+  // even when opened objects are asked for, so that no free object of the
+  // pool goes out as an opened one.
+  if ((flags & FileDialogFlags::ReturnOpenedFile) && kind != 11 && !info->IsFree()) {
     result_->kind = 2;
     result_->files = {info};
     result_->codeOrCount = static_cast<uint32_t>(code);
@@ -201,41 +226,67 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
     result_->paths = {opened.empty() ? path : opened};
     info->Close();
   }
+  // The chosen path goes into the name field's history.
+  Commands().AddFileNameHistory(path);
   return true;
 }
 
 bool CBxFileOpenDialog::CollectOpenChoice(const std::vector<std::string>* items) {
+  // Data the viewer downloaded before the choice stays with it.
+  std::vector<uint8_t> downloaded;
+  if (result_) downloaded = std::move(result_->downloadData);
   ReleaseOpenResult(false);
   result_ = std::make_unique<FileOpenResult>();
+  result_->downloadData = std::move(downloaded);
   result_->openForReference = openForReference;
   openForReference = 0;
   std::string folder;
   GetCurrentFolder(folder);
   bool collected = false;
   if (items) {
-    std::vector<CBxFileInfo*> files;
-    for (const std::string& item : *items) {
-      CBxFileInfo* info = core::files::GetFreeFileInfo();
-      info->OpenFile(CBxWString(win::AnsiToWideLenient(item).c_str()), 0, 1);
-      files.push_back(info);
-    }
-    if (flags & FileDialogFlags::ReturnOpenedFile) {
+    // Opened objects go out only for files; a folder (kind 11) has none.
+    if ((flags & FileDialogFlags::ReturnOpenedFile) && kind != 11) {
+      // Every item is opened, each on its own object: an item that does
+      // not open shows why and fails the whole choice, so that the result
+      // never counts an unopened object nor holds one object twice.
+      std::vector<CBxFileInfo*> files;
+      bool opened = true;
+      for (const std::string& item : *items) {
+        CBxFileInfo* info = core::files::GetFreeFileInfo();
+        const int code = core::files::OpenFileItem(info, item, 0, 1, 1, nullptr, true, false);
+        if ((code != 0 && code != -1) || info->IsFree()) {
+          info->Close();
+          opened = false;
+          break;
+        }
+        files.push_back(info);
+      }
+      if (!opened) {
+        for (CBxFileInfo* info : files) info->Close();
+        files.clear();
+      }
       result_->kind = 3;
       result_->files = files;
       result_->codeOrCount = static_cast<uint32_t>(files.size());
+      collected = opened && !files.empty();
     } else {
       result_->kind = 1;
       for (const std::string& item : *items) {
         result_->paths.push_back(kind == 11 ? core::paths::ResolveNameInFolder(item, folder)
                                             : item);
       }
-      if (files.size() == 1) {
-        result_->firstItem = files.front();
-      } else {
-        for (CBxFileInfo* info : files) info->Close();
+      // A single file also keeps its object, when it opens.
+      if (items->size() == 1 && kind != 11) {
+        CBxFileInfo* info = core::files::GetFreeFileInfo();
+        const int code =
+            core::files::OpenFileItem(info, items->front(), 0, 1, 1, nullptr, false, false);
+        if ((code == 0 || code == -1) && !info->IsFree())
+          result_->firstItem = info;
+        else
+          info->Close();
       }
+      collected = !items->empty();
     }
-    collected = !items->empty();
   } else {
     const std::string typed = NameFieldText();
     if (flags & FileDialogFlags::MultiSelect) {
@@ -261,6 +312,10 @@ bool CBxFileOpenDialog::CollectOpenChoice(const std::vector<std::string>* items)
         if (path.back() != '\\') path += '\\';
         path += typed;
       }
+      // A name no path can be made of (a character no path takes) is
+      // refused as a name no file name may end in.
+      if (path.empty() && !typed.empty())
+        core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
       collected = !path.empty() && CollectSinglePath(path);
     }
   }
@@ -314,8 +369,12 @@ void CBxFileOpenDialog::FinishOpenChoice() {
     return;
   }
   if (answer == 0) {
-    // Not built yet: the engine's request to show the chosen item again
-    // (5888) waits for the catalog's location requests.
+    const bool single = (result_->kind == 1 && result_->paths.size() == 1) ||
+                        (result_->kind == 2 && !result_->files.empty());
+    const std::string item = !single                 ? std::string()
+                             : result_->kind == 1 ? result_->paths.front()
+                                                  : OpenedPath(result_->files.front());
+    ShowItemAgain(single ? &item : nullptr);
     ReleaseOpenResult(true);
     CBxDlgItem* files = FindItem(kFileListId);
     if ((flags & FileDialogFlags::PlainLayout) && files) {
@@ -328,6 +387,10 @@ void CBxFileOpenDialog::FinishOpenChoice() {
 
 void CBxFileOpenDialog::OnOK() {
   if (!CheckTypedName()) return;
+  OpenTypedChoice();
+}
+
+void CBxFileOpenDialog::OpenTypedChoice() {
   const bool plain = (flags & FileDialogFlags::PlainLayout) != 0;
   if (plain && NameFieldText().empty() && Browser() &&
       !((flags & FileDialogFlags::EmptyNameTakesFolder) &&
@@ -362,16 +425,52 @@ LRESULT CBxFileOpenDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       const auto* notify = reinterpret_cast<const CatalogNotify*>(header);
       const auto* handles = reinterpret_cast<const VdaHandle*>(notify->values[0]);
       std::vector<std::string> items;
+      bool whole = true;
       for (LONG_PTR i = 0; handles && i < notify->values[1]; ++i) {
         std::u16string path;
         if (VdaFileUsePath(handles[i], &path) >= 0) {
-          items.push_back(win::WideToAnsi(path).value_or(std::string()));
+          // An item whose path the code page cannot hold would read as
+          // another path (or none): the choice is refused as a typed one.
+          std::optional<std::string> narrow = win::WideToAnsi(path);
+          if (!narrow) whole = false;
+          else items.push_back(std::move(*narrow));
         }
       }
-      if (!items.empty() && CollectOpenChoice(&items)) FinishOpenChoice();
+      if (!whole) {
+        core::messages::ShowMessageBox(kBadNameEndMessage, nullptr, 1, 0, 0, nullptr);
+        SelectNameField();
+      } else if (!items.empty() && CollectOpenChoice(&items)) {
+        FinishOpenChoice();
+      }
       openForReference = 0;
+      return 0;
+    }
+    if (static_cast<int>(header->code) == kDownloadDataNotify) {
+      // The viewer control's downloaded data: the library's object (a
+      // pointer to its bytes) and a length, copied into the choice (made
+      // for it when none was collected yet). No more is read than the
+      // object holds, and nothing of a pointer the library does not know.
+      const auto* notify = reinterpret_cast<const CatalogNotify*>(header);
+      const auto object = reinterpret_cast<VdaObject>(notify->values[0]);
+      const LONG_PTR length = notify->values[1];
+      uint32_t size = 0;
+      if (object && length > 0 && VdaGetObjectSize(object, &size) >= 0) {
+        const auto* data = static_cast<const uint8_t*>(object);
+        if (!result_) result_ = std::make_unique<FileOpenResult>();
+        result_->downloadData.assign(
+            data, data + std::min<size_t>(size, static_cast<size_t>(length)));
+      }
       return 0;
     }
   }
   return CBxFileCommonDialog::WindowProc(message, wParam, lParam);
+}
+
+void CBxFileOpenDialog::SetTemplateHelpIds() {
+  // The outside-view templates' controls keep the help contexts their
+  // outside resource module gives them; the dialog's own is set here.
+  if (GetTemplateId() == kOutsideViewTemplate)
+    ApplyTemplateHelpIds(kOpenFilesHelp, nullptr, nullptr);
+  else if (GetTemplateId() == kUrlTemplate)
+    ApplyTemplateHelpIds(kOpenAddressesHelp, nullptr, nullptr);
 }

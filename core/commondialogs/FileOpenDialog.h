@@ -52,6 +52,11 @@ class CBxFileOpenDialog : public CBxFileCommonDialog {
   static constexpr UINT kCommandOpenForReference = 60190;
   static constexpr UINT kCommandOpen = 60189;
   static constexpr uint32_t kNoNameMessage = 0x040102C0;
+  // The dialog's help contexts of the outside-view templates.
+  static constexpr DWORD kOpenFilesHelp = 3000010024u;
+  static constexpr DWORD kOpenAddressesHelp = 3000010006u;
+  // The file list's notification of data the viewer downloaded.
+  static constexpr int kDownloadDataNotify = -9983;
 
   explicit CBxFileOpenDialog(CWnd* parent = nullptr);
   CBxFileOpenDialog(UINT templateId, CWnd* parent);
@@ -80,6 +85,11 @@ class CBxFileOpenDialog : public CBxFileCommonDialog {
   virtual bool AskPassword(CBxFileInfo* file, std::string* password);
 
   void OnOK() override;
+  // OK after the typed name's check: the engine opens the list's selection
+  // (plain layout, empty name), or the typed choice is collected and
+  // finished.
+  void OpenTypedChoice();
+  void SetTemplateHelpIds() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // "開く", "URLから開く".
   int DefaultCaptionStringId() const override {

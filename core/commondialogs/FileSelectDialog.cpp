@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "../framework/BxFileInfo.h"
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -12,19 +11,10 @@
 namespace {
 
 constexpr int kOneButton = 1;
-constexpr uint32_t kNoFileNameMessage = 0x040102C9;
-constexpr uint32_t kNoFolderNameMessage = 0x040102DE;
 constexpr uint32_t kBadNameMessage = 0x040102C1;
-// A name of this many bytes or more is no name a file system takes.
-constexpr size_t kLongestName = 1023;
-// The name edit of templates that have one instead of the combo.
-constexpr UINT kNameEditId = 2008;
 
 // Help contexts of the built-in outside-view templates.
-struct HelpPair {
-  UINT id;
-  DWORD help;
-};
+using HelpPair = CBxFileCommonDialog::TemplateHelpId;
 constexpr DWORD kOutsideViewDialogHelp = 3000010028u;
 constexpr HelpPair kOutsideViewHelp[] = {
     {2001, 3100010081u}, {2005, 0},           {2011, 3100010082u}, {2012, 3100010083u},
@@ -51,23 +41,11 @@ bool EndsInLoneLeadByte(const std::string& text) {
   return at > text.size();
 }
 
-// A name that reads as a folder: it ends in a separator or a drive's colon.
-bool EndsLikeAFolder(const std::string& name) {
-  const char last = name.back();
-  return (last == '\\' && !EndsInLoneLeadByte(name.substr(0, name.size() - 1))) || last == '/' ||
-         last == ':';
-}
-
-// What SetFilter takes as a pattern: a leading "." of an extension.
-bool IsExtensionPattern(const std::string& name) {
-  return name.size() > 1 && name[0] == '.' && name[1] != '.';
-}
-
 }  // namespace
 
 BOOL CBxFileSelectDialog::OnInitDialog() {
   const BOOL result = CBxFileOpenDialog::OnInitDialog();
-  ApplyHelpIds();
+  for (const auto& [id, help] : helpIds_) SetItemHelpId(id == 0 ? 0xFFFF : id, help);
   // A proposed name cut inside its last character loses that lone byte:
   // the field shows only whole characters.
   if (EndsInLoneLeadByte(fileName)) fileName.pop_back();
@@ -75,18 +53,19 @@ BOOL CBxFileSelectDialog::OnInitDialog() {
   return result;
 }
 
-void CBxFileSelectDialog::ApplyHelpIds() {
-  // The built-in outside-view templates carry their own help contexts.
-  if (customTemplate == 0) {
-    const bool url = templateId == static_cast<int>(kUrlTemplate);
-    if (url || templateId == static_cast<int>(kOutsideViewTemplate)) {
-      SetItemHelpId(0xFFFF, url ? kUrlDialogHelp : kOutsideViewDialogHelp);
-      const HelpPair* first = url ? std::begin(kUrlHelp) : std::begin(kOutsideViewHelp);
-      const HelpPair* last = url ? std::end(kUrlHelp) : std::end(kOutsideViewHelp);
-      for (const HelpPair* pair = first; pair != last; ++pair) SetItemHelpId(pair->id, pair->help);
-    }
-  }
-  for (const auto& [id, help] : helpIds_) SetItemHelpId(id == 0 ? 0xFFFF : id, help);
+INT_PTR CBxFileSelectDialog::DoModal() {
+  accepted_ = false;
+  const INT_PTR answer = CBxFileOpenDialog::DoModal();
+  accepted_ = answer == IDOK && GetOpenResult();
+  return answer;
+}
+
+void CBxFileSelectDialog::SetTemplateHelpIds() {
+  if (GetTemplateId() == kOutsideViewTemplate)
+    ApplyTemplateHelpIds(kOutsideViewDialogHelp, std::begin(kOutsideViewHelp),
+                         std::end(kOutsideViewHelp));
+  else if (GetTemplateId() == kUrlTemplate)
+    ApplyTemplateHelpIds(kUrlDialogHelp, std::begin(kUrlHelp), std::end(kUrlHelp));
 }
 
 void CBxFileSelectDialog::ArrangeControls() {
@@ -101,52 +80,29 @@ void CBxFileSelectDialog::ArrangeControls() {
   CBxFileOpenDialog::ArrangeControls();
 }
 
-std::string CBxFileSelectDialog::TypedName() const {
-  HWND field = ::GetDlgItem(m_hWnd, static_cast<int>(kNameFieldId));
-  if (!field || !::IsWindowVisible(field)) field = ::GetDlgItem(m_hWnd, kNameEditId);
-  if (!field) {
-    std::string text;
-    GetFileNameText(text);
-    return text;
-  }
-  const int length = ::GetWindowTextLengthW(field);
-  std::u16string text(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
-  const int got = ::GetWindowTextW(field, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(got, 0)));
-  return win::WideToAnsiLenient(text);
-}
-
-void CBxFileSelectDialog::SelectName() {
-  HWND field = ::GetDlgItem(m_hWnd, static_cast<int>(kNameFieldId));
-  if (!field || !::IsWindowVisible(field)) field = ::GetDlgItem(m_hWnd, kNameEditId);
-  if (!field) return;
-  ::SendMessageW(field, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
-  ::SetFocus(field);
-}
-
 bool CBxFileSelectDialog::CheckName(const std::string& name) {
-  const bool tooLong = name.size() > kLongestName;
-  // A name the system code page cannot hold whole, or holding a character
-  // no path takes ("<", "|", a control character ...), is never tried.
-  const bool broken = !name.empty() && (EndsInLoneLeadByte(name) ||
-                                        (name.find_first_of("*?") == std::string::npos &&
-                                         core::paths::GetPathKind(name) == 7));
-  if (!tooLong && !broken) return true;
+  // A name ending inside a two-byte character, or holding a character no
+  // path takes ("<", "|", a control character ...), is never tried. Its
+  // length and its code page were checked with the typed name. The names
+  // of a quoted list are looked at one by one.
+  const std::vector<std::string> names =
+      (flags & FileDialogFlags::MultiSelect) && name.find('"') != std::string::npos
+          ? core::opennames::SplitTypedNames(name)
+          : std::vector<std::string>{name};
+  const bool broken = std::any_of(names.begin(), names.end(), [](const std::string& one) {
+    return !one.empty() && (EndsInLoneLeadByte(one) ||
+                            (one.find_first_of("*?") == std::string::npos &&
+                             core::paths::GetPathKind(one) == 7));
+  });
+  if (!broken) return true;
   ShowMessage(kBadNameMessage);
-  SelectName();
+  SelectNameField();
   return false;
-}
-
-std::string CBxFileSelectDialog::PathOfName(const std::string& name) const {
-  if (core::paths::IsFullPath(name)) return name;
-  std::string folder;
-  GetCurrentFolder(folder);
-  return core::paths::CombinePath(name, folder);
 }
 
 bool CBxFileSelectDialog::CompleteNewFileName(std::string* name, const std::string& folder) const {
   if (name->empty() || name->find_first_of("*?") != std::string::npos ||
-      EndsLikeAFolder(*name) || IsExtensionPattern(*name)) {
+      !core::paths::IsPathLikeKind(*name, true) || core::paths::IsExtensionPattern(*name)) {
     return false;
   }
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
@@ -174,70 +130,33 @@ bool CBxFileSelectDialog::CompleteNewFileName(std::string* name, const std::stri
   return true;
 }
 
-void CBxFileSelectDialog::Accept(const std::string& path) {
-  if (!ActOnChoice(path)) return;
-  selection_.paths = {path};
-  accepted_ = true;
-  // The selection opens nothing: the base's OK ends the dialog.
-  CBxFileBaseDialog::OnOK();
-}
-
 void CBxFileSelectDialog::OnOK() {
-  std::string name = TypedName();
+  if (!CheckTypedName()) return;
+  std::string name = NameFieldText();
   if (!CheckName(name)) return;
-  std::string folder;
-  GetCurrentFolder(folder);
+  if (name.empty() && (flags & FileDialogFlags::EmptyNameTakesFolder)) {
+    GetCurrentFolder(name);
+    SetFileNameText(name.c_str());
+  }
   if (name.empty()) {
-    if (flags & FileDialogFlags::EmptyNameTakesFolder) return Accept(folder);
-    ShowMessage(kind == 11 ? kNoFolderNameMessage : kNoFileNameMessage);
-    SelectName();
+    // The plain layout's engine would open whatever the list selects; a
+    // selection asks for the name instead.
+    ShowMessage(kind == 11 ? kNoFolderNameMessage : CBxFileCommonDialog::kNoNameMessage);
+    SelectNameField();
     return;
   }
+  // Not built yet: kind 11 in UrlMode going to a typed address while the
+  // URL field is empty waits for the file dialogs' internet access.
   // A pattern filters the list; the dialog stays.
-  if (name.find_first_of("*?") != std::string::npos || IsExtensionPattern(name)) {
+  if (name.find_first_of("*?") != std::string::npos || core::paths::IsExtensionPattern(name)) {
     SetFilter(name.c_str());
     return;
   }
-  if ((kind == 2 || kind == 3) && CompleteNewFileName(&name, folder)) {
-    SetFileNameText(name.c_str());
+  if (kind == 2 || kind == 3) {
+    std::string folder;
+    GetCurrentFolder(folder);
+    if (CompleteNewFileName(&name, folder)) SetFileNameText(name.c_str());
   }
-  const std::string path = PathOfName(name);
-  const bool url = (flags & FileDialogFlags::UrlMode) != 0;
-  if (kind == 11) {
-    if (!url && !core::files::FolderExists(path)) {
-      ShowMessage(kBadNameMessage);
-      SelectName();
-      return;
-    }
-    // Another folder is gone into first and the dialog stays; OK there
-    // accepts it.
-    if (!core::paths::SameTextIgnoringCase(core::paths::ResolveNameInFolder(path, folder),
-                                           core::paths::ResolveNameInFolder(folder, folder))) {
-      GoToFolder(path.c_str());
-      SetFileNameText("");
-      return;
-    }
-    return Accept(path);
-  }
-  // A folder typed where a file is wanted is gone into.
-  if (!url && core::files::FolderExists(path)) {
-    GoToFolder(path.c_str());
-    SetFileNameText("");
-    return;
-  }
-  if (kind != 1) return Accept(path);
-  // An existing file: opened once (with the default extensions tried when
-  // the name has none there) and closed again; the library shows why one
-  // cannot be.
-  CBxFileInfo* info = core::files::GetFreeFileInfo();
-  const int opened = core::files::OpenFileItem(
-      info, path, static_cast<int>(1 - openFiles), 1, 1, defaultExtensions.empty() ? nullptr : &defaultExtensions, true, url);
-  const std::string found =
-      win::WideToAnsiLenient(std::u16string(static_cast<LPCWSTR>(info->Path())));
-  info->Close();
-  if (opened != 0 && opened != -1) {
-    SelectName();
-    return;
-  }
-  Accept(found.empty() ? path : found);
+  // The open dialog's OK builds the selection and ends the dialog.
+  OpenTypedChoice();
 }

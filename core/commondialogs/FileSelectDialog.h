@@ -7,9 +7,12 @@
 // The caller sets the option block (kind 1 an existing file, 2 or 3 a new
 // file, 11 a folder; filters, default extensions, folders, caption, record
 // path, flags), the toolbar mask and help ids, runs DoModal and reads
-// GetSelection. A name typed for a new file gets the first default
-// extension unless it has one of them already (compared without regard to
-// case).
+// GetSelection, the open dialog's choice record. OK runs the open
+// dialog's OK after its own steps (the folder for an empty name, a new
+// file's default extension), so the typed name is checked, collected and
+// finished as the open dialog does it. A name typed for a new file gets the
+// first default extension unless it has one of them already (compared
+// without regard to case).
 #pragma once
 
 #include <string>
@@ -17,11 +20,6 @@
 #include <vector>
 
 #include "FileOpenDialog.h"
-
-// What the user chose: the chosen paths, the first at index 0.
-struct FileSelection {
-  std::vector<std::string> paths;
-};
 
 class CBxFileSelectDialog : public CBxFileOpenDialog {
  public:
@@ -38,8 +36,11 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
     Init();
   }
 
-  // Null until OK accepted a choice.
-  const FileSelection* GetSelection() const { return accepted_ ? &selection_ : nullptr; }
+  // After an accepted OK the open dialog's choice record (kind 1: the
+  // chosen paths, the first at index 0); null before.
+  const FileOpenResult* GetSelection() const { return accepted_ ? GetOpenResult() : nullptr; }
+
+  INT_PTR DoModal() override;
 
   // Context help ids {control id (0: the dialog), help id}, applied at
   // start over those of the built-in template.
@@ -55,9 +56,7 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
-  // Acts on the chosen path before the dialog ends: true ends it with the
-  // choice; false keeps it open (or the hook ended it itself).
-  virtual bool ActOnChoice(const std::string&) { return true; }
+  void SetTemplateHelpIds() override;
   void ArrangeControls() override;
   // "ﾌｧｲﾙ選択", "URLﾌｧｲﾙ選択"; for folders "ﾌｫﾙﾀﾞ選択", "URLﾌｫﾙﾀﾞ選択".
   int DefaultCaptionStringId() const override {
@@ -73,21 +72,10 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
     openFiles = 0;
     defaultPanes = (defaultPanes | 0x4) & ~0x1u;
   }
-  void ApplyHelpIds();
-  // The name field's text (the combo 2007, or the edit 2008 of templates
-  // that have it instead).
-  std::string TypedName() const;
   // Refuses names no file system takes (a message, the name field
   // selected); true when the name may be tried.
   bool CheckName(const std::string& name);
-  // Selects the name field's text and gives it the focus.
-  void SelectName();
-  // The path of the name in the current folder (a full path stays).
-  std::string PathOfName(const std::string& name) const;
-  // Accepts path as the selection and ends the dialog.
-  void Accept(const std::string& path);
 
-  FileSelection selection_;
   bool accepted_ = false;
   std::vector<std::pair<UINT, DWORD>> helpIds_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogObjects.h"
@@ -203,9 +204,12 @@ bool CMyhomeChangeDialog::CheckFolder(const std::string& folder, uint32_t* messa
                                                1, 0, 1, nullptr, false, false);
   probe->Close();
   if (result == -4) return Ask(kUnwritableQuestion) == kYes;
-  if (result == 0 || result == -1) return true;
+  if (result == 0 || result == -1 || result == kProbeMissing) return true;
+  // A failure the open routine has no message for still refuses the
+  // folder.
   *message = core::files::GetOpenErrorMessage(result);
-  return *message == 0;
+  if (*message == 0) *message = kNotAFolderMessage;
+  return false;
 }
 
 void CMyhomeChangeDialog::SelectLocationText() {
@@ -226,8 +230,18 @@ void CMyhomeChangeDialog::OnOK() {
     return;
   }
   EndWithSeparator(&folder);
+  // The folder is checked and made by its code-page path: one the code
+  // page cannot hold would check and make another folder than the one
+  // stored.
+  const std::optional<std::string> narrow = win::WideToAnsi(folder);
+  if (!narrow) {
+    core::messages::ShowMessageBox(CBxFileCommonDialog::kBadNameEndMessage, nullptr, kOneButton,
+                                   0, 0, nullptr);
+    SelectLocationText();
+    return;
+  }
   uint32_t message = 0;
-  if (!CheckFolder(win::WideToAnsiLenient(folder), &message)) {
+  if (!CheckFolder(*narrow, &message)) {
     if (message) core::messages::ShowMessageBox(message, nullptr, kOneButton, 0, 0, nullptr);
     SelectLocationText();
     return;
@@ -237,7 +251,9 @@ void CMyhomeChangeDialog::OnOK() {
     // dialog ends as if nothing had changed.
     LPITEMIDLIST list = ILCreateFromPathW(folder.c_str());
     if (!list) {
-      CBxDialog::OnOK();
+      // Nothing changed: the dialog stays with the folder refused.
+      core::messages::ShowMessageBox(kNotAFolderMessage, nullptr, kOneButton, 0, 0, nullptr);
+      SelectLocationText();
       return;
     }
     ILFree(idList_);

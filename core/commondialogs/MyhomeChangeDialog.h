@@ -42,6 +42,8 @@ class CMyhomeChangeDialog : public CBxDialog {
   static constexpr const char* kSelectionSettings = "Common\\MoveMyhome\\FileSelect";
   // The file opened in the folder to test it.
   static constexpr const char* kProbeName = "eckmsv_d.@zc";
+  // The open result of a probe file that is merely missing.
+  static constexpr int kProbeMissing = -101;
   // The engine's state bit that disables "現在の場所(&C)".
   static constexpr uint32_t kNoCurrentFolderState = 0x8000000;
   // Messages: a text that is no folder path; the folder cannot be

@@ -1,5 +1,7 @@
 #include "NewFolderDialog.h"
 
+#include <optional>
+
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -61,11 +63,14 @@ void CNewFolderDialog::FocusName() {
 
 void CNewFolderDialog::OnOK() {
   CBxDlgItem* edit = FindItem(kNameEditId);
-  const std::string name = edit ? win::WideToAnsiLenient(edit->GetWindowText()) : std::string();
+  const std::optional<std::string> typed =
+      edit ? win::WideToAnsi(edit->GetWindowText()) : std::optional<std::string>(std::string());
   auto refuse = [this](uint32_t message, const core::messages::MessageInsert* inserts) {
     core::messages::ShowMessageBox(message, inserts, kOneButton, 0, 0, nullptr);
     FocusName();
   };
+  if (!typed) return refuse(kUnwritableNameMessage, nullptr);
+  const std::string& name = *typed;
   if (name.empty()) return refuse(kNoNameMessage, nullptr);
   if (nameOnly_) {
     name_ = name;

@@ -20,6 +20,9 @@ class CNewFolderDialog : public CBxDialog {
   static constexpr UINT kNameEditId = 2155;
   static constexpr uint32_t kNoNameMessage = 0x040102DE;
   static constexpr uint32_t kBadNameMessage = 0x040102C1;
+  // A name the system code page cannot hold, which would make a folder of
+  // another name.
+  static constexpr uint32_t kUnwritableNameMessage = 0x040102C4;
 
   // folder: where the new folder goes (a path in the system code page).
   // nameOnly: the name is taken without a local test (internet addresses,

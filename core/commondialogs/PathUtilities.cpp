@@ -337,6 +337,10 @@ int GetPathKind(const std::string& path) {
   return VdaPathKind(Wide(path).c_str(), 0, &kind) == 0 ? kind : 0;
 }
 
+bool IsExtensionPattern(const std::string& name) {
+  return name.size() > 1 && name[0] == '.' && name[1] != '.';
+}
+
 bool IsPathLikeKind(const std::string& text, bool lastCharacter) {
   std::string probe = text;
   if (lastCharacter && !text.empty()) probe = text.substr(CharacterStarts(text).back());

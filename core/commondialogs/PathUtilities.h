@@ -71,6 +71,9 @@ int GetPathKind(const std::string& path);
 // True unless the library classifies the text (with lastCharacter, its last
 // character) as kind 7 (query 4).
 bool IsPathLikeKind(const std::string& text, bool lastCharacter);
+// Whether a typed name is an extension the filter takes as a pattern
+// (".ext", read as "*.ext").
+bool IsExtensionPattern(const std::string& name);
 // Whether the drive of the path's first character is removable or a CD-ROM.
 bool IsRemovableDrive(const std::string& path);
 // The path the system knows the file by (the data library's information

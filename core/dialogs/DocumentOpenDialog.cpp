@@ -24,28 +24,28 @@ CDocumentOpenDialog::CDocumentOpenDialog(uint32_t optionFlags, uint32_t command)
   if (!folder.empty()) initialFolder = win::WideToAnsiLenient(folder);
 }
 
-bool CDocumentOpenDialog::ActOnChoice(const std::string& path) {
+int CDocumentOpenDialog::AcceptOpenChoice(FileOpenResult* result) {
+  if (!result || result->kind != 1 || result->paths.size() != 1) return 0;
   filefront::DocumentRequest request(filefront::DocumentRequest::kOpen);
-  request.path = win::AnsiToWideLenient(path);
+  request.path = win::AnsiToWideLenient(result->paths.front());
   uint32_t error = 0;
   const int checked = CheckDocumentFile(request.path, &request.password, &error, 0, 0, 0, nullptr);
   if (checked == 0) {
     if (PasswordPromptCancelled() == 2) {
       PasswordPromptCancelled() = 1;
-      EndDialog(IDCANCEL);
-      return false;
+      return 2;
     }
     ReportError(error, error == kNotOfKindMessage ? kNotOfKindButtons : kFailureButtons, nullptr);
-    return false;
+    return 0;
   }
   request.mode = checked == 2 ? kLoadModeReadOnly : kLoadModeNormal;
   request.recordHistory = 1;
   const uint32_t loaded = LoadDocument(request);
   if (loaded != 0) {
     ReportError(loaded, kFailureButtons, nullptr);
-    return false;
+    return 0;
   }
-  return true;
+  return 1;
 }
 
 }  // namespace core

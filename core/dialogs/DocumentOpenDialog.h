@@ -32,7 +32,9 @@ class CDocumentOpenDialog : public CBxFileSelectDialog {
   bool ReadRemoteFile() const { return false; }
 
  protected:
-  bool ActOnChoice(const std::string& path) override;
+  // 1 loaded (the dialog ends), 0 refused (it stays), 2 the password
+  // prompt was cancelled (it ends cancelled).
+  int AcceptOpenChoice(FileOpenResult* result) override;
 
  private:
   uint32_t optionFlags_;

@@ -16,8 +16,8 @@ constexpr int32_t kHelperNotAsked = -8;
 constexpr int32_t kPromptCancelled = 1;
 // The share code of an open that lets other readers keep the file open.
 constexpr int kShareWithReaders = 0;
-// The file access helpers' answer for a file opened that cannot be written.
-constexpr int kOpenedReadOnly = -1;
+// The open mode that only reads.
+constexpr int kReadOnly = 0;
 
 IScriptObject*& KeptHelper() {
   static IScriptObject* helper = nullptr;
@@ -62,18 +62,16 @@ int32_t AskDocumentPassword(IScriptObject* document, std::u16string* password,
     return kPromptCancelled;
   shared::CScriptString path;
   fullName.ToScriptString(path);
-  if (path.Length() == 0) return kPromptCancelled;
+  // A document never saved has no file, so no password to ask for.
+  if (path.Length() == 0) return 0;
   // The dialog tests each entry against the file itself, so the file is
-  // opened once more beside the helper's own use of it: for reading, and
-  // sharing it, since the helper keeps it open.
+  // opened once more beside the helper's own use of it: for reading only
+  // (a read-only document is tested like any other), sharing it, since the
+  // helper keeps it open, and by its whole wide name.
   CBxFileInfo* file = files::GetFreeFileInfo();
   if (!file) return kPromptCancelled;
-  const std::string ansiPath = win::WideToAnsiLenient(std::u16string(path.View()));
-  // A read-only file opens all the same (the open answers -1 for it): its
-  // password is asked like any other's.
-  const int opened =
-      files::OpenFileItem(file, ansiPath, 0, kShareWithReaders, 1, nullptr, false, false);
-  if (opened != 0 && opened != kOpenedReadOnly) {
+  if (file->OpenFile(CBxWString(std::u16string(path.View()).c_str()), kReadOnly,
+                     kShareWithReaders) < 0) {
     file->Close();
     return kPromptCancelled;
   }

@@ -94,3 +94,42 @@ TEST_F(DocumentHelper, ThePasswordPromptAsksThroughThePasswordDialog) {
 }
 
 }  // namespace
+
+// The prompt opens the document once more only to read it: a read-only
+// document, or one whose name the code page cannot hold, is asked for as
+// any other; an unprotected one answers 0 at once.
+TEST_F(DocumentHelper, AReadOnlyOrWideNamedDocumentIsAskedForItsPassword) {
+  state_.Reset(testsupport::ForgetDialogSteps)
+      .Reset(core::files::ReleaseFileAccess)
+      .AtEnd([] { BwUseManualClock(false); });
+  BwUseManualClock(true);
+  for (const char* name : {"readonly.bddc", "r\xC3\xA9sum\xC3\xA9.bddc"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir_ / fs::u8path(name);
+    const std::u16string path = win::WindowsPathFromLinux(file.string());
+    testsupport::WriteProtectedDocument(path, u"pw");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    IScriptObject* helper = core::GetDocumentHelper();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(core::CheckDocumentPath(helper, path.c_str(), 0, 1, 1, nullptr, 0, 0), 0);
+    std::u16string password;
+    ASSERT_TRUE(testsupport::StartDialogSteps(
+        {[](HWND) { dialogkeys::Type("pw"); }, [](HWND) { dialogkeys::Key(VK_RETURN); }}));
+    EXPECT_EQ(core::AskDocumentPassword(helper, &password, 0), 0);
+    EXPECT_EQ(password, u"pw");
+    core::TryCallWith(helper, u"Close", {});
+    helper->Release();
+  }
+  const fs::path plain = dir_ / "plain.bddc";
+  std::ofstream(plain) << "x";
+  fs::permissions(plain, fs::perms::owner_read);
+  IScriptObject* helper = core::GetDocumentHelper();
+  ASSERT_NE(helper, nullptr);
+  const std::u16string path = Path("plain.bddc");
+  ASSERT_EQ(core::CheckDocumentPath(helper, path.c_str(), 0, 1, 1, nullptr, 0, 0), 0);
+  std::u16string password = u"old";
+  EXPECT_EQ(core::AskDocumentPassword(helper, &password, 0), 0);
+  EXPECT_TRUE(password.empty());
+  core::TryCallWith(helper, u"Close", {});
+  helper->Release();
+}

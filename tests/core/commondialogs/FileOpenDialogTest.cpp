@@ -7,13 +7,17 @@
 // marks only the choice it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FileAccess.h"
+#include "bwvda/VdaCatalogScript.h"
 #include "../../core/controls/CatalogBrowser.h"
 #include "FileDialogCommandSteps.h"
+#include "CatalogResultNotify.h"
 #include "FileDialogRun.h"
 #include "FileOpenDialog.h"
 #include "ViewerEvents.h"
@@ -230,9 +234,125 @@ TEST_F(FileOpenDialog, AProtectedFileAsksForItsPasswordAndAFolderDialogNever) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(folders.passwordInquiries, 0);
   ASSERT_EQ(folders.seen.size(), 1u);
-  EXPECT_EQ(folders.seen[0].kind, 2);
+  // A folder opens no object: its path is handed over.
+  EXPECT_EQ(folders.seen[0].kind, 1);
+  EXPECT_EQ(folders.seen[0].paths, (std::vector<std::string>{sub.Windows()}));
   EXPECT_EQ(folders.seen[0].passwordAsked, 0u);
+  ASSERT_NE(folders.GetOpenResult(), nullptr);
+  EXPECT_TRUE(folders.GetOpenResult()->files.empty());
   folders.ReleaseOpenResult(true);
+}
+
+// Items the list accepted, with opened objects asked for: each file gets an
+// open object of its own, none the pool still hands out; an item that does
+// not open shows why and fails the whole choice, so that no free object is
+// counted as opened nor handed out twice.
+TEST_F(FileOpenDialog, AcceptedItemsHoldOneOpenObjectEach) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  dialog.flags |= FileDialogFlags::ReturnOpenedFile;
+  dialog.answer = 0;  // every choice is seen and the dialog stays
+  bool collectedMissing = true;
+  bool resultAfterMissing = true;
+  std::u16string message;
+  bool collected = false;
+  std::vector<CBxFileInfo*> files;
+  bool allOpen = false;
+  bool freeIsNew = false;
+  RunListed(dialog,
+            {{USER_TIMER_MINIMUM,
+              [&](HWND) {
+                const std::vector<std::string> missing = {folder.Windows() + "\\none1.bdd",
+                                                          folder.Windows() + "\\none2.bdd"};
+                collectedMissing = dialog.CollectOpenChoice(&missing);
+                resultAfterMissing = dialog.GetOpenResult() != nullptr;
+              }},
+             {USER_TIMER_MINIMUM,
+              [&](HWND) {
+                message = filedialogtest::MessageShown();
+                filedialogtest::Key(VK_RETURN);
+              }},
+             {USER_TIMER_MINIMUM,
+              [&](HWND) {
+                const std::vector<std::string> both = {folder.Windows() + "\\plan.bdd",
+                                                       folder.Windows() + "\\memo.txt"};
+                collected = dialog.CollectOpenChoice(&both);
+                if (FileOpenResult* chosen = dialog.GetOpenResult()) {
+                  files = chosen->files;
+                  allOpen = chosen->kind == 3 && chosen->codeOrCount == 2u &&
+                            std::none_of(files.begin(), files.end(),
+                                         [](CBxFileInfo* f) { return f->IsFree(); });
+                  CBxFileInfo* next = core::files::GetFreeFileInfo();
+                  freeIsNew = std::find(files.begin(), files.end(), next) == files.end();
+                }
+                dialog.ReleaseOpenResult(true);
+              }},
+             {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+  EXPECT_FALSE(collectedMissing);
+  EXPECT_FALSE(resultAfterMissing);
+  EXPECT_FALSE(message.empty());
+  EXPECT_TRUE(collected);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_TRUE(allOpen);
+  EXPECT_TRUE(freeIsNew);
+}
+
+// A choice the dialog keeps open asks the engine to show the chosen item
+// again (request 0x1700 with the item's path).
+TEST_F(FileOpenDialog, AChoiceKeptOpenAsksTheEngineToShowTheItemAgain) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  dialog.answer = 0;
+  RunListed(dialog, {{USER_TIMER_MINIMUM,
+                      [](HWND w) {
+                        Type(w, "plan.bdd");
+                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  ASSERT_EQ(dialog.seen.size(), 1u);
+  const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+  const auto shown = std::find_if(calls.begin(), calls.end(), [](const BwCatalogCall& call) {
+    return call.slot == 6 && !call.args.empty() && call.args[0] == 0x1700;
+  });
+  ASSERT_NE(shown, calls.end());
+  EXPECT_EQ(shown->text, folder.Wide() + u"\\plan.bdd");
+}
+
+// The viewer's downloaded data (the file list's notification -9983: the
+// library's object and a length) is copied into the choice and kept by the
+// choice collected after it; a length beyond the object reads no further.
+TEST_F(FileOpenDialog, DownloadedDataGoesWithTheChoice) {
+  TempFolder folder;
+  CBxFileOpenDialog dialog;
+  Plain(dialog, folder);
+  const std::vector<uint8_t> bytes = {1, 2, 3, 250};
+  VdaObject data = nullptr;
+  ASSERT_GE(VdaCreateObject(1, kVdaTagBinary, static_cast<uint32_t>(bytes.size()), &data), 0);
+  std::memcpy(data, bytes.data(), bytes.size());
+  ASSERT_EQ(RunListed(dialog, {{USER_TIMER_MINIMUM,
+                                [&](HWND w) {
+                                  CatalogNotify notify{};
+                                  notify.hdr.hwndFrom =
+                                      GetDlgItem(w, CBxFileBaseDialog::kFileListId);
+                                  notify.hdr.idFrom = CBxFileBaseDialog::kFileListId;
+                                  notify.hdr.code =
+                                      static_cast<UINT>(CBxFileOpenDialog::kDownloadDataNotify);
+                                  notify.values[0] = reinterpret_cast<LONG_PTR>(data);
+                                  notify.values[1] = static_cast<LONG_PTR>(bytes.size() + 8);
+                                  SendMessageW(w, WM_NOTIFY, CBxFileBaseDialog::kFileListId,
+                                               reinterpret_cast<LPARAM>(&notify));
+                                  Type(w, "plan.bdd");
+                                  PostOk(w);
+                                }}}),
+            1);
+  VdaFreeObject(data);
+  ASSERT_NE(dialog.GetOpenResult(), nullptr);
+  EXPECT_EQ(dialog.GetOpenResult()->downloadData, bytes);
+  EXPECT_EQ(dialog.GetOpenResult()->paths,
+            (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
 // The viewer pane's download runs through its loading events: OK stops it
@@ -367,6 +487,117 @@ TEST_F(FileOpenDialog, ANameOutsideTheCodePageDoesNotOpenTheSelectedFile) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(message, u"ファイルを開けません。");
   EXPECT_EQ(dialog.GetOpenResult(), nullptr);
+}
+
+// An item the engine accepted whose path the code page cannot hold is not
+// read as an empty path: the choice is refused with the bad-name message.
+TEST_F(FileOpenDialog, AnItemNamedOutsideTheCodePageIsRefused) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  const std::u16string message = catalogresult::MessageForAcceptedFile(
+      folder.Wide() + u"\\r\u00e9sum\u00e9.bdd",
+      [&](std::vector<filedialogtest::Step> steps) { RunListed(dialog, std::move(steps)); });
+  EXPECT_EQ(message, u"ファイルを開けません。");
+  EXPECT_TRUE(dialog.seen.empty());
+  EXPECT_EQ(dialog.GetOpenResult(), nullptr);
+}
+
+// Bad typed names are refused with their messages before anything is
+// chosen, and nothing is made: 1,024 characters and more, and names with a
+// character no path takes.
+TEST_F(FileOpenDialog, BadNamesAreRefusedAndNothingIsMade) {
+  TempFolder folder;
+  struct Case {
+    std::u16string typed;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {std::u16string(1024, u'a'), u"ファイル名が長すぎます。"},
+      {std::u16string(1500, u'\u8cc7'), u"ファイル名が長すぎます。"},
+      {u"a|b", u"ファイルを開けません。"},
+      {u"a<b", u"ファイルを開けません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    WatchedDialog dialog;
+    Plain(dialog, folder);
+    std::u16string message;
+    const INT_PTR result =
+        RunListed(dialog, {{USER_TIMER_MINIMUM,
+                            [&](HWND w) {
+                              SetDlgItemTextW(w, CBxFileBaseDialog::kNameFieldId, c.typed.c_str());
+                              PostOk(w);
+                            }},
+                           {USER_TIMER_MINIMUM,
+                            [&](HWND) {
+                              message = filedialogtest::MessageShown();
+                              filedialogtest::Key(VK_RETURN);
+                            }},
+                           {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(dialog.seen.empty());
+    EXPECT_EQ(dialog.GetOpenResult(), nullptr);
+  }
+  size_t items = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(
+           win::LinuxPathFromWindows(folder.Wide()).value_or("/none")))
+    ++items;
+  EXPECT_EQ(items, 4u);
+}
+
+// A chosen path goes into the name field's history, and so does a folder
+// the dialog went into.
+TEST_F(FileOpenDialog, ChosenPathsGoIntoTheNameHistory) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  dialog.answer = 0;  // the dialog stays
+  std::vector<std::u16string> history;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND w) {
+                        Type(w, "plan.bdd");
+                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                        Type(w, folder.Sub());
+                        SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                        HWND combo = GetDlgItem(w, CBxFileBaseDialog::kNameFieldId);
+                        const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+                        for (int i = 0; i < count; ++i) {
+                          char16_t text[512] = {};
+                          SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                       reinterpret_cast<LPARAM>(text));
+                          history.push_back(text);
+                        }
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[0], win::AnsiToWideLenient(folder.Sub()));
+  EXPECT_EQ(history[1], folder.Wide() + u"\\plan.bdd");
+}
+
+// A single accepted item of a path result keeps its open object; releasing
+// the choice with its items closes it and gives it back to the pool.
+TEST_F(FileOpenDialog, ASingleItemKeepsItsObjectUntilTheChoiceIsDropped) {
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  bool openWhileHeld = false;
+  bool freeAfterRelease = false;
+  std::vector<std::string> paths;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                        const std::vector<std::string> one = {folder.Windows() + "\\plan.bdd"};
+                        ASSERT_TRUE(dialog.CollectOpenChoice(&one));
+                        FileOpenResult* chosen = dialog.GetOpenResult();
+                        CBxFileInfo* item = chosen->firstItem;
+                        paths = chosen->paths;
+                        openWhileHeld = item && !item->IsFree();
+                        dialog.ReleaseOpenResult(true);
+                        freeAfterRelease = item && item->IsFree();
+                        filedialogtest::Key(VK_ESCAPE);
+                      }}});
+  EXPECT_EQ(paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+  EXPECT_TRUE(openWhileHeld);
+  EXPECT_TRUE(freeAfterRelease);
 }
 
 }  // namespace fileopendialog_test

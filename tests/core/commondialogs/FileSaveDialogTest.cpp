@@ -5,14 +5,19 @@
 // derived dialog's AcceptResult keeps the dialog open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FileDialog.h"
 #include "../../core/controls/CatalogBrowser.h"
+#include "CatalogResultNotify.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
+#include "FileAccess.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaCatalogScript.h"
 
 namespace filesavedialog_test {
 
@@ -311,6 +316,128 @@ TEST_F(FileSaveDialog, ANameOutsideTheCodePageIsRefused) {
   EXPECT_EQ(shown, u"ファイルを開けません。");
   EXPECT_TRUE(dialog.accepted.empty()) << testing::PrintToString(dialog.accepted);
   EXPECT_EQ(dialog.GetResult(), nullptr);
+}
+
+// With opened objects asked for, an existing file goes out as its open
+// object, a new file's name (nothing to open) as its path: no free object
+// of the pool is handed out as an opened one.
+TEST_F(FileSaveDialog, ANewFileGoesOutAsItsPathAndAnExistingOneAsItsObject) {
+  guard_.Reset(core::files::ReleaseFileAccess);
+  TempFolder folder;
+  struct Case {
+    const char* typed;
+    int16_t kind;
+  };
+  for (const Case& c : {Case{"plan.bdd", 2}, Case{"fresh.bdd", 1}}) {
+    SCOPED_TRACE(c.typed);
+    CBxFileDialog dialog;
+    Plain(dialog, folder);
+    dialog.flags |= FileDialogFlags::ReturnOpenedFile;
+    ASSERT_EQ(RunListed(dialog, {{USER_TIMER_MINIMUM,
+                                  [&](HWND w) {
+                                    Type(w, c.typed);
+                                    PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                  }}}),
+              1);
+    const FileDialogResult* result = dialog.GetResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->kind, c.kind);
+    if (c.kind == 2) {
+      ASSERT_NE(result->file, nullptr);
+      EXPECT_FALSE(result->file->IsFree());
+      EXPECT_NE(core::files::GetFreeFileInfo(), result->file);
+    } else {
+      EXPECT_EQ(result->file, nullptr);
+      EXPECT_EQ(result->path, folder.Windows() + "\\" + c.typed);
+    }
+    dialog.ReleaseResult(true);
+  }
+  EXPECT_FALSE(std::filesystem::exists(
+      win::LinuxPathFromWindows(folder.Wide() + u"\\fresh.bdd").value_or("/none")));
+}
+
+// An outcome that keeps the dialog open asks the engine to show the item
+// again (request 0x1700), with the opened file's path.
+TEST_F(FileSaveDialog, AKeptResultAsksTheEngineToShowTheItemAgain) {
+  TempFolder folder;
+  KeepingDialog dialog;
+  Plain(dialog, folder);
+  dialog.flags |= FileDialogFlags::ReturnOpenedFile;
+  dialog.outcome = 0;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [](HWND w) {
+                        Type(w, "plan.bdd");
+                        PressOk(w);
+                        filedialogtest::Key(VK_ESCAPE);
+                      }}});
+  ASSERT_EQ(dialog.accepted.size(), 1u);
+  const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+  const auto shown = std::find_if(calls.begin(), calls.end(), [](const BwCatalogCall& call) {
+    return call.slot == 6 && !call.args.empty() && call.args[0] == 0x1700;
+  });
+  ASSERT_NE(shown, calls.end());
+  EXPECT_EQ(shown->text, folder.Wide() + u"\\plan.bdd");
+}
+
+// The engine's chosen item named outside the code page would save over
+// another path (or none): refused with the bad-name message.
+TEST_F(FileSaveDialog, AnItemNamedOutsideTheCodePageIsRefused) {
+  TempFolder folder;
+  KeepingDialog dialog;
+  Plain(dialog, folder);
+  const std::u16string message = catalogresult::MessageForAcceptedFile(
+      folder.Wide() + u"\\r\u00e9sum\u00e9.bdd",
+      [&](std::vector<filedialogtest::Step> steps) { RunListed(dialog, std::move(steps)); });
+  EXPECT_EQ(message, u"ファイルを開けません。");
+  EXPECT_TRUE(dialog.accepted.empty());
+  EXPECT_EQ(dialog.GetResult(), nullptr);
+}
+
+// SetResults puts a name and a heading into the window and GetResults reads
+// them back with the folder; without the option row the check is not read.
+TEST_F(FileSaveDialog, ResultsAreSetIntoTheWindowAndReadBack) {
+  TempFolder folder;
+  CBxFileDialog dialog;
+  Plain(dialog, folder);
+  int set = 0;
+  std::string gotFolder, gotName, gotHeading, gotKey = "(none)";
+  int gotCheck = 0;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                        set = dialog.SetResults(nullptr, "report.bdd", "Plan", "nokey", -1);
+                        dialog.GetResults(&gotFolder, &gotName, &gotHeading, &gotKey, &gotCheck);
+                        filedialogtest::Key(VK_ESCAPE);
+                      }}});
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(gotFolder, folder.Windows());
+  EXPECT_EQ(gotName, "report.bdd");
+  EXPECT_EQ(gotHeading, "Plan");
+  EXPECT_EQ(gotKey, "");
+  EXPECT_EQ(gotCheck, -1);
+}
+
+// Command 60236 saves under the selected file's name: the engine is asked
+// to open the list's selection (its answer, the chosen item, is accepted as
+// any chosen item is).
+TEST_F(FileSaveDialog, SavingUnderTheSelectedNameAsksTheEngineToOpenTheSelection) {
+  TempFolder folder;
+  KeepingDialog dialog;
+  Plain(dialog, folder);
+  const auto opens = [] {
+    const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+    return std::count_if(calls.begin(), calls.end(),
+                         [](const BwCatalogCall& call) { return call.slot == 18; });
+  };
+  long before = -1, after = -1;
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND w) {
+                        filedialogcommandtest::SelectRows(w, {1});
+                        before = opens();
+                        SendMessageW(w, WM_COMMAND,
+                                     MAKEWPARAM(CBxFileDialog::kCommandSaveAsSelected, 0), 0);
+                        after = opens();
+                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 1);
+  EXPECT_TRUE(dialog.accepted.empty());
 }
 
 }  // namespace filesavedialog_test

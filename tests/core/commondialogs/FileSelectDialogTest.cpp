@@ -260,8 +260,9 @@ TEST_F(FileSelectDialogTest, AnEmptyNameTakesTheFolderOnlyWhenAsked) {
 }
 
 // Names no file system takes are refused with a message and nothing is
-// made: 1,024 characters and more, a character no path holds; a missing
-// document is refused by the open's own message.
+// made: 1,024 characters and more, a character no path holds, one the code
+// page cannot hold (never read as another name); a missing document is
+// refused by the open's own message.
 TEST_F(FileSelectDialogTest, BadNamesAreRefusedAndNothingIsMade) {
   TempFolder folder;
   struct Case {
@@ -270,13 +271,17 @@ TEST_F(FileSelectDialogTest, BadNamesAreRefusedAndNothingIsMade) {
     std::u16string message;
   };
   const std::u16string notFound = u"フォルダまたはファイルが見つかりません。";
+  const std::u16string tooLong = u"ファイル名が長すぎます。";
+  const std::u16string cannotOpen = u"ファイルを開けません。";
   const Case cases[] = {
-      {3, std::u16string(1024, u'a'), notFound},
-      {1, std::u16string(1500, u'b'), notFound},
+      {3, std::u16string(1024, u'a'), tooLong},
+      {1, std::u16string(1500, u'b'), tooLong},
       {3, u"a<b", notFound},
       {3, u"a|b", notFound},
+      {3, u"r\u00e9sum\u00e9", cannotOpen},
+      {1, u"r\u00e9sum\u00e9.bdd", cannotOpen},
       {1, u"absent.bdd", u"このファイルの形式は開けません。"},
-      {11, u"absent", notFound},
+      {11, u"absent", cannotOpen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.typed.size());
@@ -345,6 +350,23 @@ TEST_F(FileSelectDialogTest, AnotherFolderIsGoneIntoBeforeItIsChosen) {
   EXPECT_EQ(outcome.message, u"");
   EXPECT_EQ(outcome.nameAfter, u"");
   EXPECT_EQ(dialog.GetSelection(), nullptr);
+}
+
+// OK is the open dialog's: with MultiSelect quoted names give a selection
+// of each path, in the order typed.
+TEST_F(FileSelectDialogTest, QuotedNamesSelectEachPath) {
+  TempFolder folder;
+  CBxFileSelectDialog dialog;
+  Prepare(dialog, folder, 1);
+  dialog.flags |= FileDialogFlags::MultiSelect;
+  const Outcome outcome = Enter(dialog, u"\"plan.bdd\" \"memo.txt\"");
+  EXPECT_EQ(outcome.result, IDOK);
+  EXPECT_EQ(outcome.message, u"");
+  ASSERT_NE(dialog.GetSelection(), nullptr);
+  EXPECT_EQ(dialog.GetSelection()->kind, 1);
+  EXPECT_EQ(dialog.GetSelection()->paths,
+            (std::vector<std::string>{folder.Windows() + "\\plan.bdd",
+                                      folder.Windows() + "\\memo.txt"}));
 }
 
 }  // namespace file_select_dialog_test

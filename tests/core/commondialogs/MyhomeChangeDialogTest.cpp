@@ -239,12 +239,19 @@ TEST_F(MyhomeChangeDialogTest, AFailedDefaultQueryShowsTheHeldPathAgain) {
 TEST_F(MyhomeChangeDialogTest, TheCurrentFolderButtonWithoutABrowserLeavesTheBox) {
   CMyhomeChangeDialog dialog(nullptr, nullptr);
   std::u16string shown;
-  Run(dialog, {[](HWND w) { Click(w, CMyhomeChangeDialog::kDefaultId); }, FocusBox,
+  bool enabled = false;
+  Run(dialog, {[&](HWND w) {
+                 CBxDlgItem* current = dialog.FindItem(CMyhomeChangeDialog::kCurrentId);
+                 enabled = current && !(current->Style() & WS_DISABLED);
+                 Click(w, CMyhomeChangeDialog::kDefaultId);
+               },
+               FocusBox,
                [](HWND) { Type("Q7"); }, [](HWND w) { Click(w, CMyhomeChangeDialog::kCurrentId); },
                [&](HWND w) {
                  shown = BoxText(w);
                  Click(w, IDCANCEL);
                }});
+  EXPECT_TRUE(enabled) << "with no engine the button is there and does nothing";
   EXPECT_EQ(shown, u"C:\\Users\\ann\\Myhome\\q7");
   EXPECT_EQ(dialog.LocationPath(), u"C:\\Users\\ann\\Myhome\\");
 }
@@ -446,6 +453,23 @@ class MyhomeChangeOk : public MyhomeChangeDialogTest {
     SetDlgItemTextW(w, CMyhomeChangeDialog::kLocationBoxId, text.c_str());
     Click(w, IDOK);
   }
+  // Submits the text, answers the message that follows ("はい" if it asks)
+  // and cancels a dialog still open: the run's answer and the message.
+  struct Outcome {
+    INT_PTR result;
+    std::u16string message;
+  };
+  Outcome SubmitAndAnswer(const std::u16string& text) {
+    CMyhomeChangeDialog dialog(engine_, nullptr);
+    Outcome outcome{};
+    outcome.result = Run(dialog, {[&](HWND w) { Submit(w, text); },
+                                  [&](HWND) {
+                                    outcome.message = dialogkeys::MessageShown();
+                                    dialogkeys::Key(VK_RETURN);
+                                  },
+                                  [](HWND w) { if (w) Click(w, IDCANCEL); }});
+    return outcome;
+  }
 
   dialogkeys::DriveCTestFolder folderOnC_{"myhome"};
   const std::filesystem::path& folder_ = folderOnC_.Linux();
@@ -498,16 +522,9 @@ TEST_F(MyhomeChangeOk, AMissingFolderIsMadeOnlyWhenTheUserAgrees) {
 }
 
 TEST_F(MyhomeChangeOk, ARelativePathIsRefused) {
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, u"docs\\plans"); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);
-                                      },
-                                      [](HWND w) { Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"フォルダまたはファイルが見つかりません。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(u"docs\\plans");
+  EXPECT_EQ(outcome.message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 
@@ -515,17 +532,76 @@ TEST_F(MyhomeChangeOk, ARelativePathIsRefused) {
 // checked, asked about or made.
 TEST_F(MyhomeChangeOk, APathTooLongIsRefusedAndNothingIsMade) {
   const std::u16string tooLong = Windows("\\") + std::u16string(1100, u'a');
-  CMyhomeChangeDialog dialog(engine_, nullptr);
-  std::u16string message;
-  const INT_PTR result = Run(dialog, {[&](HWND w) { Submit(w, tooLong); },
-                                      [&](HWND) {
-                                        message = dialogkeys::MessageShown();
-                                        dialogkeys::Key(VK_RETURN);  // "はい" if asked
-                                      },
-                                      [](HWND w) { if (w) Click(w, IDCANCEL); }});
-  EXPECT_EQ(message, u"ファイル名が長すぎます。");
-  EXPECT_EQ(result, IDCANCEL);
+  const Outcome outcome = SubmitAndAnswer(tooLong);
+  EXPECT_EQ(outcome.message, u"ファイル名が長すぎます。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
+// A folder the code page cannot hold would be checked and made under
+// another name than the one stored: it is refused, nothing is made and the
+// Myhome stays.
+TEST_F(MyhomeChangeOk, AFolderOutsideTheCodePageIsRefused) {
+  const std::u16string typed = Windows() + u"\\r\u00e9sum\u00e9";
+  const Outcome outcome = SubmitAndAnswer(typed);
+  EXPECT_EQ(outcome.message, u"ファイルを開けません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
+// "現在の場所(&C)" follows the engine: enabled while it has a current
+// location, disabled when its status says it has none (0x8000000).
+TEST_F(MyhomeChangeOk, TheCurrentFolderButtonFollowsTheEngine) {
+  std::vector<bool> enabled;
+  // The engine takes status reports only for an owner.
+  CWnd owner;
+  engine_->SetOwner(&owner);
+  engine_->Start();
+  for (const uint32_t flags : {0x0u, 0x8000000u}) {
+    SCOPED_TRACE(flags);
+    VdaCatalogStatus fields{8, 0, 0, nullptr, flags};
+    VdaObject status = nullptr;
+    ASSERT_EQ(VdaCreateCatalogStatus(&fields, &status), 0);
+    ASSERT_TRUE(BwVdaCatalogReport(engine_->Source(), [status](ICatalogSink* sink,
+                                                               ICatalogEventSink*) {
+      if (sink) sink->OnStatus(0, status);
+    }));
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(engine_->StatusFlags(), flags);
+    CMyhomeChangeDialog dialog(engine_, nullptr);
+    Run(dialog, {[&](HWND w) {
+          CBxDlgItem* current = dialog.FindItem(CMyhomeChangeDialog::kCurrentId);
+          enabled.push_back(current && !(current->Style() & WS_DISABLED));
+          Click(w, IDCANCEL);
+        }});
+    VdaFreeObject(status);
+  }
+  engine_->SetOwner(nullptr);
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+}
+
+// A folder the shell makes no item list of (here a doubled separator, which
+// the checks take) changes nothing, and the dialog says so and stays
+// instead of ending as if Myhome had changed.
+TEST_F(MyhomeChangeOk, AFolderTheShellCannotListChangesNothing) {
+  const std::u16string typed = Windows("\\\\");
+  ASSERT_EQ(ILCreateFromPathW(typed.c_str()), nullptr);
+  const Outcome outcome = SubmitAndAnswer(typed);
+  EXPECT_EQ(outcome.message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
+}
+
+// The folder's probe open failing in a way the open routine has no message
+// for (here a name the library calls invalid) still refuses the folder.
+TEST_F(MyhomeChangeOk, AProbeFailureWithoutAMessageRefusesTheFolder) {
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F002B));
+  const Outcome outcome = SubmitAndAnswer(Windows());
+  EXPECT_EQ(outcome.message, u"フォルダまたはファイルが見つかりません。");
+  EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(MyhomeInUse(), u"C:\\Users\\ann\\Myhome");
 }
 

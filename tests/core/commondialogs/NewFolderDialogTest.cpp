@@ -178,11 +178,36 @@ TEST_F(NewFolderDialogTest, AnExistingFolderIsRefused) {
   EXPECT_EQ(outcome.message, u"同じ名前のファイルまたはフォルダが既にあります。");
 }
 
+// A file of the name opens, which a new folder cannot take: refused as a
+// folder is, and the file is left as it was.
+TEST_F(NewFolderDialogTest, AnExistingFileIsRefused) {
+  std::ofstream(dir_ / "taken.txt") << "keep";
+  const Outcome outcome = Try(u"taken.txt", FALSE);
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_EQ(outcome.message, u"同じ名前のファイルまたはフォルダが既にあります。");
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "taken.txt"));
+  EXPECT_EQ(fs::file_size(dir_ / "taken.txt"), 4u);
+}
+
 // A name of 1,024 characters is refused without a try; nothing is made.
 TEST_F(NewFolderDialogTest, AnOverlongNameIsRefusedUntried) {
   const Outcome outcome = Try(std::u16string(1024, u'n'), FALSE);
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(outcome.message, kBadName);
+  EXPECT_EQ(OpensTried(), 0u);
+  EXPECT_TRUE(FolderIsEmpty());
+}
+
+// A name the code page cannot hold would make a folder of another name: it
+// is refused in both forms, untried, and nothing is made.
+TEST_F(NewFolderDialogTest, ANameOutsideTheCodePageIsRefused) {
+  for (const BOOL nameOnly : {FALSE, TRUE}) {
+    SCOPED_TRACE(nameOnly);
+    const Outcome outcome = Try(u"a\u00e9", nameOnly);
+    EXPECT_EQ(outcome.result, IDCANCEL);
+    EXPECT_EQ(outcome.message, u"ファイルを開けません。");
+    EXPECT_EQ(outcome.name, "");
+  }
   EXPECT_EQ(OpensTried(), 0u);
   EXPECT_TRUE(FolderIsEmpty());
 }
