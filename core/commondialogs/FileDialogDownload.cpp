@@ -6,6 +6,7 @@
 #include "../framework/FileDialogControls.h"
 #include "../framework/Toolbar.h"
 #include "FileBaseDialog.h"
+#include "FileDialogOperations.h"
 #include "FileViewerWindow.h"
 #include "win/StatusBar.h"
 #include "win/Text.h"
@@ -53,9 +54,10 @@ void CFileDialogDownload::SetStatusText(const char16_t* text) {
 }
 
 void CFileDialogDownload::EnableStop(bool enable) {
-  // The engine's own work keeps the command enabled.
+  // The engine's own work keeps the command enabled: its state word (not
+  // the selection's command mask) tells whether it has something to stop.
   CCatalogBrowser* engine = dialog_.Browser();
-  if (!enable && engine && !(engine->CommandState() & 0x1)) return;
+  if (!enable && engine && !(engine->StatusFlags() & EngineStateBits::kStop)) return;
   if (HWND toolbar = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kToolbarId)) {
     ::SendMessageW(toolbar, BFXTB_ENABLECOMMAND, kStopCommand, enable ? 1 : 0);
     return;
