@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
@@ -89,10 +90,17 @@ UINT ControlKeyCommand(UINT key, const FileDialogKeyContext& context) {
 }
 
 // A path as the name history compares it: backslashes, ASCII case folded.
+// The trail byte of a double-byte character may fall in 'A'-'Z' or be '/',
+// so a double-byte character is kept as it is.
 std::string HistoryKey(std::string text) {
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (::IsDBCSLeadByte(byte) && i + 1 < text.size()) {
+      ++i;
+      continue;
+    }
+    if (byte == '/') text[i] = '\\';
+    text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
   }
   return text;
 }
@@ -104,6 +112,21 @@ std::string ComboText(HWND combo, int index) {
   ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
   return win::WideToAnsi(text).value_or(std::string());
+}
+
+// A movable block holding the bytes; null when it cannot be made or
+// locked (a block that could not be filled is freed, never handed on).
+HGLOBAL FilledBlock(const void* bytes, size_t size) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return nullptr;
+  void* target = ::GlobalLock(block);
+  if (!target) {
+    ::GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(target, bytes, size);
+  ::GlobalUnlock(block);
+  return block;
 }
 
 bool IsSpecialKind(int kind) {
@@ -382,7 +405,7 @@ bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
   } else {
     kinds.push_back(1);
   }
-  std::string text;
+  std::u16string text;
   const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < rows; ++row) {
     if (selectedOnly &&
@@ -393,28 +416,39 @@ bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
     const VdaCatalogItem* item = browser->Item(row);
     if (!item || IsSpecialKind(static_cast<int>(item->kind & 0xF))) continue;
     for (size_t k = 0; k < kinds.size(); ++k) {
-      if (k > 0) text += '\t';
+      if (k > 0) text += u'\t';
       const int kind = kinds[k];
       if (kind >= 0 && kind < kCatalogColumnKinds && item->columns[kind]) {
-        text += win::WideToAnsi(item->columns[kind]).value_or(std::string());
+        text += item->columns[kind];
       }
     }
-    text += "\r\n";
+    text += u"\r\n";
   }
   if (text.empty()) return false;
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  // CF_TEXT as the names' readers expect it; a name the code page cannot
+  // hold also goes whole as CF_UNICODETEXT, so that no text is lost.
+  const std::optional<std::string> exact = win::WideToAnsi(text);
+  const std::string ansi = exact ? *exact : win::WideToAnsiLenient(text);
+  HGLOBAL block = FilledBlock(ansi.c_str(), ansi.size() + 1);
   if (!block) return false;
-  if (void* bytes = ::GlobalLock(block)) {
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-  }
-  if (!::OpenClipboard(dialog_.m_hWnd)) {
+  HGLOBAL wide = exact ? nullptr : FilledBlock(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  if (!exact && !wide) {
     ::GlobalFree(block);
     return false;
   }
+  if (!::OpenClipboard(dialog_.m_hWnd)) {
+    ::GlobalFree(block);
+    if (wide) ::GlobalFree(wide);
+    return false;
+  }
   ::EmptyClipboard();
-  const bool placed = ::SetClipboardData(CF_TEXT, block) != nullptr;
+  bool placed = ::SetClipboardData(CF_TEXT, block) != nullptr;
   if (!placed) ::GlobalFree(block);
+  if (wide) {
+    const bool placedWide = placed && ::SetClipboardData(CF_UNICODETEXT, wide) != nullptr;
+    if (!placedWide) ::GlobalFree(wide);
+    placed = placedWide;
+  }
   ::CloseClipboard();
   return placed;
 }

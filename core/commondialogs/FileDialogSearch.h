@@ -49,11 +49,12 @@ struct DateRange {
   paths::Date to;
 };
 
-// Sunday 0 to Saturday 6.
+// Sunday 0 to Saturday 6; -1 for a month outside 1-12.
 int DayOfWeek(paths::Date date);
 
 // The range a mode from 2 to 10 sets, from today; nothing for modes 0 and
-// 1, which keep the fields' values, and for unknown modes. The end the
+// 1, which keep the fields' values, for unknown modes and for a today
+// whose month is outside 1-12. The end the
 // rules give is the first day after the range; the range ends a day
 // before it.
 std::optional<DateRange> DateSearchRange(int mode, paths::Date today);

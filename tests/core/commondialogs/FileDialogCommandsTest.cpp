@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileCommonDialog.h"
+#include "FileDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileViewerWindow.h"
@@ -302,6 +303,26 @@ TEST_F(FileDialogCommands, TheNameHistoryKeepsEightNewestFirst) {
   EXPECT_EQ(field, u"c:/data/DOC7.bdd");
 }
 
+// Names are compared with ASCII case folded, but never inside a
+// double-byte character, whose trail byte may read as a capital letter.
+TEST_F(FileDialogCommands, TheNameHistoryFoldsNoCaseInsideDoubleByteCharacters) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 2, 0);
+  int count = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       auto& commands = dialog.Commands();
+                       commands.AddFileNameHistory("\x83\x61.txt");
+                       commands.AddFileNameHistory("\x83\x41.txt");
+                       commands.AddFileNameHistory("A.TXT");
+                       commands.AddFileNameHistory("a.txt");
+                       count = static_cast<int>(SendMessageW(
+                           Control(window, CBxFileBaseDialog::kNameFieldId), CB_GETCOUNT, 0, 0));
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(count, 3);
+}
+
 std::string ClipboardText() {
   std::string text;
   if (!OpenClipboard(nullptr)) return text;
@@ -382,13 +403,19 @@ TEST_F(FileDialogCommands, OkWithoutANameInASaveDialogAsksAndStays) {
     int focusedRow;
     std::vector<Asked> asked;
     bool openAfterOk;
+    // The save class, whose OK opens a focused folder in the list.
+    bool saveClass;
   };
-  const Case cases[] = {{"a document", 2, {MessageOf(0x040102C9)}, true},
-                        {"the sub-folder", 0, {}, false}};
+  const Case cases[] = {{"a document", 2, {MessageOf(0x040102C9)}, true, false},
+                        {"the sub-folder", 0, {}, false, false},
+                        {"a document, the save class", 2, {MessageOf(0x040102C9)}, true, true},
+                        {"the sub-folder, the save class", 0, {}, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    CBxFileCommonDialog dialog;
+    CBxFileCommonDialog common;
+    CBxFileDialog save;
+    CBxFileBaseDialog& dialog = c.saveClass ? static_cast<CBxFileBaseDialog&>(save) : common;
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 2, 0);
     std::vector<Asked> asked;
     bool openAfterOk = false;
@@ -408,7 +435,9 @@ TEST_F(FileDialogCommands, OkWithoutANameInASaveDialogAsksAndStays) {
     BwSetDialogResponder({});
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(openAfterOk, c.openAfterOk);
-    if (c.openAfterOk) EXPECT_EQ(result, 2) << "closed by Cancel";
+    if (c.openAfterOk) {
+      EXPECT_EQ(result, 2) << "closed by Cancel";
+    }
   }
 }
 
@@ -509,19 +538,22 @@ TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
 
 // The engine's state word switches the toolbar's parent-folder and stop
 // buttons off and on again.
+// Whether the toolbar's button of the command is enabled.
+bool ToolbarEnabled(HWND window, UINT command) {
+  HWND toolbar = Control(window, CBxFileBaseDialog::kToolbarId);
+  const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+  const auto at = std::find(commands.begin(), commands.end(), command);
+  ToolbarButtonInfo info{};
+  SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(at - commands.begin()),
+               reinterpret_cast<LPARAM>(&info));
+  return (info.state & kTbstEnabled) != 0;
+}
+
 TEST_F(FileDialogCommands, TheToolbarFollowsTheEngineState) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
-  auto enabled = [](HWND window, UINT command) {
-    HWND toolbar = Control(window, CBxFileBaseDialog::kToolbarId);
-    const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
-    const auto at = std::find(commands.begin(), commands.end(), command);
-    ToolbarButtonInfo info{};
-    SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(at - commands.begin()),
-                 reinterpret_cast<LPARAM>(&info));
-    return (info.state & kTbstEnabled) != 0;
-  };
+  auto enabled = ToolbarEnabled;
   std::vector<bool> states;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
@@ -535,6 +567,46 @@ TEST_F(FileDialogCommands, TheToolbarFollowsTheEngineState) {
                        filedialogcommandtest::Close(window);
                      }}});
   EXPECT_EQ(states, (std::vector<bool>{false, false, true, true, false}));
+}
+
+// After a download the stop button follows the engine's state word (bit
+// 0x1: nothing to stop), not the selection's command mask, whose bit 0x1
+// (copy refused) is set here: the folder's items carry no copy flag. While
+// the download runs it is enabled.
+TEST_F(FileDialogCommands, AfterADownloadTheStopFollowsTheEngineNotTheSelection) {
+  struct Case {
+    const char* name;
+    uint32_t engineState;
+    bool enabledAfter;
+  };
+  const Case cases[] = {{"the engine has nothing to stop", 0x1, false},
+                        {"the engine lists", 0x0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    std::vector<bool> states;
+    uint32_t copyMask = 0;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::ReportEngineState(dialog, c.engineState);
+                         // A document selected in the focused list.
+                         filedialogcommandtest::SelectRows(window, {2});
+                         copyMask = dialog.Browser()->CommandState() & 0x1;
+                         filedialogtest::FireLoading(
+                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                             core::filedialog::kDownloadStart, 0);
+                         states.push_back(ToolbarEnabled(window, 60198));
+                         filedialogtest::FireLoading(
+                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                             core::filedialog::kDownloadEnd, 0);
+                         states.push_back(ToolbarEnabled(window, 60198));
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(copyMask, 1u) << "the selection refuses copying";
+    EXPECT_EQ(states, (std::vector<bool>{true, c.enabledAfter}));
+  }
 }
 
 // The catalog's context menu request: a document gets the file menu, the

@@ -32,6 +32,11 @@ TEST(FileDialogSearch, DayOfWeekCountsFromSunday) {
   EXPECT_EQ(core::filedialog::DayOfWeek({2024, 3, 13}), 3);
   EXPECT_EQ(core::filedialog::DayOfWeek({2024, 2, 29}), 4);
   EXPECT_EQ(core::filedialog::DayOfWeek({2000, 1, 1}), 6);
+  // A month outside 1-12 has no weekday and no range (read nothing past the
+  // month table).
+  EXPECT_EQ(core::filedialog::DayOfWeek({2026, 0, 1}), -1);
+  EXPECT_EQ(core::filedialog::DayOfWeek({2026, 13, 1}), -1);
+  EXPECT_FALSE(core::filedialog::DateSearchRange(3, {2026, 13, 1}).has_value());
 }
 
 TEST(FileDialogSearch, DateModesSetTheirRangesEndingADayBeforeTheRulesEnd) {
@@ -324,6 +329,7 @@ TEST_F(FileDialogSearchFields, TheHistoryComboKeepsNineTextsAndItsEditText) {
   dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled;
   std::vector<std::string> entries;
   std::u16string edit;
+  int longEdit = 0;
   filedialogtest::RunModal(dialog,
                            {{USER_TIMER_MINIMUM, [&](HWND window) {
                                dialog.AddSearchHistory("before the combo");
@@ -341,12 +347,17 @@ TEST_F(FileDialogSearchFields, TheHistoryComboKeepsNineTextsAndItsEditText) {
                                char16_t text[32] = {};
                                GetWindowTextW(combo, text, 32);
                                edit = text;
+                               // A long typed text comes back whole.
+                               SetWindowTextW(combo, std::u16string(600, u'x').c_str());
+                               dialog.AddSearchHistory("t4");
+                               longEdit = GetWindowTextLengthW(combo);
                                Close(window);
                              }}});
   EXPECT_EQ(entries,
             (std::vector<std::string>{"t4", "t10", "t9", "t8", "t7", "t6", "t5", "t3", "t2"}));
   EXPECT_EQ(dialog.SearchHistory(), entries);
   EXPECT_EQ(edit, u"typing");
+  EXPECT_EQ(longEdit, 600);
 }
 
 }  // namespace filedialogsearch_test
