@@ -472,6 +472,27 @@ bool CFileDialogCommands::ConfirmOk() {
   return false;
 }
 
+void CFileDialogCommands::ShowFolderInTitle() {
+  if (!dialog_.m_hWnd) return;
+  if (!title_) {
+    const int length = ::GetWindowTextLengthW(dialog_.m_hWnd);
+    std::u16string title(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
+    ::GetWindowTextW(dialog_.m_hWnd, title.data(), static_cast<int>(title.size()));
+    title.resize(std::char_traits<char16_t>::length(title.c_str()));
+    title_ = title;
+  }
+  std::string folder;
+  dialog_.GetCurrentFolder(folder);
+  if (folder.empty()) return;
+  // The folder's own name; a root ("C:\\") is its own name.
+  std::string name = folder;
+  if (name.size() > 3) core::paths::RemoveTrailingSeparator(name);
+  const std::string last = core::paths::GetNamePart(name);
+  if (!last.empty()) name = last;
+  const std::u16string title = *title_ + u" - " + win::AnsiToWideLenient(name);
+  ::SetWindowTextW(dialog_.m_hWnd, title.c_str());
+}
+
 void CFileDialogCommands::UpdateToolbarStates() {
   const uint32_t state = EngineState();
   const uint32_t changed = state ^ lastEngineState_;
@@ -500,6 +521,21 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
     case CATN_IDLE:
       dialog_.SetBusyBits(0, CBxFileBaseDialog::kBusyEngine);
       return TRUE;
+    case CATN_PROGRESS:
+      ShowFolderInTitle();
+      return TRUE;
+    case CATN_PROGRESSDONE: {
+      // A search ended: the find utility's result survives the end of the
+      // listing that showed it, and goes with the next one. The plain
+      // layout's folder change has nothing more to follow.
+      core::filedialog::FindToolResult& found = dialog_.findTool_;
+      if (found.newResult) {
+        found.newResult = false;
+      } else if (found.held) {
+        found.Drop();
+      }
+      return TRUE;
+    }
     case CATN_STATUSTEXT: {
       const auto* text = reinterpret_cast<const char*>(notify.values[3]);
       if (!text || !dialog_.statusBar_) return TRUE;

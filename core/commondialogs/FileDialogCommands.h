@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ class CFileDialogCommands {
   // A failure the catalog reported for an operation on path.
   void ReportEngineError(uint32_t code, int operation, const std::string& path);
   FileMenuContext MenuContext() const;
+  // The folder the find utility searches instead of the current one: the
+  // first selected item of the file list while the list has the focus,
+  // when it is a folder (not a special item); empty otherwise.
+  std::string SelectedFolderToSearch() const;
 
  private:
   uint32_t EngineState() const;
@@ -118,6 +123,9 @@ class CFileDialogCommands {
   // The Myhome change dialog; its OK lists the current folder again.
   void RunMyhomeChange();
   void UpdateToolbarStates();
+  // The engine moved to another folder: the window's title becomes the
+  // title it had at start, " - " and the folder's name.
+  void ShowFolderInTitle();
   // The menu's first popup, chosen from at the screen point; 0: none.
   UINT TrackMenu(UINT menuId, int x, int y);
 
@@ -126,6 +134,8 @@ class CFileDialogCommands {
   // Deferred requests: 0x1 document information, 0x2 launch.
   uint32_t deferred_ = 0;
   uint32_t lastEngineState_ = 0;
+  // The window's title before the first folder was shown in it.
+  std::optional<std::u16string> title_;
 };
 
 }  // namespace core::filedialog

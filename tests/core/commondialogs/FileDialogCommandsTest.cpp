@@ -323,6 +323,29 @@ TEST_F(FileDialogCommands, TheNameHistoryFoldsNoCaseInsideDoubleByteCharacters) 
   EXPECT_EQ(count, 3);
 }
 
+// When the engine reports a folder change the title is the dialog's own,
+// " - " and the folder's name, however often it is reported.
+TEST_F(FileDialogCommands, TheTitleNamesTheFolderShown) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.caption = "Open";
+  std::vector<std::u16string> titles;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       for (int i = 0; i < 2; ++i) {
+                         filedialogcommandtest::ReportSearchEnded(dialog);
+                         WCHAR text[256]{};
+                         GetWindowTextW(window, text, 256);
+                         titles.emplace_back(text);
+                       }
+                       filedialogcommandtest::Close(window);
+                     }}});
+  const std::string windows = folder.Windows();
+  const std::u16string name = win::AnsiToWideLenient(windows.substr(windows.rfind('\\') + 1));
+  EXPECT_EQ(titles, (std::vector<std::u16string>{u"Open - " + name, u"Open - " + name}));
+}
+
 std::string ClipboardText() {
   std::string text;
   if (!OpenClipboard(nullptr)) return text;
