@@ -135,6 +135,7 @@ BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().Translate
 
 void CBxFileBaseDialog::OnOK() {
   if (!Commands().ConfirmOk()) return;
+  Commands().OnOkAccepted();
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -219,6 +220,7 @@ void CBxFileBaseDialog::SetFileNameText(const char* text) {
   fileNameText_ = text ? text : "";
   if (m_hWnd) {
     ::SetDlgItemTextW(m_hWnd, kNameFieldId, win::AnsiToWideLenient(fileNameText_).c_str());
+    Commands().OnNameFieldWritten();
   }
 }
 
@@ -378,6 +380,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_COMMAND:
+      Commands().OnFieldCommand(LOWORD(wParam), HIWORD(wParam));
       if (HIWORD(wParam) == CBN_SELCHANGE && lParam &&
           reinterpret_cast<HWND>(lParam) == KindList()) {
         OnKindChosen();
@@ -388,10 +391,6 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
           download_.DeferCommand(LOWORD(wParam))) {
         return 0;
-      }
-      if (LOWORD(wParam) == kNameFieldId &&
-          (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == EN_CHANGE)) {
-        OnNameFieldEdited();
       }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;
