@@ -8,7 +8,9 @@
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
+#include "../framework/BxDlgItem.h"
 #include "FileBaseDialog.h"
+#include "FileDialogSearch.h"
 #include "MessageBoxes.h"
 #include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
@@ -105,15 +107,6 @@ std::string HistoryKey(std::string text) {
   return text;
 }
 
-std::string ComboText(HWND combo, int index) {
-  const auto length = static_cast<int>(::SendMessageW(combo, CB_GETLBTEXTLEN, index, 0));
-  if (length <= 0) return {};
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(std::char_traits<char16_t>::length(text.c_str()));
-  return win::WideToAnsi(text).value_or(std::string());
-}
-
 // A movable block holding the bytes; null when it cannot be made or
 // locked (a block that could not be filled is freed, never handed on).
 HGLOBAL FilledBlock(const void* bytes, size_t size) {
@@ -127,6 +120,18 @@ HGLOBAL FilledBlock(const void* bytes, size_t size) {
   std::memcpy(target, bytes, size);
   ::GlobalUnlock(block);
   return block;
+}
+
+constexpr char16_t kSearchCaption[] = u"検索";
+constexpr char16_t kOkCaption[] = u"OK";
+
+// The text of a control of the dialog in the system code page.
+std::string DialogItemText(HWND dialog, UINT id) {
+  HWND item = ::GetDlgItem(dialog, static_cast<int>(id));
+  if (!item) return {};
+  std::u16string text(static_cast<size_t>(std::max(::GetWindowTextLengthW(item), 0)) + 1, u'\0');
+  ::GetWindowTextW(item, text.data(), static_cast<int>(text.size()));
+  return win::WideToAnsiLenient(text.c_str());
 }
 
 bool IsSpecialKind(int kind) {
@@ -195,6 +200,7 @@ KeyFocus CFileDialogCommands::FocusKind(bool* onControl) const {
 }
 
 BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
+  TrackFocus();
   const bool shift = ::GetKeyState(VK_SHIFT) < 0;
   const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
   const bool alt = ::GetKeyState(VK_MENU) < 0 || msg.message == WM_SYSKEYDOWN;
@@ -375,7 +381,7 @@ void CFileDialogCommands::AddFileNameHistory(const std::string& name) {
   const std::string key = HistoryKey(name);
   for (int index = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0)) - 1; index >= 0;
        --index) {
-    if (HistoryKey(ComboText(combo, index)) == key) {
+    if (HistoryKey(ComboEntryText(combo, index)) == key) {
       ::SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
     }
   }
@@ -491,6 +497,87 @@ void CFileDialogCommands::ShowFolderInTitle() {
   if (!last.empty()) name = last;
   const std::u16string title = *title_ + u" - " + win::AnsiToWideLenient(name);
   ::SetWindowTextW(dialog_.m_hWnd, title.c_str());
+}
+
+void CFileDialogCommands::OnOkAccepted() {
+  const UINT nameId =
+      (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
+  const std::string name = DialogItemText(dialog_.m_hWnd, nameId);
+  if (!name.empty()) AddFileNameHistory(name);
+  HWND search = ::GetDlgItem(dialog_.m_hWnd, static_cast<int>(kSearchTextId));
+  if (search && ::IsWindowVisible(search)) {
+    const std::string text = DialogItemText(dialog_.m_hWnd, kSearchTextId);
+    if (!text.empty()) dialog_.AddSearchHistory(text);
+  }
+  searchState_ = 0;
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::OnFieldCommand(UINT id, UINT code) {
+  const bool edited = code == CBN_EDITCHANGE || code == EN_CHANGE;
+  if (id == CBxFileBaseDialog::kNameFieldId || id == 2008) {
+    if (!edited) return;
+    searchState_ |= kSearchNameTyped;
+  } else if (id == CBxFileBaseDialog::kKindListId || id == CBxFileBaseDialog::kEditableKindListId ||
+             (id >= kFirstSearchFieldId && id <= kSubfolderCheckId)) {
+    if (!edited && code != CBN_SELCHANGE && code != BN_CLICKED) return;
+    searchState_ |= kSearchFieldEdited;
+  } else {
+    return;
+  }
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::OnNameFieldWritten() {
+  if (!(searchState_ & kSearchNameTyped)) return;
+  searchState_ &= ~kSearchNameTyped;
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::TrackFocus() {
+  if (!dialog_.m_hWnd) return;
+  // The dialog's item with the focus: a windowless item, or the control
+  // whose window (or a child of it, such as a combo box's edit) has it.
+  CBxDlgItem* item = BxFocusItem();
+  if (item && item->Dialog() != &dialog_) item = nullptr;
+  const HWND focus = ::GetFocus();
+  UINT id = 0;
+  if (item) {
+    id = item->GetDlgCtrlID();
+  } else {
+    HWND control = focus;
+    while (control && ::GetParent(control) != dialog_.m_hWnd) control = ::GetParent(control);
+    if (!control) return;
+    id = static_cast<UINT>(::GetDlgCtrlID(control));
+  }
+  if (id == shownFocusId_) return;
+  shownFocusId_ = id;
+  if (id != IDOK) focusId_ = id;
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::UpdateOkCaption() {
+  if (!(dialog_.flags & FileDialogFlags::SearchEnabled) || !dialog_.m_hWnd) return;
+  CBxDlgItem* ok = dialog_.FindItem(IDOK);
+  if (!ok) return;
+  OkCaptionContext context;
+  context.kind = dialog_.kind;
+  context.searchState = searchState_;
+  context.focusOnOk = shownFocusId_ == IDOK;
+  context.focusId = focusId_;
+  context.hasEngine = dialog_.Browser() != nullptr;
+  if (HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId)) {
+    const auto row = static_cast<int>(
+        ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    context.listItemFocused = row >= 0;
+    context.focusedItemIsFile = row >= 0 && ItemIsFileLike(row);
+  }
+  const UINT nameId =
+      (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
+  context.nameFieldHoldsStartName =
+      !dialog_.fileName.empty() && DialogItemText(dialog_.m_hWnd, nameId) == dialog_.fileName;
+  const char16_t* caption = IsChoiceOk(context) ? kSearchCaption : kOkCaption;
+  if (ok->GetWindowText() != caption) ok->SetWindowText(caption);
 }
 
 void CFileDialogCommands::UpdateToolbarStates() {

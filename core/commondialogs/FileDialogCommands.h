@@ -87,6 +87,19 @@ class CFileDialogCommands {
   // Before OK goes on: false when OK must do nothing more (a save dialog of
   // the plain layout without a name, message 0x040102C9).
   bool ConfirmOk();
+  // OK goes through: the name in the name field goes to the name history,
+  // the search text to the search history, and the search state word is
+  // cleared.
+  void OnOkAccepted();
+
+  // The search state word (kSearchNameTyped, kSearchFieldEdited) and the
+  // OK button's caption, which with SearchEnabled follows it and the focus:
+  // "検索" while IsChoiceOk holds, else "OK".
+  // A control's command: an edit of the name field or of a search field.
+  void OnFieldCommand(UINT id, UINT code);
+  // The dialog itself wrote the name field.
+  void OnNameFieldWritten();
+  uint32_t SearchState() const { return searchState_; }
 
   // Operations (FileDialogOperations.cpp).
   void GoToLocation(uint16_t code, bool focusList);
@@ -123,6 +136,9 @@ class CFileDialogCommands {
   // The Myhome change dialog; its OK lists the current folder again.
   void RunMyhomeChange();
   void UpdateToolbarStates();
+  // Re-captions OK when the focus moved to another control.
+  void TrackFocus();
+  void UpdateOkCaption();
   // The engine moved to another folder: the window's title becomes the
   // title it had at start, " - " and the folder's name.
   void ShowFolderInTitle();
@@ -134,6 +150,11 @@ class CFileDialogCommands {
   // Deferred requests: 0x1 document information, 0x2 launch.
   uint32_t deferred_ = 0;
   uint32_t lastEngineState_ = 0;
+  uint32_t searchState_ = 0;
+  // The control that had the focus last, other than OK, and the one that
+  // had it when it was last looked at.
+  UINT focusId_ = 0;
+  UINT shownFocusId_ = 0;
   // The window's title before the first folder was shown in it.
   std::optional<std::u16string> title_;
 };

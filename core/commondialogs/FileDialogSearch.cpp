@@ -216,13 +216,24 @@ void SearchConditionRecord::Release() {
 
 // The dialog's side of the search fields.
 
-namespace {
-
-constexpr char16_t kSearchCaption[] = u"検索";
-
-}  // namespace
-
 namespace core::filedialog {
+
+bool IsChoiceOk(const OkCaptionContext& c) {
+  constexpr unsigned kFileList = 2051;
+  const bool naming = c.kind == 2 || c.kind == 3 || c.kind == 11;
+  if (c.kind == 1 && (c.searchState & kSearchNameTyped)) return true;
+  if (naming && c.focusId != kFileList) return true;
+  if (naming && c.focusId == kFileList && c.focusOnOk &&
+      (!c.listItemFocused || !c.hasEngine || c.kind == 11 || c.focusedItemIsFile)) {
+    return true;
+  }
+  if (c.nameFieldHoldsStartName && c.focusId != kFileList) return true;
+  if (c.focusId == kSearchClearButtonId) return true;
+  const bool searchField = c.focusId == 2007 || c.focusId == 2008 || c.focusId == 2010 ||
+                           c.focusId == 2110 ||
+                           (c.focusId >= kFirstSearchFieldId && c.focusId <= kSubfolderCheckId);
+  return c.searchState != 0 && searchField;
+}
 
 std::string ComboEntryText(HWND combo, int index) {
   const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -235,11 +246,6 @@ std::string ComboEntryText(HWND combo, int index) {
 }
 
 }  // namespace core::filedialog
-
-void CBxFileBaseDialog::OnNameFieldEdited() {
-  if (!(flags & FileDialogFlags::SearchEnabled)) return;
-  if (CBxDlgItem* ok = FindItem(IDOK)) ok->SetWindowText(kSearchCaption);
-}
 
 void CBxFileBaseDialog::ApplyTypedFileType(const std::string& text) {
   const UINT listId =
