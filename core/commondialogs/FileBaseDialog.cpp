@@ -337,21 +337,19 @@ void CBxFileBaseDialog::SendDefaultCommandIfAllowed() {
 }
 
 void CBxFileBaseDialog::EndPendingPreview() {
-  if (!preview_.pending) return;
-  ::SetTimer(m_hWnd, kPreviewGuardTimer, kPreviewGuardMilliseconds, nullptr);
-  preview_.pending = FALSE;
-  preview_.busy = TRUE;
+  if (!download_.Downloading()) return;
+  download_.StopDownload();
   SendDefaultCommandIfAllowed();
-  busyBits_ &= ~kBusyPreviewPane;
 }
 
 void CBxFileBaseDialog::RefreshPreviewPane() {
-  if (!preview_.pane.showing) return;
+  CBxFilePreviewState& preview = download_.State();
+  if (!preview.pane.showing) return;
   ::SetTimer(m_hWnd, kPreviewGuardTimer, kPreviewGuardMilliseconds, nullptr);
-  preview_.pane.refreshWanted = FALSE;
-  if (preview_.pane.window) {
-    ::InvalidateRect(preview_.pane.window, nullptr, TRUE);
-    ::UpdateWindow(preview_.pane.window);
+  preview.pane.refreshWanted = FALSE;
+  if (preview.pane.window) {
+    ::InvalidateRect(preview.pane.window, nullptr, TRUE);
+    ::UpdateWindow(preview.pane.window);
   }
   SendDefaultCommandIfAllowed();
   busyBits_ &= ~kBusyPreviewWindow;
@@ -364,8 +362,6 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       // counting as busy once it ran out.
       if (wParam == kPreviewGuardTimer) {
         ::KillTimer(m_hWnd, kPreviewGuardTimer);
-        preview_.pending = FALSE;
-        preview_.busy = FALSE;
         download_.OnWatchTimer();
         return 0;
       }
