@@ -69,7 +69,7 @@ void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG valu
   switch (code) {
     case kDownloadStart:
       if (viewer == DownloadViewer::kPane)
-        downloading_ = true;
+        state_.pending = TRUE;
       else if (viewerWindow_)
         viewerWindow_->SetBusy(true);
       EnableStop(true);
@@ -84,7 +84,7 @@ void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG valu
     case kDownloadProgress: {
       if (value == kComplete) {
         if (viewer == DownloadViewer::kPane)
-          downloading_ = false;
+          state_.pending = FALSE;
         else if (viewerWindow_)
           viewerWindow_->SetBusy(false);
         EnableStop(false);
@@ -102,8 +102,8 @@ void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG valu
 
 void CFileDialogDownload::Ended(DownloadViewer viewer) {
   if (viewer == DownloadViewer::kPane) {
-    downloading_ = false;
-    stopping_ = false;
+    state_.pending = FALSE;
+    state_.busy = FALSE;
   } else if (viewerWindow_) {
     viewerWindow_->SetBusy(false);
     viewerWindow_->SetStopping(false);
@@ -130,10 +130,10 @@ void CFileDialogDownload::PostPending() {
 }
 
 void CFileDialogDownload::StopDownload() {
-  if (!downloading_) return;
+  if (!state_.pending) return;
   ::SetTimer(dialog_.m_hWnd, kWatchTimer, kWatchMilliseconds, nullptr);
-  downloading_ = false;
-  stopping_ = true;
+  state_.pending = FALSE;
+  state_.busy = TRUE;
   if (paneViewer_ && paneViewer_->m_hWnd) paneViewer_->Method46();
   EnableStop(false);
   dialog_.SetBusyBits(0, BusyBit(DownloadViewer::kPane));
@@ -149,7 +149,7 @@ void CFileDialogDownload::StopDownloadViewer() {
 
 bool CFileDialogDownload::StopAny() {
   const bool window = viewerWindow_ && viewerWindow_->Busy();
-  if (!downloading_ && !window) return false;
+  if (!state_.pending && !window) return false;
   StopDownload();
   StopDownloadViewer();
   return true;
@@ -157,8 +157,8 @@ bool CFileDialogDownload::StopAny() {
 
 void CFileDialogDownload::OnWatchTimer() {
   ::KillTimer(dialog_.m_hWnd, kWatchTimer);
-  downloading_ = false;
-  stopping_ = false;
+  state_.pending = FALSE;
+  state_.busy = FALSE;
   // A stop that never reported its end counts as ended: the window's stop is
   // over too, and the command held for the end goes out now. Otherwise it
   // would stay held and every later command would be swallowed.
@@ -167,12 +167,12 @@ void CFileDialogDownload::OnWatchTimer() {
 }
 
 bool CFileDialogDownload::DeferCommand(UINT command) {
-  if (stopping_) {
+  if (state_.busy) {
     // A stop is already on its way: the command waits for its end.
     pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
     return true;
   }
-  if (!downloading_ && !(viewerWindow_ && viewerWindow_->Busy())) return false;
+  if (!state_.pending && !(viewerWindow_ && viewerWindow_->Busy())) return false;
   pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
   StopAny();
   return true;
