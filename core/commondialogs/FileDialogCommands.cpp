@@ -687,6 +687,13 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
     case CATN_FLAGS:
       UpdateToolbarStates();
       return TRUE;
+    case kEngineFailureNotify: {
+      const auto* path = reinterpret_cast<const char16_t*>(notify.values[2]);
+      ReportEngineError(static_cast<uint32_t>(notify.values[0]),
+                        static_cast<int>(notify.values[1]),
+                        path ? win::WideToAnsiLenient(path) : std::string());
+      return TRUE;
+    }
     default:
       return FALSE;
   }

@@ -56,6 +56,12 @@ struct FileDialogKeyAction {
 FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
                                            const FileDialogKeyContext& context);
 
+// The catalog's report of a failed operation (its CATN_FAILURE):
+// values[0] the result code (an HRESULT as a 32-bit value), values[1] the
+// operation's number, values[2] the path it worked on (const char16_t*,
+// or 0).
+inline constexpr int kEngineFailureNotify = -9982;
+
 // The name history of the name field keeps this many names.
 inline constexpr int kNameHistoryLength = 8;
 
