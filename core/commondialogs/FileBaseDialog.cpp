@@ -53,11 +53,9 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
-// Not built yet: these three wait for the outside-view layouts (31030,
+// Not built yet: these two wait for the outside-view layouts (31030,
 // 31031) to follow the file view; they do nothing until then.
 void CBxFileBaseDialog::UpdateFromFileView() {}
-
-void CBxFileBaseDialog::RefreshInfoPane(int, int) {}
 
 void CBxFileBaseDialog::ShowContextMenu(int, int) {}
 

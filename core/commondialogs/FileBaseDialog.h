@@ -267,8 +267,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Brings the dialog's dependent items up to date with the file view's
   // current item. Not built yet: waits for the information panes.
   virtual void UpdateFromFileView();
-  // Rebuilds the information pane for the selected item. Not built yet:
-  // waits for the information panes.
+  // Rebuilds the information pane for the selected item
+  // (FileDialogInfoPanes.cpp).
   virtual void RefreshInfoPane(int x, int y);
   // Opens the file dialog's context menu at x, y. Not built yet: waits for
   // the file operations' menus.
