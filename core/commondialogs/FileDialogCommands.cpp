@@ -10,10 +10,12 @@
 #include "../controls/CatalogListView.h"
 #include "../framework/BxDlgItem.h"
 #include "FileBaseDialog.h"
+#include "FileDialogInfoPanes.h"
 #include "FileDialogSearch.h"
 #include "MessageBoxes.h"
 #include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaFileUse.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -255,9 +257,13 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       return TRUE;
     case 60165:
     case 60199:
-      // The engine hands the item over with notification -9995.
-      if (browser) deferred_ |= 0x1;
-      // Not built yet: the document information of the item opens then.
+      // The engine hands the item over with notification -9995; without
+      // one the selected item's information is shown at once.
+      if (browser) {
+        deferred_ |= 0x1;
+      } else if (const std::vector<int> rows = SelectedRows(); !rows.empty()) {
+        ShowDocumentInformation(ItemPath(rows.front()));
+      }
       return TRUE;
     case 60166:
     case 60242:
@@ -638,7 +644,11 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
         LaunchSelection();
       } else if (deferred_ & 0x1) {
         deferred_ &= ~0x1u;
-        // Not built yet: the document information of the item.
+        const auto* handles = reinterpret_cast<const VdaHandle*>(notify.values[0]);
+        std::u16string path;
+        if (handles && notify.values[1] > 0 && VdaFileUsePath(handles[0], &path) >= 0) {
+          ShowDocumentInformation(win::WideToAnsiLenient(path));
+        }
       } else {
         dialog_.RefreshInfoPane(-1, -1);
       }
