@@ -5,6 +5,8 @@
 // under the password caption, and Enter held back while the control loads.
 #include <gtest/gtest.h>
 
+#include "win/Version.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -315,6 +317,44 @@ TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
 }  // namespace fileviewerwindow_test
 
 namespace fileviewerwindow_test {
+
+// On a system that draws the corner's size grip the window grows at
+// opening until the Close button lies at least a scroll bar's height above
+// the bottom of the client area; an old system keeps the template's size.
+TEST_F(FileViewerWindow, TheWindowGrowsSoThatTheGripLeavesTheCloseButtonFree) {
+  struct Seen {
+    int room = 0;
+    int height = 0;
+    // The viewer lies between the path's label and the Close button.
+    bool viewerBetween = false;
+  };
+  auto look = [this] {
+    Seen seen;
+    WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+      RECT client{};
+      GetClientRect(window.m_hWnd, &client);
+      const RECT close = filedialogtest::ItemRectOf(window.m_hWnd, IDCANCEL);
+      const RECT label = filedialogtest::ItemRectOf(window.m_hWnd, CFileViewerWindow::kPathLabelId);
+      seen.room = client.bottom - close.bottom;
+      seen.height = client.bottom;
+      RECT viewer{};
+      GetWindowRect(GetDlgItem(window.m_hWnd, CFileViewerWindow::kViewerId), &viewer);
+      MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&viewer), 2);
+      seen.viewerBetween = viewer.top >= label.bottom && viewer.bottom <= close.top &&
+                           viewer.bottom > viewer.top;
+    });
+    return seen;
+  };
+  const Seen current = look();
+  BwSetWindowsVersion(3, 51, 1057, VER_PLATFORM_WIN32_NT);
+  const Seen old = look();
+  BwResetWindowsVersion();
+  EXPECT_GE(current.room, GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_LT(old.room, GetSystemMetrics(SM_CYHSCROLL)) << "the template's Close button lies lower";
+  EXPECT_EQ(current.height - old.height, GetSystemMetrics(SM_CYHSCROLL) - old.room);
+  EXPECT_TRUE(current.viewerBetween);
+  EXPECT_TRUE(old.viewerBetween);
+}
 
 TEST_F(FileViewerWindow, ResizingStretchesTheViewerAndMovesTheButtons) {
   WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
