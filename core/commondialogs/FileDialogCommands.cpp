@@ -12,6 +12,7 @@
 #include "FileBaseDialog.h"
 #include "FileDialogInfoPanes.h"
 #include "FileDialogSearch.h"
+#include "FileViewerWindow.h"
 #include "MessageBoxes.h"
 #include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
@@ -176,8 +177,12 @@ FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
 uint32_t CFileDialogCommands::EngineState() const {
   CCatalogBrowser* browser = dialog_.Browser();
   uint32_t state = browser ? browser->StatusFlags() : 0;
-  // A running download is something to stop even while the engine idles.
-  if (dialog_.Download().Downloading()) state &= ~EngineStateBits::kStop;
+  // A running download, of the pane or of the viewer window, is something
+  // to stop even while the engine idles.
+  const CFileDialogDownload& download = dialog_.Download();
+  if (download.Downloading() || (download.ViewerWindow() && download.ViewerWindow()->Busy())) {
+    state &= ~EngineStateBits::kStop;
+  }
   return state;
 }
 

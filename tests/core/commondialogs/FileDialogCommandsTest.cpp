@@ -165,6 +165,38 @@ TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
   EXPECT_TRUE(stopping);
 }
 
+// The viewer window's loading counts as well: Ctrl+Q stops it without a
+// beep while the engine idles.
+TEST_F(FileDialogCommands, CtrlQStopsTheViewerWindowsLoadingWhileTheEngineIsIdle) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  unsigned beepsBefore = 0, beepsAfter = 0;
+  bool stopping = false;
+  RunModal(dialog, {{USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::ReportEngineState(dialog, 0x1);
+                       dialog.OpenViewerWindow((folder.Windows() + "\\plan.bdd").c_str());
+                       CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                       ASSERT_NE(viewer, nullptr);
+                       viewer->OnViewerLoading(core::filedialog::kDownloadStart, 0);
+                       SetActiveWindow(window);
+                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                       beepsBefore = BwMessageBeepCount();
+                       CtrlKey('Q');
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       beepsAfter = BwMessageBeepCount();
+                       CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                       stopping = viewer && viewer->Stopping();
+                       if (viewer) viewer->DestroyWindow();
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(beepsAfter, beepsBefore);
+  EXPECT_TRUE(stopping);
+}
+
 TEST_F(FileDialogCommands, ARefusedCutBeepsAndCtrlAInTheTreeIsSilent) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
