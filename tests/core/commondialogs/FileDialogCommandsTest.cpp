@@ -133,70 +133,53 @@ class FileDialogCommands : public ::testing::Test {
   testsupport::ProcessStateGuard guard_;
 };
 
+// A download of the viewer pane or the viewer window is something to stop
+// while the engine idles: Ctrl+Q in the file list stops it without a beep.
+TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
+  for (bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "the viewer window" : "the viewer pane");
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    unsigned beepsBefore = 0, beepsAfter = 0;
+    bool stopping = false;
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::ReportEngineState(dialog, 0x1);
+                         if (inWindow) {
+                           dialog.OpenViewerWindow((folder.Windows() + "\\plan.bdd").c_str());
+                           CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                           ASSERT_NE(viewer, nullptr);
+                           viewer->OnViewerLoading(core::filedialog::kDownloadStart, 0);
+                           SetActiveWindow(window);
+                         } else {
+                           filedialogtest::FireLoading(
+                               dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                               core::filedialog::kDownloadStart, 0);
+                         }
+                         SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                         beepsBefore = BwMessageBeepCount();
+                         CtrlKey('Q');
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         beepsAfter = BwMessageBeepCount();
+                         CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                         stopping = inWindow ? viewer && viewer->Stopping()
+                                             : dialog.Download().Stopping();
+                         if (viewer) viewer->DestroyWindow();
+                         filedialogtest::FireLoading(
+                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                             core::filedialog::kDownloadEnd, 0);
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(beepsAfter, beepsBefore);
+    EXPECT_TRUE(stopping);
+  }
+}
+
 // Ctrl+X while the engine forbids cutting beeps and cuts nothing; Ctrl+A
 // in the folder tree selects nothing and makes no sound.
-TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
-  TempFolder folder;
-  CBxFileCommonDialog dialog;
-  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
-  dialog.defaultPanes = 0x4;
-  unsigned beepsBefore = 0, beepsAfter = 0;
-  bool stopping = false;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       filedialogcommandtest::ReportEngineState(dialog, 0x1);
-                       filedialogtest::FireLoading(
-                           dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
-                           core::filedialog::kDownloadStart, 0);
-                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
-                       beepsBefore = BwMessageBeepCount();
-                       CtrlKey('Q');
-                     }},
-                    {USER_TIMER_MINIMUM, [&](HWND window) {
-                       beepsAfter = BwMessageBeepCount();
-                       stopping = dialog.Download().Stopping();
-                       filedialogtest::FireLoading(
-                           dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
-                           core::filedialog::kDownloadEnd, 0);
-                       filedialogcommandtest::Close(window);
-                     }}});
-  EXPECT_EQ(beepsAfter, beepsBefore);
-  EXPECT_TRUE(stopping);
-}
-
-// The viewer window's loading counts as well: Ctrl+Q stops it without a
-// beep while the engine idles.
-TEST_F(FileDialogCommands, CtrlQStopsTheViewerWindowsLoadingWhileTheEngineIsIdle) {
-  TempFolder folder;
-  CBxFileCommonDialog dialog;
-  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
-  unsigned beepsBefore = 0, beepsAfter = 0;
-  bool stopping = false;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       filedialogcommandtest::ReportEngineState(dialog, 0x1);
-                       dialog.OpenViewerWindow((folder.Windows() + "\\plan.bdd").c_str());
-                       CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
-                       ASSERT_NE(viewer, nullptr);
-                       viewer->OnViewerLoading(core::filedialog::kDownloadStart, 0);
-                       SetActiveWindow(window);
-                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
-                       beepsBefore = BwMessageBeepCount();
-                       CtrlKey('Q');
-                     }},
-                    {USER_TIMER_MINIMUM, [&](HWND window) {
-                       beepsAfter = BwMessageBeepCount();
-                       CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
-                       stopping = viewer && viewer->Stopping();
-                       if (viewer) viewer->DestroyWindow();
-                       filedialogcommandtest::Close(window);
-                     }}});
-  EXPECT_EQ(beepsAfter, beepsBefore);
-  EXPECT_TRUE(stopping);
-}
-
 TEST_F(FileDialogCommands, ARefusedCutBeepsAndCtrlAInTheTreeIsSilent) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
