@@ -7,6 +7,9 @@
 // nothing usable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
+#include "win/Paths.h"
 #include "win/StatusBar.h"
 #include "win/Version.h"
 
@@ -414,6 +418,36 @@ TEST_F(FileDialogCommands, NameListsGoToTheClipboardOneLineAnItem) {
   EXPECT_EQ(list, folderName + "\r\nmemo.txt\r\nplan.bdd\r\n" + meeting + "\r\n");
   EXPECT_EQ(selected, "memo.txt\r\n" + meeting + "\r\n");
   EXPECT_EQ(details, folderName + "\t\r\nmemo.txt\t56\r\nplan.bdd\t340\r\n" + meeting + "\t1200\r\n");
+}
+
+// A name the code page cannot hold is not lost: CF_TEXT shows it as well
+// as the code page can, and CF_UNICODETEXT holds it whole.
+TEST_F(FileDialogCommands, ANameTheCodePageCannotHoldIsCopiedWhole) {
+  TempFolder folder;
+  const std::optional<std::string> host = win::LinuxPathFromWindows(folder.Wide());
+  ASSERT_TRUE(host.has_value());
+  std::ofstream(std::filesystem::path(*host) / std::filesystem::path(u"caf\u00e9.txt")) << "x";
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::u16string wide;
+  bool copied = false;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       copied = dialog.Commands().CopyFileNamesToClipboard(false);
+                       if (OpenClipboard(nullptr)) {
+                         if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                           if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+                             wide = text;
+                             GlobalUnlock(data);
+                           }
+                         }
+                         CloseClipboard();
+                       }
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_TRUE(copied);
+  EXPECT_NE(wide.find(u"caf\u00e9.txt\r\n"), std::u16string::npos);
+  EXPECT_NE(ClipboardText().find("memo.txt\r\n"), std::string::npos);
 }
 
 // The network dialogs answer cancelled: the folder is not listed again.
