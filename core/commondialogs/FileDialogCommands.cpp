@@ -127,6 +127,9 @@ HGLOBAL FilledBlock(const void* bytes, size_t size) {
 
 constexpr char16_t kSearchCaption[] = u"検索";
 constexpr char16_t kOkCaption[] = u"OK";
+// The button's help follows its caption.
+constexpr DWORD kSearchHelpId = 3100010320;
+constexpr DWORD kOkHelpId = 3110000001;
 
 // The text of a control of the dialog in the system code page.
 std::string DialogItemText(HWND dialog, UINT id) {
@@ -587,8 +590,10 @@ void CFileDialogCommands::UpdateOkCaption() {
       (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
   context.nameFieldHoldsStartName =
       !dialog_.fileName.empty() && DialogItemText(dialog_.m_hWnd, nameId) == dialog_.fileName;
-  const char16_t* caption = IsChoiceOk(context) ? kSearchCaption : kOkCaption;
+  const bool search = IsChoiceOk(context);
+  const char16_t* caption = search ? kSearchCaption : kOkCaption;
   if (ok->GetWindowText() != caption) ok->SetWindowText(caption);
+  ok->SetContextHelpId(search ? kSearchHelpId : kOkHelpId);
 }
 
 void CFileDialogCommands::UpdateToolbarStates() {

@@ -254,6 +254,11 @@ class FileDialogSearchFields : public ::testing::Test {
     CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
     return item ? item->GetWindowText() : u"<none>";
   }
+  static DWORD HelpId(HWND window, UINT id) {
+    CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
+    CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
+    return item ? item->GetContextHelpId() : 0;
+  }
   testsupport::ProcessStateGuard guard_;
 };
 
@@ -353,6 +358,7 @@ TEST_F(FileDialogSearchFields, OkReadsOkAgainWhenTheDialogWritesTheName) {
   dialog.kind = 1;
   dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled;
   std::vector<std::u16string> captions;
+  std::vector<DWORD> helpIds;
   uint32_t stateAfter = 1;
   filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                                        HWND name = GetDlgItem(window, 2007);
@@ -360,6 +366,7 @@ TEST_F(FileDialogSearchFields, OkReadsOkAgainWhenTheDialogWritesTheName) {
                                        filedialogtest::Key('A');
                                        filedialogtest::Pump();
                                        captions.push_back(Text(window, IDOK));
+                                       helpIds.push_back(HelpId(window, IDOK));
                                        // The catalog hands a chosen name (kind 2).
                                        const char16_t* chosen = u"plan.bdd";
                                        CatalogNotify payload{};
@@ -371,10 +378,12 @@ TEST_F(FileDialogSearchFields, OkReadsOkAgainWhenTheDialogWritesTheName) {
                                        SendMessageW(window, WM_NOTIFY, 2051,
                                                     reinterpret_cast<LPARAM>(&payload));
                                        captions.push_back(Text(window, IDOK));
+                                       helpIds.push_back(HelpId(window, IDOK));
                                        stateAfter = dialog.Commands().SearchState();
                                        Close(window);
                                      }}});
   EXPECT_EQ(captions, (std::vector<std::u16string>{u"検索", u"OK"}));
+  EXPECT_EQ(helpIds, (std::vector<DWORD>{3100010320u, 3110000001u}));
   EXPECT_EQ(stateAfter, 0u);
 }
 
