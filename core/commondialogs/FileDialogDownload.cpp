@@ -42,6 +42,10 @@ bool PendingCommand::Take(HWND* window, UINT* message, WPARAM* wParam, LPARAM* l
   return true;
 }
 
+void PendingCommand::DropFor(HWND window) {
+  if (!free_ && window_ == window) free_ = true;
+}
+
 DWORD CFileDialogDownload::BusyBit(DownloadViewer viewer) const {
   return viewer == DownloadViewer::kPane ? CBxFileBaseDialog::kBusyPreviewPane
                                          : CBxFileBaseDialog::kBusyPreviewWindow;

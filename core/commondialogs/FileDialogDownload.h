@@ -50,6 +50,8 @@ class PendingCommand {
   // slot freed.
   bool Take(HWND* window, UINT* message, WPARAM* wParam, LPARAM* lParam);
   bool IsFree() const { return free_; }
+  // Frees the slot when it holds a command for the window (which goes).
+  void DropFor(HWND window);
 
  private:
   HWND window_ = nullptr;

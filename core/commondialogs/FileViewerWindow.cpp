@@ -334,6 +334,9 @@ LRESULT CFileViewerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         RECT window{};
         ::GetWindowRect(m_hWnd, &window);
         owner_->SetViewerPlacement(window);
+        // A command held for this window's loading has nowhere to go now,
+        // and would keep the owner's own OK and Cancel from being held.
+        owner_->Download().Pending().DropFor(m_hWnd);
       }
       break;
     default:

@@ -318,6 +318,38 @@ TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
 
 namespace fileviewerwindow_test {
 
+// A window closed while its own OK waited for its loading takes that OK
+// with it: the dialog's Cancel during a later download of the pane is held
+// and carried out at that download's end.
+TEST_F(FileViewerWindow, AClosedWindowsHeldCommandLeavesTheSlotToTheDialog) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  const INT_PTR result = filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND window) {
+                  dialog.OpenViewerWindow(file.c_str());
+                  CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                  ASSERT_NE(viewer, nullptr);
+                  WindowLoading(*viewer, core::filedialog::kDownloadStart);
+                  SendMessageW(viewer->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  viewer->DestroyWindow();
+                  filedialogtest::FireLoading(dialog,
+                                              core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                              core::filedialog::kDownloadStart, 0);
+                  SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                  filedialogtest::FireLoading(dialog,
+                                              core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                              core::filedialog::kDownloadEnd, 0);
+                }},
+               // A dialog the end did not close is closed here, with OK.
+               {200, [](HWND window) {
+                  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }}});
+  EXPECT_EQ(result, IDCANCEL);
+}
+
 // On a system that draws the corner's size grip the window grows at
 // opening until the Close button lies at least a scroll bar's height above
 // the bottom of the client area; an old system keeps the template's size.
