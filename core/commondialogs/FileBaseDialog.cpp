@@ -53,11 +53,9 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
-// Not built yet: these three wait for the outside-view layouts (31030,
+// Not built yet: these two wait for the outside-view layouts (31030,
 // 31031) to follow the file view; they do nothing until then.
 void CBxFileBaseDialog::UpdateFromFileView() {}
-
-void CBxFileBaseDialog::RefreshInfoPane(int, int) {}
 
 void CBxFileBaseDialog::ShowContextMenu(int, int) {}
 
@@ -135,6 +133,7 @@ BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().Translate
 
 void CBxFileBaseDialog::OnOK() {
   if (!Commands().ConfirmOk()) return;
+  Commands().OnOkAccepted();
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -219,6 +218,7 @@ void CBxFileBaseDialog::SetFileNameText(const char* text) {
   fileNameText_ = text ? text : "";
   if (m_hWnd) {
     ::SetDlgItemTextW(m_hWnd, kNameFieldId, win::AnsiToWideLenient(fileNameText_).c_str());
+    Commands().OnNameFieldWritten();
   }
 }
 
@@ -335,21 +335,19 @@ void CBxFileBaseDialog::SendDefaultCommandIfAllowed() {
 }
 
 void CBxFileBaseDialog::EndPendingPreview() {
-  if (!preview_.pending) return;
-  ::SetTimer(m_hWnd, kPreviewGuardTimer, kPreviewGuardMilliseconds, nullptr);
-  preview_.pending = FALSE;
-  preview_.busy = TRUE;
+  if (!download_.Downloading()) return;
+  download_.StopDownload();
   SendDefaultCommandIfAllowed();
-  busyBits_ &= ~kBusyPreviewPane;
 }
 
 void CBxFileBaseDialog::RefreshPreviewPane() {
-  if (!preview_.pane.showing) return;
+  CBxFilePreviewState& preview = download_.State();
+  if (!preview.pane.showing) return;
   ::SetTimer(m_hWnd, kPreviewGuardTimer, kPreviewGuardMilliseconds, nullptr);
-  preview_.pane.refreshWanted = FALSE;
-  if (preview_.pane.window) {
-    ::InvalidateRect(preview_.pane.window, nullptr, TRUE);
-    ::UpdateWindow(preview_.pane.window);
+  preview.pane.refreshWanted = FALSE;
+  if (preview.pane.window) {
+    ::InvalidateRect(preview.pane.window, nullptr, TRUE);
+    ::UpdateWindow(preview.pane.window);
   }
   SendDefaultCommandIfAllowed();
   busyBits_ &= ~kBusyPreviewWindow;
@@ -362,8 +360,6 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       // counting as busy once it ran out.
       if (wParam == kPreviewGuardTimer) {
         ::KillTimer(m_hWnd, kPreviewGuardTimer);
-        preview_.pending = FALSE;
-        preview_.busy = FALSE;
         download_.OnWatchTimer();
         return 0;
       }
@@ -378,6 +374,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_COMMAND:
+      Commands().OnFieldCommand(LOWORD(wParam), HIWORD(wParam));
       if (HIWORD(wParam) == CBN_SELCHANGE && lParam &&
           reinterpret_cast<HWND>(lParam) == KindList()) {
         OnKindChosen();
@@ -388,10 +385,6 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
           download_.DeferCommand(LOWORD(wParam))) {
         return 0;
-      }
-      if (LOWORD(wParam) == kNameFieldId &&
-          (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == EN_CHANGE)) {
-        OnNameFieldEdited();
       }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
         if (OnCommand(LOWORD(wParam))) return 0;

@@ -127,25 +127,6 @@ struct FileDialogStart {
   bool pathMissing = false;
 };
 
-// What the file list and the dialog know of the preview under way.
-struct CBxFilePreviewState {
-  // 1 while the file list's 500 ms preview timer runs, 0 otherwise.
-  int listTimerMark = 0;
-  // A preview was ended and the dialog waits (at most 20 s) for it to stop.
-  BOOL busy = FALSE;
-  // A preview runs and has not been ended yet.
-  BOOL pending = FALSE;
-  // The user asked for a preview of the focused item.
-  BOOL wanted = FALSE;
-  // The preview pane.
-  struct Pane {
-    BOOL showing = FALSE;
-    BOOL locked = FALSE;
-    BOOL refreshWanted = FALSE;
-    HWND window = nullptr;  // the pane's window, when it has one
-  } pane;
-};
-
 class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   DECLARE_DYNAMIC(CBxFileBaseDialog)
 
@@ -265,8 +246,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void EndBusy();
   int BusyCount() const { return busyCount_; }
 
-  CBxFilePreviewState& PreviewState() { return preview_; }
-  const CBxFilePreviewState& PreviewState() const { return preview_; }
+  // The preview and download state, which the downloads keep.
+  CBxFilePreviewState& PreviewState() { return download_.State(); }
+  const CBxFilePreviewState& PreviewState() const { return download_.State(); }
   DWORD BusyBits() const { return busyBits_; }
   // Sets and clears busy bits. While a bit is set the cursor over the
   // dialog is the working-in-background arrow; when the last one clears
@@ -285,8 +267,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Brings the dialog's dependent items up to date with the file view's
   // current item. Not built yet: waits for the information panes.
   virtual void UpdateFromFileView();
-  // Rebuilds the information pane for the selected item. Not built yet:
-  // waits for the information panes.
+  // Rebuilds the information pane for the selected item
+  // (FileDialogInfoPanes.cpp).
   virtual void RefreshInfoPane(int x, int y);
   // Opens the file dialog's context menu at x, y. Not built yet: waits for
   // the file operations' menus.
@@ -433,9 +415,6 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
-  // The name field changed: with SearchEnabled OK becomes "検索".
-  void OnNameFieldEdited();
-
   core::filedialog::CFileDialogDownload download_{*this};
   std::optional<RECT> viewerPlacement_;
   core::filedialog::FindToolResult findTool_;
@@ -450,7 +429,6 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::unique_ptr<CSplitterBar> splitter_;
   std::unique_ptr<CBxToolBarCtrl> toolbar_;
   std::unique_ptr<CBxToolBarCtrl> styleFlyout_;
-  CBxFilePreviewState preview_;
   // The tip text the toolbar shows now.
   std::u16string tipText_;
   std::string tipTextAnsi_;

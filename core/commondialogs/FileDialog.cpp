@@ -5,6 +5,7 @@
 #include "../controls/CatalogBrowser.h"
 #include "../framework/ResourceModules.h"
 #include "FileAccess.h"
+#include "FileDialogCommands.h"
 #include "MessageBoxes.h"
 #include "bwvda/VdaFileUse.h"
 #include "PathUtilities.h"
@@ -336,6 +337,8 @@ void CBxFileDialog::OnOK() {
   if (!CheckTypedName()) return;
   std::string name = NameFieldText();
   if ((flags & FileDialogFlags::PlainLayout) && name.empty() && Browser()) {
+    // Without a name a focused document is no answer: the common check asks.
+    if (!Commands().ConfirmOk()) return;
     // The engine opens the list's selection and hands the chosen item over
     // (CATN_RESULT).
     Browser()->OpenSelection();

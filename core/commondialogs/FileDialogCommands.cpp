@@ -4,13 +4,19 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
+#include "../framework/BxDlgItem.h"
 #include "FileBaseDialog.h"
+#include "FileDialogInfoPanes.h"
+#include "FileDialogSearch.h"
+#include "FileViewerWindow.h"
 #include "MessageBoxes.h"
 #include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaFileUse.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -89,21 +95,49 @@ UINT ControlKeyCommand(UINT key, const FileDialogKeyContext& context) {
 }
 
 // A path as the name history compares it: backslashes, ASCII case folded.
+// The trail byte of a double-byte character may fall in 'A'-'Z' or be '/',
+// so a double-byte character is kept as it is.
 std::string HistoryKey(std::string text) {
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (::IsDBCSLeadByte(byte) && i + 1 < text.size()) {
+      ++i;
+      continue;
+    }
+    if (byte == '/') text[i] = '\\';
+    text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
   }
   return text;
 }
 
-std::string ComboText(HWND combo, int index) {
-  const auto length = static_cast<int>(::SendMessageW(combo, CB_GETLBTEXTLEN, index, 0));
-  if (length <= 0) return {};
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(std::char_traits<char16_t>::length(text.c_str()));
-  return win::WideToAnsi(text).value_or(std::string());
+// A movable block holding the bytes; null when it cannot be made or
+// locked (a block that could not be filled is freed, never handed on).
+HGLOBAL FilledBlock(const void* bytes, size_t size) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return nullptr;
+  void* target = ::GlobalLock(block);
+  if (!target) {
+    ::GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(target, bytes, size);
+  ::GlobalUnlock(block);
+  return block;
+}
+
+constexpr char16_t kSearchCaption[] = u"検索";
+constexpr char16_t kOkCaption[] = u"OK";
+// The button's help follows its caption.
+constexpr DWORD kSearchHelpId = 3100010320;
+constexpr DWORD kOkHelpId = 3110000001;
+
+// The text of a control of the dialog in the system code page.
+std::string DialogItemText(HWND dialog, UINT id) {
+  HWND item = ::GetDlgItem(dialog, static_cast<int>(id));
+  if (!item) return {};
+  std::u16string text(static_cast<size_t>(std::max(::GetWindowTextLengthW(item), 0)) + 1, u'\0');
+  ::GetWindowTextW(item, text.data(), static_cast<int>(text.size()));
+  return win::WideToAnsiLenient(text.c_str());
 }
 
 bool IsSpecialKind(int kind) {
@@ -146,8 +180,12 @@ FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
 uint32_t CFileDialogCommands::EngineState() const {
   CCatalogBrowser* browser = dialog_.Browser();
   uint32_t state = browser ? browser->StatusFlags() : 0;
-  // A running download is something to stop even while the engine idles.
-  if (dialog_.Download().Downloading()) state &= ~EngineStateBits::kStop;
+  // A running download, of the pane or of the viewer window, is something
+  // to stop even while the engine idles.
+  const CFileDialogDownload& download = dialog_.Download();
+  if (download.Downloading() || (download.ViewerWindow() && download.ViewerWindow()->Busy())) {
+    state &= ~EngineStateBits::kStop;
+  }
   return state;
 }
 
@@ -172,6 +210,7 @@ KeyFocus CFileDialogCommands::FocusKind(bool* onControl) const {
 }
 
 BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
+  TrackFocus();
   const bool shift = ::GetKeyState(VK_SHIFT) < 0;
   const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
   const bool alt = ::GetKeyState(VK_MENU) < 0 || msg.message == WM_SYSKEYDOWN;
@@ -226,9 +265,13 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       return TRUE;
     case 60165:
     case 60199:
-      // The engine hands the item over with notification -9995.
-      if (browser) deferred_ |= 0x1;
-      // Not built yet: the document information of the item opens then.
+      // The engine hands the item over with notification -9995; without
+      // one the selected item's information is shown at once.
+      if (browser) {
+        deferred_ |= 0x1;
+      } else if (const std::vector<int> rows = SelectedRows(); !rows.empty()) {
+        ShowDocumentInformation(ItemPath(rows.front()));
+      }
       return TRUE;
     case 60166:
     case 60242:
@@ -352,7 +395,7 @@ void CFileDialogCommands::AddFileNameHistory(const std::string& name) {
   const std::string key = HistoryKey(name);
   for (int index = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0)) - 1; index >= 0;
        --index) {
-    if (HistoryKey(ComboText(combo, index)) == key) {
+    if (HistoryKey(ComboEntryText(combo, index)) == key) {
       ::SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
     }
   }
@@ -382,7 +425,7 @@ bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
   } else {
     kinds.push_back(1);
   }
-  std::string text;
+  std::u16string text;
   const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < rows; ++row) {
     if (selectedOnly &&
@@ -393,28 +436,39 @@ bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
     const VdaCatalogItem* item = browser->Item(row);
     if (!item || IsSpecialKind(static_cast<int>(item->kind & 0xF))) continue;
     for (size_t k = 0; k < kinds.size(); ++k) {
-      if (k > 0) text += '\t';
+      if (k > 0) text += u'\t';
       const int kind = kinds[k];
       if (kind >= 0 && kind < kCatalogColumnKinds && item->columns[kind]) {
-        text += win::WideToAnsi(item->columns[kind]).value_or(std::string());
+        text += item->columns[kind];
       }
     }
-    text += "\r\n";
+    text += u"\r\n";
   }
   if (text.empty()) return false;
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  // CF_TEXT as the names' readers expect it; a name the code page cannot
+  // hold also goes whole as CF_UNICODETEXT, so that no text is lost.
+  const std::optional<std::string> exact = win::WideToAnsi(text);
+  const std::string ansi = exact ? *exact : win::WideToAnsiLenient(text);
+  HGLOBAL block = FilledBlock(ansi.c_str(), ansi.size() + 1);
   if (!block) return false;
-  if (void* bytes = ::GlobalLock(block)) {
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-  }
-  if (!::OpenClipboard(dialog_.m_hWnd)) {
+  HGLOBAL wide = exact ? nullptr : FilledBlock(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  if (!exact && !wide) {
     ::GlobalFree(block);
     return false;
   }
+  if (!::OpenClipboard(dialog_.m_hWnd)) {
+    ::GlobalFree(block);
+    if (wide) ::GlobalFree(wide);
+    return false;
+  }
   ::EmptyClipboard();
-  const bool placed = ::SetClipboardData(CF_TEXT, block) != nullptr;
+  bool placed = ::SetClipboardData(CF_TEXT, block) != nullptr;
   if (!placed) ::GlobalFree(block);
+  if (wide) {
+    const bool placedWide = placed && ::SetClipboardData(CF_UNICODETEXT, wide) != nullptr;
+    if (!placedWide) ::GlobalFree(wide);
+    placed = placedWide;
+  }
   ::CloseClipboard();
   return placed;
 }
@@ -436,6 +490,110 @@ bool CFileDialogCommands::ConfirmOk() {
   ::SendMessageW(field, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
   ::SetFocus(field);
   return false;
+}
+
+void CFileDialogCommands::ShowFolderInTitle() {
+  if (!dialog_.m_hWnd) return;
+  if (!title_) {
+    const int length = ::GetWindowTextLengthW(dialog_.m_hWnd);
+    std::u16string title(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
+    ::GetWindowTextW(dialog_.m_hWnd, title.data(), static_cast<int>(title.size()));
+    title.resize(std::char_traits<char16_t>::length(title.c_str()));
+    title_ = title;
+  }
+  std::string folder;
+  dialog_.GetCurrentFolder(folder);
+  if (folder.empty()) return;
+  // The folder's own name; a root ("C:\\") is its own name.
+  std::string name = folder;
+  if (name.size() > 3) core::paths::RemoveTrailingSeparator(name);
+  const std::string last = core::paths::GetNamePart(name);
+  if (!last.empty()) name = last;
+  const std::u16string title = *title_ + u" - " + win::AnsiToWideLenient(name);
+  ::SetWindowTextW(dialog_.m_hWnd, title.c_str());
+}
+
+void CFileDialogCommands::OnOkAccepted() {
+  const UINT nameId =
+      (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
+  const std::string name = DialogItemText(dialog_.m_hWnd, nameId);
+  if (!name.empty()) AddFileNameHistory(name);
+  HWND search = ::GetDlgItem(dialog_.m_hWnd, static_cast<int>(kSearchTextId));
+  if (search && ::IsWindowVisible(search)) {
+    const std::string text = DialogItemText(dialog_.m_hWnd, kSearchTextId);
+    if (!text.empty()) dialog_.AddSearchHistory(text);
+  }
+  searchState_ = 0;
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::OnFieldCommand(UINT id, UINT code) {
+  const bool edited = code == CBN_EDITCHANGE || code == EN_CHANGE;
+  if (id == CBxFileBaseDialog::kNameFieldId || id == 2008) {
+    if (!edited) return;
+    searchState_ |= kSearchNameTyped;
+  } else if (id == CBxFileBaseDialog::kKindListId || id == CBxFileBaseDialog::kEditableKindListId ||
+             (id >= kFirstSearchFieldId && id <= kSubfolderCheckId)) {
+    if (!edited && code != CBN_SELCHANGE && code != BN_CLICKED) return;
+    searchState_ |= kSearchFieldEdited;
+  } else {
+    return;
+  }
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::OnNameFieldWritten() {
+  if (!(searchState_ & kSearchNameTyped)) return;
+  searchState_ &= ~kSearchNameTyped;
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::TrackFocus() {
+  if (!dialog_.m_hWnd) return;
+  // The dialog's item with the focus: a windowless item, or the control
+  // whose window (or a child of it, such as a combo box's edit) has it.
+  CBxDlgItem* item = BxFocusItem();
+  if (item && item->Dialog() != &dialog_) item = nullptr;
+  const HWND focus = ::GetFocus();
+  UINT id = 0;
+  if (item) {
+    id = item->GetDlgCtrlID();
+  } else {
+    HWND control = focus;
+    while (control && ::GetParent(control) != dialog_.m_hWnd) control = ::GetParent(control);
+    if (!control) return;
+    id = static_cast<UINT>(::GetDlgCtrlID(control));
+  }
+  if (id == shownFocusId_) return;
+  shownFocusId_ = id;
+  if (id != IDOK) focusId_ = id;
+  UpdateOkCaption();
+}
+
+void CFileDialogCommands::UpdateOkCaption() {
+  if (!(dialog_.flags & FileDialogFlags::SearchEnabled) || !dialog_.m_hWnd) return;
+  CBxDlgItem* ok = dialog_.FindItem(IDOK);
+  if (!ok) return;
+  OkCaptionContext context;
+  context.kind = dialog_.kind;
+  context.searchState = searchState_;
+  context.focusOnOk = shownFocusId_ == IDOK;
+  context.focusId = focusId_;
+  context.hasEngine = dialog_.Browser() != nullptr;
+  if (HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId)) {
+    const auto row = static_cast<int>(
+        ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    context.listItemFocused = row >= 0;
+    context.focusedItemIsFile = row >= 0 && ItemIsFileLike(row);
+  }
+  const UINT nameId =
+      (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
+  context.nameFieldHoldsStartName =
+      !dialog_.fileName.empty() && DialogItemText(dialog_.m_hWnd, nameId) == dialog_.fileName;
+  const bool search = IsChoiceOk(context);
+  const char16_t* caption = search ? kSearchCaption : kOkCaption;
+  if (ok->GetWindowText() != caption) ok->SetWindowText(caption);
+  ok->SetContextHelpId(search ? kSearchHelpId : kOkHelpId);
 }
 
 void CFileDialogCommands::UpdateToolbarStates() {
@@ -466,6 +624,21 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
     case CATN_IDLE:
       dialog_.SetBusyBits(0, CBxFileBaseDialog::kBusyEngine);
       return TRUE;
+    case CATN_PROGRESS:
+      ShowFolderInTitle();
+      return TRUE;
+    case CATN_PROGRESSDONE: {
+      // A search ended: the find utility's result survives the end of the
+      // listing that showed it, and goes with the next one. The plain
+      // layout's folder change has nothing more to follow.
+      core::filedialog::FindToolResult& found = dialog_.findTool_;
+      if (found.newResult) {
+        found.newResult = false;
+      } else if (found.held) {
+        found.Drop();
+      }
+      return TRUE;
+    }
     case CATN_STATUSTEXT: {
       const auto* text = reinterpret_cast<const char*>(notify.values[3]);
       if (!text || !dialog_.statusBar_) return TRUE;
@@ -481,7 +654,11 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
         LaunchSelection();
       } else if (deferred_ & 0x1) {
         deferred_ &= ~0x1u;
-        // Not built yet: the document information of the item.
+        const auto* handles = reinterpret_cast<const VdaHandle*>(notify.values[0]);
+        std::u16string path;
+        if (handles && notify.values[1] > 0 && VdaFileUsePath(handles[0], &path) >= 0) {
+          ShowDocumentInformation(win::WideToAnsiLenient(path));
+        }
       } else {
         dialog_.RefreshInfoPane(-1, -1);
       }
@@ -530,6 +707,13 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
     case CATN_FLAGS:
       UpdateToolbarStates();
       return TRUE;
+    case kEngineFailureNotify: {
+      const auto* path = reinterpret_cast<const char16_t*>(notify.values[2]);
+      ReportEngineError(static_cast<uint32_t>(notify.values[0]),
+                        static_cast<int>(notify.values[1]),
+                        path ? win::WideToAnsiLenient(path) : std::string());
+      return TRUE;
+    }
     default:
       return FALSE;
   }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct FileDialogKeyAction {
 FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
                                            const FileDialogKeyContext& context);
 
+// The catalog's report of a failed operation (its CATN_FAILURE):
+// values[0] the result code (an HRESULT as a 32-bit value), values[1] the
+// operation's number, values[2] the path it worked on (const char16_t*,
+// or 0).
+inline constexpr int kEngineFailureNotify = -9982;
+
 // The name history of the name field keeps this many names.
 inline constexpr int kNameHistoryLength = 8;
 
@@ -86,6 +93,19 @@ class CFileDialogCommands {
   // Before OK goes on: false when OK must do nothing more (a save dialog of
   // the plain layout without a name, message 0x040102C9).
   bool ConfirmOk();
+  // OK goes through: the name in the name field goes to the name history,
+  // the search text to the search history, and the search state word is
+  // cleared.
+  void OnOkAccepted();
+
+  // The search state word (kSearchNameTyped, kSearchFieldEdited) and the
+  // OK button's caption, which with SearchEnabled follows it and the focus:
+  // "検索" while IsChoiceOk holds, else "OK".
+  // A control's command: an edit of the name field or of a search field.
+  void OnFieldCommand(UINT id, UINT code);
+  // The dialog itself wrote the name field.
+  void OnNameFieldWritten();
+  uint32_t SearchState() const { return searchState_; }
 
   // Operations (FileDialogOperations.cpp).
   void GoToLocation(uint16_t code, bool focusList);
@@ -103,6 +123,10 @@ class CFileDialogCommands {
   // A failure the catalog reported for an operation on path.
   void ReportEngineError(uint32_t code, int operation, const std::string& path);
   FileMenuContext MenuContext() const;
+  // The folder the find utility searches instead of the current one: the
+  // first selected item of the file list while the list has the focus,
+  // when it is a folder (not a special item); empty otherwise.
+  std::string SelectedFolderToSearch() const;
 
  private:
   uint32_t EngineState() const;
@@ -118,6 +142,12 @@ class CFileDialogCommands {
   // The Myhome change dialog; its OK lists the current folder again.
   void RunMyhomeChange();
   void UpdateToolbarStates();
+  // Re-captions OK when the focus moved to another control.
+  void TrackFocus();
+  void UpdateOkCaption();
+  // The engine moved to another folder: the window's title becomes the
+  // title it had at start, " - " and the folder's name.
+  void ShowFolderInTitle();
   // The menu's first popup, chosen from at the screen point; 0: none.
   UINT TrackMenu(UINT menuId, int x, int y);
 
@@ -126,6 +156,13 @@ class CFileDialogCommands {
   // Deferred requests: 0x1 document information, 0x2 launch.
   uint32_t deferred_ = 0;
   uint32_t lastEngineState_ = 0;
+  uint32_t searchState_ = 0;
+  // The control that had the focus last, other than OK, and the one that
+  // had it when it was last looked at.
+  UINT focusId_ = 0;
+  UINT shownFocusId_ = 0;
+  // The window's title before the first folder was shown in it.
+  std::optional<std::u16string> title_;
 };
 
 }  // namespace core::filedialog

@@ -6,6 +6,7 @@
 #include "../framework/FileDialogControls.h"
 #include "../framework/Toolbar.h"
 #include "FileBaseDialog.h"
+#include "FileDialogOperations.h"
 #include "FileViewerWindow.h"
 #include "win/StatusBar.h"
 #include "win/Text.h"
@@ -41,6 +42,10 @@ bool PendingCommand::Take(HWND* window, UINT* message, WPARAM* wParam, LPARAM* l
   return true;
 }
 
+void PendingCommand::DropFor(HWND window) {
+  if (!free_ && window_ == window) free_ = true;
+}
+
 DWORD CFileDialogDownload::BusyBit(DownloadViewer viewer) const {
   return viewer == DownloadViewer::kPane ? CBxFileBaseDialog::kBusyPreviewPane
                                          : CBxFileBaseDialog::kBusyPreviewWindow;
@@ -53,9 +58,10 @@ void CFileDialogDownload::SetStatusText(const char16_t* text) {
 }
 
 void CFileDialogDownload::EnableStop(bool enable) {
-  // The engine's own work keeps the command enabled.
+  // The engine's own work keeps the command enabled: its state word (not
+  // the selection's command mask) tells whether it has something to stop.
   CCatalogBrowser* engine = dialog_.Browser();
-  if (!enable && engine && !(engine->CommandState() & 0x1)) return;
+  if (!enable && engine && !(engine->StatusFlags() & EngineStateBits::kStop)) return;
   if (HWND toolbar = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kToolbarId)) {
     ::SendMessageW(toolbar, BFXTB_ENABLECOMMAND, kStopCommand, enable ? 1 : 0);
     return;
@@ -67,7 +73,7 @@ void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG valu
   switch (code) {
     case kDownloadStart:
       if (viewer == DownloadViewer::kPane)
-        downloading_ = true;
+        state_.pending = TRUE;
       else if (viewerWindow_)
         viewerWindow_->SetBusy(true);
       EnableStop(true);
@@ -82,7 +88,7 @@ void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG valu
     case kDownloadProgress: {
       if (value == kComplete) {
         if (viewer == DownloadViewer::kPane)
-          downloading_ = false;
+          state_.pending = FALSE;
         else if (viewerWindow_)
           viewerWindow_->SetBusy(false);
         EnableStop(false);
@@ -100,8 +106,8 @@ void CFileDialogDownload::OnProgress(DownloadViewer viewer, LONG code, LONG valu
 
 void CFileDialogDownload::Ended(DownloadViewer viewer) {
   if (viewer == DownloadViewer::kPane) {
-    downloading_ = false;
-    stopping_ = false;
+    state_.pending = FALSE;
+    state_.busy = FALSE;
   } else if (viewerWindow_) {
     viewerWindow_->SetBusy(false);
     viewerWindow_->SetStopping(false);
@@ -128,10 +134,10 @@ void CFileDialogDownload::PostPending() {
 }
 
 void CFileDialogDownload::StopDownload() {
-  if (!downloading_) return;
+  if (!state_.pending) return;
   ::SetTimer(dialog_.m_hWnd, kWatchTimer, kWatchMilliseconds, nullptr);
-  downloading_ = false;
-  stopping_ = true;
+  state_.pending = FALSE;
+  state_.busy = TRUE;
   if (paneViewer_ && paneViewer_->m_hWnd) paneViewer_->Method46();
   EnableStop(false);
   dialog_.SetBusyBits(0, BusyBit(DownloadViewer::kPane));
@@ -147,7 +153,7 @@ void CFileDialogDownload::StopDownloadViewer() {
 
 bool CFileDialogDownload::StopAny() {
   const bool window = viewerWindow_ && viewerWindow_->Busy();
-  if (!downloading_ && !window) return false;
+  if (!state_.pending && !window) return false;
   StopDownload();
   StopDownloadViewer();
   return true;
@@ -155,8 +161,8 @@ bool CFileDialogDownload::StopAny() {
 
 void CFileDialogDownload::OnWatchTimer() {
   ::KillTimer(dialog_.m_hWnd, kWatchTimer);
-  downloading_ = false;
-  stopping_ = false;
+  state_.pending = FALSE;
+  state_.busy = FALSE;
   // A stop that never reported its end counts as ended: the window's stop is
   // over too, and the command held for the end goes out now. Otherwise it
   // would stay held and every later command would be swallowed.
@@ -165,12 +171,12 @@ void CFileDialogDownload::OnWatchTimer() {
 }
 
 bool CFileDialogDownload::DeferCommand(UINT command) {
-  if (stopping_) {
+  if (state_.busy) {
     // A stop is already on its way: the command waits for its end.
     pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
     return true;
   }
-  if (!downloading_ && !(viewerWindow_ && viewerWindow_->Busy())) return false;
+  if (!state_.pending && !(viewerWindow_ && viewerWindow_->Busy())) return false;
   pending_.Store(dialog_.m_hWnd, WM_COMMAND, command, 0);
   StopAny();
   return true;

@@ -15,6 +15,29 @@ class CBxFileBaseDialog;
 class CxbwViewerCtrl;
 class CFileViewerWindow;
 
+// The one record of the preview and download under way, which the file
+// list and the catalog browser read through the dialog (PreviewState): a
+// pane download that runs is "pending" until it ends or is stopped; a
+// stopped one is "busy" until its end is reported or the 20-second watch
+// timer 2009 runs out.
+struct CBxFilePreviewState {
+  // 1 while the file list's 500 ms preview timer runs, 0 otherwise.
+  int listTimerMark = 0;
+  // A preview was ended and the dialog waits (at most 20 s) for it to stop.
+  BOOL busy = FALSE;
+  // A preview runs and has not been ended yet.
+  BOOL pending = FALSE;
+  // The user asked for a preview of the focused item.
+  BOOL wanted = FALSE;
+  // The preview pane.
+  struct Pane {
+    BOOL showing = FALSE;
+    BOOL locked = FALSE;
+    BOOL refreshWanted = FALSE;
+    HWND window = nullptr;  // the pane's window, when it has one
+  } pane;
+};
+
 namespace core::filedialog {
 
 // The one command slot of a dialog: a command that waits for a download to
@@ -27,6 +50,8 @@ class PendingCommand {
   // slot freed.
   bool Take(HWND* window, UINT* message, WPARAM* wParam, LPARAM* lParam);
   bool IsFree() const { return free_; }
+  // Frees the slot when it holds a command for the window (which goes).
+  void DropFor(HWND window);
 
  private:
   HWND window_ = nullptr;
@@ -86,8 +111,10 @@ class CFileDialogDownload {
   // stop waits for its end); false when no download runs.
   bool DeferCommand(UINT command);
 
-  bool Downloading() const { return downloading_; }
-  bool Stopping() const { return stopping_; }
+  bool Downloading() const { return state_.pending != FALSE; }
+  bool Stopping() const { return state_.busy != FALSE; }
+  CBxFilePreviewState& State() { return state_; }
+  const CBxFilePreviewState& State() const { return state_; }
   // Set by the file list when it stopped a download before an operation on
   // an item; cleared at the download's end.
   void SetOperationWaiting(bool waiting) { operationWaiting_ = waiting; }
@@ -107,8 +134,8 @@ class CFileDialogDownload {
   CxbwViewerCtrl* paneViewer_ = nullptr;
   CFileViewerWindow* viewerWindow_ = nullptr;
   PendingCommand pending_;
-  bool downloading_ = false;
-  bool stopping_ = false;
+  // The pane's download runs (pending) or was stopped (busy).
+  CBxFilePreviewState state_;
   bool operationWaiting_ = false;
 };
 

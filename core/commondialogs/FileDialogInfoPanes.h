@@ -2,15 +2,33 @@
 // the date and time of a document and its total editing time. Texts are in
 // the system code page.
 //
-// Not built yet: the pane's list itself (its rows filled from the document
-// 500 ms after the selection changed) waits for the document information
-// dialog.
+// The pane's list (2012) has a hidden first column, a label column, a
+// colon column and a value column. Not built yet: the document's own rows
+// (name, folder, author and the rest) wait for the document objects of the
+// document information dialog; until then every item shows the row that
+// tells the information cannot be had.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "win/Window.h"
+
 namespace core::filedialog {
+
+// The one row the pane shows for an item without a document object.
+inline constexpr char16_t kNoDocumentInformation[] = u"文書情報を取得できません。";
+
+// Fills the pane's list for an item without a document object: its four
+// columns made once, the single row in the label column (as wide as the
+// text plus 12), the value column 12 wide.
+void ShowNoDocumentInformation(HWND list);
+
+// What the document information command gives.
+enum class DocumentInformation { kShown, kNotAvailable };
+// The document information of the item at the path. Not built yet: the
+// document information dialog; every item answers kNotAvailable.
+DocumentInformation ShowDocumentInformation(const std::string& path);
 
 struct DocumentTime {
   int year = 0;

@@ -428,6 +428,19 @@ bool CFileDialogCommands::ItemIsFileLike(int row) const {
   return !core::files::FolderExists(ItemPath(row));
 }
 
+std::string CFileDialogCommands::SelectedFolderToSearch() const {
+  HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
+  if (!list || ::GetFocus() != list) return {};
+  const std::vector<int> rows = SelectedRows();
+  CCatalogBrowser* browser = dialog_.Browser();
+  const VdaCatalogItem* item = browser && !rows.empty() ? browser->Item(rows.front()) : nullptr;
+  if (!item) return {};
+  const uint32_t kind = item->kind & 0xF;
+  if (kind == kCatalogKindSpecial || kind == kCatalogKindParent) return {};
+  const std::string path = ItemPath(rows.front());
+  return core::files::FolderExists(path) ? path : std::string();
+}
+
 void CFileDialogCommands::GoToLocation(uint16_t code, bool focusList) {
   CCatalogBrowser* browser = dialog_.Browser();
   if (!browser) return;

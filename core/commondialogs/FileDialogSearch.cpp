@@ -31,6 +31,7 @@ paths::Date FirstOfYear(paths::Date date) { return {date.year, 1, 1}; }
 int DayOfWeek(paths::Date date) {
   // Sakamoto's method over the Gregorian calendar.
   static constexpr int kMonthOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (date.month < 1 || date.month > 12) return -1;
   int year = date.year;
   if (date.month < 3) --year;
   return (year + year / 4 - year / 100 + year / 400 + kMonthOffsets[date.month - 1] + date.day) % 7;
@@ -38,6 +39,7 @@ int DayOfWeek(paths::Date date) {
 
 std::optional<DateRange> DateSearchRange(int mode, paths::Date today) {
   const int weekday = DayOfWeek(today);
+  if (weekday < 0) return std::nullopt;
   paths::Date from{};
   paths::Date end{};
   switch (mode) {
@@ -214,13 +216,24 @@ void SearchConditionRecord::Release() {
 
 // The dialog's side of the search fields.
 
-namespace {
-
-constexpr char16_t kSearchCaption[] = u"検索";
-
-}  // namespace
-
 namespace core::filedialog {
+
+bool IsChoiceOk(const OkCaptionContext& c) {
+  constexpr unsigned kFileList = 2051;
+  const bool naming = c.kind == 2 || c.kind == 3 || c.kind == 11;
+  if (c.kind == 1 && (c.searchState & kSearchNameTyped)) return true;
+  if (naming && c.focusId != kFileList) return true;
+  if (naming && c.focusId == kFileList && c.focusOnOk &&
+      (!c.listItemFocused || !c.hasEngine || c.kind == 11 || c.focusedItemIsFile)) {
+    return true;
+  }
+  if (c.nameFieldHoldsStartName && c.focusId != kFileList) return true;
+  if (c.focusId == kSearchClearButtonId) return true;
+  const bool searchField = c.focusId == 2007 || c.focusId == 2008 || c.focusId == 2010 ||
+                           c.focusId == 2110 ||
+                           (c.focusId >= kFirstSearchFieldId && c.focusId <= kSubfolderCheckId);
+  return c.searchState != 0 && searchField;
+}
 
 std::string ComboEntryText(HWND combo, int index) {
   const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -233,11 +246,6 @@ std::string ComboEntryText(HWND combo, int index) {
 }
 
 }  // namespace core::filedialog
-
-void CBxFileBaseDialog::OnNameFieldEdited() {
-  if (!(flags & FileDialogFlags::SearchEnabled)) return;
-  if (CBxDlgItem* ok = FindItem(IDOK)) ok->SetWindowText(kSearchCaption);
-}
 
 void CBxFileBaseDialog::ApplyTypedFileType(const std::string& text) {
   const UINT listId =
@@ -293,13 +301,13 @@ void CBxFileBaseDialog::AddSearchHistory(const std::string& text) {
   HWND combo = ::GetDlgItem(m_hWnd, static_cast<int>(core::filedialog::kSearchTextId));
   if (!combo || text.empty()) return;
   core::filedialog::AddSearchHistory(searchHistory_, text);
-  // The combo's edit text survives the refill.
-  char16_t edit[512] = {};
-  ::GetWindowTextW(combo, edit, static_cast<int>(std::size(edit)));
+  // The combo's edit text survives the refill, whatever its length.
+  std::u16string edit(static_cast<size_t>(std::max(::GetWindowTextLengthW(combo), 0)) + 1, u'\0');
+  ::GetWindowTextW(combo, edit.data(), static_cast<int>(edit.size()));
   ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   for (const std::string& entry : searchHistory_) {
     ::SendMessageW(combo, CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(win::AnsiToWideLenient(entry).c_str()));
   }
-  ::SetWindowTextW(combo, edit);
+  ::SetWindowTextW(combo, edit.c_str());
 }

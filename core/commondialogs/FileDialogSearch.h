@@ -26,6 +26,32 @@ inline constexpr unsigned kToDayId = 2078;
 inline constexpr unsigned kSearchTextId = 2087;
 inline constexpr unsigned kBodyTextCheckId = 2088;
 inline constexpr unsigned kSubfolderCheckId = 2089;
+inline constexpr unsigned kFirstSearchFieldId = 2071;
+inline constexpr unsigned kSearchClearButtonId = 2090;
+
+// The search state word: the user edited the name field (or the fields
+// are cleared to list without conditions), and another search field was
+// edited.
+inline constexpr uint32_t kSearchNameTyped = 0x1;
+inline constexpr uint32_t kSearchFieldEdited = 0x80000000;
+
+// What decides the OK button's caption (IsChoiceOk): with it "検索",
+// without it "OK".
+struct OkCaptionContext {
+  uint16_t kind = 1;
+  uint32_t searchState = 0;
+  // The focused control, or the control focused before when the focus is
+  // on OK (0: none).
+  unsigned focusId = 0;
+  bool focusOnOk = false;
+  bool hasEngine = true;
+  // The file list has a focused item, and it is a plain file.
+  bool listItemFocused = false;
+  bool focusedItemIsFile = false;
+  // The option block's name is not empty and the name field holds it.
+  bool nameFieldHoldsStartName = false;
+};
+bool IsChoiceOk(const OkCaptionContext& context);
 
 // Date modes, in the order of list 2072.
 enum DateSearchMode {
@@ -49,11 +75,12 @@ struct DateRange {
   paths::Date to;
 };
 
-// Sunday 0 to Saturday 6.
+// Sunday 0 to Saturday 6; -1 for a month outside 1-12.
 int DayOfWeek(paths::Date date);
 
 // The range a mode from 2 to 10 sets, from today; nothing for modes 0 and
-// 1, which keep the fields' values, and for unknown modes. The end the
+// 1, which keep the fields' values, for unknown modes and for a today
+// whose month is outside 1-12. The end the
 // rules give is the first day after the range; the range ends a day
 // before it.
 std::optional<DateRange> DateSearchRange(int mode, paths::Date today);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../controls/CatalogBrowser.h"
 #include "../controls/ControlNumbers.h"
 #include "../framework/DialogTemplate.h"
 #include "DocumentPasswordDialog.h"
@@ -60,11 +61,11 @@ std::optional<std::string> AskWithPasswordDialog(const std::string& path, CWnd* 
 }
 
 RECT ChildRect(HWND dialog, UINT id) {
+  // The template's labels and buttons may be windowless items: the item
+  // knows its place either way.
   RECT rect{};
-  HWND child = ::GetDlgItem(dialog, static_cast<int>(id));
-  if (!child) return rect;
-  ::GetWindowRect(child, &rect);
-  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  CBxDialog* framework = CBxDialog::FromDialogWindow(dialog);
+  if (CBxDlgItem* item = framework ? framework->FindItem(id) : nullptr) item->GetItemRect(&rect);
   return rect;
 }
 
@@ -135,6 +136,22 @@ bool CFileViewerWindow::PlacementFitsScreen(const RECT& placement, int screenWid
 
 BOOL CFileViewerWindow::OnInitDialog() {
   CBxDialog::OnInitDialog();
+  // The corner's size grip (the framework's, of a resizable window) must
+  // not cover the Close button: the window grows below it first. Old
+  // systems draw no grip.
+  if (!CCatalogBrowser::IsOldWindowsNT()) {
+    RECT inside{};
+    ::GetClientRect(m_hWnd, &inside);
+    const int room = inside.bottom - ChildRect(m_hWnd, IDCANCEL).bottom;
+    const int needed = ::GetSystemMetrics(SM_CYHSCROLL);
+    if (room < needed) {
+      RECT frame{};
+      ::GetWindowRect(m_hWnd, &frame);
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left,
+                     frame.bottom - frame.top + needed - room,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const RECT label = ChildRect(m_hWnd, kPathLabelId);
@@ -317,6 +334,9 @@ LRESULT CFileViewerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         RECT window{};
         ::GetWindowRect(m_hWnd, &window);
         owner_->SetViewerPlacement(window);
+        // A command held for this window's loading has nowhere to go now,
+        // and would keep the owner's own OK and Cancel from being held.
+        owner_->Download().Pending().DropFor(m_hWnd);
       }
       break;
     default:

@@ -27,7 +27,6 @@ class CFileViewerWindow : public CBxDialog {
   static constexpr UINT kPathLabelId = 2127;
   static constexpr UINT kViewerId = 2011;
   static constexpr UINT kHelpId = 9;
-  static constexpr UINT kSizeGripId = 2903;
   // The window cannot be made smaller.
   static constexpr int kMinimumWidth = 350;
   static constexpr int kMinimumHeight = 300;

@@ -6,6 +6,7 @@
 #include "../commands/FoundFilesBlock.h"
 #include "../maclib/SetupFolders.h"
 #include "FileBaseDialog.h"
+#include "FileDialogCommands.h"
 #include "FileDialogSearch.h"
 #include "win/Handles.h"
 #include "win/ListControls.h"
@@ -87,11 +88,11 @@ bool FindToolCommandEnabled(const FindToolMenuContext& context) {
 }  // namespace core::filedialog
 
 core::filedialog::FindToolStart CBxFileBaseDialog::RunFindTool() {
-  // Not built yet: a folder selected in the focused file list waits for
-  // the file list's selection services; the current folder is searched.
   if (!findToolInstalled_) return core::filedialog::FindToolStart::kNotInstalled;
-  std::string folder;
-  GetCurrentFolder(folder);
+  // A folder selected in the focused file list is searched rather than
+  // the folder it lies in.
+  std::string folder = Commands().SelectedFolderToSearch();
+  if (folder.empty()) GetCurrentFolder(folder);
   std::string kind;
   const UINT listId =
       (flags & FileDialogFlags::EditableFileKind) ? kEditableKindListId : kKindListId;

@@ -62,6 +62,20 @@ inline void ReportEngineState(CBxFileBaseDialog& dialog, uint32_t state) {
   filedialogtest::Pump();
 }
 
+// The catalog reports that its listing or search ended (status part 0x2:
+// the folder changed, then the search ended).
+inline void ReportSearchEnded(CBxFileBaseDialog& dialog) {
+  ASSERT_TRUE(BwVdaCatalogReport(dialog.Browser()->Source(),
+                                 [](ICatalogSink* sink, ICatalogEventSink*) {
+                                   VdaCatalogStatus fields{0x2, 0, 0, nullptr, 0};
+                                   VdaObject status = nullptr;
+                                   VdaCreateCatalogStatus(&fields, &status);
+                                   sink->OnStatus(0, status);
+                                   VdaFreeObject(status);
+                                 }));
+  filedialogtest::Pump();
+}
+
 // Waits for the first listing.
 inline void WaitForListing(CBxFileBaseDialog& dialog) {
   BwVdaCatalogWait(dialog.Browser()->Source());

@@ -7,10 +7,14 @@
 // nothing usable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FileCommonDialog.h"
+#include "FileDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileViewerWindow.h"
@@ -19,6 +23,7 @@
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
+#include "win/Paths.h"
 #include "win/StatusBar.h"
 #include "win/Version.h"
 
@@ -132,38 +137,53 @@ class FileDialogCommands : public ::testing::Test {
   testsupport::ProcessStateGuard guard_;
 };
 
-// Ctrl+X while the engine forbids cutting beeps and cuts nothing; Ctrl+A
-// in the folder tree selects nothing and makes no sound.
+// A download of the viewer pane or the viewer window is something to stop
+// while the engine idles: Ctrl+Q in the file list stops it without a beep.
 TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
-  TempFolder folder;
-  CBxFileCommonDialog dialog;
-  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
-  dialog.defaultPanes = 0x4;
-  unsigned beepsBefore = 0, beepsAfter = 0;
-  bool stopping = false;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       filedialogcommandtest::ReportEngineState(dialog, 0x1);
-                       filedialogtest::FireLoading(
-                           dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
-                           core::filedialog::kDownloadStart, 0);
-                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
-                       beepsBefore = BwMessageBeepCount();
-                       CtrlKey('Q');
-                     }},
-                    {USER_TIMER_MINIMUM, [&](HWND window) {
-                       beepsAfter = BwMessageBeepCount();
-                       stopping = dialog.Download().Stopping();
-                       filedialogtest::FireLoading(
-                           dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
-                           core::filedialog::kDownloadEnd, 0);
-                       filedialogcommandtest::Close(window);
-                     }}});
-  EXPECT_EQ(beepsAfter, beepsBefore);
-  EXPECT_TRUE(stopping);
+  for (bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "the viewer window" : "the viewer pane");
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    unsigned beepsBefore = 0, beepsAfter = 0;
+    bool stopping = false;
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::ReportEngineState(dialog, 0x1);
+                         if (inWindow) {
+                           dialog.OpenViewerWindow((folder.Windows() + "\\plan.bdd").c_str());
+                           CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                           ASSERT_NE(viewer, nullptr);
+                           viewer->OnViewerLoading(core::filedialog::kDownloadStart, 0);
+                           SetActiveWindow(window);
+                         } else {
+                           filedialogtest::FireLoading(
+                               dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                               core::filedialog::kDownloadStart, 0);
+                         }
+                         SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                         beepsBefore = BwMessageBeepCount();
+                         CtrlKey('Q');
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         beepsAfter = BwMessageBeepCount();
+                         CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                         stopping = inWindow ? viewer && viewer->Stopping()
+                                             : dialog.Download().Stopping();
+                         if (viewer) viewer->DestroyWindow();
+                         filedialogtest::FireLoading(
+                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                             core::filedialog::kDownloadEnd, 0);
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(beepsAfter, beepsBefore);
+    EXPECT_TRUE(stopping);
+  }
 }
 
+// Ctrl+X while the engine forbids cutting beeps and cuts nothing; Ctrl+A
+// in the folder tree selects nothing and makes no sound.
 TEST_F(FileDialogCommands, ARefusedCutBeepsAndCtrlAInTheTreeIsSilent) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
@@ -302,6 +322,49 @@ TEST_F(FileDialogCommands, TheNameHistoryKeepsEightNewestFirst) {
   EXPECT_EQ(field, u"c:/data/DOC7.bdd");
 }
 
+// Names are compared with ASCII case folded, but never inside a
+// double-byte character, whose trail byte may read as a capital letter.
+TEST_F(FileDialogCommands, TheNameHistoryFoldsNoCaseInsideDoubleByteCharacters) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 2, 0);
+  int count = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       auto& commands = dialog.Commands();
+                       commands.AddFileNameHistory("\x83\x61.txt");
+                       commands.AddFileNameHistory("\x83\x41.txt");
+                       commands.AddFileNameHistory("A.TXT");
+                       commands.AddFileNameHistory("a.txt");
+                       count = static_cast<int>(SendMessageW(
+                           Control(window, CBxFileBaseDialog::kNameFieldId), CB_GETCOUNT, 0, 0));
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(count, 3);
+}
+
+// When the engine reports a folder change the title is the dialog's own,
+// " - " and the folder's name, however often it is reported.
+TEST_F(FileDialogCommands, TheTitleNamesTheFolderShown) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.caption = "Open";
+  std::vector<std::u16string> titles;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       for (int i = 0; i < 2; ++i) {
+                         filedialogcommandtest::ReportSearchEnded(dialog);
+                         WCHAR text[256]{};
+                         GetWindowTextW(window, text, 256);
+                         titles.emplace_back(text);
+                       }
+                       filedialogcommandtest::Close(window);
+                     }}});
+  const std::string windows = folder.Windows();
+  const std::u16string name = win::AnsiToWideLenient(windows.substr(windows.rfind('\\') + 1));
+  EXPECT_EQ(titles, (std::vector<std::u16string>{u"Open - " + name, u"Open - " + name}));
+}
+
 std::string ClipboardText() {
   std::string text;
   if (!OpenClipboard(nullptr)) return text;
@@ -357,6 +420,36 @@ TEST_F(FileDialogCommands, NameListsGoToTheClipboardOneLineAnItem) {
   EXPECT_EQ(details, folderName + "\t\r\nmemo.txt\t56\r\nplan.bdd\t340\r\n" + meeting + "\t1200\r\n");
 }
 
+// A name the code page cannot hold is not lost: CF_TEXT shows it as well
+// as the code page can, and CF_UNICODETEXT holds it whole.
+TEST_F(FileDialogCommands, ANameTheCodePageCannotHoldIsCopiedWhole) {
+  TempFolder folder;
+  const std::optional<std::string> host = win::LinuxPathFromWindows(folder.Wide());
+  ASSERT_TRUE(host.has_value());
+  std::ofstream(std::filesystem::path(*host) / std::filesystem::path(u"caf\u00e9.txt")) << "x";
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::u16string wide;
+  bool copied = false;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       copied = dialog.Commands().CopyFileNamesToClipboard(false);
+                       if (OpenClipboard(nullptr)) {
+                         if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                           if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+                             wide = text;
+                             GlobalUnlock(data);
+                           }
+                         }
+                         CloseClipboard();
+                       }
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_TRUE(copied);
+  EXPECT_NE(wide.find(u"caf\u00e9.txt\r\n"), std::u16string::npos);
+  EXPECT_NE(ClipboardText().find("memo.txt\r\n"), std::string::npos);
+}
+
 // The network dialogs answer cancelled: the folder is not listed again.
 TEST_F(FileDialogCommands, CancelledNetworkDialogsListNothingAgain) {
   TempFolder folder;
@@ -382,13 +475,19 @@ TEST_F(FileDialogCommands, OkWithoutANameInASaveDialogAsksAndStays) {
     int focusedRow;
     std::vector<Asked> asked;
     bool openAfterOk;
+    // The save class, whose OK opens a focused folder in the list.
+    bool saveClass;
   };
-  const Case cases[] = {{"a document", 2, {MessageOf(0x040102C9)}, true},
-                        {"the sub-folder", 0, {}, false}};
+  const Case cases[] = {{"a document", 2, {MessageOf(0x040102C9)}, true, false},
+                        {"the sub-folder", 0, {}, false, false},
+                        {"a document, the save class", 2, {MessageOf(0x040102C9)}, true, true},
+                        {"the sub-folder, the save class", 0, {}, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    CBxFileCommonDialog dialog;
+    CBxFileCommonDialog common;
+    CBxFileDialog save;
+    CBxFileBaseDialog& dialog = c.saveClass ? static_cast<CBxFileBaseDialog&>(save) : common;
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 2, 0);
     std::vector<Asked> asked;
     bool openAfterOk = false;
@@ -408,7 +507,9 @@ TEST_F(FileDialogCommands, OkWithoutANameInASaveDialogAsksAndStays) {
     BwSetDialogResponder({});
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(openAfterOk, c.openAfterOk);
-    if (c.openAfterOk) EXPECT_EQ(result, 2) << "closed by Cancel";
+    if (c.openAfterOk) {
+      EXPECT_EQ(result, 2) << "closed by Cancel";
+    }
   }
 }
 
@@ -509,19 +610,22 @@ TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
 
 // The engine's state word switches the toolbar's parent-folder and stop
 // buttons off and on again.
+// Whether the toolbar's button of the command is enabled.
+bool ToolbarEnabled(HWND window, UINT command) {
+  HWND toolbar = Control(window, CBxFileBaseDialog::kToolbarId);
+  const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+  const auto at = std::find(commands.begin(), commands.end(), command);
+  ToolbarButtonInfo info{};
+  SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(at - commands.begin()),
+               reinterpret_cast<LPARAM>(&info));
+  return (info.state & kTbstEnabled) != 0;
+}
+
 TEST_F(FileDialogCommands, TheToolbarFollowsTheEngineState) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
-  auto enabled = [](HWND window, UINT command) {
-    HWND toolbar = Control(window, CBxFileBaseDialog::kToolbarId);
-    const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
-    const auto at = std::find(commands.begin(), commands.end(), command);
-    ToolbarButtonInfo info{};
-    SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(at - commands.begin()),
-                 reinterpret_cast<LPARAM>(&info));
-    return (info.state & kTbstEnabled) != 0;
-  };
+  auto enabled = ToolbarEnabled;
   std::vector<bool> states;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
@@ -535,6 +639,46 @@ TEST_F(FileDialogCommands, TheToolbarFollowsTheEngineState) {
                        filedialogcommandtest::Close(window);
                      }}});
   EXPECT_EQ(states, (std::vector<bool>{false, false, true, true, false}));
+}
+
+// After a download the stop button follows the engine's state word (bit
+// 0x1: nothing to stop), not the selection's command mask, whose bit 0x1
+// (copy refused) is set here: the folder's items carry no copy flag. While
+// the download runs it is enabled.
+TEST_F(FileDialogCommands, AfterADownloadTheStopFollowsTheEngineNotTheSelection) {
+  struct Case {
+    const char* name;
+    uint32_t engineState;
+    bool enabledAfter;
+  };
+  const Case cases[] = {{"the engine has nothing to stop", 0x1, false},
+                        {"the engine lists", 0x0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    std::vector<bool> states;
+    uint32_t copyMask = 0;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::ReportEngineState(dialog, c.engineState);
+                         // A document selected in the focused list.
+                         filedialogcommandtest::SelectRows(window, {2});
+                         copyMask = dialog.Browser()->CommandState() & 0x1;
+                         filedialogtest::FireLoading(
+                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                             core::filedialog::kDownloadStart, 0);
+                         states.push_back(ToolbarEnabled(window, 60198));
+                         filedialogtest::FireLoading(
+                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                             core::filedialog::kDownloadEnd, 0);
+                         states.push_back(ToolbarEnabled(window, 60198));
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(copyMask, 1u) << "the selection refuses copying";
+    EXPECT_EQ(states, (std::vector<bool>{true, c.enabledAfter}));
+  }
 }
 
 // The catalog's context menu request: a document gets the file menu, the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FileCommonDialog.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileDialogRun.h"
 #include "ViewerEvents.h"
@@ -185,6 +186,41 @@ TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndCar
   EXPECT_FALSE(openAfterWatch);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_TRUE(dialog.Download().Pending().IsFree());
+}
+
+// The catalog browser sees the dialog's download: while a stopped pane
+// download has not reported its end, a preview of the focused item is only
+// noted as wanted, and the catalog is not asked for one; after the end it
+// is.
+TEST_F(FileDialogDownload, TheBrowserWaitsForAStoppedDownloadBeforeItPreviews) {
+  filedialogtest::TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  auto previews = [] {
+    int count = 0;
+    for (const int64_t code : filedialogcommandtest::CatalogCommands()) count += code == 5 ? 1 : 0;
+    return count;
+  };
+  std::vector<int> asked;
+  bool wanted = false;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::SelectRows(window, {2});
+                       dialog.Browser()->SetPreviewSwitch(1);
+                       Loading(dialog, kDownloadStart, 0);
+                       SendMessageW(window, WM_COMMAND,
+                                    MAKEWPARAM(core::filedialog::CFileDialogDownload::kStopCommand, 0),
+                                    0);
+                       dialog.Browser()->Preview();
+                       asked.push_back(previews());
+                       wanted = dialog.PreviewState().wanted != FALSE;
+                       Loading(dialog, kDownloadEnd, 0);
+                       dialog.Browser()->Preview();
+                       asked.push_back(previews());
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(wanted);
 }
 
 TEST_F(FileDialogDownload, WithoutADownloadCancelClosesAtOnce) {

@@ -20,6 +20,7 @@ using core::filedialog::ChooseEngineErrorMessage;
 using core::filedialog::EngineErrorMessage;
 using core::filedialog::FileMenuContext;
 using filedialogcommandtest::Asked;
+using filedialogcommandtest::Control;
 using filedialogcommandtest::MessageOf;
 using filedialogtest::RunModal;
 using filedialogtest::TempFolder;
@@ -351,6 +352,48 @@ TEST_F(FileDialogOperations, FailedLaunchesAndEngineFailuresAreShown) {
   EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(0x040102D7), MessageOf(0x04010390, -1)}));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].buttons, 1);
+}
+
+// The catalog's failure reports reach the dialog as its notification
+// {result code, operation, path} from the file list, and each shows the
+// message its code and operation choose; a report without a path, or of
+// a code that is no failure, shows nothing it should not.
+TEST_F(FileDialogOperations, TheCatalogsFailureReportsShowTheirMessages) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<Asked> asked;
+  std::vector<LRESULT> answers;
+  std::vector<BOOL> handled;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::RecordBoxes(asked);
+                       const char16_t* path = u"C:\\Data\\plan.bdd";
+                       auto report = [&](uint32_t code, int operation, const char16_t* where) {
+                         CatalogNotify payload{};
+                         payload.hdr.hwndFrom = Control(window, CBxFileBaseDialog::kFileListId);
+                         payload.hdr.idFrom = CBxFileBaseDialog::kFileListId;
+                         payload.hdr.code =
+                             static_cast<UINT>(core::filedialog::kEngineFailureNotify);
+                         payload.values[0] = static_cast<LONG_PTR>(static_cast<int32_t>(code));
+                         payload.values[1] = operation;
+                         payload.values[2] = reinterpret_cast<LONG_PTR>(where);
+                         LRESULT answer = -1;
+                         handled.push_back(dialog.Commands().OnEngineNotify(payload, &answer));
+                         answers.push_back(answer);
+                       };
+                       report(0x80030002, 6, path);
+                       report(0x800F0006, 6, nullptr);
+                       report(0x800F0025, 6, path);
+                       report(0x80030106, 5, path);
+                       report(0x00000001, 6, path);  // no failure
+                       filedialogcommandtest::Close(window);
+                     }}});
+  BwSetDialogResponder({});
+  EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(0x0401042E), MessageOf(0x040102C6),
+                                       MessageOf(0x040102C1), MessageOf(0x04010390, -1)}));
+  EXPECT_EQ(handled, (std::vector<BOOL>(5, TRUE)));
+  EXPECT_EQ(answers, (std::vector<LRESULT>(5, 0)));
 }
 
 }  // namespace filedialogoperations_test

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "../../core/controls/CatalogBrowser.h"
 #include "FileCommonDialog.h"
+#include "FileDialogCommands.h"
 #include "FileDialogRun.h"
 #include "FileDialogSearch.h"
 #include "bwvda/VdaAttributes.h"
@@ -32,6 +34,11 @@ TEST(FileDialogSearch, DayOfWeekCountsFromSunday) {
   EXPECT_EQ(core::filedialog::DayOfWeek({2024, 3, 13}), 3);
   EXPECT_EQ(core::filedialog::DayOfWeek({2024, 2, 29}), 4);
   EXPECT_EQ(core::filedialog::DayOfWeek({2000, 1, 1}), 6);
+  // A month outside 1-12 has no weekday and no range (read nothing past the
+  // month table).
+  EXPECT_EQ(core::filedialog::DayOfWeek({2026, 0, 1}), -1);
+  EXPECT_EQ(core::filedialog::DayOfWeek({2026, 13, 1}), -1);
+  EXPECT_FALSE(core::filedialog::DateSearchRange(3, {2026, 13, 1}).has_value());
 }
 
 TEST(FileDialogSearch, DateModesSetTheirRangesEndingADayBeforeTheRulesEnd) {
@@ -184,6 +191,56 @@ TEST(FileDialogSearch, FieldsTheDialogLacksLeaveTheirFlagsAndSlotsEmpty) {
   EXPECT_EQ(U32(bytes, 44), 1u);
 }
 
+// The OK button reads "検索" exactly when one of the rules holds.
+TEST(FileDialogSearch, TheOkCaptionRules) {
+  using core::filedialog::OkCaptionContext;
+  struct Case {
+    const char* name;
+    OkCaptionContext context;
+    bool search;
+  };
+  auto make = [](uint16_t kind, uint32_t state, unsigned focus) {
+    OkCaptionContext c;
+    c.kind = kind;
+    c.searchState = state;
+    c.focusId = focus;
+    return c;
+  };
+  OkCaptionContext onOkFile = make(2, 0, 2051);
+  onOkFile.focusOnOk = true;
+  onOkFile.listItemFocused = true;
+  onOkFile.focusedItemIsFile = true;
+  OkCaptionContext onOkFolder = onOkFile;
+  onOkFolder.focusedItemIsFile = false;
+  OkCaptionContext onOkNothing = onOkFolder;
+  onOkNothing.listItemFocused = false;
+  OkCaptionContext startName = make(1, 0, 2007);
+  startName.nameFieldHoldsStartName = true;
+  OkCaptionContext startNameInList = startName;
+  startNameInList.focusId = 2051;
+  const Case cases[] = {
+      {"open, nothing typed", make(1, 0, 2007), false},
+      {"open, a name typed", make(1, 0x1, 2051), true},
+      {"open, another field edited, focus in the list", make(1, 0x80000000, 2051), false},
+      {"open, another field edited, focus on the text", make(1, 0x80000000, 2087), true},
+      {"open, another field edited, focus on the kind", make(1, 0x80000000, 2110), true},
+      {"open, another field edited, focus on a button", make(1, 0x80000000, 1), false},
+      {"open, the clear button", make(1, 0, 2090), true},
+      {"open, the start name", startName, true},
+      {"open, the start name, focus in the list", startNameInList, false},
+      {"save, the name field", make(2, 0, 2007), true},
+      {"save, the list", make(2, 0, 2051), false},
+      {"save, OK after a file in the list", onOkFile, true},
+      {"save, OK after a folder in the list", onOkFolder, false},
+      {"save, OK after the list without a focused item", onOkNothing, true},
+      {"folder, the list", make(11, 0, 2051), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(core::filedialog::IsChoiceOk(c.context), c.search);
+  }
+}
+
 // The dialog's side, in an open dialog of the plain layout.
 class FileDialogSearchFields : public ::testing::Test {
  protected:
@@ -196,6 +253,11 @@ class FileDialogSearchFields : public ::testing::Test {
     CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
     CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
     return item ? item->GetWindowText() : u"<none>";
+  }
+  static DWORD HelpId(HWND window, UINT id) {
+    CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
+    CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
+    return item ? item->GetContextHelpId() : 0;
   }
   testsupport::ProcessStateGuard guard_;
 };
@@ -288,6 +350,90 @@ std::vector<std::u16string> FieldTexts(HWND dialog) {
   return texts;
 }
 
+// A typed name turns OK into "検索"; when the dialog itself writes the
+// name field (a name the catalog chose), the typed state goes and OK reads
+// "OK" again.
+TEST_F(FileDialogSearchFields, OkReadsOkAgainWhenTheDialogWritesTheName) {
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled;
+  std::vector<std::u16string> captions;
+  std::vector<DWORD> helpIds;
+  uint32_t stateAfter = 1;
+  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                       HWND name = GetDlgItem(window, 2007);
+                                       SetFocus(name);
+                                       filedialogtest::Key('A');
+                                       filedialogtest::Pump();
+                                       captions.push_back(Text(window, IDOK));
+                                       helpIds.push_back(HelpId(window, IDOK));
+                                       // The catalog hands a chosen name (kind 2).
+                                       const char16_t* chosen = u"plan.bdd";
+                                       CatalogNotify payload{};
+                                       payload.hdr.hwndFrom = GetDlgItem(window, 2051);
+                                       payload.hdr.idFrom = 2051;
+                                       payload.hdr.code = static_cast<UINT>(CATN_MESSAGE);
+                                       payload.values[2] = 2;
+                                       payload.values[3] = reinterpret_cast<LONG_PTR>(chosen);
+                                       SendMessageW(window, WM_NOTIFY, 2051,
+                                                    reinterpret_cast<LPARAM>(&payload));
+                                       captions.push_back(Text(window, IDOK));
+                                       helpIds.push_back(HelpId(window, IDOK));
+                                       stateAfter = dialog.Commands().SearchState();
+                                       Close(window);
+                                     }}});
+  EXPECT_EQ(captions, (std::vector<std::u16string>{u"検索", u"OK"}));
+  EXPECT_EQ(helpIds, (std::vector<DWORD>{3100010320u, 3110000001u}));
+  EXPECT_EQ(stateAfter, 0u);
+}
+
+// An open dialog whose OK reports what the name field's list and the
+// search history hold as OK goes through.
+class OkWatchingDialog : public CBxFileCommonDialog {
+ public:
+  std::vector<std::string> names;
+  std::vector<std::string> searches;
+  uint32_t state = 1;
+
+ protected:
+  void OnOK() override {
+    CBxFileCommonDialog::OnOK();
+    HWND combo = GetDlgItem(m_hWnd, 2007);
+    for (int i = 0; i < static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0)); ++i) {
+      names.push_back(core::filedialog::ComboEntryText(combo, i));
+    }
+    searches = SearchHistory();
+    state = Commands().SearchState();
+  }
+};
+
+// OK puts the typed name at the top of the name history and the search
+// text into the search history, and clears the search state.
+TEST_F(FileDialogSearchFields, OkKeepsTheNameAndTheSearchTextInTheirHistories) {
+  OkWatchingDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled |
+                  FileDialogFlags::NoSavedLayout;
+  const INT_PTR result =
+      filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                           MakeSearchFields(window);
+                                           HWND text = GetDlgItem(window, 2087);
+                                           ShowWindow(text, SW_SHOW);
+                                           SetWindowTextW(text, u"budget");
+                                           HWND name = GetDlgItem(window, 2007);
+                                           SetFocus(name);
+                                           filedialogtest::Key('Q');
+                                           PostMessageW(window, WM_COMMAND,
+                                                        MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                         }},
+                                        {USER_TIMER_MINIMUM, [](HWND window) { Close(window); }}});
+  EXPECT_EQ(result, IDOK);
+  ASSERT_FALSE(dialog.names.empty());
+  EXPECT_EQ(dialog.names.front(), "q");
+  EXPECT_EQ(dialog.searches, (std::vector<std::string>{"budget"}));
+  EXPECT_EQ(dialog.state, 0u);
+}
+
 TEST_F(FileDialogSearchFields, DateModesFillAndEnableTheFieldsOfAnOpenDialog) {
   CBxFileCommonDialog dialog;
   dialog.kind = 1;
@@ -324,6 +470,7 @@ TEST_F(FileDialogSearchFields, TheHistoryComboKeepsNineTextsAndItsEditText) {
   dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::SearchEnabled;
   std::vector<std::string> entries;
   std::u16string edit;
+  int longEdit = 0;
   filedialogtest::RunModal(dialog,
                            {{USER_TIMER_MINIMUM, [&](HWND window) {
                                dialog.AddSearchHistory("before the combo");
@@ -341,12 +488,17 @@ TEST_F(FileDialogSearchFields, TheHistoryComboKeepsNineTextsAndItsEditText) {
                                char16_t text[32] = {};
                                GetWindowTextW(combo, text, 32);
                                edit = text;
+                               // A long typed text comes back whole.
+                               SetWindowTextW(combo, std::u16string(600, u'x').c_str());
+                               dialog.AddSearchHistory("t4");
+                               longEdit = GetWindowTextLengthW(combo);
                                Close(window);
                              }}});
   EXPECT_EQ(entries,
             (std::vector<std::string>{"t4", "t10", "t9", "t8", "t7", "t6", "t5", "t3", "t2"}));
   EXPECT_EQ(dialog.SearchHistory(), entries);
   EXPECT_EQ(edit, u"typing");
+  EXPECT_EQ(longEdit, 600);
 }
 
 }  // namespace filedialogsearch_test

@@ -5,6 +5,8 @@
 // under the password caption, and Enter held back while the control loads.
 #include <gtest/gtest.h>
 
+#include "win/Version.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -315,6 +317,76 @@ TEST_F(FileViewerWindow, TheDialogsCancelWaitsForTheWindowsLoadingToEnd) {
 }  // namespace fileviewerwindow_test
 
 namespace fileviewerwindow_test {
+
+// A window closed while its own OK waited for its loading takes that OK
+// with it: the dialog's Cancel during a later download of the pane is held
+// and carried out at that download's end.
+TEST_F(FileViewerWindow, AClosedWindowsHeldCommandLeavesTheSlotToTheDialog) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  CBxFileCommonDialog dialog;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  const INT_PTR result = filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND window) {
+                  dialog.OpenViewerWindow(file.c_str());
+                  CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                  ASSERT_NE(viewer, nullptr);
+                  WindowLoading(*viewer, core::filedialog::kDownloadStart);
+                  SendMessageW(viewer->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  viewer->DestroyWindow();
+                  filedialogtest::FireLoading(dialog,
+                                              core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                              core::filedialog::kDownloadStart, 0);
+                  SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                  filedialogtest::FireLoading(dialog,
+                                              core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                              core::filedialog::kDownloadEnd, 0);
+                }},
+               // A dialog the end did not close is closed here, with OK.
+               {200, [](HWND window) {
+                  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }}});
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+// On a system that draws the corner's size grip the window grows at
+// opening until the Close button lies at least a scroll bar's height above
+// the bottom of the client area; an old system keeps the template's size.
+TEST_F(FileViewerWindow, TheWindowGrowsSoThatTheGripLeavesTheCloseButtonFree) {
+  struct Seen {
+    int room = 0;
+    int height = 0;
+    // The viewer lies between the path's label and the Close button.
+    bool viewerBetween = false;
+  };
+  auto look = [this] {
+    Seen seen;
+    WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+      RECT client{};
+      GetClientRect(window.m_hWnd, &client);
+      const RECT close = filedialogtest::ItemRectOf(window.m_hWnd, IDCANCEL);
+      const RECT label = filedialogtest::ItemRectOf(window.m_hWnd, CFileViewerWindow::kPathLabelId);
+      seen.room = client.bottom - close.bottom;
+      seen.height = client.bottom;
+      RECT viewer{};
+      GetWindowRect(GetDlgItem(window.m_hWnd, CFileViewerWindow::kViewerId), &viewer);
+      MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&viewer), 2);
+      seen.viewerBetween = viewer.top >= label.bottom && viewer.bottom <= close.top &&
+                           viewer.bottom > viewer.top;
+    });
+    return seen;
+  };
+  const Seen current = look();
+  BwSetWindowsVersion(3, 51, 1057, VER_PLATFORM_WIN32_NT);
+  const Seen old = look();
+  BwResetWindowsVersion();
+  EXPECT_GE(current.room, GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_LT(old.room, GetSystemMetrics(SM_CYHSCROLL)) << "the template's Close button lies lower";
+  EXPECT_EQ(current.height - old.height, GetSystemMetrics(SM_CYHSCROLL) - old.room);
+  EXPECT_TRUE(current.viewerBetween);
+  EXPECT_TRUE(old.viewerBetween);
+}
 
 TEST_F(FileViewerWindow, ResizingStretchesTheViewerAndMovesTheButtons) {
   WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "FileCommonDialog.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "FindUtilityHandoff.h"
 #include "TestSupport.h"
@@ -213,6 +214,69 @@ TEST_F(FindUtility, TheDialogWindowTakesBlock2003AndIgnores2002) {
                 }}});
   EXPECT_EQ(listed, (std::vector<size_t>{0, 2, 2}));
   EXPECT_EQ(answer, 0);
+}
+
+// The end of the search that showed a result keeps it (only its mark
+// goes); the next end drops it.
+TEST_F(FindUtility, TheResultOutlivesTheFirstSearchEndAndGoesWithTheNext) {
+  filedialogtest::TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+  std::vector<std::pair<size_t, bool>> seen;
+  filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                  filedialogcommandtest::WaitForListing(dialog);
+                  Block found(MakeBlock("C:\\Data", 2, {"C:\\Data\\a.drv", "C:\\Data\\b.drv"}));
+                  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&found.data));
+                  auto note = [&] {
+                    seen.emplace_back(dialog.FindToolResults().paths.size(),
+                                      dialog.FindToolResults().newResult);
+                  };
+                  note();
+                  filedialogcommandtest::ReportSearchEnded(dialog);
+                  note();
+                  filedialogcommandtest::ReportSearchEnded(dialog);
+                  note();
+                  filedialogcommandtest::Close(window);
+                }}});
+  EXPECT_EQ(seen, (std::vector<std::pair<size_t, bool>>{{2, true}, {2, false}, {0, false}}));
+}
+
+// With the file list focused on its selected sub-folder, the utility
+// searches that folder; with the focus elsewhere, the current folder.
+TEST_F(FindUtility, AFolderSelectedInTheFocusedListIsSearched) {
+  InstallStandIn();
+  SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 1);
+  struct Case {
+    const char* name;
+    bool listFocused;
+    bool subFolder;
+  };
+  for (const Case& c : {Case{"the list on the sub-folder", true, true},
+                        Case{"the name field", false, false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(argsFile_);
+    filedialogtest::TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+    filedialogtest::RunModal(
+        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                    filedialogcommandtest::WaitForListing(dialog);
+                    filedialogcommandtest::SelectRows(window, {0});
+                    if (!c.listFocused) {
+                      SetFocus(GetDlgItem(window, CBxFileBaseDialog::kNameFieldId));
+                    }
+                    SendMessageW(window, WM_COMMAND,
+                                 MAKEWPARAM(core::filedialog::kFindToolCommand, 0), 0);
+                    filedialogcommandtest::Close(window);
+                  }}});
+    const std::vector<std::string> arguments = RecordedArguments();
+    ASSERT_EQ(arguments.size(), 2u);
+    // The stand-in writes what it got in UTF-8.
+    const std::u16string expected =
+        u"/F" + win::AnsiToWideLenient(c.subFolder ? folder.Sub() : folder.Windows());
+    EXPECT_EQ(arguments[1], std::filesystem::path(expected).string());
+  }
 }
 
 TEST_F(FindUtility, TheItemIsEnabledOnlyWhenTheUtilityIsInstalled) {
