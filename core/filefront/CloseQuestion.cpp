@@ -106,8 +106,11 @@ int32_t QueryCloseDocument(IScriptObject* document, int32_t reason) {
     shared::CScriptString fullName;
     TryReadText(document, u"FullName", fullName);
     CScriptObjectProxy utility(CreateDocumentUtility());
-    if (TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)}) !=
-        kCallDone) {
+    // An error of the path check keeps the document; a utility that cannot
+    // be made checks nothing.
+    const int checked =
+        TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)});
+    if (checked != kCallDone && checked != shared::kCallNoMember) {
       keptError = true;
       next = Next::kKeptCheck;
     } else if (DocumentFlag(document, u"Saved")) {
