@@ -120,16 +120,24 @@ void CDocumentSaveDialog::BeforeDoModal() {
   recordId2 = kSecondRecord;
   record2Items = kSecondRecordItems;
   IScriptObject* document = Document();
-  {
+  // A new document has no file, so no password or keyword to keep. A
+  // failed read is reported; the dialog still gets its caption and name.
+  if (!DocumentFlag(document, u"IsNew")) {
     CScriptObjectProxy information(TryReadObject(document, u"Information"));
-    const std::optional<bool> protectedFile = TryReadBoolean(information.Object(), u"HasPassword");
-    shared::CScriptString keywordText;
-    if (!protectedFile || !TryReadText(information.Object(), u"Keyword", keywordText)) {
-      ReportError(kOwnFileNotWritable, kSaveQuestionButtons, nullptr);
+    shared::OwnedScriptValue protectedFile, keywordText;
+    int code = shared::TryGetPropertyByName(information.Object(), u"HasPassword", &protectedFile);
+    if (code == kCallDone) {
+      code = shared::TryGetPropertyByName(information.Object(), u"Keyword", &keywordText);
+    }
+    if (code != kCallDone) {
+      ReportError(code == shared::kCallNoMember ? kOwnFileNotWritable : static_cast<uint32_t>(code),
+                  kSaveQuestionButtons, nullptr);
     } else {
-      hasPassword = *protectedFile ? 1 : 0;
+      hasPassword = protectedFile.ToBoolean() ? 1 : 0;
       if (hasPassword) password = kKeptPasswordPlaceholder;
-      keyword = std::u16string(keywordText.View());
+      shared::CScriptString text;
+      keywordText.ToScriptString(text);
+      keyword = std::u16string(text.View());
     }
   }
   referenceOnly = filefront::IsReferenceOnlySave(document) ? 1 : 0;

@@ -218,3 +218,28 @@ TEST_F(DocumentSaving, AnEmbeddedDocumentSavesMarkedAndCloses) {
 }
 
 }  // namespace documentsavingtest
+
+namespace documentsavingtest {
+
+// While the document hands its public file members to the core, the file
+// work is asked of the private twins.
+TEST_F(DocumentSaving, AHandingOffDocumentSavesThroughItsTwins) {
+  document->Property(u"xbwDravik", BooleanValue(true));
+  for (const char16_t* name : {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs"}) {
+    document->On(name, [](const auto&, SprValue*) {});
+  }
+  EXPECT_EQ(core::SaveInPlace(document), 0u);
+  core::SaveAsRequest request;
+  request.fileName = u"Z:\\docs\\plan.bdd";
+  request.type = u"DravikV9.0";
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  request.copy = 1;
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  EXPECT_EQ(document->CallsOf(u"xbwSave").size(), 1u);
+  EXPECT_EQ(document->CallsOf(u"xbwSaveAs").size(), 1u);
+  EXPECT_EQ(document->CallsOf(u"xbwSaveCopyAs").size(), 1u);
+  EXPECT_EQ(Saves(), 0u);
+  EXPECT_TRUE(document->CallsOf(u"SaveAs").empty());
+}
+
+}  // namespace documentsavingtest

@@ -181,14 +181,31 @@ TEST_F(SaveAsDialog, AnEmbeddedDocumentSavesACopyAndTheCompressedStylesShowTheNo
 }
 
 TEST_F(SaveAsDialog, TheUntouchedPasswordPlaceholderSavesWithoutAPassword) {
+  document->Property(u"IsNew", BooleanValue(false));
+  document->Property(u"FullName", TextValue(u""));
+  document->Property(u"Path", TextValue(u""));
   information->Property(u"HasPassword", BooleanValue(true));
+  bool checkedInPane = false;
+  std::u16string shownPassword;
   const INT_PTR result = RunWithSteps(
       [] { return core::RunSaveCommand(core::kSaveAsCommand); },
-      {Listed(), {50, [&](HWND w) {
-                    TypeName(w, u"secret");
-                    Press(w, IDOK);
-                  }}});
+      {Listed(),
+       {50, [&](HWND w) { Press(w, CBxFileCommonDialog::kDetailsButtonId); }},
+       {50,
+        [&](HWND) {
+          // The pane is the active window over the dialog.
+          HWND pane = GetActiveWindow();
+          checkedInPane = SendToItem(pane, 1005, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          if (CBxDlgItem* field = Item(pane, 1006)) shownPassword = field->GetWindowText();
+          Press(pane, IDOK);
+        }},
+       {50, [&](HWND w) {
+          TypeName(w, u"secret");
+          Press(w, IDOK);
+        }}});
   EXPECT_EQ(result, 1);
+  EXPECT_TRUE(checkedInPane);
+  EXPECT_EQ(shownPassword, core::kKeptPasswordPlaceholder);
   ASSERT_EQ(document->CallsOf(u"SaveAs").size(), 1u);
   EXPECT_TRUE(document->CallsOf(u"SaveAs")[0]->args.at(2).IsMissing());
 }
