@@ -226,6 +226,40 @@ std::u16string DocumentText(IScriptObject* document, const char16_t* name) {
   return std::u16string(text.View());
 }
 
+namespace {
+
+// The information member's value into *value; 0, or the read's error.
+uint32_t ReadInformationMember(IScriptObject* document, const char16_t* name,
+                               shared::OwnedScriptValue* value, bool* offered) {
+  CScriptObjectProxy information(TryReadObject(document, u"Information"));
+  const int code = shared::TryGetPropertyByName(information.Object(), name, value);
+  *offered = code == kCallDone;
+  return code == kCallDone || code == shared::kCallNoMember ? 0 : static_cast<uint32_t>(code);
+}
+
+}  // namespace
+
+uint32_t ReadInformationFlag(IScriptObject* document, const char16_t* name, bool* value) {
+  shared::OwnedScriptValue read;
+  bool offered = false;
+  const uint32_t code = ReadInformationMember(document, name, &read, &offered);
+  if (offered) *value = read.ToBoolean();
+  return code;
+}
+
+uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
+                             std::u16string* value) {
+  shared::OwnedScriptValue read;
+  bool offered = false;
+  const uint32_t code = ReadInformationMember(document, name, &read, &offered);
+  if (offered) {
+    shared::CScriptString text;
+    read.ToScriptString(text);
+    *value = std::u16string(text.View());
+  }
+  return code;
+}
+
 bool IsSavableMessagingDocument(IScriptObject* document) {
   if (!DocumentFlag(document, u"xbwBAM")) return false;
   if (!DocumentFlag(document, u"xbwBAM9Spec")) return true;
@@ -352,17 +386,21 @@ int32_t SaveDocument(IScriptObject* document) {
       if (!OffersSaveAs(error)) return 1;
       saveAs = true;
     } else {
-      CScriptObjectProxy information(TryReadObject(document, u"Information"));
-      const std::optional<bool> readOnly = TryReadBoolean(information.Object(), u"ReadOnly");
-      const std::optional<bool> editable = TryReadBoolean(information.Object(), u"Editable");
-      if (!readOnly || !editable) {
-        ReportError(kUnlistedHelperError, kSaveQuestionButtons, nullptr);
+      bool readOnly = false, editable = true;
+      uint32_t readError = ReadInformationFlag(document, u"ReadOnly", &readOnly);
+      if (readError == 0) readError = ReadInformationFlag(document, u"Editable", &editable);
+      if (readError != 0) {
+        ReportError(readError, kSaveQuestionButtons, nullptr);
         return 1;
       }
-      if (*readOnly || !*editable) {
+      if (readOnly || !editable) {
         saveAs = true;
       } else {
-        const std::u16string style = DocumentText(information.Object(), u"xbwPreConvertType");
+        std::u16string style = DocumentText(document, u"Type");
+        if (const uint32_t code = ReadInformationText(document, u"xbwPreConvertType", &style)) {
+          ReportError(code, kSaveQuestionButtons, nullptr);
+          return 1;
+        }
         int32_t formatRead = 0, fixedFolder = 0;
         shared::CScriptString folder;
         GetFileOptionSettings(formatRead, fixedFolder, folder);
@@ -427,13 +465,11 @@ uint32_t SuggestSaveName(IScriptObject* document, SaveNameSuggestion& out) {
   const bool special = DocumentFlag(document, u"IsNew") || IsSavableMessagingDocument(document) ||
                        DocumentFlag(document, u"xbwRunEmbedded") ||
                        DocumentFlag(document, u"xdeVizarud9Exec");
-  std::optional<bool> editable = true;
+  bool editable = true;
   if (!special) {
-    CScriptObjectProxy information(TryReadObject(document, u"Information"));
-    editable = TryReadBoolean(information.Object(), u"Editable");
-    if (!editable) return kUnlistedHelperError;
+    if (const uint32_t code = ReadInformationFlag(document, u"Editable", &editable)) return code;
   }
-  if (special || !*editable) {
+  if (special || !editable) {
     out.folder = AppDefaultFilePath();
     return 0;
   }

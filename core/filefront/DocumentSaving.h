@@ -33,6 +33,17 @@ inline constexpr UINT kSaveQuestionButtons = 1;
 // A flag or text of a document (false or empty when it cannot be read).
 bool DocumentFlag(IScriptObject* document, const char16_t* name);
 std::u16string DocumentText(IScriptObject* document, const char16_t* name);
+// A member of the document's information object ("Information"): 0 with
+// *value read, or the error code of the read. A member the object does not
+// offer leaves *value at what the caller put there.
+// Not built yet: the component's information object offers none of
+// "ReadOnly", "Editable", "xbwPreConvertType", "HasPassword" and "Keyword"
+// yet; until it does, a document counts as writable and editable, without
+// a password or keyword, and read in its current style ("Type").
+uint32_t ReadInformationFlag(IScriptObject* document, const char16_t* name, bool* value);
+uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
+                             std::u16string* value);
+
 // Messaging-launched and savable in place: xbwBAM, and xbwBAM9Spec false or
 // xbwBAM9ExecMode 1 or 2.
 bool IsSavableMessagingDocument(IScriptObject* document);

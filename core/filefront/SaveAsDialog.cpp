@@ -123,21 +123,16 @@ void CDocumentSaveDialog::BeforeDoModal() {
   // A new document has no file, so no password or keyword to keep. A
   // failed read is reported; the dialog still gets its caption and name.
   if (!DocumentFlag(document, u"IsNew")) {
-    CScriptObjectProxy information(TryReadObject(document, u"Information"));
-    shared::OwnedScriptValue protectedFile, keywordText;
-    int code = shared::TryGetPropertyByName(information.Object(), u"HasPassword", &protectedFile);
-    if (code == kCallDone) {
-      code = shared::TryGetPropertyByName(information.Object(), u"Keyword", &keywordText);
-    }
-    if (code != kCallDone) {
-      ReportError(code == shared::kCallNoMember ? kOwnFileNotWritable : static_cast<uint32_t>(code),
-                  kSaveQuestionButtons, nullptr);
+    bool protectedFile = false;
+    std::u16string keywordText;
+    uint32_t code = ReadInformationFlag(document, u"HasPassword", &protectedFile);
+    if (code == 0) code = ReadInformationText(document, u"Keyword", &keywordText);
+    if (code != 0) {
+      ReportError(code, kSaveQuestionButtons, nullptr);
     } else {
-      hasPassword = protectedFile.ToBoolean() ? 1 : 0;
+      hasPassword = protectedFile ? 1 : 0;
       if (hasPassword) password = kKeptPasswordPlaceholder;
-      shared::CScriptString text;
-      keywordText.ToScriptString(text);
-      keyword = std::u16string(text.View());
+      keyword = keywordText;
     }
   }
   referenceOnly = filefront::IsReferenceOnlySave(document) ? 1 : 0;
@@ -268,9 +263,11 @@ int CDocumentSaveDialog::CheckChoice(int fileState) {
                ? 1
                : 0;
   }
-  CScriptObjectProxy information(TryReadObject(document, u"Information"));
-  const bool readOnly = TryReadBoolean(information.Object(), u"ReadOnly").value_or(true);
-  const bool editable = TryReadBoolean(information.Object(), u"Editable").value_or(false);
+  bool readOnly = false, editable = true;
+  const bool readError = ReadInformationFlag(document, u"ReadOnly", &readOnly) != 0 ||
+                                     ReadInformationFlag(document, u"Editable", &editable) != 0;
+  // A state that cannot be read counts as not writable.
+  if (readError) readOnly = true;
   if (readOnly || !editable || startMode != kSaveAsStartMode) {
     ReportError(kOwnFileNotWritable, kSaveQuestionButtons, nullptr);
     return 0;
