@@ -13,6 +13,7 @@
 #include "../app/NameCompare.h"
 #include "../app/ObjectCreation.h"
 #include "../app/StatusElements.h"
+#include "../commondialogs/PathUtilities.h"
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "SaveAsDialog.h"
@@ -86,9 +87,9 @@ std::optional<int32_t> PathType(const std::u16string& path, uint32_t* error) {
   return type.ToLong();
 }
 
-// The texts of a list the document utility answers: members 1 to n of a
-// record, or of an object whose "Count" gives n.
-std::vector<std::u16string> ListTexts(const shared::ScriptValue& list) {
+}  // namespace
+
+std::vector<std::u16string> UtilityListTexts(const shared::ScriptValue& list) {
   std::vector<std::u16string> texts;
   const shared::ScriptValue* value = static_cast<const shared::ScriptValue*>(SprValueResolve(&list));
   if (value->Type() == shared::ScriptType::Object) {
@@ -113,6 +114,8 @@ std::vector<std::u16string> ListTexts(const shared::ScriptValue& list) {
   return texts;
 }
 
+namespace {
+
 // Whether the style is one the document utility lists for loading.
 bool IsLoadableStyle(const std::u16string& style) {
   CScriptObjectProxy utility(CreateDocumentUtility());
@@ -122,7 +125,7 @@ bool IsLoadableStyle(const std::u16string& style) {
                   &list) != kCallDone) {
     return false;
   }
-  const std::vector<std::u16string> styles = ListTexts(list);
+  const std::vector<std::u16string> styles = UtilityListTexts(list);
   return std::any_of(styles.begin(), styles.end(),
                      [&](const std::u16string& s) { return SameNameIgnoringCase(s, style); });
 }
@@ -305,17 +308,10 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
   int cut = 0;
   if (IsOldStyle(style)) {
     for (std::u16string* text : {&text1, &text2}) {
-      std::string bytes = win::WideToAnsiLenient(*text);
+      const std::string bytes = win::WideToAnsiLenient(*text);
       if (bytes.size() <= kOldStyleMostBytes) continue;
       // A cut through a two-byte character drops its lead byte as well.
-      size_t keep = 0;
-      while (keep < kOldStyleMostBytes) {
-        const size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(bytes[keep])) ? 2 : 1;
-        if (keep + step > kOldStyleMostBytes) break;
-        keep += step;
-      }
-      bytes.resize(keep);
-      *text = win::AnsiToWideLenient(bytes);
+      *text = win::AnsiToWideLenient(paths::CutToBytes(bytes, kOldStyleMostBytes));
       cut = 1;
     }
     return cut;

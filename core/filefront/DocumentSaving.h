@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bwpre/ScriptObject.h"
 #include "shared/ScriptString.h"
+#include "shared/ScriptValue.h"
 
 namespace core {
 
@@ -43,6 +45,10 @@ std::u16string DocumentText(IScriptObject* document, const char16_t* name);
 uint32_t ReadInformationFlag(IScriptObject* document, const char16_t* name, bool* value);
 uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
                              std::u16string* value);
+
+// The texts of a list the document utility answers: members 1 to n of a
+// record, or of an object whose "Count" gives n.
+std::vector<std::u16string> UtilityListTexts(const shared::ScriptValue& list);
 
 // Messaging-launched and savable in place: xbwBAM, and xbwBAM9Spec false or
 // xbwBAM9ExecMode 1 or 2.

@@ -117,18 +117,7 @@ std::vector<std::u16string> TextCodeNames(IScriptObject* utility) {
                   &list) != kCallDone) {
     return names;
   }
-  const auto* value = static_cast<const shared::ScriptValue*>(SprValueResolve(&list));
-  if (value->Type() != shared::ScriptType::Object) return names;
-  IScriptObject* object = value->GetObject();
-  const int32_t count = TryReadLong(object, u"Count").value_or(0);
-  for (int32_t i = 1; i <= count; ++i) {
-    const std::string digits = std::to_string(i);
-    shared::CScriptString text;
-    TryReadText(object, std::u16string(digits.begin(), digits.end()).c_str(), text);
-    names.emplace_back(text.View());
-  }
-  if (object) object->Release();
-  return names;
+  return UtilityListTexts(list);
 }
 
 }  // namespace
