@@ -181,6 +181,15 @@ void CDocumentSaveDialog::PlaceFormatNote() {
   if (!noteWindow_ || !list) return;
   RECT r{};
   list->GetItemRect(&r);
+  // Where the style list reaches the window's edge, it gives up the room
+  // the note needs, so that the note stays in sight.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const LONG listRight = client.right - kNoteRightGap;
+  if (r.right > listRight && listRight > r.left) {
+    r.right = listRight;
+    list->MoveItem(r);
+  }
   ::MoveWindow(noteWindow_, r.right + kNoteLeftGap, r.top + kNoteTopGap,
                kNoteRightGap - kNoteLeftGap, r.bottom - r.top - kNoteTopGap, TRUE);
 }

@@ -65,6 +65,8 @@ class CDocumentSaveDialog : public CBxFileDialog {
   // The error code of the last save the dialog made (0 saved).
   uint32_t saveResult = 0;
 
+  // The name as the name field holds it now.
+  std::string TypedName() const { return NameFieldText(); }
   // Whether the caption is the embedded-copy one ("複製を保存").
   bool SavesACopyOfTheDocument() const;
   // Decides on the chosen file (the members above set from the results)

@@ -262,6 +262,8 @@ void CTextSaveDetailsDialog::OnOK() {
 void RunSaveDetailsPane(CDocumentSaveDialog& dialog) {
   std::string folder, name, heading, style;
   dialog.GetResults(&folder, &name, &heading, &style, nullptr);
+  // The name typed since the last accepted one.
+  if (name.empty()) name = dialog.TypedName();
   if (dialog.startMode == kSaveTextMode) {
     TextSaveDetailsRecord record{win::AnsiToWideLenient(folder), win::AnsiToWideLenient(name),
                                  dialog.referenceOnly, dialog.textCodeSet};
