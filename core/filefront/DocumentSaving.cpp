@@ -13,6 +13,7 @@
 #include "../app/NameCompare.h"
 #include "../app/ObjectCreation.h"
 #include "../app/StatusElements.h"
+#include "../app/WindowCaptions.h"
 #include "../commondialogs/PathUtilities.h"
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -442,6 +443,7 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
     LastSaveAsResult() = static_cast<int32_t>(failed);
     return failed;
   }
+  if (!request.copy) RefreshWindowCaptions(document, request.remote != 0);
   if (DocumentFlag(document, u"xbwBAM") &&
       TryReadLong(document, u"xbwBAM9ExecMode").value_or(0) == 3) {
     // Not built yet: the hand-off of the saved file to the communication
@@ -512,8 +514,8 @@ int IsValidShortFileName(std::u16string_view name) {
 
 void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScriptString& name) {
   std::string text = win::WideToAnsiLenient(caption.View());
-  CutAt(text, win::WideToAnsiLenient(u" - 保存形式/通常 (圧縮)"));
-  CutAt(text, win::WideToAnsiLenient(u" - 保存形式/定型 (圧縮)"));
+  CutAt(text, win::WideToAnsiLenient(kCompressedSuffix));
+  CutAt(text, win::WideToAnsiLenient(kCompressedTemplateSuffix));
   if (text.size() > kMostDisplayBytes) {
     // Whether byte 40 leads a two-byte character: counted from the start,
     // since a trail byte may look like a lead byte.
@@ -527,7 +529,7 @@ void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScri
     text.resize(leads ? kLeadCutDisplayBytes : kMostDisplayBytes);
     text += "...";
   }
-  CutAt(text, " *");
+  CutAt(text, win::WideToAnsiLenient(kUnsavedMark));
   std::string quoted = "'";
   for (const char c : text) {
     quoted += c;
