@@ -30,6 +30,8 @@ constexpr size_t kOldStyleMostBytes = 60;
 constexpr size_t kV90MostUnits = 60;
 constexpr int32_t kRemotePathType = 3;
 constexpr int32_t kRemoteOpenFlags = 42;
+// The normal open mode: of history entries and of a document's use of its
+// file.
 constexpr int32_t kHistoryMode = 4;
 constexpr int32_t kRemoteDeleteMode = 3;
 constexpr size_t kMostDisplayBytes = 40;
@@ -442,6 +444,15 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
         code == shared::kCallNoMember ? kSilentSaveRefused : static_cast<uint32_t>(code);
     LastSaveAsResult() = static_cast<int32_t>(failed);
     return failed;
+  }
+  if (!request.copy && DocumentFlag(document, u"xbwDravik")) {
+    // The twin writes the file only; the document is bound to its new file
+    // here, as the core's own save function would.
+    TryCallWith(document, u"xbwReplaceDocumentInformation",
+                {ScriptArg::InitWideString(request.fileName.c_str()),
+                 request.password.empty() ? ScriptArg::InitMissing()
+                                          : ScriptArg::InitWideString(request.password.c_str()),
+                 ScriptArg::InitLong(kHistoryMode)});
   }
   if (!request.copy) RefreshWindowCaptions(document, request.remote != 0);
   if (DocumentFlag(document, u"xbwBAM") &&

@@ -227,7 +227,8 @@ namespace documentsavingtest {
 // work is asked of the private twins.
 TEST_F(DocumentSaving, AHandingOffDocumentSavesThroughItsTwins) {
   document->Property(u"xbwDravik", BooleanValue(true));
-  for (const char16_t* name : {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs"}) {
+  for (const char16_t* name :
+       {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs", u"xbwReplaceDocumentInformation"}) {
     document->On(name, [](const auto&, SprValue*) {});
   }
   EXPECT_EQ(core::SaveInPlace(document), 0u);
@@ -240,6 +241,11 @@ TEST_F(DocumentSaving, AHandingOffDocumentSavesThroughItsTwins) {
   EXPECT_EQ(document->CallsOf(u"xbwSave").size(), 1u);
   EXPECT_EQ(document->CallsOf(u"xbwSaveAs").size(), 1u);
   EXPECT_EQ(document->CallsOf(u"xbwSaveCopyAs").size(), 1u);
+  // The save as (not the copy) binds the document to its new file.
+  ASSERT_EQ(document->CallsOf(u"xbwReplaceDocumentInformation").size(), 1u);
+  const auto& bound = *document->CallsOf(u"xbwReplaceDocumentInformation")[0];
+  EXPECT_EQ(TextOf(bound.args.at(0)), u"Z:\\docs\\plan.bdd");
+  EXPECT_TRUE(bound.args.at(1).IsMissing());
   EXPECT_EQ(Saves(), 0u);
   EXPECT_TRUE(document->CallsOf(u"SaveAs").empty());
 }
