@@ -107,11 +107,8 @@ IScriptObject* CDocumentSaveDialog::Document() const {
 
 bool CDocumentSaveDialog::SavesACopyOfTheDocument() const {
   IScriptObject* document = Document();
-  if (DocumentFlag(document, u"xbwRunEmbedded") || DocumentFlag(document, u"xdeVizarud9Exec")) return true;
-  if (!DocumentFlag(document, u"xbwBAM")) return false;
-  if (!DocumentFlag(document, u"xbwBAM9Spec")) return true;
-  const int32_t mode = TryReadLong(document, u"xbwBAM9ExecMode").value_or(0);
-  return mode == 1 || mode == 2;
+  return DocumentFlag(document, u"xbwRunEmbedded") || DocumentFlag(document, u"xdeVizarud9Exec") ||
+         IsSavableMessagingDocument(document);
 }
 
 void CDocumentSaveDialog::BeforeDoModal() {
@@ -163,10 +160,13 @@ void CDocumentSaveDialog::BeforeDoModal() {
 BOOL CDocumentSaveDialog::OnInitDialog() {
   const BOOL answer = CBxFileDialog::OnInitDialog();
   for (const ModeCaption& row : kModeCaptions) {
-    if (row.mode == startMode) SetItemHelpId(0xFFFF, row.help);
+    if (row.mode == startMode) SetItemHelpId(kOwnHelpItem, row.help);
   }
-  if (startMode == kSaveAsStartMode && caption == Ansi(kCopyCaption)) SetItemHelpId(0xFFFF, kCopyHelp);
-  if (!noteWindow_) {
+  if (startMode == kSaveAsStartMode && caption == Ansi(kCopyCaption)) {
+    SetItemHelpId(kOwnHelpItem, kCopyHelp);
+  }
+  // The note of an earlier run went with that run's window.
+  if (!noteWindow_ || !::IsWindow(noteWindow_)) {
     noteWindow_ = CreateWindowExW(0, u"Static", kCompressNoteText, WS_CHILD | WS_VISIBLE, 0, 0, 0,
                                   0, m_hWnd, reinterpret_cast<HMENU>(kCompressNoteId), nullptr,
                                   nullptr);

@@ -23,6 +23,8 @@ inline constexpr int32_t kSaveSelectionMode = 1743;
 inline constexpr int32_t kSavePageMode = 1744;
 inline constexpr int32_t kSaveTextMode = 1745;
 inline constexpr int32_t kSaveReferFigMode = 1746;
+// The item id that names a dialog's own help context.
+inline constexpr UINT kOwnHelpItem = 0xFFFF;
 // The dialog's answer when the user cancelled.
 inline constexpr int kSaveAsCancelled = 2;
 

@@ -42,7 +42,6 @@ constexpr int kTextNameEdit = 1000;
 constexpr int kTextReferenceCheck = 1001;
 constexpr int kTextCodeList = 1007;
 
-constexpr DWORD kDialogSelf = 0xFFFF;
 constexpr char16_t kTextCodeKind[] = u"GeneralSave";
 
 bool IsNativeStyle(const std::u16string& style) {
@@ -142,7 +141,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
   int focus = kNameEdit;
   switch (record.startMode) {
     case kSaveAsStartMode:
-      SetItemHelpId(kDialogSelf, 20202);
+      SetItemHelpId(kOwnHelpItem, 20202);
       for (int id : {kPlaneGroup, kAllPlanesRadio, kShownPlanesRadio}) HideItem(w, id);
       Check(w, kUnusedReferCheck, record.saveUnusedReferFig != 0);
       Check(w, kReferenceCheck, record.referenceOnly != 0);
@@ -157,7 +156,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
       break;
     case kSaveSelectionMode:
     case kSaveReferFigMode:
-      SetItemHelpId(kDialogSelf, 20279);
+      SetItemHelpId(kOwnHelpItem, 20279);
       EnableItem(w, kPasswordEdit, false);
       for (int id : {kPlaneGroup, kAllPlanesRadio, kShownPlanesRadio, kWorkspaceCheck}) {
         HideItem(w, id);
@@ -165,7 +164,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
       CloseUpBelowReferenceCheck(w);
       break;
     case kSavePageMode:
-      SetItemHelpId(kDialogSelf, 20214);
+      SetItemHelpId(kOwnHelpItem, 20214);
       EnableItem(w, kPasswordEdit, false);
       break;
     default:
@@ -224,7 +223,7 @@ BOOL CTextSaveDetailsDialog::OnInitDialog() {
     kept.Load();
     SendToItem(w, kTextCodeList, CB_SETCURSEL,
                         static_cast<WPARAM>(kept.values[0] > 0 ? kept.values[0] - 1 : 0), 0);
-    SetItemHelpId(kDialogSelf, 20216);
+    SetItemHelpId(kOwnHelpItem, 20216);
   }
   return TRUE;
 }
