@@ -550,6 +550,14 @@ void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScri
   name.SetText(win::AnsiToWideLenient(quoted).c_str());
 }
 
+int AskWithDocumentName(uint32_t code, UINT buttons) {
+  CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+  shared::CScriptString caption, name;
+  TryReadText(window.Object(), u"Caption", caption);
+  MakeDocumentDisplayName(caption, name);
+  return ReportErrorWithPlace(code, buttons, name.Text());
+}
+
 std::u16string AppDefaultFilePath() {
   int32_t formatRead = 0, fixedFolder = 0;
   shared::CScriptString folder;

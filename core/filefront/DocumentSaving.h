@@ -138,6 +138,10 @@ int IsValidShortFileName(std::u16string_view name);
 // quotes with every "&" doubled.
 void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScriptString& name);
 
+// A question whose "PLACE01" is the display name of the current window's
+// caption: the user's answer.
+int AskWithDocumentName(uint32_t code, UINT buttons);
+
 // The document file helper opened on the path for a save (open flags 42
 // for a remote path): the helper, AddRef'd, or null with *error set to the
 // message code of the failure.

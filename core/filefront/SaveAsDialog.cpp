@@ -78,17 +78,6 @@ bool IsCopyStyle(const std::u16string& style) {
   return false;
 }
 
-int ShowPlaced(uint32_t code, UINT buttons, const std::u16string& place) {
-  shared::OwnedScriptValue info;
-  info.InitRecord();
-  shared::CScriptString text(place.c_str());
-  const ScriptArg value = ScriptArg::InitString(text);
-  const ScriptArg key = ScriptArg::InitWideString(u"PLACE01");
-  const ScriptArg* keys[] = {&key};
-  shared::TrySetRecordMember(&info, value, 1, keys);
-  return ReportError(code, buttons, &info);
-}
-
 }  // namespace
 
 CDocumentSaveDialog::CDocumentSaveDialog(IScriptObject* document, const char* styleList)
@@ -267,7 +256,7 @@ int CDocumentSaveDialog::CheckChoice(int fileState) {
     if (fileState != kFileExists) return 0;
     shared::CScriptString shown;
     MakeDocumentDisplayName(shared::CScriptString(chosenName.c_str()), shown);
-    return ShowPlaced(kFileExistsQuestion, kSaveQuestionButtons, std::u16string(shown.View())) ==
+    return ReportErrorWithPlace(kFileExistsQuestion, kSaveQuestionButtons, shown.Text()) ==
                    kSaveAnswerYes
                ? 1
                : 0;
