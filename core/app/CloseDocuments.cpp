@@ -43,38 +43,9 @@ bool CloseFlag(IScriptObject* object, const char16_t* name) {
   return TryReadBoolean(object, name).value_or(false);
 }
 
-// The current window's caption as the document's display name.
-ScriptArg DisplayNameArg(shared::CScriptString& name) {
-  CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
-  shared::CScriptString caption;
-  TryReadText(window.Object(), u"Caption", caption);
-  MakeDocumentDisplayName(caption, name);
-  return ScriptArg::InitString(name);
-}
-
-// A confirmation whose "PLACE01" is the display name.
-int ConfirmWithName(uint32_t code) {
-  shared::CScriptString name;
-  const ScriptArg value = DisplayNameArg(name);
-  shared::OwnedScriptValue info;
-  info.InitRecord();
-  const ScriptArg key = ScriptArg::InitWideString(u"PLACE01");
-  const ScriptArg* keys[] = {&key};
-  TrySetRecordMember(&info, value, 1, keys);
-  return ReportError(code, kQuestionFlags, &info);
-}
-
-// The silent save of an outside tool's document, marked special for it.
-uint32_t SaveSpecially(IScriptObject* document) {
-  TryPutBoolean(document, u"xbwSpecialBAM", true);
-  const uint32_t code = SaveInPlace(document);
-  TryPutBoolean(document, u"xbwSpecialBAM", false);
-  return code;
-}
-
 int32_t ConfirmOutsideToolDocument(IScriptObject* document, int32_t kind) {
   if (kind == kCloseSaving) {
-    const uint32_t code = SaveSpecially(document);
+    const uint32_t code = SaveMarkedInPlace(document);
     if (code == 0) return 1;
     ReportOrDeferError(code);
     return 0;
@@ -82,7 +53,7 @@ int32_t ConfirmOutsideToolDocument(IScriptObject* document, int32_t kind) {
   if (kind != kCloseAsking) return 1;
   int answer = kAnswerSave;
   if (TryReadLong(document, u"xbwBAM9ExecMode").value_or(0) == kOutsideToolAskMode) {
-    answer = ConfirmWithName(kSaveChangesQuestion);
+    answer = AskWithDocumentName(kSaveChangesQuestion, kQuestionFlags);
   } else if (CloseFlag(document, u"xbwBwEditAsk")) {
     answer = ReportError(kOutsideToolSaveQuestion, kQuestionFlags, nullptr);
   }
@@ -135,7 +106,7 @@ int32_t ConfirmPlainDocument(IScriptObject* document, int32_t kind) {
       return 0;
     }
     case kCloseAsking: {
-      const int answer = ConfirmWithName(kSaveChangesQuestion);
+      const int answer = AskWithDocumentName(kSaveChangesQuestion, kQuestionFlags);
       if (answer == kAnswerSave) return SaveAsked(document);
       return answer == kAnswerDiscard ? 1 : Refuse(kSaveRefused);
     }

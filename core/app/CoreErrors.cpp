@@ -8,6 +8,7 @@
 #include "StatusElements.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
 #include "zidu/Exceptions.h"
 
@@ -155,6 +156,15 @@ int ReportError(uint32_t code, UINT flags, const SprValue* info) {
     return 1;
   }
   return ShowCoreMessage(kGeneralMessage, style, code, flags, info);
+}
+
+int ReportErrorWithPlace(uint32_t code, UINT flags, const char16_t* place) {
+  shared::OwnedScriptValue info;
+  info.InitRecord();
+  const shared::ScriptArg key = shared::ScriptArg::InitWideString(u"PLACE01");
+  const shared::ScriptArg* keys[] = {&key};
+  shared::TrySetRecordMember(&info, shared::ScriptArg::InitWideString(place), 1, keys);
+  return ReportError(code, flags, &info);
 }
 
 int ShowCoreMessage(uint32_t owner, int style, uint32_t code, UINT flags, const SprValue* info) {

@@ -54,6 +54,8 @@ constexpr uint32_t MessageClass(uint32_t code) { return code >> 16; }
 // answer of a shown message box, 1 in every other case. 0 and codes of the
 // silent class do nothing.
 int ReportError(uint32_t code, UINT flags, const SprValue* info);
+// ReportError with the message's placeholder "PLACE01" filled with place.
+int ReportErrorWithPlace(uint32_t code, UINT flags, const char16_t* place);
 
 // Presents one message (style 1 the error form, other styles a message box)
 // with the modal-dialog status elements hidden around it; answers the

@@ -17,20 +17,6 @@ using shared::ScriptArg;
 
 constexpr int32_t kFigureEditorQuit = 3;
 
-int AskWithDisplayName(uint32_t code) {
-  CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
-  shared::CScriptString caption, name;
-  TryReadText(window.Object(), u"Caption", caption);
-  MakeDocumentDisplayName(caption, name);
-  shared::OwnedScriptValue info;
-  info.InitRecord();
-  const ScriptArg value = ScriptArg::InitString(name);
-  const ScriptArg key = ScriptArg::InitWideString(u"PLACE01");
-  const ScriptArg* keys[] = {&key};
-  shared::TrySetRecordMember(&info, value, 1, keys);
-  return ReportError(code, kSaveQuestionButtons, &info);
-}
-
 // Where a close question goes after its save step.
 enum class Next { kKeptCheck, kClose, kEnd };
 
@@ -106,8 +92,11 @@ int32_t QueryCloseDocument(IScriptObject* document, int32_t reason) {
     shared::CScriptString fullName;
     TryReadText(document, u"FullName", fullName);
     CScriptObjectProxy utility(CreateDocumentUtility());
-    if (TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)}) !=
-        kCallDone) {
+    // An error of the path check keeps the document; a utility that cannot
+    // be made checks nothing.
+    const int checked =
+        TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)});
+    if (checked != kCallDone && checked != shared::kCallNoMember) {
       keptError = true;
       next = Next::kKeptCheck;
     } else if (DocumentFlag(document, u"Saved")) {
@@ -120,7 +109,7 @@ int32_t QueryCloseDocument(IScriptObject* document, int32_t reason) {
         next = Next::kEnd;
       }
     } else {
-      const int answer = AskWithDisplayName(kSaveChangesQuestion);
+      const int answer = AskWithDocumentName(kSaveChangesQuestion, kSaveQuestionButtons);
       if (answer == kSaveAnswerYes) {
         if (SaveDocument(document) != 1) return 1;
         if (LastSaveAsResult() != 0 || LastSaveResult() != 0) next = Next::kKeptCheck;

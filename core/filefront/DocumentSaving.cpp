@@ -13,6 +13,8 @@
 #include "../app/NameCompare.h"
 #include "../app/ObjectCreation.h"
 #include "../app/StatusElements.h"
+#include "../app/WindowCaptions.h"
+#include "../commondialogs/PathUtilities.h"
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DefaultFilePath.h"
@@ -29,6 +31,8 @@ constexpr size_t kOldStyleMostBytes = 60;
 constexpr size_t kV90MostUnits = 60;
 constexpr int32_t kRemotePathType = 3;
 constexpr int32_t kRemoteOpenFlags = 42;
+// The normal open mode: of history entries and of a document's use of its
+// file.
 constexpr int32_t kHistoryMode = 4;
 constexpr int32_t kRemoteDeleteMode = 3;
 constexpr size_t kMostDisplayBytes = 40;
@@ -57,6 +61,16 @@ bool OffersSaveAs(uint32_t error) {
          (error >= 0x02030A29 && error <= 0x02030A2C);
 }
 
+// The member that does the file work. While the document hands its
+// public file members to the core (xbwDravik), the core's own save
+// functions would call the private twin around their window and caption
+// work.
+// Not built yet: waits for the macro-callable save functions; until then
+// the twin is called directly.
+const char16_t* FileMember(IScriptObject* document, const char16_t* plain, const char16_t* twin) {
+  return DocumentFlag(document, u"xbwDravik") ? twin : plain;
+}
+
 void PutBackupOnSave(IScriptObject* document) {
   AutoBackupSettings backup{};
   GetAutoBackupSettings(backup);
@@ -77,9 +91,9 @@ std::optional<int32_t> PathType(const std::u16string& path, uint32_t* error) {
   return type.ToLong();
 }
 
-// The texts of a list the document utility answers: members 1 to n of a
-// record, or of an object whose "Count" gives n.
-std::vector<std::u16string> ListTexts(const shared::ScriptValue& list) {
+}  // namespace
+
+std::vector<std::u16string> UtilityListTexts(const shared::ScriptValue& list) {
   std::vector<std::u16string> texts;
   const shared::ScriptValue* value = static_cast<const shared::ScriptValue*>(SprValueResolve(&list));
   if (value->Type() == shared::ScriptType::Object) {
@@ -104,6 +118,8 @@ std::vector<std::u16string> ListTexts(const shared::ScriptValue& list) {
   return texts;
 }
 
+namespace {
+
 // Whether the style is one the document utility lists for loading.
 bool IsLoadableStyle(const std::u16string& style) {
   CScriptObjectProxy utility(CreateDocumentUtility());
@@ -113,7 +129,7 @@ bool IsLoadableStyle(const std::u16string& style) {
                   &list) != kCallDone) {
     return false;
   }
-  const std::vector<std::u16string> styles = ListTexts(list);
+  const std::vector<std::u16string> styles = UtilityListTexts(list);
   return std::any_of(styles.begin(), styles.end(),
                      [&](const std::u16string& s) { return SameNameIgnoringCase(s, style); });
 }
@@ -217,6 +233,40 @@ std::u16string DocumentText(IScriptObject* document, const char16_t* name) {
   return std::u16string(text.View());
 }
 
+namespace {
+
+// The information member's value into *value; 0, or the read's error.
+uint32_t ReadInformationMember(IScriptObject* document, const char16_t* name,
+                               shared::OwnedScriptValue* value, bool* offered) {
+  CScriptObjectProxy information(TryReadObject(document, u"Information"));
+  const int code = shared::TryGetPropertyByName(information.Object(), name, value);
+  *offered = code == kCallDone;
+  return code == kCallDone || code == shared::kCallNoMember ? 0 : static_cast<uint32_t>(code);
+}
+
+}  // namespace
+
+uint32_t ReadInformationFlag(IScriptObject* document, const char16_t* name, bool* value) {
+  shared::OwnedScriptValue read;
+  bool offered = false;
+  const uint32_t code = ReadInformationMember(document, name, &read, &offered);
+  if (offered) *value = read.ToBoolean();
+  return code;
+}
+
+uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
+                             std::u16string* value) {
+  shared::OwnedScriptValue read;
+  bool offered = false;
+  const uint32_t code = ReadInformationMember(document, name, &read, &offered);
+  if (offered) {
+    shared::CScriptString text;
+    read.ToScriptString(text);
+    *value = std::u16string(text.View());
+  }
+  return code;
+}
+
 bool IsSavableMessagingDocument(IScriptObject* document) {
   if (!DocumentFlag(document, u"xbwBAM")) return false;
   if (!DocumentFlag(document, u"xbwBAM9Spec")) return true;
@@ -262,17 +312,10 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
   int cut = 0;
   if (IsOldStyle(style)) {
     for (std::u16string* text : {&text1, &text2}) {
-      std::string bytes = win::WideToAnsiLenient(*text);
+      const std::string bytes = win::WideToAnsiLenient(*text);
       if (bytes.size() <= kOldStyleMostBytes) continue;
       // A cut through a two-byte character drops its lead byte as well.
-      size_t keep = 0;
-      while (keep < kOldStyleMostBytes) {
-        const size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(bytes[keep])) ? 2 : 1;
-        if (keep + step > kOldStyleMostBytes) break;
-        keep += step;
-      }
-      bytes.resize(keep);
-      *text = win::AnsiToWideLenient(bytes);
+      *text = win::AnsiToWideLenient(paths::CutToBytes(bytes, kOldStyleMostBytes));
       cut = 1;
     }
     return cut;
@@ -290,7 +333,7 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
 uint32_t SaveInPlace(IScriptObject* document) {
   CBusyState busy;
   PutBackupOnSave(document);
-  int code = TryCallWith(document, u"Save", {});
+  int code = TryCallWith(document, FileMember(document, u"Save", u"xbwSave"), {});
   if (code == shared::kCallNoMember) code = static_cast<int>(kSilentSaveRefused);
   LastSaveResult() = code;
   return static_cast<uint32_t>(code);
@@ -343,17 +386,21 @@ int32_t SaveDocument(IScriptObject* document) {
       if (!OffersSaveAs(error)) return 1;
       saveAs = true;
     } else {
-      CScriptObjectProxy information(TryReadObject(document, u"Information"));
-      const std::optional<bool> readOnly = TryReadBoolean(information.Object(), u"ReadOnly");
-      const std::optional<bool> editable = TryReadBoolean(information.Object(), u"Editable");
-      if (!readOnly || !editable) {
-        ReportError(kUnlistedHelperError, kSaveQuestionButtons, nullptr);
+      bool readOnly = false, editable = true;
+      uint32_t readError = ReadInformationFlag(document, u"ReadOnly", &readOnly);
+      if (readError == 0) readError = ReadInformationFlag(document, u"Editable", &editable);
+      if (readError != 0) {
+        ReportError(readError, kSaveQuestionButtons, nullptr);
         return 1;
       }
-      if (*readOnly || !*editable) {
+      if (readOnly || !editable) {
         saveAs = true;
       } else {
-        const std::u16string style = DocumentText(information.Object(), u"xbwPreConvertType");
+        std::u16string style = DocumentText(document, u"Type");
+        if (const uint32_t code = ReadInformationText(document, u"xbwPreConvertType", &style)) {
+          ReportError(code, kSaveQuestionButtons, nullptr);
+          return 1;
+        }
         int32_t formatRead = 0, fixedFolder = 0;
         shared::CScriptString folder;
         GetFileOptionSettings(formatRead, fixedFolder, folder);
@@ -382,7 +429,9 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
   PutBackupOnSave(document);
   const bool keepPassword = request.password.empty();
   const int code = TryCallWith(
-      document, request.copy ? u"SaveCopyAs" : u"SaveAs",
+      document,
+      request.copy ? FileMember(document, u"SaveCopyAs", u"xbwSaveCopyAs")
+                   : FileMember(document, u"SaveAs", u"xbwSaveAs"),
       {ScriptArg::InitWideString(request.fileName.c_str()),
        ScriptArg::InitWideString(request.comment.c_str()),
        keepPassword ? ScriptArg::InitMissing()
@@ -397,6 +446,16 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
     LastSaveAsResult() = static_cast<int32_t>(failed);
     return failed;
   }
+  if (!request.copy && DocumentFlag(document, u"xbwDravik")) {
+    // The twin writes the file only; the document is bound to its new file
+    // here, as the core's own save function would.
+    TryCallWith(document, u"xbwReplaceDocumentInformation",
+                {ScriptArg::InitWideString(request.fileName.c_str()),
+                 request.password.empty() ? ScriptArg::InitMissing()
+                                          : ScriptArg::InitWideString(request.password.c_str()),
+                 ScriptArg::InitLong(kHistoryMode)});
+  }
+  if (!request.copy) RefreshWindowCaptions(document, request.remote != 0);
   if (DocumentFlag(document, u"xbwBAM") &&
       TryReadLong(document, u"xbwBAM9ExecMode").value_or(0) == 3) {
     // Not built yet: the hand-off of the saved file to the communication
@@ -416,13 +475,11 @@ uint32_t SuggestSaveName(IScriptObject* document, SaveNameSuggestion& out) {
   const bool special = DocumentFlag(document, u"IsNew") || IsSavableMessagingDocument(document) ||
                        DocumentFlag(document, u"xbwRunEmbedded") ||
                        DocumentFlag(document, u"xdeVizarud9Exec");
-  std::optional<bool> editable = true;
+  bool editable = true;
   if (!special) {
-    CScriptObjectProxy information(TryReadObject(document, u"Information"));
-    editable = TryReadBoolean(information.Object(), u"Editable");
-    if (!editable) return kUnlistedHelperError;
+    if (const uint32_t code = ReadInformationFlag(document, u"Editable", &editable)) return code;
   }
-  if (special || !*editable) {
+  if (special || !editable) {
     out.folder = GetAppDefaultFilePath();
     return 0;
   }
@@ -469,8 +526,8 @@ int IsValidShortFileName(std::u16string_view name) {
 
 void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScriptString& name) {
   std::string text = win::WideToAnsiLenient(caption.View());
-  CutAt(text, win::WideToAnsiLenient(u" - 保存形式/通常 (圧縮)"));
-  CutAt(text, win::WideToAnsiLenient(u" - 保存形式/定型 (圧縮)"));
+  CutAt(text, win::WideToAnsiLenient(kCompressedSuffix));
+  CutAt(text, win::WideToAnsiLenient(kCompressedTemplateSuffix));
   if (text.size() > kMostDisplayBytes) {
     // Whether byte 40 leads a two-byte character: counted from the start,
     // since a trail byte may look like a lead byte.
@@ -484,7 +541,7 @@ void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScri
     text.resize(leads ? kLeadCutDisplayBytes : kMostDisplayBytes);
     text += "...";
   }
-  CutAt(text, " *");
+  CutAt(text, win::WideToAnsiLenient(kUnsavedMark));
   std::string quoted = "'";
   for (const char c : text) {
     quoted += c;
@@ -492,6 +549,14 @@ void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScri
   }
   quoted += "'";
   name.SetText(win::AnsiToWideLenient(quoted).c_str());
+}
+
+int AskWithDocumentName(uint32_t code, UINT buttons) {
+  CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+  shared::CScriptString caption, name;
+  TryReadText(window.Object(), u"Caption", caption);
+  MakeDocumentDisplayName(caption, name);
+  return ReportErrorWithPlace(code, buttons, name.Text());
 }
 
 }  // namespace core

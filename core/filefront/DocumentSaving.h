@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bwpre/ScriptObject.h"
 #include "shared/ScriptString.h"
+#include "shared/ScriptValue.h"
 
 namespace core {
 
@@ -33,6 +35,21 @@ inline constexpr UINT kSaveQuestionButtons = 1;
 // A flag or text of a document (false or empty when it cannot be read).
 bool DocumentFlag(IScriptObject* document, const char16_t* name);
 std::u16string DocumentText(IScriptObject* document, const char16_t* name);
+// A member of the document's information object ("Information"): 0 with
+// *value read, or the error code of the read. A member the object does not
+// offer leaves *value at what the caller put there.
+// Not built yet: the component's information object offers none of
+// "ReadOnly", "Editable", "xbwPreConvertType", "HasPassword" and "Keyword"
+// yet; until it does, a document counts as writable and editable, without
+// a password or keyword, and read in its current style ("Type").
+uint32_t ReadInformationFlag(IScriptObject* document, const char16_t* name, bool* value);
+uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
+                             std::u16string* value);
+
+// The texts of a list the document utility answers: members 1 to n of a
+// record, or of an object whose "Count" gives n.
+std::vector<std::u16string> UtilityListTexts(const shared::ScriptValue& list);
+
 // Messaging-launched and savable in place: xbwBAM, and xbwBAM9Spec false or
 // xbwBAM9ExecMode 1 or 2.
 bool IsSavableMessagingDocument(IScriptObject* document);
@@ -120,6 +137,10 @@ int IsValidShortFileName(std::u16string_view name);
 // its style suffix and changed marker, cut to 40 bytes, between single
 // quotes with every "&" doubled.
 void MakeDocumentDisplayName(const shared::CScriptString& caption, shared::CScriptString& name);
+
+// A question whose "PLACE01" is the display name of the current window's
+// caption: the user's answer.
+int AskWithDocumentName(uint32_t code, UINT buttons);
 
 // The document file helper opened on the path for a save (open flags 42
 // for a remote path): the helper, AddRef'd, or null with *error set to the

@@ -79,17 +79,6 @@ bool IsCopyStyle(const std::u16string& style) {
   return false;
 }
 
-int ShowPlaced(uint32_t code, UINT buttons, const std::u16string& place) {
-  shared::OwnedScriptValue info;
-  info.InitRecord();
-  shared::CScriptString text(place.c_str());
-  const ScriptArg value = ScriptArg::InitString(text);
-  const ScriptArg key = ScriptArg::InitWideString(u"PLACE01");
-  const ScriptArg* keys[] = {&key};
-  shared::TrySetRecordMember(&info, value, 1, keys);
-  return ReportError(code, buttons, &info);
-}
-
 }  // namespace
 
 CDocumentSaveDialog::CDocumentSaveDialog(IScriptObject* document, const char* styleList)
@@ -108,11 +97,8 @@ IScriptObject* CDocumentSaveDialog::Document() const {
 
 bool CDocumentSaveDialog::SavesACopyOfTheDocument() const {
   IScriptObject* document = Document();
-  if (DocumentFlag(document, u"xbwRunEmbedded") || DocumentFlag(document, u"xdeVizarud9Exec")) return true;
-  if (!DocumentFlag(document, u"xbwBAM")) return false;
-  if (!DocumentFlag(document, u"xbwBAM9Spec")) return true;
-  const int32_t mode = TryReadLong(document, u"xbwBAM9ExecMode").value_or(0);
-  return mode == 1 || mode == 2;
+  return DocumentFlag(document, u"xbwRunEmbedded") || DocumentFlag(document, u"xdeVizarud9Exec") ||
+         IsSavableMessagingDocument(document);
 }
 
 void CDocumentSaveDialog::BeforeDoModal() {
@@ -121,16 +107,19 @@ void CDocumentSaveDialog::BeforeDoModal() {
   recordId2 = kSecondRecord;
   record2Items = kSecondRecordItems;
   IScriptObject* document = Document();
-  {
-    CScriptObjectProxy information(TryReadObject(document, u"Information"));
-    const std::optional<bool> protectedFile = TryReadBoolean(information.Object(), u"HasPassword");
-    shared::CScriptString keywordText;
-    if (!protectedFile || !TryReadText(information.Object(), u"Keyword", keywordText)) {
-      ReportError(kOwnFileNotWritable, kSaveQuestionButtons, nullptr);
+  // A new document has no file, so no password or keyword to keep. A
+  // failed read is reported; the dialog still gets its caption and name.
+  if (!DocumentFlag(document, u"IsNew")) {
+    bool protectedFile = false;
+    std::u16string keywordText;
+    uint32_t code = ReadInformationFlag(document, u"HasPassword", &protectedFile);
+    if (code == 0) code = ReadInformationText(document, u"Keyword", &keywordText);
+    if (code != 0) {
+      ReportError(code, kSaveQuestionButtons, nullptr);
     } else {
-      hasPassword = *protectedFile ? 1 : 0;
+      hasPassword = protectedFile ? 1 : 0;
       if (hasPassword) password = kKeptPasswordPlaceholder;
-      keyword = std::u16string(keywordText.View());
+      keyword = keywordText;
     }
   }
   referenceOnly = filefront::IsReferenceOnlySave(document) ? 1 : 0;
@@ -161,10 +150,13 @@ void CDocumentSaveDialog::BeforeDoModal() {
 BOOL CDocumentSaveDialog::OnInitDialog() {
   const BOOL answer = CBxFileDialog::OnInitDialog();
   for (const ModeCaption& row : kModeCaptions) {
-    if (row.mode == startMode) SetItemHelpId(0xFFFF, row.help);
+    if (row.mode == startMode) SetItemHelpId(kOwnHelpItem, row.help);
   }
-  if (startMode == kSaveAsStartMode && caption == Ansi(kCopyCaption)) SetItemHelpId(0xFFFF, kCopyHelp);
-  if (!noteWindow_) {
+  if (startMode == kSaveAsStartMode && caption == Ansi(kCopyCaption)) {
+    SetItemHelpId(kOwnHelpItem, kCopyHelp);
+  }
+  // The note of an earlier run went with that run's window.
+  if (!noteWindow_ || !::IsWindow(noteWindow_)) {
     noteWindow_ = CreateWindowExW(0, u"Static", kCompressNoteText, WS_CHILD | WS_VISIBLE, 0, 0, 0,
                                   0, m_hWnd, reinterpret_cast<HMENU>(kCompressNoteId), nullptr,
                                   nullptr);
@@ -179,6 +171,15 @@ void CDocumentSaveDialog::PlaceFormatNote() {
   if (!noteWindow_ || !list) return;
   RECT r{};
   list->GetItemRect(&r);
+  // Where the style list reaches the window's edge, it gives up the room
+  // the note needs, so that the note stays in sight.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const LONG listRight = client.right - kNoteRightGap;
+  if (r.right > listRight && listRight > r.left) {
+    r.right = listRight;
+    list->MoveItem(r);
+  }
   ::MoveWindow(noteWindow_, r.right + kNoteLeftGap, r.top + kNoteTopGap,
                kNoteRightGap - kNoteLeftGap, r.bottom - r.top - kNoteTopGap, TRUE);
 }
@@ -256,14 +257,16 @@ int CDocumentSaveDialog::CheckChoice(int fileState) {
     if (fileState != kFileExists) return 0;
     shared::CScriptString shown;
     MakeDocumentDisplayName(shared::CScriptString(chosenName.c_str()), shown);
-    return ShowPlaced(kFileExistsQuestion, kSaveQuestionButtons, std::u16string(shown.View())) ==
+    return ReportErrorWithPlace(kFileExistsQuestion, kSaveQuestionButtons, shown.Text()) ==
                    kSaveAnswerYes
                ? 1
                : 0;
   }
-  CScriptObjectProxy information(TryReadObject(document, u"Information"));
-  const bool readOnly = TryReadBoolean(information.Object(), u"ReadOnly").value_or(true);
-  const bool editable = TryReadBoolean(information.Object(), u"Editable").value_or(false);
+  bool readOnly = false, editable = true;
+  const bool readError = ReadInformationFlag(document, u"ReadOnly", &readOnly) != 0 ||
+                                     ReadInformationFlag(document, u"Editable", &editable) != 0;
+  // A state that cannot be read counts as not writable.
+  if (readError) readOnly = true;
   if (readOnly || !editable || startMode != kSaveAsStartMode) {
     ReportError(kOwnFileNotWritable, kSaveQuestionButtons, nullptr);
     return 0;

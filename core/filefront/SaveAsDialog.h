@@ -23,6 +23,8 @@ inline constexpr int32_t kSaveSelectionMode = 1743;
 inline constexpr int32_t kSavePageMode = 1744;
 inline constexpr int32_t kSaveTextMode = 1745;
 inline constexpr int32_t kSaveReferFigMode = 1746;
+// The item id that names a dialog's own help context.
+inline constexpr UINT kOwnHelpItem = 0xFFFF;
 // The dialog's answer when the user cancelled.
 inline constexpr int kSaveAsCancelled = 2;
 
@@ -65,6 +67,8 @@ class CDocumentSaveDialog : public CBxFileDialog {
   // The error code of the last save the dialog made (0 saved).
   uint32_t saveResult = 0;
 
+  // The name as the name field holds it now.
+  std::string TypedName() const { return NameFieldText(); }
   // Whether the caption is the embedded-copy one ("複製を保存").
   bool SavesACopyOfTheDocument() const;
   // Decides on the chosen file (the members above set from the results)

@@ -42,7 +42,6 @@ constexpr int kTextNameEdit = 1000;
 constexpr int kTextReferenceCheck = 1001;
 constexpr int kTextCodeList = 1007;
 
-constexpr DWORD kDialogSelf = 0xFFFF;
 constexpr char16_t kTextCodeKind[] = u"GeneralSave";
 
 bool IsNativeStyle(const std::u16string& style) {
@@ -117,18 +116,7 @@ std::vector<std::u16string> TextCodeNames(IScriptObject* utility) {
                   &list) != kCallDone) {
     return names;
   }
-  const auto* value = static_cast<const shared::ScriptValue*>(SprValueResolve(&list));
-  if (value->Type() != shared::ScriptType::Object) return names;
-  IScriptObject* object = value->GetObject();
-  const int32_t count = TryReadLong(object, u"Count").value_or(0);
-  for (int32_t i = 1; i <= count; ++i) {
-    const std::string digits = std::to_string(i);
-    shared::CScriptString text;
-    TryReadText(object, std::u16string(digits.begin(), digits.end()).c_str(), text);
-    names.emplace_back(text.View());
-  }
-  if (object) object->Release();
-  return names;
+  return UtilityListTexts(list);
 }
 
 }  // namespace
@@ -153,7 +141,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
   int focus = kNameEdit;
   switch (record.startMode) {
     case kSaveAsStartMode:
-      SetItemHelpId(kDialogSelf, 20202);
+      SetItemHelpId(kOwnHelpItem, 20202);
       for (int id : {kPlaneGroup, kAllPlanesRadio, kShownPlanesRadio}) HideItem(w, id);
       Check(w, kUnusedReferCheck, record.saveUnusedReferFig != 0);
       Check(w, kReferenceCheck, record.referenceOnly != 0);
@@ -168,7 +156,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
       break;
     case kSaveSelectionMode:
     case kSaveReferFigMode:
-      SetItemHelpId(kDialogSelf, 20279);
+      SetItemHelpId(kOwnHelpItem, 20279);
       EnableItem(w, kPasswordEdit, false);
       for (int id : {kPlaneGroup, kAllPlanesRadio, kShownPlanesRadio, kWorkspaceCheck}) {
         HideItem(w, id);
@@ -176,7 +164,7 @@ BOOL CSaveDetailsDialog::OnInitDialog() {
       CloseUpBelowReferenceCheck(w);
       break;
     case kSavePageMode:
-      SetItemHelpId(kDialogSelf, 20214);
+      SetItemHelpId(kOwnHelpItem, 20214);
       EnableItem(w, kPasswordEdit, false);
       break;
     default:
@@ -235,7 +223,7 @@ BOOL CTextSaveDetailsDialog::OnInitDialog() {
     kept.Load();
     SendToItem(w, kTextCodeList, CB_SETCURSEL,
                         static_cast<WPARAM>(kept.values[0] > 0 ? kept.values[0] - 1 : 0), 0);
-    SetItemHelpId(kDialogSelf, 20216);
+    SetItemHelpId(kOwnHelpItem, 20216);
   }
   return TRUE;
 }
@@ -273,6 +261,8 @@ void CTextSaveDetailsDialog::OnOK() {
 void RunSaveDetailsPane(CDocumentSaveDialog& dialog) {
   std::string folder, name, heading, style;
   dialog.GetResults(&folder, &name, &heading, &style, nullptr);
+  // The name typed since the last accepted one.
+  if (name.empty()) name = dialog.TypedName();
   if (dialog.startMode == kSaveTextMode) {
     TextSaveDetailsRecord record{win::AnsiToWideLenient(folder), win::AnsiToWideLenient(name),
                                  dialog.referenceOnly, dialog.textCodeSet};

@@ -5,8 +5,11 @@
 
 #include "CloseDocuments.h"
 #include "DocumentWindowEvents.h"
+#include "../../../core/maclib/DocumentHelper.h"
 #include "MacroHostingTestSupport.h"
 #include "outside/MacroEditManager.h"
+#include "FileDialog.h"
+#include "zidu/Dialog.h"
 
 namespace closedocumentstest {
 
@@ -28,6 +31,14 @@ class CloseDocuments : public macrotest::MacroHostingTest {
     document = &Global(u"Document");
     document->Property(u"FullName", TextValue(u"Z:\\docs\\plan.bdd"));
     document->Property(u"Saved", BooleanValue(false));
+    // The document's file opens in the document file helper; it was read
+    // as a document of the current style, so the save overwrites it.
+    recorder.AnswerLong(u"BW.Document.1", u"OpenFile", 0);
+    information = &Object();
+    information->Property(u"ReadOnly", BooleanValue(false));
+    information->Property(u"Editable", BooleanValue(true));
+    information->Property(u"xbwPreConvertType", TextValue(u"DravikV9.0"));
+    document->ObjectProperty(u"Information", information);
     document->On(u"Save", [this](const auto&, SprValue*) {
       if (saveFails) SprRaiseError(SprErrFileNotFound);
     });
@@ -35,26 +46,41 @@ class CloseDocuments : public macrotest::MacroHostingTest {
   }
   void TearDown() override {
     core::SetQuitRefusalCode(0);
+    core::ReleaseDocumentHelper();
+    BwSetDialogResponder(nullptr);
     MacroHostingTest::TearDown();
   }
 
   FakeScriptObject* document = nullptr;
+  FakeScriptObject* information = nullptr;
   bool saveFails = false;
 };
 
 TEST_F(CloseDocuments, TheAnswerToSaveChecksThePathThenSaves) {
   EXPECT_EQ(core::ConfirmCloseDocument(document, core::kCloseAsking), 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, u"save plan.bdd?");
-  EXPECT_EQ(recorder.Log(), u"BW.DocumentUtility.1.CheckPathType(\"Z:\\docs\\plan.bdd\")\n");
+  EXPECT_EQ(boxes[0].text, u"save 'plan.bdd'?");
+  // The overwrite save opens the file in the helper before it saves.
+  EXPECT_EQ(recorder.Log(),
+            u"BW.DocumentUtility.1.CheckPathType(\"Z:\\docs\\plan.bdd\")\n"
+            u"BW.DocumentUtility.1.CheckPathType(\"Z:\\docs\\plan.bdd\")\n"
+            u"BW.Document.1.OpenFile(\"Z:\\docs\\plan.bdd\", 0, 0)\n"
+            u"BW.Document.1.xbwDocClose()\nBW.Document.1.Close()\n");
   EXPECT_EQ(document->CallsOf(u"Save").size(), 1u);
   EXPECT_EQ(core::QuitRefusalCode(), 0u);
 }
 
-TEST_F(CloseDocuments, ASaveThatFailsRefusesTheClose) {
+TEST_F(CloseDocuments, ASaveThatFailsRefusesTheCloseAndOffersTheSaveAsDialog) {
   saveFails = true;
+  std::vector<UINT> shown;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    shown.push_back(dialog.GetTemplateId());
+    return IDCANCEL;
+  });
   EXPECT_EQ(core::ConfirmCloseDocument(document, core::kCloseAsking), 0);
   EXPECT_EQ(core::QuitRefusalCode(), core::kSaveRefused);
+  BwSetDialogResponder(nullptr);
+  EXPECT_EQ(shown, std::vector<UINT>{CBxFileDialog::kPlainSaveTemplate});
 }
 
 // While macros run, the macro editor is asked: a document whose macro

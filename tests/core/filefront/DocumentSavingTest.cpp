@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "CloseQuestion.h"
+#include "SaveCommands.h"
 #include "SavingTestSupport.h"
 
 namespace documentsavingtest {
 
 using coretest::BooleanValue;
+using coretest::FakeScriptObject;
 using coretest::TextOf;
 using coretest::TextValue;
 
@@ -215,6 +217,82 @@ TEST_F(DocumentSaving, AnEmbeddedDocumentSavesMarkedAndCloses) {
   EXPECT_TRUE(markedDuringSave);
   EXPECT_FALSE(document->Get(u"xbwSpecialBAM").ToBoolean());
   EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace documentsavingtest
+
+namespace documentsavingtest {
+
+// While the document hands its public file members to the core, the file
+// work is asked of the private twins.
+TEST_F(DocumentSaving, AHandingOffDocumentSavesThroughItsTwins) {
+  document->Property(u"xbwDravik", BooleanValue(true));
+  for (const char16_t* name :
+       {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs", u"xbwReplaceDocumentInformation"}) {
+    document->On(name, [](const auto&, SprValue*) {});
+  }
+  EXPECT_EQ(core::SaveInPlace(document), 0u);
+  core::SaveAsRequest request;
+  request.fileName = u"Z:\\docs\\plan.bdd";
+  request.type = u"DravikV9.0";
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  request.copy = 1;
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  EXPECT_EQ(document->CallsOf(u"xbwSave").size(), 1u);
+  EXPECT_EQ(document->CallsOf(u"xbwSaveAs").size(), 1u);
+  EXPECT_EQ(document->CallsOf(u"xbwSaveCopyAs").size(), 1u);
+  // The save as (not the copy) binds the document to its new file.
+  ASSERT_EQ(document->CallsOf(u"xbwReplaceDocumentInformation").size(), 1u);
+  const auto& bound = *document->CallsOf(u"xbwReplaceDocumentInformation")[0];
+  EXPECT_EQ(TextOf(bound.args.at(0)), u"Z:\\docs\\plan.bdd");
+  EXPECT_TRUE(bound.args.at(1).IsMissing());
+  EXPECT_EQ(Saves(), 0u);
+  EXPECT_TRUE(document->CallsOf(u"SaveAs").empty());
+}
+
+}  // namespace documentsavingtest
+
+namespace documentsavingtest {
+
+// An information object that offers none of the members reads as a
+// writable document in its current style.
+TEST_F(DocumentSaving, InformationWithoutItsMembersSavesInPlaceByTheDocumentsStyle) {
+  FakeScriptObject& bare = Object();
+  document->ObjectProperty(u"Information", &bare);
+  document->Property(u"Type", TextValue(u"DravikV9.0"));
+  EXPECT_EQ(core::SaveDocument(document), 1);
+  EXPECT_EQ(Saves(), 1u);
+  document->Property(u"Type", TextValue(u"DravikV3.0"));
+  EXPECT_EQ(core::SaveDocument(document), 2);
+  EXPECT_EQ(shown, std::vector<UINT>{savingtest::kSaveTemplate});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DocumentSaving, CloseAndQuitCommands) {
+  root.On(u"Quit", [](const auto&, SprValue*) {});
+  root.Property(u"IsQuitFromUI", BooleanValue(false));
+  root.Property(u"IsQuitFromMacro", BooleanValue(false));
+  document->On(u"Close", [this](const auto&, SprValue*) {
+    if (closeFails) SprRaiseError(SprErrFileNotFound);
+  });
+  // Quit: from the user, with 1.
+  EXPECT_EQ(core::RunSaveCommand(core::kQuitCommand), 1);
+  ASSERT_EQ(root.CallsOf(u"Quit").size(), 1u);
+  EXPECT_EQ(coretest::IntegersOf(*root.CallsOf(u"Quit")[0], 0), std::vector<int32_t>{1});
+  EXPECT_TRUE(root.Get(u"IsQuitFromUI").ToBoolean());
+  // Close of an ordinary document: Close(1); the error of a close the user
+  // asked for is dropped.
+  EXPECT_EQ(core::RunSaveCommand(core::kCloseCommand), 1);
+  ASSERT_EQ(document->CallsOf(u"Close").size(), 1u);
+  EXPECT_EQ(coretest::IntegersOf(*document->CallsOf(u"Close")[0], 0), std::vector<int32_t>{1});
+  closeFails = true;
+  EXPECT_EQ(core::RunSaveCommand(core::kCloseCommand), 1);
+  EXPECT_TRUE(boxes.empty());
+  // A close a macro asked for raises its error again.
+  root.Property(u"IsQuitFromMacro", BooleanValue(true));
+  EXPECT_ANY_THROW(core::RunSaveCommand(core::kCloseCommand));
+  EXPECT_FALSE(root.Get(u"IsQuitFromUI").ToBoolean());
+  SprClearErrorState();
 }
 
 }  // namespace documentsavingtest

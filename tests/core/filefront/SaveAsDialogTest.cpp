@@ -16,6 +16,7 @@
 #include "SaveCommands.h"
 #include "SavePanes.h"
 #include "SavingTestSupport.h"
+#include "WindowPicture.h"
 #include "bwvda/VdaCatalogScript.h"
 #include "win/Dialog.h"
 #include "win/Paths.h"
@@ -181,14 +182,31 @@ TEST_F(SaveAsDialog, AnEmbeddedDocumentSavesACopyAndTheCompressedStylesShowTheNo
 }
 
 TEST_F(SaveAsDialog, TheUntouchedPasswordPlaceholderSavesWithoutAPassword) {
+  document->Property(u"IsNew", BooleanValue(false));
+  document->Property(u"FullName", TextValue(u""));
+  document->Property(u"Path", TextValue(u""));
   information->Property(u"HasPassword", BooleanValue(true));
+  bool checkedInPane = false;
+  std::u16string shownPassword;
   const INT_PTR result = RunWithSteps(
       [] { return core::RunSaveCommand(core::kSaveAsCommand); },
-      {Listed(), {50, [&](HWND w) {
-                    TypeName(w, u"secret");
-                    Press(w, IDOK);
-                  }}});
+      {Listed(),
+       {50, [&](HWND w) { Press(w, CBxFileCommonDialog::kDetailsButtonId); }},
+       {50,
+        [&](HWND) {
+          // The pane is the active window over the dialog.
+          HWND pane = GetActiveWindow();
+          checkedInPane = SendToItem(pane, 1005, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          if (CBxDlgItem* field = Item(pane, 1006)) shownPassword = field->GetWindowText();
+          Press(pane, IDOK);
+        }},
+       {50, [&](HWND w) {
+          TypeName(w, u"secret");
+          Press(w, IDOK);
+        }}});
   EXPECT_EQ(result, 1);
+  EXPECT_TRUE(checkedInPane);
+  EXPECT_EQ(shownPassword, core::kKeptPasswordPlaceholder);
   ASSERT_EQ(document->CallsOf(u"SaveAs").size(), 1u);
   EXPECT_TRUE(document->CallsOf(u"SaveAs")[0]->args.at(2).IsMissing());
 }
@@ -322,6 +340,42 @@ TEST_F(SaveAsDialog, PaneThreeElevenKeepsTheTextCodeInRecordOneSeventyOne) {
                   Press(w, IDCANCEL);
                 }}});
   EXPECT_EQ(selected, 2);
+}
+
+// The dialog on a folder of its own on drive C: (the same path on every
+// machine) with a compressed style chosen: the note stands beside the
+// style list; and pane 310 of a save as.
+TEST_F(SaveAsDialog, TheDialogWithTheNoteAndPaneThreeTenLookLikeTheirPictures) {
+  const fs::path pictured = fs::path(win::DriveCFolder()) / "save-as-picture";
+  fs::remove_all(pictured);
+  fs::create_directories(pictured);
+  state_.AtEnd([pictured] { fs::remove_all(pictured); });
+  const std::u16string folder = win::WindowsPathFromLinux(pictured.string());
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.c_str()));
+  core::SetFileOptionSettings(0, 1, shared::CScriptString(folder.c_str()));
+  testsupport::Picture dialogPicture, panePicture;
+  RunWithSteps([] { return core::RunSaveCommand(core::kSaveAsCommand); },
+               {Listed(),
+                {50,
+                 [&](HWND w) {
+                   PickStyle(w, 2);
+                   TypeName(w, u"plan");
+                   UpdateWindow(w);
+                   filedialogtest::Pump();
+                   dialogPicture = testsupport::WrittenWindowPicture(w, "save_as_note.png");
+                   Press(w, CBxFileCommonDialog::kDetailsButtonId);
+                 }},
+                {50,
+                 [&](HWND) {
+                   HWND pane = GetActiveWindow();
+                   UpdateWindow(pane);
+                   filedialogtest::Pump();
+                   panePicture = testsupport::WrittenWindowPicture(pane, "save_details_pane.png");
+                   Press(pane, IDCANCEL);
+                 }},
+                {50, [](HWND w) { filedialogtest::Key(VK_ESCAPE); }}});
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(dialogPicture, "dialogs/save_as_note.png"));
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(panePicture, "dialogs/save_details_pane.png"));
 }
 
 }  // namespace saveasdialogtest

@@ -127,6 +127,7 @@ class SavingTest : public macrotest::MacroHostingTest {
   FakeScriptObject* document = nullptr;
   int32_t helperAnswer = 0;
   bool saveFails = false;
+  bool closeFails = false;
   std::vector<UINT> shown;
 };
 
