@@ -414,7 +414,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           return OnNotify(header);
         }
         if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
-            code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+            code >= CATN_BUSY && code <= CATN_FAILURE) {
           LRESULT result = 0;
           if (Commands().OnEngineNotify(*reinterpret_cast<CatalogNotify*>(header), &result)) {
             return result;
