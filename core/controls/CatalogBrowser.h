@@ -79,6 +79,12 @@ inline constexpr int CATN_VIEWMODE = -9986;
 inline constexpr int CATN_FLAGS = -9985;
 inline constexpr int CATN_CHAR = -9984;         // from the list view: {character, repeat, flags}
 inline constexpr int CATN_LISTEVENT = -9983;    // from the list view: {object, value}
+// An operation of the source failed: values[0] its result code (an
+// HRESULT, as a 32-bit value), values[1] the operation's number (0-5 for
+// the source's item operations; another number is passed on as it came),
+// values[2] the path it worked on (const char16_t*, NUL-ended, valid
+// during the notification only; 0 when none). The answer is ignored.
+inline constexpr int CATN_FAILURE = -9982;
 
 // The payload of every CATN_ notification: the header, then five values
 // whose meaning each code gives.

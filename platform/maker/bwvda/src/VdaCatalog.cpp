@@ -25,10 +25,18 @@ namespace {
 
 constexpr LONG_PTR kInsertLast = -0x0FFFE;  // TVI_LAST
 
+// A slot whose calls fail with a code the source also reports.
+struct ReportedFailure {
+  int slot;
+  HRESULT code;
+  LONG operation;
+};
+
 struct Stage {
   std::mutex mutex;
   BwCatalogScript script;
   std::vector<int> failing;
+  std::vector<ReportedFailure> reported;
   std::vector<BwCatalogCall> calls;
 };
 
@@ -426,11 +434,37 @@ class ScriptSource final : public ICatalogSource {
 
   HRESULT Keep(BwCatalogCall call) {
     Stage& stage = TheStage();
-    std::lock_guard lock(stage.mutex);
-    const bool fails =
-        std::find(stage.failing.begin(), stage.failing.end(), call.slot) != stage.failing.end();
-    stage.calls.push_back(std::move(call));
+    std::optional<ReportedFailure> reported;
+    bool fails = false;
+    {
+      std::lock_guard lock(stage.mutex);
+      fails = std::find(stage.failing.begin(), stage.failing.end(), call.slot) !=
+              stage.failing.end();
+      for (const ReportedFailure& failure : stage.reported) {
+        if (failure.slot == call.slot) reported = failure;
+      }
+      stage.calls.push_back(std::move(call));
+    }
+    if (reported) {
+      ReportFailure(reported->code, reported->operation);
+      return reported->code;
+    }
     return fails ? E_FAIL : S_OK;
+  }
+
+  // Tells the event sink, from the thread, that an operation failed.
+  void ReportFailure(HRESULT code, LONG operation) {
+    Enqueue([this, code, operation] {
+      Report([this, code, operation](ICatalogSink*, ICatalogEventSink* events) {
+        if (!events) return;
+        const VdaCatalogFailure fields{static_cast<int32_t>(code), static_cast<int32_t>(operation),
+                                       script_.currentFolder.c_str()};
+        VdaObject failure = nullptr;
+        if (VdaCreateCatalogFailure(&fields, &failure) < 0) return;
+        events->OnEvent(kCatalogEventFailure, failure, 0);
+        VdaFreeObject(failure);
+      });
+    });
   }
   HRESULT Record(int slot, std::vector<int64_t> args, VdaObject object = nullptr) {
     BwCatalogCall call{slot, std::move(args), TextOf(object), {}, {}, {}};
@@ -486,6 +520,12 @@ void BwVdaCatalogFail(int slot) {
   stage.failing.push_back(slot);
 }
 
+void BwVdaCatalogFailWith(int slot, HRESULT code, LONG operation) {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  stage.reported.push_back({slot, code, operation});
+}
+
 std::vector<BwCatalogCall> BwVdaCatalogCalls() {
   Stage& stage = TheStage();
   std::lock_guard lock(stage.mutex);
@@ -498,6 +538,7 @@ void BwVdaCatalogReset() {
   HoldAll(stage.script, false);
   stage.script = BwCatalogScript{};
   stage.failing.clear();
+  stage.reported.clear();
   stage.calls.clear();
 }
 

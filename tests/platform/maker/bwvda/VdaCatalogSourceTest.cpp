@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -93,7 +94,17 @@ class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
   HRESULT Navigate(LONG, VdaObject) override { return Note("Navigate"); }
   HRESULT DeleteItem(WPARAM, LONG) override { return Note("DeleteItem"); }
   HRESULT Message(WPARAM, VdaObject) override { return Note("Message"); }
-  HRESULT OnEvent(WPARAM, VdaObject, LONG value) override {
+  HRESULT OnEvent(WPARAM code, VdaObject object, LONG value) override {
+    uint32_t tag = 0;
+    uint32_t size = 0;
+    if (code == kCatalogEventFailure && object &&
+        VdaGetObjectTagAndSize(object, &tag, &size) >= 0 && tag == kVdaTagCatalogFailure) {
+      const auto* failure = static_cast<const VdaCatalogFailure*>(object);
+      char result[16];
+      std::snprintf(result, sizeof result, "%08X", static_cast<uint32_t>(failure->result));
+      failurePath = failure->path ? failure->path : u"";
+      return Note(std::string("Failure ") + result + " " + std::to_string(failure->operation));
+    }
     return Note("OnEvent " + std::to_string(value));
   }
 
@@ -108,6 +119,7 @@ class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
   std::vector<std::thread::id> threads;
   uint32_t columns = 0;
   std::vector<std::u16string> rows;
+  std::u16string failurePath;
 
  private:
   HRESULT Note(std::string note) {
@@ -361,6 +373,32 @@ TEST_F(VdaCatalogSourceTest, CallsAreRecordedWithTheirArgumentsAndFailWhenTold) 
   EXPECT_EQ(source->Reserved4(), E_NOTIMPL);
   VdaFreeObject(items);
   VdaFreeObject(item);
+  source->Release();
+}
+
+// A slot told to fail with a code answers it, and the source reports the
+// failure record {code, operation, current folder} from its own thread.
+TEST_F(VdaCatalogSourceTest, AFailureToldWithACodeIsAnsweredAndReported) {
+  BwCatalogScript script;
+  script.currentFolder = u"C:\\data";
+  BwVdaCatalogLoad(script);
+  BwVdaCatalogFailWith(19, static_cast<HRESULT>(0x800F0025), 5);
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);
+  RecordingSink sink;
+  ASSERT_EQ(source->Advise(0, static_cast<ICatalogSink*>(&sink)), S_OK);
+  BwVdaCatalogWait(source);
+  EXPECT_EQ(source->Command(14, nullptr), static_cast<HRESULT>(0x800F0025));
+  EXPECT_EQ(source->Command(11, nullptr), static_cast<HRESULT>(0x800F0025));
+  EXPECT_EQ(source->SetViewType(0, 1), S_OK);  // another slot
+  BwVdaCatalogWait(source);
+  std::vector<std::string> failures;
+  for (const std::string& note : sink.Notes()) {
+    if (note.rfind("Failure", 0) == 0) failures.push_back(note);
+  }
+  EXPECT_EQ(failures, (std::vector<std::string>{"Failure 800F0025 5", "Failure 800F0025 5"}));
+  EXPECT_EQ(sink.failurePath, u"C:\\data");
+  for (std::thread::id thread : sink.threads) EXPECT_NE(thread, std::this_thread::get_id());
   source->Release();
 }
 

@@ -15,6 +15,7 @@
 // - a column descriptor (tag "CCD"): a VdaCatalogColumn;
 // - a location entry (tag "CLE"): a VdaCatalogLocation;
 // - a status report (tag "CST"): a VdaCatalogStatus;
+// - a failure report (tag "CFL"): a VdaCatalogFailure;
 // - lists of them ("LST"), a 4-byte object of tag "BIN" holding 0 for
 //   "up one level", "BIN" arrays of 32-bit values, "VST" sort keys and
 //   "STR" texts.
@@ -32,6 +33,7 @@ inline constexpr uint32_t kVdaTagCatalogNode = VdaTag("CND");
 inline constexpr uint32_t kVdaTagCatalogColumn = VdaTag("CCD");
 inline constexpr uint32_t kVdaTagCatalogLocation = VdaTag("CLE");
 inline constexpr uint32_t kVdaTagCatalogStatus = VdaTag("CST");
+inline constexpr uint32_t kVdaTagCatalogFailure = VdaTag("CFL");
 inline constexpr uint32_t kVdaTagBinary = VdaTag("BIN");
 inline constexpr uint32_t kVdaTagSortKey = VdaTag("VST");
 
@@ -93,6 +95,17 @@ struct VdaCatalogStatus {
   const char16_t* text;
   uint32_t flagsValue;
 };
+
+// An operation of the source that failed: its result code, the number of
+// the operation (0-5 for the source's own item operations) and the path it
+// worked on (null: none). The source hands it to the event sink's OnEvent
+// with the code kCatalogEventFailure.
+struct VdaCatalogFailure {
+  int32_t result;  // an HRESULT
+  int32_t operation;
+  const char16_t* path;
+};
+inline constexpr WPARAM kCatalogEventFailure = 15;
 
 // A sort key (tag "VST"): the column descriptor to sort by (the key holds
 // no reference of it) and the order word.
@@ -200,3 +213,4 @@ VdaResult VdaCreateCatalogNode(const VdaCatalogNode* fields, VdaObject* node);
 VdaResult VdaCreateCatalogColumn(const VdaCatalogColumn* fields, VdaObject* column);
 VdaResult VdaCreateCatalogLocation(const VdaCatalogLocation* fields, VdaObject* location);
 VdaResult VdaCreateCatalogStatus(const VdaCatalogStatus* fields, VdaObject* status);
+VdaResult VdaCreateCatalogFailure(const VdaCatalogFailure* fields, VdaObject* failure);

@@ -83,6 +83,11 @@ void BwVdaCatalogLoad(BwCatalogScript script);
 bool BwVdaCatalogLoadFolder(std::u16string_view folder);
 // Makes every call of the slot fail with E_FAIL (0x80004005).
 void BwVdaCatalogFail(int slot);
+// Makes every call of the slot fail with code, and the source then reports
+// the failure to its event sink from its own thread, as it reports a
+// failed operation: OnEvent (kCatalogEventFailure, a failure record {code,
+// operation, the current folder}, 0).
+void BwVdaCatalogFailWith(int slot, HRESULT code, LONG operation);
 // The calls the sources took, in order.
 std::vector<BwCatalogCall> BwVdaCatalogCalls();
 // Forgets the script (giving its references back), the failures and the
