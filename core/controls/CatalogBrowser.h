@@ -157,6 +157,47 @@ class CCatalogBrowser : public CWnd {
   void CloseCatalog();
   int Query(int operation);
 
+  // Requests of the file dialogs' commands (CatalogBrowserRequests.cpp);
+  // each answers FALSE, with nothing asked, without a source, and FALSE
+  // when the source fails. A new folder in the current folder (not while
+  // the status flags forbid one).
+  BOOL NewFolder();
+  // Stops the source's listing or search under way.
+  BOOL StopWork();
+  // Resumes the item operation that waited for a download (value 0).
+  BOOL Resume(LONG value);
+  // Registers the current folder, or the list's selected items (the parent
+  // entry left out; FALSE with none), in the clip folder.
+  BOOL RegisterCurrentLocation();
+  BOOL RegisterSelectedInClipFolder();
+  // The source's clip folders (at most kCatalogClipFolderLimit): the text
+  // shown (the display name, else the path) and the path.
+  struct ClipFolder {
+    std::u16string text;
+    std::u16string path;
+  };
+  std::vector<ClipFolder> ClipFolders();
+  // Goes to clip folder index; FALSE when the source has none there.
+  BOOL GoToClipFolder(int index);
+  // The source's sort columns by name, the current one (-1: none) and its
+  // order flag.
+  struct SortColumns {
+    std::vector<std::u16string> names;
+    int current = -1;
+    bool orderFlag = false;
+  };
+  SortColumns SortColumnList();
+  // Sorts by the current column again, which turns the order.
+  BOOL ReverseSortOrder();
+  // The source's view flags (0 without a source).
+  DWORD ViewFlags();
+  bool FoldersByName() { return (ViewFlags() & kCatalogViewFoldersByName) != 0; }
+  // Folders by name when they follow the sort (the flags hold
+  // kCatalogViewFoldersAsSorted), else with the sort.
+  BOOL ToggleFoldersByName();
+  // Lists the paths (UTF-16) as the view's content instead of a folder.
+  BOOL ShowPaths(const std::vector<std::u16string>& paths);
+
   // Rows and nodes (null or 0 outside the arrays).
   int ItemCount() const;
   const VdaCatalogItem* Item(int row) const;

@@ -6,11 +6,14 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -37,6 +40,7 @@ struct Stage {
   BwCatalogScript script;
   std::vector<int> failing;
   std::vector<ReportedFailure> reported;
+  std::vector<BwCatalogClipFolder> clipFolders;
   std::vector<BwCatalogCall> calls;
 };
 
@@ -149,6 +153,8 @@ class ScriptSource final : public ICatalogSource {
       // The target of a path is a plain UTF-16 text, not an object.
       const auto* path = static_cast<const char16_t*>(target);
       answer = Keep(BwCatalogCall{6, {code}, path ? path : u"", {}, {}, {}});
+    } else if (const auto place = VdaObjectContent(target, kVdaTagCatalogClipFolder)) {
+      answer = Keep(BwCatalogCall{6, {code}, ClipFolderPath(target), {target}, {}, {}});
     } else {
       answer = Record(6, {code}, target);
     }
@@ -176,6 +182,7 @@ class ScriptSource final : public ICatalogSource {
     return answer;
   }
   HRESULT Sort(LONG flags, VdaObject column, VdaObject states, LONG count) override {
+    NoteSort(column);
     BwCatalogCall call{9, {flags, count}, {}, {column}, {}, {}};
     if (const auto bytes = VdaObjectContent(states, kVdaTagBinary)) {
       for (size_t at = 0; at + 4 <= bytes->size(); at += 4) {
@@ -215,7 +222,21 @@ class ScriptSource final : public ICatalogSource {
     *list = nullptr;
     *value = 0;
     if (answer < 0) return answer;
-    *list = NewList(script_.columns);
+    std::vector<VdaObject> columns;
+    for (size_t index = 0; index < script_.columns.size(); ++index) {
+      const auto bytes = VdaObjectContent(script_.columns[index], kVdaTagCatalogColumn);
+      if (!bytes || bytes->size() < sizeof(VdaCatalogColumn)) continue;
+      // The heading points into the script's column, which outlives the copy.
+      VdaCatalogColumn fields = *static_cast<const VdaCatalogColumn*>(script_.columns[index]);
+      fields.flags = static_cast<LONG>(index) == sortColumn_ && sortTurned_
+                         ? fields.flags | kCatalogColumnOrderFlag
+                         : fields.flags & ~kCatalogColumnOrderFlag;
+      VdaObject column = nullptr;
+      if (VdaCreateCatalogColumn(&fields, &column) >= 0) columns.push_back(column);
+    }
+    *list = NewList(columns);
+    for (VdaObject column : columns) VdaFreeObject(column);
+    *value = sortColumn_;
     return *list ? answer : E_FAIL;
   }
   HRESULT ExpandNode(LONG reserved, VdaObject node) override {
@@ -242,14 +263,49 @@ class ScriptSource final : public ICatalogSource {
     return Record(18, {reserved, object != nullptr}, items);
   }
   HRESULT Command(LONG code, VdaObject items) override {
-    return Record(19, {code, items != nullptr}, items);
+    const HRESULT answer = Record(19, {code, items != nullptr}, items);
+    if (answer < 0) return answer;
+    switch (code) {
+      case kCatalogCommandNewFolder:
+        return MakeNewFolder();
+      case kCatalogCommandStop:
+        Enqueue([this] { Report([this](ICatalogSink* sink, ICatalogEventSink*) { ReportStatus(sink, 0); }); });
+        return answer;
+      case kCatalogCommandRegisterLocation:
+        RegisterPlace(script_.currentFolder);
+        return answer;
+      case kCatalogCommandRegisterItems:
+        for (VdaObject item : ListEntries(items)) {
+          const auto bytes = VdaObjectContent(item, kVdaTagCatalogItem);
+          if (!bytes || bytes->size() < sizeof(VdaCatalogItem)) continue;
+          const char16_t* name = static_cast<const VdaCatalogItem*>(item)->columns[1];
+          if (!name) continue;
+          RegisterPlace(script_.currentFolder.empty()
+                            ? std::u16string(name)
+                            : script_.currentFolder + u"\\" + name);
+        }
+        return answer;
+      default:
+        return answer;
+    }
   }
   HRESULT Rename(LONG kind, VdaObject object, const char16_t* text) override {
     BwCatalogCall call{20, {kind}, text ? text : u"", {object}, {}, {}};
     return Keep(std::move(call));
   }
-  HRESULT Reserved21() override { return E_NOTIMPL; }
-  HRESULT Reserved22() override { return E_NOTIMPL; }
+  HRESULT GetViewFlags(LONG reserved, DWORD* flags) override {
+    const HRESULT answer = Record(21, {reserved});
+    if (!flags) return E_POINTER;
+    *flags = 0;
+    if (answer < 0) return answer;
+    *flags = viewFlags_;
+    return answer;
+  }
+  HRESULT SetViewFlags(LONG reserved, DWORD flags) override {
+    const HRESULT answer = Record(22, {reserved, static_cast<int64_t>(flags)});
+    if (answer >= 0) viewFlags_ = flags;
+    return answer;
+  }
   HRESULT GetSelectionData(LONG reserved, VdaObject* data, LONG* length) override {
     const HRESULT answer = Record(23, {reserved});
     if (!data || !length) return E_POINTER;
@@ -261,8 +317,49 @@ class ScriptSource final : public ICatalogSource {
     *length = static_cast<LONG>(bytes.size());
     return answer;
   }
-  HRESULT Reserved24() override { return E_NOTIMPL; }
-  HRESULT Reserved25() override { return E_NOTIMPL; }
+  HRESULT GetClipFolders(LONG reserved, VdaObject* list) override {
+    const HRESULT answer = Record(24, {reserved});
+    if (!list) return E_POINTER;
+    *list = nullptr;
+    if (answer < 0) return answer;
+    std::vector<VdaObject> places;
+    for (const BwCatalogClipFolder& folder : BwVdaCatalogClipFolders()) {
+      const VdaCatalogClipFolder fields{folder.name.empty() ? 0u : 1u,
+                                        folder.name.empty() ? nullptr : folder.name.c_str(),
+                                        folder.path.c_str()};
+      VdaObject place = nullptr;
+      if (VdaCreateCatalogClipFolder(&fields, &place) >= 0) places.push_back(place);
+    }
+    *list = NewList(places);
+    for (VdaObject place : places) VdaFreeObject(place);
+    return *list ? answer : E_FAIL;
+  }
+  HRESULT ShowPaths(LONG reserved, VdaObject paths) override {
+    const HRESULT answer = Record(25, {reserved}, paths);
+    if (answer < 0) return answer;
+    std::vector<VdaObject> items;
+    for (VdaObject entry : ListEntries(paths)) {
+      const std::u16string path = TextOf(entry);
+      if (path.empty()) continue;
+      const size_t cut = path.find_last_of(u"\\/");
+      const std::u16string name = cut == std::u16string::npos ? path : path.substr(cut + 1);
+      VdaCatalogItem fields{};
+      fields.columns[1] = name.c_str();
+      VdaObject item = nullptr;
+      if (VdaCreateCatalogItem(&fields, &item) >= 0) items.push_back(item);
+    }
+    VdaObject list = NewList(items);
+    for (VdaObject item : items) VdaFreeObject(item);
+    Enqueue([this, list] {
+      Report([this, list](ICatalogSink* sink, ICatalogEventSink*) {
+        sink->ClearItems(0);
+        if (list && *static_cast<const uint32_t*>(list) > 0) sink->SetItems(1, 0, list, nullptr);
+        ReportStatus(sink, 0);
+      });
+      VdaFreeObject(list);
+    });
+    return answer;
+  }
   HRESULT GetCurrentFolder(LONG reserved, VdaObject* text) override {
     const HRESULT answer = Record(26, {reserved});
     if (!text) return E_POINTER;
@@ -432,6 +529,70 @@ class ScriptSource final : public ICatalogSource {
     return kept;
   }
 
+  // The current sort column follows the key's column, found by its kind;
+  // the same column again turns the order.
+  void NoteSort(VdaObject key) {
+    const auto bytes = VdaObjectContent(key, kVdaTagSortKey);
+    if (!bytes || bytes->size() < sizeof(VdaCatalogSortKey)) return;
+    const VdaObject column = static_cast<const VdaCatalogSortKey*>(key)->column;
+    const auto columnBytes = VdaObjectContent(column, kVdaTagCatalogColumn);
+    if (!columnBytes || columnBytes->size() < sizeof(VdaCatalogColumn)) return;
+    const int32_t kind = static_cast<const VdaCatalogColumn*>(column)->kind;
+    for (size_t index = 0; index < script_.columns.size(); ++index) {
+      const auto own = VdaObjectContent(script_.columns[index], kVdaTagCatalogColumn);
+      if (!own || own->size() < sizeof(VdaCatalogColumn) ||
+          static_cast<const VdaCatalogColumn*>(script_.columns[index])->kind != kind) {
+        continue;
+      }
+      if (static_cast<LONG>(index) == sortColumn_) {
+        sortTurned_ = !sortTurned_;
+      } else {
+        sortColumn_ = static_cast<LONG>(index);
+        sortTurned_ = false;
+      }
+      return;
+    }
+  }
+
+  // A new folder in the current folder on the disk, under the first free
+  // name; a failure is answered and reported for operation 5.
+  HRESULT MakeNewFolder() {
+    const std::optional<std::string> host = win::LinuxPathFromWindows(script_.currentFolder);
+    std::error_code error;
+    if (host && std::filesystem::is_directory(*host, error)) {
+      const std::filesystem::path folder(*host);
+      for (int number = 1; number < 1000; ++number) {
+        std::string name = "新しいフォルダ";
+        if (number > 1) name += " (" + std::to_string(number) + ")";
+        if (std::filesystem::exists(folder / name, error)) continue;
+        if (std::filesystem::create_directory(folder / name, error)) return S_OK;
+        break;
+      }
+    }
+    const HRESULT failed = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    ReportFailure(failed, 5);
+    return failed;
+  }
+
+  static void RegisterPlace(const std::u16string& path) {
+    if (path.empty()) return;
+    Stage& stage = TheStage();
+    std::lock_guard lock(stage.mutex);
+    std::vector<BwCatalogClipFolder>& store = stage.clipFolders;
+    std::erase_if(store, [&path](const BwCatalogClipFolder& folder) { return folder.path == path; });
+    store.insert(store.begin(), BwCatalogClipFolder{{}, path});
+    if (store.size() > static_cast<size_t>(kCatalogClipFolderLimit)) {
+      store.resize(kCatalogClipFolderLimit);
+    }
+  }
+
+  static std::u16string ClipFolderPath(VdaObject place) {
+    const auto bytes = VdaObjectContent(place, kVdaTagCatalogClipFolder);
+    if (!bytes || bytes->size() < sizeof(VdaCatalogClipFolder)) return {};
+    const char16_t* path = static_cast<const VdaCatalogClipFolder*>(place)->path;
+    return path ? path : u"";
+  }
+
   HRESULT Keep(BwCatalogCall call) {
     Stage& stage = TheStage();
     std::optional<ReportedFailure> reported;
@@ -475,6 +636,9 @@ class ScriptSource final : public ICatalogSource {
 
   std::atomic<ULONG> references_{1};
   BwCatalogScript script_;
+  DWORD viewFlags_ = script_.viewFlags;
+  LONG sortColumn_ = -1;
+  bool sortTurned_ = false;
   std::mutex filterMutex_;
   std::vector<std::u16string> patterns_;
   std::mutex sinkMutex_;
@@ -520,6 +684,21 @@ void BwVdaCatalogFail(int slot) {
   stage.failing.push_back(slot);
 }
 
+std::vector<BwCatalogClipFolder> BwVdaCatalogClipFolders() {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  return stage.clipFolders;
+}
+
+void BwVdaCatalogSetClipFolders(std::vector<BwCatalogClipFolder> folders) {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  if (folders.size() > static_cast<size_t>(kCatalogClipFolderLimit)) {
+    folders.resize(kCatalogClipFolderLimit);
+  }
+  stage.clipFolders = std::move(folders);
+}
+
 void BwVdaCatalogFailWith(int slot, HRESULT code, LONG operation) {
   Stage& stage = TheStage();
   std::lock_guard lock(stage.mutex);
@@ -539,6 +718,7 @@ void BwVdaCatalogReset() {
   stage.script = BwCatalogScript{};
   stage.failing.clear();
   stage.reported.clear();
+  stage.clipFolders.clear();
   stage.calls.clear();
 }
 

@@ -80,3 +80,9 @@ VdaResult VdaCreateCatalogFailure(const VdaCatalogFailure* fields, VdaObject* fa
     return std::vector<const char16_t**>{&record.path};
   }, failure);
 }
+
+VdaResult VdaCreateCatalogClipFolder(const VdaCatalogClipFolder* fields, VdaObject* clipFolder) {
+  return MakeRecord(kVdaTagCatalogClipFolder, fields, [](VdaCatalogClipFolder& record) {
+    return std::vector<const char16_t**>{&record.name, &record.path};
+  }, clipFolder);
+}

@@ -24,8 +24,25 @@
 // items whose name (column kind 1) matches a pattern ("*", "?", Latin
 // letters in either case, "*.*" everything); SetFilter with anything else
 // lists every item again; its call records the patterns joined by ";" (or
-// the text of a single "STR" object) as its text. The other slots only record their call and answer
-// what the script says.
+// the text of a single "STR" object) as its text.
+// Sort (flags, key, ...) makes the key's column (found by its kind) the
+// current sort column; sorting by the current column again turns its order
+// (kCatalogColumnOrderFlag). GetColumns answers new column records with
+// that flag and the current column's index as its value (-1: none yet).
+// GetViewFlags answers the script's view flags until SetViewFlags.
+// Command kCatalogCommandNewFolder makes the folder "新しいフォルダ" (else
+// "新しいフォルダ (2)", (3), ...) in the current folder on the disk; when
+// it cannot, it answers and reports HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)
+// for operation 5 (see BwVdaCatalogFailWith). kCatalogCommandStop reports
+// the work done (OnStatus idle). kCatalogCommandRegisterLocation puts the
+// current folder, kCatalogCommandRegisterItems each item's path (the
+// current folder joined with its name) at the top of the clip-folder
+// store, which is the process's and keeps kCatalogClipFolderLimit places,
+// newest first (a path already there moves up). GetClipFolders answers the
+// store as "CCF" records; Navigate to a "CCF" record records its path as
+// its text. ShowPaths reports ClearItems, then SetItems (1, 0, one item per
+// "STR" path named by the path's last part) and the idle status.
+// The other slots only record their call and answer what the script says.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +72,14 @@ struct BwCatalogScript {
   std::u16string currentFolder;
   std::vector<std::u16string> rowTexts;  // GetRowText by row
   std::vector<uint8_t> selectionData;    // GetSelectionData's block
+  DWORD viewFlags = kCatalogViewFoldersAsSorted;  // GetViewFlags until SetViewFlags
+};
+
+// A clip folder of the stand-in's store (an empty name: none).
+struct BwCatalogClipFolder {
+  std::u16string name;
+  std::u16string path;
+  bool operator==(const BwCatalogClipFolder&) const = default;
 };
 
 // One call a source took: its slot, its integer arguments in order, the
@@ -90,7 +115,10 @@ void BwVdaCatalogFail(int slot);
 void BwVdaCatalogFailWith(int slot, HRESULT code, LONG operation);
 // The calls the sources took, in order.
 std::vector<BwCatalogCall> BwVdaCatalogCalls();
-// Forgets the script (giving its references back), the failures and the
+// The clip-folder store, newest first; setting it replaces it.
+std::vector<BwCatalogClipFolder> BwVdaCatalogClipFolders();
+void BwVdaCatalogSetClipFolders(std::vector<BwCatalogClipFolder> folders);
+// Forgets the script (giving its references back), the clip folders, the failures and the
 // record of calls.
 void BwVdaCatalogReset();
 // Runs report on the source's own thread with its sinks (null when none
