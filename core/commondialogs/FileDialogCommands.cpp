@@ -238,8 +238,11 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser) browser->OpenSelection();
       return TRUE;
     case 60191:
+      if (!browser) return TRUE;
       if (list) ::SetFocus(list);
-      // Not built yet: the catalog has no new-folder request.
+      // The list takes the focus before the catalog's new folder shows in it.
+      ::Sleep(500);
+      browser->NewFolder();
       return TRUE;
     case 60192:
       if (browser) browser->CutItems();
@@ -328,6 +331,15 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
   }
   if (id >= 60225 && id <= 60233) {
     if (browser) browser->SortByColumn(static_cast<int>(id - 60225));
+    return TRUE;
+  }
+  if (id >= 60215 && id <= 60223) {
+    if (browser) browser->GoToClipFolder(static_cast<int>(id - 60215));
+    return TRUE;
+  }
+  if (id == 60234 || id == 60239) {
+    if (browser && id == 60234) browser->ReverseSortOrder();
+    if (browser && id == 60239) browser->ToggleFoldersByName();
     return TRUE;
   }
   return FALSE;
