@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/framework/ResourceModules.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "MessageDialogs.h"
@@ -66,6 +67,19 @@ class FileDialogCatalogRequests : public ::testing::Test {
                         : GetMenuItemID(menu, at));
     }
     return ids;
+  }
+
+  // The menu bar 31750 of the file dialogs; the caller destroys it.
+  static HMENU MenuBar() {
+    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31750), MAKEINTRESOURCEA(4));
+    return module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(31750)) : nullptr;
+  }
+  // Opens the popup of the menu bar as the dialog sees it open.
+  static void Open(HWND window, HMENU popup) {
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+  }
+  static UINT Marks(HMENU menu, UINT id) {
+    return GetMenuState(menu, id, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK | MF_GRAYED);
   }
 
   testsupport::ProcessStateGuard guard_;
@@ -141,6 +155,135 @@ TEST_F(FileDialogCatalogRequests, StopWithoutADownloadStopsTheCatalogsWork) {
   EXPECT_EQ(busyAfter, 0u);
   const std::vector<int64_t> commands = filedialogcommandtest::CatalogCommands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), kCatalogCommandStop), 1);
+}
+
+// The sort popup lists the catalog's columns before 60234, the current one
+// radio-marked; 60234 stays grey until there is a current column, then
+// names the order it turns to; 60234 turns the catalog's order and 60239
+// switches folders by name, whose check mark follows the catalog.
+TEST_F(FileDialogCatalogRequests, TheSortMenuFollowsTheCatalogsColumnsAndOrder) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  struct Seen {
+    std::vector<UINT> commands;
+    std::vector<std::u16string> texts;
+    UINT nameMarks, reverseMarks, byNameMarks;
+  };
+  std::vector<Seen> seen;
+  std::vector<int64_t> viewFlagsSet;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       HMENU bar = MenuBar();
+                       ASSERT_NE(bar, nullptr);
+                       HMENU sort = GetSubMenu(bar, 2);
+                       auto look = [&] {
+                         Open(window, sort);
+                         seen.push_back({Commands(sort),
+                                         {Text(sort, 60225), Text(sort, 60226), Text(sort, 60234)},
+                                         Marks(sort, 60225), Marks(sort, 60234), Marks(sort, 60239)});
+                       };
+                       look();
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60225, 0), 0);
+                       look();
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60234, 0), 0);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60239, 0), 0);
+                       look();
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60239, 0), 0);
+                       look();
+                       for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                         if (call.slot == 22) viewFlagsSet.push_back(call.args.at(1));
+                       }
+                       DestroyMenu(bar);
+                       Close(window);
+                     }}});
+  ASSERT_EQ(seen.size(), 4u);
+  const std::vector<UINT> items{60225, 60226, 60234, 0, 60239};
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.commands, items);
+    EXPECT_EQ(s.texts[0], u"名前");
+    EXPECT_EQ(s.texts[1], u"サイズ");
+  }
+  // No current column yet: nothing to turn.
+  EXPECT_EQ(seen[0].reverseMarks, static_cast<UINT>(MF_GRAYED));
+  EXPECT_EQ(seen[0].nameMarks, 0u);
+  // Sorted by name: radio mark, and the order turns to descending.
+  EXPECT_EQ(seen[1].nameMarks, static_cast<UINT>(MF_CHECKED | MFT_RADIOCHECK));
+  EXPECT_EQ(seen[1].reverseMarks, 0u);
+  EXPECT_EQ(seen[1].texts[2], u"降順にする(&S)");
+  // Turned: it turns back to ascending.
+  EXPECT_EQ(seen[2].texts[2], u"昇順にする(&S)");
+  EXPECT_EQ(seen[1].byNameMarks & MF_CHECKED, 0u);
+  EXPECT_EQ(seen[2].byNameMarks & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(seen[3].byNameMarks & MF_CHECKED, 0u);
+  EXPECT_EQ(viewFlagsSet, (std::vector<int64_t>{kCatalogViewFoldersByName,
+                                                kCatalogViewFoldersAsSorted}));
+}
+
+// 60213 and 60214 ask first; only answer 5 registers: the current folder,
+// or the selected document, which the clip-folder menu then lists before
+// 60224 ("&1 ..." newest first) and whose entry 60215 goes to.
+TEST_F(FileDialogCatalogRequests, RegisteredPlacesFillTheClipFolderMenuAndLeadThere) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<BwCatalogClipFolder> afterCancel, afterYes;
+  std::vector<UINT> commands;
+  std::vector<std::u16string> texts;
+  std::u16string wentTo;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       AnswerBoxes(2);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60213, 0), 0);
+                       afterCancel = BwVdaCatalogClipFolders();
+                       AnswerBoxes(5);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60213, 0), 0);
+                       filedialogcommandtest::SelectRows(window, {2});
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60214, 0), 0);
+                       afterYes = BwVdaCatalogClipFolders();
+                       HMENU bar = MenuBar();
+                       ASSERT_NE(bar, nullptr);
+                       HMENU clip = GetSubMenu(bar, 4);
+                       Open(window, clip);
+                       Open(window, clip);  // a second opening replaces the items
+                       commands = Commands(clip);
+                       texts = {Text(clip, 60215), Text(clip, 60216)};
+                       DestroyMenu(bar);
+                       const size_t before = BwVdaCatalogCalls().size();
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60216, 0), 0);
+                       const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+                       for (size_t at = before; at < calls.size(); ++at) {
+                         if (calls[at].slot == 6) wentTo = calls[at].text;
+                       }
+                       Close(window);
+                     }}});
+  EXPECT_TRUE(afterCancel.empty());
+  const std::u16string here = folder.Wide();
+  const std::vector<BwCatalogClipFolder> expected{{u"", here + u"\\plan.bdd"}, {u"", here}};
+  EXPECT_EQ(afterYes, expected);
+  EXPECT_EQ(commands, (std::vector<UINT>{60215, 60216, 0, 60224, 60213}));
+  EXPECT_EQ(texts[0], u"&1 " + here + u"\\plan.bdd");
+  EXPECT_EQ(texts[1], u"&2 " + here);
+  EXPECT_EQ(wentTo, here);
+}
+
+// Nothing selected: 60214 asks 0x0401041D, and answer 5 registers the
+// current folder.
+TEST_F(FileDialogCatalogRequests, RegisteringWithNothingSelectedRegistersTheFolder) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::SelectRows(window, {});
+                       AnswerBoxes(5);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60214, 0), 0);
+                       Close(window);
+                     }}});
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], filedialogcommandtest::MessageOf(0x0401041D).line);
+  EXPECT_EQ(BwVdaCatalogClipFolders(),
+            (std::vector<BwCatalogClipFolder>{{u"", folder.Wide()}}));
 }
 
 }  // namespace filedialogcatalogrequests_test
