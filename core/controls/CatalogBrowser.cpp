@@ -13,6 +13,7 @@
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
 #include "../commondialogs/FileBaseDialog.h"
+#include "bwvda/VdaFolderHistory.h"
 #include "bwvda/VdaLibrary.h"
 #include "bwvda/VdaSize.h"
 #include "win/Dialog.h"
@@ -107,6 +108,7 @@ CCatalogBrowser::~CCatalogBrowser() {
   }
   if (source_) source_->Release();
   delete paintProbe_;
+  if (folderHistory_) VdaCloseFolderHistory(folderHistory_);
   if (savedWindowKept_) VdaSetOption218(0, savedWindow_);
   if (libraryInUse_) VdaTerminate();
 }
@@ -120,6 +122,9 @@ CCatalogBrowser* CCatalogBrowser::Create(uint32_t flags, const char16_t* folder,
     browser->libraryInUse_ = true;
     if (VdaCreateCatalog(flags | kSourceFlags, reserved, folder, &browser->source_) < 0) {
       browser->source_ = nullptr;
+    }
+    if ((flags & kKeepFolderHistory) && VdaOpenFolderHistory(&browser->folderHistory_) < 0) {
+      browser->folderHistory_ = 0;
     }
   }
   if (!browser->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), u"", WS_CHILD, 0, 0, 0, 0,
@@ -213,7 +218,11 @@ BOOL CCatalogBrowser::NavigateWith(LONG code, VdaObject target, bool saveTwice) 
   if (!object) object = PatternListObject();
   source_->SetFilter(0, object);
   VdaFreeObject(object);
-  return source_->Navigate(code, target) >= 0;
+  if (source_->Navigate(code, target) < 0) return FALSE;
+  if (code == kCatalogGoToPath && folderHistory_ && target) {
+    VdaAddFolderHistory(folderHistory_, static_cast<const char16_t*>(target));
+  }
+  return TRUE;
 }
 
 VdaObject CCatalogBrowser::PatternListObject() const {

@@ -197,6 +197,17 @@ class CCatalogBrowser : public CWnd {
   BOOL ToggleFoldersByName();
   // Lists the paths (UTF-16) as the view's content instead of a folder.
   BOOL ShowPaths(const std::vector<std::u16string>& paths);
+  // The folder history the browser keeps when made with flag
+  // kKeepFolderHistory: its handle from the typed-data library (0 when the
+  // library gave none); each folder gone to by path is noted there.
+  static constexpr uint32_t kKeepFolderHistory = 0x2000;
+  bool KeepsFolderHistory() const { return folderHistory_ != 0; }
+  // Clears the history, forgets its handle and lists the current folder
+  // again; FALSE without a history.
+  BOOL ClearFolderHistory();
+  // Goes to the floppy drive the library reports: 1 gone, 0 when the
+  // source refused, -1 when the machine has none.
+  int GoToFloppyDrive();
 
   // Rows and nodes (null or 0 outside the arrays).
   int ItemCount() const;
@@ -407,4 +418,5 @@ class CCatalogBrowser : public CWnd {
   LONG previewSwitch_ = 0;
   bool ownerBusy_ = false;
   std::vector<std::u16string> patterns_;
+  int32_t folderHistory_ = 0;
 };

@@ -3,10 +3,12 @@
 // download, the clip folders, the sort columns and their order, the view
 // flags, and a list of paths as the view's content.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CatalogBrowser.h"
 #include "CatalogObjects.h"
+#include "bwvda/VdaFolderHistory.h"
 #include "win/ListControls.h"
 
 namespace {
@@ -130,4 +132,19 @@ BOOL CCatalogBrowser::ShowPaths(const std::vector<std::u16string>& paths) {
   if (!list) return FALSE;
   CatalogHeld guard{list};
   return source_->ShowPaths(0, list) >= 0;
+}
+
+BOOL CCatalogBrowser::ClearFolderHistory() {
+  if (!folderHistory_) return FALSE;
+  const bool cleared = VdaClearFolderHistory(folderHistory_) >= 0;
+  VdaCloseFolderHistory(std::exchange(folderHistory_, 0));
+  std::u16string folder;
+  if (CurrentFolder(&folder) && !folder.empty()) Navigate(kCatalogGoToPath, folder.data());
+  return cleared ? TRUE : FALSE;
+}
+
+int CCatalogBrowser::GoToFloppyDrive() {
+  std::u16string root;
+  if (VdaGetFloppyDrive(&root) < 0 || root.empty()) return -1;
+  return Navigate(kCatalogGoToPath, root.data()) ? 1 : 0;
 }
