@@ -326,6 +326,17 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
     case 60291:
       RunNetworkDialog(id == 60290);
       return TRUE;
+    case 60293:
+      if (browser && browser->KeepsFolderHistory() &&
+          core::messages::ShowMessageBox(0x04010625, nullptr, 1, 0, 0, nullptr) == 5) {
+        browser->ClearFolderHistory();
+      }
+      return TRUE;
+    case 60294:
+      if (browser && browser->GoToFloppyDrive() < 0) {
+        core::messages::ShowMessageBox(0x04010635, nullptr, 1, 0, 0, nullptr);
+      }
+      return TRUE;
     default:
       break;
   }

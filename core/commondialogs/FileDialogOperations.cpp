@@ -581,7 +581,8 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   const std::vector<int> rows = SelectedListRows(list);
   context.selectedCount = static_cast<int>(rows.size());
   context.firstSelectedNotFile = !rows.empty() && !ItemIsFileLike(rows.front());
-  context.folderHistory = (dialog_.flags & FileDialogFlags::FolderHistory) != 0;
+  context.folderHistory = (dialog_.flags & FileDialogFlags::FolderHistory) != 0 && browser &&
+                          browser->KeepsFolderHistory();
   context.foldersByName = browser && browser->FoldersByName();
   context.findToolInstalled = dialog_.FindToolInstalled();
   if (context.treeFocused) {
