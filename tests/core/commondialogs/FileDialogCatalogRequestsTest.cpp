@@ -15,6 +15,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "MessageDialogs.h"
+#include "bwvda/VdaFolderHistory.h"
 #include "win/Menu.h"
 #include "win/Paths.h"
 #include "win/Timer.h"
@@ -30,15 +31,18 @@ class FileDialogCatalogRequests : public ::testing::Test {
  protected:
   void SetUp() override {
     filedialogtest::GuardFileDialogState(guard_);
-    guard_.Reset([] { BwUseManualClock(false); });
+    guard_.Reset([] { BwUseManualClock(false); }).Reset(BwVdaResetFolderHistory);
   }
 
   // Every message box is answered with the button whose result is answer
-  // (closed without one when none has it); the first lines are recorded.
+  // (closed without one when none has it); the first lines of the boxes
+  // and notices are recorded.
   void AnswerBoxes(int answer) {
     BwSetDialogResponder([this, answer](CDialog& dialog) -> INT_PTR {
+      if (auto* message = dynamic_cast<core::messages::CMessageDialogBase*>(&dialog)) {
+        asked_.push_back(message->Info().lines[0]);
+      }
       if (auto* box = dynamic_cast<core::messages::CMessageBoxDialog*>(&dialog)) {
-        asked_.push_back(box->Info().lines[0]);
         for (int i = 0; i < box->Info().buttonCount; ++i) {
           if (box->Info().buttons[i].result == answer) {
             box->ClickButton(core::messages::kFirstButtonControl + i);
@@ -284,6 +288,138 @@ TEST_F(FileDialogCatalogRequests, RegisteringWithNothingSelectedRegistersTheFold
   EXPECT_EQ(asked_[0], filedialogcommandtest::MessageOf(0x0401041D).line);
   EXPECT_EQ(BwVdaCatalogClipFolders(),
             (std::vector<BwCatalogClipFolder>{{u"", folder.Wide()}}));
+}
+
+// 60293 with a folder history asks 0x04010625; answer 5 clears the
+// history, forgets its handle (the item then greys) and lists the folder
+// again; Cancel keeps it.
+TEST_F(FileDialogCatalogRequests, DeletingTheFolderHistoryClearsItAfterAnswer5) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FolderHistory);
+  std::vector<std::u16string> kept, left;
+  UINT greyBefore = 0, greyAfter = 0;
+  bool listedAgain = false;
+  int handlesDuring = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       handlesDuring = BwVdaFolderHistoryHandles();
+                       HMENU menu = CreatePopupMenu();
+                       AppendMenuW(menu, MF_STRING, 60293, u"history");
+                       Open(window, menu);
+                       greyBefore = Marks(menu, 60293) & MF_GRAYED;
+                       VdaFolderHistory history = 0;
+                       VdaOpenFolderHistory(&history);
+                       AnswerBoxes(2);
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60293, 0), 0);
+                       VdaReadFolderHistory(history, &kept);
+                       AnswerBoxes(5);
+                       const size_t before = BwVdaCatalogCalls().size();
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60293, 0), 0);
+                       VdaReadFolderHistory(history, &left);
+                       const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+                       for (size_t at = before; at < calls.size(); ++at) {
+                         if (calls[at].slot == 6 && calls[at].text == folder.Wide()) listedAgain = true;
+                       }
+                       VdaCloseFolderHistory(history);
+                       Open(window, menu);
+                       greyAfter = Marks(menu, 60293) & MF_GRAYED;
+                       DestroyMenu(menu);
+                       Close(window);
+                     }}});
+  EXPECT_EQ(handlesDuring, 1);
+  EXPECT_EQ(greyBefore, 0u);
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_.at(0), filedialogcommandtest::MessageOf(0x04010625).line);
+  // The start folder was noted when the dialog went there.
+  EXPECT_EQ(kept, std::vector<std::u16string>{folder.Wide()});
+  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(listedAgain);
+  EXPECT_EQ(greyAfter, static_cast<UINT>(MF_GRAYED));
+  EXPECT_EQ(BwVdaFolderHistoryHandles(), 0);
+}
+
+// 60294 goes to the floppy drive the library reports, and without one
+// shows 0x04010635 and goes nowhere.
+class FileDialogFloppyCommand : public FileDialogCatalogRequests,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FileDialogFloppyCommand, GoesToTheReportedDriveOrSaysThereIsNone) {
+  const std::u16string floppy = GetParam() ? u"A:\\" : u"";
+  BwVdaSetFloppyDrive(floppy);
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<std::u16string> paths;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       AnswerBoxes(5);
+                       const size_t before = BwVdaCatalogCalls().size();
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60294, 0), 0);
+                       const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+                       for (size_t at = before; at < calls.size(); ++at) {
+                         if (calls[at].slot == 6) paths.push_back(calls[at].text);
+                       }
+                       Close(window);
+                     }}});
+  if (floppy.empty()) {
+    EXPECT_TRUE(paths.empty());
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0], filedialogcommandtest::MessageOf(0x04010635).line);
+  } else {
+    EXPECT_EQ(paths, std::vector<std::u16string>{floppy});
+    EXPECT_TRUE(asked_.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAFloppy, FileDialogFloppyCommand, ::testing::Bool());
+
+// The find utility's found-files block (2003: root, u32 count, the
+// paths, each NUL-ended) replaces the file list's rows with its paths; a
+// block whose count runs past its bytes changes nothing.
+TEST_F(FileDialogCatalogRequests, TheFindUtilitysResultIsListedInTheFileList) {
+  auto block = [](uint32_t count, const std::vector<std::string>& paths) {
+    std::vector<uint8_t> bytes{'C', ':', '\\', 'D', 0};
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(count >> (8 * i)));
+    for (const std::string& path : paths) {
+      bytes.insert(bytes.end(), path.begin(), path.end());
+      bytes.push_back(0);
+    }
+    return bytes;
+  };
+  auto send = [](HWND window, std::vector<uint8_t> bytes) {
+    COPYDATASTRUCT data{};
+    data.dwData = 2003;
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = bytes.data();
+    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  };
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+  std::vector<int> rows;
+  std::vector<std::u16string> names;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       HWND list = Control(window, CBxFileBaseDialog::kFileListId);
+                       auto count = [list] {
+                         return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+                       };
+                       rows.push_back(count());
+                       send(window, block(3, {"C:\\D\\a.drv", "C:\\D\\b.drv"}));
+                       filedialogcommandtest::WaitForListing(dialog);
+                       rows.push_back(count());
+                       send(window, block(2, {"C:\\D\\a.drv", "C:\\D\\sub\\b.drv"}));
+                       filedialogcommandtest::WaitForListing(dialog);
+                       rows.push_back(count());
+                       for (int row = 0; row < count(); ++row) {
+                         const VdaCatalogItem* item = dialog.Browser()->Item(row);
+                         names.push_back(item && item->columns[1] ? item->columns[1] : u"");
+                       }
+                       Close(window);
+                     }}});
+  EXPECT_EQ(rows, (std::vector<int>{4, 4, 2}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"a.drv", u"b.drv"}));
 }
 
 }  // namespace filedialogcatalogrequests_test
