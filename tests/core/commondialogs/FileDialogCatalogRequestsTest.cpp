@@ -13,6 +13,8 @@
 
 #include "../../core/framework/ResourceModules.h"
 #include "FileCommonDialog.h"
+#include "FileDialogDownload.h"
+#include "ViewerEvents.h"
 #include "FileDialogCommandSteps.h"
 #include "MessageDialogs.h"
 #include "bwvda/VdaFolderHistory.h"
@@ -420,6 +422,37 @@ TEST_F(FileDialogCatalogRequests, TheFindUtilitysResultIsListedInTheFileList) {
                      }}});
   EXPECT_EQ(rows, (std::vector<int>{4, 4, 2}));
   EXPECT_EQ(names, (std::vector<std::u16string>{u"a.drv", u"b.drv"}));
+}
+
+// An item operation the file list held back for the pane's download goes
+// on at the download's end (the catalog resumes it), once; without one
+// nothing is resumed.
+TEST_F(FileDialogCatalogRequests, TheEndOfADownloadResumesTheHeldOperation) {
+  using core::filedialog::CFileDialogDownload;
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.defaultPanes = 0x4;
+  std::vector<int64_t> resumed;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       auto download = [&] {
+                         filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId,
+                                                     core::filedialog::kDownloadStart, 0);
+                         filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId,
+                                                     core::filedialog::kDownloadEnd, 0);
+                         const std::vector<int64_t> commands =
+                             filedialogcommandtest::CatalogCommands();
+                         resumed.push_back(
+                             std::count(commands.begin(), commands.end(), kCatalogCommandResume));
+                       };
+                       download();
+                       dialog.Download().SetOperationWaiting(true);
+                       download();
+                       download();
+                       Close(window);
+                     }}});
+  EXPECT_EQ(resumed, (std::vector<int64_t>{0, 1, 1}));
 }
 
 }  // namespace filedialogcatalogrequests_test
