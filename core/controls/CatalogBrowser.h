@@ -73,6 +73,11 @@ inline constexpr int CATN_RESULT = -9992;
 inline constexpr int CATN_MESSAGE = -9991;     // {0, 0, code, UTF-16 text}
 inline constexpr int CATN_PROGRESSDONE = -9990;
 inline constexpr int CATN_QUERY = -9989;
+// Before the source lists (values[1] 1) or opens the selection (0): the
+// owner may put a condition object in values[0] (a search condition
+// record, or a list of patterns), whose one reference the browser gives
+// back once the source took the request; without one the pattern list
+// goes.
 inline constexpr int CATN_BEFOREOPEN = -9988;
 inline constexpr int CATN_ENDCAPTURE = -9987;
 inline constexpr int CATN_VIEWMODE = -9986;

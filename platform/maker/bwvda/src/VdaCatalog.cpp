@@ -23,6 +23,7 @@
 #include "bwvda/VdaLibrary.h"
 #include "com/HResult.h"
 #include "win/Paths.h"
+#include "win/PointerHandles.h"
 
 namespace {
 
@@ -163,10 +164,24 @@ class ScriptSource final : public ICatalogSource {
   }
   HRESULT SetViewType(LONG reserved, LONG type) override { return Record(7, {reserved, type}); }
   HRESULT SetFilter(LONG reserved, VdaObject object) override {
-    // A list of patterns filters the listings from now on; anything else
-    // lists every item.
+    // A list of patterns, or a search condition record, filters the
+    // listings from now on; anything else lists every item.
     std::vector<std::u16string> patterns;
     std::u16string joined;
+    std::u16string name;
+    uint32_t flags = 0;
+    if (ReadConditions(object, &flags, &name, &patterns)) {
+      for (const std::u16string& pattern : patterns) {
+        joined += (joined.empty() ? u"" : u";") + pattern;
+      }
+      if (!name.empty()) joined = name + u"|" + joined;
+      const HRESULT answer = Keep(BwCatalogCall{8, {reserved, 1, flags}, joined, {}, {}, {}});
+      if (answer < 0) return answer;
+      std::lock_guard lock(filterMutex_);
+      patterns_ = std::move(patterns);
+      namePattern_ = std::move(name);
+      return answer;
+    }
     for (VdaObject entry : ListEntries(object)) {
       const std::u16string pattern = TextOf(entry);
       if (pattern.empty()) continue;
@@ -179,6 +194,7 @@ class ScriptSource final : public ICatalogSource {
     if (answer < 0) return answer;
     std::lock_guard lock(filterMutex_);
     patterns_ = std::move(patterns);
+    namePattern_.clear();
     return answer;
   }
   HRESULT Sort(LONG flags, VdaObject column, VdaObject states, LONG count) override {
@@ -510,7 +526,7 @@ class ScriptSource final : public ICatalogSource {
   // size column) and the files whose name matches one of the patterns.
   std::vector<VdaObject> FilteredItems() {
     std::lock_guard lock(filterMutex_);
-    if (patterns_.empty()) return script_.items;
+    if (patterns_.empty() && namePattern_.empty()) return script_.items;
     std::vector<VdaObject> kept;
     for (VdaObject item : script_.items) {
       const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(item, kVdaTagCatalogItem);
@@ -519,14 +535,41 @@ class ScriptSource final : public ICatalogSource {
       std::memcpy(&fields, bytes->data(), sizeof fields);
       const char16_t* name = fields.columns[1];
       const bool folder = fields.columns[2] == nullptr;
-      if (folder || (name && std::any_of(patterns_.begin(), patterns_.end(),
-                                         [name](const std::u16string& pattern) {
-                                           return win::MatchesFilePattern(name, pattern);
-                                         }))) {
+      const bool kind = patterns_.empty() ||
+                        std::any_of(patterns_.begin(), patterns_.end(),
+                                    [name](const std::u16string& pattern) {
+                                      return name && win::MatchesFilePattern(name, pattern);
+                                    });
+      const bool named = namePattern_.empty() || (name && win::MatchesFilePattern(name, namePattern_));
+      if (folder || (name && kind && named)) {
         kept.push_back(item);
       }
     }
     return kept;
+  }
+
+  // A search condition record ("VRS", 48 bytes): the name pattern (flag
+  // 0x1, the text object whose pointer handle is at 4) and the kind
+  // patterns (flag 0x10, the list of texts whose handle is at 16). False
+  // for anything else.
+  static bool ReadConditions(VdaObject object, uint32_t* flags, std::u16string* name,
+                             std::vector<std::u16string>* patterns) {
+    const auto bytes = VdaObjectContent(object, VdaTag("VRS"));
+    if (!bytes || bytes->size() < 48) return false;
+    auto word = [&bytes](size_t at) {
+      uint32_t value = 0;
+      std::memcpy(&value, bytes->data() + at, sizeof value);
+      return value;
+    };
+    *flags = word(0);
+    if (*flags & 0x1) *name = TextOf(BwPointerFromHandle(word(4)));
+    if (*flags & 0x10) {
+      for (VdaObject entry : ListEntries(BwPointerFromHandle(word(16)))) {
+        const std::u16string pattern = TextOf(entry);
+        if (!pattern.empty()) patterns->push_back(pattern);
+      }
+    }
+    return true;
   }
 
   // The current sort column follows the key's column, found by its kind;
@@ -641,6 +684,7 @@ class ScriptSource final : public ICatalogSource {
   bool sortTurned_ = false;
   std::mutex filterMutex_;
   std::vector<std::u16string> patterns_;
+  std::u16string namePattern_;
   std::mutex sinkMutex_;
   ICatalogSink* sink_ = nullptr;
   ICatalogEventSink* events_ = nullptr;

@@ -24,7 +24,12 @@
 // items whose name (column kind 1) matches a pattern ("*", "?", Latin
 // letters in either case, "*.*" everything); SetFilter with anything else
 // lists every item again; its call records the patterns joined by ";" (or
-// the text of a single "STR" object) as its text.
+// the text of a single "STR" object) as its text. SetFilter with a search
+// condition record ("VRS") keeps the items whose name matches its name
+// pattern (flag 0x1) and one of its kind patterns (flag 0x10), folders
+// always; its call records the record's flags as a third argument and
+// the kind patterns joined by ";" as its text, after the name pattern and
+// "|" when the record has one.
 // Sort (flags, key, ...) makes the key's column (found by its kind) the
 // current sort column; sorting by the current column again turns its order
 // (kCatalogColumnOrderFlag). GetColumns answers new column records with
