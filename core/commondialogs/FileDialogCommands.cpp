@@ -8,6 +8,7 @@
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
 #include "FileBaseDialog.h"
+#include "FileDialogSearchRecord.h"
 #include "MessageBoxes.h"
 #include "MyhomeChangeDialog.h"
 #include "PathUtilities.h"
@@ -543,6 +544,14 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       }
       return TRUE;
     }
+    case CATN_BEFOREOPEN:
+      // Only a listing asks here; opening the selection takes the record
+      // of OK. The record stays until the next one: the catalog borrows it.
+      if (notify.values[1] == 0) return TRUE;
+      engineRecord_ = BuildSearchRecord(dialog_);
+      notify.values[0] =
+          engineRecord_ ? reinterpret_cast<LONG_PTR>(HandSearchRecord(*engineRecord_)) : 0;
+      return TRUE;
     case CATN_QUERY:
       notify.values[0] = notify.values[1] >= 0 && notify.values[1] <= 8 ? 1 : 0;
       *result = notify.values[0];

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FileDialogOperations.h"
+#include "FileDialogSearch.h"
 #include "win/Window.h"
 
 class CBxFileBaseDialog;
@@ -126,6 +128,8 @@ class CFileDialogCommands {
   // Deferred requests: 0x1 document information, 0x2 launch.
   uint32_t deferred_ = 0;
   uint32_t lastEngineState_ = 0;
+  // The search condition record last handed to the catalog.
+  std::unique_ptr<SearchConditionRecord> engineRecord_;
 };
 
 }  // namespace core::filedialog
