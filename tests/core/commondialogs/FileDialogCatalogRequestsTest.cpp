@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,12 +15,14 @@
 #include "../../core/framework/ResourceModules.h"
 #include "FileCommonDialog.h"
 #include "FileDialogDownload.h"
+#include "FileDialogSearchRecord.h"
 #include "ViewerEvents.h"
 #include "FileDialogCommandSteps.h"
 #include "MessageDialogs.h"
 #include "bwvda/VdaFolderHistory.h"
 #include "win/Menu.h"
 #include "win/Paths.h"
+#include "win/PointerHandles.h"
 #include "win/Timer.h"
 
 namespace filedialogcatalogrequests_test {
@@ -453,6 +456,71 @@ TEST_F(FileDialogCatalogRequests, TheEndOfADownloadResumesTheHeldOperation) {
                        Close(window);
                      }}});
   EXPECT_EQ(resumed, (std::vector<int64_t>{0, 1, 1}));
+}
+
+// Before each listing the catalog asks for the search condition record
+// (-9988): the dialog hands one whose kind patterns filter the listing
+// (flag 0x10), keeps its parts while the catalog borrows it and frees
+// them once (the address sanitizer sees no double free); opening the
+// selection asks for none.
+TEST_F(FileDialogCatalogRequests, TheCatalogListsWithTheDialogsSearchConditionRecord) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.filterPattern = "*.bdd";
+  std::vector<int> rows;
+  std::vector<std::vector<int64_t>> openings;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       HWND list = Control(window, CBxFileBaseDialog::kFileListId);
+                       rows.push_back(static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60208, 0), 0);
+                       filedialogcommandtest::WaitForListing(dialog);
+                       rows.push_back(static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+                       filedialogcommandtest::SelectRows(window, {2});
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60189, 0), 0);
+                       for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                         if (call.slot == 18) openings.push_back(call.args);
+                       }
+                       Close(window);
+                     }}});
+  std::vector<std::vector<int64_t>> filters;
+  std::vector<std::u16string> texts;
+  for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+    if (call.slot != 8) continue;
+    filters.push_back(call.args);
+    texts.push_back(call.text);
+  }
+  ASSERT_GE(filters.size(), 2u);
+  for (size_t i = 0; i < filters.size(); ++i) {
+    EXPECT_EQ(filters[i], (std::vector<int64_t>{0, 1, 0x10}));
+    EXPECT_EQ(texts[i], u"*.bdd");
+  }
+  // The sub-folder and the two documents.
+  EXPECT_EQ(rows, (std::vector<int>{3, 3}));
+  EXPECT_EQ(openings, (std::vector<std::vector<int64_t>>{{0, 0}}));
+}
+
+// The record handed to the catalog stays whole after the catalog gave its
+// reference back: its object and the text its name handle names live on
+// until the record itself goes.
+TEST(FileDialogSearchRecordHandOver, TheCatalogsReleaseLeavesTheRecordWhole) {
+  core::filedialog::SearchConditions conditions;
+  conditions.name = u"p*";
+  conditions.kindPatterns = {u"*.bdd"};
+  core::filedialog::SearchConditionRecord record(conditions);
+  ASSERT_NE(record.Get(), nullptr);
+  VdaObject handed = core::filedialog::HandSearchRecord(record);
+  ASSERT_EQ(handed, record.Get());
+  EXPECT_GE(VdaFreeObject(handed), 0);  // what the catalog does when done
+  uint32_t tag = 0;
+  EXPECT_GE(VdaGetObjectTag(record.Get(), &tag), 0);
+  EXPECT_EQ(tag, VdaTag("VRS"));
+  uint32_t nameHandle = 0;
+  std::memcpy(&nameHandle, static_cast<const uint8_t*>(record.Get()) + 4, sizeof nameHandle);
+  VdaObject name = BwPointerFromHandle(nameHandle);
+  ASSERT_NE(name, nullptr);
+  EXPECT_GE(VdaGetObjectTag(name, &tag), 0);
 }
 
 }  // namespace filedialogcatalogrequests_test
