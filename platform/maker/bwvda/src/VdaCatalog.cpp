@@ -86,7 +86,7 @@ std::vector<VdaObject> ListEntries(VdaObject list) {
 // The text of a "STR" object up to its NUL; empty for anything else.
 std::u16string TextOf(VdaObject object) {
   const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(object, kVdaTagText);
-  if (!bytes) return {};
+  if (!bytes || bytes->empty()) return {};
   std::u16string text(bytes->size() / sizeof(char16_t), u'\0');
   std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
   text.resize(std::min(text.find(u'\0'), text.size()));
