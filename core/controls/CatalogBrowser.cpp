@@ -226,17 +226,7 @@ BOOL CCatalogBrowser::NavigateWith(LONG code, VdaObject target, bool saveTwice) 
 }
 
 VdaObject CCatalogBrowser::PatternListObject() const {
-  if (patterns_.empty()) return nullptr;
-  std::vector<VdaObject> texts;
-  for (const std::u16string& pattern : patterns_) {
-    VdaObject text = nullptr;
-    if (VdaObjectFromText(pattern.c_str(), 1, 0, &text) >= 0 && text) texts.push_back(text);
-  }
-  VdaObject list = nullptr;
-  if (VdaCreateList(texts.data(), static_cast<uint32_t>(texts.size()), &list) < 0) list = nullptr;
-  // The list holds its own references.
-  for (VdaObject text : texts) VdaFreeObject(text);
-  return list;
+  return patterns_.empty() ? nullptr : CatalogTextList(patterns_);
 }
 
 BOOL CCatalogBrowser::SetPatternList(const std::vector<std::u16string>& patterns) {

@@ -9,10 +9,6 @@ namespace {
 
 constexpr UINT kSortItemLimit = 9;
 
-bool Holds(HMENU menu, UINT command) {
-  return ::GetMenuState(menu, command, MF_BYCOMMAND) != 0xFFFFFFFFu;
-}
-
 // The position of the menu's own item command; -1 when it has none.
 int PositionOf(HMENU menu, UINT command) {
   const int count = ::GetMenuItemCount(menu);
@@ -55,7 +51,7 @@ std::u16string Ampersands(const std::u16string& text) {
 
 void CatalogInsertClipFolderItems(HMENU menu, UINT anchor, UINT firstCommand,
                                   CCatalogBrowser& browser) {
-  if (!Holds(menu, anchor) || PositionOf(menu, anchor) < 0) return;
+  if (PositionOf(menu, anchor) < 0) return;
   RemoveInserted(menu, firstCommand, kCatalogClipFolderLimit, true, anchor);
   const std::vector<CCatalogBrowser::ClipFolder> folders = browser.ClipFolders();
   if (folders.empty()) return;

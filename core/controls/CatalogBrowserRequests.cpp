@@ -120,15 +120,7 @@ BOOL CCatalogBrowser::ToggleFoldersByName() {
 
 BOOL CCatalogBrowser::ShowPaths(const std::vector<std::u16string>& paths) {
   if (!source_) return FALSE;
-  std::vector<VdaObject> texts;
-  for (const std::u16string& path : paths) {
-    VdaObject text = nullptr;
-    if (VdaObjectFromText(path.c_str(), 1, 0, &text) >= 0 && text) texts.push_back(text);
-  }
-  VdaObject list = nullptr;
-  if (VdaCreateList(texts.data(), static_cast<uint32_t>(texts.size()), &list) < 0) list = nullptr;
-  // The list holds its own references.
-  for (VdaObject text : texts) VdaFreeObject(text);
+  VdaObject list = CatalogTextList(paths);
   if (!list) return FALSE;
   CatalogHeld guard{list};
   return source_->ShowPaths(0, list) >= 0;

@@ -101,6 +101,14 @@ VdaObject NewList(const std::vector<VdaObject>& objects) {
   return list;
 }
 
+// A list of objects made here: the list holds its own references, so the
+// makers' ones go back.
+VdaObject NewListOfMade(const std::vector<VdaObject>& made) {
+  VdaObject list = NewList(made);
+  for (VdaObject object : made) VdaFreeObject(object);
+  return list;
+}
+
 class ScriptSource final : public ICatalogSource {
  public:
   explicit ScriptSource(BwCatalogScript script) : script_(std::move(script)) {
@@ -250,8 +258,7 @@ class ScriptSource final : public ICatalogSource {
       VdaObject column = nullptr;
       if (VdaCreateCatalogColumn(&fields, &column) >= 0) columns.push_back(column);
     }
-    *list = NewList(columns);
-    for (VdaObject column : columns) VdaFreeObject(column);
+    *list = NewListOfMade(columns);
     *value = sortColumn_;
     return *list ? answer : E_FAIL;
   }
@@ -346,8 +353,7 @@ class ScriptSource final : public ICatalogSource {
       VdaObject place = nullptr;
       if (VdaCreateCatalogClipFolder(&fields, &place) >= 0) places.push_back(place);
     }
-    *list = NewList(places);
-    for (VdaObject place : places) VdaFreeObject(place);
+    *list = NewListOfMade(places);
     return *list ? answer : E_FAIL;
   }
   HRESULT ShowPaths(LONG reserved, VdaObject paths) override {
@@ -364,8 +370,7 @@ class ScriptSource final : public ICatalogSource {
       VdaObject item = nullptr;
       if (VdaCreateCatalogItem(&fields, &item) >= 0) items.push_back(item);
     }
-    VdaObject list = NewList(items);
-    for (VdaObject item : items) VdaFreeObject(item);
+    VdaObject list = NewListOfMade(items);
     Enqueue([this, list] {
       Report([this, list](ICatalogSink* sink, ICatalogEventSink*) {
         sink->ClearItems(0);
