@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../../core/framework/ResourceModules.h"
 #include "FileCommonDialog.h"
 #include "FileDialogDownload.h"
+#include "FileDialogMenuSteps.h"
 #include "FileDialogSearchRecord.h"
 #include "ViewerEvents.h"
 #include "FileDialogCommandSteps.h"
@@ -31,6 +31,9 @@ using filedialogcommandtest::Close;
 using filedialogcommandtest::Control;
 using filedialogtest::RunModal;
 using filedialogtest::TempFolder;
+using filedialogmenutest::Commands;
+using filedialogmenutest::Marks;
+using filedialogmenutest::Text;
 
 class FileDialogCatalogRequests : public ::testing::Test {
  protected:
@@ -63,32 +66,9 @@ class FileDialogCatalogRequests : public ::testing::Test {
     return *win::LinuxPathFromWindows(folder.Wide());
   }
 
-  static std::u16string Text(HMENU menu, UINT id) {
-    WCHAR text[128]{};
-    const int n = GetMenuStringW(menu, id, text, 128, MF_BYCOMMAND);
-    return std::u16string(text, static_cast<size_t>(n > 0 ? n : 0));
-  }
-  static std::vector<UINT> Commands(HMENU menu) {
-    std::vector<UINT> ids;
-    for (int at = 0; at < GetMenuItemCount(menu); ++at) {
-      ids.push_back(GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR
-                        ? 0
-                        : GetMenuItemID(menu, at));
-    }
-    return ids;
-  }
-
-  // The menu bar 31750 of the file dialogs; the caller destroys it.
-  static HMENU MenuBar() {
-    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(31750), MAKEINTRESOURCEA(4));
-    return module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(31750)) : nullptr;
-  }
   // Opens the popup of the menu bar as the dialog sees it open.
   static void Open(HWND window, HMENU popup) {
     SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
-  }
-  static UINT Marks(HMENU menu, UINT id) {
-    return GetMenuState(menu, id, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK | MF_GRAYED);
   }
 
   testsupport::ProcessStateGuard guard_;
@@ -183,7 +163,7 @@ TEST_F(FileDialogCatalogRequests, TheSortMenuFollowsTheCatalogsColumnsAndOrder) 
   std::vector<int64_t> viewFlagsSet;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
-                       HMENU bar = MenuBar();
+                       HMENU bar = filedialogmenutest::LoadCoreMenu(31750);
                        ASSERT_NE(bar, nullptr);
                        HMENU sort = GetSubMenu(bar, 2);
                        auto look = [&] {
@@ -250,7 +230,7 @@ TEST_F(FileDialogCatalogRequests, RegisteredPlacesFillTheClipFolderMenuAndLeadTh
                        filedialogcommandtest::SelectRows(window, {2});
                        SendMessageW(window, WM_COMMAND, MAKEWPARAM(60214, 0), 0);
                        afterYes = BwVdaCatalogClipFolders();
-                       HMENU bar = MenuBar();
+                       HMENU bar = filedialogmenutest::LoadCoreMenu(31750);
                        ASSERT_NE(bar, nullptr);
                        HMENU clip = GetSubMenu(bar, 4);
                        Open(window, clip);
