@@ -76,13 +76,14 @@ class FileDialogCatalogRequests : public ::testing::Test {
 };
 
 // 60191 gives the file list the focus, waits 500 ms and has the catalog
-// make the new folder, which is then on the disk.
+// make the new folder, which is then on the disk and in the list.
 TEST_F(FileDialogCatalogRequests, NewFolderWaitsHalfASecondAndMakesTheFolder) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
   DWORD waited = 0;
   bool listFocused = false;
+  std::vector<std::u16string> names;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
                        SetFocus(Control(window, IDCANCEL));
@@ -92,10 +93,17 @@ TEST_F(FileDialogCatalogRequests, NewFolderWaitsHalfASecondAndMakesTheFolder) {
                        waited = GetTickCount() - before;
                        BwUseManualClock(false);
                        listFocused = GetFocus() == Control(window, CBxFileBaseDialog::kFileListId);
+                       filedialogcommandtest::WaitForListing(dialog);
+                       for (int row = 0; row < dialog.Browser()->ItemCount(); ++row) {
+                         const VdaCatalogItem* item = dialog.Browser()->Item(row);
+                         names.push_back(item && item->columns[1] ? item->columns[1] : u"");
+                       }
                        Close(window);
                      }}});
   EXPECT_EQ(waited, 500u);
   EXPECT_TRUE(listFocused);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"資料", u"新しいフォルダ", u"memo.txt", u"plan.bdd",
+                                                u"会議.bdd"}));
   EXPECT_TRUE(std::filesystem::is_directory(HostPath(folder) / "新しいフォルダ"));
 }
 

@@ -33,6 +33,23 @@ TEST_F(CatalogBrowserRequestsTest, AFailedOperationReachesTheOwnerWithItsCodeAnd
   EXPECT_EQ(failures[0].wide, u"C:\\Work");
 }
 
+// A new folder the source cannot make (its folder is not on the disk)
+// comes back as a failure of operation 5 with the folder as its path.
+TEST_F(CatalogBrowserRequestsTest, ANewFolderThatCannotBeMadeIsReportedAsAFailure) {
+  BwCatalogScript script;
+  script.currentFolder = u"C:\\nowhere\\at all";
+  BwVdaCatalogLoad(script);
+  MakeBrowser(false, false);
+  owner_.seen.clear();
+  EXPECT_FALSE(browser_->NewFolder());
+  Settle();
+  const std::vector<catalogtest::Seen> failures = owner_.Of(CATN_FAILURE);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(static_cast<uint32_t>(failures[0].values[0]), 0x80070003u);
+  EXPECT_EQ(failures[0].values[1], 5);
+  EXPECT_EQ(failures[0].wide, u"C:\\nowhere\\at all");
+}
+
 // Records that are no failure record, or too short for one, are dropped;
 // a record without a path goes on with none, and an operation number
 // beyond the source's own is passed on as it came.

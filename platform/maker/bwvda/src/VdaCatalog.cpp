@@ -613,13 +613,34 @@ class ScriptSource final : public ICatalogSource {
         std::string name = "新しいフォルダ";
         if (number > 1) name += " (" + std::to_string(number) + ")";
         if (std::filesystem::exists(folder / name, error)) continue;
-        if (std::filesystem::create_directory(folder / name, error)) return S_OK;
-        break;
+        if (!std::filesystem::create_directory(folder / name, error)) break;
+        ListNewFolder(std::filesystem::path(name).u16string());
+        return S_OK;
       }
     }
     const HRESULT failed = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     ReportFailure(failed, 5);
     return failed;
+  }
+
+  // The folder made joins the items after the other folders, and the
+  // folder is listed again.
+  void ListNewFolder(const std::u16string& name) {
+    VdaCatalogItem fields{};
+    fields.icon = 1;
+    fields.columns[1] = name.c_str();
+    VdaObject item = nullptr;
+    if (VdaCreateCatalogItem(&fields, &item) < 0) return;
+    {
+      std::lock_guard lock(filterMutex_);
+      auto at = std::find_if(script_.items.begin(), script_.items.end(), [](VdaObject entry) {
+        const auto bytes = VdaObjectContent(entry, kVdaTagCatalogItem);
+        return bytes && bytes->size() >= sizeof(VdaCatalogItem) &&
+               static_cast<const VdaCatalogItem*>(entry)->columns[2] != nullptr;
+      });
+      script_.items.insert(at, item);
+    }
+    Enqueue([this] { PlayFolder(false); });
   }
 
   static void RegisterPlace(const std::u16string& path) {

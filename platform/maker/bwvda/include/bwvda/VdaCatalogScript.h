@@ -36,7 +36,8 @@
 // that flag and the current column's index as its value (-1: none yet).
 // GetViewFlags answers the script's view flags until SetViewFlags.
 // Command kCatalogCommandNewFolder makes the folder "新しいフォルダ" (else
-// "新しいフォルダ (2)", (3), ...) in the current folder on the disk; when
+// "新しいフォルダ (2)", (3), ...) in the current folder on the disk, adds
+// it to the items after the other folders and lists them again; when
 // it cannot, it answers and reports HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)
 // for operation 5 (see BwVdaCatalogFailWith). kCatalogCommandStop reports
 // the work done (OnStatus idle). kCatalogCommandRegisterLocation puts the
