@@ -407,7 +407,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           return OnNotify(header);
         }
         if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
-            code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+            code >= CATN_BUSY && code <= CATN_FAILURE) {
           LRESULT result = 0;
           if (Commands().OnEngineNotify(*reinterpret_cast<CatalogNotify*>(header), &result)) {
             return result;
@@ -448,6 +448,12 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_COPYDATA:
       if (findTool_.Receive(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+        // The catalog lists the found files in place of the folder.
+        if (browser_ && findTool_.held) {
+          std::vector<std::u16string> found;
+          for (const std::string& path : findTool_.paths) found.push_back(win::AnsiToWideLenient(path));
+          browser_->ShowPaths(found);
+        }
         if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);
         return 0;
       }

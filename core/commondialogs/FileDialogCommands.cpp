@@ -12,6 +12,7 @@
 #include "FileBaseDialog.h"
 #include "FileDialogInfoPanes.h"
 #include "FileDialogSearch.h"
+#include "FileDialogSearchRecord.h"
 #include "FileViewerWindow.h"
 #include "MessageBoxes.h"
 #include "MyhomeChangeDialog.h"
@@ -281,8 +282,11 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser) browser->OpenSelection();
       return TRUE;
     case 60191:
+      if (!browser) return TRUE;
       if (list) ::SetFocus(list);
-      // Not built yet: the catalog has no new-folder request.
+      // The list takes the focus before the catalog's new folder shows in it.
+      ::Sleep(500);
+      browser->NewFolder();
       return TRUE;
     case 60192:
       if (browser) browser->CutItems();
@@ -366,11 +370,31 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
     case 60291:
       RunNetworkDialog(id == 60290);
       return TRUE;
+    case 60293:
+      if (browser && browser->KeepsFolderHistory() &&
+          core::messages::ShowMessageBox(0x04010625, nullptr, 1, 0, 0, nullptr) == 5) {
+        browser->ClearFolderHistory();
+      }
+      return TRUE;
+    case 60294:
+      if (browser && browser->GoToFloppyDrive() < 0) {
+        core::messages::ShowMessageBox(0x04010635, nullptr, 1, 0, 0, nullptr);
+      }
+      return TRUE;
     default:
       break;
   }
   if (id >= 60225 && id <= 60233) {
     if (browser) browser->SortByColumn(static_cast<int>(id - 60225));
+    return TRUE;
+  }
+  if (id >= 60215 && id <= 60223) {
+    if (browser) browser->GoToClipFolder(static_cast<int>(id - 60215));
+    return TRUE;
+  }
+  if (id == 60234 || id == 60239) {
+    if (browser && id == 60234) browser->ReverseSortOrder();
+    if (browser && id == 60239) browser->ToggleFoldersByName();
     return TRUE;
   }
   return FALSE;
@@ -697,6 +721,14 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       }
       return TRUE;
     }
+    case CATN_BEFOREOPEN:
+      // Only a listing asks here; opening the selection takes the record
+      // of OK. The record stays until the next one: the catalog borrows it.
+      if (notify.values[1] == 0) return TRUE;
+      engineRecord_ = BuildSearchRecord(dialog_);
+      notify.values[0] =
+          engineRecord_ ? reinterpret_cast<LONG_PTR>(HandSearchRecord(*engineRecord_)) : 0;
+      return TRUE;
     case CATN_QUERY:
       notify.values[0] = notify.values[1] >= 0 && notify.values[1] <= 8 ? 1 : 0;
       *result = notify.values[0];
@@ -707,7 +739,7 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
     case CATN_FLAGS:
       UpdateToolbarStates();
       return TRUE;
-    case kEngineFailureNotify: {
+    case CATN_FAILURE: {
       const auto* path = reinterpret_cast<const char16_t*>(notify.values[2]);
       ReportEngineError(static_cast<uint32_t>(notify.values[0]),
                         static_cast<int>(notify.values[1]),

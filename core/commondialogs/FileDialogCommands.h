@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FileDialogOperations.h"
+#include "FileDialogSearch.h"
 #include "win/Window.h"
 
 class CBxFileBaseDialog;
@@ -56,11 +58,6 @@ struct FileDialogKeyAction {
 FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
                                            const FileDialogKeyContext& context);
 
-// The catalog's report of a failed operation (its CATN_FAILURE):
-// values[0] the result code (an HRESULT as a 32-bit value), values[1] the
-// operation's number, values[2] the path it worked on (const char16_t*,
-// or 0).
-inline constexpr int kEngineFailureNotify = -9982;
 
 // The name history of the name field keeps this many names.
 inline constexpr int kNameHistoryLength = 8;
@@ -163,6 +160,8 @@ class CFileDialogCommands {
   UINT shownFocusId_ = 0;
   // The window's title before the first folder was shown in it.
   std::optional<std::u16string> title_;
+  // The search condition record last handed to the catalog.
+  std::unique_ptr<SearchConditionRecord> engineRecord_;
 };
 
 }  // namespace core::filedialog

@@ -115,8 +115,8 @@ void CFileDialogDownload::Ended(DownloadViewer viewer) {
   ::KillTimer(dialog_.m_hWnd, kWatchTimer);
   if (operationWaiting_) {
     operationWaiting_ = false;
-    // Not built yet: the file list's operation held back for the download
-    // resumes once the file operations land.
+    // The file list's operation held back for the download goes on.
+    if (CCatalogBrowser* browser = dialog_.Browser()) browser->Resume(0);
   }
   PostPending();
   EnableStop(false);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "../controls/CatalogBrowser.h"
+#include "../controls/CatalogBrowserMenus.h"
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
 #include "FileAccess.h"
@@ -501,19 +502,22 @@ void CFileDialogCommands::LaunchSelection() {
 }
 
 void CFileDialogCommands::RegisterPlace(bool selection) {
-  if (!dialog_.Browser()) return;
-  // Not built yet: the catalog keeps no clip folders, so a confirmed
-  // registration (answer 5) has nowhere to go; only the question is asked.
+  CCatalogBrowser* browser = dialog_.Browser();
+  if (!browser) return;
   std::string place;
   dialog_.GetCurrentFolder(place);
   HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
   const std::vector<int> rows = selection ? SelectedListRows(list) : std::vector<int>{};
   if (selection && rows.empty()) {
-    core::messages::ShowMessageBox(0x0401041D, nullptr, 1, 0, 0, nullptr);
+    if (core::messages::ShowMessageBox(0x0401041D, nullptr, 1, 0, 0, nullptr) == 5) {
+      browser->RegisterCurrentLocation();
+    }
   } else if (selection) {
-    AskWithPlace(0x0401041C, core::paths::GetNamePart(ItemPath(rows.front())));
-  } else {
-    AskWithPlace(0x0401041C, place);
+    if (AskWithPlace(0x0401041C, core::paths::GetNamePart(ItemPath(rows.front()))) == 5) {
+      browser->RegisterSelectedInClipFolder();
+    }
+  } else if (AskWithPlace(0x0401041C, place) == 5) {
+    browser->RegisterCurrentLocation();
   }
 }
 
@@ -590,7 +594,9 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   const std::vector<int> rows = SelectedListRows(list);
   context.selectedCount = static_cast<int>(rows.size());
   context.firstSelectedNotFile = !rows.empty() && !ItemIsFileLike(rows.front());
-  context.folderHistory = (dialog_.flags & FileDialogFlags::FolderHistory) != 0;
+  context.folderHistory = (dialog_.flags & FileDialogFlags::FolderHistory) != 0 && browser &&
+                          browser->KeepsFolderHistory();
+  context.foldersByName = browser && browser->FoldersByName();
   context.findToolInstalled = dialog_.FindToolInstalled();
   if (context.treeFocused) {
     dialog_.GetCurrentFolder(context.registerPath);
@@ -600,6 +606,12 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   return context;
 }
 
-void CFileDialogCommands::OnInitMenuPopup(HMENU menu) { UpdateFileMenu(menu, MenuContext()); }
+void CFileDialogCommands::OnInitMenuPopup(HMENU menu) {
+  UpdateFileMenu(menu, MenuContext());
+  if (CCatalogBrowser* browser = dialog_.Browser()) {
+    CatalogInsertClipFolderItems(menu, 60224, 60215, *browser);
+    CatalogInsertSortItems(menu, 60234, 60225, 65425, 65415, 65416, *browser);
+  }
+}
 
 }  // namespace core::filedialog

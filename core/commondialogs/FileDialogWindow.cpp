@@ -698,9 +698,8 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
     return TRUE;
   }
   if (id == core::filedialog::CFileDialogDownload::kStopCommand) {
-    // Not built yet: without a download the engine's own stop waits for
-    // the file dialog commands.
-    download_.StopAny();
+    // Without a download the catalog stops its own listing or search.
+    if (!download_.StopAny() && browser_) browser_->StopWork();
     return TRUE;
   }
   if (id == core::filedialog::kFindToolCommand) {

@@ -13,6 +13,7 @@
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
 #include "../commondialogs/FileBaseDialog.h"
+#include "bwvda/VdaFolderHistory.h"
 #include "bwvda/VdaLibrary.h"
 #include "bwvda/VdaSize.h"
 #include "win/Dialog.h"
@@ -107,6 +108,7 @@ CCatalogBrowser::~CCatalogBrowser() {
   }
   if (source_) source_->Release();
   delete paintProbe_;
+  if (folderHistory_) VdaCloseFolderHistory(folderHistory_);
   if (savedWindowKept_) VdaSetOption218(0, savedWindow_);
   if (libraryInUse_) VdaTerminate();
 }
@@ -120,6 +122,9 @@ CCatalogBrowser* CCatalogBrowser::Create(uint32_t flags, const char16_t* folder,
     browser->libraryInUse_ = true;
     if (VdaCreateCatalog(flags | kSourceFlags, reserved, folder, &browser->source_) < 0) {
       browser->source_ = nullptr;
+    }
+    if ((flags & kKeepFolderHistory) && VdaOpenFolderHistory(&browser->folderHistory_) < 0) {
+      browser->folderHistory_ = 0;
     }
   }
   if (!browser->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), u"", WS_CHILD, 0, 0, 0, 0,
@@ -213,21 +218,15 @@ BOOL CCatalogBrowser::NavigateWith(LONG code, VdaObject target, bool saveTwice) 
   if (!object) object = PatternListObject();
   source_->SetFilter(0, object);
   VdaFreeObject(object);
-  return source_->Navigate(code, target) >= 0;
+  if (source_->Navigate(code, target) < 0) return FALSE;
+  if (code == kCatalogGoToPath && folderHistory_ && target) {
+    VdaAddFolderHistory(folderHistory_, static_cast<const char16_t*>(target));
+  }
+  return TRUE;
 }
 
 VdaObject CCatalogBrowser::PatternListObject() const {
-  if (patterns_.empty()) return nullptr;
-  std::vector<VdaObject> texts;
-  for (const std::u16string& pattern : patterns_) {
-    VdaObject text = nullptr;
-    if (VdaObjectFromText(pattern.c_str(), 1, 0, &text) >= 0 && text) texts.push_back(text);
-  }
-  VdaObject list = nullptr;
-  if (VdaCreateList(texts.data(), static_cast<uint32_t>(texts.size()), &list) < 0) list = nullptr;
-  // The list holds its own references.
-  for (VdaObject text : texts) VdaFreeObject(text);
-  return list;
+  return patterns_.empty() ? nullptr : CatalogTextList(patterns_);
 }
 
 BOOL CCatalogBrowser::SetPatternList(const std::vector<std::u16string>& patterns) {

@@ -73,12 +73,23 @@ inline constexpr int CATN_RESULT = -9992;
 inline constexpr int CATN_MESSAGE = -9991;     // {0, 0, code, UTF-16 text}
 inline constexpr int CATN_PROGRESSDONE = -9990;
 inline constexpr int CATN_QUERY = -9989;
+// Before the source lists (values[1] 1) or opens the selection (0): the
+// owner may put a condition object in values[0] (a search condition
+// record, or a list of patterns), whose one reference the browser gives
+// back once the source took the request; without one the pattern list
+// goes.
 inline constexpr int CATN_BEFOREOPEN = -9988;
 inline constexpr int CATN_ENDCAPTURE = -9987;
 inline constexpr int CATN_VIEWMODE = -9986;
 inline constexpr int CATN_FLAGS = -9985;
 inline constexpr int CATN_CHAR = -9984;         // from the list view: {character, repeat, flags}
 inline constexpr int CATN_LISTEVENT = -9983;    // from the list view: {object, value}
+// An operation of the source failed: values[0] its result code (an
+// HRESULT, as a 32-bit value), values[1] the operation's number (0-5 for
+// the source's item operations; another number is passed on as it came),
+// values[2] the path it worked on (const char16_t*, NUL-ended, valid
+// during the notification only; 0 when none). The answer is ignored.
+inline constexpr int CATN_FAILURE = -9982;
 
 // The payload of every CATN_ notification: the header, then five values
 // whose meaning each code gives.
@@ -150,6 +161,58 @@ class CCatalogBrowser : public CWnd {
   void CommandOnSelection(int operation, int code);
   void CloseCatalog();
   int Query(int operation);
+
+  // Requests of the file dialogs' commands (CatalogBrowserRequests.cpp);
+  // each answers FALSE, with nothing asked, without a source, and FALSE
+  // when the source fails. A new folder in the current folder (not while
+  // the status flags forbid one).
+  BOOL NewFolder();
+  // Stops the source's listing or search under way.
+  BOOL StopWork();
+  // Resumes the item operation that waited for a download (value 0).
+  BOOL Resume(LONG value);
+  // Registers the current folder, or the list's selected items (the parent
+  // entry left out; FALSE with none), in the clip folder.
+  BOOL RegisterCurrentLocation();
+  BOOL RegisterSelectedInClipFolder();
+  // The source's clip folders (at most kCatalogClipFolderLimit): the text
+  // shown (the display name, else the path) and the path.
+  struct ClipFolder {
+    std::u16string text;
+    std::u16string path;
+  };
+  std::vector<ClipFolder> ClipFolders();
+  // Goes to clip folder index; FALSE when the source has none there.
+  BOOL GoToClipFolder(int index);
+  // The source's sort columns by name, the current one (-1: none) and its
+  // order flag.
+  struct SortColumns {
+    std::vector<std::u16string> names;
+    int current = -1;
+    bool orderFlag = false;
+  };
+  SortColumns SortColumnList();
+  // Sorts by the current column again, which turns the order.
+  BOOL ReverseSortOrder();
+  // The source's view flags (0 without a source).
+  DWORD ViewFlags();
+  bool FoldersByName() { return (ViewFlags() & kCatalogViewFoldersByName) != 0; }
+  // Folders by name when they follow the sort (the flags hold
+  // kCatalogViewFoldersAsSorted), else with the sort.
+  BOOL ToggleFoldersByName();
+  // Lists the paths (UTF-16) as the view's content instead of a folder.
+  BOOL ShowPaths(const std::vector<std::u16string>& paths);
+  // The folder history the browser keeps when made with flag
+  // kKeepFolderHistory: its handle from the typed-data library (0 when the
+  // library gave none); each folder gone to by path is noted there.
+  static constexpr uint32_t kKeepFolderHistory = 0x2000;
+  bool KeepsFolderHistory() const { return folderHistory_ != 0; }
+  // Clears the history, forgets its handle and lists the current folder
+  // again; FALSE without a history.
+  BOOL ClearFolderHistory();
+  // Goes to the floppy drive the library reports: 1 gone, 0 when the
+  // source refused, -1 when the machine has none.
+  int GoToFloppyDrive();
 
   // Rows and nodes (null or 0 outside the arrays).
   int ItemCount() const;
@@ -360,4 +423,5 @@ class CCatalogBrowser : public CWnd {
   LONG previewSwitch_ = 0;
   bool ownerBusy_ = false;
   std::vector<std::u16string> patterns_;
+  int32_t folderHistory_ = 0;
 };

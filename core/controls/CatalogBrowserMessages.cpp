@@ -712,6 +712,17 @@ LRESULT CCatalogBrowser::OnEventMessage(WPARAM wParam, LPARAM lParam) {
   if ((wParam & 0xFF) == 14 && ListHasWindow()) {
     list_->NotifyParent(CATN_LISTEVENT, reinterpret_cast<LONG_PTR>(object.object), block->value);
   }
+  if ((wParam & 0xFF) == kCatalogEventFailure) {
+    // Only a whole record goes on; its path only when it lies in the
+    // record's own bytes.
+    if (const auto* failure = CatalogRecordOf<VdaCatalogFailure>(object.object,
+                                                                 kVdaTagCatalogFailure)) {
+      const std::u16string path = CatalogRecordText(object.object, failure->path);
+      NotifyOwner(CATN_FAILURE, static_cast<LONG_PTR>(static_cast<uint32_t>(failure->result)),
+                  failure->operation,
+                  path.empty() ? 0 : reinterpret_cast<LONG_PTR>(path.c_str()));
+    }
+  }
   return 0;
 }
 

@@ -104,6 +104,21 @@ struct CatalogHeld {
   }
 };
 
+// A list object of text objects, one per text (the caller frees it); null
+// when the library refuses the list.
+inline VdaObject CatalogTextList(const std::vector<std::u16string>& texts) {
+  std::vector<VdaObject> objects;
+  for (const std::u16string& text : texts) {
+    VdaObject object = nullptr;
+    if (VdaObjectFromText(text.c_str(), 1, 0, &object) >= 0 && object) objects.push_back(object);
+  }
+  VdaObject list = nullptr;
+  if (VdaCreateList(objects.data(), static_cast<uint32_t>(objects.size()), &list) < 0) list = nullptr;
+  // The list holds its own references.
+  for (VdaObject object : objects) VdaFreeObject(object);
+  return list;
+}
+
 // A UTF-16 text from 8-bit text of the OEM code page (empty for null).
 inline std::u16string CatalogOemText(const char* text) {
   if (!text) return {};

@@ -11,6 +11,7 @@
 #include "../../core/framework/ResourceModules.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
+#include "FileDialogMenuSteps.h"
 #include "win/Menu.h"
 #include "win/Version.h"
 
@@ -97,28 +98,10 @@ class FileDialogMenus : public ::testing::Test {
  protected:
   void SetUp() override { guard_.Reset(BwResetWindowsVersion); }
 
-  // The first popup of a core menu, or of the menu bar the popup at index.
-  static HMENU Load(UINT id) {
-    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(4));
-    return module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(id)) : nullptr;
-  }
-  static std::vector<UINT> Commands(HMENU menu) {
-    std::vector<UINT> ids;
-    for (int at = 0; at < GetMenuItemCount(menu); ++at) {
-      ids.push_back(GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR
-                        ? 0
-                        : GetMenuItemID(menu, at));
-    }
-    return ids;
-  }
-  static std::u16string Text(HMENU menu, UINT id) {
-    WCHAR text[128]{};
-    const int n = GetMenuStringW(menu, id, text, 128, MF_BYCOMMAND);
-    return std::u16string(text, static_cast<size_t>(n));
-  }
-  static UINT Marks(HMENU menu, UINT id) {
-    return GetMenuState(menu, id, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK | MF_GRAYED);
-  }
+  static HMENU Load(UINT id) { return filedialogmenutest::LoadCoreMenu(id); }
+  static std::vector<UINT> Commands(HMENU menu) { return filedialogmenutest::Commands(menu); }
+  static std::u16string Text(HMENU menu, UINT id) { return filedialogmenutest::Text(menu, id); }
+  static UINT Marks(HMENU menu, UINT id) { return filedialogmenutest::Marks(menu, id); }
 
   testsupport::ProcessStateGuard guard_;
 };
@@ -374,7 +357,7 @@ TEST_F(FileDialogOperations, TheCatalogsFailureReportsShowTheirMessages) {
                          payload.hdr.hwndFrom = Control(window, CBxFileBaseDialog::kFileListId);
                          payload.hdr.idFrom = CBxFileBaseDialog::kFileListId;
                          payload.hdr.code =
-                             static_cast<UINT>(core::filedialog::kEngineFailureNotify);
+                             static_cast<UINT>(CATN_FAILURE);
                          payload.values[0] = static_cast<LONG_PTR>(static_cast<int32_t>(code));
                          payload.values[1] = operation;
                          payload.values[2] = reinterpret_cast<LONG_PTR>(where);

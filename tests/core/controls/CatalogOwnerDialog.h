@@ -23,7 +23,7 @@ struct Seen {
   int code;
   LONG_PTR values[5];
   std::string text;  // CATN_STATUSTEXT's 8-bit text
-  std::u16string wide;  // CATN_MESSAGE's text
+  std::u16string wide;  // CATN_MESSAGE's text, CATN_FAILURE's path
 };
 
 class OwnerDialog : public CWnd {
@@ -62,7 +62,7 @@ class OwnerDialog : public CWnd {
       auto* payload = reinterpret_cast<CatalogNotify*>(lParam);
       const int code = static_cast<int>(payload->hdr.code);
       if (payload->hdr.code == TVN_SELCHANGEDW) ++selectionChanges;
-      if (code >= CATN_BUSY && code <= CATN_LISTEVENT) {
+      if (code >= CATN_BUSY && code <= CATN_FAILURE) {
         Seen s{code, {}, {}, {}};
         for (int i = 0; i < 5; ++i) s.values[i] = payload->values[i];
         if (code == CATN_STATUSTEXT && payload->values[3]) {
@@ -70,6 +70,9 @@ class OwnerDialog : public CWnd {
         }
         if (code == CATN_MESSAGE && payload->values[3]) {
           s.wide = reinterpret_cast<const char16_t*>(payload->values[3]);
+        }
+        if (code == CATN_FAILURE && payload->values[2]) {
+          s.wide = reinterpret_cast<const char16_t*>(payload->values[2]);
         }
         seen.push_back(s);
         if (code == CATN_QUERY) {

@@ -6,11 +6,14 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -20,15 +23,25 @@
 #include "bwvda/VdaLibrary.h"
 #include "com/HResult.h"
 #include "win/Paths.h"
+#include "win/PointerHandles.h"
 
 namespace {
 
 constexpr LONG_PTR kInsertLast = -0x0FFFE;  // TVI_LAST
 
+// A slot whose calls fail with a code the source also reports.
+struct ReportedFailure {
+  int slot;
+  HRESULT code;
+  LONG operation;
+};
+
 struct Stage {
   std::mutex mutex;
   BwCatalogScript script;
   std::vector<int> failing;
+  std::vector<ReportedFailure> reported;
+  std::vector<BwCatalogClipFolder> clipFolders;
   std::vector<BwCatalogCall> calls;
 };
 
@@ -73,7 +86,7 @@ std::vector<VdaObject> ListEntries(VdaObject list) {
 // The text of a "STR" object up to its NUL; empty for anything else.
 std::u16string TextOf(VdaObject object) {
   const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(object, kVdaTagText);
-  if (!bytes) return {};
+  if (!bytes || bytes->empty()) return {};
   std::u16string text(bytes->size() / sizeof(char16_t), u'\0');
   std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
   text.resize(std::min(text.find(u'\0'), text.size()));
@@ -85,6 +98,14 @@ VdaObject NewList(const std::vector<VdaObject>& objects) {
   if (VdaCreateList(objects.data(), static_cast<uint32_t>(objects.size()), &list) < 0) {
     return nullptr;
   }
+  return list;
+}
+
+// A list of objects made here: the list holds its own references, so the
+// makers' ones go back.
+VdaObject NewListOfMade(const std::vector<VdaObject>& made) {
+  VdaObject list = NewList(made);
+  for (VdaObject object : made) VdaFreeObject(object);
   return list;
 }
 
@@ -141,6 +162,8 @@ class ScriptSource final : public ICatalogSource {
       // The target of a path is a plain UTF-16 text, not an object.
       const auto* path = static_cast<const char16_t*>(target);
       answer = Keep(BwCatalogCall{6, {code}, path ? path : u"", {}, {}, {}});
+    } else if (const auto place = VdaObjectContent(target, kVdaTagCatalogClipFolder)) {
+      answer = Keep(BwCatalogCall{6, {code}, ClipFolderPath(target), {target}, {}, {}});
     } else {
       answer = Record(6, {code}, target);
     }
@@ -149,10 +172,24 @@ class ScriptSource final : public ICatalogSource {
   }
   HRESULT SetViewType(LONG reserved, LONG type) override { return Record(7, {reserved, type}); }
   HRESULT SetFilter(LONG reserved, VdaObject object) override {
-    // A list of patterns filters the listings from now on; anything else
-    // lists every item.
+    // A list of patterns, or a search condition record, filters the
+    // listings from now on; anything else lists every item.
     std::vector<std::u16string> patterns;
     std::u16string joined;
+    std::u16string name;
+    uint32_t flags = 0;
+    if (ReadConditions(object, &flags, &name, &patterns)) {
+      for (const std::u16string& pattern : patterns) {
+        joined += (joined.empty() ? u"" : u";") + pattern;
+      }
+      if (!name.empty()) joined = name + u"|" + joined;
+      const HRESULT answer = Keep(BwCatalogCall{8, {reserved, 1, flags}, joined, {}, {}, {}});
+      if (answer < 0) return answer;
+      std::lock_guard lock(filterMutex_);
+      patterns_ = std::move(patterns);
+      namePattern_ = std::move(name);
+      return answer;
+    }
     for (VdaObject entry : ListEntries(object)) {
       const std::u16string pattern = TextOf(entry);
       if (pattern.empty()) continue;
@@ -165,9 +202,11 @@ class ScriptSource final : public ICatalogSource {
     if (answer < 0) return answer;
     std::lock_guard lock(filterMutex_);
     patterns_ = std::move(patterns);
+    namePattern_.clear();
     return answer;
   }
   HRESULT Sort(LONG flags, VdaObject column, VdaObject states, LONG count) override {
+    NoteSort(column);
     BwCatalogCall call{9, {flags, count}, {}, {column}, {}, {}};
     if (const auto bytes = VdaObjectContent(states, kVdaTagBinary)) {
       for (size_t at = 0; at + 4 <= bytes->size(); at += 4) {
@@ -207,7 +246,20 @@ class ScriptSource final : public ICatalogSource {
     *list = nullptr;
     *value = 0;
     if (answer < 0) return answer;
-    *list = NewList(script_.columns);
+    std::vector<VdaObject> columns;
+    for (size_t index = 0; index < script_.columns.size(); ++index) {
+      const auto bytes = VdaObjectContent(script_.columns[index], kVdaTagCatalogColumn);
+      if (!bytes || bytes->size() < sizeof(VdaCatalogColumn)) continue;
+      // The heading points into the script's column, which outlives the copy.
+      VdaCatalogColumn fields = *static_cast<const VdaCatalogColumn*>(script_.columns[index]);
+      fields.flags = static_cast<LONG>(index) == sortColumn_ && sortTurned_
+                         ? fields.flags | kCatalogColumnOrderFlag
+                         : fields.flags & ~kCatalogColumnOrderFlag;
+      VdaObject column = nullptr;
+      if (VdaCreateCatalogColumn(&fields, &column) >= 0) columns.push_back(column);
+    }
+    *list = NewListOfMade(columns);
+    *value = sortColumn_;
     return *list ? answer : E_FAIL;
   }
   HRESULT ExpandNode(LONG reserved, VdaObject node) override {
@@ -234,14 +286,49 @@ class ScriptSource final : public ICatalogSource {
     return Record(18, {reserved, object != nullptr}, items);
   }
   HRESULT Command(LONG code, VdaObject items) override {
-    return Record(19, {code, items != nullptr}, items);
+    const HRESULT answer = Record(19, {code, items != nullptr}, items);
+    if (answer < 0) return answer;
+    switch (code) {
+      case kCatalogCommandNewFolder:
+        return MakeNewFolder();
+      case kCatalogCommandStop:
+        Enqueue([this] { Report([this](ICatalogSink* sink, ICatalogEventSink*) { ReportStatus(sink, 0); }); });
+        return answer;
+      case kCatalogCommandRegisterLocation:
+        RegisterPlace(script_.currentFolder);
+        return answer;
+      case kCatalogCommandRegisterItems:
+        for (VdaObject item : ListEntries(items)) {
+          const auto bytes = VdaObjectContent(item, kVdaTagCatalogItem);
+          if (!bytes || bytes->size() < sizeof(VdaCatalogItem)) continue;
+          const char16_t* name = static_cast<const VdaCatalogItem*>(item)->columns[1];
+          if (!name) continue;
+          RegisterPlace(script_.currentFolder.empty()
+                            ? std::u16string(name)
+                            : script_.currentFolder + u"\\" + name);
+        }
+        return answer;
+      default:
+        return answer;
+    }
   }
   HRESULT Rename(LONG kind, VdaObject object, const char16_t* text) override {
     BwCatalogCall call{20, {kind}, text ? text : u"", {object}, {}, {}};
     return Keep(std::move(call));
   }
-  HRESULT Reserved21() override { return E_NOTIMPL; }
-  HRESULT Reserved22() override { return E_NOTIMPL; }
+  HRESULT GetViewFlags(LONG reserved, DWORD* flags) override {
+    const HRESULT answer = Record(21, {reserved});
+    if (!flags) return E_POINTER;
+    *flags = 0;
+    if (answer < 0) return answer;
+    *flags = viewFlags_;
+    return answer;
+  }
+  HRESULT SetViewFlags(LONG reserved, DWORD flags) override {
+    const HRESULT answer = Record(22, {reserved, static_cast<int64_t>(flags)});
+    if (answer >= 0) viewFlags_ = flags;
+    return answer;
+  }
   HRESULT GetSelectionData(LONG reserved, VdaObject* data, LONG* length) override {
     const HRESULT answer = Record(23, {reserved});
     if (!data || !length) return E_POINTER;
@@ -253,8 +340,47 @@ class ScriptSource final : public ICatalogSource {
     *length = static_cast<LONG>(bytes.size());
     return answer;
   }
-  HRESULT Reserved24() override { return E_NOTIMPL; }
-  HRESULT Reserved25() override { return E_NOTIMPL; }
+  HRESULT GetClipFolders(LONG reserved, VdaObject* list) override {
+    const HRESULT answer = Record(24, {reserved});
+    if (!list) return E_POINTER;
+    *list = nullptr;
+    if (answer < 0) return answer;
+    std::vector<VdaObject> places;
+    for (const BwCatalogClipFolder& folder : BwVdaCatalogClipFolders()) {
+      const VdaCatalogClipFolder fields{folder.name.empty() ? 0u : 1u,
+                                        folder.name.empty() ? nullptr : folder.name.c_str(),
+                                        folder.path.c_str()};
+      VdaObject place = nullptr;
+      if (VdaCreateCatalogClipFolder(&fields, &place) >= 0) places.push_back(place);
+    }
+    *list = NewListOfMade(places);
+    return *list ? answer : E_FAIL;
+  }
+  HRESULT ShowPaths(LONG reserved, VdaObject paths) override {
+    const HRESULT answer = Record(25, {reserved}, paths);
+    if (answer < 0) return answer;
+    std::vector<VdaObject> items;
+    for (VdaObject entry : ListEntries(paths)) {
+      const std::u16string path = TextOf(entry);
+      if (path.empty()) continue;
+      const size_t cut = path.find_last_of(u"\\/");
+      const std::u16string name = cut == std::u16string::npos ? path : path.substr(cut + 1);
+      VdaCatalogItem fields{};
+      fields.columns[1] = name.c_str();
+      VdaObject item = nullptr;
+      if (VdaCreateCatalogItem(&fields, &item) >= 0) items.push_back(item);
+    }
+    VdaObject list = NewListOfMade(items);
+    Enqueue([this, list] {
+      Report([this, list](ICatalogSink* sink, ICatalogEventSink*) {
+        sink->ClearItems(0);
+        if (list && *static_cast<const uint32_t*>(list) > 0) sink->SetItems(1, 0, list, nullptr);
+        ReportStatus(sink, 0);
+      });
+      VdaFreeObject(list);
+    });
+    return answer;
+  }
   HRESULT GetCurrentFolder(LONG reserved, VdaObject* text) override {
     const HRESULT answer = Record(26, {reserved});
     if (!text) return E_POINTER;
@@ -405,7 +531,7 @@ class ScriptSource final : public ICatalogSource {
   // size column) and the files whose name matches one of the patterns.
   std::vector<VdaObject> FilteredItems() {
     std::lock_guard lock(filterMutex_);
-    if (patterns_.empty()) return script_.items;
+    if (patterns_.empty() && namePattern_.empty()) return script_.items;
     std::vector<VdaObject> kept;
     for (VdaObject item : script_.items) {
       const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(item, kVdaTagCatalogItem);
@@ -414,23 +540,161 @@ class ScriptSource final : public ICatalogSource {
       std::memcpy(&fields, bytes->data(), sizeof fields);
       const char16_t* name = fields.columns[1];
       const bool folder = fields.columns[2] == nullptr;
-      if (folder || (name && std::any_of(patterns_.begin(), patterns_.end(),
-                                         [name](const std::u16string& pattern) {
-                                           return win::MatchesFilePattern(name, pattern);
-                                         }))) {
+      const bool kind = patterns_.empty() ||
+                        std::any_of(patterns_.begin(), patterns_.end(),
+                                    [name](const std::u16string& pattern) {
+                                      return name && win::MatchesFilePattern(name, pattern);
+                                    });
+      const bool named = namePattern_.empty() || (name && win::MatchesFilePattern(name, namePattern_));
+      if (folder || (name && kind && named)) {
         kept.push_back(item);
       }
     }
     return kept;
   }
 
-  HRESULT Keep(BwCatalogCall call) {
+  // A search condition record ("VRS", 48 bytes): the name pattern (flag
+  // 0x1, the text object whose pointer handle is at 4) and the kind
+  // patterns (flag 0x10, the list of texts whose handle is at 16). False
+  // for anything else.
+  static bool ReadConditions(VdaObject object, uint32_t* flags, std::u16string* name,
+                             std::vector<std::u16string>* patterns) {
+    const auto bytes = VdaObjectContent(object, VdaTag("VRS"));
+    if (!bytes || bytes->size() < 48) return false;
+    auto word = [&bytes](size_t at) {
+      uint32_t value = 0;
+      std::memcpy(&value, bytes->data() + at, sizeof value);
+      return value;
+    };
+    *flags = word(0);
+    if (*flags & 0x1) *name = TextOf(BwPointerFromHandle(word(4)));
+    if (*flags & 0x10) {
+      for (VdaObject entry : ListEntries(BwPointerFromHandle(word(16)))) {
+        const std::u16string pattern = TextOf(entry);
+        if (!pattern.empty()) patterns->push_back(pattern);
+      }
+    }
+    return true;
+  }
+
+  // The current sort column follows the key's column, found by its kind;
+  // the same column again turns the order.
+  void NoteSort(VdaObject key) {
+    const auto bytes = VdaObjectContent(key, kVdaTagSortKey);
+    if (!bytes || bytes->size() < sizeof(VdaCatalogSortKey)) return;
+    const VdaObject column = static_cast<const VdaCatalogSortKey*>(key)->column;
+    const auto columnBytes = VdaObjectContent(column, kVdaTagCatalogColumn);
+    if (!columnBytes || columnBytes->size() < sizeof(VdaCatalogColumn)) return;
+    const int32_t kind = static_cast<const VdaCatalogColumn*>(column)->kind;
+    for (size_t index = 0; index < script_.columns.size(); ++index) {
+      const auto own = VdaObjectContent(script_.columns[index], kVdaTagCatalogColumn);
+      if (!own || own->size() < sizeof(VdaCatalogColumn) ||
+          static_cast<const VdaCatalogColumn*>(script_.columns[index])->kind != kind) {
+        continue;
+      }
+      if (static_cast<LONG>(index) == sortColumn_) {
+        sortTurned_ = !sortTurned_;
+      } else {
+        sortColumn_ = static_cast<LONG>(index);
+        sortTurned_ = false;
+      }
+      return;
+    }
+  }
+
+  // A new folder in the current folder on the disk, under the first free
+  // name; a failure is answered and reported for operation 5.
+  HRESULT MakeNewFolder() {
+    const std::optional<std::string> host = win::LinuxPathFromWindows(script_.currentFolder);
+    std::error_code error;
+    if (host && std::filesystem::is_directory(*host, error)) {
+      const std::filesystem::path folder(*host);
+      for (int number = 1; number < 1000; ++number) {
+        std::string name = "新しいフォルダ";
+        if (number > 1) name += " (" + std::to_string(number) + ")";
+        if (std::filesystem::exists(folder / name, error)) continue;
+        if (!std::filesystem::create_directory(folder / name, error)) break;
+        ListNewFolder(std::filesystem::path(name).u16string());
+        return S_OK;
+      }
+    }
+    const HRESULT failed = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    ReportFailure(failed, 5);
+    return failed;
+  }
+
+  // The folder made joins the items after the other folders, and the
+  // folder is listed again.
+  void ListNewFolder(const std::u16string& name) {
+    VdaCatalogItem fields{};
+    fields.icon = 1;
+    fields.columns[1] = name.c_str();
+    VdaObject item = nullptr;
+    if (VdaCreateCatalogItem(&fields, &item) < 0) return;
+    {
+      std::lock_guard lock(filterMutex_);
+      auto at = std::find_if(script_.items.begin(), script_.items.end(), [](VdaObject entry) {
+        const auto bytes = VdaObjectContent(entry, kVdaTagCatalogItem);
+        return bytes && bytes->size() >= sizeof(VdaCatalogItem) &&
+               static_cast<const VdaCatalogItem*>(entry)->columns[2] != nullptr;
+      });
+      script_.items.insert(at, item);
+    }
+    Enqueue([this] { PlayFolder(false); });
+  }
+
+  static void RegisterPlace(const std::u16string& path) {
+    if (path.empty()) return;
     Stage& stage = TheStage();
     std::lock_guard lock(stage.mutex);
-    const bool fails =
-        std::find(stage.failing.begin(), stage.failing.end(), call.slot) != stage.failing.end();
-    stage.calls.push_back(std::move(call));
+    std::vector<BwCatalogClipFolder>& store = stage.clipFolders;
+    std::erase_if(store, [&path](const BwCatalogClipFolder& folder) { return folder.path == path; });
+    store.insert(store.begin(), BwCatalogClipFolder{{}, path});
+    if (store.size() > static_cast<size_t>(kCatalogClipFolderLimit)) {
+      store.resize(kCatalogClipFolderLimit);
+    }
+  }
+
+  static std::u16string ClipFolderPath(VdaObject place) {
+    const auto bytes = VdaObjectContent(place, kVdaTagCatalogClipFolder);
+    if (!bytes || bytes->size() < sizeof(VdaCatalogClipFolder)) return {};
+    const char16_t* path = static_cast<const VdaCatalogClipFolder*>(place)->path;
+    return path ? path : u"";
+  }
+
+  HRESULT Keep(BwCatalogCall call) {
+    Stage& stage = TheStage();
+    std::optional<ReportedFailure> reported;
+    bool fails = false;
+    {
+      std::lock_guard lock(stage.mutex);
+      fails = std::find(stage.failing.begin(), stage.failing.end(), call.slot) !=
+              stage.failing.end();
+      for (const ReportedFailure& failure : stage.reported) {
+        if (failure.slot == call.slot) reported = failure;
+      }
+      stage.calls.push_back(std::move(call));
+    }
+    if (reported) {
+      ReportFailure(reported->code, reported->operation);
+      return reported->code;
+    }
     return fails ? E_FAIL : S_OK;
+  }
+
+  // Tells the event sink, from the thread, that an operation failed.
+  void ReportFailure(HRESULT code, LONG operation) {
+    Enqueue([this, code, operation] {
+      Report([this, code, operation](ICatalogSink*, ICatalogEventSink* events) {
+        if (!events) return;
+        const VdaCatalogFailure fields{static_cast<int32_t>(code), static_cast<int32_t>(operation),
+                                       script_.currentFolder.c_str()};
+        VdaObject failure = nullptr;
+        if (VdaCreateCatalogFailure(&fields, &failure) < 0) return;
+        events->OnEvent(kCatalogEventFailure, failure, 0);
+        VdaFreeObject(failure);
+      });
+    });
   }
   HRESULT Record(int slot, std::vector<int64_t> args, VdaObject object = nullptr) {
     BwCatalogCall call{slot, std::move(args), TextOf(object), {}, {}, {}};
@@ -441,8 +705,12 @@ class ScriptSource final : public ICatalogSource {
 
   std::atomic<ULONG> references_{1};
   BwCatalogScript script_;
+  DWORD viewFlags_ = script_.viewFlags;
+  LONG sortColumn_ = -1;
+  bool sortTurned_ = false;
   std::mutex filterMutex_;
   std::vector<std::u16string> patterns_;
+  std::u16string namePattern_;
   std::mutex sinkMutex_;
   ICatalogSink* sink_ = nullptr;
   ICatalogEventSink* events_ = nullptr;
@@ -486,6 +754,27 @@ void BwVdaCatalogFail(int slot) {
   stage.failing.push_back(slot);
 }
 
+std::vector<BwCatalogClipFolder> BwVdaCatalogClipFolders() {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  return stage.clipFolders;
+}
+
+void BwVdaCatalogSetClipFolders(std::vector<BwCatalogClipFolder> folders) {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  if (folders.size() > static_cast<size_t>(kCatalogClipFolderLimit)) {
+    folders.resize(kCatalogClipFolderLimit);
+  }
+  stage.clipFolders = std::move(folders);
+}
+
+void BwVdaCatalogFailWith(int slot, HRESULT code, LONG operation) {
+  Stage& stage = TheStage();
+  std::lock_guard lock(stage.mutex);
+  stage.reported.push_back({slot, code, operation});
+}
+
 std::vector<BwCatalogCall> BwVdaCatalogCalls() {
   Stage& stage = TheStage();
   std::lock_guard lock(stage.mutex);
@@ -498,6 +787,8 @@ void BwVdaCatalogReset() {
   HoldAll(stage.script, false);
   stage.script = BwCatalogScript{};
   stage.failing.clear();
+  stage.reported.clear();
+  stage.clipFolders.clear();
   stage.calls.clear();
 }
 

@@ -74,3 +74,15 @@ VdaResult VdaCreateCatalogStatus(const VdaCatalogStatus* fields, VdaObject* stat
     return std::vector<const char16_t**>{&record.text};
   }, status);
 }
+
+VdaResult VdaCreateCatalogFailure(const VdaCatalogFailure* fields, VdaObject* failure) {
+  return MakeRecord(kVdaTagCatalogFailure, fields, [](VdaCatalogFailure& record) {
+    return std::vector<const char16_t**>{&record.path};
+  }, failure);
+}
+
+VdaResult VdaCreateCatalogClipFolder(const VdaCatalogClipFolder* fields, VdaObject* clipFolder) {
+  return MakeRecord(kVdaTagCatalogClipFolder, fields, [](VdaCatalogClipFolder& record) {
+    return std::vector<const char16_t**>{&record.name, &record.path};
+  }, clipFolder);
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include "bwvda/VdaLibrary.h"
 #include "com/HResult.h"
 #include "win/Paths.h"
+#include "win/PointerHandles.h"
 
 namespace {
 
@@ -93,7 +96,17 @@ class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
   HRESULT Navigate(LONG, VdaObject) override { return Note("Navigate"); }
   HRESULT DeleteItem(WPARAM, LONG) override { return Note("DeleteItem"); }
   HRESULT Message(WPARAM, VdaObject) override { return Note("Message"); }
-  HRESULT OnEvent(WPARAM, VdaObject, LONG value) override {
+  HRESULT OnEvent(WPARAM code, VdaObject object, LONG value) override {
+    uint32_t tag = 0;
+    uint32_t size = 0;
+    if (code == kCatalogEventFailure && object &&
+        VdaGetObjectTagAndSize(object, &tag, &size) >= 0 && tag == kVdaTagCatalogFailure) {
+      const auto* failure = static_cast<const VdaCatalogFailure*>(object);
+      char result[16];
+      std::snprintf(result, sizeof result, "%08X", static_cast<uint32_t>(failure->result));
+      failurePath = failure->path ? failure->path : u"";
+      return Note(std::string("Failure ") + result + " " + std::to_string(failure->operation));
+    }
     return Note("OnEvent " + std::to_string(value));
   }
 
@@ -108,6 +121,7 @@ class RecordingSink final : public ICatalogSink, public ICatalogEventSink {
   std::vector<std::thread::id> threads;
   uint32_t columns = 0;
   std::vector<std::u16string> rows;
+  std::u16string failurePath;
 
  private:
   HRESULT Note(std::string note) {
@@ -362,6 +376,93 @@ TEST_F(VdaCatalogSourceTest, CallsAreRecordedWithTheirArgumentsAndFailWhenTold) 
   VdaFreeObject(items);
   VdaFreeObject(item);
   source->Release();
+}
+
+// A slot told to fail with a code answers it, and the source reports the
+// failure record {code, operation, current folder} from its own thread.
+TEST_F(VdaCatalogSourceTest, AFailureToldWithACodeIsAnsweredAndReported) {
+  BwCatalogScript script;
+  script.currentFolder = u"C:\\data";
+  BwVdaCatalogLoad(script);
+  BwVdaCatalogFailWith(19, static_cast<HRESULT>(0x800F0025), 5);
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);
+  RecordingSink sink;
+  ASSERT_EQ(source->Advise(0, static_cast<ICatalogSink*>(&sink)), S_OK);
+  BwVdaCatalogWait(source);
+  EXPECT_EQ(source->Command(14, nullptr), static_cast<HRESULT>(0x800F0025));
+  EXPECT_EQ(source->Command(11, nullptr), static_cast<HRESULT>(0x800F0025));
+  EXPECT_EQ(source->SetViewType(0, 1), S_OK);  // another slot
+  BwVdaCatalogWait(source);
+  std::vector<std::string> failures;
+  for (const std::string& note : sink.Notes()) {
+    if (note.rfind("Failure", 0) == 0) failures.push_back(note);
+  }
+  EXPECT_EQ(failures, (std::vector<std::string>{"Failure 800F0025 5", "Failure 800F0025 5"}));
+  EXPECT_EQ(sink.failurePath, u"C:\\data");
+  for (std::thread::id thread : sink.threads) EXPECT_NE(thread, std::this_thread::get_id());
+  source->Release();
+}
+
+// A search condition record filters by its name pattern and its kind
+// patterns together; folders stay. A record without flags lists all.
+TEST_F(VdaCatalogSourceTest, ASearchConditionRecordFiltersByNameAndKinds) {
+  BwCatalogScript script;
+  VdaCatalogItem folderFields{};
+  folderFields.columns[1] = u"docs";
+  VdaObject folder = nullptr;
+  ASSERT_EQ(VdaCreateCatalogItem(&folderFields, &folder), 0);
+  script.items.push_back(folder);
+  for (const char16_t* name : {u"plan.bdd", u"plan.txt", u"memo.bdd"}) {
+    VdaCatalogItem fields{};
+    fields.columns[1] = name;
+    fields.columns[2] = u"10";
+    VdaObject item = nullptr;
+    ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+    script.items.push_back(item);
+  }
+  BwVdaCatalogLoad(script);
+  for (VdaObject item : script.items) VdaFreeObject(item);
+
+  VdaObject name = nullptr, kind = nullptr, kinds = nullptr, record = nullptr;
+  ASSERT_GE(VdaObjectFromText(u"p*", 1, 0, &name), 0);
+  ASSERT_GE(VdaObjectFromText(u"*.bdd", 1, 0, &kind), 0);
+  ASSERT_GE(VdaCreateList(&kind, 1, &kinds), 0);
+  ASSERT_GE(VdaCreateObject(1, VdaTag("VRS"), 48, &record), 0);
+  const DWORD nameHandle = BwRegisterPointer(name);
+  const DWORD kindsHandle = BwRegisterPointer(kinds);
+  auto put = [record](size_t at, uint32_t value) {
+    std::memcpy(static_cast<uint8_t*>(record) + at, &value, sizeof value);
+  };
+  put(0, 0x11);
+  put(4, nameHandle);
+  put(16, kindsHandle);
+
+  ICatalogSource* source = nullptr;
+  ASSERT_EQ(VdaCreateCatalog(0, 0, nullptr, &source), 0);
+  RecordingSink sink;
+  ASSERT_EQ(source->Advise(0, static_cast<ICatalogSink*>(&sink)), S_OK);
+  BwVdaCatalogWait(source);
+  ASSERT_EQ(source->SetFilter(0, record), S_OK);
+  sink.rows.clear();
+  ASSERT_EQ(source->Navigate(kCatalogGoToPath, const_cast<char16_t*>(u"C:\\x")), S_OK);
+  BwVdaCatalogWait(source);
+  EXPECT_EQ(sink.rows, (std::vector<std::u16string>{u"docs|-|0", u"plan.bdd|10|0"}));
+  const auto filters = CallsOf(8);
+  ASSERT_EQ(filters.size(), 1u);
+  EXPECT_EQ(filters[0].args, (std::vector<int64_t>{0, 1, 0x11}));
+  EXPECT_EQ(filters[0].text, u"p*|*.bdd");
+  // Without flags the record names nothing: every item again.
+  put(0, 0);
+  ASSERT_EQ(source->SetFilter(0, record), S_OK);
+  sink.rows.clear();
+  ASSERT_EQ(source->Navigate(kCatalogGoToPath, const_cast<char16_t*>(u"C:\\x")), S_OK);
+  BwVdaCatalogWait(source);
+  EXPECT_EQ(sink.rows.size(), 4u);
+  source->Release();
+  BwUnregisterPointer(nameHandle);
+  BwUnregisterPointer(kindsHandle);
+  for (VdaObject object : {record, kinds, kind, name}) VdaFreeObject(object);
 }
 
 TEST_F(VdaCatalogSourceTest, AFailureOfTheMakerMakesNoSource) {

@@ -15,6 +15,8 @@
 // - a column descriptor (tag "CCD"): a VdaCatalogColumn;
 // - a location entry (tag "CLE"): a VdaCatalogLocation;
 // - a status report (tag "CST"): a VdaCatalogStatus;
+// - a failure report (tag "CFL"): a VdaCatalogFailure;
+// - a clip folder (tag "CCF"): a VdaCatalogClipFolder;
 // - lists of them ("LST"), a 4-byte object of tag "BIN" holding 0 for
 //   "up one level", "BIN" arrays of 32-bit values, "VST" sort keys and
 //   "STR" texts.
@@ -32,6 +34,8 @@ inline constexpr uint32_t kVdaTagCatalogNode = VdaTag("CND");
 inline constexpr uint32_t kVdaTagCatalogColumn = VdaTag("CCD");
 inline constexpr uint32_t kVdaTagCatalogLocation = VdaTag("CLE");
 inline constexpr uint32_t kVdaTagCatalogStatus = VdaTag("CST");
+inline constexpr uint32_t kVdaTagCatalogFailure = VdaTag("CFL");
+inline constexpr uint32_t kVdaTagCatalogClipFolder = VdaTag("CCF");
 inline constexpr uint32_t kVdaTagBinary = VdaTag("BIN");
 inline constexpr uint32_t kVdaTagSortKey = VdaTag("VST");
 
@@ -76,7 +80,9 @@ struct VdaCatalogColumn {
   const char16_t* heading;
   int32_t kind;
   int32_t order;
+  uint32_t flags;  // kCatalogColumnOrderFlag: the sort by it runs the other way
 };
+inline constexpr uint32_t kCatalogColumnOrderFlag = 0x10000;
 
 struct VdaCatalogLocation {
   int32_t level;
@@ -93,6 +99,42 @@ struct VdaCatalogStatus {
   const char16_t* text;
   uint32_t flagsValue;
 };
+
+// An operation of the source that failed: its result code, the number of
+// the operation (0-5 for the source's own item operations) and the path it
+// worked on (null: none). The source hands it to the event sink's OnEvent
+// with the code kCatalogEventFailure.
+struct VdaCatalogFailure {
+  int32_t result;  // an HRESULT
+  int32_t operation;
+  const char16_t* path;
+};
+inline constexpr WPARAM kCatalogEventFailure = 15;
+
+// A place the user registered in the clip folder: its path, and a display
+// name when named is 1 (else name is null and the path is shown).
+struct VdaCatalogClipFolder {
+  uint32_t named;
+  const char16_t* name;
+  const char16_t* path;
+};
+// The source keeps at most this many clip folders.
+inline constexpr int kCatalogClipFolderLimit = 9;
+
+// The view flags (GetViewFlags): kCatalogViewFoldersByName lists the
+// folders by name, kCatalogViewFoldersAsSorted with the sort of the files.
+inline constexpr DWORD kCatalogViewFoldersAsSorted = 0x4;
+inline constexpr DWORD kCatalogViewFoldersByName = 0x8;
+
+// Codes of Command besides the item commands: a new folder in the current
+// folder, stopping the listing or search under way, registering the
+// current folder or the items given in the clip folder, and resuming the
+// item operation that waited for a download (items null).
+inline constexpr LONG kCatalogCommandNewFolder = 14;
+inline constexpr LONG kCatalogCommandStop = 15;
+inline constexpr LONG kCatalogCommandRegisterLocation = 16;
+inline constexpr LONG kCatalogCommandRegisterItems = 17;
+inline constexpr LONG kCatalogCommandResume = 18;
 
 // A sort key (tag "VST"): the column descriptor to sort by (the key holds
 // no reference of it) and the order word.
@@ -163,6 +205,8 @@ struct ICatalogSource : IUnknown {
                               const int32_t* order) = 0;                                  // 10
   virtual HRESULT RequestItemData(LONG parts, LONG row) = 0;                              // 11
   virtual HRESULT GetLocations(LONG reserved, VdaObject* list, LONG* current) = 0;        // 12
+  // The sort columns (a list of "CCD" records, the caller frees it) and
+  // the index of the current one (-1: none).
   virtual HRESULT GetColumns(LONG reserved, VdaObject* list, LONG* value) = 0;            // 13
   virtual HRESULT ExpandNode(LONG reserved, VdaObject node) = 0;                          // 14
   virtual HRESULT Reserved15() = 0;                                                       // 15
@@ -171,11 +215,13 @@ struct ICatalogSource : IUnknown {
   virtual HRESULT OpenItems(LONG reserved, VdaObject items, VdaObject object) = 0;        // 18
   virtual HRESULT Command(LONG code, VdaObject items) = 0;                                // 19
   virtual HRESULT Rename(LONG kind, VdaObject object, const char16_t* text) = 0;          // 20
-  virtual HRESULT Reserved21() = 0;                                                       // 21
-  virtual HRESULT Reserved22() = 0;                                                       // 22
+  virtual HRESULT GetViewFlags(LONG reserved, DWORD* flags) = 0;                          // 21
+  virtual HRESULT SetViewFlags(LONG reserved, DWORD flags) = 0;                           // 22
   virtual HRESULT GetSelectionData(LONG reserved, VdaObject* data, LONG* length) = 0;     // 23
-  virtual HRESULT Reserved24() = 0;                                                       // 24
-  virtual HRESULT Reserved25() = 0;                                                       // 25
+  // The clip folders: a list of "CCF" records (the caller frees it).
+  virtual HRESULT GetClipFolders(LONG reserved, VdaObject* list) = 0;                     // 24
+  // Lists the paths of a list of "STR" objects as the view's content.
+  virtual HRESULT ShowPaths(LONG reserved, VdaObject paths) = 0;                          // 25
   virtual HRESULT GetCurrentFolder(LONG reserved, VdaObject* text) = 0;                   // 26
   virtual HRESULT QueryItem(LONG mode, VdaObject item, DWORD* flags) = 0;                 // 27
   virtual HRESULT RunText1(LONG reserved, VdaObject text) = 0;                            // 28
@@ -200,3 +246,5 @@ VdaResult VdaCreateCatalogNode(const VdaCatalogNode* fields, VdaObject* node);
 VdaResult VdaCreateCatalogColumn(const VdaCatalogColumn* fields, VdaObject* column);
 VdaResult VdaCreateCatalogLocation(const VdaCatalogLocation* fields, VdaObject* location);
 VdaResult VdaCreateCatalogStatus(const VdaCatalogStatus* fields, VdaObject* status);
+VdaResult VdaCreateCatalogFailure(const VdaCatalogFailure* fields, VdaObject* failure);
+VdaResult VdaCreateCatalogClipFolder(const VdaCatalogClipFolder* fields, VdaObject* clipFolder);

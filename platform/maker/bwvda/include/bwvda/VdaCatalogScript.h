@@ -24,8 +24,31 @@
 // items whose name (column kind 1) matches a pattern ("*", "?", Latin
 // letters in either case, "*.*" everything); SetFilter with anything else
 // lists every item again; its call records the patterns joined by ";" (or
-// the text of a single "STR" object) as its text. The other slots only record their call and answer
-// what the script says.
+// the text of a single "STR" object) as its text. SetFilter with a search
+// condition record ("VRS") keeps the items whose name matches its name
+// pattern (flag 0x1) and one of its kind patterns (flag 0x10), folders
+// always; its call records the record's flags as a third argument and
+// the kind patterns joined by ";" as its text, after the name pattern and
+// "|" when the record has one.
+// Sort (flags, key, ...) makes the key's column (found by its kind) the
+// current sort column; sorting by the current column again turns its order
+// (kCatalogColumnOrderFlag). GetColumns answers new column records with
+// that flag and the current column's index as its value (-1: none yet).
+// GetViewFlags answers the script's view flags until SetViewFlags.
+// Command kCatalogCommandNewFolder makes the folder "新しいフォルダ" (else
+// "新しいフォルダ (2)", (3), ...) in the current folder on the disk, adds
+// it to the items after the other folders and lists them again; when
+// it cannot, it answers and reports HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)
+// for operation 5 (see BwVdaCatalogFailWith). kCatalogCommandStop reports
+// the work done (OnStatus idle). kCatalogCommandRegisterLocation puts the
+// current folder, kCatalogCommandRegisterItems each item's path (the
+// current folder joined with its name) at the top of the clip-folder
+// store, which is the process's and keeps kCatalogClipFolderLimit places,
+// newest first (a path already there moves up). GetClipFolders answers the
+// store as "CCF" records; Navigate to a "CCF" record records its path as
+// its text. ShowPaths reports ClearItems, then SetItems (1, 0, one item per
+// "STR" path named by the path's last part) and the idle status.
+// The other slots only record their call and answer what the script says.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +78,14 @@ struct BwCatalogScript {
   std::u16string currentFolder;
   std::vector<std::u16string> rowTexts;  // GetRowText by row
   std::vector<uint8_t> selectionData;    // GetSelectionData's block
+  DWORD viewFlags = kCatalogViewFoldersAsSorted;  // GetViewFlags until SetViewFlags
+};
+
+// A clip folder of the stand-in's store (an empty name: none).
+struct BwCatalogClipFolder {
+  std::u16string name;
+  std::u16string path;
+  bool operator==(const BwCatalogClipFolder&) const = default;
 };
 
 // One call a source took: its slot, its integer arguments in order, the
@@ -83,9 +114,17 @@ void BwVdaCatalogLoad(BwCatalogScript script);
 bool BwVdaCatalogLoadFolder(std::u16string_view folder);
 // Makes every call of the slot fail with E_FAIL (0x80004005).
 void BwVdaCatalogFail(int slot);
+// Makes every call of the slot fail with code, and the source then reports
+// the failure to its event sink from its own thread, as it reports a
+// failed operation: OnEvent (kCatalogEventFailure, a failure record {code,
+// operation, the current folder}, 0).
+void BwVdaCatalogFailWith(int slot, HRESULT code, LONG operation);
 // The calls the sources took, in order.
 std::vector<BwCatalogCall> BwVdaCatalogCalls();
-// Forgets the script (giving its references back), the failures and the
+// The clip-folder store, newest first; setting it replaces it.
+std::vector<BwCatalogClipFolder> BwVdaCatalogClipFolders();
+void BwVdaCatalogSetClipFolders(std::vector<BwCatalogClipFolder> folders);
+// Forgets the script (giving its references back), the clip folders, the failures and the
 // record of calls.
 void BwVdaCatalogReset();
 // Runs report on the source's own thread with its sinks (null when none

@@ -1,0 +1,76 @@
+#include "FileDialogSearchRecord.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../controls/CatalogBrowser.h"
+#include "FileBaseDialog.h"
+#include "win/Dialog.h"
+#include "win/Text.h"
+#include "win/Window.h"
+
+namespace core::filedialog {
+
+namespace {
+
+std::u16string WindowText(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+// The patterns of a kind list's text: between "(" and the final ")",
+// split at ";" (empty pieces left out).
+std::vector<std::u16string> KindPatterns(const std::u16string& text) {
+  const size_t open = text.find(u'(');
+  const size_t close = text.rfind(u')');
+  if (open == std::u16string::npos || close == std::u16string::npos || close <= open) return {};
+  std::vector<std::u16string> patterns;
+  const std::u16string inside = text.substr(open + 1, close - open - 1);
+  size_t start = 0;
+  while (start <= inside.size()) {
+    const size_t end = std::min(inside.find(u';', start), inside.size());
+    if (end > start) patterns.push_back(inside.substr(start, end - start));
+    start = end + 1;
+  }
+  return patterns;
+}
+
+}  // namespace
+
+std::unique_ptr<SearchConditionRecord> BuildSearchRecord(CBxFileBaseDialog& dialog) {
+  SearchConditions conditions;
+  // The pattern the dialog applied last (its SetFilter) stands for the
+  // kind list, whose text may not show it.
+  if (CCatalogBrowser* browser = dialog.Browser()) conditions.kindPatterns = browser->PatternList();
+  HWND kinds = ::GetDlgItem(dialog.m_hWnd, CBxFileBaseDialog::kEditableKindListId);
+  if (!kinds) kinds = ::GetDlgItem(dialog.m_hWnd, CBxFileBaseDialog::kKindListId);
+  if (conditions.kindPatterns.empty() && kinds) {
+    conditions.kindPatterns = KindPatterns(WindowText(kinds));
+  }
+  if (HWND text = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(kSearchTextId))) {
+    conditions.text = ::IsWindowVisible(text) ? WindowText(text) : std::u16string();
+  }
+  auto box = [&dialog](unsigned id) -> std::optional<bool> {
+    HWND check = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id));
+    if (!check) return std::nullopt;
+    return ::IsWindowVisible(check) && ::SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  if (!(dialog.flags & FileDialogFlags::NoBodyTextSearch)) conditions.bodyText = box(kBodyTextCheckId);
+  conditions.subfolders = box(kSubfolderCheckId);
+  auto record = std::make_unique<SearchConditionRecord>(conditions);
+  if (!record->Get()) return nullptr;
+  return record;
+}
+
+VdaObject HandSearchRecord(const SearchConditionRecord& record) {
+  VdaObject object = record.Get();
+  if (object) VdaAddObjectReference(object);
+  return object;
+}
+
+}  // namespace core::filedialog
