@@ -35,9 +35,6 @@ namespace {
 
 using shared::ScriptArg;
 
-// The helper's remote open.
-constexpr int32_t kRemoteOpenFlags = 42;
-
 struct HelperMessage {
   int32_t result;
   uint32_t message;

@@ -42,6 +42,8 @@ inline constexpr uint32_t kHistoryRefusedQuestion = 0x0203121E;
 
 // The document utility's path type of a remote path.
 inline constexpr int32_t kRemotePathType = 3;
+// The helper's open flags for a remote path.
+inline constexpr int32_t kRemoteOpenFlags = 42;
 
 // The load kinds of CheckTargetKind: open, reference figures, text,
 // insert, and reference figures of the product's own drawing files only.

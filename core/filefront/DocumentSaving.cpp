@@ -18,6 +18,7 @@
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DefaultFilePath.h"
+#include "DocumentOpenPath.h"
 #include "SaveAsDialog.h"
 #include "win/Text.h"
 
@@ -29,8 +30,6 @@ using shared::ScriptArg;
 
 constexpr size_t kOldStyleMostBytes = 60;
 constexpr size_t kV90MostUnits = 60;
-constexpr int32_t kRemotePathType = 3;
-constexpr int32_t kRemoteOpenFlags = 42;
 // The normal open mode: of history entries and of a document's use of its
 // file.
 constexpr int32_t kHistoryMode = 4;
