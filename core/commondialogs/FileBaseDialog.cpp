@@ -53,14 +53,6 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
-// Not built yet: these three wait for the outside-view layouts (31030,
-// 31031) to follow the file view; they do nothing until then.
-void CBxFileBaseDialog::UpdateFromFileView() {}
-
-void CBxFileBaseDialog::RefreshInfoPane(int, int) {}
-
-void CBxFileBaseDialog::ShowContextMenu(int, int) {}
-
 core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
   core::FileDialogLayoutOptions options;
   options.flags = flags;
@@ -212,7 +204,84 @@ void CBxFileBaseDialog::GetCurrentFolder(std::string& out) const {
     out = win::WideToAnsi(folder).value_or(currentFolder_);
     return;
   }
+  if (fileView_) {
+    CString shown;
+    try {
+      shown = fileView_->GetText9();
+    } catch (CException* e) {
+      e->Delete();
+    }
+    if (!shown.IsEmpty()) {
+      out = win::WideToAnsi(static_cast<LPCWSTR>(shown)).value_or(currentFolder_);
+      return;
+    }
+  }
   out = currentFolder_;
+}
+
+namespace {
+
+// The push buttons that stand in for the toolbar, and the toolbar's
+// commands they carry.
+struct ButtonCommand {
+  uint32_t button;
+  UINT command;
+};
+constexpr ButtonCommand kButtonCommands[] = {
+    {2020, 60212}, {2055, 60209}, {2062, 60294}, {2061, 60276}, {2022, 60191},
+    {2056, 60278}, {2057, 60201}, {2058, 60206}, {2059, 60277}, {2060, 60198},
+};
+
+}  // namespace
+
+void CBxFileBaseDialog::SetHelpIds(const HelpIdPair* pairs, int count) {
+  if (!pairs || count <= 0) return;
+  helpIds_.insert(helpIds_.end(), pairs, pairs + count);
+  if (m_hWnd) ApplyHelpIds();
+}
+
+void CBxFileBaseDialog::ApplyHelpIds() {
+  for (const HelpIdPair& pair : helpIds_) {
+    SetItemHelpId(pair.control == 0xFFFFFFFFu ? 0xFFFF : pair.control, pair.help);
+  }
+  if (toolbar_) SetItemHelpId(kToolbarId, kToolbarHelpId);
+}
+
+DWORD CBxFileBaseDialog::ToolbarButtonHelpId(UINT command) const {
+  // The list switch carries the command of the style it shows.
+  if (command > kCommandListSwitch && command < kCommandListSwitch + 4) command = kCommandListSwitch;
+  DWORD help = 0;
+  for (const HelpIdPair& pair : helpIds_) {
+    for (const ButtonCommand& entry : kButtonCommands) {
+      if (entry.button == pair.control && entry.command == command) help = pair.help;
+    }
+  }
+  return help;
+}
+
+BOOL CBxFileBaseDialog::OnToolbarHelp(const HELPINFO& info) {
+  if (!toolbar_ || info.iContextType != HELPINFO_WINDOW ||
+      reinterpret_cast<HWND>(info.hItemHandle) != toolbar_->m_hWnd) {
+    return FALSE;
+  }
+  POINT at = info.MousePos;
+  ::ScreenToClient(toolbar_->m_hWnd, &at);
+  const auto count = static_cast<int>(toolbar_->SendMessage(BFXTB_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    toolbar_->SendMessage(BFXTB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    if (!::PtInRect(&r, at)) continue;
+    ToolbarButtonInfo button{};
+    if (!toolbar_->SendMessage(BFXTB_GETBUTTONINFO, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(&button))) {
+      break;
+    }
+    const uint32_t command = button.item.command;  // the record is packed
+    if (const DWORD help = ToolbarButtonHelpId(command)) WinHelp(help, HELP_CONTEXTPOPUP);
+    return TRUE;
+  }
+  // Between the buttons the toolbar has no help of its own.
+  return TRUE;
 }
 
 void CBxFileBaseDialog::SetFileNameText(const char* text) {
@@ -257,9 +326,11 @@ void CBxFileBaseDialog::SetFilter(const char* text) {
       typed += "*.*";
     }
   }
-  if ((flags & FileDialogFlags::UrlMode) &&
-      core::paths::GetPathKind(currentFolder_) != core::paths::kAddressPathKind) {
-    return;
+  if (flags & FileDialogFlags::UrlMode) {
+    // The folder shown now, which the browser keeps while the user browses.
+    std::string folder;
+    GetCurrentFolder(folder);
+    if (core::paths::GetPathKind(folder) != core::paths::kAddressPathKind) return;
   }
   if (EqualIgnoringCase(typed, filter_)) return;
   SetFilterPattern(typed);
@@ -433,6 +504,9 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
         return TRUE;
       }
+      break;
+    case WM_HELP:
+      if (lParam && OnToolbarHelp(*reinterpret_cast<const HELPINFO*>(lParam))) return TRUE;
       break;
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));

@@ -31,6 +31,7 @@
 #include "FileDialogLayout.h"
 #include "PathUtilities.h"
 #include "FindUtilityHandoff.h"
+#include "win/Help.h"
 
 class CCatalogBrowser;
 class CCatalogListView;
@@ -38,6 +39,9 @@ class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CSplitterBar;
 class CBxToolBarCtrl;
+class CxbwFileViewCtrl;
+class CxbwDirectoryViewCtrl;
+class CxbwDropDownPathViewCtrl;
 namespace core::filedialog {
 class CFileDialogCommands;
 }
@@ -108,6 +112,12 @@ struct FileDialogOptions {
   std::string recordPath;
 };
 
+// A context help id for a control (0xFFFFFFFF: the dialog itself).
+struct HelpIdPair {
+  uint32_t control;
+  uint32_t help;
+};
+
 // What the start order chose (StartLocation).
 struct FileDialogStart {
   enum Source {
@@ -172,6 +182,21 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kStatusBarId = 2091;
   // The outside-view layout's button of the favourite folders.
   static constexpr UINT kFolderListButton = 2021;
+  // The outside-view layout's folder tree and location list, and the
+  // address field of the address template.
+  static constexpr UINT kDirectoryViewId = 2004;
+  static constexpr UINT kPathViewId = 2003;
+  static constexpr UINT kAddressFieldId = 2015;
+  // The name label and its text for a folder selection.
+  static constexpr UINT kNameLabelId = 2006;
+  static constexpr UINT kFolderNameLabelString = 65351;
+  // The toolbar's context help id: help asked for it is the help of the
+  // button under the pointer.
+  static constexpr DWORD kToolbarHelpId = 2999999999u;
+  // The file view's context menus: addresses, a file, anything else.
+  static constexpr UINT kAddressContextMenu = 31748;
+  static constexpr UINT kFileContextMenu = 31744;
+  static constexpr UINT kFolderContextMenu = 31747;
   // Its events the dialog handles.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
@@ -239,8 +264,18 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // address in UrlMode is taken as it is).
   FileDialogStart StartLocation() const;
 
-  // The folder shown.
+  // The folder shown: the browser's, else the one the file view reports,
+  // else the one the dialog went to last.
   void GetCurrentFolder(std::string& out) const;
+  // The path of the item selected in the file list: 1 a file, 2 a folder,
+  // -1 nothing selected (out is then emptied).
+  int GetSelectedItemPath(std::string& out);
+  // Context help ids, applied when the window starts (at once while it
+  // runs). Ids given for the push buttons that stand in for the toolbar are
+  // also the help of the toolbar's button of the same command.
+  void SetHelpIds(const HelpIdPair* pairs, int count);
+  // The help id of a toolbar button's command (0: none).
+  DWORD ToolbarButtonHelpId(UINT command) const;
   // The file name text as last accepted.
   void GetFileNameText(std::string& out) const { out = fileNameText_; }
   // Puts text into the name field and keeps it as the file name text.
@@ -282,14 +317,17 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // does, and clears the preview window's busy bit.
   void RefreshPreviewPane();
 
+  // The file view of the outside-view layout moved to another folder: the
+  // folder tree, the location list and the address field follow, and the
+  // information pane is refreshed. Nothing with PlainLayout.
+  virtual void OnFolderChanged();
   // Brings the dialog's dependent items up to date with the file view's
-  // current item. Not built yet: waits for the information panes.
+  // current item (its folder).
   virtual void UpdateFromFileView();
-  // Rebuilds the information pane for the selected item. Not built yet:
-  // waits for the information panes.
+  // Rebuilds the information pane for the selected item.
   virtual void RefreshInfoPane(int x, int y);
-  // Opens the file dialog's context menu at x, y. Not built yet: waits for
-  // the file operations' menus.
+  // Opens the file view's context menu at x, y (screen): 31748 for
+  // addresses, 31744 on a file, 31747 otherwise.
   virtual void ShowContextMenu(int x, int y);
   // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
   // Reading happens once per object, before the window opens; writing when
@@ -387,6 +425,18 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // outside-view layout's button 2021.
   bool RunFolderListCommand(UINT id);
   void ShowFolderListMenu();
+  // The outside views of the template (FileDialogOutsideViews.cpp): bound
+  // to the controls the template made; null when it has none.
+  void BindOutsideViews();
+  CxbwFileViewCtrl* FileView() const { return fileView_.get(); }
+  // The file view goes to the folder; the other views follow.
+  void GoToOutsideFolder(const std::string& folder);
+  // The address field shows an address with one "/" at its end.
+  void ShowAddress(const std::string& address);
+  // The help ids given before the window existed, and the help of the
+  // toolbar's button under the pointer.
+  void ApplyHelpIds();
+  BOOL OnToolbarHelp(const HELPINFO& info);
   // Window services (FileDialogWindow.cpp).
   void MakeEngine();
   void ApplyStartLocation();
@@ -436,6 +486,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The name field changed: with SearchEnabled OK becomes "検索".
   void OnNameFieldEdited();
 
+  std::unique_ptr<CxbwFileViewCtrl> fileView_;
+  std::unique_ptr<CxbwDirectoryViewCtrl> directoryView_;
+  std::unique_ptr<CxbwDropDownPathViewCtrl> pathView_;
+  std::vector<HelpIdPair> helpIds_;
   core::filedialog::CFileDialogDownload download_{*this};
   std::optional<RECT> viewerPlacement_;
   core::filedialog::FindToolResult findTool_;

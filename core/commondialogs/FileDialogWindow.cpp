@@ -130,7 +130,11 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
     flags &= ~FileDialogFlags::SearchEnabled;
   }
-  if (flags & FileDialogFlags::PlainLayout) MakeEngine();
+  if (flags & FileDialogFlags::PlainLayout) {
+    MakeEngine();
+  } else {
+    BindOutsideViews();
+  }
   findToolInstalled_ = core::filedialog::ReadFindToolInstalled();
   ArrangeControls();
   // The arranged window is the least the user can make it.
@@ -151,9 +155,14 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
                           (savedTreeShown_ == -1 && (defaultPanes & 0x2));
   MakeSplitter();
-  ShowFolderTree(treeWanted && FindItem(kFolderTreeId));
+  const bool treeShown = treeWanted && FindItem(kFolderTreeId);
+  // The browser keeps the tree's state too: it learns that the tree is
+  // shown, as from the tree command.
+  if (treeShown && browser_) browser_->SetViewType(32);
+  ShowFolderTree(treeShown);
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
   if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
+  ApplyHelpIds();
   for (const AnchorRule& rule : kAnchorRules) {
     if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
   }
@@ -183,6 +192,14 @@ void CBxFileBaseDialog::SetupForKind() {
   if (kind != 1) flags &= ~FileDialogFlags::SearchEnabled;
   if (kind == 2) {
     if (CBxDlgItem* name = FindItem(kNameFieldId)) name->SetFocus();
+  }
+  // A folder selection of the outside-view layout names folders.
+  CBxDlgItem* label = FindItem(kNameLabelId);
+  if (kind == 11 && !(flags & FileDialogFlags::PlainLayout) && (paneMask & 0x20) && label) {
+    CString text;
+    if (core::LoadResourceStringW(text, kFolderNameLabelString)) {
+      label->SetWindowText(static_cast<LPCWSTR>(text));
+    }
   }
 }
 
@@ -391,6 +408,9 @@ void CBxFileBaseDialog::ReleaseWindowParts() {
   tree_.reset();
   list_.reset();
   browser_ = nullptr;
+  fileView_.reset();
+  directoryView_.reset();
+  pathView_.reset();
 }
 
 void CBxFileBaseDialog::ApplyStartLocation() {
@@ -417,7 +437,11 @@ void CBxFileBaseDialog::ApplyStartLocation() {
 
 void CBxFileBaseDialog::GoToFolder(const char* path) {
   currentFolder_ = path ? path : "";
-  if (browser_) browser_->NavigatePath(currentFolder_.c_str());
+  if (browser_) {
+    browser_->NavigatePath(currentFolder_.c_str());
+  } else {
+    GoToOutsideFolder(currentFolder_);
+  }
 }
 
 void CBxFileBaseDialog::MakeSplitter() {
