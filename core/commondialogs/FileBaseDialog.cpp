@@ -449,6 +449,10 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_COMMAND:
+      if (HIWORD(wParam) == CBN_DROPDOWN && lParam) {
+        SizeDropList(reinterpret_cast<HWND>(lParam));
+        break;
+      }
       if (HIWORD(wParam) == CBN_SELCHANGE && lParam &&
           reinterpret_cast<HWND>(lParam) == KindList()) {
         OnKindChosen();

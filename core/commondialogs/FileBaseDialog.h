@@ -471,6 +471,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::string KindText() const;
   // The user chose a file kind: its pattern becomes the filter.
   void OnKindChosen();
+  // A drop-down list of the dialog opens: it shows up to 7 rows (10 for
+  // the kind list) and is as wide as its widest item.
+  void SizeDropList(HWND combo);
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);

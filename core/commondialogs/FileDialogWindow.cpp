@@ -240,6 +240,47 @@ void CBxFileBaseDialog::OnKindChosen() {
   SetFilterPattern(pattern.empty() ? kind : pattern);
 }
 
+void CBxFileBaseDialog::SizeDropList(HWND combo) {
+  // The location list belongs to the browser, which draws its entries.
+  if (!combo || ::GetDlgCtrlID(combo) == static_cast<int>(kLocationListId)) return;
+  const bool kindList = combo == KindList();
+  const int rowsMost = kindList ? 10 : 7;
+  const auto count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  const auto itemHeight = static_cast<int>(::SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+  if (count < 0 || itemHeight <= 0) return;
+  const int rows = std::clamp(count, 1, rowsMost);
+  HDC dc = ::GetDC(combo);
+  if (!dc) return;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(combo, WM_GETFONT, 0, 0));
+  HGDIOBJ before = font ? ::SelectObject(dc, font) : nullptr;
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length <= 0) continue;
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(text.data()));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &extent);
+    widest = std::max<int>(widest, extent.cx);
+  }
+  if (before) ::SelectObject(dc, before);
+  ::ReleaseDC(combo, dc);
+  RECT box{};
+  ::GetWindowRect(combo, &box);
+  // The window's height is the field with its open list: the rows plus the
+  // font's height and 4 pixels for the field, or the field's own height and
+  // the list's border where the field is taller, so that all rows show.
+  const int field = std::max<int>(metrics.tmHeight + 4, box.bottom - box.top + 2);
+  ::SetWindowPos(combo, nullptr, 0, 0, box.right - box.left, rows * itemHeight + field,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int width = widest + 4;
+  if (count > rows) width += ::GetSystemMetrics(SM_CXVSCROLL);
+  ::SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
 void CBxFileBaseDialog::FillNameHistory() {
   HWND name = ::GetDlgItem(m_hWnd, kNameFieldId);
   if (name) {

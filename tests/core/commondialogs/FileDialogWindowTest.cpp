@@ -835,4 +835,75 @@ TEST_F(FileDialogWindow, HelpIdsGoToTheirControlsAndTheToolbarsButtons) {
   EXPECT_TRUE(gapHelp.empty());
 }
 
+TEST_F(FileDialogWindow, ADropDownListShowsItsRowsAndItsWidestItem) {
+  BwSetSystemMetric(SM_CXVSCROLL, 17);
+  struct Case {
+    const char* name;
+    UINT id;
+    int items;  // entries put into the list
+    int rows;   // rows the open list shows
+    bool scrollBar;
+  };
+  const Case cases[] = {
+      {"kind list, more than ten", CBxFileBaseDialog::kKindListId, 12, 10, true},
+      {"kind list, ten", CBxFileBaseDialog::kKindListId, 10, 10, false},
+      {"name field, more than seven", CBxFileBaseDialog::kNameFieldId, 9, 7, true},
+      {"name field, three", CBxFileBaseDialog::kNameFieldId, 3, 3, false},
+      {"name field, empty", CBxFileBaseDialog::kNameFieldId, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    // Entries of growing length, the last far wider than the field.
+    std::vector<std::u16string> entries;
+    for (int i = 0; i < c.items; ++i) {
+      entries.push_back(u"種類" + std::u16string(static_cast<size_t>(4 + i * 9), u'W') + u" (*.k)");
+    }
+    if (c.id == CBxFileBaseDialog::kKindListId) {
+      for (const std::u16string& entry : entries) {
+        dialog.filterNames.push_back(win::WideToAnsi(entry).value_or(""));
+      }
+    }
+    int rows = 0, width = 0, expectedWidth = 0;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         HWND combo = GetDlgItem(window, static_cast<int>(c.id));
+                         if (c.id == CBxFileBaseDialog::kNameFieldId) {
+                           for (const std::u16string& entry : entries) {
+                             SendMessageW(combo, CB_ADDSTRING, 0,
+                                          reinterpret_cast<LPARAM>(entry.c_str()));
+                           }
+                         }
+                         // The widest entry in the list's font.
+                         HDC dc = GetDC(combo);
+                         SelectObject(dc, reinterpret_cast<HGDIOBJ>(
+                                              SendMessageW(combo, WM_GETFONT, 0, 0)));
+                         int widest = 0;
+                         for (const std::u16string& entry : entries) {
+                           SIZE extent{};
+                           GetTextExtentPoint32W(dc, entry.c_str(),
+                                                 static_cast<int>(entry.size()), &extent);
+                           widest = std::max<int>(widest, extent.cx);
+                         }
+                         ReleaseDC(combo, dc);
+                         RECT box{};
+                         GetWindowRect(combo, &box);
+                         expectedWidth = std::max<int>(box.right - box.left,
+                                                       widest + 4 + (c.scrollBar ? 17 : 0));
+                         SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+                         HWND list = FindWindowW(u"ComboLBox", nullptr);
+                         RECT shown{};
+                         GetClientRect(list, &shown);
+                         const auto itemHeight =
+                             static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+                         rows = itemHeight > 0 ? (shown.bottom - shown.top) / itemHeight : 0;
+                         width = static_cast<int>(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0));
+                         SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(width, expectedWidth);
+  }
+}
+
 }  // namespace filedialogwindow_test
