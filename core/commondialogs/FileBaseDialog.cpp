@@ -81,6 +81,11 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     savedViewStyle_ = state.viewStyle;
     savedMenuBar_ = state.menuBarShown ? 1 : 0;
     savedStatusBar_ = state.statusBarShown ? 1 : 0;
+    savedSearchShown_ = state.searchFieldsShown ? 1 : 0;
+    searchHistory_.clear();
+    for (const std::u16string& text : state.searchHistory) {
+      if (auto converted = win::WideToAnsi(text)) searchHistory_.push_back(*converted);
+    }
     savedSize_ = {std::max<int32_t>(state.windowWidth, 0),
                   std::max<int32_t>(state.windowHeight, 0)};
     return;
@@ -104,6 +109,11 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
   closing.current.menuBarShown = MenuBarShown();
   closing.current.statusBarShown = StatusBarShown();
+  closing.current.searchFieldsShown = searchShown_;
+  closing.current.searchHistory.clear();
+  for (const std::string& text : searchHistory_) {
+    closing.current.searchHistory.push_back(win::AnsiToWideLenient(text));
+  }
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   // The stored height leaves out what a shown menu bar adds.
@@ -127,6 +137,7 @@ BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().Translate
 
 void CBxFileBaseDialog::OnOK() {
   if (!Commands().ConfirmOk()) return;
+  KeepSearchText();
   endedWithOk_ = true;
   CBxDialog::OnOK();
 }
@@ -462,6 +473,9 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
           (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
           download_.DeferCommand(LOWORD(wParam))) {
+        return 0;
+      }
+      if (OnSearchFieldCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
         return 0;
       }
       if (LOWORD(wParam) == kNameFieldId &&

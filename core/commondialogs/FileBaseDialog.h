@@ -376,6 +376,20 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // nine entries); nothing for an empty text or without the combo.
   void AddSearchHistory(const std::string& text);
   const std::vector<std::string>& SearchHistory() const { return searchHistory_; }
+  // The search rows (FileDialogSearchFields.cpp): shown or hidden with the
+  // search pane (60206, SearchEnabled only); shown, the buttons below move
+  // down and the window grows by the rows' height.
+  virtual void ShowSearchFields(bool show);
+  bool SearchFieldsShown() const { return searchShown_; }
+  // The search fields follow the engine's state bits: each is disabled
+  // while its bit is set (0x200 subfolders, 0x100 body text, 0x80 the
+  // search text, 0x8000 the clear button); while 0x1000 is set the date
+  // mode is "しない".
+  void UpdateSearchFieldStates(uint32_t state, uint32_t changed);
+  // Clears the search (2090, 60240): the date fields as at start, the
+  // check boxes and the search text cleared, the name field emptied and
+  // focused.
+  void ClearSearch();
 
  protected:
   BOOL OnInitDialog() override;
@@ -488,6 +502,23 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
 
   // The name field changed: with SearchEnabled OK becomes "検索".
   void OnNameFieldEdited();
+  // The search rows at start: the date modes, the stored text history,
+  // the date fields at today, disabled, and the rows shown as stored.
+  void ArrangeSearchFields();
+  void ResetDateFields();
+  // The date fields as the mode sets them, without taking their changes
+  // for the user's edits.
+  void SetDateFields(int mode);
+  void EnableSearchItem(UINT id, bool enable);
+  // A notification or command of the search rows; FALSE for another.
+  BOOL OnSearchFieldCommand(UINT id, UINT code, HWND control);
+  // At OK: the shown search text goes into the history.
+  void KeepSearchText();
+  RECT searchRows_{};  // the rows' area at start; empty: no rows
+  bool searchShown_ = false;
+  int savedSearchShown_ = -1;
+  int dateMode_ = 0;  // the date mode chosen last
+  bool fillingDates_ = false;
 
   std::unique_ptr<CxbwFileViewCtrl> fileView_;
   std::unique_ptr<CxbwDirectoryViewCtrl> directoryView_;
@@ -532,7 +563,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The client and window sizes at start: the window cannot become
   // smaller.
   SIZE initialSize_{0, 0};
-  // Set while the menu bar sizes the window, which the least size then spares.
+  // Set while the menu bar or the search rows size the window, which the
+  // least size then spares.
   bool menuBarSizing_ = false;
   SIZE initialWindowSize_{0, 0};
   SIZE lastClient_{0, 0};

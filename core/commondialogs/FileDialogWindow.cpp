@@ -94,7 +94,7 @@ struct AnchorRule {
   UINT id;
   WORD layout;
 };
-constexpr std::array<AnchorRule, 12> kAnchorRules{{
+constexpr std::array<AnchorRule, 26> kAnchorRules{{
     {2052, kLayoutStretchRight},
     {2007, kLayoutStretchRight | kLayoutMoveDown},
     {2008, kLayoutStretchRight | kLayoutMoveDown},
@@ -107,6 +107,21 @@ constexpr std::array<AnchorRule, 12> kAnchorRules{{
     {IDCANCEL, kLayoutMoveRight | kLayoutMoveDown},
     {9, kLayoutMoveRight | kLayoutMoveDown},
     {2013, kLayoutMoveRight | kLayoutMoveDown},
+    // The search rows follow the bottom edge; the search text widens.
+    {2071, kLayoutMoveDown},
+    {2072, kLayoutMoveDown},
+    {2073, kLayoutMoveDown},
+    {2074, kLayoutMoveDown},
+    {2075, kLayoutMoveDown},
+    {2076, kLayoutMoveDown},
+    {2077, kLayoutMoveDown},
+    {2078, kLayoutMoveDown},
+    {2079, kLayoutMoveDown},
+    {2086, kLayoutMoveDown},
+    {2087, kLayoutStretchRight | kLayoutMoveDown},
+    {2088, kLayoutMoveDown},
+    {2089, kLayoutMoveDown},
+    {2090, kLayoutMoveDown},
 }};
 
 }  // namespace
@@ -137,6 +152,7 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   }
   findToolInstalled_ = core::filedialog::ReadFindToolInstalled();
   ArrangeControls();
+  ArrangeSearchFields();
   // The arranged window is the least the user can make it.
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
