@@ -53,6 +53,19 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
+void CBxFileBaseDialog::RunWholeFileSearch(WholeFileSearchRequest*) {}
+
+void CBxFileBaseDialog::OnWholeFileSearch() {
+  auto request = std::make_unique<WholeFileSearchRequest>();
+  request->window = m_hWnd;
+  std::string folder;
+  GetCurrentFolder(folder);
+  request->folder = win::AnsiToWideLenient(folder);
+  request->filter = win::AnsiToWideLenient(filter_);
+  wholeFileSearch_ = std::move(request);
+  RunWholeFileSearch(wholeFileSearch_.get());
+}
+
 core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
   core::FileDialogLayoutOptions options;
   options.flags = flags;

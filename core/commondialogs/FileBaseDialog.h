@@ -118,6 +118,19 @@ struct HelpIdPair {
   uint32_t help;
 };
 
+// What the button "全ﾌｧｲﾙ検索(&Z)..." (2013) hands to RunWholeFileSearch:
+// the record's size (28), the dialog's window, the current folder and the
+// filter in use; the other words are 0.
+struct WholeFileSearchRequest {
+  uint32_t size = 28;
+  HWND window = nullptr;
+  uint32_t reserved = 0;
+  std::u16string folder;
+  std::u16string filter;
+  uint32_t reserved2 = 0;
+  uint32_t reserved3 = 0;
+};
+
 // What the start order chose (StartLocation).
 struct FileDialogStart {
   enum Source {
@@ -182,6 +195,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kStatusBarId = 2091;
   // The outside-view layout's button of the favourite folders.
   static constexpr UINT kFolderListButton = 2021;
+  static constexpr UINT kWholeFileSearchButton = 2013;
   // The outside-view layout's folder tree and location list, and the
   // address field of the address template.
   static constexpr UINT kDirectoryViewId = 2004;
@@ -329,6 +343,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Opens the file view's context menu at x, y (screen): 31748 for
   // addresses, 31744 on a file, 31747 otherwise.
   virtual void ShowContextMenu(int x, int y);
+  // The whole-file search the button 2013 asks for; the family does
+  // nothing with it (a dialog derived from the open dialog carries it
+  // out). The dialog keeps the request until it is destroyed.
+  virtual void RunWholeFileSearch(WholeFileSearchRequest* request);
   // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
   // Reading happens once per object, before the window opens; writing when
   // the window is destroyed.
@@ -524,6 +542,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::unique_ptr<CxbwDirectoryViewCtrl> directoryView_;
   std::unique_ptr<CxbwDropDownPathViewCtrl> pathView_;
   std::vector<HelpIdPair> helpIds_;
+  std::unique_ptr<WholeFileSearchRequest> wholeFileSearch_;
+  // Button 2013: the request is made and handed on.
+  void OnWholeFileSearch();
   core::filedialog::CFileDialogDownload download_{*this};
   std::optional<RECT> viewerPlacement_;
   core::filedialog::FindToolResult findTool_;

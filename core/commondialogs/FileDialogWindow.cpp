@@ -765,6 +765,10 @@ void CBxFileBaseDialog::OnTimerFired(UINT_PTR timer) {
 }
 
 BOOL CBxFileBaseDialog::OnCommand(UINT id) {
+  if (id == kWholeFileSearchButton) {
+    OnWholeFileSearch();
+    return TRUE;
+  }
   if (id >= kCommandListSwitch && id < kCommandListSwitch + 4) {
     OnListSwitch();
     return TRUE;

@@ -906,4 +906,38 @@ TEST_F(FileDialogWindow, ADropDownListShowsItsRowsAndItsWidestItem) {
   }
 }
 
+// A dialog derived from the family that carries the whole-file search
+// out: it keeps what it was handed.
+class WholeFileSearchDialog : public CBxFileCommonDialog {
+ public:
+  std::vector<WholeFileSearchRequest> requests;
+
+ protected:
+  void RunWholeFileSearch(WholeFileSearchRequest* request) override {
+    requests.push_back(*request);
+  }
+};
+
+TEST_F(FileDialogWindow, TheWholeFileSearchButtonHandsOnTheFolderAndTheFilter) {
+  TempFolder folder;
+  WholeFileSearchDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.filterPattern = "*.bdd";
+  HWND window = nullptr;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND shown) {
+                       window = shown;
+                       filedialogcommandtest::WaitForListing(dialog);
+                       SendMessageW(shown, WM_COMMAND, MAKEWPARAM(2013, BN_CLICKED), 0);
+                       Close(shown);
+                     }}});
+  ASSERT_EQ(dialog.requests.size(), 1u);
+  const WholeFileSearchRequest& request = dialog.requests[0];
+  EXPECT_EQ(request.size, 28u);
+  EXPECT_EQ(request.window, window);
+  EXPECT_EQ(request.reserved, 0u);
+  EXPECT_EQ(request.folder, folder.Wide());
+  EXPECT_EQ(request.filter, u"*.bdd");
+  EXPECT_EQ(request.reserved2 + request.reserved3, 0u);
+}
+
 }  // namespace filedialogwindow_test
