@@ -230,11 +230,7 @@ void CBxFileBaseDialog::GetCurrentFolder(std::string& out) const {
   }
   if (fileView_) {
     CString shown;
-    try {
-      shown = fileView_->GetText9();
-    } catch (CException* e) {
-      e->Delete();
-    }
+    GuardedControlCall([&] { shown = fileView_->GetText9(); });
     if (!shown.IsEmpty()) {
       out = win::WideToAnsi(static_cast<LPCWSTR>(shown)).value_or(currentFolder_);
       return;

@@ -27,17 +27,6 @@ std::string Ansi(const CString& text) {
   return win::WideToAnsi(static_cast<LPCWSTR>(text)).value_or(std::string());
 }
 
-// A call on an outside control; a control that fails it changes nothing.
-template <typename Call>
-bool TryCall(Call call) {
-  try {
-    call();
-    return true;
-  } catch (CException* e) {
-    e->Delete();
-    return false;
-  }
-}
 
 // Binds a wrapper to the outside control the template made under id.
 template <typename Wrapper>
@@ -58,14 +47,14 @@ void CBxFileBaseDialog::BindOutsideViews() {
   pathView_ = BindView<CxbwDropDownPathViewCtrl>(*this, kPathViewId);
   // Files and folders, or folders only for a folder selection.
   if (fileView_) {
-    TryCall([&] { fileView_->SetLong2(kind == 11 ? kListFolders : kListFilesAndFolders); });
+    GuardedControlCall([&] { fileView_->SetLong2(kind == 11 ? kListFolders : kListFilesAndFolders); });
   }
 }
 
 void CBxFileBaseDialog::GoToOutsideFolder(const std::string& folder) {
   if (!fileView_) return;
   const std::u16string wide = win::AnsiToWideLenient(folder);
-  TryCall([&] { fileView_->SetText9(wide.c_str()); });
+  GuardedControlCall([&] { fileView_->SetText9(wide.c_str()); });
   if (flags & FileDialogFlags::UrlMode) ShowAddress(folder);
   // The view reports a move the user made; one the dialog asked for it
   // follows here.
@@ -85,15 +74,15 @@ void CBxFileBaseDialog::OnFolderChanged() {
   if ((flags & FileDialogFlags::PlainLayout) || !fileView_) return;
   ::KillTimer(m_hWnd, kFirstTimer);
   CString folder;
-  TryCall([&] { folder = fileView_->GetText9(); });
+  GuardedControlCall([&] { folder = fileView_->GetText9(); });
   if (directoryView_ && ::IsWindowVisible(::GetDlgItem(m_hWnd, kDirectoryViewId))) {
-    TryCall([&] { directoryView_->SetText7(folder); });
+    GuardedControlCall([&] { directoryView_->SetText7(folder); });
   }
-  if (pathView_) TryCall([&] { pathView_->SetText6(folder); });
+  if (pathView_) GuardedControlCall([&] { pathView_->SetText6(folder); });
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
   if (url && ::GetDlgItem(m_hWnd, kAddressFieldId)) {
     CString address;
-    TryCall([&] { address = fileView_->GetText5(); });
+    GuardedControlCall([&] { address = fileView_->GetText5(); });
     const std::string text = Ansi(address);
     // An address ends in one "/"; a view that reports none leaves the
     // field as the dialog set it.
@@ -107,7 +96,7 @@ void CBxFileBaseDialog::OnFolderChanged() {
   // A local folder reached from an address is listed in the file view's
   // other listing mode.
   if (url && core::paths::GetPathKind(Ansi(folder)) != core::paths::kAddressPathKind) {
-    TryCall([&] { fileView_->Method24(); });
+    GuardedControlCall([&] { fileView_->Method24(); });
   }
 }
 
@@ -143,15 +132,15 @@ int CBxFileBaseDialog::GetSelectedItemPath(std::string& out) {
   // The file view: its selection state tells whether items are selected,
   // its focused item's type whether it is a folder.
   LONG selected = 0;
-  TryCall([&] {
+  GuardedControlCall([&] {
     CxbwFileViewObject state(fileView_->GetObject7());
     selected = state.m_lpDispatch ? state.GetLong2() : 0;
   });
   if (!selected) return -1;
   CString name;
   short type = 0;
-  TryCall([&] { name = fileView_->GetText3(); });
-  TryCall([&] {
+  GuardedControlCall([&] { name = fileView_->GetText3(); });
+  GuardedControlCall([&] {
     CxbwFileViewObject item(fileView_->GetObject8());
     type = item.m_lpDispatch ? item.GetShort2() : 0;
   });
