@@ -53,11 +53,18 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
-// Not built yet: these two wait for the outside-view layouts (31030,
-// 31031) to follow the file view; they do nothing until then.
-void CBxFileBaseDialog::UpdateFromFileView() {}
+void CBxFileBaseDialog::RunWholeFileSearch(WholeFileSearchRequest*) {}
 
-void CBxFileBaseDialog::ShowContextMenu(int, int) {}
+void CBxFileBaseDialog::OnWholeFileSearch() {
+  auto request = std::make_unique<WholeFileSearchRequest>();
+  request->window = m_hWnd;
+  std::string folder;
+  GetCurrentFolder(folder);
+  request->folder = win::AnsiToWideLenient(folder);
+  request->filter = win::AnsiToWideLenient(filter_);
+  wholeFileSearch_ = std::move(request);
+  RunWholeFileSearch(wholeFileSearch_.get());
+}
 
 core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
   core::FileDialogLayoutOptions options;
@@ -87,6 +94,11 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     savedViewStyle_ = state.viewStyle;
     savedMenuBar_ = state.menuBarShown ? 1 : 0;
     savedStatusBar_ = state.statusBarShown ? 1 : 0;
+    savedSearchShown_ = state.searchFieldsShown ? 1 : 0;
+    searchHistory_.clear();
+    for (const std::u16string& text : state.searchHistory) {
+      if (auto converted = win::WideToAnsi(text)) searchHistory_.push_back(*converted);
+    }
     savedSize_ = {std::max<int32_t>(state.windowWidth, 0),
                   std::max<int32_t>(state.windowHeight, 0)};
     return;
@@ -110,6 +122,11 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
   closing.current.menuBarShown = MenuBarShown();
   closing.current.statusBarShown = StatusBarShown();
+  closing.current.searchFieldsShown = searchShown_;
+  closing.current.searchHistory.clear();
+  for (const std::string& text : searchHistory_) {
+    closing.current.searchHistory.push_back(win::AnsiToWideLenient(text));
+  }
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   // The stored height leaves out what a shown menu bar adds.
@@ -211,7 +228,80 @@ void CBxFileBaseDialog::GetCurrentFolder(std::string& out) const {
     out = win::WideToAnsi(folder).value_or(currentFolder_);
     return;
   }
+  if (fileView_) {
+    CString shown;
+    GuardedControlCall([&] { shown = fileView_->GetText9(); });
+    if (!shown.IsEmpty()) {
+      out = win::WideToAnsi(static_cast<LPCWSTR>(shown)).value_or(currentFolder_);
+      return;
+    }
+  }
   out = currentFolder_;
+}
+
+namespace {
+
+// The push buttons that stand in for the toolbar, and the toolbar's
+// commands they carry.
+struct ButtonCommand {
+  uint32_t button;
+  UINT command;
+};
+constexpr ButtonCommand kButtonCommands[] = {
+    {2020, 60212}, {2055, 60209}, {2062, 60294}, {2061, 60276}, {2022, 60191},
+    {2056, 60278}, {2057, 60201}, {2058, 60206}, {2059, 60277}, {2060, 60198},
+};
+
+}  // namespace
+
+void CBxFileBaseDialog::SetHelpIds(const HelpIdPair* pairs, int count) {
+  if (!pairs || count <= 0) return;
+  helpIds_.insert(helpIds_.end(), pairs, pairs + count);
+  if (m_hWnd) ApplyHelpIds();
+}
+
+void CBxFileBaseDialog::ApplyHelpIds() {
+  for (const HelpIdPair& pair : helpIds_) {
+    SetItemHelpId(pair.control == 0xFFFFFFFFu ? 0xFFFF : pair.control, pair.help);
+  }
+  if (toolbar_) SetItemHelpId(kToolbarId, kToolbarHelpId);
+}
+
+DWORD CBxFileBaseDialog::ToolbarButtonHelpId(UINT command) const {
+  // The list switch carries the command of the style it shows.
+  if (command > kCommandListSwitch && command < kCommandListSwitch + 4) command = kCommandListSwitch;
+  DWORD help = 0;
+  for (const HelpIdPair& pair : helpIds_) {
+    for (const ButtonCommand& entry : kButtonCommands) {
+      if (entry.button == pair.control && entry.command == command) help = pair.help;
+    }
+  }
+  return help;
+}
+
+BOOL CBxFileBaseDialog::OnToolbarHelp(const HELPINFO& info) {
+  if (!toolbar_ || info.iContextType != HELPINFO_WINDOW ||
+      reinterpret_cast<HWND>(info.hItemHandle) != toolbar_->m_hWnd) {
+    return FALSE;
+  }
+  POINT at = info.MousePos;
+  ::ScreenToClient(toolbar_->m_hWnd, &at);
+  const auto count = static_cast<int>(toolbar_->SendMessage(BFXTB_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    toolbar_->SendMessage(BFXTB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    if (!::PtInRect(&r, at)) continue;
+    ToolbarButtonInfo button{};
+    if (!toolbar_->SendMessage(BFXTB_GETBUTTONINFO, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(&button))) {
+      break;
+    }
+    const uint32_t command = button.item.command;  // the record is packed
+    if (const DWORD help = ToolbarButtonHelpId(command)) WinHelp(help, HELP_CONTEXTPOPUP);
+    return TRUE;
+  }
+  // Between the buttons the toolbar has no help of its own.
+  return TRUE;
 }
 
 void CBxFileBaseDialog::SetFileNameText(const char* text) {
@@ -257,9 +347,11 @@ void CBxFileBaseDialog::SetFilter(const char* text) {
       typed += "*.*";
     }
   }
-  if ((flags & FileDialogFlags::UrlMode) &&
-      core::paths::GetPathKind(currentFolder_) != core::paths::kAddressPathKind) {
-    return;
+  if (flags & FileDialogFlags::UrlMode) {
+    // The folder shown now, which the browser keeps while the user browses.
+    std::string folder;
+    GetCurrentFolder(folder);
+    if (core::paths::GetPathKind(folder) != core::paths::kAddressPathKind) return;
   }
   if (EqualIgnoringCase(typed, filter_)) return;
   SetFilterPattern(typed);
@@ -375,6 +467,10 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_COMMAND:
       Commands().OnFieldCommand(LOWORD(wParam), HIWORD(wParam));
+      if (HIWORD(wParam) == CBN_DROPDOWN && lParam) {
+        SizeDropList(reinterpret_cast<HWND>(lParam));
+        break;
+      }
       if (HIWORD(wParam) == CBN_SELCHANGE && lParam &&
           reinterpret_cast<HWND>(lParam) == KindList()) {
         OnKindChosen();
@@ -384,6 +480,9 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
           (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) &&
           download_.DeferCommand(LOWORD(wParam))) {
+        return 0;
+      }
+      if (OnSearchFieldCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
         return 0;
       }
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
@@ -426,6 +525,9 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
         return TRUE;
       }
+      break;
+    case WM_HELP:
+      if (lParam && OnToolbarHelp(*reinterpret_cast<const HELPINFO*>(lParam))) return TRUE;
       break;
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));

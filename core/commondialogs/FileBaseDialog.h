@@ -31,6 +31,7 @@
 #include "FileDialogLayout.h"
 #include "PathUtilities.h"
 #include "FindUtilityHandoff.h"
+#include "win/Help.h"
 
 class CCatalogBrowser;
 class CCatalogListView;
@@ -38,6 +39,9 @@ class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CSplitterBar;
 class CBxToolBarCtrl;
+class CxbwFileViewCtrl;
+class CxbwDirectoryViewCtrl;
+class CxbwDropDownPathViewCtrl;
 namespace core::filedialog {
 class CFileDialogCommands;
 }
@@ -108,6 +112,25 @@ struct FileDialogOptions {
   std::string recordPath;
 };
 
+// A context help id for a control (0xFFFFFFFF: the dialog itself).
+struct HelpIdPair {
+  uint32_t control;
+  uint32_t help;
+};
+
+// What the button "全ﾌｧｲﾙ検索(&Z)..." (2013) hands to RunWholeFileSearch:
+// the record's size (28), the dialog's window, the current folder and the
+// filter in use; the other words are 0.
+struct WholeFileSearchRequest {
+  uint32_t size = 28;
+  HWND window = nullptr;
+  uint32_t reserved = 0;
+  std::u16string folder;
+  std::u16string filter;
+  uint32_t reserved2 = 0;
+  uint32_t reserved3 = 0;
+};
+
 // What the start order chose (StartLocation).
 struct FileDialogStart {
   enum Source {
@@ -153,6 +176,22 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kStatusBarId = 2091;
   // The outside-view layout's button of the favourite folders.
   static constexpr UINT kFolderListButton = 2021;
+  static constexpr UINT kWholeFileSearchButton = 2013;
+  // The outside-view layout's folder tree and location list, and the
+  // address field of the address template.
+  static constexpr UINT kDirectoryViewId = 2004;
+  static constexpr UINT kPathViewId = 2003;
+  static constexpr UINT kAddressFieldId = 2015;
+  // The name label and its text for a folder selection.
+  static constexpr UINT kNameLabelId = 2006;
+  static constexpr UINT kFolderNameLabelString = 65351;
+  // The toolbar's context help id: help asked for it is the help of the
+  // button under the pointer.
+  static constexpr DWORD kToolbarHelpId = 2999999999u;
+  // The file view's context menus: addresses, a file, anything else.
+  static constexpr UINT kAddressContextMenu = 31748;
+  static constexpr UINT kFileContextMenu = 31744;
+  static constexpr UINT kFolderContextMenu = 31747;
   // Its events the dialog handles.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
@@ -220,8 +259,18 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // address in UrlMode is taken as it is).
   FileDialogStart StartLocation() const;
 
-  // The folder shown.
+  // The folder shown: the browser's, else the one the file view reports,
+  // else the one the dialog went to last.
   void GetCurrentFolder(std::string& out) const;
+  // The path of the item selected in the file list: 1 a file, 2 a folder,
+  // -1 nothing selected (out is then emptied).
+  int GetSelectedItemPath(std::string& out);
+  // Context help ids, applied when the window starts (at once while it
+  // runs). Ids given for the push buttons that stand in for the toolbar are
+  // also the help of the toolbar's button of the same command.
+  void SetHelpIds(const HelpIdPair* pairs, int count);
+  // The help id of a toolbar button's command (0: none).
+  DWORD ToolbarButtonHelpId(UINT command) const;
   // The file name text as last accepted.
   void GetFileNameText(std::string& out) const { out = fileNameText_; }
   // Puts text into the name field and keeps it as the file name text.
@@ -264,15 +313,23 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // does, and clears the preview window's busy bit.
   void RefreshPreviewPane();
 
+  // The file view of the outside-view layout moved to another folder: the
+  // folder tree, the location list and the address field follow, and the
+  // information pane is refreshed. Nothing with PlainLayout.
+  virtual void OnFolderChanged();
   // Brings the dialog's dependent items up to date with the file view's
-  // current item. Not built yet: waits for the information panes.
+  // current item (its folder).
   virtual void UpdateFromFileView();
   // Rebuilds the information pane for the selected item
   // (FileDialogInfoPanes.cpp).
   virtual void RefreshInfoPane(int x, int y);
-  // Opens the file dialog's context menu at x, y. Not built yet: waits for
-  // the file operations' menus.
+  // Opens the file view's context menu at x, y (screen): 31748 for
+  // addresses, 31744 on a file, 31747 otherwise.
   virtual void ShowContextMenu(int x, int y);
+  // The whole-file search the button 2013 asks for; the family does
+  // nothing with it (a dialog derived from the open dialog carries it
+  // out). The dialog keeps the request until it is destroyed.
+  virtual void RunWholeFileSearch(WholeFileSearchRequest* request);
   // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
   // Reading happens once per object, before the window opens; writing when
   // the window is destroyed.
@@ -320,6 +377,20 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // nine entries); nothing for an empty text or without the combo.
   void AddSearchHistory(const std::string& text);
   const std::vector<std::string>& SearchHistory() const { return searchHistory_; }
+  // The search rows (FileDialogSearchFields.cpp): shown or hidden with the
+  // search pane (60206, SearchEnabled only); shown, the buttons below move
+  // down and the window grows by the rows' height.
+  virtual void ShowSearchFields(bool show);
+  bool SearchFieldsShown() const { return searchShown_; }
+  // The search fields follow the engine's state bits: each is disabled
+  // while its bit is set (0x200 subfolders, 0x100 body text, 0x80 the
+  // search text, 0x8000 the clear button); while 0x1000 is set the date
+  // mode is "しない".
+  void UpdateSearchFieldStates(uint32_t state, uint32_t changed);
+  // Clears the search (2090, 60240): the date fields as at start, the
+  // check boxes and the search text cleared, the name field emptied and
+  // focused.
+  void ClearSearch();
 
  protected:
   BOOL OnInitDialog() override;
@@ -369,6 +440,18 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // outside-view layout's button 2021.
   bool RunFolderListCommand(UINT id);
   void ShowFolderListMenu();
+  // The outside views of the template (FileDialogOutsideViews.cpp): bound
+  // to the controls the template made; null when it has none.
+  void BindOutsideViews();
+  CxbwFileViewCtrl* FileView() const { return fileView_.get(); }
+  // The file view goes to the folder; the other views follow.
+  void GoToOutsideFolder(const std::string& folder);
+  // The address field shows an address with one "/" at its end.
+  void ShowAddress(const std::string& address);
+  // The help ids given before the window existed, and the help of the
+  // toolbar's button under the pointer.
+  void ApplyHelpIds();
+  BOOL OnToolbarHelp(const HELPINFO& info);
   // Window services (FileDialogWindow.cpp).
   void MakeEngine();
   void ApplyStartLocation();
@@ -403,6 +486,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::string KindText() const;
   // The user chose a file kind: its pattern becomes the filter.
   void OnKindChosen();
+  // A drop-down list of the dialog opens: it shows up to 7 rows (10 for
+  // the kind list) and is as wide as its widest item.
+  void SizeDropList(HWND combo);
   void OnSize(int width, int height);
   BOOL OnCommand(UINT id);
   LRESULT OnNotify(NMHDR* header);
@@ -415,6 +501,29 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The browser with its views and the menu bar go with the window.
   void ReleaseWindowParts();
 
+  // The search rows at start: the date modes, the stored text history,
+  // the date fields at today, disabled, and the rows shown as stored.
+  void ArrangeSearchFields();
+  void ResetDateFields();
+  // The date fields as the mode sets them, without taking their changes
+  // for the user's edits.
+  void SetDateFields(int mode);
+  void EnableSearchItem(UINT id, bool enable);
+  // A notification or command of the search rows; FALSE for another.
+  BOOL OnSearchFieldCommand(UINT id, UINT code, HWND control);
+  RECT searchRows_{};  // the rows' area at start; empty: no rows
+  bool searchShown_ = false;
+  int savedSearchShown_ = -1;
+  int dateMode_ = 0;  // the date mode chosen last
+  bool fillingDates_ = false;
+
+  std::unique_ptr<CxbwFileViewCtrl> fileView_;
+  std::unique_ptr<CxbwDirectoryViewCtrl> directoryView_;
+  std::unique_ptr<CxbwDropDownPathViewCtrl> pathView_;
+  std::vector<HelpIdPair> helpIds_;
+  std::unique_ptr<WholeFileSearchRequest> wholeFileSearch_;
+  // Button 2013: the request is made and handed on.
+  void OnWholeFileSearch();
   core::filedialog::CFileDialogDownload download_{*this};
   std::optional<RECT> viewerPlacement_;
   core::filedialog::FindToolResult findTool_;
@@ -453,7 +562,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The client and window sizes at start: the window cannot become
   // smaller.
   SIZE initialSize_{0, 0};
-  // Set while the menu bar sizes the window, which the least size then spares.
+  // Set while the menu bar or the search rows size the window, which the
+  // least size then spares.
   bool menuBarSizing_ = false;
   SIZE initialWindowSize_{0, 0};
   SIZE lastClient_{0, 0};

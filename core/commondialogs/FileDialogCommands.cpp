@@ -624,6 +624,7 @@ void CFileDialogCommands::UpdateToolbarStates() {
   const uint32_t state = EngineState();
   const uint32_t changed = state ^ lastEngineState_;
   lastEngineState_ = state;
+  dialog_.UpdateSearchFieldStates(state, changed);
   if (!dialog_.toolbar_) return;
   const std::pair<uint32_t, UINT> buttons[] = {
       {EngineStateBits::kParentFolder, 60212},
@@ -636,7 +637,6 @@ void CFileDialogCommands::UpdateToolbarStates() {
       dialog_.toolbar_->SendMessage(BFXTB_ENABLECOMMAND, command, (state & bit) ? FALSE : TRUE);
     }
   }
-  // Not built yet: the search fields follow bits 0x80-0x1000 and 0x8000.
 }
 
 BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result) {

@@ -126,6 +126,8 @@ class CFileDialogCommands {
   std::string SelectedFolderToSearch() const;
 
  private:
+  // The dialog reads the file list's selection through the same services.
+  friend class ::CBxFileBaseDialog;
   uint32_t EngineState() const;
   // The path of a row of the file list (the current folder joined with its
   // name); empty when the row has no item.

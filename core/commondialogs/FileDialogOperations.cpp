@@ -589,6 +589,7 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   context.listFocused = list && focus == list;
   context.treeFocused = tree && focus == tree;
   context.treeShown = dialog_.treeShown_;
+  context.searchShown = dialog_.SearchFieldsShown();
   context.statusBarShown = dialog_.StatusBarShown();
   context.viewStyle = dialog_.viewStyle_;
   const std::vector<int> rows = SelectedListRows(list);

@@ -94,7 +94,7 @@ struct AnchorRule {
   UINT id;
   WORD layout;
 };
-constexpr std::array<AnchorRule, 12> kAnchorRules{{
+constexpr std::array<AnchorRule, 26> kAnchorRules{{
     {2052, kLayoutStretchRight},
     {2007, kLayoutStretchRight | kLayoutMoveDown},
     {2008, kLayoutStretchRight | kLayoutMoveDown},
@@ -107,6 +107,21 @@ constexpr std::array<AnchorRule, 12> kAnchorRules{{
     {IDCANCEL, kLayoutMoveRight | kLayoutMoveDown},
     {9, kLayoutMoveRight | kLayoutMoveDown},
     {2013, kLayoutMoveRight | kLayoutMoveDown},
+    // The search rows follow the bottom edge; the search text widens.
+    {2071, kLayoutMoveDown},
+    {2072, kLayoutMoveDown},
+    {2073, kLayoutMoveDown},
+    {2074, kLayoutMoveDown},
+    {2075, kLayoutMoveDown},
+    {2076, kLayoutMoveDown},
+    {2077, kLayoutMoveDown},
+    {2078, kLayoutMoveDown},
+    {2079, kLayoutMoveDown},
+    {2086, kLayoutMoveDown},
+    {2087, kLayoutStretchRight | kLayoutMoveDown},
+    {2088, kLayoutMoveDown},
+    {2089, kLayoutMoveDown},
+    {2090, kLayoutMoveDown},
 }};
 
 }  // namespace
@@ -130,9 +145,14 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
     flags &= ~FileDialogFlags::SearchEnabled;
   }
-  if (flags & FileDialogFlags::PlainLayout) MakeEngine();
+  if (flags & FileDialogFlags::PlainLayout) {
+    MakeEngine();
+  } else {
+    BindOutsideViews();
+  }
   findToolInstalled_ = core::filedialog::ReadFindToolInstalled();
   ArrangeControls();
+  ArrangeSearchFields();
   // The arranged window is the least the user can make it.
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
@@ -151,9 +171,14 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
                           (savedTreeShown_ == -1 && (defaultPanes & 0x2));
   MakeSplitter();
-  ShowFolderTree(treeWanted && FindItem(kFolderTreeId));
+  const bool treeShown = treeWanted && FindItem(kFolderTreeId);
+  // The browser keeps the tree's state too: it learns that the tree is
+  // shown, as from the tree command.
+  if (treeShown && browser_) browser_->SetViewType(32);
+  ShowFolderTree(treeShown);
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
   if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
+  ApplyHelpIds();
   for (const AnchorRule& rule : kAnchorRules) {
     if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
   }
@@ -183,6 +208,14 @@ void CBxFileBaseDialog::SetupForKind() {
   if (kind != 1) flags &= ~FileDialogFlags::SearchEnabled;
   if (kind == 2) {
     if (CBxDlgItem* name = FindItem(kNameFieldId)) name->SetFocus();
+  }
+  // A folder selection of the outside-view layout names folders.
+  CBxDlgItem* label = FindItem(kNameLabelId);
+  if (kind == 11 && !(flags & FileDialogFlags::PlainLayout) && (paneMask & 0x20) && label) {
+    CString text;
+    if (core::LoadResourceStringW(text, kFolderNameLabelString)) {
+      label->SetWindowText(static_cast<LPCWSTR>(text));
+    }
   }
 }
 
@@ -221,6 +254,47 @@ void CBxFileBaseDialog::OnKindChosen() {
   const std::string kind = KindText();
   const std::string pattern = KindPattern(kind);
   SetFilterPattern(pattern.empty() ? kind : pattern);
+}
+
+void CBxFileBaseDialog::SizeDropList(HWND combo) {
+  // The location list belongs to the browser, which draws its entries.
+  if (!combo || ::GetDlgCtrlID(combo) == static_cast<int>(kLocationListId)) return;
+  const bool kindList = combo == KindList();
+  const int rowsMost = kindList ? 10 : 7;
+  const auto count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  const auto itemHeight = static_cast<int>(::SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+  if (count < 0 || itemHeight <= 0) return;
+  const int rows = std::clamp(count, 1, rowsMost);
+  HDC dc = ::GetDC(combo);
+  if (!dc) return;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(combo, WM_GETFONT, 0, 0));
+  HGDIOBJ before = font ? ::SelectObject(dc, font) : nullptr;
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length <= 0) continue;
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(text.data()));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &extent);
+    widest = std::max<int>(widest, extent.cx);
+  }
+  if (before) ::SelectObject(dc, before);
+  ::ReleaseDC(combo, dc);
+  RECT box{};
+  ::GetWindowRect(combo, &box);
+  // The window's height is the field with its open list: the rows plus the
+  // font's height and 4 pixels for the field, or the field's own height and
+  // the list's border where the field is taller, so that all rows show.
+  const int field = std::max<int>(metrics.tmHeight + 4, box.bottom - box.top + 2);
+  ::SetWindowPos(combo, nullptr, 0, 0, box.right - box.left, rows * itemHeight + field,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int width = widest + 4;
+  if (count > rows) width += ::GetSystemMetrics(SM_CXVSCROLL);
+  ::SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
 }
 
 void CBxFileBaseDialog::FillNameHistory() {
@@ -391,6 +465,9 @@ void CBxFileBaseDialog::ReleaseWindowParts() {
   tree_.reset();
   list_.reset();
   browser_ = nullptr;
+  fileView_.reset();
+  directoryView_.reset();
+  pathView_.reset();
 }
 
 void CBxFileBaseDialog::ApplyStartLocation() {
@@ -417,7 +494,11 @@ void CBxFileBaseDialog::ApplyStartLocation() {
 
 void CBxFileBaseDialog::GoToFolder(const char* path) {
   currentFolder_ = path ? path : "";
-  if (browser_) browser_->NavigatePath(currentFolder_.c_str());
+  if (browser_) {
+    browser_->NavigatePath(currentFolder_.c_str());
+  } else {
+    GoToOutsideFolder(currentFolder_);
+  }
 }
 
 void CBxFileBaseDialog::MakeSplitter() {
@@ -684,6 +765,10 @@ void CBxFileBaseDialog::OnTimerFired(UINT_PTR timer) {
 }
 
 BOOL CBxFileBaseDialog::OnCommand(UINT id) {
+  if (id == kWholeFileSearchButton) {
+    OnWholeFileSearch();
+    return TRUE;
+  }
   if (id >= kCommandListSwitch && id < kCommandListSwitch + 4) {
     OnListSwitch();
     return TRUE;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "../controls/BuiltInControls.h"
+#include "../proxies/AxControlWrapper.h"
 #include "BxDlgItem.h"
 #include "PackedImage.h"
 #include "ResourceModules.h"
@@ -13,23 +14,6 @@
 #include "win/Resources.h"
 
 IMPLEMENT_DYNAMIC(CBxAliasWnd, CWnd)
-
-namespace {
-
-// Runs an outside control's call; a failure leaves the caller's default.
-template <typename Call>
-HRESULT Guarded(Call call) {
-  try {
-    call();
-    return S_OK;
-  } catch (CException* e) {
-    const HRESULT hr = COleException::Process(e);
-    e->Delete();
-    return hr;
-  }
-}
-
-}  // namespace
 
 CBxAliasWnd::CBxAliasWnd(IDispatch* control) { AttachControlSite(control); }
 
@@ -74,7 +58,7 @@ void CBxAliasWnd::GetProperty(DISPID id, VARTYPE type, void* value) {
   if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
     part->GetPropertyImpl(id, type, value);
   } else if (HasSite()) {
-    Guarded([&] { CWnd::InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, PTS_NONE); });
+    GuardedControlCall([&] { CWnd::InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, PTS_NONE); });
   }
 }
 
@@ -85,7 +69,7 @@ void CBxAliasWnd::SetProperty(DISPID id, VARTYPE type, ...) {
     part->SetPropertyV(id, type, args);
   } else if (HasSite()) {
     const char info[2] = {AfxPropertyParamCode(type), 0};
-    Guarded([&] {
+    GuardedControlCall([&] {
       va_list copy;
       va_copy(copy, args);
       try {
@@ -107,7 +91,7 @@ void CBxAliasWnd::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* 
   if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
     part->InvokeHelperV(id, flags, resultType, result, paramInfo, args);
   } else if (HasSite()) {
-    Guarded([&] {
+    GuardedControlCall([&] {
       va_list copy;
       va_copy(copy, args);
       try {
@@ -149,7 +133,7 @@ HRESULT CBxAliasWnd::SetProperty(DISPID id, VARTYPE type, int32_t value) {
                               static_cast<LONG>(value));
   }
   if (!HasSite()) return E_POINTER;
-  return Guarded([&] {
+  return GuardedControlCall([&] {
     CWnd::InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, info, static_cast<LONG>(value));
   });
 }

@@ -19,8 +19,24 @@
 
 #include "com/Dispatch.h"
 #include "com/Guid.h"
+#include "zidu/Exceptions.h"
 #include "zidu/Wnd.h"
 #include "zidu/ZString.h"
+
+// Runs calls on an outside control; a control that fails one raises the
+// library's exception, which becomes its code here (S_OK when all went
+// through), so that the caller keeps its default.
+template <typename Call>
+HRESULT GuardedControlCall(Call call) {
+  try {
+    call();
+    return S_OK;
+  } catch (CException* e) {
+    const HRESULT hr = COleException::Process(e);
+    e->Delete();
+    return hr;
+  }
+}
 
 #define BW_AX_GET(Kind, Id)                 \
   Kind##Value Get##Kind##Id() const {       \

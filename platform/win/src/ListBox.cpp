@@ -623,6 +623,8 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(hwnd, nullptr, FALSE);
+      // A combo box tells its parent that it got or lost the focus.
+      if (combo) Notify(hwnd, message == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
       return false;
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -98,7 +98,8 @@ TEST_F(FileDialogBase, DoModalChoosesTheTemplateAndItsMasks) {
     CBxFileCommonDialog dialog;
     dialog.kind = c.kind;
     dialog.flags = c.flags;
-    // The outside-view templates are not the core's: their runs end at once.
+    // Without the outside controls registered the outside-view templates
+    // cannot be made: their runs end at once, after the template choice.
     RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
     EXPECT_EQ(dialog.TemplateId(), c.templateId);
     EXPECT_EQ(dialog.paneMask, c.paneMask);

@@ -11,12 +11,104 @@
 #include "../../core/framework/FileDialogControls.h"
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
+#include "com/Bstr.h"
 #include "outside/RecordingControl.h"
+#include "zidu/CmdTarget.h"
 
 namespace filedialogoutsideview_test {
 
 using filedialogtest::RunModal;
+using filedialogtest::TempFolder;
+using outside::RecordingControl;
 using outside::RecordingControlClass;
+
+// The texts put into property id of the control, oldest first.
+std::vector<std::u16string> PutTexts(const RecordingControl* control, DISPID id) {
+  std::vector<std::u16string> texts;
+  if (!control) return texts;
+  for (const outside::RecordedControlCall& call : control->Calls()) {
+    if (call.id != id || !(call.flags & DISPATCH_PROPERTYPUT) || call.args.empty()) continue;
+    if (call.args.back().value.vt == VT_BSTR) {
+      texts.emplace_back(com::BstrView(call.args.back().value.bstrVal));
+    }
+  }
+  return texts;
+}
+
+std::vector<int32_t> PutNumbers(const RecordingControl* control, DISPID id) {
+  std::vector<int32_t> numbers;
+  if (!control) return numbers;
+  for (const outside::RecordedControlCall& call : control->Calls()) {
+    if (call.id != id || !(call.flags & DISPATCH_PROPERTYPUT) || call.args.empty()) continue;
+    if (call.args.back().value.vt == VT_I4) numbers.push_back(call.args.back().value.lVal);
+  }
+  return numbers;
+}
+
+size_t MethodCalls(const RecordingControl* control, DISPID id) {
+  size_t count = 0;
+  for (const outside::RecordedControlCall& call : control->Calls()) {
+    count += call.id == id && (call.flags & DISPATCH_METHOD);
+  }
+  return count;
+}
+
+void SetText(RecordingControl* control, DISPID id, const char16_t* text) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(text);
+  control->SetProperty(id, value);
+  VariantClear(&value);
+}
+
+void SetNumber(RecordingControl* control, DISPID id, VARTYPE type, int32_t number) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = type;
+  if (type == VT_I2) {
+    value.iVal = static_cast<SHORT>(number);
+  } else {
+    value.lVal = number;
+  }
+  control->SetProperty(id, value);
+}
+
+// An object property of the control: a recording object of its own.
+RecordingControl* SetObject(RecordingControl* control, DISPID id) {
+  auto* object = new RecordingControl;
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_DISPATCH;
+  value.pdispVal = object;
+  control->SetProperty(id, value);
+  object->Release();  // the property keeps it
+  return object;
+}
+
+// An event of the file view (no arguments, or x and y) as its site routes
+// it to the dialog.
+void FireFileViewEvent(CCmdTarget& dialog, DISPID event, std::vector<LONG> args = {}) {
+  std::vector<VARIANT> values(args.size());  // last first
+  for (size_t i = 0; i < args.size(); ++i) {
+    VariantInit(&values[i]);
+    values[i].vt = VT_I4;
+    values[i].lVal = args[args.size() - 1 - i];
+  }
+  DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr,
+                    static_cast<UINT>(values.size()), 0};
+  AFX_EVENT fired;
+  fired.m_dispid = event;
+  fired.m_pDispParams = &params;
+  EXPECT_TRUE(dialog.OnCmdMsg(CBxFileBaseDialog::kFileViewId, CN_EVENT, &fired, nullptr));
+}
+
+// The text of a dialog item, windowless or not.
+std::u16string ItemText(HWND window, UINT id) {
+  CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
+  CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
+  return item ? item->GetWindowText() : std::u16string();
+}
 
 class FileDialogOutsideView : public ::testing::Test {
  protected:
@@ -80,6 +172,155 @@ TEST_F(FileDialogOutsideView, EachTemplateOpensWithItsOutsideControls) {
     EXPECT_EQ((std::vector<size_t>{fileView.Made().size(), directoryView.Made().size(),
                                    pathView.Made().size(), viewer.Made().size()}),
               c.made);
+  }
+}
+
+TEST_F(FileDialogOutsideView, TheStartFolderGoesToTheFileViewAndTheLocationList) {
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    int32_t listingMode;  // files and folders 3, folders 1
+    std::u16string nameLabel;
+  };
+  const Case cases[] = {
+      {"open", 1, 3, u"ﾌｧｲﾙ名(&N)"},
+      {"folder selection", 11, 1, u"ﾌｫﾙﾀﾞ名(&N)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
+    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
+    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    CBxFileCommonDialog dialog;
+    dialog.kind = c.kind;
+    dialog.initialFolder = folder.Windows();
+    std::u16string label;
+    std::string current;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         label = ItemText(window, 2006);
+                         dialog.GetCurrentFolder(current);
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    EXPECT_EQ(PutTexts(fileView.Last(), 9), std::vector<std::u16string>{folder.Wide()});
+    EXPECT_EQ(PutNumbers(fileView.Last(), 2), std::vector<int32_t>{c.listingMode});
+    EXPECT_EQ(PutTexts(pathView.Last(), 6), std::vector<std::u16string>{folder.Wide()});
+    // The folder tree starts hidden: it is given the folder once shown.
+    EXPECT_TRUE(PutTexts(directoryView.Last(), 7).empty());
+    EXPECT_EQ(label, c.nameLabel);
+    EXPECT_EQ(current, folder.Windows());
+  }
+}
+
+TEST_F(FileDialogOutsideView, AnAddressStartShowsInTheAddressFieldWithOneSlash) {
+  const std::pair<const char*, std::u16string> cases[] = {
+      {"http://host/docs", u"http://host/docs/"},
+      {"http://host/docs/", u"http://host/docs/"},
+      {"http://host/docs\\", u"http://host/docs/"},
+  };
+  for (const auto& [start, shown] : cases) {
+    SCOPED_TRACE(start);
+    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::UrlMode;
+    dialog.initialPath = start;
+    std::u16string field;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         field = ItemText(window, CBxFileBaseDialog::kAddressFieldId);
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    EXPECT_EQ(dialog.TemplateId(), 31031u);
+    EXPECT_EQ(field, shown);
+    EXPECT_EQ(PutTexts(fileView.Last(), 9),
+              std::vector<std::u16string>{win::AnsiToWideLenient(start)});
+  }
+}
+
+TEST_F(FileDialogOutsideView, TheViewsFollowWhenTheFileViewMoves) {
+  TempFolder folder;
+  RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+  RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
+  RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
+  RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+  CBxFileCommonDialog dialog;
+  dialog.initialFolder = folder.Windows();
+  std::string current;
+  std::vector<std::u16string> treeFolders;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       // The user opened the sub-folder with the tree shown.
+                       ShowWindow(GetDlgItem(window, CBxFileBaseDialog::kDirectoryViewId), SW_SHOW);
+                       SetText(fileView.Last(), 9, win::AnsiToWideLenient(folder.Sub()).c_str());
+                       FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewUpdateEvent);
+                       dialog.GetCurrentFolder(current);
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  const std::u16string sub = win::AnsiToWideLenient(folder.Sub());
+  EXPECT_EQ(PutTexts(pathView.Last(), 6), (std::vector<std::u16string>{folder.Wide(), sub}));
+  EXPECT_EQ(PutTexts(directoryView.Last(), 7), std::vector<std::u16string>{sub});
+  EXPECT_EQ(current, folder.Sub());
+}
+
+TEST_F(FileDialogOutsideView, AFilterInAddressModeWaitsForTheFileViewToShowAnAddress) {
+  RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::UrlMode;
+  dialog.initialPath = "C:\\local";
+  std::string filterBefore, filterAfter;
+  std::u16string field;
+  size_t switchesAtLocal = 0, switchesAtAddress = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       switchesAtLocal = MethodCalls(fileView.Last(), 24);
+                       dialog.SetFilter(".txt");
+                       filterBefore = dialog.Filter();
+                       SetText(fileView.Last(), 9, u"http://host/a");
+                       SetText(fileView.Last(), 5, u"http://host/a");
+                       FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewUpdateEvent);
+                       switchesAtAddress = MethodCalls(fileView.Last(), 24) - switchesAtLocal;
+                       field = ItemText(window, CBxFileBaseDialog::kAddressFieldId);
+                       dialog.SetFilter(".htm");
+                       filterAfter = dialog.Filter();
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  // A local folder is listed in the view's other mode; an address is not.
+  EXPECT_EQ(switchesAtLocal, 1u);
+  EXPECT_EQ(switchesAtAddress, 0u);
+  EXPECT_EQ(filterBefore, "*.*");
+  EXPECT_EQ(field, u"http://host/a/");
+  EXPECT_EQ(filterAfter, "*.htm");
+}
+
+TEST_F(FileDialogOutsideView, TheSelectedItemPathIsTheFocusedItemOfTheFileView) {
+  struct Case {
+    const char* name;
+    int32_t selected;  // the selection state's count
+    int16_t type;      // the focused item's type
+    int expected;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a file", 1, 1, 1, "C:\\Docs\\plan.bdd"},
+      {"a folder", 1, 2, 2, "C:\\Docs\\plan.bdd"},
+      {"nothing", 0, 1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::UrlMode;  // the start folder is not tested
+    dialog.initialPath = "C:\\Docs";
+    int result = 0;
+    std::string path = "left over";
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                         RecordingControl* view = fileView.Last();
+                         SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
+                         SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
+                         SetText(view, 3, u"plan.bdd");
+                         result = dialog.GetSelectedItemPath(path);
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(path, c.path);
   }
 }
 

@@ -10,8 +10,10 @@
 
 #include "../../core/controls/SplitterBar.h"
 #include "FileCommonDialog.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "win/Dialog.h"
+#include "win/Help.h"
 #include "win/Menu.h"
 #include "win/StatusBar.h"
 
@@ -721,6 +723,221 @@ TEST_F(FileDialogWindow, TheLeftBorderWidensTheFolderTree) {
     EXPECT_EQ(treeAfter.right - treeAfter.left, tree.right - tree.left + c.treeGrows);
     EXPECT_EQ(listAfter.right - listAfter.left, list.right - list.left + c.listGrows);
   }
+}
+
+TEST_F(FileDialogWindow, ATreeShownAtStartIsReportedToTheCatalog) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    std::vector<int64_t> views;  // the catalog's tree requests at start
+  };
+  const Case cases[] = {{"tree", FileDialogFlags::ShowFolderTree, {32}},
+                        {"no tree", 0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | c.flags;
+    std::vector<int64_t> views;
+    bool treeVisible = false;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         // The tree's requests: 32 shown, 16 hidden.
+                         for (int64_t view : filedialogtest::ViewRequests()) {
+                           if (view == 16 || view == 32) views.push_back(view);
+                         }
+                         treeVisible = IsWindowVisible(
+                             GetDlgItem(window, CBxFileBaseDialog::kFolderTreeId));
+                         Close(window);
+                       }}});
+    EXPECT_EQ(views, c.views);
+    EXPECT_EQ(treeVisible, !c.views.empty());
+  }
+}
+
+TEST_F(FileDialogWindow, TheSelectedItemPathTellsAFileAFolderOrNothing) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  struct Seen {
+    int result;
+    std::string path;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    Seen one{0, "left over"};
+    one.result = dialog.GetSelectedItemPath(one.path);
+    seen.push_back(one);
+  };
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       // Row 0 the sub-folder, then the documents by name.
+                       filedialogcommandtest::SelectRows(window, {0});
+                       look();
+                       filedialogcommandtest::SelectRows(window, {2});
+                       look();
+                       filedialogcommandtest::SelectRows(window, {});
+                       look();
+                       Close(window);
+                     }}});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].result, 2);
+  EXPECT_EQ(seen[0].path, folder.Sub());
+  EXPECT_EQ(seen[1].result, 1);
+  EXPECT_EQ(seen[1].path.rfind(folder.Windows() + "\\", 0), 0u) << seen[1].path;
+  EXPECT_NE(seen[1].path, folder.Sub());
+  EXPECT_EQ(seen[2].result, -1);
+  EXPECT_EQ(seen[2].path, "");
+}
+
+TEST_F(FileDialogWindow, HelpIdsGoToTheirControlsAndTheToolbarsButtons) {
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  // Given before the window exists, as the external-character pickers do;
+  // 2020 is the push button of "one folder up" (60212).
+  const HelpIdPair pairs[] = {
+      {0xFFFFFFFF, 3000000002u}, {2051, 3100000001u}, {2020, 3100000050u}};
+  dialog.SetHelpIds(pairs, 3);
+  DWORD dialogHelp = 0, listHelp = 0, toolbarHelp = 0;
+  std::vector<BwWinHelpCall> upHelp, gapHelp;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       dialogHelp = dialog.DialogHelpId();
+                       listHelp = dialog.FindItem(2051)->GetContextHelpId();
+                       toolbarHelp =
+                           dialog.FindItem(CBxFileBaseDialog::kToolbarId)->GetContextHelpId();
+                       HWND toolbar = GetDlgItem(window, CBxFileBaseDialog::kToolbarId);
+                       // F1 over the first button (60212), then right of the last one.
+                       RECT first{};
+                       SendMessageW(toolbar, BFXTB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+                       HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW,
+                                     static_cast<int>(CBxFileBaseDialog::kToolbarId), toolbar,
+                                     CBxFileBaseDialog::kToolbarHelpId, {}};
+                       info.MousePos = {(first.left + first.right) / 2,
+                                        (first.top + first.bottom) / 2};
+                       ClientToScreen(toolbar, &info.MousePos);
+                       BwClearWinHelpCalls();
+                       SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+                       upHelp = BwWinHelpCalls();
+                       RECT bar{};
+                       GetClientRect(toolbar, &bar);
+                       info.MousePos = {bar.right - 1, bar.bottom - 1};
+                       ClientToScreen(toolbar, &info.MousePos);
+                       BwClearWinHelpCalls();
+                       SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+                       gapHelp = BwWinHelpCalls();
+                       Close(window);
+                     }}});
+  EXPECT_EQ(dialogHelp, 3000000002u);
+  EXPECT_EQ(listHelp, 3100000001u);
+  EXPECT_EQ(toolbarHelp, 2999999999u);
+  ASSERT_EQ(upHelp.size(), 1u);
+  EXPECT_EQ(upHelp[0].command, static_cast<UINT>(HELP_CONTEXTPOPUP));
+  EXPECT_EQ(upHelp[0].data, 3100000050u);
+  EXPECT_TRUE(gapHelp.empty());
+}
+
+TEST_F(FileDialogWindow, ADropDownListShowsItsRowsAndItsWidestItem) {
+  BwSetSystemMetric(SM_CXVSCROLL, 17);
+  struct Case {
+    const char* name;
+    UINT id;
+    int items;  // entries put into the list
+    int rows;   // rows the open list shows
+    bool scrollBar;
+  };
+  const Case cases[] = {
+      {"kind list, more than ten", CBxFileBaseDialog::kKindListId, 12, 10, true},
+      {"kind list, ten", CBxFileBaseDialog::kKindListId, 10, 10, false},
+      {"name field, more than seven", CBxFileBaseDialog::kNameFieldId, 9, 7, true},
+      {"name field, three", CBxFileBaseDialog::kNameFieldId, 3, 3, false},
+      {"name field, empty", CBxFileBaseDialog::kNameFieldId, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    // Entries of growing length, the last far wider than the field.
+    std::vector<std::u16string> entries;
+    for (int i = 0; i < c.items; ++i) {
+      entries.push_back(u"種類" + std::u16string(static_cast<size_t>(4 + i * 9), u'W') + u" (*.k)");
+    }
+    if (c.id == CBxFileBaseDialog::kKindListId) {
+      for (const std::u16string& entry : entries) {
+        dialog.filterNames.push_back(win::WideToAnsi(entry).value_or(""));
+      }
+    }
+    int rows = 0, width = 0, expectedWidth = 0;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         HWND combo = GetDlgItem(window, static_cast<int>(c.id));
+                         if (c.id == CBxFileBaseDialog::kNameFieldId) {
+                           for (const std::u16string& entry : entries) {
+                             SendMessageW(combo, CB_ADDSTRING, 0,
+                                          reinterpret_cast<LPARAM>(entry.c_str()));
+                           }
+                         }
+                         // The widest entry in the list's font.
+                         HDC dc = GetDC(combo);
+                         SelectObject(dc, reinterpret_cast<HGDIOBJ>(
+                                              SendMessageW(combo, WM_GETFONT, 0, 0)));
+                         int widest = 0;
+                         for (const std::u16string& entry : entries) {
+                           SIZE extent{};
+                           GetTextExtentPoint32W(dc, entry.c_str(),
+                                                 static_cast<int>(entry.size()), &extent);
+                           widest = std::max<int>(widest, extent.cx);
+                         }
+                         ReleaseDC(combo, dc);
+                         RECT box{};
+                         GetWindowRect(combo, &box);
+                         expectedWidth = std::max<int>(box.right - box.left,
+                                                       widest + 4 + (c.scrollBar ? 17 : 0));
+                         SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+                         HWND list = FindWindowW(u"ComboLBox", nullptr);
+                         RECT shown{};
+                         GetClientRect(list, &shown);
+                         const auto itemHeight =
+                             static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+                         rows = itemHeight > 0 ? (shown.bottom - shown.top) / itemHeight : 0;
+                         width = static_cast<int>(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0));
+                         SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+                         Close(window);
+                       }}});
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(width, expectedWidth);
+  }
+}
+
+// A dialog derived from the family that carries the whole-file search
+// out: it keeps what it was handed.
+class WholeFileSearchDialog : public CBxFileCommonDialog {
+ public:
+  std::vector<WholeFileSearchRequest> requests;
+
+ protected:
+  void RunWholeFileSearch(WholeFileSearchRequest* request) override {
+    requests.push_back(*request);
+  }
+};
+
+TEST_F(FileDialogWindow, TheWholeFileSearchButtonHandsOnTheFolderAndTheFilter) {
+  TempFolder folder;
+  WholeFileSearchDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.filterPattern = "*.bdd";
+  HWND window = nullptr;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND shown) {
+                       window = shown;
+                       filedialogcommandtest::WaitForListing(dialog);
+                       SendMessageW(shown, WM_COMMAND, MAKEWPARAM(2013, BN_CLICKED), 0);
+                       Close(shown);
+                     }}});
+  ASSERT_EQ(dialog.requests.size(), 1u);
+  const WholeFileSearchRequest& request = dialog.requests[0];
+  EXPECT_EQ(request.size, 28u);
+  EXPECT_EQ(request.window, window);
+  EXPECT_EQ(request.reserved, 0u);
+  EXPECT_EQ(request.folder, folder.Wide());
+  EXPECT_EQ(request.filter, u"*.bdd");
+  EXPECT_EQ(request.reserved2 + request.reserved3, 0u);
 }
 
 }  // namespace filedialogwindow_test

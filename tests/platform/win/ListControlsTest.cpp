@@ -453,12 +453,29 @@ TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
   const std::vector<WPARAM> expected = {
       MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDCANCEL), MAKEWPARAM(9, CBN_CLOSEUP),
       MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDOK),     MAKEWPARAM(9, CBN_CLOSEUP),
-      MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDCANCEL), MAKEWPARAM(9, CBN_CLOSEUP)};
+      MAKEWPARAM(9, CBN_DROPDOWN), MAKEWPARAM(9, CBN_SELENDCANCEL), MAKEWPARAM(9, CBN_CLOSEUP),
+      MAKEWPARAM(9, CBN_KILLFOCUS)};
   EXPECT_EQ(ParentCommands(), expected);
   SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
   // A list box has no such list.
   HWND list = Make(WC_LISTBOXW);
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE, 0), 0);
+}
+
+// A combo box tells its parent when it gets and loses the focus.
+TEST_F(ListControlsTest, AComboBoxTellsItsParentOfTheFocus) {
+  HWND combo = Make(WC_COMBOBOXW);
+  SetWindowLongW(combo, GWL_ID, 9);
+  g_parentProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingParent)));
+  ParentCommands().clear();
+  Send(combo, WM_SETFOCUS, 0);
+  Send(combo, WM_KILLFOCUS, 0);
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+  // Losing the focus ends a choice first, as with the list open.
+  EXPECT_EQ(ParentCommands(),
+            (std::vector<WPARAM>{MAKEWPARAM(9, CBN_SETFOCUS), MAKEWPARAM(9, CBN_SELENDCANCEL),
+                                 MAKEWPARAM(9, CBN_KILLFOCUS)}));
 }
 
 // A size grip takes the system scroll-bar size in the bottom-right corner

@@ -203,7 +203,8 @@ inline constexpr UINT CB_SETTOPINDEX = 0x015C;
 // F4, Alt+Up, a click on an item or on the field) or CBN_SELENDCANCEL
 // (Escape, CB_SHOWDROPDOWN FALSE) while the list is still shown, then
 // CBN_CLOSEUP once it has gone. A combo box losing the focus tells
-// CBN_SELENDCANCEL whether its list is open or not (and closes it). While
+// CBN_SELENDCANCEL whether its list is open or not (and closes it); it tells
+// CBN_SETFOCUS and CBN_KILLFOCUS when it gets and loses the focus. While
 // the list is open the arrows, Home and End move the selection with a
 // CBN_SELCHANGE each.
 inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
