@@ -46,6 +46,8 @@ bool FileExists(const std::u16string& path) {
 
 }  // namespace
 
+std::u16string SynonymDictionaryFolder() { return SetupFolder(kDictionaryFolderValue); }
+
 std::u16string RegisteredDictionaryValue(int slot) {
   const std::string digits = std::to_string(slot);
   return u"REGDIC" + std::u16string(digits.begin(), digits.end());
@@ -61,7 +63,7 @@ std::u16string ReadSynonymDictionaryPath() {
   }
   std::u16string path;
   if (key.ReadText(nullptr, used.c_str(), path) != ERROR_SUCCESS) {
-    path = SetupFolder(kDictionaryFolderValue);
+    path = SynonymDictionaryFolder();
     if (!path.empty()) path += u'\\';
     path += kDefaultSynonymDictionary;
     key.WriteText(nullptr, used.c_str(), path.c_str());

@@ -38,6 +38,10 @@ inline constexpr uint32_t kDictionaryDuplicate = 0x04010281;
 inline constexpr uint32_t kDictionaryMissing = 0x04010282;
 inline constexpr uint32_t kDictionaryUtilityMissing = 0x040102A0;
 
+// The maker's dictionary folder ("Ridiz" of "Common\Setup\Folder"); empty
+// when missing.
+std::u16string SynonymDictionaryFolder();
+
 // "REGDIC" and the slot number in decimal.
 std::u16string RegisteredDictionaryValue(int slot);
 
