@@ -22,13 +22,6 @@ constexpr size_t kExtensionUnits = 3;
 constexpr long kOpened = 0;
 constexpr long kOpenedLater = -5;
 
-std::u16string LowerAscii(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return text;
-}
-
 // A value of "Common\Setup\Folder"; empty when missing.
 std::u16string SetupFolder(const char16_t* name) {
   CBxCommonKey key;
@@ -77,6 +70,13 @@ int GetSynonymDictionaryPath(char* buffer) {
   return static_cast<int>(path.size() + 1);
 }
 
+std::u16string LowerDictionaryPath(std::u16string path) {
+  for (char16_t& c : path) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return path;
+}
+
 std::u16string SynonymCompanionPath(const std::u16string& path) {
   const size_t keep = path.size() >= kExtensionUnits ? path.size() - kExtensionUnits : 0;
   return path.substr(0, keep) + kCompanionExtension;
@@ -105,7 +105,7 @@ uint32_t CheckSynonymDictionarySlots(const std::array<std::u16string, kSynonymSl
   uint32_t message = 0;
   for (size_t n = 0; n < slots.size(); ++n) {
     if (slots[n].empty()) continue;
-    const std::u16string path = LowerAscii(slots[n]);
+    const std::u16string path = LowerDictionaryPath(slots[n]);
     const bool valid =
         path.size() > 2 && path.ends_with(kDictionaryExtension) && SynonymDictionaryExists(path);
     if (!valid) {

@@ -54,6 +54,10 @@ std::u16string ReadSynonymDictionaryPath();
 // a buffer to learn the size).
 int GetSynonymDictionaryPath(char* buffer);
 
+// The path with its Latin capitals made small: the form in which a
+// dictionary's path is tested and handed to the thesaurus control.
+std::u16string LowerDictionaryPath(std::u16string path);
+
 // The path with its last three characters replaced by "dsd" (a path
 // shorter than three characters is taken whole).
 std::u16string SynonymCompanionPath(const std::u16string& path);
