@@ -6,6 +6,7 @@
 #include "SynonymDictionary.h"
 #include "SynonymDictionaryDialog.h"
 #include "ThesaurusSearch.h"
+#include "outside/ThesaurusSearchMembers.h"
 #include "win/Dialog.h"
 #include "win/Text.h"
 
@@ -19,7 +20,7 @@ ON_MESSAGE(WM_DRAWITEM, OnDrawItem)
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(CSynonymDialog, CBxDialog)
-ON_EVENT(CSynonymDialog, CSynonymDialog::kThesaurusId, 1, OnGroupReady)
+ON_EVENT(CSynonymDialog, CSynonymDialog::kThesaurusId, outside::kThesaurusGroupReady, OnGroupReady)
 END_EVENTSINK_MAP()
 
 namespace {

@@ -1,32 +1,12 @@
 #include "ThesaurusSearch.h"
 
 #include "com/Bstr.h"
+#include "outside/ThesaurusSearchMembers.h"
 #include "zidu/Exceptions.h"
 
 namespace core {
 
-namespace {
-
-enum : DISPID {
-  kGoOn = 1,
-  kDictionary = 2,
-  kPartial = 4,
-  kStep = 5,
-  kPrepare = 6,
-  kOpen = 7,
-  kClose = 8,
-  kFailureDetail = 9,
-  kSearch = 10,
-  kBeginResults = 11,
-  kTakeResults = 13,
-  kReadResults = 14,
-  kGroupCount = 16,
-  kGroupId = 18,
-  kEntryText = 19,
-  kOpenArgument = 24,
-};
-
-}  // namespace
+using namespace outside;
 
 ThesaurusSearch::ThesaurusSearch(HWND control) {
   bound_ = control && control_.BindControlWindow(control);
@@ -46,73 +26,80 @@ bool ThesaurusSearch::Guarded(Call call) {
 
 BOOL ThesaurusSearch::GoOn() {
   BOOL goOn = FALSE;
-  return Guarded([&] { control_.GetProperty(kGoOn, VT_BOOL, &goOn); }) ? goOn : FALSE;
+  return Guarded([&] { control_.GetProperty(kThesaurusGoOn, VT_BOOL, &goOn); }) ? goOn : FALSE;
 }
 
 void ThesaurusSearch::SetGoOn(BOOL goOn) {
-  Guarded([&] { control_.SetProperty(kGoOn, VT_BOOL, goOn); });
+  Guarded([&] { control_.SetProperty(kThesaurusGoOn, VT_BOOL, goOn); });
 }
 
 void ThesaurusSearch::SetDictionary(const std::u16string& path) {
-  Guarded([&] { control_.SetProperty(kDictionary, VT_BSTR, path.c_str()); });
+  Guarded([&] { control_.SetProperty(kThesaurusPath, VT_BSTR, path.c_str()); });
 }
 
 void ThesaurusSearch::SetPartial(long partial) {
-  Guarded([&] { control_.SetProperty(kPartial, VT_I4, static_cast<LONG>(partial)); });
+  Guarded([&] { control_.SetProperty(kThesaurusPartial, VT_I4, static_cast<LONG>(partial)); });
 }
 
 void ThesaurusSearch::Step(long groupId, long groupNumber) {
   Guarded([&] {
-    control_.InvokeHelper(kStep, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4,
+    control_.InvokeHelper(kThesaurusStep, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_I4,
                           static_cast<LONG>(groupId), static_cast<LONG>(groupNumber));
   });
 }
 
 void ThesaurusSearch::Prepare() {
-  Guarded([&] { control_.InvokeHelper(kPrepare, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE); });
+  Guarded([&] {
+    control_.InvokeHelper(kThesaurusPrepare, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  });
 }
 
 long ThesaurusSearch::Open() {
   LONG argument = 0;
   LONG result = kThesaurusCallFailed;
   const bool called = Guarded([&] {
-    control_.InvokeHelper(kOpenArgument, DISPATCH_METHOD, VT_I4, &argument, PTS_NONE);
-    control_.InvokeHelper(kOpen, DISPATCH_METHOD, VT_I4, &result, PTS_I4, argument);
+    control_.InvokeHelper(kThesaurusOpenArgument, DISPATCH_METHOD, VT_I4, &argument, PTS_NONE);
+    control_.InvokeHelper(kThesaurusOpen, DISPATCH_METHOD, VT_I4, &result, PTS_I4, argument);
   });
   return called ? result : kThesaurusCallFailed;
 }
 
 long ThesaurusSearch::Close() {
   LONG result = kThesaurusCallFailed;
-  Guarded([&] { control_.InvokeHelper(kClose, DISPATCH_METHOD, VT_I4, &result, PTS_NONE); });
+  Guarded(
+      [&] { control_.InvokeHelper(kThesaurusClose, DISPATCH_METHOD, VT_I4, &result, PTS_NONE); });
   return result;
 }
 
 long ThesaurusSearch::FailureDetail() {
   LONG result = kThesaurusCallFailed;
-  Guarded(
-      [&] { control_.InvokeHelper(kFailureDetail, DISPATCH_METHOD, VT_I4, &result, PTS_NONE); });
+  Guarded([&] {
+    control_.InvokeHelper(kThesaurusFailureDetail, DISPATCH_METHOD, VT_I4, &result, PTS_NONE);
+  });
   return result;
 }
 
 long ThesaurusSearch::Search(const std::u16string& word) {
   LONG result = kThesaurusCallFailed;
   Guarded([&] {
-    control_.InvokeHelper(kSearch, DISPATCH_METHOD, VT_I4, &result, PTS_TEXT, word.c_str());
+    control_.InvokeHelper(kThesaurusSearch, DISPATCH_METHOD, VT_I4, &result, PTS_TEXT,
+                          word.c_str());
   });
   return result;
 }
 
 long ThesaurusSearch::BeginResults() {
   LONG result = kThesaurusCallFailed;
-  Guarded([&] { control_.InvokeHelper(kBeginResults, DISPATCH_METHOD, VT_I4, &result, PTS_NONE); });
+  Guarded([&] {
+    control_.InvokeHelper(kThesaurusBeginResults, DISPATCH_METHOD, VT_I4, &result, PTS_NONE);
+  });
   return result;
 }
 
 long ThesaurusSearch::TakeResults(long begun) {
   LONG result = kThesaurusCallFailed;
   Guarded([&] {
-    control_.InvokeHelper(kTakeResults, DISPATCH_METHOD, VT_I4, &result, PTS_I4,
+    control_.InvokeHelper(kThesaurusTakeResults, DISPATCH_METHOD, VT_I4, &result, PTS_I4,
                           static_cast<LONG>(begun));
   });
   return result;
@@ -120,20 +107,24 @@ long ThesaurusSearch::TakeResults(long begun) {
 
 long ThesaurusSearch::ReadResults() {
   LONG result = kThesaurusCallFailed;
-  Guarded([&] { control_.InvokeHelper(kReadResults, DISPATCH_METHOD, VT_I4, &result, PTS_NONE); });
+  Guarded([&] {
+    control_.InvokeHelper(kThesaurusReadResults, DISPATCH_METHOD, VT_I4, &result, PTS_NONE);
+  });
   return result;
 }
 
 long ThesaurusSearch::GroupCount() {
   LONG result = kThesaurusCallFailed;
-  Guarded([&] { control_.InvokeHelper(kGroupCount, DISPATCH_METHOD, VT_I4, &result, PTS_NONE); });
+  Guarded([&] {
+    control_.InvokeHelper(kThesaurusGroupCount, DISPATCH_METHOD, VT_I4, &result, PTS_NONE);
+  });
   return result;
 }
 
 long ThesaurusSearch::GroupId(long groupNumber) {
   LONG result = kThesaurusCallFailed;
   Guarded([&] {
-    control_.InvokeHelper(kGroupId, DISPATCH_METHOD, VT_I4, &result, PTS_I4,
+    control_.InvokeHelper(kThesaurusGroupId, DISPATCH_METHOD, VT_I4, &result, PTS_I4,
                           static_cast<LONG>(groupNumber));
   });
   return result;
@@ -144,7 +135,7 @@ bool ThesaurusSearch::EntryText(long groupId, long index, std::u16string* text) 
   short length = 0;
   LONG result = kThesaurusCallFailed;
   const bool called = Guarded([&] {
-    control_.InvokeHelper(kEntryText, DISPATCH_METHOD, VT_I4, &result,
+    control_.InvokeHelper(kThesaurusEntryText, DISPATCH_METHOD, VT_I4, &result,
                           PTS_I4 PTS_I4 PTS_PBSTR PTS_PI2, static_cast<LONG>(groupId),
                           static_cast<LONG>(index), &given, &length);
   });

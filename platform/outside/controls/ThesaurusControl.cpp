@@ -16,25 +16,6 @@ namespace outside {
 
 namespace {
 
-enum : DISPID {
-  kGoOn = 1,
-  kPath = 2,
-  kPartial = 4,
-  kStep = 5,
-  kPrepare = 6,
-  kOpen = 7,
-  kClose = 8,
-  kFailureDetail = 9,
-  kSearch = 10,
-  kBeginResults = 11,
-  kTakeResults = 13,
-  kReadResults = 14,
-  kGroupCount = 16,
-  kGroupId = 18,
-  kEntryText = 19,
-  kOpenArgument = 24,
-};
-constexpr DISPID kGroupReadyEvent = 1;
 constexpr LONG kFailed = -1;
 constexpr LONG kBadDictionary = -4;
 constexpr LONG kNotOpen = -2;
@@ -143,7 +124,8 @@ class Control final : public IDispatch, public IConnectionPointContainer {
       if (args.empty()) return DISP_E_BADPARAMCOUNT;
       return Put(id, *args.back());
     }
-    if ((flags & DISPATCH_PROPERTYGET) && (id == kGoOn || id == kPath || id == kPartial)) {
+    if ((flags & DISPATCH_PROPERTYGET) &&
+        (id == kThesaurusGoOn || id == kThesaurusPath || id == kThesaurusPartial)) {
       return Get(id, result);
     }
     return Call(id, args, result);
@@ -163,13 +145,13 @@ class Control final : public IDispatch, public IConnectionPointContainer {
 
   HRESULT Put(DISPID id, const VARIANT& value) {
     switch (id) {
-      case kGoOn:
+      case kThesaurusGoOn:
         goOn_ = LongOf(value) != 0;
         return S_OK;
-      case kPath:
+      case kThesaurusPath:
         path_ = TextOf(value);
         return S_OK;
-      case kPartial:
+      case kThesaurusPartial:
         partial_ = LongOf(value) == 1;
         return S_OK;
       default:
@@ -180,12 +162,12 @@ class Control final : public IDispatch, public IConnectionPointContainer {
   HRESULT Get(DISPID id, VARIANT* result) {
     if (!result) return S_OK;
     VariantInit(result);
-    if (id == kPath) {
+    if (id == kThesaurusPath) {
       result->vt = VT_BSTR;
       result->bstrVal = SysAllocStringLen(path_.data(), static_cast<UINT>(path_.size()));
       return S_OK;
     }
-    if (id == kGoOn) {
+    if (id == kThesaurusGoOn) {
       result->vt = VT_BOOL;
       result->boolVal = goOn_ ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
@@ -203,7 +185,7 @@ class Control final : public IDispatch, public IConnectionPointContainer {
   }
 
   LONG Open(LONG argument) {
-    if (argument != kThesaurusOpenArgument || !FileExists(prepared_)) return kFailed;
+    if (argument != kThesaurusOpenKey || !FileExists(prepared_)) return kFailed;
     std::u16string companion = prepared_;
     companion.replace(companion.size() >= 3 ? companion.size() - 3 : 0, 3, u"dsd");
     if (!FileExists(companion)) return kBadDictionary;
@@ -233,7 +215,7 @@ class Control final : public IDispatch, public IConnectionPointContainer {
   HRESULT Call(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result) {
     auto arg = [&](size_t i) { return i < args.size() ? LongOf(*args[i]) : 0; };
     switch (id) {
-      case kStep: {
+      case kThesaurusStep: {
         const LONG group = arg(0);
         if (!ValidGroup(group)) return S_OK;
         VARIANT event[2];
@@ -244,44 +226,44 @@ class Control final : public IDispatch, public IConnectionPointContainer {
         event[1].vt = VT_I4;
         event[1].lVal = static_cast<LONG>(groups_[group - 1].size());
         DISPPARAMS params{event, nullptr, 2, 0};
-        events_.FireEvent(kGroupReadyEvent, &params);
+        events_.FireEvent(kThesaurusGroupReady, &params);
         return S_OK;
       }
-      case kPrepare:
+      case kThesaurusPrepare:
         prepared_ = path_;
         goOn_ = true;
         return S_OK;
-      case kOpenArgument:
-        Answer(result, kThesaurusOpenArgument);
+      case kThesaurusOpenArgument:
+        Answer(result, kThesaurusOpenKey);
         return S_OK;
-      case kOpen:
+      case kThesaurusOpen:
         Answer(result, Open(arg(0)));
         return S_OK;
-      case kClose:
+      case kThesaurusClose:
         open_ = false;
         groups_.clear();
         Answer(result, 0);
         return S_OK;
-      case kFailureDetail:
+      case kThesaurusFailureDetail:
         Answer(result, detail_);
         return S_OK;
-      case kSearch:
+      case kThesaurusSearch:
         Answer(result, args.empty() ? kFailed : Search(TextOf(*args[0])));
         return S_OK;
-      case kBeginResults:
-      case kTakeResults:
-      case kReadResults:
+      case kThesaurusBeginResults:
+      case kThesaurusTakeResults:
+      case kThesaurusReadResults:
         Answer(result, groups_.empty() ? kFailed : 0);
         return S_OK;
-      case kGroupCount:
+      case kThesaurusGroupCount:
         Answer(result, static_cast<LONG>(groups_.size()));
         return S_OK;
-      case kGroupId: {
+      case kThesaurusGroupId: {
         const LONG n = arg(0);
         Answer(result, n >= 0 && static_cast<size_t>(n) < groups_.size() ? n + 1 : 0);
         return S_OK;
       }
-      case kEntryText:
+      case kThesaurusEntryText:
         Answer(result, EntryText(args));
         return S_OK;
       default:

@@ -19,6 +19,7 @@
 #include "SynonymDictionaryDialog.h"
 #include "com/Guid.h"
 #include "outside/RecordingControl.h"
+#include "outside/ThesaurusSearchMembers.h"
 #include "win/Dialog.h"
 #include "win/Registry.h"
 #include "win/Text.h"
@@ -27,7 +28,6 @@ namespace synonym_dictionary_dialog_test {
 
 using Dialog = CSynonymDictionaryDialog;
 
-constexpr CLSID kThesaurusClass = com::MakeGuid("145E2363-03D5-11CF-96D6-0020AFD806F4");
 constexpr char16_t kList[] = u"SOFTWARE\\Brindlewax\\COMMON\\ThesaurusList\\1";
 // The texts of the check's messages.
 const std::u16string kInvalidText = u"類義語辞書ファイルが正しくないか、見つかりません。";
@@ -91,8 +91,8 @@ class SynonymDictionaryDialogTest : public ::testing::Test {
       }
       run.checked = shown->SelectedSlot();
       if (registration_.Last()) {
-        registration_.Last()->SetAnswer(24, Long(1));
-        registration_.Last()->SetAnswer(7, Long(openAnswer_));
+        registration_.Last()->SetAnswer(outside::kThesaurusOpenArgument, Long(1));
+        registration_.Last()->SetAnswer(outside::kThesaurusOpen, Long(openAnswer_));
       }
     });
     all.insert(all.end(), steps.begin(), steps.end());
@@ -122,7 +122,7 @@ class SynonymDictionaryDialogTest : public ::testing::Test {
   }
 
   testsupport::ProcessStateGuard guard_;
-  outside::RecordingControlClass registration_{kThesaurusClass};
+  outside::RecordingControlClass registration_{outside::CLSID_ThesaurusSearchControl};
   dialogkeys::DriveCTestFolder folder_{"synonymdialog"};
   std::u16string a_;
   std::u16string b_;
@@ -174,8 +174,8 @@ TEST_F(SynonymDictionaryDialogTest, OkChoosesTheDictionaryAndEndKeepsIt) {
   size_t opens = 0;
   size_t closes = 0;
   for (const outside::RecordedControlCall& call : registration_.Last()->Calls()) {
-    opens += call.id == 7 ? 1 : 0;
-    closes += call.id == 8 ? 1 : 0;
+    opens += call.id == outside::kThesaurusOpen ? 1 : 0;
+    closes += call.id == outside::kThesaurusClose ? 1 : 0;
   }
   EXPECT_EQ(opens, 2u);
   EXPECT_EQ(closes, 2u);

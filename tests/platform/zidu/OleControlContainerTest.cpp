@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "com/ComApi.h"
-#include "com/ConnectionPoint.h"
-#include "com/SimpleUnknown.h"
 #include "outside/RecordingControl.h"
 #include "win/Dialog.h"
 #include "win/Window.h"
@@ -405,108 +403,8 @@ TEST_F(OleControlContainerTest, OutsideControlsKeepTheirExtendedStyleAndTemplate
   }
 }
 
-// A control with one outgoing interface, as the thesaurus and file view
-// controls have: it fires its events to the sinks its container advised.
 constexpr CLSID kEventClass = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E13");
 constexpr char16_t kEventClassText[] = u"{6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E13}";
-constexpr IID kEventInterface = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E14");
-
-class EventControl final : public IDispatch, public IConnectionPointContainer {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::EnumConnectionPointsOf(all, points);
-  }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::FindConnectionPointIn(all, iid, point);
-  }
-
-  // Fires event id with the two numbers (the first argument first).
-  HRESULT Fire(DISPID id, LONG first, LONG second) {
-    VARIANT args[2];
-    VariantInit(&args[0]);
-    VariantInit(&args[1]);
-    args[0].vt = VT_I4;  // DISPPARAMS hold the last argument first
-    args[0].lVal = second;
-    args[1].vt = VT_I4;
-    args[1].lVal = first;
-    DISPPARAMS params{args, nullptr, 2, 0};
-    return events_.FireEvent(id, &params);
-  }
-  size_t Sinks() const { return events_.ConnectionCount(); }
-
- private:
-  ~EventControl() {}
-  ULONG refs_ = 1;
-  com::ConnectionPoint events_{kEventInterface, this};
-};
-
-class EventControlClass {
- public:
-  EventControlClass() {
-    auto* factory = new Factory(made_);
-    CoRegisterClassObject(kEventClass, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
-    factory->Release();
-  }
-  ~EventControlClass() {
-    CoRevokeClassObject(cookie_);
-    for (EventControl* control : made_) control->Release();
-  }
-  EventControl* Last() const { return made_.empty() ? nullptr : made_.back(); }
-
- private:
-  class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
-   public:
-    explicit Factory(std::vector<EventControl*>& made) : made_(made) {}
-    HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
-      auto* control = new EventControl;
-      const HRESULT hr = control->QueryInterface(iid, object);
-      if (SUCCEEDED(hr)) {
-        made_.push_back(control);
-      } else {
-        control->Release();
-      }
-      return hr;
-    }
-    HRESULT LockServer(BOOL) override { return S_OK; }
-
-   private:
-    std::vector<EventControl*>& made_;
-  };
-  DWORD cookie_ = 0;
-  std::vector<EventControl*> made_;
-};
 
 // A window whose event-sink map handles event 3 of control 200.
 class EventWindow : public CWnd {
@@ -529,7 +427,7 @@ END_EVENTSINK_MAP()
 // id, in the caller's order; events it has no handler for pass; the
 // connection ends with the site.
 TEST(OleControlEvents, TheControlsEventsReachTheContainersSinkMap) {
-  EventControlClass registration;
+  outside::RecordingControlClass registration{kEventClass};
   BwDialogTemplate t;
   t.style = WS_POPUP | DS_SETFONT;
   t.cx = 100;
@@ -547,20 +445,28 @@ TEST(OleControlEvents, TheControlsEventsReachTheContainersSinkMap) {
   EventWindow window;
   ASSERT_TRUE(window.SubclassWindow(hwnd));
   ASSERT_TRUE(manager.CreateDlgControls(&window, {}, &info));
-  EventControl* control = registration.Last();
+  outside::RecordingControl* control = registration.Last();
   ASSERT_NE(control, nullptr);
-  EXPECT_EQ(control->Sinks(), 1u);
+  EXPECT_EQ(control->EventSinkCount(), 1u);
+  auto numbers = [](LONG first, LONG second) {
+    VARIANT a;
+    VARIANT b;
+    VariantInit(&a);
+    VariantInit(&b);
+    a.vt = b.vt = VT_I4;
+    a.lVal = first;
+    b.lVal = second;
+    return std::vector<VARIANT>{a, b};
+  };
 
-  EXPECT_EQ(control->Fire(3, 7, 11), S_OK);
-  EXPECT_EQ(control->Fire(4, 1, 2), S_OK);
+  EXPECT_EQ(control->FireEvent(3, numbers(7, 11)), S_OK);
+  EXPECT_EQ(control->FireEvent(4, numbers(1, 2)), S_OK);
   EXPECT_EQ(window.heard, (std::vector<std::pair<LONG, LONG>>{{7, 11}}));
 
-  control->AddRef();
   ::DestroyWindow(hwnd);
-  EXPECT_EQ(control->Sinks(), 0u);
-  EXPECT_EQ(control->Fire(3, 1, 1), S_OK);
+  EXPECT_EQ(control->EventSinkCount(), 0u);
+  EXPECT_EQ(control->FireEvent(3, numbers(1, 1)), S_OK);
   EXPECT_EQ(window.heard.size(), 1u);
-  control->Release();
 }
 
 }  // namespace

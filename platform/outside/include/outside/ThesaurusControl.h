@@ -29,15 +29,14 @@
 
 #include "com/Dispatch.h"
 #include "com/Guid.h"
+#include "outside/ThesaurusSearchMembers.h"
 
 namespace outside {
 
-inline constexpr CLSID CLSID_ThesaurusSearchControl =
-    com::MakeGuid("145E2363-03D5-11CF-96D6-0020AFD806F4");
 inline constexpr IID IID_ThesaurusSearchEvents =
     com::MakeGuid("6C2F5D50-8B4E-4F22-A062-3E1B7C8D9F01");
 // What method 24 answers and method 7 wants.
-inline constexpr LONG kThesaurusOpenArgument = 24;
+inline constexpr LONG kThesaurusOpenKey = 0x2424;
 
 // Registers the control's class in this process for the object's life.
 class ThesaurusControlClass {
