@@ -13,10 +13,12 @@
 
 #include "CoreDialogTemplate.h"
 #include "DialogKeys.h"
+#include "FileBaseDialog.h"
 #include "ModalDialogSteps.h"
 #include "ProcessStateGuard.h"
 #include "SynonymDictionary.h"
 #include "SynonymDictionaryDialog.h"
+#include "bwvda/VdaCatalogScript.h"
 #include "com/Guid.h"
 #include "outside/RecordingControl.h"
 #include "outside/ThesaurusSearchMembers.h"
@@ -238,6 +240,39 @@ TEST_F(SynonymDictionaryDialogTest, AFailedCheckStoresNothing) {
     EXPECT_EQ(ListValue(u"USEDIC"), std::optional<std::u16string>(u"REGDIC1"));
     EXPECT_EQ(ListValue(u"REGDIC3"), std::nullopt);
   }
+}
+
+// "設定(&S)..." chooses the checked slot's file through the file selection
+// (its caption, starting in the folder of the slot's file) and stores it
+// at once, before the dialog ends.
+TEST_F(SynonymDictionaryDialogTest, SetStoresTheChosenFileAtOnce) {
+  guard_.Reset(BwVdaCatalogReset);
+  SetListValue(u"REGDIC1", a_);
+  BwVdaCatalogReset();
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(win::AnsiToWideLenient(folder_.Windows())));
+  std::u16string caption;
+  std::optional<std::u16string> storedBeforeEnd;
+  std::u16string label;
+  const Run run =
+      RunDialog({Click(Dialog::kSetId),
+                 [&](HWND w) {
+                   WCHAR title[64] = {};
+                   GetWindowTextW(w, title, 64);
+                   caption = title;
+                   SetDlgItemTextW(w, static_cast<int>(CBxFileBaseDialog::kNameFieldId), u"b.dsi");
+                   dialogkeys::Key(VK_RETURN);
+                 },
+                 [&](HWND w) {
+                   storedBeforeEnd = ListValue(u"REGDIC1");
+                   Dialog* shown = static_cast<Dialog*>(CBxDialog::FromDialogWindow(w));
+                   ASSERT_NE(shown, nullptr);
+                   label = shown->FindItem(Dialog::kFirstSlotLabelId)->GetWindowText();
+                 }},
+                Dialog::kEndId);
+  EXPECT_EQ(caption, u"類義語 - 辞書設定 - 辞書ﾌｧｲﾙ選択");
+  EXPECT_EQ(storedBeforeEnd, std::optional<std::u16string>(b_));
+  EXPECT_EQ(label, b_);
+  EXPECT_EQ(run.result, IDCANCEL);
 }
 
 // Template 31035: its caption and size, the ten slot buttons and labels,
