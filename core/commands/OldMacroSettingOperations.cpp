@@ -8,6 +8,7 @@
 #include "../app/DialogValueRecord.h"
 #include "../app/EditModeTable.h"
 #include "../app/MacroEngineHost.h"
+#include "../commondialogs/FuzzySearchRules.h"
 #include "../commondialogs/SharedAttributeSettings.h"
 #include "../dialogs/TraceDialog.h"
 #include "CommandParamRecords.h"
@@ -32,10 +33,6 @@ constexpr int32_t kSetMeasureLineInput = 76;
 constexpr int32_t kAddDefaultGradation = 80;
 constexpr int32_t kReapplyColourPalette = 47;
 constexpr int32_t kSnapshotColourPalette = 53;
-
-// The bit of each member of the rule flags, members 1 to 22.
-constexpr int kSearchRuleBits[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                   16, 17, 18, 19, 20, 21, 24, 25, 26, 28, 29};
 
 // A transformation dialog's record: its codes, id, fields, and the width
 // of each exchanged member (16 or 32 bits).
@@ -129,19 +126,20 @@ bool IsCommandLayerOldMacroCode(int32_t code) {
 }
 
 void GetSearchRuleFlagsValue(shared::ScriptValue& value) {
-  const uint32_t flags = ReadSearchRuleFlags();
+  const uint32_t flags = ReadFuzzySearchRules();
   value.Clear();
   value.SetLong(static_cast<int32_t>(flags));
 }
 
 void SetSearchRuleFlagsValue(const shared::ScriptValue& value) {
-  uint32_t flags = 0;
-  for (size_t i = 0; i < std::size(kSearchRuleBits); ++i) {
+  // Members 1 to 22 are the rules in the table's order.
+  FuzzySearchRules flags = 0;
+  for (size_t i = 0; i < kFuzzySearchRuleTable.size(); ++i) {
     shared::OwnedScriptValue member;
     ReadMemberUnguarded(value, static_cast<int32_t>(i + 1), member);
-    if (member.ToLong() != 0) flags |= 1u << kSearchRuleBits[i];
+    if (member.ToLong() != 0) flags |= 1u << kFuzzySearchRuleTable[i].bit;
   }
-  WriteSearchRuleFlags(flags);
+  WriteFuzzySearchRules(flags);
 }
 
 void RunOldMacroSettingOperation(int32_t code, shared::ScriptValue& value) {

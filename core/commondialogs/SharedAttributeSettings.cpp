@@ -32,13 +32,9 @@ constexpr Shape kVersion2Gradations[] = {
     {3, 70, 70, 125},   {3, 50, 50, 75},  {4, 10, 90, 75},   {4, 50, 100, 75},
     {1, 35, 50, 0},     {5, 50, 100, 0},  {5, 100, 100, 0},  {4, 100, 100, 0},
 };
-constexpr char16_t kSearchRulesKey[] = u"Common\\QiraRule2";
-constexpr char16_t kSearchRulesValue[] = u"Settings";
 }  // namespace
 
-void LoadGradationList(CxbwGradationTable& list) {
-  list.Load(kGradationSubPath);
-}
+void LoadGradationList(CxbwGradationTable& list) { list.Load(kGradationSubPath); }
 
 int SaveGradationTable(const CxbwGradationTable* table) {
   return table && table->Save(kGradationSubPath) ? 1 : 0;
@@ -74,22 +70,6 @@ void LoadGradationTable(CxbwGradationTable* table) {
   if (version >= kGradationVersion) return;
   AddVersion2Gradations(*table);
   key.SetValue(nullptr, kGradationVersionValue, kGradationVersion);
-}
-
-uint32_t ReadSearchRuleFlags() {
-  CBxCommonKey key;
-  LONG flags = 0;
-  if (!key.Open(kSearchRulesKey) ||
-      key.QueryValue(nullptr, kSearchRulesValue, &flags) != ERROR_SUCCESS) {
-    return kDefaultSearchRuleFlags;
-  }
-  return static_cast<uint32_t>(flags);
-}
-
-void WriteSearchRuleFlags(uint32_t flags) {
-  CBxCommonKey key;
-  if (!key.Open(kSearchRulesKey, kKeyWriteCreate)) return;
-  key.SetValue(nullptr, kSearchRulesValue, static_cast<LONG>(flags));
 }
 
 }  // namespace core

@@ -1,6 +1,6 @@
 // The attribute settings kept with the maker's other programs: the stored
-// gradation list ("Common\Gradation") and the fuzzy-search rule flags
-// ("Common\QiraRule2", value "Settings").
+// gradation list ("Common\Gradation"). The fuzzy-search rules they share
+// too are in FuzzySearchRules.h.
 //
 // The gradation list is the gradation table's Save and Load under
 // "Gradation" (core/controls/GradationTable.h).
@@ -11,8 +11,6 @@
 #include "../controls/GradationTable.h"
 
 namespace core {
-
-inline constexpr uint32_t kDefaultSearchRuleFlags = 0x3F07FF;
 
 // Fills the list (emptied first) from the stored gradations; without the
 // stored key the list stays as it was.
@@ -32,9 +30,5 @@ void AddVersion2Gradations(CxbwGradationTable& table);
 // Saves the table as the stored list: 1, or 0 when the key cannot be
 // opened or "Count" cannot be written; nothing (0) for no table.
 int SaveGradationTable(const CxbwGradationTable* table);
-
-// The stored flags word, 0x3F07FF when none is stored.
-uint32_t ReadSearchRuleFlags();
-void WriteSearchRuleFlags(uint32_t flags);
 
 }  // namespace core

@@ -27,6 +27,42 @@ void ClearAll(std::map<DISPID, VARIANT>& values) {
 
 }  // namespace
 
+HRESULT RecordingControl::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IDispatch) {
+    *object = static_cast<IDispatch*>(this);
+  } else if (iid == IID_IConnectionPointContainer) {
+    *object = static_cast<IConnectionPointContainer*>(this);
+  } else {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+ULONG RecordingControl::Release() {
+  const ULONG left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT RecordingControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  com::ConnectionPoint* all[] = {&events_};
+  return com::EnumConnectionPointsOf(all, points);
+}
+
+HRESULT RecordingControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  com::ConnectionPoint* all[] = {&events_};
+  return com::FindConnectionPointIn(all, iid, point);
+}
+
+HRESULT RecordingControl::FireEvent(DISPID id, std::vector<VARIANT> args) {
+  std::vector<VARIANT> lastFirst(args.rbegin(), args.rend());
+  DISPPARAMS params{lastFirst.data(), nullptr, static_cast<UINT>(lastFirst.size()), 0};
+  return events_.FireEvent(id, &params);
+}
+
 RecordingControl::~RecordingControl() {
   ForgetCalls();
   for (auto& [key, value] : properties_) VariantClear(&value);

@@ -35,11 +35,17 @@ constexpr int kFieldFrame = 3;
 struct ListItem {
   std::u16string text;
   LPARAM data = 0;
+  bool selected = false;  // the mark of a list of extended selection
 };
 
+// In a list of extended selection (LBS_EXTENDEDSEL) any number of items
+// carry their own selection mark; `selection` is then the caret, the item
+// with the focus, and `anchor` the item a Shift range starts from.
 struct ListState {
   std::vector<ListItem> items;
   int selection = -1;
+  int anchor = -1;
+  bool extended = false;  // a list box made with LBS_EXTENDEDSEL
   HFONT font = nullptr;
   int itemHeight = 16;
   int columnWidth = 100;  // of a multi-column list
@@ -70,6 +76,37 @@ int IndexOf(WPARAM wParam) { return static_cast<int>(static_cast<LONG>(wParam));
 
 bool Valid(const ListState& s, int index) {
   return index >= 0 && static_cast<size_t>(index) < s.items.size();
+}
+
+bool IsSelected(const ListState& s, int index) {
+  if (!Valid(s, index)) return false;
+  return s.extended ? s.items[index].selected : index == s.selection;
+}
+
+// LB_SETSEL: the mark of one item, or of every item for index -1.
+LRESULT SetSelectionMark(HWND hwnd, ListState& s, bool selected, int index) {
+  if (!s.extended) return LB_ERR;
+  if (index == -1) {
+    for (ListItem& item : s.items) item.selected = selected;
+  } else if (Valid(s, index)) {
+    s.items[index].selected = selected;
+  } else {
+    return LB_ERR;
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return LB_OKAY;
+}
+
+// LB_GETSELITEMS: the indices of the marked items in order, at most room
+// of them.
+LRESULT CopySelectedItems(HWND hwnd, const ListState& s, WPARAM room, LPARAM buffer) {
+  auto* out = reinterpret_cast<int*>(buffer);
+  if (!s.extended || !out) return LB_ERR;
+  LRESULT count = 0;
+  for (size_t i = 0; i < s.items.size() && static_cast<WPARAM>(count) < room; ++i) {
+    if (s.items[i].selected) out[count++] = static_cast<int>(i);
+  }
+  return count;
 }
 
 LRESULT Insert(HWND hwnd, ListState& s, int index, LPARAM text) {
@@ -142,6 +179,7 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
     case LB_RESETCONTENT:
       s.items.clear();
       s.selection = -1;
+      s.anchor = -1;
       InvalidateRect(hwnd, nullptr, TRUE);
       return LB_OKAY;
     case LB_GETCOUNT:
@@ -167,6 +205,23 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
       InvalidateRect(hwnd, nullptr, TRUE);
       return Valid(s, index) ? index : LB_ERR;
     case LB_GETCURSEL:
+      return s.selection;
+    case LB_SETSEL:
+      return SetSelectionMark(hwnd, s, wParam != 0, static_cast<int>(static_cast<LONG>(lParam)));
+    case LB_GETSEL:
+      return Valid(s, index) ? (IsSelected(s, index) ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT:
+      if (!s.extended) return LB_ERR;
+      return std::count_if(s.items.begin(), s.items.end(),
+                           [](const ListItem& item) { return item.selected; });
+    case LB_GETSELITEMS:
+      return CopySelectedItems(hwnd, s, wParam, lParam);
+    case LB_SETCARETINDEX:
+      if (!s.extended || !Valid(s, index)) return LB_ERR;
+      s.selection = index;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return LB_OKAY;
+    case LB_GETCARETINDEX:
       return s.selection;
     case LB_SETITEMHEIGHT: {
       const auto height = static_cast<LONG>(lParam);
@@ -199,9 +254,45 @@ void Notify(HWND hwnd, WORD code) {
                reinterpret_cast<LPARAM>(hwnd));
 }
 
+// In a list of extended selection the user's choice of one item (a plain
+// click, a key) leaves it the only one marked, the caret and the anchor.
+void SelectOnly(HWND hwnd, ListState& s, int index) {
+  if (!Valid(s, index)) return;
+  for (ListItem& item : s.items) item.selected = false;
+  s.items[index].selected = true;
+  s.selection = index;
+  s.anchor = index;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (StyleOf(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SELCHANGE);
+}
+
+// A click with Ctrl turns the item's mark over; with Shift the items from
+// the anchor to it are marked (the others cleared first unless Ctrl is
+// held too). The item becomes the caret; Ctrl alone also moves the anchor.
+void ExtendSelection(HWND hwnd, ListState& s, int index, WPARAM keys) {
+  if (!Valid(s, index)) return;
+  if (keys & MK_SHIFT) {
+    if (!(keys & MK_CONTROL)) {
+      for (ListItem& item : s.items) item.selected = false;
+    }
+    const int from = Valid(s, s.anchor) ? s.anchor : index;
+    for (int i = std::min(from, index); i <= std::max(from, index); ++i) s.items[i].selected = true;
+  } else {
+    s.items[index].selected = !s.items[index].selected;
+    s.anchor = index;
+  }
+  s.selection = index;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (StyleOf(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SELCHANGE);
+}
+
 // The user chose an item: it becomes the selection, and the parent of a
 // notifying list (every combo box) hears of a change.
 void UserSelect(HWND hwnd, ListState& s, int index, bool combo) {
+  if (!combo && s.extended) {
+    SelectOnly(hwnd, s, index);
+    return;
+  }
   if (!Valid(s, index) || index == s.selection) return;
   s.selection = index;
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -465,7 +556,7 @@ void DrawOwnerItem(HWND hwnd, const ListState& s, HDC dc, int index, const RECT&
   item.itemAction = ODA_DRAWENTIRE;
   item.itemState = extraState;
   // A list line shows its selection; a combo's field shows the focus.
-  if (type == ODT_LISTBOX && index >= 0 && index == s.selection) item.itemState |= ODS_SELECTED;
+  if (type == ODT_LISTBOX && IsSelected(s, index)) item.itemState |= ODS_SELECTED;
   if (!IsWindowEnabled(hwnd)) item.itemState |= ODS_DISABLED;
   item.hwndItem = hwnd;
   item.hDC = dc;
@@ -477,7 +568,7 @@ void DrawOwnerItem(HWND hwnd, const ListState& s, HDC dc, int index, const RECT&
 // A plain item: its text in the window's font, selected items in the
 // highlight colours.
 void DrawTextItem(HWND hwnd, const ListState& s, HDC dc, int index, const RECT& rect) {
-  const bool selected = index == s.selection;
+  const bool selected = IsSelected(s, index);
   const bool enabled = IsWindowEnabled(hwnd);
   FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
@@ -610,7 +701,11 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
         // The hit is taken first: a parent may destroy the list when it
         // hears of the change, and with it the list's state.
         const int hit = ItemAt(hwnd, s, lParam);
-        UserSelect(hwnd, s, hit, false);
+        if (s.extended && (wParam & (MK_CONTROL | MK_SHIFT))) {
+          ExtendSelection(hwnd, s, hit, wParam);
+        } else {
+          UserSelect(hwnd, s, hit, false);
+        }
         if (message == WM_LBUTTONDBLCLK && hit >= 0 && IsWindow(hwnd) &&
             (StyleOf(hwnd) & LBS_NOTIFY))
           Notify(hwnd, LBN_DBLCLK);
@@ -1108,7 +1203,9 @@ bool ComboMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool combo) {
   if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new ListState));
+    auto* made = new ListState;
+    made->extended = !combo && (StyleOf(hwnd) & LBS_EXTENDEDSEL);
+    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(made));
     // A combo box's scroll bar styles are its list's: the box has none.
     if (combo) {
       SetWindowLongW(hwnd, GWL_STYLE,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "com/ComApi.h"
+#include "com/ConnectionPoint.h"
 #include "zidu/DlgInitRecords.h"
 #include "zidu/ModuleState.h"
 #include "zidu/Wnd.h"
@@ -39,8 +40,110 @@ COccManager& LibraryManager() {
 
 }  // namespace
 
+// The site's receiver of its control's events: an automation object of
+// the control's event interface whose calls go to the container window.
+// The site lets go of it before the site goes; the control may keep a
+// reference a little longer, and the sink then forwards nothing.
+class COleControlSite::EventSink final : public IDispatch {
+ public:
+  EventSink(COleControlSite* site, REFIID iid) : site_(site), iid_(iid) {}
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
+      *object = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT*) override {
+    if (!site_ || !site_->m_pCtrlCont || !site_->m_pCtrlCont->m_pWnd) return S_OK;
+    DISPPARAMS none{};
+    AFX_EVENT event;
+    event.m_dispid = id;
+    event.m_pDispParams = params ? params : &none;
+    event.m_pExcepInfo = excepInfo;
+    event.m_pResult = result;
+    site_->m_pCtrlCont->m_pWnd->OnCmdMsg(site_->m_nID, CN_EVENT, &event, nullptr);
+    return S_OK;
+  }
+
+  void Forget() { site_ = nullptr; }
+
+ private:
+  ~EventSink() = default;
+  COleControlSite* site_;
+  IID iid_;
+  ULONG refs_ = 1;
+};
+
 COleControlSite::~COleControlSite() {
+  DisconnectEvents();
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+void COleControlSite::ConnectEvents() {
+  IConnectionPointContainer* container = nullptr;
+  IDispatch* control = m_dispDriver.m_lpDispatch;
+  if (!control ||
+      FAILED(control->QueryInterface(IID_IConnectionPointContainer,
+                                     reinterpret_cast<void**>(&container))) ||
+      !container) {
+    return;
+  }
+  IEnumConnectionPoints* points = nullptr;
+  if (SUCCEEDED(container->EnumConnectionPoints(&points)) && points) {
+    IConnectionPoint* point = nullptr;
+    ULONG fetched = 0;
+    while (!m_eventPoint && points->Next(1, &point, &fetched) == S_OK && point) {
+      IID iid{};
+      if (SUCCEEDED(point->GetConnectionInterface(&iid)) && iid != IID_IPropertyNotifySink) {
+        auto* sink = new EventSink(this, iid);
+        DWORD cookie = 0;
+        if (SUCCEEDED(point->Advise(static_cast<IDispatch*>(sink), &cookie))) {
+          m_eventPoint = point;
+          m_eventCookie = cookie;
+          m_eventSink = sink;
+          continue;
+        }
+        sink->Release();
+      }
+      point->Release();
+    }
+    points->Release();
+  }
+  container->Release();
+}
+
+void COleControlSite::DisconnectEvents() {
+  if (!m_eventPoint) return;
+  m_eventSink->Forget();
+  m_eventPoint->Unadvise(m_eventCookie);
+  m_eventPoint->Release();
+  m_eventSink->Release();
+  m_eventPoint = nullptr;
+  m_eventSink = nullptr;
+  m_eventCookie = 0;
 }
 
 HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD style,
@@ -67,6 +170,7 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD
   m_hWnd = hwnd;
   m_nID = id;
   m_clsid = clsid;
+  ConnectEvents();
   return S_OK;
 }
 

@@ -35,6 +35,14 @@ class DialogManager : public frametest::FrameTest {
   std::vector<LONG> codesAtMethod;
 };
 
+// A dialog the user cancels at once: the rule under test is the manager's,
+// whether or not the id has a template yet.
+class CancelledDialog : public CBxDialog {
+ public:
+  using CBxDialog::CBxDialog;
+  INT_PTR DoModal() override { return IDCANCEL; }
+};
+
 TEST_F(DialogManager, AModalRunEndsTheInputModeExceptForTheListedDialogs) {
   struct Case {
     uint32_t id;
@@ -47,7 +55,7 @@ TEST_F(DialogManager, AModalRunEndsTheInputModeExceptForTheListedDialogs) {
     SCOPED_TRACE(c.id);
     methods.clear();
     access.sets.clear();
-    CBxDialog dialog(c.id);
+    CancelledDialog dialog(c.id);
     EXPECT_EQ(core::RunDialogById(c.id, &dialog, nullptr), IDCANCEL);
     EXPECT_EQ(methods, c.endsInputMode ? std::vector<int32_t>{5005} : std::vector<int32_t>{});
     if (c.endsInputMode) {

@@ -216,6 +216,64 @@ TEST_F(ListControlsTest, AListBoxTakesClicksAndKeysAndANotifyingOneTellsItsParen
   }
 }
 
+// A list of extended selection: plain clicks and keys select one item,
+// Ctrl turns a mark over, Shift marks the run from the anchor; the marks
+// follow their items through inserts and deletes and come back in order;
+// the caret moves alone. A single-selection list refuses the marks.
+TEST_F(ListControlsTest, AnExtendedSelectionListKeepsAMarkPerItem) {
+  HWND list = Make(WC_LISTBOXW, LBS_EXTENDEDSEL);
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
+    Send(list, LB_ADDSTRING, 0, Text(text));
+  Send(list, LB_SETITEMHEIGHT, 0, 10);
+  auto marked = [&] {
+    int items[8] = {};
+    const LRESULT count = Send(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(items));
+    EXPECT_EQ(count, Send(list, LB_GETSELCOUNT, 0));
+    return std::vector<int>(items, items + std::max<LRESULT>(count, 0));
+  };
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 15));  // b
+  EXPECT_EQ(marked(), std::vector<int>{1});
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(5, 35));  // d
+  EXPECT_EQ(marked(), (std::vector<int>{1, 3}));
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(5, 15));  // b again
+  EXPECT_EQ(marked(), std::vector<int>{3});
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX, 0), 1);
+  // The anchor is b, the last item clicked without Shift.
+  Send(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 45));  // to e
+  EXPECT_EQ(marked(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Send(list, LB_GETSEL, 0), 0);
+  EXPECT_EQ(Send(list, LB_GETSEL, 2), 1);
+  Send(list, LB_DELETESTRING, 0);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3}));
+  Send(list, LB_INSERTSTRING, 1, Text(u"x"));
+  EXPECT_EQ(marked(), (std::vector<int>{0, 2, 3, 4}));
+  // Room for two answers the first two.
+  int two[2] = {};
+  EXPECT_EQ(Send(list, LB_GETSELITEMS, 2, reinterpret_cast<LPARAM>(two)), 2);
+  EXPECT_EQ(two[1], 2);
+  EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_OKAY);
+  EXPECT_EQ(Send(list, LB_GETCARETINDEX, 0), 1);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 2, 3, 4}));
+  Send(list, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  EXPECT_EQ(Send(list, LB_SETSEL, TRUE, -1), LB_OKAY);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Send(list, LB_SETSEL, FALSE, 3), LB_OKAY);
+  EXPECT_EQ(Send(list, LB_SETSEL, TRUE, 9), LB_ERR);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 4}));
+  Send(list, LB_RESETCONTENT, 0);
+  EXPECT_EQ(Send(list, LB_GETSELCOUNT, 0), 0);
+  DestroyWindow(parent_);
+
+  HWND single = Make(WC_LISTBOXW);
+  Send(single, LB_ADDSTRING, 0, Text(u"a"));
+  Send(single, LB_SETCURSEL, 0);
+  EXPECT_EQ(Send(single, LB_SETSEL, TRUE, 0), LB_ERR);
+  EXPECT_EQ(Send(single, LB_GETSELCOUNT, 0), LB_ERR);
+  EXPECT_EQ(Send(single, LB_GETSEL, 0), 1);
+  DestroyWindow(parent_);
+}
+
 // A parent that destroys the list when it hears of a new selection.
 LRESULT DestroyingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {

@@ -403,4 +403,70 @@ TEST_F(OleControlContainerTest, OutsideControlsKeepTheirExtendedStyleAndTemplate
   }
 }
 
+constexpr CLSID kEventClass = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E13");
+constexpr char16_t kEventClassText[] = u"{6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E13}";
+
+// A window whose event-sink map handles event 3 of control 200.
+class EventWindow : public CWnd {
+ public:
+  std::vector<std::pair<LONG, LONG>> heard;
+  BOOL OnThird(DISPPARAMS* params) {
+    if (params->cArgs != 2) return FALSE;
+    heard.emplace_back(params->rgvarg[1].lVal, params->rgvarg[0].lVal);
+    return TRUE;
+  }
+  DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(EventWindow, CWnd)
+ON_EVENT(EventWindow, 200, 3, OnThird)
+END_EVENTSINK_MAP()
+
+// The site connects to the control's outgoing interface: the control's
+// events reach the container window's event-sink map by the control's
+// id, in the caller's order; events it has no handler for pass; the
+// connection ends with the site.
+TEST(OleControlEvents, TheControlsEventsReachTheContainersSinkMap) {
+  outside::RecordingControlClass registration{kEventClass};
+  BwDialogTemplate t;
+  t.style = WS_POPUP | DS_SETFONT;
+  t.cx = 100;
+  t.cy = 60;
+  t.pointSize = 9;
+  t.face = u"MS UI Gothic";
+  t.items.push_back(Item(200, kEventClassText, 0, 10, 10, 40, 20));
+  const std::vector<BYTE> bytes = BwWriteDialogTemplate(t);
+  COccManager manager;
+  COccDialogInfo info;
+  ASSERT_TRUE(manager.PreCreateDialog(&info, bytes.data(), bytes.size()));
+  HWND hwnd = ::CreateDialogIndirectParamW(
+      nullptr, reinterpret_cast<const DLGTEMPLATE*>(info.newTemplate.data()), nullptr, nullptr, 0);
+  ASSERT_NE(hwnd, nullptr);
+  EventWindow window;
+  ASSERT_TRUE(window.SubclassWindow(hwnd));
+  ASSERT_TRUE(manager.CreateDlgControls(&window, {}, &info));
+  outside::RecordingControl* control = registration.Last();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->EventSinkCount(), 1u);
+  auto numbers = [](LONG first, LONG second) {
+    VARIANT a;
+    VARIANT b;
+    VariantInit(&a);
+    VariantInit(&b);
+    a.vt = b.vt = VT_I4;
+    a.lVal = first;
+    b.lVal = second;
+    return std::vector<VARIANT>{a, b};
+  };
+
+  EXPECT_EQ(control->FireEvent(3, numbers(7, 11)), S_OK);
+  EXPECT_EQ(control->FireEvent(4, numbers(1, 2)), S_OK);
+  EXPECT_EQ(window.heard, (std::vector<std::pair<LONG, LONG>>{{7, 11}}));
+
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(control->EventSinkCount(), 0u);
+  EXPECT_EQ(control->FireEvent(3, numbers(1, 1)), S_OK);
+  EXPECT_EQ(window.heard.size(), 1u);
+}
+
 }  // namespace

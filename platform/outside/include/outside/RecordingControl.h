@@ -20,6 +20,10 @@
 // By-reference arguments are recorded with their type (VT_BYREF kept) and
 // the value they refer to.
 //
+// The control has one outgoing interface (IID_RecordingControlEvents,
+// through IConnectionPointContainer): FireEvent calls the sinks a container
+// connected there, as a control fires its events.
+//
 // RecordingControlClass registers a class object for one class id in this
 // process for its lifetime; each control it makes is kept (one reference)
 // so that a test can look at it.
@@ -30,7 +34,9 @@
 #include <string>
 #include <vector>
 
+#include "com/ConnectionPoint.h"
 #include "com/Dispatch.h"
+#include "com/Guid.h"
 #include "com/SimpleUnknown.h"
 
 namespace outside {
@@ -46,18 +52,32 @@ struct RecordedControlCall {
   std::vector<RecordedControlArg> args;  // in the caller's order
 };
 
-class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
+inline constexpr IID IID_RecordingControlEvents =
+    com::MakeGuid("6C2F5D51-8B4E-4F22-A062-3E1B7C8D9F01");
+
+class RecordingControl final : public IDispatch, public IConnectionPointContainer {
  public:
   // The arguments in the caller's order (rgvarg reversed) and the result.
   using Responder = std::function<void(std::vector<VARIANT*>& args, VARIANT* result)>;
 
   RecordingControl() = default;
 
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override;
+
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
   HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* excepInfo, UINT* argErr) override;
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+
+  // Fires the event to the connected sinks with the arguments in the
+  // caller's order; the sinks' first failure, else S_OK.
+  HRESULT FireEvent(DISPID id, std::vector<VARIANT> args);
+  size_t EventSinkCount() const { return events_.ConnectionCount(); }
 
   // The answer of method id (copied).
   void SetAnswer(DISPID id, const VARIANT& answer);
@@ -75,7 +95,7 @@ class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatc
   void ForgetCalls();
 
  private:
-  ~RecordingControl() override;
+  ~RecordingControl();
   static std::u16string KeyOf(DISPID id, const std::vector<RecordedControlArg>& index);
 
   std::vector<RecordedControlCall> calls_;
@@ -84,6 +104,8 @@ class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatc
   std::map<DISPID, Responder> responders_;
   std::map<DISPID, std::pair<SCODE, std::u16string>> failures_;
   std::map<std::u16string, DISPID> names_;  // upper-case ASCII
+  ULONG refs_ = 1;
+  com::ConnectionPoint events_{IID_RecordingControlEvents, this};
 };
 
 class RecordingControlClass {

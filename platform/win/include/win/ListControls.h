@@ -118,6 +118,14 @@ inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// Any number of items may be selected (LB_SETSEL, LB_GETSEL,
+// LB_GETSELCOUNT, LB_GETSELITEMS; single-selection lists answer LB_ERR to
+// all but LB_GETSEL): a plain click or a key selects one item only, a
+// click with Ctrl turns an item's mark over, with Shift marks the items
+// from the anchor (the last item clicked without Shift) to the one
+// clicked. The caret, the item with the focus, is LB_GETCARETINDEX (and
+// LB_SETCARETINDEX, which moves no mark); LB_GETCURSEL answers it too.
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 // The items run down columns as high as the list (rows of the item height)
 // and the columns side by side, each LB_SETCOLUMNWIDTH wide. Made with
 // WS_HSCROLL it scrolls by whole columns: its bar counts the columns and

@@ -15,7 +15,12 @@
 //   reference), its control id and its window, a child window at the
 //   control's place that has only the system's default handling. The window has no window
 //   object of its own, so dialog code may subclass it (DDX) and reach the
-//   control through the site (CWnd::AttachControlSite).
+//   control through the site (CWnd::AttachControlSite). When the control
+//   has outgoing interfaces (IConnectionPointContainer), the site connects
+//   to the first that is not IPropertyNotifySink and hands each event to
+//   the container window as CN_EVENT with the control id, where the
+//   window's event-sink map (ON_EVENT) finds its handler; the connection
+//   ends with the site.
 //
 // Dialog-initialisation data: see zidu/DlgInitRecords.h.
 #pragma once
@@ -32,6 +37,7 @@
 
 class CWnd;
 class COleControlContainer;
+struct IConnectionPoint;
 
 // The records of the dialog-initialisation data that carry an outside
 // control's saved state.
@@ -65,7 +71,16 @@ class COleControlSite : public std::enable_shared_from_this<COleControlSite> {
   CLSID m_clsid{};
 
  private:
+  class EventSink;
+  // Connects the site's event sink to the control's event interface, when
+  // it has one; and lets go of it again.
+  void ConnectEvents();
+  void DisconnectEvents();
+
   COleDispatchDriver m_dispDriver;
+  IConnectionPoint* m_eventPoint = nullptr;
+  DWORD m_eventCookie = 0;
+  EventSink* m_eventSink = nullptr;
 };
 
 class COleControlContainer {

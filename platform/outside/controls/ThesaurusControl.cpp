@@ -1,0 +1,335 @@
+#include "outside/ThesaurusControl.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "com/Bstr.h"
+#include "com/ComApi.h"
+#include "com/ConnectionPoint.h"
+#include "com/SimpleUnknown.h"
+#include "win/Paths.h"
+#include "win/Text.h"
+
+namespace outside {
+
+namespace {
+
+constexpr LONG kFailed = -1;
+constexpr LONG kBadDictionary = -4;
+constexpr LONG kNotOpen = -2;
+
+using Group = std::vector<std::u16string>;
+struct Headword {
+  std::u16string word;
+  std::vector<Group> groups;
+};
+
+std::vector<std::u16string> Split(const std::u16string& text, char16_t separator) {
+  std::vector<std::u16string> parts;
+  size_t from = 0;
+  for (size_t at; (at = text.find(separator, from)) != std::u16string::npos; from = at + 1) {
+    parts.push_back(text.substr(from, at - from));
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+bool FileExists(const std::u16string& path) {
+  const std::optional<std::string> file = win::LinuxPathFromWindows(path);
+  return file && std::ifstream(*file).good();
+}
+
+// The headwords of the dictionary; empty when it cannot be read.
+std::vector<Headword> ReadDictionary(const std::u16string& path) {
+  std::vector<Headword> words;
+  const std::optional<std::string> file = win::LinuxPathFromWindows(path);
+  if (!file) return words;
+  std::ifstream in(*file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::u16string> fields = Split(win::Utf8ToWide(line), u'\t');
+    if (fields.size() < 2) continue;
+    Headword word{fields[0], {}};
+    for (size_t i = 1; i < fields.size(); ++i) word.groups.push_back(Split(fields[i], u','));
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+LONG LongOf(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I4:
+      return v.lVal;
+    case VT_I2:
+      return v.iVal;
+    case VT_BOOL:
+      return v.boolVal ? 1 : 0;
+    case VT_BYREF | VT_I4:
+      return v.plVal ? *v.plVal : 0;
+    default:
+      return 0;
+  }
+}
+
+std::u16string TextOf(const VARIANT& v) {
+  if (v.vt == VT_BSTR && v.bstrVal) return std::u16string(v.bstrVal, SysStringLen(v.bstrVal));
+  return {};
+}
+
+class Control final : public IDispatch, public IConnectionPointContainer {
+ public:
+  Control() = default;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+      *object = static_cast<IDispatch*>(this);
+    } else if (iid == IID_IConnectionPointContainer) {
+      *object = static_cast<IConnectionPointContainer*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override {
+    // The arguments in the caller's order.
+    std::vector<VARIANT*> args;
+    if (params) {
+      for (UINT i = params->cArgs; i > 0; --i) args.push_back(&params->rgvarg[i - 1]);
+    }
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+      if (args.empty()) return DISP_E_BADPARAMCOUNT;
+      return Put(id, *args.back());
+    }
+    if ((flags & DISPATCH_PROPERTYGET) &&
+        (id == kThesaurusGoOn || id == kThesaurusPath || id == kThesaurusPartial)) {
+      return Get(id, result);
+    }
+    return Call(id, args, result);
+  }
+
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
+    com::ConnectionPoint* all[] = {&events_};
+    return com::EnumConnectionPointsOf(all, points);
+  }
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
+    com::ConnectionPoint* all[] = {&events_};
+    return com::FindConnectionPointIn(all, iid, point);
+  }
+
+ private:
+  ~Control() = default;
+
+  HRESULT Put(DISPID id, const VARIANT& value) {
+    switch (id) {
+      case kThesaurusGoOn:
+        goOn_ = LongOf(value) != 0;
+        return S_OK;
+      case kThesaurusPath:
+        path_ = TextOf(value);
+        return S_OK;
+      case kThesaurusPartial:
+        partial_ = LongOf(value) == 1;
+        return S_OK;
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+  }
+
+  HRESULT Get(DISPID id, VARIANT* result) {
+    if (!result) return S_OK;
+    VariantInit(result);
+    if (id == kThesaurusPath) {
+      result->vt = VT_BSTR;
+      result->bstrVal = SysAllocStringLen(path_.data(), static_cast<UINT>(path_.size()));
+      return S_OK;
+    }
+    if (id == kThesaurusGoOn) {
+      result->vt = VT_BOOL;
+      result->boolVal = goOn_ ? VARIANT_TRUE : VARIANT_FALSE;
+      return S_OK;
+    }
+    result->vt = VT_I4;
+    result->lVal = partial_ ? 1 : 0;
+    return S_OK;
+  }
+
+  static void Answer(VARIANT* result, LONG value) {
+    if (!result) return;
+    VariantInit(result);
+    result->vt = VT_I4;
+    result->lVal = value;
+  }
+
+  LONG Open(LONG argument) {
+    if (argument != kThesaurusOpenKey || !FileExists(prepared_)) return kFailed;
+    std::u16string companion = prepared_;
+    companion.replace(companion.size() >= 3 ? companion.size() - 3 : 0, 3, u"dsd");
+    if (!FileExists(companion)) return kBadDictionary;
+    words_ = ReadDictionary(prepared_);
+    if (words_.empty()) return kBadDictionary;
+    open_ = true;
+    return 0;
+  }
+
+  LONG Search(const std::u16string& word) {
+    groups_.clear();
+    if (!open_) {
+      detail_ = kNotOpen;
+      return kFailed;
+    }
+    for (const Headword& headword : words_) {
+      const bool match =
+          partial_ ? headword.word.find(word) != std::u16string::npos : headword.word == word;
+      if (!match) continue;
+      groups_.insert(groups_.end(), headword.groups.begin(), headword.groups.end());
+    }
+    return static_cast<LONG>(groups_.size());
+  }
+
+  bool ValidGroup(LONG id) const { return id > 0 && static_cast<size_t>(id) <= groups_.size(); }
+
+  HRESULT Call(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result) {
+    auto arg = [&](size_t i) { return i < args.size() ? LongOf(*args[i]) : 0; };
+    switch (id) {
+      case kThesaurusStep: {
+        const LONG group = arg(0);
+        if (!ValidGroup(group)) return S_OK;
+        VARIANT event[2];
+        VariantInit(&event[0]);
+        VariantInit(&event[1]);
+        event[0].vt = VT_I4;  // the last argument first: the group's id
+        event[0].lVal = group;
+        event[1].vt = VT_I4;
+        event[1].lVal = static_cast<LONG>(groups_[group - 1].size());
+        DISPPARAMS params{event, nullptr, 2, 0};
+        events_.FireEvent(kThesaurusGroupReady, &params);
+        return S_OK;
+      }
+      case kThesaurusPrepare:
+        prepared_ = path_;
+        goOn_ = true;
+        return S_OK;
+      case kThesaurusOpenArgument:
+        Answer(result, kThesaurusOpenKey);
+        return S_OK;
+      case kThesaurusOpen:
+        Answer(result, Open(arg(0)));
+        return S_OK;
+      case kThesaurusClose:
+        open_ = false;
+        groups_.clear();
+        Answer(result, 0);
+        return S_OK;
+      case kThesaurusFailureDetail:
+        Answer(result, detail_);
+        return S_OK;
+      case kThesaurusSearch:
+        Answer(result, args.empty() ? kFailed : Search(TextOf(*args[0])));
+        return S_OK;
+      case kThesaurusBeginResults:
+      case kThesaurusTakeResults:
+      case kThesaurusReadResults:
+        Answer(result, groups_.empty() ? kFailed : 0);
+        return S_OK;
+      case kThesaurusGroupCount:
+        Answer(result, static_cast<LONG>(groups_.size()));
+        return S_OK;
+      case kThesaurusGroupId: {
+        const LONG n = arg(0);
+        Answer(result, n >= 0 && static_cast<size_t>(n) < groups_.size() ? n + 1 : 0);
+        return S_OK;
+      }
+      case kThesaurusEntryText:
+        Answer(result, EntryText(args));
+        return S_OK;
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+  }
+
+  LONG EntryText(const std::vector<VARIANT*>& args) {
+    if (args.size() < 4 || args[2]->vt != (VT_BYREF | VT_BSTR) ||
+        args[3]->vt != (VT_BYREF | VT_I2)) {
+      return kFailed;
+    }
+    const LONG group = LongOf(*args[0]);
+    const LONG index = LongOf(*args[1]);
+    if (!ValidGroup(group) || index < 0 ||
+        static_cast<size_t>(index) >= groups_[group - 1].size()) {
+      return kFailed;
+    }
+    const std::u16string& text = groups_[group - 1][static_cast<size_t>(index)];
+    SysFreeString(*args[2]->pbstrVal);
+    *args[2]->pbstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *args[3]->piVal = static_cast<SHORT>(text.size());
+    return 0;
+  }
+
+  ULONG refs_ = 1;
+  com::ConnectionPoint events_{IID_ThesaurusSearchEvents, this};
+  bool goOn_ = true;
+  bool partial_ = false;
+  bool open_ = false;
+  LONG detail_ = 0;
+  std::u16string path_;
+  std::u16string prepared_;
+  std::vector<Headword> words_;
+  std::vector<Group> groups_;
+};
+
+}  // namespace
+
+class ThesaurusControlClass::Factory final
+    : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit Factory(size_t& made) : made_(made) {}
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* control = new Control;
+    const HRESULT hr = control->QueryInterface(iid, object);
+    control->Release();
+    if (SUCCEEDED(hr)) ++made_;
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  size_t& made_;
+};
+
+ThesaurusControlClass::ThesaurusControlClass() {
+  auto* factory = new Factory(made_);
+  CoRegisterClassObject(CLSID_ThesaurusSearchControl, factory, CLSCTX_INPROC_SERVER,
+                        REGCLS_MULTIPLEUSE, &cookie_);
+  factory->Release();
+}
+
+ThesaurusControlClass::~ThesaurusControlClass() { CoRevokeClassObject(cookie_); }
+
+}  // namespace outside

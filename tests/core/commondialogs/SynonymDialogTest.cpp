@@ -1,0 +1,270 @@
+// The synonyms dialog run modally with the thesaurus control's stand-in
+// over a small dictionary the test writes: a search's groups in the list,
+// OK in the word edit searching, the picked synonyms joined into the
+// search text, the caret jumping over the separator, the messages of a
+// missing dictionary and of nothing found, the dictionary utility refused
+// without its folder, and the control's texts cut to what it gave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CoreDialogTemplate.h"
+#include "DialogKeys.h"
+#include "ModalDialogSteps.h"
+#include "ProcessStateGuard.h"
+#include "SynonymDialog.h"
+#include "SynonymDictionary.h"
+#include "ThesaurusSearch.h"
+#include "outside/ThesaurusControl.h"
+#include "win/Dialog.h"
+#include "win/ListControls.h"
+#include "win/Process.h"
+#include "win/Registry.h"
+#include "win/Text.h"
+
+namespace synonym_dialog_test {
+
+using Dialog = CSynonymDialog;
+
+constexpr char16_t kList[] = u"SOFTWARE\\Brindlewax\\COMMON\\ThesaurusList\\1";
+constexpr char16_t kFolders[] = u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder";
+const std::u16string kSeparator = core::kSynonymSeparator;
+const std::u16string kJoin(1, u'\uFA77');
+
+class SynonymDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialogkeys::GuardDialogRun(guard_);
+    guard_.Reset([] {
+      RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+      BwSetProcessStartResponder({});
+    });
+  }
+  // The default dictionary in the dictionary folder: "車" has two groups,
+  // the second of one synonym; "走る" one group.
+  void InstallDictionary() {
+    std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary)
+        << win::WideToUtf8(u"車\t自動車,カー\t車両\n走る\t駆ける,疾走する\n");
+    std::ofstream(folder_.Linux() / "RURUVE3.dsd") << "index";
+    ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kFolders, u"Ridiz",
+                                    win::AnsiToWideLenient(folder_.Windows())));
+  }
+
+  static HWND List(HWND w) { return GetDlgItem(w, static_cast<int>(Dialog::kListId)); }
+  static std::vector<std::u16string> Entries(HWND w) {
+    std::vector<std::u16string> entries;
+    HWND list = List(w);
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      WCHAR text[256] = {};
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      entries.emplace_back(text);
+    }
+    return entries;
+  }
+  // A press on entry index of the list, with the keys (MK_CONTROL).
+  static void PressEntry(HWND w, int index, WPARAM keys = 0) {
+    HWND list = List(w);
+    const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(5, index * height + 1));
+    SendMessageW(list, WM_LBUTTONUP, keys, MAKELPARAM(5, index * height + 1));
+  }
+  static int Caret(HWND w) {
+    return static_cast<int>(SendMessageW(List(w), LB_GETCARETINDEX, 0, 0));
+  }
+  static testsupport::DialogStep Click(UINT id) {
+    return [id](HWND w) { testsupport::ClickDialogItem(w, id); };
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  outside::ThesaurusControlClass thesaurus_;
+  dialogkeys::DriveCTestFolder folder_{"synonymsearch"};
+};
+
+// The search button lists the groups of the word, parted by the separator;
+// the picked synonyms (a press on the separator picks nothing) follow the
+// word in the search text, each after U+FA77.
+TEST_F(SynonymDialogTest, ASearchListsTheGroupsAndOkJoinsThePickedSynonyms) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"車";
+  std::vector<std::u16string> entries;
+  bool listEnabled = false;
+  const INT_PTR result =
+      testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                               [&](HWND w) {
+                                                 entries = Entries(w);
+                                                 listEnabled = IsWindowEnabled(List(w));
+                                                 PressEntry(w, 0);
+                                                 PressEntry(w, 2, MK_CONTROL);  // the separator
+                                                 PressEntry(w, 3, MK_CONTROL);
+                                               },
+                                               Click(IDOK)});
+  EXPECT_EQ(entries, (std::vector<std::u16string>{u"自動車", u"カー", kSeparator, u"車両"}));
+  EXPECT_TRUE(listEnabled);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.Word(), u"車" + kJoin + u"自動車" + kJoin + u"車両");
+}
+
+// Enter in the word edit searches and keeps the dialog open; the first use
+// registers the default dictionary.
+TEST_F(SynonymDialogTest, OkInTheWordEditSearches) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"走る";
+  std::vector<std::u16string> entries;
+  const INT_PTR result = testsupport::RunDialogWithSteps(
+      dialog, {Click(Dialog::kWordEditId), [](HWND) { dialogkeys::Key(VK_RETURN); },
+               [&](HWND w) { entries = Entries(w); }, Click(IDCANCEL)});
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(entries, (std::vector<std::u16string>{u"駆ける", u"疾走する"}));
+  EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, kList, u"USEDIC"),
+            std::optional<std::u16string>(u"REGDIC1"));
+  EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, kList, u"REGDIC1"),
+            std::optional<std::u16string>(win::AnsiToWideLenient(folder_.Windows("RURUVE3.DSI"))));
+}
+
+// Down from the entry before the separator reaches the one-entry group at
+// the end; Up comes back over it; Up on the first entry stays.
+TEST_F(SynonymDialogTest, TheCaretJumpsOverTheSeparator) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"車";
+  std::vector<int> carets;
+  testsupport::RunDialogWithSteps(
+      dialog, {Click(Dialog::kSearchId),
+               [&](HWND w) {
+                 PressEntry(w, 1);
+                 SendMessageW(List(w), WM_KEYDOWN, VK_DOWN, 0);
+                 carets.push_back(Caret(w));
+                 SendMessageW(List(w), WM_KEYDOWN, VK_DOWN, 0);  // the last already
+                 carets.push_back(Caret(w));
+                 SendMessageW(List(w), WM_KEYDOWN, VK_UP, 0);
+                 carets.push_back(Caret(w));
+                 SendMessageW(List(w), WM_KEYDOWN, VK_UP, 0);
+                 SendMessageW(List(w), WM_KEYDOWN, VK_LEFT, 0);  // the first already
+                 carets.push_back(Caret(w));
+                 PressEntry(w, 2);  // the separator: nothing
+                 carets.push_back(Caret(w));
+               },
+               Click(IDCANCEL)});
+  EXPECT_EQ(carets, (std::vector<int>{3, 3, 1, 0, 0}));
+}
+
+// A missing dictionary (or companion) is reported before the control is
+// touched; a word without synonyms shows the list's message; both leave
+// the list disabled.
+TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
+  struct Case {
+    const char* what;
+    bool install;
+    std::u16string word;
+    std::u16string message;
+    std::vector<std::u16string> entries;
+  };
+  const Case cases[] = {
+      {"no dictionary", false, u"車", u"類義語辞書が見つかりません。", {u""}},
+      {"nothing found", true, u"船", u"", {u"類義語が見つかりませんでした"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+    if (c.install) InstallDictionary();
+    Dialog dialog;
+    dialog.Word() = c.word;
+    std::u16string message;
+    std::vector<std::u16string> entries;
+    bool listEnabled = true;
+    testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                             [&](HWND w) {
+                                               message = dialogkeys::MessageShown();
+                                               if (!message.empty()) dialogkeys::Key(VK_RETURN);
+                                             },
+                                             [&](HWND w) {
+                                               entries = Entries(w);
+                                               listEnabled = IsWindowEnabled(List(w));
+                                             },
+                                             Click(IDCANCEL)});
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_FALSE(listEnabled);
+  }
+}
+
+// Without the library folder the dictionary utility is not started (it
+// would run as "\Dared2ez.exe" at a drive's root): the dialog says it
+// cannot be found.
+TEST_F(SynonymDialogTest, TheDictionaryUtilityNeedsItsFolder) {
+  auto starts = std::make_shared<int>(0);
+  BwSetProcessStartResponder(
+      [starts](const std::u16string&, const std::vector<std::u16string>&) -> std::optional<DWORD> {
+        ++*starts;
+        return 5;
+      });
+  Dialog dialog;
+  std::u16string message;
+  testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kDictionaryEditId),
+                                           [&](HWND) {
+                                             message = dialogkeys::MessageShown();
+                                             dialogkeys::Key(VK_RETURN);
+                                           },
+                                           Click(IDCANCEL)});
+  EXPECT_EQ(message, u"辞書編集ツールが見つかりません。");
+  EXPECT_EQ(*starts, 0);
+}
+
+// The control's entry text is cut to the length it reports and to its
+// first NUL, and never read past the text's own end (a length reported
+// beyond it, a text without an end).
+TEST(ThesaurusText, AnEntryIsCutToWhatTheControlGave) {
+  const std::vector<char16_t> unended = {u'自', u'動', u'車'};  // no NUL anywhere
+  const std::vector<char16_t> inner = {u'a', u'\0', u'b'};
+  struct Case {
+    const char* what;
+    const std::vector<char16_t>* text;
+    long reported;
+    std::u16string cut;
+  };
+  const Case cases[] = {
+      {"as reported", &unended, 3, u"自動車"},
+      {"shorter", &unended, 2, u"自動"},
+      {"past the end", &unended, 30000, u"自動車"},
+      {"a NUL inside", &inner, 3, u"a"},
+      {"nothing", &unended, 0, u""},
+      {"negative", &unended, -1, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(core::CutThesaurusText(c.text->data(), c.text->size(), c.reported), c.cut);
+  }
+  EXPECT_EQ(core::CutThesaurusText(nullptr, 0, 5), u"");
+}
+
+// Template 31034: caption, size, the extended-selection owner-drawn list
+// and the hidden control.
+TEST(SynonymDialogTemplate, TheTemplateHoldsTheListAndTheHiddenControl) {
+  const std::optional<BwDialogTemplate> parsed = testsupport::CoreDialogTemplate(31034);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->title, u"類義語");
+  EXPECT_EQ(parsed->cx, 276);
+  EXPECT_EQ(parsed->cy, 184);
+  const BwDialogItem* list = nullptr;
+  const BwDialogItem* control = nullptr;
+  for (const BwDialogItem& item : parsed->items) {
+    if (item.id == Dialog::kListId) list = &item;
+    if (item.id == Dialog::kThesaurusId) control = &item;
+  }
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->style & (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_EXTENDEDSEL),
+            LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_EXTENDEDSEL);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->windowClass.text, u"{145E2363-03D5-11CF-96D6-0020AFD806F4}");
+  EXPECT_EQ(control->style & WS_VISIBLE, 0u);
+}
+
+}  // namespace synonym_dialog_test
