@@ -361,6 +361,19 @@ void CloseHelperDocument(IScriptObject* helper) {
   TryCallWith(helper, u"Close", {});
 }
 
+namespace {
+
+// An overwrite save that ended before writing anything: the error is
+// reported and kept as the save's result, so that a close waiting on the
+// save keeps the document.
+int32_t ReportSaveFailure(uint32_t error) {
+  ReportError(error, kSaveQuestionButtons, nullptr);
+  LastSaveResult() = static_cast<int32_t>(error);
+  return 1;
+}
+
+}  // namespace
+
 int32_t SaveDocument(IScriptObject* document) {
   bool saveAs = false;
   if (IsSavableMessagingDocument(document) || DocumentFlag(document, u"xbwRunEmbedded")) {
@@ -373,32 +386,25 @@ int32_t SaveDocument(IScriptObject* document) {
     const std::u16string fullName = DocumentText(document, u"FullName");
     uint32_t error = 0;
     const std::optional<int32_t> pathType = PathType(fullName, &error);
-    if (!pathType) {
-      ReportError(error, kSaveQuestionButtons, nullptr);
-      return 1;
-    }
+    if (!pathType) return ReportSaveFailure(error);
     CScriptObjectProxy helper(OpenWithHelperForSave(
         fullName, &error, *pathType == kRemotePathType ? 1 : 0));
     if (!helper.IsNull()) CloseHelperDocument(helper.Object());
     if (error != 0) {
+      if (!OffersSaveAs(error)) return ReportSaveFailure(error);
       ReportError(error, kSaveQuestionButtons, nullptr);
-      if (!OffersSaveAs(error)) return 1;
       saveAs = true;
     } else {
       bool readOnly = false, editable = true;
       uint32_t readError = ReadInformationFlag(document, u"ReadOnly", &readOnly);
       if (readError == 0) readError = ReadInformationFlag(document, u"Editable", &editable);
-      if (readError != 0) {
-        ReportError(readError, kSaveQuestionButtons, nullptr);
-        return 1;
-      }
+      if (readError != 0) return ReportSaveFailure(readError);
       if (readOnly || !editable) {
         saveAs = true;
       } else {
         std::u16string style = DocumentText(document, u"Type");
         if (const uint32_t code = ReadInformationText(document, u"xbwPreConvertType", &style)) {
-          ReportError(code, kSaveQuestionButtons, nullptr);
-          return 1;
+          return ReportSaveFailure(code);
         }
         int32_t formatRead = 0, fixedFolder = 0;
         shared::CScriptString folder;

@@ -187,6 +187,17 @@ TEST_F(DocumentSaving, AFailingSaveAfterYesKeepsTheDocumentAndOffersTheSaveAsDia
   EXPECT_EQ(shown, std::vector<UINT>{savingtest::kSaveTemplate});
 }
 
+TEST_F(DocumentSaving, ASaveEndedByAFileErrorAfterYesKeepsTheDocument) {
+  // The file is refused (-106): the save reports it and writes nothing, so
+  // the changed document must not close.
+  helperAnswer = -106;
+  answer = 5;
+  EXPECT_EQ(core::QueryCloseDocument(document, 1), 1);
+  EXPECT_EQ(Saves(), 0u);
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, u"0x020309DE 'plan.bdd'");
+}
+
 TEST_F(DocumentSaving, TheCloseQuestionSavesClosesOrKeeps) {
   answer = 5;
   EXPECT_EQ(core::QueryCloseDocument(document, 1), 0);
