@@ -369,8 +369,8 @@ uint32_t LoadDocument(filefront::DocumentRequest& request) {
     // The running manager opens the file itself. The path goes as an
     // argument of its own, never inside a command text, so that no
     // character of it can change what runs.
-    BwCreateProcess(u"Drav", {u"/Exist", request.path}, nullptr);
-    return 0;
+    // A manager that cannot be started opened nothing.
+    return BwCreateProcess(u"Drav", {u"/Exist", request.path}, nullptr) ? 0 : kGeneralMessage;
   }
   CBusyState busy;
   AutoMacroSuppression suppressed(request.noAutoMacros != 0);

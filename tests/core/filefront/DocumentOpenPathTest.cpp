@@ -227,4 +227,18 @@ TEST_F(DocumentOpenPath, TheRunningManagerGetsThePathAsOneArgument) {
   EXPECT_TRUE(Loads().empty());
 }
 
+// A running manager that cannot be started opened nothing: the open fails
+// instead of reporting success.
+TEST_F(DocumentOpenPath, AManagerThatCannotBeStartedFailsTheOpen) {
+  state_.AtEnd([] { BwSetProcessStartResponder(nullptr); });
+  root.Property(u"IsStationaryManager", BooleanValue(true));
+  core::ForgetIsStationaryManager();
+  BwSetProcessStartResponder(
+      [](const std::u16string&, const std::vector<std::u16string>&) { return std::optional<DWORD>(); });
+  core::filefront::DocumentRequest request(core::filefront::DocumentRequest::kOpen);
+  request.path = File("plan.bdd");
+  EXPECT_EQ(core::LoadDocument(request), 0x02020BC2u);
+  EXPECT_TRUE(Loads().empty());
+}
+
 }  // namespace
