@@ -175,14 +175,17 @@ void OfferOldFormatDeletion(const std::u16string& fileName, const std::u16string
   SplitPath(fileName, &folder, &title, nullptr);
   const std::u16string source = folder + title + u"." + extension;
   CScriptObjectProxy utility(CreateDocumentUtility());
-  shared::OwnedScriptValue same;
-  if (TryCallWith(utility.Object(), u"IsSamePath",
-                  {ScriptArg::InitWideString(oldPath.c_str()),
-                   ScriptArg::InitWideString(source.c_str())},
-                  &same) != kCallDone ||
-      !same.ToBoolean()) {
-    return;
-  }
+  auto samePath = [&](const std::u16string& other) {
+    shared::OwnedScriptValue same;
+    return TryCallWith(utility.Object(), u"IsSamePath",
+                       {ScriptArg::InitWideString(oldPath.c_str()),
+                        ScriptArg::InitWideString(other.c_str())},
+                       &same) == kCallDone &&
+           same.ToBoolean();
+  };
+  // A save under the old file's own name wrote over it: that file is the
+  // new one and is never offered for deletion.
+  if (!samePath(source) || samePath(fileName)) return;
   uint32_t error = 0;
   const std::optional<int32_t> pathType = PathType(oldPath, &error);
   if (!pathType) return;

@@ -105,6 +105,21 @@ TEST_F(DocumentSaving, SavingAnOldFileAsNineOfferstoDeleteItAndFiveDeletesIt) {
   EXPECT_EQ(root.CallsOf(u"DeleteFile").size(), 1u);
 }
 
+TEST_F(DocumentSaving, ANewStyleSaveOverTheOldFileItselfNeverOffersToDeleteIt) {
+  // The file just written under the old name is not the old file to
+  // delete: deleting it would lose the save.
+  document->Property(u"Type", TextValue(u"DravikV3.1"));
+  document->Property(u"FullName", TextValue(u"Z:\\docs\\plan.bbd"));
+  core::SaveAsRequest request;
+  request.fileName = u"Z:\\docs\\PLAN.BBD";
+  request.type = u"DravikV9.0";
+  answer = 5;
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  EXPECT_EQ(document->CallsOf(u"SaveAs").size(), 1u);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(root.CallsOf(u"DeleteFile").empty());
+}
+
 TEST_F(DocumentSaving, AFailedSaveAsIsKeptAsTheLastSaveAsResult) {
   document->On(u"SaveCopyAs", [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
   core::SaveAsRequest request;
