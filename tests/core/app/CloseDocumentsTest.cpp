@@ -83,6 +83,17 @@ TEST_F(CloseDocuments, ASaveThatFailsRefusesTheCloseAndOffersTheSaveAsDialog) {
   EXPECT_EQ(shown, std::vector<UINT>{CBxFileDialog::kPlainSaveTemplate});
 }
 
+// A save the helper refuses (-106) writes nothing: the quit must not close
+// the changed document.
+TEST_F(CloseDocuments, ASaveRefusedByTheFileHelperRefusesTheClose) {
+  recorder.AnswerLong(u"BW.Document.1", u"OpenFile", -106);
+  BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDCANCEL; });
+  EXPECT_EQ(core::ConfirmCloseDocument(document, core::kCloseAsking), 0);
+  BwSetDialogResponder(nullptr);
+  EXPECT_EQ(core::QuitRefusalCode(), core::kSaveRefused);
+  EXPECT_TRUE(document->CallsOf(u"Save").empty());
+}
+
 // While macros run, the macro editor is asked: a document whose macro
 // applications may not close refuses without a question, and an editor
 // that answers the end-session query with 3 refuses the quit with its box.
