@@ -196,6 +196,30 @@ TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
   }
 }
 
+// An entry longer than the control's 16-bit length can say is given as
+// far as that length reaches, never as an empty entry (the length must not
+// wrap below zero); the entry after it is whole.
+TEST_F(SynonymDialogTest, AnEntryLongerThanAShortLengthIsNotLost) {
+  InstallDictionary();
+  const std::u16string longEntry(40000, u'\u3042');
+  std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary)
+      << win::WideToUtf8(u"長\t" + longEntry + u",短\n");
+  Dialog dialog;
+  dialog.Word() = u"長";
+  std::vector<LRESULT> lengths;
+  testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                           [&](HWND w) {
+                                             HWND list = List(w);
+                                             const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+                                             for (LRESULT i = 0; i < count; ++i) {
+                                               lengths.push_back(SendMessageW(
+                                                   list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+                                             }
+                                           },
+                                           Click(IDCANCEL)});
+  EXPECT_EQ(lengths, (std::vector<LRESULT>{0x7FFF, 1}));
+}
+
 // Without the library folder the dictionary utility is not started (it
 // would run as "\Dared2ez.exe" at a drive's root): the dialog says it
 // cannot be found.
