@@ -274,8 +274,8 @@ class Control final : public IDispatch, public IConnectionPointContainer {
   }
 
   LONG EntryText(const std::vector<VARIANT*>& args) {
-    if (args.size() < 4 || args[2]->vt != (VT_BYREF | VT_BSTR) ||
-        args[3]->vt != (VT_BYREF | VT_I2)) {
+    if (args.size() < 4 || args[2]->vt != (VT_BYREF | VT_BSTR) || !args[2]->pbstrVal ||
+        args[3]->vt != (VT_BYREF | VT_I2) || !args[3]->piVal) {
       return kFailed;
     }
     const LONG group = LongOf(*args[0]);
