@@ -88,7 +88,13 @@ bool SynonymDictionaryExists(const std::u16string& path) {
 
 std::u16string JoinSynonymResult(const std::u16string& word,
                                  const std::vector<std::u16string>& picked) {
-  std::u16string result = word;
+  // The text goes into a buffer of kSynonymResultUnits units and its NUL:
+  // a longer word is cut there, not inside a surrogate pair.
+  std::u16string result = word.substr(0, kSynonymResultUnits);
+  if (result.size() < word.size() && !result.empty() && result.back() >= 0xD800 &&
+      result.back() <= 0xDBFF) {
+    result.pop_back();
+  }
   for (const std::u16string& entry : picked) {
     if (entry == kSynonymSeparator) continue;
     std::u16string piece;

@@ -68,7 +68,8 @@ bool SynonymDictionaryExists(const std::u16string& path);
 // The search text: the word, then for each picked entry other than the
 // separator U+FA77 (only when the text is not empty yet) and the entry;
 // the first entry that would take the text past 1024 units ends it, the
-// entries before it stay.
+// entries before it stay. A word longer than 1024 units is cut to them
+// (never inside a surrogate pair).
 std::u16string JoinSynonymResult(const std::u16string& word,
                                  const std::vector<std::u16string>& picked);
 

@@ -1,5 +1,7 @@
 #include "outside/ThesaurusControl.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -272,8 +274,8 @@ class Control final : public IDispatch, public IConnectionPointContainer {
   }
 
   LONG EntryText(const std::vector<VARIANT*>& args) {
-    if (args.size() < 4 || args[2]->vt != (VT_BYREF | VT_BSTR) ||
-        args[3]->vt != (VT_BYREF | VT_I2)) {
+    if (args.size() < 4 || args[2]->vt != (VT_BYREF | VT_BSTR) || !args[2]->pbstrVal ||
+        args[3]->vt != (VT_BYREF | VT_I2) || !args[3]->piVal) {
       return kFailed;
     }
     const LONG group = LongOf(*args[0]);
@@ -285,7 +287,9 @@ class Control final : public IDispatch, public IConnectionPointContainer {
     const std::u16string& text = groups_[group - 1][static_cast<size_t>(index)];
     SysFreeString(*args[2]->pbstrVal);
     *args[2]->pbstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    *args[3]->piVal = static_cast<SHORT>(text.size());
+    // The length goes out as a 16-bit count: a longer entry is given as far
+    // as that count reaches rather than wrapping below zero.
+    *args[3]->piVal = static_cast<SHORT>(std::min<size_t>(text.size(), SHRT_MAX));
     return 0;
   }
 

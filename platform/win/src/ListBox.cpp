@@ -115,6 +115,7 @@ LRESULT Insert(HWND hwnd, ListState& s, int index, LPARAM text) {
   if (s.items.size() >= kMaxListItems) return LB_ERRSPACE;
   s.items.insert(s.items.begin() + index, ListItem{TextOf(text), 0});
   if (s.selection >= index) ++s.selection;
+  if (s.anchor >= index) ++s.anchor;
   InvalidateRect(hwnd, nullptr, TRUE);
   return index;
 }
@@ -124,6 +125,10 @@ LRESULT Delete(HWND hwnd, ListState& s, int index) {
   s.items.erase(s.items.begin() + index);
   if (s.selection == index) s.selection = -1;
   if (s.selection > index) --s.selection;
+  // A Shift run starts from the anchor's item, or from the clicked one
+  // when that item went.
+  if (s.anchor == index) s.anchor = -1;
+  if (s.anchor > index) --s.anchor;
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(s.items.size());
 }

@@ -20,6 +20,7 @@
 #include "SynonymDialog.h"
 #include "SynonymDictionary.h"
 #include "ThesaurusSearch.h"
+#include "com/ComApi.h"
 #include "outside/ThesaurusControl.h"
 #include "win/Dialog.h"
 #include "win/ListControls.h"
@@ -194,6 +195,92 @@ TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
     EXPECT_EQ(entries, c.entries);
     EXPECT_FALSE(listEnabled);
   }
+}
+
+// An entry longer than the control's 16-bit length can say is given as
+// far as that length reaches, never as an empty entry (the length must not
+// wrap below zero); the entry after it is whole.
+TEST_F(SynonymDialogTest, AnEntryLongerThanAShortLengthIsNotLost) {
+  InstallDictionary();
+  const std::u16string longEntry(40000, u'\u3042');
+  std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary)
+      << win::WideToUtf8(u"長\t" + longEntry + u",短\n");
+  Dialog dialog;
+  dialog.Word() = u"長";
+  std::vector<LRESULT> lengths;
+  testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                           [&](HWND w) {
+                                             HWND list = List(w);
+                                             const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+                                             for (LRESULT i = 0; i < count; ++i) {
+                                               lengths.push_back(SendMessageW(
+                                                   list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+                                             }
+                                           },
+                                           Click(IDCANCEL)});
+  EXPECT_EQ(lengths, (std::vector<LRESULT>{0x7FFF, 1}));
+}
+
+// The control's entry call without a place for the text or for its
+// length answers -1 and writes nowhere; with both it gives the entry.
+TEST_F(SynonymDialogTest, TheControlsEntryCallNeedsPlacesForItsAnswers) {
+  InstallDictionary();
+  IDispatch* control = nullptr;
+  ASSERT_EQ(CoCreateInstance(outside::CLSID_ThesaurusSearchControl, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IDispatch, reinterpret_cast<void**>(&control)),
+            S_OK);
+  // Arguments in the caller's order; the answer as a number.
+  auto call = [control](DISPID id, WORD flags, std::vector<VARIANT> args) {
+    std::vector<VARIANT> lastFirst(args.rbegin(), args.rend());
+    DISPPARAMS params{lastFirst.data(), nullptr, static_cast<UINT>(lastFirst.size()), 0};
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = control->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
+    return SUCCEEDED(hr) && result.vt == VT_I4 ? result.lVal : -99;
+  };
+  auto number = [](LONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+  };
+  auto text = [](BSTR value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = value;
+    return v;
+  };
+  BSTR path = SysAllocString(win::AnsiToWideLenient(folder_.Windows("RURUVE3.DSI")).c_str());
+  BSTR word = SysAllocString(u"車");
+  call(outside::kThesaurusPath, DISPATCH_PROPERTYPUT, {text(path)});
+  call(outside::kThesaurusPrepare, DISPATCH_METHOD, {});
+  ASSERT_EQ(call(outside::kThesaurusOpen, DISPATCH_METHOD, {number(outside::kThesaurusOpenKey)}), 0);
+  ASSERT_EQ(call(outside::kThesaurusSearch, DISPATCH_METHOD, {text(word)}), 2);
+  BSTR given = nullptr;
+  SHORT length = 0;
+  auto entry = [&](BSTR* textPlace, SHORT* lengthPlace) {
+    VARIANT t;
+    VariantInit(&t);
+    t.vt = VT_BYREF | VT_BSTR;
+    t.pbstrVal = textPlace;
+    VARIANT l;
+    VariantInit(&l);
+    l.vt = VT_BYREF | VT_I2;
+    l.piVal = lengthPlace;
+    return call(outside::kThesaurusEntryText, DISPATCH_METHOD, {number(1), number(0), t, l});
+  };
+  EXPECT_EQ(entry(nullptr, &length), -1);
+  EXPECT_EQ(entry(&given, nullptr), -1);
+  EXPECT_EQ(given, nullptr);
+  EXPECT_EQ(entry(&given, &length), 0);
+  EXPECT_EQ(std::u16string(given ? given : u""), u"自動車");
+  EXPECT_EQ(length, 3);
+  SysFreeString(given);
+  SysFreeString(word);
+  SysFreeString(path);
+  control->Release();
 }
 
 // Without the library folder the dictionary utility is not started (it

@@ -86,7 +86,8 @@ TEST_F(SynonymDictionary, TheSlotInUseIsAnsweredOrGivenTheDefault) {
 
 // The word, then U+FA77 and each picked synonym; separators are passed
 // over; an empty word takes no joiner before the first synonym; the first
-// synonym that would take the text past 1024 units ends it.
+// synonym that would take the text past 1024 units ends it; a longer
+// word is cut to 1024 units, never inside a surrogate pair.
 TEST_F(SynonymDictionary, TheSearchTextJoinsTheWordAndThePickedSynonyms) {
   const std::u16string j(1, u'\uFA77');
   const std::u16string sep = core::kSynonymSeparator;
@@ -109,6 +110,10 @@ TEST_F(SynonymDictionary, TheSearchTextJoinsTheWordAndThePickedSynonyms) {
        word1000,
        {std::u16string(10, u'x'), std::u16string(13, u'y'), u"z"},
        word1000 + j + std::u16string(10, u'x')},
+      {"a word already past 1024 units", std::u16string(1100, u'w'), {u"a"},
+       std::u16string(1024, u'w')},
+      {"a pair cut at 1024 units", std::u16string(1023, u'w') + u"\U00020BB7", {},
+       std::u16string(1023, u'w')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -520,6 +520,46 @@ TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE, 0), 0);
 }
 
+// The anchor of a Shift click stays on its item when items before it are
+// inserted or deleted, and goes with its item.
+TEST_F(ListControlsTest, TheShiftAnchorFollowsItsItem) {
+  HWND list = Make(WC_LISTBOXW, LBS_EXTENDEDSEL);
+  Send(list, LB_SETITEMHEIGHT, 0, 10);
+  auto marked = [&] {
+    int items[8] = {};
+    const LRESULT count = Send(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(items));
+    return std::vector<int>(items, items + std::max<LRESULT>(count, 0));
+  };
+  auto click = [&](int index, WPARAM keys) {
+    Send(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(5, index * 10 + 5));
+  };
+  struct Case {
+    const char* what;
+    UINT change;
+    int at;
+    int shiftTo;
+    std::vector<int> marked;
+  };
+  // The anchor is c (2) each time before the change.
+  const Case cases[] = {
+      {"an item before it deleted", LB_DELETESTRING, 0, 3, {1, 2, 3}},
+      {"an item inserted before it", LB_INSERTSTRING, 0, 4, {3, 4}},
+      {"an item after it deleted", LB_DELETESTRING, 3, 0, {0, 1, 2}},
+      {"its own item deleted", LB_DELETESTRING, 2, 3, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Send(list, LB_RESETCONTENT, 0);
+    for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
+      Send(list, LB_ADDSTRING, 0, Text(text));
+    click(2, 0);
+    Send(list, c.change, static_cast<WPARAM>(c.at), c.change == LB_INSERTSTRING ? Text(u"x") : 0);
+    click(c.shiftTo, MK_SHIFT);
+    EXPECT_EQ(marked(), c.marked);
+  }
+  DestroyWindow(parent_);
+}
+
 // A combo box tells its parent when it gets and loses the focus.
 TEST_F(ListControlsTest, AComboBoxTellsItsParentOfTheFocus) {
   HWND combo = Make(WC_COMBOBOXW);
