@@ -103,6 +103,14 @@ class CFileDialogCommands {
   // The dialog itself wrote the name field.
   void OnNameFieldWritten();
   uint32_t SearchState() const { return searchState_; }
+  // The name a search condition record carries (BuildSearchRecord): none
+  // without a name field or where the name does not take part; an empty
+  // text where it takes part without a name. Leaving out a name the user
+  // did not type empties the field (unless it shows the start name); a
+  // typed name left goes into the name history.
+  std::optional<std::u16string> SearchName(bool forOk);
+  // OK searches (the caption "検索") rather than choosing the list's items.
+  bool OkSearches() const { return IsChoiceOk(CaptionContext()); }
 
   // Operations (FileDialogOperations.cpp).
   void GoToLocation(uint16_t code, bool focusList);
@@ -144,6 +152,7 @@ class CFileDialogCommands {
   // Re-captions OK when the focus moved to another control.
   void TrackFocus();
   void UpdateOkCaption();
+  OkCaptionContext CaptionContext() const;
   // The engine moved to another folder: the window's title becomes the
   // title it had at start, " - " and the folder's name.
   void ShowFolderInTitle();
