@@ -551,6 +551,19 @@ void CFileDialogCommands::OnOkAccepted() {
   UpdateOkCaption();
 }
 
+void CFileDialogCommands::StartSearchAfter(UINT id, UINT code) {
+  if (!dialog_.m_hWnd || !dialog_.FindItem(kSearchClearButtonId)) return;
+  const bool clear = (id == 60240 && code == 0) ||
+                     (id == kSearchClearButtonId && (code == 0 || code == BN_CLICKED));
+  const bool dateMode = id == kDateModeListId && code == CBN_SELCHANGE;
+  const bool dateEdit =
+      id >= kFromYearId && id <= kToDayId && code == EN_CHANGE && !dialog_.fillingDates_;
+  if (!clear && !dateMode && !dateEdit) return;
+  // The dialog clears or fills the fields on the same command, after
+  // this: the listing that asks for the record comes once they hold it.
+  ::PostMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(60208, 0), 0);
+}
+
 std::optional<std::u16string> CFileDialogCommands::SearchName(bool forOk) {
   const bool searchEnabled = (dialog_.flags & FileDialogFlags::SearchEnabled) != 0;
   const UINT nameId =
@@ -563,17 +576,16 @@ std::optional<std::u16string> CFileDialogCommands::SearchName(bool forOk) {
   if (!OkSearches()) name.clear();
   const bool pathLike = !name.empty() && core::paths::IsPathLikeKind(name, false);
   if (pathLike) dialog_.findTool_.Drop();
-  if (!forOk && searchEnabled && (pathLike || !(searchState_ & kSearchNameTyped))) {
-    name.clear();
-    OnNameFieldWritten();
-    if (DialogItemText(dialog_.m_hWnd, nameId) != dialog_.fileName) dialog_.SetFileNameText("");
-  }
+  // A listing searches only by a pattern the user typed. The field keeps
+  // its text: a listing is no reason to lose what the user wrote there.
+  if (!forOk && searchEnabled && (pathLike || !(searchState_ & kSearchNameTyped))) name.clear();
   if (!name.empty() && (searchState_ & kSearchNameTyped)) AddFileNameHistory(name);
   return win::AnsiToWideLenient(name);
 }
 
 void CFileDialogCommands::OnFieldCommand(UINT id, UINT code) {
   const bool edited = code == CBN_EDITCHANGE || code == EN_CHANGE;
+  StartSearchAfter(id, code);
   if (id == CBxFileBaseDialog::kNameFieldId || id == 2008) {
     if (!edited) return;
     searchState_ |= kSearchNameTyped;

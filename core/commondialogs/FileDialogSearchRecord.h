@@ -19,10 +19,9 @@ namespace core::filedialog {
 // template has a name field, with SearchEnabled or for OK; it is left out
 // while OK would choose the list's items (the caption reads "OK"), and,
 // for the query with SearchEnabled, when it looks like a path or the user
-// did not type it: then the typed mark is cleared and the field emptied
-// unless it still shows the name given at start. A name left that the
-// user typed goes into the name history; one that looks like a path drops
-// the find utility's result.
+// did not type it (the field keeps its text). A name left that the user
+// typed goes into the name history; one that looks like a path drops the
+// find utility's result.
 // Flag 0x10 with the catalog's pattern list (what the dialog applied
 // last), else the patterns of the kind list's text (between "(" and the
 // final ")", split at ";"); with the date fields flag 0x20 and, while the

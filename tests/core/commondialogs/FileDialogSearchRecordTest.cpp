@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,9 +136,9 @@ TEST_F(FileDialogSearchRecord, ATypedNameFiltersOneListingAndGoesIntoTheHistory)
       EXPECT_EQ(historyTop, u"");
     }
     // The next listing takes no name: the dialog wrote the field since
-    // (the history put it there), and a name not typed is emptied.
+    // (the history put it there). The field keeps its text.
     EXPECT_EQ(second[0].text.find(u'|'), std::u16string::npos);
-    EXPECT_EQ(nameAfter, u"");
+    EXPECT_EQ(nameAfter, c.name);
   }
 }
 
@@ -191,6 +192,68 @@ TEST_F(FileDialogSearchRecord, TheShownDateModeGoesWithTheListingAsItsRange) {
   after = core::paths::AddToDate(after, 0, 0, 1);
   EXPECT_EQ(static_cast<uint64_t>(shownLastMonth[0].args[3]), DayStart(range->from));
   EXPECT_EQ(static_cast<uint64_t>(shownLastMonth[0].args[4]), DayStart(after) - 1);
+}
+
+// Choosing a date mode, editing a date field and clearing the search each
+// list the folder again, with the record as the fields then hold it.
+TEST_F(FileDialogSearchRecord, ADateModeAnEditedDateAndClearingTheSearchListAgain) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::SearchEnabled);
+  core::paths::Date today{};
+  std::vector<Filter> chosen, edited, cleared, shown;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       const CTime now = CTime::GetCurrentTime();
+                       today = {static_cast<uint16_t>(now.GetYear()),
+                                static_cast<uint16_t>(now.GetMonth()),
+                                static_cast<uint16_t>(now.GetDay())};
+                       const auto after = [&](const std::function<void()>& action) {
+                         const size_t from = BwVdaCatalogCalls().size();
+                         action();
+                         filedialogtest::Pump();
+                         filedialogcommandtest::WaitForListing(dialog);
+                         return Filters(from);
+                       };
+                       shown = after([&] { filedialogtest::ClickToolbarCommand(window, 60206); });
+                       HWND list = Control(window, core::filedialog::kDateModeListId);
+                       chosen = after([&] {
+                         SendMessageW(list, CB_SETCURSEL, core::filedialog::kDateLastMonth, 0);
+                         SendMessageW(window, WM_COMMAND,
+                                      MAKEWPARAM(core::filedialog::kDateModeListId, CBN_SELCHANGE),
+                                      reinterpret_cast<LPARAM>(list));
+                       });
+                       edited = after([&] {
+                         HWND year = Control(window, core::filedialog::kFromYearId);
+                         SetWindowTextW(year, u"2001");
+                       });
+                       cleared = after([&] {
+                         HWND button = Control(window, core::filedialog::kSearchClearButtonId);
+                         SendMessageW(window, WM_COMMAND,
+                                      MAKEWPARAM(core::filedialog::kSearchClearButtonId, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(button));
+                       });
+                       Close(window);
+                     }}});
+  // Showing the rows starts no search.
+  EXPECT_TRUE(shown.empty());
+  const auto range = core::filedialog::DateSearchRange(core::filedialog::kDateLastMonth, today);
+  ASSERT_TRUE(range);
+  const uint64_t end = DayStart(core::paths::AddToDate(range->to, 0, 0, 1)) - 1;
+  ASSERT_EQ(chosen.size(), 1u);
+  ASSERT_EQ(chosen[0].args.size(), 5u);
+  EXPECT_EQ(static_cast<uint64_t>(chosen[0].args[3]), DayStart(range->from));
+  EXPECT_EQ(static_cast<uint64_t>(chosen[0].args[4]), end);
+  ASSERT_FALSE(edited.empty());
+  ASSERT_EQ(edited.back().args.size(), 5u);
+  EXPECT_EQ(static_cast<uint64_t>(edited.back().args[3]),
+            DayStart({2001, range->from.month, range->from.day}));
+  EXPECT_EQ(static_cast<uint64_t>(edited.back().args[4]), end);
+  // Cleared: the mode is "しない" again, and no range goes.
+  ASSERT_EQ(cleared.size(), 1u);
+  ASSERT_EQ(cleared[0].args.size(), 5u);
+  EXPECT_EQ(cleared[0].args[3], 0);
+  EXPECT_EQ(cleared[0].args[4], 0);
 }
 
 }  // namespace filedialogsearchrecord_test
