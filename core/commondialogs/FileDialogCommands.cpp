@@ -551,14 +551,50 @@ void CFileDialogCommands::OnOkAccepted() {
   UpdateOkCaption();
 }
 
+void CFileDialogCommands::StartSearchAfter(UINT id, UINT code) {
+  if (!dialog_.m_hWnd || !dialog_.FindItem(kSearchClearButtonId)) return;
+  const bool clear = (id == 60240 && code == 0) ||
+                     (id == kSearchClearButtonId && (code == 0 || code == BN_CLICKED));
+  const bool dateMode = id == kDateModeListId && code == CBN_SELCHANGE;
+  const bool dateEdit =
+      id >= kFromYearId && id <= kToDayId && code == EN_CHANGE && !dialog_.fillingDates_;
+  if (!clear && !dateMode && !dateEdit) return;
+  // The dialog clears or fills the fields on the same command, after
+  // this: the listing that asks for the record comes once they hold it.
+  ::PostMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(60208, 0), 0);
+}
+
+std::optional<std::u16string> CFileDialogCommands::SearchName(bool forOk) {
+  const bool searchEnabled = (dialog_.flags & FileDialogFlags::SearchEnabled) != 0;
+  const UINT nameId =
+      (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
+  if (!::GetDlgItem(dialog_.m_hWnd, static_cast<int>(nameId)) || !(searchEnabled || forOk)) {
+    return std::nullopt;
+  }
+  std::string name = DialogItemText(dialog_.m_hWnd, nameId);
+  // OK that chooses the list's items takes no name with them.
+  if (!OkSearches()) name.clear();
+  const bool pathLike = !name.empty() && core::paths::IsPathLikeKind(name, false);
+  if (pathLike) dialog_.findTool_.Drop();
+  // A listing searches only by a pattern the user typed. The field keeps
+  // its text: a listing is no reason to lose what the user wrote there.
+  if (!forOk && searchEnabled && (pathLike || !(searchState_ & kSearchNameTyped))) name.clear();
+  if (!name.empty() && (searchState_ & kSearchNameTyped)) AddFileNameHistory(name);
+  return win::AnsiToWideLenient(name);
+}
+
 void CFileDialogCommands::OnFieldCommand(UINT id, UINT code) {
   const bool edited = code == CBN_EDITCHANGE || code == EN_CHANGE;
+  StartSearchAfter(id, code);
   if (id == CBxFileBaseDialog::kNameFieldId || id == 2008) {
     if (!edited) return;
     searchState_ |= kSearchNameTyped;
   } else if (id == CBxFileBaseDialog::kKindListId || id == CBxFileBaseDialog::kEditableKindListId ||
              (id >= kFirstSearchFieldId && id <= kSubfolderCheckId)) {
     if (!edited && code != CBN_SELCHANGE && code != BN_CLICKED) return;
+    // The dialog filling the date fields (at start, for a date mode) is
+    // no edit of the user's.
+    if (dialog_.fillingDates_) return;
     searchState_ |= kSearchFieldEdited;
   } else {
     return;
@@ -594,10 +630,7 @@ void CFileDialogCommands::TrackFocus() {
   UpdateOkCaption();
 }
 
-void CFileDialogCommands::UpdateOkCaption() {
-  if (!(dialog_.flags & FileDialogFlags::SearchEnabled) || !dialog_.m_hWnd) return;
-  CBxDlgItem* ok = dialog_.FindItem(IDOK);
-  if (!ok) return;
+OkCaptionContext CFileDialogCommands::CaptionContext() const {
   OkCaptionContext context;
   context.kind = dialog_.kind;
   context.searchState = searchState_;
@@ -614,7 +647,14 @@ void CFileDialogCommands::UpdateOkCaption() {
       (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
   context.nameFieldHoldsStartName =
       !dialog_.fileName.empty() && DialogItemText(dialog_.m_hWnd, nameId) == dialog_.fileName;
-  const bool search = IsChoiceOk(context);
+  return context;
+}
+
+void CFileDialogCommands::UpdateOkCaption() {
+  if (!(dialog_.flags & FileDialogFlags::SearchEnabled) || !dialog_.m_hWnd) return;
+  CBxDlgItem* ok = dialog_.FindItem(IDOK);
+  if (!ok) return;
+  const bool search = OkSearches();
   const char16_t* caption = search ? kSearchCaption : kOkCaption;
   if (ok->GetWindowText() != caption) ok->SetWindowText(caption);
   ok->SetContextHelpId(search ? kSearchHelpId : kOkHelpId);
@@ -725,7 +765,7 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       // Only a listing asks here; opening the selection takes the record
       // of OK. The record stays until the next one: the catalog borrows it.
       if (notify.values[1] == 0) return TRUE;
-      engineRecord_ = BuildSearchRecord(dialog_);
+      engineRecord_ = BuildSearchRecord(dialog_, false);
       notify.values[0] =
           engineRecord_ ? reinterpret_cast<LONG_PTR>(HandSearchRecord(*engineRecord_)) : 0;
       return TRUE;

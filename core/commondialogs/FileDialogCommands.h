@@ -100,9 +100,21 @@ class CFileDialogCommands {
   // "検索" while IsChoiceOk holds, else "OK".
   // A control's command: an edit of the name field or of a search field.
   void OnFieldCommand(UINT id, UINT code);
+  // A search starts (the current folder is listed again with the search
+  // condition record) after the search is cleared (60240, 2090), a date
+  // mode is chosen or a date field is edited by the user.
+  void StartSearchAfter(UINT id, UINT code);
   // The dialog itself wrote the name field.
   void OnNameFieldWritten();
   uint32_t SearchState() const { return searchState_; }
+  // The name a search condition record carries (BuildSearchRecord): none
+  // without a name field or where the name does not take part; an empty
+  // text where it takes part without a name. A listing takes only a
+  // pattern the user typed (the field keeps whatever it holds); a typed
+  // name left goes into the name history.
+  std::optional<std::u16string> SearchName(bool forOk);
+  // OK searches (the caption "検索") rather than choosing the list's items.
+  bool OkSearches() const { return IsChoiceOk(CaptionContext()); }
 
   // Operations (FileDialogOperations.cpp).
   void GoToLocation(uint16_t code, bool focusList);
@@ -144,6 +156,7 @@ class CFileDialogCommands {
   // Re-captions OK when the focus moved to another control.
   void TrackFocus();
   void UpdateOkCaption();
+  OkCaptionContext CaptionContext() const;
   // The engine moved to another folder: the window's title becomes the
   // title it had at start, " - " and the folder's name.
   void ShowFolderInTitle();

@@ -134,7 +134,7 @@ SearchConditionRecord::SearchConditionRecord(const SearchConditions& conditions)
   };
   if (conditions.name) {
     flags |= record::kName;
-    made = made && PutObject(record::kNameAt, text(*conditions.name));
+    if (!conditions.name->empty()) made = made && PutObject(record::kNameAt, text(*conditions.name));
   }
   if (!conditions.kindPatterns.empty()) {
     flags |= record::kKindPatterns;
@@ -153,8 +153,8 @@ SearchConditionRecord::SearchConditionRecord(const SearchConditions& conditions)
     for (VdaObject object : patterns) VdaFreeObject(object);
     made = made && PutObject(record::kPatternsAt, list);
   }
+  if (conditions.dateFields || conditions.dates) flags |= record::kDates;
   if (conditions.dates) {
-    flags |= record::kDates;
     made = made && PutTime(record::kStartAt, conditions.dates->from, 0) &&
            PutTime(record::kEndAt, Shift(conditions.dates->to, 0, 0, 1), -1);
   }

@@ -118,7 +118,9 @@ struct SearchConditions {
   std::optional<std::u16string> name;
   // The file kind patterns; none leaves the list out.
   std::vector<std::u16string> kindPatterns;
-  // The date fields, both ends of the range included.
+  // The dialog has date fields; with dates, their range (both ends
+  // included) takes part.
+  bool dateFields = false;
   std::optional<DateRange> dates;
   // The search text field and its text (an empty text leaves it null).
   std::optional<std::u16string> text;

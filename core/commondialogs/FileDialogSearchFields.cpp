@@ -216,8 +216,8 @@ void CBxFileBaseDialog::ClearSearch() {
   ::SetDlgItemTextW(m_hWnd, static_cast<int>(kSearchTextId), u"");
   SetFileNameText("");
   if (CBxDlgItem* name = FindItem(kNameFieldId)) name->SetFocus();
-  // Not built yet: the OK that lists the folder anew without conditions
-  // waits for the search condition record's request to the catalog.
+  // The commands list the folder anew without conditions
+  // (CFileDialogCommands::StartSearchAfter).
 }
 
 BOOL CBxFileBaseDialog::OnSearchFieldCommand(UINT id, UINT code, HWND control) {

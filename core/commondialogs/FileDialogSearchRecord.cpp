@@ -7,6 +7,7 @@
 
 #include "../controls/CatalogBrowser.h"
 #include "FileBaseDialog.h"
+#include "FileDialogCommands.h"
 #include "win/Dialog.h"
 #include "win/Text.h"
 #include "win/Window.h"
@@ -40,10 +41,38 @@ std::vector<std::u16string> KindPatterns(const std::u16string& text) {
   return patterns;
 }
 
+// A date field's number; 0 when it holds none (or a number no date has).
+uint16_t FieldNumber(HWND dialog, unsigned id) {
+  const std::u16string text = WindowText(::GetDlgItem(dialog, static_cast<int>(id)));
+  unsigned value = 0;
+  for (size_t i = 0; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = value * 10 + static_cast<unsigned>(text[i] - u'0');
+    if (value > 0xFFFF) return 0;
+  }
+  return static_cast<uint16_t>(value);
+}
+
+// The range of the six date fields; nothing while a field holds no date
+// part (an empty field, month 13), which the library would not convert:
+// the other conditions still go.
+std::optional<DateRange> FieldRange(HWND dialog) {
+  const DateRange range{{FieldNumber(dialog, kFromYearId), FieldNumber(dialog, kFromMonthId),
+                         FieldNumber(dialog, kFromDayId)},
+                        {FieldNumber(dialog, kToYearId), FieldNumber(dialog, kToMonthId),
+                         FieldNumber(dialog, kToDayId)}};
+  for (const paths::Date& date : {range.from, range.to}) {
+    if (date.year == 0 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
+      return std::nullopt;
+    }
+  }
+  return range;
+}
+
 }  // namespace
 
-std::unique_ptr<SearchConditionRecord> BuildSearchRecord(CBxFileBaseDialog& dialog) {
+std::unique_ptr<SearchConditionRecord> BuildSearchRecord(CBxFileBaseDialog& dialog, bool forOk) {
   SearchConditions conditions;
+  conditions.name = dialog.Commands().SearchName(forOk);
   // The pattern the dialog applied last (its SetFilter) stands for the
   // kind list, whose text may not show it.
   if (CCatalogBrowser* browser = dialog.Browser()) conditions.kindPatterns = browser->PatternList();
@@ -51,6 +80,14 @@ std::unique_ptr<SearchConditionRecord> BuildSearchRecord(CBxFileBaseDialog& dial
   if (!kinds) kinds = ::GetDlgItem(dialog.m_hWnd, CBxFileBaseDialog::kKindListId);
   if (conditions.kindPatterns.empty() && kinds) {
     conditions.kindPatterns = KindPatterns(WindowText(kinds));
+  }
+  constexpr uint32_t kDateFieldPanes = 0x3FF00;
+  if ((dialog.paneMask2 & kDateFieldPanes) &&
+      ::GetDlgItem(dialog.m_hWnd, static_cast<int>(kDateModeListId))) {
+    conditions.dateFields = true;
+    const LRESULT mode = ::SendDlgItemMessageW(dialog.m_hWnd, static_cast<int>(kDateModeListId),
+                                               CB_GETCURSEL, 0, 0);
+    if (dialog.SearchFieldsShown() && mode > kDateNone) conditions.dates = FieldRange(dialog.m_hWnd);
   }
   if (HWND text = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(kSearchTextId))) {
     conditions.text = ::IsWindowVisible(text) ? WindowText(text) : std::u16string();

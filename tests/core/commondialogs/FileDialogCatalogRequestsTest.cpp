@@ -481,7 +481,9 @@ TEST_F(FileDialogCatalogRequests, TheCatalogListsWithTheDialogsSearchConditionRe
   }
   ASSERT_GE(filters.size(), 2u);
   for (size_t i = 0; i < filters.size(); ++i) {
-    EXPECT_EQ(filters[i], (std::vector<int64_t>{0, 1, 0x10}));
+    // The kind patterns (0x10); the template's date fields (0x20, no range
+    // while the search rows are hidden) and search text (0x40).
+    EXPECT_EQ(filters[i], (std::vector<int64_t>{0, 1, 0x70, 0, 0}));
     EXPECT_EQ(texts[i], u"*.bdd");
   }
   // The sub-folder and the two documents.

@@ -177,13 +177,10 @@ class ScriptSource final : public ICatalogSource {
     std::vector<std::u16string> patterns;
     std::u16string joined;
     std::u16string name;
-    uint32_t flags = 0;
-    if (ReadConditions(object, &flags, &name, &patterns)) {
-      for (const std::u16string& pattern : patterns) {
-        joined += (joined.empty() ? u"" : u";") + pattern;
-      }
-      if (!name.empty()) joined = name + u"|" + joined;
-      const HRESULT answer = Keep(BwCatalogCall{8, {reserved, 1, flags}, joined, {}, {}, {}});
+    std::vector<int64_t> args{reserved, 1};
+    if (ReadConditions(object, &args, &name, &patterns)) {
+      joined = ConditionsText(name, patterns);
+      const HRESULT answer = Keep(BwCatalogCall{8, std::move(args), joined, {}, {}, {}});
       if (answer < 0) return answer;
       std::lock_guard lock(filterMutex_);
       patterns_ = std::move(patterns);
@@ -283,7 +280,14 @@ class ScriptSource final : public ICatalogSource {
     return Record(17, {reserved, object != nullptr}, item);
   }
   HRESULT OpenItems(LONG reserved, VdaObject items, VdaObject object) override {
-    return Record(18, {reserved, object != nullptr}, items);
+    std::vector<int64_t> args{reserved, object != nullptr};
+    std::u16string name;
+    std::vector<std::u16string> patterns;
+    if (!ReadConditions(object, &args, &name, &patterns)) return Record(18, std::move(args), items);
+    BwCatalogCall call{18, std::move(args), ConditionsText(name, patterns), ListEntries(items),
+                       {}, {}};
+    if (call.objects.empty() && items) call.objects.push_back(items);
+    return Keep(std::move(call));
   }
   HRESULT Command(LONG code, VdaObject items) override {
     const HRESULT answer = Record(19, {code, items != nullptr}, items);
@@ -557,7 +561,7 @@ class ScriptSource final : public ICatalogSource {
   // 0x1, the text object whose pointer handle is at 4) and the kind
   // patterns (flag 0x10, the list of texts whose handle is at 16). False
   // for anything else.
-  static bool ReadConditions(VdaObject object, uint32_t* flags, std::u16string* name,
+  static bool ReadConditions(VdaObject object, std::vector<int64_t>* args, std::u16string* name,
                              std::vector<std::u16string>* patterns) {
     const auto bytes = VdaObjectContent(object, VdaTag("VRS"));
     if (!bytes || bytes->size() < 48) return false;
@@ -566,15 +570,32 @@ class ScriptSource final : public ICatalogSource {
       std::memcpy(&value, bytes->data() + at, sizeof value);
       return value;
     };
-    *flags = word(0);
-    if (*flags & 0x1) *name = TextOf(BwPointerFromHandle(word(4)));
-    if (*flags & 0x10) {
+    const uint32_t flags = word(0);
+    args->push_back(flags);
+    if (flags & 0x1) *name = TextOf(BwPointerFromHandle(word(4)));
+    if (flags & 0x10) {
       for (VdaObject entry : ListEntries(BwPointerFromHandle(word(16)))) {
         const std::u16string pattern = TextOf(entry);
         if (!pattern.empty()) patterns->push_back(pattern);
       }
     }
+    if (flags & 0x20) {
+      for (size_t at : {size_t{20}, size_t{28}}) {
+        args->push_back(static_cast<int64_t>((uint64_t{word(at)} << 32) | word(at + 4)));
+      }
+    }
     return true;
+  }
+
+  // A record's name and kind patterns as a call's text: the patterns
+  // joined by ";", after the name and "|" when there is one.
+  static std::u16string ConditionsText(const std::u16string& name,
+                                       const std::vector<std::u16string>& patterns) {
+    std::u16string joined;
+    for (const std::u16string& pattern : patterns) {
+      joined += (joined.empty() ? u"" : u";") + pattern;
+    }
+    return name.empty() ? joined : name + u"|" + joined;
   }
 
   // The current sort column follows the key's column, found by its kind;

@@ -27,9 +27,11 @@
 // the text of a single "STR" object) as its text. SetFilter with a search
 // condition record ("VRS") keeps the items whose name matches its name
 // pattern (flag 0x1) and one of its kind patterns (flag 0x10), folders
-// always; its call records the record's flags as a third argument and
-// the kind patterns joined by ";" as its text, after the name pattern and
-// "|" when the record has one.
+// always; its call records the record's flags as a third argument (with
+// the date fields, flag 0x20, the range's start and end time after them)
+// and the kind patterns joined by ";" as its text, after the name pattern
+// and "|" when the record has one. OpenItems with a record records the
+// record in the same way after its two arguments.
 // Sort (flags, key, ...) makes the key's column (found by its kind) the
 // current sort column; sorting by the current column again turns its order
 // (kCatalogColumnOrderFlag). GetColumns answers new column records with
