@@ -16,6 +16,7 @@
 #include "CoreTimers.h"
 #include "DisplayServices.h"
 #include "DocumentEvents.h"
+#include "DocumentFileNatives.h"
 #include "DocumentNatives.h"
 #include "FileFindInformation.h"
 #include "GrayoutNatives.h"
@@ -67,7 +68,7 @@ using PassBoth = MainEntry<EntryForm::PassBoth, Method>;
 
 // Natives whose owner is not built yet: each raises "function not defined".
 // Not built yet: waits for the chart library (the TW_, GPH_, GRAPH and PMR_
-// natives), document files through the file front end (the XBW natives)
+// natives), the document file functions not listed in DocumentFileNatives.h
 // and command sets.
 template <DeziName Name>
 using NotAvailable = PassBoth<DeziMethod<Name, shared::kDeziAny, &RaiseNativeNotAvailable>>;
@@ -113,6 +114,26 @@ using DelegateEntry =
 template <DeziName Name>
 using AssignedActionEntry = PassBoth<DeziMethod<Name, kDeziLong, &DravExecuteAssignedAction,
                                                 OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>;
+// A document file function: Count arguments of any value, all required.
+template <DeziName Name, uint8_t Result, auto Handler, int Count>
+struct XbwEntryOf;
+template <DeziName Name, uint8_t Result, auto Handler>
+struct XbwEntryOf<Name, Result, Handler, 1> {
+  using Type = PassBoth<DeziMethod<Name, Result, Handler, Arg(kDeziAny)>>;
+};
+template <DeziName Name, uint8_t Result, auto Handler>
+struct XbwEntryOf<Name, Result, Handler, 8> {
+  using Type = PassBoth<DeziMethod<Name, Result, Handler, Arg(kDeziAny), Arg(kDeziAny),
+                                   Arg(kDeziAny), Arg(kDeziAny), Arg(kDeziAny), Arg(kDeziAny),
+                                   Arg(kDeziAny), Arg(kDeziAny)>>;
+};
+template <DeziName Name, uint8_t Result, auto Handler>
+struct XbwEntryOf<Name, Result, Handler, 5> {
+  using Type = PassBoth<DeziMethod<Name, Result, Handler, Arg(kDeziAny), Arg(kDeziAny),
+                                   Arg(kDeziAny), Arg(kDeziAny), Arg(kDeziAny)>>;
+};
+template <DeziName Name, uint8_t Result, auto Handler, int Count>
+using XbwEntry = typename XbwEntryOf<Name, Result, Handler, Count>::Type;
 // Accepts any four arguments and does nothing.
 template <DeziName Name>
 using NoOperation =
@@ -480,14 +501,17 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_GETAPLDEFAULTFILEPATH", kDeziAny, &DravGetAplDefaultFilePath>>,
     PassBoth<DeziMethod<u"DRAV_SETAPLDEFAULTFILEPATH", kDeziNone, &DravSetAplDefaultFilePath,
                         OptionalArg(kDeziAny)>>,
-    NotAvailable<u"XBWADD">, NotAvailable<u"XBWOPEN">, NotAvailable<u"XBWLOAD">,
-    NotAvailable<u"XBWLOADCOPY">, NotAvailable<u"XBWLOADFORMAT">,
+    XbwEntry<u"XBWADD", kDeziAny, &XbwAdd, 1>, XbwEntry<u"XBWOPEN", kDeziLong, &XbwOpen, 8>,
+    XbwEntry<u"XBWLOAD", kDeziLong, &XbwLoad, 8>,
+    XbwEntry<u"XBWLOADCOPY", kDeziLong, &XbwLoadCopy, 5>, NotAvailable<u"XBWLOADFORMAT">,
     NotAvailable<u"XBWINSERTDOCUMENTOVERLAP">, NotAvailable<u"XBWINSERTDOCUMENTPAGE">,
     NotAvailable<u"XBWINSERTREFERFIG">, NotAvailable<u"XBWINSERTDOCUMENTTEXT">,
-    NotAvailable<u"XBWSAVE">, NotAvailable<u"XBWSAVEAS">, NotAvailable<u"XBWSAVECOPYAS">,
+    XbwEntry<u"XBWSAVE", kDeziLong, &XbwSave, 1>, XbwEntry<u"XBWSAVEAS", kDeziLong, &XbwSaveAs, 8>,
+    XbwEntry<u"XBWSAVECOPYAS", kDeziLong, &XbwSaveCopyAs, 8>,
     NotAvailable<u"XBWSAVEBACKUP">, NotAvailable<u"XBWSAVEAREA">, NotAvailable<u"XBWSAVEPAGE">,
-    NotAvailable<u"XBWSAVETEXT">, NotAvailable<u"XBWSAVEREFERFIG">, NotAvailable<u"XBWCLOSE">,
-    NotAvailable<u"CLOSEWINDOWSOFDOC">,
+    NotAvailable<u"XBWSAVETEXT">, NotAvailable<u"XBWSAVEREFERFIG">, XbwEntry<u"XBWCLOSE", kDeziNone, &XbwClose, 1>,
+    PassBoth<DeziMethod<u"CLOSEWINDOWSOFDOC", kDeziNone, &CloseWindowsOfDoc, Arg(kDeziLong),
+                        OptionalArg(shared::kDeziObject)>>,
     PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_ENTERRECURSIVEEDIT", kDeziLong, &DravEnterRecursiveEdit,
