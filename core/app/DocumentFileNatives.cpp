@@ -1,6 +1,7 @@
 #include "DocumentFileNatives.h"
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -154,9 +155,8 @@ enum AfterCall : unsigned {
 // caller, no open document reports kNoOpenDocument, the member is called
 // by name on the document and the steps after it run in order. The
 // member's result as a long, 0 when it did not run.
-void RunDocumentMember(shared::ArgFrame* frame, shared::ScriptValue* result,
-                       const char16_t* member, const std::vector<ScriptArg>& args,
-                       unsigned after) {
+void RunDocumentMember(shared::ArgFrame* frame, shared::ScriptValue* result, const char16_t* member,
+                       const std::vector<ScriptArg>& args, unsigned after) {
   int32_t answer = 0;
   {
     const ErrorDeferralScope deferred;
@@ -189,21 +189,59 @@ void RunDocumentMember(shared::ArgFrame* frame, shared::ScriptValue* result,
   result->SetLong(answer);
 }
 
-// The arguments of the save-as pair: (FileName, Comment, Password,
-// Keyword, SavePlane, Type, Readonly), SavePlane 1 when empty.
-void RunSaveAs(shared::ArgFrame* frame, shared::ScriptValue* result, const char16_t* member,
-               unsigned after) {
-  constexpr uint32_t kSaveAsArguments = 7;
-  shared::OwnedScriptValue owned[kSaveAsArguments];
-  shared::CScriptString texts[kSaveAsArguments];
-  for (uint32_t i = 0; i < kSaveAsArguments; ++i) OwnArgument(frame, i, owned[i]);
+// How an argument is passed on to the member.
+enum class Pass {
+  kUnchanged,
+  kPlanes,       // empty: all planes; else its text
+  kBoolean,      // empty: false
+  kBooleanTrue,  // empty: true
+  kInteger,
+  kIntegerOne,  // empty: 1
+};
+
+// Reads the arguments (all before the document) as the passes say and
+// runs the member on the document.
+void RunConverted(shared::ArgFrame* frame, shared::ScriptValue* result, const char16_t* member,
+                  std::initializer_list<Pass> passes, unsigned after) {
+  const size_t count = passes.size();
+  std::vector<shared::OwnedScriptValue> owned(count);
+  std::vector<shared::CScriptString> texts(count);
+  std::vector<std::u16string> planes(count);
+  for (uint32_t i = 0; i < count; ++i) OwnArgument(frame, i, owned[i]);
   std::vector<ScriptArg> args;
-  for (uint32_t i = 0; i < 4; ++i) args.push_back(Unchanged(owned[i], texts[i]));
-  args.push_back(ScriptArg::InitLong(IsEmptyArgument(owned[4]) ? 1 : owned[4].ToLong()));
-  args.push_back(Unchanged(owned[5], texts[5]));
-  args.push_back(ScriptArg::InitBool(owned[6].ToBoolean()));
+  size_t i = 0;
+  for (Pass pass : passes) {
+    const bool empty = IsEmptyArgument(owned[i]);
+    switch (pass) {
+      case Pass::kUnchanged:
+        args.push_back(Unchanged(owned[i], texts[i]));
+        break;
+      case Pass::kPlanes:
+        planes[i] = PlaneLetters(owned[i]);
+        args.push_back(ScriptArg::InitWideString(planes[i].c_str()));
+        break;
+      case Pass::kBoolean:
+        args.push_back(ScriptArg::InitBool(owned[i].ToBoolean()));
+        break;
+      case Pass::kBooleanTrue:
+        args.push_back(ScriptArg::InitBool(empty || owned[i].ToBoolean()));
+        break;
+      case Pass::kInteger:
+        args.push_back(ScriptArg::InitLong(owned[i].ToLong()));
+        break;
+      case Pass::kIntegerOne:
+        args.push_back(ScriptArg::InitLong(empty ? 1 : owned[i].ToLong()));
+        break;
+    }
+    ++i;
+  }
   RunDocumentMember(frame, result, member, args, after);
 }
+
+// (FileName, Comment, Password, Keyword, SavePlane, Type, Readonly).
+constexpr std::initializer_list<Pass> kSaveAsPasses = {
+    Pass::kUnchanged,  Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged,
+    Pass::kIntegerOne, Pass::kUnchanged, Pass::kBoolean};
 
 // The window closing of XBWCLOSE and CLOSEWINDOWSOFDOC: a caught
 // exception ends the walk and is reported.
@@ -220,40 +258,34 @@ void CloseWindowsReporting(IScriptObject* document, int32_t keepCurrent) {
 // The loads: (FileName, Password, FilePlane, InputPlane[, Form, Forced,
 // mode]), nothing at all without the run time's application object.
 void RunLoad(shared::ArgFrame* frame, shared::ScriptValue* result, const char16_t* member,
-             uint32_t count, unsigned after) {
+             std::initializer_list<Pass> passes, unsigned after) {
   CScriptObjectProxy application(TryGetRootObject());
   if (!application.Object()) {
     result->SetLong(0);
     return;
   }
-  shared::OwnedScriptValue owned[7];
-  shared::CScriptString texts[4];
-  for (uint32_t i = 0; i < count; ++i) OwnArgument(frame, i, owned[i]);
-  const std::u16string planes = PlaneLetters(owned[2]);
-  std::vector<ScriptArg> args{Unchanged(owned[0], texts[0]), Unchanged(owned[1], texts[1]),
-                              ScriptArg::InitWideString(planes.c_str()),
-                              Unchanged(owned[3], texts[3])};
-  if (count == 7) {
-    args.push_back(ScriptArg::InitBool(owned[4].ToBoolean()));
-    args.push_back(ScriptArg::InitBool(owned[5].ToBoolean()));
-    args.push_back(ScriptArg::InitLong(owned[6].ToLong()));
-  }
-  RunDocumentMember(frame, result, member, args, after);
+  RunConverted(frame, result, member, passes, after);
 }
+
+constexpr std::initializer_list<Pass> kLoadPasses = {
+    Pass::kUnchanged, Pass::kUnchanged, Pass::kPlanes, Pass::kUnchanged,
+    Pass::kBoolean,   Pass::kBoolean,   Pass::kInteger};
 
 }  // namespace
 
 void XbwOpen(shared::ArgFrame* frame, shared::ScriptValue* result) {
-  RunLoad(frame, result, u"xbwLoad", 7, kNoCountCheck | kMarkSaved | kRegisterMoniker);
+  RunLoad(frame, result, u"xbwLoad", kLoadPasses, kNoCountCheck | kMarkSaved | kRegisterMoniker);
 }
 
 void XbwLoad(shared::ArgFrame* frame, shared::ScriptValue* result) {
-  RunLoad(frame, result, u"xbwLoad", 7,
+  RunLoad(frame, result, u"xbwLoad", kLoadPasses,
           kCloseOtherWindows | kRefreshCaptions | kMarkSaved | kRegisterMoniker);
 }
 
 void XbwLoadCopy(shared::ArgFrame* frame, shared::ScriptValue* result) {
-  RunLoad(frame, result, u"xbwLoadCopy", 4, kCloseOtherWindows | kMarkUnsaved);
+  RunLoad(frame, result, u"xbwLoadCopy",
+          {Pass::kUnchanged, Pass::kUnchanged, Pass::kPlanes, Pass::kUnchanged},
+          kCloseOtherWindows | kMarkUnsaved);
 }
 
 void XbwClose(shared::ArgFrame* frame, shared::ScriptValue*) {
@@ -288,15 +320,80 @@ void XbwAdd(shared::ArgFrame* frame, shared::ScriptValue* result) {
 }
 
 void XbwSave(shared::ArgFrame* frame, shared::ScriptValue* result) {
-  RunDocumentMember(frame, result, u"xbwSave", {}, kMarkSaved);
+  RunConverted(frame, result, u"xbwSave", {}, kMarkSaved);
 }
 
 void XbwSaveAs(shared::ArgFrame* frame, shared::ScriptValue* result) {
-  RunSaveAs(frame, result, u"xbwSaveAs", kRefreshCaptions | kMarkSaved | kRegisterMoniker);
+  RunConverted(frame, result, u"xbwSaveAs", kSaveAsPasses,
+               kRefreshCaptions | kMarkSaved | kRegisterMoniker);
 }
 
 void XbwSaveCopyAs(shared::ArgFrame* frame, shared::ScriptValue* result) {
-  RunSaveAs(frame, result, u"xbwSaveCopyAs", kNothingAfter);
+  RunConverted(frame, result, u"xbwSaveCopyAs", kSaveAsPasses, kNothingAfter);
+}
+
+void XbwLoadFormat(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(
+      frame, result, u"xbwLoadFormat",
+      {Pass::kUnchanged, Pass::kUnchanged, Pass::kBooleanTrue, Pass::kBoolean, Pass::kBoolean},
+      kNothingAfter);
+}
+
+void XbwInsertDocumentOverlap(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(
+      frame, result, u"xbwInsertDocumentOverlap",
+      {Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged,
+       Pass::kUnchanged, Pass::kUnchanged, Pass::kPlanes, Pass::kUnchanged},
+      kNothingAfter);
+}
+
+void XbwInsertDocumentPage(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(frame, result, u"xbwInsertDocumentPage",
+               {Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged,
+                Pass::kUnchanged, Pass::kPlanes, Pass::kUnchanged},
+               kNothingAfter);
+}
+
+void XbwInsertReferFig(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(frame, result, u"xbwInsertReferFig", {Pass::kUnchanged, Pass::kUnchanged},
+               kNothingAfter);
+}
+
+void XbwInsertDocumentText(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(frame, result, u"xbwInsertDocumentText", {Pass::kUnchanged, Pass::kUnchanged},
+               kNothingAfter);
+}
+
+void XbwSaveBackUp(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(frame, result, u"xbwSaveBackUp", {}, kSilentWithoutDocuments);
+}
+
+void XbwSaveArea(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  // (FileName, Comment, Password, Keyword, Area, Type, Readonly): the save
+  // as's passes, Area in SavePlane's place.
+  RunConverted(frame, result, u"xbwSaveArea", kSaveAsPasses, kNothingAfter);
+}
+
+void XbwSavePage(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(
+      frame, result, u"xbwSavePage",
+      {Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged,
+       Pass::kUnchanged, Pass::kIntegerOne, Pass::kUnchanged, Pass::kBoolean},
+      kNothingAfter);
+}
+
+void XbwSaveText(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(
+      frame, result, u"xbwSaveText",
+      {Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kBoolean},
+      kNothingAfter);
+}
+
+void XbwSaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  RunConverted(frame, result, u"xbwSaveReferFig",
+               {Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged, Pass::kUnchanged,
+                Pass::kUnchanged, Pass::kBoolean},
+               kNothingAfter);
 }
 
 }  // namespace core

@@ -43,4 +43,31 @@ void XbwSaveAs(shared::ArgFrame* frame, shared::ScriptValue* result);
 // As XbwSaveAs with "xbwSaveCopyAs" and nothing after the call.
 void XbwSaveCopyAs(shared::ArgFrame* frame, shared::ScriptValue* result);
 
+// The other loads, inserts and saves: the named private member with the
+// arguments converted as their names say, nothing after the call.
+// (FileName, Password, PrintStyle = true, WindowInfo, AssistLine).
+void XbwLoadFormat(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Password, X, Y, FileStartPage, FileEndPage, InputPage,
+// FilePlane, InputPlane).
+void XbwInsertDocumentOverlap(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Password, FileStartPage, FileEndPage, InputPage, FilePlane,
+// InputPlane).
+void XbwInsertDocumentPage(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Password).
+void XbwInsertReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, TextCodeSet).
+void XbwInsertDocumentText(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (Document): without open documents nothing happens and nothing is
+// reported.
+void XbwSaveBackUp(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Comment, Password, Keyword, Area = 1, Type, Readonly).
+void XbwSaveArea(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Comment, Password, Keyword, SaveStartPage, SaveEndPage,
+// SavePlane = 1, Type, Readonly).
+void XbwSavePage(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Comment, TextCodeSet, Type, Readonly).
+void XbwSaveText(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (FileName, Comment, Password, Keyword, Type, Readonly).
+void XbwSaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
+
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "MainLibrary.h"
 
+#include <utility>
+
 #include "../commands/CommandLayer.h"
 #include "../commands/PrintCommands.h"
 #include "../commands/StartupCommands.h"
@@ -68,8 +70,7 @@ using PassBoth = MainEntry<EntryForm::PassBoth, Method>;
 
 // Natives whose owner is not built yet: each raises "function not defined".
 // Not built yet: waits for the chart library (the TW_, GPH_, GRAPH and PMR_
-// natives), the document file functions not listed in DocumentFileNatives.h
-// and command sets.
+// natives) and command sets.
 template <DeziName Name>
 using NotAvailable = PassBoth<DeziMethod<Name, shared::kDeziAny, &RaiseNativeNotAvailable>>;
 template <DeziName Name>
@@ -115,25 +116,11 @@ template <DeziName Name>
 using AssignedActionEntry = PassBoth<DeziMethod<Name, kDeziLong, &DravExecuteAssignedAction,
                                                 OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>;
 // A document file function: Count arguments of any value, all required.
-template <DeziName Name, uint8_t Result, auto Handler, int Count>
-struct XbwEntryOf;
-template <DeziName Name, uint8_t Result, auto Handler>
-struct XbwEntryOf<Name, Result, Handler, 1> {
-  using Type = PassBoth<DeziMethod<Name, Result, Handler, Arg(kDeziAny)>>;
-};
-template <DeziName Name, uint8_t Result, auto Handler>
-struct XbwEntryOf<Name, Result, Handler, 8> {
-  using Type = PassBoth<DeziMethod<Name, Result, Handler, Arg(kDeziAny), Arg(kDeziAny),
-                                   Arg(kDeziAny), Arg(kDeziAny), Arg(kDeziAny), Arg(kDeziAny),
-                                   Arg(kDeziAny), Arg(kDeziAny)>>;
-};
-template <DeziName Name, uint8_t Result, auto Handler>
-struct XbwEntryOf<Name, Result, Handler, 5> {
-  using Type = PassBoth<DeziMethod<Name, Result, Handler, Arg(kDeziAny), Arg(kDeziAny),
-                                   Arg(kDeziAny), Arg(kDeziAny), Arg(kDeziAny)>>;
-};
-template <DeziName Name, uint8_t Result, auto Handler, int Count>
-using XbwEntry = typename XbwEntryOf<Name, Result, Handler, Count>::Type;
+template <DeziName Name, uint8_t Result, auto Handler, size_t... I>
+auto XbwEntryFor(std::index_sequence<I...>)
+    -> PassBoth<DeziMethod<Name, Result, Handler, ((void)I, Arg(kDeziAny))...>>;
+template <DeziName Name, uint8_t Result, auto Handler, size_t Count>
+using XbwEntry = decltype(XbwEntryFor<Name, Result, Handler>(std::make_index_sequence<Count>{}));
 // Accepts any four arguments and does nothing.
 template <DeziName Name>
 using NoOperation =
@@ -503,13 +490,20 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziAny)>>,
     XbwEntry<u"XBWADD", kDeziAny, &XbwAdd, 1>, XbwEntry<u"XBWOPEN", kDeziLong, &XbwOpen, 8>,
     XbwEntry<u"XBWLOAD", kDeziLong, &XbwLoad, 8>,
-    XbwEntry<u"XBWLOADCOPY", kDeziLong, &XbwLoadCopy, 5>, NotAvailable<u"XBWLOADFORMAT">,
-    NotAvailable<u"XBWINSERTDOCUMENTOVERLAP">, NotAvailable<u"XBWINSERTDOCUMENTPAGE">,
-    NotAvailable<u"XBWINSERTREFERFIG">, NotAvailable<u"XBWINSERTDOCUMENTTEXT">,
+    XbwEntry<u"XBWLOADCOPY", kDeziLong, &XbwLoadCopy, 5>,
+    XbwEntry<u"XBWLOADFORMAT", kDeziLong, &XbwLoadFormat, 6>,
+    XbwEntry<u"XBWINSERTDOCUMENTOVERLAP", kDeziLong, &XbwInsertDocumentOverlap, 10>,
+    XbwEntry<u"XBWINSERTDOCUMENTPAGE", kDeziLong, &XbwInsertDocumentPage, 8>,
+    XbwEntry<u"XBWINSERTREFERFIG", kDeziLong, &XbwInsertReferFig, 3>,
+    XbwEntry<u"XBWINSERTDOCUMENTTEXT", kDeziLong, &XbwInsertDocumentText, 3>,
     XbwEntry<u"XBWSAVE", kDeziLong, &XbwSave, 1>, XbwEntry<u"XBWSAVEAS", kDeziLong, &XbwSaveAs, 8>,
     XbwEntry<u"XBWSAVECOPYAS", kDeziLong, &XbwSaveCopyAs, 8>,
-    NotAvailable<u"XBWSAVEBACKUP">, NotAvailable<u"XBWSAVEAREA">, NotAvailable<u"XBWSAVEPAGE">,
-    NotAvailable<u"XBWSAVETEXT">, NotAvailable<u"XBWSAVEREFERFIG">, XbwEntry<u"XBWCLOSE", kDeziNone, &XbwClose, 1>,
+    XbwEntry<u"XBWSAVEBACKUP", kDeziLong, &XbwSaveBackUp, 1>,
+    XbwEntry<u"XBWSAVEAREA", kDeziLong, &XbwSaveArea, 8>,
+    XbwEntry<u"XBWSAVEPAGE", kDeziLong, &XbwSavePage, 10>,
+    XbwEntry<u"XBWSAVETEXT", kDeziLong, &XbwSaveText, 6>,
+    XbwEntry<u"XBWSAVEREFERFIG", kDeziLong, &XbwSaveReferFig, 7>,
+    XbwEntry<u"XBWCLOSE", kDeziNone, &XbwClose, 1>,
     PassBoth<DeziMethod<u"CLOSEWINDOWSOFDOC", kDeziNone, &CloseWindowsOfDoc, Arg(kDeziLong),
                         OptionalArg(shared::kDeziObject)>>,
     PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,

@@ -48,9 +48,7 @@ class FileHandOffRoad : public hosttest::RoadTest {
   std::string plan_;
 };
 
-bool Saved(host::HostObject& document) {
-  return SprToBoolean(&document.Property(u"Saved")) != 0;
-}
+bool Saved(host::HostObject& document) { return SprToBoolean(&document.Property(u"Saved")) != 0; }
 
 TEST_F(FileHandOffRoad, AddReachesTheCoreWithTheHostsDocument) {
   host::HostCore core(u"/NOLOGO");

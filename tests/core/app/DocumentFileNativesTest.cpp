@@ -84,8 +84,7 @@ TEST_F(DocumentFileNatives, SaveAsPassesPlaneOneAndFalseThenMarksSavedAndRegiste
   EXPECT_FALSE(call.args[6].ToBoolean());
   EXPECT_TRUE(document->Get(u"Saved").ToBoolean());
   ASSERT_EQ(document->CallsOf(u"RegisterMonikerRot").size(), 1u);
-  EXPECT_EQ(TextOf(document->CallsOf(u"RegisterMonikerRot")[0]->args.at(0)),
-            u"Z:\\docs\\plan.bdd");
+  EXPECT_EQ(TextOf(document->CallsOf(u"RegisterMonikerRot")[0]->args.at(0)), u"Z:\\docs\\plan.bdd");
 }
 
 TEST_F(DocumentFileNatives, SaveCopyAsKeepsTheSavedStateAndRegistersNothing) {
@@ -194,6 +193,58 @@ TEST_F(DocumentFileNatives, OpenLoadsWithoutAnyOpenDocument) {
   EXPECT_NE(Run(u"XBWLOAD", args), 0);
   EXPECT_EQ(ReportedCode(), core::kNoOpenDocument);
   EXPECT_EQ(document->CallsOf(u"xbwLoad").size(), 1u);
+}
+
+TEST_F(DocumentFileNatives, EmptyArgumentsTakeTheirDefaults) {
+  // (function, member, argument count before the document, where the
+  // defaults show, what they pass).
+  struct Case {
+    const char16_t* function;
+    const char16_t* member;
+    size_t count;
+    std::vector<size_t> checked;
+    std::vector<int32_t> passed;
+  };
+  const Case cases[] = {
+      {u"XBWLOADFORMAT", u"xbwLoadFormat", 5, {2, 3, 4}, {1, 0, 0}},
+      {u"XBWSAVEAREA", u"xbwSaveArea", 7, {4, 6}, {1, 0}},
+      {u"XBWSAVEPAGE", u"xbwSavePage", 9, {6, 8}, {1, 0}},
+      {u"XBWSAVETEXT", u"xbwSaveText", 5, {4}, {0}},
+      {u"XBWSAVEREFERFIG", u"xbwSaveReferFig", 6, {5}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.member).size());
+    document->On(c.member, [](const auto&, SprValue*) {});
+    std::vector<ScriptArg> args(c.count, ScriptArg::InitMissing());
+    args[0] = ScriptArg::InitWideString(u"Z:\\docs\\plan.bdd");
+    args.push_back(ScriptArg::InitObject(document));
+    ASSERT_EQ(Run(c.function, args), 0);
+    const auto calls = document->CallsOf(c.member);
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0]->args.size(), c.count);
+    for (size_t i = 0; i < c.checked.size(); ++i) {
+      EXPECT_EQ(calls[0]->args.at(c.checked[i]).ToLong(), c.passed[i]) << i;
+    }
+  }
+  // The inserts pass their plane letters as the loads do.
+  document->On(u"xbwInsertDocumentPage", [](const auto&, SprValue*) {});
+  std::vector<ScriptArg> args(7, ScriptArg::InitMissing());
+  args.push_back(ScriptArg::InitObject(document));
+  ASSERT_EQ(Run(u"XBWINSERTDOCUMENTPAGE", args), 0);
+  ASSERT_EQ(document->CallsOf(u"xbwInsertDocumentPage").size(), 1u);
+  EXPECT_EQ(TextOf(document->CallsOf(u"xbwInsertDocumentPage")[0]->args.at(5)), u"ABCDEFGHIJKLMN");
+}
+
+TEST_F(DocumentFileNatives, BackupWithoutDocumentsAnswersZeroSilently) {
+  documents->Property(u"Count", coretest::LongValue(0));
+  document->On(u"xbwSaveBackUp", [](const auto&, SprValue*) {});
+  shared::OwnedScriptValue result;
+  EXPECT_EQ(Run(u"XBWSAVEBACKUP", {ScriptArg::InitObject(document)}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_TRUE(document->CallsOf(u"xbwSaveBackUp").empty());
+  documents->Property(u"Count", coretest::LongValue(1));
+  EXPECT_EQ(Run(u"XBWSAVEBACKUP", {ScriptArg::InitObject(document)}, &result), 0);
+  EXPECT_EQ(document->CallsOf(u"xbwSaveBackUp").size(), 1u);
 }
 
 // The current document's two windows: the first is its current one.

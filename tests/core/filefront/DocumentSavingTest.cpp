@@ -229,8 +229,7 @@ namespace documentsavingtest {
 // and saved-state work. Asking a twin here would skip that work.
 TEST_F(DocumentSaving, AHandingOffDocumentIsAskedItsPublicMembers) {
   document->Property(u"xbwDravik", BooleanValue(true));
-  for (const char16_t* name :
-       {u"SaveAs", u"SaveCopyAs", u"xbwReplaceDocumentInformation"}) {
+  for (const char16_t* name : {u"SaveAs", u"SaveCopyAs", u"xbwReplaceDocumentInformation"}) {
     document->On(name, [](const auto&, SprValue*) {});
   }
   EXPECT_EQ(core::SaveInPlace(document), 0u);
