@@ -28,12 +28,13 @@ using shared::ScriptArg;
 // before anything is done.
 void OwnArgument(const shared::ArgFrame* frame, uint32_t i, shared::OwnedScriptValue& owned) {
   if (i >= frame->count) return;
-  const SprValue* value = SprValueResolve(&frame->PeekArg(i));
-  if (!value) SprRaiseError(SprErrObjectRequired);
-  if (SprTypeOf(value->tag) == kSprTypeObject && !SprValueIsValidRef(value)) {
+  const SprValue& given = frame->PeekArg(i);
+  const SprValue* value = SprValueResolve(&given);
+  if (SprTypeOf(given.tag) == kSprTypeByRef &&
+      (!value || (SprTypeOf(value->tag) == kSprTypeObject && !SprValueIsValidRef(value)))) {
     SprRaiseError(SprErrObjectRequired);
   }
-  owned.Copy(*value);
+  if (value) owned.Copy(*value);
 }
 
 // A value passed on unchanged, keeping its type (text through holder);

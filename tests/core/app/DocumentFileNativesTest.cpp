@@ -87,6 +87,22 @@ TEST_F(DocumentFileNatives, SaveAsPassesPlaneOneAndFalseThenMarksSavedAndRegiste
   EXPECT_EQ(TextOf(document->CallsOf(u"RegisterMonikerRot")[0]->args.at(0)), u"Z:\\docs\\plan.bdd");
 }
 
+TEST_F(DocumentFileNatives, AReferenceToADeadValueRaisesObjectRequiredBeforeAnything) {
+  shared::OwnedScriptValue dead;
+  shared::MakeObjectValueOrNothing(dead, nullptr);
+  std::vector<ScriptArg> args = SaveAsArguments();
+  args[0] = ScriptArg::InitByRef(&dead);
+  // Raised as the run time raises its own errors: its number in the low
+  // word of the result code.
+  EXPECT_EQ(Run(u"XBWSAVEAS", args) & 0xFFFF, SprErrObjectRequired);
+  EXPECT_TRUE(document->CallsOf(u"xbwSaveAs").empty());
+  EXPECT_FALSE(document->Get(u"Saved").ToBoolean());
+  // Nothing given as a value is passed on as it is.
+  args[0] = ScriptArg::InitObject(nullptr);
+  EXPECT_EQ(Run(u"XBWSAVEAS", args), 0);
+  EXPECT_EQ(document->CallsOf(u"xbwSaveAs").size(), 1u);
+}
+
 TEST_F(DocumentFileNatives, SaveCopyAsKeepsTheSavedStateAndRegistersNothing) {
   std::vector<ScriptArg> args = SaveAsArguments();
   args[4] = ScriptArg::InitLong(3);
