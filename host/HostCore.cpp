@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "bwpre/Stack.h"
 #include "bwpre/Timers.h"
 #include "com/ComApi.h"
+#include "com/EnumVariant.h"
+#include "com/Moniker.h"
+#include "com/RunningObjectTable.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
 #include "win/Text.h"
@@ -62,6 +66,63 @@ std::u16string ProgramFolder() {
   const std::string path(buf, static_cast<size_t>(n));
   return win::WindowsPathFromLinux(path.substr(0, path.rfind('/'))) + u"\\";
 }
+
+// The enumerator a document's window collection hands out ("_NewEnum"):
+// each of the windows once, as the run time's objects they are.
+class WindowEnumerator final : public IEnumVARIANT {
+ public:
+  explicit WindowEnumerator(std::vector<IScriptObject*> windows) : windows_(std::move(windows)) {
+    for (IScriptObject* window : windows_) window->AddRef();
+  }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
+      *object = static_cast<IEnumVARIANT*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override {
+    ULONG n = 0;
+    for (; n < count && next_ < windows_.size(); ++n, ++next_) {
+      windows_[next_]->AddRef();
+      values[n].vt = VT_UNKNOWN;
+      values[n].punkVal = windows_[next_];
+    }
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(ULONG count) override {
+    const size_t left = windows_.size() - next_;
+    next_ += std::min<size_t>(count, left);
+    return count <= left ? S_OK : S_FALSE;
+  }
+  HRESULT Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumVARIANT** copy) override {
+    auto* made = new WindowEnumerator(windows_);
+    made->next_ = next_;
+    *copy = made;
+    return S_OK;
+  }
+
+ private:
+  ~WindowEnumerator() {
+    for (IScriptObject* window : windows_) window->Release();
+  }
+  std::vector<IScriptObject*> windows_;
+  size_t next_ = 0;
+  ULONG refs_ = 1;
+};
 
 }  // namespace
 
@@ -171,6 +232,7 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
 
 HostCore::~HostCore() {
   if (started_) Unload();
+  RevokeRunning();
   SprSetTimerHandler(nullptr);
   timerHost = nullptr;
   SprClearTimers();
@@ -194,10 +256,53 @@ HostCore::~HostCore() {
   }
   for (auto& document : documentObjects_) document->ReleaseValues();
   for (auto& window : windowObjects_) window->ReleaseValues();
+  // Each container holds its document object as the control's host object:
+  // the containers go while the document objects are still there.
+  windows_.clear();
+}
+
+void HostCore::RegisterRunning(HostObject* document, ControlContainer* container,
+                               const std::u16string& fullName) {
+  IRunningObjectTable* table = nullptr;
+  if (FAILED(GetRunningObjectTable(0, &table))) return;
+  auto previous = runningDocuments_.find(document);
+  if (previous != runningDocuments_.end()) {
+    table->Revoke(previous->second);
+    runningDocuments_.erase(previous);
+  }
+  ControlSite* site = container->Site(0);
+  IMoniker* moniker = nullptr;
+  DWORD cookie = 0;
+  if (site && site->Object() && !fullName.empty() &&
+      SUCCEEDED(CreateFileMoniker(fullName.c_str(), &moniker)) &&
+      SUCCEEDED(table->Register(0, site->Object(), moniker, &cookie))) {
+    runningDocuments_[document] = cookie;
+  }
+  if (moniker) moniker->Release();
+  table->Release();
+}
+
+void HostCore::RevokeRunning() {
+  IRunningObjectTable* table = nullptr;
+  if (SUCCEEDED(GetRunningObjectTable(0, &table))) {
+    for (const auto& [document, cookie] : runningDocuments_) table->Revoke(cookie);
+    table->Release();
+  }
+  runningDocuments_.clear();
 }
 
 HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   auto container = std::make_unique<ControlContainer>(kDocumentWidth, kDocumentHeight);
+  auto document = std::make_unique<HostObject>();
+  // The control's host object is its document object: while the document
+  // hands its public file members to the core (xbwDravik), the control
+  // passes this object to the command server's function as the document.
+  // A run-time object is handed on as the dispatch interface it mimics.
+  VARIANT hostObject;
+  VariantInit(&hostObject);
+  hostObject.vt = VT_DISPATCH;
+  hostObject.pdispVal = reinterpret_cast<IDispatch*>(static_cast<IScriptObject*>(document.get()));
+  container->SetCustomAmbient(kBwAmbientHostObject, hostObject);
   IScriptObject* drawing = nullptr;
   CLSID clsid{};
   if (SUCCEEDED(CLSIDFromProgID(kDocumentControlProgId, &clsid))) {
@@ -216,7 +321,6 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
       site->Object()->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing));
     }
   }
-  auto document = std::make_unique<HostObject>();
   // The document answers its control's drawing members beside its own, so
   // the core reaches the drawing through the document an event names.
   document->SetInner(drawing);
@@ -225,7 +329,24 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   if (drawing) document->SetObject(u"Control", drawing);
   if (drawing) drawing->Release();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});
-  document->SetText(u"FullName", fullName);
+  // The core registers the document under its file after a load or a save
+  // as, so that a link to that file finds the running document.
+  ControlContainer* registering = container.get();
+  HostObject* registered = document.get();
+  document->SetMethod(u"RegisterMonikerRot",
+                      [this, registering, registered](const auto& args, SprValue*) {
+                        if (args.empty()) SprRaiseError(SprErrArgumentNotOptional);
+                        RegisterRunning(registered, registering, TextOf(*args[0]));
+                      });
+  // The full name is the control's own, so that it follows a save as.
+  document->SetForward(u"FullName", [registering]() -> IScriptObject* {
+    ControlSite* controlSite = registering->Site(0);
+    IScriptObject* control = nullptr;
+    if (controlSite && controlSite->Object()) {
+      controlSite->Object()->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&control));
+    }
+    return control;
+  });
   document->SetText(u"Name", fullName.empty() ? NewDocumentName(documentObjects_.size() + 1)
                                               : NameOfPath(fullName));
   document->SetBoolean(u"Saved", true);
@@ -261,6 +382,10 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   windows->SetMethod(
       u"Item", [theWindow](const auto&, SprValue* result) { StoreObject(result, theWindow); });
   windows->SetObject(u"Current", theWindow);
+  windows->SetMethod(u"_NewEnum", [theWindow](const auto&, SprValue* result) {
+    result->tag = kSprOwnedInterfaceTag;
+    result->payload.unknown = static_cast<IEnumVARIANT*>(new WindowEnumerator({theWindow}));
+  });
   document->SetObject(u"Windows", windows.get());
   HostObject* made = document.get();
   windows_.push_back(std::move(container));

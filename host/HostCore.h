@@ -28,6 +28,7 @@
 // application unloads at the latest when the host ends after a start.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,11 @@ class HostCore {
 
  private:
   HostObject* OpenDocumentWindow(const std::u16string& fullName);
+  // Registers the document's control in the running object table under a
+  // file moniker of fullName, in place of its previous registration.
+  void RegisterRunning(HostObject* document, ControlContainer* container,
+                       const std::u16string& fullName);
+  void RevokeRunning();
   bool CallNativeWith(const char16_t* name, const std::vector<SprValue>& args);
   bool CallNative(const char16_t* name, const std::vector<int32_t>& args);
   static void OnTimer(IScriptObject* timer);
@@ -96,6 +102,8 @@ class HostCore {
   HostObject status_;
   std::vector<std::unique_ptr<ControlContainer>> windows_;
   std::vector<std::unique_ptr<HostObject>> documentObjects_;
+  // Each document's registration in the running object table.
+  std::map<HostObject*, DWORD> runningDocuments_;
   // The view windows and each document's collection of them.
   std::vector<std::unique_ptr<HostObject>> windowObjects_;
   std::vector<int32_t> quits_;

@@ -1,5 +1,7 @@
 #include "MainLibrary.h"
 
+#include <utility>
+
 #include "../commands/CommandLayer.h"
 #include "../commands/PrintCommands.h"
 #include "../commands/StartupCommands.h"
@@ -16,6 +18,7 @@
 #include "CoreTimers.h"
 #include "DisplayServices.h"
 #include "DocumentEvents.h"
+#include "DocumentFileNatives.h"
 #include "DocumentNatives.h"
 #include "FileFindInformation.h"
 #include "GrayoutNatives.h"
@@ -67,8 +70,7 @@ using PassBoth = MainEntry<EntryForm::PassBoth, Method>;
 
 // Natives whose owner is not built yet: each raises "function not defined".
 // Not built yet: waits for the chart library (the TW_, GPH_, GRAPH and PMR_
-// natives), document files through the file front end (the XBW natives)
-// and command sets.
+// natives) and command sets.
 template <DeziName Name>
 using NotAvailable = PassBoth<DeziMethod<Name, shared::kDeziAny, &RaiseNativeNotAvailable>>;
 template <DeziName Name>
@@ -113,6 +115,12 @@ using DelegateEntry =
 template <DeziName Name>
 using AssignedActionEntry = PassBoth<DeziMethod<Name, kDeziLong, &DravExecuteAssignedAction,
                                                 OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>;
+// A document file function: Count arguments of any value, all required.
+template <DeziName Name, uint8_t Result, auto Handler, size_t... I>
+auto XbwEntryFor(std::index_sequence<I...>)
+    -> PassBoth<DeziMethod<Name, Result, Handler, ((void)I, Arg(kDeziAny))...>>;
+template <DeziName Name, uint8_t Result, auto Handler, size_t Count>
+using XbwEntry = decltype(XbwEntryFor<Name, Result, Handler>(std::make_index_sequence<Count>{}));
 // Accepts any four arguments and does nothing.
 template <DeziName Name>
 using NoOperation =
@@ -480,14 +488,24 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_GETAPLDEFAULTFILEPATH", kDeziAny, &DravGetAplDefaultFilePath>>,
     PassBoth<DeziMethod<u"DRAV_SETAPLDEFAULTFILEPATH", kDeziNone, &DravSetAplDefaultFilePath,
                         OptionalArg(kDeziAny)>>,
-    NotAvailable<u"XBWADD">, NotAvailable<u"XBWOPEN">, NotAvailable<u"XBWLOAD">,
-    NotAvailable<u"XBWLOADCOPY">, NotAvailable<u"XBWLOADFORMAT">,
-    NotAvailable<u"XBWINSERTDOCUMENTOVERLAP">, NotAvailable<u"XBWINSERTDOCUMENTPAGE">,
-    NotAvailable<u"XBWINSERTREFERFIG">, NotAvailable<u"XBWINSERTDOCUMENTTEXT">,
-    NotAvailable<u"XBWSAVE">, NotAvailable<u"XBWSAVEAS">, NotAvailable<u"XBWSAVECOPYAS">,
-    NotAvailable<u"XBWSAVEBACKUP">, NotAvailable<u"XBWSAVEAREA">, NotAvailable<u"XBWSAVEPAGE">,
-    NotAvailable<u"XBWSAVETEXT">, NotAvailable<u"XBWSAVEREFERFIG">, NotAvailable<u"XBWCLOSE">,
-    NotAvailable<u"CLOSEWINDOWSOFDOC">,
+    XbwEntry<u"XBWADD", kDeziAny, &XbwAdd, 1>, XbwEntry<u"XBWOPEN", kDeziLong, &XbwOpen, 8>,
+    XbwEntry<u"XBWLOAD", kDeziLong, &XbwLoad, 8>,
+    XbwEntry<u"XBWLOADCOPY", kDeziLong, &XbwLoadCopy, 5>,
+    XbwEntry<u"XBWLOADFORMAT", kDeziLong, &XbwLoadFormat, 6>,
+    XbwEntry<u"XBWINSERTDOCUMENTOVERLAP", kDeziLong, &XbwInsertDocumentOverlap, 10>,
+    XbwEntry<u"XBWINSERTDOCUMENTPAGE", kDeziLong, &XbwInsertDocumentPage, 8>,
+    XbwEntry<u"XBWINSERTREFERFIG", kDeziLong, &XbwInsertReferFig, 3>,
+    XbwEntry<u"XBWINSERTDOCUMENTTEXT", kDeziLong, &XbwInsertDocumentText, 3>,
+    XbwEntry<u"XBWSAVE", kDeziLong, &XbwSave, 1>, XbwEntry<u"XBWSAVEAS", kDeziLong, &XbwSaveAs, 8>,
+    XbwEntry<u"XBWSAVECOPYAS", kDeziLong, &XbwSaveCopyAs, 8>,
+    XbwEntry<u"XBWSAVEBACKUP", kDeziLong, &XbwSaveBackUp, 1>,
+    XbwEntry<u"XBWSAVEAREA", kDeziLong, &XbwSaveArea, 8>,
+    XbwEntry<u"XBWSAVEPAGE", kDeziLong, &XbwSavePage, 10>,
+    XbwEntry<u"XBWSAVETEXT", kDeziLong, &XbwSaveText, 6>,
+    XbwEntry<u"XBWSAVEREFERFIG", kDeziLong, &XbwSaveReferFig, 7>,
+    XbwEntry<u"XBWCLOSE", kDeziNone, &XbwClose, 1>,
+    PassBoth<DeziMethod<u"CLOSEWINDOWSOFDOC", kDeziNone, &CloseWindowsOfDoc, Arg(kDeziLong),
+                        OptionalArg(shared::kDeziObject)>>,
     PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_ENTERRECURSIVEEDIT", kDeziLong, &DravEnterRecursiveEdit,

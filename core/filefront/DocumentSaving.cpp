@@ -60,16 +60,6 @@ bool OffersSaveAs(uint32_t error) {
          (error >= 0x02030A29 && error <= 0x02030A2C);
 }
 
-// The member that does the file work. While the document hands its
-// public file members to the core (xbwDravik), the core's own save
-// functions would call the private twin around their window and caption
-// work.
-// Not built yet: waits for the macro-callable save functions; until then
-// the twin is called directly.
-const char16_t* FileMember(IScriptObject* document, const char16_t* plain, const char16_t* twin) {
-  return DocumentFlag(document, u"xbwDravik") ? twin : plain;
-}
-
 void PutBackupOnSave(IScriptObject* document) {
   AutoBackupSettings backup{};
   GetAutoBackupSettings(backup);
@@ -335,7 +325,7 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
 uint32_t SaveInPlace(IScriptObject* document) {
   CBusyState busy;
   PutBackupOnSave(document);
-  int code = TryCallWith(document, FileMember(document, u"Save", u"xbwSave"), {});
+  int code = TryCallWith(document, u"Save", {});
   if (code == shared::kCallNoMember) code = static_cast<int>(kSilentSaveRefused);
   LastSaveResult() = code;
   return static_cast<uint32_t>(code);
@@ -438,8 +428,11 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
   const bool keepPassword = request.password.empty();
   const int code = TryCallWith(
       document,
-      request.copy ? FileMember(document, u"SaveCopyAs", u"xbwSaveCopyAs")
-                   : FileMember(document, u"SaveAs", u"xbwSaveAs"),
+      // While the document hands its public file members to the core
+      // (xbwDravik), the member comes back to the core's save function,
+      // which calls the private twin around its caption and saved-state
+      // work.
+      request.copy ? u"SaveCopyAs" : u"SaveAs",
       {ScriptArg::InitWideString(request.fileName.c_str()),
        ScriptArg::InitWideString(request.comment.c_str()),
        keepPassword ? ScriptArg::InitMissing()

@@ -150,7 +150,7 @@ TEST_F(MessageNatives, IsInplaceServerAnswersABoolean) {
 
 TEST_F(MessageNatives, NativesNotCarriedYetRaiseAndEmptyEntriesReturn) {
   shared::OwnedScriptValue result;
-  EXPECT_EQ(Run(u"XBWSAVE", {}, &result), SprErrFunctionNotDefined);
+  EXPECT_EQ(Run(u"PMR_GETFONTSIZELIST", {}, &result), SprErrFunctionNotDefined);
   EXPECT_EQ(Run(u"GRAPHUNDO", {}, &result), SprErrFunctionNotDefined);
   EXPECT_EQ(Run(u"GRAPHEDIT", {}, &result), SprErrFunctionNotDefined);
   SprClearErrorState();

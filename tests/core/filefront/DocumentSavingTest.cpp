@@ -249,12 +249,13 @@ TEST_F(DocumentSaving, AnEmbeddedDocumentSavesMarkedAndCloses) {
 
 namespace documentsavingtest {
 
-// While the document hands its public file members to the core, the file
-// work is asked of the private twins.
-TEST_F(DocumentSaving, AHandingOffDocumentSavesThroughItsTwins) {
+// While the document hands its public file members to the core, the core
+// still asks the public members: the document brings them back to the
+// core's save functions, which call the private twins around their caption
+// and saved-state work. Asking a twin here would skip that work.
+TEST_F(DocumentSaving, AHandingOffDocumentIsAskedItsPublicMembers) {
   document->Property(u"xbwDravik", BooleanValue(true));
-  for (const char16_t* name :
-       {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs", u"xbwReplaceDocumentInformation"}) {
+  for (const char16_t* name : {u"SaveAs", u"SaveCopyAs", u"xbwReplaceDocumentInformation"}) {
     document->On(name, [](const auto&, SprValue*) {});
   }
   EXPECT_EQ(core::SaveInPlace(document), 0u);
@@ -264,16 +265,17 @@ TEST_F(DocumentSaving, AHandingOffDocumentSavesThroughItsTwins) {
   EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
   request.copy = 1;
   EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
-  EXPECT_EQ(document->CallsOf(u"xbwSave").size(), 1u);
-  EXPECT_EQ(document->CallsOf(u"xbwSaveAs").size(), 1u);
-  EXPECT_EQ(document->CallsOf(u"xbwSaveCopyAs").size(), 1u);
+  EXPECT_EQ(Saves(), 1u);
+  EXPECT_EQ(document->CallsOf(u"SaveAs").size(), 1u);
+  EXPECT_EQ(document->CallsOf(u"SaveCopyAs").size(), 1u);
   // The save as (not the copy) binds the document to its new file.
   ASSERT_EQ(document->CallsOf(u"xbwReplaceDocumentInformation").size(), 1u);
   const auto& bound = *document->CallsOf(u"xbwReplaceDocumentInformation")[0];
   EXPECT_EQ(TextOf(bound.args.at(0)), u"Z:\\docs\\plan.bdd");
   EXPECT_TRUE(bound.args.at(1).IsMissing());
-  EXPECT_EQ(Saves(), 0u);
-  EXPECT_TRUE(document->CallsOf(u"SaveAs").empty());
+  for (const char16_t* twin : {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs"}) {
+    EXPECT_TRUE(document->CallsOf(twin).empty());
+  }
 }
 
 }  // namespace documentsavingtest
