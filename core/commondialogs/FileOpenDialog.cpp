@@ -71,7 +71,7 @@ void CBxFileOpenDialog::Init() {
   defaultPanes |= 0x5;
 }
 
-// The caller took what it wanted; the objects stay open.
+// The caller took what it wanted; the objects handed over stay open.
 CBxFileOpenDialog::~CBxFileOpenDialog() { ReleaseOpenResult(false); }
 
 INT_PTR CBxFileOpenDialog::DoModal() {
@@ -86,8 +86,10 @@ void CBxFileOpenDialog::ReleaseOpenResult(bool dropItems) {
     for (CBxFileInfo* file : result_->files) {
       if (file) file->Close();
     }
-    if (result_->firstItem) result_->firstItem->Close();
   }
+  // The first item's object is the dialog's own, never handed over: it
+  // goes with the record, or the file stays held after the dialog.
+  if (result_->firstItem) result_->firstItem->Close();
   result_.reset();
 }
 
