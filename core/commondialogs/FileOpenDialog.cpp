@@ -409,11 +409,17 @@ LRESULT CBxFileOpenDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   if (message == WM_COMMAND && (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED)) {
     const UINT id = LOWORD(wParam);
     if (id == kCommandOpenForReference) {
+      // During a download the command waits for its end, as OK does.
+      if (Download().DeferCommand(kCommandOpenForReference)) return 0;
       // The collection takes the flag and clears it, whether it succeeds
-      // or not.
+      // or not; a typed name is checked as OK checks it first (a name the
+      // code page cannot hold is no empty name here either).
       openForReference = 1;
-      if (!NameFieldText().empty() || !Browser()) {
-        if (CollectOpenChoice(nullptr)) FinishOpenChoice();
+      CBxDlgItem* field = FindItem(NameFieldId());
+      const bool typed = !Browser() || (field && !field->GetWindowText().empty());
+      if (typed) {
+        if (CheckTypedName() && CollectOpenChoice(nullptr)) FinishOpenChoice();
+        else openForReference = 0;
       } else {
         Browser()->OpenSelection();
       }

@@ -399,6 +399,43 @@ TEST_F(FileOpenDialog, OkDuringADownloadStopsItAndTheDialogClosesWhenItEnds) {
   EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
+// "参照用として開く" during a download waits for its end as OK does: the
+// typed name is checked and chosen (for reference) only then.
+TEST_F(FileOpenDialog, OpenForReferenceDuringADownloadWaitsForItsEnd) {
+  using core::filedialog::CFileDialogDownload;
+  TempFolder folder;
+  WatchedDialog dialog;
+  Plain(dialog, folder);
+  bool held = false;
+  size_t chosenWhileStopping = 1;
+  const auto loading = [&dialog](LONG code) {
+    filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
+  };
+  const INT_PTR result = RunListed(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND w) {
+                  loading(core::filedialog::kDownloadStart);
+                  Type(w, "plan.bdd");
+                  SendMessageW(w, WM_COMMAND,
+                               MAKEWPARAM(CBxFileOpenDialog::kCommandOpenForReference, 0), 0);
+                }},
+               {USER_TIMER_MINIMUM,
+                [&](HWND) {
+                  held = !dialog.Download().Pending().IsFree();
+                  chosenWhileStopping = dialog.seen.size();
+                  loading(core::filedialog::kDownloadEnd);
+                }},
+               {200, [](HWND w) {
+                  if (w) PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }}});
+  EXPECT_TRUE(held);
+  EXPECT_EQ(chosenWhileStopping, 0u);
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(dialog.seen.size(), 1u);
+  EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+  EXPECT_EQ(dialog.seen[0].openForReference, 1u);
+}
+
 TEST_F(FileOpenDialog, OpenForReferenceMarksOnlyTheChoiceItMade) {
   TempFolder folder;
   WatchedDialog dialog;
