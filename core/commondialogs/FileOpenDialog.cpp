@@ -173,8 +173,10 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       const std::string& name = last;
       std::string folder = path.substr(0, path.size() - name.size());
       if (url) core::paths::RemoveTrailingSeparator(folder);
-      GoToFolder(folder.c_str());
+      // The filter first: a new filter lists the folder the engine shows
+      // again, which after the move would take the dialog back.
       SetFilter(name.c_str());
+      GoToFolder(folder.c_str());
       Commands().AddFileNameHistory(NameFieldText());
       return false;
     }

@@ -140,6 +140,7 @@ TEST_F(FileOpenDialog, AMissingFileStaysAndAPatternInAFolderGoesThereAndFilters)
   Plain(dialog, folder);
   std::u16string message;
   std::string filter;
+  std::u16string folderAfter;
   bool openAfterMessage = false;
   const INT_PTR result = RunListed(
       dialog, {{USER_TIMER_MINIMUM,
@@ -158,12 +159,14 @@ TEST_F(FileOpenDialog, AMissingFileStaysAndAPatternInAFolderGoesThereAndFilters)
                   Type(w, win::WideToAnsi(u"資料\\*.bdd").value_or(""));
                   SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                   filter = dialog.Filter();
+                  folderAfter = filedialogtest::LastFolderAskedFor();
                   filedialogtest::Key(VK_ESCAPE);
                 }}});
   EXPECT_EQ(result, 2);
   EXPECT_FALSE(message.empty());
   EXPECT_TRUE(openAfterMessage);
   EXPECT_EQ(filter, "*.bdd");
+  EXPECT_EQ(folderAfter, folder.Wide() + u"\\資料");
 }
 
 TEST_F(FileOpenDialog, QuotedNamesGiveAListAndAnEmptyListShowsItsMessage) {

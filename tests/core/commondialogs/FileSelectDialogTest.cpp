@@ -52,6 +52,8 @@ class FileSelectDialogTest : public ::testing::Test {
     INT_PTR result;
     std::u16string message;
     std::u16string nameAfter;
+    // The folder the dialog went to when it stayed open.
+    std::u16string folderAfter;
   };
   static Outcome Enter(CBxFileSelectDialog& dialog, const std::u16string& name) {
     Outcome outcome{};
@@ -69,6 +71,7 @@ class FileSelectDialogTest : public ::testing::Test {
                       dialogkeys::Key(VK_RETURN);
                     } else if (w) {
                       outcome.nameAfter = dialogkeys::WindowText(w, kNameField);
+                      outcome.folderAfter = filedialogtest::LastFolderAskedFor();
                     }
                   }},
                  {USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
@@ -410,10 +413,9 @@ TEST_F(FileSelectDialogTest, AFolderTypedForAFileIsGoneInto) {
   EXPECT_EQ(outcome.nameAfter, u"");
 }
 
-// Kind 11: a typed folder other than the current one is gone into and the
-// dialog stays open with an empty name; nothing is chosen yet.
-// The catalog stand-in lists only the folder it was loaded with, so where
-// the dialog went is not read back here.
+// Kind 11: a typed folder other than the current one is gone into (the
+// engine is asked to go there) and the dialog stays open with an empty
+// name; nothing is chosen yet.
 TEST_F(FileSelectDialogTest, AnotherFolderIsGoneIntoBeforeItIsChosen) {
   TempFolder folder;
   CBxFileSelectDialog dialog;
@@ -422,6 +424,7 @@ TEST_F(FileSelectDialogTest, AnotherFolderIsGoneIntoBeforeItIsChosen) {
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(outcome.message, u"");
   EXPECT_EQ(outcome.nameAfter, u"");
+  EXPECT_EQ(outcome.folderAfter, folder.Wide() + u"\\資料");
   EXPECT_EQ(dialog.GetSelection(), nullptr);
 }
 
