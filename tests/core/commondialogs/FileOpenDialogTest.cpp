@@ -358,85 +358,54 @@ TEST_F(FileOpenDialog, DownloadedDataGoesWithTheChoice) {
             (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
-// The viewer pane's download runs through its loading events: OK stops it
-// and is held, the dialog stays open and nothing is chosen; the end event
-// posts the OK again and the dialog closes with the typed choice.
-TEST_F(FileOpenDialog, OkDuringADownloadStopsItAndTheDialogClosesWhenItEnds) {
+// OK and "参照用として開く" during a download stop it and wait for its end
+// with the dialog open; the typed name is checked and chosen (for reference
+// with the second) only then, and the dialog closes by itself.
+TEST_F(FileOpenDialog, AChoiceDuringADownloadStopsItAndIsMadeWhenItEnds) {
   using core::filedialog::CFileDialogDownload;
-  TempFolder folder;
-  WatchedDialog dialog;
-  Plain(dialog, folder);
-  bool openWhileStopping = false;
-  bool stopping = false;
-  bool held = false;
-  size_t chosenWhileStopping = 1;
-  const auto loading = [&dialog](LONG code) {
-    filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
-  };
-  const INT_PTR result =
-      RunListed(dialog, {{USER_TIMER_MINIMUM,
-                          [&](HWND w) {
-                            loading(core::filedialog::kDownloadStart);
-                            Type(w, "plan.bdd");
-                            PostOk(w);
-                          }},
-                         {USER_TIMER_MINIMUM,
-                          [&](HWND w) {
-                            openWhileStopping = w && IsWindowVisible(w);
-                            stopping = dialog.Download().Stopping();
-                            held = !dialog.Download().Pending().IsFree();
-                            chosenWhileStopping = dialog.seen.size();
-                            loading(core::filedialog::kDownloadEnd);
-                          }},
-                         // A dialog the end did not close is closed here.
-                         {200, [](HWND w) {
-                            if (w) PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                          }}});
-  EXPECT_TRUE(openWhileStopping);
-  EXPECT_TRUE(stopping);
-  EXPECT_TRUE(held);
-  EXPECT_EQ(chosenWhileStopping, 0u);
-  EXPECT_EQ(result, 1);
-  EXPECT_TRUE(dialog.Download().Pending().IsFree());
-  ASSERT_EQ(dialog.seen.size(), 1u);
-  EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
-}
-
-// "参照用として開く" during a download waits for its end as OK does: the
-// typed name is checked and chosen (for reference) only then.
-TEST_F(FileOpenDialog, OpenForReferenceDuringADownloadWaitsForItsEnd) {
-  using core::filedialog::CFileDialogDownload;
-  TempFolder folder;
-  WatchedDialog dialog;
-  Plain(dialog, folder);
-  bool held = false;
-  size_t chosenWhileStopping = 1;
-  const auto loading = [&dialog](LONG code) {
-    filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
-  };
-  const INT_PTR result = RunListed(
-      dialog, {{USER_TIMER_MINIMUM,
-                [&](HWND w) {
-                  loading(core::filedialog::kDownloadStart);
-                  Type(w, "plan.bdd");
-                  SendMessageW(w, WM_COMMAND,
-                               MAKEWPARAM(CBxFileOpenDialog::kCommandOpenForReference, 0), 0);
-                }},
-               {USER_TIMER_MINIMUM,
-                [&](HWND) {
-                  held = !dialog.Download().Pending().IsFree();
-                  chosenWhileStopping = dialog.seen.size();
-                  loading(core::filedialog::kDownloadEnd);
-                }},
-               {200, [](HWND w) {
-                  if (w) PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                }}});
-  EXPECT_TRUE(held);
-  EXPECT_EQ(chosenWhileStopping, 0u);
-  EXPECT_EQ(result, 1);
-  ASSERT_EQ(dialog.seen.size(), 1u);
-  EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
-  EXPECT_EQ(dialog.seen[0].openForReference, 1u);
+  for (const UINT command : {static_cast<UINT>(IDOK), CBxFileOpenDialog::kCommandOpenForReference}) {
+    SCOPED_TRACE(command);
+    TempFolder folder;
+    WatchedDialog dialog;
+    Plain(dialog, folder);
+    bool openWhileStopping = false;
+    bool stopping = false;
+    bool held = false;
+    size_t chosenWhileStopping = 1;
+    const auto loading = [&dialog](LONG code) {
+      filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
+    };
+    const INT_PTR result =
+        RunListed(dialog, {{USER_TIMER_MINIMUM,
+                            [&](HWND w) {
+                              loading(core::filedialog::kDownloadStart);
+                              Type(w, "plan.bdd");
+                              PostMessageW(w, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+                            }},
+                           {USER_TIMER_MINIMUM,
+                            [&](HWND w) {
+                              openWhileStopping = w && IsWindowVisible(w);
+                              stopping = dialog.Download().Stopping();
+                              held = !dialog.Download().Pending().IsFree();
+                              chosenWhileStopping = dialog.seen.size();
+                              loading(core::filedialog::kDownloadEnd);
+                            }},
+                           // A dialog the end did not close is closed here.
+                           {200, [](HWND w) {
+                              if (w)
+                                PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                            }}});
+    EXPECT_TRUE(openWhileStopping);
+    EXPECT_TRUE(stopping);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(chosenWhileStopping, 0u);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(dialog.Download().Pending().IsFree());
+    ASSERT_EQ(dialog.seen.size(), 1u);
+    EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+    EXPECT_EQ(dialog.seen[0].openForReference,
+              command == CBxFileOpenDialog::kCommandOpenForReference ? 1u : 0u);
+  }
 }
 
 TEST_F(FileOpenDialog, OpenForReferenceMarksOnlyTheChoiceItMade) {
