@@ -71,7 +71,7 @@ void CBxFileOpenDialog::Init() {
   defaultPanes |= 0x5;
 }
 
-// The caller took what it wanted; the objects stay open.
+// The caller took what it wanted; the objects handed over stay open.
 CBxFileOpenDialog::~CBxFileOpenDialog() { ReleaseOpenResult(false); }
 
 INT_PTR CBxFileOpenDialog::DoModal() {
@@ -86,8 +86,10 @@ void CBxFileOpenDialog::ReleaseOpenResult(bool dropItems) {
     for (CBxFileInfo* file : result_->files) {
       if (file) file->Close();
     }
-    if (result_->firstItem) result_->firstItem->Close();
   }
+  // The first item's object is the dialog's own, never handed over: it
+  // goes with the record, or the file stays held after the dialog.
+  if (result_->firstItem) result_->firstItem->Close();
   result_.reset();
 }
 
@@ -171,8 +173,10 @@ bool CBxFileOpenDialog::CollectSinglePath(const std::string& path) {
       const std::string& name = last;
       std::string folder = path.substr(0, path.size() - name.size());
       if (url) core::paths::RemoveTrailingSeparator(folder);
-      GoToFolder(folder.c_str());
+      // The filter first: a new filter lists the folder the engine shows
+      // again, which after the move would take the dialog back.
       SetFilter(name.c_str());
+      GoToFolder(folder.c_str());
       Commands().AddFileNameHistory(NameFieldText());
       return false;
     }
@@ -407,11 +411,17 @@ LRESULT CBxFileOpenDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   if (message == WM_COMMAND && (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED)) {
     const UINT id = LOWORD(wParam);
     if (id == kCommandOpenForReference) {
+      // During a download the command waits for its end, as OK does.
+      if (Download().DeferCommand(kCommandOpenForReference)) return 0;
       // The collection takes the flag and clears it, whether it succeeds
-      // or not.
+      // or not; a typed name is checked as OK checks it first (a name the
+      // code page cannot hold is no empty name here either).
       openForReference = 1;
-      if (!NameFieldText().empty() || !Browser()) {
-        if (CollectOpenChoice(nullptr)) FinishOpenChoice();
+      CBxDlgItem* field = FindItem(NameFieldId());
+      const bool typed = !Browser() || (field && !field->GetWindowText().empty());
+      if (typed) {
+        if (CheckTypedName() && CollectOpenChoice(nullptr)) FinishOpenChoice();
+        else openForReference = 0;
       } else {
         Browser()->OpenSelection();
       }

@@ -34,7 +34,8 @@ struct FileOpenResult {
   std::string kindText;
   // 1 when the choice was made with command 60190.
   uint32_t openForReference = 0;
-  // The object of a single chosen item of a kind-1 result.
+  // The object of a single chosen item of a kind-1 result; the dialog
+  // closes it when the record goes.
   CBxFileInfo* firstItem = nullptr;
 };
 
@@ -67,7 +68,7 @@ class CBxFileOpenDialog : public CBxFileCommonDialog {
   // Null until a choice was collected.
   FileOpenResult* GetOpenResult() const { return result_.get(); }
   // With dropItems the file objects are closed and go back to the pool;
-  // then the record goes.
+  // then the record goes. The first item's object is closed in any case.
   void ReleaseOpenResult(bool dropItems);
 
   // 1 in the open dialog, 0 in the selection dialog: a single path of

@@ -70,11 +70,12 @@ bool IsFolderPathKind(int32_t kind) { return kind != 0 && (kind < 3 || kind > 6)
 
 int Ask(uint32_t id) { return core::messages::ShowMessageBox(id, nullptr, kOneButton, 0, 0, nullptr); }
 
+// The paths' rule of letter case, on the code-page text; a folder the code
+// page cannot hold counts as another one.
 bool SameIgnoringCase(const std::u16string& a, const std::u16string& b) {
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+  const std::optional<std::string> narrowA = win::WideToAnsi(a);
+  const std::optional<std::string> narrowB = win::WideToAnsi(b);
+  return narrowA && narrowB && core::paths::SameTextIgnoringCase(*narrowA, *narrowB);
 }
 
 }  // namespace

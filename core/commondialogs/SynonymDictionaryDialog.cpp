@@ -131,6 +131,8 @@ void CSynonymDictionaryDialog::OnSetFile() {
     return;
   }
   const std::u16string chosen = win::AnsiToWideLenient(selection.GetSelection()->paths.front());
+  // Only the path is kept: the choice and any object it keeps go now.
+  selection.ReleaseOpenResult(true);
   core::CBxCommonKey key;
   if (key.Open(core::kThesaurusListKey, core::kKeyWriteCreate)) {
     key.WriteText(nullptr, core::RegisteredDictionaryValue(slot).c_str(), chosen.c_str());

@@ -3,6 +3,7 @@
 #include "../app/CoreErrors.h"
 #include "../filefront/DefaultFilePath.h"
 #include "../filefront/DocumentOpenPath.h"
+#include "../framework/BxFileInfo.h"
 #include "win/Text.h"
 
 namespace core {
@@ -26,6 +27,12 @@ CDocumentOpenDialog::CDocumentOpenDialog(uint32_t optionFlags, uint32_t command)
 
 int CDocumentOpenDialog::AcceptOpenChoice(FileOpenResult* result) {
   if (!result || result->kind != 1 || result->paths.size() != 1) return 0;
+  // The object the list's choice keeps on the file holds it alone: it goes
+  // before the loader opens the file.
+  if (result->firstItem) {
+    result->firstItem->Close();
+    result->firstItem = nullptr;
+  }
   filefront::DocumentRequest request(filefront::DocumentRequest::kOpen);
   request.path = win::AnsiToWideLenient(result->paths.front());
   uint32_t error = 0;

@@ -505,6 +505,8 @@ int RunOpenCommand(uint32_t command) {
   CDocumentOpenDialog dialog(kOpenCommandOptionFlag, command);
   const int answer = RunDialogById(kDocumentOpenDialogId, &dialog, nullptr);
   const bool cancelled = answer == IDCANCEL;
+  // The document is loaded (or not): the choice has nothing left to hold.
+  dialog.ReleaseOpenResult(true);
   if (dialog.ReadRemoteFile()) OfferDialupHangup(cancelled ? 2 : 0, 1, 0);
   return cancelled ? shared::kCommandCancelled : shared::kCommandDone;
 }

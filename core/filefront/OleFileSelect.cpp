@@ -36,6 +36,8 @@ int ChooseOleFile(const OleFileSelectRequest& request, std::u16string* path) {
   if (dialog.DoModal() != IDOK || !dialog.GetSelection() || dialog.GetSelection()->paths.empty())
     return IDCANCEL;
   *path = win::AnsiToWideLenient(dialog.GetSelection()->paths.front());
+  // Only the path goes out: the choice and any object it keeps go now.
+  dialog.ReleaseOpenResult(true);
   return IDOK;
 }
 

@@ -83,6 +83,18 @@ inline INT_PTR RunModal(CBxFileBaseDialog& dialog, std::vector<Step> steps) {
   return result;
 }
 
+// The folder the dialog last asked the catalog engine to go to (a path
+// navigation), without a final separator; the stand-in engine lists only
+// the folder it was loaded with, so this is where the dialog went.
+inline std::u16string LastFolderAskedFor() {
+  std::u16string text;
+  for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+    if (call.slot == 6 && !call.text.empty()) text = call.text;
+  }
+  if (!text.empty() && text.back() == u'\\') text.pop_back();
+  return text;
+}
+
 inline void Pump() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

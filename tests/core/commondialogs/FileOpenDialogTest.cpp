@@ -140,6 +140,7 @@ TEST_F(FileOpenDialog, AMissingFileStaysAndAPatternInAFolderGoesThereAndFilters)
   Plain(dialog, folder);
   std::u16string message;
   std::string filter;
+  std::u16string folderAfter;
   bool openAfterMessage = false;
   const INT_PTR result = RunListed(
       dialog, {{USER_TIMER_MINIMUM,
@@ -158,12 +159,14 @@ TEST_F(FileOpenDialog, AMissingFileStaysAndAPatternInAFolderGoesThereAndFilters)
                   Type(w, win::WideToAnsi(u"資料\\*.bdd").value_or(""));
                   SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                   filter = dialog.Filter();
+                  folderAfter = filedialogtest::LastFolderAskedFor();
                   filedialogtest::Key(VK_ESCAPE);
                 }}});
   EXPECT_EQ(result, 2);
   EXPECT_FALSE(message.empty());
   EXPECT_TRUE(openAfterMessage);
   EXPECT_EQ(filter, "*.bdd");
+  EXPECT_EQ(folderAfter, folder.Wide() + u"\\資料");
 }
 
 TEST_F(FileOpenDialog, QuotedNamesGiveAListAndAnEmptyListShowsItsMessage) {
@@ -355,48 +358,54 @@ TEST_F(FileOpenDialog, DownloadedDataGoesWithTheChoice) {
             (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
-// The viewer pane's download runs through its loading events: OK stops it
-// and is held, the dialog stays open and nothing is chosen; the end event
-// posts the OK again and the dialog closes with the typed choice.
-TEST_F(FileOpenDialog, OkDuringADownloadStopsItAndTheDialogClosesWhenItEnds) {
+// OK and "参照用として開く" during a download stop it and wait for its end
+// with the dialog open; the typed name is checked and chosen (for reference
+// with the second) only then, and the dialog closes by itself.
+TEST_F(FileOpenDialog, AChoiceDuringADownloadStopsItAndIsMadeWhenItEnds) {
   using core::filedialog::CFileDialogDownload;
-  TempFolder folder;
-  WatchedDialog dialog;
-  Plain(dialog, folder);
-  bool openWhileStopping = false;
-  bool stopping = false;
-  bool held = false;
-  size_t chosenWhileStopping = 1;
-  const auto loading = [&dialog](LONG code) {
-    filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
-  };
-  const INT_PTR result =
-      RunListed(dialog, {{USER_TIMER_MINIMUM,
-                          [&](HWND w) {
-                            loading(core::filedialog::kDownloadStart);
-                            Type(w, "plan.bdd");
-                            PostOk(w);
-                          }},
-                         {USER_TIMER_MINIMUM,
-                          [&](HWND w) {
-                            openWhileStopping = w && IsWindowVisible(w);
-                            stopping = dialog.Download().Stopping();
-                            held = !dialog.Download().Pending().IsFree();
-                            chosenWhileStopping = dialog.seen.size();
-                            loading(core::filedialog::kDownloadEnd);
-                          }},
-                         // A dialog the end did not close is closed here.
-                         {200, [](HWND w) {
-                            if (w) PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                          }}});
-  EXPECT_TRUE(openWhileStopping);
-  EXPECT_TRUE(stopping);
-  EXPECT_TRUE(held);
-  EXPECT_EQ(chosenWhileStopping, 0u);
-  EXPECT_EQ(result, 1);
-  EXPECT_TRUE(dialog.Download().Pending().IsFree());
-  ASSERT_EQ(dialog.seen.size(), 1u);
-  EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+  for (const UINT command : {static_cast<UINT>(IDOK), CBxFileOpenDialog::kCommandOpenForReference}) {
+    SCOPED_TRACE(command);
+    TempFolder folder;
+    WatchedDialog dialog;
+    Plain(dialog, folder);
+    bool openWhileStopping = false;
+    bool stopping = false;
+    bool held = false;
+    size_t chosenWhileStopping = 1;
+    const auto loading = [&dialog](LONG code) {
+      filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId, code, 0);
+    };
+    const INT_PTR result =
+        RunListed(dialog, {{USER_TIMER_MINIMUM,
+                            [&](HWND w) {
+                              loading(core::filedialog::kDownloadStart);
+                              Type(w, "plan.bdd");
+                              PostMessageW(w, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+                            }},
+                           {USER_TIMER_MINIMUM,
+                            [&](HWND w) {
+                              openWhileStopping = w && IsWindowVisible(w);
+                              stopping = dialog.Download().Stopping();
+                              held = !dialog.Download().Pending().IsFree();
+                              chosenWhileStopping = dialog.seen.size();
+                              loading(core::filedialog::kDownloadEnd);
+                            }},
+                           // A dialog the end did not close is closed here.
+                           {200, [](HWND w) {
+                              if (w)
+                                PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                            }}});
+    EXPECT_TRUE(openWhileStopping);
+    EXPECT_TRUE(stopping);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(chosenWhileStopping, 0u);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(dialog.Download().Pending().IsFree());
+    ASSERT_EQ(dialog.seen.size(), 1u);
+    EXPECT_EQ(dialog.seen[0].paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
+    EXPECT_EQ(dialog.seen[0].openForReference,
+              command == CBxFileOpenDialog::kCommandOpenForReference ? 1u : 0u);
+  }
 }
 
 TEST_F(FileOpenDialog, OpenForReferenceMarksOnlyTheChoiceItMade) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../../core/controls/CatalogBrowser.h"
+#include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaAttributes.h"
 #include "DialogKeys.h"
 #include "FileDialogRun.h"
 #include "FileSelectDialog.h"
@@ -50,6 +52,8 @@ class FileSelectDialogTest : public ::testing::Test {
     INT_PTR result;
     std::u16string message;
     std::u16string nameAfter;
+    // The folder the dialog went to when it stayed open.
+    std::u16string folderAfter;
   };
   static Outcome Enter(CBxFileSelectDialog& dialog, const std::u16string& name) {
     Outcome outcome{};
@@ -67,6 +71,7 @@ class FileSelectDialogTest : public ::testing::Test {
                       dialogkeys::Key(VK_RETURN);
                     } else if (w) {
                       outcome.nameAfter = dialogkeys::WindowText(w, kNameField);
+                      outcome.folderAfter = filedialogtest::LastFolderAskedFor();
                     }
                   }},
                  {USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
@@ -129,13 +134,84 @@ TEST_F(FileSelectDialogTest, TypingANameAndEnterSelectsTheDocument) {
   EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{folder.Windows() + "\\plan.bdd"}));
 }
 
-// The selection dialog opens a chosen file with the open dialog's rule,
-// mode 1 - openFiles, and starts with openFiles 0 (the open dialog's 1).
+// A chosen file is opened with mode 1 - openFiles and share 1: the open
+// dialog (openFiles 1) opens it for reading, the selection dialog
+// (openFiles 0) for reading and writing. The flags are those the library
+// is handed while OK collects the typed "plan.bdd".
 TEST_F(FileSelectDialogTest, AChosenFileIsOpenedWithModeOne) {
-  CBxFileSelectDialog select;
+  TempFolder folder("FileSelectMode");
+  auto flagsOfChoice = [&](CBxFileOpenDialog& dialog) {
+    BwVdaCatalogReset();
+    EXPECT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
+    dialog.kind = 1;
+    dialog.flags |= FileDialogFlags::PlainLayout;
+    dialog.initialFolder = folder.Windows();
+    std::vector<int64_t> flags;
+    const INT_PTR result = RunModal(
+        dialog, {{USER_TIMER_MINIMUM,
+                  [&](HWND w) {
+                    if (dialog.Browser()) BwVdaCatalogWait(dialog.Browser()->Source());
+                    filedialogtest::Pump();
+                    SetDlgItemTextW(w, kNameField, u"plan.bdd");
+                    BwVdaProbe().Reset();
+                    dialogkeys::Key(VK_RETURN);
+                  }},
+                 {USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
+    EXPECT_EQ(result, IDOK);
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry == "VdaOpenFileByFlags" && call.args.size() == 2) flags.push_back(call.args[1]);
+    }
+    return flags;
+  };
+  // Share 1 and the attributes; the write bit for mode 1.
+  constexpr int64_t kRead = 0x10 | kVdaOpenAttributes;
+  constexpr int64_t kReadWrite = kRead | kVdaOpenWrite;
   CBxFileOpenDialog open;
-  EXPECT_EQ(select.openFiles, 0u);
-  EXPECT_EQ(open.openFiles, 1u);
+  const std::vector<int64_t> openFlags = flagsOfChoice(open);
+  EXPECT_EQ(std::count(openFlags.begin(), openFlags.end(), kRead), 1) << openFlags.size();
+  EXPECT_EQ(std::count(openFlags.begin(), openFlags.end(), kReadWrite), 0);
+  CBxFileSelectDialog select;
+  const std::vector<int64_t> selectFlags = flagsOfChoice(select);
+  EXPECT_EQ(std::count(selectFlags.begin(), selectFlags.end(), kReadWrite), 1) << selectFlags.size();
+  EXPECT_EQ(std::count(selectFlags.begin(), selectFlags.end(), kRead), 0);
+}
+
+// The selection dialog with the open dialog's collection at hand, as the
+// file list's accepted items (CATN_RESULT) reach it.
+class AcceptingSelectDialog : public CBxFileSelectDialog {
+ public:
+  using CBxFileOpenDialog::CollectOpenChoice;
+  using CBxFileOpenDialog::FinishOpenChoice;
+};
+
+// The engine accepting one file: the object the choice keeps on it is
+// closed when the dialog goes, so that the file can afterwards be used
+// alone (a use left open refuses it as a share violation).
+TEST_F(FileSelectDialogTest, AnAcceptedFileIsNoLongerHeldAfterTheDialog) {
+  TempFolder folder("FileSelectHeld");
+  const std::string chosen = folder.Windows() + "\\plan.bdd";
+  const std::u16string path = win::AnsiToWideLenient(chosen);
+  INT_PTR result = 0;
+  bool heldWhileChosen = false;
+  {
+    AcceptingSelectDialog dialog;
+    Prepare(dialog, folder, 1);
+    result = RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                                  WaitForList(dialog);
+                                  const std::vector<std::string> items = {chosen};
+                                  if (!dialog.CollectOpenChoice(&items)) return;
+                                  heldWhileChosen = dialog.GetOpenResult()->firstItem != nullptr;
+                                  dialog.FinishOpenChoice();
+                                }},
+                               {USER_TIMER_MINIMUM, [](HWND) { dialogkeys::Key(VK_ESCAPE); }}});
+    ASSERT_NE(dialog.GetSelection(), nullptr);
+    EXPECT_EQ(dialog.GetSelection()->paths, (std::vector<std::string>{chosen}));
+  }
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(heldWhileChosen);
+  VdaHandle alone = kVdaNoHandle;
+  EXPECT_GE(VdaOpenFileUse(path.c_str(), kVdaAccessExclusive, kVdaShareExclusive, &alone), 0);
+  if (alone != kVdaNoHandle) VdaCloseFileUse(alone);
 }
 
 // A new file's name gets the first default extension unless it has one of
@@ -337,10 +413,9 @@ TEST_F(FileSelectDialogTest, AFolderTypedForAFileIsGoneInto) {
   EXPECT_EQ(outcome.nameAfter, u"");
 }
 
-// Kind 11: a typed folder other than the current one is gone into and the
-// dialog stays open with an empty name; nothing is chosen yet.
-// The catalog stand-in lists only the folder it was loaded with, so where
-// the dialog went is not read back here.
+// Kind 11: a typed folder other than the current one is gone into (the
+// engine is asked to go there) and the dialog stays open with an empty
+// name; nothing is chosen yet.
 TEST_F(FileSelectDialogTest, AnotherFolderIsGoneIntoBeforeItIsChosen) {
   TempFolder folder;
   CBxFileSelectDialog dialog;
@@ -349,6 +424,7 @@ TEST_F(FileSelectDialogTest, AnotherFolderIsGoneIntoBeforeItIsChosen) {
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_EQ(outcome.message, u"");
   EXPECT_EQ(outcome.nameAfter, u"");
+  EXPECT_EQ(outcome.folderAfter, folder.Wide() + u"\\資料");
   EXPECT_EQ(dialog.GetSelection(), nullptr);
 }
 
