@@ -178,10 +178,9 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   ShowFolderTree(treeShown);
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
   if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
+  SetTemplateHelpIds();
   ApplyHelpIds();
-  for (const AnchorRule& rule : kAnchorRules) {
-    if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
-  }
+  SetResizeRules();
   // The status bar of the plain layout; the stored height holds it, but
   // leaves out the menu bar, which then adds its own.
   const bool statusWanted =
@@ -221,7 +220,23 @@ void CBxFileBaseDialog::SetupForKind() {
 
 void CBxFileBaseDialog::ArrangeControls() {
   ArrangeKindRow();
-  if (::GetDlgItem(m_hWnd, kToolbarId)) CollectToolbarButtons();
+  if (::GetDlgItem(m_hWnd, kToolbarId))
+    CollectToolbarButtons();
+  else
+    ArrangeToolbarButtons();
+}
+
+void CBxFileBaseDialog::SetResizeRules() {
+  for (const AnchorRule& rule : kAnchorRules) {
+    if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
+  }
+}
+
+uint32_t CBxFileBaseDialog::ToolbarButtonBit(UINT command) {
+  for (const ToolbarButtonEntry& button : kToolbarButtons) {
+    if (button.command == command) return button.bit;
+  }
+  return 0;
 }
 
 HWND CBxFileBaseDialog::KindList() const {

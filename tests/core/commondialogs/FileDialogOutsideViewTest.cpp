@@ -325,3 +325,45 @@ TEST_F(FileDialogOutsideView, TheSelectedItemPathIsTheFocusedItemOfTheFileView) 
 }
 
 }  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// A template without the toolbar window: its push buttons show as the
+// toolbar mask has their command's bit; without a mask, or with a mask of
+// none of the toolbar's bits, they stay as the template has them.
+TEST_F(FileDialogOutsideView, ThePushButtonsFollowTheToolbarMask) {
+  struct Case {
+    const char* name;
+    uint32_t mask;
+    // Visible: 2020 (up), 2055 (Myhome), 2021 (favourite folders), 2022
+    // (new folder), 2056 (list switch).
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"no mask", CBxFileBaseDialog::kNoToolbarMask, {true, true, true, true, true}},
+      {"up and list switch", 0x00050000, {true, false, true, false, true}},
+      {"Myhome and new folder", 0x40120000, {false, true, true, true, false}},
+      {"no toolbar bit", 0x9B, {true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
+    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
+    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::NoSavedLayout;
+    dialog.SetToolbarMask(c.mask);
+    std::vector<bool> shown;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         for (UINT id : {2020u, 2055u, 2021u, 2022u, 2056u}) {
+                           CBxDlgItem* button = dialog.FindItem(id);
+                           shown.push_back(button && button->IsWindowVisible());
+                         }
+                         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                       }}});
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+}  // namespace filedialogoutsideview_test
