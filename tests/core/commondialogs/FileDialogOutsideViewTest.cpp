@@ -12,6 +12,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
 #include "com/Bstr.h"
+#include "win/Menu.h"
 #include "outside/RecordingControl.h"
 #include "zidu/CmdTarget.h"
 
@@ -363,6 +364,71 @@ TEST_F(FileDialogOutsideView, ThePushButtonsFollowTheToolbarMask) {
                          PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                        }}});
     EXPECT_EQ(shown, c.shown);
+  }
+}
+
+}  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// The commands of a popup's items, separators as 0.
+std::vector<UINT> MenuCommands(HMENU menu) {
+  std::vector<UINT> commands;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) commands.push_back(GetMenuItemID(menu, i));
+  return commands;
+}
+
+// The file view's context menu: on a file the file's menu, on a folder or
+// nothing the other one, in address mode the address menu; each holds the
+// dialog's commands.
+TEST_F(FileDialogOutsideView, TheFileViewsContextMenuShowsItsCommands) {
+  const std::vector<UINT> fileMenu = {60166, 60162, 60165, 0, 60161, 60160, 0, 60164};
+  const std::vector<UINT> otherMenu = {60191, 60161, 60160, 0, 60208, 60164};
+  const std::vector<UINT> addressMenu = {60212, 60208};
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int32_t selected;
+    int16_t type;
+    std::vector<UINT> expected;
+  };
+  const Case cases[] = {
+      {"a file", 0, 1, 1, fileMenu},
+      {"a folder", 0, 1, 2, otherMenu},
+      {"nothing", 0, 0, 1, otherMenu},
+      {"an address", FileDialogFlags::UrlMode, 1, 1, addressMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
+    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
+    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    CBxFileCommonDialog dialog;
+    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
+    dialog.initialPath = "C:\\Docs";
+    std::vector<std::vector<UINT>> shown;
+    POINT shownAt{};
+    BwSetPopupMenuResponder([&](HMENU menu, POINT at) -> UINT {
+      shown.push_back(MenuCommands(menu));
+      shownAt = at;
+      return 0;
+    });
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                         RecordingControl* view = fileView.Last();
+                         SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
+                         SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
+                         SetText(view, 3, u"plan.bdd");
+                         FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewContextMenuEvent,
+                                           {40, 60});
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    BwSetPopupMenuResponder({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], c.expected);
+    EXPECT_EQ(shownAt.x, 40);
+    EXPECT_EQ(shownAt.y, 60);
   }
 }
 
