@@ -484,6 +484,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // toolbar's button under the pointer.
   void ApplyHelpIds();
   BOOL OnToolbarHelp(const HELPINFO& info);
+  // The panes either side of the splitter: the file list and folder tree
+  // of the plain layout, else the outside file view and directory view.
+  UINT FilePaneId() const;
+  UINT TreePaneId() const;
   // Window services (FileDialogWindow.cpp).
   void MakeEngine();
   void ApplyStartLocation();

@@ -433,3 +433,47 @@ TEST_F(FileDialogOutsideView, TheFileViewsContextMenuShowsItsCommands) {
 }
 
 }  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// 60201 shows the directory view left of the splitter, the file view right
+// of it; hidden again, the file view takes the whole pane back.
+TEST_F(FileDialogOutsideView, TheFolderTreeCommandSplitsThePaneWithTheFileView) {
+  RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+  RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
+  RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
+  RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  RECT atStart{}, viewShown{}, treeShown{}, viewHidden{};
+  bool treeVisible = true, treeVisibleAfter = true;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       CBxDlgItem* view = dialog.FindItem(CBxFileBaseDialog::kFileViewId);
+                       CBxDlgItem* tree = dialog.FindItem(CBxFileBaseDialog::kDirectoryViewId);
+                       ASSERT_TRUE(view && tree);
+                       view->GetItemRect(&atStart);
+                       treeVisible = tree->IsWindowVisible();
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandFolderTree, 0);
+                       EXPECT_TRUE(dialog.FolderTreeShown());
+                       EXPECT_TRUE(tree->IsWindowVisible());
+                       view->GetItemRect(&viewShown);
+                       tree->GetItemRect(&treeShown);
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandFolderTree, 0);
+                       treeVisibleAfter = tree->IsWindowVisible();
+                       view->GetItemRect(&viewHidden);
+                       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                     }}});
+  EXPECT_FALSE(treeVisible);
+  EXPECT_FALSE(treeVisibleAfter);
+  // The tree from the pane's left edge to the splitter, the file view from
+  // the splitter's right edge to the pane's right edge.
+  EXPECT_EQ(treeShown.left, atStart.left);
+  EXPECT_GE(treeShown.right, atStart.left + CBxFileBaseDialog::kSplitterLeftRoom);
+  EXPECT_EQ(viewShown.left, treeShown.right + CBxFileBaseDialog::kSplitterWidth);
+  EXPECT_EQ(viewShown.right, atStart.right);
+  EXPECT_EQ(viewShown.top, atStart.top);
+  EXPECT_EQ(viewShown.bottom, atStart.bottom);
+  EXPECT_TRUE(EqualRect(&viewHidden, &atStart));
+}
+
+}  // namespace filedialogoutsideview_test
