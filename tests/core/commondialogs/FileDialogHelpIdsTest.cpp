@@ -11,6 +11,7 @@
 #include "../../core/framework/FileDialogControls.h"
 #include "FileDialog.h"
 #include "FileDialogRun.h"
+#include "OutsideViewStandIns.h"
 #include "FileOpenDialog.h"
 #include "FileSelectDialog.h"
 #include "outside/RecordingControl.h"
@@ -50,10 +51,7 @@ TEST_F(FileDialogHelpIds, EachClassGivesTheOutsideViewTemplatesItsHelp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    filedialogtest::OutsideViewStandIns standIns;
     std::unique_ptr<CBxFileCommonDialog> dialog = c.make();
     dialog->flags |= c.flags | FileDialogFlags::NoSavedLayout;
     DWORD dialogHelp = 1, nameHelp = 1, viewHelp = 1;
@@ -98,10 +96,7 @@ TEST_F(FileDialogHelpIds, CallersPairsWinOverTheTemplatesHelp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    filedialogtest::OutsideViewStandIns standIns;
     std::unique_ptr<CBxFileCommonDialog> dialog = c.make();
     dialog->flags |= FileDialogFlags::NoSavedLayout;
     DWORD dialogHelp = 1, nameHelp = 1;

@@ -11,6 +11,7 @@
 #include "../../core/framework/FileDialogControls.h"
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
+#include "OutsideViewStandIns.h"
 #include "com/Bstr.h"
 #include "win/Menu.h"
 #include "outside/RecordingControl.h"
@@ -348,10 +349,7 @@ TEST_F(FileDialogOutsideView, ThePushButtonsFollowTheToolbarMask) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
     dialog.flags |= FileDialogFlags::NoSavedLayout;
     dialog.SetToolbarMask(c.mask);
@@ -401,10 +399,7 @@ TEST_F(FileDialogOutsideView, TheFileViewsContextMenuShowsItsCommands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
     dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
     dialog.initialPath = "C:\\Docs";
@@ -416,7 +411,7 @@ TEST_F(FileDialogOutsideView, TheFileViewsContextMenuShowsItsCommands) {
       return 0;
     });
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
-                         RecordingControl* view = fileView.Last();
+                         RecordingControl* view = standIns.fileView.Last();
                          SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
                          SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
                          SetText(view, 3, u"plan.bdd");
@@ -439,10 +434,7 @@ namespace filedialogoutsideview_test {
 // 60201 shows the directory view left of the splitter, the file view right
 // of it; hidden again, the file view takes the whole pane back.
 TEST_F(FileDialogOutsideView, TheFolderTreeCommandSplitsThePaneWithTheFileView) {
-  RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-  RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-  RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-  RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+  filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
   dialog.flags |= FileDialogFlags::NoSavedLayout;
   RECT atStart{}, viewShown{}, treeShown{}, viewHidden{};
