@@ -458,6 +458,14 @@ void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& k
   }
 }
 
+std::vector<std::string> GetKindFilterNames(const std::string& kindSet) {
+  std::vector<std::u16string> names;
+  if (VdaKindList(Wide(kindSet).c_str(), kVdaListFilterNames, &names) < 0) return {};
+  std::vector<std::string> out;
+  for (const std::u16string& name : names) out.push_back(Narrow(name));
+  return out;
+}
+
 bool IsContainerFlagged(VdaHandle handle) {
   // Bits 0 and 1 of the flag word: the handle's path names an existing file
   // or an existing folder.

@@ -72,6 +72,10 @@ struct KindStyleRecord {
 // Appends a record per format of the kind set, in the library's
 // order; nothing for a kind set it does not know.
 void GetKindStyleRecords(std::vector<KindStyleRecord>* out, const std::string& kindSet);
+// The names the kind set offers a dialog's kind list ("Text (*.txt)"), in
+// the library's order and the system code page; empty for a kind set it
+// does not know.
+std::vector<std::string> GetKindFilterNames(const std::string& kindSet);
 // Whether bits 0-1 of the handle's flag word are set (the data library's
 // information 0x10000017: the handle names an existing file or folder).
 bool IsContainerFlagged(VdaHandle handle);

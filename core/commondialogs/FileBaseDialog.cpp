@@ -13,6 +13,7 @@
 #include "../framework/Toolbar.h"
 #include "FileAccess.h"
 #include "FileDialogCommands.h"
+#include "bwvda/VdaFileUse.h"
 #include "PathUtilities.h"
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
@@ -254,6 +255,17 @@ constexpr ButtonCommand kButtonCommands[] = {
 
 }  // namespace
 
+void CBxFileBaseDialog::ArrangeToolbarButtons() {
+  uint32_t toolbarBits = 0;
+  for (const ButtonCommand& entry : kButtonCommands) toolbarBits |= ToolbarButtonBit(entry.command);
+  if (toolbarMask == kNoToolbarMask || !(toolbarMask & toolbarBits)) return;
+  for (const ButtonCommand& entry : kButtonCommands) {
+    if (CBxDlgItem* button = FindItem(entry.button)) {
+      button->ShowWindow((toolbarMask & ToolbarButtonBit(entry.command)) ? SW_SHOW : SW_HIDE);
+    }
+  }
+}
+
 void CBxFileBaseDialog::SetHelpIds(const HelpIdPair* pairs, int count) {
   if (!pairs || count <= 0) return;
   helpIds_.insert(helpIds_.end(), pairs, pairs + count);
@@ -310,6 +322,66 @@ void CBxFileBaseDialog::SetFileNameText(const char* text) {
     ::SetDlgItemTextW(m_hWnd, kNameFieldId, win::AnsiToWideLenient(fileNameText_).c_str());
     Commands().OnNameFieldWritten();
   }
+}
+
+int CBxFileBaseDialog::AcceptChosenItems(const VdaHandle*, int) { return 1; }
+
+void CBxFileBaseDialog::OnChosenItems(const CatalogNotify& notify) {
+  const auto* items = reinterpret_cast<const VdaHandle*>(notify.values[0]);
+  const int count = items ? static_cast<int>(notify.values[1]) : 0;
+  const int answer = AcceptChosenItems(items, count);
+  if (answer == 2) {
+    OnCancel();
+    return;
+  }
+  if (answer != 1) return;
+  std::u16string path;
+  if (count == 1 && VdaFileUsePath(items[0], &path) >= 0) {
+    Commands().AddFileNameHistory(win::WideToAnsiLenient(path));
+  }
+  endedWithOk_ = true;
+  CBxDialog::OnOK();
+}
+
+void CBxFileBaseDialog::OnFileSelectionChanged() {
+  if (!m_hWnd || !browser_) return;
+  std::string text;
+  if (kind == 11) {
+    GetCurrentFolder(text);
+    if (flags & FileDialogFlags::UrlMode) {
+      if (core::paths::GetPathKind(text) != core::paths::kAddressPathKind) return;
+      core::paths::RemoveTrailingSeparator(text);
+      text += '/';
+    }
+  } else if (kind == 1 || kind == 3) {
+    core::filedialog::CFileDialogCommands& commands = Commands();
+    std::vector<int> rows;
+    if (flags & FileDialogFlags::MultiSelect) {
+      rows = commands.SelectedRows();
+    } else {
+      // The focused item, selected.
+      HWND list = ::GetDlgItem(m_hWnd, kFileListId);
+      const auto focused = static_cast<int>(
+          ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+      const std::vector<int> selected = commands.SelectedRows();
+      if (std::find(selected.begin(), selected.end(), focused) != selected.end())
+        rows.push_back(focused);
+    }
+    std::vector<std::string> names;
+    for (int row : rows) {
+      if (commands.ItemIsFileLike(row))
+        names.push_back(core::paths::GetNamePart(commands.ItemPath(row)));
+    }
+    if (names.size() == 1) {
+      text = names.front();
+    } else {
+      for (const std::string& name : names) text += (text.empty() ? "\"" : " \"") + name + '"';
+    }
+  } else {
+    return;
+  }
+  const UINT field = (flags & FileDialogFlags::FileNameEdit) && FindItem(2008) ? 2008 : kNameFieldId;
+  ::SetDlgItemTextW(m_hWnd, static_cast<int>(field), win::AnsiToWideLenient(text).c_str());
 }
 
 namespace {
@@ -504,6 +576,20 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
         if (header->idFrom == kSplitterId || code == CATN_VIEWMODE) {
           return OnNotify(header);
+        }
+        // The user's choice in the list, which has the focus: the browser's
+        // own selection (a listing, a found name) leaves the field alone.
+        if (header->idFrom == kFileListId && header->code == LVN_ITEMCHANGED && startDone_ &&
+            ::GetFocus() == header->hwndFrom) {
+          const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+          if ((change->uChanged & LVIF_STATE) &&
+              ((change->uNewState ^ change->uOldState) & (LVIS_SELECTED | LVIS_FOCUSED))) {
+            OnFileSelectionChanged();
+          }
+        }
+        if (header->idFrom == kFileListId && code == CATN_RESULT) {
+          OnChosenItems(*reinterpret_cast<CatalogNotify*>(header));
+          return 0;
         }
         if ((header->idFrom == kFileListId || header->idFrom == kFolderTreeId) &&
             code >= CATN_BUSY && code <= CATN_FAILURE) {

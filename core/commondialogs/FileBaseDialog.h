@@ -31,6 +31,7 @@
 #include "FileDialogLayout.h"
 #include "PathUtilities.h"
 #include "FindUtilityHandoff.h"
+#include "bwvda/VdaContainer.h"
 #include "win/Help.h"
 
 class CCatalogBrowser;
@@ -39,6 +40,7 @@ class CCatalogTreeView;
 class CCatalogLocationCombo;
 class CSplitterBar;
 class CBxToolBarCtrl;
+struct CatalogNotify;
 class CxbwFileViewCtrl;
 class CxbwDirectoryViewCtrl;
 class CxbwDropDownPathViewCtrl;
@@ -326,6 +328,19 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Opens the file view's context menu at x, y (screen): 31748 for
   // addresses, 31744 on a file, 31747 otherwise.
   virtual void ShowContextMenu(int x, int y);
+  // The file list's selection changed: for kinds 1 and 3 the name field
+  // shows the focused file's name (emptied for a folder or nothing), with
+  // MultiSelect the selected files' names, quoted when there are several;
+  // for kind 11 the current folder (in UrlMode only an address, with one
+  // "/" at its end). The field is written as a program writes it, not as
+  // typing, so no search starts.
+  virtual void OnFileSelectionChanged();
+  // The browser accepted items (a double click or Enter on them): their
+  // file uses and count. 1 accepts them (a single item's path goes into
+  // the name history and the dialog ends with OK), 2 cancels the dialog,
+  // anything else leaves it open. The save and open dialogs take the
+  // items themselves and never ask.
+  virtual int AcceptChosenItems(const VdaHandle* items, int count);
   // The whole-file search the button 2013 asks for; the family does
   // nothing with it (a dialog derived from the open dialog carries it
   // out). The dialog keeps the request until it is destroyed.
@@ -404,8 +419,21 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   virtual void SetupForKind();
   // Places the optional parts and builds the toolbar.
   virtual void ArrangeControls();
+  // Which controls move or grow with the window's right and bottom edges;
+  // each class adds the rows it owns. A control the template lacks is
+  // skipped.
+  virtual void SetResizeRules();
+  // The context help of the built-in templates, set at start before the
+  // pairs a caller gave (SetHelpIds), which therefore win; the base has
+  // none, each dialog class gives its own.
+  virtual void SetTemplateHelpIds() {}
   // Fills the toolbar window with the buttons of toolbarMask.
   virtual void CollectToolbarButtons();
+  // A template without the toolbar window: its push buttons that stand in
+  // for the toolbar's buttons (2020, 2055-2062) show as toolbarMask has
+  // their command's bit. Nothing while no mask was set, nor for a mask of
+  // none of the toolbar's bits.
+  virtual void ArrangeToolbarButtons();
 
   // The file view's events: 1 (no arguments) and 7 (x, y).
   void OnFileViewUpdate();
@@ -431,11 +459,15 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
 
  private:
   friend class core::filedialog::CFileDialogCommands;
+  // The browser's notification of accepted items (AcceptChosenItems).
+  void OnChosenItems(const CatalogNotify& notify);
   std::unique_ptr<core::filedialog::CFileDialogCommands> commands_;
   // The command-state step both operations end with.
   void SendDefaultCommandIfAllowed();
   // Where and how the saved layout is kept, from the option block.
   core::FileDialogLayoutOptions LayoutOptions() const;
+  // The toolbar's bit of toolbarMask for a button's command (0: none).
+  static uint32_t ToolbarButtonBit(UINT command);
   // The favourite folders' commands 60167-60188 and the menu of the
   // outside-view layout's button 2021.
   bool RunFolderListCommand(UINT id);
@@ -452,6 +484,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // toolbar's button under the pointer.
   void ApplyHelpIds();
   BOOL OnToolbarHelp(const HELPINFO& info);
+  // The panes either side of the splitter: the file list and folder tree
+  // of the plain layout, else the outside file view and directory view.
+  UINT FilePaneId() const;
+  UINT TreePaneId() const;
   // Window services (FileDialogWindow.cpp).
   void MakeEngine();
   void ApplyStartLocation();

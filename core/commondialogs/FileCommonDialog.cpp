@@ -1,5 +1,7 @@
 #include "FileCommonDialog.h"
 
+#include <algorithm>
+
 #include "../controls/CatalogBrowser.h"
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
@@ -85,9 +87,13 @@ BOOL CBxFileCommonDialog::OnInitDialog() {
     core::LoadResourceStringA(caption, static_cast<UINT>(captionStringId));
   }
   const BOOL result = CBxFileBaseDialog::OnInitDialog();
-  if (BuiltInTemplate()) SetTemplateHelpIds();
   // The proposed name.
   if (!fileName.empty() && NameFieldText().empty()) SetFileNameText(fileName.c_str());
+  return result;
+}
+
+void CBxFileCommonDialog::SetResizeRules() {
+  CBxFileBaseDialog::SetResizeRules();
   // The buttons below the name rows follow the bottom edge; OK, Cancel and
   // Help the right edge too.
   for (UINT id : {kDetailsButtonId, kSearchAllButtonId}) {
@@ -100,7 +106,6 @@ BOOL CBxFileCommonDialog::OnInitDialog() {
       item->SetLayout(item->Layout() | kLayoutMoveRight | kLayoutMoveDown);
     }
   }
-  return result;
 }
 
 void CBxFileCommonDialog::ArrangeControls() {
@@ -122,7 +127,12 @@ void CBxFileCommonDialog::ArrangeControls() {
       }
     }
   }
-  if (flags & FileDialogFlags::PlainLayout) SetNameLabel();
+  if (flags & FileDialogFlags::PlainLayout) {
+    SetNameLabel();
+    if (CBxDlgItem* label = FindItem(kNameLabelId)) {
+      AlignLabels(win::WideToAnsiLenient(label->GetWindowText()).c_str());
+    }
+  }
   if (kind == 11) WidenNameFields();
 }
 
@@ -144,6 +154,54 @@ void CBxFileCommonDialog::SetNameLabel() {
   if (core::LoadResourceStringA(loaded, text) > 0) {
     label->SetWindowText(win::AnsiToWideLenient(loaded).c_str());
   }
+}
+
+void CBxFileCommonDialog::AlignLabels(const char* text) {
+  WidenLabelColumn(text, {kNameLabelId, kKindLabelId},
+                   {kNameFieldId, kNameEditId, kKindListId, kEditableKindListId});
+}
+
+int CBxFileCommonDialog::WidenLabelColumn(const char* text, std::initializer_list<UINT> labels,
+                                          std::initializer_list<UINT> fields) {
+  CBxDlgItem* first = nullptr;
+  for (UINT id : labels) {
+    if ((first = FindItem(id))) break;
+  }
+  if (!first || !text || !m_hWnd) return 0;
+  // The label shows its text without the mnemonic's "&".
+  std::u16string shown;
+  for (const char16_t c : win::AnsiToWideLenient(text)) {
+    if (c != u'&' || (!shown.empty() && shown.back() == u'&')) shown += c;
+  }
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return 0;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+  HGDIOBJ before = font ? ::SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+  if (before) ::SelectObject(dc, before);
+  ::ReleaseDC(m_hWnd, dc);
+  RECT column{};
+  first->GetItemRect(&column);
+  const int grow = extent.cx - (column.right - column.left);
+  if (grow <= 0) return 0;
+  for (UINT id : labels) {
+    if (CBxDlgItem* label = FindItem(id)) {
+      RECT r{};
+      label->GetItemRect(&r);
+      r.right += grow;
+      label->MoveItem(r);
+    }
+  }
+  for (UINT id : fields) {
+    if (CBxDlgItem* field = FindItem(id)) {
+      RECT r{};
+      field->GetItemRect(&r);
+      r.left = std::min<LONG>(r.left + grow, r.right);
+      field->MoveItem(r);
+    }
+  }
+  return grow;
 }
 
 void CBxFileCommonDialog::WidenNameFields() {

@@ -13,6 +13,7 @@
 // address is insisted on.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "FileBaseDialog.h"
@@ -94,8 +95,12 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
  protected:
   BOOL OnInitDialog() override;
   void ArrangeControls() override;
+  void SetResizeRules() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   virtual void BeforeDoModal() {}
+  // Called by the save and open dialogs after every run, accepted or not,
+  // once OnAccepted had the accepted choice.
+  virtual void AfterDoModal() {}
   // The built-in template of the plain layout.
   virtual UINT PlainTemplateId() const { return kPlainTemplate; }
   // The default caption's string id for this class and flags; -1: none.
@@ -104,6 +109,13 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // selected.
   virtual void FocusFileName();
   virtual void BeforeNameFocus() {}
+  // Widens the label column (the name and kind labels) so that the text
+  // fits; the fields right of it start further right and keep their right
+  // edges. A text that fits changes nothing.
+  virtual void AlignLabels(const char* text);
+  // The column's step for the labels and fields given; the width it grew by.
+  int WidenLabelColumn(const char* text, std::initializer_list<UINT> labels,
+                       std::initializer_list<UINT> fields);
   // Whether WM_CLOSE may close the window.
   virtual BOOL CanClose() { return TRUE; }
   // Whether the template is the class's own (no caller template).
@@ -111,9 +123,6 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // Whether the user typed in the name field since the window started.
   bool nameTyped_ = false;
 
-  // The context help of the built-in templates, set at start only when no
-  // caller template is used: each class gives its own.
-  virtual void SetTemplateHelpIds() {}
   // The dialog's help context, then each listed control's.
   void ApplyTemplateHelpIds(DWORD dialogHelp, const TemplateHelpId* first,
                             const TemplateHelpId* last);

@@ -116,6 +116,7 @@ INT_PTR CBxFileDialog::DoModal() {
   ReleaseResult(false);
   const INT_PTR answer = CBxFileCommonDialog::DoModal();
   if (answer == 1 && result_) OnAccepted(result_.get());
+  AfterDoModal();
   return answer;
 }
 
@@ -324,7 +325,28 @@ void CBxFileDialog::FocusFileName() {
   SelectNameField();
 }
 
+void CBxFileDialog::SetResizeRules() {
+  CBxFileCommonDialog::SetResizeRules();
+  for (UINT id : {kStyleLabelId, kHeadingLabelId, kOptionLabelId, kOptionLabel2Id, kOptionCheckId}) {
+    if (CBxDlgItem* item = FindItem(id)) item->SetLayout(item->Layout() | kLayoutMoveDown);
+  }
+  for (UINT id : {kStyleComboId, kFixedStyleId, kHeadingEditId, kHeadingStaticId}) {
+    if (CBxDlgItem* item = FindItem(id)) {
+      item->SetLayout(item->Layout() | kLayoutMoveDown | kLayoutStretchRight);
+    }
+  }
+}
+
+void CBxFileDialog::AlignLabels(const char* text) {
+  WidenLabelColumn(text,
+                   {kNameLabelId, kKindLabelId, kStyleLabelId, kHeadingLabelId, kOptionLabelId},
+                   {kNameFieldId, kNameEditId, kKindListId, kEditableKindListId, kStyleComboId,
+                    kFixedStyleId, kHeadingEditId, kHeadingStaticId, kOptionCheckId});
+}
+
 void CBxFileDialog::SetTemplateHelpIds() {
+  // A caller's template keeps the help it has.
+  if (!BuiltInTemplate()) return;
   if (GetTemplateId() == kOutsideViewTemplate)
     ApplyTemplateHelpIds(kOutsideViewDialogHelp, std::begin(kOutsideViewHelp),
                          std::end(kOutsideViewHelp));

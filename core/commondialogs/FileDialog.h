@@ -112,6 +112,11 @@ class CBxFileDialog : public CBxFileCommonDialog {
   BOOL OnInitDialog() override;
   void ArrangeControls() override;
   void FocusFileName() override;
+  // The style, heading and option rows follow the bottom edge, their
+  // fields widen with the window.
+  void SetResizeRules() override;
+  // The style, heading and option rows share the label column.
+  void AlignLabels(const char* text) override;
   void SetTemplateHelpIds() override;
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

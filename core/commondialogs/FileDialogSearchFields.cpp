@@ -248,20 +248,34 @@ BOOL CBxFileBaseDialog::OnSearchFieldCommand(UINT id, UINT code, HWND control) {
   }
   const auto field = std::find(kDateFields.begin(), kDateFields.end(), id);
   if (field != kDateFields.end() && code == EN_CHANGE && !fillingDates_) {
-    // A year or month keeps its day within the month.
     const size_t at = static_cast<size_t>(field - kDateFields.begin());
     const size_t first = at < 3 ? 0 : 3;
+    // The edited field is held within its range (years 1980 to 2079,
+    // months 1 to 12, days 1 to 31) once more typing cannot bring it back:
+    // a value past the top at once, one below the bottom when the field
+    // holds all its digits ("2" of "2024" stays).
+    struct Range {
+      int low, high;
+      size_t digits;
+    };
+    constexpr Range kRanges[] = {{1980, 2079, 4}, {1, 12, 2}, {1, 31, 2}};
+    const Range& range = kRanges[at % 3];
+    const std::u16string typed = FindItem(id) ? FindItem(id)->GetWindowText() : std::u16string();
+    const int value = FieldNumber(m_hWnd, id);
+    const int held = value > range.high                                  ? range.high
+                     : typed.size() >= range.digits && value < range.low ? range.low
+                                                                         : value;
+    fillingDates_ = true;
+    if (held != value) SetFieldNumber(m_hWnd, id, held);
+    // A year or month keeps its day within the month.
     const int year = FieldNumber(m_hWnd, kDateFields[first]);
     const int month = FieldNumber(m_hWnd, kDateFields[first + 1]);
     const int day = FieldNumber(m_hWnd, kDateFields[first + 2]);
-    if (at % 3 != 2 && month >= 1 && month <= 12 && year > 0) {
+    if (month >= 1 && month <= 12 && year > 0) {
       const int last = core::paths::DaysInMonth(year, month);
-      if (day > last) {
-        fillingDates_ = true;
-        SetFieldNumber(m_hWnd, kDateFields[first + 2], last);
-        fillingDates_ = false;
-      }
+      if (day > last) SetFieldNumber(m_hWnd, kDateFields[first + 2], last);
     }
+    fillingDates_ = false;
     // An edited date is a date of the user's.
     if (dateMode_ != core::filedialog::kDateGiven) {
       dateMode_ = core::filedialog::kDateGiven;

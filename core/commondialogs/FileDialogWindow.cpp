@@ -171,17 +171,16 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
                           (savedTreeShown_ == -1 && (defaultPanes & 0x2));
   MakeSplitter();
-  const bool treeShown = treeWanted && FindItem(kFolderTreeId);
+  const bool treeShown = treeWanted && FindItem(TreePaneId());
   // The browser keeps the tree's state too: it learns that the tree is
   // shown, as from the tree command.
   if (treeShown && browser_) browser_->SetViewType(32);
   ShowFolderTree(treeShown);
   if (savedViewStyle_ >= 1 && savedViewStyle_ <= 4) SetViewStyle(savedViewStyle_, true);
   if (!caption.empty()) ::SetWindowTextW(m_hWnd, win::AnsiToWideLenient(caption).c_str());
+  SetTemplateHelpIds();
   ApplyHelpIds();
-  for (const AnchorRule& rule : kAnchorRules) {
-    if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
-  }
+  SetResizeRules();
   // The status bar of the plain layout; the stored height holds it, but
   // leaves out the menu bar, which then adds its own.
   const bool statusWanted =
@@ -221,7 +220,23 @@ void CBxFileBaseDialog::SetupForKind() {
 
 void CBxFileBaseDialog::ArrangeControls() {
   ArrangeKindRow();
-  if (::GetDlgItem(m_hWnd, kToolbarId)) CollectToolbarButtons();
+  if (::GetDlgItem(m_hWnd, kToolbarId))
+    CollectToolbarButtons();
+  else
+    ArrangeToolbarButtons();
+}
+
+void CBxFileBaseDialog::SetResizeRules() {
+  for (const AnchorRule& rule : kAnchorRules) {
+    if (CBxDlgItem* item = FindItem(rule.id)) item->SetLayout(item->Layout() | rule.layout);
+  }
+}
+
+uint32_t CBxFileBaseDialog::ToolbarButtonBit(UINT command) {
+  for (const ToolbarButtonEntry& button : kToolbarButtons) {
+    if (button.command == command) return button.bit;
+  }
+  return 0;
 }
 
 HWND CBxFileBaseDialog::KindList() const {
@@ -501,9 +516,17 @@ void CBxFileBaseDialog::GoToFolder(const char* path) {
   }
 }
 
+UINT CBxFileBaseDialog::FilePaneId() const {
+  return FindItem(kFileListId) ? kFileListId : kFileViewId;
+}
+
+UINT CBxFileBaseDialog::TreePaneId() const {
+  return FindItem(kFolderTreeId) ? kFolderTreeId : kDirectoryViewId;
+}
+
 void CBxFileBaseDialog::MakeSplitter() {
-  if (!::GetDlgItem(m_hWnd, kFileListId)) return;
-  filePane_ = ItemRect(*this, kFileListId);
+  if (!FindItem(FilePaneId())) return;
+  filePane_ = ItemRect(*this, FilePaneId());
   rightMargin_ = initialSize_.cx - filePane_.right;
   // Where the user left it last time (the shared layout), else at a third
   // of the pane; the band limits it when the panes are laid out.
@@ -534,13 +557,13 @@ std::pair<int, int> CBxFileBaseDialog::SplitterLimits() const {
 }
 
 void CBxFileBaseDialog::LayoutPanes() {
-  if (!::GetDlgItem(m_hWnd, kFileListId)) return;
+  if (!FindItem(FilePaneId())) return;
   const auto [low, high] = SplitterLimits();
   splitterX_ = std::max(low, std::min(splitterX_, high));
   const UINT sidePane = viewStyle_ == 3 ? kInfoListId : viewStyle_ == 4 ? kViewerId : 0;
   if (sidePane && splitter_ && FindItem(sidePane)) {
     // The file list on the left, the style's pane right of the splitter.
-    MoveItem(*this, kFileListId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
+    MoveItem(*this, FilePaneId(), {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
     ::MoveWindow(splitter_->m_hWnd, splitterX_, filePane_.top, kSplitterWidth,
                  filePane_.bottom - filePane_.top, TRUE);
     MoveItem(*this, sidePane,
@@ -550,20 +573,20 @@ void CBxFileBaseDialog::LayoutPanes() {
   }
   const bool split = treeShown_ && splitter_;
   if (split) {
-    MoveItem(*this, kFolderTreeId, {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
+    MoveItem(*this, TreePaneId(), {filePane_.left, filePane_.top, splitterX_, filePane_.bottom});
     ::MoveWindow(splitter_->m_hWnd, splitterX_, filePane_.top, kSplitterWidth,
                  filePane_.bottom - filePane_.top, TRUE);
-    MoveItem(*this, kFileListId,
+    MoveItem(*this, FilePaneId(),
              {splitterX_ + kSplitterWidth, filePane_.top, filePane_.right, filePane_.bottom});
   } else {
-    MoveItem(*this, kFileListId, filePane_);
+    MoveItem(*this, FilePaneId(), filePane_);
   }
   if (splitter_) ::ShowWindow(splitter_->m_hWnd, split ? SW_SHOW : SW_HIDE);
 }
 
 void CBxFileBaseDialog::ShowFolderTree(bool show) {
   treeShown_ = show;
-  ShowItem(*this, kFolderTreeId, show);
+  ShowItem(*this, TreePaneId(), show);
   LayoutPanes();
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, show);
 }
@@ -719,7 +742,7 @@ void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
   ShowItem(*this, kViewerId, style == 4);
   if (style >= 3 && treeShown_) {
     treeShown_ = false;
-    ShowItem(*this, kFolderTreeId, false);
+    ShowItem(*this, TreePaneId(), false);
     if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, FALSE);
   }
   LayoutPanes();
@@ -794,7 +817,7 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
   if (id == kCommandFolderTree) {
     const bool show = !treeShown_;
     if (browser_) browser_->SetViewType(show ? 32 : 16);
-    ShowFolderTree(show && FindItem(kFolderTreeId));
+    ShowFolderTree(show && FindItem(TreePaneId()));
     return TRUE;
   }
   return FALSE;

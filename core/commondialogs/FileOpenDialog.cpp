@@ -77,7 +77,18 @@ CBxFileOpenDialog::~CBxFileOpenDialog() { ReleaseOpenResult(false); }
 INT_PTR CBxFileOpenDialog::DoModal() {
   const INT_PTR answer = CBxFileCommonDialog::DoModal();
   if (answer == 1 && result_) OnAccepted(result_.get());
+  AfterDoModal();
   return answer;
+}
+
+void CBxFileOpenDialog::BeforeDoModal() {
+  // The kind set's names join the caller's kinds; a second run of the
+  // same object adds none twice.
+  if (kindSpec.empty()) return;
+  for (std::string& name : core::files::GetKindFilterNames(kindSpec)) {
+    if (std::find(filterNames.begin(), filterNames.end(), name) == filterNames.end())
+      filterNames.push_back(std::move(name));
+  }
 }
 
 void CBxFileOpenDialog::ReleaseOpenResult(bool dropItems) {
@@ -477,6 +488,8 @@ LRESULT CBxFileOpenDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void CBxFileOpenDialog::SetTemplateHelpIds() {
+  // A caller's template keeps the help it has.
+  if (!BuiltInTemplate()) return;
   // The outside-view templates' controls keep the help contexts their
   // outside resource module gives them; the dialog's own is set here.
   if (GetTemplateId() == kOutsideViewTemplate)

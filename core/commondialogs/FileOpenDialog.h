@@ -85,6 +85,9 @@ class CBxFileOpenDialog : public CBxFileCommonDialog {
   // typed, false when the user gave up.
   virtual bool AskPassword(CBxFileInfo* file, std::string* password);
 
+  // The kind set (kindSpec) gives the file kinds offered: its names are
+  // appended to filterNames.
+  void BeforeDoModal() override;
   void OnOK() override;
   // OK after the typed name's check: the engine opens the list's selection
   // (plain layout, empty name), or the typed choice is collected and

@@ -45,12 +45,17 @@ bool EndsInLoneLeadByte(const std::string& text) {
 
 BOOL CBxFileSelectDialog::OnInitDialog() {
   const BOOL result = CBxFileOpenDialog::OnInitDialog();
-  for (const auto& [id, help] : helpIds_) SetItemHelpId(id == 0 ? 0xFFFF : id, help);
   // A proposed name cut inside its last character loses that lone byte:
   // the field shows only whole characters.
   if (EndsInLoneLeadByte(fileName)) fileName.pop_back();
   if (!fileName.empty()) SetFileNameText(fileName.c_str());
   return result;
+}
+
+void CBxFileSelectDialog::SetHelpIds(const std::vector<std::pair<UINT, DWORD>>& helpIds) {
+  std::vector<HelpIdPair> pairs;
+  for (const auto& [id, help] : helpIds) pairs.push_back({id == 0 ? 0xFFFFFFFFu : id, help});
+  CBxFileBaseDialog::SetHelpIds(pairs.data(), static_cast<int>(pairs.size()));
 }
 
 INT_PTR CBxFileSelectDialog::DoModal() {
@@ -61,6 +66,8 @@ INT_PTR CBxFileSelectDialog::DoModal() {
 }
 
 void CBxFileSelectDialog::SetTemplateHelpIds() {
+  // A caller's template keeps the help it has.
+  if (!BuiltInTemplate()) return;
   if (GetTemplateId() == kOutsideViewTemplate)
     ApplyTemplateHelpIds(kOutsideViewDialogHelp, std::begin(kOutsideViewHelp),
                          std::end(kOutsideViewHelp));

@@ -42,9 +42,11 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
 
   INT_PTR DoModal() override;
 
-  // Context help ids {control id (0: the dialog), help id}, applied at
-  // start over those of the built-in template.
-  void SetHelpIds(std::vector<std::pair<UINT, DWORD>> helpIds) { helpIds_ = std::move(helpIds); }
+  // Context help ids {control id (0 or 0xFFFFFFFF: the dialog), help id},
+  // kept as the base's SetHelpIds keeps them: applied at start over those
+  // of the built-in template.
+  using CBxFileOpenDialog::SetHelpIds;
+  void SetHelpIds(const std::vector<std::pair<UINT, DWORD>>& helpIds);
 
   // Completes a typed name for a new file in folder (kinds 2 and 3): a
   // name that is empty, a pattern, path-like by its last character, or an
@@ -77,5 +79,4 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
   bool CheckName(const std::string& name);
 
   bool accepted_ = false;
-  std::vector<std::pair<UINT, DWORD>> helpIds_;
 };

@@ -11,6 +11,7 @@
 #include "../../core/framework/FileDialogControls.h"
 #include "FileDialog.h"
 #include "FileDialogRun.h"
+#include "OutsideViewStandIns.h"
 #include "FileOpenDialog.h"
 #include "FileSelectDialog.h"
 #include "outside/RecordingControl.h"
@@ -50,10 +51,7 @@ TEST_F(FileDialogHelpIds, EachClassGivesTheOutsideViewTemplatesItsHelp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    filedialogtest::OutsideViewStandIns standIns;
     std::unique_ptr<CBxFileCommonDialog> dialog = c.make();
     dialog->flags |= c.flags | FileDialogFlags::NoSavedLayout;
     DWORD dialogHelp = 1, nameHelp = 1, viewHelp = 1;
@@ -68,6 +66,49 @@ TEST_F(FileDialogHelpIds, EachClassGivesTheOutsideViewTemplatesItsHelp) {
     EXPECT_EQ(dialogHelp, c.dialogHelp);
     EXPECT_EQ(nameHelp, c.nameHelp);
     EXPECT_EQ(viewHelp, c.viewHelp);
+  }
+}
+
+// The pairs a caller gives win over the built-in template's, whichever
+// class and whichever form of SetHelpIds gave them; the selection dialog's
+// list form also names the toolbar's buttons through their push buttons.
+TEST_F(FileDialogHelpIds, CallersPairsWinOverTheTemplatesHelp) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CBxFileCommonDialog>()> make;
+  };
+  constexpr DWORD kDialogHelp = 3000000002u;
+  constexpr DWORD kNameHelp = 3100000001u;
+  constexpr DWORD kTreeButtonHelp = 3100000007u;
+  const HelpIdPair pairs[] = {{0xFFFFFFFFu, kDialogHelp}, {2007, kNameHelp}, {2057, kTreeButtonHelp}};
+  const Case cases[] = {
+      {"save, pairs", [&] {
+         auto dialog = std::make_unique<CBxFileDialog>(nullptr, nullptr);
+         dialog->SetHelpIds(pairs, 3);
+         return dialog;
+       }},
+      {"select, list", [&] {
+         auto dialog = std::make_unique<CBxFileSelectDialog>();
+         dialog->SetHelpIds(std::vector<std::pair<UINT, DWORD>>{
+             {0, kDialogHelp}, {2007, kNameHelp}, {2057, kTreeButtonHelp}});
+         return dialog;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::OutsideViewStandIns standIns;
+    std::unique_ptr<CBxFileCommonDialog> dialog = c.make();
+    dialog->flags |= FileDialogFlags::NoSavedLayout;
+    DWORD dialogHelp = 1, nameHelp = 1;
+    RunModal(*dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                          dialogHelp = dialog->DialogHelpId();
+                          if (CBxDlgItem* name = dialog->FindItem(2007))
+                            nameHelp = name->GetContextHelpId();
+                          PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                        }}});
+    EXPECT_EQ(dialogHelp, kDialogHelp);
+    EXPECT_EQ(nameHelp, kNameHelp);
+    EXPECT_EQ(dialog->ToolbarButtonHelpId(60201), kTreeButtonHelp);
   }
 }
 

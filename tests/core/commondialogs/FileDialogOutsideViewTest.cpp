@@ -11,7 +11,9 @@
 #include "../../core/framework/FileDialogControls.h"
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
+#include "OutsideViewStandIns.h"
 #include "com/Bstr.h"
+#include "win/Menu.h"
 #include "outside/RecordingControl.h"
 #include "zidu/CmdTarget.h"
 
@@ -322,6 +324,148 @@ TEST_F(FileDialogOutsideView, TheSelectedItemPathIsTheFocusedItemOfTheFileView) 
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(path, c.path);
   }
+}
+
+}  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// A template without the toolbar window: its push buttons show as the
+// toolbar mask has their command's bit; without a mask, or with a mask of
+// none of the toolbar's bits, they stay as the template has them.
+TEST_F(FileDialogOutsideView, ThePushButtonsFollowTheToolbarMask) {
+  struct Case {
+    const char* name;
+    uint32_t mask;
+    // Visible: 2020 (up), 2055 (Myhome), 2021 (favourite folders), 2022
+    // (new folder), 2056 (list switch).
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"no mask", CBxFileBaseDialog::kNoToolbarMask, {true, true, true, true, true}},
+      {"up and list switch", 0x00050000, {true, false, true, false, true}},
+      {"Myhome and new folder", 0x40120000, {false, true, true, true, false}},
+      {"no toolbar bit", 0x9B, {true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::NoSavedLayout;
+    dialog.SetToolbarMask(c.mask);
+    std::vector<bool> shown;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         for (UINT id : {2020u, 2055u, 2021u, 2022u, 2056u}) {
+                           CBxDlgItem* button = dialog.FindItem(id);
+                           shown.push_back(button && button->IsWindowVisible());
+                         }
+                         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                       }}});
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+}  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// The commands of a popup's items, separators as 0.
+std::vector<UINT> MenuCommands(HMENU menu) {
+  std::vector<UINT> commands;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) commands.push_back(GetMenuItemID(menu, i));
+  return commands;
+}
+
+// The file view's context menu: on a file the file's menu, on a folder or
+// nothing the other one, in address mode the address menu; each holds the
+// dialog's commands.
+TEST_F(FileDialogOutsideView, TheFileViewsContextMenuShowsItsCommands) {
+  const std::vector<UINT> fileMenu = {60166, 60162, 60165, 0, 60161, 60160, 0, 60164};
+  const std::vector<UINT> otherMenu = {60191, 60161, 60160, 0, 60208, 60164};
+  const std::vector<UINT> addressMenu = {60212, 60208};
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int32_t selected;
+    int16_t type;
+    std::vector<UINT> expected;
+  };
+  const Case cases[] = {
+      {"a file", 0, 1, 1, fileMenu},
+      {"a folder", 0, 1, 2, otherMenu},
+      {"nothing", 0, 0, 1, otherMenu},
+      {"an address", FileDialogFlags::UrlMode, 1, 1, addressMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
+    dialog.initialPath = "C:\\Docs";
+    std::vector<std::vector<UINT>> shown;
+    POINT shownAt{};
+    BwSetPopupMenuResponder([&](HMENU menu, POINT at) -> UINT {
+      shown.push_back(MenuCommands(menu));
+      shownAt = at;
+      return 0;
+    });
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                         RecordingControl* view = standIns.fileView.Last();
+                         SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
+                         SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
+                         SetText(view, 3, u"plan.bdd");
+                         FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewContextMenuEvent,
+                                           {40, 60});
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    BwSetPopupMenuResponder({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], c.expected);
+    EXPECT_EQ(shownAt.x, 40);
+    EXPECT_EQ(shownAt.y, 60);
+  }
+}
+
+}  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// 60201 shows the directory view left of the splitter, the file view right
+// of it; hidden again, the file view takes the whole pane back.
+TEST_F(FileDialogOutsideView, TheFolderTreeCommandSplitsThePaneWithTheFileView) {
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  RECT atStart{}, viewShown{}, treeShown{}, viewHidden{};
+  bool treeVisible = true, treeVisibleAfter = true;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       CBxDlgItem* view = dialog.FindItem(CBxFileBaseDialog::kFileViewId);
+                       CBxDlgItem* tree = dialog.FindItem(CBxFileBaseDialog::kDirectoryViewId);
+                       ASSERT_TRUE(view && tree);
+                       view->GetItemRect(&atStart);
+                       treeVisible = tree->IsWindowVisible();
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandFolderTree, 0);
+                       EXPECT_TRUE(dialog.FolderTreeShown());
+                       EXPECT_TRUE(tree->IsWindowVisible());
+                       view->GetItemRect(&viewShown);
+                       tree->GetItemRect(&treeShown);
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandFolderTree, 0);
+                       treeVisibleAfter = tree->IsWindowVisible();
+                       view->GetItemRect(&viewHidden);
+                       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                     }}});
+  EXPECT_FALSE(treeVisible);
+  EXPECT_FALSE(treeVisibleAfter);
+  // The tree from the pane's left edge to the splitter, the file view from
+  // the splitter's right edge to the pane's right edge.
+  EXPECT_EQ(treeShown.left, atStart.left);
+  EXPECT_GE(treeShown.right, atStart.left + CBxFileBaseDialog::kSplitterLeftRoom);
+  EXPECT_EQ(viewShown.left, treeShown.right + CBxFileBaseDialog::kSplitterWidth);
+  EXPECT_EQ(viewShown.right, atStart.right);
+  EXPECT_EQ(viewShown.top, atStart.top);
+  EXPECT_EQ(viewShown.bottom, atStart.bottom);
+  EXPECT_TRUE(EqualRect(&viewHidden, &atStart));
 }
 
 }  // namespace filedialogoutsideview_test

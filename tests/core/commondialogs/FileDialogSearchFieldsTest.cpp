@@ -347,3 +347,42 @@ TEST_F(FileDialogSearchRows, TheClearButtonEmptiesTheSearch) {
 }
 
 }  // namespace filedialogsearchfields_test
+
+namespace filedialogsearchfields_test {
+
+// A date field the user edits is held within its range (the years 1980 to
+// 2079, the months 1 to 12, the days of the date's month) once more typing
+// cannot bring it back; a value on its way ("2" of "2024") stays.
+TEST_F(FileDialogSearchRows, AnEditedDateFieldIsHeldWithinItsRange) {
+  struct Case {
+    const char* name;
+    // From year, month, day as typed, in this order.
+    const char16_t* typed[3];
+    std::vector<std::u16string> held;
+  };
+  const Case cases[] = {
+      {"in range", {u"2023", u"2", u"28"}, {u"2023", u"2", u"28"}},
+      {"on the way", {u"2", u"1", u"3"}, {u"2", u"1", u"3"}},
+      {"too early, month 13, day 40", {u"1900", u"13", u"40"}, {u"1980", u"12", u"31"}},
+      {"too late, month 00, day 00", {u"2100", u"00", u"00"}, {u"2079", u"1", u"1"}},
+      {"a day past February", {u"2023", u"2", u"30"}, {u"2023", u"2", u"28"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBxFileCommonDialog dialog;
+    Prepare(dialog);
+    std::vector<std::u16string> held;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         ClickToolbarCommand(window, 60206);
+                         ChooseDateMode(window, 1);
+                         for (int i = 0; i < 3; ++i) {
+                           SetWindowTextW(Control(window, kDateFields[i]), c.typed[i]);
+                         }
+                         for (int i = 0; i < 3; ++i) held.push_back(Text(dialog, kDateFields[i]));
+                         Close(window);
+                       }}});
+    EXPECT_EQ(held, c.held);
+  }
+}
+
+}  // namespace filedialogsearchfields_test

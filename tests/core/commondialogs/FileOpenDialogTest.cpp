@@ -610,3 +610,66 @@ TEST_F(FileOpenDialog, ASingleItemKeepsItsObjectUntilTheChoiceIsDropped) {
 }
 
 }  // namespace fileopendialog_test
+
+namespace fileopendialog_test {
+
+// An open dialog that counts the runs it was told had ended.
+class CountedRunsDialog : public CBxFileOpenDialog {
+ public:
+  std::vector<std::string> events;
+
+ protected:
+  void OnAccepted(FileOpenResult*) override { events.push_back("accepted"); }
+  void AfterDoModal() override { events.push_back("after"); }
+};
+
+std::vector<std::string> KindEntries(HWND window) {
+  HWND kinds = GetDlgItem(window, CBxFileBaseDialog::kKindListId);
+  std::vector<std::string> entries;
+  const auto count = static_cast<int>(SendMessageW(kinds, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char16_t text[256] = {};
+    SendMessageW(kinds, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    entries.push_back(win::WideToAnsiLenient(std::u16string(text)));
+  }
+  return entries;
+}
+
+// The kind set's names join the caller's kinds in the kind list; choosing
+// one filters by its pattern; a second run adds none twice; every run,
+// accepted or cancelled, ends with AfterDoModal after OnAccepted.
+TEST_F(FileOpenDialog, TheKindSetFillsTheKindListAndEveryRunEndsWithAfterDoModal) {
+  TempFolder folder;
+  CountedRunsDialog dialog;
+  Plain(dialog, folder);
+  dialog.SetKindSpec("DravikV11.0TextLoad");
+  dialog.filterNames = {"All (*.*)"};
+  std::vector<std::string> entries;
+  ASSERT_EQ(RunListed(dialog, {{USER_TIMER_MINIMUM,
+                                [&](HWND w) {
+                                  entries = KindEntries(w);
+                                  HWND kinds = GetDlgItem(w, CBxFileBaseDialog::kKindListId);
+                                  SendMessageW(kinds, CB_SETCURSEL, 1, 0);
+                                  SendMessageW(w, WM_COMMAND,
+                                               MAKEWPARAM(CBxFileBaseDialog::kKindListId,
+                                                          CBN_SELCHANGE),
+                                               reinterpret_cast<LPARAM>(kinds));
+                                  PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                }}}),
+            2);
+  EXPECT_EQ(entries, (std::vector<std::string>{"All (*.*)", "Text (*.txt)"}));
+  EXPECT_EQ(dialog.Filter(), "*.txt");
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"after"}));
+
+  ASSERT_EQ(RunListed(dialog, {{USER_TIMER_MINIMUM,
+                                [&](HWND w) {
+                                  entries = KindEntries(w);
+                                  Type(w, "memo.txt");
+                                  PostOk(w);
+                                }}}),
+            1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"All (*.*)", "Text (*.txt)"}));
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"after", "accepted", "after"}));
+}
+
+}  // namespace fileopendialog_test

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,46 @@ TEST_F(FileSaveDialog, SavingUnderTheSelectedNameAsksTheEngineToOpenTheSelection
   EXPECT_EQ(before, 0);
   EXPECT_EQ(after, 1);
   EXPECT_TRUE(dialog.accepted.empty());
+}
+
+}  // namespace filesavedialog_test
+
+namespace filesavedialog_test {
+
+// A larger window takes the style and heading rows down with the name row
+// below them, their fields widen with it, and the labels keep their left
+// edges.
+TEST_F(FileSaveDialog, TheStyleAndHeadingRowsFollowTheResizedWindow) {
+  TempFolder folder;
+  CBxFileDialog dialog("DravikV11.0Save");
+  Plain(dialog, folder);
+  constexpr int kWider = 120, kTaller = 90;
+  std::map<UINT, RECT> before, after;
+  const UINT ids[] = {CBxFileBaseDialog::kNameFieldId, CBxFileDialog::kStyleLabelId,
+                      CBxFileDialog::kStyleComboId, CBxFileDialog::kHeadingLabelId,
+                      CBxFileDialog::kHeadingEditId};
+  RunListed(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                        for (UINT id : ids) {
+                          if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&before[id]);
+                        }
+                        RECT frame{};
+                        GetWindowRect(window, &frame);
+                        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + kWider,
+                                     frame.bottom - frame.top + kTaller,
+                                     SWP_NOMOVE | SWP_NOZORDER);
+                        for (UINT id : ids) {
+                          if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&after[id]);
+                        }
+                        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      }}});
+  ASSERT_EQ(before.size(), std::size(ids));
+  for (UINT id : ids) {
+    SCOPED_TRACE(id);
+    const bool field = id != CBxFileDialog::kStyleLabelId && id != CBxFileDialog::kHeadingLabelId;
+    EXPECT_EQ(after[id].top, before[id].top + kTaller);
+    EXPECT_EQ(after[id].left, before[id].left);
+    EXPECT_EQ(after[id].right, before[id].right + (field ? kWider : 0));
+  }
 }
 
 }  // namespace filesavedialog_test

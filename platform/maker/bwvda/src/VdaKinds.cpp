@@ -86,12 +86,17 @@ const Format* FindFormat(const char16_t* kindSet, const char16_t* format) {
 
 VdaResult VdaKindList(const char16_t* kindSet, int32_t query,
                       std::vector<std::u16string>* names) {
-  if (!names || (query != kVdaListFormats && query != kVdaListKinds)) return kVdaErrBadObject;
+  if (!names || (query != kVdaListFormats && query != kVdaListKinds &&
+                 query != kVdaListFilterNames)) {
+    return kVdaErrBadObject;
+  }
   const KindSet* s = FindKindSet(kindSet);
   if (!s) return kVdaErrNotFound;
   names->clear();
   for (const Format& f : s->formats) {
-    const std::u16string name = query == kVdaListFormats ? f.name : f.kind->name;
+    std::u16string name = query == kVdaListKinds ? f.kind->name : f.name;
+    if (query == kVdaListFilterNames && name.find(u'(') == std::u16string::npos)
+      name += u" (*." + std::u16string(f.kind->extension) + u")";
     if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
   }
   return 0;

@@ -59,6 +59,31 @@ TEST(VdaKindsTest, AKindSetListsItsKindsAndFormatsInOrder) {
   EXPECT_EQ(VdaKindList(u"DravikV11.0Load", kVdaListKinds, nullptr), kVdaErrBadObject);
 }
 
+// Query 12 gives the kind list's names: a format's name with its pattern,
+// which a name that carries one already keeps as it is.
+TEST(VdaKindsTest, TheFilterNamesCarryEachFormatsPattern) {
+  struct Case {
+    const char16_t* kindSet;
+    Names names;
+  };
+  const Case cases[] = {
+      {u"DravikV11.0TextLoad", {u"Text (*.txt)"}},
+      {u"DravikV11.0InsertLoad",
+       {u"DravikV9.0 (*.bdd)", u"DravikV9.0Template (*.bdt)", u"DravikV9.0Compress (*.bddc)",
+        u"DravikV9.0CompressTemplate (*.bdtc)", u"DravikV3.1 (*.bbd)", u"DravikV3.1Template (*.bud)",
+        u"DravikV3.0 (*.bad)", u"DravikV3.0Template (*.btd)", u"DravikV2.0 (*.bsd)"}},
+      {u"DravikV11.0Save",
+       {u"Dravik 文書 (*.bdd)", u"Dravik テンプレート (*.bdt)", u"Dravik 圧縮文書 (*.bddc)",
+        u"Dravik 圧縮テンプレート (*.bdtc)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.kindSet)));
+    Names names = {u"left over"};
+    ASSERT_EQ(VdaKindList(c.kindSet, kVdaListFilterNames, &names), 0);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 TEST(VdaKindsTest, AFormatAnswersItsExtensionsAndKey) {
   struct Case {
     const char16_t* kindSet;

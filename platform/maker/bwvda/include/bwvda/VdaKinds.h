@@ -36,11 +36,16 @@
 // Queries of VdaKindList.
 inline constexpr int32_t kVdaListFormats = 0;
 inline constexpr int32_t kVdaListKinds = 1;
+// The names a file dialog's kind list shows, each with its pattern in
+// parentheses: a format's name that carries one already stays, any other
+// gets " (*.<extension>)".
+inline constexpr int32_t kVdaListFilterNames = 12;
 // The description query that answers a format's key.
 inline constexpr int32_t kVdaDescribeKey = 3;
 
-// The names of the kind set's formats (query 0) or the kind names
-// they stand for (query 1, each kind once), in list order.
+// The names of the kind set's formats (query 0), the kind names
+// they stand for (query 1, each kind once) or the formats' kind-list
+// names (query 12), in list order.
 // kVdaErrNotFound for an unknown kind set, kVdaErrBadObject for
 // another query or a null output.
 VdaResult VdaKindList(const char16_t* kindSet, int32_t query,
