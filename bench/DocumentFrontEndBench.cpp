@@ -6,8 +6,8 @@
 // and saves it once by name into FOLDER/plan.bdd. Each run works on copies
 // of that file, since an opened document keeps its use of its file. One
 // run of the front end opens its copy as a dropped file (DRAV_ONDROPFILES:
-// the front end's open of a path, OpenDocumentFile, which asks the run
-// time's documents to open it in a new window) and saves the opened document with command 5 (the overwrite
+// the front end's open of a path, OpenDocumentByPath, which loads it into
+// a new window) and saves the opened document with command 5 (the overwrite
 // save: the path check, the document file helper's look at the file, then
 // the save in place). One run of the peer calls "Load"(the copy) and then
 // "Save" on the first document by name. The program prints the medians of
