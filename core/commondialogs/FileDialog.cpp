@@ -361,9 +361,9 @@ void CBxFileDialog::OnOK() {
   if ((flags & FileDialogFlags::PlainLayout) && name.empty() && Browser()) {
     // Without a name a focused document is no answer: the common check asks.
     if (!Commands().ConfirmOk()) return;
-    // The engine opens the list's selection and hands the chosen item over
-    // (CATN_RESULT).
-    Browser()->OpenSelection();
+    // The engine opens the list's selection with OK's search condition
+    // record and answers with the accepted items (CATN_RESULT).
+    Commands().RunOkRequest();
     return;
   }
   AcceptTypedName();

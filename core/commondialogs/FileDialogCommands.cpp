@@ -551,6 +551,20 @@ void CFileDialogCommands::OnOkAccepted() {
   UpdateOkCaption();
 }
 
+void CFileDialogCommands::RunOkRequest() {
+  okRecord_ = BuildSearchRecord(dialog_, true);
+  if (!okRecord_) return;
+  if (CCatalogBrowser* browser = dialog_.Browser()) browser->OpenSelection();
+  // The catalog has taken the request with its own reference.
+  okRecord_.reset();
+  dialog_.fileName.clear();
+  searchState_ = 0;
+  UpdateOkCaption();
+  if (dialog_.kind == 1) {
+    if (HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId)) ::SetFocus(list);
+  }
+}
+
 void CFileDialogCommands::StartSearchAfter(UINT id, UINT code) {
   if (!dialog_.m_hWnd || !dialog_.FindItem(kSearchClearButtonId)) return;
   const bool clear = (id == 60240 && code == 0) ||
@@ -762,9 +776,13 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       return TRUE;
     }
     case CATN_BEFOREOPEN:
-      // Only a listing asks here; opening the selection takes the record
-      // of OK. The record stays until the next one: the catalog borrows it.
-      if (notify.values[1] == 0) return TRUE;
+      // Opening the selection takes the record of OK while OK asks; a
+      // listing gets a record of its own, which stays until the next one:
+      // the catalog borrows it.
+      if (notify.values[1] == 0) {
+        if (okRecord_) notify.values[0] = reinterpret_cast<LONG_PTR>(HandSearchRecord(*okRecord_));
+        return TRUE;
+      }
       engineRecord_ = BuildSearchRecord(dialog_, false);
       notify.values[0] =
           engineRecord_ ? reinterpret_cast<LONG_PTR>(HandSearchRecord(*engineRecord_)) : 0;

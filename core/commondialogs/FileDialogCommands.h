@@ -94,6 +94,12 @@ class CFileDialogCommands {
   // the search text to the search history, and the search state word is
   // cleared.
   void OnOkAccepted();
+  // OK's request to the catalog: a search condition record for OK goes
+  // with the opening of the list's selection; then the dialog's file name
+  // is emptied and the search state word cleared, and a kind 1 dialog
+  // gives the file list the focus. Nothing is asked when no record can
+  // be built.
+  void RunOkRequest();
 
   // The search state word (kSearchNameTyped, kSearchFieldEdited) and the
   // OK button's caption, which with SearchEnabled follows it and the focus:
@@ -177,6 +183,8 @@ class CFileDialogCommands {
   std::optional<std::u16string> title_;
   // The search condition record last handed to the catalog.
   std::unique_ptr<SearchConditionRecord> engineRecord_;
+  // The record of OK's request while the catalog asks for it.
+  std::unique_ptr<SearchConditionRecord> okRecord_;
 };
 
 }  // namespace core::filedialog

@@ -410,9 +410,9 @@ void CBxFileOpenDialog::OpenTypedChoice() {
   if (plain && NameFieldText().empty() && Browser() &&
       !((flags & FileDialogFlags::EmptyNameTakesFolder) &&
         !(flags & FileDialogFlags::SearchEnabled))) {
-    // The engine opens the list's selection and answers with the accepted
-    // items (CATN_RESULT).
-    Browser()->OpenSelection();
+    // The engine opens the list's selection with OK's search condition
+    // record and answers with the accepted items (CATN_RESULT).
+    Commands().RunOkRequest();
     return;
   }
   if (CollectOpenChoice(nullptr)) FinishOpenChoice();

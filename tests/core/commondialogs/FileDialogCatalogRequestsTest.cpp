@@ -14,6 +14,7 @@
 
 #include "FileCommonDialog.h"
 #include "FileDialogDownload.h"
+#include "FileOpenDialog.h"
 #include "FileDialogMenuSteps.h"
 #include "FileDialogSearchRecord.h"
 #include "ViewerEvents.h"
@@ -489,6 +490,51 @@ TEST_F(FileDialogCatalogRequests, TheCatalogListsWithTheDialogsSearchConditionRe
   // The sub-folder and the two documents.
   EXPECT_EQ(rows, (std::vector<int>{3, 3}));
   EXPECT_EQ(openings, (std::vector<std::vector<int64_t>>{{0, 0}}));
+}
+
+// OK of an open dialog with an empty name field hands the catalog its
+// search condition record with the opening of the selection (the name
+// takes part for OK, the kind pattern, the hidden date fields and search
+// text), then empties the dialog's file name, clears the search state
+// word the typed name set and gives the file list the focus.
+TEST_F(FileDialogCatalogRequests, OkOpensTheSelectionWithItsSearchConditionRecord) {
+  TempFolder folder;
+  CBxFileOpenDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.filterPattern = "*.bdd";
+  dialog.fileName = "start.bdd";
+  std::vector<std::vector<int64_t>> openings;
+  std::vector<std::u16string> texts;
+  uint32_t typedState = 0;
+  uint32_t stateAfter = 1;
+  std::string nameAfter = "unread";
+  bool listFocused = false;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       HWND name = Control(window, CBxFileBaseDialog::kNameFieldId);
+                       SetWindowTextW(name, u"");
+                       SendMessageW(window, WM_COMMAND,
+                                    MAKEWPARAM(CBxFileBaseDialog::kNameFieldId, CBN_EDITCHANGE),
+                                    reinterpret_cast<LPARAM>(name));
+                       typedState = dialog.Commands().SearchState();
+                       filedialogcommandtest::SelectRows(window, {2});
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       stateAfter = dialog.Commands().SearchState();
+                       nameAfter = dialog.fileName;
+                       listFocused = GetFocus() == Control(window, CBxFileBaseDialog::kFileListId);
+                       for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                         if (call.slot != 18) continue;
+                         openings.push_back(call.args);
+                         texts.push_back(call.text);
+                       }
+                       Close(window);
+                     }}});
+  EXPECT_NE(typedState, 0u);
+  EXPECT_EQ(openings, (std::vector<std::vector<int64_t>>{{0, 1, 0x71, 0, 0}}));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"*.bdd"}));
+  EXPECT_EQ(stateAfter, 0u);
+  EXPECT_EQ(nameAfter, "");
+  EXPECT_TRUE(listFocused);
 }
 
 // The record handed to the catalog stays whole after the catalog gave its
