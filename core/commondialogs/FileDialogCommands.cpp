@@ -223,6 +223,17 @@ BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
     return TRUE;
   }
   if (msg.message != WM_KEYDOWN || !dialog_.Browser()) return FALSE;
+  // Ctrl+S in the name field hands its text to the catalog's text request.
+  if (msg.wParam == 'S' && ctrl && !shift && !alt) {
+    const UINT nameId =
+        (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
+    HWND field = ::GetDlgItem(dialog_.m_hWnd, static_cast<int>(nameId));
+    const HWND focus = ::GetFocus();
+    if (field && focus && (focus == field || ::IsChild(field, focus))) {
+      dialog_.Browser()->RunText1(DialogItemText(dialog_.m_hWnd, nameId).c_str());
+      return TRUE;
+    }
+  }
   FileDialogKeyContext context;
   context.focus = FocusKind(&context.onControl);
   context.flags = dialog_.flags;

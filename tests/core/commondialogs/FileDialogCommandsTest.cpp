@@ -223,6 +223,42 @@ TEST_F(FileDialogCommands, ARefusedCutBeepsAndCtrlAInTheTreeIsSilent) {
   EXPECT_EQ(selectedAfterCtrlA, 0);
 }
 
+// Ctrl+S in the name field hands the field's text to the catalog's text
+// request; with the focus on the file list it asks nothing.
+TEST_F(FileDialogCommands, CtrlSInTheNameFieldHandsItsTextToTheCatalog) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  auto texts = [] {
+    std::vector<std::u16string> seen;
+    for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+      if (call.slot == 28) seen.push_back(call.text);
+    }
+    return seen;
+  };
+  std::vector<std::u16string> fromField, fromList;
+  RunModal(dialog, {{USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       HWND name = Control(window, CBxFileBaseDialog::kNameFieldId);
+                       SetWindowTextW(name, u"plan*.bdd");
+                       SetFocus(name);
+                       CtrlKey('S');
+                     }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       fromField = texts();
+                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                       CtrlKey('S');
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       fromList = texts();
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_EQ(fromField, std::vector<std::u16string>{u"plan*.bdd"});
+  EXPECT_EQ(fromList, fromField);
+}
+
 // On Windows NT 3.51 (no desktop shell) Ctrl+T does nothing and Ctrl+I
 // goes to the drive list; a later Ctrl+A in the list selects the items.
 TEST_F(FileDialogCommands, WithoutADesktopShellCtrlIGoesToTheDriveList) {
