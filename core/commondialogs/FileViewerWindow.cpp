@@ -12,6 +12,8 @@
 #include "FileDialogDownload.h"
 #include "PathUtilities.h"
 #include "com/Variant.h"
+#include "win/Menu.h"
+#include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
 
@@ -98,6 +100,7 @@ END_EVENTSINK_MAP()
     hasPlacement_ = true;
   }
   SetOptionFlags(kDialogResizable, 0);
+  SetSizeGripId(kSizeGripId);
   if (owner_) owner_->Download().SetViewerWindow(this);
 }
 
@@ -136,8 +139,8 @@ bool CFileViewerWindow::PlacementFitsScreen(const RECT& placement, int screenWid
 
 BOOL CFileViewerWindow::OnInitDialog() {
   CBxDialog::OnInitDialog();
-  // The corner's size grip (the framework's, of a resizable window) must
-  // not cover the Close button: the window grows below it first. Old
+  // The corner's size grip (made by the framework, of a resizable window,
+  // as control 2903) must not cover the Close button: the window grows below it first. Old
   // systems draw no grip.
   if (!CCatalogBrowser::IsOldWindowsNT()) {
     RECT inside{};
@@ -301,6 +304,12 @@ void CFileViewerWindow::OnCancel() {
 
 void CFileViewerWindow::OnSizeChanged(int width, int height) {
   if (!ready_) return;
+  // The controls move one by one: the window is drawn once, after the
+  // last, and not over its children meanwhile. A lock another window holds
+  // is left to it.
+  const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+  ::SetWindowLongW(m_hWnd, GWL_STYLE, style | WS_CLIPCHILDREN);
+  const bool locked = ::LockWindowUpdate(m_hWnd);
   const int dx = width - lastSize_.cx;
   const int dy = height - lastSize_.cy;
   lastSize_ = {width, height};
@@ -312,6 +321,8 @@ void CFileViewerWindow::OnSizeChanged(int width, int height) {
                  area.bottom - area.top + dy, TRUE);
   }
   ShowPathLabel();
+  if (locked) ::LockWindowUpdate(nullptr);
+  ::SetWindowLongW(m_hWnd, GWL_STYLE, ::GetWindowLongW(m_hWnd, GWL_STYLE) & ~WS_CLIPCHILDREN);
 }
 
 LRESULT CFileViewerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -322,6 +333,15 @@ LRESULT CFileViewerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, kMinimumHeight);
       }
       return 0;
+    case WM_INITMENUPOPUP:
+      // The window is neither minimised nor maximised: its system menu
+      // greys the three.
+      if (HIWORD(lParam)) {
+        const HMENU menu = reinterpret_cast<HMENU>(wParam);
+        for (UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
+          ::EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
+      }
+      break;
     case WM_SIZE: {
       const LRESULT result = CBxDialog::WindowProc(message, wParam, lParam);
       RECT window{};

@@ -27,6 +27,8 @@ class CFileViewerWindow : public CBxDialog {
   static constexpr UINT kPathLabelId = 2127;
   static constexpr UINT kViewerId = 2011;
   static constexpr UINT kHelpId = 9;
+  // The size grip in the bottom-right corner.
+  static constexpr UINT kSizeGripId = 2903;
   // The window cannot be made smaller.
   static constexpr int kMinimumWidth = 350;
   static constexpr int kMinimumHeight = 300;

@@ -753,7 +753,7 @@ BOOL CBxDialog::HandleInitDialog() {
     sizeGrip_ = ::CreateWindowExW(
         0, WC_SCROLLBARW, u"", WS_CHILD | WS_GROUP | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
         client.left, client.top, client.right - client.left, client.bottom - client.top, m_hWnd,
-        nullptr, templateModule_, nullptr);
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(sizeGripId_)), templateModule_, nullptr);
     if (CBxDlgItemWindow* grip = CBxDlgItemWindow::FromHandle(sizeGrip_))
       grip->SetLayout(static_cast<WORD>(grip->Layout() | kLayoutMoveRight | kLayoutMoveDown));
     if (sizeGrip_ && !::IsZoomed(m_hWnd)) ::ShowWindow(sizeGrip_, SW_SHOW);

@@ -134,6 +134,9 @@ class CBxDialog : public CDialog {
   // The size grip of a resizable dialog (made after OnInitDialog); null
   // without one.
   HWND SizeGrip() const { return sizeGrip_; }
+  // The control id the size grip is made with (0 at first); a dialog that
+  // names its grip sets it before the grip is made.
+  void SetSizeGripId(UINT id) { sizeGripId_ = id; }
   // The item after a focus change that did not reach this dialog's window.
   CBxDlgItem* FocusRestoreItem() const { return focusRestore_; }
 
@@ -287,6 +290,7 @@ class CBxDialog : public CDialog {
   HWND tooltip_ = nullptr;
   // The size grip of a resizable dialog; null without one.
   HWND sizeGrip_ = nullptr;
+  UINT sizeGripId_ = 0;
   // The wheel driver's registered message on systems without a wheel
   // message of their own; 0 otherwise.
   UINT wheelMessage_ = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HandleTable.h"
+#include "WindowManager.h"
 #include "win/ByteOrder.h"
 #include "win/Window.h"
 
@@ -418,4 +419,37 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, cons
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && IsWindow(window)) SendMessageW(window, WM_COMMAND, chosen, 0);
   return TRUE;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  auto w = win::detail::FindWindow(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (revert) {
+    if (w->systemMenu) DestroyMenu(w->systemMenu);
+    w->systemMenu = nullptr;
+    return nullptr;
+  }
+  if (w->systemMenu && IsMenu(w->systemMenu)) return w->systemMenu;
+  struct Entry {
+    UINT id;
+    const char16_t* text;
+  };
+  static constexpr Entry kItems[] = {
+      {SC_RESTORE, u"元のサイズに戻す(&R)"}, {SC_MOVE, u"移動(&M)"},
+      {SC_SIZE, u"サイズ変更(&S)"},          {SC_MINIMIZE, u"最小化(&N)"},
+      {SC_MAXIMIZE, u"最大化(&X)"},          {0, nullptr},
+      {SC_CLOSE, u"閉じる(&C)\tAlt+F4"},
+  };
+  HMENU menu = CreatePopupMenu();
+  for (const Entry& entry : kItems) {
+    if (entry.text)
+      AppendMenuW(menu, MF_STRING, entry.id, entry.text);
+    else
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  }
+  w->systemMenu = menu;
+  return menu;
 }

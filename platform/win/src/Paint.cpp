@@ -10,11 +10,24 @@ namespace win::detail {
 
 namespace {
 
+// The window LockWindowUpdate holds against drawing; one at a time.
+HWND& LockedWindow() {
+  static HWND locked = nullptr;
+  return locked;
+}
+
+// Whether hwnd is the locked window or lies inside it.
+bool DrawingLocked(HWND hwnd) {
+  const HWND locked = LockedWindow();
+  return locked && (hwnd == locked || IsChild(locked, hwnd));
+}
+
 // Paints hwnd (if its update region is not empty) and then its children.
 void UpdateTree(HWND hwnd) {
   auto w = FindWindow(hwnd);
   if (!w) return;
-  if (!w->update.Empty() && IsReallyVisible(hwnd)) SendMessageW(hwnd, WM_PAINT, 0, 0);
+  if (!w->update.Empty() && IsReallyVisible(hwnd) && !DrawingLocked(hwnd))
+    SendMessageW(hwnd, WM_PAINT, 0, 0);
   w = FindWindow(hwnd);
   if (!w) return;
   std::vector<HWND> children = w->children;
@@ -24,6 +37,7 @@ void UpdateTree(HWND hwnd) {
 bool FindInTree(HWND hwnd, DWORD thread, HWND* found) {
   auto w = FindWindow(hwnd);
   if (!w || !(w->style & WS_VISIBLE)) return false;
+  if (DrawingLocked(hwnd)) return false;
   if (w->thread == thread && !w->update.Empty()) {
     *found = hwnd;
     return true;
@@ -35,6 +49,10 @@ bool FindInTree(HWND hwnd, DWORD thread, HWND* found) {
 }
 
 }  // namespace
+
+void ReleaseDrawingLock(HWND hwnd) {
+  if (LockedWindow() == hwnd) LockedWindow() = nullptr;
+}
 
 bool FindWindowToPaint(DWORD thread, HWND filter, HWND* hwnd) {
   if (filter) return FindInTree(filter, thread, hwnd);
@@ -108,6 +126,24 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
   if (!w) return FALSE;
   if (rect) *rect = w->update.Box();
   return !w->update.Empty();
+}
+
+BOOL LockWindowUpdate(HWND hwnd) {
+  HWND& locked = LockedWindow();
+  if (!hwnd) {
+    const HWND was = locked;
+    locked = nullptr;
+    // What changed while locked is drawn now, the children with it.
+    if (auto w = FindWindow(was)) InvalidateWindow(was, Region(ClientRectOf(*w)), true, true, true);
+    return TRUE;
+  }
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (locked && IsWindow(locked)) return FALSE;
+  locked = hwnd;
+  return TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {

@@ -133,7 +133,9 @@ void SendNcDestroyAndFree(HWND hwnd) {
   KillTimersOf(hwnd);
   DropMessagesFor(hwnd);
   ForgetInputWindow(hwnd);
+  ReleaseDrawingLock(hwnd);
   Send(hwnd, WM_NCDESTROY, 0, 0);
+  if (w->systemMenu) DestroyMenu(w->systemMenu);
   Unlink(*w);
   HandleTable::Instance().Remove(BwHandleValue(hwnd));
 }

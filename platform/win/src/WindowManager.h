@@ -89,9 +89,13 @@ struct Window {
   std::optional<LayeredAttributes> layered;
   // The menu bar of a top-level window (SetMenu); the window does not own it.
   HMENU menu = nullptr;
+  // The window's own copy of the system menu (GetSystemMenu); it owns it.
+  HMENU systemMenu = nullptr;
 };
 
 std::shared_ptr<Window> FindWindow(HWND hwnd);
+// A window going away gives up the drawing lock it holds.
+void ReleaseDrawingLock(HWND hwnd);
 HWND ToHwnd(uint32_t handle);
 
 // Top-level windows, topmost first.

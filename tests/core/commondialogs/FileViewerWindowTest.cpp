@@ -19,6 +19,9 @@
 #include "ViewerEvents.h"
 #include "ProtectedDocument.h"
 #include "outside/RecordingControl.h"
+#include "win/Menu.h"
+#include "win/Paint.h"
+#include "win/SizeGrip.h"
 #include "win/Text.h"
 #include "zidu/CmdTarget.h"
 
@@ -412,6 +415,102 @@ TEST_F(FileViewerWindow, ResizingStretchesTheViewerAndMovesTheButtons) {
     EXPECT_EQ(viewerAfter.bottom - viewerBefore.bottom, 50);
     EXPECT_EQ(closeAfter.left - closeBefore.left, 100);
     EXPECT_EQ(closeAfter.top - closeBefore.top, 50);
+  });
+}
+
+// What the viewer control sees of its window while it is moved by a
+// resize: the window clips its children and holds the drawing lock.
+struct SeenWhileMoved {
+  int moves = 0;
+  bool clipping = true;
+  bool locked = true;
+};
+SeenWhileMoved* g_seen = nullptr;
+WNDPROC g_viewerProc = nullptr;
+
+LRESULT WatchViewer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGED && g_seen) {
+    HWND parent = GetParent(hwnd);
+    ++g_seen->moves;
+    g_seen->clipping = g_seen->clipping && (GetWindowLongW(parent, GWL_STYLE) & WS_CLIPCHILDREN);
+    // Only one window may be locked: a lock taken now means none was held.
+    const bool tookLock = LockWindowUpdate(hwnd);
+    if (tookLock) LockWindowUpdate(nullptr);
+    g_seen->locked = g_seen->locked && !tookLock;
+  }
+  return CallWindowProcW(g_viewerProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(FileViewerWindow, ResizingClipsTheChildrenAndLocksDrawingUntilTheControlsHaveMoved) {
+  WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+    HWND viewer = GetDlgItem(window.m_hWnd, CFileViewerWindow::kViewerId);
+    ASSERT_NE(viewer, nullptr);
+    SeenWhileMoved seen;
+    g_seen = &seen;
+    g_viewerProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(viewer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchViewer)));
+    RECT frame{};
+    GetWindowRect(window.m_hWnd, &frame);
+    SetWindowPos(window.m_hWnd, nullptr, 0, 0, frame.right - frame.left + 40,
+                 frame.bottom - frame.top + 30, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowLongPtrW(viewer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewerProc));
+    g_seen = nullptr;
+    EXPECT_GT(seen.moves, 0);
+    EXPECT_TRUE(seen.clipping);
+    EXPECT_TRUE(seen.locked);
+    // Both are gone again afterwards.
+    EXPECT_FALSE(GetWindowLongW(window.m_hWnd, GWL_STYLE) & WS_CLIPCHILDREN);
+    EXPECT_TRUE(LockWindowUpdate(viewer));
+    LockWindowUpdate(nullptr);
+  });
+}
+
+TEST_F(FileViewerWindow, TheCornerGripIsControl2903AndFollowsTheCorner) {
+  WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+    HWND grip = GetDlgItem(window.m_hWnd, CFileViewerWindow::kSizeGripId);
+    ASSERT_NE(grip, nullptr);
+    WCHAR name[32];
+    const int length = GetClassNameW(grip, name, 32);
+    EXPECT_EQ(std::u16string(name, length), u"ScrollBar");
+    EXPECT_TRUE(GetWindowLongW(grip, GWL_STYLE) & SBS_SIZEGRIP);
+    EXPECT_TRUE(IsWindowVisible(grip));
+    auto gripToCorner = [&] {
+      RECT client{}, box{};
+      GetClientRect(window.m_hWnd, &client);
+      GetWindowRect(grip, &box);
+      MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&box), 2);
+      return std::pair{client.right - box.right, client.bottom - box.bottom};
+    };
+    EXPECT_EQ(gripToCorner(), (std::pair{0, 0}));
+    RECT frame{};
+    GetWindowRect(window.m_hWnd, &frame);
+    SetWindowPos(window.m_hWnd, nullptr, 0, 0, frame.right - frame.left + 60,
+                 frame.bottom - frame.top + 20, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(gripToCorner(), (std::pair{0, 0}));
+  });
+}
+
+TEST_F(FileViewerWindow, TheSystemMenuGreysMinimizeMaximizeAndRestore) {
+  WithViewer(std::nullopt, "", [&](CFileViewerWindow& window, RecordingControl&) {
+    HMENU menu = GetSystemMenu(window.m_hWnd, FALSE);
+    ASSERT_NE(menu, nullptr);
+    // An ordinary popup holding the same ids is left alone.
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, SC_MAXIMIZE, u"x");
+    SendMessageW(window.m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_FALSE(GetMenuState(popup, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(popup);
+    SendMessageW(window.m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
+                 MAKELPARAM(0, TRUE));
+    const struct {
+      UINT command;
+      bool greyed;
+    } cases[] = {{SC_MINIMIZE, true}, {SC_MAXIMIZE, true}, {SC_RESTORE, true},
+                 {SC_MOVE, false},    {SC_SIZE, false},    {SC_CLOSE, false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.command);
+      EXPECT_EQ((GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_GRAYED) != 0, c.greyed);
+    }
   });
 }
 

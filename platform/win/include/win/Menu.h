@@ -98,6 +98,13 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 // command id and text; FALSE when there is no such item.
 BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text);
 
+// The window's system menu: its own copy, made at the first call (Restore,
+// Move, Size, Minimize, Maximize, a separator and Close, by their SC_
+// command ids), which the caller may change and which lasts as long as the
+// window. With revert the copy is destroyed and the answer is null; null
+// too for a handle that is no window.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+
 // TrackPopupMenu flags: answer the chosen command instead of sending it.
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
 inline constexpr UINT TPM_NONOTIFY = 0x0080;

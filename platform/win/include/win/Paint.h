@@ -28,6 +28,11 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 // Sends WM_PAINT now to the window (and then its children) when its update
 // region is not empty.
 BOOL UpdateWindow(HWND hwnd);
+// Holds the window and its children against drawing: they get no WM_PAINT
+// until the lock is taken off with a null window, when all of them are
+// drawn again. One window at a time: FALSE while another is locked, or for
+// a handle that is no window. A destroyed window's lock goes with it.
+BOOL LockWindowUpdate(HWND hwnd);
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
 inline constexpr UINT RDW_ERASE = 0x0004;
 inline constexpr UINT RDW_VALIDATE = 0x0008;
