@@ -35,6 +35,11 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
                                                                   BxEventArgument(params, 1));
    return TRUE;
  }},
+{CBxFileBaseDialog::kDirectoryViewId, CBxFileBaseDialog::kDirectoryViewChangeEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnDirectoryViewChange();
+   return TRUE;
+ }},
 {core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->Download().OnProgress(
@@ -53,6 +58,10 @@ CBxFileBaseDialog::~CBxFileBaseDialog() = default;
 void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
+
+void CBxFileBaseDialog::OnDirectoryViewChange() {
+  ::SetTimer(m_hWnd, kFollowTreeTimer, kFollowTreeDelay, nullptr);
+}
 
 void CBxFileBaseDialog::RunWholeFileSearch(WholeFileSearchRequest*) {}
 
