@@ -197,6 +197,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Its events the dialog handles.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
+  static constexpr DISPID kFileViewSelectionEvent = 1002;
   // The folder tree's report that it shows another folder.
   static constexpr DISPID kDirectoryViewChangeEvent = 2;
   // Window timers: each dies when it fires. 2001 brings the file view to
@@ -443,6 +444,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The file view's events: 1 (no arguments) and 7 (x, y).
   void OnFileViewUpdate();
   void OnFileViewContextMenu(LONG x, LONG y);
+  // The file view's selection changed (1002): the name follows, unless
+  // several items may be chosen. Not built yet: with MultiSelect the
+  // selected names do not follow on the view's selection-done event.
+  void OnFileViewSelectionChange();
   // The folder tree's change (any arguments): timer 2001 starts again, so
   // that the file view follows once the user stops moving in the tree.
   void OnDirectoryViewChange();

@@ -411,6 +411,43 @@ TEST_F(FileDialogOutsideView, TheSelectedItemPathIsTheFocusedItemOfTheFileView) 
   }
 }
 
+TEST_F(FileDialogOutsideView, TheNameFieldFollowsTheFileViewsSelection) {
+  struct Case {
+    const char* name;
+    int32_t selected;  // the selection state's count
+    int16_t type;      // the focused item's type
+    uint32_t flags;
+    std::u16string field;
+  };
+  const Case cases[] = {
+      {"a file", 1, 1, 0, u"plan.bdd"},
+      {"a folder", 1, 2, 0, u""},
+      {"nothing", 0, 1, 0, u""},
+      // With several to choose, the selection-done event carries the names.
+      {"multiple choice", 1, 1, FileDialogFlags::MultiSelect, u"typed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
+    CBxFileCommonDialog dialog;
+    dialog.kind = 1;
+    dialog.flags |= FileDialogFlags::UrlMode | c.flags;  // the start folder is not tested
+    dialog.initialPath = "C:\\Docs";
+    std::u16string field;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         SetDlgItemTextW(window, CBxFileBaseDialog::kNameFieldId, u"typed");
+                         RecordingControl* view = fileView.Last();
+                         SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
+                         SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
+                         SetText(view, 3, u"plan.bdd");
+                         FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewSelectionEvent, {0, 1});
+                         field = ItemText(window, CBxFileBaseDialog::kNameFieldId);
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    EXPECT_EQ(field, c.field);
+  }
+}
+
 }  // namespace filedialogoutsideview_test
 
 namespace filedialogoutsideview_test {
