@@ -232,10 +232,7 @@ TEST_F(FileDialogOutsideView, AMyhomeStartListsTheMyhomeFolderInTheFileView) {
     TempFolder folder;
     // The Myhome in use, as the Myhome change leaves it.
     ASSERT_GE(VdaSetFolderInfo(kVdaFolderCurrentMyhome, folder.Wide().c_str()), 0);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-    RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-    RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+    filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
     (c.asInitialLocation ? dialog.initialLocation : dialog.defaultLocation) = kLocationMyhome;
     std::string current;
@@ -243,23 +240,20 @@ TEST_F(FileDialogOutsideView, AMyhomeStartListsTheMyhomeFolderInTheFileView) {
                          dialog.GetCurrentFolder(current);
                          filedialogtest::Key(VK_ESCAPE);
                        }}});
-    EXPECT_EQ(PutTexts(fileView.Last(), 9), std::vector<std::u16string>{folder.Wide()});
-    EXPECT_EQ(PutTexts(pathView.Last(), 6), std::vector<std::u16string>{folder.Wide()});
+    EXPECT_EQ(PutTexts(standIns.fileView.Last(), 9), std::vector<std::u16string>{folder.Wide()});
+    EXPECT_EQ(PutTexts(standIns.pathView.Last(), 6), std::vector<std::u16string>{folder.Wide()});
     EXPECT_EQ(current, folder.Windows());
   }
 }
 
 TEST_F(FileDialogOutsideView, ADesktopStartLeavesTheFileViewWhereItStarts) {
-  RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-  RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-  RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-  RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+  filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
   dialog.initialLocation = kLocationDesktop;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
   EXPECT_EQ(dialog.TemplateId(), 31030u);
-  ASSERT_NE(fileView.Last(), nullptr);
-  EXPECT_TRUE(PutTexts(fileView.Last(), 9).empty());
+  ASSERT_NE(standIns.fileView.Last(), nullptr);
+  EXPECT_TRUE(PutTexts(standIns.fileView.Last(), 9).empty());
 }
 
 TEST_F(FileDialogOutsideView, AnAddressStartShowsInTheAddressFieldWithOneSlash) {
@@ -312,20 +306,17 @@ TEST_F(FileDialogOutsideView, TheViewsFollowWhenTheFileViewMoves) {
 
 TEST_F(FileDialogOutsideView, TheFileViewFollowsTheFolderTree500MillisecondsAfterItsLastChange) {
   TempFolder folder;
-  RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-  RecordingControlClass directoryView(CxbwDirectoryViewCtrl::kClsid);
-  RecordingControlClass pathView(CxbwDropDownPathViewCtrl::kClsid);
-  RecordingControlClass viewer(CxbwViewerCtrl::kClsid);
+  filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
   dialog.initialFolder = folder.Windows();
   const std::u16string sub = win::AnsiToWideLenient(folder.Sub());
   // The file view's folders after each step.
   std::vector<std::vector<std::u16string>> seen;
-  auto look = [&](HWND) { seen.push_back(PutTexts(fileView.Last(), 9)); };
+  auto look = [&](HWND) { seen.push_back(PutTexts(standIns.fileView.Last(), 9)); };
   auto treeMovesTo = [&](std::u16string to) {
     return [&, to](HWND window) {
       ShowWindow(GetDlgItem(window, CBxFileBaseDialog::kDirectoryViewId), SW_SHOW);
-      SetText(directoryView.Last(), 7, to.c_str());
+      SetText(standIns.directoryView.Last(), 7, to.c_str());
       FireEvent(dialog, CBxFileBaseDialog::kDirectoryViewId,
                 CBxFileBaseDialog::kDirectoryViewChangeEvent, {0, 0});
       look(window);
@@ -377,54 +368,24 @@ TEST_F(FileDialogOutsideView, AFilterInAddressModeWaitsForTheFileViewToShowAnAdd
   EXPECT_EQ(filterAfter, "*.htm");
 }
 
-TEST_F(FileDialogOutsideView, TheSelectedItemPathIsTheFocusedItemOfTheFileView) {
-  struct Case {
-    const char* name;
-    int32_t selected;  // the selection state's count
-    int16_t type;      // the focused item's type
-    int expected;
-    std::string path;
-  };
-  const Case cases[] = {
-      {"a file", 1, 1, 1, "C:\\Docs\\plan.bdd"},
-      {"a folder", 1, 2, 2, "C:\\Docs\\plan.bdd"},
-      {"nothing", 0, 1, -1, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
-    CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::UrlMode;  // the start folder is not tested
-    dialog.initialPath = "C:\\Docs";
-    int result = 0;
-    std::string path = "left over";
-    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
-                         RecordingControl* view = fileView.Last();
-                         SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
-                         SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
-                         SetText(view, 3, u"plan.bdd");
-                         result = dialog.GetSelectedItemPath(path);
-                         filedialogtest::Key(VK_ESCAPE);
-                       }}});
-    EXPECT_EQ(result, c.expected);
-    EXPECT_EQ(path, c.path);
-  }
-}
-
-TEST_F(FileDialogOutsideView, TheNameFieldFollowsTheFileViewsSelection) {
+// The item path is the file view's focused item; on the view's selection
+// change the name field follows it when it is a file.
+TEST_F(FileDialogOutsideView, TheSelectedItemIsTheFileViewsFocusedItemAndTheNameFollowsIt) {
   struct Case {
     const char* name;
     int32_t selected;  // the selection state's count
     int16_t type;      // the focused item's type
     uint32_t flags;
+    int expected;
+    std::string path;
     std::u16string field;
   };
   const Case cases[] = {
-      {"a file", 1, 1, 0, u"plan.bdd"},
-      {"a folder", 1, 2, 0, u""},
-      {"nothing", 0, 1, 0, u""},
+      {"a file", 1, 1, 0, 1, "C:\\Docs\\plan.bdd", u"plan.bdd"},
+      {"a folder", 1, 2, 0, 2, "C:\\Docs\\plan.bdd", u""},
+      {"nothing", 0, 1, 0, -1, "", u""},
       // With several to choose, the selection-done event carries the names.
-      {"multiple choice", 1, 1, FileDialogFlags::MultiSelect, u"typed"},
+      {"multiple choice", 1, 1, FileDialogFlags::MultiSelect, 1, "C:\\Docs\\plan.bdd", u"typed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -433,6 +394,8 @@ TEST_F(FileDialogOutsideView, TheNameFieldFollowsTheFileViewsSelection) {
     dialog.kind = 1;
     dialog.flags |= FileDialogFlags::UrlMode | c.flags;  // the start folder is not tested
     dialog.initialPath = "C:\\Docs";
+    int result = 0;
+    std::string path = "left over";
     std::u16string field;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                          SetDlgItemTextW(window, CBxFileBaseDialog::kNameFieldId, u"typed");
@@ -440,10 +403,13 @@ TEST_F(FileDialogOutsideView, TheNameFieldFollowsTheFileViewsSelection) {
                          SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
                          SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
                          SetText(view, 3, u"plan.bdd");
+                         result = dialog.GetSelectedItemPath(path);
                          FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewSelectionEvent, {0, 1});
                          field = ItemText(window, CBxFileBaseDialog::kNameFieldId);
                          filedialogtest::Key(VK_ESCAPE);
                        }}});
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(path, c.path);
     EXPECT_EQ(field, c.field);
   }
 }
