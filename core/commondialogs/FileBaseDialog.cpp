@@ -35,6 +35,16 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
                                                                   BxEventArgument(params, 1));
    return TRUE;
  }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewSelectionEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnFileViewSelectionChange();
+   return TRUE;
+ }},
+{CBxFileBaseDialog::kDirectoryViewId, CBxFileBaseDialog::kDirectoryViewChangeEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnDirectoryViewChange();
+   return TRUE;
+ }},
 {core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->Download().OnProgress(
@@ -53,6 +63,14 @@ CBxFileBaseDialog::~CBxFileBaseDialog() = default;
 void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
+
+void CBxFileBaseDialog::OnFileViewSelectionChange() {
+  if (!(flags & FileDialogFlags::MultiSelect)) OnFileSelectionChanged();
+}
+
+void CBxFileBaseDialog::OnDirectoryViewChange() {
+  ::SetTimer(m_hWnd, kFollowTreeTimer, kFollowTreeDelay, nullptr);
+}
 
 void CBxFileBaseDialog::RunWholeFileSearch(WholeFileSearchRequest*) {}
 
@@ -344,7 +362,7 @@ void CBxFileBaseDialog::OnChosenItems(const CatalogNotify& notify) {
 }
 
 void CBxFileBaseDialog::OnFileSelectionChanged() {
-  if (!m_hWnd || !browser_) return;
+  if (!m_hWnd || (!browser_ && !fileView_)) return;
   std::string text;
   if (kind == 11) {
     GetCurrentFolder(text);
@@ -353,6 +371,10 @@ void CBxFileBaseDialog::OnFileSelectionChanged() {
       core::paths::RemoveTrailingSeparator(text);
       text += '/';
     }
+  } else if ((kind == 1 || kind == 3) && !browser_) {
+    // The file view's focused item, when it is a selected file.
+    std::string path;
+    if (GetSelectedItemPath(path) == 1) text = core::paths::GetNamePart(path);
   } else if (kind == 1 || kind == 3) {
     core::filedialog::CFileDialogCommands& commands = Commands();
     std::vector<int> rows;

@@ -197,9 +197,15 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Its events the dialog handles.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
-  // Window timers: each dies when it fires. 2004 warns of a missing start
-  // folder, 2005-2008 apply a view style after the list switch.
+  static constexpr DISPID kFileViewSelectionEvent = 1002;
+  // The folder tree's report that it shows another folder.
+  static constexpr DISPID kDirectoryViewChangeEvent = 2;
+  // Window timers: each dies when it fires. 2001 brings the file view to
+  // the folder tree's folder, 2004 warns of a missing start folder,
+  // 2005-2008 apply a view style after the list switch.
   static constexpr UINT_PTR kFirstTimer = 2001;
+  static constexpr UINT_PTR kFollowTreeTimer = 2001;
+  static constexpr UINT kFollowTreeDelay = 500;
   static constexpr UINT_PTR kMissingFolderTimer = 2004;
   static constexpr UINT_PTR kListSwitchTimer = 2005;
   static constexpr UINT_PTR kLastTimer = 2009;
@@ -438,6 +444,13 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The file view's events: 1 (no arguments) and 7 (x, y).
   void OnFileViewUpdate();
   void OnFileViewContextMenu(LONG x, LONG y);
+  // The file view's selection changed (1002): the name follows, unless
+  // several items may be chosen. Not built yet: with MultiSelect the
+  // selected names do not follow on the view's selection-done event.
+  void OnFileViewSelectionChange();
+  // The folder tree's change (any arguments): timer 2001 starts again, so
+  // that the file view follows once the user stops moving in the tree.
+  void OnDirectoryViewChange();
   DECLARE_EVENTSINK_MAP()
 
   // What the saved layout gave at start: the folder, the window's size
@@ -478,6 +491,15 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   CxbwFileViewCtrl* FileView() const { return fileView_.get(); }
   // The file view goes to the folder; the other views follow.
   void GoToOutsideFolder(const std::string& folder);
+  // A location code for the outside file view, which lists folders only:
+  // Myhome is the folder the typed-data library names as the one in use.
+  // Not built yet: the desktop and the other codes name no folder here, so
+  // the file view stays where it starts.
+  void GoToOutsideLocation(uint16_t code);
+  // Timer 2001: the file view goes to the folder tree's folder when the
+  // two differ, ignoring case. Not built yet: with equal folders a file
+  // view on a removable drive is not listed again.
+  void FollowDirectoryView();
   // The address field shows an address with one "/" at its end.
   void ShowAddress(const std::string& address);
   // The help ids given before the window existed, and the help of the

@@ -5,11 +5,13 @@
 // them through their wrappers, bound to the controls' sites.
 #include <algorithm>
 
+#include "../controls/CatalogObjects.h"
 #include "../framework/FileDialogControls.h"
 #include "../framework/ResourceModules.h"
 #include "FileBaseDialog.h"
 #include "FileDialogCommands.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaFolderInfo.h"
 #include "win/Text.h"
 #include "zidu/Exceptions.h"
 #include "zidu/OleControlContainer.h"
@@ -61,6 +63,28 @@ void CBxFileBaseDialog::GoToOutsideFolder(const std::string& folder) {
   OnFolderChanged();
 }
 
+void CBxFileBaseDialog::GoToOutsideLocation(uint16_t code) {
+  if (code != kLocationMyhome) return;
+  VdaObject text = nullptr;
+  std::string folder;
+  if (VdaGetFolderInfo(kVdaFolderCurrentMyhome, &text, nullptr) >= 0 && text) {
+    folder = win::WideToAnsi(CatalogObjectText(text)).value_or(std::string());
+  }
+  VdaFreeObject(text);
+  if (!folder.empty()) GoToFolder(folder.c_str());
+}
+
+void CBxFileBaseDialog::FollowDirectoryView() {
+  if (!fileView_ || !directoryView_) return;
+  CString treeFolder;
+  CString listFolder;
+  GuardedControlCall([&] { treeFolder = directoryView_->GetText7(); });
+  GuardedControlCall([&] { listFolder = fileView_->GetText9(); });
+  const std::string folder = Ansi(treeFolder);
+  if (folder.empty() || core::paths::SameTextIgnoringCase(folder, Ansi(listFolder))) return;
+  GoToFolder(folder.c_str());
+}
+
 void CBxFileBaseDialog::ShowAddress(const std::string& address) {
   HWND field = m_hWnd ? ::GetDlgItem(m_hWnd, kAddressFieldId) : nullptr;
   if (!field) return;
@@ -72,7 +96,7 @@ void CBxFileBaseDialog::ShowAddress(const std::string& address) {
 
 void CBxFileBaseDialog::OnFolderChanged() {
   if ((flags & FileDialogFlags::PlainLayout) || !fileView_) return;
-  ::KillTimer(m_hWnd, kFirstTimer);
+  ::KillTimer(m_hWnd, kFollowTreeTimer);
   CString folder;
   GuardedControlCall([&] { folder = fileView_->GetText9(); });
   if (directoryView_ && ::IsWindowVisible(::GetDlgItem(m_hWnd, kDirectoryViewId))) {

@@ -498,7 +498,11 @@ void CBxFileBaseDialog::ApplyStartLocation() {
     return;
   }
   if (start.path.empty()) {
-    if (browser_) browser_->Navigate(start.location, nullptr);
+    if (browser_) {
+      browser_->Navigate(start.location, nullptr);
+    } else {
+      GoToOutsideLocation(start.location);
+    }
   } else {
     GoToFolder(start.path.c_str());
   }
@@ -776,6 +780,10 @@ void CBxFileBaseDialog::OnTimerFired(UINT_PTR timer) {
   ::KillTimer(m_hWnd, timer);
   if (timer == kMissingFolderTimer) {
     core::messages::ShowMessageBox(kMissingFolderMessage, nullptr, 1, 0, 0, nullptr);
+    return;
+  }
+  if (timer == kFollowTreeTimer) {
+    FollowDirectoryView();
     return;
   }
   if (timer >= kListSwitchTimer && timer < kListSwitchTimer + 4) {

@@ -12,6 +12,7 @@
 #include "FileCommonDialog.h"
 #include "FileDialogRun.h"
 #include "OutsideViewStandIns.h"
+#include "bwvda/VdaFolderInfo.h"
 #include "com/Bstr.h"
 #include "win/Menu.h"
 #include "outside/RecordingControl.h"
@@ -90,7 +91,7 @@ RecordingControl* SetObject(RecordingControl* control, DISPID id) {
 
 // An event of the file view (no arguments, or x and y) as its site routes
 // it to the dialog.
-void FireFileViewEvent(CCmdTarget& dialog, DISPID event, std::vector<LONG> args = {}) {
+void FireEvent(CCmdTarget& dialog, UINT control, DISPID event, std::vector<LONG> args = {}) {
   std::vector<VARIANT> values(args.size());  // last first
   for (size_t i = 0; i < args.size(); ++i) {
     VariantInit(&values[i]);
@@ -102,7 +103,11 @@ void FireFileViewEvent(CCmdTarget& dialog, DISPID event, std::vector<LONG> args 
   AFX_EVENT fired;
   fired.m_dispid = event;
   fired.m_pDispParams = &params;
-  EXPECT_TRUE(dialog.OnCmdMsg(CBxFileBaseDialog::kFileViewId, CN_EVENT, &fired, nullptr));
+  EXPECT_TRUE(dialog.OnCmdMsg(control, CN_EVENT, &fired, nullptr));
+}
+
+void FireFileViewEvent(CCmdTarget& dialog, DISPID event, std::vector<LONG> args = {}) {
+  FireEvent(dialog, CBxFileBaseDialog::kFileViewId, event, std::move(args));
 }
 
 // The text of a dialog item, windowless or not.
@@ -215,6 +220,42 @@ TEST_F(FileDialogOutsideView, TheStartFolderGoesToTheFileViewAndTheLocationList)
   }
 }
 
+TEST_F(FileDialogOutsideView, AMyhomeStartListsTheMyhomeFolderInTheFileView) {
+  guard_.SetEnv("BW_MYHOME", nullptr).Reset(BwVdaResetFolderInfo);
+  struct Case {
+    const char* name;
+    bool asInitialLocation;  // else as defaultLocation
+  };
+  const Case cases[] = {{"initial location", true}, {"default location", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    // The Myhome in use, as the Myhome change leaves it.
+    ASSERT_GE(VdaSetFolderInfo(kVdaFolderCurrentMyhome, folder.Wide().c_str()), 0);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    (c.asInitialLocation ? dialog.initialLocation : dialog.defaultLocation) = kLocationMyhome;
+    std::string current;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+                         dialog.GetCurrentFolder(current);
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    EXPECT_EQ(PutTexts(standIns.fileView.Last(), 9), std::vector<std::u16string>{folder.Wide()});
+    EXPECT_EQ(PutTexts(standIns.pathView.Last(), 6), std::vector<std::u16string>{folder.Wide()});
+    EXPECT_EQ(current, folder.Windows());
+  }
+}
+
+TEST_F(FileDialogOutsideView, ADesktopStartLeavesTheFileViewWhereItStarts) {
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.initialLocation = kLocationDesktop;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+  EXPECT_EQ(dialog.TemplateId(), 31030u);
+  ASSERT_NE(standIns.fileView.Last(), nullptr);
+  EXPECT_TRUE(PutTexts(standIns.fileView.Last(), 9).empty());
+}
+
 TEST_F(FileDialogOutsideView, AnAddressStartShowsInTheAddressFieldWithOneSlash) {
   const std::pair<const char*, std::u16string> cases[] = {
       {"http://host/docs", u"http://host/docs/"},
@@ -263,6 +304,41 @@ TEST_F(FileDialogOutsideView, TheViewsFollowWhenTheFileViewMoves) {
   EXPECT_EQ(current, folder.Sub());
 }
 
+TEST_F(FileDialogOutsideView, TheFileViewFollowsTheFolderTree500MillisecondsAfterItsLastChange) {
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.initialFolder = folder.Windows();
+  const std::u16string sub = win::AnsiToWideLenient(folder.Sub());
+  // The file view's folders after each step.
+  std::vector<std::vector<std::u16string>> seen;
+  auto look = [&](HWND) { seen.push_back(PutTexts(standIns.fileView.Last(), 9)); };
+  auto treeMovesTo = [&](std::u16string to) {
+    return [&, to](HWND window) {
+      ShowWindow(GetDlgItem(window, CBxFileBaseDialog::kDirectoryViewId), SW_SHOW);
+      SetText(standIns.directoryView.Last(), 7, to.c_str());
+      FireEvent(dialog, CBxFileBaseDialog::kDirectoryViewId,
+                CBxFileBaseDialog::kDirectoryViewChangeEvent, {0, 0});
+      look(window);
+    };
+  };
+  // The same folder in other letters is no move.
+  std::u16string subUpper = sub;
+  for (char16_t& c : subUpper) c = (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, treeMovesTo(sub)},
+                    {400, treeMovesTo(sub)},  // starts the wait again
+                    {400, look},
+                    {200, look},
+                    {USER_TIMER_MINIMUM, treeMovesTo(subUpper)},
+                    {600, look},
+                    {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+  const std::vector<std::u16string> before{folder.Wide()};
+  const std::vector<std::u16string> after{folder.Wide(), sub};
+  EXPECT_EQ(seen, (std::vector<std::vector<std::u16string>>{before, before, before, after, after,
+                                                            after}));
+  EXPECT_NE(sub, subUpper);
+}
+
 TEST_F(FileDialogOutsideView, AFilterInAddressModeWaitsForTheFileViewToShowAnAddress) {
   RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
   CBxFileCommonDialog dialog;
@@ -292,37 +368,49 @@ TEST_F(FileDialogOutsideView, AFilterInAddressModeWaitsForTheFileViewToShowAnAdd
   EXPECT_EQ(filterAfter, "*.htm");
 }
 
-TEST_F(FileDialogOutsideView, TheSelectedItemPathIsTheFocusedItemOfTheFileView) {
+// The item path is the file view's focused item; on the view's selection
+// change the name field follows it when it is a file.
+TEST_F(FileDialogOutsideView, TheSelectedItemIsTheFileViewsFocusedItemAndTheNameFollowsIt) {
   struct Case {
     const char* name;
     int32_t selected;  // the selection state's count
     int16_t type;      // the focused item's type
+    uint32_t flags;
     int expected;
     std::string path;
+    std::u16string field;
   };
   const Case cases[] = {
-      {"a file", 1, 1, 1, "C:\\Docs\\plan.bdd"},
-      {"a folder", 1, 2, 2, "C:\\Docs\\plan.bdd"},
-      {"nothing", 0, 1, -1, ""},
+      {"a file", 1, 1, 0, 1, "C:\\Docs\\plan.bdd", u"plan.bdd"},
+      {"a folder", 1, 2, 0, 2, "C:\\Docs\\plan.bdd", u""},
+      {"nothing", 0, 1, 0, -1, "", u""},
+      // With several to choose, the selection-done event carries the names.
+      {"multiple choice", 1, 1, FileDialogFlags::MultiSelect, 1, "C:\\Docs\\plan.bdd", u"typed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingControlClass fileView(CxbwFileViewCtrl::kClsid);
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::UrlMode;  // the start folder is not tested
+    dialog.kind = 1;
+    dialog.flags |= FileDialogFlags::UrlMode | c.flags;  // the start folder is not tested
     dialog.initialPath = "C:\\Docs";
     int result = 0;
     std::string path = "left over";
-    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
+    std::u16string field;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         SetDlgItemTextW(window, CBxFileBaseDialog::kNameFieldId, u"typed");
                          RecordingControl* view = fileView.Last();
                          SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
                          SetNumber(SetObject(view, 8), 2, VT_I2, c.type);
                          SetText(view, 3, u"plan.bdd");
                          result = dialog.GetSelectedItemPath(path);
+                         FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewSelectionEvent, {0, 1});
+                         field = ItemText(window, CBxFileBaseDialog::kNameFieldId);
                          filedialogtest::Key(VK_ESCAPE);
                        }}});
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(path, c.path);
+    EXPECT_EQ(field, c.field);
   }
 }
 
