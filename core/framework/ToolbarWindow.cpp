@@ -802,7 +802,12 @@ LRESULT ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL RegisterToolbarClassIn(HINSTANCE moduleInstance) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(moduleInstance, kToolbarClassName, &existing)) return TRUE;
+  if (GetClassInfoExW(moduleInstance, kToolbarClassName, &existing)) {
+    if (existing.lpfnWndProc == ToolbarProc) return TRUE;
+    // Registered by an earlier load of this library, whose procedure is
+    // gone with it: the class is made anew with this load's.
+    UnregisterClassW(kToolbarClassName, moduleInstance);
+  }
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
