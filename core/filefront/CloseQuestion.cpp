@@ -67,8 +67,15 @@ int32_t QueryCloseDocument(IScriptObject* document, int32_t reason) {
       }
     }
   } else if (DocumentFlag(document, u"xbwRunEmbedded")) {
-    specialSave();
-    next = Next::kClose;
+    // The container holds the only copy of an embedded document: after a
+    // failed save it stays open, whatever the reason of the close, so that
+    // the changes are not lost with it.
+    if (specialSave()) {
+      next = Next::kClose;
+    } else {
+      result = 1;
+      next = Next::kEnd;
+    }
   } else if (figureEditor) {
     if (DocumentFlag(document, u"Saved") || !DocumentFlag(document, u"xbwTEMngIACorRT")) {
       next = Next::kEnd;

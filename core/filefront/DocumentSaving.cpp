@@ -315,7 +315,11 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
   if (IsV90Family(style)) {
     for (std::u16string* text : {&text1, &text2}) {
       if (text->size() <= kV90MostUnits) continue;
-      text->resize(kV90MostUnits);
+      // A character outside the basic plane is kept whole or dropped, never
+      // cut in half.
+      const bool splitsPair = (*text)[kV90MostUnits - 1] >= 0xD800 &&
+                              (*text)[kV90MostUnits - 1] <= 0xDBFF;
+      text->resize(splitsPair ? kV90MostUnits - 1 : kV90MostUnits);
       cut = 1;
     }
   }
@@ -425,7 +429,13 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
   const std::u16string oldStyle = DocumentText(document, u"Type");
   const std::u16string oldPath = DocumentText(document, u"FullName");
   PutBackupOnSave(document);
-  const bool keepPassword = request.password.empty();
+  // The same password argument goes to the save and to the binding of the
+  // document to its new file.
+  const auto passwordArgument = [&request] {
+    return request.password.empty() && !request.clearPassword
+               ? ScriptArg::InitMissing()
+               : ScriptArg::InitWideString(request.password.c_str());
+  };
   const int code = TryCallWith(
       document,
       // While the document hands its public file members to the core
@@ -435,8 +445,7 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
       request.copy ? u"SaveCopyAs" : u"SaveAs",
       {ScriptArg::InitWideString(request.fileName.c_str()),
        ScriptArg::InitWideString(request.comment.c_str()),
-       keepPassword ? ScriptArg::InitMissing()
-                    : ScriptArg::InitWideString(request.password.c_str()),
+       passwordArgument(),
        request.keyword.empty() ? ScriptArg::InitMissing()
                                : ScriptArg::InitWideString(request.keyword.c_str()),
        ScriptArg::InitLong(request.savePlane), ScriptArg::InitWideString(request.type.c_str()),
@@ -452,8 +461,7 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
     // here, as the core's own save function would.
     TryCallWith(document, u"xbwReplaceDocumentInformation",
                 {ScriptArg::InitWideString(request.fileName.c_str()),
-                 request.password.empty() ? ScriptArg::InitMissing()
-                                          : ScriptArg::InitWideString(request.password.c_str()),
+                 passwordArgument(),
                  ScriptArg::InitLong(kHistoryMode)});
   }
   if (!request.copy) RefreshWindowCaptions(document, request.remote != 0);

@@ -99,12 +99,14 @@ uint32_t SaveInPlace(IScriptObject* document);
 int32_t SaveDocument(IScriptObject* document);
 
 // What SaveDocumentAs hands the component's "SaveAs" or "SaveCopyAs". An
-// empty password or keyword goes as a missing argument; keepPassword sends
-// a missing password whatever the text.
+// empty password or keyword goes as a missing argument, which keeps the
+// document's own; clearPassword sends an empty password instead, which
+// saves the file without one (the user took the password away).
 struct SaveAsRequest {
   std::u16string fileName;
   std::u16string comment;
   std::u16string password;
+  bool clearPassword = false;
   std::u16string keyword;
   int32_t savePlane = 1;
   std::u16string type;

@@ -117,7 +117,7 @@ void CDocumentSaveDialog::BeforeDoModal() {
     if (code != 0) {
       ReportError(code, kSaveQuestionButtons, nullptr);
     } else {
-      hasPassword = protectedFile ? 1 : 0;
+      hasPassword = hadPassword = protectedFile ? 1 : 0;
       if (hasPassword) password = kKeptPasswordPlaceholder;
       keyword = keywordText;
     }
@@ -315,8 +315,10 @@ uint32_t CDocumentSaveDialog::SaveChoice() {
     SaveAsRequest request;
     request.fileName = fullPath;
     request.comment = heading;
-    // An empty password goes as a missing argument: the kept one stays.
+    // The untouched placeholder keeps the document's password (a missing
+    // argument); an unchecked password box takes it away.
     if (!keepPassword) request.password = password;
+    request.clearPassword = hadPassword && !hasPassword;
     request.keyword = keyword;
     request.savePlane = savePlane;
     request.type = styleName;

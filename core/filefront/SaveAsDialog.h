@@ -58,6 +58,9 @@ class CDocumentSaveDialog : public CBxFileDialog {
   std::u16string keyword;
   std::u16string textCodeSet;
   BOOL hasPassword = 0;
+  // Whether the document's file is protected: the password box starts
+  // checked, and unchecking it takes the password away.
+  BOOL hadPassword = 0;
   BOOL referenceOnly = 0;
   BOOL saveWorkspace = 1;
   int32_t savePlane = 1;

@@ -180,6 +180,10 @@ TEST_F(DocumentSaving, OldStyleHeadingsKeepSixtyBytes) {
   std::u16string units(61, u'漢');
   EXPECT_EQ(core::TrimOldFormatInformation(u"DravikV9.0", units, none), 1);
   EXPECT_EQ(units.size(), 60u);
+  // A character outside the basic plane across the cut goes whole.
+  std::u16string pair = std::u16string(59, u'a') + u"\U00020BB7" + u"b";
+  EXPECT_EQ(core::TrimOldFormatInformation(u"DravikV9.0", pair, none), 1);
+  EXPECT_EQ(pair, std::u16string(59, u'a'));
   std::u16string kept(99, u'k');
   EXPECT_EQ(core::TrimOldFormatInformation(u"DXF", kept, none), 0);
   EXPECT_EQ(kept.size(), 99u);
@@ -243,6 +247,20 @@ TEST_F(DocumentSaving, AnEmbeddedDocumentSavesMarkedAndCloses) {
   EXPECT_TRUE(markedDuringSave);
   EXPECT_FALSE(document->Get(u"xbwSpecialBAM").ToBoolean());
   EXPECT_TRUE(boxes.empty());
+}
+
+// The container holds the only copy of an embedded document: a failed
+// save is reported and the document stays open for every reason that
+// saves.
+TEST_F(DocumentSaving, AnEmbeddedDocumentStaysOpenAfterAFailedSave) {
+  document->Property(u"xbwRunEmbedded", BooleanValue(true));
+  saveFails = true;
+  for (const int32_t reason : {1, 2}) {
+    boxes.clear();
+    EXPECT_EQ(core::QueryCloseDocument(document, reason), 1) << reason;
+    EXPECT_EQ(boxes.size(), 1u) << reason;
+  }
+  EXPECT_EQ(core::QueryCloseDocument(document, 3), 0);
 }
 
 }  // namespace documentsavingtest

@@ -211,6 +211,34 @@ TEST_F(SaveAsDialog, TheUntouchedPasswordPlaceholderSavesWithoutAPassword) {
   EXPECT_TRUE(document->CallsOf(u"SaveAs")[0]->args.at(2).IsMissing());
 }
 
+// Unchecking the password box of a protected document takes the password
+// away: the save gets an empty password, not a missing one (which would
+// keep it).
+TEST_F(SaveAsDialog, AnUncheckedPasswordSavesWithAnEmptyOne) {
+  document->Property(u"IsNew", BooleanValue(false));
+  document->Property(u"FullName", TextValue(u""));
+  information->Property(u"HasPassword", BooleanValue(true));
+  const INT_PTR result = RunWithSteps(
+      [] { return core::RunSaveCommand(core::kSaveAsCommand); },
+      {Listed(),
+       {50, [&](HWND w) { Press(w, CBxFileCommonDialog::kDetailsButtonId); }},
+       {50,
+        [&](HWND) {
+          HWND pane = GetActiveWindow();
+          SendToItem(pane, 1005, BM_SETCHECK, BST_UNCHECKED, 0);
+          Press(pane, IDOK);
+        }},
+       {50, [&](HWND w) {
+          TypeName(w, u"open");
+          Press(w, IDOK);
+        }}});
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(document->CallsOf(u"SaveAs").size(), 1u);
+  const auto& password = document->CallsOf(u"SaveAs")[0]->args.at(2);
+  ASSERT_FALSE(password.IsMissing());
+  EXPECT_EQ(TextOf(password), u"");
+}
+
 TEST_F(SaveAsDialog, AnotherExistingFileIsAskedAboutAndNoKeepsTheDialogOpen) {
   answer = 6;
   std::vector<std::u16string> seen;
