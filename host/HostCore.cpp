@@ -35,6 +35,10 @@ constexpr int kDocumentWidth = 640;
 constexpr int kDocumentHeight = 480;
 // The kind of a ReSize: the window was sized in its normal state.
 constexpr int32_t kResizedNormal = 0;
+// A document's "Close" without a reason asks about unsaved changes; a
+// refused close raises the run time's code for it.
+constexpr int32_t kCloseAsking = 1;
+constexpr int32_t kCloseRefused = 0x02040DF3;
 
 // The host whose core receives fired timers (one host a process).
 HostCore* timerHost = nullptr;
@@ -256,6 +260,7 @@ HostCore::~HostCore() {
   }
   for (auto& document : documentObjects_) document->ReleaseValues();
   for (auto& window : windowObjects_) window->ReleaseValues();
+  for (auto& closed : closedObjects_) closed->ReleaseValues();
   // Each container holds its document object as the control's host object:
   // the containers go while the document objects are still there.
   windows_.clear();
@@ -351,6 +356,14 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
                                               : NameOfPath(fullName));
   document->SetBoolean(u"Saved", true);
   document->SetLong(u"xbwWindowCount", 0);
+  HostObject* closing = document.get();
+  document->SetMethod(u"Close", [this, closing](const auto& args, SprValue*) {
+    const int32_t reason = args.empty() ? kCloseAsking : SprToInteger(args[0]);
+    if (!CloseDocumentWindow(closing, reason)) {
+      SprSetMessageErrorInfo(u"", u"", 0, 0, static_cast<HRESULT>(kCloseRefused), u"", 0, 0);
+      SprThrowPendingError();
+    }
+  });
   // The document's one window, and the document's collection of it.
   auto window = std::make_unique<HostObject>();
   window->SetObject(u"Parent", document.get());
@@ -392,13 +405,7 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   documentObjects_.push_back(std::move(document));
   windowObjects_.push_back(std::move(window));
   windowObjects_.push_back(std::move(windows));
-  documents_.SetLong(u"Count", static_cast<int32_t>(documentObjects_.size()));
-  windowsCollection_.SetLong(u"Count", static_cast<int32_t>(windows_.size()));
-  windowsCollection_.SetObject(u"Current", theWindow);
-  documents_.SetObject(u"Current", made);
-  root_.SetObject(u"Document", made);
-  root_.SetObject(u"Window", theWindow);
-  root_.SetLong(u"hWnd", static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
+  UpdateCurrentDocument();
   SendWindowEvent(theWindow, u"Load");
   SendWindowEvent(
       theWindow, u"ReSize",
@@ -410,6 +417,70 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
         SendComponentEvent(made, event, params);
       });
   return made;
+}
+
+void HostCore::UpdateCurrentDocument() {
+  documents_.SetLong(u"Count", static_cast<int32_t>(documentObjects_.size()));
+  windowsCollection_.SetLong(u"Count", static_cast<int32_t>(windows_.size()));
+  HostObject* document = documentObjects_.empty() ? nullptr : documentObjects_.back().get();
+  // Each document's window comes before its collection of windows.
+  HostObject* window =
+      windowObjects_.size() < 2 ? nullptr : windowObjects_[windowObjects_.size() - 2].get();
+  windowsCollection_.SetObject(u"Current", window);
+  documents_.SetObject(u"Current", document);
+  root_.SetObject(u"Document", document);
+  root_.SetObject(u"Window", window);
+  root_.SetLong(u"hWnd", windows_.empty()
+                             ? 0
+                             : static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
+}
+
+bool HostCore::CloseDocumentWindow(HostObject* document, int32_t reason) {
+  const auto documentAt =
+      std::find_if(documentObjects_.begin(), documentObjects_.end(),
+                   [document](const auto& held) { return held.get() == document; });
+  if (documentAt == documentObjects_.end()) return true;  // closed already
+  const size_t index = static_cast<size_t>(documentAt - documentObjects_.begin());
+  HostObject* window = windowObjects_[2 * index].get();
+  // The document is asked (its QueryClose with the reason); its window
+  // then unloads.
+  document->SetBoolean(u"CanClose", true);
+  SendWindowEvent(document, u"QueryClose", {LongValue(reason)});
+  if (SprToInteger(&document->Property(u"CanClose")) == 0) return false;
+  SendWindowEvent(window, u"UnLoad");
+  // The unload may have opened or closed documents: find it again.
+  const auto stillAt =
+      std::find_if(documentObjects_.begin(), documentObjects_.end(),
+                   [document](const auto& held) { return held.get() == document; });
+  if (stillAt == documentObjects_.end()) return true;
+  const size_t at = static_cast<size_t>(stillAt - documentObjects_.begin());
+  if (auto running = runningDocuments_.find(document); running != runningDocuments_.end()) {
+    IRunningObjectTable* table = nullptr;
+    if (SUCCEEDED(GetRunningObjectTable(0, &table))) {
+      table->Revoke(running->second);
+      table->Release();
+    }
+    runningDocuments_.erase(running);
+  }
+  // The members that reach the control go before it does; "Close" itself
+  // runs now and stays as it is.
+  document->SetForward(u"FullName", [] { return static_cast<IScriptObject*>(nullptr); });
+  document->SetMethod(u"RegisterMonikerRot", [](const auto&, SprValue*) {});
+  windowObjects_[2 * at]->SetForward(u"Panes",
+                                     [] { return static_cast<IScriptObject*>(nullptr); });
+  std::unique_ptr<ControlContainer> container = std::move(windows_[at]);
+  windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(at));
+  container->SetEventHandler(nullptr);
+  for (size_t i = 0; i < 2; ++i) {
+    closedObjects_.push_back(std::move(windowObjects_[2 * at]));
+    windowObjects_.erase(windowObjects_.begin() + static_cast<std::ptrdiff_t>(2 * at));
+  }
+  closedObjects_.push_back(std::move(documentObjects_[at]));
+  documentObjects_.erase(documentObjects_.begin() + static_cast<std::ptrdiff_t>(at));
+  document->ReleaseValues();
+  UpdateCurrentDocument();
+  container.reset();
+  return true;
 }
 
 namespace {

@@ -71,6 +71,12 @@ class HostCore {
 
  private:
   HostObject* OpenDocumentWindow(const std::u16string& fullName);
+  // The document's "Close"(reason): the document is asked (QueryClose
+  // with the reason) and, when it may close, its window is unloaded and
+  // closed with its control. False when the document refused.
+  bool CloseDocumentWindow(HostObject* document, int32_t reason);
+  // Makes the last open document the current one (none when none is open).
+  void UpdateCurrentDocument();
   // Registers the document's control in the running object table under a
   // file moniker of fullName, in place of its previous registration.
   void RegisterRunning(HostObject* document, ControlContainer* container,
@@ -106,6 +112,10 @@ class HostCore {
   std::map<HostObject*, DWORD> runningDocuments_;
   // The view windows and each document's collection of them.
   std::vector<std::unique_ptr<HostObject>> windowObjects_;
+  // The run-time objects of closed documents: the core may still hold a
+  // reference to one, so they stay until the host ends, answering nothing
+  // of the control they had.
+  std::vector<std::unique_ptr<HostObject>> closedObjects_;
   std::vector<int32_t> quits_;
   EventHandler observer_;
   IUnknown* server_ = nullptr;

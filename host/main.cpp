@@ -245,9 +245,10 @@ int main(int argc, char** argv) {
   }
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());
   // The macro engines come with the product: a document's macros are made
-  // and read by them.
+  // and read by them. The macro host's document helper and utility check
+  // the files the open and save dialogs name.
   bool ok = RegisterLibrary(u"BWDRAV11.dll") && RegisterLibrary(u"D11COM.dll") &&
-            RegisterLibrary(u"BWMACROS.dll");
+            RegisterLibrary(u"BWMACROS.dll") && RegisterLibrary(u"BWMACHOST.dll");
   CoInitialize(nullptr);
   for (const char16_t* progId : kProgIds) {
     CLSID clsid{};

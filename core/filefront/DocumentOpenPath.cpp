@@ -432,9 +432,12 @@ uint32_t OpenDocumentByPath(const std::u16string& path, int32_t form, int32_t fo
     shared::OwnedScriptValue pathType;
     const int called = TryCallWith(utility.Object(), u"CheckPathType",
                                    {ScriptArg::InitWideString(path.c_str())}, &pathType);
-    if (called != kCallDone) {
+    // A utility that cannot be made checks nothing, as in the close
+    // question: the path is taken as a local one and the file checks below
+    // still run. Only an error the check raised ends the open.
+    if (called != kCallDone && called != shared::kCallNoMember) {
       result = static_cast<uint32_t>(called);
-    } else if (pathType.ToLong() == kRemotePathType) {
+    } else if (called == kCallDone && pathType.ToLong() == kRemotePathType) {
       remoteHelper = OpenWithHelper(path, &result, 0, 1);
       if (result == kRemoteNotFoundMessage) result = kRemoteNotReachedMessage;
       request.remote = 1;

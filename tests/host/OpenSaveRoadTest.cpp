@@ -1,9 +1,10 @@
 // The open-and-save road as the host's user takes it: on the sample page
 // command 6, run by the macro request DRAV_STDFUNCTION, opens the save-as
 // dialog, where the keys of "plan" and Enter save plan.bdd in the default
-// folder as a compound file; command 4 asks nothing of the saved document;
-// command 3 with "plan.bdd" typed into the open dialog reopens it, and it
-// draws as before.
+// folder as a compound file; command 4 closes the saved document without
+// asking; command 3 with "plan.bdd" typed into the open dialog reopens it in
+// a new window, which draws the saved drawing as its reference picture
+// shows; closed again, it comes back from its file history entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "bwfdm/FdmSample.h"
 #include "bwvda/VdaCatalogScript.h"
 #include "com/Storage.h"
+#include "outside/MacroHostObjects.h"
 #include "shared/ByNameCalls.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Input.h"
@@ -74,6 +76,9 @@ class OpenSaveRoad : public hosttest::RoadTest {
  protected:
   void SetUp() override {
     RoadTest::SetUp();
+    // The installed macro host's document helper and utility check the
+    // files the dialogs name.
+    ASSERT_TRUE(recorder_.Ready());
     folder_ = fs::path(testsupport::TempRoot()) / "open-save-road";
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -108,6 +113,7 @@ class OpenSaveRoad : public hosttest::RoadTest {
   std::u16string Folder() const { return win::WindowsPathFromLinux(folder_.string()); }
   std::u16string PlanPath() const { return Folder() + u"\\plan.bdd"; }
 
+  outside::MacroHostRecorder recorder_;
   fs::path folder_;
   std::u16string typed_;
   std::vector<UINT> shown_;
@@ -156,27 +162,69 @@ TEST_F(OpenSaveRoad, SavedAsPlanAndReopenedThroughTheOpenDialog) {
   if (storage) storage->Release();
   EXPECT_TRUE(asked_.empty());
 
-  // Command 4 runs without asking: the document is saved. Not built yet:
-  // the host's document has no "Close", so its window stays and the
-  // opens below load into it.
+  // Command 4 closes the saved document without asking: its window goes.
   EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandDone);
   hosttest::PumpMessages();
   EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(core.DocumentWindowCount(), 0u);
 
-  // Command 3 with "plan.bdd" typed reopens it; it draws as the document
-  // did before it was saved.
+  // Command 3 with "plan.bdd" typed reopens it in a new window.
   typed_ = u"plan.bdd";
   EXPECT_EQ(hosttest::StandardFunction(kOpenCommand), shared::kCommandDone);
   hosttest::PumpMessages();
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
   EXPECT_TRUE(asked_.empty());
+  // The new window shows its rulers and caption; the drawing is the one
+  // saved.
   const testsupport::Picture reopened = CurrentPicture(core, "open-save-reopened");
   EXPECT_EQ(reopened.width, before.width);
   EXPECT_EQ(reopened.height, before.height);
-  EXPECT_TRUE(reopened.pixels == before.pixels) << "the reopened document draws otherwise";
-  // Not built yet in the host: the history's entry. The host makes no
-  // document utility, so the open from the history ends at its first call
-  // (answer 1, nothing shown).
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(reopened, "documentfile/open-save-reopened.png"));
+
+  // Closed once more, the document comes back from its history entry
+  // {path, Form, Forced, mode 4} in a window of its own.
+  EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandDone);
+  hosttest::PumpMessages();
+  ASSERT_EQ(core.DocumentWindowCount(), 0u);
+  shared::OwnedScriptValue entry;
+  entry.InitRecord();
+  shared::OwnedScriptValue member;
+  member.InitFromScriptString(shared::CScriptString(path.c_str()));
+  shared::AssignRuntimeSlot(entry, 1, member);
+  member.SetBoolean(false);
+  shared::AssignRuntimeSlot(entry, 2, member);
+  shared::AssignRuntimeSlot(entry, 3, member);
+  member.SetLong(4);
+  shared::AssignRuntimeSlot(entry, 4, member);
+  shared::OwnedScriptValue opened;
+  CallNamed(u"DRAV_CB_EXECUTEFILEHISTORY", {ScriptArg::InitRecord(&entry)}, &opened);
+  hosttest::PumpMessages();
+  EXPECT_EQ(opened.ToLong(), 0);
+  ASSERT_EQ(core.DocumentWindowCount(), 1u);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(CurrentPicture(core, "open-save-history"),
+                                                   "documentfile/open-save-reopened.png"));
+  EXPECT_TRUE(asked_.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A changed document is asked about first (a command run by a macro
+// request keeps the question back, which answers as a cancel): its window
+// stays open and the command ends cancelled.
+TEST_F(OpenSaveRoad, ClosingAChangedDocumentAsksAndCancelKeepsItsWindow) {
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  hosttest::PumpMessages();
+  ASSERT_EQ(core.DocumentWindowCount(), 1u);
+  auto* document = static_cast<host::HostObject*>(
+      core.Root().Property(u"Document").payload.object);
+  ASSERT_NE(document, nullptr);
+  document->SetBoolean(u"Saved", false);
+  EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandCancelled);
+  hosttest::PumpMessages();
+  EXPECT_EQ(core.DocumentWindowCount(), 1u);
 }
 
 }  // namespace
