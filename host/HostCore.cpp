@@ -57,6 +57,27 @@ std::u16string NewDocumentName(size_t n) {
   return name;
 }
 
+SprValue TextValue(std::u16string_view text) {
+  SprValue value = SprEmptyValue;
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
+  std::copy(text.begin(), text.end(), block->units);
+  block->units[text.size()] = 0;
+  value.tag = kSprOwnedStringTag;
+  value.payload.ptr = block;
+  return value;
+}
+
+// The run-time object of the container's control, with a reference for
+// the caller; null without one.
+IScriptObject* SiteControl(ControlContainer* container) {
+  ControlSite* site = container->Site(0);
+  IScriptObject* control = nullptr;
+  if (site && site->Object()) {
+    site->Object()->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&control));
+  }
+  return control;
+}
+
 // The file name of a Windows path.
 std::u16string NameOfPath(const std::u16string& path) {
   const size_t slash = path.find_last_of(u"\\/");
@@ -344,17 +365,23 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
                         RegisterRunning(registered, registering, TextOf(*args[0]));
                       });
   // The full name is the control's own, so that it follows a save as.
-  document->SetForward(u"FullName", [registering]() -> IScriptObject* {
-    ControlSite* controlSite = registering->Site(0);
-    IScriptObject* control = nullptr;
-    if (controlSite && controlSite->Object()) {
-      controlSite->Object()->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&control));
+  document->SetForward(u"FullName", [registering] { return SiteControl(registering); });
+  // The name follows the control's file (a save as renames the document);
+  // a document without one keeps the name it was opened under.
+  const std::u16string openedName =
+      fullName.empty() ? NewDocumentName(documentObjects_.size() + 1) : NameOfPath(fullName);
+  document->SetMethod(u"Name", [registering, openedName](const auto&, SprValue* result) {
+    std::u16string name = openedName;
+    if (IScriptObject* control = SiteControl(registering)) {
+      const std::u16string file = PropertyText(control, u"FullName");
+      if (!file.empty()) name = NameOfPath(file);
+      control->Release();
     }
-    return control;
+    *result = TextValue(name);
   });
-  document->SetText(u"Name", fullName.empty() ? NewDocumentName(documentObjects_.size() + 1)
-                                              : NameOfPath(fullName));
-  document->SetBoolean(u"Saved", true);
+  // Whether the document is saved is the control's own, so that a change
+  // of its drawing makes the close ask first.
+  document->SetForward(u"Saved", [registering] { return SiteControl(registering); });
   document->SetLong(u"xbwWindowCount", 0);
   HostObject* closing = document.get();
   document->SetMethod(u"Close", [this, closing](const auto& args, SprValue*) {
@@ -378,13 +405,8 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   // object and every value it answers is the component's.
   ControlContainer* shown = container.get();
   window->SetForward(u"Panes", [shown]() -> IScriptObject* {
-    ControlSite* controlSite = shown->Site(0);
-    IScriptObject* control = nullptr;
-    if (!controlSite || !controlSite->Object() ||
-        FAILED(controlSite->Object()->QueryInterface(IID_IScriptObject,
-                                                     reinterpret_cast<void**>(&control)))) {
-      return nullptr;
-    }
+    IScriptObject* control = SiteControl(shown);
+    if (!control) return nullptr;
     IScriptObject* view = PropertyObject(control, u"xbwWindow");
     control->Release();
     return view;
@@ -464,7 +486,10 @@ bool HostCore::CloseDocumentWindow(HostObject* document, int32_t reason) {
   }
   // The members that reach the control go before it does; "Close" itself
   // runs now and stays as it is.
-  document->SetForward(u"FullName", [] { return static_cast<IScriptObject*>(nullptr); });
+  for (const char16_t* member : {u"FullName", u"Saved"}) {
+    document->SetForward(member, [] { return static_cast<IScriptObject*>(nullptr); });
+  }
+  document->SetMethod(u"Name", [](const auto&, SprValue*) {});
   document->SetMethod(u"RegisterMonikerRot", [](const auto&, SprValue*) {});
   windowObjects_[2 * at]->SetForward(u"Panes",
                                      [] { return static_cast<IScriptObject*>(nullptr); });
@@ -507,16 +532,6 @@ class EventArguments {
   const std::vector<SprValue>& values_;
   HostObject object_;
 };
-
-SprValue TextValue(std::u16string_view text) {
-  SprValue value = SprEmptyValue;
-  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
-  std::copy(text.begin(), text.end(), block->units);
-  block->units[text.size()] = 0;
-  value.tag = kSprOwnedStringTag;
-  value.payload.ptr = block;
-  return value;
-}
 
 }  // namespace
 

@@ -185,18 +185,30 @@ void StoreObject(SprValue* value, IScriptObject* object) {
   value->payload.object = object;
 }
 
-IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name) {
-  if (!object) return nullptr;
+namespace {
+
+// Reads the property into value (released by the caller); false when the
+// object is null or has no such member.
+bool ReadProperty(IScriptObject* object, const char16_t* name, SprValue* value) {
+  if (!object) return false;
   const LONG id = object->GetMemberId(name);
-  if (id == kSprUnknownMember) return nullptr;
-  SprValue value = SprEmptyValue;
+  if (id == kSprUnknownMember) return false;
   SprArgFrame frame{SprValueStack.top, 0, 0, 0};
-  struct Releaser {
-    SprValue& value;
-    ~Releaser() { SprValueRelease(&value); }
-  } releaser{value};
-  object->InvokeMember(id, name, kSprInvokeGet, &frame, &value);
-  const SprValue* held = SprValueResolve(&value);
+  object->InvokeMember(id, name, kSprInvokeGet, &frame, value);
+  return true;
+}
+
+struct HeldValue {
+  SprValue value = SprEmptyValue;
+  ~HeldValue() { SprValueRelease(&value); }
+};
+
+}  // namespace
+
+IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name) {
+  HeldValue read;
+  if (!ReadProperty(object, name, &read.value)) return nullptr;
+  const SprValue* held = SprValueResolve(&read.value);
   if (SprTypeOf(held->tag) != kSprTypeObject || !held->payload.object ||
       held->payload.object == SprNothingObject) {
     return nullptr;
@@ -204,6 +216,12 @@ IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name) {
   IScriptObject* found = held->payload.object;
   found->AddRef();
   return found;
+}
+
+std::u16string PropertyText(IScriptObject* object, const char16_t* name) {
+  HeldValue read;
+  if (!ReadProperty(object, name, &read.value)) return u"";
+  return TextOf(read.value);
 }
 
 }  // namespace host

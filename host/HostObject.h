@@ -105,5 +105,8 @@ void StoreObject(SprValue* value, IScriptObject* object);
 // null when object is null, has no such member or the property holds no
 // object. Errors of the property's get pass to the caller.
 IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name);
+// The text of a property of object; empty when object is null or has no
+// such member. Errors of the property's get pass to the caller.
+std::u16string PropertyText(IScriptObject* object, const char16_t* name);
 
 }  // namespace host

@@ -48,7 +48,19 @@ class FileHandOffRoad : public hosttest::RoadTest {
   std::string plan_;
 };
 
-bool Saved(host::HostObject& document) { return SprToBoolean(&document.Property(u"Saved")) != 0; }
+// The host document's saved state is its control's, read and put through
+// the document's member as the core does.
+bool Saved(host::HostObject& document) {
+  shared::OwnedScriptValue saved;
+  EXPECT_TRUE(shared::GetPropertyByName(&document, u"Saved", &saved));
+  return saved.ToBoolean();
+}
+
+void MarkChanged(host::HostObject& document) {
+  const ScriptArg no = ScriptArg::InitBool(false);
+  const ScriptArg* args[] = {&no};
+  EXPECT_TRUE(shared::PutPropertyByName(&document, u"Saved", 1, args));
+}
 
 TEST_F(FileHandOffRoad, AddReachesTheCoreWithTheHostsDocument) {
   host::HostCore core(u"/NOLOGO");
@@ -57,7 +69,7 @@ TEST_F(FileHandOffRoad, AddReachesTheCoreWithTheHostsDocument) {
   host::HostObject& document = HostDocument(core);
   IScriptObject* drawing = Drawing(core);
   ASSERT_NE(drawing, nullptr);
-  document.SetBoolean(u"Saved", false);
+  MarkChanged(document);
   shared::OwnedScriptValue result;
   EXPECT_TRUE(shared::CallMethodByName(drawing, u"xbwAdd", &result, 0, nullptr));
   // The core's XBWADD marked the host's document saved: the control found
@@ -77,7 +89,7 @@ TEST_F(FileHandOffRoad, SaveAsWhileHandingOffWritesTheFileThroughTheCore) {
   const ScriptArg on = ScriptArg::InitBool(true);
   const ScriptArg* onArgs[] = {&on};
   ASSERT_TRUE(shared::PutPropertyByName(drawing, u"xbwDravik", 1, onArgs));
-  document.SetBoolean(u"Saved", false);
+  MarkChanged(document);
 
   const std::u16string path = win::WindowsPathFromLinux(plan_);
   const ScriptArg name = ScriptArg::InitWideString(path.c_str());
@@ -99,7 +111,7 @@ TEST_F(FileHandOffRoad, SaveAsWhileHandingOffWritesTheFileThroughTheCore) {
 
   // Loaded back the same way, the document is saved and runs under its
   // file's moniker.
-  document.SetBoolean(u"Saved", false);
+  MarkChanged(document);
   shared::OwnedScriptValue loaded;
   ASSERT_TRUE(shared::CallMethodByName(drawing, u"Load", &loaded, 1, args));
   EXPECT_EQ(loaded.ToLong(), 0);

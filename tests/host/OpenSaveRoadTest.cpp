@@ -7,6 +7,7 @@
 // shows; closed again, it comes back from its file history entry.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "shared/CommandTableEntry.h"
 #include "win/Input.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -161,6 +163,11 @@ TEST_F(OpenSaveRoad, SavedAsPlanAndReopenedThroughTheOpenDialog) {
             S_OK);
   if (storage) storage->Release();
   EXPECT_TRUE(asked_.empty());
+  // The window's caption follows the document's new name.
+  const std::u16string caption =
+      host::TextOf(static_cast<host::HostObject*>(core.Root().Property(u"Window").payload.object)
+                 ->Property(u"Caption"));
+  EXPECT_NE(caption.find(u"plan.bdd"), std::u16string::npos) << win::WideToUtf8(caption);
 
   // Command 4 closes the saved document without asking: its window goes.
   EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandDone);
@@ -218,10 +225,12 @@ TEST_F(OpenSaveRoad, ClosingAChangedDocumentAsksAndCancelKeepsItsWindow) {
   ASSERT_TRUE(core.Start());
   hosttest::PumpMessages();
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
-  auto* document = static_cast<host::HostObject*>(
-      core.Root().Property(u"Document").payload.object);
+  IScriptObject* document = core.Root().Property(u"Document").payload.object;
   ASSERT_NE(document, nullptr);
-  document->SetBoolean(u"Saved", false);
+  // The drawing changes: the document is no longer saved.
+  const ScriptArg unsaved = ScriptArg::InitBool(false);
+  ASSERT_EQ(shared::TryPutPropertyByName(document, u"Saved", 1, std::array{&unsaved}.data()),
+            shared::kCallDone);
   EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandCancelled);
   hosttest::PumpMessages();
   EXPECT_EQ(core.DocumentWindowCount(), 1u);
