@@ -333,9 +333,14 @@ uint32_t CDocumentSaveDialog::SaveChoice() {
     ReportError(code, kSaveQuestionButtons, nullptr);
     return code;
   }
-  // Not built yet: the folder of the save does not become the default
-  // folder (waits for the default file path service), and the file-system
-  // layer is not told of the changed file.
+  // The folder of the save becomes the default folder of the file dialogs,
+  // unless the file options fix one or the file went to a remote place.
+  int32_t formatRead = 0, fixedFolder = 0;
+  shared::CScriptString fixed;
+  GetFileOptionSettings(formatRead, fixedFolder, fixed);
+  if (fixedFolder == 0 && !remote) SetAppDefaultFilePath(chosenFolder);
+  // Not built yet: the file-system layer keeps no list of changed files to
+  // tell of the save.
   return 0;
 }
 

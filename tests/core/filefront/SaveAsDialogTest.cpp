@@ -13,6 +13,7 @@
 
 #include "../../../core/controls/CatalogBrowser.h"
 #include "../commondialogs/FileDialogRun.h"
+#include "DefaultFilePath.h"
 #include "SaveCommands.h"
 #include "SavePanes.h"
 #include "SavingTestSupport.h"
@@ -294,6 +295,30 @@ TEST_F(SaveAsDialog, ADxfSaveMakesACopyAndKeepsTheDocumentsName) {
   EXPECT_TRUE(document->CallsOf(u"SaveAs").empty());
   EXPECT_EQ(TextOf(document->CallsOf(u"SaveCopyAs")[0]->args.at(5)), u"DXF");
   EXPECT_EQ(TextOf(document->Get(u"FullName")), u"Z:\\docs\\plan.bdd");
+}
+
+// A save makes its folder the file dialogs' default folder, unless the
+// file options fix the folder or the file went to a remote place.
+TEST_F(SaveAsDialog, TheFolderOfASaveBecomesTheDefaultFolder) {
+  struct Case {
+    int32_t fixed;
+    BOOL remote;
+    bool follows;
+  };
+  state_.AtEnd(core::ForgetAppDefaultFilePath);
+  for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 1, false}}) {
+    core::ForgetAppDefaultFilePath();
+    core::SetFileOptionSettings(0, c.fixed, shared::CScriptString(u"Y:\\fixed"));
+    core::SetAppDefaultFilePath(u"Y:\\before");
+    core::CDocumentSaveDialog dialog(document);
+    dialog.styleName = u"DravikV9.0";
+    dialog.chosenFolder = u"Z:\\docs";
+    dialog.fullPath = u"Z:\\docs\\plan.bdd";
+    dialog.remote = c.remote;
+    EXPECT_EQ(dialog.SaveChoice(), 0u);
+    const std::u16string expected = c.follows ? u"Z:\\docs" : u"Y:\\before";
+    EXPECT_EQ(core::GetAppDefaultFilePath(), expected) << c.fixed << c.remote;
+  }
 }
 
 TEST_F(SaveAsDialog, PaneThreeTenHidesThePlanesForSaveAsAndRefusesACheckedEmptyPassword) {
