@@ -11,7 +11,7 @@
 #include "../commands/DocumentCommands.h"
 #include "../commondialogs/FileViewerWindow.h"
 #include "../filefront/DocumentSaving.h"
-#include "../filefront/TransparencyEditLink.h"
+#include "../filefront/TransparentEditLink.h"
 #include "../maclib/QuitServices.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -121,15 +121,15 @@ void AddToHistory(std::vector<std::u16string>& names, const std::u16string& name
 
 // A transparency partner learns whether its document was accepted.
 void EndTransparencyEditing(IScriptObject* document) {
-  TransparencyEditLink link;
-  link.Connect();
+  TransparentEditLink link;
+  link.LoadFromDocument();
   const bool accepted = QuitFlag(document, u"xbwTEMngIACorRT");
   TryPutBoolean(document, u"xbwSpecialBAM", true);
   TryCallWith(document, u"xbwReleaseDocumentHandle", {});
   if (accepted) {
-    link.SendAccepted();
+    link.NotifyEnded();
   } else {
-    link.SendAborted();
+    link.NotifyFailed();
   }
 }
 

@@ -10,7 +10,7 @@
 #include "../commands/StartupCommands.h"
 #include "../filefront/DocumentOpenPath.h"
 #include "../filefront/FileFrontEnd.h"
-#include "../filefront/TransparencyEditLink.h"
+#include "../filefront/TransparentEditLink.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
@@ -172,16 +172,16 @@ void ExecuteTransparencyEdit(const StartContext& context) {
   const shared::CScriptString& path = context.deVizArud.text;
   try {
     Call(root.Object(), u"RegisterMessage", {ScriptArg::InitWideString(kTransparencyEditMessage)});
-    TransparencyEditLink link;
-    if (!link.Start(path.Text())) {
-      link.SendAborted();
+    TransparentEditLink link;
+    if (!link.Open(path.Text())) {
+      link.NotifyFailed();
       ReportError(kTransparencyEditFailed, 1, nullptr);
       QuitAfterStart();
       return;
     }
     shared::OwnedScriptValue window;
     TryGetPropertyByName(root.Object(), u"hWnd", &window);
-    link.PostWindowHandle(BwHandleFromValue<HWND>(static_cast<DWORD>(window.ToLong())));
+    link.NotifyStarted(BwHandleFromValue<HWND>(static_cast<DWORD>(window.ToLong())));
     CDocumentProxy document;
     IScriptObject* doc = document.Object();
     Put(doc, u"xbwTEMngIACorRT", ScriptArg::InitBool(true));
@@ -193,7 +193,7 @@ void ExecuteTransparencyEdit(const StartContext& context) {
     const uint32_t opened =
         OpenDocumentByPath(std::u16string(path.View()), 0, 0, kLoadModeNormal, 0, 1, 1, 0, 0);
     Put(doc, u"xbwSpecialBAM", ScriptArg::InitBool(false));
-    link.Disconnect();
+    link.Close();
     if (opened != 0) FailTransparencyEdit();
   } catch (...) {
     ReportCaught();

@@ -1,7 +1,7 @@
 #include "TransparencyEditNatives.h"
 
 #include "../chart/ChartCommands.h"
-#include "../filefront/TransparencyEditLink.h"
+#include "../filefront/TransparentEditLink.h"
 #include "../proxies/WellKnownProxies.h"
 #include "DialogManager.h"
 
@@ -11,6 +11,14 @@ namespace {
 
 constexpr int32_t kEndEditing = 0;
 constexpr int32_t kAcceptMode = 1;
+
+// The master hears that editing ended without a result; the application
+// stays.
+void NotifyMasterFailed() {
+  TransparentEditLink link;
+  link.LoadFromDocument();
+  link.NotifyFailed();
+}
 
 void Quit(const CApplicationProxy& application, int32_t code) {
   application.SetIsQuitFromUI(true);
@@ -27,11 +35,11 @@ void DravTransparencyEdit(shared::ArgFrame* frame, shared::ScriptValue*) {
   if (state != kEndEditing) return;
   uint32_t dialog = 0;
   if (FindModeOneDialog(dialog)) {
-    CTextEditorNotify().Send();
+    NotifyMasterFailed();
   } else if (mode == kAcceptMode) {
     Quit(application, kQuitTransparencyAccepted);
   } else if (HeldChartObject()) {
-    CTextEditorNotify().Send();
+    NotifyMasterFailed();
   } else {
     document.SetxbwTEMngIACorRT(false);
     Quit(application, kQuitTransparencyAborted);

@@ -602,7 +602,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return w->thread;
 }
 
-HWND BwCreateOutsideWindow(DWORD processId) {
+HWND BwCreateOutsideWindow(DWORD processId, WNDPROC proc) {
   if (!processId) return nullptr;
   // Registered on each call: a class already there is kept as it is.
   WNDCLASSW wc{};
@@ -611,7 +611,10 @@ HWND BwCreateOutsideWindow(DWORD processId) {
   RegisterClassW(&wc);
   HWND hwnd = CreateWindowExW(0, u"BwOutsideWindow", u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               nullptr, nullptr);
-  if (auto w = FindWindow(hwnd)) w->outsideProcess = processId;
+  if (auto w = FindWindow(hwnd)) {
+    w->outsideProcess = processId;
+    if (proc) w->proc = proc;
+  }
   return hwnd;
 }
 
@@ -1246,6 +1249,18 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto w = FindWindow(hwnd);
   if (!w || !w->proc) return 0;
   return w->proc(hwnd, message, wParam, lParam);
+}
+
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT,
+                            UINT, PDWORD_PTR result) {
+  auto w = FindWindow(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  const LRESULT answer = w->proc ? w->proc(hwnd, message, wParam, lParam) : 0;
+  if (result) *result = static_cast<DWORD_PTR>(answer);
+  return 1;
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 #include "BootOptions.h"
+#include "../../../core/filefront/TransparentEditLink.h"
 #include "CommandLayer.h"
 #include "../../../core/maclib/DocumentHelper.h"
 #include "StartupTestSupport.h"
@@ -19,6 +21,7 @@
 #include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Text.h"
+#include "com/Storage.h"
 
 namespace {
 
@@ -282,6 +285,72 @@ TEST_F(BootOptionsTest, AFurtherStartThatCannotStartTheProgramIsReported) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"general");
   EXPECT_TRUE(Log().empty());
+}
+
+// The word processor's window that waits for the edit: the messages of
+// transparent editing it received.
+std::vector<std::pair<WPARAM, LPARAM>>& MasterGot() {
+  static std::vector<std::pair<WPARAM, LPARAM>> got;
+  return got;
+}
+LRESULT MasterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == RegisterWindowMessageW(core::kTransparencyEditMessage)) {
+    MasterGot().emplace_back(wParam, lParam);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// An exchange file whose "EDITINFO" names the window, most significant
+// byte first.
+std::u16string ExchangeFile(const std::string& name, DWORD handle) {
+  const std::u16string path = win::WindowsPathFromLinux(testsupport::TempRoot() + "/" + name);
+  IStorage* storage = nullptr;
+  EXPECT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                             &storage),
+            S_OK);
+  IStream* stream = nullptr;
+  storage->CreateStream(core::kEditInfoStream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                        0, 0, &stream);
+  const uint8_t info[4] = {static_cast<uint8_t>(handle >> 24), static_cast<uint8_t>(handle >> 16),
+                           static_cast<uint8_t>(handle >> 8), static_cast<uint8_t>(handle)};
+  stream->Write(info, 4, nullptr);
+  stream->Release();
+  storage->Commit(STGC_DEFAULT);
+  storage->Release();
+  return path;
+}
+
+// The transparent-editing start stays set for the process: each start
+// runs in a process of its own. A master that is a live window of another
+// program hears that editing started and the file opens; a file naming no
+// such window fails with 0x020311F4 and the application quits, opening
+// nothing.
+TEST_F(BootOptionsTest, TransparentEditingStartsOnlyForALiveMasterOfAnotherProgram) {
+  root.Property(u"hWnd", LongValue(0x4321));
+  const auto start = [this](bool liveMaster) {
+    MasterGot().clear();
+    HWND master = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 1, MasterProc);
+    const std::u16string path =
+        ExchangeFile("figure.doc", liveMaster ? BwHandleValue(master) : 0x12345678u);
+    Boot((u"/DEVIZARUD " + path).c_str());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (liveMaster) {
+      EXPECT_EQ(MasterGot(), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0x4321}}));
+      EXPECT_EQ(Log().front(), u"Load " + path);
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_TRUE(MasterGot().empty());
+      EXPECT_EQ(boxes.size(), 1u);
+      ASSERT_FALSE(Log().empty());
+      EXPECT_EQ(Log().front().rfind(u"Quit", 0), 0u);
+    }
+    DestroyWindow(master);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(start(true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(start(false), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "../chart/ChartCommands.h"
 #include "DialogManager.h"
@@ -20,21 +21,26 @@ using coretest::FakeScriptObject;
 using coretest::LongValue;
 using shared::ScriptArg;
 
-// The text-editor manager's window: records the messages of its id.
-class CManagerWnd : public CWnd {
- public:
+// The master's window, a window of the word processor (another program):
+// records the messages of the watched id.
+struct Manager {
   UINT watched = 0;
   std::vector<std::pair<WPARAM, LPARAM>> got;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (watched && message == watched) {
-      got.emplace_back(wParam, lParam);
-      return 1;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
+  HWND window = nullptr;
 };
+Manager& TheManager() {
+  static Manager manager;
+  return manager;
+}
+
+LRESULT ManagerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Manager& manager = TheManager();
+  if (manager.watched && message == manager.watched) {
+    manager.got.emplace_back(wParam, lParam);
+    return 1;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
 
 constexpr int kNoQuit = -1;
 constexpr uint32_t kOpenDialog = 290;
@@ -43,13 +49,14 @@ class TransparencyEditNatives : public coretest::StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    ASSERT_TRUE(
-        manager.CreateEx(0, nullptr, u"manager", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, 0));
+    TheManager() = Manager{};
+    manager.window = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 1, ManagerProc);
+    ASSERT_NE(manager.window, nullptr);
     manager.watched = RegisterWindowMessageW(u"TransparencyEditNativesTest");
     document = &Global(u"Document");
     document->Property(u"xbwTEMngIACorRT", BooleanValue(true));
     document->Property(u"xbwTEMngMasterWnd",
-                       LongValue(static_cast<int32_t>(BwHandleValue(manager.GetSafeHwnd()))));
+                       LongValue(static_cast<int32_t>(BwHandleValue(manager.window))));
     document->Property(u"xbwTEMngMessageID", LongValue(static_cast<int32_t>(manager.watched)));
     root.Property(u"IsQuitFromUI", BooleanValue(false));
     root.On(u"Quit", [this](const std::vector<const SprValue*>& args, SprValue*) {
@@ -60,12 +67,14 @@ class TransparencyEditNatives : public coretest::StartupTest {
     });
   }
   void TearDown() override {
+    DestroyWindow(manager.window);
+    TheManager() = Manager{};
     core::HoldChartObject(nullptr);
     core::CloseDialog(kOpenDialog);
     StartupTest::TearDown();
   }
 
-  CManagerWnd manager;
+  Manager& manager = TheManager();
   FakeScriptObject* document = nullptr;
   int32_t quitCode = kNoQuit;
   bool editFlagAtQuit = true;

@@ -36,6 +36,7 @@ using INT_PTR = intptr_t;
 using LONG_PTR = intptr_t;
 using ULONG_PTR = uintptr_t;
 using DWORD_PTR = uintptr_t;
+using PDWORD_PTR = DWORD_PTR*;
 using SIZE_T = size_t;
 using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;

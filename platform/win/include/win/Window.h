@@ -427,11 +427,12 @@ struct COPYDATASTRUCT {
   DWORD cbData;
   LPVOID lpData;
 };
-// A hidden window that stands for a window of another program, the process
-// processId: GetWindowThreadProcessId answers that process. The stand-ins
-// of outside programs send their messages (WM_COPYDATA) from one; it is
-// destroyed with DestroyWindow.
-HWND BwCreateOutsideWindow(DWORD processId);
+// A hidden top-level window that stands for a window of another program,
+// the process processId: GetWindowThreadProcessId answers that process.
+// The stand-ins of outside programs send their messages (WM_COPYDATA) from
+// one, and receive theirs through proc (the default procedure when null);
+// it is destroyed with DestroyWindow.
+HWND BwCreateOutsideWindow(DWORD processId, WNDPROC proc = nullptr);
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 // Widens a client rectangle to the window rectangle a window of the styles
@@ -514,6 +515,16 @@ int GetWindowTextLengthW(HWND hwnd);
 
 // Runs the target's procedure before it returns; 0 for a dead window.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// SendMessageTimeoutW flags: do not wait for a window whose program hangs;
+// let the sender's own messages wait meanwhile.
+inline constexpr UINT SMTO_BLOCK = 0x0001;
+inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+// A send that gives up after timeout milliseconds: nonzero with the
+// answer in *result; 0 (ERROR_INVALID_WINDOW_HANDLE) for a dead window.
+// The windows of this layer answer at once, so the time-out never runs
+// out.
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeout, PDWORD_PTR result);
 // FALSE, with nothing queued, for a dead window.
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Test support: the next `count` posts of message to a window fail as if
