@@ -493,6 +493,32 @@ TEST_F(FindingWindows, AnOutsideWindowBelongsToItsProcessAndSendsCopyData) {
   DestroyWindow(receiver);
 }
 
+// An outside window with a procedure of its own receives what is sent to
+// it; a send with a time-out answers through its result and fails for a
+// dead window.
+TEST_F(FindingWindows, AnOutsideWindowAnswersThroughItsOwnProcedure) {
+  static std::vector<UINT> received;
+  received.clear();
+  const WNDPROC proc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_USER + 7) {
+      received.push_back(static_cast<UINT>(wParam));
+      return 99;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  };
+  HWND outside = BwCreateOutsideWindow(4243, proc);
+  ASSERT_NE(outside, nullptr);
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutW(outside, WM_USER + 7, 5, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
+  EXPECT_EQ(answer, 99u);
+  EXPECT_EQ(received, std::vector<UINT>{5});
+  DestroyWindow(outside);
+  SetLastError(0);
+  EXPECT_EQ(SendMessageTimeoutW(outside, WM_USER + 7, 6, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+  EXPECT_EQ(received.size(), 1u);
+}
+
 }  // namespace
 
 namespace {
