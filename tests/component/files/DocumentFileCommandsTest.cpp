@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "MacroEngines.h"
 #include "OleItemFixture.h"
 #include "ProcessStateGuard.h"
@@ -2355,21 +2356,11 @@ TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentIntoTheBackupFolder)
   const std::vector<uint8_t> previous = FileBytes(backup);
   ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
   second->SetModified();
-  constexpr rlim_t kRoomBytes = 512;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit room{};
-    getrlimit(RLIMIT_FSIZE, &room);
-    room.rlim_cur = kRoomBytes;
-    setrlimit(RLIMIT_FSIZE, &room);
-    _exit(Call(second.get(), u"SaveBackUp", {}) == 0x2020CE8 ? 0 : 1);
+  {
+    const testsupport::FileSizeLimit full(512);
+    EXPECT_EQ(Call(second.get(), u"SaveBackUp", {}), 0x2020CE8) << "the failed write is reported";
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+  EXPECT_FALSE(GetBoolean(second.get(), u"xbwBackedUp"));
   EXPECT_EQ(FileBytes(backup), previous);
   EXPECT_EQ(folderNames(), std::vector<std::string>{fs::path(backup).filename().string()});
   EXPECT_EQ(FileBytes(plan), before);
