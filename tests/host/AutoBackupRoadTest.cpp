@@ -248,4 +248,18 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
   }
 }
 
+// The run time's DeleteFile, through which the core deletes a restored or
+// declined backup: the file goes; a file that is not there raises the run
+// time's error.
+TEST_F(AutoBackupRoad, TheRootDeletesAFileForTheCore) {
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  std::ofstream(plan_) << "plan";
+  const std::u16string plan = win::WindowsPathFromLinux(plan_.string());
+  IScriptObject* root = &core.Root();
+  EXPECT_EQ(CallLong(root, u"DeleteFile", {ScriptArg::InitWideString(plan.c_str())}), 0);
+  EXPECT_FALSE(fs::exists(plan_));
+  EXPECT_NE(CallLong(root, u"DeleteFile", {ScriptArg::InitWideString(plan.c_str())}), 0);
+}
+
 }  // namespace autobackuproad
