@@ -19,6 +19,7 @@
 #include "com/EnumVariant.h"
 #include "com/Moniker.h"
 #include "com/RunningObjectTable.h"
+#include "win/Files.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
 #include "win/Text.h"
@@ -243,6 +244,12 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
     made->Release();
   });
   root_.SetObject(u"MacroEngine", &macroEngine_);
+  // The run time's DeleteFile(path): a file that cannot be deleted raises
+  // the run time's file error.
+  root_.SetMethod(u"DeleteFile", [](const auto& args, SprValue*) {
+    if (args.empty()) SprRaiseError(SprErrArgumentNotOptional);
+    if (!DeleteFileW(TextOf(*args[0]).c_str())) SprRaiseError(SprErrFileNotFound);
+  });
   status_.SetMethod(u"GetGrayoutStatus",
                     [](const auto&, SprValue* result) { *result = LongValue(1); });
   status_.SetMethod(u"CheckGrayoutMode", [](const auto&, SprValue*) {});

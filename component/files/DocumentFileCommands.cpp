@@ -11,6 +11,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/Errors.h"
+#include "bwvda/VdaBackup.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
@@ -383,13 +384,6 @@ constexpr ModeCodes kModeCodes[] = {{kVdaAccessShared, kVdaShareDenyWrite},
                                     {kVdaAccessExclusive, kVdaShareExclusive},
                                     {kVdaAccessRead, kVdaShareReading},
                                     {kVdaAccessShared, kVdaShareDenyWrite}};
-
-// The backup copy of a file: "~" and its name, in its folder.
-std::u16string BackupCopyName(const std::u16string& fullName) {
-  const size_t separator = fullName.find_last_of(u"\\/:");
-  const size_t nameAt = separator == std::u16string::npos ? 0 : separator + 1;
-  return fullName.substr(0, nameAt) + u"~" + fullName.substr(nameAt);
-}
 
 // What the open check asks for each open state. A file in use is asked
 // about by who holds it: the current user (another document of this
@@ -1481,7 +1475,10 @@ void CDocumentFileCommands::SaveBackUp(shared::ArgFrame*, shared::ScriptValue* r
     if (!file || file->State().GetOpenFile() == kVdaNoHandle) {
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }
-    context.fileName = BackupCopyName(file->FullName());
+    // The backup goes to the product's backup folder, never beside or over
+    // the document's own file.
+    context.fileName = VdaBackupFileName(kVdaBackupProduct, file->FullName());
+    if (context.fileName.empty()) ThrowDocumentError(file_rules::kErrSaveFailed);
     context.requestedFormat = kNativeFormat;
     context.password = file->State().GetPassword();
     context.comment = OwnText(file_properties::kTitleItem);

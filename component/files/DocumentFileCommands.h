@@ -34,9 +34,10 @@
 // it: by the open mode (1 and 4 others may read, 2 nobody else, 3 reading
 // only) other documents and other programs that open the file see it in
 // use, and only a document whose use holds the write saves onto the file.
-// SaveBackUp writes the whole document into the backup copy beside its
-// file ("~" and the file's name), leaving the file and the document's saved
-// state alone.
+// SaveBackUp writes the whole document into its backup in the product's
+// backup folder on drive C: (bwvda/VdaBackup.h), through a temporary file
+// renamed over the previous backup, leaving the file and the document's
+// saved state alone; a failed write leaves the previous backup.
 //
 // A remote file (a URL, bwvda/VdaTransfer.h) is downloaded into a local
 // copy before it is read and uploaded after its local copy was written,

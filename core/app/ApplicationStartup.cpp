@@ -5,6 +5,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/GrayoutModes.h"
 #include "../commands/StartupCommands.h"
+#include "../filefront/AutoBackup.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../maclib/AppLibraryState.h"
 #include "../maclib/StatusBar.h"
@@ -278,8 +279,8 @@ int32_t InitializeApplication() {
   const StartContext& context = GetStartContext(kOwnStart);
   bool decided = false;
   if (!GetIsStationaryManager() && !automation) {
-    if (!context.editTool.given && !embedded) decided = RecoverAutoBackupDocuments() != 0;
-    if (!context.Flag(StartSwitch::Print)) StartAutoBackupTimers();
+    if (!context.editTool.given && !embedded) decided = RecoverBackups() != 0;
+    if (!context.Flag(StartSwitch::Print)) RestartAutoBackup();
   }
   ReleaseWaitCursor();
   SetQueueMode(false);

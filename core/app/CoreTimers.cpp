@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "../filefront/FileFrontEnd.h"
+#include "../filefront/AutoBackup.h"
 #include "../maclib/SystemServices.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "GuardedMembers.h"
@@ -27,8 +27,8 @@ void RunTimedMacrosHandler() { RunTimedMacros(); }
 constexpr TimerEntry kTimerHandlers[] = {
     {kToolboxRealizeTimer, &RealizeToolboxes},
     {kDebugPostTimer, &OnDebugPost},
-    {kIntervalBackupTimer, &RunIntervalAutoBackup},
-    {kIdleBackupTimer, &RunIdleAutoBackup},
+    {kIntervalBackupTimer, &OnIntervalTick},
+    {kIdleBackupTimer, &OnIdleTick},
     {kOnTimeMacroTimer, &RunTimedMacrosHandler},
     {kOnIntervalMacroTimer, &RunTimedMacrosHandler},
     {kMaxCheckTimer, &CheckResources},

@@ -8,7 +8,7 @@
 #include "../commands/DocumentCommands.h"
 #include "../commands/GrayoutModes.h"
 #include "../commands/ToggleCommandChecks.h"
-#include "../filefront/FileFrontEnd.h"
+#include "../filefront/AutoBackup.h"
 #include "../framework/BxDialog.h"
 #include "../maclib/AppLibraryState.h"
 #include "../maclib/SetupFolders.h"
@@ -424,8 +424,8 @@ void PrepareFirstAutoMacro() {
   }
   if (!stationaryManager && !automation) {
     const StartContext& start = GetStartContext(kOwnStart);
-    if (!start.editTool.given && !embedded) RecoverAutoBackupDocuments();
-    if (!start.Flag(StartSwitch::Print)) StartAutoBackupTimers();
+    if (!start.editTool.given && !embedded) RecoverBackups();
+    if (!start.Flag(StartSwitch::Print)) RestartAutoBackup();
   }
   if (!stationaryManager && !embedded) SetNamedOneShotTimer(u"", 0);
   CScriptObjectProxy workPlace(ApplicationWorkPlace());

@@ -13,7 +13,7 @@
 #include "../dialogs/OptionsDialog.h"
 #include "../dialogs/PaletteDisplayDialog.h"
 #include "../dialogs/PaletteTiling.h"
-#include "../filefront/FileFrontEnd.h"
+#include "../filefront/AutoBackup.h"
 #include "../maclib/Toolboxes.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -106,7 +106,7 @@ int OptionsCommand(uint32_t) {
   if (RunDialogById(kOptionsDialogId, &dialog, nullptr) != IDOK) return shared::kCommandCancelled;
   ToggleSettings words{};
   GetToggleSettings(words);
-  StartAutoBackupTimers();
+  RestartAutoBackup();
   PushIntoEveryDocument(
       [&words](const CDocumentProxy& document) { PushEverySetting(document, words); });
   return shared::kCommandDone;

@@ -364,7 +364,8 @@ int CheckDocumentFile(const std::u16string& path, std::u16string* password, uint
   return result;
 }
 
-uint32_t LoadDocument(filefront::DocumentRequest& request) {
+uint32_t LoadDocument(filefront::DocumentRequest& request, bool* loaded) {
+  if (loaded) *loaded = false;
   if (GetIsStationaryManager()) {
     // The running manager opens the file itself. The path goes as an
     // argument of its own, never inside a command text, so that no
@@ -402,6 +403,7 @@ uint32_t LoadDocument(filefront::DocumentRequest& request) {
                          ScriptArg::InitBool(request.form != 0),
                          ScriptArg::InitBool(request.forced != 0), ScriptArg::InitLong(request.mode)});
     }
+    if (loaded) *loaded = true;
     if (!request.copy) {
       RefreshWindowCaptions(document.Object(), false);
       // Not built yet: waits for replace editing, which a click template

@@ -82,8 +82,9 @@ int CheckDocumentFile(const std::u16string& path, std::u16string* password, uint
 
 // Loads the request into the current document (a new window when needed):
 // 0 done or cancelled inside the component, else the failure's code. The
-// caller reports it. May change the request's mode.
-uint32_t LoadDocument(filefront::DocumentRequest& request);
+// caller reports it. May change the request's mode. *loaded (when given)
+// tells whether the component's load returned, which 0 alone does not.
+uint32_t LoadDocument(filefront::DocumentRequest& request, bool* loaded = nullptr);
 
 // Checks and opens the file at path and reports a failure: 0 opened, else
 // the message code reported (or asked about instead, from the history).

@@ -1,11 +1,8 @@
 #include "FileFrontEnd.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
-#include "../app/ApplicationSettings.h"
-#include "../app/CoreErrors.h"
 #include "../app/GuardedMembers.h"
 #include "../app/ObjectAccessors.h"
 #include "../app/RegistryKeys.h"
@@ -20,25 +17,11 @@ namespace core {
 
 namespace {
 
-constexpr int32_t kMillisecondsPerMinute = 60000;
 constexpr LONG kHistoryEntries = 9;
-constexpr size_t kBackupSwitch = 0;
-constexpr size_t kBackupIntervalMinutes = 2;
 
 bool GuardedBoolean(IScriptObject* object, const char16_t* name) {
   shared::OwnedScriptValue value;
   return TryGetPropertyByName(object, name, &value) == kCallDone && value.ToBoolean();
-}
-
-// The timer of that name in the collection, AddRef'd, or null.
-IScriptObject* FindTimer(IScriptObject* timers, const char16_t* name) {
-  shared::OwnedScriptValue found;
-  const shared::ScriptArg arg = shared::ScriptArg::InitWideString(name);
-  const shared::ScriptArg* args[] = {&arg};
-  if (TryCallMethodByName(timers, u"Item", &found, 1, args) != kCallDone) return nullptr;
-  if (SprTypeOf(found.tag) != kSprTypeObject || !SprValueIsValidRef(&found)) return nullptr;
-  found.payload.object->AddRef();
-  return found.payload.object;
 }
 
 }  // namespace
@@ -65,43 +48,7 @@ bool IsSpecialStart() {
   return GuardedBoolean(root.Object(), u"RunEmbedded");
 }
 
-int32_t RecoverAutoBackupDocuments() { return 0; }
-
-void RunIntervalAutoBackup() {}
-void RunIdleAutoBackup() {}
-
 void OfferDialupHangup(int32_t, int32_t, int32_t) {}
-
-void StartAutoBackupTimers() {
-  try {
-    CScriptObjectProxy timers(u"Timers");
-    if (timers.IsNull()) return;
-    for (const char16_t* name : {kIntervalBackupTimer, kIdleBackupTimer}) {
-      CScriptObjectProxy timer(FindTimer(timers.Object(), name));
-      if (!timer.IsNull()) PutBooleanMember(timer.Object(), u"Enable", false);
-    }
-    AutoBackupSettings backup{};
-    GetAutoBackupSettings(backup);
-    CScriptObjectProxy root(TryGetRootObject());
-    if (!backup[kBackupSwitch] || GuardedBoolean(root.Object(), u"RunEmbedded") ||
-        GuardedBoolean(root.Object(), u"RunAutomation")) {
-      return;
-    }
-    CScriptObjectProxy timer(FindTimer(timers.Object(), kIntervalBackupTimer));
-    IScriptObject* interval = timer.Object();
-    CScriptObjectProxy added(
-        interval
-            ? nullptr
-            : CallAdd(timers.Object(), {shared::ScriptArg::InitWideString(kIntervalBackupTimer)}));
-    if (!interval) interval = added.Object();
-    if (!interval) return;
-    PutLongMember(interval, u"Interval", backup[kBackupIntervalMinutes] * kMillisecondsPerMinute);
-    PutBooleanMember(interval, u"Enable", true);
-  } catch (...) {
-    ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1,
-                nullptr);
-  }
-}
 
 int32_t RunStartDialog() { return 0; }
 

@@ -1,10 +1,8 @@
 // The document file front end as the application's start uses it: opening
-// the documents named at start, the documents kept by automatic backup,
-// the automatic-backup timers, the start dialog and the start-up history.
+// the documents named at start, the start dialog and the start-up history
+// (automatic backup and its recovery: AutoBackup.h).
 //
-// Not built yet: waits for the store of documents kept by automatic backup
-// (nothing is recovered) and for the start dialog (dialog 332, never
-// shown).
+// Not built yet: waits for the start dialog (dialog 332, never shown).
 #pragma once
 
 #include <cstdint>
@@ -24,26 +22,6 @@ void OpenDroppedFiles(IScriptObject* files);
 // application runs embedded, or transparency editing is on: the start-up
 // history, the recovery and the start dialog leave such starts alone.
 bool IsSpecialStart();
-
-// The number of kept documents handled; 0 when nothing was kept.
-int32_t RecoverAutoBackupDocuments();
-
-// Disables the timers "INT_AutoBackUp" and "IDL_AutoBackUp"; then, when
-// automatic backup is on (first value of the backup options) and the
-// application runs neither embedded nor for automation, the timer
-// "INT_AutoBackUp" (added when missing) gets the interval of the third
-// value in minutes and is enabled. Nothing happens without the run time's
-// "Timers"; errors are reported, not raised.
-inline constexpr char16_t kIntervalBackupTimer[] = u"INT_AutoBackUp";
-inline constexpr char16_t kIdleBackupTimer[] = u"IDL_AutoBackUp";
-void StartAutoBackupTimers();
-
-// The handlers of the automatic-backup timers: the backup of the open
-// documents at the interval and when idle.
-// Not built yet: waits for the store of automatic backups; nothing is
-// written.
-void RunIntervalAutoBackup();
-void RunIdleAutoBackup();
 
 // Offers to hang up the open dial-up connections (dialog 329). This
 // system keeps no dial-up connections of its own, so there is never one to

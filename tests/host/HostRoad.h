@@ -24,6 +24,7 @@
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "win/Registry.h"
 #include "win/Timer.h"
 
 namespace hosttest {
@@ -47,6 +48,19 @@ class RoadTest : public ::testing::Test {
 
   testsupport::ProcessStateGuard state_;
 };
+
+// One field of a persisted record, as an earlier run stored it.
+inline void StoreRecordField(uint16_t record, const char16_t* field, DWORD type,
+                             std::vector<uint8_t> bytes) {
+  const std::string id = std::to_string(record);
+  const std::u16string key =
+      u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\Dialog2\\" + std::u16string(id.begin(), id.end());
+  HKEY handle = nullptr;
+  RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                  nullptr);
+  RegSetValueExW(handle, field, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+  RegCloseKey(handle);
+}
 
 inline void PumpMessages() {
   MSG msg;

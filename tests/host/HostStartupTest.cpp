@@ -12,6 +12,7 @@
 
 #include "Deliverables.h"
 #include "HostCore.h"
+#include "HostRoad.h"
 #include "ProcessStateGuard.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/CommandLine.h"
@@ -29,18 +30,6 @@
 namespace {
 
 using shared::settings::InputLineBlock;
-
-// One field of a persisted record, as an earlier run stored it.
-void StoreField(uint16_t record, const char16_t* field, DWORD type, std::vector<uint8_t> bytes) {
-  const std::string id = std::to_string(record);
-  const std::u16string key =
-      u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\Dialog2\\" + std::u16string(id.begin(), id.end());
-  HKEY handle = nullptr;
-  RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
-                  nullptr);
-  RegSetValueExW(handle, field, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
-  RegCloseKey(handle);
-}
 
 // The host's tests run the registered deliverables as a start of the
 // program does; what a test changes of the process is undone after it.
@@ -66,12 +55,12 @@ TEST_F(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
 
   // The input line attributes (record 5025): colour, line style, weight
   // with one decimal, the user line style's length and its four bytes.
-  StoreField(5025, u"1", REG_DWORD, LongBytes(0x123456));
-  StoreField(5025, u"2", REG_DWORD, LongBytes(3));
-  StoreField(5025, u"3", REG_BINARY, {6, 0, 1, 0, 5, 0, 0, 0});
-  StoreField(5025, u"4", REG_DWORD, LongBytes(12));
-  StoreField(5025, u"5", REG_DWORD, LongBytes(0xF0));
-  StoreField(5025, u"8", REG_DWORD, LongBytes(0x0F));
+  hosttest::StoreRecordField(5025, u"1", REG_DWORD, LongBytes(0x123456));
+  hosttest::StoreRecordField(5025, u"2", REG_DWORD, LongBytes(3));
+  hosttest::StoreRecordField(5025, u"3", REG_BINARY, {6, 0, 1, 0, 5, 0, 0, 0});
+  hosttest::StoreRecordField(5025, u"4", REG_DWORD, LongBytes(12));
+  hosttest::StoreRecordField(5025, u"5", REG_DWORD, LongBytes(0xF0));
+  hosttest::StoreRecordField(5025, u"8", REG_DWORD, LongBytes(0x0F));
 
   {
     host::HostCore core(u"/NOLOGO");

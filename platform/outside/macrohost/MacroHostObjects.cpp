@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BackupDirectory.h"
 #include "DocumentObjects.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
@@ -576,15 +577,20 @@ class MacroVisor final : public com::SimpleUnknown<outside::IMacroVisor, outside
   bool open_ = false;
 };
 
-// The factory of a class made without arguments.
 template <typename Made>
+Made* NewObject() {
+  return new Made;
+}
+
+// The factory of a class made without arguments (by Make).
+template <typename Made, Made* (*Make)() = &NewObject<Made>>
 class SimpleFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new Made;
+    auto* made = Make();
     const HRESULT hr = made->QueryInterface(iid, object);
     made->Release();
     return hr;
@@ -730,6 +736,11 @@ class MacroEditManager final
 
 const CLSID kMacroVisorClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0A");
 const CLSID kMacroEditManagerClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0B");
+const CLSID kBackupDirectoryClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B10");
+
+// The backup directory service answers on its own rather than from the
+// recording.
+IDispatch* NewCountedBackupDirectory() { return outside::backups::NewBackupDirectory(liveObjects); }
 
 class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
@@ -790,6 +801,12 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
     factory->Release();
     return hr;
   }
+  if (clsid == kBackupDirectoryClsid) {
+    auto* factory = new SimpleFactory<IDispatch, &NewCountedBackupDirectory>;
+    const HRESULT hr = factory->QueryInterface(iid, object);
+    factory->Release();
+    return hr;
+  }
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
@@ -812,7 +829,9 @@ BW_EXPORT HRESULT DllRegisterServer() {
     if (!RegisterOneClass(c.clsid, c.progId, module)) return SELFREG_E_CLASS;
   }
   return RegisterOneClass(kMacroVisorClsid, outside::kMacroVisorProgId, module) &&
-                 RegisterOneClass(kMacroEditManagerClsid, outside::kMacroEditManagerProgId, module)
+                 RegisterOneClass(kMacroEditManagerClsid, outside::kMacroEditManagerProgId,
+                                  module) &&
+                 RegisterOneClass(kBackupDirectoryClsid, outside::kBackupDirectoryProgId, module)
              ? S_OK
              : SELFREG_E_CLASS;
 }
@@ -827,6 +846,9 @@ BW_EXPORT HRESULT DllUnregisterServer() {
   RegDeleteTreeW(HKEY_CLASSES_ROOT,
                  (u"CLSID\\" + com::GuidToString(kMacroEditManagerClsid)).c_str());
   RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroEditManagerProgId);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT,
+                 (u"CLSID\\" + com::GuidToString(kBackupDirectoryClsid)).c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kBackupDirectoryProgId);
   return S_OK;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "MacroEngines.h"
 #include "OleItemFixture.h"
 #include "ProcessStateGuard.h"
@@ -31,6 +32,7 @@
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
+#include "bwvda/VdaBackup.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
@@ -2291,11 +2293,21 @@ TEST_F(DocumentFileCommandsTest, AFileOnAWriteProtectedDiskIsAskedAboutAndNotSav
   EXPECT_EQ(FileBytes(plan), before);
 }
 
-// SaveBackUp writes the whole document, edits included, into the backup
-// copy beside its file; the file itself, the document's name and its
-// unsaved state stay, and the document counts as backed up. A document
-// bound to no file has nothing to back up.
-TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentBesideItsFile) {
+// The names olefile finds in a compound file, one a line.
+constexpr char kOlefileNames[] = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+for path in ole.listdir(streams=True, storages=True):
+    print("/".join(path))
+)";
+
+// SaveBackUp writes the whole document, edits included, into its backup in
+// the product's backup folder on drive C:, a compound file an independent
+// reader reads; the file itself, the document's name and its unsaved state
+// stay, nothing is written beside the file, and the document counts as
+// backed up. A write that fails leaves the previous backup and no
+// temporary file. A document bound to no file has nothing to back up.
+TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentIntoTheBackupFolder) {
   const std::string plan = SavedPlan();
   ViewTestDocument second(*container);
   ASSERT_NE(second.Activate(), nullptr);
@@ -2309,13 +2321,49 @@ TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentBesideItsFile) {
   EXPECT_EQ(FileBytes(plan), before);
   EXPECT_TRUE(second->IsModified());
   EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
-  EXPECT_EQ(Leftovers({"plan.bdd", "~plan.bdd"}), std::vector<std::string>{});
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+
+  const std::u16string backupName = VdaBackupFileName(kVdaBackupProduct, Name(plan));
+  ASSERT_EQ(backupName.rfind(u"C:\\Brindlewax\\Backup\\BW Dravik\\plan~", 0), 0u)
+      << win::WideToUtf8(backupName);
+  EXPECT_EQ(backupName.substr(backupName.size() - 4), u".bdd");
+  const std::string backup = *win::LinuxPathFromWindows(backupName);
+  const fs::path folder = fs::path(backup).parent_path();
+  const auto folderNames = [&folder] {
+    std::vector<std::string> names;
+    // The data library's record of the held backup (".<name>.holder")
+    // is no file of the backup's.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] != '.') names.push_back(name);
+    }
+    return names;
+  };
+  EXPECT_EQ(folderNames(), std::vector<std::string>{fs::path(backup).filename().string()});
+  const testsupport::ProgramResult listed =
+      testsupport::RunProgram({"/usr/bin/python3", "-c", kOlefileNames, backup});
+  EXPECT_EQ(listed.exitCode, 0) << listed.output;
+  EXPECT_FALSE(listed.output.empty());
 
   ViewTestDocument copy(*container);
   ASSERT_NE(copy.Activate(), nullptr);
-  ASSERT_EQ(Call(copy.get(), u"Load", {Text(Name(PathOf("~plan.bdd")))}), 0);
+  ASSERT_EQ(Call(copy.get(), u"Load", {Text(backupName)}), 0);
   EXPECT_EQ(copy->GetFigureCount(9), 2);
   EXPECT_EQ(copy->GetFigureCount(10), 1);
+
+  // The next backup's write fails (the file-size limit refuses the
+  // writes): the previous backup stays as it was, nothing else is left.
+  const std::vector<uint8_t> previous = FileBytes(backup);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  second->SetModified();
+  {
+    const testsupport::FileSizeLimit full(512);
+    EXPECT_EQ(Call(second.get(), u"SaveBackUp", {}), 0x2020CE8) << "the failed write is reported";
+  }
+  EXPECT_FALSE(GetBoolean(second.get(), u"xbwBackedUp"));
+  EXPECT_EQ(FileBytes(backup), previous);
+  EXPECT_EQ(folderNames(), std::vector<std::string>{fs::path(backup).filename().string()});
+  EXPECT_EQ(FileBytes(plan), before);
 
   ViewTestDocument untitled(*container);
   EXPECT_EQ(Call(untitled.get(), u"xbwSaveBackUp", {}), 0x2020CE8);

@@ -1,8 +1,6 @@
-// The file front end's part in the start: the start-up history cleared,
-// the automatic-backup timers started from the backup options.
+// The file front end's part in the start: the start-up history cleared.
 #include <gtest/gtest.h>
 
-#include "ApplicationSettings.h"
 #include "FileFrontEnd.h"
 #include "StartupTestSupport.h"
 #include "win/Registry.h"
@@ -10,9 +8,6 @@
 namespace {
 
 using coretest::BooleanValue;
-using coretest::FakeScriptObject;
-using coretest::LongValue;
-using coretest::TextOf;
 
 class FileFrontEndTest : public coretest::StartupTest {};
 
@@ -61,42 +56,6 @@ TEST_F(FileFrontEndTest, AnOutsideToolsDocumentKeepsTheHistory) {
   Global(u"Document").Property(u"xbwBAM", BooleanValue(true));
   EXPECT_EQ(core::ClearStartupHistory(), 0);
   EXPECT_TRUE(HistoryHas(u"1"));
-}
-
-TEST_F(FileFrontEndTest, BackupTimersFollowTheBackupOptions) {
-  FakeScriptObject& timers = Global(u"Timers");
-  FakeScriptObject& idle = Object();
-  idle.Property(u"Enable", BooleanValue(true));
-  FakeScriptObject& interval = Object();
-  interval.Property(u"Enable", BooleanValue(false));
-  interval.Property(u"Interval", LongValue(0));
-  bool intervalExists = false;
-  timers.On(u"Item", [&](const auto& args, SprValue* result) {
-    auto* value = static_cast<shared::ScriptValue*>(result);
-    const std::u16string name = TextOf(*args.at(0));
-    if (name == u"IDL_AutoBackUp") shared::MakeObjectValueOrNothing(*value, &idle);
-    if (name == u"INT_AutoBackUp" && intervalExists)
-      shared::MakeObjectValueOrNothing(*value, &interval);
-  });
-  timers.On(u"Add", [&](const auto&, SprValue* result) {
-    intervalExists = true;
-    shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &interval);
-  });
-  root.Property(u"RunEmbedded", BooleanValue(false));
-  root.Property(u"RunAutomation", BooleanValue(false));
-  core::SetAutoBackupSettings({1, 1, 10, 3, 5});
-  core::StartAutoBackupTimers();
-  EXPECT_FALSE(idle.Get(u"Enable").ToBoolean());
-  ASSERT_EQ(timers.CallsOf(u"Add").size(), 1u);
-  EXPECT_EQ(TextOf(timers.CallsOf(u"Add")[0]->args.at(0)), u"INT_AutoBackUp");
-  EXPECT_EQ(interval.Get(u"Interval").ToLong(), 600000);
-  EXPECT_TRUE(interval.Get(u"Enable").ToBoolean());
-
-  core::SetAutoBackupSettings({0, 1, 10, 3, 5});
-  core::StartAutoBackupTimers();
-  EXPECT_FALSE(interval.Get(u"Enable").ToBoolean());
-  EXPECT_EQ(timers.CallsOf(u"Add").size(), 1u);
-  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using outsidetest::Call;
 using outsidetest::Long;
 using outsidetest::Text;
 
@@ -31,19 +32,6 @@ IDispatch* Make(const char16_t* progId) {
   CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                    reinterpret_cast<void**>(&object));
   return object;
-}
-
-VARIANT Call(IDispatch* object, const char16_t* name, std::vector<VARIANT> args = {}) {
-  DISPID id = 0;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  VARIANT result;
-  VariantInit(&result);
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  if (SUCCEEDED(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id)))
-    object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-  for (VARIANT& v : args) VariantClear(&v);
-  return result;
 }
 
 std::u16string TextOf(VARIANT v) {

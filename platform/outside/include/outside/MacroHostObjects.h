@@ -32,6 +32,10 @@
 //                              "SystemSettingsChanged") and of a changed
 //                              device mode (10, "DeviceModeChanged") and
 //                              "PrintOptions" (11)
+//   "BW.BackupDirectory.1"     the backup directory service, which lists
+//                              the backups of a product's backup folder
+//                              on its own (macrohost/BackupDirectory.h)
+//                              and records nothing
 //   "BW.PaperInformations.1"   the paper-information collection: "Count"
 //                              (1), "Item" (2), "Add" (3), "LastErrorCode"
 //                              (7), "PaperNameOfInfo" (8) and, by name,
@@ -100,6 +104,7 @@ inline constexpr const char16_t* kDocumentUtilityProgId = u"BW.DocumentUtility.1
 inline constexpr const char16_t* kPrinterSetupProgId = u"BW.PrinterSetup.1";
 inline constexpr LONG kPrinterSetupFirstId = 3;
 inline constexpr const char16_t* kPaperInformationsProgId = u"BW.PaperInformations.1";
+inline constexpr const char16_t* kBackupDirectoryProgId = u"BW.BackupDirectory.1";
 // The print options the print command puts into the printer setup.
 inline constexpr const char16_t* kPrintOptionNames[] = {u"ColorMode", u"PostScriptMode",
                                                         u"GradationMode"};
