@@ -44,8 +44,11 @@ BOOL CSendDialog::OnInitDialog() {
     ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format.c_str()));
   if (formatIndex_ >= 0 && formatIndex_ < static_cast<int>(formats_.size()))
     ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(formatIndex_), 0);
-  ::SendDlgItemMessageW(m_hWnd, kWholeId, BM_SETCHECK, rangeMode_ == 0 ? BST_CHECKED : 0, 0);
-  ::SendDlgItemMessageW(m_hWnd, kRangeId, BM_SETCHECK, rangeMode_ != 0 ? BST_CHECKED : 0, 0);
+  // The radio buttons are the framework's items, reached through them.
+  if (CBxDlgItem* whole = FindItem(kWholeId))
+    whole->SendMessage(BM_SETCHECK, rangeMode_ == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (CBxDlgItem* range = FindItem(kRangeId))
+    range->SendMessage(BM_SETCHECK, rangeMode_ != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   return TRUE;
 }
 
@@ -102,6 +105,7 @@ void CSendDialog::OnOK() {
                     ? names[static_cast<size_t>(targetIndex_)]
                     : std::u16string();
   formatIndex_ = static_cast<int>(::SendDlgItemMessageW(m_hWnd, kFormatListId, CB_GETCURSEL, 0, 0));
-  rangeMode_ = ::IsDlgButtonChecked(m_hWnd, kRangeId) == BST_CHECKED ? 1 : 0;
+  CBxDlgItem* range = FindItem(kRangeId);
+  rangeMode_ = range && range->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
   CBxDialog::OnOK();
 }

@@ -39,6 +39,10 @@ class SendDialogTest : public ::testing::Test {
     guard_.Release();
     std::filesystem::remove_all(root_);
   }
+  static LRESULT Checked(HWND window, UINT id) {
+    CBxDlgItem* item = CBxDialog::FromDialogWindow(window)->FindItem(id);
+    return item ? item->SendMessage(BM_GETCHECK, 0, 0) : -1;
+  }
   static int FocusedRow(HWND window) {
     return static_cast<int>(SendDlgItemMessageW(window, CSendDialog::kTargetListId,
                                                 LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
@@ -94,7 +98,7 @@ TEST_F(SendDialogTest, OkTakesTheFocusedRowTheFormatAndTheRange) {
                      testsupport::WrittenWindowPicture(w, "send_dialog.png");
                  EXPECT_TRUE(testsupport::MatchesReferencePicture(
                      written, "commondialogs/send_dialog.png"));
-                 EXPECT_EQ(IsDlgButtonChecked(w, CSendDialog::kWholeId), BST_CHECKED);
+                 EXPECT_EQ(Checked(w, CSendDialog::kWholeId), BST_CHECKED);
                  EXPECT_EQ(SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_GETCURSEL, 0, 0), 1);
                  SetFocus(GetDlgItem(w, CSendDialog::kTargetListId));
                  dialogkeys::Key(VK_DOWN);
@@ -106,7 +110,7 @@ TEST_F(SendDialogTest, OkTakesTheFocusedRowTheFormatAndTheRange) {
                  BwFeedKey(VK_MENU, false);
                },
                [&](HWND w) {
-                 EXPECT_EQ(IsDlgButtonChecked(w, CSendDialog::kRangeId), BST_CHECKED);
+                 EXPECT_EQ(Checked(w, CSendDialog::kRangeId), BST_CHECKED);
                  SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_SETCURSEL, 2, 0);
                  dialogkeys::Key(VK_RETURN);
                }});
@@ -128,7 +132,7 @@ TEST_F(SendDialogTest, CancelKeepsTheSettings) {
   dialog.SetRangeMode(1);
   bool rangeShown = false;
   const INT_PTR result = testsupport::RunDialogWithSteps(dialog, {[&](HWND w) {
-    rangeShown = IsDlgButtonChecked(w, CSendDialog::kRangeId) == BST_CHECKED &&
+    rangeShown = Checked(w, CSendDialog::kRangeId) == BST_CHECKED &&
                  SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_GETCURSEL, 0, 0) == -1;
     dialogkeys::Key(VK_ESCAPE);
   }});

@@ -30,6 +30,11 @@ struct Started {
   bool operator==(const Started&) const = default;
 };
 
+void PrintTo(const Started& started, std::ostream* out) {
+  *out << win::WideToUtf8(started.program);
+  for (const std::u16string& argument : started.arguments) *out << " [" << win::WideToUtf8(argument) << "]";
+}
+
 class SendToListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,12 +139,15 @@ TEST_F(SendToListTest, WithoutTheSendToFolderNothingIsListedAndTheDialogDoesNotR
   EXPECT_TRUE(started_.empty());
 }
 
-// Programs get the file as one argument, after the own programs' prefix or
-// the caller's; nothing passes through a shell.
+// Programs get the file as one argument, by the path the system knows it
+// by, after the own programs' prefix or the caller's; nothing passes
+// through a shell.
 TEST_F(SendToListTest, ProgramsAreStartedWithTheFileAfterTheirPrefix) {
   Write("work/my plan; rm x.bdt", "drawing");
   const std::u16string plan = u"C:\\work\\plan.bdt";
   const std::u16string odd = u"C:\\work\\my plan; rm x.bdt";
+  const std::u16string planSystem = win::AnsiToWideLenient(root_ + "/drive/work/plan.bdt");
+  const std::u16string oddSystem = win::AnsiToWideLenient(root_ + "/drive/work/my plan; rm x.bdt");
   struct Case {
     const char16_t* target;
     const char16_t* file;
@@ -148,11 +156,11 @@ TEST_F(SendToListTest, ProgramsAreStartedWithTheFileAfterTheirPrefix) {
   };
   const Case cases[] = {
       {u"BWSEND Mail", plan.c_str(), nullptr,
-       {u"C:\\Programs\\BWSEND32.exe", {u"/ZSYEZYVI/2", plan}}},
-      {u"Duzu", plan.c_str(), "/x", {u"C:\\Programs\\DU_DUZU.exe", {u"/ZSYEZYVI/2", plan}}},
-      {u"Mail", plan.c_str(), nullptr, {u"C:\\Programs\\mailer.exe", {plan}}},
+       {u"C:\\Programs\\BWSEND32.exe", {u"/ZSYEZYVI/2", planSystem}}},
+      {u"Duzu", plan.c_str(), "/x", {u"C:\\Programs\\DU_DUZU.exe", {u"/ZSYEZYVI/2", planSystem}}},
+      {u"Mail", plan.c_str(), nullptr, {u"C:\\Programs\\mailer.exe", {planSystem}}},
       {u"Mail", odd.c_str(), "/attach \"a b\"",
-       {u"C:\\Programs\\mailer.exe", {u"/attach", u"a b", odd}}},
+       {u"C:\\Programs\\mailer.exe", {u"/attach", u"a b", oddSystem}}},
   };
   CSendToList list;
   for (const Case& c : cases) {
@@ -214,7 +222,7 @@ TEST_F(SendToListTest, AFolderHoldingTheFileAsksBeforeReplacingIt) {
   CSendToList list;
   int result = 0;
   const std::u16string asked = SendToOutbox(list, VK_ESCAPE, &result);
-  EXPECT_EQ(asked, u"「C:\\Outbox\\plan.bdt」は送信先に既にあります。置き換えますか？");
+  EXPECT_EQ(asked, u"「'C:\\Outbox\\plan.bdt'」は送信先に既にあります。置き換えますか？");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Read("Outbox/plan.bdt"), "old drawing");
   EXPECT_EQ(SendToOutbox(list, VK_RETURN, &result), asked);
