@@ -8,10 +8,9 @@
 // left out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
-
-#include <cstdint>
 
 class CSendToList {
  public:

@@ -83,8 +83,8 @@ BOOL CSendDocumentDialog::OnInitDialog() {
   SetRangeMode(record_.range == kWholeDrawing ? 0 : 1);
   AddFormats(formats);
   CSendDialog::OnInitDialog();
-  ::SetDlgItemTextW(m_hWnd, kWholeId, u"図面(&A)");
-  ::SetDlgItemTextW(m_hWnd, kRangeId, u"ﾍﾟｰｼﾞを指定(&P)");
+  if (CBxDlgItem* whole = FindItem(kWholeId)) whole->SetWindowText(u"図面(&A)");
+  if (CBxDlgItem* pages = FindItem(kRangeId)) pages->SetWindowText(u"ﾍﾟｰｼﾞを指定(&P)");
   SetItemHelpId(kDialogSelf, kSendDialogHelpContext);
   return TRUE;
 }

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "../commondialogs/ModalDialogSteps.h"
+#include "../../../core/commondialogs/FileAccess.h"
 #include "SavingTestSupport.h"
 #include "SendDocument.h"
 #include "TestSupport.h"
+#include "shared/CommandTableEntry.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paths.h"
@@ -39,6 +41,7 @@ class SendDocumentTest : public savingtest::SavingTest {
     std::ofstream(drive_ + "/WINDOWS/SendTo/Outbox.lnk") << "[Shortcut]\r\nPath=C:\\Outbox\r\n";
     state_.SetEnv("BW_DRIVE_C", drive_.c_str())
         .Reset(testsupport::ForgetDialogSteps)
+        .Reset(core::files::ReleaseFileAccess)
         .AtEnd([] { BwUseManualClock(false); })
         .AtEnd([this] { std::filesystem::remove_all(drive_); });
     BwUseManualClock(true);
@@ -56,8 +59,7 @@ class SendDocumentTest : public savingtest::SavingTest {
       frametest::AnswerObject(result, formats_);
     });
     utility->On(u"LookUpNameConvert", [](const auto& args, SprValue* result) {
-      static_cast<shared::ScriptValue*>(result)->SetWideString(
-          (u"style of " + TextOf(*args.at(0))).c_str());
+      *static_cast<shared::ScriptValue*>(result) = TextValue((u"style of " + TextOf(*args.at(0))).c_str());
     });
     suffixes_ = &Object();
     suffixes_->Property(u"RECOMMENDSUFFIX", TextValue(u"bdt"));
@@ -65,8 +67,8 @@ class SendDocumentTest : public savingtest::SavingTest {
       frametest::AnswerObject(result, suffixes_);
     });
     utility->On(u"JoinFilePath", [](const auto& args, SprValue* result) {
-      static_cast<shared::ScriptValue*>(result)->SetWideString(
-          (TextOf(*args.at(0)) + u"\\" + TextOf(*args.at(1))).c_str());
+      *static_cast<shared::ScriptValue*>(result) =
+          TextValue((TextOf(*args.at(0)) + u"\\" + TextOf(*args.at(1))).c_str());
     });
     // The copy writes the document's file where it is asked to.
     document->Property(u"xbwSaveTemplate", coretest::BooleanValue(true));
@@ -95,9 +97,8 @@ class SendDocumentTest : public savingtest::SavingTest {
                                                 static_cast<WPARAM>(-1), LVNI_FOCUSED));
   }
   static std::u16string ItemText(HWND w, UINT id) {
-    WCHAR text[64] = {};
-    GetDlgItemTextW(w, static_cast<int>(id), text, 64);
-    return text;
+    CBxDlgItem* item = CBxDialog::FromDialogWindow(w)->FindItem(id);
+    return item ? std::u16string(item->GetWindowText()) : u"(none)";
   }
 
   std::string drive_;

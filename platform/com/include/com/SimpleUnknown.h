@@ -1,4 +1,4 @@
-// The IUnknown of an object that implements one interface.
+// The IUnknown of an object that implements one interface, or two.
 #pragma once
 
 #include <atomic>
@@ -36,6 +36,41 @@ class SimpleUnknown : public Interface {
  protected:
   SimpleUnknown() = default;
   virtual ~SimpleUnknown() = default;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+// The same for an object of two interfaces: IUnknown and kFirst answer the
+// First pointer, kSecond and kSecondBases (those Second derives from) the
+// Second pointer; both count the one reference count.
+template <class First, const IID& kFirst, class Second, const IID& kSecond,
+          const IID&... kSecondBases>
+class PairUnknown : public First, public Second {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == kFirst) {
+      *object = static_cast<First*>(this);
+    } else if (iid == kSecond || ((iid == kSecondBases) || ...)) {
+      *object = static_cast<Second*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  PairUnknown() = default;
+  virtual ~PairUnknown() = default;
 
  private:
   std::atomic<ULONG> refs_{1};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "com/SimpleUnknown.h"
 #include "shell32/SpecialFolders.h"
 #include "win/Paths.h"
 #include "win/Profile.h"
@@ -36,30 +37,11 @@ std::optional<std::string> ReadText(LPCWSTR fileName) {
   return text.str();
 }
 
-// One object serves both interfaces; each interface's reference counting
-// goes to the one count.
-class ShellLink final : public IShellLinkA, public IPersistFile {
+// One object serves both interfaces, with one reference count.
+class ShellLink final
+    : public com::PairUnknown<IShellLinkA, IID_IShellLinkA, IPersistFile, IID_IPersistFile,
+                              IID_IPersist> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IShellLinkA) {
-      *object = static_cast<IShellLinkA*>(this);
-    } else if (iid == IID_IPersistFile || iid == IID_IPersist) {
-      *object = static_cast<IPersistFile*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   HRESULT GetClassID(CLSID* clsid) override {
     if (!clsid) return E_POINTER;
     *clsid = CLSID_ShellLink;
@@ -99,9 +81,6 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
   }
 
  private:
-  ~ShellLink() = default;
-
-  ULONG refs_ = 1;
   std::string path_;
   std::string printer_;
 };
