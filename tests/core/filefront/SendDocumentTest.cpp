@@ -209,6 +209,17 @@ TEST_F(SendDocumentTest, FailuresAreReportedAndNothingIsSent) {
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not sent"});
 }
 
+// Pages wait for the save range pane: nothing is written or sent, and
+// nothing reported.
+TEST_F(SendDocumentTest, PagesAreNotAvailableAndSendNothing) {
+  core::CSendDocumentDialog dialog(core::kSendCommand);
+  ASSERT_EQ(dialog.Prepare(), 1);
+  EXPECT_EQ(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kPages), 0u);
+  EXPECT_TRUE(document->CallsOf(u"xbwSaveCopyAs").empty());
+  EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Outbox"));
+  EXPECT_TRUE(boxes.empty());
+}
+
 // Pages start at the current page; from a background page -5, at
 // background page 3.
 TEST(SendPageRange, ThePaneStartsAtTheViewedPage) {
