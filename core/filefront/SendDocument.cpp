@@ -199,8 +199,10 @@ int RunSendCommand(uint32_t command) {
     ReportError(kNoSendTargetMessage, 1, nullptr);
     return shared::kCommandDone;
   }
-  if (RunDialogById(CSendDialog::kTemplateId, &dialog, nullptr) == IDCANCEL)
-    return shared::kCommandCancelled;
+  const int answer = RunDialogById(CSendDialog::kTemplateId, &dialog, nullptr);
+  if (answer == IDCANCEL) return shared::kCommandCancelled;
+  // A dialog that did not run chose nothing to send.
+  if (answer != IDOK) return shared::kCommandDone;
   dialog.SendStep(dialog.FormatText(), dialog.ChosenRange());
   return shared::kCommandDone;
 }
