@@ -75,8 +75,8 @@ bool IsOneOf(std::u16string_view style, const char16_t* const (&names)[N]) {
                      [&](const char16_t* name) { return SameNameIgnoringCase(style, name); });
 }
 
-// The text of a list's or record's member: a record of the run time by
-// its key, an object (a record crossed to automation) by the member's name.
+}  // namespace
+
 bool ReadListMember(const shared::ScriptValue& list, const ScriptArg& key, const char16_t* name,
                     shared::CScriptString& text) {
   const SprValue* value = SprValueResolve(&list);
@@ -91,6 +91,8 @@ bool ReadListMember(const shared::ScriptValue& list, const ScriptArg& key, const
   CScriptObjectProxy object(list.GetObject());
   return TryReadText(object.Object(), name, text);
 }
+
+namespace {
 
 bool IsList(const shared::ScriptValue& value) {
   const SprValue* resolved = SprValueResolve(&value);

@@ -50,6 +50,12 @@ inline constexpr int32_t kRemoteOpenFlags = 42;
 inline constexpr int kLoadKindOpen = 1;
 inline constexpr int kLoadKindNativeReference = 5;
 
+// The text of a list's or record's member: a record of the run time by
+// its key, an object (a record crossed to automation) by the member's name.
+// False when it has no such member.
+bool ReadListMember(const shared::ScriptValue& list, const shared::ScriptArg& key,
+                    const char16_t* name, shared::CScriptString& text);
+
 // 2 after the user cancelled a password prompt of CheckDocumentFile; set
 // back to 1 by OpenDocumentByPath and by the open dialog, which reads it to
 // end quietly.

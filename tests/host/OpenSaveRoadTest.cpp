@@ -17,6 +17,7 @@
 #include "HostCore.h"
 #include "HostObject.h"
 #include "HostRoad.h"
+#include "RoadDialogs.h"
 #include "TestSupport.h"
 #include "bwfdm/FdmSample.h"
 #include "bwvda/VdaCatalogScript.h"
@@ -32,27 +33,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using hosttest::Key;
+using hosttest::PumpTyped;
 using shared::ScriptArg;
 
 constexpr int32_t kOpenCommand = 3;
 constexpr int32_t kCloseCommand = 4;
 constexpr int32_t kSaveAsCommand = 6;
-
-void Key(BYTE key) {
-  BwFeedKey(key, true);
-  BwFeedKey(key, false);
-}
-
-// Hands the fed input to the dialog as its modal run would: its own keys
-// (Enter) first.
-void PumpTyped(CBxDialog& dialog) {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (dialog.PreTranslateMessage(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
 
 std::u16string Text(shared::OwnedScriptValue& value) {
   shared::CScriptString text;

@@ -185,3 +185,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
   fallback = last == std::string_view::npos ? std::string_view() : fallback.substr(0, last + 1);
   return CopyCut(fallback, buffer, size);
 }
+
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                        DWORD size) {
+  return GetPrivateProfileStringA(section, key, defaultText, buffer, size, kSystemProfile);
+}

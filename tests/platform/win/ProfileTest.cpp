@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Paths.h"
 #include "win/Profile.h"
@@ -142,6 +143,27 @@ TEST_F(ProfileFile, ABareNameLiesInTheWindowsFolderAndBytesComeAsTheyAre) {
   // The folder goes again when this test made it: another test makes it in
   // another letter case.
   if (made) std::filesystem::remove_all(*windows);
+}
+
+}  // namespace
+
+namespace {
+
+// WIN.INI lies in the Windows folder of drive C.
+TEST(SystemProfile, TheDefaultPrinterIsReadFromWinIni) {
+  testsupport::ProcessStateGuard guard;
+  const std::string drive = testsupport::TempRoot() + "/winini_drive";
+  std::filesystem::remove_all(drive);
+  std::filesystem::create_directories(drive + "/WINDOWS");
+  guard.SetEnv("BW_DRIVE_C", drive.c_str());
+  char device[64] = {};
+  EXPECT_EQ(GetProfileStringA("windows", "device", ",,,", device, sizeof device), 3u);
+  EXPECT_STREQ(device, ",,,");
+  std::ofstream(drive + "/WINDOWS/WIN.INI") << "[windows]\r\ndevice=Office PDF,pdfdrv,PDF:\r\n";
+  EXPECT_EQ(GetProfileStringA("windows", "device", ",,,", device, sizeof device), 22u);
+  EXPECT_STREQ(device, "Office PDF,pdfdrv,PDF:");
+  guard.Release();
+  std::filesystem::remove_all(drive);
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // entries over the registry below the maker's settings root.
 #include "bwregst/BwRegst.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "win/Files.h"
 #include "win/OrdinalTable.h"
+#include "win/Paths.h"
 #include "win/Registry.h"
 
 namespace {
@@ -89,6 +94,22 @@ LONG GetLong(LPCWSTR key, LPCWSTR name, LONG* value) {
   return status;
 }
 
+// The working folder, where the maker's programs write files they hand to
+// other programs: the folder TEMP of the Windows folder, made when missing.
+LONG GetWorkFolder(LPWSTR buffer) {
+  if (!buffer) return ERROR_PATH_NOT_FOUND;
+  const std::u16string windows = u"C:\\WINDOWS";
+  const std::u16string folder = windows + u"\\TEMP";
+  CreateDirectoryW(windows.c_str(), nullptr);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::optional<std::string> linux = win::LinuxPathFromWindows(folder);
+  std::error_code error;
+  if (!linux || !std::filesystem::is_directory(*linux, error)) return ERROR_PATH_NOT_FOUND;
+  std::copy(folder.begin(), folder.end(), buffer);
+  buffer[folder.size()] = u'\0';
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 BW_ORDINAL_TABLE_EXPORT const BwOrdinalEntry BwOrdinalTable[] = {
@@ -98,5 +119,6 @@ BW_ORDINAL_TABLE_EXPORT const BwOrdinalEntry BwOrdinalTable[] = {
     {bwregst::kGetString, reinterpret_cast<FARPROC>(&GetString)},
     {bwregst::kSetLong, reinterpret_cast<FARPROC>(&SetLong)},
     {bwregst::kGetLong, reinterpret_cast<FARPROC>(&GetLong)},
+    {bwregst::kGetWorkFolder, reinterpret_cast<FARPROC>(&GetWorkFolder)},
     {0, nullptr},
 };

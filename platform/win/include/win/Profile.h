@@ -30,6 +30,14 @@
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                DWORD size, LPCSTR fileName);
 
+// The system's own initialisation file, WIN.INI in the Windows folder: its
+// "windows" section's "device" value names the default printer as
+// "name,driver,port".
+inline constexpr char kSystemProfile[] = "WIN.INI";
+// GetPrivateProfileStringA of WIN.INI.
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                        DWORD size);
+
 // The reader behind it, over a file's text: the value of key in section,
 // or nothing when the section or the key is missing.
 struct BwProfileLookup {

@@ -3,7 +3,9 @@
 // and a non-zero code (a registry status) for failure. Keys are relative to
 // the maker's settings root (HKEY_CURRENT_USER\SOFTWARE\Brindlewax).
 //
-// The stand-in offers the key and value entries (ordinals 1 to 4, 7 and 8).
+// The stand-in offers the key and value entries (ordinals 1 to 4, 7 and 8)
+// and the working folder (12: "C:\WINDOWS\TEMP", made when missing, into a
+// buffer of kTextBufferUnits).
 // Not built yet: waits for a caller of the library's other ordinals;
 // binding them fails.
 #pragma once
