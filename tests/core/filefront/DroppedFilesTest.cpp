@@ -9,6 +9,8 @@
 #include "../../../core/app/CoreErrors.h"
 #include "../../../core/filefront/DroppedFiles.h"
 #include "../../../core/filefront/ReplaceEditing.h"
+#include "../commondialogs/DialogKeys.h"
+#include "../commondialogs/ModalDialogSteps.h"
 #include "OpenPathTestSupport.h"
 
 namespace {
@@ -263,6 +265,50 @@ TEST_F(DroppedFiles, UnusableItemsOfADroppedListAreSkipped) {
   ASSERT_EQ(Loads().size(), 1u);
   EXPECT_EQ(Loads()[0][0], plan);
   EXPECT_TRUE(boxes.empty());
+}
+
+// A password prompt the user cancels ends the whole drop quietly.
+TEST_F(DroppedFiles, ACancelledPasswordPromptEndsTheDrop) {
+  const std::u16string locked = ProtectedDocument("locked.bdd", u"pw");
+  const std::u16string plan = File("plan.bdd");
+  ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
+  core::OnFrameDropFiles(&Paths({locked, plan}));
+  EXPECT_TRUE(Loads().empty());
+  EXPECT_TRUE(boxes.empty());
+
+  ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
+  DropOnWindow(Paths({locked, plan}));
+  EXPECT_TRUE(Loads().empty());
+  EXPECT_TRUE(Inserts().empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The component's event reaches the window drop with its count and point.
+TEST_F(DroppedFiles, TheComponentsDropEventReachesTheWindowDrop) {
+  const auto send = [this](FakeScriptObject& files, int32_t count, int32_t x, int32_t y) {
+    shared::ScriptValue list;
+    shared::MakeObjectValueOrNothing(list, &files);
+    std::vector<shared::ScriptValue> values;
+    values.push_back(LongValue(count));
+    values.push_back(list);
+    values.push_back(LongValue(x));
+    values.push_back(LongValue(y));
+    Dispatch(document, u"xbwDropFiles", 4, &EventArguments(std::move(values)));
+  };
+  // Only the first of the two files is dropped.
+  const std::u16string plan = File("plan.bdd");
+  send(Paths({plan, File("photo.png")}), 1, 0, 0);
+  EXPECT_EQ(Loads().size(), 1u);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Inserts().empty());
+
+  const std::u16string picture = File("photo.png");
+  send(Paths({picture}), 1, 1250, 4000);
+  const auto inserts = Inserts();
+  ASSERT_EQ(inserts.size(), 1u);
+  EXPECT_EQ(TextOf(inserts[0]->args.at(5)), picture);
+  EXPECT_DOUBLE_EQ(inserts[0]->args.at(1).ToReal(), 12.5);
+  EXPECT_DOUBLE_EQ(inserts[0]->args.at(2).ToReal(), 40.0);
 }
 
 }  // namespace
