@@ -5,9 +5,9 @@
 // The host starts with one document whose first page holds 100,000 lines
 // and saves it once by name into FOLDER/plan.bdd. Each run works on copies
 // of that file, since an opened document keeps its use of its file. One
-// run of the front end opens its copy as a dropped file (DRAV_ONDROPFILES:
-// the front end's open of a path, OpenDocumentByPath, which loads it into
-// a new window) and saves the opened document with command 5 (the overwrite
+// run of the front end opens its copy as a file dropped on the frame
+// (DRAV_ONDROPFILES: the document file helper's look at the file, then the
+// load into a new window) and saves the opened document with command 5 (the overwrite
 // save: the path check, the document file helper's look at the file, then
 // the save in place). One run of the peer calls "Load"(the copy) and then
 // "Save" on the first document by name. The program prints the medians of

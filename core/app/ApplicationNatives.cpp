@@ -9,6 +9,7 @@
 #include "../commands/DocumentCommands.h"
 #include "../commands/HelpContext.h"
 #include "../commondialogs/CommonDialogFonts.h"
+#include "../filefront/DroppedFiles.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../framework/FontListCache.h"
 #include "../maclib/MenuService.h"
@@ -136,7 +137,7 @@ void DravOnDropFiles(shared::ArgFrame* frame) {
     CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
     if (TryReadLong(window.Object(), u"Modal").value_or(0) == kModalWindow) return;
   }
-  OpenDroppedFiles(frame->GetArg(1).GetObject());
+  OnFrameDropFiles(frame->GetArg(1).GetObject());
 }
 
 void DravCreateServerMenu() {

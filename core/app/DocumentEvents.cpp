@@ -13,6 +13,7 @@
 #include "../dialogs/DrawingDialogHooks.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../filefront/DocumentPassword.h"
+#include "../filefront/DroppedFiles.h"
 #include "../filefront/FrontEndEvents.h"
 #include "../maclib/LibraryRequests.h"
 #include "../maclib/MenuService.h"
@@ -558,10 +559,10 @@ const DocumentEventEntry kDocumentEvents[] = {
      }},
     {u"xbwDropFiles", false,
      [](const EventContext& e) {
-       const int32_t kind = e.Int(1);
+       const int32_t count = e.Int(1);
        CScriptObjectProxy files(e.Object(2));
        const int32_t x = e.Int(3);
-       OnDropFiles(e.Document(), files.Object(), kind, x, e.Int(4));
+       OnDropFiles(e.Document(), files.Object(), count, x, e.Int(4));
      }},
     {u"xbwRepeat", false, [](const EventContext& e) { OnRepeatCommand(e.Int(1)); }},
     {u"InputPoint", false,

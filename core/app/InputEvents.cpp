@@ -13,7 +13,6 @@
 #include "../commands/StartupCommands.h"
 #include "../dialogs/CommandDialogs.h"
 #include "../dialogs/FactoryDialogs.h"
-#include "../filefront/FrontEndEvents.h"
 #include "../proxies/AttributeProxies.h"
 #include "../proxies/DrawingAidProxies.h"
 #include "../proxies/ScriptCalls.h"
@@ -415,11 +414,6 @@ void OnDocumentError(int32_t inner, int32_t code) {
   const auto innerCode = static_cast<uint32_t>(inner);
   ReportError(innerCode > kLargestRunTimeError ? innerCode : static_cast<uint32_t>(code),
               kDocumentErrorButtons, nullptr);
-}
-
-void OnDropFiles(IScriptObject* document, IScriptObject* files, int32_t kind, int32_t x,
-                 int32_t y) {
-  HandleDroppedFiles(document, files, kind, x, y);
 }
 
 void OnMacroByPasteParts(const shared::CScriptString& figureMacro,

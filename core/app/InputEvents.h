@@ -46,8 +46,6 @@ void OnRepeatCommand(int32_t mode);
 void OnRedrawScrollPalette(const ScrollPaletteGroups& groups);
 // ReportError(inner when it is above 0xFFFF, else code; 1; none).
 void OnDocumentError(int32_t inner, int32_t code);
-// The file front end's drop handler.
-void OnDropFiles(IScriptObject* document, IScriptObject* files, int32_t kind, int32_t x, int32_t y);
 // The paste-parts macro runner, figure macro first.
 void OnMacroByPasteParts(const shared::CScriptString& figureMacro,
                          const shared::CScriptString& editMacro);

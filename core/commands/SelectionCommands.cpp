@@ -77,7 +77,7 @@ int RunSelectionSettingsDialog(int16_t start) {
 int MapMakingCommand(uint32_t) {
   const CDocumentProxy document;
   if (TryCallForLong(document.Object(), u"GetEditMode").value_or(0) == kReplaceEditMode) {
-    LeaveReplaceEditMode();
+    LeaveReplaceEditing();
   }
   SetMapMode(kMapMakingMode);
   return shared::kCommandDone;

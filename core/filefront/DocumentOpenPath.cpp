@@ -25,6 +25,7 @@
 #include "FileFrontEnd.h"
 #include "FileHistory.h"
 #include "FrontEndEvents.h"
+#include "ReplaceEditing.h"
 #include "bwpre/Record.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Process.h"
@@ -125,42 +126,12 @@ bool AnyDocumentOpen() {
   return TryReadLong(documents.Object(), u"Count").value_or(0) > 0;
 }
 
-// The first window of the run opens in its normal state.
-void OpenFirstWindowNormally() {
-  if (AnyDocumentOpen()) return;
-  CScriptObjectProxy windows(u"Windows");
-  TryPutLong(windows.Object(), u"WindowState", 1);
-}
-
 // Whether the document was started by messaging in a restricted way: its
 // "xbwBAM9Spec" is set and its "xbwBAM9ExecMode" is neither 1 nor 2.
 bool IsRestrictedMessagingLaunch(IScriptObject* document) {
   if (!TryReadBoolean(document, u"xbwBAM9Spec").value_or(false)) return false;
   const int32_t mode = TryReadLong(document, u"xbwBAM9ExecMode").value_or(0);
   return mode != 1 && mode != 2;
-}
-
-// Whether the one open document may take the file in its own window: it
-// is new, empty, saved, neither embedded nor started by messaging, and no
-// window of it edits reference figures.
-bool CanReuseWindow(IScriptObject* documents, IScriptObject* document) {
-  if (TryReadLong(documents, u"Count").value_or(0) != 1 || !document) return false;
-  if (!TryReadBoolean(document, u"IsEmpty").value_or(false) ||
-      !TryReadBoolean(document, u"IsNew").value_or(false) ||
-      !TryReadBoolean(document, u"Saved").value_or(false) ||
-      TryReadBoolean(document, u"xbwRunEmbedded").value_or(false)) {
-    return false;
-  }
-  if (TryReadBoolean(document, u"xbwBAM").value_or(false) && !IsRestrictedMessagingLaunch(document))
-    return false;
-  CScriptObjectProxy windows(TryReadObject(document, u"Windows"));
-  if (TryReadLong(windows.Object(), u"Count").value_or(0) < 2) return true;
-  bool referenceEditing = false;
-  ForEachItem(windows.Object(), [&](IScriptObject* window) {
-    if (TryReadLong(window, u"WindowMode").value_or(0) == 3) referenceEditing = true;
-    return true;
-  });
-  return !referenceEditing;
 }
 
 // The auto macros held back for the length of a scope; scopes nest, and
@@ -242,6 +213,33 @@ void RecordHistory(IScriptObject* document, const filefront::DocumentRequest& re
 }  // namespace
 
 bool FirstDocumentCreating() { return AddingDocument(); }
+
+void OpenFirstWindowNormally() {
+  if (AnyDocumentOpen()) return;
+  CScriptObjectProxy windows(u"Windows");
+  TryPutLong(windows.Object(), u"WindowState", 1);
+}
+
+bool CanReuseWindow(IScriptObject* documents, IScriptObject* document) {
+  if (TryReadLong(documents, u"Count").value_or(0) != 1 || !document) return false;
+  if (!TryReadBoolean(document, u"IsEmpty").value_or(false) ||
+      !TryReadBoolean(document, u"IsNew").value_or(false) ||
+      !TryReadBoolean(document, u"Saved").value_or(false) ||
+      TryReadBoolean(document, u"xbwRunEmbedded").value_or(false)) {
+    return false;
+  }
+  if (TryReadBoolean(document, u"xbwBAM").value_or(false) && !IsRestrictedMessagingLaunch(document))
+    return false;
+  CScriptObjectProxy windows(TryReadObject(document, u"Windows"));
+  if (TryReadLong(windows.Object(), u"Count").value_or(0) < 2) return true;
+  bool referenceEditing = false;
+  ForEachItem(windows.Object(), [&](IScriptObject* window) {
+    if (TryReadLong(window, u"WindowMode").value_or(0) == 3) referenceEditing = true;
+    return true;
+  });
+  return !referenceEditing;
+}
+
 
 int32_t& PasswordPromptCancelled() {
   static int32_t cancelled = 1;
@@ -381,7 +379,7 @@ uint32_t LoadDocument(filefront::DocumentRequest& request, bool* loaded) {
   if (!request.keepWindow) {
     CScriptObjectProxy documents(u"Documents");
     CScriptObjectProxy current(u"Document");
-    if (!CanReuseWindow(documents.Object(), current.Object())) {
+    if (request.newWindow || !CanReuseWindow(documents.Object(), current.Object())) {
       AddDocumentWindow();
       added = true;
     }
@@ -408,9 +406,9 @@ uint32_t LoadDocument(filefront::DocumentRequest& request, bool* loaded) {
     if (loaded) *loaded = true;
     if (!request.copy) {
       RefreshWindowCaptions(document.Object(), false);
-      // Not built yet: waits for replace editing, which a click template
-      // ("xbwSaveTemplate") enters after its load; it opens in the
-      // ordinary edit mode.
+      // A click template is filled in by replacing its marked figures.
+      if (TryReadBoolean(document.Object(), u"xbwSaveTemplate").value_or(false))
+        EnterReplaceEditing(kEnterReplaceEditingCommand);
       if (request.form == 0) TryPutBoolean(document.Object(), u"xbwSaveTemplate", false);
     }
     if (request.recordHistory) RecordHistory(document.Object(), request);

@@ -86,6 +86,15 @@ int CheckDocumentFile(const std::u16string& path, std::u16string* password, uint
                       int32_t flags, int32_t announceReadOnly, int32_t strict,
                       std::u16string* style);
 
+// When no document is open, the run time's windows take the normal
+// state, so that the first window of the run opens normally.
+void OpenFirstWindowNormally();
+
+// Whether the document may take a file in its own window: it is the one
+// open document, new, empty, saved, neither embedded nor started by
+// messaging, and no window of it edits reference figures.
+bool CanReuseWindow(IScriptObject* documents, IScriptObject* document);
+
 // Loads the request into the current document (a new window when needed):
 // 0 done or cancelled inside the component, else the failure's code. The
 // caller reports it. May change the request's mode. *loaded (when given)

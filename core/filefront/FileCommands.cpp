@@ -1,6 +1,8 @@
 #include "FileCommands.h"
 
 #include "DocumentOpenPath.h"
+#include "ReloadCommand.h"
+#include "ReplaceEditing.h"
 #include "SaveCommands.h"
 #include "SendDocument.h"
 #include "shared/CommandTableEntry.h"
@@ -17,6 +19,9 @@ int RunFileCommand(uint32_t command) {
   if (command == kOpenCommand) return RunOpenCommand(command);
   if (IsSaveCommand(command)) return RunSaveCommand(command);
   if (command == kSendCommand) return RunSendCommand(command);
+  if (command == kEnterReplaceEditingCommand) return EnterReplaceEditing(command);
+  if (command == kLeaveReplaceEditingCommand) return LeaveReplaceEditingCommand(command);
+  if (command == kReloadCommand) return ReloadDocumentCommand(command);
   return shared::kCommandCancelled;
 }
 

@@ -10,7 +10,6 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "com/ComApi.h"
-#include "DocumentOpenPath.h"
 #include "com/OleContainer.h"
 
 namespace core {
@@ -25,20 +24,6 @@ bool GuardedBoolean(IScriptObject* object, const char16_t* name) {
 }
 
 }  // namespace
-
-void OpenDroppedFiles(IScriptObject* files) {
-  const int32_t count = TryReadLong(files, u"Count").value_or(0);
-  for (int32_t i = 1; i <= count; ++i) {
-    shared::OwnedScriptValue item;
-    const shared::ScriptArg index = shared::ScriptArg::InitLong(i);
-    const shared::ScriptArg* args[] = {&index};
-    if (TryCallMethodByName(files, u"Item", &item, 1, args) != kCallDone) continue;
-    if (item.Type() != shared::ScriptType::String) continue;
-    shared::CScriptString path;
-    item.ToScriptString(path);
-    OpenDocumentByPath(std::u16string(path.View()), 0, 0, kLoadModeNormal, 0, 0, 0, 0, 0);
-  }
-}
 
 bool IsSpecialStart() {
   if (IsTransparencyEditing()) return true;

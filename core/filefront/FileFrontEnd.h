@@ -12,12 +12,6 @@
 
 namespace core {
 
-// Opens each file of a dropped-file list in turn, as a normal open: the
-// list's "Count" and its "Item"(1 to Count) texts. A file that cannot be
-// opened is reported and the next one tried; an item that is no text is
-// skipped.
-void OpenDroppedFiles(IScriptObject* files);
-
 // True when the current document is an outside tool's ("xbwBAM") or the
 // application runs embedded, or transparency editing is on: the start-up
 // history, the recovery and the start dialog leave such starts alone.

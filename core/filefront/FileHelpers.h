@@ -109,6 +109,9 @@ class DocumentRequest {
   int32_t copy = 0;
   int32_t noAutoMacros = 0;
   int32_t keepWindow = 0;
+  // A new window whatever the current document is (a file dropped on the
+  // frame); keepWindow wins over it.
+  int32_t newWindow = 0;
   int32_t editorLaunch = 0;
   int32_t recordHistory = 0;
   // An insert request's.

@@ -1,11 +1,12 @@
 // What the file front end does for the drawing component's events: the
-// first point of a view registration, dropped files and the flag of the
-// first document being made. The save question before a document closes
-// is QueryCloseDocument (CloseQuestion.h); the password inquiry is
-// OnInquirePassword (DocumentPassword.h).
+// first point of a view registration and the flag of the first document
+// being made. The save question before a document closes is
+// QueryCloseDocument (CloseQuestion.h); the password inquiry is
+// OnInquirePassword (DocumentPassword.h); dropped files are OnDropFiles
+// (DroppedFiles.h).
 //
-// Not built yet: waits for the file front end's view registration and
-// dropped files. Until then the first two do nothing.
+// Not built yet: waits for the file front end's view registration. Until
+// then the first point does nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,6 @@
 namespace core {
 
 void OnMousePointFirst(double x, double y);
-void HandleDroppedFiles(IScriptObject* document, IScriptObject* files, int32_t kind, int32_t x,
-                        int32_t y);
 // True while the open road adds a document for a file it loads (its
 // window is not ready for the hidden dialogs yet).
 bool FirstDocumentCreating();

@@ -259,10 +259,10 @@ TEST_F(MapMaking, ReplaceEditingEndsBeforeMapMakingStarts) {
       {140, {u"EC 4003", u"map toolbar shown"}},
       // None recorded: the first selection mode (177).
       {0, {u"EC 5005", u"EC 2091", u"map toolbar shown"}},
-      // Mode 1000 has no method of its own but a command, 1786, which
-      // runs (it leaves the input mode and, not built yet, does no more)
-      // in place of 177. Mode 249 has no command.
-      {1000, {u"EC 5005", u"map toolbar shown"}},
+      // The recorded mode's command runs only when the table gives the
+      // mode a method too: mode 1000 has a command (1786) but no method,
+      // mode 249 a method but no command; both go back to 177.
+      {1000, {u"EC 5005", u"EC 2091", u"map toolbar shown"}},
       {249, {u"EC 5005", u"EC 2091", u"map toolbar shown"}},
   };
   for (const Case& c : cases) {

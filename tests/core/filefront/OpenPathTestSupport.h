@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,25 @@ class OpenPathTest : public macrotest::MacroHostingTest {
       }
     });
     document->On(u"LoadCopy", [](const auto&, SprValue*) {});
+    // The component's edit mode; method 6088 enters replace editing.
+    document->On(u"GetEditMode",
+                 [this](const auto&, SprValue* result) { frametest::AnswerLong(result, editMode); });
+    document->On(u"EC", [this](const std::vector<const SprValue*>& args, SprValue*) {
+      methods.push_back(SprToInteger(args.at(0)));
+      if (methods.back() == 6088) editMode = 1010;
+    });
     document->On(u"Close", [this](const auto&, SprValue*) {
       documents->Property(u"Count", LongValue(documents->Get(u"Count").ToLong() - 1));
     });
+  }
+
+  // More messages shown as their codes (errors, or questions when asked).
+  static void AddMessages(std::initializer_list<uint32_t> codes, bool questions = false) {
+    std::vector<core::MessageRecord> records;
+    for (uint32_t code : codes)
+      records.push_back({code, questions ? 1 : 4, questions ? u"Question" : u"Error", Shown(code),
+                         static_cast<int32_t>(code & 0xFFFF), 1, u"", 0});
+    core::InstallMessageRecords(records);
   }
 
   // A file of the test's folder (its content a single byte) and its path
@@ -170,6 +187,9 @@ class OpenPathTest : public macrotest::MacroHostingTest {
   std::vector<bool> addedWhileFlagged;
   // The code the document's "Load" fails with; 0 loads.
   uint32_t loadFails = 0;
+  int32_t editMode = 0;
+  // The component methods run on the document ("EC"), in order.
+  std::vector<int32_t> methods;
 };
 
 }  // namespace openpathtest
