@@ -1,9 +1,9 @@
 // The open-and-save road as the host's user takes it: on the sample page
 // command 6, run by the macro request DRAV_STDFUNCTION, opens the save-as
 // dialog, where the keys of "plan" and Enter save plan.bdd in the default
-// folder as a compound file; command 4 asks nothing of the saved document;
-// command 3 with "plan.bdd" typed into the open dialog reopens it, and it
-// draws as before.
+// folder as a compound file, under whose name the document then runs;
+// command 4 asks nothing of the saved document; command 3 with "plan.bdd"
+// typed into the open dialog reopens it, and it draws as before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,6 +155,9 @@ TEST_F(OpenSaveRoad, SavedAsPlanAndReopenedThroughTheOpenDialog) {
             S_OK);
   if (storage) storage->Release();
   EXPECT_TRUE(asked_.empty());
+  // The document runs under its new file's name: a link to plan.bdd finds
+  // it.
+  EXPECT_TRUE(hosttest::RunsUnderFileName(path));
 
   // Command 4 runs without asking: the document is saved. Not built yet:
   // the host's document has no "Close", so its window stays and the
