@@ -6,6 +6,7 @@
 #include "shell/DravDoc.h"
 #include "shell/services/HostCalls.h"
 #include "bwpre/Errors.h"
+#include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
 
 namespace dravdoc_members {
@@ -25,10 +26,12 @@ std::u16string TextArg(shared::ArgFrame* frame, uint32_t index) {
 
 void HandOffToCore(CDravDoc& doc, const char16_t* name, shared::ArgFrame* frame,
                    shared::ScriptValue* result, std::initializer_list<HandOffArg> kinds) {
+  // Without the container's object or the core's command server there is
+  // no one to do the file work: answering nothing would pass for success.
   shared::OwnedScriptValue container;
-  if (!doc.GetHostObjectValue(&container)) return;
+  if (!doc.GetHostObjectValue(&container)) ThrowDocumentError(kErrNotConnected);
   IScriptObject* core = doc.GetApp()->GetHostScriptObject();
-  if (!core) return;
+  if (!core) ThrowDocumentError(kErrNotConnected);
   // The texts and copies must outlive the call's argument frame.
   std::vector<shared::CScriptString> texts(kinds.size());
   std::vector<shared::OwnedScriptValue> copies(kinds.size());

@@ -29,8 +29,9 @@ enum class HandOffArg : uint8_t {
 // The plain file member's hand-off while the document's xbwDravik flag is
 // on: with the container's automation object, calls the core's function
 // name with the member's arguments (converted by kinds) and that object
-// last, the core's answer becoming the result; without it nothing happens
-// and the result stays untouched.
+// last, the core's answer becoming the result. Without that object (the
+// document is not hosted by the application) or without the core's
+// command server it raises kErrNotConnected and nothing is done.
 void HandOffToCore(CDravDoc& doc, const char16_t* name, shared::ArgFrame* frame,
                    shared::ScriptValue* result, std::initializer_list<HandOffArg> kinds);
 

@@ -80,8 +80,9 @@ int32_t OpenDocumentCount() {
   return TryReadLong(documents.Object(), u"Count").value_or(0);
 }
 
-// Moniker registration: the document registers itself under its full name.
-void RegisterMoniker(IScriptObject* document) {
+}  // namespace
+
+void RegisterDocumentMoniker(IScriptObject* document) {
   shared::OwnedScriptValue fullName;
   if (!shared::GetPropertyByName(document, u"FullName", &fullName)) return;
   shared::CScriptString text;
@@ -90,6 +91,8 @@ void RegisterMoniker(IScriptObject* document) {
   shared::OwnedScriptValue ignored;
   CallMethodByName(document, u"RegisterMonikerRot", &ignored, 1, args);
 }
+
+namespace {
 
 void PutSaved(IScriptObject* document, bool saved) {
   const ScriptArg value = ScriptArg::InitBool(saved);
@@ -180,7 +183,7 @@ void RunDocumentMember(shared::ArgFrame* frame, shared::ScriptValue* result, con
         if (after & kRefreshCaptions) RefreshWindowCaptions(document, false);
         if (after & kMarkSaved) PutSaved(document, true);
         if (after & kMarkUnsaved) PutSaved(document, false);
-        if (after & kRegisterMoniker) RegisterMoniker(document);
+        if (after & kRegisterMoniker) RegisterDocumentMoniker(document);
       }
     } catch (...) {
       error = static_cast<uint32_t>(ErrorCodeFromException(std::current_exception()));

@@ -9,12 +9,18 @@
 
 #include <cstdint>
 
+#include "bwpre/ScriptObject.h"
 #include "shared/ScriptValue.h"
 
 namespace core {
 
 // Reported when a load or save function finds no open document.
 inline constexpr uint32_t kNoOpenDocument = 0x2030BC3;
+
+// Moniker registration: the document registers itself in the running
+// object table under its "FullName" (its "RegisterMonikerRot"), in place
+// of an earlier registration. Run-time exceptions pass to the caller.
+void RegisterDocumentMoniker(IScriptObject* document);
 
 // (FileName, Password, FilePlane, InputPlane, Form, Forced, mode,
 // Document) -> long: "xbwLoad" with an empty FilePlane as all planes,

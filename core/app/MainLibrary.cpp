@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "../chart/ChartFunctions.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/PrintCommands.h"
 #include "../commands/StartupCommands.h"
@@ -412,10 +413,22 @@ using MainLibrary = MainLibraryTables<
     NotAvailable<u"PMR_GETREGCHARTDEFGALLERY">, NotAvailable<u"PMR_GETREGCHARTATR">,
     NotAvailable<u"PMR_SETREGCHARTATR">, NotAvailable<u"PMR_SETREGCHARTDEFGALLERY">,
     NotAvailable<u"CHECKMAXARGNUM">, MessageBoxEntry<u"PMR_WARNINGMSGBOX", &DravDisplayMsgBox>,
-    MessageBoxEntry<u"PMR_ERRORMSGBOX", &DravDisplayMsgBox>, NotAvailable<u"PMR_GETFONTSIZELIST">,
-    NotAvailable<u"PMR_DF_GETSMPTYPE">, NotAvailable<u"PMR_DF_GETSMP">,
-    NotAvailable<u"PMR_DF_SETSMP">, NotAvailable<u"PMR_GETNUMBERFORMATDIALOGDATA">,
-    NotAvailable<u"PMR_SETNUMBERFORMATDIALOGDATA">,
+    MessageBoxEntry<u"PMR_ERRORMSGBOX", &DravDisplayMsgBox>,
+    // The chart command library's functions, each forwarded as it came.
+    PassBoth<DeziMethod<u"PMR_GETFONTSIZELIST", kDeziNone, &PmrGetFontSizeList,
+                        Arg(shared::kDeziRecord), Arg(shared::kDeziRecord),
+                        Arg(shared::kDeziRecord)>>,
+    PassBoth<DeziMethod<u"PMR_DF_GETSMPTYPE", kDeziLong, &PmrDfGetSmpType>>,
+    PassBoth<DeziMethod<u"PMR_DF_GETSMP", kDeziNone, &PmrDfGetSmp, Arg(kDeziLong), Arg(kDeziAny),
+                        Arg(kDeziAny), Arg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"PMR_DF_SETSMP", kDeziNone, &PmrDfSetSmp, Arg(kDeziLong),
+                        OptionalArg(shared::kDeziString), OptionalArg(shared::kDeziString),
+                        OptionalArg(shared::kDeziString)>>,
+    PassBoth<DeziMethod<u"PMR_GETNUMBERFORMATDIALOGDATA", shared::kDeziRecord,
+                        &PmrGetNumberFormatDialogData, Arg(shared::kDeziObject)>>,
+    PassBoth<DeziMethod<u"PMR_SETNUMBERFORMATDIALOGDATA", kDeziNone,
+                        &PmrSetNumberFormatDialogData, Arg(shared::kDeziObject),
+                        Arg(shared::kDeziRecord)>>,
     PassBoth<DeziMethod<u"AMAC_EXECUTEAUTOMACRO", shared::kDeziBoolean, &AmacExecuteAutoMacro,
                         OptionalArg(kDeziLong), OptionalArg(shared::kDeziBoolean)>>,
     PassBoth<DeziMethod<u"AMAC_ISEXECUTEAUTOMACRO", shared::kDeziBoolean, &AmacIsExecuteAutoMacro,

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "../framework/BxFileInfo.h"
+#include "DocumentInfoDialog.h"
+#include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "win/Font.h"
 #include "win/ListControls.h"
@@ -11,12 +14,16 @@ namespace core::filedialog {
 
 namespace {
 
-constexpr uint32_t kHundredthsPerMinute = 6000;
-constexpr uint32_t kMinutesPerHour = 60;
+constexpr uint64_t kHundredthsPerMinute = 6000;
+constexpr uint64_t kHundredthsPerHour = 60 * kHundredthsPerMinute;
 constexpr char16_t kHoursUnit[] = u"時間";
 constexpr char16_t kMinutesUnit[] = u"分";
 
 std::string Ansi(std::u16string_view text) { return win::WideToAnsiLenient(text); }
+
+uint64_t MinutesCountedUp(uint64_t hundredths) {
+  return hundredths / kHundredthsPerMinute + (hundredths % kHundredthsPerMinute != 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -27,14 +34,15 @@ std::string FormatDocumentTime(const DocumentTime& time) {
   return text;
 }
 
-std::string FormatEditingTime(uint32_t hundredths) {
-  const uint32_t minutesUp =
-      hundredths / kHundredthsPerMinute + (hundredths % kHundredthsPerMinute != 0 ? 1 : 0);
-  const uint32_t hours = minutesUp / kMinutesPerHour;
-  const uint32_t minutes = minutesUp % kMinutesPerHour;
-  if (hours == 0) return std::to_string(minutes) + " " + Ansi(kMinutesUnit);
-  return std::to_string(hours) + " " + Ansi(kHoursUnit) + " " + (minutes < 10 ? " " : "") +
-         std::to_string(minutes) + " " + Ansi(kMinutesUnit);
+std::string FormatEditingTime(uint64_t hundredths) {
+  // Whether hours are shown is decided on the time itself: a time under an
+  // hour shows only minutes, even when counting up makes them sixty.
+  if (hundredths < kHundredthsPerHour) {
+    return std::to_string(MinutesCountedUp(hundredths)) + " " + Ansi(kMinutesUnit);
+  }
+  const uint64_t minutes = MinutesCountedUp(hundredths % kHundredthsPerHour);
+  return std::to_string(hundredths / kHundredthsPerHour) + " " + Ansi(kHoursUnit) + " " +
+         (minutes < 10 ? " " : "") + std::to_string(minutes) + " " + Ansi(kMinutesUnit);
 }
 
 namespace {
@@ -85,8 +93,18 @@ void ShowNoDocumentInformation(HWND list) {
   ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 3, MAKELPARAM(kColumnRoom, 0));
 }
 
-DocumentInformation ShowDocumentInformation(const std::string&) {
-  return DocumentInformation::kNotAvailable;
+DocumentInformation ShowDocumentInformation(const std::string& path) {
+  CBxFileInfo* info = core::files::GetFreeFileInfo();
+  if (!info) return DocumentInformation::kNotAvailable;
+  const int opened = core::files::OpenFileItem(info, path, 0, 1, 1, nullptr, false, false);
+  {
+    // A file that did not open shows the row that says nothing can be had.
+    CDocumentInfoDialog dialog(info, true, nullptr);
+    dialog.SetNoInformation(opened < 0);
+    dialog.DoModal();
+  }
+  if (opened >= 0) info->Close();
+  return DocumentInformation::kShown;
 }
 
 }  // namespace core::filedialog

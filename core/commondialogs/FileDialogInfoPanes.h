@@ -4,9 +4,8 @@
 //
 // The pane's list (2012) has a hidden first column, a label column, a
 // colon column and a value column. Not built yet: the document's own rows
-// (name, folder, author and the rest) wait for the document objects of the
-// document information dialog; until then every item shows the row that
-// tells the information cannot be had.
+// (name, folder, author and the rest) are not filled from the file yet;
+// every item shows the row that tells the information cannot be had.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +25,10 @@ void ShowNoDocumentInformation(HWND list);
 
 // What the document information command gives.
 enum class DocumentInformation { kShown, kNotAvailable };
-// The document information of the item at the path. Not built yet: the
-// document information dialog; every item answers kNotAvailable.
+// The document information of the item at the path: the document
+// information dialog, read-only, over the file opened on a pooled file
+// information object (a file that does not open shows that nothing can
+// be had). kNotAvailable when no file information object can be had.
 DocumentInformation ShowDocumentInformation(const std::string& path);
 
 struct DocumentTime {
@@ -42,10 +43,11 @@ struct DocumentTime {
 // "yyyy/mm/dd hh:mm:ss", each field padded with zeros to its width.
 std::string FormatDocumentTime(const DocumentTime& time);
 
-// A total editing time in hundredths of a second, counted up to the next
-// whole minute: "<m> 分" under an hour, "<h> 時間 <m> 分" from an hour on,
-// with one more blank before minutes below 10 so that the minutes line up.
-// Sixty minutes counted up make one more hour.
-std::string FormatEditingTime(uint32_t hundredths);
+// A total editing time in hundredths of a second: under an hour its
+// minutes counted up to the next whole minute, "<m> 分" (59 minutes 1
+// second gives "60 分"); from an hour on the hours and the minutes of the
+// rest counted up, "<h> 時間 <m> 分", with one more blank before minutes
+// below 10 so that the minutes line up.
+std::string FormatEditingTime(uint64_t hundredths);
 
 }  // namespace core::filedialog

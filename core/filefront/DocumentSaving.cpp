@@ -7,6 +7,7 @@
 
 #include "../app/ApplicationSettings.h"
 #include "../app/CoreErrors.h"
+#include "../app/DocumentFileNatives.h"
 #include "../app/FrameServices.h"
 #include "../app/GuardedMembers.h"
 #include "../app/MacroCalls.h"
@@ -20,6 +21,7 @@
 #include "DefaultFilePath.h"
 #include "DocumentOpenPath.h"
 #include "SaveAsDialog.h"
+#include "bwpre/Errors.h"
 #include "win/Text.h"
 
 namespace core {
@@ -463,6 +465,17 @@ uint32_t SaveDocumentAs(IScriptObject* document, const SaveAsRequest& request) {
                 {ScriptArg::InitWideString(request.fileName.c_str()),
                  passwordArgument(),
                  ScriptArg::InitLong(kHistoryMode)});
+    // The core's save function registered the document under the name it
+    // had before this binding: it runs again under the new one, so that a
+    // link to the new file finds the running document and the old file's
+    // name no longer does.
+    try {
+      RegisterDocumentMoniker(document);
+    } catch (...) {
+      // The file is saved and bound; a document that cannot register
+      // stays unregistered, as one without the member does.
+      SprClearErrorState();
+    }
   }
   if (!request.copy) RefreshWindowCaptions(document, request.remote != 0);
   if (DocumentFlag(document, u"xbwBAM") &&

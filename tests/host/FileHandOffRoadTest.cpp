@@ -16,8 +16,6 @@
 #include "TestSupport.h"
 #include "bwfdm/FdmSample.h"
 #include "com/ComApi.h"
-#include "com/Moniker.h"
-#include "com/RunningObjectTable.h"
 #include "shared/ByNameCalls.h"
 #include "win/Paths.h"
 
@@ -116,13 +114,7 @@ TEST_F(FileHandOffRoad, SaveAsWhileHandingOffWritesTheFileThroughTheCore) {
   ASSERT_TRUE(shared::CallMethodByName(drawing, u"Load", &loaded, 1, args));
   EXPECT_EQ(loaded.ToLong(), 0);
   EXPECT_TRUE(Saved(document));
-  IRunningObjectTable* table = nullptr;
-  ASSERT_EQ(GetRunningObjectTable(0, &table), S_OK);
-  IMoniker* moniker = nullptr;
-  ASSERT_EQ(CreateFileMoniker(path.c_str(), &moniker), S_OK);
-  EXPECT_EQ(table->IsRunning(moniker), S_OK);
-  moniker->Release();
-  table->Release();
+  EXPECT_TRUE(hosttest::RunsUnderFileName(path));
   drawing->Release();
 }
 

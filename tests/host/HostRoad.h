@@ -20,7 +20,9 @@
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Convert.h"
 #include "com/EnumVariant.h"
+#include "com/Moniker.h"
 #include "com/OleControl.h"
+#include "com/RunningObjectTable.h"
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
 #include "win/Paint.h"
@@ -60,6 +62,19 @@ inline void StoreRecordField(uint16_t record, const char16_t* field, DWORD type,
                   nullptr);
   RegSetValueExW(handle, field, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
   RegCloseKey(handle);
+}
+
+// Whether an object runs in the running object table under the file
+// moniker of path: a link to that file would find it.
+inline bool RunsUnderFileName(const std::u16string& path) {
+  IRunningObjectTable* table = nullptr;
+  if (GetRunningObjectTable(0, &table) != S_OK) return false;
+  IMoniker* moniker = nullptr;
+  const bool running =
+      CreateFileMoniker(path.c_str(), &moniker) == S_OK && table->IsRunning(moniker) == S_OK;
+  if (moniker) moniker->Release();
+  table->Release();
+  return running;
 }
 
 inline void PumpMessages() {

@@ -1,10 +1,11 @@
 // The open-and-save road as the host's user takes it: on the sample page
 // command 6, run by the macro request DRAV_STDFUNCTION, opens the save-as
 // dialog, where the keys of "plan" and Enter save plan.bdd in the default
-// folder as a compound file; command 4 closes the saved document without
-// asking; command 3 with "plan.bdd" typed into the open dialog reopens it in
-// a new window, which draws the saved drawing as its reference picture
-// shows; closed again, it comes back from its file history entry.
+// folder as a compound file, under whose name the document then runs;
+// command 4 closes the saved document without asking; command 3 with
+// "plan.bdd" typed into the open dialog reopens it in a new window, which
+// draws the saved drawing as its reference picture shows; closed again, it
+// comes back from its file history entry.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -155,6 +156,9 @@ TEST_F(OpenSaveRoad, SavedAsPlanAndReopenedThroughTheOpenDialog) {
       host::TextOf(static_cast<host::HostObject*>(core.Root().Property(u"Window").payload.object)
                  ->Property(u"Caption"));
   EXPECT_NE(caption.find(u"plan.bdd"), std::u16string::npos) << win::WideToUtf8(caption);
+  // The document runs under its new file's name: a link to plan.bdd finds
+  // it.
+  EXPECT_TRUE(hosttest::RunsUnderFileName(path));
 
   // Command 4 closes the saved document without asking: its window goes.
   EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandDone);

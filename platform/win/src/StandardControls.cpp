@@ -39,11 +39,17 @@ struct StandardClass {
   UINT style;
 };
 
-// Two pointer-sized slots of extra bytes: each control keeps a pointer to
-// its state in the first; the edit keeps its selection there and its font
-// in the second.
-constexpr int kStandardWindowExtra = 2 * sizeof(void*);
+// Three pointer-sized slots of extra bytes: each control keeps a pointer
+// to its state in the first; the edit keeps its selection there, its font
+// in the second and the cap of its typed text in the third (0: none set).
+constexpr int kStandardWindowExtra = 3 * sizeof(void*);
 constexpr int kEditFontSlot = sizeof(void*);
+constexpr int kEditLimitSlot = 2 * sizeof(void*);
+
+LRESULT EditLimit(HWND hwnd) {
+  const LONG_PTR limit = GetWindowLongPtrW(hwnd, kEditLimitSlot);
+  return limit > 0 ? limit : kEditLargestLimit;
+}
 
 // The edit control's selection lives in its extra bytes: the start in the
 // low, the end in the high 32 bits.
@@ -131,8 +137,22 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
       return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
     }
+    case EM_SETREADONLY: {
+      const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+      SetWindowLongW(hwnd, GWL_STYLE,
+                     wParam ? style | static_cast<LONG>(ES_READONLY)
+                            : style & ~static_cast<LONG>(ES_READONLY));
+      return TRUE;
+    }
+    case EM_LIMITTEXT:
+      SetWindowLongPtrW(hwnd, kEditLimitSlot, static_cast<LONG_PTR>(wParam));
+      return 0;
+    case EM_GETLIMITTEXT:
+      return EditLimit(hwnd);
     case WM_CHAR: {
       // Typed characters are added at the end; Backspace takes the last.
+      // A read-only edit takes none, and a full one no more.
+      if (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) return 0;
       const int length = GetWindowTextLengthW(hwnd);
       std::u16string text(static_cast<size_t>(length) + 1, u'\0');
       GetWindowTextW(hwnd, text.data(), length + 1);
@@ -141,6 +161,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (text.empty()) return 0;
         text.pop_back();
       } else if (wParam >= 0x20) {
+        if (static_cast<LRESULT>(text.size()) >= EditLimit(hwnd)) return 0;
         text.push_back(static_cast<char16_t>(wParam));
       } else {
         return 0;

@@ -23,6 +23,7 @@
 #include "shared/ByteOrder.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "shared/ByNameCalls.h"
+#include "shared/DocumentError.h"
 #include "shared/DeziClass.h"
 #include "win/Timer.h"
 #include "files/DocumentFileState.h"
@@ -421,13 +422,25 @@ TEST_F(DocumentMembers, FileStateStartsWithItsInitialValues) {
   EXPECT_EQ(GetLong(u"xbwBAM9ExecMode"), 3);
 }
 
-TEST_F(DocumentMembers, WithXbwDravikOnAndNoContainerObjectSaveAsDoesNothing) {
+// A handing-off document without the container's object has no core to
+// hand to: each handing member raises "not connected" rather than answer
+// nothing as if it had saved or loaded.
+TEST_F(DocumentMembers, WithXbwDravikOnAndNoContainerObjectTheHandOffRaisesNotConnected) {
   ASSERT_EQ(Put(u"xbwDravik", {B(true)}), 0);
   ASSERT_EQ(Put(u"xbwBAM", {B(true)}), 0);  // the plain member checks nothing
   OwnedScriptValue result;
-  EXPECT_EQ(Method(u"SaveAs", {T(u"Z:\\a.bdd")}, &result), 0);
-  EXPECT_TRUE(result.IsMissing());
+  const std::pair<const char16_t*, std::vector<Value>> members[] = {
+      {u"SaveAs", {T(u"Z:\\a.bdd")}},
+      {u"Load", {T(u"Z:\\a.bdd")}},
+      {u"SaveBackUp", {}},
+  };
+  for (const auto& [member, args] : members) {
+    SCOPED_TRACE(Narrow(member));
+    EXPECT_EQ(Method(member, args, &result), static_cast<int32_t>(kErrNotConnected));
+  }
   EXPECT_FALSE(doc->MemberState().fileCommand);
+  EXPECT_EQ(Method(u"xbwOpen", {T(u"Z:\\a.bdd")}, &result),
+            static_cast<int32_t>(kErrNotConnected));
   // The twin acts itself.
   EXPECT_EQ(Method(u"xbwSaveAs", {T(u"Z:\\a.bdd")}, &result), 0x2020CDD);
 }

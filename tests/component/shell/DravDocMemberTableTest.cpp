@@ -17,6 +17,7 @@
 #include "bwpre/NameTables.h"
 #include "bwpre/Stack.h"
 #include "com/Guid.h"
+#include "shared/DocumentError.h"
 #include "shared/NameTable.h"
 #include "shared/ScriptArgFrame.h"
 #include "shared/ScriptString.h"
@@ -192,7 +193,7 @@ std::vector<Row> MemberRows() {
       {u"xbwSaveReferFig", kMethod, {T(u"a")}, none, false, 0x2020CE8},
       {u"SaveText", kMethod, {T(u"a")}, none, false, 0x2020CE8},
       {u"xbwSaveText", kMethod, {T(u"a")}, none, false, 0x2020CE8},
-      {u"xbwOpen", kMethod, {T(u"a")}},
+      {u"xbwOpen", kMethod, {T(u"a")}, none, false, static_cast<int32_t>(kErrNotConnected)},
       {u"xbwAdd", kMethod},
       {u"xbwReplaceDocumentInformation", kMethod, {T(u"a")}, none, false, 0x2020CE7},
       {u"xbwReleaseDocumentHandle", kMethod, {}, none, false, 0x2020CE7},

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../../../core/chart/ChartFunctions.h"
 #include "CoreIds.h"
 #include "MainLibrary.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+#include "shared/DeziClass.h"
 
 namespace {
 
@@ -179,6 +183,57 @@ TEST(MainLibrary, ParameterDescriptionsOfTheDirectorysExamples) {
   EXPECT_EQ(dialog.parameters->count, 12);
   // One forwarder serves the two names of the message box.
   EXPECT_EQ(&HandlerOf(u"PMR_WARNINGMSGBOX"), &HandlerOf(u"PMR_ERRORMSGBOX"));
+}
+
+// The six chart names each hand their frame and result to the chart
+// command library's function of that name, declared with the types of the
+// library's name table: result first, then one code per parameter.
+TEST(MainLibrary, TheChartNamesForwardToTheChartLibraryWithTheirDeclaredTypes) {
+  const struct {
+    const char16_t* name;
+    SprHandler handler;
+    std::vector<uint8_t> signature;
+    uint32_t required;
+  } cases[] = {
+      {u"PMR_GETFONTSIZELIST", &shared::DeziThunk<&core::PmrGetFontSizeList>, {0, 19, 19, 19, 0}, 3},
+      {u"PMR_DF_GETSMPTYPE", &shared::DeziThunk<&core::PmrDfGetSmpType>, {5, 0}, 0},
+      {u"PMR_DF_GETSMP", &shared::DeziThunk<&core::PmrDfGetSmp>, {0, 5, 25, 25, 25, 0}, 4},
+      {u"PMR_DF_SETSMP", &shared::DeziThunk<&core::PmrDfSetSmp>, {0, 5, 14, 14, 14, 0}, 1},
+      {u"PMR_GETNUMBERFORMATDIALOGDATA", &shared::DeziThunk<&core::PmrGetNumberFormatDialogData>,
+       {19, 16, 0}, 1},
+      {u"PMR_SETNUMBERFORMATDIALOGDATA", &shared::DeziThunk<&core::PmrSetNumberFormatDialogData>,
+       {0, 16, 19, 0}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    const SprHandlerRecord& record = HandlerOf(c.name);
+    EXPECT_EQ(record.handler, c.handler);
+    const std::vector<uint8_t> signature(record.signature, record.signature + c.signature.size());
+    EXPECT_EQ(signature, c.signature);
+    EXPECT_EQ(*record.minimum, c.required);
+  }
+}
+
+// Until the chart command library is built, each of its functions answers
+// that it is not available and leaves its result untouched.
+TEST(ChartFunctions, EachAnswersFunctionNotDefinedUntilTheChartLibraryIsBuilt) {
+  using Forward = void (*)(shared::ArgFrame*, shared::ScriptValue*);
+  for (Forward forward : {&core::PmrGetFontSizeList, &core::PmrDfGetSmpType, &core::PmrDfGetSmp,
+                          &core::PmrDfSetSmp, &core::PmrGetNumberFormatDialogData,
+                          &core::PmrSetNumberFormatDialogData}) {
+    shared::ScriptValue result;
+    result.SetLong(41);
+    SprArgFrame frame{SprValueStack.top, 0, 0, 0};
+    int32_t number = 0;
+    try {
+      forward(static_cast<shared::ArgFrame*>(&frame), &result);
+    } catch (const CSprException& e) {
+      number = e.Number();
+    }
+    SprClearErrorState();
+    EXPECT_EQ(number, SprErrFunctionNotDefined);
+    EXPECT_EQ(result.ToLong(), 41);
+  }
 }
 
 }  // namespace

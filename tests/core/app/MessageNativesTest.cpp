@@ -150,7 +150,11 @@ TEST_F(MessageNatives, IsInplaceServerAnswersABoolean) {
 
 TEST_F(MessageNatives, NativesNotCarriedYetRaiseAndEmptyEntriesReturn) {
   shared::OwnedScriptValue result;
-  EXPECT_EQ(Run(u"PMR_GETFONTSIZELIST", {}, &result), SprErrFunctionNotDefined);
+  EXPECT_EQ(Run(u"PMR_GPH_GETBWDRAW", {}, &result), SprErrFunctionNotDefined);
+  // The chart library's names answer through its least functions; their
+  // declared parameters are checked first.
+  EXPECT_EQ(Run(u"PMR_DF_GETSMPTYPE", {}, &result), SprErrFunctionNotDefined);
+  EXPECT_EQ(Run(u"PMR_GETFONTSIZELIST", {}, &result), SprErrArgumentNotOptional);
   EXPECT_EQ(Run(u"GRAPHUNDO", {}, &result), SprErrFunctionNotDefined);
   EXPECT_EQ(Run(u"GRAPHEDIT", {}, &result), SprErrFunctionNotDefined);
   SprClearErrorState();

@@ -11,17 +11,24 @@ namespace {
 
 std::string Ansi(std::u16string_view text) { return win::WideToAnsiLenient(text); }
 
+// Hours show from one hour of stored time on; the minutes (of the whole
+// time under an hour, of the rest beyond the hours from an hour on) are
+// counted up, so they may reach sixty.
 TEST(FileDialogInfoPanes, EditingTimeCountsUpToWholeMinutesWithHoursFromOneHourOn) {
   const struct {
-    uint32_t hundredths;
+    uint64_t hundredths;
     std::u16string shown;
   } cases[] = {
       {0, u"0 分"},
       {1, u"1 分"},
       {6000, u"1 分"},
       {6001, u"2 分"},
-      {359999, u"1 時間  0 分"},  // sixty minutes counted up make an hour
+      {(59 * 60 + 1) * 100, u"60 分"},
+      {359999, u"60 分"},
       {360000, u"1 時間  0 分"},
+      {(2 * 3600 + 5 * 60) * 100, u"2 時間  5 分"},
+      {(3600 + 59 * 60 + 30) * 100, u"1 時間 60 分"},
+      {uint64_t{5000} * 360000, u"5000 時間  0 分"},
       {360001, u"1 時間  1 分"},
       {360000 + 9 * 6000, u"1 時間  9 分"},
       {360000 + 10 * 6000, u"1 時間 10 分"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,10 +56,21 @@ inline INT_PTR RunDialogWithSteps(CBxDialog& dialog, std::vector<DialogStep> ste
   return dialog.DoModal();
 }
 
+// The item of the dialog window (null when there is none).
+inline CBxDlgItem* DialogItem(HWND window, UINT id) {
+  CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
+  return dialog ? dialog->FindItem(id) : nullptr;
+}
+
+// The item's text, "<no item>" when there is none.
+inline std::u16string DialogItemText(HWND window, UINT id) {
+  CBxDlgItem* item = DialogItem(window, id);
+  return item ? item->GetWindowText() : u"<no item>";
+}
+
 // A click in the middle of the item of the dialog window.
 inline void ClickDialogItem(HWND window, UINT id) {
-  CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
-  CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
+  CBxDlgItem* item = DialogItem(window, id);
   if (!item) {
     ADD_FAILURE() << "no dialog item " << id;
     return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../core/app/DocumentFileNatives.h"
 #include "CloseQuestion.h"
 #include "SaveCommands.h"
 #include "SavingTestSupport.h"
@@ -294,6 +295,43 @@ TEST_F(DocumentSaving, AHandingOffDocumentIsAskedItsPublicMembers) {
   for (const char16_t* twin : {u"xbwSave", u"xbwSaveAs", u"xbwSaveCopyAs"}) {
     EXPECT_TRUE(document->CallsOf(twin).empty());
   }
+}
+
+// The save as of a handing-off document: the core's function registers the
+// document under the name it has while the file is written (here the old
+// one, as the private twin leaves it), then the front end binds the document
+// to its new file. The running object table must then hold the new name:
+// the registration runs again after the binding, under the bound name. A
+// copy binds nothing and registers nothing.
+TEST_F(DocumentSaving, ASaveAsRegistersTheDocumentAgainUnderItsNewName) {
+  document->Property(u"xbwDravik", BooleanValue(true));
+  document->Property(u"FullName", TextValue(u"Z:\\docs\\old.bdd"));
+  FakeScriptObject* doc = document;
+  document->On(u"SaveAs", [doc](const auto&, SprValue*) {
+    // What the core's save function does after the twin wrote the file.
+    core::RegisterDocumentMoniker(doc);
+  });
+  document->On(u"SaveCopyAs", [](const auto&, SprValue*) {});
+  document->On(u"xbwReplaceDocumentInformation", [doc](const auto& args, SprValue*) {
+    shared::ScriptValue name;
+    name.Copy(*args.at(0));
+    doc->Property(u"FullName", name);
+  });
+  std::vector<std::u16string> registered;
+  document->On(u"RegisterMonikerRot", [&registered](const auto& args, SprValue*) {
+    registered.push_back(TextOf(*args.at(0)));
+  });
+  core::SaveAsRequest request;
+  request.fileName = u"Z:\\docs\\new.bdd";
+  request.type = u"DravikV9.0";
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  ASSERT_FALSE(registered.empty());
+  EXPECT_EQ(registered.back(), u"Z:\\docs\\new.bdd");
+  const size_t afterSave = registered.size();
+  request.fileName = u"Z:\\docs\\copy.bdd";
+  request.copy = 1;
+  EXPECT_EQ(core::SaveDocumentAs(document, request), 0u);
+  EXPECT_EQ(registered.size(), afterSave);
 }
 
 }  // namespace documentsavingtest

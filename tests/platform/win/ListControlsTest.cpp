@@ -793,6 +793,40 @@ TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
   EXPECT_EQ(Send(edit, WM_GETDLGCODE, 0), DLGC_HASSETSEL | DLGC_WANTCHARS);
 }
 
+// A read-only edit keeps its text against typing and takes a set text; a
+// cap stops typing at that many characters but not a set text; clearing
+// read-only lets typing in again.
+TEST_F(ListControlsTest, TheEditControlTakesReadOnlyAndACapOnTyping) {
+  HWND edit = Make(WC_EDITW);
+  auto text = [edit] {
+    char16_t read[16] = {};
+    GetWindowTextW(edit, read, 16);
+    return std::u16string(read);
+  };
+  EXPECT_EQ(Send(edit, EM_GETLIMITTEXT, 0), kEditLargestLimit);
+  SetWindowTextW(edit, u"ab");
+  EXPECT_EQ(Send(edit, EM_SETREADONLY, TRUE), TRUE);
+  EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & ES_READONLY, 0);
+  Send(edit, WM_CHAR, u'c');
+  Send(edit, WM_CHAR, 0x08);
+  EXPECT_EQ(text(), u"ab");
+  SetWindowTextW(edit, u"set");
+  EXPECT_EQ(text(), u"set");
+  Send(edit, EM_SETREADONLY, FALSE);
+  EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & ES_READONLY, 0);
+  Send(edit, EM_LIMITTEXT, 4);
+  EXPECT_EQ(Send(edit, EM_GETLIMITTEXT, 0), 4);
+  for (char16_t c : u"xyz") {
+    if (c) Send(edit, WM_CHAR, c);
+  }
+  EXPECT_EQ(text(), u"setx");
+  SetWindowTextW(edit, u"longer");
+  EXPECT_EQ(text(), u"longer") << "a set text is kept whole";
+  Send(edit, EM_LIMITTEXT, 0);
+  Send(edit, WM_CHAR, u'!');
+  EXPECT_EQ(text(), u"longer!");
+}
+
 // What a list view's parent hears: the notification codes, and for label
 // editing the text offered. It refuses to begin while `refuseEdit` is set
 // and keeps the new text while `keepEdit` is set; it destroys the view on

@@ -412,6 +412,16 @@ inline constexpr char16_t WC_EDITW[] = u"Edit";
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr WORD EN_CHANGE = 0x0300;
+// EM_SETREADONLY (wParam TRUE or FALSE) sets or clears ES_READONLY in the
+// edit's style: a read-only edit keeps its text and ignores typed
+// characters. EM_LIMITTEXT (wParam characters, 0 for the largest) caps
+// what typing may make of the text; a set text is kept whole, as the
+// system's edit keeps it. EM_GETLIMITTEXT answers the cap.
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT EM_SETREADONLY = 0x00CF;
+inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+inline constexpr LRESULT kEditLargestLimit = 0x7FFFFFFE;
 HWND GetDesktopWindow();
 // The first top-level window of the class and title (either null: any);
 // null when none.
