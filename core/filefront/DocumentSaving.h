@@ -89,6 +89,10 @@ bool IsOldStyle(std::u16string_view style);
 int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
                              std::u16string& text2);
 
+// Puts the backup-on-save switch of the settings ("xbwMakeBackFile") on
+// the document before a save.
+void PutBackupOnSave(IScriptObject* document);
+
 // Saves the document under its own name through its "Save": 0 or the
 // error code; stored as LastSaveResult.
 uint32_t SaveInPlace(IScriptObject* document);

@@ -15,6 +15,7 @@
 #include "DocumentSaving.h"
 #include "FileHelpers.h"
 #include "SavePanes.h"
+#include "SaveVariants.h"
 #include "win/Text.h"
 
 namespace core {
@@ -325,6 +326,32 @@ uint32_t CDocumentSaveDialog::SaveChoice() {
     request.remote = remote;
     TryPutBoolean(document, u"xbwSaveTemplate", false);
     code = SaveDocumentAs(document, request);
+  } else {
+    PartialSaveRequest request;
+    request.fileName = fullPath;
+    request.comment = heading;
+    if (!keepPassword) request.password = password;
+    request.keyword = keyword;
+    request.savePlane = savePlane;
+    request.type = styleName;
+    request.readOnly = referenceOnly;
+    request.textCodeSet = textCodeSet;
+    switch (startMode) {
+      case kSaveSelectionMode:
+        code = SaveArea(document, request);
+        break;
+      case kSavePageMode:
+        code = SavePage(document, request);
+        break;
+      case kSaveTextMode:
+        code = SaveText(document, request);
+        break;
+      case kSaveReferFigMode:
+        code = SaveReferFig(document, request);
+        break;
+      default:
+        break;
+    }
   }
   saveResult = code;
   if (code != 0) {

@@ -29,7 +29,9 @@ using coretest::TextValue;
 
 inline constexpr uint32_t kCodes[] = {0x020309DE, 0x02030CB1, 0x02020CE9, 0x02030A1E,
                                       0x02030A29, 0x020309E2, 0x02030AA9, 0x020310E9,
-                                      0x02030A95, 0x02020CDB, 0x02020CC7, 0x0203092E};
+                                      0x02030A95, 0x02020CDB, 0x02020CC7, 0x0203092E,
+                                      0x02030CA4, 0x02030CA5, 0x02030CA6, 0x02030CAF,
+                                      0x02030CB0};
 
 // The save-as dialog runs as dialog 31036 in the save template.
 inline constexpr UINT kSaveTemplate = CBxFileDialog::kPlainSaveTemplate;

@@ -1,0 +1,209 @@
+#include "InsertCommands.h"
+
+#include <optional>
+
+#include "../app/CoreErrors.h"
+#include "../app/GuardedMembers.h"
+#include "../app/MacroCalls.h"
+#include "../app/StatusElements.h"
+#include "../app/StdFunctionWait.h"
+#include "../commands/DocumentCommands.h"
+#include "../commands/HelpContext.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "SaveVariants.h"
+#include "shared/ByNameCalls.h"
+
+namespace core {
+
+namespace {
+
+using shared::ScriptArg;
+
+constexpr char16_t kAllPlanes[] = u"ABCDEFGHIJKLMN";
+constexpr char16_t kPlaneLetters[] = u"ABCDEFGHIJKLMNP";
+constexpr int32_t kSelectablePlanes = 14;
+constexpr int32_t kPlaneLetterCount = 15;
+constexpr char16_t kDetectCodeSet[] = u"Auto";
+constexpr UINT kReportButtons = 1;
+
+// The members of an armed point insert, kept from the arming to the click.
+struct PendingPointInsert {
+  std::u16string path;
+  std::u16string password;
+  int32_t sourcePageKind = 1;
+  int32_t sourceStartPage = 1;
+  int32_t sourceEndPage = 1;
+  // A copy the record owns of the plane selection.
+  shared::OwnedScriptValue planeSelection;
+  int32_t inputPageKind = 1;
+  int32_t inputPage = 1;
+  BOOL useInputPlane = 0;
+  int32_t inputPlane = 1;
+  BOOL usePoint = 0;
+};
+
+std::optional<PendingPointInsert>& Pending() {
+  static std::optional<PendingPointInsert> pending;
+  return pending;
+}
+
+// 0, or the caught error's code.
+uint32_t CallResult(int code) { return static_cast<uint32_t>(code); }
+
+// The source as the insert members take it: the object, else the path.
+ScriptArg SourceArg(const InsertRequest& request) {
+  return request.source ? ScriptArg::InitObject(request.source)
+                        : ScriptArg::InitWideString(request.path.c_str());
+}
+
+// Not built yet: the main frame keeps no display state, so the page
+// layout and single-page set-ups a load applies to the window after an
+// insert wait for the frame's display states.
+void ApplyDisplayStateAfterInsert() {}
+
+}  // namespace
+
+std::u16string PlaneLetters(const shared::ScriptValue* selection) {
+  if (!selection || selection->IsMissing()) return kAllPlanes;
+  std::u16string letters;
+  for (int32_t plane = 1; plane <= kSelectablePlanes; ++plane) {
+    shared::OwnedScriptValue member;
+    const ScriptArg key = ScriptArg::InitLong(plane);
+    const ScriptArg* keys[] = {&key};
+    if (shared::TryGetRecordMember(*selection, &member, 1, keys) != shared::kRecordRead) continue;
+    if (member.ToLong() == 1) letters += kPlaneLetters[plane - 1];
+  }
+  return letters;
+}
+
+std::u16string PlaneLetter(int32_t plane) {
+  if (plane < 1 || plane > kPlaneLetterCount) return std::u16string();
+  return std::u16string(1, kPlaneLetters[plane - 1]);
+}
+
+uint32_t InsertDocumentWorker(const InsertRequest& request) {
+  CBusyState busy;
+  const std::u16string start = PageText(request.sourcePageKind == 1 ? kNormalPageKind
+                                                                     : kBackgroundPageKind,
+                                        request.sourceStartPage);
+  const std::u16string end = PageText(request.sourcePageKind == 1 ? kNormalPageKind
+                                                                   : kBackgroundPageKind,
+                                      request.sourceEndPage);
+  const std::u16string input = PageText(
+      request.inputPageKind == 1 ? kNormalPageKind : kBackgroundPageKind, request.inputPage);
+  const std::u16string planes = PlaneLetters(request.planeSelection);
+  const std::u16string plane = PlaneLetter(request.inputPlane);
+  const ScriptArg inputPlane = request.useInputPlane ? ScriptArg::InitWideString(plane.c_str())
+                                                     : ScriptArg::InitMissing();
+  CDocumentProxy document;
+  int code = shared::kCallDone;
+  if (request.kind == kInsertOverlay) {
+    code = TryCallWith(
+        document.Object(), u"InsertDocumentOverlap",
+        {SourceArg(request), ScriptArg::InitWideString(request.password.c_str()),
+         request.usePoint ? ScriptArg::InitDouble(request.x) : ScriptArg::InitMissing(),
+         request.usePoint ? ScriptArg::InitDouble(request.y) : ScriptArg::InitMissing(),
+         ScriptArg::InitWideString(start.c_str()), ScriptArg::InitWideString(end.c_str()),
+         ScriptArg::InitWideString(input.c_str()), ScriptArg::InitWideString(planes.c_str()),
+         inputPlane});
+  } else if (request.kind == kInsertPages) {
+    code = TryCallWith(
+        document.Object(), u"InsertDocumentPage",
+        {SourceArg(request), ScriptArg::InitWideString(request.password.c_str()),
+         ScriptArg::InitWideString(start.c_str()), ScriptArg::InitWideString(end.c_str()),
+         ScriptArg::InitWideString(input.c_str()), ScriptArg::InitWideString(planes.c_str()),
+         inputPlane});
+  }
+  ApplyDisplayStateAfterInsert();
+  return CallResult(code);
+}
+
+uint32_t InsertText(const std::u16string& path, const std::u16string& textCodeSet) {
+  CBusyState busy;
+  CDocumentProxy document;
+  const std::u16string codeSet = textCodeSet.empty() ? kDetectCodeSet : textCodeSet;
+  return CallResult(TryCallWith(
+      document.Object(), u"InsertDocumentText",
+      {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(codeSet.c_str())}));
+}
+
+uint32_t InsertReferenceFigures(const std::u16string& path, const std::u16string& password) {
+  CBusyState busy;
+  CDocumentProxy document;
+  const int code = TryCallWith(
+      document.Object(), u"InsertReferFig",
+      {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(password.c_str())});
+  ApplyDisplayStateAfterInsert();
+  return CallResult(code);
+}
+
+uint32_t LoadFormatFrom(const std::u16string& path, const std::u16string& password,
+                        bool printStyle, bool windowInfo, bool assistLine) {
+  CBusyState busy;
+  CDocumentProxy document;
+  const int code = TryCallWith(
+      document.Object(), u"LoadFormat",
+      {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(password.c_str()),
+       ScriptArg::InitBool(printStyle), ScriptArg::InitBool(windowInfo),
+       ScriptArg::InitBool(assistLine)});
+  ApplyDisplayStateAfterInsert();
+  return CallResult(code);
+}
+
+void BeginPointInsert(const InsertRequest& request) {
+  PendingPointInsert& pending = Pending().emplace();
+  pending.path = request.path;
+  pending.password = request.password;
+  pending.sourcePageKind = request.sourcePageKind;
+  pending.sourceStartPage = request.sourceStartPage;
+  pending.sourceEndPage = request.sourceEndPage;
+  if (request.planeSelection) pending.planeSelection.Copy(*request.planeSelection);
+  pending.inputPageKind = request.inputPageKind;
+  pending.inputPage = request.inputPage;
+  pending.useInputPlane = request.useInputPlane;
+  pending.inputPlane = request.inputPlane;
+  pending.usePoint = request.usePoint;
+
+  CDocumentProxy document;
+  CScriptObjectProxy setup(TryReadObject(document.Object(), u"EditSetup"));
+  for (const char16_t* member : {u"PointCommand", u"PointMode"}) {
+    const int code = TryPutWith(setup.Object(), member, ScriptArg::InitLong(1));
+    if (code != shared::kCallDone) ReportError(CallResult(code), kReportButtons, nullptr);
+  }
+  SetCurrentHelpId(kPointInsertHelpId);
+  ExecuteCommandNumberReporting(kPointInputMethod);
+  ReportStdFunctionResult(kInsertWaitsForPoint);
+  SuppressNextCommandRefresh();
+}
+
+void InsertAtMousePoint(double x, double y) {
+  if (!Pending()) return;
+  const PendingPointInsert& pending = *Pending();
+  InsertRequest request;
+  request.kind = kInsertOverlay;
+  request.path = pending.path;
+  request.password = pending.password;
+  request.sourcePageKind = pending.sourcePageKind;
+  request.sourceStartPage = pending.sourceStartPage;
+  request.sourceEndPage = pending.sourceEndPage;
+  request.planeSelection = &pending.planeSelection;
+  request.useInputPlane = pending.useInputPlane;
+  request.inputPlane = pending.inputPlane;
+  request.usePoint = pending.usePoint;
+  const PageReference page = CurrentPanePage();
+  request.inputPageKind = page.kind;
+  request.inputPage = page.number;
+  request.x = x;
+  request.y = y;
+  const uint32_t error = InsertDocumentWorker(request);
+  if (error != 0) {
+    EndStdFunctionWait(kInsertFailed);
+    ReportError(error, kReportButtons, nullptr);
+    return;
+  }
+  EndStdFunctionWait(kInsertSucceeded);
+}
+
+void ResetPointInsert() { Pending().reset(); }
+
+}  // namespace core

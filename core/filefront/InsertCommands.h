@@ -1,0 +1,76 @@
+// Inserting a file into the current document: its pages overlaid at a
+// place or added as pages, its reference figures, a text file, or only its
+// print style, window information and assist lines. The open dialog calls
+// the workers once the user has chosen the file; an overlay placed with
+// the mouse is armed by BeginPointInsert and done at the user's click
+// (InsertAtMousePoint, from the first-point event).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bwpre/ScriptObject.h"
+#include "shared/ScriptValue.h"
+
+namespace core {
+
+inline constexpr int32_t kInsertOverlay = 1;
+inline constexpr int32_t kInsertPages = 2;
+// The help id of the point insert and the component's point input method.
+inline constexpr int32_t kPointInsertHelpId = 1739;
+inline constexpr int32_t kPointInputMethod = 2035;
+// What a running standard-function call is told: the insert waits for a
+// click, then succeeded or failed.
+inline constexpr int32_t kInsertWaitsForPoint = 3;
+inline constexpr int32_t kInsertSucceeded = 1;
+inline constexpr int32_t kInsertFailed = 2;
+
+struct InsertRequest {
+  std::u16string path;
+  std::u16string password;
+  // Inserted from instead of the path when set (not owned).
+  IScriptObject* source = nullptr;
+  int32_t kind = kInsertOverlay;
+  // 1 normal pages, anything else background pages; for both ends.
+  int32_t sourcePageKind = 1;
+  int32_t sourceStartPage = 1;
+  int32_t sourceEndPage = 1;
+  // Empty (or null) for all planes, else a record whose members 1 to 14
+  // hold 1 for each plane to read (not owned).
+  const shared::ScriptValue* planeSelection = nullptr;
+  int32_t inputPageKind = 1;
+  int32_t inputPage = 1;
+  BOOL useInputPlane = 0;
+  // 1 to 15.
+  int32_t inputPlane = 1;
+  BOOL usePoint = 0;
+  // The place of an overlay in the view's user units.
+  double x = 0;
+  double y = 0;
+};
+
+// The plane letters of a selection: "ABCDEFGHIJKLMN" for an empty one,
+// else the letters of the planes its members 1 to 14 choose, in order.
+std::u16string PlaneLetters(const shared::ScriptValue* selection);
+// The letter of plane 1 to 15: "A" to "N", then "P".
+std::u16string PlaneLetter(int32_t plane);
+
+// The workers on the current document: 0 or the error code (not
+// reported).
+uint32_t InsertDocumentWorker(const InsertRequest& request);
+// An empty code set lets the component detect it ("Auto").
+uint32_t InsertText(const std::u16string& path, const std::u16string& textCodeSet);
+uint32_t InsertReferenceFigures(const std::u16string& path, const std::u16string& password);
+uint32_t LoadFormatFrom(const std::u16string& path, const std::u16string& password,
+                        bool printStyle, bool windowInfo, bool assistLine);
+
+// Arms an overlay at the place the user clicks next (the request's kind,
+// input page and point are taken at the click).
+void BeginPointInsert(const InsertRequest& request);
+// The click of an armed overlay: inserts at (x, y) on the page the current
+// pane shows and reports a failure. Nothing when no insert was armed.
+void InsertAtMousePoint(double x, double y);
+// Forgets the armed overlay.
+void ResetPointInsert();
+
+}  // namespace core

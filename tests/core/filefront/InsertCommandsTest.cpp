@@ -1,0 +1,153 @@
+// Inserting a file into the current document: the plane letters of a
+// selection, the input plane's letter, the text insert's code set, the
+// point insert armed by BeginPointInsert and done at the first point of
+// the view (with and without the point), and a failing insert reported.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontEndEvents.h"
+#include "InsertCommands.h"
+#include "SavingTestSupport.h"
+#include "shared/ByNameCalls.h"
+
+namespace insertcommandstest {
+
+using coretest::FakeScriptObject;
+using coretest::LongValue;
+using coretest::TextOf;
+using shared::ScriptArg;
+
+// A plane selection record whose members hold 1 for the planes given.
+void ChoosePlanes(shared::OwnedScriptValue& record, std::initializer_list<int32_t> planes) {
+  record.InitRecord();
+  for (int32_t plane = 1; plane <= 14; ++plane) {
+    const ScriptArg key = ScriptArg::InitLong(plane);
+    const ScriptArg* keys[] = {&key};
+    const int32_t chosen = std::find(planes.begin(), planes.end(), plane) != planes.end() ? 1 : 0;
+    shared::SetRecordMember(&record, ScriptArg::InitLong(chosen), 1, keys);
+  }
+}
+
+class InsertCommands : public savingtest::SavingTest {
+ protected:
+  void SetUp() override {
+    SavingTest::SetUp();
+    // "Documents" counts the current document.
+    FakeScriptObject& documents = Global(u"Documents");
+    documents.Property(u"Count", LongValue(1));
+    documents.On(u"Item", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, document); });
+    for (const char16_t* name :
+         {u"InsertDocumentOverlap", u"InsertDocumentPage", u"InsertDocumentText", u"EC"}) {
+      document->On(name, [](const auto&, SprValue*) {});
+    }
+    editSetup = &Object();
+    editSetup->Property(u"PointCommand", LongValue(0));
+    editSetup->Property(u"PointMode", LongValue(0));
+    document->ObjectProperty(u"EditSetup", editSetup);
+    pane = &Object();
+    FakeScriptObject& panes = Object();
+    panes.On(u"Current", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, pane); });
+    FakeScriptObject& window = Global(u"Window");
+    window.Property(u"Caption", coretest::TextValue(u"plan.bdd *"));
+    window.On(u"Panes", [&panes](const auto&, SprValue* r) { frametest::AnswerObject(r, &panes); });
+    pane->Property(u"ViewPage", LongValue(2));
+    state_.AtEnd(core::ResetPointInsert);
+  }
+
+  // The arguments of the document's last call of the member, as texts
+  // ("(missing)" for a missing one).
+  std::vector<std::u16string> Sent(const char16_t* member) const {
+    std::vector<std::u16string> texts;
+    const auto calls = document->CallsOf(member);
+    if (calls.empty()) return {u"(no call)"};
+    for (const auto& arg : calls.back()->args) {
+      texts.push_back(arg.IsMissing() ? u"(missing)" : TextOf(arg));
+    }
+    return texts;
+  }
+
+  FakeScriptObject* editSetup = nullptr;
+  FakeScriptObject* pane = nullptr;
+};
+
+TEST_F(InsertCommands, PagesPlanesAndTheInputPlaneBecomeTheirTexts) {
+  shared::OwnedScriptValue chosen;
+  ChoosePlanes(chosen, {1, 3, 14});
+  core::InsertRequest request;
+  request.path = u"Z:\\docs\\source.bdd";
+  request.kind = core::kInsertPages;
+  request.sourcePageKind = 2;
+  request.sourceStartPage = 1;
+  request.sourceEndPage = 3;
+  request.planeSelection = &chosen;
+  request.inputPage = 4;
+  request.useInputPlane = 1;
+  request.inputPlane = 15;
+  EXPECT_EQ(core::InsertDocumentWorker(request), 0u);
+  EXPECT_EQ(Sent(u"InsertDocumentPage"),
+            (std::vector<std::u16string>{u"Z:\\docs\\source.bdd", u"", u"B1", u"B3", u"P4", u"ACN",
+                                         u"P"}));
+
+  // An empty selection is every plane; without the input plane it is
+  // left out.
+  shared::OwnedScriptValue empty;
+  request.planeSelection = &empty;
+  request.useInputPlane = 0;
+  EXPECT_EQ(core::InsertDocumentWorker(request), 0u);
+  EXPECT_EQ(Sent(u"InsertDocumentPage"),
+            (std::vector<std::u16string>{u"Z:\\docs\\source.bdd", u"", u"B1", u"B3", u"P4",
+                                         u"ABCDEFGHIJKLMN", u"(missing)"}));
+}
+
+TEST_F(InsertCommands, ATextInsertWithoutACodeSetLetsTheComponentDetectIt) {
+  for (const auto& [given, sent] : {std::pair{u"", u"Auto"}, std::pair{u"utf-8", u"utf-8"}}) {
+    EXPECT_EQ(core::InsertText(u"Z:\\docs\\notes.txt", given), 0u);
+    EXPECT_EQ(Sent(u"InsertDocumentText"),
+              (std::vector<std::u16string>{u"Z:\\docs\\notes.txt", sent}));
+  }
+}
+
+// The click inserts on the page the pane shows; the point goes only when
+// the armed insert uses it.
+TEST_F(InsertCommands, APointInsertPassesThePointOnlyWhenItUsesIt) {
+  struct Case {
+    BOOL usePoint;
+    std::u16string x, y;
+  };
+  for (const Case& c : {Case{0, u"(missing)", u"(missing)"}, Case{1, u"12.5", u"-40"}}) {
+    SCOPED_TRACE(c.usePoint);
+    editSetup->puts.clear();
+    core::InsertRequest request;
+    request.path = u"Z:\\docs\\stamp.bdd";
+    request.password = u"pw";
+    request.sourceStartPage = 2;
+    request.sourceEndPage = 2;
+    request.usePoint = c.usePoint;
+    core::BeginPointInsert(request);
+    EXPECT_EQ(editSetup->puts, (std::vector<std::u16string>{u"POINTCOMMAND", u"POINTMODE"}));
+    EXPECT_EQ(document->CallsOf(u"InsertDocumentOverlap").size(), c.usePoint ? 1u : 0u)
+        << "nothing is inserted before the click";
+    pane->Property(u"ViewPage", LongValue(-5));
+    core::OnMousePointFirst(12.5, -40);
+    EXPECT_EQ(Sent(u"InsertDocumentOverlap"),
+              (std::vector<std::u16string>{u"Z:\\docs\\stamp.bdd", u"pw", c.x, c.y, u"P2", u"P2",
+                                           u"B3", u"ABCDEFGHIJKLMN", u"(missing)"}));
+  }
+  const auto ec = document->CallsOf(u"EC");
+  ASSERT_FALSE(ec.empty());
+  EXPECT_EQ(ec.back()->args.at(0).ToLong(), 2035);
+}
+
+TEST_F(InsertCommands, AFailingPointInsertIsReportedAndAnUnarmedClickInsertsNothing) {
+  core::OnMousePointFirst(1, 1);
+  EXPECT_TRUE(document->CallsOf(u"InsertDocumentOverlap").empty());
+  document->On(u"InsertDocumentOverlap",
+               [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
+  core::BeginPointInsert(core::InsertRequest{});
+  core::OnMousePointFirst(1, 1);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+}  // namespace insertcommandstest
