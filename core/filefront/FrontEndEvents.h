@@ -4,8 +4,11 @@
 // is QueryCloseDocument (CloseQuestion.h); the password inquiry is
 // OnInquirePassword (DocumentPassword.h).
 //
-// Not built yet: waits for the file front end's view registration and
-// dropped files. Until then the first two do nothing.
+// The first point runs the insert armed by BeginPointInsert
+// (InsertCommands.h).
+//
+// Not built yet: waits for the dropped files. Until then the drop does
+// nothing.
 #pragma once
 
 #include <cstdint>
