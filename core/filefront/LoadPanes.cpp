@@ -66,10 +66,12 @@ void LimitPages(CBxDialog& pane, std::initializer_list<int> fields, bool normal)
   }
 }
 
+// The value goes before the lower limit: a field refuses a value it
+// already reads through its limits, and would go on showing its old one.
 void SetPages(CBxDialog& pane, std::initializer_list<std::pair<int, LONG>> pages) {
   for (const auto& [field, page] : pages) {
-    SetFieldNumber(pane, field, kValueEditLower, 1);
     SetFieldNumber(pane, field, kValueEditValue, page);
+    SetFieldNumber(pane, field, kValueEditLower, 1);
   }
 }
 

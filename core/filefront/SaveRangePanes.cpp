@@ -55,9 +55,11 @@ BOOL CSavePageRangeDialog::OnInitDialog() {
   const bool normal = pageKind == kNormalPageKind;
   Check(*this, normal ? kNormalRadio : kBackgroundRadio, true);
   SetUpperLimits(*this, normal ? kLastNormalPageNumber : kLastBackgroundPageNumber);
-  for (int field : {kFirstField, kLastField}) SetFieldNumber(*this, field, kValueEditLower, 1);
+  // The values go before the lower limit: a field refuses a value it
+  // already reads through its limits, and would go on showing its old one.
   SetPage(*this, kFirstField, firstPage);
   SetPage(*this, kLastField, lastPage);
+  for (int field : {kFirstField, kLastField}) SetFieldNumber(*this, field, kValueEditLower, 1);
   return TRUE;
 }
 

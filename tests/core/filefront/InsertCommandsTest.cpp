@@ -63,7 +63,7 @@ class InsertCommands : public savingtest::SavingTest {
     const auto calls = document->CallsOf(member);
     if (calls.empty()) return {u"(no call)"};
     for (const auto& arg : calls.back()->args) {
-      texts.push_back(arg.IsMissing() ? u"(missing)" : TextOf(arg));
+      texts.push_back(savingtest::ArgumentText(arg));
     }
     return texts;
   }

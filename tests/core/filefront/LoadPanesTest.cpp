@@ -189,6 +189,7 @@ TEST_F(LoadPanes, PaneThreeOhEightLooksLikeItsPictureAndTakesTheUsersChoices) {
   pane.firstPage = 2;
   pane.lastPage = 4;
   pane.destinationPlane = 3;
+  pane.destinationPage = 1;
   testsupport::Picture picture;
   bool destinationEnabled = true;
   std::u16string planeEntry;
@@ -216,6 +217,7 @@ TEST_F(LoadPanes, PaneThreeOhEightLooksLikeItsPictureAndTakesTheUsersChoices) {
   EXPECT_EQ(pane.planes[13], 0);
   EXPECT_EQ(pane.planes[0], 1);
   EXPECT_EQ(pane.lastPage, 4);
+  EXPECT_EQ(pane.destinationPage, 1);
 }
 
 TEST_F(LoadPanes, PaneThreeOhNineKeepsTheChosenCodeInRecordOneSeventy) {

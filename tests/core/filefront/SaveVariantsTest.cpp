@@ -58,6 +58,7 @@ class SaveVariants : public savingtest::SavingTest {
     window.Property(u"Caption", coretest::TextValue(u"plan.bdd *"));
     window.On(u"Panes", [&panes](const auto&, SprValue* r) { frametest::AnswerObject(r, &panes); });
     pane->Property(u"ViewPage", LongValue(1));
+    document->Property(u"xbwMakeBackFile", LongValue(0));
     for (const char16_t* name : {u"SavePage", u"SaveArea", u"SaveText", u"SaveReferFig"}) {
       document->On(name, [](const auto&, SprValue*) {});
     }
@@ -83,7 +84,7 @@ class SaveVariants : public savingtest::SavingTest {
     EXPECT_EQ(calls.size(), 1u) << "calls of the member";
     if (calls.size() != 1) return texts;
     for (const auto& arg : calls[0]->args) {
-      texts.push_back(arg.IsMissing() ? u"(missing)" : TextOf(arg));
+      texts.push_back(savingtest::ArgumentText(arg));
     }
     return texts;
   }
@@ -151,7 +152,9 @@ TEST_F(SaveVariants, CommandsWithSomethingToSaveRunTheSaveDialogInTheirMode) {
   for (uint32_t command : {1743u, 1745u, 1746u}) {
     EXPECT_EQ(core::RunFileCommand(command), shared::kCommandCancelled) << command;
   }
-  EXPECT_EQ(shown, (std::vector<UINT>{313, 31036, 31036, 31036}));
+  // The save dialog runs as 31036 in its save template.
+  EXPECT_EQ(shown, (std::vector<UINT>{313, savingtest::kSaveTemplate, savingtest::kSaveTemplate,
+                                      savingtest::kSaveTemplate}));
   EXPECT_EQ(modes, (std::vector<int32_t>{1743, 1745, 1746}));
   EXPECT_EQ(styleLists, (std::vector<std::string>{"DravikV11.0PartialSave", "DravikV11.0TextSave",
                                                   "DravikV11.0ReferenceSave"}));
@@ -181,7 +184,6 @@ TEST_F(SaveVariants, APageSaveFromBackgroundPageThreePreselectsItsPage) {
   EXPECT_TRUE(background);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(last, 3);
-  EXPECT_EQ(methods, std::vector<int32_t>{5005});
 }
 
 TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {

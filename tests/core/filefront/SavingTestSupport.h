@@ -42,6 +42,28 @@ inline std::u16string Hex(uint32_t code) {
   return std::u16string(text, text + std::strlen(text));
 }
 
+// An argument a fake received, as a text: "(missing)", "True" or
+// "False", a number in decimal (%g for reals), or the text itself.
+inline std::u16string ArgumentText(const shared::ScriptValue& arg) {
+  char number[32];
+  switch (arg.Type()) {
+    case shared::ScriptType::Empty:
+      return u"(missing)";
+    case shared::ScriptType::Boolean:
+      return arg.ToBoolean() ? u"True" : u"False";
+    case shared::ScriptType::Short:
+    case shared::ScriptType::Long:
+      std::snprintf(number, sizeof number, "%d", arg.ToLong());
+      break;
+    case shared::ScriptType::Double:
+      std::snprintf(number, sizeof number, "%g", arg.ToReal());
+      break;
+    default:
+      return TextOf(arg);
+  }
+  return std::u16string(number, number + std::strlen(number));
+}
+
 class SavingTest : public macrotest::MacroHostingTest {
  protected:
   void SetUp() override {
