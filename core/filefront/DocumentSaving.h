@@ -102,9 +102,10 @@ uint32_t SaveInPlace(IScriptObject* document);
 // dialog was cancelled.
 int32_t SaveDocument(IScriptObject* document);
 
-// What SaveDocumentAs hands the component's "SaveAs" or "SaveCopyAs". An
-// empty password or keyword goes as a missing argument; keepPassword sends
-// a missing password whatever the text.
+// What SaveDocumentAs hands the component's "SaveAs" or "SaveCopyAs", and
+// the partial saves their members (SaveVariants.h; copy and remote are the
+// save-as's own, the text code set the text save's). An empty password or
+// keyword goes as a missing argument.
 struct SaveAsRequest {
   std::u16string fileName;
   std::u16string comment;
@@ -115,6 +116,7 @@ struct SaveAsRequest {
   int32_t readOnly = 0;
   int32_t copy = 0;
   int32_t remote = 0;
+  std::u16string textCodeSet;
 };
 // Saves the document under the request's name and style: 0 or the error
 // code, stored as LastSaveAsResult. A save of an old-format document as

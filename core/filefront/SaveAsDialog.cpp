@@ -311,47 +311,38 @@ uint32_t CDocumentSaveDialog::SaveChoice() {
   if (startMode == kSaveAsStartMode) {
     TryPutBoolean(document, u"xbwSaveUnusedReferFig", saveUnusedReferFig != 0);
   }
+  SaveAsRequest request;
+  request.fileName = fullPath;
+  request.comment = heading;
+  // An empty password goes as a missing argument: the kept one stays.
+  if (!keepPassword) request.password = password;
+  request.keyword = keyword;
+  request.savePlane = savePlane;
+  request.type = styleName;
+  request.readOnly = referenceOnly;
+  request.textCodeSet = textCodeSet;
   uint32_t code = 0;
-  if (startMode == kSaveAsStartMode) {
-    SaveAsRequest request;
-    request.fileName = fullPath;
-    request.comment = heading;
-    // An empty password goes as a missing argument: the kept one stays.
-    if (!keepPassword) request.password = password;
-    request.keyword = keyword;
-    request.savePlane = savePlane;
-    request.type = styleName;
-    request.readOnly = referenceOnly;
-    request.copy = IsCopyStyle(styleName) || SavesACopyOfTheDocument() ? 1 : 0;
-    request.remote = remote;
-    TryPutBoolean(document, u"xbwSaveTemplate", false);
-    code = SaveDocumentAs(document, request);
-  } else {
-    PartialSaveRequest request;
-    request.fileName = fullPath;
-    request.comment = heading;
-    if (!keepPassword) request.password = password;
-    request.keyword = keyword;
-    request.savePlane = savePlane;
-    request.type = styleName;
-    request.readOnly = referenceOnly;
-    request.textCodeSet = textCodeSet;
-    switch (startMode) {
-      case kSaveSelectionMode:
-        code = SaveArea(document, request);
-        break;
-      case kSavePageMode:
-        code = SavePage(document, request);
-        break;
-      case kSaveTextMode:
-        code = SaveText(document, request);
-        break;
-      case kSaveReferFigMode:
-        code = SaveReferFig(document, request);
-        break;
-      default:
-        break;
-    }
+  switch (startMode) {
+    case kSaveAsStartMode:
+      request.copy = IsCopyStyle(styleName) || SavesACopyOfTheDocument() ? 1 : 0;
+      request.remote = remote;
+      TryPutBoolean(document, u"xbwSaveTemplate", false);
+      code = SaveDocumentAs(document, request);
+      break;
+    case kSaveSelectionMode:
+      code = SaveArea(document, request);
+      break;
+    case kSavePageMode:
+      code = SavePage(document, request);
+      break;
+    case kSaveTextMode:
+      code = SaveText(document, request);
+      break;
+    case kSaveReferFigMode:
+      code = SaveReferFig(document, request);
+      break;
+    default:
+      break;
   }
   saveResult = code;
   if (code != 0) {

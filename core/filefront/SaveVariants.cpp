@@ -35,8 +35,16 @@ ScriptArg TextOrMissing(const std::u16string& text) {
   return text.empty() ? ScriptArg::InitMissing() : ScriptArg::InitWideString(text.c_str());
 }
 
-// A member the document lacks is a save it refused.
-uint32_t SaveResult(int code) {
+ScriptArg Text(const std::u16string& text) { return ScriptArg::InitWideString(text.c_str()); }
+
+// Shows the busy state and puts the backup-on-save switch around the
+// member's call: 0 or its error code (a member the document lacks is a
+// save it refused).
+uint32_t CallPartialSave(IScriptObject* document, const char16_t* member,
+                         std::initializer_list<ScriptArg> args) {
+  CBusyState busy;
+  PutBackupOnSave(document);
+  const int code = TryCallWith(document, member, args);
   if (code == shared::kCallNoMember) return kSilentSaveRefused;
   return static_cast<uint32_t>(code);
 }
@@ -103,56 +111,41 @@ SaveRangeSettings& CurrentSaveRange() {
   return settings;
 }
 
-uint32_t SavePage(IScriptObject* document, const PartialSaveRequest& request) {
-  CBusyState busy;
-  PutBackupOnSave(document);
+uint32_t SavePage(IScriptObject* document, const SaveAsRequest& request) {
   const SaveRangeSettings& range = CurrentSaveRange();
   const std::u16string start = PageText(range.pageKind, range.areaMode);
   const std::u16string end = PageText(range.pageKind, range.endPage);
-  return SaveResult(TryCallWith(
+  return CallPartialSave(
       document, u"SavePage",
-      {ScriptArg::InitWideString(request.fileName.c_str()),
-       ScriptArg::InitWideString(request.comment.c_str()), TextOrMissing(request.password),
-       TextOrMissing(request.keyword), ScriptArg::InitWideString(start.c_str()),
-       ScriptArg::InitWideString(end.c_str()), ScriptArg::InitLong(request.savePlane),
-       ScriptArg::InitWideString(request.type.c_str()), ScriptArg::InitBool(request.readOnly != 0)}));
+      {Text(request.fileName), Text(request.comment), TextOrMissing(request.password),
+       TextOrMissing(request.keyword), Text(start), Text(end), ScriptArg::InitLong(request.savePlane),
+       Text(request.type), ScriptArg::InitBool(request.readOnly != 0)});
 }
 
-uint32_t SaveArea(IScriptObject* document, const PartialSaveRequest& request) {
-  CBusyState busy;
-  PutBackupOnSave(document);
-  return SaveResult(TryCallWith(
+uint32_t SaveArea(IScriptObject* document, const SaveAsRequest& request) {
+  return CallPartialSave(
       document, u"SaveArea",
-      {ScriptArg::InitWideString(request.fileName.c_str()),
-       ScriptArg::InitWideString(request.comment.c_str()), TextOrMissing(request.password),
+      {Text(request.fileName), Text(request.comment), TextOrMissing(request.password),
        TextOrMissing(request.keyword), ScriptArg::InitLong(CurrentSaveRange().areaMode),
-       ScriptArg::InitWideString(request.type.c_str()), ScriptArg::InitBool(request.readOnly != 0)}));
+       Text(request.type), ScriptArg::InitBool(request.readOnly != 0)});
 }
 
-uint32_t SaveText(IScriptObject* document, const PartialSaveRequest& request) {
-  CBusyState busy;
-  PutBackupOnSave(document);
-  return SaveResult(TryCallWith(
-      document, u"SaveText",
-      {ScriptArg::InitWideString(request.fileName.c_str()),
-       ScriptArg::InitWideString(request.comment.c_str()),
-       ScriptArg::InitWideString(request.textCodeSet.c_str()),
-       ScriptArg::InitWideString(request.type.c_str()), ScriptArg::InitBool(request.readOnly != 0)}));
+uint32_t SaveText(IScriptObject* document, const SaveAsRequest& request) {
+  return CallPartialSave(document, u"SaveText",
+                         {Text(request.fileName), Text(request.comment), Text(request.textCodeSet),
+                          Text(request.type), ScriptArg::InitBool(request.readOnly != 0)});
 }
 
-uint32_t SaveReferFig(IScriptObject* document, const PartialSaveRequest& request) {
-  CBusyState busy;
-  PutBackupOnSave(document);
-  return SaveResult(TryCallWith(
+uint32_t SaveReferFig(IScriptObject* document, const SaveAsRequest& request) {
+  return CallPartialSave(
       document, u"SaveReferFig",
-      {ScriptArg::InitWideString(request.fileName.c_str()),
-       ScriptArg::InitWideString(request.comment.c_str()), TextOrMissing(request.password),
-       TextOrMissing(request.keyword), ScriptArg::InitWideString(request.type.c_str()),
-       ScriptArg::InitBool(request.readOnly != 0)}));
+      {Text(request.fileName), Text(request.comment), TextOrMissing(request.password),
+       TextOrMissing(request.keyword), Text(request.type),
+       ScriptArg::InitBool(request.readOnly != 0)});
 }
 
 uint32_t SavePageRangeOf(IScriptObject* document, const SavePageRange& range,
-                         const PartialSaveRequest& request) {
+                         const SaveAsRequest& request) {
   CurrentSaveRange() = SaveRangeSettings{range.firstPage, range.lastPage, range.pageKind};
   return SavePage(document, request);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DocumentSaving.h"
 #include "SaveRangePanes.h"
 #include "bwpre/ScriptObject.h"
 
@@ -49,30 +50,17 @@ struct SaveRangeSettings {
 };
 SaveRangeSettings& CurrentSaveRange();
 
-// What a partial save hands the document. An empty password or keyword
-// goes as a missing argument.
-struct PartialSaveRequest {
-  std::u16string fileName;
-  std::u16string comment;
-  std::u16string password;
-  std::u16string keyword;
-  int32_t savePlane = 1;
-  std::u16string type;
-  int32_t readOnly = 0;
-  std::u16string textCodeSet;
-};
-
 // The workers: each puts the backup-on-save switch, calls the document's
 // member of its name and answers 0 or the error code (not reported).
 // SavePage saves the pages of the current save range.
-uint32_t SavePage(IScriptObject* document, const PartialSaveRequest& request);
-uint32_t SaveArea(IScriptObject* document, const PartialSaveRequest& request);
-uint32_t SaveText(IScriptObject* document, const PartialSaveRequest& request);
-uint32_t SaveReferFig(IScriptObject* document, const PartialSaveRequest& request);
+uint32_t SavePage(IScriptObject* document, const SaveAsRequest& request);
+uint32_t SaveArea(IScriptObject* document, const SaveAsRequest& request);
+uint32_t SaveText(IScriptObject* document, const SaveAsRequest& request);
+uint32_t SaveReferFig(IScriptObject* document, const SaveAsRequest& request);
 // A page save of the given range (the send road's): the range becomes the
 // current save range, then SavePage.
 uint32_t SavePageRangeOf(IScriptObject* document, const SavePageRange& range,
-                         const PartialSaveRequest& request);
+                         const SaveAsRequest& request);
 
 bool IsSaveVariantCommand(uint32_t command);
 // Runs command 1743-1746: 1 done (also after a refusal, reported), 2

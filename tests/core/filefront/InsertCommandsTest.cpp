@@ -34,10 +34,7 @@ class InsertCommands : public savingtest::SavingTest {
  protected:
   void SetUp() override {
     SavingTest::SetUp();
-    // "Documents" counts the current document.
-    FakeScriptObject& documents = Global(u"Documents");
-    documents.Property(u"Count", LongValue(1));
-    documents.On(u"Item", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, document); });
+    pane = &ShowCurrentPane(2);
     for (const char16_t* name :
          {u"InsertDocumentOverlap", u"InsertDocumentPage", u"InsertDocumentText", u"EC"}) {
       document->On(name, [](const auto&, SprValue*) {});
@@ -46,26 +43,7 @@ class InsertCommands : public savingtest::SavingTest {
     editSetup->Property(u"PointCommand", LongValue(0));
     editSetup->Property(u"PointMode", LongValue(0));
     document->ObjectProperty(u"EditSetup", editSetup);
-    pane = &Object();
-    FakeScriptObject& panes = Object();
-    panes.On(u"Current", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, pane); });
-    FakeScriptObject& window = Global(u"Window");
-    window.Property(u"Caption", coretest::TextValue(u"plan.bdd *"));
-    window.On(u"Panes", [&panes](const auto&, SprValue* r) { frametest::AnswerObject(r, &panes); });
-    pane->Property(u"ViewPage", LongValue(2));
     state_.AtEnd(core::ResetPointInsert);
-  }
-
-  // The arguments of the document's last call of the member, as texts
-  // ("(missing)" for a missing one).
-  std::vector<std::u16string> Sent(const char16_t* member) const {
-    std::vector<std::u16string> texts;
-    const auto calls = document->CallsOf(member);
-    if (calls.empty()) return {u"(no call)"};
-    for (const auto& arg : calls.back()->args) {
-      texts.push_back(savingtest::ArgumentText(arg));
-    }
-    return texts;
   }
 
   FakeScriptObject* editSetup = nullptr;
@@ -86,7 +64,7 @@ TEST_F(InsertCommands, PagesPlanesAndTheInputPlaneBecomeTheirTexts) {
   request.useInputPlane = 1;
   request.inputPlane = 15;
   EXPECT_EQ(core::InsertDocumentWorker(request), 0u);
-  EXPECT_EQ(Sent(u"InsertDocumentPage"),
+  EXPECT_EQ(SentArguments(u"InsertDocumentPage"),
             (std::vector<std::u16string>{u"Z:\\docs\\source.bdd", u"", u"B1", u"B3", u"P4", u"ACN",
                                          u"P"}));
 
@@ -96,7 +74,7 @@ TEST_F(InsertCommands, PagesPlanesAndTheInputPlaneBecomeTheirTexts) {
   request.planeSelection = &empty;
   request.useInputPlane = 0;
   EXPECT_EQ(core::InsertDocumentWorker(request), 0u);
-  EXPECT_EQ(Sent(u"InsertDocumentPage"),
+  EXPECT_EQ(SentArguments(u"InsertDocumentPage"),
             (std::vector<std::u16string>{u"Z:\\docs\\source.bdd", u"", u"B1", u"B3", u"P4",
                                          u"ABCDEFGHIJKLMN", u"(missing)"}));
 }
@@ -104,7 +82,7 @@ TEST_F(InsertCommands, PagesPlanesAndTheInputPlaneBecomeTheirTexts) {
 TEST_F(InsertCommands, ATextInsertWithoutACodeSetLetsTheComponentDetectIt) {
   for (const auto& [given, sent] : {std::pair{u"", u"Auto"}, std::pair{u"utf-8", u"utf-8"}}) {
     EXPECT_EQ(core::InsertText(u"Z:\\docs\\notes.txt", given), 0u);
-    EXPECT_EQ(Sent(u"InsertDocumentText"),
+    EXPECT_EQ(SentArguments(u"InsertDocumentText"),
               (std::vector<std::u16string>{u"Z:\\docs\\notes.txt", sent}));
   }
 }
@@ -131,7 +109,7 @@ TEST_F(InsertCommands, APointInsertPassesThePointOnlyWhenItUsesIt) {
         << "nothing is inserted before the click";
     pane->Property(u"ViewPage", LongValue(-5));
     core::OnMousePointFirst(12.5, -40);
-    EXPECT_EQ(Sent(u"InsertDocumentOverlap"),
+    EXPECT_EQ(SentArguments(u"InsertDocumentOverlap"),
               (std::vector<std::u16string>{u"Z:\\docs\\stamp.bdd", u"pw", c.x, c.y, u"P2", u"P2",
                                            u"B3", u"ABCDEFGHIJKLMN", u"(missing)"}));
   }

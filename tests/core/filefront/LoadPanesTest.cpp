@@ -11,10 +11,9 @@
 #include "D11ComApp.h"
 #include "DialogInput.h"
 #include "LoadPanes.h"
+#include "PaneTestSupport.h"
 #include "SavingTestSupport.h"
 #include "WindowPicture.h"
-#include "../../../core/controls/BWEditValue10.h"
-#include "../../../core/controls/BuiltInCtrl.h"
 
 namespace loadpanestest {
 
@@ -28,19 +27,9 @@ using dialoginput::ItemText;
 using filedialogtest::RunWithSteps;
 using filedialogtest::Step;
 
-CBxDialog& Pane(HWND w) { return *CBxDialog::FromDialogWindow(w); }
-
-LONG FieldNumber(HWND w, int id, DISPID which) {
-  LONG value = 0;
-  if (IBxCtrl* field = FindNativeControl(GetDlgItem(w, id))) field->GetProperty(which, VT_I4, &value);
-  return value;
-}
-
-std::u16string CaptionOf(HWND w) {
-  wchar_t text[64]{};
-  GetWindowTextW(w, reinterpret_cast<LPWSTR>(text), 64);
-  return reinterpret_cast<const char16_t*>(text);
-}
+using panetest::CaptionOf;
+using panetest::FieldNumber;
+using panetest::Pane;
 
 // The plane checks of pane 308, A to N.
 constexpr int kPlaneChecks[] = {1017, 1008, 1009, 1019, 1010, 1018, 1011,

@@ -7,10 +7,9 @@
 
 #include "../commondialogs/FileDialogRun.h"
 #include "DialogInput.h"
+#include "PaneTestSupport.h"
 #include "SaveRangePanes.h"
 #include "SavingTestSupport.h"
-#include "../../../core/controls/BWEditValue10.h"
-#include "../../../core/controls/BuiltInCtrl.h"
 
 namespace saverangepanestest {
 
@@ -18,19 +17,9 @@ using dialoginput::ClickItem;
 using dialoginput::ItemChecked;
 using filedialogtest::RunWithSteps;
 
-CBxDialog& Pane(HWND w) { return *CBxDialog::FromDialogWindow(w); }
-
-LONG FieldNumber(HWND w, int id, DISPID which) {
-  LONG value = 0;
-  if (IBxCtrl* field = FindNativeControl(GetDlgItem(w, id))) field->GetProperty(which, VT_I4, &value);
-  return value;
-}
-
-std::u16string CaptionOf(HWND w) {
-  wchar_t text[64]{};
-  GetWindowTextW(w, reinterpret_cast<LPWSTR>(text), 64);
-  return reinterpret_cast<const char16_t*>(text);
-}
+using panetest::CaptionOf;
+using panetest::FieldNumber;
+using panetest::Pane;
 
 class SaveRangePanes : public savingtest::SavingTest {
  protected:

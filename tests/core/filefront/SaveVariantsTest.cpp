@@ -11,11 +11,10 @@
 #include "../commondialogs/FileDialogRun.h"
 #include "DialogInput.h"
 #include "FileCommands.h"
+#include "PaneTestSupport.h"
 #include "SaveAsDialog.h"
 #include "SaveVariants.h"
 #include "SavingTestSupport.h"
-#include "../../../core/controls/BWEditValue10.h"
-#include "../../../core/controls/BuiltInCtrl.h"
 #include "shared/CommandTableEntry.h"
 
 namespace savevariantstest {
@@ -34,10 +33,7 @@ class SaveVariants : public savingtest::SavingTest {
  protected:
   void SetUp() override {
     SavingTest::SetUp();
-    // "Documents" counts the current document.
-    FakeScriptObject& documents = Global(u"Documents");
-    documents.Property(u"Count", LongValue(1));
-    documents.On(u"Item", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, document); });
+    pane = &ShowCurrentPane(1);
     document->On(u"EC", [this](const auto& args, SprValue*) {
       methods.push_back(static_cast<const shared::ScriptValue*>(args.at(0))->ToLong());
     });
@@ -51,13 +47,6 @@ class SaveVariants : public savingtest::SavingTest {
     editSetup = &Object();
     editSetup->Property(u"RefFigCount", LongValue(0));
     document->ObjectProperty(u"EditSetup", editSetup);
-    pane = &Object();
-    FakeScriptObject& panes = Object();
-    panes.On(u"Current", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, pane); });
-    FakeScriptObject& window = Global(u"Window");
-    window.Property(u"Caption", coretest::TextValue(u"plan.bdd *"));
-    window.On(u"Panes", [&panes](const auto&, SprValue* r) { frametest::AnswerObject(r, &panes); });
-    pane->Property(u"ViewPage", LongValue(1));
     document->Property(u"xbwMakeBackFile", LongValue(0));
     for (const char16_t* name : {u"SavePage", u"SaveArea", u"SaveText", u"SaveReferFig"}) {
       document->On(name, [](const auto&, SprValue*) {});
@@ -74,19 +63,6 @@ class SaveVariants : public savingtest::SavingTest {
       core::CurrentSaveRange() = core::SaveRangeSettings{};
       filedialogtest::TheRun() = filedialogtest::Run{};
     });
-  }
-
-  // The arguments of the document's only call of the member, as texts
-  // ("(missing)" for a missing one).
-  std::vector<std::u16string> SentArguments(const char16_t* member) const {
-    std::vector<std::u16string> texts;
-    const auto calls = document->CallsOf(member);
-    EXPECT_EQ(calls.size(), 1u) << "calls of the member";
-    if (calls.size() != 1) return texts;
-    for (const auto& arg : calls[0]->args) {
-      texts.push_back(savingtest::ArgumentText(arg));
-    }
-    return texts;
   }
 
   FakeScriptObject* range = nullptr;
@@ -175,9 +151,8 @@ TEST_F(SaveVariants, APageSaveFromBackgroundPageThreePreselectsItsPage) {
       {{50, [&](HWND w) {
           CBxDialog& d = *CBxDialog::FromDialogWindow(w);
           background = dialoginput::ItemChecked(d, 1001);
-          for (auto [id, out] : {std::pair{1002, &first}, std::pair{1003, &last}}) {
-            FindNativeControl(GetDlgItem(w, id))->GetProperty(kValueEditValue, VT_I4, out);
-          }
+          first = panetest::FieldNumber(w, 1002, kValueEditValue);
+          last = panetest::FieldNumber(w, 1003, kValueEditValue);
           dialoginput::ClickItem(d, IDCANCEL);
         }}}));
   EXPECT_EQ(result, shared::kCommandCancelled);
@@ -187,7 +162,7 @@ TEST_F(SaveVariants, APageSaveFromBackgroundPageThreePreselectsItsPage) {
 }
 
 TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {
-  core::PartialSaveRequest request;
+  core::SaveAsRequest request;
   request.fileName = u"Z:\\docs\\part.bdd";
   request.comment = u"heading";
   request.keyword = u"key";

@@ -135,6 +135,32 @@ class SavingTest : public macrotest::MacroHostingTest {
     root.On(u"DeleteFile", [](const auto&, SprValue*) {});
   }
 
+  // The current document counted by "Documents", and a view window
+  // whose current pane shows the view page: the pane.
+  FakeScriptObject& ShowCurrentPane(int32_t viewPage) {
+    FakeScriptObject& documents = Global(u"Documents");
+    documents.Property(u"Count", LongValue(1));
+    documents.On(u"Item", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, document); });
+    FakeScriptObject& pane = Object();
+    pane.Property(u"ViewPage", LongValue(viewPage));
+    FakeScriptObject& panes = Object();
+    panes.On(u"Current", [&pane](const auto&, SprValue* r) { frametest::AnswerObject(r, &pane); });
+    FakeScriptObject& window = Global(u"Window");
+    window.Property(u"Caption", TextValue(u"plan.bdd *"));
+    window.On(u"Panes", [&panes](const auto&, SprValue* r) { frametest::AnswerObject(r, &panes); });
+    return pane;
+  }
+
+  // The arguments of the document's last call of the member as texts
+  // (ArgumentText); "(no call)" alone when it was not called.
+  std::vector<std::u16string> SentArguments(const char16_t* member) const {
+    const auto calls = document->CallsOf(member);
+    if (calls.empty()) return {u"(no call)"};
+    std::vector<std::u16string> texts;
+    for (const auto& arg : calls.back()->args) texts.push_back(ArgumentText(arg));
+    return texts;
+  }
+
   void ReadFrom(const char16_t* style) {
     information->Property(u"xbwPreConvertType", TextValue(style));
   }
