@@ -25,10 +25,6 @@ using coretest::LongValue;
 using coretest::TextOf;
 using coretest::TextValue;
 
-LRESULT MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  return DefWindowProcW(w, m, wp, lp);
-}
-
 class SaveVariants : public savingtest::SavingTest {
  protected:
   void SetUp() override {
@@ -51,13 +47,8 @@ class SaveVariants : public savingtest::SavingTest {
     for (const char16_t* name : {u"SavePage", u"SaveArea", u"SaveText", u"SaveReferFig"}) {
       document->On(name, [](const auto&, SprValue*) {});
     }
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = MainProc;
-    wc.lpszClassName = u"BwSaveVariantsMain";
-    RegisterClassW(&wc);
-    main_ = CreateWindowExW(0, u"BwSaveVariantsMain", u"", WS_POPUP, 0, 0, 100, 100, nullptr,
-                            nullptr, nullptr, nullptr);
-    root.Property(u"hWnd", LongValue(static_cast<int32_t>(BwHandleValue(main_))));
+    // A page save needs the main frame.
+    main_ = ShowApplicationWindow(100, 100);
     state_.AtEnd([this] {
       DestroyWindow(main_);
       core::CurrentSaveRange() = core::SaveRangeSettings{};
