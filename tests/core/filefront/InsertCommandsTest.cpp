@@ -36,7 +36,8 @@ class InsertCommands : public savingtest::SavingTest {
     SavingTest::SetUp();
     pane = &ShowCurrentPane(2);
     for (const char16_t* name :
-         {u"InsertDocumentOverlap", u"InsertDocumentPage", u"InsertDocumentText", u"EC"}) {
+         {u"InsertDocumentOverlap", u"InsertDocumentPage", u"InsertDocumentText", u"InsertReferFig",
+          u"LoadFormat", u"EC"}) {
       document->On(name, [](const auto&, SprValue*) {});
     }
     editSetup = &Object();
@@ -85,6 +86,18 @@ TEST_F(InsertCommands, ATextInsertWithoutACodeSetLetsTheComponentDetectIt) {
     EXPECT_EQ(SentArguments(u"InsertDocumentText"),
               (std::vector<std::u16string>{u"Z:\\docs\\notes.txt", sent}));
   }
+}
+
+TEST_F(InsertCommands, ReferenceFiguresAndPrintStylesAreTakenWithTheirSwitches) {
+  EXPECT_EQ(core::InsertReferenceFigures(u"Z:\\docs\\refer.bdd", u"pw"), 0u);
+  EXPECT_EQ(SentArguments(u"InsertReferFig"),
+            (std::vector<std::u16string>{u"Z:\\docs\\refer.bdd", u"pw"}));
+  EXPECT_EQ(core::LoadFormatFrom(u"Z:\\docs\\style.bdd", u"", true, false, true), 0u);
+  EXPECT_EQ(SentArguments(u"LoadFormat"),
+            (std::vector<std::u16string>{u"Z:\\docs\\style.bdd", u"", u"True", u"False", u"True"}));
+  // A refused load comes back as its error code.
+  document->On(u"LoadFormat", [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
+  EXPECT_NE(core::LoadFormatFrom(u"Z:\\docs\\style.bdd", u"", true, true, true), 0u);
 }
 
 // The click inserts on the page the pane shows; the point goes only when
