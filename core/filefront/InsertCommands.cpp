@@ -1,6 +1,6 @@
 #include "InsertCommands.h"
 
-#include <optional>
+#include <memory>
 
 #include "../app/CoreErrors.h"
 #include "../app/GuardedMembers.h"
@@ -26,24 +26,12 @@ constexpr int32_t kPlaneLetterCount = 15;
 constexpr char16_t kDetectCodeSet[] = u"Auto";
 constexpr UINT kReportButtons = 1;
 
-// The members of an armed point insert, kept from the arming to the click.
-struct PendingPointInsert {
-  std::u16string path;
-  std::u16string password;
-  int32_t sourcePageKind = 1;
-  int32_t sourceStartPage = 1;
-  int32_t sourceEndPage = 1;
-  // A copy the record owns of the plane selection.
-  shared::OwnedScriptValue planeSelection;
-  int32_t inputPageKind = 1;
-  int32_t inputPage = 1;
-  BOOL useInputPlane = 0;
-  int32_t inputPlane = 1;
-  BOOL usePoint = 0;
-};
+using filefront::DocumentRequest;
 
-std::optional<PendingPointInsert>& Pending() {
-  static std::optional<PendingPointInsert> pending;
+// The armed point insert, kept from the arming to the click (and for the
+// life of the process after it).
+std::unique_ptr<DocumentRequest>& Pending() {
+  static std::unique_ptr<DocumentRequest> pending;
   return pending;
 }
 
@@ -51,7 +39,7 @@ std::optional<PendingPointInsert>& Pending() {
 uint32_t CallResult(int code) { return static_cast<uint32_t>(code); }
 
 // The source as the insert members take it: the object, else the path.
-ScriptArg SourceArg(const InsertRequest& request) {
+ScriptArg SourceArg(const DocumentRequest& request) {
   return request.source ? ScriptArg::InitObject(request.source)
                         : ScriptArg::InitWideString(request.path.c_str());
 }
@@ -81,7 +69,7 @@ std::u16string PlaneLetter(int32_t plane) {
   return std::u16string(1, kPlaneLetters[plane - 1]);
 }
 
-uint32_t InsertDocumentWorker(const InsertRequest& request) {
+uint32_t InsertDocumentWorker(const DocumentRequest& request) {
   CBusyState busy;
   const std::u16string start = PageText(request.sourcePageKind == 1 ? kNormalPageKind
                                                                      : kBackgroundPageKind,
@@ -91,13 +79,13 @@ uint32_t InsertDocumentWorker(const InsertRequest& request) {
                                       request.sourceEndPage);
   const std::u16string input = PageText(
       request.inputPageKind == 1 ? kNormalPageKind : kBackgroundPageKind, request.inputPage);
-  const std::u16string planes = PlaneLetters(request.planeSelection);
+  const std::u16string planes = PlaneLetters(request.PlaneSelection());
   const std::u16string plane = PlaneLetter(request.inputPlane);
   const ScriptArg inputPlane = request.useInputPlane ? ScriptArg::InitWideString(plane.c_str())
                                                      : ScriptArg::InitMissing();
   CDocumentProxy document;
   int code = shared::kCallDone;
-  if (request.kind == kInsertOverlay) {
+  if (request.insertKind == kInsertOverlay) {
     code = TryCallWith(
         document.Object(), u"InsertDocumentOverlap",
         {SourceArg(request), ScriptArg::InitWideString(request.password.c_str()),
@@ -106,7 +94,7 @@ uint32_t InsertDocumentWorker(const InsertRequest& request) {
          ScriptArg::InitWideString(start.c_str()), ScriptArg::InitWideString(end.c_str()),
          ScriptArg::InitWideString(input.c_str()), ScriptArg::InitWideString(planes.c_str()),
          inputPlane});
-  } else if (request.kind == kInsertPages) {
+  } else if (request.insertKind == kInsertPages) {
     code = TryCallWith(
         document.Object(), u"InsertDocumentPage",
         {SourceArg(request), ScriptArg::InitWideString(request.password.c_str()),
@@ -150,19 +138,31 @@ uint32_t LoadFormatFrom(const std::u16string& path, const std::u16string& passwo
   return CallResult(code);
 }
 
-void BeginPointInsert(const InsertRequest& request) {
-  PendingPointInsert& pending = Pending().emplace();
-  pending.path = request.path;
-  pending.password = request.password;
-  pending.sourcePageKind = request.sourcePageKind;
-  pending.sourceStartPage = request.sourceStartPage;
-  pending.sourceEndPage = request.sourceEndPage;
-  if (request.planeSelection) pending.planeSelection.Copy(*request.planeSelection);
-  pending.inputPageKind = request.inputPageKind;
-  pending.inputPage = request.inputPage;
-  pending.useInputPlane = request.useInputPlane;
-  pending.inputPlane = request.inputPlane;
-  pending.usePoint = request.usePoint;
+namespace {
+
+// Copies the members a point insert keeps; the kind, input page and point
+// are the click's.
+void CopyPointInsertMembers(const DocumentRequest& from, DocumentRequest& to) {
+  to.path = from.path;
+  to.password = from.password;
+  to.sourcePageKind = from.sourcePageKind;
+  to.sourceStartPage = from.sourceStartPage;
+  to.sourceEndPage = from.sourceEndPage;
+  to.PlaneSelection()->Clear();
+  to.PlaneSelection()->SetEmpty();
+  if (from.PlaneSelection()) to.PlaneSelection()->Copy(*from.PlaneSelection());
+  to.inputPageKind = from.inputPageKind;
+  to.inputPage = from.inputPage;
+  to.useInputPlane = from.useInputPlane;
+  to.inputPlane = from.inputPlane;
+  to.usePoint = from.usePoint;
+}
+
+}  // namespace
+
+void BeginPointInsert(const DocumentRequest& request) {
+  if (!Pending()) Pending() = std::make_unique<DocumentRequest>(DocumentRequest::kInsert);
+  CopyPointInsertMembers(request, *Pending());
 
   CDocumentProxy document;
   CScriptObjectProxy setup(TryReadObject(document.Object(), u"EditSetup"));
@@ -178,18 +178,9 @@ void BeginPointInsert(const InsertRequest& request) {
 
 void InsertAtMousePoint(double x, double y) {
   if (!Pending()) return;
-  const PendingPointInsert& pending = *Pending();
-  InsertRequest request;
-  request.kind = kInsertOverlay;
-  request.path = pending.path;
-  request.password = pending.password;
-  request.sourcePageKind = pending.sourcePageKind;
-  request.sourceStartPage = pending.sourceStartPage;
-  request.sourceEndPage = pending.sourceEndPage;
-  request.planeSelection = &pending.planeSelection;
-  request.useInputPlane = pending.useInputPlane;
-  request.inputPlane = pending.inputPlane;
-  request.usePoint = pending.usePoint;
+  DocumentRequest request(DocumentRequest::kInsert);
+  CopyPointInsertMembers(*Pending(), request);
+  request.insertKind = kInsertOverlay;
   const PageReference page = CurrentPanePage();
   request.inputPageKind = page.kind;
   request.inputPage = page.number;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bwpre/ScriptObject.h"
+#include "FileHelpers.h"
 #include "shared/ScriptValue.h"
 
 namespace core {
@@ -25,30 +25,6 @@ inline constexpr int32_t kInsertWaitsForPoint = 3;
 inline constexpr int32_t kInsertSucceeded = 1;
 inline constexpr int32_t kInsertFailed = 2;
 
-struct InsertRequest {
-  std::u16string path;
-  std::u16string password;
-  // Inserted from instead of the path when set (not owned).
-  IScriptObject* source = nullptr;
-  int32_t kind = kInsertOverlay;
-  // 1 normal pages, anything else background pages; for both ends.
-  int32_t sourcePageKind = 1;
-  int32_t sourceStartPage = 1;
-  int32_t sourceEndPage = 1;
-  // Empty (or null) for all planes, else a record whose members 1 to 14
-  // hold 1 for each plane to read (not owned).
-  const shared::ScriptValue* planeSelection = nullptr;
-  int32_t inputPageKind = 1;
-  int32_t inputPage = 1;
-  BOOL useInputPlane = 0;
-  // 1 to 15.
-  int32_t inputPlane = 1;
-  BOOL usePoint = 0;
-  // The place of an overlay in the view's user units.
-  double x = 0;
-  double y = 0;
-};
-
 // The plane letters of a selection: "ABCDEFGHIJKLMN" for an empty one,
 // else the letters of the planes its members 1 to 14 choose, in order.
 std::u16string PlaneLetters(const shared::ScriptValue* selection);
@@ -57,7 +33,9 @@ std::u16string PlaneLetter(int32_t plane);
 
 // The workers on the current document: 0 or the error code (not
 // reported).
-uint32_t InsertDocumentWorker(const InsertRequest& request);
+// The request is an insert request (kind 2) of FileHelpers.h: its insert
+// kind 1 overlays the pages at (x, y), 2 adds them as pages.
+uint32_t InsertDocumentWorker(const filefront::DocumentRequest& request);
 // An empty code set lets the component detect it ("Auto").
 uint32_t InsertText(const std::u16string& path, const std::u16string& textCodeSet);
 uint32_t InsertReferenceFigures(const std::u16string& path, const std::u16string& password);
@@ -66,7 +44,7 @@ uint32_t LoadFormatFrom(const std::u16string& path, const std::u16string& passwo
 
 // Arms an overlay at the place the user clicks next (the request's kind,
 // input page and point are taken at the click).
-void BeginPointInsert(const InsertRequest& request);
+void BeginPointInsert(const filefront::DocumentRequest& request);
 // The click of an armed overlay: inserts at (x, y) on the page the current
 // pane shows and reports a failure. Nothing when no insert was armed.
 void InsertAtMousePoint(double x, double y);

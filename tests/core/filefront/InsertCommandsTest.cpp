@@ -20,7 +20,7 @@ using coretest::TextOf;
 using shared::ScriptArg;
 
 // A plane selection record whose members hold 1 for the planes given.
-void ChoosePlanes(shared::OwnedScriptValue& record, std::initializer_list<int32_t> planes) {
+void ChoosePlanes(shared::ScriptValue& record, std::initializer_list<int32_t> planes) {
   record.InitRecord();
   for (int32_t plane = 1; plane <= 14; ++plane) {
     const ScriptArg key = ScriptArg::InitLong(plane);
@@ -52,15 +52,14 @@ class InsertCommands : public savingtest::SavingTest {
 };
 
 TEST_F(InsertCommands, PagesPlanesAndTheInputPlaneBecomeTheirTexts) {
-  shared::OwnedScriptValue chosen;
-  ChoosePlanes(chosen, {1, 3, 14});
-  core::InsertRequest request;
+  core::filefront::DocumentRequest request(core::filefront::DocumentRequest::kInsert);
+  ChoosePlanes(*request.PlaneSelection(), {1, 3, 14});
   request.path = u"Z:\\docs\\source.bdd";
-  request.kind = core::kInsertPages;
+  request.insertKind = core::kInsertPages;
   request.sourcePageKind = 2;
   request.sourceStartPage = 1;
   request.sourceEndPage = 3;
-  request.planeSelection = &chosen;
+  request.inputPageKind = 1;
   request.inputPage = 4;
   request.useInputPlane = 1;
   request.inputPlane = 15;
@@ -71,8 +70,8 @@ TEST_F(InsertCommands, PagesPlanesAndTheInputPlaneBecomeTheirTexts) {
 
   // An empty selection is every plane; without the input plane it is
   // left out.
-  shared::OwnedScriptValue empty;
-  request.planeSelection = &empty;
+  request.PlaneSelection()->Clear();
+  request.PlaneSelection()->SetEmpty();
   request.useInputPlane = 0;
   EXPECT_EQ(core::InsertDocumentWorker(request), 0u);
   EXPECT_EQ(SentArguments(u"InsertDocumentPage"),
@@ -110,8 +109,9 @@ TEST_F(InsertCommands, APointInsertPassesThePointOnlyWhenItUsesIt) {
   for (const Case& c : {Case{0, u"(missing)", u"(missing)"}, Case{1, u"12.5", u"-40"}}) {
     SCOPED_TRACE(c.usePoint);
     editSetup->puts.clear();
-    core::InsertRequest request;
+    core::filefront::DocumentRequest request(core::filefront::DocumentRequest::kInsert);
     request.path = u"Z:\\docs\\stamp.bdd";
+    request.sourcePageKind = 1;
     request.password = u"pw";
     request.sourceStartPage = 2;
     request.sourceEndPage = 2;
@@ -136,7 +136,7 @@ TEST_F(InsertCommands, AFailingPointInsertIsReportedAndAnUnarmedClickInsertsNoth
   EXPECT_TRUE(document->CallsOf(u"InsertDocumentOverlap").empty());
   document->On(u"InsertDocumentOverlap",
                [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
-  core::BeginPointInsert(core::InsertRequest{});
+  core::BeginPointInsert(core::filefront::DocumentRequest(core::filefront::DocumentRequest::kInsert));
   core::OnMousePointFirst(1, 1);
   EXPECT_EQ(boxes.size(), 1u);
 }
