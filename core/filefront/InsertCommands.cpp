@@ -35,19 +35,11 @@ std::unique_ptr<DocumentRequest>& Pending() {
   return pending;
 }
 
-// 0, or the caught error's code.
-uint32_t CallResult(int code) { return static_cast<uint32_t>(code); }
-
 // The source as the insert members take it: the object, else the path.
 ScriptArg SourceArg(const DocumentRequest& request) {
   return request.source ? ScriptArg::InitObject(request.source)
                         : ScriptArg::InitWideString(request.path.c_str());
 }
-
-// Not built yet: the main frame keeps no display state, so the page
-// layout and single-page set-ups a load applies to the window after an
-// insert wait for the frame's display states.
-void ApplyDisplayStateAfterInsert() {}
 
 }  // namespace
 
@@ -102,15 +94,14 @@ uint32_t InsertDocumentWorker(const DocumentRequest& request) {
          ScriptArg::InitWideString(input.c_str()), ScriptArg::InitWideString(planes.c_str()),
          inputPlane});
   }
-  ApplyDisplayStateAfterInsert();
-  return CallResult(code);
+  return static_cast<uint32_t>(code);
 }
 
 uint32_t InsertText(const std::u16string& path, const std::u16string& textCodeSet) {
   CBusyState busy;
   CDocumentProxy document;
   const std::u16string codeSet = textCodeSet.empty() ? kDetectCodeSet : textCodeSet;
-  return CallResult(TryCallWith(
+  return static_cast<uint32_t>(TryCallWith(
       document.Object(), u"InsertDocumentText",
       {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(codeSet.c_str())}));
 }
@@ -121,8 +112,7 @@ uint32_t InsertReferenceFigures(const std::u16string& path, const std::u16string
   const int code = TryCallWith(
       document.Object(), u"InsertReferFig",
       {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(password.c_str())});
-  ApplyDisplayStateAfterInsert();
-  return CallResult(code);
+  return static_cast<uint32_t>(code);
 }
 
 uint32_t LoadFormatFrom(const std::u16string& path, const std::u16string& password,
@@ -134,8 +124,7 @@ uint32_t LoadFormatFrom(const std::u16string& path, const std::u16string& passwo
       {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(password.c_str()),
        ScriptArg::InitBool(printStyle), ScriptArg::InitBool(windowInfo),
        ScriptArg::InitBool(assistLine)});
-  ApplyDisplayStateAfterInsert();
-  return CallResult(code);
+  return static_cast<uint32_t>(code);
 }
 
 namespace {
@@ -168,7 +157,7 @@ void BeginPointInsert(const DocumentRequest& request) {
   CScriptObjectProxy setup(TryReadObject(document.Object(), u"EditSetup"));
   for (const char16_t* member : {u"PointCommand", u"PointMode"}) {
     const int code = TryPutWith(setup.Object(), member, ScriptArg::InitLong(1));
-    if (code != shared::kCallDone) ReportError(CallResult(code), kReportButtons, nullptr);
+    if (code != shared::kCallDone) ReportError(static_cast<uint32_t>(code), kReportButtons, nullptr);
   }
   SetCurrentHelpId(kPointInsertHelpId);
   ExecuteCommandNumberReporting(kPointInputMethod);

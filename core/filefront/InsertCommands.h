@@ -33,6 +33,9 @@ std::u16string PlaneLetter(int32_t plane);
 
 // The workers on the current document: 0 or the error code (not
 // reported).
+// Not built yet: the main frame keeps no display state, so the page-layout
+// and single-page set-ups a load applies to the window are not applied
+// after an insert, a reference-figure insert or a print-style load.
 // The request is an insert request (kind 2) of FileHelpers.h: its insert
 // kind 1 overlays the pages at (x, y), 2 adds them as pages.
 uint32_t InsertDocumentWorker(const filefront::DocumentRequest& request);
