@@ -62,12 +62,6 @@ bool OffersSaveAs(uint32_t error) {
          (error >= 0x02030A29 && error <= 0x02030A2C);
 }
 
-void PutBackupOnSave(IScriptObject* document) {
-  AutoBackupSettings backup{};
-  GetAutoBackupSettings(backup);
-  TryPutLong(document, u"xbwMakeBackFile", backup[0]);
-}
-
 // The utility's path type of a path, or nullopt after an error (its code
 // in *error).
 std::optional<int32_t> PathType(const std::u16string& path, uint32_t* error) {
@@ -326,6 +320,12 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
     }
   }
   return cut;
+}
+
+void PutBackupOnSave(IScriptObject* document) {
+  AutoBackupSettings backup{};
+  GetAutoBackupSettings(backup);
+  TryPutLong(document, u"xbwMakeBackFile", backup[0]);
 }
 
 uint32_t SaveInPlace(IScriptObject* document) {

@@ -89,6 +89,10 @@ bool IsOldStyle(std::u16string_view style);
 int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
                              std::u16string& text2);
 
+// Puts the backup-on-save switch of the settings ("xbwMakeBackFile") on
+// the document before a save.
+void PutBackupOnSave(IScriptObject* document);
+
 // Saves the document under its own name through its "Save": 0 or the
 // error code; stored as LastSaveResult.
 uint32_t SaveInPlace(IScriptObject* document);
@@ -98,10 +102,12 @@ uint32_t SaveInPlace(IScriptObject* document);
 // dialog was cancelled.
 int32_t SaveDocument(IScriptObject* document);
 
-// What SaveDocumentAs hands the component's "SaveAs" or "SaveCopyAs". An
-// empty password or keyword goes as a missing argument, which keeps the
-// document's own; clearPassword sends an empty password instead, which
-// saves the file without one (the user took the password away).
+// What SaveDocumentAs hands the component's "SaveAs" or "SaveCopyAs", and
+// the partial saves their members (SaveVariants.h; copy and remote are the
+// save-as's own, the text code set the text save's). An empty password or
+// keyword goes as a missing argument, which keeps the document's own;
+// clearPassword sends an empty password instead, which saves the file
+// without one (the user took the password away).
 struct SaveAsRequest {
   std::u16string fileName;
   std::u16string comment;
@@ -113,6 +119,7 @@ struct SaveAsRequest {
   int32_t readOnly = 0;
   int32_t copy = 0;
   int32_t remote = 0;
+  std::u16string textCodeSet;
 };
 // Saves the document under the request's name and style: 0 or the error
 // code, stored as LastSaveAsResult. A save of an old-format document as

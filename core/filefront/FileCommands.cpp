@@ -4,6 +4,7 @@
 #include "ReloadCommand.h"
 #include "ReplaceEditing.h"
 #include "SaveCommands.h"
+#include "SaveVariants.h"
 #include "SendDocument.h"
 #include "shared/CommandTableEntry.h"
 
@@ -22,6 +23,7 @@ int RunFileCommand(uint32_t command) {
   if (command == kEnterReplaceEditingCommand) return EnterReplaceEditing(command);
   if (command == kLeaveReplaceEditingCommand) return LeaveReplaceEditingCommand(command);
   if (command == kReloadCommand) return ReloadDocumentCommand(command);
+  if (IsSaveVariantCommand(command)) return RunSaveVariantCommand(command);
   return shared::kCommandCancelled;
 }
 

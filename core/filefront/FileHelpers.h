@@ -82,9 +82,7 @@ bool IsReferenceOnlySave(IScriptObject* document);
 // Every field starts zero or empty; an insert request's plane selection is
 // a run-time value of its own, empty (all planes) until a caller puts a
 // record there, and released with the request. An open request has none.
-//
-// Not built yet: waits for the document file front end's open road, which
-// fills a request and hands it on; nothing makes one today.
+// The inserts of InsertCommands.h take insert requests.
 class DocumentRequest {
  public:
   static constexpr int kOpen = 1;
@@ -96,6 +94,7 @@ class DocumentRequest {
   int Kind() const { return kind_; }
   // Null for an open request.
   shared::ScriptValue* PlaneSelection() { return planeSelection_.get(); }
+  const shared::ScriptValue* PlaneSelection() const { return planeSelection_.get(); }
 
   // Both kinds.
   std::u16string path;
@@ -116,7 +115,7 @@ class DocumentRequest {
   int32_t recordHistory = 0;
   // An insert request's.
   int32_t insertKind = 0;  // 1 overlay, 2 pages
-  int32_t sourcePageKind = 0;
+  int32_t sourcePageKind = 0;  // 1 normal, else background; both ends
   int32_t sourceStartPage = 0;
   int32_t sourceEndPage = 0;
   int32_t inputPageKind = 0;

@@ -1,7 +1,9 @@
 #include "FrontEndEvents.h"
 
+#include "InsertCommands.h"
+
 namespace core {
 
-void OnMousePointFirst(double, double) {}
+void OnMousePointFirst(double x, double y) { InsertAtMousePoint(x, y); }
 
 }  // namespace core

@@ -5,8 +5,8 @@
 // OnInquirePassword (DocumentPassword.h); dropped files are OnDropFiles
 // (DroppedFiles.h).
 //
-// Not built yet: waits for the file front end's view registration. Until
-// then the first point does nothing.
+// The first point runs the insert armed by BeginPointInsert
+// (InsertCommands.h).
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "DocumentSaving.h"
 #include "FileHelpers.h"
 #include "SavePanes.h"
+#include "SaveVariants.h"
 #include "win/Text.h"
 
 namespace core {
@@ -310,23 +311,40 @@ uint32_t CDocumentSaveDialog::SaveChoice() {
   if (startMode == kSaveAsStartMode) {
     TryPutBoolean(document, u"xbwSaveUnusedReferFig", saveUnusedReferFig != 0);
   }
+  SaveAsRequest request;
+  request.fileName = fullPath;
+  request.comment = heading;
+  // The untouched placeholder keeps the document's password (a missing
+  // argument); an unchecked password box takes it away.
+  if (!keepPassword) request.password = password;
+  request.clearPassword = hadPassword && !hasPassword;
+  request.keyword = keyword;
+  request.savePlane = savePlane;
+  request.type = styleName;
+  request.readOnly = referenceOnly;
+  request.textCodeSet = textCodeSet;
   uint32_t code = 0;
-  if (startMode == kSaveAsStartMode) {
-    SaveAsRequest request;
-    request.fileName = fullPath;
-    request.comment = heading;
-    // The untouched placeholder keeps the document's password (a missing
-    // argument); an unchecked password box takes it away.
-    if (!keepPassword) request.password = password;
-    request.clearPassword = hadPassword && !hasPassword;
-    request.keyword = keyword;
-    request.savePlane = savePlane;
-    request.type = styleName;
-    request.readOnly = referenceOnly;
-    request.copy = IsCopyStyle(styleName) || SavesACopyOfTheDocument() ? 1 : 0;
-    request.remote = remote;
-    TryPutBoolean(document, u"xbwSaveTemplate", false);
-    code = SaveDocumentAs(document, request);
+  switch (startMode) {
+    case kSaveAsStartMode:
+      request.copy = IsCopyStyle(styleName) || SavesACopyOfTheDocument() ? 1 : 0;
+      request.remote = remote;
+      TryPutBoolean(document, u"xbwSaveTemplate", false);
+      code = SaveDocumentAs(document, request);
+      break;
+    case kSaveSelectionMode:
+      code = SaveArea(document, request);
+      break;
+    case kSavePageMode:
+      code = SavePage(document, request);
+      break;
+    case kSaveTextMode:
+      code = SaveText(document, request);
+      break;
+    case kSaveReferFigMode:
+      code = SaveReferFig(document, request);
+      break;
+    default:
+      break;
   }
   saveResult = code;
   if (code != 0) {

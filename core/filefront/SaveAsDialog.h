@@ -3,10 +3,8 @@
 // of the save, checks the chosen file (old styles need 8.3 names, an
 // existing file is asked about) and saves once the user accepted a name.
 // Its "詳細" button opens detail pane 310 (a drawing) or 311 (text).
-//
-// Not built yet: the partial saves (start modes 1743-1746) are checked and
-// offered their panes but save nothing; they wait for the partial save
-// commands.
+// The partial saves (start modes 1743-1746) save through the workers of
+// SaveVariants.h.
 #pragma once
 
 #include <cstdint>

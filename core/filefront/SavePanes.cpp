@@ -12,6 +12,7 @@
 #include "../commondialogs/PathUtilities.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentSaving.h"
+#include "PaneItems.h"
 #include "SaveAsDialog.h"
 #include "win/Dialog.h"
 #include "win/Text.h"
@@ -21,6 +22,7 @@ namespace core {
 namespace {
 
 using shared::ScriptArg;
+using namespace paneitems;
 
 // Pane 310's items.
 constexpr int kFolderText = 1013;
@@ -51,37 +53,6 @@ bool IsNativeStyle(const std::u16string& style) {
   return false;
 }
 
-// The panes' items are the dialog's own items, reached through it.
-std::u16string ItemText(CBxDialog& dialog, int id) {
-  CBxDlgItem* item = dialog.FindItem(id);
-  return item ? item->GetWindowText() : std::u16string();
-}
-
-void SetItemText(CBxDialog& dialog, int id, const std::u16string& text) {
-  if (CBxDlgItem* item = dialog.FindItem(id)) item->SetWindowText(reinterpret_cast<LPCWSTR>(text.c_str()));
-}
-
-void EnableItem(CBxDialog& dialog, int id, bool enable) {
-  if (CBxDlgItem* item = dialog.FindItem(id)) item->EnableWindow(enable ? TRUE : FALSE);
-}
-
-void HideItem(CBxDialog& dialog, int id) {
-  if (CBxDlgItem* item = dialog.FindItem(id)) item->ShowWindow(SW_HIDE);
-}
-
-LRESULT SendToItem(CBxDialog& dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-  CBxDlgItem* item = dialog.FindItem(id);
-  return item ? item->SendMessage(message, wParam, lParam) : 0;
-}
-
-bool Checked(CBxDialog& dialog, int id) {
-  return SendToItem(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void Check(CBxDialog& dialog, int id, bool on) {
-  SendToItem(dialog, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 RECT ItemRect(CBxDialog& dialog, int id) {
   RECT r{};
   if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&r);
@@ -106,20 +77,33 @@ void CloseUpBelowReferenceCheck(CBxDialog& dialog) {
                  window.bottom - window.top - gained, SWP_NOMOVE | SWP_NOZORDER);
 }
 
-// The utility's text codes of a save, in its order; empty when it cannot
-// answer.
-std::vector<std::u16string> TextCodeNames(IScriptObject* utility) {
+}  // namespace
+
+std::vector<std::u16string> TextCodeNames(const char16_t* kind) {
   std::vector<std::u16string> names;
+  CScriptObjectProxy utility(CreateDocumentUtility());
   shared::OwnedScriptValue list;
-  if (TryCallWith(utility, u"GetCodeList",
-                  {ScriptArg::InitLong(1), ScriptArg::InitWideString(kTextCodeKind)},
+  if (TryCallWith(utility.Object(), u"GetCodeList",
+                  {ScriptArg::InitLong(1), ScriptArg::InitWideString(kind)},
                   &list) != kCallDone) {
     return names;
   }
   return UtilityListTexts(list);
 }
 
-}  // namespace
+std::u16string LookUpTextCodeName(const std::u16string& shown, const char16_t* kind) {
+  CScriptObjectProxy utility(CreateDocumentUtility());
+  shared::OwnedScriptValue code;
+  if (TryCallWith(utility.Object(), u"LookUpCodeNameByName",
+                  {ScriptArg::InitWideString(shown.c_str()), ScriptArg::InitLong(1),
+                   ScriptArg::InitWideString(kind)},
+                  &code) != kCallDone) {
+    return std::u16string();
+  }
+  shared::CScriptString text;
+  code.ToScriptString(text);
+  return std::u16string(text.View());
+}
 
 BOOL CSaveDetailsDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
@@ -211,18 +195,13 @@ BOOL CTextSaveDetailsDialog::OnInitDialog() {
   SetItemText(w, kTextFolderText, record.folder);
   SetItemText(w, kTextNameEdit, record.fileName);
   Check(w, kTextReferenceCheck, record.referenceOnly != 0);
-  CScriptObjectProxy utility(CreateDocumentUtility());
-  const std::vector<std::u16string> names = TextCodeNames(utility.Object());
+  const std::vector<std::u16string> names = TextCodeNames(kTextCodeKind);
   if (!names.empty()) {
-    // The list's combo messages take texts of the system code page.
-    for (const std::u16string& name : names) {
-      const std::string text = win::WideToAnsiLenient(name);
-      SendToItem(w, kTextCodeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    AddListTexts(w, kTextCodeList, names);
     NumbersRecord<1> kept(kTextCodeRecord);
     kept.Load();
     SendToItem(w, kTextCodeList, CB_SETCURSEL,
-                        static_cast<WPARAM>(kept.values[0] > 0 ? kept.values[0] - 1 : 0), 0);
+               static_cast<WPARAM>(kept.values[0] > 0 ? kept.values[0] - 1 : 0), 0);
     SetItemHelpId(kOwnHelpItem, 20216);
   }
   return TRUE;
@@ -235,22 +214,7 @@ void CTextSaveDetailsDialog::OnOK() {
   const auto index = static_cast<int>(SendToItem(w, kTextCodeList, CB_GETCURSEL, 0, 0));
   record.textCodeName.clear();
   if (index >= 0) {
-    const auto length =
-        static_cast<int>(SendToItem(w, kTextCodeList, CB_GETLBTEXTLEN, index, 0));
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    SendToItem(w, kTextCodeList, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(std::char_traits<char>::length(text.c_str()));
-    const std::u16string shown = win::AnsiToWideLenient(text);
-    CScriptObjectProxy utility(CreateDocumentUtility());
-    shared::OwnedScriptValue code;
-    if (TryCallWith(utility.Object(), u"LookUpCodeNameByName",
-                    {ScriptArg::InitWideString(shown.c_str()), ScriptArg::InitLong(1),
-                     ScriptArg::InitWideString(kTextCodeKind)},
-                    &code) == kCallDone) {
-      shared::CScriptString text;
-      code.ToScriptString(text);
-      record.textCodeName = std::u16string(text.View());
-    }
+    record.textCodeName = LookUpTextCodeName(ListItemText(w, kTextCodeList, index), kTextCodeKind);
     NumbersRecord<1> kept(kTextCodeRecord);
     kept.values[0] = index + 1;
     kept.Save();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../framework/BxDialog.h"
 
@@ -64,6 +65,13 @@ class CTextSaveDetailsDialog : public CBxDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
 };
+
+// The document utility's text code names of a kind ("GeneralSave",
+// "GeneralLoad"), in its order; empty when it cannot answer.
+std::vector<std::u16string> TextCodeNames(const char16_t* kind);
+// The code name of a shown text code name of the kind; empty when the
+// utility cannot answer.
+std::u16string LookUpTextCodeName(const std::u16string& shown, const char16_t* kind);
 
 // The "詳細" button of the save dialog: the pane of its start mode, filled
 // from its results and members, which take back what the user changed.

@@ -188,6 +188,19 @@ class FrameTest : public coretest::StartupTest {
     return dispatchResult;
   }
 
+  // An application window of that size as the root's "hWnd" (the test
+  // destroys it).
+  HWND ShowApplicationWindow(int width, int height) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"BwFrameTestMain";
+    RegisterClassW(&wc);
+    HWND main = CreateWindowExW(0, u"BwFrameTestMain", u"", WS_POPUP, 0, 0, width, height, nullptr,
+                                nullptr, nullptr, nullptr);
+    root.Property(u"hWnd", LongValue(static_cast<int32_t>(BwHandleValue(main))));
+    return main;
+  }
+
   // A document open in the run time: "Documents" counts it and the run
   // time's "Document" is it.
   FakeScriptObject& OpenDocument() {

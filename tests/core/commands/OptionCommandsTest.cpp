@@ -452,13 +452,7 @@ class PaletteCommands : public OptionCommands {
   void SetUp() override {
     OptionCommands::SetUp();
     // The clip window is placed only beside an application window.
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"BwOptionCommandsMain";
-    RegisterClassW(&wc);
-    main_ = CreateWindowExW(0, u"BwOptionCommandsMain", u"", WS_POPUP, 0, 0, 800, 600, nullptr,
-                            nullptr, nullptr, nullptr);
-    root.Property(u"hWnd", LongValue(static_cast<int32_t>(BwHandleValue(main_))));
+    main_ = ShowApplicationWindow(800, 600);
     root.Property(u"ClientLeft", LongValue(40));
     root.Property(u"ClientTop", LongValue(30));
     root.Property(u"ClientWidth", LongValue(600));

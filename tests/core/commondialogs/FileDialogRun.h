@@ -65,6 +65,23 @@ inline void TakeStep(HWND, UINT, UINT_PTR timer, DWORD) {
   step.act(IsWindow(run.dialog) ? run.dialog : nullptr);
 }
 
+// Runs body (which runs a modal dialog) while the user takes the steps;
+// the dialog's window is the active window at the first step.
+inline INT_PTR RunWithSteps(const std::function<INT_PTR()>& body, std::vector<Step> steps) {
+  filedialogtest::Run& run = filedialogtest::TheRun();
+  run.steps = std::move(steps);
+  run.next = 0;
+  run.dialog = nullptr;
+  run.steps.insert(run.steps.begin(), Step{USER_TIMER_MINIMUM, [](HWND) {
+                                             filedialogtest::TheRun().dialog = GetActiveWindow();
+                                           }});
+  run.timer = SetTimer(nullptr, 0, run.steps[0].wait, &filedialogtest::TakeStep);
+  const INT_PTR result = body();
+  if (run.timer) KillTimer(nullptr, run.timer);
+  run.timer = 0;
+  return result;
+}
+
 // Runs the dialog modally while the user takes the steps; the dialog's
 // window is found as the active window at the first step.
 inline INT_PTR RunModal(CBxFileBaseDialog& dialog, std::vector<Step> steps) {

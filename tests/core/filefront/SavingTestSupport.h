@@ -29,7 +29,9 @@ using coretest::TextValue;
 
 inline constexpr uint32_t kCodes[] = {0x020309DE, 0x02030CB1, 0x02020CE9, 0x02030A1E,
                                       0x02030A29, 0x020309E2, 0x02030AA9, 0x020310E9,
-                                      0x02030A95, 0x02020CDB, 0x02020CC7, 0x0203092E};
+                                      0x02030A95, 0x02020CDB, 0x02020CC7, 0x0203092E,
+                                      0x02030CA4, 0x02030CA5, 0x02030CA6, 0x02030CAF,
+                                      0x02030CB0};
 
 // The save-as dialog runs as dialog 31036 in the save template.
 inline constexpr UINT kSaveTemplate = CBxFileDialog::kPlainSaveTemplate;
@@ -38,6 +40,28 @@ inline std::u16string Hex(uint32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", code);
   return std::u16string(text, text + std::strlen(text));
+}
+
+// An argument a fake received, as a text: "(missing)", "True" or
+// "False", a number in decimal (%g for reals), or the text itself.
+inline std::u16string ArgumentText(const shared::ScriptValue& arg) {
+  char number[32];
+  switch (arg.Type()) {
+    case shared::ScriptType::Empty:
+      return u"(missing)";
+    case shared::ScriptType::Boolean:
+      return arg.ToBoolean() ? u"True" : u"False";
+    case shared::ScriptType::Short:
+    case shared::ScriptType::Long:
+      std::snprintf(number, sizeof number, "%d", arg.ToLong());
+      break;
+    case shared::ScriptType::Double:
+      std::snprintf(number, sizeof number, "%g", arg.ToReal());
+      break;
+    default:
+      return TextOf(arg);
+  }
+  return std::u16string(number, number + std::strlen(number));
 }
 
 class SavingTest : public macrotest::MacroHostingTest {
@@ -109,6 +133,32 @@ class SavingTest : public macrotest::MacroHostingTest {
     }
     Global(u"Window").Property(u"Caption", TextValue(u"plan.bdd *"));
     root.On(u"DeleteFile", [](const auto&, SprValue*) {});
+  }
+
+  // The current document counted by "Documents", and a view window
+  // whose current pane shows the view page: the pane.
+  FakeScriptObject& ShowCurrentPane(int32_t viewPage) {
+    FakeScriptObject& documents = Global(u"Documents");
+    documents.Property(u"Count", LongValue(1));
+    documents.On(u"Item", [this](const auto&, SprValue* r) { frametest::AnswerObject(r, document); });
+    FakeScriptObject& pane = Object();
+    pane.Property(u"ViewPage", LongValue(viewPage));
+    FakeScriptObject& panes = Object();
+    panes.On(u"Current", [&pane](const auto&, SprValue* r) { frametest::AnswerObject(r, &pane); });
+    FakeScriptObject& window = Global(u"Window");
+    window.Property(u"Caption", TextValue(u"plan.bdd *"));
+    window.On(u"Panes", [&panes](const auto&, SprValue* r) { frametest::AnswerObject(r, &panes); });
+    return pane;
+  }
+
+  // The arguments of the document's last call of the member as texts
+  // (ArgumentText); "(no call)" alone when it was not called.
+  std::vector<std::u16string> SentArguments(const char16_t* member) const {
+    const auto calls = document->CallsOf(member);
+    if (calls.empty()) return {u"(no call)"};
+    std::vector<std::u16string> texts;
+    for (const auto& arg : calls.back()->args) texts.push_back(ArgumentText(arg));
+    return texts;
   }
 
   void ReadFrom(const char16_t* style) {
