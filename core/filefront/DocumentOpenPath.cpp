@@ -92,12 +92,6 @@ bool ReadListMember(const shared::ScriptValue& list, const ScriptArg& key, const
   return TryReadText(object.Object(), name, text);
 }
 
-bool IsList(const shared::ScriptValue& value) {
-  const SprValue* resolved = SprValueResolve(&value);
-  const uint32_t type = SprTypeOf(resolved->tag);
-  return type == kSprTypeRecord || (type == kSprTypeObject && SprValueIsValidRef(resolved));
-}
-
 int32_t ListCount(const shared::ScriptValue& list) {
   const SprValue* value = SprValueResolve(&list);
   if (SprTypeOf(value->tag) == kSprTypeRecord)
@@ -284,7 +278,7 @@ int CheckTargetKind(IScriptObject* helper, int kind) {
   shared::OwnedScriptValue list;
   TryCallWith(utility.Object(), u"GetStyleList",
               {ScriptArg::InitLong(2), ScriptArg::InitWideString(loadStyle)}, &list);
-  if (!IsList(list)) return 1;
+  if (!IsUtilityList(list)) return 1;
   const int32_t count = ListCount(list);
   for (int32_t i = 1; i <= count; ++i) {
     const std::u16string name = [&] {

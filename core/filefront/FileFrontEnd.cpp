@@ -13,6 +13,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "com/ComApi.h"
+#include "DialupPrompt.h"
 #include "DocumentOpenPath.h"
 #include "com/OleContainer.h"
 
@@ -70,7 +71,9 @@ int32_t RecoverAutoBackupDocuments() { return 0; }
 void RunIntervalAutoBackup() {}
 void RunIdleAutoBackup() {}
 
-void OfferDialupHangup(int32_t, int32_t, int32_t) {}
+void OfferDialupHangup(int32_t occasion, int32_t value, int32_t force) {
+  DialupDisconnectPrompt(occasion, value, force);
+}
 
 void StartAutoBackupTimers() {
   try {

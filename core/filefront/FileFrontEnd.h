@@ -45,10 +45,9 @@ void StartAutoBackupTimers();
 void RunIntervalAutoBackup();
 void RunIdleAutoBackup();
 
-// Offers to hang up the open dial-up connections (dialog 329). This
-// system keeps no dial-up connections of its own, so there is never one to
-// offer.
-void OfferDialupHangup(int32_t kind, int32_t a, int32_t b);
+// The callers' older name of DialupDisconnectPrompt (DialupPrompt.h):
+// occasion, the prompts' show-check and force, passed on as they are.
+void OfferDialupHangup(int32_t occasion, int32_t value, int32_t force);
 
 // The start dialog's answer; 0 when it is not shown.
 int32_t RunStartDialog();
