@@ -6,6 +6,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/PaletteRoutines.h"
 #include "../commondialogs/ColorPaletteStore.h"
+#include "../commondialogs/InternetSettingsLibrary.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../maclib/SetupFolders.h"
 #include "../maclib/SystemServices.h"
@@ -163,6 +164,7 @@ void UnloadMacroHosting() {
   ReleaseUserLineStyleStore();
   ReleaseColourPaletteSnapshot();
   ReleaseCurrentColorPalette();
+  inet::FreeInternetSettingsLibrary();
   if (GetMacroEngineHost().execLibraryReady) RunLibraryFunction(u"MACLIB_SaveSystemMacro", {});
   SaveComponentSettings();
   DestroyFactoryDialogs();
