@@ -258,3 +258,42 @@ TEST_F(InternetOptions, ClickingTheRadiosMovesTheEnabledFields) {
 }
 
 }  // namespace internet_options_test
+
+namespace internet_options_test {
+
+// The manual settings (31022) from the proxy page: OK saves both
+// protocols and the no-proxy list, Cancel nothing.
+TEST_F(InternetOptions, TheManualSettingsSaveOnlyOnOk) {
+  SetDialogValue(core::kTabNumberValue, 1);
+  StoreLibraryNumber(u"UseProxy", 1);
+  win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"ftpServer", u"ftp.example");
+  StoreLibraryNumber(u"ftpPort", 21);
+  struct Case {
+    UINT end;
+    bool saved;
+  } cases[] = {{IDCANCEL, false}, {IDOK, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    log_.Reset();
+    std::u16string ftpShown;
+    Run({[](HWND w) { ClickPageItem(w, core::CProxyPage::kManualButton); },
+         [](HWND w) { testsupport::ClickDialogItem(w, core::CManualProxyDialog::kHttpServerEdit); },
+         [](HWND) { dialogkeys::Type("proxy.example"); },
+         [&ftpShown](HWND w) {
+           ftpShown = CBxDialog::FromDialogWindow(w)
+                          ->FindItem(core::CManualProxyDialog::kFtpServerEdit)
+                          ->GetWindowText();
+           dialogkeys::Key(VK_TAB);
+         },
+         [](HWND) { dialogkeys::Type("8080"); },
+         [&c](HWND w) { testsupport::ClickDialogItem(w, c.end); },
+         [](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }});
+    EXPECT_EQ(ftpShown, u"ftp.example");
+    EXPECT_EQ(log_.Has("RegSaveProtocolData(\"http\", \"proxy.example\", 8080)"), c.saved)
+        << log_.Text();
+    EXPECT_EQ(log_.Has("RegSaveProtocolData(\"ftp\", \"ftp.example\", 21)"), c.saved);
+    EXPECT_EQ(log_.Has("RegSaveNoProxy(\"\")"), c.saved);
+  }
+}
+
+}  // namespace internet_options_test
