@@ -188,8 +188,7 @@ BOOL CCachePage::OnInitDialog() {
   CheckRadio(*this, kCacheRadios, inet::LoadNumber("CacheMode"));
   SetNumber(*this, kDaysEdit, inet::LoadNumber("CacheDays"));
   readFolder_ = inet::LoadCacheDir();
-  currentFolder_ = readFolder_;
-  SetText(*this, kFolderEdit, currentFolder_);
+  SetText(*this, kFolderEdit, readFolder_);
   SetNumber(*this, kMaxSizeEdit, inet::LoadNumber("MaxCacheSize"));
   SetNumber(*this, kMinFreeEdit, inet::LoadNumber("MinCacheFreeSpace"));
   ApplyEnables();
@@ -206,8 +205,6 @@ LRESULT CCachePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const int radio = ClickedRadio(wParam, kCacheRadios); radio >= 0) {
       CheckRadio(*this, kCacheRadios, radio);
       ApplyEnables();
-    } else if (LOWORD(wParam) == kFolderEdit && HIWORD(wParam) == EN_CHANGE) {
-      currentFolder_ = Text(*this, kFolderEdit);
     } else if (Clicked(wParam, kBrowseButton)) {
       Browse();
     } else if (Clicked(wParam, kDeleteButton)) {
@@ -229,7 +226,7 @@ void CCachePage::Browse() {
   dialog.kind = kSelectFolderKind;
   dialog.flags = (dialog.flags | kFolderSelectFlagsSet) & ~FileDialogFlags::SearchEnabled;
   dialog.SetToolbarMask(kFolderSelectCommandMask);
-  dialog.initialPath = narrow(currentFolder_);
+  dialog.initialPath = narrow(CurrentFolder());
   dialog.initialFolder = narrow(CurrentDirectory());
   dialog.caption = narrow(BxResourceText(kFolderSelectCaption));
   dialog.recordPath = kFolderSelectRecordPath;
@@ -237,10 +234,12 @@ void CCachePage::Browse() {
                      {2007, 3100000003u}});
   if (dialog.DoModal() != IDOK || !dialog.GetSelection() || dialog.GetSelection()->paths.empty())
     return;
-  currentFolder_ = win::AnsiToWideLenient(dialog.GetSelection()->paths.front());
+  const std::u16string chosen = win::AnsiToWideLenient(dialog.GetSelection()->paths.front());
   dialog.ReleaseOpenResult(true);
-  SetText(*this, kFolderEdit, currentFolder_);
+  SetText(*this, kFolderEdit, chosen);
 }
+
+std::u16string CCachePage::CurrentFolder() { return Text(*this, kFolderEdit); }
 
 void CCachePage::SaveNumbers() {
   inet::SaveNumber("CacheMode", CheckedRadio(*this, kCacheRadios));

@@ -79,9 +79,9 @@ class CCachePage : public CBxTabbedPage {
   static constexpr UINT kDaysLabel = 1123;
   static constexpr UINT kDaysRangeLabel = 1139;
   CCachePage() : CBxTabbedPage(kTemplateId) {}
-  // The folder as read and as the user has it now.
+  // The folder as read, and as the user has it now in the folder field.
   const std::u16string& ReadFolder() const { return readFolder_; }
-  const std::u16string& CurrentFolder() const { return currentFolder_; }
+  std::u16string CurrentFolder();
   void SaveNumbers();
   void FocusFolder();
 
@@ -93,7 +93,6 @@ class CCachePage : public CBxTabbedPage {
   void ApplyEnables();
   void Browse();
   std::u16string readFolder_;
-  std::u16string currentFolder_;
 };
 
 // 31020 "ﾒｰﾙｱﾄﾞﾚｽ": the mail address 1118.

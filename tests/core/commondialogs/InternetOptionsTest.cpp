@@ -297,3 +297,43 @@ TEST_F(InternetOptions, TheManualSettingsSaveOnlyOnOk) {
 }
 
 }  // namespace internet_options_test
+
+namespace internet_options_test {
+
+// A folder change not confirmed (no message module here answers the
+// question: the box is not shown) or refused by the library keeps the
+// dialog open on the cache page and saves nothing; Cancel then ends it.
+TEST_F(InternetOptions, AnUnconfirmedOrRefusedFolderKeepsTheDialogOpen) {
+  const std::u16string existing = win::WindowsPathFromLinux(testsupport::TempRoot());
+  struct Case {
+    std::u16string stored;
+    std::string typed;  // added to the folder's text
+    std::string asked;  // the library call the OK reaches
+  } cases[] = {{existing, "x", ""},
+               {existing + u"\\missing", "", "ChangeCacheDir"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"CacheDir", c.stored);
+    SetDialogValue(core::kTabNumberValue, 2);
+    log_.Reset();
+    int pageAfterOk = -1;
+    const std::string typed = c.typed;
+    EXPECT_EQ(Run({[](HWND w) { PageItem(w, core::CCachePage::kFolderEdit)->SetFocus(); },
+                   [](HWND) { dialogkeys::Key(VK_END); },
+                   [typed](HWND) { dialogkeys::Type(typed); },
+                   [](HWND w) { ClickPageItem(w, core::CCachePage::kDeleteButton); },
+                   [](HWND w) { testsupport::ClickDialogItem(w, IDOK); },
+                   [&pageAfterOk](HWND w) {
+                     pageAfterOk = Tabbed(w) ? Tabbed(w)->GetActiveIndex() : -1;
+                     testsupport::ClickDialogItem(w, IDCANCEL);
+                   }}),
+              IDCANCEL);
+    EXPECT_EQ(pageAfterOk, core::CInternetOptionsDialog::kCachePage);
+    EXPECT_EQ(log_.Has("ChangeCacheDir"), !c.asked.empty()) << log_.Text();
+    EXPECT_FALSE(log_.Has("RegSave")) << log_.Text();
+    // The delete question was not answered yes.
+    EXPECT_FALSE(log_.Has("DeleteAllCacheData"));
+  }
+}
+
+}  // namespace internet_options_test
