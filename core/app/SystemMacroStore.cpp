@@ -6,7 +6,8 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/PaletteRoutines.h"
 #include "../commondialogs/ColorPaletteStore.h"
-#include "../filefront/FileFrontEnd.h"
+#include "../commondialogs/InternetSettingsLibrary.h"
+#include "../filefront/DialupPrompt.h"
 #include "../maclib/SetupFolders.h"
 #include "../maclib/SystemServices.h"
 #include "../proxies/DocumentAccess.h"
@@ -154,7 +155,7 @@ bool IsTerminating() { return terminating; }
 void UnloadMacroHosting() {
   if (terminating) return;
   RemoveAllTimers();
-  OfferDialupHangup(2, 0, 0);
+  DialupDisconnectPrompt(2, 0, 0);
   terminating = true;
   {
     CScriptObjectProxy status(TryGetGlobalObject(u"DravStatus"));
@@ -163,6 +164,7 @@ void UnloadMacroHosting() {
   ReleaseUserLineStyleStore();
   ReleaseColourPaletteSnapshot();
   ReleaseCurrentColorPalette();
+  inet::FreeInternetSettingsLibrary();
   if (GetMacroEngineHost().execLibraryReady) RunLibraryFunction(u"MACLIB_SaveSystemMacro", {});
   SaveComponentSettings();
   DestroyFactoryDialogs();

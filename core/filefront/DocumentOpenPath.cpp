@@ -21,8 +21,8 @@
 #include "../maclib/AppLibraryState.h"
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "DialupPrompt.h"
 #include "DocumentSaving.h"
-#include "FileFrontEnd.h"
 #include "FileHistory.h"
 #include "FrontEndEvents.h"
 #include "ReplaceEditing.h"
@@ -91,14 +91,6 @@ bool ReadListMember(const shared::ScriptValue& list, const ScriptArg& key, const
   if (SprTypeOf(value->tag) != kSprTypeObject || !SprValueIsValidRef(value)) return false;
   CScriptObjectProxy object(list.GetObject());
   return TryReadText(object.Object(), name, text);
-}
-
-namespace {
-
-bool IsList(const shared::ScriptValue& value) {
-  const SprValue* resolved = SprValueResolve(&value);
-  const uint32_t type = SprTypeOf(resolved->tag);
-  return type == kSprTypeRecord || (type == kSprTypeObject && SprValueIsValidRef(resolved));
 }
 
 int32_t ListCount(const shared::ScriptValue& list) {
@@ -284,7 +276,7 @@ int CheckTargetKind(IScriptObject* helper, int kind) {
   shared::OwnedScriptValue list;
   TryCallWith(utility.Object(), u"GetStyleList",
               {ScriptArg::InitLong(2), ScriptArg::InitWideString(loadStyle)}, &list);
-  if (!IsList(list)) return 1;
+  if (!IsUtilityList(list)) return 1;
   const int32_t count = ListCount(list);
   for (int32_t i = 1; i <= count; ++i) {
     const std::u16string name = [&] {
@@ -497,10 +489,10 @@ uint32_t OpenDocumentByPath(const std::u16string& path, int32_t form, int32_t fo
     CScriptObjectProxy document(AnyDocumentOpen() ? TryGetGlobalObject(u"Document") : nullptr);
     if (document.IsNull() || !TryReadBoolean(document.Object(), u"xdeVizarud9Exec").value_or(false)) {
       if (!asked) ReportError(result, buttons, nullptr);
-      if (request.remote) OfferDialupHangup(0, 1, 0);
+      if (request.remote) DialupDisconnectPrompt(0, 1, 0);
     }
   } else if (request.remote) {
-    OfferDialupHangup(0, 1, 0);
+    DialupDisconnectPrompt(0, 1, 0);
   }
   return result;
 }
@@ -512,7 +504,7 @@ int RunOpenCommand(uint32_t command) {
   const bool cancelled = answer == IDCANCEL;
   // The document is loaded (or not): the choice has nothing left to hold.
   dialog.ReleaseOpenResult(true);
-  if (dialog.ReadRemoteFile()) OfferDialupHangup(cancelled ? 2 : 0, 1, 0);
+  if (dialog.ReadRemoteFile()) DialupDisconnectPrompt(cancelled ? 2 : 0, 1, 0);
   return cancelled ? shared::kCommandCancelled : shared::kCommandDone;
 }
 

@@ -78,6 +78,12 @@ std::optional<int32_t> PathType(const std::u16string& path, uint32_t* error) {
 
 }  // namespace
 
+bool IsUtilityList(const shared::ScriptValue& value) {
+  const SprValue* resolved = SprValueResolve(&value);
+  const uint32_t type = SprTypeOf(resolved->tag);
+  return type == kSprTypeRecord || (type == kSprTypeObject && SprValueIsValidRef(resolved));
+}
+
 std::vector<std::u16string> UtilityListTexts(const shared::ScriptValue& list) {
   std::vector<std::u16string> texts;
   const shared::ScriptValue* value = static_cast<const shared::ScriptValue*>(SprValueResolve(&list));

@@ -49,6 +49,9 @@ uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
 // The texts of a list the document utility answers: members 1 to n of a
 // record, or of an object whose "Count" gives n.
 std::vector<std::u16string> UtilityListTexts(const shared::ScriptValue& list);
+// Whether the utility answered such a list (a record, or an object as a
+// record crosses from outside) rather than nothing.
+bool IsUtilityList(const shared::ScriptValue& value);
 
 // Messaging-launched and savable in place: xbwBAM, and xbwBAM9Spec false or
 // xbwBAM9ExecMode 1 or 2.

@@ -12,8 +12,8 @@
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "DialupPrompt.h"
 #include "DocumentOpenPath.h"
-#include "FileFrontEnd.h"
 #include "shared/ScriptValue.h"
 
 namespace core {
@@ -143,7 +143,7 @@ int OpenDroppedFile(const std::u16string& path, int32_t windowDrop, IScriptObjec
   request.recordHistory = 1;
   if (LoadDocument(request) != 0) return kDropFailed;
   // The dial-up prompt after an open (occasion 0).
-  OfferDialupHangup(0, 1, 0);
+  DialupDisconnectPrompt(0, 1, 0);
   return kDropOpened;
 }
 

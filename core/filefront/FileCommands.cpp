@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "DialupPrompt.h"
 #include "DocumentOpenPath.h"
 #include "ReloadCommand.h"
 #include "ReplaceEditing.h"
@@ -24,6 +25,7 @@ int RunFileCommand(uint32_t command) {
   if (command == kLeaveReplaceEditingCommand) return LeaveReplaceEditingCommand(command);
   if (command == kReloadCommand) return ReloadDocumentCommand(command);
   if (IsSaveVariantCommand(command)) return RunSaveVariantCommand(command);
+  if (command == kDialupDisconnectCommand) return DialupDisconnectCommand(command);
   return shared::kCommandCancelled;
 }
 

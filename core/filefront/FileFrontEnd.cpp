@@ -33,8 +33,6 @@ bool IsSpecialStart() {
   return GuardedBoolean(root.Object(), u"RunEmbedded");
 }
 
-void OfferDialupHangup(int32_t, int32_t, int32_t) {}
-
 int32_t RunStartDialog() { return 0; }
 
 int ClearStartupHistory() {

@@ -17,10 +17,6 @@ namespace core {
 // history, the recovery and the start dialog leave such starts alone.
 bool IsSpecialStart();
 
-// Offers to hang up the open dial-up connections (dialog 329). This
-// system keeps no dial-up connections of its own, so there is never one to
-// offer.
-void OfferDialupHangup(int32_t kind, int32_t a, int32_t b);
 
 // The start dialog's answer; 0 when it is not shown.
 int32_t RunStartDialog();

@@ -8,8 +8,8 @@
 #include "../app/StatusElements.h"
 #include "../commands/DocumentCommands.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "DialupPrompt.h"
 #include "DocumentSaving.h"
-#include "FileFrontEnd.h"
 #include "SaveAsDialog.h"
 #include "shared/CommandTableEntry.h"
 
@@ -74,7 +74,7 @@ int RunSaveCommand(uint32_t command) {
       const SaveAsOutcome outcome = RunSaveAsDialog(kSaveAsStartMode, kCommandDialogFlags);
       const int result =
           outcome.answer == kSaveAsCancelled ? shared::kCommandCancelled : shared::kCommandDone;
-      if (outcome.remote) OfferDialupHangup(result, 1, 0);
+      if (outcome.remote) DialupDisconnectPrompt(result, 1, 0);
       return result;
     }
     case kQuitCommand: {

@@ -8,9 +8,9 @@
 #include "../commands/DocumentCommands.h"
 #include "../proxies/PaneProxies.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "DialupPrompt.h"
 #include "DocumentOpenPath.h"
 #include "DocumentSaving.h"
-#include "FileFrontEnd.h"
 #include "SaveAsDialog.h"
 #include "shared/ByNameCalls.h"
 #include "shared/CommandTableEntry.h"
@@ -79,7 +79,7 @@ int RunPartialSaveDialog(uint32_t command, const char* styles) {
   dialog.flags |= kCommandDialogFlags;
   const int answer = RunDialogById(kSaveAsDialogId, &dialog, nullptr);
   const int result = answer == kSaveAsCancelled ? shared::kCommandCancelled : shared::kCommandDone;
-  if (dialog.remote) OfferDialupHangup(result, 1, 0);
+  if (dialog.remote) DialupDisconnectPrompt(result, 1, 0);
   return result;
 }
 

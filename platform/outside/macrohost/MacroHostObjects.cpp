@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ std::u16string AnswerKey(std::u16string_view progId, std::u16string_view member)
 
 class RecordingObject;
 std::u16string DescribeArgument(const VARIANT& value);
-std::u16string DescribePrintOptions(const VARIANT& value);
+// A record crossed to an automation object, read by the names given.
+std::u16string DescribeMembers(const VARIANT& value, std::span<const char16_t* const> names);
 void TakePrintOptions(const VARIANT& value);
 IDispatch* NewKnownPaper(std::u16string_view name);
 
@@ -188,17 +190,21 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
     const UINT count = params ? params->cArgs : 0;
     const bool printOptions = std::u16string_view(class_.progId) == outside::kPrinterSetupProgId &&
                               std::u16string_view(member) == u"PrintOptions";
+    const bool dialup = std::u16string_view(class_.progId) == outside::kDocumentUtilityProgId &&
+                        std::u16string_view(member) == u"DisconnectDialup";
     if (put) {
       line += u" = ";
       if (count > 0) {
-        line += printOptions ? DescribePrintOptions(params->rgvarg[0])
+        line += printOptions ? DescribeMembers(params->rgvarg[0], outside::kPrintOptionNames)
                              : DescribeArgument(params->rgvarg[0]);
       }
     } else {
       line += u"(";
       for (UINT i = 0; i < count; ++i) {
         if (i > 0) line += u", ";
-        line += DescribeArgument(params->rgvarg[count - 1 - i]);
+        const VARIANT& argument = params->rgvarg[count - 1 - i];
+        line += dialup ? DescribeMembers(argument, outside::kDialupRecordNames)
+                       : DescribeArgument(argument);
       }
       line += u")";
     }
@@ -304,23 +310,23 @@ std::u16string DescribeArgument(const VARIANT& given) {
   }
 }
 
-// The options object of a "PrintOptions" put (not AddRef'd), or null when
-// the value is no object.
-IDispatch* PrintOptionsObject(const VARIANT& given) {
+// The object a record argument crossed to (not AddRef'd), or null when the
+// value is no object.
+IDispatch* RecordObject(const VARIANT& given) {
   const VARIANT& value = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
   return value.vt == VT_DISPATCH ? value.pdispVal : nullptr;
 }
 
-// The member of that name of the options object into *read (which the
+// The member of that name of the record object into *read (which the
 // caller clears); false when the object does not answer it.
-bool ReadPrintOption(IDispatch* options, const char16_t* option, VARIANT* read) {
+bool ReadRecordMember(IDispatch* record, const char16_t* member, VARIANT* read) {
   DISPID id = DISPID_UNKNOWN;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(option)};
-  if (FAILED(options->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return false;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+  if (FAILED(record->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return false;
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   VariantInit(read);
   return SUCCEEDED(
-      options->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, read, nullptr, nullptr));
+      record->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, read, nullptr, nullptr));
 }
 
 // An option as a whole number within [low, high]; nothing when the object
@@ -328,7 +334,7 @@ bool ReadPrintOption(IDispatch* options, const char16_t* option, VARIANT* read) 
 std::optional<LONG> PrintOptionInRange(IDispatch* options, const char16_t* option, LONG low,
                                        LONG high) {
   VARIANT read;
-  if (!ReadPrintOption(options, option, &read)) return std::nullopt;
+  if (!ReadRecordMember(options, option, &read)) return std::nullopt;
   VARIANT number;
   VariantInit(&number);
   const bool whole = SUCCEEDED(VariantChangeType(&number, &read, 0, VT_I4));
@@ -337,17 +343,18 @@ std::optional<LONG> PrintOptionInRange(IDispatch* options, const char16_t* optio
   return number.lVal;
 }
 
-// The print options the printer setup is given: an automation object read
-// by the names of the options, each that it answers as "Name: value".
-std::u16string DescribePrintOptions(const VARIANT& given) {
-  IDispatch* options = PrintOptionsObject(given);
-  if (!options) return DescribeArgument(given);
+// A record the objects are given (an automation object, as a record
+// crosses to one) read by the names of its members, each that it answers
+// as "Name: value"; anything else as DescribeArgument has it.
+std::u16string DescribeMembers(const VARIANT& given, std::span<const char16_t* const> names) {
+  IDispatch* record = RecordObject(given);
+  if (!record) return DescribeArgument(given);
   std::u16string described;
-  for (const char16_t* option : outside::kPrintOptionNames) {
+  for (const char16_t* name : names) {
     VARIANT read;
-    if (!ReadPrintOption(options, option, &read)) continue;
+    if (!ReadRecordMember(record, name, &read)) continue;
     described +=
-        (described.empty() ? u"" : u", ") + std::u16string(option) + u": " + DescribeArgument(read);
+        (described.empty() ? u"" : u", ") + std::u16string(name) + u": " + DescribeArgument(read);
     VariantClear(&read);
   }
   return described.empty() ? DescribeArgument(given) : u"{" + described + u"}";
@@ -359,7 +366,7 @@ std::u16string DescribePrintOptions(const VARIANT& given) {
 // 2); one it does not answer, or answers with another value, stays as the
 // printer had it.
 void TakePrintOptions(const VARIANT& given) {
-  IDispatch* options = PrintOptionsObject(given);
+  IDispatch* options = RecordObject(given);
   if (!options) return;
   PrnPrintOptions taken = BwRuzarePrinter().options;
   if (auto colour = PrintOptionInRange(options, u"ColorMode", kPrnColour, kPrnMonochrome)) {

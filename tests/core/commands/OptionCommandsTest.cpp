@@ -21,7 +21,7 @@
 #include "DialogManager.h"
 #include "FrameTestSupport.h"
 #include "HelpContext.h"
-#include "InternetOptionsDialog.h"
+#include "../../../core/commondialogs/InternetOptions.h"
 #include "ModeToolboxes.h"
 #include "OptionCommands.h"
 #include "OptionsDialog.h"

@@ -72,6 +72,10 @@
 //   (ColorMode 1 colour or 2 black and white, PostScriptMode 1 to 3,
 //   GradationMode 1 or 2); an option not answered, or answered with any
 //   other value, stays as the printer had it.
+// - The document utility's "DisconnectDialup" records the record it is
+//   given by the names of kDialupRecordNames, as
+//   `{Handle: 7, EntryName: "Office"}`; "GetDialupConnectList" answers
+//   nothing unless scripted (this system keeps no dial-up lines).
 //
 // A recorded line reads `ProgID.Member(arg, arg)`, or `ProgID.Member = arg`
 // for a put: a text argument in double quotes, a long or short as a
@@ -108,6 +112,9 @@ inline constexpr const char16_t* kBackupDirectoryProgId = u"BW.BackupDirectory.1
 // The print options the print command puts into the printer setup.
 inline constexpr const char16_t* kPrintOptionNames[] = {u"ColorMode", u"PostScriptMode",
                                                         u"GradationMode"};
+// The members of the record the document utility's "DisconnectDialup" is
+// given.
+inline constexpr const char16_t* kDialupRecordNames[] = {u"Handle", u"EntryName"};
 
 // The functions the execution library answers by name.
 inline constexpr const char16_t* kMacroExecLibraryFunctions[] = {
