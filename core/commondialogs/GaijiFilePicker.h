@@ -1,0 +1,43 @@
+// The file selections behind the "参照..." buttons of the external-character
+// dialogs: each starts in the folder of its edit's text, filters by one
+// extension and, on OK, puts the first chosen path into the edit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "win/WinTypes.h"
+
+class CBxDlgItem;
+class CWnd;
+
+namespace core::gaiji {
+
+struct FilePicker {
+  uint16_t kind;          // 1 an existing file, 3 a file to create
+  const char* extension;  // without the dot: the filter "*." + extension
+  UINT captionId;         // the title's string
+  uint32_t toolbarMask;
+  uint32_t helpId;         // the dialog's context help
+  const char* recordPath;  // where the selection keeps its state
+};
+
+inline constexpr FilePicker kSourcePicker{1,          "UFO", 65320, 0x43EF0000u, 3000000002u,
+                                          "Common\\GaijiConv\\FileSelect1"};
+inline constexpr FilePicker kFullWidthOutputPicker{
+    3, "TTE", 65321, 0x43DF0000u, 3000000003u, "Common\\GaijiConv\\FileSelect2"};
+inline constexpr FilePicker kHalfWidthOutputPicker{
+    3, "TTF", 65403, 0x43DF0000u, 3000000003u, "Common\\GaijiConv\\FileSelect2"};
+inline constexpr FilePicker kRegistrationPicker{
+    1, "TTE", 65321, 0x43EF0000u, 3000000004u, "Common\\GaijiConv\\FileSelect3"};
+
+// The second byte of the selection's flags: the plain layout, the state
+// in a named value, no document views and bit 0x2000 on, the search off,
+// the folder history, the kept view style and no parent folder as they
+// were.
+uint32_t PickerFlags(uint32_t flags);
+
+// Runs the selection over edit; true when a path went into it.
+bool PickFileInto(CWnd* parent, CBxDlgItem* edit, const FilePicker& picker);
+
+}  // namespace core::gaiji
