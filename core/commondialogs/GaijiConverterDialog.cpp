@@ -100,12 +100,13 @@ LRESULT CGaijiConverterDialog::SendTo(UINT id, UINT message, WPARAM wParam, LPAR
   return item ? item->SendMessage(message, wParam, lParam) : 0;
 }
 
-std::u16string CGaijiConverterDialog::Text(UINT id) {
-  CBxDlgItem* item = FindItem(id);
-  return item ? item->GetWindowText() : std::u16string();
-}
+std::u16string CGaijiConverterDialog::Text(UINT id) { return core::gaiji::FieldText(*this, id); }
 
 void CGaijiConverterDialog::SetText(UINT id, const std::u16string& text) {
+  core::gaiji::SetFieldText(*this, id, text);
+}
+
+void CGaijiConverterDialog::SetLabel(UINT id, const std::u16string& text) {
   if (CBxDlgItem* item = FindItem(id)) item->SetWindowText(text.c_str());
 }
 
@@ -113,7 +114,7 @@ void CGaijiConverterDialog::FocusField(UINT id, bool select) {
   CBxDlgItem* item = FindItem(id);
   if (!item) return;
   item->SetFocus();
-  if (select) item->SendMessage(EM_SETSEL, 0, -1);
+  if (select) ::SendMessageW(::GetDlgItem(m_hWnd, static_cast<int>(id)), EM_SETSEL, 0, -1);
 }
 
 void CGaijiConverterDialog::OnKind() {
@@ -121,16 +122,16 @@ void CGaijiConverterDialog::OnKind() {
   for (UINT id : {kStandardRegistrationId, kExtendedRegistrationId}) {
     if (CBxDlgItem* button = FindItem(id)) button->EnableWindow(!half);
   }
-  SetText(kSourceLabelId, ResourceText(half ? kHalfWidthSourceLabel : kFullWidthSourceLabel));
-  SetText(kOutputLabelId, ResourceText(half ? kHalfWidthOutputLabel : kFullWidthOutputLabel));
+  SetLabel(kSourceLabelId, ResourceText(half ? kHalfWidthSourceLabel : kFullWidthSourceLabel));
+  SetLabel(kOutputLabelId, ResourceText(half ? kHalfWidthOutputLabel : kFullWidthOutputLabel));
 }
 
 void CGaijiConverterDialog::OnPickSource() {
-  core::gaiji::PickFileInto(this, FindItem(kSourceId), core::gaiji::kSourcePicker);
+  core::gaiji::PickFileInto(*this, kSourceId, core::gaiji::kSourcePicker);
 }
 
 void CGaijiConverterDialog::OnPickOutput() {
-  core::gaiji::PickFileInto(this, FindItem(kOutputId),
+  core::gaiji::PickFileInto(*this, kOutputId,
                             HalfWidth() ? core::gaiji::kHalfWidthOutputPicker
                                         : core::gaiji::kFullWidthOutputPicker);
 }

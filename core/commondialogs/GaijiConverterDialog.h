@@ -84,6 +84,7 @@ class CGaijiConverterDialog : public CBxDialog {
   uint32_t ForKind(uint32_t fullWidthMessage);
   std::u16string Text(UINT id);
   void SetText(UINT id, const std::u16string& text);
+  void SetLabel(UINT id, const std::u16string& text);
   // Focuses the field, with its whole text selected when select is on.
   void FocusField(UINT id, bool select);
   LRESULT SendTo(UINT id, UINT message, WPARAM wParam, LPARAM lParam);

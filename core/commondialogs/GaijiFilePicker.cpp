@@ -1,6 +1,7 @@
 #include "GaijiFilePicker.h"
 
-#include "../framework/BxDlgItem.h"
+#include "../framework/AliasWnd.h"
+#include "../framework/BxDialog.h"
 #include "../framework/ResourceModules.h"
 #include "FileSelectDialog.h"
 #include "PathUtilities.h"
@@ -25,9 +26,21 @@ uint32_t PickerFlags(uint32_t flags) {
   return (flags & ~0xFF00u) | (second << 8);
 }
 
-bool PickFileInto(CWnd* parent, CBxDlgItem* edit, const FilePicker& picker) {
-  if (!edit) return false;
-  CBxFileSelectDialog selection(parent);
+std::u16string FieldText(CBxDialog& dialog, UINT id) {
+  CBxAliasWnd field;
+  if (!field.BindControlWindow(::GetDlgItem(dialog.m_hWnd, static_cast<int>(id)))) return {};
+  return std::u16string(static_cast<LPCWSTR>(field.GetEditTextDirect()));
+}
+
+void SetFieldText(CBxDialog& dialog, UINT id, const std::u16string& text) {
+  CBxAliasWnd field;
+  if (field.BindControlWindow(::GetDlgItem(dialog.m_hWnd, static_cast<int>(id)))) {
+    field.SetEditTextDirect(text.c_str());
+  }
+}
+
+bool PickFileInto(CBxDialog& dialog, UINT field, const FilePicker& picker) {
+  CBxFileSelectDialog selection(&dialog);
   selection.kind = picker.kind;
   selection.flags = PickerFlags(selection.flags);
   selection.SetToolbarMask(picker.toolbarMask);
@@ -37,7 +50,7 @@ bool PickFileInto(CWnd* parent, CBxDlgItem* edit, const FilePicker& picker) {
   if (LoadResourceStringA(caption, picker.captionId)) selection.caption = caption;
   selection.recordPath = picker.recordPath;
   selection.initialFolder = paths::ProcessCurrentFolder();
-  selection.initialPath = paths::GetFolderPart(win::WideToAnsiLenient(edit->GetWindowText()));
+  selection.initialPath = paths::GetFolderPart(win::WideToAnsiLenient(FieldText(dialog, field)));
   selection.SetHelpIds({{kDialogHelp, picker.helpId},
                         {kFileListId, kFileListHelp},
                         {kKindLabelId, 0},
@@ -49,7 +62,7 @@ bool PickFileInto(CWnd* parent, CBxDlgItem* edit, const FilePicker& picker) {
   const std::u16string chosen = win::AnsiToWideLenient(selection.GetSelection()->paths.front());
   // Only the path is kept: the choice and any object it keeps go now.
   selection.ReleaseOpenResult(true);
-  edit->SetWindowText(chosen.c_str());
+  SetFieldText(dialog, field, chosen);
   return true;
 }
 

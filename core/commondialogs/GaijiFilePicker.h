@@ -8,8 +8,7 @@
 
 #include "win/WinTypes.h"
 
-class CBxDlgItem;
-class CWnd;
+class CBxDialog;
 
 namespace core::gaiji {
 
@@ -37,7 +36,11 @@ inline constexpr FilePicker kRegistrationPicker{
 // were.
 uint32_t PickerFlags(uint32_t flags);
 
-// Runs the selection over edit; true when a path went into it.
-bool PickFileInto(CWnd* parent, CBxDlgItem* edit, const FilePicker& picker);
+// The text of a text field of the dialogs and its change.
+std::u16string FieldText(CBxDialog& dialog, UINT id);
+void SetFieldText(CBxDialog& dialog, UINT id, const std::u16string& text);
+
+// Runs the selection over the text field; true when a path went into it.
+bool PickFileInto(CBxDialog& dialog, UINT field, const FilePicker& picker);
 
 }  // namespace core::gaiji

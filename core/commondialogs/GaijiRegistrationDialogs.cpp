@@ -110,7 +110,7 @@ BOOL CGaijiStandardRegistrationDialog::OnInitDialog() {
     state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendTo(kFontListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
   }
-  if (CBxDlgItem* field = FindItem(kFileId)) field->SetWindowText(file_.c_str());
+  core::gaiji::SetFieldText(*this, kFileId, file_);
   return TRUE;
 }
 
@@ -133,13 +133,12 @@ void CGaijiStandardRegistrationDialog::RefuseFile(uint32_t message) {
   Show(message);
   if (CBxDlgItem* field = FindItem(kFileId)) {
     field->SetFocus();
-    field->SendMessage(EM_SETSEL, 0, -1);
+    ::SendMessageW(::GetDlgItem(m_hWnd, static_cast<int>(kFileId)), EM_SETSEL, 0, -1);
   }
 }
 
 void CGaijiStandardRegistrationDialog::OnRegister() {
-  CBxDlgItem* field = FindItem(kFileId);
-  const std::u16string file = field ? field->GetWindowText() : std::u16string();
+  const std::u16string file = core::gaiji::FieldText(*this, kFileId);
   const std::u16string_view tte = core::gaiji::kFullWidthExtension;
   if (file.empty()) return RefuseFile(kNoFile);
   if (file.size() < tte.size() ||
@@ -164,7 +163,7 @@ void CGaijiStandardRegistrationDialog::OnRemove() {
 }
 
 void CGaijiStandardRegistrationDialog::OnPick() {
-  core::gaiji::PickFileInto(this, FindItem(kFileId), core::gaiji::kRegistrationPicker);
+  core::gaiji::PickFileInto(*this, kFileId, core::gaiji::kRegistrationPicker);
 }
 
 // The extended registration.

@@ -1,0 +1,168 @@
+#include "outside/GaijiRegistrationControl.h"
+
+#include <vector>
+
+#include "com/Bstr.h"
+#include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
+
+namespace outside {
+
+namespace {
+
+LONG LongOf(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I4:
+      return v.lVal;
+    case VT_I2:
+      return v.iVal;
+    case VT_BOOL:
+      return v.boolVal ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+std::u16string TextOf(const VARIANT& v) {
+  if (v.vt == VT_BSTR && v.bstrVal) return std::u16string(v.bstrVal, SysStringLen(v.bstrVal));
+  return {};
+}
+
+void AnswerLong(VARIANT* result, LONG value) {
+  if (!result) return;
+  VariantInit(result);
+  result->vt = VT_I4;
+  result->lVal = value;
+}
+
+void AnswerBool(VARIANT* result, bool value) {
+  if (!result) return;
+  VariantInit(result);
+  result->vt = VT_BOOL;
+  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+void AnswerText(VARIANT* result, const std::u16string& text) {
+  if (!result) return;
+  VariantInit(result);
+  result->vt = VT_BSTR;
+  result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+// The name of a numbered entry (from 1); empty outside the list.
+std::u16string Numbered(const std::vector<std::u16string>& names, LONG n) {
+  return n >= 1 && static_cast<size_t>(n) <= names.size() ? names[n - 1] : std::u16string();
+}
+
+class Control final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
+ public:
+  explicit Control(GaijiRegistrationTable& table) : table_(table) {}
+
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override {
+    std::vector<VARIANT*> args;
+    if (params) {
+      for (UINT i = params->cArgs; i > 0; --i) args.push_back(&params->rgvarg[i - 1]);
+    }
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return DISP_E_MEMBERNOTFOUND;
+    table_.calls.push_back(id);
+    auto arg = [&](size_t i) { return i < args.size() ? LongOf(*args[i]) : 0; };
+    switch (id) {
+      case kRegistrationFontCount:
+        AnswerLong(result, static_cast<LONG>(table_.fonts.size()));
+        return S_OK;
+      case kRegistrationFaceCount:
+        AnswerLong(result, static_cast<LONG>(table_.faces.size()));
+        return S_OK;
+      case kRegistrationPrepare:
+        mode_ = arg(0);
+        AnswerBool(result, mode_ == 0 || mode_ == 1);
+        return S_OK;
+      case kRegistrationFontName:
+        AnswerText(result, Numbered(table_.fonts, arg(0)));
+        return S_OK;
+      case kRegistrationFaceName:
+        AnswerText(result, Numbered(table_.faces, arg(0)));
+        return S_OK;
+      case kRegistrationEntry: {
+        const auto found = table_.registered.find({arg(0), arg(1)});
+        AnswerText(result, found == table_.registered.end() ? u"" : found->second);
+        return S_OK;
+      }
+      case kRegistrationRegister: {
+        const std::u16string name = args.empty() ? u"" : TextOf(*args[0]);
+        const bool done = !name.empty() && Changeable(arg(1), arg(2));
+        if (done) table_.registered[{arg(1), arg(2)}] = name;
+        AnswerBool(result, done);
+        return S_OK;
+      }
+      case kRegistrationRemove: {
+        const bool done = Changeable(arg(0), arg(1));
+        if (done) table_.registered.erase({arg(0), arg(1)});
+        AnswerBool(result, done);
+        return S_OK;
+      }
+      case kRegistrationCommit:
+        table_.committed = table_.registered;
+        AnswerBool(result, true);
+        return S_OK;
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+  }
+
+ private:
+  // A font of the table and a slot of the prepared mode.
+  bool Changeable(LONG font, LONG slot) const {
+    if (table_.refuseChanges || font < 1 || static_cast<size_t>(font) > table_.fonts.size()) {
+      return false;
+    }
+    return mode_ == 0 ? slot == 0 : slot >= 1 && slot <= 3;
+  }
+
+  GaijiRegistrationTable& table_;
+  LONG mode_ = -1;
+};
+
+}  // namespace
+
+class GaijiRegistrationControlClass::Factory final
+    : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit Factory(GaijiRegistrationTable& table) : table_(table) {}
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* control = new Control(table_);
+    const HRESULT hr = control->QueryInterface(iid, object);
+    control->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  GaijiRegistrationTable& table_;
+};
+
+GaijiRegistrationControlClass::GaijiRegistrationControlClass(GaijiRegistrationTable& table) {
+  auto* factory = new Factory(table);
+  CoRegisterClassObject(CLSID_GaijiRegistrationControl, factory, CLSCTX_INPROC_SERVER,
+                        REGCLS_MULTIPLEUSE, &cookie_);
+  factory->Release();
+}
+
+GaijiRegistrationControlClass::~GaijiRegistrationControlClass() { CoRevokeClassObject(cookie_); }
+
+}  // namespace outside
