@@ -1,27 +1,9 @@
 #include "GaijiControls.h"
 
+#include "GuardedControlCall.h"
 #include "outside/GaijiControlMembers.h"
-#include "zidu/Exceptions.h"
 
 using namespace outside;
-
-namespace {
-
-// Runs a call on a bound control; false (nothing changed) when the control
-// failed it.
-template <typename Call>
-bool RunGuarded(bool bound, Call call) {
-  if (!bound) return false;
-  try {
-    call();
-    return true;
-  } catch (CException* e) {
-    e->Delete();
-    return false;
-  }
-}
-
-}  // namespace
 
 CxbwGijCVCtrlWrap::CxbwGijCVCtrlWrap(HWND control) {
   bound_ = control && control_.BindControlWindow(control);
@@ -29,7 +11,7 @@ CxbwGijCVCtrlWrap::CxbwGijCVCtrlWrap(HWND control) {
 
 template <typename Call>
 bool CxbwGijCVCtrlWrap::Guarded(Call call) {
-  return RunGuarded(bound_, call);
+  return core::RunGuardedControlCall(bound_, call);
 }
 
 void CxbwGijCVCtrlWrap::SetOutputFile(const std::u16string& path) {
@@ -86,7 +68,7 @@ CxbwGijRGCtrlWrap::CxbwGijRGCtrlWrap(HWND control) {
 
 template <typename Call>
 bool CxbwGijRGCtrlWrap::Guarded(Call call) {
-  return RunGuarded(bound_, call);
+  return core::RunGuardedControlCall(bound_, call);
 }
 
 long CxbwGijRGCtrlWrap::FontCount() {

@@ -5,7 +5,7 @@
 #include "../framework/ResourceModules.h"
 #include "FileAccess.h"
 #include "GaijiControls.h"
-#include "GaijiFilePicker.h"
+#include "GaijiDialogParts.h"
 #include "GaijiNames.h"
 #include "GaijiRegistrationDialogs.h"
 #include "MessageBoxes.h"
@@ -35,11 +35,6 @@ END_EVENTSINK_MAP()
 
 namespace {
 
-constexpr int kOneButton = 1;
-// The answers that refuse a question: "いいえ", and a box closed without a
-// button.
-constexpr int kNo = 6;
-constexpr int kClosed = -1;
 // The converter's progress step: one per character for half-width, a
 // hundredth of a full-width font's work per event.
 constexpr long kHalfWidthStep = 1;
@@ -48,19 +43,9 @@ constexpr long kFullWidthStep = 100;
 constexpr const char16_t* kDotSizeTexts[core::gaiji::kDotSizeItems] = {
     u"最大", u"16ドット", u"24ドット", u"32ドット", u"40ドット", u"48ドット"};
 
-std::u16string ResourceText(UINT id) {
-  CString text;
-  return core::LoadResourceStringW(text, id) ? text.str() : std::u16string();
-}
-
-int Ask(uint32_t message, const std::u16string& face = {}) {
-  const std::string value = win::WideToAnsiLenient(face);
-  const core::messages::MessageInsert insert{"PLACE01", value.c_str()};
-  return core::messages::ShowMessageBox(message, face.empty() ? nullptr : &insert, kOneButton, 0,
-                                        0, nullptr);
-}
-
-bool Refused(int answer) { return answer == kNo || answer == kClosed; }
+using core::gaiji::Refused;
+using core::gaiji::ResourceText;
+using core::gaiji::ShowMessage;
 
 // A file, not a folder, at the path.
 bool FileExists(const std::u16string& path) {
@@ -143,7 +128,7 @@ void CGaijiConverterDialog::OnConvert() {
   const std::u16string source = NormalizeGaijiFileName(Text(kSourceId), kSourceExtension, folder);
   SetText(kSourceId, source);
   if (source.empty()) {
-    Ask(ForKind(kNoSource));
+    ShowMessage(ForKind(kNoSource));
     FocusField(kSourceId, false);
     return;
   }
@@ -151,30 +136,30 @@ void CGaijiConverterDialog::OnConvert() {
       NormalizeGaijiFileName(Text(kOutputId), OutputExtension(half), folder);
   SetText(kOutputId, output);
   if (output.empty()) {
-    Ask(ForKind(kNoOutput));
+    ShowMessage(ForKind(kNoOutput));
     FocusField(kOutputId, true);
     return;
   }
   const FaceNameProposal face =
       ProposeFaceName(Text(kFaceNameId), source, half, ResourceText(kFacePrefixString));
-  if (face.derived && Refused(Ask(kConfirmFaceName, face.name))) {
+  if (face.derived && Refused(ShowMessage(kConfirmFaceName, face.name))) {
     FocusField(kFaceNameId, false);
     return;
   }
   SetText(kFaceNameId, face.name);
   if (!FileExists(source)) {
-    Ask(ForKind(kSourceMissing));
+    ShowMessage(ForKind(kSourceMissing));
     FocusField(kSourceId, false);
     return;
   }
   if (!core::files::FolderExists(core::paths::GetFolderPart(win::WideToAnsiLenient(output)))) {
-    Ask(ForKind(kFolderMissing));
+    ShowMessage(ForKind(kFolderMissing));
     FocusField(kOutputId, false);
     return;
   }
   bool exists = false;
   for (const std::u16string& file : ConvertedFiles(output, half)) exists = exists || FileExists(file);
-  if (exists && Refused(Ask(ForKind(kOutputExists)))) {
+  if (exists && Refused(ShowMessage(ForKind(kOutputExists)))) {
     FocusField(kOutputId, false);
     return;
   }
@@ -188,9 +173,9 @@ void CGaijiConverterDialog::OnConvert() {
   SendTo(kProgressId, PBM_SETPOS, 0, 0);
   control_->SetStep(half ? kHalfWidthStep : kFullWidthStep);
   if (control_->Convert() != 0) {
-    Ask(ForKind(kConvertFailed));
+    ShowMessage(ForKind(kConvertFailed));
   } else {
-    Ask(kConverted, control_->DoneText());
+    ShowMessage(kConverted, control_->DoneText());
   }
   SendTo(kProgressId, PBM_SETPOS, 0, 0);
 }

@@ -7,7 +7,7 @@
 #include "../framework/ResourceModules.h"
 #include "FileAccess.h"
 #include "GaijiControls.h"
-#include "GaijiFilePicker.h"
+#include "GaijiDialogParts.h"
 #include "GaijiNames.h"
 #include "MessageBoxes.h"
 #include "win/Dialog.h"
@@ -32,17 +32,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kOneButton = 1;
-constexpr int kNo = 6;
-constexpr int kClosed = -1;
 // The standard registration's single slot.
 constexpr long kStandardSlot = 0;
 constexpr int kFontColumnWidth = 150;
 constexpr int kFileColumnWidth = 200;
-
-void Show(uint32_t message) {
-  core::messages::ShowMessageBox(message, nullptr, kOneButton, 0, 0, nullptr);
-}
 
 }  // namespace
 
@@ -64,14 +57,7 @@ void CGaijiRegistrationDialog::OnOK() {
 }
 
 bool CGaijiRegistrationDialog::ReplaceAgreed() {
-  const int answer =
-      core::messages::ShowMessageBox(kRegistrationExists, nullptr, kOneButton, 0, 0, nullptr);
-  return answer != kNo && answer != kClosed;
-}
-
-std::u16string CGaijiRegistrationDialog::ResourceText(UINT id) {
-  CString text;
-  return core::LoadResourceStringW(text, id) ? text.str() : std::u16string();
+  return !core::gaiji::Refused(core::gaiji::ShowMessage(kRegistrationExists));
 }
 
 LRESULT CGaijiRegistrationDialog::SendTo(UINT id, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,7 +101,7 @@ BOOL CGaijiStandardRegistrationDialog::OnInitDialog() {
 }
 
 void CGaijiStandardRegistrationDialog::SetRegistered(long font, const std::u16string& entry) {
-  std::u16string text = entry.empty() ? ResourceText(kUnregisteredString) : entry;
+  std::u16string text = entry.empty() ? core::gaiji::ResourceText(kUnregisteredString) : entry;
   LVITEMW cell{};
   cell.iSubItem = 1;
   cell.pszText = text.data();
@@ -130,7 +116,7 @@ long CGaijiStandardRegistrationDialog::SelectedFont() {
 }
 
 void CGaijiStandardRegistrationDialog::RefuseFile(uint32_t message) {
-  Show(message);
+  core::gaiji::ShowMessage(message);
   if (CBxDlgItem* field = FindItem(kFileId)) {
     field->SetFocus();
     ::SendMessageW(::GetDlgItem(m_hWnd, static_cast<int>(kFileId)), EM_SETSEL, 0, -1);
@@ -182,7 +168,7 @@ BOOL CGaijiExtendedRegistrationDialog::OnInitDialog() {
   }
   if (!hasFonts_) {
     SendTo(kParentFontId, CB_ADDSTRING, 0,
-           reinterpret_cast<LPARAM>(ResourceText(kNoFontsString).c_str()));
+           reinterpret_cast<LPARAM>(core::gaiji::ResourceText(kNoFontsString).c_str()));
   }
   SendTo(kParentFontId, CB_SETCURSEL, 0, 0);
   FillSlots();
@@ -194,7 +180,7 @@ BOOL CGaijiExtendedRegistrationDialog::OnInitDialog() {
   }
   if (!hasFaces_) {
     SendTo(kFaceListId, LB_ADDSTRING, 0,
-           reinterpret_cast<LPARAM>(ResourceText(kNoFacesString).c_str()));
+           reinterpret_cast<LPARAM>(core::gaiji::ResourceText(kNoFacesString).c_str()));
   }
   SendTo(kFaceListId, LB_SETCURSEL, 0, 0);
   return TRUE;
@@ -219,7 +205,7 @@ void CGaijiExtendedRegistrationDialog::FillSlots() {
   for (long slot = 1; slot <= kSlots; ++slot) {
     const std::u16string face = control_->Entry(font, slot);
     const std::u16string entry = win::AnsiToWideLenient(std::to_string(slot)) + u":" +
-                                 (face.empty() ? ResourceText(kUnregisteredString) : face);
+                                 (face.empty() ? core::gaiji::ResourceText(kUnregisteredString) : face);
     SendTo(kSlotListId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
   }
   SendTo(kSlotListId, LB_SETCURSEL, 0, 0);

@@ -49,7 +49,6 @@ class CGaijiRegistrationDialog : public CBxDialog {
   void OnOK() override;
   // Asks before a registration is replaced; true when the user agreed.
   static bool ReplaceAgreed();
-  static std::u16string ResourceText(UINT id);
   LRESULT SendTo(UINT id, UINT message, WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<CxbwGijRGCtrlWrap> control_;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "com/Bstr.h"
+#include "StandInValues.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 
@@ -10,44 +10,11 @@ namespace outside {
 
 namespace {
 
-LONG LongOf(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I4:
-      return v.lVal;
-    case VT_I2:
-      return v.iVal;
-    case VT_BOOL:
-      return v.boolVal ? 1 : 0;
-    default:
-      return 0;
-  }
-}
-
-std::u16string TextOf(const VARIANT& v) {
-  if (v.vt == VT_BSTR && v.bstrVal) return std::u16string(v.bstrVal, SysStringLen(v.bstrVal));
-  return {};
-}
-
-void AnswerLong(VARIANT* result, LONG value) {
-  if (!result) return;
-  VariantInit(result);
-  result->vt = VT_I4;
-  result->lVal = value;
-}
-
-void AnswerBool(VARIANT* result, bool value) {
-  if (!result) return;
-  VariantInit(result);
-  result->vt = VT_BOOL;
-  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-void AnswerText(VARIANT* result, const std::u16string& text) {
-  if (!result) return;
-  VariantInit(result);
-  result->vt = VT_BSTR;
-  result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-}
+using standin::AnswerBool;
+using standin::AnswerLong;
+using standin::AnswerText;
+using standin::LongOf;
+using standin::TextOf;
 
 // The name of a numbered entry (from 1); empty outside the list.
 std::u16string Numbered(const std::vector<std::u16string>& names, LONG n) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StandInValues.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/ConnectionPoint.h"
@@ -60,25 +61,8 @@ std::vector<Headword> ReadDictionary(const std::u16string& path) {
   return words;
 }
 
-LONG LongOf(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I4:
-      return v.lVal;
-    case VT_I2:
-      return v.iVal;
-    case VT_BOOL:
-      return v.boolVal ? 1 : 0;
-    case VT_BYREF | VT_I4:
-      return v.plVal ? *v.plVal : 0;
-    default:
-      return 0;
-  }
-}
-
-std::u16string TextOf(const VARIANT& v) {
-  if (v.vt == VT_BSTR && v.bstrVal) return std::u16string(v.bstrVal, SysStringLen(v.bstrVal));
-  return {};
-}
+using standin::LongOf;
+using standin::TextOf;
 
 class Control final : public IDispatch, public IConnectionPointContainer {
  public:
@@ -179,12 +163,7 @@ class Control final : public IDispatch, public IConnectionPointContainer {
     return S_OK;
   }
 
-  static void Answer(VARIANT* result, LONG value) {
-    if (!result) return;
-    VariantInit(result);
-    result->vt = VT_I4;
-    result->lVal = value;
-  }
+  static void Answer(VARIANT* result, LONG value) { standin::AnswerLong(result, value); }
 
   LONG Open(LONG argument) {
     if (argument != kThesaurusOpenKey || !FileExists(prepared_)) return kFailed;

@@ -94,14 +94,10 @@ class GaijiConverterDialogTest : public ::testing::Test {
       SendDlgItemMessageW(w, Dialog::kDotSizeId, CB_SETCURSEL, input.dotSizeItem, 0);
       outside::RecordingControl* control = converter_.Last();
       ASSERT_NE(control, nullptr);
-      control->SetProperty(outside::kConverterTotal, gaijitest::Long(250));
-      BSTR done = SysAllocString(u"ＢＷＧmine");
-      VARIANT text;
-      VariantInit(&text);
-      text.vt = VT_BSTR;
-      text.bstrVal = done;
-      control->SetProperty(outside::kConverterDoneText, text);
-      SysFreeString(done);
+      control->SetProperty(outside::kConverterTotal, outsidetest::Long(250));
+      VARIANT done = outsidetest::Text(u"ＢＷＧmine");
+      control->SetProperty(outside::kConverterDoneText, done);
+      VariantClear(&done);
       control->Respond(outside::kConverterConvert, [&run, control, w](std::vector<VARIANT*>&,
                                                                       VARIANT* result) {
         run.converted = true;
@@ -109,7 +105,7 @@ class GaijiConverterDialogTest : public ::testing::Test {
           control->FireEvent(outside::kConverterProgress, {});
           run.positions.push_back(SendDlgItemMessageW(w, Dialog::kProgressId, PBM_GETPOS, 0, 0));
         }
-        *result = gaijitest::Bool(false);
+        *result = outsidetest::Bool(false);
       });
       testsupport::ClickDialogItem(w, Dialog::kConvertId);
     });
@@ -305,7 +301,7 @@ TEST_F(GaijiConverterDialogTest, AFailedConversionIsReported) {
     gaijitest::SetItemText(w, Dialog::kSourceId, Path("mine"));
     gaijitest::SetItemText(w, Dialog::kOutputId, Path("out"));
     gaijitest::SetItemText(w, Dialog::kFaceNameId, u"f");
-    converter_.Last()->SetAnswer(outside::kConverterConvert, gaijitest::Bool(true));
+    converter_.Last()->SetAnswer(outside::kConverterConvert, outsidetest::Bool(true));
     testsupport::ClickDialogItem(w, Dialog::kConvertId);
   });
   for (auto& step : gaijitest::AnswerSteps({VK_RETURN}, &messages)) steps.push_back(step);

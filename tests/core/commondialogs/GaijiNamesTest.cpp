@@ -11,7 +11,7 @@
 
 #include "DialogKeys.h"
 #include "FileBaseDialog.h"
-#include "GaijiFilePicker.h"
+#include "GaijiDialogParts.h"
 #include "GaijiNames.h"
 #include "win/Text.h"
 

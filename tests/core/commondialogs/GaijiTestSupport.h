@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/outside/VariantArgs.h"
 #include "DialogKeys.h"
 #include "ModalDialogSteps.h"
 #include "com/Bstr.h"
@@ -13,20 +14,6 @@
 
 namespace gaijitest {
 
-inline VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-inline VARIANT Bool(bool value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
 // The text property id of control as put; empty when none was put.
 inline std::u16string PutText(const outside::RecordingControl& control, DISPID id) {
   const VARIANT* v = control.Property(id);

@@ -10,7 +10,7 @@ namespace {
 class ProgressBarTest : public wintest::WindowTest {
  protected:
   HWND MakeBar() {
-    HWND parent = MakeTopLevel(0, 0, 300, 200, WS_POPUP);
+    HWND parent = wintest::MakeTopLevel(0, 0, 300, 200, WS_POPUP);
     HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 12,
                                parent, nullptr, nullptr, nullptr);
     EXPECT_NE(bar, nullptr);

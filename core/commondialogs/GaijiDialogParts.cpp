@@ -1,9 +1,10 @@
-#include "GaijiFilePicker.h"
+#include "GaijiDialogParts.h"
 
 #include "../framework/AliasWnd.h"
 #include "../framework/BxDialog.h"
 #include "../framework/ResourceModules.h"
 #include "FileSelectDialog.h"
+#include "MessageBoxes.h"
 #include "PathUtilities.h"
 #include "win/Text.h"
 
@@ -18,8 +19,25 @@ constexpr UINT kFileListId = 2051;
 constexpr UINT kKindLabelId = 2006;
 constexpr UINT kKindListId = 2007;
 constexpr DWORD kFileListHelp = 3100000001u;
+constexpr int kOneButton = 1;
+constexpr int kNo = 6;
+constexpr int kClosed = -1;
 
 }  // namespace
+
+std::u16string ResourceText(UINT id) {
+  CString text;
+  return LoadResourceStringW(text, id) ? text.str() : std::u16string();
+}
+
+int ShowMessage(uint32_t id, const std::u16string& place) {
+  const std::string value = win::WideToAnsiLenient(place);
+  const messages::MessageInsert insert{"PLACE01", value.c_str()};
+  return messages::ShowMessageBox(id, place.empty() ? nullptr : &insert, kOneButton, 0, 0,
+                                  nullptr);
+}
+
+bool Refused(int answer) { return answer == kNo || answer == kClosed; }
 
 uint32_t PickerFlags(uint32_t flags) {
   const uint32_t second = (((flags >> 8) & 0x58u) | 0xA5u) & 0xFFu;

@@ -1,6 +1,7 @@
-// The file selections behind the "参照..." buttons of the external-character
-// dialogs: each starts in the folder of its edit's text, filters by one
-// extension and, on OK, puts the first chosen path into the edit.
+// What the external-character dialogs share: their texts, their messages
+// and questions, their text fields, and the file selections behind their
+// "参照..." buttons (each starts in the folder of its field's text, filters
+// by one extension and, on OK, puts the first chosen path into the field).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,16 @@ inline constexpr FilePicker kRegistrationPicker{
 // the folder history, the kept view style and no parent folder as they
 // were.
 uint32_t PickerFlags(uint32_t flags);
+
+// The text of a string resource; empty when it cannot be loaded.
+std::u16string ResourceText(UINT id);
+// Shows a message of the common message module with one button set; a
+// non-empty place fills its placeholder "PLACE01". The pressed button's
+// result.
+int ShowMessage(uint32_t id, const std::u16string& place = {});
+// Whether a question's answer refuses: "いいえ" (6) or a box closed
+// without a button (-1).
+bool Refused(int answer);
 
 // The text of a text field of the dialogs and its change.
 std::u16string FieldText(CBxDialog& dialog, UINT id);
