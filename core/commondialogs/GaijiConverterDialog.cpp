@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "../framework/ResourceModules.h"
 #include "FileAccess.h"
 #include "GaijiControls.h"
 #include "GaijiDialogParts.h"
 #include "GaijiNames.h"
 #include "GaijiRegistrationDialogs.h"
-#include "MessageBoxes.h"
 #include "PathUtilities.h"
 #include "outside/GaijiControlMembers.h"
 #include "win/Dialog.h"
@@ -35,23 +33,19 @@ END_EVENTSINK_MAP()
 
 namespace {
 
-// The converter's progress step: one per character for half-width, a
-// hundredth of a full-width font's work per event.
+// What each progress event of the converter moves the bar by: the
+// control counts a hundred units of work per full-width character and one
+// per half-width character.
 constexpr long kHalfWidthStep = 1;
 constexpr long kFullWidthStep = 100;
 
 constexpr const char16_t* kDotSizeTexts[core::gaiji::kDotSizeItems] = {
     u"最大", u"16ドット", u"24ドット", u"32ドット", u"40ドット", u"48ドット"};
 
+using core::gaiji::FileExists;
 using core::gaiji::Refused;
 using core::gaiji::ResourceText;
 using core::gaiji::ShowMessage;
-
-// A file, not a folder, at the path.
-bool FileExists(const std::u16string& path) {
-  const std::string ansi = win::WideToAnsiLenient(path);
-  return core::files::ItemExists(ansi) && !core::files::FolderExists(ansi);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "../framework/AliasWnd.h"
 #include "../framework/BxDialog.h"
 #include "../framework/ResourceModules.h"
+#include "FileAccess.h"
 #include "FileSelectDialog.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
@@ -38,6 +39,11 @@ int ShowMessage(uint32_t id, const std::u16string& place) {
 }
 
 bool Refused(int answer) { return answer == kNo || answer == kClosed; }
+
+bool FileExists(const std::u16string& path) {
+  const std::string ansi = win::WideToAnsiLenient(path);
+  return files::ItemExists(ansi) && !files::FolderExists(ansi);
+}
 
 uint32_t PickerFlags(uint32_t flags) {
   const uint32_t second = (((flags >> 8) & 0x58u) | 0xA5u) & 0xFFu;

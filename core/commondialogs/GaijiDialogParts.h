@@ -47,6 +47,9 @@ int ShowMessage(uint32_t id, const std::u16string& place = {});
 // without a button (-1).
 bool Refused(int answer);
 
+// A file, not a folder, at the path.
+bool FileExists(const std::u16string& path);
+
 // The text of a text field of the dialogs and its change.
 std::u16string FieldText(CBxDialog& dialog, UINT id);
 void SetFieldText(CBxDialog& dialog, UINT id, const std::u16string& text);

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "../app/NameCompare.h"
-#include "../framework/ResourceModules.h"
 #include "FileAccess.h"
 #include "GaijiControls.h"
 #include "GaijiDialogParts.h"
 #include "GaijiNames.h"
-#include "MessageBoxes.h"
 #include "win/Dialog.h"
 #include "win/ListControls.h"
 #include "win/Text.h"
@@ -131,10 +129,7 @@ void CGaijiStandardRegistrationDialog::OnRegister() {
       !core::SameNameIgnoringCase(std::u16string_view(file).substr(file.size() - tte.size()), tte)) {
     return RefuseFile(kNotTte);
   }
-  const std::string ansi = win::WideToAnsiLenient(file);
-  if (!core::files::ItemExists(ansi) || core::files::FolderExists(ansi)) {
-    return RefuseFile(kFileMissing);
-  }
+  if (!core::gaiji::FileExists(file)) return RefuseFile(kFileMissing);
   const long font = SelectedFont();
   if (font == 0) return;
   if (!control_->Entry(font, kStandardSlot).empty() && !ReplaceAgreed()) return;
