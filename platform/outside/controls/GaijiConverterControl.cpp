@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "StandInValues.h"
+#include "StandInDispatch.h"
 #include "com/ComApi.h"
-#include "com/ConnectionPoint.h"
 #include "com/SimpleUnknown.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -235,38 +234,10 @@ bool WriteFile(const std::u16string& path, const std::string& data) {
   return static_cast<bool>(out.flush());
 }
 
-class Control final : public IDispatch, public IConnectionPointContainer {
+class Control final : public standin::DispatchControl {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
+  Control() : DispatchControl(IID_GaijiConverterEvents) {}
+
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
@@ -293,17 +264,9 @@ class Control final : public IDispatch, public IConnectionPointContainer {
         return DISP_E_MEMBERNOTFOUND;
     }
   }
-  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::EnumConnectionPointsOf(all, points);
-  }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::FindConnectionPointIn(all, iid, point);
-  }
 
  private:
-  ~Control() = default;
+  ~Control() override = default;
 
   HRESULT Put(DISPID id, const VARIANT& value) {
     switch (id) {
@@ -352,8 +315,6 @@ class Control final : public IDispatch, public IConnectionPointContainer {
     return written;
   }
 
-  ULONG refs_ = 1;
-  com::ConnectionPoint events_{IID_GaijiConverterEvents, this};
   std::u16string output_, face_, source_, done_;
   LONG dotSize_ = -1;
   LONG step_ = 0;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "StandInValues.h"
+#include "StandInDispatch.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 
@@ -21,27 +21,18 @@ std::u16string Numbered(const std::vector<std::u16string>& names, LONG n) {
   return n >= 1 && static_cast<size_t>(n) <= names.size() ? names[n - 1] : std::u16string();
 }
 
-class Control final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
- public:
-  explicit Control(GaijiRegistrationTable& table) : table_(table) {}
+// The control fires no events: its events interface stays without sinks.
+inline constexpr IID IID_GaijiRegistrationEvents =
+    com::MakeGuid("6C2F5D53-8B4E-4F22-A062-3E1B7C8D9F01");
 
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
+class Control final : public standin::DispatchControl {
+ public:
+  explicit Control(GaijiRegistrationTable& table)
+      : DispatchControl(IID_GaijiRegistrationEvents), table_(table) {}
+
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
-    std::vector<VARIANT*> args;
-    if (params) {
-      for (UINT i = params->cArgs; i > 0; --i) args.push_back(&params->rgvarg[i - 1]);
-    }
+    const std::vector<VARIANT*> args = ArgsOf(params);
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return DISP_E_MEMBERNOTFOUND;
     table_.calls.push_back(id);
     auto arg = [&](size_t i) { return i < args.size() ? LongOf(*args[i]) : 0; };
@@ -90,6 +81,8 @@ class Control final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
   }
 
  private:
+  ~Control() override = default;
+
   // A font of the table and a slot of the prepared mode.
   bool Changeable(LONG font, LONG slot) const {
     if (table_.refuseChanges || font < 1 || static_cast<size_t>(font) > table_.fonts.size()) {
