@@ -1,7 +1,7 @@
 #include "GaijiConverter.h"
 
-#include "../app/CoreErrors.h"
-#include "../framework/BxDialog.h"
+#include "GaijiConverterDialog.h"
+#include "MessageBoxes.h"
 #include "win/Registry.h"
 
 namespace core {
@@ -9,17 +9,20 @@ namespace core {
 namespace {
 
 constexpr char16_t kMakerMachineKey[] = u"SOFTWARE\\Brindlewax";
+constexpr int kOneButton = 1;
 
 }  // namespace
 
 void RunGaijiConverter() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kMakerMachineKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) {
-    ReportError(kGaijiKeyUnavailable, MB_OK, nullptr);
+    // A message of the common message module: shown by the message-box
+    // service, as every message of the converter.
+    messages::ShowMessageBox(kGaijiKeyUnavailable, nullptr, kOneButton, 0, 0, nullptr);
     return;
   }
   RegCloseKey(key);
-  CBxDialog converter(kGaijiConverterDialogId);
+  CGaijiConverterDialog converter;
   converter.DoModal();
 }
 

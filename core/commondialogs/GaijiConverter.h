@@ -1,8 +1,6 @@
 // The external-character converter as the dialog runner opens it (dialog
-// 31002): it needs the maker's machine key for writing.
-//
-// Not built yet: waits for the common dialogs, which bring the converter's
-// own dialog. Until then the framework's empty dialog of id 31002 runs.
+// 31002, GaijiConverterDialog.h): it needs the maker's machine key for
+// writing, since the registrations it leads to are the machine's.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "PathUtilities.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -9,6 +11,7 @@
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
+#include "win/Paths.h"
 #include "win/Text.h"
 
 namespace core::paths {
@@ -248,6 +251,12 @@ std::string CombinePath(const std::string& name, const std::string& folder) {
 }
 
 bool IsFullPath(const std::string& text) { return VdaIsFullPath(Wide(text).c_str()) == 0; }
+
+std::string ProcessCurrentFolder() {
+  char folder[1024];
+  if (!::getcwd(folder, sizeof folder)) return {};
+  return win::WideToAnsiLenient(win::WindowsPathFromLinux(folder));
+}
 
 void RemoveTrailingSeparator(std::string& text) {
   for (int i = 0; i < 2; ++i) {

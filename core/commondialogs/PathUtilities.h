@@ -41,6 +41,9 @@ bool GetParentFolder(const std::string& path, std::string* parent);
 // is empty or the name is not, else empty.
 std::string CombinePath(const std::string& name, const std::string& folder);
 bool IsFullPath(const std::string& text);
+// The process's current directory as a Windows path; empty when it cannot
+// be read.
+std::string ProcessCurrentFolder();
 
 // Removes one trailing "\" or "/" (two when the text ended in two).
 void RemoveTrailingSeparator(std::string& text);

@@ -1,7 +1,5 @@
 #include "SynonymDictionaryDialog.h"
 
-#include <unistd.h>
-
 #include "../app/NameCompare.h"
 #include "../app/RegistryKeys.h"
 #include "../framework/ResourceModules.h"
@@ -10,7 +8,6 @@
 #include "PathUtilities.h"
 #include "ThesaurusSearch.h"
 #include "win/Dialog.h"
-#include "win/Paths.h"
 #include "win/Text.h"
 
 IMPLEMENT_DYNAMIC(CSynonymDictionaryDialog, CBxDialog)
@@ -46,12 +43,6 @@ std::string ResourceText(UINT id) {
   std::string text;
   if (!core::LoadResourceStringA(text, id)) text.clear();
   return text;
-}
-
-std::string CurrentFolder() {
-  char folder[1024];
-  if (!::getcwd(folder, sizeof folder)) return {};
-  return win::WideToAnsiLenient(win::WindowsPathFromLinux(folder));
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ void CSynonymDictionaryDialog::OnSetFile() {
   } else {
     selection.initialPath = win::WideToAnsiLenient(core::SynonymDictionaryFolder());
   }
-  selection.initialFolder = CurrentFolder();
+  selection.initialFolder = core::paths::ProcessCurrentFolder();
   selection.SetHelpIds({{0xFFFFFFFFu, kSelectionHelpId}});
   if (selection.DoModal() != IDOK || !selection.GetSelection() ||
       selection.GetSelection()->paths.empty()) {

@@ -1,8 +1,8 @@
 #include "ThesaurusSearch.h"
 
+#include "GuardedControlCall.h"
 #include "com/Bstr.h"
 #include "outside/ThesaurusSearchMembers.h"
-#include "zidu/Exceptions.h"
 
 namespace core {
 
@@ -14,14 +14,7 @@ ThesaurusSearch::ThesaurusSearch(HWND control) {
 
 template <typename Call>
 bool ThesaurusSearch::Guarded(Call call) {
-  if (!bound_) return false;
-  try {
-    call();
-    return true;
-  } catch (CException* e) {
-    e->Delete();
-    return false;
-  }
+  return RunGuardedControlCall(bound_, call);
 }
 
 BOOL ThesaurusSearch::GoOn() {

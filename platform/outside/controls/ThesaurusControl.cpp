@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "StandInDispatch.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
-#include "com/ConnectionPoint.h"
 #include "com/SimpleUnknown.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -60,68 +60,16 @@ std::vector<Headword> ReadDictionary(const std::u16string& path) {
   return words;
 }
 
-LONG LongOf(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I4:
-      return v.lVal;
-    case VT_I2:
-      return v.iVal;
-    case VT_BOOL:
-      return v.boolVal ? 1 : 0;
-    case VT_BYREF | VT_I4:
-      return v.plVal ? *v.plVal : 0;
-    default:
-      return 0;
-  }
-}
+using standin::LongOf;
+using standin::TextOf;
 
-std::u16string TextOf(const VARIANT& v) {
-  if (v.vt == VT_BSTR && v.bstrVal) return std::u16string(v.bstrVal, SysStringLen(v.bstrVal));
-  return {};
-}
-
-class Control final : public IDispatch, public IConnectionPointContainer {
+class Control final : public standin::DispatchControl {
  public:
-  Control() = default;
+  Control() : DispatchControl(IID_ThesaurusSearchEvents) {}
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
-    // The arguments in the caller's order.
-    std::vector<VARIANT*> args;
-    if (params) {
-      for (UINT i = params->cArgs; i > 0; --i) args.push_back(&params->rgvarg[i - 1]);
-    }
+    const std::vector<VARIANT*> args = ArgsOf(params);
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
       if (args.empty()) return DISP_E_BADPARAMCOUNT;
       return Put(id, *args.back());
@@ -133,17 +81,9 @@ class Control final : public IDispatch, public IConnectionPointContainer {
     return Call(id, args, result);
   }
 
-  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::EnumConnectionPointsOf(all, points);
-  }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::FindConnectionPointIn(all, iid, point);
-  }
 
  private:
-  ~Control() = default;
+  ~Control() override = default;
 
   HRESULT Put(DISPID id, const VARIANT& value) {
     switch (id) {
@@ -179,12 +119,7 @@ class Control final : public IDispatch, public IConnectionPointContainer {
     return S_OK;
   }
 
-  static void Answer(VARIANT* result, LONG value) {
-    if (!result) return;
-    VariantInit(result);
-    result->vt = VT_I4;
-    result->lVal = value;
-  }
+  static void Answer(VARIANT* result, LONG value) { standin::AnswerLong(result, value); }
 
   LONG Open(LONG argument) {
     if (argument != kThesaurusOpenKey || !FileExists(prepared_)) return kFailed;
@@ -293,8 +228,6 @@ class Control final : public IDispatch, public IConnectionPointContainer {
     return 0;
   }
 
-  ULONG refs_ = 1;
-  com::ConnectionPoint events_{IID_ThesaurusSearchEvents, this};
   bool goOn_ = true;
   bool partial_ = false;
   bool open_ = false;

@@ -336,7 +336,14 @@ std::vector<BYTE> StoredToAnsiData(const std::vector<BYTE>& stored) {
 
 }  // namespace
 
-LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
+namespace {
+
+// Access that a write-protected key refuses.
+bool AsksToWrite(REGSAM sam) { return (sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0; }
+
+}  // namespace
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM sam, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
@@ -345,6 +352,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
   if (!base || base->deleted) return ERROR_INVALID_HANDLE;
   auto found = win::detail::WalkKey(base, W(subKey), false, nullptr);
   if (!found) return ERROR_FILE_NOT_FOUND;
+  if (AsksToWrite(sam) && win::detail::IsWriteProtected(*found)) return ERROR_ACCESS_DENIED;
   *result = s.NewHandle(found);
   return ERROR_SUCCESS;
 }
@@ -362,8 +370,8 @@ LONG RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
   return RegOpenKeyExA(key, subKey, 0, KEY_ALL_ACCESS, result);
 }
 
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*,
-                     PHKEY result, LPDWORD disposition) {
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam,
+                     SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
@@ -373,6 +381,12 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SEC
   std::u16string path = W(subKey);
   for (auto& part : win::detail::SplitKeyPath(path)) {
     if (!win::detail::IsWritableKeyName(part)) return ERROR_INVALID_PARAMETER;
+  }
+  // A key that would be made below a protected one is refused as well.
+  const auto reached = win::detail::DeepestExistingKey(base, path);
+  const bool complete = win::detail::WalkKey(base, path, false, nullptr) != nullptr;
+  if ((AsksToWrite(sam) || !complete) && win::detail::IsWriteProtected(*reached)) {
+    return ERROR_ACCESS_DENIED;
   }
   bool created = false;
   auto found = win::detail::WalkKey(base, path, true, &created);
@@ -669,6 +683,19 @@ void BwRegistryFlush() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   s.Flush();
+}
+
+bool BwRegistryProtectKey(HKEY root, std::u16string_view path, bool on) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  s.EnsureLoaded();
+  auto base = s.Resolve(root);
+  if (!base || base->deleted) return false;
+  bool created = false;
+  auto found = win::detail::WalkKey(base, path, true, &created);
+  if (created) s.MarkChanged();
+  found->writeProtected = on;
+  return true;
 }
 
 void BwRegistryReset() {

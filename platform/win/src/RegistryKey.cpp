@@ -54,4 +54,20 @@ std::shared_ptr<RegKey> WalkKey(std::shared_ptr<RegKey> key, std::u16string_view
   return key;
 }
 
+bool IsWriteProtected(const RegKey& key) {
+  for (const RegKey* k = &key; k; k = k->parent) {
+    if (k->writeProtected) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<RegKey> DeepestExistingKey(std::shared_ptr<RegKey> key, std::u16string_view path) {
+  for (auto& part : SplitKeyPath(path)) {
+    auto it = key->subkeys.find(FoldName(part));
+    if (it == key->subkeys.end()) break;
+    key = it->second;
+  }
+  return key;
+}
+
 }  // namespace win::detail

@@ -25,11 +25,20 @@ struct RegKey {
   std::u16string name;
   RegKey* parent = nullptr;
   bool deleted = false;
+  // Refuses opening for writing, for this key and those below it
+  // (BwRegistryProtectKey).
+  bool writeProtected = false;
   std::map<std::u16string, std::shared_ptr<RegKey>> subkeys;  // by folded name
   std::vector<RegValue> values;                               // in creation order
 
   RegValue* FindValue(std::u16string_view valueName);
 };
+
+// Whether the key or one above it refuses opening for writing.
+bool IsWriteProtected(const RegKey& key);
+// The deepest key of the path below key that exists (key itself when the
+// first part is missing).
+std::shared_ptr<RegKey> DeepestExistingKey(std::shared_ptr<RegKey> key, std::u16string_view path);
 
 // Marks a key and everything below it deleted, for the handles still open.
 void MarkDeleted(RegKey& key);

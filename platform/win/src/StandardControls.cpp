@@ -9,6 +9,7 @@
 #include "win/Gdi.h"
 #include "win/ListControls.h"
 #include "win/Mdi.h"
+#include "win/ProgressBar.h"
 #include "win/ScrollBar.h"
 #include "win/TreeView.h"
 
@@ -209,6 +210,7 @@ constexpr StandardClass kStandardClasses[] = {
     {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
     {WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS},
     {u"ScrollBar", ScrollBarProc, 0},
+    {PROGRESS_CLASSW, ProgressBarProc, 0},
     {kMdiClientClass, MdiClientProc, 0},
 };
 

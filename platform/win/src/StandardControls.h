@@ -1,6 +1,6 @@
 // The window classes every process has without registering them: the
-// standard list box, combo box, list-view and tree-view controls and the
-// MDI client.
+// standard list box, combo box, list-view, tree-view and progress bar
+// controls and the MDI client.
 #pragma once
 
 #include <string_view>
@@ -17,6 +17,7 @@ LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ProgressBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Fills a rectangle with a solid colour (the controls' backgrounds and
 // highlights).

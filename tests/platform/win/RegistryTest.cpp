@@ -100,6 +100,31 @@ TEST_F(RegistryTest, EnumKeyGivesSubkeyNamesByIndex) {
   RegCloseKey(key);
 }
 
+// A protected machine key refuses every opening for writing, of itself and
+// of the keys below it, and the making of new keys there; reading goes on,
+// and lifting the mark allows writing again.
+TEST_F(RegistryTest, AProtectedKeyRefusesWritingBelowItButNotReading) {
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked\\Inner", u"v", u"1"));
+  ASSERT_TRUE(BwRegistryProtectKey(HKEY_LOCAL_MACHINE, u"software\\locked", true));
+  HKEY key = nullptr;
+  for (const char16_t* path : {u"SOFTWARE\\Locked", u"SOFTWARE\\Locked\\Inner"}) {
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_WRITE, &key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegOpenKeyW(HKEY_LOCAL_MACHINE, path, &key), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked\\New", 0, nullptr, 0, KEY_READ,
+                            nullptr, &key, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(win::RegWriteString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked\\Inner", u"v", u"2"));
+  EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked\\Inner", u"v"), u"1");
+  // A neighbour is not touched by the mark.
+  EXPECT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Open", u"v", u"3"));
+  ASSERT_TRUE(BwRegistryProtectKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked", false));
+  EXPECT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked\\Inner", u"v", u"2"));
+  EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Locked\\Inner", u"v"), u"2");
+}
+
 // A write of the file that runs out of room leaves the file as it was and
 // says so; the changes are written once there is room.
 TEST_F(RegistryTest, AFlushThatRunsOutOfRoomKeepsTheFileAndTheChanges) {

@@ -143,6 +143,13 @@ std::string BwRegistryFilePath();
 std::optional<std::string> BwRegistryLoadError();
 // Writes the changes not yet written (RegFlushKey does the same).
 void BwRegistryFlush();
+// Makes root\path (created when missing) and every key below it refuse
+// opening for writing (RegOpenKeyEx or RegCreateKeyEx asking KEY_SET_VALUE
+// or KEY_CREATE_SUB_KEY, and making a key below it) with
+// ERROR_ACCESS_DENIED, as a machine key does for a user without the right;
+// off lifts it. Reading stays allowed. The mark is kept in memory only: it
+// goes with the key and with BwRegistryReset. False for a bad root.
+bool BwRegistryProtectKey(HKEY root, std::u16string_view path, bool on);
 // Writes the changes not yet written, as a process that ends would, and
 // forgets the store in memory; the next call reads the file again, as a new
 // process would. Open handles become invalid.

@@ -19,6 +19,7 @@
 #include "win/Metafile.h"
 #include "win/Monitor.h"
 #include "win/Paint.h"
+#include "win/ProgressBar.h"
 #include "win/ScrollBar.h"
 #include "win/ScrollBarControl.h"
 #include "win/SystemInfo.h"
