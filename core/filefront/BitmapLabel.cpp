@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "../app/StatusElements.h"
 #include "../commands/ImageEffectCommands.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
@@ -61,7 +62,15 @@ void* CBitmapPreviewLabel::RunEffect(const void* dib) {
     std::memcpy(parameters, &one, sizeof one);
   }
   int32_t error = 0;
-  void* result = effectFunction(effectKind, dib, parameters, &error);
+  void* result = nullptr;
+  {
+    // The effect may take long: the please-wait guidance and the wait
+    // cursor are up while it runs.
+    CBusyState busy;
+    result = effectFunction(effectKind, dib, parameters, &error);
+  }
+  SetStatusElementVisible(u"Guidance", false);
+  ShowStatusText(u"Guidance2", u"");
   if (error != 0) {
     std::free(result);
     ReportEffectError(error);
@@ -446,6 +455,9 @@ LRESULT CBitmapPreviewLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE:
       OnMove(wParam, PointOf(lParam));
       return 0;
+    case WM_ENABLE:
+      if (styleBits_ & kLabelMapsSystemColours) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+      break;
     case WM_CANCELMODE:
       EndDrag();
       break;

@@ -14,6 +14,7 @@
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
 #include "win/Gdi.h"
+#include "win/Input.h"
 #include "win/ScrollBar.h"
 #include "win/Windows.h"
 #include "zidu/ModuleState.h"
@@ -143,10 +144,10 @@ class BitmapPreview : public coretest::CoreTest {
   }
 
   // A preview of a client area of width × height in a dialog-like host.
-  core::CBitmapPreviewLabel* Open(int width, int height, int scrollMode = 1) {
+  core::CBitmapPreviewLabel* Open(int width, int height, int scrollMode = 1, DWORD style = 0) {
     host_ = CreateWindowExW(0, u"PreviewHost", u"host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 600,
                             nullptr, nullptr, AfxGetInstanceHandle(), nullptr);
-    window_ = CreateWindowExW(0, core::kBitmapLabelClassName, u"ﾌﾟﾚﾋﾞｭｰ", WS_CHILD | WS_VISIBLE, 10, 10,
+    window_ = CreateWindowExW(0, core::kBitmapLabelClassName, u"ﾌﾟﾚﾋﾞｭｰ", WS_CHILD | WS_VISIBLE | style, 10, 10,
                               width, height, host_, reinterpret_cast<HMENU>(kPreviewId),
                               AfxGetInstanceHandle(), nullptr);
     auto* label = dynamic_cast<core::CBitmapPreviewLabel*>(CWnd::FromHandlePermanent(window_));
@@ -326,6 +327,43 @@ TEST_F(BitmapPreview, AtTwiceTheSizeAPickedPointIsInSourcePixels) {
   Click(30, 40);
   EXPECT_EQ(label->PickedPoint().x, (30 + 100) / 2);
   EXPECT_EQ(label->PickedPoint().y, 40 / 2);
+}
+
+TEST_F(BitmapPreview, DraggingTheImageMovesItTheOtherWayWithinTheRanges) {
+  core::CBitmapPreviewLabel* label = Open(200, 200);
+  ASSERT_NE(label, nullptr);
+  Show(label, Plain(500, 400));
+  SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 100), 0);
+  SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 120));
+  EXPECT_EQ(label->HorizontalPosition(), 130);
+  EXPECT_EQ(label->VerticalPosition(), 0) << "kept at 0";
+  SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-400, 0));
+  EXPECT_EQ(label->HorizontalPosition(), label->HorizontalRange()) << "kept within the range";
+  EXPECT_EQ(label->VerticalPosition(), 120);
+  SendMessageW(window_, WM_LBUTTONUP, 0, MAKELPARAM(-400, 0));
+  EXPECT_EQ(GetCapture(), nullptr);
+  // A move without the button ends nothing more: the positions stay.
+  SendMessageW(window_, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(label->VerticalPosition(), 120);
+  EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(BitmapPreview, ADoubleClickTellsTheParentOnlyWithItsStyleBit) {
+  const struct {
+    DWORD style;
+    size_t notes;
+  } cases[] = {{core::kLabelNotifiesDoubleClick, 1}, {0, 0}, {core::kLabelMapsSystemColours, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    g_commands.clear();
+    ASSERT_NE(Open(60, 60, 1, c.style), nullptr);
+    SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(g_commands.size(), c.notes);
+    if (c.notes) EXPECT_EQ(g_commands[0], MAKEWPARAM(kPreviewId, 1));
+    DestroyWindow(host_);
+    host_ = nullptr;
+  }
 }
 
 struct ErrorCase {
