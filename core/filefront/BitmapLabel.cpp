@@ -413,6 +413,9 @@ void CBitmapPreviewLabel::Notify(WORD code) {
 }
 
 void CBitmapPreviewLabel::LoadLabelBitmap(LPARAM id) {
+  // Not built yet: waits for a loader of bitmaps with the system colours
+  // mapped; a label of style bit 0x100 loads its bitmap as it is stored, and
+  // WM_SYSCOLORCHANGE reloads nothing.
   HBITMAP loaded = LoadBitmapW(AfxGetResourceHandle(), reinterpret_cast<LPCWSTR>(id));
   if (bitmap_) DeleteObject(bitmap_);
   bitmap_ = loaded;

@@ -118,6 +118,12 @@ void* ReducedDib(const PreviewDibView& dib, int zoom, size_t* bytes) {
                   pixel);
       ++taken;
     }
+    // The pixel rule can end a pixel short of the reduced width; the row's
+    // last pixel fills the rest instead of leaving a black edge.
+    for (; taken < width; ++taken) {
+      std::memcpy(to + static_cast<size_t>(taken) * pixel,
+                  from + static_cast<size_t>(dib.width - 1) * pixel, pixel);
+    }
     --rowsLeft;
   }
   return block;

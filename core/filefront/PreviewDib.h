@@ -45,7 +45,8 @@ void* ScaledDibPart(const PreviewDibView& dib, int zoom, int x0, int y0, int wid
 // The whole of dib reduced to zoom (below 1000) for the fitted preview: a
 // source row is taken while zoom × (source rows left) < (display rows left)
 // × 1000, counting from the last row, and within a row pixel j (from 1)
-// while (taken + 1) × 1000 < zoom × j. A zoom that leaves no pixel copies
+// while (taken + 1) × 1000 < zoom × j, the row's last pixel filling what
+// that leaves short. A zoom that leaves no pixel copies
 // the image whole. Null when memory runs out.
 void* ReducedDib(const PreviewDibView& dib, int zoom, size_t* bytes);
 

@@ -535,6 +535,11 @@ TEST(PreviewDib, FitReductionTakesEveryFourthPixelAtAQuarter) {
   // Pixel j (from 1) is taken when (taken + 1) × 1000 < 250 × j: 5, 9, 13...
   EXPECT_EQ(PixelOf(reduced, 0, 0) & 0xFF, (4 * 7 + 1 * 13) & 0xFF);
   EXPECT_EQ(PixelOf(reduced, 1, 0) & 0xFF, (8 * 7 + 1 * 13) & 0xFF);
+  // The rule takes 249 pixels of a row; the last one is the row's own last
+  // pixel, not a black edge.
+  EXPECT_EQ(PixelOf(reduced, 248, 0) & 0xFF, (996 * 7 + 1 * 13) & 0xFF);
+  EXPECT_EQ(PixelOf(reduced, 249, 0), static_cast<uint32_t>((999 * 7 + 1 * 13) & 0xFFFFFF));
+  EXPECT_EQ(PixelOf(reduced, 249, 1), static_cast<uint32_t>((999 * 7 + 5 * 13) & 0xFFFFFF));
   std::free(reduced);
   // A zoom that leaves no pixel copies the image whole.
   void* whole = core::ReducedDib(*view, 100, &bytes);
