@@ -102,28 +102,32 @@ const void* CBitmapPreviewLabel::SetPreviewImage(const void* dib, size_t size, b
     erase_ = 1;
   }
   ClientSize();
-  if (dib == source_) return nullptr;
   const void* previous = nullptr;
-  if (ownsSource_) {
-    std::free(const_cast<void*>(source_));
-  } else {
-    previous = source_;
+  // The same image again keeps its block and is laid out anew at 100 %.
+  if (dib != source_) {
+    if (ownsSource_) {
+      std::free(const_cast<void*>(source_));
+    } else {
+      previous = source_;
+    }
+    const std::optional<PreviewDibView> view = PreviewDibOf(dib, size);
+    if (!view) {
+      // A block that is not a sound bitmap is never read: the window is empty.
+      if (owned) std::free(const_cast<void*>(dib));
+      source_ = nullptr;
+      sourceSize_ = 0;
+      ownsSource_ = false;
+      view_ = PreviewDibView{};
+      SetBars();
+      ::InvalidateRect(m_hWnd, nullptr, TRUE);
+      return previous;
+    }
+    source_ = dib;
+    sourceSize_ = size;
+    ownsSource_ = owned;
+    view_ = *view;
   }
-  const std::optional<PreviewDibView> view = PreviewDibOf(dib, size);
-  if (!view) {
-    // A block that is not a sound bitmap is never read: the window is empty.
-    if (owned) std::free(const_cast<void*>(dib));
-    source_ = nullptr;
-    sourceSize_ = 0;
-    ownsSource_ = false;
-    view_ = PreviewDibView{};
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    return previous;
-  }
-  source_ = dib;
-  sourceSize_ = size;
-  ownsSource_ = owned;
-  view_ = *view;
+  if (!source_) return previous;
   if (!scrollMode) {
     zoom_ = FitZoom(view_.width, view_.height, clientWidth_, clientHeight_);
     size_t bytes = 0;

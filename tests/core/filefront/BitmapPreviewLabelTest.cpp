@@ -237,6 +237,23 @@ TEST_F(BitmapPreview, ZoomingFrom100To200PercentDoublesTheScrollPositions) {
   }
 }
 
+TEST_F(BitmapPreview, SettingTheSameImageAgainLaysItOutAnewAt100Percent) {
+  core::CBitmapPreviewLabel* label = Open(250, 250);
+  ASSERT_NE(label, nullptr);
+  std::vector<BYTE> dib = Plain(1000, 600);
+  EXPECT_EQ(label->SetPreviewImage(dib.data(), dib.size(), false), nullptr);
+  label->SetPreviewZoom(2000);
+  SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 300), 0);
+  EXPECT_EQ(label->SetPreviewImage(dib.data(), dib.size(), false), nullptr) << "kept, not handed back";
+  EXPECT_EQ(label->Zoom(), 1000);
+  EXPECT_EQ(label->HorizontalPosition(), 0);
+  EXPECT_EQ(label->HorizontalRange(), 1000 - Client().right);
+  // Another image hands back the one the window did not own.
+  const std::vector<BYTE> other = Plain(20, 20);
+  EXPECT_EQ(label->SetPreviewImage(other.data(), other.size(), false), dib.data());
+  EXPECT_EQ(label->HorizontalRange(), 0);
+}
+
 TEST_F(BitmapPreview, ASmallerImageIsCentredWithoutScrollBars) {
   core::CBitmapPreviewLabel* label = Open(250, 250);
   ASSERT_NE(label, nullptr);
