@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "DialupPrompt.h"
+#include "DocumentInformationCommand.h"
 #include "DocumentOpenPath.h"
 #include "ReloadCommand.h"
 #include "ReplaceEditing.h"
@@ -21,6 +22,7 @@ int RunFileCommand(uint32_t command) {
   if (command == kOpenCommand) return RunOpenCommand(command);
   if (IsSaveCommand(command)) return RunSaveCommand(command);
   if (command == kSendCommand) return RunSendCommand(command);
+  if (command == kDocumentInformationCommand) return DocumentInformationCommand(command);
   if (command == kEnterReplaceEditingCommand) return EnterReplaceEditing(command);
   if (command == kLeaveReplaceEditingCommand) return LeaveReplaceEditingCommand(command);
   if (command == kReloadCommand) return ReloadDocumentCommand(command);

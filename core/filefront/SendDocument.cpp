@@ -13,6 +13,8 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentOpenPath.h"
 #include "DocumentSaving.h"
+#include "SaveRangePanes.h"
+#include "SaveVariants.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Dialog.h"
 #include "win/ListControls.h"
@@ -164,7 +166,7 @@ uint32_t CSendDocumentDialog::SendStep(const std::u16string& formatText, int ran
       CScriptObjectProxy pane(TryGetGlobalObject(u"Pane"));
       const SendPageRange start =
           SendPageRangeStart(TryReadLong(pane.Object(), u"ViewPage").value_or(1));
-      // Cancelled or not available: nothing is written, nothing sent.
+      // Cancelled or failed (reported): nothing is sent.
       if (SavePageRangeForSend(sendCommand_, start, path, style) != SendRangeAnswer::kSaved)
         return 0;
     }
@@ -187,10 +189,26 @@ SendPageRange SendPageRangeStart(int32_t viewPage) {
   return {viewPage, viewPage, false};
 }
 
-SendRangeAnswer SavePageRangeForSend(int, const SendPageRange&, const std::u16string&,
-                                     const std::u16string&) {
-  // Not built yet: waits for the save range pane.
-  return SendRangeAnswer::kNotAvailable;
+SendRangeAnswer SavePageRangeForSend(int sendCommand, const SendPageRange& start,
+                                     const std::u16string& path, const std::u16string& style) {
+  SavePageRange range;
+  range.pageKind = start.background ? kBackgroundPageKind : kNormalPageKind;
+  range.firstPage = start.first;
+  range.lastPage = start.last;
+  if (RunSavePageRangePane(sendCommand, range) != 1) return SendRangeAnswer::kCancelled;
+  // The pages go without heading, password or keyword, all planes, not
+  // reference-only.
+  SaveAsRequest request;
+  request.fileName = path;
+  request.savePlane = 1;
+  request.type = style;
+  request.readOnly = 0;
+  CDocumentProxy document;
+  if (const uint32_t code = SavePageRangeOf(document.Object(), range, request)) {
+    ReportError(code, 1, nullptr);
+    return SendRangeAnswer::kFailed;
+  }
+  return SendRangeAnswer::kSaved;
 }
 
 int RunSendCommand(uint32_t command) {

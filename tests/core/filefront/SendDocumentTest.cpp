@@ -209,14 +209,44 @@ TEST_F(SendDocumentTest, FailuresAreReportedAndNothingIsSent) {
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not sent"});
 }
 
-// Pages wait for the save range pane: nothing is written or sent, and
-// nothing reported.
-TEST_F(SendDocumentTest, PagesAreNotAvailableAndSendNothing) {
+// Pages run the save range pane from the viewed page (background page 3
+// for -5): OK saves that range into the working folder and sends it;
+// Cancel writes and sends nothing.
+TEST_F(SendDocumentTest, PagesRunTheRangePaneThenSaveAndSendThem) {
+  document->Property(u"FullName", TextValue(u"C:\\docs\\plan.bdd"));
+  Global(u"Pane").Property(u"ViewPage", LongValue(-5));
+  document->On(u"SavePage", [](const auto& args, SprValue*) {
+    const std::optional<std::string> file = win::LinuxPathFromWindows(TextOf(*args.at(0)));
+    if (file) std::ofstream(*file) << "pages";
+  });
   core::CSendDocumentDialog dialog(core::kSendCommand);
   ASSERT_EQ(dialog.Prepare(), 1);
+  Run(dialog, {[](HWND) {
+        BwFeedKey(VK_RETURN, true);
+        BwFeedKey(VK_RETURN, false);
+      }});
+  BwSetDialogResponder(nullptr);
+  ASSERT_TRUE(testsupport::StartDialogSteps(
+      {[](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }}));
   EXPECT_EQ(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kPages), 0u);
-  EXPECT_TRUE(document->CallsOf(u"xbwSaveCopyAs").empty());
+  EXPECT_TRUE(document->CallsOf(u"SavePage").empty());
   EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Outbox"));
+
+  std::u16string caption;
+  ASSERT_TRUE(testsupport::StartDialogSteps({[&caption](HWND w) {
+    wchar_t text[64]{};
+    GetWindowTextW(w, reinterpret_cast<LPWSTR>(text), 64);
+    caption = reinterpret_cast<const char16_t*>(text);
+    testsupport::ClickDialogItem(w, IDOK);
+  }}));
+  EXPECT_EQ(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kPages), 0u);
+  EXPECT_EQ(caption, u"ﾍﾟｰｼﾞ指定");
+  ASSERT_EQ(document->CallsOf(u"SavePage").size(), 1u);
+  const auto& args = document->CallsOf(u"SavePage")[0]->args;
+  EXPECT_EQ(TextOf(args.at(0)), u"C:\\WINDOWS\\TEMP\\plan.bdt");
+  EXPECT_EQ(TextOf(args.at(4)), u"B3");
+  EXPECT_EQ(TextOf(args.at(5)), u"B3");
+  EXPECT_EQ(Read("Outbox/plan.bdt"), "pages");
   EXPECT_TRUE(boxes.empty());
 }
 
