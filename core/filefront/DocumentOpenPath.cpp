@@ -93,6 +93,8 @@ bool ReadListMember(const shared::ScriptValue& list, const ScriptArg& key, const
   return TryReadText(object.Object(), name, text);
 }
 
+namespace {
+
 int32_t ListCount(const shared::ScriptValue& list) {
   const SprValue* value = SprValueResolve(&list);
   if (SprTypeOf(value->tag) == kSprTypeRecord)
