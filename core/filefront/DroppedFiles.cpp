@@ -12,7 +12,6 @@
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
-#include "DialupPrompt.h"
 #include "DocumentOpenPath.h"
 #include "shared/ScriptValue.h"
 
@@ -142,8 +141,6 @@ int OpenDroppedFile(const std::u16string& path, int32_t windowDrop, IScriptObjec
   request.path = path;
   request.recordHistory = 1;
   if (LoadDocument(request) != 0) return kDropFailed;
-  // The dial-up prompt after an open (occasion 0).
-  DialupDisconnectPrompt(0, 1, 0);
   return kDropOpened;
 }
 

@@ -12,6 +12,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentOpenPath.h"
+#include "DocumentSaving.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
@@ -51,8 +52,13 @@ int ReloadDocumentCommand(uint32_t) {
   shared::CScriptString style;
   TryReadText(doc, u"FullName", fullName);
   TryReadText(doc, u"Type", style);
-  CScriptObjectProxy information(TryReadObject(doc, u"Information"));
-  const bool editable = ReloadFlag(information.Object(), u"Editable");
+  // Read as the saves read it: a member the information object does not
+  // offer leaves the document editable.
+  bool editable = true;
+  if (const uint32_t code = ReadInformationFlag(doc, u"Editable", &editable)) {
+    ReportError(code, kReloadButtons, nullptr);
+    return shared::kCommandDone;
+  }
   const bool formStyle =
       std::any_of(std::begin(kReloadFormStyles), std::end(kReloadFormStyles),
                   [&](std::u16string_view name) { return SameNameIgnoringCase(style.View(), name); });

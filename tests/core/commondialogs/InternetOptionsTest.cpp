@@ -300,34 +300,48 @@ TEST_F(InternetOptions, TheManualSettingsSaveOnlyOnOk) {
 
 namespace internet_options_test {
 
-// A folder change not confirmed (no message module here answers the
-// question: the box is not shown) or refused by the library keeps the
-// dialog open on the cache page and saves nothing; Cancel then ends it.
+// The cache questions: the delete question declined deletes nothing; a
+// changed folder is asked about first, and declining keeps the dialog open
+// on the cache page with nothing saved; a folder the library refuses is
+// reported and keeps it open too. Cancel then ends it.
 TEST_F(InternetOptions, AnUnconfirmedOrRefusedFolderKeepsTheDialogOpen) {
   const std::u16string existing = win::WindowsPathFromLinux(testsupport::TempRoot());
   struct Case {
     std::u16string stored;
-    std::string typed;  // added to the folder's text
-    std::string asked;  // the library call the OK reaches
-  } cases[] = {{existing, "x", ""},
-               {existing + u"\\missing", "", "ChangeCacheDir"}};
+    std::string typed;      // added to the folder's text
+    std::string asked;      // the library call the OK reaches
+    std::u16string afterOk;  // the box OK shows
+  } cases[] = {
+      {existing, "x", "", u"キャッシュのフォルダを変更します。よろしいですか？"},
+      {existing + u"\\missing", "", "ChangeCacheDir", u"キャッシュのフォルダを変更できませんでした。"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"CacheDir", c.stored);
     SetDialogValue(core::kTabNumberValue, 2);
     log_.Reset();
     int pageAfterOk = -1;
+    std::u16string deleteAsked, okShown;
     const std::string typed = c.typed;
     EXPECT_EQ(Run({[](HWND w) { PageItem(w, core::CCachePage::kFolderEdit)->SetFocus(); },
                    [](HWND) { dialogkeys::Key(VK_END); },
                    [typed](HWND) { dialogkeys::Type(typed); },
                    [](HWND w) { ClickPageItem(w, core::CCachePage::kDeleteButton); },
+                   [&deleteAsked](HWND) {
+                     deleteAsked = dialogkeys::MessageShown();
+                     dialogkeys::Key(VK_ESCAPE);
+                   },
                    [](HWND w) { testsupport::ClickDialogItem(w, IDOK); },
+                   [&okShown](HWND) {
+                     okShown = dialogkeys::MessageShown();
+                     dialogkeys::Key(VK_ESCAPE);
+                   },
                    [&pageAfterOk](HWND w) {
                      pageAfterOk = Tabbed(w) ? Tabbed(w)->GetActiveIndex() : -1;
                      testsupport::ClickDialogItem(w, IDCANCEL);
                    }}),
               IDCANCEL);
+    EXPECT_EQ(deleteAsked, u"キャッシュのファイルをすべて削除します。よろしいですか？");
+    EXPECT_EQ(okShown, c.afterOk);
     EXPECT_EQ(pageAfterOk, core::CInternetOptionsDialog::kCachePage);
     EXPECT_EQ(log_.Has("ChangeCacheDir"), !c.asked.empty()) << log_.Text();
     EXPECT_FALSE(log_.Has("RegSave")) << log_.Text();

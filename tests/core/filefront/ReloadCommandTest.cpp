@@ -108,6 +108,18 @@ TEST_F(ReloadCommand, TheFileIsReadAgainWithFormAndModeFromStyleAndEditability) 
   EXPECT_TRUE(boxes.empty());
 }
 
+// The component's information object may not offer "Editable": the
+// document then counts as editable, as the saves count it, and a template
+// reloads as a form in the normal mode.
+TEST_F(ReloadCommand, AnInformationObjectWithoutEditableCountsAsEditable) {
+  document->ObjectProperty(u"Information", &Object());
+  document->Property(u"Type", TextValue(u"DravikV9.0Template"));
+  EXPECT_EQ(core::RunCommand(2711), shared::kCommandDone);
+  ASSERT_EQ(Loads().size(), 1u);
+  EXPECT_EQ(Loads()[0][4], u"1");
+  EXPECT_EQ(Loads()[0][6], u"4");
+}
+
 TEST_F(ReloadCommand, AChangedDocumentIsReadAgainOnlyOnTheUsersWord) {
   document->Property(u"Saved", BooleanValue(false));
   answer = 6;
