@@ -2,6 +2,7 @@
 
 #include "DocumentOpenPath.h"
 #include "SaveCommands.h"
+#include "TemplateCommands.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
@@ -15,6 +16,7 @@ constexpr uint32_t kOpenCommand = 3;
 int RunFileCommand(uint32_t command) {
   if (command == kOpenCommand) return RunOpenCommand(command);
   if (IsSaveCommand(command)) return RunSaveCommand(command);
+  if (filefront::IsTemplateCommand(command)) return filefront::RunTemplateCommand(command);
   return shared::kCommandCancelled;
 }
 
