@@ -54,7 +54,8 @@ GroupChoice ChooseGroup(int mode, TemplateGroupList& groups, BOOL writable,
 // The template group loop: a group, then the viewer on its folder, again
 // while the viewer sends the user back. The group list is saved when the
 // user changed it. Answers the viewer's last run (result 1 when chosen).
-TemplateViewerRun RunTemplateGroupLoop(int mode, const std::function<void(TemplateViewerRun&)>& fill) {
+TemplateViewerRun RunTemplateGroupLoop(int mode,
+                                       const std::function<void(TemplateViewerRun&)>& fill) {
   // Not built yet: the file viewer client is neither made nor connected
   // here; it waits for the file viewer client.
   const BOOL writable = CanWriteStockFile();
