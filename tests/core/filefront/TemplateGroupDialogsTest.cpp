@@ -81,6 +81,11 @@ void DoubleClickRow(HWND dialog, int row) {
   BwFeedMouseMove(-100, -100);
 }
 void Click(HWND dialog, UINT id) { testsupport::ClickDialogItem(dialog, id); }
+// The last row by the keyboard: a click on the first row, then End.
+void SelectLastRow(HWND dialog) {
+  ClickRow(dialog, 0);
+  dialogkeys::Key(VK_END);
+}
 
 bool Enabled(HWND dialog, UINT id) {
   CBxDialog* d = CBxDialog::FromDialogWindow(dialog);
@@ -103,7 +108,8 @@ void TypeInto(HWND dialog, UINT id, const std::u16string& text) {
   dialogkeys::Key(VK_END);
   for (size_t n = dialogkeys::EditText(dialog, static_cast<int>(id)).size(); n > 0; --n)
     dialogkeys::Key(VK_BACK);
-  for (char16_t c : text) SendMessageW(GetFocus(), WM_CHAR, c, 0);
+  HWND edit = GetDlgItem(dialog, static_cast<int>(id));
+  for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
 }
 
 class TemplateGroupDialogs : public templatetest::TemplateGroups {
@@ -112,7 +118,7 @@ class TemplateGroupDialogs : public templatetest::TemplateGroups {
     TemplateGroups::SetUp();
     dialogkeys::GuardDialogRun(guard_);
     guard_.AtEnd([] { ff::SetTemplateViewerStandIn(nullptr); });
-    guard_.AtEnd([] { BwSetDriveType('Q', std::nullopt); });
+    guard_.AtEnd([] { BwSetDriveType('C', std::nullopt); });
     std::vector<core::MessageRecord> records;
     for (uint32_t code : {ff::kGroupFolderUncheckable, ff::kGroupFolderMissingOnCdRom,
                           ff::kGroupFolderMissing, ff::kDeleteGroupQuestion, ff::kEmptyGroupName,
@@ -296,7 +302,7 @@ TEST_F(TemplateGroupDialogs, AReadOnlyGroupListDisablesEditing) {
     dialog.SetEditingAllowed(c.editing);
     bool states[4] = {};
     testsupport::RunDialogWithSteps(
-        dialog, {[&](HWND w) { ClickRow(w, c.row); },
+        dialog, {[&](HWND w) { c.row == 0 ? ClickRow(w, 0) : SelectLastRow(w); },
                  [&](HWND w) {
                    states[0] = Enabled(w, ff::TemplateGroupListDialog::kAddId);
                    states[1] = Enabled(w, ff::TemplateGroupListDialog::kDeleteId);
@@ -331,20 +337,20 @@ TEST_F(TemplateGroupDialogs, TheCommandShowsTheGroupsReadOnlyWhenTheStockFileCan
 // the user is asked to insert the medium (answer 2 retries), elsewhere
 // told the folder is missing; the dialog stays open.
 TEST_F(TemplateGroupDialogs, AMissingFolderAsksForTheMediumAndRetries) {
-  BwSetDriveType('Q', DRIVE_CDROM);
   struct Case {
-    std::u16string folder;
+    UINT driveType;
     std::deque<int> answers;
     uint32_t message;
     size_t asked;
-  } cases[] = {{u"Q:\\templates\\cd\\", {2, 2, 1}, ff::kGroupFolderMissingOnCdRom, 3},
-               {Windows("gone") + u"\\", {1}, ff::kGroupFolderMissing, 1}};
+  } cases[] = {{DRIVE_CDROM, {2, 2, 1}, ff::kGroupFolderMissingOnCdRom, 3},
+               {DRIVE_FIXED, {1}, ff::kGroupFolderMissing, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.folder.begin(), c.folder.end()));
+    SCOPED_TRACE(c.driveType);
+    BwSetDriveType('C', c.driveType);
     shown.clear();
     answers = c.answers;
     ff::TemplateGroupList list;
-    list.AddNewGroup(u"media", c.folder);
+    list.AddNewGroup(u"media", Windows("gone") + u"\\");
     bool stayedOpen = false;
     ff::TemplateGroupListDialog dialog(0, &list);
     const INT_PTR result = testsupport::RunDialogWithSteps(
@@ -446,7 +452,8 @@ TEST_F(TemplateGroupDialogs, WithoutTheViewerTheOpenCommandEndsCancelled) {
     char16_t text[64] = {};
     GetWindowTextW(w, reinterpret_cast<LPWSTR>(text), 64);
     caption = text;
-    DoubleClickRow(w, 12);
+    SelectLastRow(w);
+    dialogkeys::Key(VK_RETURN);
   }});
   EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 2);
   EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄｸﾞﾙｰﾌﾟ一覧（開く）");
