@@ -8,6 +8,7 @@
 #include "SaveCommands.h"
 #include "SaveVariants.h"
 #include "SendDocument.h"
+#include "TemplateCommands.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
@@ -28,6 +29,7 @@ int RunFileCommand(uint32_t command) {
   if (command == kReloadCommand) return ReloadDocumentCommand(command);
   if (IsSaveVariantCommand(command)) return RunSaveVariantCommand(command);
   if (command == kDialupDisconnectCommand) return DialupDisconnectCommand(command);
+  if (filefront::IsTemplateCommand(command)) return filefront::RunTemplateCommand(command);
   return shared::kCommandCancelled;
 }
 

@@ -76,6 +76,7 @@ struct ViewState {
   COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
   COLORREF textBackground = GetSysColor(COLOR_WINDOW);
   HIMAGELIST smallImages = nullptr;
+  HIMAGELIST normalImages = nullptr;  // the icon view's
   HWND edit = nullptr;
   int editItem = -1;
   // The edit whose end the parent is being told of (LVM_GETEDITCONTROL
@@ -139,9 +140,49 @@ int TextHeight(HWND hwnd, const ViewState& s) {
   return size.cy;
 }
 
+// The icon view with its normal images lays items out in a grid.
+bool IsIconGrid(HWND hwnd, const ViewState& s) {
+  return ViewType(hwnd) == LVS_ICON && s.normalImages;
+}
+
 int IconWidth(const ViewState& s) {
   int cx = 0, cy = 0;
   return s.smallImages && ImageList_GetIconSize(s.smallImages, &cx, &cy) ? cx : 0;
+}
+
+// A cell of the icon grid: room for the icon and a label line under it.
+constexpr int kIconCellSideSpace = 56;
+constexpr int kIconCellGap = 4;
+
+RECT IconGridRect(HWND hwnd, const ViewState& s, size_t index, int part) {
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(s.normalImages, &cx, &cy);
+  const int cellWidth = cx + kIconCellSideSpace;
+  const int textHeight = TextHeight(hwnd, s);
+  const int cellHeight = cy + textHeight + 3 * kIconCellGap;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int across = std::max(1, static_cast<int>(client.right) / cellWidth);
+  const int left = static_cast<int>(index) % across * cellWidth;
+  const int top = static_cast<int>(index) / across * cellHeight;
+  const int iconLeft = left + (cellWidth - cx) / 2;
+  const RECT icon{iconLeft, top + kIconCellGap, iconLeft + cx, top + kIconCellGap + cy};
+  const RECT label{left, icon.bottom + kIconCellGap, left + cellWidth,
+                   icon.bottom + kIconCellGap + textHeight};
+  if (part == LVIR_ICON) return icon;
+  if (part == LVIR_LABEL) return label;
+  return RECT{left, top, left + cellWidth, top + cellHeight};
+}
+
+int StringWidth(HWND hwnd, const ViewState& s, LPCWSTR text) {
+  if (!text) return 0;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = s.font ? SelectObject(dc, s.font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, static_cast<int>(std::u16string_view(text).size()), &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size.cx;
 }
 
 int RowHeight(HWND hwnd, const ViewState& s) {
@@ -200,6 +241,7 @@ int ListColumns(HWND hwnd, const ViewState& s) {
 // An item's rectangle in the list view (in its column) or the small-icon
 // view (at its place): the icon, then the label to the column's width.
 RECT PlacedRect(HWND hwnd, const ViewState& s, size_t index, int part, int rowHeight) {
+  if (IsIconGrid(hwnd, s)) return IconGridRect(hwnd, s, index, part);
   int left = 0;
   int top = 0;
   if (IsList(hwnd)) {
@@ -900,8 +942,9 @@ COLORREF LitColour(HWND hwnd, const ViewItem& item, bool focused) {
 
 // The small icon: a cut item's blended half with the background, a lit
 // one's half with the highlight.
-void PaintIcon(const ViewState& s, HDC dc, const RECT& icon, int image, UINT state, bool lit) {
-  if (!s.smallImages || icon.right <= icon.left) return;
+void PaintIcon(const ViewState& s, HIMAGELIST images, HDC dc, const RECT& icon, int image,
+               UINT state, bool lit) {
+  if (!images || icon.right <= icon.left) return;
   UINT style = ILD_TRANSPARENT | (state & LVIS_OVERLAYMASK);
   COLORREF blend = CLR_NONE;
   if (state & LVIS_CUT) {
@@ -911,7 +954,7 @@ void PaintIcon(const ViewState& s, HDC dc, const RECT& icon, int image, UINT sta
     style |= ILD_BLEND50;
     blend = GetSysColor(COLOR_HIGHLIGHT);
   }
-  ImageList_DrawEx(s.smallImages, image, dc, icon.left, icon.top, icon.right - icon.left,
+  ImageList_DrawEx(images, image, dc, icon.left, icon.top, icon.right - icon.left,
                    icon.bottom - icon.top, CLR_NONE, blend, style);
 }
 
@@ -930,7 +973,7 @@ void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused)
   RECT lit = label;
   if (fullRow) lit.right = ItemRect(hwnd, s, index, LVIR_BOUNDS).right;
   if (selected) FillWith(dc, lit, litColour);
-  PaintIcon(s, dc, ItemRect(hwnd, s, index, LVIR_ICON), image, item.state, light);
+  PaintIcon(s, s.smallImages, dc, ItemRect(hwnd, s, index, LVIR_ICON), image, item.state, light);
   for (size_t c = 0; c < s.columns.size(); ++c) {
     int left = 0, right = 0;
     ColumnSpan(s, static_cast<int>(c), &left, &right);
@@ -957,11 +1000,13 @@ void PaintPlaced(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focus
   const bool light = litColour == GetSysColor(COLOR_HIGHLIGHT) && litColour != CLR_NONE;
   const RECT label = ItemRect(hwnd, s, index, LVIR_LABEL);
   if (litColour != CLR_NONE) FillWith(dc, label, litColour);
-  PaintIcon(s, dc, ItemRect(hwnd, s, index, LVIR_ICON), image, item.state, light);
+  const bool grid = IsIconGrid(hwnd, s);
+  PaintIcon(s, grid ? s.normalImages : s.smallImages, dc, ItemRect(hwnd, s, index, LVIR_ICON),
+            image, item.state, light);
   RECT cell{label.left + 2, label.top, label.right - 2, label.bottom};
   SetTextColor(dc, light ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell,
-            DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            (grid ? DT_CENTER : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (focused && (item.state & LVIS_FOCUSED)) DrawFocusRect(dc, &label);
 }
 
@@ -1434,14 +1479,18 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case LVM_GETIMAGELIST:
+      if (wParam == LVSIL_NORMAL) return reinterpret_cast<LRESULT>(s.normalImages);
       return wParam == LVSIL_SMALL ? reinterpret_cast<LRESULT>(s.smallImages) : 0;
     case LVM_SETIMAGELIST: {
-      if (wParam != LVSIL_SMALL) return 0;
-      HIMAGELIST previous = s.smallImages;
-      s.smallImages = reinterpret_cast<HIMAGELIST>(lParam);
+      if (wParam != LVSIL_SMALL && wParam != LVSIL_NORMAL) return 0;
+      HIMAGELIST& slot = wParam == LVSIL_SMALL ? s.smallImages : s.normalImages;
+      HIMAGELIST previous = slot;
+      slot = reinterpret_cast<HIMAGELIST>(lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(previous);
     }
+    case LVM_GETSTRINGWIDTHW:
+      return StringWidth(hwnd, s, reinterpret_cast<LPCWSTR>(lParam));
     case LVM_EDITLABELW:
       return EditLabel(hwnd, s, wParam);
     case LVM_GETEDITCONTROL:

@@ -13,10 +13,7 @@
 
 #include "../../core/filefront/BuiltInTemplateGroups.h"
 #include "../../core/filefront/TemplateGroups.h"
-#include "../../core/maclib/DocumentHelper.h"
-#include "CoreAppTestSupport.h"
-#include "FakeScriptObject.h"
-#include "ProcessStateGuard.h"
+#include "TemplateGroupsTestSupport.h"
 #include "TemplateStockBytes.h"
 #include "bwvda/VdaContainer.h"
 #include "win/Paths.h"
@@ -24,122 +21,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace templatetest;
 namespace ff = core::filefront;
-
-constexpr uint32_t kSaveFailedText = 0x0203127E;
-
-uint32_t StockWordAt(const std::vector<uint8_t>& bytes, size_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;
-}
-std::u16string StockTextAt(const std::vector<uint8_t>& bytes, size_t at) {
-  std::u16string text;
-  for (size_t i = at; i + 1 < bytes.size(); i += 2) {
-    char16_t unit = 0;
-    std::memcpy(&unit, bytes.data() + i, 2);
-    if (!unit) break;
-    text.push_back(unit);
-  }
-  return text;
-}
-
-ff::TemplateGroupRecord GroupNamed(const std::u16string& name) {
-  ff::TemplateGroupRecord record;
-  ff::SetFieldText(record.name, name);
-  record.builtInIndex = -1;
-  return record;
-}
-
-std::vector<std::u16string> GroupNames(const ff::TemplateGroupList& list) {
-  std::vector<std::u16string> names;
-  ff::TemplateGroupRecord record;
-  for (int i = 0; i < list.GetRecordCount() && list.GetRecord(i, &record); ++i)
-    names.emplace_back(ff::FieldText(record.name));
-  return names;
-}
-
-class TemplateGroups : public coretest::CoreTest {
- protected:
-  void SetUp() override {
-    coretest::CoreTest::SetUp();
-    const core::MessageRecord records[] = {
-        {kSaveFailedText, 4, u"Error", u"stock file not saved", 0x127E, 1, u"", 0}};
-    core::InstallMessageRecords(records);
-    dir_ = fs::path(win::DriveCFolder()) /
-           ("templategroups-" + std::to_string(getpid()) + "-" + std::to_string(++serial_));
-    fs::create_directories(dir_ / "profile");
-    fs::create_directories(dir_ / "templates");
-    SetFolderValue(u"CommonProfileDravik11", Windows("profile") + u"\\");
-    SetFolderValue(u"DocumentDraviktemp", Windows("templates"));
-    // The document file helper answers "ExistFile" from the disk.
-    guard_.AtEnd(core::ReleaseDocumentHelper);
-    helper_.On(u"ExistFile", [](const std::vector<const SprValue*>& args, SprValue* result) {
-      const std::optional<std::string> local =
-          win::LinuxPathFromWindows(coretest::TextOf(*args.at(0)));
-      std::error_code error;
-      static_cast<shared::ScriptValue*>(result)->SetBoolean(local && fs::exists(*local, error));
-    });
-    engine_.On(u"CreateObject", [this](const std::vector<const SprValue*>& args, SprValue* result) {
-      if (coretest::TextOf(*args.at(0)) != u"BW.Document.1") return;
-      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &helper_);
-    });
-    guard_.Reset([] { BwVdaProbe().Reset(); });
-  }
-  void TearDown() override {
-    guard_.Release();
-    fs::remove_all(dir_);
-    coretest::CoreTest::TearDown();
-  }
-
-  std::u16string Windows(const std::string& below = "") const {
-    return win::WindowsPathFromLinux((below.empty() ? dir_ : dir_ / below).string());
-  }
-  static void SetFolderValue(const char16_t* name, const std::u16string& text) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder", 0, nullptr,
-                    0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
-  }
-  static void DeleteFolderValue(const char16_t* name) {
-    HKEY key = nullptr;
-    RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder", 0,
-                  KEY_ALL_ACCESS, &key);
-    RegDeleteValueW(key, name);
-    RegCloseKey(key);
-  }
-  std::u16string StockPath() const { return Windows("profile") + u"\\Dr11_stk.tgf"; }
-  fs::path StockDiskPath() const { return dir_ / "profile" / "Dr11_stk.tgf"; }
-  std::vector<uint8_t> DiskBytes() const {
-    std::ifstream in(StockDiskPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  // A whole file of the given records, as the store writes it.
-  static std::vector<uint8_t> StockBytes(const std::vector<ff::TemplateGroupRecord>& records) {
-    std::vector<uint8_t> bytes(32, 0);
-    std::memcpy(bytes.data(), "DTGFILE", 8);
-    const uint32_t total = 32 + 1380 * static_cast<uint32_t>(records.size());
-    const uint32_t version = 100;
-    std::memcpy(bytes.data() + 8, &total, 4);
-    std::memcpy(bytes.data() + 12, &version, 4);
-    for (const ff::TemplateGroupRecord& record : records) {
-      const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-      bytes.insert(bytes.end(), raw, raw + sizeof record);
-    }
-    return bytes;
-  }
-
-  fs::path dir_;
-  testsupport::ProcessStateGuard guard_;
-  coretest::FakeScriptObject helper_;
-  coretest::FakeScriptObject engine_;
-  coretest::RegisteredGlobal engineGlobal_{u"MacroEngine", &engine_};
-  static inline int serial_ = 0;
-};
 
 // The twelve groups with their bitmaps, kinds and category counts, each a
 // built-in record whose sub-folder is its name and whose folder lies below
@@ -151,12 +34,12 @@ TEST_F(TemplateGroups, TheBuiltInGroupsLieBelowTheTemplateRoot) {
     int32_t kind;
     size_t categories;
   };
-  const Row rows[] = {{u"ビジネス", 652, 3, 16},           {u"お店", 653, 3, 9},
-                      {u"学校", 654, 3, 12},               {u"環境･リサイクル", 655, 2, 2},
-                      {u"福祉･介護", 656, 2, 2},           {u"アニメーション", 657, 2, 1},
-                      {u"地図", 658, 3, 5},                {u"ラベル･インデックス", 659, 3, 8},
-                      {u"おもちゃ", 660, 3, 2},            {u"用紙･カバー", 661, 3, 14},
-                      {u"ハガキ･カード", 662, 3, 2},       {u"イベント", 663, 3, 9}};
+  const Row rows[] = {{u"ビジネス", 652, 3, 16},     {u"お店", 653, 3, 9},
+                      {u"学校", 654, 3, 12},         {u"環境･リサイクル", 655, 2, 2},
+                      {u"福祉･介護", 656, 2, 2},     {u"アニメーション", 657, 2, 1},
+                      {u"地図", 658, 3, 5},          {u"ラベル･インデックス", 659, 3, 8},
+                      {u"おもちゃ", 660, 3, 2},      {u"用紙･カバー", 661, 3, 14},
+                      {u"ハガキ･カード", 662, 3, 2}, {u"イベント", 663, 3, 9}};
   ff::TemplateGroupList list;
   list.LoadDefaultGroups();
   ASSERT_EQ(list.GetRecordCount(), 12);
@@ -226,9 +109,9 @@ TEST_F(TemplateGroups, KindOneCategoriesNeedTheirFolder) {
   ff::TemplateGroupList categories;
   categories.LoadCategories(shops);
   EXPECT_TRUE(categories.IsCategoryList());
-  EXPECT_EQ(GroupNames(categories), (std::vector<std::u16string>{u"飲食店", u"建築･不動産", u"量販店",
-                                                            u"その他", u"事務", u"募集",
-                                                            u"サービス"}));
+  EXPECT_EQ(GroupNames(categories),
+            (std::vector<std::u16string>{u"飲食店", u"建築･不動産", u"量販店", u"その他", u"事務",
+                                         u"募集", u"サービス"}));
   ff::TemplateGroupRecord service;
   ASSERT_TRUE(categories.GetRecord(6, &service));
   EXPECT_EQ(ff::FieldText(service.folder), Windows("templates") + u"\\お店\\サービス\\");
@@ -252,7 +135,8 @@ TEST_F(TemplateGroups, EditingTheList) {
   list.InsertRecordBefore(-2, GroupNamed(u"head"));
   list.InsertRecordBefore(2, GroupNamed(u"mid"));
   list.InsertRecordBefore(99, GroupNamed(u"tail"));
-  EXPECT_EQ(GroupNames(list), (std::vector<std::u16string>{u"head", u"a", u"mid", u"b", u"c", u"tail"}));
+  EXPECT_EQ(GroupNames(list),
+            (std::vector<std::u16string>{u"head", u"a", u"mid", u"b", u"c", u"tail"}));
   ff::TemplateGroupRecord record;
   ASSERT_TRUE(list.GetRecord(-5, &record));
   EXPECT_EQ(ff::FieldText(record.name), u"head");
@@ -448,8 +332,8 @@ TEST_F(TemplateGroups, ADamagedStockFileFailsAndTheBuiltInGroupsServe) {
   for (size_t cut : {size_t{0}, size_t{7}, size_t{8}, size_t{31}, size_t{32}, size_t{33},
                      size_t{32 + 1379}, size_t{32 + 1380}, whole.size() - 1})
     damaged.emplace_back(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut));
-  for (uint32_t total : {0u, 31u, 33u, 32u + 1380u + 1u, 32u + 1380u * 2u - 4u, 0xFFFFFFFFu,
-                         32u + 1380u * 3u}) {
+  for (uint32_t total :
+       {0u, 31u, 33u, 32u + 1380u + 1u, 32u + 1380u * 2u - 4u, 0xFFFFFFFFu, 32u + 1380u * 3u}) {
     std::vector<uint8_t> bytes = whole;
     std::memcpy(bytes.data() + 8, &total, 4);
     damaged.push_back(bytes);

@@ -437,4 +437,59 @@ TEST_F(ListViewViewsTest, TheHeaderIsAChildShownInReportView) {
   EXPECT_TRUE(IsWindowVisible(header));
 }
 
+// The icon view with a normal image list lays its items out in a grid of
+// cells row after row, each icon centred over its label; hits find the
+// cell. Without normal images it stays the small-icon view. Texts measure
+// in the view's font.
+TEST_F(ListViewViewsTest, TheIconViewLaysOutLargeIconsInAGrid) {
+  HWND view = MakeView(LVS_ICON, 320, 200);
+  HIMAGELIST images =
+      testsupport::FilledImageList(48, 1, RGB(128, 0, 128), {{{0, 0, 48, 48}, RGB(0, 0, 255)}});
+  EXPECT_EQ(SendMessageW(view, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images)),
+            0);
+  EXPECT_EQ(SendMessageW(view, LVM_GETIMAGELIST, LVSIL_NORMAL, 0),
+            reinterpret_cast<LRESULT>(images));
+  EXPECT_EQ(SendMessageW(view, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+  char16_t name[] = u"item";
+  for (int i = 0; i < 4; ++i) AddItem(view, i, name);
+  const RECT first = Rect(view, 0);
+  const int cellWidth = first.right - first.left;
+  const int cellHeight = first.bottom - first.top;
+  EXPECT_EQ(first.left, 0);
+  EXPECT_EQ(first.top, 0);
+  EXPECT_GE(cellWidth, 48);
+  EXPECT_GT(cellHeight, 48);
+  const int across = 320 / cellWidth;
+  ASSERT_GE(across, 2);
+  ASSERT_LT(across, 4);
+  struct Case {
+    int item, column, row;
+  } cases[] = {{1, 1, 0}, {across, 0, 1}, {3, 3 % across, 3 / across}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const RECT r = Rect(view, c.item);
+    EXPECT_EQ(r.left, c.column * cellWidth);
+    EXPECT_EQ(r.top, c.row * cellHeight);
+    const RECT icon = Rect(view, c.item, LVIR_ICON);
+    const RECT label = Rect(view, c.item, LVIR_LABEL);
+    EXPECT_EQ(icon.right - icon.left, 48);
+    EXPECT_EQ(icon.bottom - icon.top, 48);
+    EXPECT_EQ(icon.left - r.left, r.right - icon.right) << "icon centred";
+    EXPECT_GE(label.top, icon.bottom) << "label under the icon";
+    EXPECT_EQ(Hit(view, (label.left + label.right) / 2, (label.top + label.bottom) / 2), c.item);
+  }
+  // Without the normal images the items stand one under the other again.
+  SendMessageW(view, LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
+  EXPECT_EQ(Rect(view, 1).left, 0);
+  ImageList_Destroy(images);
+
+  const auto width = [&](const char16_t* text) {
+    return static_cast<int>(
+        SendMessageW(view, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  };
+  EXPECT_EQ(width(u""), 0);
+  EXPECT_GT(width(u"ab"), width(u"a"));
+  EXPECT_EQ(width(nullptr), 0);
+}
+
 }  // namespace

@@ -125,8 +125,15 @@ bool WantsWrite(uint32_t access) {
   return access == kVdaAccessExclusive || access == kVdaAccessShared;
 }
 
-VdaResult MissingFileError(int error) {
-  return error == ENOENT || error == ENOTDIR ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
+// A file that is not there: its folder missing too (or a file where a
+// folder should be) is a missing path.
+VdaResult MissingFileError(int error, const std::string& path) {
+  if (error == ENOTDIR) return kVdaErrPathNotFound;
+  if (error != ENOENT) return STG_E_ACCESSDENIED;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  return folder.empty() || std::filesystem::is_directory(folder, ignored) ? STG_E_FILENOTFOUND
+                                                                          : kVdaErrPathNotFound;
 }
 
 // Opens the file and takes the use's locks; the descriptor (-1 on failure)
@@ -140,7 +147,7 @@ VdaResult TakeUse(const std::string& path, uint32_t access, uint32_t share, int*
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   const bool writable = fd >= 0;
   if (!writable) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return MissingFileError(errno);
+  if (fd < 0) return MissingFileError(errno, path);
   const bool exclusive = writable && (share & kVdaShareExclusive) != 0;
   if (!LockByte(fd, exclusive ? F_WRLCK : F_RDLCK, kOpenByte)) {
     // A forced use reads what another use keeps to itself.
@@ -391,7 +398,7 @@ VdaResult VdaFileState(const char16_t* path, uint32_t* state) {
   const std::optional<std::string> local = LocalPathOf(path);
   if (!local) return kVdaErrBadName;
   const int fd = open(local->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return MissingFileError(errno);
+  if (fd < 0) return MissingFileError(errno, *local);
   const bool inUse = HeldByOthers(fd, F_WRLCK, kOpenByte);
   close(fd);
   const uint32_t written = WriteStateOf(*local);
@@ -434,7 +441,7 @@ VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here)
   const std::optional<std::string> local = LocalPathOf(path);
   if (!local) return kVdaErrBadName;
   struct stat named {};
-  if (stat(local->c_str(), &named) != 0) return MissingFileError(errno);
+  if (stat(local->c_str(), &named) != 0) return MissingFileError(errno, *local);
   FileUseTable& table = FileUses();
   std::lock_guard lock(table.mutex);
   for (const auto& [handle, use] : table.uses) {
@@ -519,7 +526,7 @@ VdaResult VdaFileHolder(const char16_t* path, std::u16string* user) {
   const std::optional<std::string> local = LocalPathOf(path);
   if (!local) return kVdaErrBadName;
   const int fd = open(local->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return MissingFileError(errno);
+  if (fd < 0) return MissingFileError(errno, *local);
   const bool held = HeldByOthers(fd, F_WRLCK, kWriteByte);
   close(fd);
   if (!held) return kVdaErrNotFound;

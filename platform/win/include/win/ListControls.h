@@ -228,8 +228,10 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr WORD CBN_SELENDCANCEL = 10;
 
-// List-view window styles. The view types: LVS_ICON is kept but drawn as
-// LVS_SMALLICON; LVS_LIST lays the items out in columns of the list's
+// List-view window styles. The view types: LVS_ICON with a normal image
+// list (LVSIL_NORMAL) lays the items out in a grid of cells from the top
+// left, row after row, each its icon centred over its label; without one
+// it is drawn as LVS_SMALLICON; LVS_LIST lays the items out in columns of the list's
 // column width, top to bottom and then left to right, scrolling sideways
 // by whole columns; LVS_SMALLICON puts each item where LVM_SETITEMPOSITION
 // placed it (new items below the last one).
@@ -262,10 +264,14 @@ inline constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
 inline constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
 inline constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
 inline constexpr UINT LVM_SETTEXTBKCOLOR = LVM_FIRST + 38;
-// wParam: LVSIL_SMALL; lParam: the image list. Answers the previous one.
+// wParam: LVSIL_NORMAL (the icon view's) or LVSIL_SMALL (every other
+// view's); lParam: the image list. Answers the previous one.
 inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
 inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
+inline constexpr WPARAM LVSIL_NORMAL = 0;
 inline constexpr WPARAM LVSIL_SMALL = 1;
+// lParam: a text; answers its width in pixels in the view's font.
+inline constexpr UINT LVM_GETSTRINGWIDTHW = LVM_FIRST + 87;
 // wParam: the item; lParam: a RECT whose left is LVIR_BOUNDS (the row over
 // every column), LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS (icon and
 // label). FALSE for no such item.

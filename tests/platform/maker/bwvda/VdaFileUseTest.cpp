@@ -190,6 +190,14 @@ TEST_F(VdaFileUseTest, StateWordsTellOtherUsersAndReadOnlyFiles) {
                            kVdaShareReading, &none),
             STG_E_FILENOTFOUND);
   EXPECT_EQ(none, kVdaNoHandle);
+  // A file whose folder is missing, or below a file, is a missing path.
+  for (const std::string& below : {linuxPath_ + ".none/file", linuxPath_ + "/file"}) {
+    SCOPED_TRACE(below);
+    EXPECT_EQ(VdaFileState(win::WindowsPathFromLinux(below).c_str(), &state), kVdaErrPathNotFound);
+    EXPECT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(below).c_str(), kVdaAccessRead,
+                             kVdaShareReading, &none),
+              kVdaErrPathNotFound);
+  }
 }
 
 // Another process holding the file to itself keeps this one out; when it

@@ -70,6 +70,7 @@ inline constexpr VdaResult kVdaErrBadHandle = kVdaErrorBase + 0x05;
 inline constexpr VdaResult kVdaErrBadObject = kVdaErrorBase + 0x06;
 inline constexpr VdaResult kVdaErrBadName = kVdaErrorBase + 0x07;
 inline constexpr VdaResult kVdaErrNotFound = kVdaErrorBase + 0x16;
+inline constexpr VdaResult kVdaErrPathNotFound = kVdaErrorBase + 0x1F;
 
 // Mode bit of VdaOpenElement: open the element, making it when missing.
 inline constexpr uint32_t kVdaOpenAlways = 0x400;

@@ -24,7 +24,7 @@
 // State words (bits 0x0F00): 0 the file can be edited, 0x200 another use has
 // it open, 0x300 its folder is read-only, 0x400 the file is read-only,
 // 0x600 its disk (file system) is mounted read-only. A missing file is
-// STG_E_FILENOTFOUND.
+// STG_E_FILENOTFOUND, a file whose folder is missing kVdaErrPathNotFound.
 //
 // A commit replaces the file by a new one renamed over it: the use of the
 // old file is moved to the new one by VdaRenewFileUse (the locks are taken
