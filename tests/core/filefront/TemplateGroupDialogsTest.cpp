@@ -247,11 +247,9 @@ TEST_F(TemplateGroupDialogs, TheEditDialogChecksTheNameAndEndsTheFolderWithABack
 }
 
 // Deleting the last row: the group list selects the new last row, the
-// sort table row 0. Answer 5 deletes.
-// Disabled: in this run the delete question (asked with its "PLACE01"
-// value) reaches no message box, so nothing is deleted; open until the
-// question's road in the test is found.
-TEST_F(TemplateGroupDialogs, DISABLED_DeletingTheLastRowSelectsTheNewLastRowOrRowZero) {
+// sort table row 0. Answer 5 deletes. (The last row lies below the list's
+// visible part: it is reached by the keyboard.)
+TEST_F(TemplateGroupDialogs, DeletingTheLastRowSelectsTheNewLastRowOrRowZero) {
   ff::TemplateGroupList list;
   GroupsWithUserGroups(list, {u"one", u"two"});
   answers = {5};
@@ -259,7 +257,7 @@ TEST_F(TemplateGroupDialogs, DISABLED_DeletingTheLastRowSelectsTheNewLastRowOrRo
   std::u16string lastShown;
   ff::TemplateGroupListDialog groups(1, &list);
   testsupport::RunDialogWithSteps(groups,
-                                  {[](HWND w) { ClickRow(w, 13); },
+                                  {[](HWND w) { SelectLastRow(w); },
                                    [](HWND w) { Click(w, ff::TemplateGroupListDialog::kDeleteId); },
                                    [&](HWND w) {
                                      selectedAfter = SelectedRow(w);
