@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationViewMode.h"
 #include "CoreErrors.h"
 #include "DocumentFileNatives.h"
 #include "MacroHostingTestSupport.h"
@@ -309,6 +310,12 @@ TEST_F(DocumentWindowClosing, LoadClosesTheOtherWindowUnlessTheCatalogViewShows)
   EXPECT_TRUE(open[1]->CallsOf(u"Close").empty());
   ASSERT_EQ(Run(u"XBWLOAD", args), 0);
   EXPECT_TRUE(open[0]->CallsOf(u"Close").empty());
+  EXPECT_EQ(open[1]->CallsOf(u"Close").size(), 1u);
+  // While the catalog view shows (window mode 3) the other window stays.
+  const int16_t kept = core::ApplicationViewMode();
+  core::SetApplicationViewMode(core::kCatalogViewMode, false);
+  ASSERT_EQ(Run(u"XBWLOAD", args), 0);
+  core::SetApplicationViewMode(kept, false);
   EXPECT_EQ(open[1]->CallsOf(u"Close").size(), 1u);
 }
 
