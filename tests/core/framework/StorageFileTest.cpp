@@ -134,8 +134,11 @@ TEST_F(StorageFileTest, OpenAnswersWhetherTheFileCanBeEditedAndPassesItsFlags) {
   EXPECT_EQ(first.Close(), 0);
   EXPECT_EQ(second.Close(), 0);
   EXPECT_EQ(reader.Close(), 0);
+  // A file whose folder is missing: the path is not found (-3); a missing
+  // file in a folder that exists is not found (-13).
   CStorageFile missing;
-  EXPECT_EQ(missing.Open(CBxWString(u"Z:\\no-such-folder\\x.bdd"), 2, 2), -13);
+  EXPECT_EQ(missing.Open(CBxWString(u"Z:\\no-such-folder\\x.bdd"), 2, 2), -3);
+  EXPECT_EQ(missing.Open(CBxWString((std::u16string(path_.str()) + u".none").c_str()), 2, 2), -13);
 }
 
 TEST_F(StorageFileTest, LibraryFailuresOfOpenBecomeErrorNumbers) {
