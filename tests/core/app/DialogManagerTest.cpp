@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "../../../core/commondialogs/MessageBoxes.h"
 #include "BxDialog.h"
 #include "DialogManager.h"
 #include "FactoryDialogs.h"
@@ -84,12 +85,20 @@ TEST_F(DialogManager, AModalRunThatFailsLeavesNoEntryAndEndsItsModalInterval) {
 }
 
 TEST_F(DialogManager, TheConverterRunsInsteadOfItsDialogObjectAndAnswersOne) {
+  // The user closes each dialog at once; the templates shown are kept.
+  std::vector<UINT> shown;
+  BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+    shown.push_back(dialog.GetTemplateId());
+    return IDCANCEL;
+  });
+  struct ForgetResponder {
+    ~ForgetResponder() { BwSetDialogResponder(nullptr); }
+  } forget;
   CBxDialog dialog(31002);
-  // Without the maker's machine key the converter only says so.
+  // Without the maker's machine key the converter only says so, through
+  // the common message box.
   EXPECT_EQ(core::RunDialogById(31002, &dialog, nullptr), 1);
-  EXPECT_EQ(boxes.size(), 1u);
-  // The message box is a modal interval of its own inside the run's.
-  EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 2, 3, 3}));
+  EXPECT_EQ(shown, std::vector<UINT>{core::messages::kMessageBoxDialog});
   EXPECT_EQ(methods, std::vector<int32_t>{5005});
 
   HKEY key = nullptr;
@@ -97,10 +106,11 @@ TEST_F(DialogManager, TheConverterRunsInsteadOfItsDialogObjectAndAnswersOne) {
                             nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  boxes.clear();
+  // With it the converter's own dialog runs.
+  shown.clear();
   access.sets.clear();
   EXPECT_EQ(core::RunDialogById(31002, &dialog, nullptr), 1);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(shown, std::vector<UINT>{31002});
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
 }
 
