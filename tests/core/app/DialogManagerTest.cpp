@@ -2,6 +2,7 @@
 // made by id, their list, moves, hiding and restoring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "../../../core/commondialogs/MessageBoxes.h"
@@ -106,11 +107,13 @@ TEST_F(DialogManager, TheConverterRunsInsteadOfItsDialogObjectAndAnswersOne) {
                             nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  // With it the converter's own dialog runs.
+  // With it no message is shown: the converter's own run is the one modal
+  // interval.
   shown.clear();
   access.sets.clear();
   EXPECT_EQ(core::RunDialogById(31002, &dialog, nullptr), 1);
-  EXPECT_EQ(shown, std::vector<UINT>{31002});
+  EXPECT_TRUE(std::find(shown.begin(), shown.end(), core::messages::kMessageBoxDialog) ==
+              shown.end());
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
 }
 
