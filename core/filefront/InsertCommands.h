@@ -4,6 +4,10 @@
 // the workers once the user has chosen the file; an overlay placed with
 // the mouse is armed by BeginPointInsert and done at the user's click
 // (InsertAtMousePoint, from the first-point event).
+//
+// Not built yet: waits for the main frame's display states; after an
+// insert, a reference-figure insert or a print-style load the window's
+// page-layout and single-page set-ups are not applied again.
 #pragma once
 
 #include <cstdint>

@@ -166,9 +166,10 @@ uint32_t CSendDocumentDialog::SendStep(const std::u16string& formatText, int ran
       CScriptObjectProxy pane(TryGetGlobalObject(u"Pane"));
       const SendPageRange start =
           SendPageRangeStart(TryReadLong(pane.Object(), u"ViewPage").value_or(1));
-      // Cancelled or failed (reported): nothing is sent.
-      if (SavePageRangeForSend(sendCommand_, start, path, style) != SendRangeAnswer::kSaved)
-        return 0;
+      // Cancelled: nothing is sent, nothing reported.
+      const std::optional<uint32_t> saved = SavePageRangeForSend(sendCommand_, start, path, style);
+      if (!saved) return 0;
+      error = *saved;
     }
     if (!error) {
       const std::optional<std::string> file = win::WideToAnsi(path);
@@ -189,13 +190,14 @@ SendPageRange SendPageRangeStart(int32_t viewPage) {
   return {viewPage, viewPage, false};
 }
 
-SendRangeAnswer SavePageRangeForSend(int sendCommand, const SendPageRange& start,
-                                     const std::u16string& path, const std::u16string& style) {
+std::optional<uint32_t> SavePageRangeForSend(int sendCommand, const SendPageRange& start,
+                                             const std::u16string& path,
+                                             const std::u16string& style) {
   SavePageRange range;
   range.pageKind = start.background ? kBackgroundPageKind : kNormalPageKind;
   range.firstPage = start.first;
   range.lastPage = start.last;
-  if (RunSavePageRangePane(sendCommand, range) != 1) return SendRangeAnswer::kCancelled;
+  if (RunSavePageRangePane(sendCommand, range) != 1) return std::nullopt;
   // The pages go without heading, password or keyword, all planes, not
   // reference-only.
   SaveAsRequest request;
@@ -204,11 +206,7 @@ SendRangeAnswer SavePageRangeForSend(int sendCommand, const SendPageRange& start
   request.type = style;
   request.readOnly = 0;
   CDocumentProxy document;
-  if (const uint32_t code = SavePageRangeOf(document.Object(), range, request)) {
-    ReportError(code, 1, nullptr);
-    return SendRangeAnswer::kFailed;
-  }
-  return SendRangeAnswer::kSaved;
+  return SavePageRangeOf(document.Object(), range, request);
 }
 
 int RunSendCommand(uint32_t command) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "../app/DialogValueRecord.h"
@@ -78,13 +79,12 @@ struct SendPageRange {
 };
 SendPageRange SendPageRangeStart(int32_t viewPage);
 
-// What the page range of a send came to.
-enum class SendRangeAnswer { kSaved, kCancelled, kFailed };
 // Runs the save range pane 312 in the send command's mode from start and,
-// on OK, saves the chosen pages into path in the style; a failed save is
-// reported.
-SendRangeAnswer SavePageRangeForSend(int sendCommand, const SendPageRange& start,
-                                     const std::u16string& path, const std::u16string& style);
+// on OK, saves the chosen pages into path in the style: nothing when the
+// pane was cancelled, else 0 or the save's error code (not reported).
+std::optional<uint32_t> SavePageRangeForSend(int sendCommand, const SendPageRange& start,
+                                             const std::u16string& path,
+                                             const std::u16string& style);
 
 // The send command: the dialog, then the send step. A shared command result.
 int RunSendCommand(uint32_t command);

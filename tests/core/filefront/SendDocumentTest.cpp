@@ -248,6 +248,16 @@ TEST_F(SendDocumentTest, PagesRunTheRangePaneThenSaveAndSendThem) {
   EXPECT_EQ(TextOf(args.at(5)), u"B3");
   EXPECT_EQ(Read("Outbox/plan.bdt"), "pages");
   EXPECT_TRUE(boxes.empty());
+
+  // A page save that fails is reported once, answered and sends nothing.
+  std::filesystem::remove(drive_ + "/Outbox/plan.bdt");
+  std::filesystem::remove(drive_ + "/WINDOWS/TEMP/plan.bdt");
+  document->On(u"SavePage", [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
+  ASSERT_TRUE(testsupport::StartDialogSteps(
+      {[](HWND w) { testsupport::ClickDialogItem(w, IDOK); }}));
+  EXPECT_NE(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kPages), 0u);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Outbox"));
 }
 
 // Pages start at the current page; from a background page -5, at
