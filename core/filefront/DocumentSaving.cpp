@@ -125,19 +125,6 @@ bool IsLoadableStyle(const std::u16string& style) {
                      [&](const std::u16string& s) { return SameNameIgnoringCase(s, style); });
 }
 
-// Folder with its last "\" and the title without its extension.
-void SplitPath(const std::u16string& path, std::u16string* folder, std::u16string* title,
-               std::u16string* name) {
-  const size_t slash = path.find_last_of(u"\\/");
-  const std::u16string file = slash == std::u16string::npos ? path : path.substr(slash + 1);
-  if (folder) *folder = slash == std::u16string::npos ? u"" : path.substr(0, slash + 1);
-  if (name) *name = file;
-  if (title) {
-    const size_t dot = file.find_last_of(u'.');
-    *title = dot == std::u16string::npos ? file : file.substr(0, dot);
-  }
-}
-
 // The extension of the old-format file that a save in the new style
 // replaces, or empty when the pair offers no deletion.
 std::u16string OldFormatExtension(const std::u16string& type, const std::u16string& oldStyle) {
@@ -216,6 +203,19 @@ std::u16string UpperCase(std::u16string_view text) {
 }
 
 }  // namespace
+
+void SplitPath(const std::u16string& path, std::u16string* folder, std::u16string* title,
+               std::u16string* name) {
+  const size_t slash = path.find_last_of(u"\\/");
+  const std::u16string file = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  if (folder) *folder = slash == std::u16string::npos ? u"" : path.substr(0, slash + 1);
+  if (name) *name = file;
+  if (title) {
+    const size_t dot = file.find_last_of(u'.');
+    *title = dot == std::u16string::npos ? file : file.substr(0, dot);
+  }
+}
+
 
 bool DocumentFlag(IScriptObject* document, const char16_t* name) {
   return TryReadBoolean(document, name).value_or(false);

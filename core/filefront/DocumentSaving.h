@@ -35,6 +35,10 @@ inline constexpr UINT kSaveQuestionButtons = 1;
 // A flag or text of a document (false or empty when it cannot be read).
 bool DocumentFlag(IScriptObject* document, const char16_t* name);
 std::u16string DocumentText(IScriptObject* document, const char16_t* name);
+// The folder of a path with its last "\", its title without the extension
+// and its file name; each part only when asked for.
+void SplitPath(const std::u16string& path, std::u16string* folder, std::u16string* title,
+               std::u16string* name);
 // A member of the document's information object ("Information"): 0 with
 // *value read, or the error code of the read. A member the object does not
 // offer leaves *value at what the caller put there.

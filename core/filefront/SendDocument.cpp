@@ -36,11 +36,10 @@ constexpr int32_t kBackgroundPageOffset = 8;
 // xbwSaveCopyAs's save plane of the whole drawing.
 constexpr int32_t kWholeDrawingPlane = 1;
 
-std::u16string TitleOf(const std::u16string& path) {
-  const size_t slash = path.find_last_of(u"\\/");
-  std::u16string file = slash == std::u16string::npos ? path : path.substr(slash + 1);
-  const size_t dot = file.find_last_of(u'.');
-  return dot == std::u16string::npos ? file : file.substr(0, dot);
+std::u16string FileTitle(const std::u16string& path) {
+  std::u16string title;
+  SplitPath(path, nullptr, &title, nullptr);
+  return title;
 }
 
 // A text answer of the document utility; the call's error code otherwise.
@@ -148,7 +147,7 @@ uint32_t CSendDocumentDialog::SendStep(const std::u16string& formatText, int ran
     std::u16string path;
     if (!error) {
       const std::u16string name = isNew ? DocumentText(document.Object(), u"Name")
-                                        : TitleOf(DocumentText(document.Object(), u"FullName"));
+                                        : FileTitle(DocumentText(document.Object(), u"FullName"));
       const std::u16string file = name + u"." + suffix;
       error = UtilityText(utility.Object(), u"JoinFilePath",
                           {ScriptArg::InitWideString(folder), ScriptArg::InitWideString(file.c_str())},
