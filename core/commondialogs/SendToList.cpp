@@ -44,10 +44,6 @@ bool EndsWithLinkExtension(const std::u16string& name) {
 
 bool IsFolder(const std::string& path) { return !path.empty() && core::files::FolderExists(path); }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -128,9 +124,8 @@ int CSendToList::Send(int index, const std::string& file, const char* commandPre
 }
 
 int CSendToList::SendToFolder(const std::string& folder, const std::string& file) {
-  std::string destination = folder;
-  if (destination.back() != '\\') destination += '\\';
-  destination += FileNameOf(file);
+  // Both reads know the double-byte characters whose second byte is "\\".
+  const std::string destination = core::paths::JoinPath(folder, core::paths::GetNamePart(file));
   SHFILEOPSTRUCTA operation;
   operation.hwnd = GetForegroundWindow();
   operation.wFunc = FO_COPY;
@@ -155,7 +150,7 @@ int CSendToList::StartTarget(const std::string& program, const std::string& file
                              const char* commandPrefix) {
   std::string systemPath = core::paths::GetSystemPath(file);
   if (systemPath.empty()) systemPath = file;
-  const std::string name = FileNameOf(program);
+  const std::string name = core::paths::GetNamePart(program);
   std::string prefix = commandPrefix ? commandPrefix : "";
   for (const char* own : kOwnProgramNames) {
     if (name.rfind(own, 0) == 0) prefix = kOwnProgramPrefix;

@@ -1,5 +1,8 @@
 #include "AutoBackup.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentOpenPath.h"
+#include "DocumentSaving.h"
 #include "FileFrontEnd.h"
 
 namespace core {
@@ -129,10 +133,10 @@ bool ReadBackupIdleFigures(LONG* elapsed, LONG* notBusy) {
          SUCCEEDED(DocumentAccessGetByCode(kBackupNotBusyCode, notBusy));
 }
 
-std::u16string BackupFullNameOf(IScriptObject* item) {
-  shared::CScriptString name;
-  if (!TryReadText(item, u"FullName", name)) return {};
-  return std::u16string(name.View());
+// A stored count of minutes or seconds as a timer's milliseconds: a stored
+// value out of range gives no negative or overflowing interval.
+int32_t TimerMilliseconds(int64_t count, int64_t unit) {
+  return static_cast<int32_t>(std::clamp<int64_t>(count * unit, 0, INT32_MAX));
 }
 
 void DeleteBackupFile(const std::u16string& path) {
@@ -143,7 +147,7 @@ void DeleteBackupFile(const std::u16string& path) {
 
 // Takes the item out of the list and deletes its file.
 void DiscardBackup(IScriptObject* item, IScriptObject* list) {
-  const std::u16string path = BackupFullNameOf(item);
+  const std::u16string path = DocumentText(item, u"FullName");
   TryCallWith(list, u"Release", {ScriptArg::InitObject(item)});
   DeleteBackupFile(path);
 }
@@ -173,7 +177,7 @@ void StartIntervalTimer() {
   GetAutoBackupSettings(settings);
   if (!BackupTimersAllowed(settings)) return;
   StartBackupTimer(kIntervalBackupTimer,
-                   settings[kBackupIntervalField] * kBackupMillisecondsPerMinute);
+                   TimerMilliseconds(settings[kBackupIntervalField], kBackupMillisecondsPerMinute));
 }
 
 void StartIdleTimer(int32_t elapsed) {
@@ -181,9 +185,10 @@ void StartIdleTimer(int32_t elapsed) {
   GetAutoBackupSettings(settings);
   if (!BackupTimersAllowed(settings)) return;
   const int32_t idle = settings[kBackupIdleField];
-  StartBackupTimer(kIdleBackupTimer, elapsed <= idle
-                                         ? (idle - elapsed) * kBackupMillisecondsPerSecond
-                                         : kBackupMillisecondsPerSecond);
+  StartBackupTimer(kIdleBackupTimer,
+                   elapsed <= idle
+                       ? TimerMilliseconds(int64_t{idle} - elapsed, kBackupMillisecondsPerSecond)
+                       : kBackupMillisecondsPerSecond);
 }
 
 void RestartAutoBackup() {
@@ -225,7 +230,7 @@ void OnIdleTick() {
 
 int32_t RecoverBackup(IScriptObject* item, IScriptObject* list) {
   if (!item) return kNoBackupItem;
-  const std::u16string path = BackupFullNameOf(item);
+  const std::u16string path = DocumentText(item, u"FullName");
   std::u16string password;
   // A backup whose password was not given stays where it is: it holds
   // work that exists nowhere else.

@@ -205,6 +205,18 @@ TEST_F(SendToListTest, ThePrinterTargetPrintsThroughThePrintVerb) {
             (Started{u"C:\\Programs\\pdf print.exe", {u"/p", u"C:\\work\\plan.bdt"}}));
 }
 
+// A name whose double-byte character ends in the byte of "\\" (表: 95 5C)
+// keeps its whole name in the target folder.
+TEST_F(SendToListTest, ANameEndingInADoubleByteBackslashByteKeepsItsName) {
+  Write("work/表.bdt", "table drawing");
+  CSendToList list;
+  EXPECT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_RETURN); }}));
+  EXPECT_EQ(list.Send(IndexOf(list, u"Outbox"), "C:\\work\\\x95\x5C.bdt", nullptr, true), 1);
+  testsupport::ForgetDialogSteps();
+  EXPECT_EQ(Read("Outbox/表.bdt"), "table drawing");
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/drive/Outbox/.bdt"));
+}
+
 TEST_F(SendToListTest, AFolderReceivesACopy) {
   CSendToList list;
   int result = 0;

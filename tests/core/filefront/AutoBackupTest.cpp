@@ -170,6 +170,9 @@ TEST_F(AutoBackupTest, TheTimersFollowTheOptionsAndTheWayTheApplicationRuns) {
   const Case cases[] = {
       {"three minutes", {1, 1, 0, 3, 5}, false, 0, {u"INT_AutoBackUp 180000"}},
       {"no interval", {1, 1, 0, 0, 5}, false, 0, {u"INT_AutoBackUp 0"}},
+      // Stored values out of range give no overflowing or negative interval.
+      {"40000 minutes", {1, 1, 0, 40000, 5}, false, 0, {u"INT_AutoBackUp 2147483647"}},
+      {"a negative interval", {1, 1, 0, -2, 5}, false, 0, {u"INT_AutoBackUp 0"}},
       {"automatic backup off", {1, 0, 0, 3, 5}, false, 0, {}},
       {"embedded", {1, 1, 0, 3, 5}, true, 0, {}},
       {"for automation", {1, 1, 0, 3, 5}, false, 1, {}},

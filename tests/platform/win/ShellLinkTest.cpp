@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
@@ -102,6 +103,26 @@ TEST_F(ShellLinkTest, ShortcutsGiveTheirPathOrPrinterAndOtherFilesAreRefused) {
     EXPECT_EQ(loaded.path, c.path);
     EXPECT_EQ(loaded.listName, c.listName);
   }
+}
+
+// A path that does not fit the caller's buffer is refused whole, never
+// cut into another path.
+TEST_F(ShellLinkTest, APathLongerThanTheBufferIsRefused) {
+  const std::string longPath = "C:\\" + std::string(300, 'a');
+  Write("s/long.lnk", "[Shortcut]\r\nPath=" + longPath + "\r\n");
+  IShellLinkA* link = nullptr;
+  ASSERT_EQ(BwCreateShellLink(IID_IShellLinkA, reinterpret_cast<void**>(&link)), S_OK);
+  IPersistFile* persist = nullptr;
+  ASSERT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)), S_OK);
+  ASSERT_EQ(persist->Load(u"C:\\s\\long.lnk", STGM_READ), S_OK);
+  char path[MAX_PATH] = {'x'};
+  EXPECT_EQ(link->GetPath(path, MAX_PATH, nullptr, 0), E_FAIL);
+  EXPECT_EQ(path[0], '\0');
+  std::vector<char> wide(longPath.size() + 1);
+  EXPECT_EQ(link->GetPath(wide.data(), static_cast<int>(wide.size()), nullptr, 0), S_OK);
+  EXPECT_EQ(std::string(wide.data()), longPath);
+  persist->Release();
+  link->Release();
 }
 
 TEST_F(ShellLinkTest, OneObjectServesBothInterfaces) {

@@ -49,9 +49,17 @@ std::u16string VdaBackupFileName(std::u16string_view product, std::u16string_vie
   const std::u16string folder = VdaBackupFolder(product);
   if (folder.empty()) return {};
   const size_t dot = name.find_last_of(u'.');
-  const std::u16string_view stem = dot == std::u16string_view::npos ? name : name.substr(0, dot);
+  std::u16string stem(dot == std::u16string_view::npos ? name : name.substr(0, dot));
   const std::u16string_view extension =
       dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot);
-  return folder + u"\\" + std::u16string(stem) + u"~" + HexDigits(BackupPathDigest(fullName)) +
+  // A backup's name never starts with "." nor holds ".~": the listing takes
+  // such names for the records and temporary files beside files in use.
+  // The digest keeps the names apart.
+  while (!stem.empty() && stem.back() == u'.') stem.pop_back();
+  for (char16_t& c : stem) {
+    if (c != u'.') break;
+    c = u'_';
+  }
+  return folder + u"\\" + stem + u"~" + HexDigits(BackupPathDigest(fullName)) +
          std::u16string(extension);
 }

@@ -17,9 +17,10 @@ std::vector<std::string> Paths(LPCSTR list) {
   return paths;
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// Read as wide text: a double-byte character's second byte may be "\\".
+std::u16string NameOf(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
 bool Exists(const std::u16string& path) {
@@ -35,13 +36,13 @@ int SHFileOperationA(SHFILEOPSTRUCTA* operation) {
   operation->fAnyOperationsAborted = FALSE;
   const std::vector<std::string> sources = Paths(operation->pFrom);
   if (sources.empty()) return 1;
-  std::string folder = operation->pTo;
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  std::u16string folder = win::AnsiToWideLenient(operation->pTo);
+  if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
   const bool replace = (operation->fFlags & FOF_NOCONFIRMATION) != 0;
   int result = 0;
   for (const std::string& source : sources) {
     const std::u16string from = win::AnsiToWideLenient(source);
-    const std::u16string to = win::AnsiToWideLenient(folder + NameOf(source));
+    const std::u16string to = folder + NameOf(from);
     if (!replace && Exists(to)) {
       operation->fAnyOperationsAborted = TRUE;
       result = 1;

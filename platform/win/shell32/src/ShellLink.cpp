@@ -63,9 +63,14 @@ class ShellLink final
 
   HRESULT GetPath(LPSTR file, int size, void*, DWORD) override {
     if (!file || size <= 0) return E_POINTER;
-    const size_t copied = std::min(path_.size(), static_cast<size_t>(size - 1));
-    std::memcpy(file, path_.data(), copied);
-    file[copied] = '\0';
+    // A path that does not fit is refused whole: a cut one would name
+    // another folder or program.
+    if (path_.size() >= static_cast<size_t>(size)) {
+      file[0] = '\0';
+      return E_FAIL;
+    }
+    std::memcpy(file, path_.data(), path_.size());
+    file[path_.size()] = '\0';
     return path_.empty() ? S_FALSE : S_OK;
   }
 

@@ -46,4 +46,20 @@ TEST(VdaBackup, ADocumentsBackupNameKeepsItsNameAndTellsItsFolderApart) {
   EXPECT_EQ(VdaBackupFileName(u"", u"Z:\\home\\ann\\plan.bdd"), u"");
 }
 
+// Names the backup listing would take for records or temporary files
+// beside a file in use (a leading "." or ".~") never come out: the
+// document's backup would be written and never offered.
+TEST(VdaBackup, ABackupNameNeverLooksLikeAWorkFile) {
+  const std::u16string folder = u"C:\\Brindlewax\\Backup\\BW Dravik\\";
+  for (const char16_t* document : {u"Z:\\w\\.plan.bwd", u"Z:\\w\\a..bwd", u"Z:\\w\\..bwd"}) {
+    const std::u16string backup = VdaBackupFileName(kVdaBackupProduct, document);
+    ASSERT_EQ(backup.rfind(folder, 0), 0u);
+    const std::u16string name = backup.substr(folder.size());
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    EXPECT_NE(name.front(), u'.');
+    EXPECT_EQ(name.find(u".~"), std::u16string::npos);
+    EXPECT_EQ(name.substr(name.size() - 4), u".bwd");
+  }
+}
+
 }  // namespace
