@@ -301,14 +301,16 @@ void CBitmapPreviewLabel::Paint() {
     return;
   }
   if (paintMode_ == PreviewPaint::kFull) {
-    if (!displayValid_ || !display_) BuildDisplay(true);
+    if (!displayValid_) BuildDisplay(true);
   } else {
     // Scrolling and panning show the plain pixels; the effect comes back
     // with the full repaint that ends the scroll or the drag.
     BuildDisplay(false);
   }
   if (display_) DrawDib(dc, display_, axis_[0].offset, axis_[1].offset);
-  displayValid_ = paintMode_ == PreviewPaint::kFull && display_ ? 1 : 0;
+  // A full build stays until the image, the zoom or a refresh changes it:
+  // a failed effect is reported once, not again at every repaint.
+  displayValid_ = paintMode_ == PreviewPaint::kFull ? 1 : 0;
   paintMode_ = PreviewPaint::kFull;
   ::EndPaint(m_hWnd, &ps);
 }

@@ -16,7 +16,9 @@ int FitZoom(int width, int height, int clientWidth, int clientHeight) {
   if (width > clientWidth && width > 0) zoom = static_cast<int>(int64_t{clientWidth} * kFullZoom / width);
   if (height > 0 && int64_t{height} * zoom / kFullZoom > clientHeight)
     zoom = static_cast<int>(int64_t{clientHeight} * kFullZoom / height);
-  return zoom;
+  // A window with no room (or a thousand times smaller than the image)
+  // still gets the smallest zoom, never 0: later zooms divide by it.
+  return std::max(zoom, 1);
 }
 
 PreviewAxis AxisOf(int imageSize, int zoom, int clientSize) {

@@ -117,11 +117,14 @@ bool TemplateGroupListDialog::FillList() {
   std::vector<std::u16string> names;
   TemplateGroupRecord record;
   for (int i = 0; i < count && list_->GetRecord(i, &record); ++i) {
+    // Every record has its row, the rows standing for the records by
+    // index: a record whose picture is missing shows the user groups'.
     HBITMAP bitmap = LoadCoreBitmap(record.bitmapId);
-    // A record without its picture is not shown.
-    if (!bitmap) continue;
-    ImageList_AddMasked(images, bitmap, kTransparentPurple);
-    DeleteObject(bitmap);
+    if (!bitmap) bitmap = LoadCoreBitmap(kUserGroupBitmap);
+    if (bitmap) {
+      ImageList_AddMasked(images, bitmap, kTransparentPurple);
+      DeleteObject(bitmap);
+    }
     names.emplace_back(FieldText(record.name));
   }
   HIMAGELIST previous = reinterpret_cast<HIMAGELIST>(

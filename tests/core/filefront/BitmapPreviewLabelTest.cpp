@@ -209,6 +209,17 @@ TEST_F(BitmapPreview, FitModeShowsTheWholeImageAtTheZoomThatFits) {
   }
 }
 
+// A window with no room fits the image at the smallest zoom, never 0, so
+// a later zoom has a zoom to scale the scroll positions from.
+TEST_F(BitmapPreview, AWindowWithNoRoomStillZoomsLater) {
+  core::CBitmapPreviewLabel* label = Open(0, 0, 0);
+  ASSERT_NE(label, nullptr);
+  Show(label, Plain(16, 16));
+  EXPECT_EQ(label->Zoom(), 1);
+  EXPECT_TRUE(label->SetPreviewZoom(500));
+  EXPECT_EQ(label->Zoom(), 500);
+}
+
 TEST_F(BitmapPreview, ZoomingFrom100To200PercentDoublesTheScrollPositions) {
   const POINT positions[] = {{0, 0}, {100, 60}, {37, 411}, {500, 500}};
   for (const POINT& at : positions) {
@@ -408,6 +419,13 @@ TEST_F(BitmapPreview, EffectErrorsAreReportedAndLeaveNoImage) {
     Paint();
     EXPECT_EQ(Texts(), c.shown);
     EXPECT_EQ(label->DisplayImage(), nullptr);
+    // A repaint (the box closing uncovers the label) does not run the
+    // failing effect, nor report it, again.
+    const size_t calls = g_calls.size();
+    InvalidateRect(window_, nullptr, FALSE);
+    Paint();
+    EXPECT_EQ(g_calls.size(), calls);
+    EXPECT_EQ(Texts(), c.shown);
     g_error = 0;
     label->RefreshPreview();
     Paint();

@@ -284,6 +284,34 @@ TEST_F(TemplateGroupDialogs, DeletingTheLastRowSelectsTheNewLastRowOrRowZero) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
+// A record whose picture is missing still has its row (with the user
+// groups' picture): the rows stand for the records, so a delete of the
+// last row deletes the last record.
+TEST_F(TemplateGroupDialogs, ARecordWithoutItsPictureKeepsItsRow) {
+  ff::TemplateGroupList list;
+  GroupsWithUserGroups(list, {u"one", u"two"});
+  ff::TemplateGroupRecord pictureless;
+  ASSERT_TRUE(list.GetRecord(0, &pictureless));
+  pictureless.bitmapId = 99999;
+  list.InsertRecordBefore(0, pictureless);
+  const int records = list.GetRecordCount();
+  answers = {5};
+  int rows = -1;
+  ff::TemplateGroupListDialog groups(1, &list);
+  testsupport::RunDialogWithSteps(groups,
+                                  {[&rows](HWND w) {
+                                     rows = RowCount(w);
+                                     SelectLastRow(w);
+                                   },
+                                   [](HWND w) { Click(w, ff::TemplateGroupListDialog::kDeleteId); },
+                                   [](HWND w) { Click(w, IDCANCEL); }});
+  EXPECT_EQ(rows, records);
+  ASSERT_EQ(list.GetRecordCount(), records - 1);
+  ff::TemplateGroupRecord last;
+  ASSERT_TRUE(list.GetRecord(records - 2, &last));
+  EXPECT_EQ(ff::FieldText(last.name), u"one");
+}
+
 // Without editing (a stock file that cannot be written) add, delete,
 // change and sort are disabled, for a user group too; with editing the
 // built-in groups still cannot be deleted or changed.
