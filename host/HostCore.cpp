@@ -245,10 +245,10 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   });
   root_.SetObject(u"MacroEngine", &macroEngine_);
   // The run time's DeleteFile(path): a file that cannot be deleted raises
-  // the run time's file error.
+  // the run time's file error for the reason it could not.
   root_.SetMethod(u"DeleteFile", [](const auto& args, SprValue*) {
     if (args.empty()) SprRaiseError(SprErrArgumentNotOptional);
-    if (!DeleteFileW(TextOf(*args[0]).c_str())) SprRaiseError(SprErrFileNotFound);
+    if (!DeleteFileW(TextOf(*args[0]).c_str())) SprRaiseError(SprFileErrorOf(GetLastError()));
   });
   status_.SetMethod(u"GetGrayoutStatus",
                     [](const auto&, SprValue* result) { *result = LongValue(1); });
@@ -291,6 +291,7 @@ HostCore::~HostCore() {
   for (auto& closed : closedObjects_) closed->ReleaseValues();
   // Each container holds its document object as the control's host object:
   // the containers go while the document objects are still there.
+  closingWindows_.clear();
   windows_.clear();
 }
 
@@ -325,6 +326,7 @@ void HostCore::RevokeRunning() {
 }
 
 HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
+  ReleaseClosingWindows();
   auto container = std::make_unique<ControlContainer>(kDocumentWidth, kDocumentHeight);
   auto document = std::make_unique<HostObject>();
   // The control's host object is its document object: while the document
@@ -442,8 +444,15 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   SendWindowEvent(theWindow, u"Activate");
   windows_.back()->SetEventHandler(
       [this, made](ControlSite& site, std::u16string_view event, DISPPARAMS& params) {
+        struct Handling {
+          int& depth;
+          explicit Handling(int& d) : depth(d) { ++depth; }
+          ~Handling() { --depth; }
+        } handling(eventDepth_);
         if (observer_) observer_(site, event, params);
-        SendComponentEvent(made, event, params);
+        // The observer may have closed the document; its core then has
+        // nothing more to hear of it.
+        if (IsOpen(made)) SendComponentEvent(made, event, params);
       });
   return made;
 }
@@ -502,7 +511,6 @@ bool HostCore::CloseDocumentWindow(HostObject* document, int32_t reason) {
                                      [] { return static_cast<IScriptObject*>(nullptr); });
   std::unique_ptr<ControlContainer> container = std::move(windows_[at]);
   windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(at));
-  container->SetEventHandler(nullptr);
   for (size_t i = 0; i < 2; ++i) {
     closedObjects_.push_back(std::move(windowObjects_[2 * at]));
     windowObjects_.erase(windowObjects_.begin() + static_cast<std::ptrdiff_t>(2 * at));
@@ -511,8 +519,28 @@ bool HostCore::CloseDocumentWindow(HostObject* document, int32_t reason) {
   documentObjects_.erase(documentObjects_.begin() + static_cast<std::ptrdiff_t>(at));
   document->ReleaseValues();
   UpdateCurrentDocument();
-  container.reset();
+  // Closed from a control's event, the control is still firing it: the
+  // window goes out of sight now and with its control once the event is
+  // over, or the control would go on inside freed memory.
+  ShowWindow(container->Window(), SW_HIDE);
+  closingWindows_.push_back(std::move(container));
+  ReleaseClosingWindows();
   return true;
+}
+
+bool HostCore::IsOpen(const HostObject* document) const {
+  return std::any_of(documentObjects_.begin(), documentObjects_.end(),
+                     [document](const auto& held) { return held.get() == document; });
+}
+
+void HostCore::ReleaseClosingWindows() {
+  if (eventDepth_ > 0) return;
+  // Moved out first: a control's last events, fired as it goes, find the
+  // list as it stands.
+  std::vector<std::unique_ptr<ControlContainer>> closing = std::move(closingWindows_);
+  closingWindows_.clear();
+  for (auto& container : closing) container->SetEventHandler(nullptr);
+  closing.clear();
 }
 
 namespace {

@@ -91,6 +91,10 @@ class HostCore {
   // An event of the document's control, passed on with the document as
   // its object and the event's arguments in their order.
   void SendComponentEvent(HostObject* document, std::u16string_view event, DISPPARAMS& params);
+  bool IsOpen(const HostObject* document) const;
+  // Destroys the closed windows that waited, when no control event is
+  // being handled.
+  void ReleaseClosingWindows();
 
   std::u16string commandLine_;
   HostObject root_;
@@ -116,6 +120,12 @@ class HostCore {
   // reference to one, so they stay until the host ends, answering nothing
   // of the control they had.
   std::vector<std::unique_ptr<HostObject>> closedObjects_;
+  // How many control events are being handled now, and the closed
+  // documents' windows that wait for none to be: a document closed from
+  // its own control's event keeps its control and window (hidden) until
+  // the control has returned from firing it.
+  int eventDepth_ = 0;
+  std::vector<std::unique_ptr<ControlContainer>> closingWindows_;
   std::vector<int32_t> quits_;
   EventHandler observer_;
   IUnknown* server_ = nullptr;

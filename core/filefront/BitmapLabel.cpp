@@ -225,21 +225,25 @@ void* CBitmapPreviewLabel::EffectOnVisiblePart(int x, int y, int width, int heig
     return done;
   }
   // Enlarged: the effect runs on the source pixels shown, which are then
-  // enlarged to the visible part.
-  const int repeat = zoom_ / kFullZoom;
-  const int sx = x / repeat;
-  const int sy = y / repeat;
-  const int sw = std::min((x + width + repeat - 1) / repeat, view_.width) - sx;
-  const int sh = std::min((y + height + repeat - 1) / repeat, view_.height) - sy;
+  // enlarged to the visible part. The part reaches one source pixel past
+  // the last one shown (where the image has it), so that at a zoom that
+  // is no whole multiple the visible part's last display pixel still lies
+  // within what the part covers.
+  const int sx = static_cast<int>(int64_t{x} * kFullZoom / zoom_);
+  const int sy = static_cast<int>(int64_t{y} * kFullZoom / zoom_);
+  const int ex =
+      std::min(static_cast<int>((int64_t{x} + width - 1) * kFullZoom / zoom_) + 2, view_.width);
+  const int ey =
+      std::min(static_cast<int>((int64_t{y} + height - 1) * kFullZoom / zoom_) + 2, view_.height);
   size_t partBytes = 0;
-  void* part = ScaledDibPart(view_, kFullZoom, sx, sy, sw, sh, &partBytes);
+  void* part = ScaledDibPart(view_, kFullZoom, sx, sy, ex - sx, ey - sy, &partBytes);
   displaySize_ = partBytes;
   void* done = RunEffect(part);
   std::free(part);
   if (!done) return nullptr;
   void* enlarged = nullptr;
   if (const std::optional<PreviewDibView> view = PreviewDibOf(done, partBytes))
-    enlarged = ScaledDibPart(*view, zoom_, x - sx * repeat, y - sy * repeat, width, height, bytes);
+    enlarged = ScaledDibPart(*view, zoom_, x, y, width, height, bytes, sx, sy);
   std::free(done);
   return enlarged;
 }

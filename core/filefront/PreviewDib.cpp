@@ -70,22 +70,24 @@ size_t PreviewDibBytes(const PreviewDibView& dib) {
 }
 
 void* ScaledDibPart(const PreviewDibView& dib, int zoom, int x0, int y0, int width, int height,
-                    size_t* bytes) {
-  if (zoom <= 0 || x0 < 0 || y0 < 0 || width <= 0 || height <= 0) return nullptr;
-  const int64_t shownWidth = int64_t{dib.width} * zoom / 1000;
-  const int64_t shownHeight = int64_t{dib.height} * zoom / 1000;
-  if (x0 + int64_t{width} > shownWidth || y0 + int64_t{height} > shownHeight) return nullptr;
+                    size_t* bytes, int sourceX0, int sourceY0) {
+  if (zoom <= 0 || x0 < 0 || y0 < 0 || width <= 0 || height <= 0 || sourceX0 < 0 || sourceY0 < 0)
+    return nullptr;
+  if (int64_t{x0} * 1000 / zoom < sourceX0 || int64_t{y0} * 1000 / zoom < sourceY0) return nullptr;
+  const int64_t shownRight = (int64_t{sourceX0} + dib.width) * zoom / 1000;
+  const int64_t shownBottom = (int64_t{sourceY0} + dib.height) * zoom / 1000;
+  if (x0 + int64_t{width} > shownRight || y0 + int64_t{height} > shownBottom) return nullptr;
   size_t stride = 0;
   BYTE* block = NewDibLike(dib, width, height, &stride, bytes);
   if (!block) return nullptr;
   BYTE* bits = block + dib.layout.bitsOffset;
   const int pixel = dib.bytesPerPixel;
   for (int j = 0; j < height; ++j) {
-    const int sy = static_cast<int>((int64_t{y0} + j) * 1000 / zoom);
+    const int sy = static_cast<int>((int64_t{y0} + j) * 1000 / zoom - sourceY0);
     const BYTE* from = SourceRow(dib, sy);
     BYTE* to = bits + stride * static_cast<size_t>(height - 1 - j);
     for (int i = 0; i < width; ++i) {
-      const int sx = static_cast<int>((int64_t{x0} + i) * 1000 / zoom);
+      const int sx = static_cast<int>((int64_t{x0} + i) * 1000 / zoom - sourceX0);
       std::memcpy(to + static_cast<size_t>(i) * pixel, from + static_cast<size_t>(sx) * pixel, pixel);
     }
   }

@@ -37,10 +37,11 @@ size_t PreviewDibBytes(const PreviewDibView& dib);
 // A new bitmap (malloc) of width by height display pixels cut from dib shown
 // at zoom (thousandths): display pixel (x0 + i, y0 + j), counted from the top
 // left, shows source pixel ((x0 + i) × 1000 / zoom, (y0 + j) × 1000 / zoom).
-// Null when the part is empty, lies outside the image or memory runs out.
-// bytes receives the new block's size.
+// dib may hold only a part of the source, from source pixel (sourceX0,
+// sourceY0) on. Null when the part is empty, lies outside what dib holds
+// or memory runs out. bytes receives the new block's size.
 void* ScaledDibPart(const PreviewDibView& dib, int zoom, int x0, int y0, int width, int height,
-                    size_t* bytes);
+                    size_t* bytes, int sourceX0 = 0, int sourceY0 = 0);
 
 // The whole of dib reduced to zoom (below 1000) for the fitted preview: a
 // source row is taken while zoom × (source rows left) < (display rows left)

@@ -1,6 +1,8 @@
 #include "SendDocument.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "../app/CoreErrors.h"
@@ -153,6 +155,14 @@ uint32_t CSendDocumentDialog::SendStep(const std::u16string& formatText, int ran
                           {ScriptArg::InitWideString(folder), ScriptArg::InitWideString(file.c_str())},
                           &path);
     }
+    // The targets take the file by its name in the system code page: a
+    // name it cannot hold is refused before anything is written, so no
+    // working copy is left behind that nothing would remove.
+    std::optional<std::string> systemPath;
+    if (!error) {
+      systemPath = win::WideToAnsi(path);
+      if (!systemPath) error = kSendFailedMessage;
+    }
     if (!error && range == kWholeDrawing) {
       TryPutBoolean(document.Object(), u"xbwSaveTemplate", false);
       const int code = TryCallWith(
@@ -170,10 +180,7 @@ uint32_t CSendDocumentDialog::SendStep(const std::u16string& formatText, int ran
       if (!saved) return 0;
       error = *saved;
     }
-    if (!error) {
-      const std::optional<std::string> file = win::WideToAnsi(path);
-      if (!file || !Send(*file, nullptr, isNew)) error = kSendFailedMessage;
-    }
+    if (!error && !Send(*systemPath, nullptr, isNew)) error = kSendFailedMessage;
   } catch (...) {
     error = static_cast<uint32_t>(ErrorCodeFromException(std::current_exception()));
   }

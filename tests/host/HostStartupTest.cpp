@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "ProcessStateGuard.h"
+#include "TestSupport.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/CommandLine.h"
 #include "com/ComApi.h"
@@ -23,6 +25,7 @@
 #include "shared/SettingsBlocks.h"
 #include "win/MessageBox.h"
 #include "win/Modules.h"
+#include "win/Paths.h"
 #include "win/Registry.h"
 #include "win/Text.h"
 #include "win/Timer.h"
@@ -200,6 +203,75 @@ TEST_F(HostStartup, TheDocumentWindowsEventsReachTheCore) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(firstOpen, 0u);
+}
+
+// A document closed while its own control fires an event (as a macro the
+// event runs may close it): its window goes at once, and the control, still
+// firing, goes only once the event is over.
+TEST_F(HostStartup, ADocumentClosedFromItsOwnControlsEventGoesAfterTheEvent) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  ASSERT_EQ(core.DocumentWindowCount(), 1u);
+  IScriptObject* document = core.Root().Property(u"Document").payload.object;
+  ASSERT_NE(document, nullptr);
+  IScriptObject* drawing = nullptr;
+  ASSERT_EQ(core.DocumentControl(0)->QueryInterface(IID_IScriptObject,
+                                                    reinterpret_cast<void**>(&drawing)),
+            S_OK);
+  constexpr int32_t kCloseUnasked = 3;
+  std::optional<size_t> windowsInEvent;
+  core.ObserveComponentEvents([&](host::ControlSite&, std::u16string_view event, DISPPARAMS&) {
+    if (event != u"xbwEditMark" || windowsInEvent) return;
+    const shared::ScriptArg reason = shared::ScriptArg::InitLong(kCloseUnasked);
+    const shared::ScriptArg* reasonArgs[] = {&reason};
+    shared::OwnedScriptValue ignored;
+    EXPECT_EQ(shared::TryCallMethodByName(document, u"Close", &ignored, 1, reasonArgs),
+              shared::kCallDone);
+    windowsInEvent = core.DocumentWindowCount();
+  });
+  // The drawing changes: the control fires "xbwEditMark".
+  const shared::ScriptArg notSaved = shared::ScriptArg::InitBool(false);
+  const shared::ScriptArg* notSavedArgs[] = {&notSaved};
+  EXPECT_TRUE(shared::PutPropertyByName(drawing, u"Saved", 1, notSavedArgs));
+  drawing->Release();
+  core.ObserveComponentEvents(nullptr);
+  EXPECT_EQ(windowsInEvent, std::optional<size_t>(0));
+  EXPECT_EQ(core.DocumentWindowCount(), 0u);
+}
+
+// The run time's DeleteFile raises the file error of the reason a file
+// could not be deleted.
+TEST_F(HostStartup, TheRootsDeleteFileRaisesTheErrorOfItsReason) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(testsupport::TempRoot()) / "host-delete-file";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "sub");
+  state_.AtEnd([folder] { fs::remove_all(folder); });
+  std::ofstream(folder / "plan.bdd") << "plan";
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  struct Case {
+    fs::path path;
+    int error;
+  };
+  const Case cases[] = {
+      {folder / "plan.bdd", shared::kCallDone},
+      {folder / "plan.bdd", SprErrFileNotFound},
+      {folder / "missing" / "plan.bdd", SprErrPathNotFound},
+      {folder / "sub", SprErrPermissionDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const std::u16string path = win::WindowsPathFromLinux(c.path.string());
+    const shared::ScriptArg name = shared::ScriptArg::InitWideString(path.c_str());
+    const shared::ScriptArg* args[] = {&name};
+    shared::OwnedScriptValue ignored;
+    EXPECT_EQ(shared::TryCallMethodByName(&core.Root(), u"DeleteFile", &ignored, 1, args), c.error);
+  }
+  EXPECT_FALSE(fs::exists(folder / "plan.bdd"));
+  EXPECT_TRUE(fs::is_directory(folder / "sub"));
 }
 
 // A handler the unload reaches may open a further document window (here

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bwpre/Stack.h"
+#include "win/WinTypes.h"
 #include "zidu/Exceptions.h"
 
 SprContextRecord SprCurrentContext{};
@@ -27,6 +28,9 @@ constexpr ErrorText kErrorTexts[] = {
     {SprErrTypeMismatch, u"Type mismatch"},
     {SprErrFunctionNotDefined, u"Sub or Function not defined"},
     {SprErrFileNotFound, u"File not found"},
+    {SprErrPermissionDenied, u"Permission denied"},
+    {SprErrPathFileAccess, u"Path/File access error"},
+    {SprErrPathNotFound, u"Path not found"},
     {SprErrReadOnlyProperty, u"Property is read-only"},
     {SprErrObjectRequired, u"Object required"},
     {SprErrMemberNotFound, u"Object doesn't support this property or method"},
@@ -59,6 +63,19 @@ void RecordRuntimeError(int32_t number) {
 }
 
 }  // namespace
+
+int32_t SprFileErrorOf(uint32_t systemError) {
+  switch (static_cast<LONG>(systemError)) {
+    case ERROR_FILE_NOT_FOUND:
+      return SprErrFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+      return SprErrPathNotFound;
+    case ERROR_ACCESS_DENIED:
+      return SprErrPermissionDenied;
+    default:
+      return SprErrPathFileAccess;
+  }
+}
 
 std::u16string SprMakeHelpPath(const void*, const char16_t* file) { return file ? file : u""; }
 

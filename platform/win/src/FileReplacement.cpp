@@ -182,6 +182,7 @@ DWORD Win32ErrorOfErrno(int error) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR:  // a folder given where a file is meant, as the system answers it
       return ERROR_ACCESS_DENIED;
     case EEXIST:
       return static_cast<DWORD>(ERROR_FILE_EXISTS);

@@ -54,8 +54,13 @@ class FindUtility : public ::testing::Test {
   void InstallStandIn() {
     const std::string lib = win::DriveCFolder() + "/Lib";
     std::filesystem::create_directories(lib);
-    std::filesystem::copy_file(testsupport::BinDir() + "/../outside-bin/ZOZIZO", lib + "/ZOZIZO",
+    // An earlier test's stand-in may still be running from this path, and
+    // a running program's file cannot be written: the copy is made beside
+    // it and renamed over it.
+    std::filesystem::copy_file(testsupport::BinDir() + "/../outside-bin/ZOZIZO",
+                               lib + "/ZOZIZO.new",
                                std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(lib + "/ZOZIZO.new", lib + "/ZOZIZO");
     ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, std::u16string(kRoot) + u"\\Setup\\Folder",
                                     u"Bwlib32", u"C:\\Lib"));
     setenv("BW_ZOZIZO_ARGS_FILE", argsFile_.c_str(), 1);

@@ -451,6 +451,70 @@ TEST_F(BitmapPreview, EffectFirstRunsOnceOnTheWholeImageUntilRefreshed) {
   EXPECT_EQ(g_calls.size(), 2u);
 }
 
+// Enlarged, an effect runs on the source pixels shown: an effect that
+// changes nothing shows the very pixels the preview shows without it, at
+// whole and other zooms alike, scrolled to positions no zoom divides.
+TEST_F(BitmapPreview, AnEnlargedEffectShowsTheSamePixelsAtEveryZoom) {
+  core::CBitmapPreviewLabel* label = Open(100, 80);
+  ASSERT_NE(label, nullptr);
+  Show(label, Plain(90, 70));
+  for (const int zoom : {1500, 2000, 2500, 3000}) {
+    SCOPED_TRACE(zoom);
+    ASSERT_TRUE(label->SetPreviewZoom(zoom));
+    SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 37), 0);
+    SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    SendMessageW(window_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 23), 0);
+    SendMessageW(window_, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    label->effectFunction = nullptr;
+    label->RefreshPreview();
+    Paint();
+    const testsupport::Picture plain = testsupport::WindowClientPicture(
+        window_, testsupport::WrittenWindowPicture(window_, "plain.png"));
+    label->effectFunction = &RecordingEffect;
+    label->effectKind = 4;
+    label->RefreshPreview();
+    Paint();
+    const testsupport::Picture effect = testsupport::WindowClientPicture(
+        window_, testsupport::WrittenWindowPicture(window_, "effect.png"));
+    EXPECT_FALSE(g_calls.empty());
+    g_calls.clear();
+    ASSERT_EQ(effect.pixels.size(), plain.pixels.size());
+    EXPECT_EQ(testsupport::DifferentPixels(plain, effect), 0u);
+  }
+  label->effectFunction = nullptr;
+}
+
+// A part of the source enlarged: each display pixel still shows its own
+// source pixel, counted from the part's origin.
+TEST(PreviewDib, APartOfTheSourceEnlargesFromItsOrigin) {
+  const std::vector<BYTE> dib = Plain(64, 48);
+  const std::optional<core::PreviewDibView> view = core::PreviewDibOf(dib.data(), dib.size());
+  ASSERT_TRUE(view.has_value());
+  const int zoom = 1500, sx0 = 11, sy0 = 7;
+  size_t partBytes = 0;
+  void* part = core::ScaledDibPart(*view, 1000, sx0, sy0, 20, 15, &partBytes);
+  ASSERT_NE(part, nullptr);
+  const std::optional<core::PreviewDibView> partView = core::PreviewDibOf(part, partBytes);
+  ASSERT_TRUE(partView.has_value());
+  const int x0 = 17, y0 = 11, w = 25, h = 18;
+  size_t bytes = 0;
+  void* shown = core::ScaledDibPart(*partView, zoom, x0, y0, w, h, &bytes, sx0, sy0);
+  ASSERT_NE(shown, nullptr);
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const int sx = (x0 + i) * 1000 / zoom, sy = (y0 + j) * 1000 / zoom;
+      ASSERT_EQ(PixelOf(shown, i, j), static_cast<uint32_t>((sx * 7 + sy * 13) & 0xFFFFFF))
+          << i << "," << j;
+    }
+  }
+  std::free(shown);
+  EXPECT_EQ(core::ScaledDibPart(*partView, zoom, 15, y0, w, h, &bytes, sx0, sy0), nullptr)
+      << "left of the part";
+  EXPECT_EQ(core::ScaledDibPart(*partView, zoom, x0, y0, 30, h, &bytes, sx0, sy0), nullptr)
+      << "past the part";
+  std::free(part);
+}
+
 TEST_F(BitmapPreview, ThePreviewAt200PercentLooksLikeItsReferencePicture) {
   core::CBitmapPreviewLabel* label = Open(120, 90);
   ASSERT_NE(label, nullptr);

@@ -209,6 +209,26 @@ TEST_F(SendDocumentTest, FailuresAreReportedAndNothingIsSent) {
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not sent"});
 }
 
+// A name the system code page cannot hold is refused before the copy is
+// written: no working copy is left that nothing would remove.
+TEST_F(SendDocumentTest, ANameTheTargetsCannotTakeIsRefusedBeforeAnythingIsWritten) {
+  document->Property(u"IsNew", coretest::BooleanValue(true));
+  document->Property(u"Name", TextValue(u"plan\U0001F600"));
+  core::CSendDocumentDialog dialog(core::kSendCommand);
+  ASSERT_EQ(dialog.Prepare(), 1);
+  Run(dialog, {[](HWND) {
+        BwFeedKey(VK_RETURN, true);
+        BwFeedKey(VK_RETURN, false);
+      }});
+  EXPECT_EQ(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kWholeDrawing),
+            core::kSendFailedMessage);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not sent"});
+  EXPECT_TRUE(document->CallsOf(u"xbwSaveCopyAs").empty());
+  const std::string temp = drive_ + "/WINDOWS/TEMP";
+  EXPECT_TRUE(!std::filesystem::exists(temp) || std::filesystem::is_empty(temp));
+  EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Outbox"));
+}
+
 // Pages run the save range pane from the viewed page (background page 3
 // for -5): OK saves that range into the working folder and sends it;
 // Cancel writes and sends nothing.

@@ -6,6 +6,7 @@
 #include "ProcessStateGuard.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
+#include "win/WinTypes.h"
 #include "zidu/Exceptions.h"
 
 namespace {
@@ -117,6 +118,33 @@ TEST_F(Errors, AMessageErrorKeepsCategoryAndCodes) {
   }
   EXPECT_EQ(SprGetLastError()->category, u"");
   EXPECT_EQ(SprGetLastError()->code, SprErrOverflow);
+}
+
+// A failed file statement raises the run-time error of the system's reason.
+TEST_F(Errors, FileErrorsFollowTheSystemsReason) {
+  struct Case {
+    LONG systemError;
+    int32_t number;
+    const char16_t* description;
+  };
+  const Case cases[] = {
+      {ERROR_FILE_NOT_FOUND, 53, u"File not found"},
+      {ERROR_PATH_NOT_FOUND, 76, u"Path not found"},
+      {ERROR_ACCESS_DENIED, 70, u"Permission denied"},
+      {ERROR_INVALID_PARAMETER, 75, u"Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const int32_t number = SprFileErrorOf(static_cast<uint32_t>(c.systemError));
+    EXPECT_EQ(number, c.number);
+    try {
+      SprRaiseError(number);
+    } catch (const CSprException& e) {
+      EXPECT_EQ(e.Number(), c.number);
+    }
+    EXPECT_EQ(SprGetLastError()->description, c.description);
+    SprClearErrorState();
+  }
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ inline constexpr int32_t SprErrOutOfMemory = 7;
 inline constexpr int32_t SprErrTypeMismatch = 13;
 inline constexpr int32_t SprErrFunctionNotDefined = 35;
 inline constexpr int32_t SprErrFileNotFound = 53;
+inline constexpr int32_t SprErrPermissionDenied = 70;
+inline constexpr int32_t SprErrPathFileAccess = 75;
+inline constexpr int32_t SprErrPathNotFound = 76;
 inline constexpr int32_t SprErrReadOnlyProperty = 383;
 inline constexpr int32_t SprErrObjectRequired = 424;
 inline constexpr int32_t SprErrMemberNotFound = 438;
@@ -35,6 +38,11 @@ inline constexpr int32_t SprErrArgumentNotOptional = 449;
 inline constexpr int32_t SprErrWrongArgumentCount = 450;
 
 inline constexpr uint32_t kSprRuntimeErrorFacility = 0x800A0000;
+
+// The run-time error a failed file statement raises for the system's
+// error code: a missing file 53, a missing folder 76, a file the program
+// may not change (or a folder named as a file) 70, anything else 75.
+int32_t SprFileErrorOf(uint32_t systemError);
 
 struct SprErrorRecord {
   bool pending = false;
