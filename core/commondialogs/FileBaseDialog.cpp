@@ -13,8 +13,8 @@
 #include "../framework/Toolbar.h"
 #include "FileAccess.h"
 #include "FileDialogCommands.h"
-#include "bwvda/VdaFileUse.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaFileUse.h"
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -40,9 +40,19 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
    static_cast<CBxFileBaseDialog*>(target)->OnFileViewSelectionChange();
    return TRUE;
  }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewSelectionDoneEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnFileViewSelectionDone();
+   return TRUE;
+ }},
 {CBxFileBaseDialog::kDirectoryViewId, CBxFileBaseDialog::kDirectoryViewChangeEvent,
  [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->OnDirectoryViewChange();
+   return TRUE;
+ }},
+{CBxFileBaseDialog::kPathViewId, CBxFileBaseDialog::kPathViewChangeEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnPathViewChange();
    return TRUE;
  }},
 {core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
@@ -65,7 +75,12 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
 void CBxFileBaseDialog::OnFileViewSelectionChange() {
+  ::SetTimer(m_hWnd, kInfoPaneTimer, kInfoPaneDelay, nullptr);
   if (!(flags & FileDialogFlags::MultiSelect)) OnFileSelectionChanged();
+}
+
+void CBxFileBaseDialog::OnFileViewSelectionDone() {
+  if (flags & FileDialogFlags::MultiSelect) OnFileSelectionChanged();
 }
 
 void CBxFileBaseDialog::OnDirectoryViewChange() {
@@ -156,6 +171,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.windowHeight = window.bottom - window.top - menuHeight;
   closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
   if (splitter_) layout_.Filer().splitterPosition = splitterX_;
+  TakeFileViewColumns();
   closing.endedWithOk = endedWithOk_;
   layout_.Save(LayoutOptions(), closing);
 }
@@ -299,7 +315,8 @@ void CBxFileBaseDialog::ApplyHelpIds() {
 
 DWORD CBxFileBaseDialog::ToolbarButtonHelpId(UINT command) const {
   // The list switch carries the command of the style it shows.
-  if (command > kCommandListSwitch && command < kCommandListSwitch + 4) command = kCommandListSwitch;
+  if (command > kCommandListSwitch && command < kCommandListSwitch + 4)
+    command = kCommandListSwitch;
   DWORD help = 0;
   for (const HelpIdPair& pair : helpIds_) {
     for (const ButtonCommand& entry : kButtonCommands) {
@@ -371,6 +388,11 @@ void CBxFileBaseDialog::OnFileSelectionChanged() {
       core::paths::RemoveTrailingSeparator(text);
       text += '/';
     }
+  } else if ((kind == 1 || kind == 3) && !browser_ && (flags & FileDialogFlags::MultiSelect)) {
+    // The file view's selected names, quoted as the name field takes several.
+    CString names;
+    GuardedControlCall([&] { names = fileView_->GetText23(); });
+    text = win::WideToAnsi(static_cast<LPCWSTR>(names)).value_or(std::string());
   } else if ((kind == 1 || kind == 3) && !browser_) {
     // The file view's focused item, when it is a selected file.
     std::string path;
@@ -402,7 +424,8 @@ void CBxFileBaseDialog::OnFileSelectionChanged() {
   } else {
     return;
   }
-  const UINT field = (flags & FileDialogFlags::FileNameEdit) && FindItem(2008) ? 2008 : kNameFieldId;
+  const UINT field =
+      (flags & FileDialogFlags::FileNameEdit) && FindItem(2008) ? 2008 : kNameFieldId;
   ::SetDlgItemTextW(m_hWnd, static_cast<int>(field), win::AnsiToWideLenient(text).c_str());
 }
 
@@ -661,7 +684,8 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         // The catalog lists the found files in place of the folder.
         if (browser_ && findTool_.held) {
           std::vector<std::u16string> found;
-          for (const std::string& path : findTool_.paths) found.push_back(win::AnsiToWideLenient(path));
+          for (const std::string& path : findTool_.paths)
+            found.push_back(win::AnsiToWideLenient(path));
           browser_->ShowPaths(found);
         }
         if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);
