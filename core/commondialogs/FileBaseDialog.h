@@ -525,7 +525,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The selection handling after the file view moved: the information
   // pane's refresh starts again (timer 2002) and, unless several items may
   // be chosen, the name follows (in UrlMode only while the view shows an
-  // address).
+  // address); a folder on a removable drive is opened once, with the
+  // message of a failure shown.
   void AfterFileViewMoved();
   // The file view's columns from the shared layout: its column text and
   // number, and each width known; back into the shared layout when the

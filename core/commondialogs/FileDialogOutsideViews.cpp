@@ -8,6 +8,7 @@
 #include "../controls/CatalogObjects.h"
 #include "../framework/FileDialogControls.h"
 #include "../framework/ResourceModules.h"
+#include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogCommands.h"
 #include "PathUtilities.h"
@@ -149,12 +150,25 @@ void CBxFileBaseDialog::FollowOutsideFolder(const std::string& folder) {
 
 void CBxFileBaseDialog::AfterFileViewMoved() {
   ::SetTimer(m_hWnd, kInfoPaneTimer, kInfoPaneDelay, nullptr);
-  if (flags & FileDialogFlags::UrlMode) {
+  const bool url = (flags & FileDialogFlags::UrlMode) != 0;
+  bool nameFollows = !(flags & FileDialogFlags::MultiSelect);
+  if (url) {
     CString address;
     GuardedControlCall([&] { address = fileView_->GetText5(); });
-    if (core::paths::GetPathKind(Ansi(address)) != core::paths::kAddressPathKind) return;
+    if (core::paths::GetPathKind(Ansi(address)) != core::paths::kAddressPathKind) {
+      nameFollows = false;
+    }
   }
-  if (!(flags & FileDialogFlags::MultiSelect)) OnFileSelectionChanged();
+  if (nameFollows) OnFileSelectionChanged();
+  // A folder on a removable drive is opened once, so that a missing or
+  // unreadable medium is told to the user now rather than at OK.
+  std::string folder;
+  GetCurrentFolder(folder);
+  if (!core::paths::IsRemovableDrive(folder)) return;
+  CBxFileInfo* info = core::files::GetFreeFileInfo();
+  if (!info) return;
+  core::files::OpenFileItem(info, folder, 0, 1, 2, nullptr, true, url);
+  info->Close();
 }
 
 void CBxFileBaseDialog::ShowAddress(const std::string& address) {

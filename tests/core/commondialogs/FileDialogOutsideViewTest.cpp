@@ -886,3 +886,45 @@ TEST_F(FileDialogOutsideView, TheFileViewsColumnsComeFromAndGoBackToTheSharedLay
 }
 
 }  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// When the file view moves to a folder on a removable drive, the folder is
+// opened once: a medium that cannot be read is told at once. A folder on a
+// fixed drive is not opened.
+TEST_F(FileDialogOutsideView, AFolderOnARemovableDriveIsCheckedWhenTheFileViewGoesThere) {
+  filedialogtest::TempFolder folder;
+  guard_.Reset([] { BwSetDriveType('A', std::nullopt); });
+  BwSetDriveType('A', DRIVE_REMOVABLE);
+  struct Case {
+    const char* name;
+    std::u16string movedTo;
+    std::u16string told;  // the message's first line
+  };
+  const Case cases[] = {
+      {"removable drive without a medium", u"A:\\Docs", u"ファイルを開けません。"},
+      {"fixed drive", win::AnsiToWideLenient(folder.Sub()), u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::NoSavedLayout;
+    dialog.initialFolder = folder.Windows();
+    std::u16string told;
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND) {
+                         SetText(standIns.fileView.Last(), 9, c.movedTo.c_str());
+                         FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewUpdateEvent);
+                       }},
+                      {USER_TIMER_MINIMUM,
+                       [&](HWND) {
+                         told = filedialogtest::MessageShown();
+                         filedialogtest::Key(told.empty() ? VK_ESCAPE : VK_RETURN);
+                       }},
+                      {USER_TIMER_MINIMUM, [](HWND) { filedialogtest::Key(VK_ESCAPE); }}});
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+}  // namespace filedialogoutsideview_test
