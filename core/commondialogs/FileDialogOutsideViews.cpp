@@ -26,6 +26,11 @@ namespace {
 constexpr short kFolderItemType = 2;
 constexpr LONG kListFilesAndFolders = 3;
 constexpr LONG kListFolders = 1;
+// How a folder on a removable drive is opened to try its medium: for
+// reading, shared, as a folder.
+constexpr int kOpenForReading = 0;
+constexpr int kShareReading = 1;
+constexpr int kUseFolder = 2;
 
 std::string Ansi(const CString& text) {
   return win::WideToAnsi(static_cast<LPCWSTR>(text)).value_or(std::string());
@@ -167,7 +172,8 @@ void CBxFileBaseDialog::AfterFileViewMoved() {
   if (!core::paths::IsRemovableDrive(folder)) return;
   CBxFileInfo* info = core::files::GetFreeFileInfo();
   if (!info) return;
-  core::files::OpenFileItem(info, folder, 0, 1, 2, nullptr, true, url);
+  core::files::OpenFileItem(info, folder, kOpenForReading, kShareReading, kUseFolder, nullptr, true,
+                            url);
   info->Close();
 }
 
