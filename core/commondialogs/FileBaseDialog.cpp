@@ -45,6 +45,11 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
    static_cast<CBxFileBaseDialog*>(target)->OnFileViewSelectionDone();
    return TRUE;
  }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewOpenEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnFileViewOpen();
+   return TRUE;
+ }},
 {CBxFileBaseDialog::kDirectoryViewId, CBxFileBaseDialog::kDirectoryViewChangeEvent,
  [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->OnDirectoryViewChange();
@@ -81,6 +86,24 @@ void CBxFileBaseDialog::OnFileViewSelectionChange() {
 
 void CBxFileBaseDialog::OnFileViewSelectionDone() {
   if (flags & FileDialogFlags::MultiSelect) OnFileSelectionChanged();
+}
+
+void CBxFileBaseDialog::OnFileViewOpen() {
+  if (kind != 2) {
+    OnFileSelectionChanged();
+    ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return;
+  }
+  // A name to save under is only proposed: the user may still change it.
+  std::string path;
+  if (GetSelectedItemPath(path) == -1) return;
+  NameFollowsSelection(1);
+  if (CBxDlgItem* name = FindItem(NameFieldId())) name->SetFocus();
+}
+
+UINT CBxFileBaseDialog::NameFieldId() const {
+  return (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId) ? kNameEditId
+                                                                          : kNameFieldId;
 }
 
 void CBxFileBaseDialog::OnDirectoryViewChange() {
@@ -378,26 +401,28 @@ void CBxFileBaseDialog::OnChosenItems(const CatalogNotify& notify) {
   CBxDialog::OnOK();
 }
 
-void CBxFileBaseDialog::OnFileSelectionChanged() {
+void CBxFileBaseDialog::OnFileSelectionChanged() { NameFollowsSelection(kind); }
+
+void CBxFileBaseDialog::NameFollowsSelection(uint16_t asKind) {
   if (!m_hWnd || (!browser_ && !fileView_)) return;
   std::string text;
-  if (kind == 11) {
+  if (asKind == 11) {
     GetCurrentFolder(text);
     if (flags & FileDialogFlags::UrlMode) {
       if (core::paths::GetPathKind(text) != core::paths::kAddressPathKind) return;
       core::paths::RemoveTrailingSeparator(text);
       text += '/';
     }
-  } else if ((kind == 1 || kind == 3) && !browser_ && (flags & FileDialogFlags::MultiSelect)) {
+  } else if ((asKind == 1 || asKind == 3) && !browser_ && (flags & FileDialogFlags::MultiSelect)) {
     // The file view's selected names, quoted as the name field takes several.
     CString names;
     GuardedControlCall([&] { names = fileView_->GetText23(); });
     text = win::WideToAnsi(static_cast<LPCWSTR>(names)).value_or(std::string());
-  } else if ((kind == 1 || kind == 3) && !browser_) {
+  } else if ((asKind == 1 || asKind == 3) && !browser_) {
     // The file view's focused item, when it is a selected file.
     std::string path;
     if (GetSelectedItemPath(path) == 1) text = core::paths::GetNamePart(path);
-  } else if (kind == 1 || kind == 3) {
+  } else if (asKind == 1 || asKind == 3) {
     core::filedialog::CFileDialogCommands& commands = Commands();
     std::vector<int> rows;
     if (flags & FileDialogFlags::MultiSelect) {
@@ -424,9 +449,7 @@ void CBxFileBaseDialog::OnFileSelectionChanged() {
   } else {
     return;
   }
-  const UINT field =
-      (flags & FileDialogFlags::FileNameEdit) && FindItem(2008) ? 2008 : kNameFieldId;
-  ::SetDlgItemTextW(m_hWnd, static_cast<int>(field), win::AnsiToWideLenient(text).c_str());
+  ::SetDlgItemTextW(m_hWnd, static_cast<int>(NameFieldId()), win::AnsiToWideLenient(text).c_str());
 }
 
 namespace {

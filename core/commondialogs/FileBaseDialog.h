@@ -164,6 +164,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kFileViewId = 2001;
   // Controls of the plain layout.
   static constexpr UINT kNameFieldId = 2007;
+  static constexpr UINT kNameEditId = 2008;
   static constexpr UINT kKindLabelId = 2009;
   static constexpr UINT kKindListId = 2010;
   // The panes of view styles 4 (the viewer) and 3 (document information).
@@ -195,9 +196,11 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kFileContextMenu = 31744;
   static constexpr UINT kFolderContextMenu = 31747;
   // Its events the dialog handles: its folder changed, the user ended a
-  // selection, the context menu, the selection changed.
+  // selection, opened an item (a double click), the context menu, the
+  // selection changed.
   static constexpr DISPID kFileViewUpdateEvent = 1;
   static constexpr DISPID kFileViewSelectionDoneEvent = 2;
+  static constexpr DISPID kFileViewOpenEvent = 3;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
   static constexpr DISPID kFileViewSelectionEvent = 1002;
   // The folder tree's report that it shows another folder.
@@ -426,6 +429,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
   BOOL PreTranslateHook(MSG* msg) override;
 
+  // The name field's id: the edit 2008 with FileNameEdit (when the
+  // template has it), else the combo box 2007.
+  UINT NameFieldId() const;
+
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled.
   virtual void SetupForKind();
@@ -457,6 +464,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The user ended a selection in the file view (2): with MultiSelect the
   // selected names follow.
   void OnFileViewSelectionDone();
+  // The user opened the file view's item (3): the name follows and OK
+  // runs; a save dialog takes a focused file's name into the name field
+  // and gives it the focus instead.
+  void OnFileViewOpen();
   // The folder tree's change (any arguments): timer 2001 starts again, so
   // that the file view follows once the user stops moving in the tree.
   void OnDirectoryViewChange();
@@ -500,6 +511,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   core::FileDialogLayoutOptions LayoutOptions() const;
   // The toolbar's bit of toolbarMask for a button's command (0: none).
   static uint32_t ToolbarButtonBit(UINT command);
+  // The name field follows the selection as for a dialog of the kind.
+  void NameFollowsSelection(uint16_t asKind);
   // The favourite folders' commands 60167-60188 and the menu of the
   // outside-view layout's button 2021.
   bool RunFolderListCommand(UINT id);

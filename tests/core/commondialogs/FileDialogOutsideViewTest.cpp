@@ -928,3 +928,58 @@ TEST_F(FileDialogOutsideView, AFolderOnARemovableDriveIsCheckedWhenTheFileViewGo
 }
 
 }  // namespace filedialogoutsideview_test
+
+namespace filedialogoutsideview_test {
+
+// A double click on an item of the file view (its open event): the name
+// follows and OK runs, so an existing file is chosen; a save dialog only
+// proposes the focused file's name and puts the focus in the name field.
+TEST_F(FileDialogOutsideView, OpeningAnItemChoosesItOrProposesItsName) {
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    int32_t selected;  // the selection state's count
+    INT_PTR result;
+    std::u16string field;
+    bool nameFocused;
+  };
+  const Case cases[] = {
+      {"open", 1, 1, IDOK, u"plan.bdd", false},
+      {"save", 2, 1, IDCANCEL, u"plan.bdd", true},
+      {"save, nothing focused", 2, 0, IDCANCEL, u"typed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::TempFolder folder;
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.kind = c.kind;
+    dialog.flags |= FileDialogFlags::NoSavedLayout;
+    dialog.initialFolder = folder.Windows();
+    std::u16string field;
+    bool nameFocused = false;
+    const INT_PTR result =
+        RunModal(dialog, {{USER_TIMER_MINIMUM,
+                           [&](HWND window) {
+                             SetDlgItemTextW(window, CBxFileBaseDialog::kNameFieldId, u"typed");
+                             // The focus elsewhere, as after the user's double click.
+                             SetFocus(GetDlgItem(window, IDCANCEL));
+                             RecordingControl* view = standIns.fileView.Last();
+                             SetNumber(SetObject(view, 7), 2, VT_I4, c.selected);
+                             SetNumber(SetObject(view, 8), 2, VT_I2, 1);
+                             SetText(view, 3, u"plan.bdd");
+                             FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewOpenEvent);
+                             field = ItemText(window, CBxFileBaseDialog::kNameFieldId);
+                             HWND name = GetDlgItem(window, CBxFileBaseDialog::kNameFieldId);
+                             nameFocused = GetFocus() == name || IsChild(name, GetFocus());
+                           }},
+                          {USER_TIMER_MINIMUM, [](HWND window) {
+                             if (window) filedialogtest::Key(VK_ESCAPE);
+                           }}});
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(field, c.field);
+    EXPECT_EQ(nameFocused, c.nameFocused);
+  }
+}
+
+}  // namespace filedialogoutsideview_test
