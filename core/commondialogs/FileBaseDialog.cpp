@@ -13,8 +13,8 @@
 #include "../framework/Toolbar.h"
 #include "FileAccess.h"
 #include "FileDialogCommands.h"
-#include "bwvda/VdaFileUse.h"
 #include "PathUtilities.h"
+#include "bwvda/VdaFileUse.h"
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
@@ -40,9 +40,24 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
    static_cast<CBxFileBaseDialog*>(target)->OnFileViewSelectionChange();
    return TRUE;
  }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewSelectionDoneEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnFileViewSelectionDone();
+   return TRUE;
+ }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewOpenEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnFileViewOpen();
+   return TRUE;
+ }},
 {CBxFileBaseDialog::kDirectoryViewId, CBxFileBaseDialog::kDirectoryViewChangeEvent,
  [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->OnDirectoryViewChange();
+   return TRUE;
+ }},
+{CBxFileBaseDialog::kPathViewId, CBxFileBaseDialog::kPathViewChangeEvent,
+ [](CCmdTarget* target, DISPPARAMS*) -> BOOL {
+   static_cast<CBxFileBaseDialog*>(target)->OnPathViewChange();
    return TRUE;
  }},
 {core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
@@ -65,7 +80,30 @@ void CBxFileBaseDialog::OnFileViewUpdate() { UpdateFromFileView(); }
 void CBxFileBaseDialog::OnFileViewContextMenu(LONG x, LONG y) { ShowContextMenu(x, y); }
 
 void CBxFileBaseDialog::OnFileViewSelectionChange() {
+  ::SetTimer(m_hWnd, kInfoPaneTimer, kInfoPaneDelay, nullptr);
   if (!(flags & FileDialogFlags::MultiSelect)) OnFileSelectionChanged();
+}
+
+void CBxFileBaseDialog::OnFileViewSelectionDone() {
+  if (flags & FileDialogFlags::MultiSelect) OnFileSelectionChanged();
+}
+
+void CBxFileBaseDialog::OnFileViewOpen() {
+  if (kind != 2) {
+    OnFileSelectionChanged();
+    ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return;
+  }
+  // A name to save under is only proposed: the user may still change it.
+  std::string path;
+  if (GetSelectedItemPath(path) == -1) return;
+  NameFollowsSelection(1);
+  if (CBxDlgItem* name = FindItem(NameFieldId())) name->SetFocus();
+}
+
+UINT CBxFileBaseDialog::NameFieldId() const {
+  return (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId) ? kNameEditId
+                                                                          : kNameFieldId;
 }
 
 void CBxFileBaseDialog::OnDirectoryViewChange() {
@@ -156,6 +194,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.current.windowHeight = window.bottom - window.top - menuHeight;
   closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
   if (splitter_) layout_.Filer().splitterPosition = splitterX_;
+  TakeFileViewColumns();
   closing.endedWithOk = endedWithOk_;
   layout_.Save(LayoutOptions(), closing);
 }
@@ -299,7 +338,8 @@ void CBxFileBaseDialog::ApplyHelpIds() {
 
 DWORD CBxFileBaseDialog::ToolbarButtonHelpId(UINT command) const {
   // The list switch carries the command of the style it shows.
-  if (command > kCommandListSwitch && command < kCommandListSwitch + 4) command = kCommandListSwitch;
+  if (command > kCommandListSwitch && command < kCommandListSwitch + 4)
+    command = kCommandListSwitch;
   DWORD help = 0;
   for (const HelpIdPair& pair : helpIds_) {
     for (const ButtonCommand& entry : kButtonCommands) {
@@ -361,21 +401,28 @@ void CBxFileBaseDialog::OnChosenItems(const CatalogNotify& notify) {
   CBxDialog::OnOK();
 }
 
-void CBxFileBaseDialog::OnFileSelectionChanged() {
+void CBxFileBaseDialog::OnFileSelectionChanged() { NameFollowsSelection(kind); }
+
+void CBxFileBaseDialog::NameFollowsSelection(uint16_t asKind) {
   if (!m_hWnd || (!browser_ && !fileView_)) return;
   std::string text;
-  if (kind == 11) {
+  if (asKind == 11) {
     GetCurrentFolder(text);
     if (flags & FileDialogFlags::UrlMode) {
       if (core::paths::GetPathKind(text) != core::paths::kAddressPathKind) return;
       core::paths::RemoveTrailingSeparator(text);
       text += '/';
     }
-  } else if ((kind == 1 || kind == 3) && !browser_) {
+  } else if ((asKind == 1 || asKind == 3) && !browser_ && (flags & FileDialogFlags::MultiSelect)) {
+    // The file view's selected names, quoted as the name field takes several.
+    CString names;
+    GuardedControlCall([&] { names = fileView_->GetText23(); });
+    text = win::WideToAnsi(static_cast<LPCWSTR>(names)).value_or(std::string());
+  } else if ((asKind == 1 || asKind == 3) && !browser_) {
     // The file view's focused item, when it is a selected file.
     std::string path;
     if (GetSelectedItemPath(path) == 1) text = core::paths::GetNamePart(path);
-  } else if (kind == 1 || kind == 3) {
+  } else if (asKind == 1 || asKind == 3) {
     core::filedialog::CFileDialogCommands& commands = Commands();
     std::vector<int> rows;
     if (flags & FileDialogFlags::MultiSelect) {
@@ -402,8 +449,7 @@ void CBxFileBaseDialog::OnFileSelectionChanged() {
   } else {
     return;
   }
-  const UINT field = (flags & FileDialogFlags::FileNameEdit) && FindItem(2008) ? 2008 : kNameFieldId;
-  ::SetDlgItemTextW(m_hWnd, static_cast<int>(field), win::AnsiToWideLenient(text).c_str());
+  ::SetDlgItemTextW(m_hWnd, static_cast<int>(NameFieldId()), win::AnsiToWideLenient(text).c_str());
 }
 
 namespace {
@@ -661,7 +707,8 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         // The catalog lists the found files in place of the folder.
         if (browser_ && findTool_.held) {
           std::vector<std::u16string> found;
-          for (const std::string& path : findTool_.paths) found.push_back(win::AnsiToWideLenient(path));
+          for (const std::string& path : findTool_.paths)
+            found.push_back(win::AnsiToWideLenient(path));
           browser_->ShowPaths(found);
         }
         if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);

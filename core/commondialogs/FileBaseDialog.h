@@ -29,8 +29,8 @@
 #include "../framework/BxDialog.h"
 #include "FileDialogDownload.h"
 #include "FileDialogLayout.h"
-#include "PathUtilities.h"
 #include "FindUtilityHandoff.h"
+#include "PathUtilities.h"
 #include "bwvda/VdaContainer.h"
 #include "win/Help.h"
 
@@ -164,6 +164,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kFileViewId = 2001;
   // Controls of the plain layout.
   static constexpr UINT kNameFieldId = 2007;
+  static constexpr UINT kNameEditId = 2008;
   static constexpr UINT kKindLabelId = 2009;
   static constexpr UINT kKindListId = 2010;
   // The panes of view styles 4 (the viewer) and 3 (document information).
@@ -194,18 +195,27 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kAddressContextMenu = 31748;
   static constexpr UINT kFileContextMenu = 31744;
   static constexpr UINT kFolderContextMenu = 31747;
-  // Its events the dialog handles.
+  // Its events the dialog handles: its folder changed, the user ended a
+  // selection, opened an item (a double click), the context menu, the
+  // selection changed.
   static constexpr DISPID kFileViewUpdateEvent = 1;
+  static constexpr DISPID kFileViewSelectionDoneEvent = 2;
+  static constexpr DISPID kFileViewOpenEvent = 3;
   static constexpr DISPID kFileViewContextMenuEvent = 7;
   static constexpr DISPID kFileViewSelectionEvent = 1002;
   // The folder tree's report that it shows another folder.
   static constexpr DISPID kDirectoryViewChangeEvent = 2;
+  // The location list's report that the user chose another folder in it.
+  static constexpr DISPID kPathViewChangeEvent = 1;
   // Window timers: each dies when it fires. 2001 brings the file view to
-  // the folder tree's folder, 2004 warns of a missing start folder,
-  // 2005-2008 apply a view style after the list switch.
+  // the folder tree's folder, 2002 refreshes the information pane after a
+  // selection change, 2004 warns of a missing start folder, 2005-2008
+  // apply a view style after the list switch.
   static constexpr UINT_PTR kFirstTimer = 2001;
   static constexpr UINT_PTR kFollowTreeTimer = 2001;
   static constexpr UINT kFollowTreeDelay = 500;
+  static constexpr UINT_PTR kInfoPaneTimer = 2002;
+  static constexpr UINT kInfoPaneDelay = 500;
   static constexpr UINT_PTR kMissingFolderTimer = 2004;
   static constexpr UINT_PTR kListSwitchTimer = 2005;
   static constexpr UINT_PTR kLastTimer = 2009;
@@ -356,7 +366,6 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // the window is destroyed.
   virtual void LoadLayoutState(bool load, int part);
 
-
   // The window. View styles: 1 list, 2 details, 3 with document
   // information, 4 with viewer; the browser numbers them 1, 2, 4, 3.
   static int EngineViewOfStyle(int style);
@@ -420,6 +429,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
   BOOL PreTranslateHook(MSG* msg) override;
 
+  // The name field's id: the edit 2008 with FileNameEdit (when the
+  // template has it), else the combo box 2007.
+  UINT NameFieldId() const;
+
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled.
   virtual void SetupForKind();
@@ -444,13 +457,30 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The file view's events: 1 (no arguments) and 7 (x, y).
   void OnFileViewUpdate();
   void OnFileViewContextMenu(LONG x, LONG y);
-  // The file view's selection changed (1002): the name follows, unless
-  // several items may be chosen. Not built yet: with MultiSelect the
-  // selected names do not follow on the view's selection-done event.
+  // The file view's selection changed (1002): the information pane is
+  // refreshed 500 ms after the last change (timer 2002), and the name
+  // follows unless several items may be chosen.
   void OnFileViewSelectionChange();
+  // The user ended a selection in the file view (2): with MultiSelect the
+  // selected names follow.
+  void OnFileViewSelectionDone();
+  // The user opened the file view's item (3): the name follows and OK
+  // runs; a save dialog takes a focused file's name into the name field
+  // and gives it the focus instead.
+  void OnFileViewOpen();
   // The folder tree's change (any arguments): timer 2001 starts again, so
   // that the file view follows once the user stops moving in the tree.
   void OnDirectoryViewChange();
+  // The location list's change (1): the file view follows it at once.
+  void OnPathViewChange();
+  // Slot of the family's start-up, run once the window is arranged (with
+  // its status bar) and before a stored size is applied: a class may give
+  // the window another initial size (ResizeInitialWindow). The base keeps
+  // the arranged size.
+  virtual void ScaleInitialSize() {}
+  // Sizes the window at start; the controls follow as on the user's
+  // resizing, and the size becomes the least the user can give it.
+  void ResizeInitialWindow(SIZE size);
   DECLARE_EVENTSINK_MAP()
 
   // What the saved layout gave at start: the folder, the window's size
@@ -481,6 +511,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   core::FileDialogLayoutOptions LayoutOptions() const;
   // The toolbar's bit of toolbarMask for a button's command (0: none).
   static uint32_t ToolbarButtonBit(UINT command);
+  // The name field follows the selection as for a dialog of the kind.
+  void NameFollowsSelection(uint16_t asKind);
   // The favourite folders' commands 60167-60188 and the menu of the
   // outside-view layout's button 2021.
   bool RunFolderListCommand(UINT id);
@@ -492,14 +524,29 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The file view goes to the folder; the other views follow.
   void GoToOutsideFolder(const std::string& folder);
   // A location code for the outside file view, which lists folders only:
-  // Myhome is the folder the typed-data library names as the one in use.
-  // Not built yet: the desktop and the other codes name no folder here, so
-  // the file view stays where it starts.
+  // Myhome is the folder the typed-data library names as the one in use,
+  // the desktop the shell's desktop folder. Not built yet: the history
+  // files and the clip folder name no folder here, and a desktop the shell
+  // does not keep leaves the file view where it starts.
   void GoToOutsideLocation(uint16_t code);
-  // Timer 2001: the file view goes to the folder tree's folder when the
-  // two differ, ignoring case. Not built yet: with equal folders a file
-  // view on a removable drive is not listed again.
+  // Timer 2001: the file view follows the folder tree.
   void FollowDirectoryView();
+  // The file view goes to another view's folder when the two differ,
+  // ignoring case; with equal folders a file view whose address lies on a
+  // removable drive lists it again, since the medium may have changed.
+  void FollowOutsideFolder(const std::string& folder);
+  // The selection handling after the file view moved: the information
+  // pane's refresh starts again (timer 2002) and, unless several items may
+  // be chosen, the name follows (in UrlMode only while the view shows an
+  // address); a folder on a removable drive is opened once, with the
+  // message of a failure shown.
+  void AfterFileViewMoved();
+  // The file view's columns from the shared layout: its column text and
+  // number, and each width known; back into the shared layout when the
+  // window closes (a width or text the view does not report keeps the one
+  // read).
+  void ApplyFileViewColumns();
+  void TakeFileViewColumns();
   // The address field shows an address with one "/" at its end.
   void ShowAddress(const std::string& address);
   // The help ids given before the window existed, and the help of the

@@ -254,11 +254,6 @@ std::string CBxFileCommonDialog::NameFieldText() const {
   return win::WideToAnsi(ItemText(*this, NameFieldId())).value_or(std::string());
 }
 
-UINT CBxFileCommonDialog::NameFieldId() const {
-  return (flags & FileDialogFlags::FileNameEdit) && FindItem(kNameEditId) ? kNameEditId
-                                                                           : kNameFieldId;
-}
-
 void CBxFileCommonDialog::SelectNameField() {
   const UINT id = NameFieldId();
   CBxDlgItem* field = FindItem(id);

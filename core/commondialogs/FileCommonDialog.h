@@ -34,12 +34,10 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // an open dialog, the search button without SearchEnabled.
   static constexpr uint32_t kNewFolderButton = 0x00100000;
   static constexpr uint32_t kSearchButton = 0x00200000;
-  // The buttons and the name field's second form.
+  // The buttons.
   static constexpr UINT kDetailsButtonId = 2902;
   static constexpr UINT kSearchAllButtonId = 2013;
   static constexpr UINT kHelpButtonId = 9;
-  static constexpr UINT kNameEditId = 2008;
-  static constexpr UINT kNameLabelId = 2006;
   // Messages of the name check.
   static constexpr uint32_t kNoNameMessage = 0x040102C9;
   static constexpr uint32_t kNoFolderNameMessage = 0x040102DE;
@@ -71,8 +69,6 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // The text of the name field shown (the combo box 2007, or the edit 2008
   // with FileNameEdit); the last accepted name without a window.
   std::string NameFieldText() const;
-  // The name field's id: the edit 2008 with FileNameEdit, else the combo box.
-  UINT NameFieldId() const;
   // Selects the name field's whole text and focuses it.
   void SelectNameField();
 

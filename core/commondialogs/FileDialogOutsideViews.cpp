@@ -8,10 +8,12 @@
 #include "../controls/CatalogObjects.h"
 #include "../framework/FileDialogControls.h"
 #include "../framework/ResourceModules.h"
+#include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogCommands.h"
 #include "PathUtilities.h"
 #include "bwvda/VdaFolderInfo.h"
+#include "shell32/SpecialFolders.h"
 #include "win/Text.h"
 #include "zidu/Exceptions.h"
 #include "zidu/OleControlContainer.h"
@@ -24,11 +26,15 @@ namespace {
 constexpr short kFolderItemType = 2;
 constexpr LONG kListFilesAndFolders = 3;
 constexpr LONG kListFolders = 1;
+// How a folder on a removable drive is opened to try its medium: for
+// reading, shared, as a folder.
+constexpr int kOpenForReading = 0;
+constexpr int kShareReading = 1;
+constexpr int kUseFolder = 2;
 
 std::string Ansi(const CString& text) {
   return win::WideToAnsi(static_cast<LPCWSTR>(text)).value_or(std::string());
 }
-
 
 // Binds a wrapper to the outside control the template made under id.
 template <typename Wrapper>
@@ -49,7 +55,41 @@ void CBxFileBaseDialog::BindOutsideViews() {
   pathView_ = BindView<CxbwDropDownPathViewCtrl>(*this, kPathViewId);
   // Files and folders, or folders only for a folder selection.
   if (fileView_) {
-    GuardedControlCall([&] { fileView_->SetLong2(kind == 11 ? kListFolders : kListFilesAndFolders); });
+    GuardedControlCall(
+        [&] { fileView_->SetLong2(kind == 11 ? kListFolders : kListFilesAndFolders); });
+  }
+  ApplyFileViewColumns();
+}
+
+void CBxFileBaseDialog::ApplyFileViewColumns() {
+  if (!fileView_) return;
+  const core::FilerLayoutValue& filer = layout_.Filer();
+  if (!filer.columnText.empty()) {
+    GuardedControlCall([&] { fileView_->SetText20(filer.columnText.c_str()); });
+    GuardedControlCall([&] { fileView_->SetShort21(filer.columnNumber); });
+  }
+  for (size_t column = 0; column < filer.columnWidths.size(); ++column) {
+    const int32_t width = filer.columnWidths[column];
+    if (width < 0) continue;
+    GuardedControlCall([&] { fileView_->SetLong26(static_cast<short>(column), width); });
+  }
+}
+
+void CBxFileBaseDialog::TakeFileViewColumns() {
+  if (!fileView_) return;
+  core::FilerLayoutValue& filer = layout_.Filer();
+  CString text;
+  short number = 0;
+  GuardedControlCall([&] { text = fileView_->GetText20(); });
+  if (!text.IsEmpty()) {
+    GuardedControlCall([&] { number = fileView_->GetShort21(); });
+    filer.columnText = static_cast<LPCWSTR>(text);
+    filer.columnNumber = number;
+  }
+  for (size_t column = 0; column < filer.columnWidths.size(); ++column) {
+    LONG width = 0;
+    GuardedControlCall([&] { width = fileView_->GetLong26(static_cast<short>(column)); });
+    if (width > 0) filer.columnWidths[column] = width;
   }
 }
 
@@ -64,25 +104,77 @@ void CBxFileBaseDialog::GoToOutsideFolder(const std::string& folder) {
 }
 
 void CBxFileBaseDialog::GoToOutsideLocation(uint16_t code) {
-  if (code != kLocationMyhome) return;
-  VdaObject text = nullptr;
   std::string folder;
-  if (VdaGetFolderInfo(kVdaFolderCurrentMyhome, &text, nullptr) >= 0 && text) {
-    folder = win::WideToAnsi(CatalogObjectText(text)).value_or(std::string());
+  if (code == kLocationMyhome) {
+    VdaObject text = nullptr;
+    if (VdaGetFolderInfo(kVdaFolderCurrentMyhome, &text, nullptr) >= 0 && text) {
+      folder = win::WideToAnsi(CatalogObjectText(text)).value_or(std::string());
+    }
+    VdaFreeObject(text);
+  } else if (code == kLocationDesktop) {
+    LPITEMIDLIST list = nullptr;
+    std::u16string path;
+    if (SUCCEEDED(SHGetSpecialFolderLocation(m_hWnd, CSIDL_DESKTOPDIRECTORY, &list)) &&
+        BwGetParsingName(list, &path)) {
+      folder = win::WideToAnsi(path).value_or(std::string());
+    }
+    ILFree(list);
   }
-  VdaFreeObject(text);
   if (!folder.empty()) GoToFolder(folder.c_str());
 }
 
 void CBxFileBaseDialog::FollowDirectoryView() {
-  if (!fileView_ || !directoryView_) return;
+  if (!directoryView_) return;
   CString treeFolder;
-  CString listFolder;
   GuardedControlCall([&] { treeFolder = directoryView_->GetText7(); });
+  FollowOutsideFolder(Ansi(treeFolder));
+}
+
+void CBxFileBaseDialog::OnPathViewChange() {
+  if (!pathView_) return;
+  CString chosen;
+  GuardedControlCall([&] { chosen = pathView_->GetText6(); });
+  FollowOutsideFolder(Ansi(chosen));
+}
+
+void CBxFileBaseDialog::FollowOutsideFolder(const std::string& folder) {
+  if (!fileView_ || folder.empty()) return;
+  CString listFolder;
   GuardedControlCall([&] { listFolder = fileView_->GetText9(); });
-  const std::string folder = Ansi(treeFolder);
-  if (folder.empty() || core::paths::SameTextIgnoringCase(folder, Ansi(listFolder))) return;
-  GoToFolder(folder.c_str());
+  if (!core::paths::SameTextIgnoringCase(folder, Ansi(listFolder))) {
+    GoToFolder(folder.c_str());
+    return;
+  }
+  // The address the view lists from; a view that reports none lists its
+  // folder.
+  CString address;
+  GuardedControlCall([&] { address = fileView_->GetText5(); });
+  const std::string listed = address.IsEmpty() ? Ansi(listFolder) : Ansi(address);
+  if (core::paths::IsRemovableDrive(listed)) GuardedControlCall([&] { fileView_->Method16(); });
+}
+
+void CBxFileBaseDialog::AfterFileViewMoved() {
+  ::SetTimer(m_hWnd, kInfoPaneTimer, kInfoPaneDelay, nullptr);
+  const bool url = (flags & FileDialogFlags::UrlMode) != 0;
+  bool nameFollows = !(flags & FileDialogFlags::MultiSelect);
+  if (url) {
+    CString address;
+    GuardedControlCall([&] { address = fileView_->GetText5(); });
+    if (core::paths::GetPathKind(Ansi(address)) != core::paths::kAddressPathKind) {
+      nameFollows = false;
+    }
+  }
+  if (nameFollows) OnFileSelectionChanged();
+  // A folder on a removable drive is opened once, so that a missing or
+  // unreadable medium is told to the user now rather than at OK.
+  std::string folder;
+  GetCurrentFolder(folder);
+  if (!core::paths::IsRemovableDrive(folder)) return;
+  CBxFileInfo* info = core::files::GetFreeFileInfo();
+  if (!info) return;
+  core::files::OpenFileItem(info, folder, kOpenForReading, kShareReading, kUseFolder, nullptr, true,
+                            url);
+  info->Close();
 }
 
 void CBxFileBaseDialog::ShowAddress(const std::string& address) {
@@ -116,7 +208,7 @@ void CBxFileBaseDialog::OnFolderChanged() {
       ::SetWindowTextW(::GetDlgItem(m_hWnd, kAddressFieldId), win::AnsiToWideLenient(text).c_str());
     }
   }
-  RefreshInfoPane(-1, -1);
+  AfterFileViewMoved();
   // A local folder reached from an address is listed in the file view's
   // other listing mode.
   if (url && core::paths::GetPathKind(Ansi(folder)) != core::paths::kAddressPathKind) {

@@ -186,6 +186,7 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   const bool statusWanted =
       savedStatusBar_ != -1 ? savedStatusBar_ == 1 : (defaultPanes & 0x4) != 0;
   if ((flags & FileDialogFlags::PlainLayout) && statusWanted) ShowStatusBar(true);
+  ScaleInitialSize();
   ApplyStoredSize();
   if (savedMenuBar_ == 1) ShowMenuBar(true);
   if (flags & FileDialogFlags::CenterOnMainWindow) {
@@ -691,6 +692,13 @@ void CBxFileBaseDialog::SetStatusBarParts() {
   ::SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights));
 }
 
+void CBxFileBaseDialog::ResizeInitialWindow(SIZE size) {
+  if (size.cx <= 0 || size.cy <= 0) return;
+  // The least size first, so that the sizing is not held to the old one.
+  initialWindowSize_ = size;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void CBxFileBaseDialog::ApplyStoredSize() {
   if (savedSize_.cx <= 0 || savedSize_.cy <= 0) return;
   const int width = std::max<int>(initialWindowSize_.cx,
@@ -786,6 +794,10 @@ void CBxFileBaseDialog::OnTimerFired(UINT_PTR timer) {
     FollowDirectoryView();
     return;
   }
+  if (timer == kInfoPaneTimer) {
+    RefreshInfoPane(-1, -1);
+    return;
+  }
   if (timer >= kListSwitchTimer && timer < kListSwitchTimer + 4) {
     // 2005 style 2, 2006 style 3, 2007 style 4, 2008 style 1.
     int style = static_cast<int>(timer - kListSwitchTimer) + 2;
@@ -875,8 +887,7 @@ HWND CBxFileBaseDialog::OpenStyleFlyout() {
     if (!window) return nullptr;
     styleFlyout_ = std::make_unique<CBxToolBarCtrl>();
     styleFlyout_->Attach(window);
-    HMODULE module =
-        core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
+    HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(kMenuBarMenu), MAKEINTRESOURCEA(4));
     styleFlyout_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(module), 0);
   } else {
     while (styleFlyout_->SendMessage(BFXTB_DELETEITEM, 0, 0)) {
@@ -888,9 +899,9 @@ HWND CBxFileBaseDialog::OpenStyleFlyout() {
   const DWORD state = browser_ ? browser_->CommandState() : 0;
   for (int style = 1; style <= styles; ++style) {
     const bool refused = (style == 3 && (state & 0x10)) || (style == 4 && (state & 0x08));
-    const int index = styleFlyout_->InsertButton(
-        kCommandListSwitch + style - 1, 0, kTbbImage, refused ? 0 : kTbstEnabled, 0, 0,
-        kStyleTips[static_cast<size_t>(style - 1)], -1);
+    const int index = styleFlyout_->InsertButton(kCommandListSwitch + style - 1, 0, kTbbImage,
+                                                 refused ? 0 : kTbstEnabled, 0, 0,
+                                                 kStyleTips[static_cast<size_t>(style - 1)], -1);
     const WORD bitmap = kListSwitchBitmaps[static_cast<size_t>(style - 1)];
     styleFlyout_->SetButtonBitmapIds(index, 1, &bitmap);
   }

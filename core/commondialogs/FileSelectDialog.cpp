@@ -1,11 +1,13 @@
 #include "FileSelectDialog.h"
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 #include "FileAccess.h"
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
+#include "win/SystemInfo.h"
 #include "win/Text.h"
 
 namespace {
@@ -85,6 +87,22 @@ void CBxFileSelectDialog::ArrangeControls() {
       toolbarMask = kind == 1 ? kPlainFileButtons : kPlainOtherButtons;
   }
   CBxFileOpenDialog::ArrangeControls();
+}
+
+void CBxFileSelectDialog::ScaleInitialSize() {
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0) return;
+  if (width <= screenWidth && height <= screenHeight) return;
+  // One factor for both sides, the smaller of the two that would fit each.
+  const double scale = std::min(static_cast<double>(screenWidth) / width,
+                                static_cast<double>(screenHeight) / height);
+  ResizeInitialWindow({std::min(screenWidth, static_cast<int>(width * scale)),
+                       std::min(screenHeight, static_cast<int>(height * scale))});
 }
 
 bool CBxFileSelectDialog::CheckName(const std::string& name) {

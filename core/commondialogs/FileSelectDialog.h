@@ -60,6 +60,11 @@ class CBxFileSelectDialog : public CBxFileOpenDialog {
   void OnOK() override;
   void SetTemplateHelpIds() override;
   void ArrangeControls() override;
+  // The selection dialog opens over the dialog that asked for it, often on
+  // a caller's larger template: a window taller or wider than the screen
+  // is scaled down, keeping its proportions, until it fits, so that its
+  // buttons can be reached.
+  void ScaleInitialSize() override;
   // "ﾌｧｲﾙ選択", "URLﾌｧｲﾙ選択"; for folders "ﾌｫﾙﾀﾞ選択", "URLﾌｫﾙﾀﾞ選択".
   int DefaultCaptionStringId() const override {
     const bool url = (flags & FileDialogFlags::UrlMode) != 0;

@@ -5,8 +5,8 @@
 //
 // Like the other control wrappers (AxControlWrapper.h) they only call by
 // a fixed dispatch id with fixed types and make no decisions; members are
-// named by access, type and dispatch id. Indexed members take no index
-// here. A 16-bit method result comes back as a short.
+// named by access, type and dispatch id. An indexed member takes its index
+// first. A 16-bit method result comes back as a short.
 #pragma once
 
 #include <span>
@@ -46,6 +46,18 @@ class CxbwFileViewCtrl : public CAxControlWrapper {
   short Method17() { return Call<short>(17, DISPATCH_METHOD, VT_I2, PTS_NONE); }
   void SetShort18(short value) { SetProperty(18, VT_I2, value); }
   IDispatch* GetObject19() const { return Get<IDispatch*>(19, VT_DISPATCH); }
+  // The columns: the text that describes them and the number the view
+  // reports with it, and each column's width (index from 0; -1 unknown).
+  CString GetText20() const { return Get<CString>(20, VT_BSTR); }
+  void SetText20(LPCTSTR value) { SetProperty(20, VT_BSTR, value); }
+  short GetShort21() const { return Get<short>(21, VT_I2); }
+  void SetShort21(short value) { SetProperty(21, VT_I2, value); }
+  LONG GetLong26(short column) {
+    return Call<LONG>(26, DISPATCH_PROPERTYGET, VT_I4, PTS_I2, column);
+  }
+  void SetLong26(short column, LONG width) {
+    Call<void>(26, DISPATCH_PROPERTYPUT, VT_EMPTY, PTS_I2 PTS_I4, column, width);
+  }
   CString GetText22() const { return Get<CString>(22, VT_BSTR); }
   CString GetText23() const { return Get<CString>(23, VT_BSTR); }
   void Method24() { Call<void>(24, DISPATCH_METHOD, VT_EMPTY, PTS_NONE); }
@@ -95,7 +107,12 @@ class CxbwDropDownPathViewCtrl : public CAxControlWrapper {
               UINT id) override {
     return CreateControl(kClsid, windowName, style, rect, parent, id);
   }
-  // The folder shown.
+  // The folder shown; the user may choose another in its list.
+  CString GetText6() const {
+    CString value;
+    GetProperty(6, VT_BSTR, &value);
+    return value;
+  }
   void SetText6(LPCTSTR value) { SetProperty(6, VT_BSTR, value); }
 };
 

@@ -6,18 +6,19 @@
 // anew).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../../core/controls/CatalogBrowser.h"
-#include "bwvda/VdaFileUse.h"
-#include "bwvda/VdaAttributes.h"
 #include "DialogKeys.h"
 #include "FileDialogRun.h"
 #include "FileSelectDialog.h"
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
+#include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaFileUse.h"
 #include "win/Text.h"
 
 namespace file_select_dialog_test {
@@ -443,6 +444,95 @@ TEST_F(FileSelectDialogTest, QuotedNamesSelectEachPath) {
   EXPECT_EQ(dialog.GetSelection()->paths,
             (std::vector<std::string>{folder.Windows() + "\\plan.bdd",
                                       folder.Windows() + "\\memo.txt"}));
+}
+
+}  // namespace file_select_dialog_test
+
+namespace file_select_dialog_test {
+
+// The window's size and client area at start, and the least size it
+// answers.
+struct StartSize {
+  SIZE window{};
+  RECT client{};
+  RECT ok{};  // the OK button, client coordinates
+  POINT least{};
+};
+
+// A dialog of the class over the folder, measured once it has started on
+// the screen given.
+StartSize MeasureAtStart(bool selection, const TempFolder& folder, int screenWidth,
+                         int screenHeight) {
+  BwSetSystemMetric(SM_CXSCREEN, screenWidth);
+  BwSetSystemMetric(SM_CYSCREEN, screenHeight);
+  BwVdaCatalogReset();
+  EXPECT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
+  CBxFileSelectDialog select;
+  CBxFileOpenDialog open;
+  CBxFileBaseDialog& dialog = selection ? static_cast<CBxFileBaseDialog&>(select) : open;
+  dialog.kind = 1;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  dialog.initialFolder = folder.Windows();
+  StartSize size;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       RECT r{};
+                       GetWindowRect(window, &r);
+                       size.window = {r.right - r.left, r.bottom - r.top};
+                       GetClientRect(window, &size.client);
+                       if (CBxDlgItem* ok = dialog.FindItem(IDOK)) ok->GetItemRect(&size.ok);
+                       MINMAXINFO info{};
+                       SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+                       size.least = info.ptMinTrackSize;
+                       dialogkeys::Key(VK_ESCAPE);
+                     }}});
+  return size;
+}
+
+// A selection dialog larger than the screen opens scaled down to fit it,
+// in proportion, its buttons where they were against the lower right
+// corner and its least size the scaled one; one that fits keeps its size,
+// and the other dialogs of the family keep theirs on any screen.
+TEST_F(FileSelectDialogTest, AWindowLargerThanTheScreenIsScaledDownToFit) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    bool selection;
+    int screenWidth;  // 0: as wide as the window at start
+    int screenHeight;
+  };
+  const Case cases[] = {
+      {"fits", true, 0, 0},
+      {"too wide", true, 400, 1000},
+      {"too tall", true, 1000, 300},
+      {"open dialog", false, 400, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StartSize arranged = MeasureAtStart(c.selection, folder, 1024, 768);
+    ASSERT_GT(arranged.window.cx, 400);
+    ASSERT_GT(arranged.window.cy, 300);
+    ASSERT_GT(arranged.ok.right, 0);
+    const int screenWidth = c.screenWidth ? c.screenWidth : static_cast<int>(arranged.window.cx);
+    const int screenHeight = c.screenHeight ? c.screenHeight : static_cast<int>(arranged.window.cy);
+    const StartSize shown = MeasureAtStart(c.selection, folder, screenWidth, screenHeight);
+    if (!c.selection || !c.screenWidth) {
+      EXPECT_EQ(shown.window.cx, arranged.window.cx);
+      EXPECT_EQ(shown.window.cy, arranged.window.cy);
+      EXPECT_EQ(shown.least.x, arranged.least.x);
+      continue;
+    }
+    const double scale = std::min(static_cast<double>(screenWidth) / arranged.window.cx,
+                                  static_cast<double>(screenHeight) / arranged.window.cy);
+    EXPECT_EQ(shown.window.cx, static_cast<int>(arranged.window.cx * scale));
+    EXPECT_EQ(shown.window.cy, static_cast<int>(arranged.window.cy * scale));
+    EXPECT_LE(shown.window.cx, screenWidth);
+    EXPECT_LE(shown.window.cy, screenHeight);
+    // The buttons keep their distance to the lower right corner.
+    EXPECT_EQ(shown.client.right - shown.ok.right, arranged.client.right - arranged.ok.right);
+    EXPECT_EQ(shown.client.bottom - shown.ok.bottom, arranged.client.bottom - arranged.ok.bottom);
+    EXPECT_EQ(shown.least.x, shown.window.cx);
+    EXPECT_EQ(shown.least.y, shown.window.cy);
+  }
 }
 
 }  // namespace file_select_dialog_test

@@ -110,31 +110,38 @@ TEST_F(FileDialogControls, FileViewMembers) {
   RecordingControl* control = Place(view, cls, 2001);
   ASSERT_NE(control, nullptr);
   AnswerObjects(control, {6, 7, 8, 19});
-  ExpectCalls(*control, {
-                            {"listing mode", [&] { view.SetLong2(3); }, 2, kPut, {VT_I4}},
-                            {"focused name", [&] { view.GetText3(); }, 3, kGet, {}},
-                            {"address", [&] { view.GetText5(); }, 5, kGet, {}},
-                            {"address put", [&] { view.SetText5(u"a"); }, 5, kPut, {VT_BSTR}},
-                            {"folder object", [&] { Drop(view.GetObject6()); }, 6, kGet, {}},
-                            {"selection state", [&] { Drop(view.GetObject7()); }, 7, kGet, {}},
-                            {"focused item", [&] { Drop(view.GetObject8()); }, 8, kGet, {}},
-                            {"folder", [&] { view.GetText9(); }, 9, kGet, {}},
-                            {"folder put", [&] { view.SetText9(u"C:\\"); }, 9, kPut, {VT_BSTR}},
-                            {"listing", [&] { view.GetShort10(); }, 10, kGet, {}},
-                            {"short 11", [&] { view.SetShort11(2); }, 11, kPut, {VT_I2}},
-                            {"name field", [&] { view.GetText12(); }, 12, kGet, {}},
-                            {"up one level", [&] { view.Method13(); }, 13, kMethod, {}},
-                            {"rename", [&] { view.Method14(); }, 14, kMethod, {}},
-                            {"before new folder", [&] { view.Method15(); }, 15, kMethod, {}},
-                            {"refresh", [&] { view.Method16(); }, 16, kMethod, {}},
-                            {"method 17", [&] { view.Method17(); }, 17, kMethod, {}},
-                            {"short 18", [&] { view.SetShort18(1); }, 18, kPut, {VT_I2}},
-                            {"selected items", [&] { Drop(view.GetObject19()); }, 19, kGet, {}},
-                            {"selected names", [&] { view.GetText22(); }, 22, kGet, {}},
-                            {"quoted names", [&] { view.GetText23(); }, 23, kGet, {}},
-                            {"listing switch", [&] { view.Method24(); }, 24, kMethod, {}},
-                            {"bool 25", [&] { view.SetBool25(TRUE); }, 25, kPut, {VT_BOOL}},
-                        });
+  ExpectCalls(*control,
+              {
+                  {"listing mode", [&] { view.SetLong2(3); }, 2, kPut, {VT_I4}},
+                  {"focused name", [&] { view.GetText3(); }, 3, kGet, {}},
+                  {"address", [&] { view.GetText5(); }, 5, kGet, {}},
+                  {"address put", [&] { view.SetText5(u"a"); }, 5, kPut, {VT_BSTR}},
+                  {"folder object", [&] { Drop(view.GetObject6()); }, 6, kGet, {}},
+                  {"selection state", [&] { Drop(view.GetObject7()); }, 7, kGet, {}},
+                  {"focused item", [&] { Drop(view.GetObject8()); }, 8, kGet, {}},
+                  {"folder", [&] { view.GetText9(); }, 9, kGet, {}},
+                  {"folder put", [&] { view.SetText9(u"C:\\"); }, 9, kPut, {VT_BSTR}},
+                  {"listing", [&] { view.GetShort10(); }, 10, kGet, {}},
+                  {"short 11", [&] { view.SetShort11(2); }, 11, kPut, {VT_I2}},
+                  {"name field", [&] { view.GetText12(); }, 12, kGet, {}},
+                  {"up one level", [&] { view.Method13(); }, 13, kMethod, {}},
+                  {"rename", [&] { view.Method14(); }, 14, kMethod, {}},
+                  {"before new folder", [&] { view.Method15(); }, 15, kMethod, {}},
+                  {"refresh", [&] { view.Method16(); }, 16, kMethod, {}},
+                  {"method 17", [&] { view.Method17(); }, 17, kMethod, {}},
+                  {"short 18", [&] { view.SetShort18(1); }, 18, kPut, {VT_I2}},
+                  {"selected items", [&] { Drop(view.GetObject19()); }, 19, kGet, {}},
+                  {"column text", [&] { view.GetText20(); }, 20, kGet, {}},
+                  {"column text put", [&] { view.SetText20(u"a"); }, 20, kPut, {VT_BSTR}},
+                  {"column number", [&] { view.GetShort21(); }, 21, kGet, {}},
+                  {"column number put", [&] { view.SetShort21(2); }, 21, kPut, {VT_I2}},
+                  {"column width", [&] { view.GetLong26(3); }, 26, kGet, {VT_I2}},
+                  {"column width put", [&] { view.SetLong26(3, 120); }, 26, kPut, {VT_I2, VT_I4}},
+                  {"selected names", [&] { view.GetText22(); }, 22, kGet, {}},
+                  {"quoted names", [&] { view.GetText23(); }, 23, kGet, {}},
+                  {"listing switch", [&] { view.Method24(); }, 24, kMethod, {}},
+                  {"bool 25", [&] { view.SetBool25(TRUE); }, 25, kPut, {VT_BOOL}},
+              });
 }
 
 TEST_F(FileDialogControls, DirectoryPathAndViewerMembers) {
@@ -160,7 +167,8 @@ TEST_F(FileDialogControls, DirectoryPathAndViewerMembers) {
                          kMethod,
                          {VT_I2, VT_BSTR, VT_BSTR}},
                     });
-  ExpectCalls(*drop, {{"folder", [&] { path.SetText6(u"C:\\"); }, 6, kPut, {VT_BSTR}}});
+  ExpectCalls(*drop, {{"folder", [&] { path.GetText6(); }, 6, kGet, {}},
+                      {"folder put", [&] { path.SetText6(u"C:\\"); }, 6, kPut, {VT_BSTR}}});
   ExpectCalls(
       *view,
       {
@@ -187,6 +195,13 @@ TEST_F(FileDialogControls, ValuesReachTheControlAndComeBack) {
   ASSERT_TRUE(file && shown);
   view.SetText9(u"Z:\\図面");
   EXPECT_EQ(view.GetText9().str(), u"Z:\\図面");
+  // Each column keeps its own width.
+  view.SetLong26(0, 180);
+  view.SetLong26(7, 42);
+  EXPECT_EQ(view.GetLong26(0), 180);
+  EXPECT_EQ(view.GetLong26(7), 42);
+  view.SetShort21(-3);
+  EXPECT_EQ(view.GetShort21(), -3);
   VARIANT answer;
   VariantInit(&answer);
   answer.vt = VT_I2;

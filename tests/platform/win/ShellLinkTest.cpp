@@ -61,18 +61,35 @@ class ShellLinkTest : public ::testing::Test {
   std::string drive_;
 };
 
-TEST_F(ShellLinkTest, TheSendToFolderIsFoundOnlyWhenItExists) {
-  LPITEMIDLIST list = reinterpret_cast<LPITEMIDLIST>(1);
-  EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_SENDTO, &list), E_FAIL);
-  EXPECT_EQ(list, nullptr);
-  std::filesystem::create_directories(drive_ + "/WINDOWS/SendTo");
-  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_SENDTO, &list), S_OK);
-  std::u16string name;
-  EXPECT_TRUE(BwGetParsingName(list, &name));
-  EXPECT_EQ(name, u"C:\\WINDOWS\\SendTo");
-  ILFree(list);
-  // Other special folders are not kept.
+TEST_F(ShellLinkTest, TheSendToAndDesktopFoldersAreFoundOnlyWhenTheyExist) {
+  struct Case {
+    int folder;
+    const char* made;  // below drive C:
+    const char16_t* path;
+  };
+  const Case cases[] = {
+      {CSIDL_SENDTO, "WINDOWS/SendTo", u"C:\\WINDOWS\\SendTo"},
+      {CSIDL_DESKTOPDIRECTORY, "WINDOWS/Desktop", u"C:\\WINDOWS\\Desktop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.made);
+    LPITEMIDLIST list = reinterpret_cast<LPITEMIDLIST>(1);
+    EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, c.folder, &list), E_FAIL);
+    EXPECT_EQ(list, nullptr);
+    std::filesystem::create_directories(drive_ + "/" + c.made);
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, c.folder, &list), S_OK);
+    std::u16string name;
+    EXPECT_TRUE(BwGetParsingName(list, &name));
+    EXPECT_EQ(name, c.path);
+    ILFree(list);
+  }
+  // Other special folders are not kept, even where a folder of the name
+  // exists.
+  std::filesystem::create_directories(drive_ + "/WINDOWS/Favorites");
+  LPITEMIDLIST list = nullptr;
   EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, 5, &list), E_FAIL);
+  EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, 6, &list), E_FAIL);
+  EXPECT_EQ(list, nullptr);
 }
 
 TEST_F(ShellLinkTest, ShortcutsGiveTheirPathOrPrinterAndOtherFilesAreRefused) {

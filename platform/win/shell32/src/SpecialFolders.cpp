@@ -49,8 +49,11 @@ bool ItemNames(LPCITEMIDLIST list, std::vector<std::u16string>* names) {
 HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   if (!list) return E_FAIL;
   *list = nullptr;
-  if (folder != CSIDL_SENDTO) return E_FAIL;
-  const std::u16string path = win::AnsiToWideLenient(kSendToFolder);
+  const char* kept = folder == CSIDL_SENDTO             ? kSendToFolder
+                     : folder == CSIDL_DESKTOPDIRECTORY ? kDesktopFolder
+                                                        : nullptr;
+  if (!kept) return E_FAIL;
+  const std::u16string path = win::AnsiToWideLenient(kept);
   if (!FolderExists(path)) return E_FAIL;
   *list = ILCreateFromPathW(path.c_str());
   return *list ? S_OK : E_FAIL;

@@ -3,9 +3,10 @@
 //
 // The SendTo folder is "C:\WINDOWS\SendTo", inside the Windows folder
 // (WindowsDirectory.h), as the system keeps it for its users: the shortcuts
-// placed there are the targets of "send to". Printers are named by lists of
-// two items, the printers' folder marker "::Printers" and the printer's
-// name; such lists name no path.
+// placed there are the targets of "send to". The desktop's folder, which
+// holds the files shown on the desktop, is "C:\WINDOWS\Desktop" beside it.
+// Printers are named by lists of two items, the printers' folder marker
+// "::Printers" and the printer's name; such lists name no path.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@
 
 inline constexpr int CSIDL_SENDTO = 9;
 inline constexpr char kSendToFolder[] = "C:\\WINDOWS\\SendTo";
+inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x10;
+inline constexpr char kDesktopFolder[] = "C:\\WINDOWS\\Desktop";
 
 // S_OK with a new list (freed by ILFree) of the folder when it exists;
 // E_FAIL, with *list null, for a folder that does not exist or a number
