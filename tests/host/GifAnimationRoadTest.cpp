@@ -1,21 +1,24 @@
 // The animated GIF road: a figure on page 1 and another on page 2 of the
-// host's document, command 3328 requested through DRAV_STDFUNCTION with the
-// settings dialog (pages 1 to 2) and the file dialog (a path) answered for
-// the user; the file it writes is read back by giflib as two frames, the
-// first showing the first figure and the second the other, and the document
-// is left marked unsaved.
+// host's document, command 3328 requested through DRAV_STDFUNCTION; the
+// user takes the settings dialog's pages (1 to 2, the pages with figures)
+// and the size the document keeps with OK, and chooses a new file in the
+// file dialog; the file it writes is read back by giflib as two frames,
+// the first showing the first figure and the second the other, and the
+// document is left marked unsaved.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "GifAnimationDialog.h"
-#include "GifAnimationFileDialog.h"
+#include "AnimatedGifDialog.h"
+#include "GifFileDialog.h"
 #include "HostCore.h"
 #include "HostRoad.h"
+#include "PictureControlDouble.h"
 #include "TestSupport.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmSample.h"
@@ -101,25 +104,22 @@ class GifAnimationRoad : public hosttest::RoadTest {
       }
     });
     setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    // The settings dialog's preview control.
+    pictureControl_.emplace();
+    state_.AtEnd([this] { pictureControl_.reset(); });
     state_.AtEnd([] { BwSetDialogResponder(nullptr); });
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       shown_.push_back(dialog.GetTemplateId());
-      if (dialog.GetTemplateId() == core::kGifAnimationDialogId) {
-        auto& settings = static_cast<core::CGifAnimationDialog&>(dialog);
-        settings.m_firstPage = 1;
-        settings.m_lastPage = 2;
-        settings.m_transparentColor = 0xFFFFFF;
-        settings.m_filePerPage = 0;
-        // The size and delay the dialog keeps in the document.
-        PutShort(u"AGifWidth", 160);
-        PutShort(u"AGifHeight", 120);
-        PutShort(u"AGifDelay", 50);
+      if (dialog.GetTemplateId() == core::kAnimatedGifDialogId) {
+        auto& settings = static_cast<core::CAnimatedGifDialog&>(dialog);
+        previewDrawn_ = !settings.m_previewFailed;
+        SendMessageW(settings.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return IDOK;
       }
-      if (dialog.GetTemplateId() == core::kGifAnimationFileDialogId) {
-        static_cast<core::CGifAnimationFileDialog&>(dialog).m_path =
-            win::WindowsPathFromLinux(File());
-        return IDOK;
+      // The file dialog runs on the save dialogs' template.
+      if (auto* file = dynamic_cast<core::CGifFileDialog*>(&dialog)) {
+        return file->CheckChoice(win::WindowsPathFromLinux(File()), u"anim.gif", 0) == 1 ? IDOK
+                                                                                         : IDCANCEL;
       }
       ADD_FAILURE() << "dialog " << dialog.GetTemplateId() << " was not expected";
       return IDCANCEL;
@@ -133,8 +133,10 @@ class GifAnimationRoad : public hosttest::RoadTest {
   }
   std::string File() const { return folder_ + "/anim.gif"; }
 
+  std::optional<testsupport::PictureControlDouble> pictureControl_;
   std::string folder_;
   IScriptObject* drawing_ = nullptr;
+  bool previewDrawn_ = false;
   std::vector<UINT> shown_;
 };
 
@@ -162,8 +164,13 @@ TEST_F(GifAnimationRoad, CommandThreeThreeTwoEightWritesOneFramePerPageShowingIt
   ASSERT_TRUE(FdmSelectEditPage(store, &pageSet, page));
   ASSERT_EQ(hosttest::PageFigures(1).size(), 1u);
 
+  // The size and delay the settings dialog starts with.
+  PutShort(u"AGifWidth", 160);
+  PutShort(u"AGifHeight", 120);
+  PutShort(u"AGifDelay", 50);
   EXPECT_EQ(hosttest::StandardFunction(kSaveGifCommand), 1);
-  EXPECT_EQ(shown_, (std::vector<UINT>{359, 31036}));
+  EXPECT_EQ(shown_, (std::vector<UINT>{359, 31037}));
+  EXPECT_TRUE(previewDrawn_);
 
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(File().c_str(), &error));
