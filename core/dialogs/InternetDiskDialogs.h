@@ -13,6 +13,7 @@
 // text lines painted in a fixed font.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 

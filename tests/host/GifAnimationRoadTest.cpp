@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "AnimatedGifDialog.h"
-#include "GifFileDialog.h"
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "PictureControlDouble.h"
@@ -33,6 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kSaveGifCommand = 3328;
+// The save dialogs' template (the file dialog's with the style row) and
+// its file name field.
+constexpr UINT kSaveDialogTemplate = 31037;
+constexpr int kNameField = 2007;
 constexpr int32_t kPageOrigin = -16384;
 constexpr uint32_t kCrimsonColorref = 0x3C14DC;
 constexpr uint32_t kNavyColorref = 0x803000;
@@ -116,10 +119,14 @@ class GifAnimationRoad : public hosttest::RoadTest {
         SendMessageW(settings.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return IDOK;
       }
-      // The file dialog runs on the save dialogs' template.
-      if (auto* file = dynamic_cast<core::CGifFileDialog*>(&dialog)) {
-        return file->CheckChoice(win::WindowsPathFromLinux(File()), u"anim.gif", 0) == 1 ? IDOK
-                                                                                         : IDCANCEL;
+      // The file dialog runs on the save dialogs' template: the user types
+      // the file's path and presses OK.
+      if (dialog.GetTemplateId() == kSaveDialogTemplate) {
+        HWND window = static_cast<CWnd&>(dialog).GetSafeHwnd();
+        SetDlgItemTextW(window, kNameField,
+                        reinterpret_cast<LPCWSTR>(win::WindowsPathFromLinux(File()).c_str()));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return IDOK;
       }
       ADD_FAILURE() << "dialog " << dialog.GetTemplateId() << " was not expected";
       return IDCANCEL;

@@ -68,6 +68,7 @@ class InternetDiskDialogs : public frametest::FrameTest {
   void TearDown() override {
     BwSetProcessStartResponder(nullptr);
     BwSetDialogResponder(nullptr);
+    filedialogtest::TheRun() = filedialogtest::Run{};
     if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
     dialog_.reset();
     core::SetIntroductionShownAtStart(FALSE);
@@ -198,7 +199,8 @@ TEST_F(InternetDiskDialogs, FirstUseStartsTheSignUpProgramAndTheIntroductionKnow
     BOOL joined;
     std::vector<std::u16string> texts;
   };
-  const std::u16string program = u"C:\\BrinNet\\Corvane.exe";
+  // A path with a blank stays one program path.
+  const std::u16string program = u"C:\\Brin Net\\Corvane.exe";
   const Case cases[] = {
       {true, 5, {program}, TRUE, {u"join now?"}},
       {true, 6, {}, FALSE, {u"join now?"}},
