@@ -13,6 +13,7 @@
 #include "../commondialogs/GuardedControlCall.h"
 #include "../controls/BWEditValue10.h"
 #include "../controls/BuiltInCtrl.h"
+#include "../controls/ImageControls.h"
 #include "../proxies/AxControlWrapper.h"
 #include "../proxies/PrintObjectProxies.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -173,6 +174,11 @@ BOOL CAnimatedGifDialog::OnInitDialog() {
   }
 
   HWND hwnd = GetSafeHwnd();
+  // The refresh button is a picture button that shows its text.
+  if (IBxCtrl* part = PartOf(hwnd, kRefreshId)) {
+    if (auto* refresh = dynamic_cast<CBxImageButton*>(part->Control()))
+      refresh->SetButtonStyle(refresh->ButtonStyle() | kBitmapButtonText);
+  }
   for (UINT id : {kFirstPageId, kLastPageId}) {
     if (IBxCtrl* part = PartOf(hwnd, id)) {
       part->SetProperty(kValueEditLower, VT_I4, kLeastPage);

@@ -23,8 +23,10 @@
 #include "PictureControlDouble.h"
 #include "ProcessHandles.h"
 #include "RecordingScriptObject.h"
+#include "ReferencePicture.h"
 #include "ShellLaunches.h"
 #include "WebLinks.h"
+#include "WindowPicture.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -238,6 +240,10 @@ TEST_F(AnimatedGifDialog, AStoredDelayOfZeroIsShownAsFiftyAndAStoredSizeKept) {
   document->Property(u"AGifHeight", LongValue(90));
   document->Property(u"AGifTransparent", BooleanValue(true));
   Open();
+  // What the user sees (the preview is the outside control's, blank here).
+  const testsupport::Picture picture = testsupport::WrittenWindowPicture(Window(), "gif-settings");
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(
+      testsupport::WindowClientPicture(Window(), picture), "dialogs/animated_gif_settings.png"));
   EXPECT_EQ(Field(Dialog::kDelayId), 50);
   EXPECT_EQ(Field(Dialog::kWidthId), 160);
   EXPECT_EQ(Field(Dialog::kHeightId), 90);
