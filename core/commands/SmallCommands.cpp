@@ -11,8 +11,8 @@
 #include "../app/MacroDialogs.h"
 #include "../app/MenuBars.h"
 #include "../app/StatusElements.h"
-#include "../dialogs/GifAnimationDialog.h"
-#include "../dialogs/GifAnimationFileDialog.h"
+#include "../dialogs/AnimatedGifDialog.h"
+#include "../dialogs/GifFileDialog.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "../proxies/WellKnownProxies.h"
 #include "DocumentCommands.h"
@@ -101,20 +101,17 @@ int StartPointEdit() {
 int SaveGifAnimationCommand(uint32_t) {
   const CDocumentProxy document;
   for (;;) {
-    CGifAnimationDialog settings;
-    CGifAnimationFileDialog file;
-    if (RunDialogById(kGifAnimationDialogId, &settings, nullptr) != IDOK) {
+    CAnimatedGifDialog settings;
+    CGifFileDialog file;
+    if (RunDialogById(kAnimatedGifDialogId, &settings, nullptr) != IDOK) {
       return shared::kCommandCancelled;
     }
-    if (RunDialogById(kGifAnimationFileDialogId, &file, nullptr) != IDOK) continue;
-    const int16_t delay = document.GetAGifDelay();
-    const int16_t width = document.GetAGifWidth();
-    const int16_t height = document.GetAGifHeight();
-    const bool transparent = document.GetAGifTransparent();
+    if (RunDialogById(kGifFileDialogId, &file, nullptr) != IDOK) continue;
     try {
       document.SaveGIFAnimation(file.m_path.c_str(), settings.m_firstPage, settings.m_lastPage,
-                                transparent, settings.m_transparentColor,
-                                settings.m_filePerPage != 0, height, width, delay);
+                                document.GetAGifTransparent(), settings.m_transparentColor,
+                                settings.m_minimumRect != 0, document.GetAGifHeight(),
+                                document.GetAGifWidth(), document.GetAGifDelay());
     } catch (...) {
       ReportCaughtError();
     }

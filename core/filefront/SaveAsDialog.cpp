@@ -82,6 +82,22 @@ bool IsCopyStyle(const std::u16string& style) {
 
 }  // namespace
 
+int ChosenFileState(const FileDialogResult* result) {
+  // The family's open tells whether the file exists (it opened) or is to
+  // be made; the access check of an existing one whether it may be
+  // written.
+  if (!result || !result->file || result->openCode == kFileToBeMade) return 0;
+  const int access = files::CheckFileAccess(result->file, 1);
+  return access == 0 ? kFileExists : access == kReadOnlyAccess ? kNotWritable : access;
+}
+
+uint32_t RefusalMessageOfState(int fileState) {
+  for (const StateMessage& row : kStateMessages) {
+    if (row.state == fileState) return row.message;
+  }
+  return 0;
+}
+
 CDocumentSaveDialog::CDocumentSaveDialog(IScriptObject* document, const char* styleList)
     : CBxFileDialog(styleList ? styleList : kSaveStyleList), document_(document) {}
 
@@ -219,15 +235,7 @@ int CDocumentSaveDialog::AcceptResult(FileDialogResult* result) {
              : !objectPath.empty()       ? objectPath
                                          : Wide(paths::CombinePath(name, folder));
   remote = 0;
-  // The family's open tells whether the file exists (it opened) or is to
-  // be made; the access check of an existing one whether it may be
-  // written.
-  int fileState = 0;
-  if (fileObject_ && result->openCode != kFileToBeMade) {
-    const int access = files::CheckFileAccess(fileObject_, 1);
-    fileState = access == 0 ? kFileExists : access == kReadOnlyAccess ? kNotWritable : access;
-  }
-  int accepted = CheckChoice(fileState);
+  int accepted = CheckChoice(ChosenFileState(result));
   if (accepted && !SettlePassword()) accepted = 0;
   if (!accepted && fileObject_) {
     fileObject_->Close();
@@ -249,11 +257,9 @@ int CDocumentSaveDialog::CheckChoice(int fileState) {
   if (fileState == 0) return 1;
   IScriptObject* document = Document();
   if (!SameNameIgnoringCase(fullPath, DocumentText(document, u"FullName"))) {
-    for (const StateMessage& row : kStateMessages) {
-      if (row.state == fileState) {
-        ReportError(row.message, kRefusalButtons, nullptr);
-        return 0;
-      }
+    if (const uint32_t message = RefusalMessageOfState(fileState)) {
+      ReportError(message, kRefusalButtons, nullptr);
+      return 0;
     }
     if (fileState != kFileExists) return 0;
     shared::CScriptString shown;
@@ -273,7 +279,8 @@ int CDocumentSaveDialog::CheckChoice(int fileState) {
     return 0;
   }
   if (fileState != kFileExists) return 1;
-  return ReportError(kOwnFileExistsQuestion, kSaveQuestionButtons, nullptr) == kSaveAnswerYes ? 1 : 0;
+  return ReportError(kOwnFileExistsQuestion, kSaveQuestionButtons, nullptr) == kSaveAnswerYes ? 1
+                                                                                              : 0;
 }
 
 bool CDocumentSaveDialog::SettlePassword() {
@@ -301,7 +308,8 @@ void CDocumentSaveDialog::OnAccepted(FileDialogResult* result) {
 uint32_t CDocumentSaveDialog::SaveChoice() {
   IScriptObject* document = Document();
   TrimOldFormatInformation(styleName, heading, keyword);
-  if (referenceOnly && ReportError(kReferenceOnlyQuestion, kSaveQuestionButtons, nullptr) != kSaveAnswerYes) {
+  if (referenceOnly &&
+      ReportError(kReferenceOnlyQuestion, kSaveQuestionButtons, nullptr) != kSaveAnswerYes) {
     saveResult = 0;
     return 0;
   }

@@ -40,6 +40,14 @@ inline constexpr uint32_t kOwnFileExistsQuestion = 0x02030A95;
 inline constexpr uint32_t kOwnFileNotWritable = 0x02030A29;
 inline constexpr uint32_t kReferenceOnlyQuestion = 0x0203092E;
 
+// The state of the file a save dialog's accepted choice names: 0 a file
+// still to be made (or none opened), -1 an existing file that may be
+// written, -3 one that may not, other negatives the file layer's refusals.
+int ChosenFileState(const FileDialogResult* result);
+// The message that refuses a chosen file of the state; 0 for a state the
+// dialogs either ask about (-1) or refuse without a message.
+uint32_t RefusalMessageOfState(int fileState);
+
 class CDocumentSaveDialog : public CBxFileDialog {
  public:
   // The document is not owned; null takes the current document at each use.

@@ -1,21 +1,23 @@
 // The animated GIF road: a figure on page 1 and another on page 2 of the
-// host's document, command 3328 requested through DRAV_STDFUNCTION with the
-// settings dialog (pages 1 to 2) and the file dialog (a path) answered for
-// the user; the file it writes is read back by giflib as two frames, the
-// first showing the first figure and the second the other, and the document
-// is left marked unsaved.
+// host's document, command 3328 requested through DRAV_STDFUNCTION; the
+// user takes the settings dialog's pages (1 to 2, the pages with figures)
+// and the size the document keeps with OK, and chooses a new file in the
+// file dialog; the file it writes is read back by giflib as two frames,
+// the first showing the first figure and the second the other, and the
+// document is left marked unsaved.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "GifAnimationDialog.h"
-#include "GifAnimationFileDialog.h"
+#include "AnimatedGifDialog.h"
 #include "HostCore.h"
 #include "HostRoad.h"
+#include "PictureControlDouble.h"
 #include "TestSupport.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmSample.h"
@@ -30,6 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kSaveGifCommand = 3328;
+// The save dialogs' template (the file dialog's with the style row) and
+// its file name field.
+constexpr UINT kSaveDialogTemplate = 31037;
+constexpr int kNameField = 2007;
 constexpr int32_t kPageOrigin = -16384;
 constexpr uint32_t kCrimsonColorref = 0x3C14DC;
 constexpr uint32_t kNavyColorref = 0x803000;
@@ -101,24 +107,25 @@ class GifAnimationRoad : public hosttest::RoadTest {
       }
     });
     setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    // The settings dialog's preview control.
+    pictureControl_.emplace();
+    state_.AtEnd([this] { pictureControl_.reset(); });
     state_.AtEnd([] { BwSetDialogResponder(nullptr); });
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       shown_.push_back(dialog.GetTemplateId());
-      if (dialog.GetTemplateId() == core::kGifAnimationDialogId) {
-        auto& settings = static_cast<core::CGifAnimationDialog&>(dialog);
-        settings.m_firstPage = 1;
-        settings.m_lastPage = 2;
-        settings.m_transparentColor = 0xFFFFFF;
-        settings.m_filePerPage = 0;
-        // The size and delay the dialog keeps in the document.
-        PutShort(u"AGifWidth", 160);
-        PutShort(u"AGifHeight", 120);
-        PutShort(u"AGifDelay", 50);
+      if (dialog.GetTemplateId() == core::kAnimatedGifDialogId) {
+        auto& settings = static_cast<core::CAnimatedGifDialog&>(dialog);
+        previewDrawn_ = !settings.m_previewFailed;
+        SendMessageW(settings.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return IDOK;
       }
-      if (dialog.GetTemplateId() == core::kGifAnimationFileDialogId) {
-        static_cast<core::CGifAnimationFileDialog&>(dialog).m_path =
-            win::WindowsPathFromLinux(File());
+      // The file dialog runs on the save dialogs' template: the user types
+      // the file's path and presses OK.
+      if (dialog.GetTemplateId() == kSaveDialogTemplate) {
+        HWND window = static_cast<CWnd&>(dialog).GetSafeHwnd();
+        SetDlgItemTextW(window, kNameField,
+                        reinterpret_cast<LPCWSTR>(win::WindowsPathFromLinux(File()).c_str()));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return IDOK;
       }
       ADD_FAILURE() << "dialog " << dialog.GetTemplateId() << " was not expected";
@@ -133,8 +140,10 @@ class GifAnimationRoad : public hosttest::RoadTest {
   }
   std::string File() const { return folder_ + "/anim.gif"; }
 
+  std::optional<testsupport::PictureControlDouble> pictureControl_;
   std::string folder_;
   IScriptObject* drawing_ = nullptr;
+  bool previewDrawn_ = false;
   std::vector<UINT> shown_;
 };
 
@@ -162,8 +171,13 @@ TEST_F(GifAnimationRoad, CommandThreeThreeTwoEightWritesOneFramePerPageShowingIt
   ASSERT_TRUE(FdmSelectEditPage(store, &pageSet, page));
   ASSERT_EQ(hosttest::PageFigures(1).size(), 1u);
 
+  // The size and delay the settings dialog starts with.
+  PutShort(u"AGifWidth", 160);
+  PutShort(u"AGifHeight", 120);
+  PutShort(u"AGifDelay", 50);
   EXPECT_EQ(hosttest::StandardFunction(kSaveGifCommand), 1);
-  EXPECT_EQ(shown_, (std::vector<UINT>{359, 31036}));
+  EXPECT_EQ(shown_, (std::vector<UINT>{359, 31037}));
+  EXPECT_TRUE(previewDrawn_);
 
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(File().c_str(), &error));

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "AnimatedGifDialog.h"
 #include "ApplicationRecords.h"
 #include "CommandLayer.h"
 #include "DialogManager.h"
 #include "FrameTestSupport.h"
-#include "GifAnimationDialog.h"
-#include "GifAnimationFileDialog.h"
+#include "GifFileDialog.h"
 #include "MessageLibrary.h"
+#include "PictureControlDouble.h"
 #include "SmallCommands.h"
 #include "StatusElements.h"
 #include "bwpre/Errors.h"
@@ -44,6 +45,11 @@ class SmallCommands : public frametest::FrameTest {
     document->Property(u"AGifWidth", LongValue(320));
     document->Property(u"AGifHeight", LongValue(240));
     document->Property(u"AGifTransparent", BooleanValue(true));
+    document->Property(u"AGifRatio", BooleanValue(false));
+    document->Property(u"AGifMinimumRect", BooleanValue(false));
+    // The document's figures lie on pages 1 to 2.
+    document->On(u"StartFigurePageNumber", [](const auto&, SprValue* r) { AnswerLong(r, 1); });
+    document->On(u"LastFigurePageNumber", [](const auto&, SprValue* r) { AnswerLong(r, 2); });
     document->Property(u"Saved", BooleanValue(true));
     document->On(u"EC", [this](const std::vector<const SprValue*>& args, SprValue* result) {
       methods.push_back(SprToInteger(args.at(0)));
@@ -63,24 +69,30 @@ class SmallCommands : public frametest::FrameTest {
     FrameTest::TearDown();
   }
 
-  // The settings dialog answered OK with pages 1 to 2, or cancelled.
+  // The settings dialog answered with its OK button over the values it
+  // read from the document, or cancelled.
   void AnswerSettings(bool ok) {
-    answers.push_back([ok](CDialog& dialog) -> INT_PTR {
-      auto& settings = dynamic_cast<core::CGifAnimationDialog&>(dialog);
-      settings.m_firstPage = 1;
-      settings.m_lastPage = 2;
-      settings.m_transparentColor = 0x00FF00FF;
-      settings.m_filePerPage = 1;
-      return ok ? IDOK : IDCANCEL;
+    answers.push_back([this, ok](CDialog& dialog) -> INT_PTR {
+      auto& settings = dynamic_cast<core::CAnimatedGifDialog&>(dialog);
+      delaysShown.push_back(settings.m_delay);
+      if (!ok) return IDCANCEL;
+      SendMessageW(settings.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return IDOK;
     });
   }
-  void AnswerFile(bool ok) {
-    answers.push_back([ok](CDialog& dialog) -> INT_PTR {
-      dynamic_cast<core::CGifAnimationFileDialog&>(dialog).m_path = u"C:\\out\\anim.gif";
-      return ok ? IDOK : IDCANCEL;
+  // The file dialog's user chose a new file, or cancelled; while it was
+  // open the document's stored delay may change.
+  void AnswerFile(bool ok, int32_t delayMeanwhile = 0) {
+    answers.push_back([this, ok, delayMeanwhile](CDialog& dialog) -> INT_PTR {
+      auto& file = dynamic_cast<core::CGifFileDialog&>(dialog);
+      if (delayMeanwhile) document->Property(u"AGifDelay", LongValue(delayMeanwhile));
+      if (!ok) return IDCANCEL;
+      return file.CheckChoice(u"C:\\out\\anim.gif", u"anim.gif", 0) == 1 ? IDOK : IDCANCEL;
     });
   }
 
+  testsupport::PictureControlDouble pictureControl;
+  std::vector<int16_t> delaysShown;
   FakeScriptObject* document = nullptr;
   std::vector<int32_t> methods;
   std::vector<UINT> shown;
@@ -88,44 +100,67 @@ class SmallCommands : public frametest::FrameTest {
 };
 
 TEST_F(SmallCommands, TheGifIsSavedWithTheDialogsValuesAndTheDocumentMarkedUnsaved) {
-  std::vector<shared::ScriptValue> saved;
-  document->On(u"SaveGIFAnimation", [&saved](const std::vector<const SprValue*>& args, SprValue*) {
-    for (const SprValue* arg : args) {
-      saved.emplace_back();
-      saved.back().Copy(*arg);
-    }
-  });
+  std::vector<std::vector<shared::ScriptValue>> saves;
+  document->On(u"SaveGIFAnimation",
+               [&saves](const std::vector<const SprValue*>& args, SprValue* result) {
+                 saves.emplace_back();
+                 for (const SprValue* arg : args) {
+                   saves.back().emplace_back();
+                   saves.back().back().Copy(*arg);
+                 }
+                 AnswerLong(result, 1);
+               });
   AnswerSettings(true);
-  AnswerFile(false);  // the settings come back
+  AnswerFile(false, 70);  // the settings come back and read the document again
   AnswerSettings(true);
   AnswerFile(true);
   EXPECT_EQ(core::RunCommand(3328), shared::kCommandDone);
-  EXPECT_EQ(shown, (std::vector<UINT>{359, 31036, 359, 31036}));
+  // The file dialog runs on the save dialogs' template (31036 with the
+  // style row, which shows "GIFﾌｧｲﾙ").
+  EXPECT_EQ(shown, (std::vector<UINT>{359, 31037, 359, 31037}));
+  EXPECT_EQ(delaysShown, (std::vector<int16_t>{50, 70}));
+  // Each settings dialog drew its preview; the last call saved the file.
+  ASSERT_EQ(saves.size(), 3u);
+  const std::vector<shared::ScriptValue>& saved = saves.back();
   ASSERT_EQ(saved.size(), 9u);
   EXPECT_EQ(coretest::TextOf(saved[0]), u"C:\\out\\anim.gif");
-  const std::vector<int32_t> numbers = {saved[1].ToLong(), saved[2].ToLong(), saved[3].ToLong(),
-                                        saved[4].ToLong(), saved[5].ToLong(), saved[6].ToLong(),
-                                        saved[7].ToLong(), saved[8].ToLong()};
-  // Pages, transparency, colour, one file per page, height, width, delay.
-  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 1, 0x00FF00FF, 1, 240, 320, 50}));
+  std::vector<int32_t> numbers;
+  for (size_t i = 1; i < saved.size(); ++i) numbers.push_back(saved[i].ToLong());
+  // Pages, transparency, colour, smallest area, height, width, delay (the
+  // one the second dialog read and stored on OK).
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 1, 0xFFFFFF, 0, 240, 320, 70}));
   EXPECT_EQ(saved[3].Type(), shared::ScriptType::Boolean);
   EXPECT_EQ(saved[5].Type(), shared::ScriptType::Boolean);
   EXPECT_FALSE(document->Get(u"Saved").ToBoolean());
-  for (shared::ScriptValue& value : saved) value.Clear();
+  for (auto& call : saves) {
+    for (shared::ScriptValue& value : call) value.Clear();
+  }
 }
 
 TEST_F(SmallCommands, CancellingTheSettingsEndsTheCommandWithTwoAndSavesNothing) {
+  std::vector<std::u16string> drawn;
+  document->On(u"SaveGIFAnimation",
+               [&drawn](const std::vector<const SprValue*>& args, SprValue* r) {
+                 drawn.push_back(coretest::TextOf(*args.at(0)));
+                 AnswerLong(r, 1);
+               });
   AnswerSettings(true);
   AnswerFile(false);
   AnswerSettings(false);
   EXPECT_EQ(core::RunCommand(3328), shared::kCommandCancelled);
-  EXPECT_EQ(shown, (std::vector<UINT>{359, 31036, 359}));
-  EXPECT_TRUE(document->CallsOf(u"SaveGIFAnimation").empty());
+  EXPECT_EQ(shown, (std::vector<UINT>{359, 31037, 359}));
+  // Only the two previews were drawn.
+  ASSERT_EQ(drawn.size(), 2u);
+  for (const std::u16string& path : drawn) EXPECT_TRUE(path.ends_with(u"\\~TmpDrav.gif"));
   EXPECT_TRUE(document->Get(u"Saved").ToBoolean());
 }
 
 TEST_F(SmallCommands, AFailedSaveIsReportedAndTheDocumentStillMarkedUnsaved) {
-  document->On(u"SaveGIFAnimation", [](const auto&, SprValue*) { RaiseSaveError(); });
+  // The preview is drawn; the save fails.
+  document->On(u"SaveGIFAnimation", [](const std::vector<const SprValue*>& args, SprValue* r) {
+    if (!coretest::TextOf(*args.at(0)).ends_with(u"~TmpDrav.gif")) RaiseSaveError();
+    AnswerLong(r, 1);
+  });
   AnswerSettings(true);
   AnswerFile(true);
   EXPECT_EQ(core::RunCommand(3328), shared::kCommandDone);
