@@ -246,9 +246,11 @@ int main(int argc, char** argv) {
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());
   // The macro engines come with the product: a document's macros are made
   // and read by them. The macro host's document helper and utility check
-  // the files the open and save dialogs name.
+  // the files the open and save dialogs name. The picture control shows
+  // the pictures of the dialogs that preview one.
   bool ok = RegisterLibrary(u"BWDRAV11.dll") && RegisterLibrary(u"D11COM.dll") &&
-            RegisterLibrary(u"BWMACROS.dll") && RegisterLibrary(u"BWMACHOST.dll");
+            RegisterLibrary(u"BWMACROS.dll") && RegisterLibrary(u"BWMACHOST.dll") &&
+            RegisterLibrary(u"BWPICT.dll");
   CoInitialize(nullptr);
   for (const char16_t* progId : kProgIds) {
     CLSID clsid{};

@@ -1,6 +1,9 @@
 // The animated GIF road: a figure on page 1 and another on page 2 of the
 // host's document, command 3328 requested through DRAV_STDFUNCTION; the
-// user takes the settings dialog's pages (1 to 2, the pages with figures)
+// settings dialog opens with its preview in the picture control the
+// product installs (registered by its module, as the host does) showing
+// the preview picture at the chosen size; the user takes the settings
+// dialog's pages (1 to 2, the pages with figures)
 // and the size the document keeps with OK, and chooses a new file in the
 // file dialog; the file it writes is read back by giflib as two frames,
 // the first showing the first figure and the second the other, and the
@@ -17,15 +20,20 @@
 #include "AnimatedGifDialog.h"
 #include "HostCore.h"
 #include "HostRoad.h"
-#include "PictureControlDouble.h"
 #include "TestSupport.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmSample.h"
 #include "bwfdm/FdmStore.h"
+#include "com/ComApi.h"
+#include "com/Variant.h"
+#include "outside/PictureControl.h"
+#include "outside/PictureControlClass.h"
 #include "shared/ByNameCalls.h"
 #include "win/ByteOrder.h"
 #include "win/Paths.h"
+#include "win/Registry.h"
 #include "zidu/Dialog.h"
+#include "zidu/OleControlContainer.h"
 
 namespace {
 
@@ -39,6 +47,45 @@ constexpr int kNameField = 2007;
 constexpr int32_t kPageOrigin = -16384;
 constexpr uint32_t kCrimsonColorref = 0x3C14DC;
 constexpr uint32_t kNavyColorref = 0x803000;
+// A picture pixel in HIMETRIC is 2540 / 96.
+constexpr LONG kHimetricPerInch = 2540;
+constexpr LONG kPixelsPerInch = 96;
+
+// What the settings dialog's preview control shows: its picture file and
+// the picture's size in HIMETRIC.
+struct PreviewShown {
+  bool found = false;
+  std::u16string file;
+  LONG width = 0;
+  LONG height = 0;
+};
+
+PreviewShown PreviewOf(core::CAnimatedGifDialog& dialog) {
+  PreviewShown shown;
+  COleControlContainer* container = dialog.GetControlContainer();
+  COleControlSite* site =
+      container ? container->FindItem(core::CAnimatedGifDialog::kPreviewId) : nullptr;
+  IDispatch* control = site ? site->GetControlDispatch() : nullptr;
+  if (!control) return shown;
+  shown.found = true;
+  VARIANT file;
+  VariantInit(&file);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  if (SUCCEEDED(control->Invoke(outside::kPictureFileMember, IID_NULL, 0, DISPATCH_PROPERTYGET,
+                                &none, &file, nullptr, nullptr)) &&
+      file.vt == VT_BSTR && file.bstrVal) {
+    shown.file.assign(file.bstrVal, SysStringLen(file.bstrVal));
+  }
+  VariantClear(&file);
+  IBwPictureControl* picture = nullptr;
+  if (SUCCEEDED(
+          control->QueryInterface(IID_IBwPictureControl, reinterpret_cast<void**>(&picture)))) {
+    picture->GetImageWidth(&shown.width);
+    picture->GetImageHeight(&shown.height);
+    picture->Release();
+  }
+  return shown;
+}
 
 // A closed polyline box, 2 mm wide lines, of a colour (COLORREF).
 std::vector<uint8_t> Box(int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
@@ -107,15 +154,20 @@ class GifAnimationRoad : public hosttest::RoadTest {
       }
     });
     setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
-    // The settings dialog's preview control.
-    pictureControl_.emplace();
-    state_.AtEnd([this] { pictureControl_.reset(); });
+    // The settings dialog's preview control, registered by its module as
+    // the host registers it.
+    const std::u16string pictureClass =
+        u"CLSID\\" + com::GuidToString(outside::CLSID_PictureControl);
+    state_.Reset([pictureClass] { RegDeleteTreeW(HKEY_CLASSES_ROOT, pictureClass.c_str()); });
+    ASSERT_EQ(hosttest::CallModuleEntry(u"BWPICT.dll", "DllRegisterServer"), S_OK);
     state_.AtEnd([] { BwSetDialogResponder(nullptr); });
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       shown_.push_back(dialog.GetTemplateId());
       if (dialog.GetTemplateId() == core::kAnimatedGifDialogId) {
         auto& settings = static_cast<core::CAnimatedGifDialog&>(dialog);
         previewDrawn_ = !settings.m_previewFailed;
+        preview_ = PreviewOf(settings);
+        previewPath_ = settings.m_gifPath;
         SendMessageW(settings.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return IDOK;
       }
@@ -140,10 +192,11 @@ class GifAnimationRoad : public hosttest::RoadTest {
   }
   std::string File() const { return folder_ + "/anim.gif"; }
 
-  std::optional<testsupport::PictureControlDouble> pictureControl_;
   std::string folder_;
   IScriptObject* drawing_ = nullptr;
   bool previewDrawn_ = false;
+  PreviewShown preview_;
+  std::u16string previewPath_;
   std::vector<UINT> shown_;
 };
 
@@ -178,6 +231,13 @@ TEST_F(GifAnimationRoad, CommandThreeThreeTwoEightWritesOneFramePerPageShowingIt
   EXPECT_EQ(hosttest::StandardFunction(kSaveGifCommand), 1);
   EXPECT_EQ(shown_, (std::vector<UINT>{359, 31037}));
   EXPECT_TRUE(previewDrawn_);
+  // The preview control is the installed one and shows the preview
+  // picture, drawn at the dialog's size.
+  ASSERT_TRUE(preview_.found);
+  EXPECT_FALSE(previewPath_.empty());
+  EXPECT_EQ(preview_.file, previewPath_);
+  EXPECT_EQ(preview_.width, 160 * kHimetricPerInch / kPixelsPerInch);
+  EXPECT_EQ(preview_.height, 120 * kHimetricPerInch / kPixelsPerInch);
 
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(File().c_str(), &error));

@@ -14,11 +14,11 @@
 #include "FrameTestSupport.h"
 #include "GifFileDialog.h"
 #include "MessageLibrary.h"
-#include "PictureControlDouble.h"
 #include "SmallCommands.h"
 #include "StatusElements.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaPaths.h"
+#include "outside/PictureControlClass.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -91,7 +91,7 @@ class SmallCommands : public frametest::FrameTest {
     });
   }
 
-  testsupport::PictureControlDouble pictureControl;
+  outside::PictureControlClass pictureControl;
   std::vector<int16_t> delaysShown;
   FakeScriptObject* document = nullptr;
   std::vector<int32_t> methods;

@@ -20,15 +20,17 @@
 #include "AnimatedGifDialog.h"
 #include "FrameTestSupport.h"
 #include "MessageLibrary.h"
-#include "PictureControlDouble.h"
 #include "ProcessHandles.h"
 #include "RecordingScriptObject.h"
 #include "ReferencePicture.h"
 #include "ShellLaunches.h"
 #include "WebLinks.h"
 #include "WindowPicture.h"
+#include "com/Variant.h"
+#include "outside/PictureControlClass.h"
 #include "win/Paths.h"
 #include "win/Text.h"
+#include "zidu/OleControlContainer.h"
 
 namespace animated_gif_dialog_test {
 
@@ -182,8 +184,26 @@ class AnimatedGifDialog : public frametest::FrameTest {
     return SIZE{r.right, r.bottom};
   }
   int32_t Stored(const char16_t* name) { return document->Get(name).ToLong(); }
+  // The picture file the preview control was given, read back from it.
+  std::u16string ShownPicture() {
+    COleControlContainer* container = dialog_->GetControlContainer();
+    COleControlSite* site = container ? container->FindItem(Dialog::kPreviewId) : nullptr;
+    IDispatch* control = site ? site->GetControlDispatch() : nullptr;
+    if (!control) return u"(no control)";
+    VARIANT file;
+    VariantInit(&file);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    std::u16string shown;
+    if (SUCCEEDED(control->Invoke(outside::kPictureFileMember, IID_NULL, 0, DISPATCH_PROPERTYGET,
+                                  &none, &file, nullptr, nullptr)) &&
+        file.vt == VT_BSTR && file.bstrVal) {
+      shown.assign(file.bstrVal, SysStringLen(file.bstrVal));
+    }
+    VariantClear(&file);
+    return shown;
+  }
 
-  testsupport::PictureControlDouble pictureControl;
+  outside::PictureControlClass pictureControl;
   FakeScriptObject* document = nullptr;
   FakeScriptObject* pageSetup = nullptr;
   RecordingScriptObject papers, paper;
@@ -230,7 +250,8 @@ TEST_F(AnimatedGifDialog, WithoutAStoredSizeItStartsWithTheSmallestAreaFittedInt
         << win::WideToAnsiLenient(saves[0].path);
     EXPECT_EQ(saves[0].numbers[5], expectedHeight);
     EXPECT_EQ(saves[0].numbers[6], expectedWidth);
-    EXPECT_EQ(pictureControl.ShownPicture(), dialog.m_gifPath);
+    EXPECT_FALSE(dialog.m_gifPath.empty());
+    EXPECT_EQ(ShownPicture(), dialog.m_gifPath);
     dialog.DestroyWindow();
   }
 }
