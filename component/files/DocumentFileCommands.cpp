@@ -776,12 +776,21 @@ void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
 
 void CDocumentFileCommands::HandFileUseOver(DocumentFileContext& context, CDravDocFile& file) {
   // The document holds no use of a remote file (TakeFileUse).
-  if (context.remote) return;
-  try {
-    file.State().Attach(std::exchange(context.fileUse, kVdaNoHandle), &AnswerPropertyOf, document_);
-  } catch (const CSprException&) {
-    // The file read (or checked) fine: the failure is the load's own.
-    SprClearErrorState();
+  if (!context.remote) {
+    try {
+      file.State().Attach(std::exchange(context.fileUse, kVdaNoHandle), &AnswerPropertyOf,
+                          document_);
+    } catch (const CSprException&) {
+      // The file read (or checked) fine: the failure is the load's own.
+      SprClearErrorState();
+      ThrowDocumentError(file_rules::kErrLoadFailed);
+    }
+  }
+  // The document's information answers for the file it is now bound to:
+  // the use (whose heading and keywords become the document's) and the
+  // style the file was read in.
+  HDOCPROP own = file.GetDocumentProperties();
+  if (own && DocPropBindFile(own, file.State().GetOpenFile(), context.foundFormat.c_str()) != 0) {
     ThrowDocumentError(file_rules::kErrLoadFailed);
   }
 }

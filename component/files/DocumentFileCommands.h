@@ -203,8 +203,9 @@ class CDocumentFileCommands {
   // A file another user has to itself refuses (0x2020CF2).
   void TakeFileUse(DocumentFileContext& context);
   // The file state takes over the use TakeFileUse took (none for a remote
-  // file); a refusal of the file state is the load's failure (0x2020CE7)
-  // and leaves the document on no file.
+  // file), and the document's information is bound to it and to the style
+  // read; a refusal of either is the load's failure (0x2020CE7) and leaves
+  // the document on no file.
   void HandFileUseOver(DocumentFileContext& context, CDravDocFile& file);
   // The document's use of the named file; kVdaNoHandle when it holds none.
   int32_t OwnUseOf(const std::u16string& fileName) const;

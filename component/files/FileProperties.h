@@ -15,8 +15,8 @@
 // from, the format the file was saved as, and whether the document was
 // opened forced for editing (a number, 1).
 namespace file_properties {
-inline constexpr int kTitleItem = 9;
-inline constexpr int kKeywordItem = 24;
+inline constexpr int kTitleItem = kDocPropTitleItem;
+inline constexpr int kKeywordItem = kDocPropKeywordItem;
 inline constexpr int kTemplateItem = 36;
 inline constexpr int kFormatItem = 37;
 inline constexpr int kForceEditingItem = 41;

@@ -15,7 +15,9 @@
 #include "../app/ObjectCreation.h"
 #include "../app/StatusElements.h"
 #include "../app/WindowCaptions.h"
+#include "../commondialogs/FileAccess.h"
 #include "../commondialogs/PathUtilities.h"
+#include "../framework/BxFileInfo.h"
 #include "../maclib/DocumentHelper.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DefaultFilePath.h"
@@ -334,8 +336,41 @@ void PutBackupOnSave(IScriptObject* document) {
   TryPutLong(document, u"xbwMakeBackFile", backup[0]);
 }
 
+namespace {
+
+// Cuts the heading and keyword that the document's file carries to what
+// the style it was read in keeps, before the save writes them again: the
+// texts are read from and written back to the document's use of its file
+// (the information's "xbwDocHandle"). A document without a use of its file
+// has nothing to cut.
+void TrimFileInformation(IScriptObject* document) {
+  std::u16string style;
+  if (ReadInformationText(document, u"xbwPreConvertType", &style) != 0) return;
+  CScriptObjectProxy information(TryReadObject(document, u"Information"));
+  const std::optional<int32_t> handle = TryReadLong(information.Object(), u"xbwDocHandle");
+  if (!handle || *handle == 0) return;
+  CBxFileInfo* file = files::GetFreeFileInfo();
+  if (!file || file->AttachDocument(static_cast<VdaHandle>(*handle)) != 0) return;
+  CBxWString heading, keyword;
+  file->GetText31000002(heading);
+  file->GetText31000005(keyword);
+  std::u16string text1 = heading.str();
+  std::u16string text2 = keyword.str();
+  if (TrimOldFormatInformation(style, text1, text2)) {
+    // The element the reads opened takes no writes: the writes open their
+    // own.
+    file->CloseStream();
+    file->SetText31000002(CBxWString(text1.c_str()));
+    file->SetText31000005(CBxWString(text2.c_str()));
+  }
+  file->Close();
+}
+
+}  // namespace
+
 uint32_t SaveInPlace(IScriptObject* document) {
   CBusyState busy;
+  TrimFileInformation(document);
   PutBackupOnSave(document);
   int code = TryCallWith(document, u"Save", {});
   if (code == shared::kCallNoMember) code = static_cast<int>(kSilentSaveRefused);

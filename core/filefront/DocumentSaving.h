@@ -4,10 +4,8 @@
 // styles, the cut of old-style headings, and the display name of a window
 // caption that the save and close questions show.
 //
-// Not built yet: the heading and keyword kept in the file's own text
-// attributes are not cut before an overwrite save (the file information
-// object has no text attributes yet); the windows of a hidden frame are not
-// made visible before a save (the frame's display state is not kept yet).
+// Not built yet: the windows of a hidden frame are not made visible before
+// a save (the frame's display state is not kept yet).
 #pragma once
 
 #include <cstdint>
@@ -40,15 +38,12 @@ std::u16string DocumentText(IScriptObject* document, const char16_t* name);
 void SplitPath(const std::u16string& path, std::u16string* folder, std::u16string* title,
                std::u16string* name);
 // A member of the document's information object ("Information"): 0 with
-// *value read, or the error code of the read. A member the object does not
-// offer leaves *value at what the caller put there.
-// Not built yet: the component's information object offers none of
-// "ReadOnly", "Editable", "xbwPreConvertType", "HasPassword" and "Keyword"
-// yet; until it does, a document counts as writable and editable, without
-// a password or keyword, and read in its current style ("Type").
+// *value read, or the error code of the read. A document without an
+// information object (one bound to no file record) leaves *value at what
+// the caller put there: writable and editable, without a password or
+// keyword, read in its current style ("Type").
 uint32_t ReadInformationFlag(IScriptObject* document, const char16_t* name, bool* value);
-uint32_t ReadInformationText(IScriptObject* document, const char16_t* name,
-                             std::u16string* value);
+uint32_t ReadInformationText(IScriptObject* document, const char16_t* name, std::u16string* value);
 
 // The texts of a list the document utility answers: members 1 to n of a
 // record, or of an object whose "Count" gives n.
@@ -101,7 +96,9 @@ int TrimOldFormatInformation(std::u16string_view style, std::u16string& text1,
 void PutBackupOnSave(IScriptObject* document);
 
 // Saves the document under its own name through its "Save": 0 or the
-// error code; stored as LastSaveResult.
+// error code; stored as LastSaveResult. The heading and keyword its file
+// carries are first cut to what the style it was read in keeps
+// (TrimOldFormatInformation).
 uint32_t SaveInPlace(IScriptObject* document);
 
 // The overwrite save of command 5 and of the close question: 1 done (saved

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/commondialogs/DocumentInfoDialog.h"
 #include "../../core/commondialogs/FileBaseDialog.h"
 #include "../../core/commondialogs/MessageDialogs.h"
 #include "HostCore.h"
@@ -41,6 +42,7 @@ using shared::ScriptArg;
 constexpr int32_t kOpenCommand = 3;
 constexpr int32_t kCloseCommand = 4;
 constexpr int32_t kSaveAsCommand = 6;
+constexpr int32_t kDocumentInformationCommand = 9;
 
 std::u16string Text(shared::OwnedScriptValue& value) {
   shared::CScriptString text;
@@ -82,6 +84,12 @@ class OpenSaveRoad : public hosttest::RoadTest {
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       shown_.push_back(dialog.GetTemplateId());
       HWND window = dialog.GetSafeHwnd();
+      if (dialog.GetTemplateId() == CDocumentInfoDialog::kTemplateId) {
+        WCHAR text[256] = {};
+        GetDlgItemTextW(window, CDocumentInfoDialog::kHeadingId, text, 256);
+        headings_.push_back(text);
+        return IDCANCEL;
+      }
       if (dialog.GetTemplateId() == core::messages::kMessageBoxDialog) {
         const auto& box = static_cast<core::messages::CMessageBoxDialog&>(dialog).Info();
         asked_.push_back(box.lineCount > 0 ? box.lines[0] : std::string());
@@ -108,6 +116,8 @@ class OpenSaveRoad : public hosttest::RoadTest {
   std::u16string typed_;
   std::vector<UINT> shown_;
   std::vector<std::string> asked_;
+  // The heading each document information dialog showed.
+  std::vector<std::u16string> headings_;
 };
 
 testsupport::Picture CurrentPicture(host::HostCore& core, const std::string& name) {
@@ -225,6 +235,48 @@ TEST_F(OpenSaveRoad, ClosingAChangedDocumentAsksAndCancelKeepsItsWindow) {
   EXPECT_EQ(hosttest::StandardFunction(kCloseCommand), shared::kCommandCancelled);
   hosttest::PumpMessages();
   EXPECT_EQ(core.DocumentWindowCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The document information of a saved file: the heading given before the
+// save ("Title", the save's Comment) is the file's, and command 9 shows it
+// in the document information dialog; Cancel leaves the document saved.
+TEST_F(OpenSaveRoad, TheDocumentInformationOfTheSavedFileShowsItsHeading) {
+  BwFdmPutSampleOnNextView();
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  hosttest::PumpMessages();
+  shared::OwnedScriptValue keptFolder;
+  CallNamed(u"DRAV_GETAPLDEFAULTFILEPATH", {}, &keptFolder);
+  struct PutBack {
+    std::u16string folder;
+    ~PutBack() {
+      CallNamed(u"DRAV_SETAPLDEFAULTFILEPATH", {ScriptArg::InitWideString(folder.c_str())});
+    }
+  } putBack{Text(keptFolder)};
+  const std::u16string folder = Folder();
+  CallNamed(u"DRAV_SETAPLDEFAULTFILEPATH", {ScriptArg::InitWideString(folder.c_str())});
+  IScriptObject* document = core.Root().Property(u"Document").payload.object;
+  ASSERT_NE(document, nullptr);
+  const ScriptArg heading = ScriptArg::InitWideString(u"一階平面図");
+  ASSERT_EQ(shared::TryPutPropertyByName(document, u"Title", 1, std::array{&heading}.data()),
+            shared::kCallDone);
+
+  typed_ = u"plan";
+  EXPECT_EQ(hosttest::StandardFunction(kSaveAsCommand), shared::kCommandDone);
+  hosttest::PumpMessages();
+  ASSERT_TRUE(fs::exists(folder_ / "plan.bdd"));
+
+  EXPECT_EQ(hosttest::StandardFunction(kDocumentInformationCommand), shared::kCommandCancelled);
+  hosttest::PumpMessages();
+  EXPECT_EQ(headings_, std::vector<std::u16string>{u"一階平面図"});
+  EXPECT_TRUE(asked_.empty());
+  shared::OwnedScriptValue saved;
+  ASSERT_EQ(shared::TryGetPropertyByName(document, u"Saved", &saved), shared::kCallDone);
+  EXPECT_TRUE(saved.ToBoolean());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bwpre/NameTables.h"
 #include "bwpre/Value.h"
 
 struct IScriptObject;
@@ -38,8 +39,5 @@ void RunRight(const SprArgFrame* frame, SprValue* result);
 // The run time's functions "System" and "ExistFile" (SystemFunctions.cpp).
 void RunSystem(const SprArgFrame* frame, SprValue* result);
 void RunExistFile(const SprArgFrame* frame, SprValue* result);
-
-// A name with its ASCII letters in upper case, as names are compared.
-std::u16string FoldedName(const char16_t* name);
 
 }  // namespace bwpre

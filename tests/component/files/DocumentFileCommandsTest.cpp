@@ -51,6 +51,7 @@
 #include "objectmodel/attributes/CoordinateUnit.h"
 #include "outside/EmbedServer.h"
 #include "outside/StandInControls.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
@@ -780,7 +781,7 @@ TEST_F(DocumentFileCommandsTest, TheLoadedDocumentAnswersItsOpenFilesPropertyQue
   ViewTestDocument second(*container);
   ASSERT_NE(second.Activate(), nullptr);
   ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
-  const VdaHandle use = second->GetFile()->State().GetOpenFile();
+  const VdaHandle use = second.get()->GetFile()->State().GetOpenFile();
   ASSERT_NE(use, kVdaNoHandle);
   struct Case {
     uint32_t property;
@@ -809,7 +810,7 @@ TEST_F(DocumentFileCommandsTest, TheLoadedDocumentAnswersItsOpenFilesPropertyQue
   EXPECT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0x2020CE7);
   EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
   EXPECT_EQ(second->GetFigureCount(9), 0);
-  EXPECT_EQ(second->GetFile()->State().GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(second.get()->GetFile()->State().GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(VdaFileUseCount(), uses);
 }
 
@@ -1701,6 +1702,95 @@ TEST_F(DocumentFileCommandsTest, TheDocumentKeepsTheFilesInformationAndSaveWrite
   EXPECT_EQ(GetText(second.get(), u"Title"), u"");
   EXPECT_EQ(GetText(second.get(), u"Type"), u"");
   EXPECT_FALSE(GetBoolean(second.get(), u"ForceEditing"));
+}
+
+// A loaded document's information answers for the file it is bound to:
+// the style it was read in, its use of the file (read only when opened
+// so), the file's keywords; the heading a file information object writes
+// on that use is the document's title, which the next Save writes.
+TEST_F(DocumentFileCommandsTest, ALoadedDocumentsInformationAnswersForItsFile) {
+  // A member of a document's information object read by name.
+  const auto read = [](CDravDoc* document, const char16_t* name, OwnedScriptValue* value) {
+    OwnedScriptValue information;
+    EXPECT_EQ(Invoke(document, u"Information", kSprInvokeGet, {}, &information), 0);
+    IScriptObject* object = information.GetObject();
+    if (!object) return;
+    EXPECT_EQ(shared::TryGetPropertyByName(object, name, value), shared::kCallDone);
+    object->Release();
+  };
+  const auto flag = [&](CDravDoc* document, const char16_t* name) {
+    OwnedScriptValue value;
+    read(document, name, &value);
+    return value.ToBoolean();
+  };
+  const auto number = [&](CDravDoc* document, const char16_t* name) {
+    OwnedScriptValue value;
+    read(document, name, &value);
+    return value.ToLong();
+  };
+  const auto text = [&](CDravDoc* document, const char16_t* name) {
+    OwnedScriptValue value;
+    read(document, name, &value);
+    return TextOf(value);
+  };
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("plan.bdd");
+  const std::string form = PathOf("form.bdt");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u"計画"), Missing(), Text(u"森")}),
+            0);
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs",
+                 {Text(Name(form)), Text(u"様式"), Missing(), Missing(), Missing(),
+                  Text(u"DravikV9.0Template")}),
+            0);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  EXPECT_EQ(number(second.get(), u"xbwDocHandle"), 0) << "no file yet";
+  struct Case {
+    const std::string* path;
+    int32_t mode;
+    bool form;
+    const char16_t* style;
+    bool readOnly;
+  };
+  // A template opened as itself (Form) is bound to its file as a document
+  // is.
+  const Case cases[] = {
+      {&plan, 4, false, u"DravikV9.0", false},
+      {&plan, 3, false, u"DravikV9.0", true},
+      {&form, 4, true, u"DravikV9.0Template", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.path + " mode " + std::to_string(c.mode));
+    ASSERT_EQ(Call(second.get(), u"Load",
+                   {Text(Name(*c.path)), Missing(), Missing(), Missing(), Boolean(c.form),
+                    Missing(), Long(c.mode)}),
+              0);
+    EXPECT_EQ(text(second.get(), u"xbwPreConvertType"), c.style);
+    EXPECT_EQ(flag(second.get(), u"ReadOnly"), c.readOnly);
+    EXPECT_TRUE(flag(second.get(), u"Editable"));
+    EXPECT_FALSE(flag(second.get(), u"HasPassword"));
+    EXPECT_EQ(number(second.get(), u"XBWDOCHANDLE"),
+              second.get()->GetFile()->State().GetOpenFile());
+  }
+
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  EXPECT_EQ(text(second.get(), u"Keyword"), u"森");
+  const auto use = static_cast<VdaHandle>(number(second.get(), u"xbwDocHandle"));
+  const std::u16string heading = u"改訂計画";
+  std::vector<uint8_t> bytes = {0x02, 0x00, 0x00, 0x31};
+  for (char16_t unit : heading) {
+    bytes.push_back(static_cast<uint8_t>(unit));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  VdaObject attribute = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagAttribute, static_cast<uint32_t>(bytes.size()), &attribute),
+            0);
+  std::memcpy(attribute, bytes.data(), bytes.size());
+  ASSERT_EQ(VdaWriteObject(use, attribute, kVdaWriteReplace), 0);
+  VdaFreeObject(attribute);
+  EXPECT_EQ(GetText(second.get(), u"Title"), heading);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_EQ(ItemInFile(plan, 9), heading);
 }
 
 // xbwReleaseDocumentHandle lets the document leave its file: new, without

@@ -4,13 +4,19 @@
 // caption, and the close question by close reason.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../core/app/DocumentFileNatives.h"
+#include "../../../core/framework/BxFileInfo.h"
 #include "CloseQuestion.h"
 #include "SaveCommands.h"
 #include "SavingTestSupport.h"
+#include "bwvda/VdaFileUse.h"
+#include "win/Paths.h"
 
 namespace documentsavingtest {
 
@@ -188,6 +194,69 @@ TEST_F(DocumentSaving, OldStyleHeadingsKeepSixtyBytes) {
   std::u16string kept(99, u'k');
   EXPECT_EQ(core::TrimOldFormatInformation(u"DXF", kept, none), 0);
   EXPECT_EQ(kept.size(), 99u);
+}
+
+// The overwrite save cuts the heading and keyword that the document's file
+// carries (through the document's use of it, the information's
+// "xbwDocHandle") to what the style it was read in keeps, before the
+// document writes them again.
+TEST_F(DocumentSaving, TheOverwriteSaveCutsTheFilesHeadingAndKeywordFirst) {
+  const std::string linuxPath = testsupport::TempRoot() + "/cut-before-save.bdd";
+  std::ofstream(linuxPath) << "plan";
+  VdaHandle use = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(linuxPath).c_str(), kVdaAccessShared,
+                           kVdaShareDenyWrite, &use),
+            0);
+  state_.AtEnd([use, linuxPath] {
+    VdaCloseFileUse(use);
+    std::remove(linuxPath.c_str());
+  });
+  information->Property(u"xbwDocHandle", coretest::LongValue(static_cast<int32_t>(use)));
+  const auto texts = [use] {
+    CBxFileInfo file;
+    EXPECT_EQ(file.AttachDocument(use), 0);
+    CBxWString heading, keyword;
+    file.GetText31000002(heading);
+    file.GetText31000005(keyword);
+    file.Close();
+    return std::pair{heading.str(), keyword.str()};
+  };
+  // What the file carried when the document wrote it.
+  std::pair<std::u16string, std::u16string> atSave;
+  document->On(u"Save", [&](const auto&, SprValue*) { atSave = texts(); });
+
+  const std::u16string pairAcrossTheCut = std::u16string(59, u'a') + u"\U00020BB7" + u"b";
+  struct Case {
+    const char16_t* style;
+    std::u16string heading;
+    std::u16string keyword;
+    std::u16string savedHeading;
+    std::u16string savedKeyword;
+  };
+  const Case cases[] = {
+      {u"DravikV9.0", pairAcrossTheCut, std::u16string(70, u'k'), std::u16string(59, u'a'),
+       std::u16string(60, u'k')},
+      {u"DravikV9.0Compress", std::u16string(60, u'h'), u"鍵", std::u16string(60, u'h'), u"鍵"},
+      {u"DravikV3.1", std::u16string(31, u'漢'), std::u16string(61, u'k'),
+       std::u16string(30, u'漢'), std::u16string(60, u'k')},
+  };
+  core::SetFileOptionSettings(1, 0, shared::CScriptString(u""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.style));
+    ReadFrom(c.style);
+    {
+      CBxFileInfo file;
+      ASSERT_EQ(file.AttachDocument(use), 0);
+      ASSERT_EQ(file.SetText31000002(CBxWString(c.heading.c_str())), 0);
+      ASSERT_EQ(file.SetText31000005(CBxWString(c.keyword.c_str())), 0);
+      file.Close();
+    }
+    atSave = {};
+    EXPECT_EQ(core::SaveDocument(document), 1);
+    EXPECT_EQ(atSave.first, c.savedHeading);
+    EXPECT_EQ(atSave.second, c.savedKeyword);
+  }
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DocumentSaving, CloseReasonThreeClosesAChangedDocumentUnasked) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "bwpre/Value.h"
 #include "com/Guid.h"
@@ -129,3 +130,11 @@ constexpr uint32_t SprHashName(const char16_t* name, uint32_t length) {
 // name found must also match in full: a different name that happens to
 // share a member's hash is unknown.
 int32_t SprFindMemberId(const SprClassDescriptor* descriptor, const char16_t* name);
+
+namespace bwpre {
+
+// A name with its ASCII letters in upper case, as the run time compares
+// member names: objects that answer names of their own compare them so.
+std::u16string FoldedName(const char16_t* name);
+
+}  // namespace bwpre

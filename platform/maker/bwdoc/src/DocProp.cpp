@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "DocPropInternal.h"
+#include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaFileUse.h"
 #include "win/Text.h"
 
 struct DocPropItems {
@@ -31,6 +33,10 @@ struct DocPropObject {
   std::u16string offered;
   // The file the object describes; empty for none.
   std::u16string fileName;
+  // The document's use of its file and the style it was read in, while
+  // the object stands for an open document's properties.
+  VdaHandle boundUse = kVdaNoHandle;
+  std::u16string boundStyle;
 };
 
 namespace {
@@ -241,6 +247,8 @@ int DocPropClear(HDOCPROP properties) {
   if (!s.live.count(properties)) return kDocPropErrBadObject;
   properties->items = DocPropItems{};
   properties->fileName.clear();
+  properties->boundUse = kVdaNoHandle;
+  properties->boundStyle.clear();
   return 0;
 }
 
@@ -263,13 +271,119 @@ int DocPropSetFileName(HDOCPROP properties, const char16_t* fileName) {
   return 0;
 }
 
+namespace {
+
+// The file attribute that carries an item on a bound use; 0 for an item
+// the use does not carry.
+uint32_t AttributeOfItem(int item) {
+  if (item == kDocPropTitleItem) return kDocPropHeadingAttribute;
+  if (item == kDocPropKeywordItem) return kDocPropKeywordAttribute;
+  return 0;
+}
+
+// The use a live object is bound to; kVdaNoHandle for none or a dead one.
+VdaHandle BoundUse(HDOCPROP properties) {
+  VdaHandle use = kVdaNoHandle;
+  BwDocBinding(properties, &use, nullptr);
+  return use;
+}
+
+// The text attribute on the use: its code, then the UTF-16 units.
+VdaResult WriteUseText(VdaHandle use, uint32_t attribute, const std::u16string& text,
+                       uint32_t flags) {
+  const auto size = static_cast<uint32_t>(sizeof(uint32_t) + text.size() * sizeof(char16_t));
+  VdaObject object = nullptr;
+  if (VdaCreateObject(1, kVdaTagAttribute, size, &object) < 0 || !object) {
+    return kVdaErrBadObject;
+  }
+  auto* bytes = static_cast<uint8_t*>(object);
+  for (size_t i = 0; i < sizeof(uint32_t); ++i)
+    bytes[i] = static_cast<uint8_t>(attribute >> (8 * i));
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[sizeof(uint32_t) + 2 * i] = static_cast<uint8_t>(text[i]);
+    bytes[sizeof(uint32_t) + 2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+  }
+  const VdaResult written = VdaWriteObject(use, object, kVdaWriteReplace | flags);
+  VdaFreeObject(object);
+  return written;
+}
+
+// The text the use holds as the attribute, up to its NUL; nothing when it
+// holds none.
+std::optional<std::u16string> ReadUseText(VdaHandle use, uint32_t attribute) {
+  VdaObject object = nullptr;
+  if (VdaReadAttribute(use, attribute, &object) != 0 || !object) return std::nullopt;
+  uint32_t size = 0;
+  std::u16string text;
+  if (VdaGetAttributeSize(object, &size) == 0) {
+    const auto* bytes = static_cast<const uint8_t*>(object);
+    for (uint32_t at = sizeof(uint32_t); at + 1 < size; at += 2) {
+      const auto unit = static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8);
+      if (unit == 0) break;
+      text.push_back(unit);
+    }
+  }
+  VdaFreeObject(object);
+  return text;
+}
+
+}  // namespace
+
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text) {
   if (auto failed = Enter("DocPropGetText", {item})) return *failed;
+  if (const uint32_t attribute = AttributeOfItem(item); attribute != 0 && text) {
+    const VdaHandle use = BoundUse(properties);
+    if (use != kVdaNoHandle) {
+      if (std::optional<std::u16string> held = ReadUseText(use, attribute)) {
+        *text = std::move(*held);
+        return 0;
+      }
+    }
+  }
   return GetItem(properties, &DocPropItems::texts, item, text);
 }
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text) {
   if (auto failed = Enter("DocPropSetText", {item})) return *failed;
-  return SetItem(properties, &DocPropItems::texts, item, std::u16string(text ? text : u""));
+  const std::u16string value(text ? text : u"");
+  const int set = SetItem(properties, &DocPropItems::texts, item, value);
+  if (set != 0) return set;
+  const uint32_t attribute = AttributeOfItem(item);
+  const VdaHandle use = attribute != 0 ? BoundUse(properties) : kVdaNoHandle;
+  if (use == kVdaNoHandle) return 0;
+  return WriteUseText(use, attribute, value, 0) == 0 ? 0 : kDocPropErrBadObject;
+}
+
+bool BwDocBinding(HDOCPROP properties, VdaHandle* use, std::u16string* style) {
+  DocPropState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.live.count(properties)) return false;
+  if (use) *use = properties->boundUse;
+  if (style) *style = properties->boundStyle;
+  return true;
+}
+
+int DocPropBindFile(HDOCPROP properties, VdaHandle use, const char16_t* style) {
+  if (auto failed = Enter("DocPropBindFile", {use})) return *failed;
+  std::map<int, std::u16string> texts;
+  {
+    DocPropState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.live.count(properties)) return kDocPropErrBadObject;
+    properties->boundUse = use;
+    properties->boundStyle = style ? style : u"";
+    texts = properties->items.texts;
+  }
+  if (use == kVdaNoHandle) return 0;
+  // The use is told the texts the document holds; it keeps what it has of
+  // a text the document has none of.
+  for (int item : {kDocPropTitleItem, kDocPropKeywordItem}) {
+    const auto found = texts.find(item);
+    if (found == texts.end()) continue;
+    if (WriteUseText(use, AttributeOfItem(item), found->second, kVdaWriteKnown) != 0) {
+      return kDocPropErrBadObject;
+    }
+  }
+  return 0;
 }
 int DocPropGetDate(HDOCPROP properties, int item, DocPropDate* date) {
   if (auto failed = Enter("DocPropGetDate", {item})) return *failed;

@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "DocPropInternal.h"
+#include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
+#include "bwpre/NameTables.h"
 #include "bwpre/ScriptObject.h"
+#include "bwvda/VdaFileUse.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -15,8 +18,72 @@
 
 namespace {
 
-// Answers the run time's object interface with no members of its own; its
-// one service is the property object of slot 21.
+// The members a document's information offers, by their folded names.
+enum InformationMember : LONG {
+  kReadOnlyMember = 1,
+  kEditableMember,
+  kPreConvertTypeMember,
+  kHasPasswordMember,
+  kKeywordMember,
+  kDocHandleMember,
+};
+struct InformationName {
+  const char16_t* folded;
+  InformationMember member;
+};
+constexpr InformationName kInformationNames[] = {
+    {u"READONLY", kReadOnlyMember},
+    {u"EDITABLE", kEditableMember},
+    {u"XBWPRECONVERTTYPE", kPreConvertTypeMember},
+    {u"HASPASSWORD", kHasPasswordMember},
+    {u"KEYWORD", kKeywordMember},
+    {u"XBWDOCHANDLE", kDocHandleMember},
+};
+
+// The answer into the run time's value.
+void Answer(VARIANT value, SprValue* result) {
+  if (result) SprValueFromVariant(value, result);
+  VariantClear(&value);
+}
+void AnswerBoolean(bool on, SprValue* result) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BOOL;
+  value.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
+  Answer(value, result);
+}
+void AnswerLong(int32_t number, SprValue* result) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = number;
+  Answer(value, result);
+}
+void AnswerText(const std::u16string& text, SprValue* result) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = com::AllocBstr(text);
+  Answer(value, result);
+}
+
+// Whether the use does not hold the write of its file.
+bool UseReadsOnly(VdaHandle use) {
+  int32_t writes = 0;
+  return use != kVdaNoHandle && (VdaFileUseWrites(use, &writes) != 0 || !writes);
+}
+
+// Whether the file of the use can be edited: a document without a use
+// holds nothing that says no.
+bool UseEditable(VdaHandle use) {
+  if (use == kVdaNoHandle) return true;
+  uint32_t word = 0;
+  return VdaFileUseState(use, &word) == 0 && (word & kVdaStateMask) == 0;
+}
+
+// Answers the run time's object interface; its members are the document
+// information's (DocProp.h), its other service the property object of
+// slot 21.
 class DocPropertyHost final : public com::SimpleUnknown<IScriptObject, IID_IScriptObject> {
  public:
   DocPropertyHost() : properties_(DocPropCreate()) {}
@@ -38,16 +105,46 @@ class DocPropertyHost final : public com::SimpleUnknown<IScriptObject, IID_IScri
   }
   LONG Slot7() override { return 0; }
   LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
-  LONG GetMemberId(const char16_t*) override { return kSprUnknownMember; }
+  LONG GetMemberId(const char16_t* name) override {
+    if (!name) return kSprUnknownMember;
+    const std::u16string folded = bwpre::FoldedName(name);
+    for (const InformationName& known : kInformationNames) {
+      if (folded == known.folded) return known.member;
+    }
+    return kSprUnknownMember;
+  }
   LONG Slot10() override { return 0; }
   LONG Slot11() override { return 0; }
   LONG Slot12() override { return 0; }
-  void InvokeMember(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*) override {
-    SprRaiseError(SprErrMemberNotFound);
+  void InvokeMember(LONG id, const char16_t*, DWORD flags, SprArgFrame*,
+                    SprValue* result) override {
+    if (id < kReadOnlyMember || id > kDocHandleMember) SprRaiseError(SprErrMemberNotFound);
+    if (flags & (kSprInvokePut | kSprInvokePutRef)) SprRaiseError(SprErrReadOnlyProperty);
+    VdaHandle use = kVdaNoHandle;
+    std::u16string style;
+    if (!BwDocBinding(properties_, &use, &style)) SprRaiseError(SprErrMemberNotFound);
+    switch (static_cast<InformationMember>(id)) {
+      case kReadOnlyMember:
+        return AnswerBoolean(UseReadsOnly(use), result);
+      case kEditableMember:
+        return AnswerBoolean(UseEditable(use), result);
+      case kPreConvertTypeMember:
+        return AnswerText(style, result);
+      case kHasPasswordMember:
+        return AnswerBoolean(DocPropIsProtected(properties_) == 1, result);
+      case kKeywordMember: {
+        std::u16string keyword;
+        if (DocPropGetText(properties_, kDocPropKeywordItem, &keyword) != 0) keyword.clear();
+        return AnswerText(keyword, result);
+      }
+      case kDocHandleMember:
+        return AnswerLong(use == kVdaNoHandle ? 0 : use, result);
+    }
   }
   LONG DefaultSlot14(DWORD, DWORD, DWORD, DWORD) override { return 0; }
-  void InvokeForward(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*, DWORD) override {
-    SprRaiseError(SprErrMemberNotFound);
+  void InvokeForward(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
+                     SprValue* result, DWORD) override {
+    InvokeMember(id, name, flags, frame, result);
   }
   BOOL DefaultSlot16() override { return FALSE; }
   BOOL DefaultSlot17() override { return FALSE; }

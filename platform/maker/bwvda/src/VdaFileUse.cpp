@@ -607,7 +607,7 @@ VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags) {
   if (attributes.count(kept) && !(flags & kVdaWriteReplace)) return kVdaErrBadName;
   attributes[kept] = *bytes;
   it->second.attributeWords.erase(kept);
-  it->second.attributesChanged = true;
+  if (!(flags & kVdaWriteKnown)) it->second.attributesChanged = true;
   return 0;
 }
 

@@ -414,4 +414,27 @@ TEST_F(VdaFileUseTest, AttributesOfTheFileReadBackByTheirFirstWord) {
   VdaFreeObject(second);
 }
 
+// A value the file already holds where its holder keeps it reads back like
+// any other, but is no change of the use's attributes; a write of the
+// user's is.
+TEST_F(VdaFileUseTest, AKnownValueIsReadButIsNoChange) {
+  Use use;
+  Open(use, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(use.result, 0);
+  VdaObject heading = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagAttribute, 6, &heading), 0);
+  auto* bytes = static_cast<uint8_t*>(heading);
+  bytes[0] = 0x02, bytes[1] = 0x00, bytes[2] = 0x00, bytes[3] = 0x31, bytes[4] = 'H';
+  EXPECT_EQ(VdaWriteObject(use.handle, heading, kVdaWriteReplace | kVdaWriteKnown), 0);
+  EXPECT_EQ(VdaFileAttributesChanged(use.handle), 0);
+  VdaObject read = nullptr;
+  ASSERT_EQ(VdaReadAttribute(use.handle, 0x31000002, &read), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(read)[4], 'H');
+  VdaFreeObject(read);
+  bytes[4] = 'I';
+  EXPECT_EQ(VdaWriteObject(use.handle, heading, kVdaWriteReplace), 0);
+  EXPECT_EQ(VdaFileAttributesChanged(use.handle), 1);
+  VdaFreeObject(heading);
+}
+
 }  // namespace

@@ -106,12 +106,49 @@ int DocPropIdentify(HDOCPROP properties, const char16_t* purpose, const char16_t
 // object forgets it too.
 int DocPropGetFileName(HDOCPROP properties, std::u16string* fileName);
 int DocPropSetFileName(HDOCPROP properties, const char16_t* fileName);
+// The texts a document file keeps about itself: its heading (a save's
+// Comment) and its keywords, by item number.
+inline constexpr int kDocPropTitleItem = 9;
+inline constexpr int kDocPropKeywordItem = 24;
+// The file attributes (bwvda/VdaFileUse.h) that carry the same two texts
+// on a use of the file.
+inline constexpr uint32_t kDocPropHeadingAttribute = 0x31000002;
+inline constexpr uint32_t kDocPropKeywordAttribute = 0x31000005;
+// Binds the object that stands for an open document's properties to the
+// document's use of its file (kVdaNoHandle when the document holds none,
+// a remote file say) and names the file style the document was read in.
+// The use's heading and keywords are then the document's: binding tells
+// the use the object's two texts (as values the file holds, no change of
+// the use's attributes), a get of either answers what the use holds (a
+// file information object may have changed it), and a set writes both.
+// DocPropClear unbinds. 0, or kDocPropErrBadObject for a dead object or
+// a use that does not take the texts.
+int DocPropBindFile(HDOCPROP properties, VdaHandle use, const char16_t* style);
+
+// What the objects of the property host class answer, by name (compared
+// as the run time compares names) and for reading only, when a program
+// asks for a document's information:
+//   "ReadOnly"          TRUE when the document's use of its file does not
+//                       hold the write (opened for reading, or another
+//                       user writes the file);
+//   "Editable"          FALSE when the use's state word says the file
+//                       cannot be edited (in use elsewhere, a read-only
+//                       file, folder or disk) or cannot be read; TRUE for
+//                       a document that holds no use;
+//   "xbwPreConvertType" the file style the document was read in (empty
+//                       for one bound to no file);
+//   "HasPassword"       TRUE when the properties carry a password;
+//   "Keyword"           the keywords (empty when there are none);
+//   "xbwDocHandle"      the use (DocPropBindFile), 0 for none: what a file
+//                       information object attaches to.
+// A put raises the run time's read-only property error.
+//
 // The property object an object of the property host class holds (the
 // host keeps it); null for any other object. A program handed an object
 // where a property object may stand finds it this way.
 HDOCPROP DocPropOfHostObject(IUnknown* object);
-// Forgets every item, the password and the file name of the object (a new
-// document's).
+// Forgets every item, the password, the file name and the binding to a
+// file of the object (a new document's).
 int DocPropClear(HDOCPROP properties);
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text);

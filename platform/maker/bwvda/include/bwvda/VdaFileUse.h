@@ -108,8 +108,12 @@ VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, voi
 // as the attribute its first 32-bit word names (flags 0x10000: replace one
 // of that name); VdaReadAttribute gives a new typed object (kind 1, tag
 // "VII") of the bytes, which the caller frees, or kVdaErrNotFound. In this
-// form attributes live as long as the use, not in the file.
+// form attributes live as long as the use, not in the file. Flags
+// 0x20000: the value is one the file already holds where its holder keeps
+// it (a document's heading in its own properties), told to the library
+// without counting as a change of the use's attributes.
 inline constexpr uint32_t kVdaWriteReplace = 0x10000;
+inline constexpr uint32_t kVdaWriteKnown = 0x20000;
 VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags);
 VdaResult VdaReadAttribute(VdaHandle use, uint32_t attribute, VdaObject* object);
 // A print of the use's file: begun before its first sheet and ended with
