@@ -37,11 +37,10 @@ struct DeleteError {
   uint32_t message;
 };
 constexpr DeleteError kDeleteErrors[] = {
-    {-36, 0x02020CE5}, {-35, 0x02020CE6}, {-33, 0x02020CD6}, {-29, 0x02020CE9},
-    {-28, 0x02020CD2}, {-27, 0x02020CD4}, {-24, 0x02020CC6}, {-23, 0x02020CCC},
-    {-22, 0x02020CC5}, {-21, 0x02020CC5}, {-20, 0x02020CC5}, {-4, 0x02020CC5},
-    {-1, 0x02020CC5},  {-19, 0x02020CD0}, {-17, 0x02020CCE}, {-16, 0x02031277},
-    {-15, 0x02020D02}, {-13, 0x02020CC9}, {-11, 0x02020CC8}, {-10, 0x02020CDF},
+    {-36, 0x02020CE5}, {-35, 0x02020CE6}, {-33, 0x02020CD6}, {-29, 0x02020CE9}, {-28, 0x02020CD2},
+    {-27, 0x02020CD4}, {-24, 0x02020CC6}, {-23, 0x02020CCC}, {-22, 0x02020CC5}, {-21, 0x02020CC5},
+    {-20, 0x02020CC5}, {-4, 0x02020CC5},  {-1, 0x02020CC5},  {-19, 0x02020CD0}, {-17, 0x02020CCE},
+    {-16, 0x02031277}, {-15, 0x02020D02}, {-13, 0x02020CC9}, {-11, 0x02020CC8}, {-10, 0x02020CDF},
     {-6, 0x020209BD},  {-3, 0x02020CCB},  {-2, 0x02020CCA},
 };
 constexpr uint32_t kOtherDeleteError = 0x02020CF2;
@@ -59,8 +58,8 @@ bool Writable(int access) { return access == 0 || access == 1; }
 std::string CollectionFilePath(const std::string& folder, int variant) {
   std::string path = folder;
   AppendBackslash(path);
-  return path + (variant == kDistributedCollection ? kDistributedCollectionFile
-                                                   : kOwnCollectionFile);
+  return path +
+         (variant == kDistributedCollection ? kDistributedCollectionFile : kOwnCollectionFile);
 }
 
 uint32_t DeleteErrorMessage(int error) {
@@ -122,10 +121,9 @@ int TemplateViewerDialog::BuildCollection(const std::string& folder) {
     return -1;
   }
   const std::string own = CollectionFilePath(folder, kOwnCollection);
-  const HRESULT answer =
-      PathExists(own) ? client_->UpdateCollection(Wide(own), kCollectionPattern)
-                      : client_->CreateCollection(Wide(folder), kCollectionName,
-                                                  kCollectionPattern, 0, 0);
+  const HRESULT answer = PathExists(own) ? client_->UpdateCollection(Wide(own), kCollectionPattern)
+                                         : client_->CreateCollection(Wide(folder), kCollectionName,
+                                                                     kCollectionPattern, 0, 0);
   if (initialised_) ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   CDocumentProxy document;
   TryCallWith(document.Object(), u"Close", {shared::ScriptArg::InitLong(1)});

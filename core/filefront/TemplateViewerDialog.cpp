@@ -177,7 +177,8 @@ BOOL TemplateViewerDialog::OnInitDialog() {
   if (mode_ == kTemplateSaveMode) {
     ::SetWindowTextW(fileName, reinterpret_cast<LPCWSTR>(defaultFileName_.c_str()));
     ::SetWindowTextW(heading, reinterpret_cast<LPCWSTR>(defaultHeading_.c_str()));
-    ::CheckDlgButton(m_hWnd, kClickTemplateId, record_.values[kClickTemplateField] ? 1 : 0);
+    if (CBxDlgItem* check = FindItem(kClickTemplateId))
+      check->SendMessage(BM_SETCHECK, record_.values[kClickTemplateField] ? BST_CHECKED : 0, 0);
     for (UINT id : {kUpdaterLabelId, kUpdaterId, kDateLabelId, kDateId})
       if (CBxDlgItem* item = FindItem(id)) item->ShowWindow(SW_HIDE);
   } else {
@@ -276,8 +277,9 @@ bool TemplateViewerDialog::SetUpToolbar() {
 std::string TemplateViewerDialog::FolderOfItem(HTREEITEM item) const {
   HWND tree = Tree();
   std::u16string path;
-  for (HTREEITEM at = item; at; at = reinterpret_cast<HTREEITEM>(::SendMessageW(
-                                    tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(at)))) {
+  for (HTREEITEM at = item; at;
+       at = reinterpret_cast<HTREEITEM>(
+           ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(at)))) {
     char16_t text[MAX_PATH] = {};
     TVITEMW get{};
     get.mask = TVIF_TEXT;
@@ -527,7 +529,8 @@ bool TemplateViewerDialog::CheckSave() {
   }
   resultPath_ = Wide(path);
   const std::u16string heading = WindowText(::GetDlgItem(m_hWnd, kHeadingId));
-  clickTemplate_ = ::IsDlgButtonChecked(m_hWnd, kClickTemplateId) ? 1 : 0;
+  CBxDlgItem* check = FindItem(kClickTemplateId);
+  clickTemplate_ = check && check->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
   if (SaveAsTemplateFile(resultPath_, heading, clickTemplate_) != 1) {
     refocus();
     return false;
@@ -540,8 +543,7 @@ bool TemplateViewerDialog::CheckSave() {
 void TemplateViewerDialog::OnOK() {
   // Enter in the dropped-down folder tree chooses its item.
   if (::IsWindowVisible(Tree())) {
-    auto item = reinterpret_cast<HTREEITEM>(
-        ::SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+    auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
     ShowTree(false);
     if (item) SelectFolder(item);
     return;
@@ -583,8 +585,7 @@ void TemplateViewerDialog::LayOut() {
     RECT r{};
     ::GetWindowRect(toolbar_->m_hWnd, &r);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    ::SetWindowPos(toolbar_->m_hWnd, nullptr, r.left + dx, r.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER);
+    ::SetWindowPos(toolbar_->m_hWnd, nullptr, r.left + dx, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
   RECT viewer = ItemRect(*this, kViewerId);
   viewer.right = client.right - kViewerRightMargin;

@@ -50,6 +50,30 @@ def write_bmp(name, img):
         f.write(data)
 
 
+def write_bmp8(name, img):
+    """An 8-bit picture with its colours in the table, as toolbar glyphs
+    are read."""
+    h = len(img)
+    w = len(img[0])
+    colours = []
+    for row in img:
+        for c in row:
+            if c not in colours:
+                colours.append(c)
+    stride = (w + 3) & ~3
+    rows = b""
+    for row in reversed(img):
+        line = bytes(colours.index(c) for c in row)
+        rows += line + b"\0" * (stride - len(line))
+    table = b"".join(bytes((b, g, r, 0)) for (r, g, b) in colours)
+    header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(rows), 2835, 2835,
+                         len(colours), 0)
+    offset = 14 + 40 + len(table)
+    data = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset) + header + table + rows
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(data)
+
+
 def folder(open_):
     img = canvas(16, 16, WHITE)
     rect(img, 1, 3, 7, 5, BROWN)
@@ -170,12 +194,12 @@ def gif_of(img):
 def main():
     write_bmp("folder612.bmp", folder(False))
     write_bmp("folder616.bmp", folder(True))
-    write_bmp("tool613.bmp", grid())
-    write_bmp("tool614.bmp", enlarged())
-    write_bmp("tool615.bmp", arrow(True))
-    write_bmp("tool617.bmp", arrow(False))
-    write_bmp("tool618.bmp", delete())
-    write_bmp("tool619.bmp", refresh())
+    write_bmp8("tool613.bmp", grid())
+    write_bmp8("tool614.bmp", enlarged())
+    write_bmp8("tool615.bmp", arrow(True))
+    write_bmp8("tool617.bmp", arrow(False))
+    write_bmp8("tool618.bmp", delete())
+    write_bmp8("tool619.bmp", refresh())
     page = protected_page()
     write_bmp("protected533.bmp", page)
     gif = gif_of(page)
