@@ -376,14 +376,12 @@ void TemplateViewerDialog::OnTreeNotify(const NMHDR& header) {
     AddSubfolders(item, FolderOfItem(item));
     return;
   }
-  if (header.code == NM_CLICK || header.code == NM_DBLCLK) {
-    TVHITTESTINFO hit{};
-    ::GetCursorPos(&hit.pt);
-    ::ScreenToClient(tree, &hit.pt);
-    ::SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    if (!hit.hItem || !(hit.flags & TVHT_ONITEM)) return;
+  // A click on an item chooses that folder.
+  if (header.code == TVN_SELCHANGEDW) {
+    const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+    if (change.action != TVC_BYMOUSE || !change.itemNew.hItem) return;
     ShowTree(false);
-    SelectFolder(hit.hItem);
+    SelectFolder(change.itemNew.hItem);
   }
 }
 

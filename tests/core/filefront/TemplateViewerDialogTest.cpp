@@ -17,7 +17,9 @@
 #include "win/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Text.h"
+#include "win/TreeView.h"
 #include "win/Window.h"
 
 namespace templateviewertest {
@@ -292,6 +294,95 @@ TEST_F(TemplateViewerTest, ADistributedCollectionIsShownAfterTheQuestion) {
   EXPECT_EQ(heading, u"配布");
   EXPECT_FALSE(refresh);
   EXPECT_FALSE(remove);
+}
+
+// The toolbar's delete asks first (5 deletes), then the collection is
+// brought up to date and shown without the file; another answer keeps it.
+TEST_F(TemplateViewerTest, DeletingATemplateAsksAndRefreshesTheCollection) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  Template("b.bdt", u"請求書", u"佐藤", 0x30A040);
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  EXPECT_EQ(dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder())), 1);
+  answers = {6, 5};
+  std::vector<int> counts;
+  std::u16string shownName;
+  testsupport::RunDialogWithSteps(
+      dialog, {[&](HWND w) {
+        SendMessageW(Viewer(w), outside::kViewerSetCurrent, 0, 1);
+        SendMessageW(w, WM_COMMAND, ff::TemplateViewerDialog::kDeleteCommand, 0);
+        counts.push_back(ViewerInt(w, outside::kViewerGetCount));
+        SendMessageW(Viewer(w), outside::kViewerSetCurrent, 0, 1);
+        SendMessageW(w, WM_COMMAND, ff::TemplateViewerDialog::kDeleteCommand, 0);
+        counts.push_back(ViewerInt(w, outside::kViewerGetCount));
+        shownName = Text(w, ff::TemplateViewerDialog::kFileNameId);
+        testsupport::ClickDialogItem(w, IDCANCEL);
+      }});
+  EXPECT_EQ(counts, (std::vector<int>{2, 1}));
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"02031209", u"02031209"}));
+  EXPECT_TRUE(fs::exists(group_ / "a.bdt"));
+  EXPECT_FALSE(fs::exists(group_ / "b.bdt"));
+  EXPECT_EQ(shownName, u"a.bdt");
+  ASSERT_EQ(OwnCollection().size(), 1u);
+}
+
+// The place box drops the folder tree down; opening the group folder lists
+// its sub-folders, and a click on one shows that folder's templates, with
+// the folder in the caption.
+TEST_F(TemplateViewerTest, TheFolderTreeMovesToASubfolder) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  fs::create_directories(group_ / "sub" / "deeper");
+  const fs::path group = group_;
+  group_ = group / "sub";
+  Template("c.bdt", u"注文書", u"田中", 0xC04030);
+  group_ = group;
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder()));
+  bool treeHidden = false, treeShown = false;
+  std::u16string caption, fileName;
+  testsupport::RunDialogWithSteps(
+      dialog,
+      {[&](HWND w) {
+         HWND tree = GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId);
+         treeHidden = !IsWindowVisible(tree);
+         SendMessageW(
+             w, WM_COMMAND, MAKEWPARAM(ff::TemplateViewerDialog::kPlaceBoxId, CBN_DROPDOWN),
+             reinterpret_cast<LPARAM>(GetDlgItem(w, ff::TemplateViewerDialog::kPlaceBoxId)));
+         treeShown = IsWindowVisible(tree) != FALSE;
+         // The dropped-down tree has the focus: the right arrow opens the
+         // group folder.
+         dialogkeys::Key(VK_RIGHT);
+       },
+       [&](HWND w) {
+         HWND tree = GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId);
+         auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         auto sub = reinterpret_cast<HTREEITEM>(
+             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+         RECT r{};
+         *reinterpret_cast<HTREEITEM*>(&r) = sub;
+         SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+         POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+         ClientToScreen(tree, &at);
+         BwFeedClick(at.x, at.y);
+         BwFeedMouseMove(-100, -100);
+       },
+       [&](HWND w) {
+         caption = Caption(w);
+         fileName = Text(w, ff::TemplateViewerDialog::kFileNameId);
+         treeHidden =
+             treeHidden && !IsWindowVisible(GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId));
+         // The first cancel only closes a tree still dropped down.
+         SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+         if (IsWindow(w)) SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+       }});
+  EXPECT_TRUE(treeShown);
+  EXPECT_TRUE(treeHidden);
+  EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄﾋﾞｭｰｱ（開く）- " + GroupFolder() + u"sub");
+  EXPECT_EQ(fileName, u"c.bdt");
+  EXPECT_TRUE(fs::exists(group_ / "sub" / "DravFile.jmv"));
 }
 
 // The messages of the access check before a template is deleted.
