@@ -49,8 +49,6 @@ class CFileViewerClientBase : public CCmdTarget {
   virtual HRESULT OnStatusNotice(LONG number, const std::u16string& text);
   HRESULT OnQueryNotice(const std::u16string& text);
 
-  bool HasViewer() const { return viewer_ != nullptr; }
-
   BEGIN_INTERFACE_PART(Events, IFileViewerEvents)
   HRESULT BeginPreviews() override;
   HRESULT RequestPreview(BSTR path) override;

@@ -59,6 +59,8 @@ GroupChoice ChooseGroup(int mode, TemplateGroupList& groups, BOOL writable,
 // user changed it. Answers the viewer's last run (result 1 when chosen).
 TemplateViewerRun RunTemplateGroupLoop(int mode,
                                        const std::function<void(TemplateViewerRun&)>& fill) {
+  // The file viewer is made and connected when the viewer first runs
+  // (RunTemplateViewer); without it the loop ends cancelled there.
   const BOOL writable = CanWriteStockFile();
   if (!writable) ReportError(kStockFileNotWritable, 1, nullptr);
   TemplateGroupList groups;

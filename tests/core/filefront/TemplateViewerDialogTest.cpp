@@ -174,8 +174,8 @@ TEST_F(TemplateViewerTest, ChoosingATemplateInTheViewerOpensIt) {
   EXPECT_EQ(entries[2].fileName, u"secret.bdt");
   EXPECT_EQ(entries[2].title, u"秘密");
   EXPECT_EQ(entries[2].updater, u"鈴木");
-  EXPECT_EQ(entries[2].width, ff::kProtectedPreviewWidth);
-  EXPECT_EQ(entries[2].height, ff::kProtectedPreviewHeight);
+  EXPECT_EQ(entries[2].width, 595);
+  EXPECT_EQ(entries[2].height, 842);
   EXPECT_EQ(entries[2].bitmap.size(), 40u + 60 * 3 * 85);
   ASSERT_GE(entries[2].picture.size(), 10u);
   EXPECT_EQ(std::string(entries[2].picture.begin() + 4, entries[2].picture.begin() + 10), "GIF89a");
