@@ -40,6 +40,13 @@ std::u16string Text(HWND dialog, UINT id) {
   return item ? item->GetWindowText() : std::u16string(u"(no item)");
 }
 
+// An item's rectangle in the dialog's client area.
+RECT ItemRect(HWND dialog, UINT id) {
+  RECT r{};
+  if (CBxDlgItem* item = CBxDialog::FromDialogWindow(dialog)->FindItem(id)) item->GetItemRect(&r);
+  return r;
+}
+
 // A call's argument as text; "(missing)" for an argument left out.
 std::u16string ArgText(const SprValue* arg) {
   const auto* value = static_cast<const shared::ScriptValue*>(arg);
@@ -383,6 +390,41 @@ TEST_F(TemplateViewerTest, TheFolderTreeMovesToASubfolder) {
   EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄﾋﾞｭｰｱ（開く）- " + GroupFolder() + u"sub");
   EXPECT_EQ(fileName, u"c.bdt");
   EXPECT_TRUE(fs::exists(group_ / "sub" / "DravFile.jmv"));
+}
+
+// The window keeps its place and size from one run to the next, and a
+// wider window widens the viewer and keeps OK at the right edge.
+TEST_F(TemplateViewerTest, TheWindowKeepsItsSizeFromOneRunToTheNext) {
+  auto* client = ff::ConnectedFileViewerClient();
+  RECT first{}, second{}, viewerBefore{}, viewerAfter{}, okBefore{}, okAfter{};
+  {
+    ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+    dialog.SetFolder(GroupFolder());
+    testsupport::RunDialogWithSteps(dialog, {[&](HWND w) {
+                                      GetWindowRect(Viewer(w), &viewerBefore);
+                                      okBefore = ItemRect(w, IDOK);
+                                      MoveWindow(w, 40, 30, 900, 520, TRUE);
+                                      GetWindowRect(w, &first);
+                                      GetWindowRect(Viewer(w), &viewerAfter);
+                                      okAfter = ItemRect(w, IDOK);
+                                      testsupport::ClickDialogItem(w, IDCANCEL);
+                                    }});
+  }
+  ff::TemplateViewerDialog again(ff::kTemplateOpenMode, client);
+  again.SetFolder(GroupFolder());
+  testsupport::RunDialogWithSteps(again, {[&](HWND w) {
+                                    GetWindowRect(w, &second);
+                                    testsupport::ClickDialogItem(w, IDCANCEL);
+                                  }});
+  EXPECT_EQ(first.right - first.left, 900);
+  EXPECT_EQ(second.left, first.left);
+  EXPECT_EQ(second.top, first.top);
+  EXPECT_EQ(second.right - second.left, first.right - first.left);
+  EXPECT_EQ(second.bottom - second.top, first.bottom - first.top);
+  EXPECT_GT(viewerAfter.right - viewerAfter.left, viewerBefore.right - viewerBefore.left);
+  EXPECT_GT(viewerAfter.bottom - viewerAfter.top, viewerBefore.bottom - viewerBefore.top);
+  EXPECT_GT(okAfter.left, okBefore.left);
+  EXPECT_EQ(okAfter.right - okAfter.left, okBefore.right - okBefore.left);
 }
 
 // The messages of the access check before a template is deleted.
