@@ -11,6 +11,7 @@
 #include "../commands/DocumentCommands.h"
 #include "../commondialogs/FileViewerWindow.h"
 #include "../filefront/DocumentSaving.h"
+#include "../filefront/FileViewerClient.h"
 #include "../filefront/TransparentEditLink.h"
 #include "../maclib/QuitServices.h"
 #include "../proxies/ScriptCalls.h"
@@ -95,6 +96,7 @@ void CloseSpecialStates() {
 
 void CloseViewer() {
   if (IsViewerWindowOpen()) CloseViewerWindow();
+  filefront::ReleaseFileViewerClient();
 }
 
 // Hides and remembers the modeless dialogs and keeps their list, unless

@@ -8,8 +8,11 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentOpenPath.h"
 #include "DocumentSaving.h"
+#include "FileHelpers.h"
+#include "FileViewerClient.h"
 #include "TemplateGroupDialogs.h"
 #include "TemplateGroups.h"
+#include "TemplateViewerDialog.h"
 #include "shared/CommandTableEntry.h"
 #include "shared/ScopeExit.h"
 
@@ -56,8 +59,8 @@ GroupChoice ChooseGroup(int mode, TemplateGroupList& groups, BOOL writable,
 // user changed it. Answers the viewer's last run (result 1 when chosen).
 TemplateViewerRun RunTemplateGroupLoop(int mode,
                                        const std::function<void(TemplateViewerRun&)>& fill) {
-  // Not built yet: the file viewer client is neither made nor connected
-  // here; it waits for the file viewer client.
+  // The file viewer is made and connected when the viewer first runs
+  // (RunTemplateViewer); without it the loop ends cancelled there.
   const BOOL writable = CanWriteStockFile();
   if (!writable) ReportError(kStockFileNotWritable, 1, nullptr);
   TemplateGroupList groups;
@@ -111,7 +114,21 @@ int SaveDocumentAsTemplate() {
 
 int RunTemplateViewer(TemplateViewerRun& run) {
   if (ViewerStandIn()) return ViewerStandIn()(run);
-  return kTemplateViewerNotAvailable;
+  // The thumbnails come from the file viewer: without it there is nothing
+  // to choose from.
+  CFileViewerClient* client = ConnectedFileViewerClient();
+  if (!client) return kTemplateViewerNotAvailable;
+  TemplateViewerDialog dialog(run.mode, client);
+  dialog.SetFolder(run.folder);
+  std::string folder;
+  ToMultibyte(run.folder, &folder);
+  AppendBackslash(folder);
+  dialog.RefreshCollection(folder);
+  if (run.mode == kTemplateSaveMode) dialog.SetDefaults(run.fileName, run.heading);
+  const int result = RunDialogById(kTemplateViewerDialogId, &dialog, nullptr);
+  run.back = dialog.Back();
+  run.path = dialog.ResultPath();
+  return result;
 }
 
 void SetTemplateViewerStandIn(TemplateViewerStandIn standIn) {

@@ -32,13 +32,14 @@ struct TemplateViewerRun {
   bool back = false;
   std::u16string path;
 };
-// What RunTemplateViewer answers while there is no viewer.
+// What RunTemplateViewer answers when the file viewer cannot be made.
 inline constexpr int kTemplateViewerNotAvailable = -1;
 
-// Runs the template viewer on the run's folder and mode.
-// Not built yet: waits for the template viewer; answers
-// kTemplateViewerNotAvailable (the command then ends cancelled), unless a
-// stand-in is set.
+// Runs the template viewer (dialog 374) on the run's folder and mode,
+// after the folder's collection was brought up to date, and fills the
+// run's back flag and chosen path: the dialog's result.
+// kTemplateViewerNotAvailable when the file viewer cannot be made (the
+// command then ends cancelled).
 int RunTemplateViewer(TemplateViewerRun& run);
 // Test seam: while set, RunTemplateViewer answers through the function
 // (null: no viewer again).

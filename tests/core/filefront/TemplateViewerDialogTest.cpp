@@ -1,0 +1,452 @@
+// The template viewer on the road the user takes: a template command, a
+// group of the group list, then dialog 374 over the group's folder, whose
+// collection the file viewer stand-in builds from the previews the core
+// draws; choosing a template opens it, naming a file saves the document as
+// a template there. Also the viewer's messages and its picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../core/filefront/TemplateSave.h"
+#include "../../core/framework/Toolbar.h"
+#include "../commondialogs/DialogKeys.h"
+#include "../commondialogs/ModalDialogSteps.h"
+#include "TemplateViewerTestSupport.h"
+#include "WindowPicture.h"
+#include "win/ByteOrder.h"
+#include "win/GlobalMemory.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
+#include "win/Text.h"
+#include "win/TreeView.h"
+#include "win/Window.h"
+
+namespace templateviewertest {
+
+namespace {
+
+HWND Viewer(HWND dialog) { return GetDlgItem(dialog, ff::TemplateViewerDialog::kViewerId); }
+
+int ViewerInt(HWND dialog, UINT message) {
+  int value = -99;
+  SendMessageW(Viewer(dialog), message, 0, reinterpret_cast<LPARAM>(&value));
+  return value;
+}
+
+// The text of an item, windowless or not.
+std::u16string Text(HWND dialog, UINT id) {
+  CBxDlgItem* item = CBxDialog::FromDialogWindow(dialog)->FindItem(id);
+  return item ? item->GetWindowText() : std::u16string(u"(no item)");
+}
+
+// An item's rectangle in the dialog's client area.
+RECT ItemRect(HWND dialog, UINT id) {
+  RECT r{};
+  if (CBxDlgItem* item = CBxDialog::FromDialogWindow(dialog)->FindItem(id)) item->GetItemRect(&r);
+  return r;
+}
+
+// A call's argument as text; "(missing)" for an argument left out.
+std::u16string ArgText(const SprValue* arg) {
+  const auto* value = static_cast<const shared::ScriptValue*>(arg);
+  return value->Type() == shared::ScriptType::String ? TextOf(*arg) : u"(missing)";
+}
+
+std::u16string Caption(HWND window) {
+  char16_t text[300] = {};
+  GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 300);
+  return text;
+}
+
+// Clicks on the viewer's grid cell of the item (cells of 120 x 136
+// pixels, in rows as wide as the viewer): once, or twice for a double
+// click.
+void ClickItem(HWND dialog, int item, int clicks) {
+  RECT client{};
+  GetClientRect(Viewer(dialog), &client);
+  const int columns = std::max(1, static_cast<int>(client.right / 120));
+  POINT at{(item % columns) * 120 + 60, (item / columns) * 136 + 60};
+  ClientToScreen(Viewer(dialog), &at);
+  for (int i = 0; i < clicks; ++i) BwFeedClick(at.x, at.y);
+  BwFeedMouseMove(-100, -100);
+}
+
+// Whether the toolbar's button of the command is enabled.
+bool IsToolbarEnabled(HWND toolbar, UINT command) {
+  int index = -1;
+  ToolbarFindCommand find{1, &index};
+  if (SendMessageW(toolbar, BFXTB_FINDCOMMAND, command, reinterpret_cast<LPARAM>(&find)) < 1)
+    return false;
+  ToolbarButtonInfo info{};
+  SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&info));
+  return (info.state & kTbstEnabled) != 0;
+}
+
+// The user group "mine" is the group list's last row.
+void ChooseMyGroup(HWND) {
+  dialogkeys::Key(VK_END);
+  dialogkeys::Key(VK_RETURN);
+}
+
+}  // namespace
+
+// Command 3028: the viewer shows the group's three templates with their
+// headings (the protected one never loaded, its preview the fixed picture
+// with its real texts), each other file loaded once in the document the
+// viewer's build added and captured as a bitmap and a GIF picture; a click
+// on the second template shows its file name and updater, a double click
+// hands that file to the open road, which checks it through the document
+// file helper.
+TEST_F(TemplateViewerTest, ChoosingATemplateInTheViewerOpensIt) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  Template("b.bdt", u"請求書", u"佐藤", 0x30A040);
+  Template("secret.bdt", u"秘密", u"鈴木", 0, true);
+  StoreGroupList();
+  int count = 0;
+  std::vector<std::u16string> headings;
+  std::u16string caption, fileName, updater;
+  testsupport::Picture written;
+  testsupport::StartDialogSteps(
+      {ChooseMyGroup,
+       [&](HWND w) {
+         count = ViewerInt(w, outside::kViewerGetCount);
+         for (int i = 0; i < count; ++i) {
+           SendMessageW(Viewer(w), outside::kViewerSetCurrent, 0, i);
+           HGLOBAL block = nullptr;
+           SendMessageW(Viewer(w), outside::kViewerGetHeading, 0, reinterpret_cast<LPARAM>(&block));
+           headings.push_back(win::AnsiToWideLenient(static_cast<const char*>(GlobalLock(block))));
+           GlobalUnlock(block);
+           GlobalFree(block);
+         }
+         SendMessageW(Viewer(w), outside::kViewerSetCurrent, 0, 0);
+         caption = Caption(w);
+         written = testsupport::WrittenWindowPicture(w, "template_viewer.png");
+         ClickItem(w, 1, 1);
+       },
+       [&](HWND w) {
+         fileName = Text(w, ff::TemplateViewerDialog::kFileNameId);
+         updater = Text(w, ff::TemplateViewerDialog::kUpdaterId);
+         ClickItem(w, 1, 2);
+       }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 1);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(headings, (std::vector<std::u16string>{u"見積書", u"請求書", u"秘密"}));
+  std::u16string folder = GroupFolder();
+  folder.pop_back();
+  EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄﾋﾞｭｰｱ（開く）- " + folder);
+  EXPECT_EQ(fileName, u"b.bdt");
+  EXPECT_EQ(updater, u"佐藤");
+
+  // Two previews loaded with every plane, then the chosen file checked for
+  // opening.
+  ASSERT_EQ(loads.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(loads[i][0], GroupFolder() + (i == 0 ? u"a.bdt" : u"b.bdt"));
+    EXPECT_EQ(loads[i][1], u"");
+    EXPECT_EQ(loads[i][2], u"ABCDEFGHIJKLMN");
+  }
+  EXPECT_EQ(opened, GroupFolder() + u"b.bdt");
+  EXPECT_EQ(capture.codes, (std::vector<LONG>{35, 37, 38, 36, 35, 37, 38, 36}));
+  // The bitmap's request {129, 120, 120}; the GIF's {18, K, K} with K the
+  // scale that puts 150 points on the page's longer side (842 points).
+  ASSERT_EQ(capture.records.size(), 4u);
+  const std::vector<uint32_t> bitmapRequest = {129, 120, 120};
+  const uint32_t k = 150 * 100 / 842;
+  const std::vector<uint32_t> pictureRequest = {18, k, k};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(win::ReadU32LE(capture.records[0].data() + 4 * i), bitmapRequest[i]);
+    EXPECT_EQ(win::ReadU32LE(capture.records[1].data() + 4 * i), pictureRequest[i]);
+  }
+  // The build's document was added and closed again.
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(closes.size(), 1u);
+
+  const std::vector<outside::CollectionEntry> entries = OwnCollection();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].title, u"見積書");
+  EXPECT_EQ(entries[0].updater, u"山田");
+  EXPECT_FALSE(entries[0].date.empty());
+  EXPECT_EQ(entries[0].width, 59500);
+  EXPECT_EQ(entries[0].height, 84200);
+  capture.colour = 0x3050C0;
+  EXPECT_EQ(entries[0].bitmap, capture.Dib());
+  const std::string gif = "GIF89aa.bdt";
+  std::vector<uint8_t> picture = {static_cast<uint8_t>(gif.size()), 0, 0, 0};
+  picture.insert(picture.end(), gif.begin(), gif.end());
+  EXPECT_EQ(entries[0].picture, picture);
+  EXPECT_EQ(entries[2].fileName, u"secret.bdt");
+  EXPECT_EQ(entries[2].title, u"秘密");
+  EXPECT_EQ(entries[2].updater, u"鈴木");
+  EXPECT_EQ(entries[2].width, 595);
+  EXPECT_EQ(entries[2].height, 842);
+  EXPECT_EQ(entries[2].bitmap.size(), 40u + 60 * 3 * 85);
+  ASSERT_GE(entries[2].picture.size(), 10u);
+  EXPECT_EQ(std::string(entries[2].picture.begin() + 4, entries[2].picture.begin() + 10), "GIF89a");
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/template_viewer.png"));
+}
+
+// Command 3029: the file name typed without an extension gets ".bdt", the
+// document is saved there as a click template in the template style with
+// its heading and without a password, and the new template appears in the
+// folder's collection.
+TEST_F(TemplateViewerTest, SavingAsATemplateWritesTheFileAndShowsIt) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  StoreGroupList();
+  document.Property(u"Title", coretest::TextValue(u"新しい見積"));
+  std::vector<std::vector<std::u16string>> saves;
+  document.On(u"SaveAs", [&](const std::vector<const SprValue*>& args, SprValue*) {
+    std::vector<std::u16string> texts;
+    for (const SprValue* arg : args) texts.push_back(ArgText(arg));
+    saves.push_back(texts);
+    EXPECT_TRUE(document.Get(u"xbwSaveTemplate").ToLong() != 0);
+    Template("plan.bdt", u"新しい見積", u"", 0x808080);
+  });
+  std::u16string heading, caption;
+  bool updaterHidden = false;
+  testsupport::StartDialogSteps(
+      {ChooseMyGroup, [&](HWND w) {
+         heading = Text(w, ff::TemplateViewerDialog::kHeadingId);
+         caption = Caption(w);
+         CBxDialog* dialog = CBxDialog::FromDialogWindow(w);
+         CBxDlgItem* updater = dialog->FindItem(ff::TemplateViewerDialog::kUpdaterId);
+         updaterHidden = updater && (updater->Style() & WS_VISIBLE) == 0;
+         SetDlgItemTextW(w, ff::TemplateViewerDialog::kFileNameId,
+                         reinterpret_cast<LPCWSTR>(u"plan"));
+         testsupport::ClickDialogItem(w, ff::TemplateViewerDialog::kClickTemplateId);
+         testsupport::ClickDialogItem(w, IDOK);
+       }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kSaveAsTemplateCommand), 1);
+  EXPECT_EQ(heading, u"新しい見積");
+  EXPECT_TRUE(caption.starts_with(u"ﾃﾝﾌﾟﾚｰﾄﾋﾞｭｰｱ（保存）- "));
+  EXPECT_TRUE(updaterHidden);
+  ASSERT_EQ(saves.size(), 1u);
+  ASSERT_GE(saves[0].size(), 7u);
+  EXPECT_EQ(saves[0][0], GroupFolder() + u"plan.bdt");
+  EXPECT_EQ(saves[0][1], u"新しい見積");
+  EXPECT_EQ(saves[0][2], u"");
+  EXPECT_EQ(saves[0][5], u"DravikV9.0Template");
+  std::vector<std::u16string> names;
+  for (const outside::CollectionEntry& e : OwnCollection()) names.push_back(e.fileName);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"a.bdt", u"plan.bdt"}));
+  EXPECT_TRUE(shown.empty());
+}
+
+// An existing file is replaced only after the user agreed (5).
+TEST_F(TemplateViewerTest, AnExistingTemplateIsReplacedOnlyWhenTheUserAgrees) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  int saves = 0;
+  document.On(u"SaveAs", [&](const auto&, SprValue*) { ++saves; });
+  const std::u16string path = GroupFolder() + u"a.bdt";
+  answers = {6};
+  EXPECT_EQ(ff::SaveAsTemplateFile(path, u"h", 0), 0);
+  EXPECT_EQ(saves, 0);
+  answers = {5};
+  EXPECT_EQ(ff::SaveAsTemplateFile(path, u"h", 0), 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"02031212", u"02031212"}));
+}
+
+// A folder without product files and without a collection shows an empty
+// viewer; OK answers the folder itself, which the command takes as nothing
+// chosen.
+TEST_F(TemplateViewerTest, AnEmptyFolderAnswersTheFolderItself) {
+  auto* client = ff::ConnectedFileViewerClient();
+  ASSERT_NE(client, nullptr);
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  EXPECT_EQ(dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder())), 0);
+  int count = -1;
+  bool okEnabled = true;
+  EXPECT_EQ(testsupport::RunDialogWithSteps(dialog, {[&](HWND w) {
+                                              count = ViewerInt(w, outside::kViewerGetCount);
+                                              CBxDlgItem* ok =
+                                                  CBxDialog::FromDialogWindow(w)->FindItem(IDOK);
+                                              okEnabled = (ok->Style() & WS_DISABLED) == 0;
+                                              SendMessageW(w, WM_COMMAND, IDOK, 0);
+                                            }}),
+            IDOK);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(dialog.ResultPath(), GroupFolder());
+  EXPECT_FALSE(fs::exists(group_ / "DravFile.jmv"));
+}
+
+// A folder that brings only its distributed collection offers it (5 shows
+// it); refreshing and deleting are then disabled.
+TEST_F(TemplateViewerTest, ADistributedCollectionIsShownAfterTheQuestion) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  outside::CollectionEntry entry;
+  entry.fileName = u"a.bdt";
+  entry.title = u"配布";
+  ASSERT_TRUE(outside::WriteCollectionFile((group_ / "Dravik10.jmv").string(), {entry}));
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  answers = {5};
+  bool refresh = true, remove = true;
+  std::u16string heading;
+  testsupport::RunDialogWithSteps(
+      dialog, {[&](HWND w) {
+        heading = Text(w, ff::TemplateViewerDialog::kHeadingId);
+        HWND toolbar = GetDlgItem(w, ff::TemplateViewerDialog::kToolbarId);
+        refresh = IsToolbarEnabled(toolbar, ff::TemplateViewerDialog::kRefreshCommand);
+        remove = IsToolbarEnabled(toolbar, ff::TemplateViewerDialog::kDeleteCommand);
+        testsupport::ClickDialogItem(w, IDCANCEL);
+      }});
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"0203127F"}));
+  EXPECT_EQ(heading, u"配布");
+  EXPECT_FALSE(refresh);
+  EXPECT_FALSE(remove);
+}
+
+// The toolbar's delete asks first (5 deletes), then the collection is
+// brought up to date and shown without the file; another answer keeps it.
+TEST_F(TemplateViewerTest, DeletingATemplateAsksAndRefreshesTheCollection) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  Template("b.bdt", u"請求書", u"佐藤", 0x30A040);
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  EXPECT_EQ(dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder())), 1);
+  answers = {6, 5};
+  std::vector<int> counts;
+  std::u16string shownName;
+  testsupport::RunDialogWithSteps(
+      dialog, {[&](HWND w) {
+        SendMessageW(Viewer(w), outside::kViewerSetCurrent, 0, 1);
+        SendMessageW(w, WM_COMMAND, ff::TemplateViewerDialog::kDeleteCommand, 0);
+        counts.push_back(ViewerInt(w, outside::kViewerGetCount));
+        SendMessageW(Viewer(w), outside::kViewerSetCurrent, 0, 1);
+        SendMessageW(w, WM_COMMAND, ff::TemplateViewerDialog::kDeleteCommand, 0);
+        counts.push_back(ViewerInt(w, outside::kViewerGetCount));
+        shownName = Text(w, ff::TemplateViewerDialog::kFileNameId);
+        testsupport::ClickDialogItem(w, IDCANCEL);
+      }});
+  EXPECT_EQ(counts, (std::vector<int>{2, 1}));
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"02031209", u"02031209"}));
+  EXPECT_TRUE(fs::exists(group_ / "a.bdt"));
+  EXPECT_FALSE(fs::exists(group_ / "b.bdt"));
+  EXPECT_EQ(shownName, u"a.bdt");
+  ASSERT_EQ(OwnCollection().size(), 1u);
+}
+
+// The place box drops the folder tree down; opening the group folder lists
+// its sub-folders, and a click on one shows that folder's templates, with
+// the folder in the caption.
+TEST_F(TemplateViewerTest, TheFolderTreeMovesToASubfolder) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  fs::create_directories(group_ / "sub" / "deeper");
+  const fs::path group = group_;
+  group_ = group / "sub";
+  Template("c.bdt", u"注文書", u"田中", 0xC04030);
+  group_ = group;
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder()));
+  bool treeHidden = false, treeShown = false;
+  std::u16string caption, fileName;
+  testsupport::RunDialogWithSteps(
+      dialog,
+      {[&](HWND w) {
+         HWND tree = GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId);
+         treeHidden = !IsWindowVisible(tree);
+         SendMessageW(
+             w, WM_COMMAND, MAKEWPARAM(ff::TemplateViewerDialog::kPlaceBoxId, CBN_DROPDOWN),
+             reinterpret_cast<LPARAM>(GetDlgItem(w, ff::TemplateViewerDialog::kPlaceBoxId)));
+         treeShown = IsWindowVisible(tree) != FALSE;
+         // The dropped-down tree has the focus: the right arrow opens the
+         // group folder.
+         dialogkeys::Key(VK_RIGHT);
+       },
+       [&](HWND w) {
+         HWND tree = GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId);
+         auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         auto sub = reinterpret_cast<HTREEITEM>(
+             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+         RECT r{};
+         *reinterpret_cast<HTREEITEM*>(&r) = sub;
+         SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+         POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+         ClientToScreen(tree, &at);
+         BwFeedClick(at.x, at.y);
+         BwFeedMouseMove(-100, -100);
+       },
+       [&](HWND w) {
+         caption = Caption(w);
+         fileName = Text(w, ff::TemplateViewerDialog::kFileNameId);
+         treeHidden =
+             treeHidden && !IsWindowVisible(GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId));
+         // The first cancel only closes a tree still dropped down.
+         SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+         if (IsWindow(w)) SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+       }});
+  EXPECT_TRUE(treeShown);
+  EXPECT_TRUE(treeHidden);
+  EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄﾋﾞｭｰｱ（開く）- " + GroupFolder() + u"sub");
+  EXPECT_EQ(fileName, u"c.bdt");
+  EXPECT_TRUE(fs::exists(group_ / "sub" / "DravFile.jmv"));
+}
+
+// The window keeps its place and size from one run to the next, and a
+// wider window widens the viewer and keeps OK at the right edge.
+TEST_F(TemplateViewerTest, TheWindowKeepsItsSizeFromOneRunToTheNext) {
+  auto* client = ff::ConnectedFileViewerClient();
+  RECT first{}, second{}, viewerBefore{}, viewerAfter{}, okBefore{}, okAfter{};
+  {
+    ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+    dialog.SetFolder(GroupFolder());
+    testsupport::RunDialogWithSteps(dialog, {[&](HWND w) {
+                                      GetWindowRect(Viewer(w), &viewerBefore);
+                                      okBefore = ItemRect(w, IDOK);
+                                      MoveWindow(w, 40, 30, 900, 520, TRUE);
+                                      GetWindowRect(w, &first);
+                                      GetWindowRect(Viewer(w), &viewerAfter);
+                                      okAfter = ItemRect(w, IDOK);
+                                      testsupport::ClickDialogItem(w, IDCANCEL);
+                                    }});
+  }
+  ff::TemplateViewerDialog again(ff::kTemplateOpenMode, client);
+  again.SetFolder(GroupFolder());
+  testsupport::RunDialogWithSteps(again, {[&](HWND w) {
+                                    GetWindowRect(w, &second);
+                                    testsupport::ClickDialogItem(w, IDCANCEL);
+                                  }});
+  EXPECT_EQ(first.right - first.left, 900);
+  EXPECT_EQ(second.left, first.left);
+  EXPECT_EQ(second.top, first.top);
+  EXPECT_EQ(second.right - second.left, first.right - first.left);
+  EXPECT_EQ(second.bottom - second.top, first.bottom - first.top);
+  EXPECT_GT(viewerAfter.right - viewerAfter.left, viewerBefore.right - viewerBefore.left);
+  EXPECT_GT(viewerAfter.bottom - viewerAfter.top, viewerBefore.bottom - viewerBefore.top);
+  EXPECT_GT(okAfter.left, okBefore.left);
+  EXPECT_EQ(okAfter.right - okAfter.left, okBefore.right - okBefore.left);
+}
+
+// The messages of the access check before a template is deleted.
+TEST(TemplateViewerMessages, EachAccessErrorOfADeleteHasItsMessage) {
+  const std::pair<int, uint32_t> cases[] = {
+      {-36, 0x02020CE5},  {-35, 0x02020CE6}, {-33, 0x02020CD6}, {-29, 0x02020CE9},
+      {-28, 0x02020CD2},  {-27, 0x02020CD4}, {-24, 0x02020CC6}, {-23, 0x02020CCC},
+      {-22, 0x02020CC5},  {-21, 0x02020CC5}, {-20, 0x02020CC5}, {-4, 0x02020CC5},
+      {-1, 0x02020CC5},   {-19, 0x02020CD0}, {-17, 0x02020CCE}, {-16, 0x02031277},
+      {-15, 0x02020D02},  {-13, 0x02020CC9}, {-11, 0x02020CC8}, {-10, 0x02020CDF},
+      {-6, 0x020209BD},   {-3, 0x02020CCB},  {-2, 0x02020CCA},  {-5, 0x02020CF2},
+      {-100, 0x02020CF2},
+  };
+  for (const auto& [error, message] : cases) {
+    SCOPED_TRACE(error);
+    EXPECT_EQ(ff::DeleteErrorMessage(error), message);
+  }
+}
+
+TEST(TemplateViewerMessages, TheCollectionFilesLieInTheFolder) {
+  EXPECT_EQ(ff::CollectionFilePath("C:\\t", ff::kOwnCollection), "C:\\t\\DravFile.jmv");
+  EXPECT_EQ(ff::CollectionFilePath("C:\\t\\", ff::kDistributedCollection), "C:\\t\\Dravik10.jmv");
+}
+
+}  // namespace templateviewertest
