@@ -404,22 +404,28 @@ TEST_F(TemplateGroupDialogs, EveryGroupCanBeScrolledIntoView) {
   RECT shown{};
   RECT client{};
   int selected = -1;
+  testsupport::Picture written;
   ff::TemplateGroupListDialog dialog(0, &list);
   testsupport::RunDialogWithSteps(
       dialog, {[&](HWND w) {
-        scrolls = (GetWindowLongW(List(w), GWL_STYLE) & WS_VSCROLL) != 0;
-        SelectLastRow(w);
-        selected = SelectedRow(w);
-        shown.left = LVIR_BOUNDS;
-        SendMessageW(List(w), LVM_GETITEMRECT, static_cast<WPARAM>(selected),
-                     reinterpret_cast<LPARAM>(&shown));
-        GetClientRect(List(w), &client);
-        Click(w, IDCANCEL);
-      }});
+                 scrolls = (GetWindowLongW(List(w), GWL_STYLE) & WS_VSCROLL) != 0;
+                 SelectLastRow(w);
+               },
+               [&](HWND w) {
+                 written = testsupport::WrittenWindowPicture(w, "template_group_list_end.png");
+                 selected = SelectedRow(w);
+                 shown.left = LVIR_BOUNDS;
+                 SendMessageW(List(w), LVM_GETITEMRECT, static_cast<WPARAM>(selected),
+                              reinterpret_cast<LPARAM>(&shown));
+                 GetClientRect(List(w), &client);
+                 Click(w, IDCANCEL);
+               }});
   EXPECT_TRUE(scrolls);
   EXPECT_EQ(selected, 11);
+  EXPECT_LT(shown.top, shown.bottom);
   EXPECT_GE(shown.top, 0);
   EXPECT_LE(shown.bottom, client.bottom);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/template_group_list_end.png"));
 }
 
 // At the category level the add button gives way to "1つ上へ(&U)...",
