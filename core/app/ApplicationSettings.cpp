@@ -350,6 +350,7 @@ void SetPatternSettings(int16_t first, int32_t second, int32_t third) {
 }
 
 int32_t GetStartDialogFlag() { return LoadedFlag(kStartDialogRecord); }
+void SetStartDialogFlag(int32_t shown) { SetFlagRecord(kStartDialogRecord, shown); }
 int32_t GetModeToolboxAutoDisplay() { return LoadedFlag(kModeToolboxRecord); }
 int32_t GetPageDisplayStacked() { return LoadedFlag(kPageDisplayStackedRecord); }
 void SetPageDisplayStacked(int32_t stacked) { SetFlagRecord(kPageDisplayStackedRecord, stacked); }

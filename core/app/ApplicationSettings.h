@@ -85,7 +85,9 @@ void GetPatternSettings(int32_t& first, int32_t& second, int32_t& third);
 void SetPatternSettings(int16_t first, int32_t second, int32_t third);
 
 // The one-flag records read here.
-int32_t GetStartDialogFlag();         // 5055
+int32_t GetStartDialogFlag();  // 5055
+// Stores record 5055 (show the start dialog at start-up), saved at once.
+void SetStartDialogFlag(int32_t shown);
 int32_t GetModeToolboxAutoDisplay();  // 5060
 // Record 5061: the page display view stands above the document window
 // (non-zero) or beside it in the catalog display.

@@ -7,6 +7,8 @@
 #include "../commands/StartupCommands.h"
 #include "../filefront/AutoBackup.h"
 #include "../filefront/FileFrontEnd.h"
+#include "../filefront/LastRunDocuments.h"
+#include "../filefront/StartAction.h"
 #include "../maclib/AppLibraryState.h"
 #include "../maclib/StatusBar.h"
 #include "../maclib/Toolboxes.h"
@@ -288,9 +290,9 @@ int32_t InitializeApplication() {
   if (!decided) {
     const int32_t answer =
         CheckGrayoutMode(kGrayoutStartDialogMode) ? 1 : ShowInternetDiskIntroduction(0);
-    if (answer == 1) RunStartDialog();
+    if (answer == 1) RunStartAction();
   }
-  ClearStartupHistory();
+  ClearLastRunDocuments();
   return 1;
 }
 

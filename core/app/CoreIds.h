@@ -15,6 +15,8 @@ inline constexpr char16_t kBWAppLibProgId[] = u"BW.DravLibrary.4";
 // The interface identifier of the core's main library of macro-callable
 // functions.
 inline constexpr IID IID_DravMainLibrary = com::MakeGuid("1396F981-F31A-11D3-873E-006008C7F148");
+// The application library's interface ("BW.DravLibrary.4").
+inline constexpr IID IID_BWAppLibrary = com::MakeGuid("9E98F760-1728-11D0-88A7-0020AFF22FA5");
 // The interface through which the host asks the command server object
 // about printing and standard commands.
 inline constexpr IID IID_IDocumentPrintTarget =

@@ -49,6 +49,11 @@ void SetMenuBarByKind(int32_t kind) {
   ActivateMenu(shared::ScriptArg::InitLong(kind));
 }
 
+void UseSimpleMenus(bool simple) {
+  SetMenuBarByKind(simple ? kSimpleMainMenu : kMainMenu);
+  SetFlagRecord(kSimpleMenusRecord, simple ? 1 : 0);
+}
+
 void SetMenuBarByName(const char16_t* name) {
   if (IsTransparencyEditing() && MiscStrCmpW2(name, kMainMenuName) == 0) {
     name = kFigureEditMenuName;

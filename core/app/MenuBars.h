@@ -30,6 +30,11 @@ inline constexpr int32_t kInformWindowResize = 3;
 inline constexpr int32_t kInformMenuBar = 4;
 
 void SetMenuBarByKind(int32_t kind);
+// The persisted menu-set flag (record 5056, GetPersistedModeFlag): simple
+// activates the simple main menu (6) and stores 1, else the main menu (1)
+// and 0.
+inline constexpr uint16_t kSimpleMenusRecord = 5056;
+void UseSimpleMenus(bool simple);
 void SetMenuBarByName(const char16_t* name);
 
 // "InformActivate" of "DravStatus" with three integers, or with a kind and

@@ -26,7 +26,6 @@ namespace core {
 
 namespace {
 
-constexpr uint16_t kMenuSetRecord = 5056;
 constexpr int32_t kEditPopupMenu = 321;
 constexpr int32_t kObjectPopupMenu = 322;
 constexpr int32_t kFirstMethod = 4016;
@@ -53,13 +52,7 @@ int TogglePalette(uint32_t id) {
 }
 
 int SwitchMenuSet() {
-  if (GetPersistedModeFlag() != 0) {
-    SetMenuBarByKind(kMainMenu);
-    SetFlagRecord(kMenuSetRecord, 0);
-  } else {
-    SetMenuBarByKind(kSimpleMainMenu);
-    SetFlagRecord(kMenuSetRecord, 1);
-  }
+  UseSimpleMenus(GetPersistedModeFlag() == 0);
   return shared::kCommandDone;
 }
 

@@ -156,15 +156,7 @@ bool& AddingDocument() {
 
 void AddDocumentWindow() {
   AutoMacroSuppression suppressed(true);
-  AddingDocument() = true;
-  CScriptObjectProxy documents(u"Documents");
-  try {
-    CScriptObjectProxy added(CallAdd(documents.Object(), {}));
-  } catch (...) {
-    AddingDocument() = false;
-    throw;
-  }
-  AddingDocument() = false;
+  AddDocumentWhileFlagged();
 }
 
 // Closes the window added for a load that failed, so that no empty window
@@ -207,6 +199,18 @@ void RecordHistory(IScriptObject* document, const filefront::DocumentRequest& re
 }  // namespace
 
 bool FirstDocumentCreating() { return AddingDocument(); }
+
+void AddDocumentWhileFlagged() {
+  AddingDocument() = true;
+  CScriptObjectProxy documents(u"Documents");
+  try {
+    CScriptObjectProxy added(CallAdd(documents.Object(), {}));
+  } catch (...) {
+    AddingDocument() = false;
+    throw;
+  }
+  AddingDocument() = false;
+}
 
 void OpenFirstWindowNormally() {
   if (AnyDocumentOpen()) return;

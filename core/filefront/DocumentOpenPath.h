@@ -90,6 +90,10 @@ int CheckDocumentFile(const std::u16string& path, std::u16string* password, uint
 // state, so that the first window of the run opens normally.
 void OpenFirstWindowNormally();
 
+// Adds a document window ("Add" of "Documents") while FirstDocumentCreating
+// answers true; the call's errors pass to the caller, the flag cleared.
+void AddDocumentWhileFlagged();
+
 // Whether the document may take a file in its own window: it is the one
 // open document, new, empty, saved, neither embedded nor started by
 // messaging, and no window of it edits reference figures.

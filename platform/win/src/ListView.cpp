@@ -92,6 +92,8 @@ struct ViewState {
   // set for rows that did not fit (a view whose rows fit leaves it alone).
   int top = 0;
   bool barSet = false;
+  // The icon grid's rows scrolled away above the client area, in pixels.
+  int gridTop = 0;
   // The list view's column width and its first column shown.
   int listColumnWidth = kListColumnWidth;
   int firstColumn = 0;
@@ -154,24 +156,51 @@ int IconWidth(const ViewState& s) {
 constexpr int kIconCellSideSpace = 56;
 constexpr int kIconCellGap = 4;
 
-RECT IconGridRect(HWND hwnd, const ViewState& s, size_t index, int part) {
-  int cx = 0, cy = 0;
-  ImageList_GetIconSize(s.normalImages, &cx, &cy);
-  const int cellWidth = cx + kIconCellSideSpace;
-  const int textHeight = TextHeight(hwnd, s);
-  const int cellHeight = cy + textHeight + 3 * kIconCellGap;
+int ClientHeight(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  const int across = std::max(1, static_cast<int>(client.right) / cellWidth);
-  const int left = static_cast<int>(index) % across * cellWidth;
-  const int top = static_cast<int>(index) / across * cellHeight;
-  const int iconLeft = left + (cellWidth - cx) / 2;
-  const RECT icon{iconLeft, top + kIconCellGap, iconLeft + cx, top + kIconCellGap + cy};
-  const RECT label{left, icon.bottom + kIconCellGap, left + cellWidth,
-                   icon.bottom + kIconCellGap + textHeight};
+  return std::max(0, static_cast<int>(client.bottom));
+}
+
+// The icon grid's cells: their size, the icon's, and how many fit across.
+struct GridCells {
+  int width = 0;
+  int height = 0;
+  int iconWidth = 0;
+  int iconHeight = 0;
+  int across = 1;
+};
+
+GridCells GridCellsOf(HWND hwnd, const ViewState& s) {
+  GridCells cells;
+  ImageList_GetIconSize(s.normalImages, &cells.iconWidth, &cells.iconHeight);
+  cells.width = cells.iconWidth + kIconCellSideSpace;
+  cells.height = cells.iconHeight + TextHeight(hwnd, s) + 3 * kIconCellGap;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  cells.across = std::max(1, static_cast<int>(client.right) / std::max(1, cells.width));
+  return cells;
+}
+
+// The height of all the grid's rows.
+int GridHeight(HWND hwnd, const ViewState& s) {
+  const GridCells cells = GridCellsOf(hwnd, s);
+  const int rows = (static_cast<int>(s.items.size()) + cells.across - 1) / cells.across;
+  return rows * cells.height;
+}
+
+RECT IconGridRect(HWND hwnd, const ViewState& s, size_t index, int part) {
+  const GridCells cells = GridCellsOf(hwnd, s);
+  const int left = static_cast<int>(index) % cells.across * cells.width;
+  const int top = static_cast<int>(index) / cells.across * cells.height - s.gridTop;
+  const int iconLeft = left + (cells.width - cells.iconWidth) / 2;
+  const RECT icon{iconLeft, top + kIconCellGap, iconLeft + cells.iconWidth,
+                  top + kIconCellGap + cells.iconHeight};
+  const RECT label{left, icon.bottom + kIconCellGap, left + cells.width,
+                   icon.bottom + kIconCellGap + TextHeight(hwnd, s)};
   if (part == LVIR_ICON) return icon;
   if (part == LVIR_LABEL) return label;
-  return RECT{left, top, left + cellWidth, top + cellHeight};
+  return RECT{left, top, left + cells.width, top + cells.height};
 }
 
 int StringWidth(HWND hwnd, const ViewState& s, LPCWSTR text) {
@@ -359,8 +388,41 @@ void ScrollColumnsTo(HWND hwnd, ViewState& s, int first) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// Shows the rows from `top` on, kept so that the last page is full.
+// The icon grid's vertical bar, set as the report view's is: over the
+// grid's height in pixels, a page the client area's height.
+void UpdateGridBar(HWND hwnd, ViewState& s) {
+  const int height = GridHeight(hwnd, s);
+  const int page = ClientHeight(hwnd);
+  if (height <= page && !s.barSet) return;
+  s.barSet = height > page;
+  SCROLLINFO info{sizeof(SCROLLINFO),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, height - 1),
+                  static_cast<UINT>(page),
+                  s.gridTop,
+                  0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Shows the icon grid from `top` pixels down, kept so that the last row
+// ends at the client area's bottom.
+void ScrollGridTo(HWND hwnd, ViewState& s, int top) {
+  top = std::clamp(top, 0, std::max(0, GridHeight(hwnd, s) - ClientHeight(hwnd)));
+  if (top != s.gridTop) {
+    s.gridTop = top;
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  UpdateGridBar(hwnd, s);
+}
+
+// Shows the rows from `top` on, kept so that the last page is full. The
+// icon grid, scrolled by pixels, only keeps its place within its rows.
 void ScrollTo(HWND hwnd, ViewState& s, int top) {
+  if (IsIconGrid(hwnd, s)) {
+    ScrollGridTo(hwnd, s, s.gridTop);
+    return;
+  }
   if (IsList(hwnd)) {
     ScrollColumnsTo(hwnd, s, s.firstColumn);
     return;
@@ -377,6 +439,16 @@ void ScrollTo(HWND hwnd, ViewState& s, int top) {
 
 // Scrolls as little as makes the row show whole.
 void EnsureVisible(HWND hwnd, ViewState& s, int index) {
+  if (IsIconGrid(hwnd, s)) {
+    const RECT cell = IconGridRect(hwnd, s, static_cast<size_t>(index), LVIR_BOUNDS);
+    const int page = ClientHeight(hwnd);
+    if (cell.top < 0) {
+      ScrollGridTo(hwnd, s, s.gridTop + cell.top);
+    } else if (cell.bottom > page) {
+      ScrollGridTo(hwnd, s, s.gridTop + cell.bottom - page);
+    }
+    return;
+  }
   if (IsList(hwnd)) {
     const int column = index / RowsPerColumn(hwnd, s);
     const int shown = ColumnsShown(hwnd, s);
@@ -393,6 +465,32 @@ void EnsureVisible(HWND hwnd, ViewState& s, int index) {
     ScrollTo(hwnd, s, index);
   } else if (index >= s.top + page) {
     ScrollTo(hwnd, s, index - page + 1);
+  }
+}
+
+// The icon grid's place after a bar request: a line is a row of cells, a
+// page the client area.
+int ScrolledGridTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
+  const int line = GridCellsOf(hwnd, s).height;
+  const int page = std::max(1, ClientHeight(hwnd));
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      return s.gridTop - line;
+    case SB_LINEDOWN:
+      return s.gridTop + line;
+    case SB_PAGEUP:
+      return s.gridTop - page;
+    case SB_PAGEDOWN:
+      return s.gridTop + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return static_cast<short>(HIWORD(wParam));
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      return GridHeight(hwnd, s);
+    default:
+      return s.gridTop;
   }
 }
 
@@ -1249,8 +1347,11 @@ LRESULT KeyDown(HWND hwnd, ViewState& s, WPARAM key) {
   if (count == 0) return 0;
   const int focused = FocusedItem(s);
   int to = focused;
-  // In the list view the side keys move a column.
-  const int across = IsList(hwnd) ? RowsPerColumn(hwnd, s) : 0;
+  // In the list view the side keys move a column; in the icon grid the
+  // side keys move a cell and the up and down keys a row of cells.
+  const bool grid = IsIconGrid(hwnd, s);
+  const int across = IsList(hwnd) ? RowsPerColumn(hwnd, s) : grid ? 1 : 0;
+  const int down = grid ? GridCellsOf(hwnd, s).across : 1;
   switch (key) {
     case VK_LEFT:
       if (!across) return 0;
@@ -1261,10 +1362,10 @@ LRESULT KeyDown(HWND hwnd, ViewState& s, WPARAM key) {
       to = focused < 0 ? 0 : std::min(count - 1, focused + across);
       break;
     case VK_UP:
-      to = focused < 0 ? 0 : std::max(0, focused - 1);
+      to = focused < 0 ? 0 : focused - down < 0 ? focused : focused - down;
       break;
     case VK_DOWN:
-      to = focused < 0 ? 0 : std::min(count - 1, focused + 1);
+      to = focused < 0 ? 0 : focused + down >= count ? focused : focused + down;
       break;
     case VK_HOME:
       to = 0;
@@ -1408,6 +1509,10 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       EnsureVisible(hwnd, s, static_cast<int>(wParam));
       return TRUE;
     case LVM_SCROLL:
+      if (IsIconGrid(hwnd, s)) {
+        ScrollGridTo(hwnd, s, s.gridTop + static_cast<int>(lParam));
+        return TRUE;
+      }
       if (IsList(hwnd)) {
         // Sideways by whole columns, at least one for any distance.
         const int dx = static_cast<int>(wParam);
@@ -1442,11 +1547,22 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
       }
       return 0;
     case WM_VSCROLL:
-      ScrollTo(hwnd, s, ScrolledTop(hwnd, s, wParam));
+      if (IsIconGrid(hwnd, s)) {
+        ScrollGridTo(hwnd, s, ScrolledGridTop(hwnd, s, wParam));
+      } else {
+        ScrollTo(hwnd, s, ScrolledTop(hwnd, s, wParam));
+      }
       return 0;
-    case WM_MOUSEWHEEL:
-      ScrollTo(hwnd, s, s.top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
+    case WM_MOUSEWHEEL: {
+      // A notch (120) scrolls three rows, or one row of icon cells.
+      const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+      if (IsIconGrid(hwnd, s)) {
+        ScrollGridTo(hwnd, s, s.gridTop - notches * GridCellsOf(hwnd, s).height);
+      } else {
+        ScrollTo(hwnd, s, s.top - notches * 3);
+      }
       return 0;
+    }
     case WM_CREATE:
       MakeHeader(hwnd, s);
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -395,6 +395,39 @@ TEST_F(TemplateGroupDialogs, AMissingFolderAsksForTheMediumAndRetries) {
   }
 }
 
+// Twelve groups do not fit the list at its smallest: the list scrolls, and
+// the group chosen with the keyboard is scrolled fully into view.
+TEST_F(TemplateGroupDialogs, EveryGroupCanBeScrolledIntoView) {
+  ff::TemplateGroupList list;
+  list.LoadDefaultGroups();
+  bool scrolls = false;
+  RECT shown{};
+  RECT client{};
+  int selected = -1;
+  testsupport::Picture written;
+  ff::TemplateGroupListDialog dialog(0, &list);
+  testsupport::RunDialogWithSteps(
+      dialog, {[&](HWND w) {
+                 scrolls = (GetWindowLongW(List(w), GWL_STYLE) & WS_VSCROLL) != 0;
+                 SelectLastRow(w);
+               },
+               [&](HWND w) {
+                 written = testsupport::WrittenWindowPicture(w, "template_group_list_end.png");
+                 selected = SelectedRow(w);
+                 shown.left = LVIR_BOUNDS;
+                 SendMessageW(List(w), LVM_GETITEMRECT, static_cast<WPARAM>(selected),
+                              reinterpret_cast<LPARAM>(&shown));
+                 GetClientRect(List(w), &client);
+                 Click(w, IDCANCEL);
+               }});
+  EXPECT_TRUE(scrolls);
+  EXPECT_EQ(selected, 11);
+  EXPECT_LT(shown.top, shown.bottom);
+  EXPECT_GE(shown.top, 0);
+  EXPECT_LE(shown.bottom, client.bottom);
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(written, "dialogs/template_group_list_end.png"));
+}
+
 // At the category level the add button gives way to "1つ上へ(&U)...",
 // which ends the dialog with 104; built-in categories cannot be changed or
 // deleted.

@@ -492,4 +492,84 @@ TEST_F(ListViewViewsTest, TheIconViewLaysOutLargeIconsInAGrid) {
   EXPECT_EQ(width(nullptr), 0);
 }
 
+// An icon grid taller than the view gets a vertical bar over its height in
+// pixels, a page the client area; the bar, LVM_SCROLL and the wheel move
+// it, held between the top and the last row ending at the bottom; hits
+// find the cells where they are shown.
+TEST_F(ListViewViewsTest, TheIconGridScrollsWhenItsRowsDoNotFit) {
+  HWND view = MakeView(LVS_ICON, 320, 200);
+  HIMAGELIST images =
+      testsupport::FilledImageList(48, 1, RGB(128, 0, 128), {{{0, 0, 48, 48}, RGB(0, 0, 255)}});
+  SendMessageW(view, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+  char16_t name[] = u"item";
+  constexpr int kItems = 12;
+  for (int i = 0; i < kItems; ++i) AddItem(view, i, name);
+  EXPECT_NE(GetWindowLongW(view, GWL_STYLE) & WS_VSCROLL, 0);
+  RECT client{};
+  GetClientRect(view, &client);
+  const RECT first = Rect(view, 0);
+  const int cellHeight = first.bottom - first.top;
+  const int across = client.right / (first.right - first.left);
+  const int height = (kItems + across - 1) / across * cellHeight;
+  ASSERT_GT(height, client.bottom);
+  const int highest = height - client.bottom;
+  SCROLLINFO bar{sizeof bar, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(view, SB_VERT, &bar));
+  EXPECT_EQ(bar.nMin, 0);
+  EXPECT_EQ(bar.nMax, height - 1);
+  EXPECT_EQ(bar.nPage, static_cast<UINT>(client.bottom));
+  EXPECT_EQ(bar.nPos, 0);
+
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    int top;
+  } cases[] = {
+      {"line down", WM_VSCROLL, SB_LINEDOWN, 0, cellHeight},
+      {"line up at the top", WM_VSCROLL, SB_LINEUP, 0, 0},
+      {"page down", WM_VSCROLL, SB_PAGEDOWN, 0, std::min<int>(client.bottom, highest)},
+      {"bottom", WM_VSCROLL, SB_BOTTOM, 0, highest},
+      {"thumb", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30), 0, 30},
+      {"wheel towards the user", WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0,
+       cellHeight},
+      {"wheel away at the top", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 0},
+      {"scroll by pixels", LVM_SCROLL, 0, 25, 25},
+      {"scroll past the end", LVM_SCROLL, 0, 100000, highest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
+    ASSERT_EQ(Rect(view, 0).top, 0);
+    SendMessageW(view, c.message, c.wParam, c.lParam);
+    EXPECT_EQ(Rect(view, 0).top, -c.top);
+    EXPECT_EQ(GetScrollPos(view, SB_VERT), c.top);
+  }
+
+  // Made visible, the last item ends at the bottom and the first starts at
+  // the top again; a hit finds the cell shown under the point.
+  EXPECT_TRUE(SendMessageW(view, LVM_ENSUREVISIBLE, kItems - 1, FALSE));
+  EXPECT_EQ(Rect(view, kItems - 1).bottom, client.bottom);
+  const RECT last = Rect(view, kItems - 1, LVIR_LABEL);
+  EXPECT_EQ(Hit(view, (last.left + last.right) / 2, (last.top + last.bottom) / 2), kItems - 1);
+  EXPECT_TRUE(SendMessageW(view, LVM_ENSUREVISIBLE, 0, FALSE));
+  EXPECT_EQ(Rect(view, 0).top, 0);
+
+  // The down key moves a row of cells and brings it into view.
+  SetState(view, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  SetFocus(view);
+  for (int row = 1; row * across < kItems; ++row) SendMessageW(view, WM_KEYDOWN, VK_DOWN, 0);
+  const int reached = (kItems - 1) / across * across;
+  EXPECT_EQ(SendMessageW(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), reached);
+  EXPECT_EQ(Rect(view, reached).bottom, client.bottom);
+
+  // With the rows fitting again the bar goes.
+  SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
+  AddItem(view, 0, name);
+  EXPECT_EQ(GetWindowLongW(view, GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_EQ(Rect(view, 0).top, 0);
+  ImageList_Destroy(images);
+}
+
 }  // namespace
