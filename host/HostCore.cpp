@@ -23,6 +23,7 @@
 #include "win/Paths.h"
 #include "win/Registry.h"
 #include "win/Text.h"
+#include "win/Windows.h"
 
 namespace host {
 
@@ -43,6 +44,8 @@ constexpr int32_t kCloseRefused = 0x02040DF3;
 
 // The host whose core receives fired timers (one host a process).
 HostCore* timerHost = nullptr;
+
+constexpr char16_t kApplicationWindowClass[] = u"BwHostApplication";
 
 SprValue LongValue(int32_t n) {
   SprValue v = SprEmptyValue;
@@ -260,10 +263,47 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   root_.SetObject(u"Timers", timers_);
   timerHost = this;
   SprSetTimerHandler(&HostCore::OnTimer);
+  CreateApplicationWindow();
+}
+
+void HostCore::CreateApplicationWindow() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &HostCore::ApplicationWindowProc;
+  wc.lpszClassName = kApplicationWindowClass;
+  RegisterClassExW(&wc);  // a second registration fails harmlessly
+  // Never shown: it only hears what the system tells the application as a
+  // whole.
+  applicationWindow_ = CreateWindowExW(0, kApplicationWindowClass, u"", WS_POPUP, 0, 0, 0, 0,
+                                       nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtrW(applicationWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+LRESULT HostCore::ApplicationWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* core = reinterpret_cast<HostCore*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_ACTIVATEAPP && core) {
+    core->OnActivateApp(wParam != FALSE);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void HostCore::OnActivateApp(bool active) {
+  // Only a started core that has not unloaded hears of it. The run time
+  // runs one macro at a time: activation that changes while a native runs
+  // (the document window the core opens at the start takes it) reaches the
+  // core once that native has returned, with the state it ended in.
+  if (!started_ || unloaded_) return;
+  if (nativeDepth_ > 0) {
+    pendingActivation_ = active;
+    return;
+  }
+  CallNative(active ? u"DRAV_ONACTIVATEAPP" : u"DRAV_ONDEACTIVATEAPP", {});
 }
 
 HostCore::~HostCore() {
   if (started_) Unload();
+  if (applicationWindow_) DestroyWindow(applicationWindow_);
   RevokeRunning();
   SprSetTimerHandler(nullptr);
   timerHost = nullptr;
@@ -615,6 +655,7 @@ bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args
 }
 
 bool HostCore::CallNativeWith(const char16_t* name, const std::vector<SprValue>& args) {
+  ++nativeDepth_;
   const uint32_t first =
       SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
   SprValue call = SprEmptyValue;
@@ -644,6 +685,11 @@ bool HostCore::CallNativeWith(const char16_t* name, const std::vector<SprValue>&
   SprStackUnwind(&SprValueStack, first);
   SprValueRelease(&call);
   SprValueRelease(&result);
+  if (--nativeDepth_ == 0 && pendingActivation_) {
+    const bool active = *pendingActivation_;
+    pendingActivation_.reset();
+    OnActivateApp(active);
+  }
   return done;
 }
 

@@ -21,6 +21,10 @@
 // of its document control reach the core by name through
 // DRAV_ONDOCUMENTSDELEGATE.
 //
+// The host's hidden application window passes the system's word that
+// activation came to the application or left it (WM_ACTIVATEAPP) on to the
+// started core: DRAV_ONACTIVATEAPP or DRAV_ONDEACTIVATEAPP.
+//
 // Closing the host's window asks the core first (DRAV_ONQUERYUNLOADAPP):
 // the application ends only when the root's "CanUnload" comes back TRUE,
 // and then unloads (the windows' own events, then DRAV_ONUNLOADAPP). A
@@ -85,6 +89,9 @@ class HostCore {
   bool CallNativeWith(const char16_t* name, const std::vector<SprValue>& args);
   bool CallNative(const char16_t* name, const std::vector<int32_t>& args);
   static void OnTimer(IScriptObject* timer);
+  void CreateApplicationWindow();
+  static LRESULT ApplicationWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnActivateApp(bool active);
   // A document window's own event, sent by name as the real host does.
   void SendWindowEvent(HostObject* window, const char16_t* event,
                        const std::vector<SprValue>& values = {});
@@ -131,6 +138,10 @@ class HostCore {
   IUnknown* server_ = nullptr;
   IScriptObject* library_ = nullptr;
   IScriptObject* timers_ = nullptr;
+  HWND applicationWindow_ = nullptr;
+  // How many natives run now, and the activation that changed meanwhile.
+  int nativeDepth_ = 0;
+  std::optional<bool> pendingActivation_;
   bool started_ = false;
   bool unloaded_ = false;
 };

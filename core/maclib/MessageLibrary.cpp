@@ -1,13 +1,17 @@
 #include "MessageLibrary.h"
 
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <string>
 
+#include "../commondialogs/MessageBoxes.h"
 #include "SystemServices.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "shared/ScriptString.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace core {
 
@@ -65,6 +69,55 @@ std::u16string FillPlaceholders(std::u16string_view text, const SprValue* info) 
   return out;
 }
 
+// The placeholder names a message module's texts take their values by.
+constexpr const char16_t* kModulePlaceholders[] = {u"PLACE01", u"PLACE02", u"PLACE03", u"PLACE04"};
+
+// The values of info's placeholder members, in the code page of the
+// message modules.
+class ModuleInserts {
+ public:
+  explicit ModuleInserts(const SprValue* info) {
+    for (size_t i = 0; i < std::size(kModulePlaceholders); ++i) {
+      std::u16string value;
+      if (!MemberText(info, kModulePlaceholders[i], value)) continue;
+      names_[i] = win::WideToAnsiLenient(kModulePlaceholders[i]);
+      values_[i] = win::WideToAnsiLenient(value);
+      inserts_[i] = {names_[i].c_str(), values_[i].c_str()};
+    }
+  }
+  const messages::MessageInsert* Get() const { return inserts_; }
+
+ private:
+  std::string names_[std::size(kModulePlaceholders)];
+  std::string values_[std::size(kModulePlaceholders)];
+  messages::MessageInsert inserts_[std::size(kModulePlaceholders)] = {};
+};
+
+// The message of a code without an installed record, as the message
+// modules of the message-box service hold it.
+bool FindModuleMessage(uint32_t code, const SprValue* info, messages::MessageBoxInfo* message) {
+  const ModuleInserts inserts(info);
+  return messages::PrepareMessageBox(code, inserts.Get(), 1, 0, nullptr, message);
+}
+
+// The category names of a module message's kinds 1 to 5.
+constexpr const char16_t* kModuleKindNames[] = {u"Error", u"Warning", u"Question", u"Information",
+                                                u"Guidance"};
+
+std::u16string ModuleKindName(int kind) {
+  if (kind < 1 || kind > static_cast<int>(std::size(kModuleKindNames))) return {};
+  return kModuleKindNames[kind - 1];
+}
+
+std::u16string ModuleMessageText(const messages::MessageBoxInfo& message) {
+  std::u16string text;
+  for (int i = 0; i < message.lineCount; ++i) {
+    if (i > 0) text += u'\n';
+    text += win::AnsiToWideLenient(message.lines[i]);
+  }
+  return text;
+}
+
 std::u16string CodeText(uint32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", code);
@@ -96,15 +149,27 @@ void InstallMessageRecords(std::span<const MessageRecord> records) {
 void RemoveMessageRecords() { Records().clear(); }
 
 int GetMessageCategory(uint32_t code) {
-  const MessageRecord* record = FindRecord(code);
-  return record ? record->category : kNoMessageRecord;
+  if (const MessageRecord* record = FindRecord(code)) return record->category;
+  messages::MessageBoxInfo message;
+  return FindModuleMessage(code, nullptr, &message) ? message.kind : kNoMessageRecord;
 }
 
 void BuildErrorRecord(shared::ScriptValue* out, uint32_t code, const SprValue* info) {
   out->Clear();
   out->SetEmpty();
   const MessageRecord* record = FindRecord(code);
-  if (!record) return;
+  if (!record) {
+    messages::MessageBoxInfo message;
+    if (!FindModuleMessage(code, info, &message)) return;
+    out->InitRecord();
+    PutText(out, u"Category", ModuleKindName(message.kind));
+    PutLong(out, u"Code", static_cast<int32_t>(code & 0xFFFF));
+    PutLong(out, u"BwCode", 0);
+    PutText(out, u"HelpFile", win::AnsiToWideLenient(message.helpFile));
+    PutLong(out, u"TopicID", static_cast<int32_t>(message.helpContext));
+    PutText(out, u"Message", ModuleMessageText(message));
+    return;
+  }
   out->InitRecord();
   PutText(out, u"Category", record->categoryName);
   PutLong(out, u"Code", record->recordCode);
@@ -122,6 +187,14 @@ int ShowMessageBox(uint32_t code, const SprValue* info, UINT flags, int, int, in
     return BwDefaultMessageBoxAnswer(flags);
   }
   const MessageRecord* record = FindRecord(code);
+  // A code the message modules hold is shown by the message-box service
+  // with the module's buttons, and answers their result codes; the flags
+  // choose the module's button set.
+  messages::MessageBoxInfo message;
+  if (!record && FindModuleMessage(code, info, &message)) {
+    const ModuleInserts inserts(info);
+    return messages::ShowMessageBox(code, inserts.Get(), static_cast<int>(flags), 0, 0, nullptr);
+  }
   const std::u16string text = record ? FillPlaceholders(record->text, info) : CodeText(code);
   const std::u16string caption = record ? record->categoryName : std::u16string();
   return MessageBoxW(nullptr, text.c_str(), caption.c_str(), flags);

@@ -1,7 +1,9 @@
 // The message library: what the core shows or raises for a message code.
 // The texts, categories, help files and topics of the codes live in the
-// maker's message modules, outside this system; the modules install their
-// records here and the library looks codes up among them.
+// maker's message modules, outside this system. Records installed here
+// come first; a code without one is looked up in the message modules of
+// the message-box service (commondialogs/MessageBoxes.h), whose kind is
+// its category and whose box that service shows.
 //
 // One record per code; a placeholder of a text is a member name of the
 // information record between percent signs ("%PLACE01%"), replaced by that

@@ -1,14 +1,16 @@
 // The automatic backup's road through the host on the test clock: with
 // the backup options {1, 1, 0, 1, 5} stored, plan.bdd is saved and opened
 // and then edited 58 seconds into the minute (the edit held apart from the
-// backup as a modal operation is); at the minute the interval tick hands
-// over to the idle tick, which finds the user idle for 2 seconds and waits
-// the 3 left; then the component writes the backup into the backup folder
-// and the document counts as backed up, while plan.bdd stays byte for byte
-// and olefile reads the backup. A backup whose write fails leaves the
-// previous one. At the next start the backup is offered; the host holds no
-// message record of that question, so the backup stays (restoring it on
-// the answer yes is the front end's unit tests' road).
+// backup as a modal operation is); the user's click into the drawing
+// brought activation to the application, which the host passes on to the
+// core. At the minute the interval tick hands over to the idle tick, which
+// finds the user idle for 2 seconds and waits the 3 left; then the
+// component writes the backup into the backup folder and the document
+// counts as backed up, while plan.bdd stays byte for byte and olefile
+// reads the backup. A backup whose write fails leaves the previous one. At
+// the next start the message module's restore question is asked in the
+// message box; the answer yes opens the backup as an untitled copy, its
+// window captioned as a restored backup, and deletes the backup file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "shared/ByteOrder.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 #include "zidu/Dialog.h"
 
 namespace autobackuproad {
@@ -185,7 +188,6 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
     const std::vector<uint8_t> saved = FileBytes(plan_);
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(RunningTimers(core), std::vector<std::u16string>{u"INT_AutoBackUp 60000"});
-    RunRequest(u"DRAV_ONACTIVATEAPP");
 
     BwAdvanceClock(58000);
     RunRequest(u"DRAV_STARTPROHIBITAUTOBACKUP");
@@ -232,19 +234,26 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
     hosttest::EndRoadDocument(core, drawing);
   }
   // Nothing of the run deleted the backup, as after a crash: the next
-  // start offers it. The host holds no message record of the question, so
-  // the box shows the general message and the user can answer neither yes
-  // nor no: the backup stays, unopened, for a later start.
+  // start asks once, in the message box, whether to restore it; yes opens
+  // it as an untitled copy whose window says it is a restored backup, and
+  // the backup file goes.
   ASSERT_EQ(Backups(), std::vector<fs::path>{backup});
   asked_.clear();
   answer_ = kAnswerYes;
   {
     host::HostCore core(u"/NOLOGO");
     ASSERT_TRUE(core.Start());
-    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_, std::vector<std::u16string>{u"box"});
     IScriptObject* window = core.Root().Property(u"Window").payload.object;
-    EXPECT_EQ(TextOf(window, u"Caption").find(kRestoredCaptionEnd), std::u16string::npos);
-    EXPECT_EQ(Backups(), std::vector<fs::path>{backup});
+    const std::u16string caption = TextOf(window, u"Caption");
+    EXPECT_TRUE(caption.ends_with(kRestoredCaptionEnd)) << win::WideToUtf8(caption);
+    ASSERT_GT(core.DocumentWindowCount(), 0u);
+    IScriptObject* restored =
+        hosttest::Drawing(core.DocumentControl(core.DocumentWindowCount() - 1));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(BooleanOf(restored, u"IsNew")) << "an untitled copy";
+    EXPECT_NE(TextOf(restored, u"FullName"), plan);
+    EXPECT_TRUE(Backups().empty());
   }
 }
 

@@ -136,13 +136,15 @@ TEST_F(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
 // The host passes its document window's own events to the core by name:
 // the run's first window lays the palettes out and clears "FirstOpen", the
 // window's caption is made from the document's name, and its size and
-// activation reach the core.
+// activation reach the core; the window brought activation to the
+// application, which the host tells the core once the start has returned.
 TEST_F(HostStartup, TheDocumentWindowsEventsReachTheCore) {
   ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   {
     host::HostCore core(u"/NOLOGO");
     // The core tells the status object of each window's size and
-    // activation: (3, kind, window handle) and (2, 1, window handle).
+    // activation, (3, kind, window handle) and (2, 1, window handle), and
+    // of the application's activation, (1, 1, 0).
     std::vector<std::vector<int32_t>> informed;
     static_cast<host::HostObject*>(core.Root().Property(u"DravStatus").payload.object)
         ->SetMethod(u"InformActivate", [&informed](const auto& args, SprValue*) {
@@ -157,8 +159,8 @@ TEST_F(HostStartup, TheDocumentWindowsEventsReachTheCore) {
     ASSERT_NE(window, nullptr);
     shared::OwnedScriptValue handle;
     ASSERT_TRUE(shared::GetPropertyByName(window, u"xbwWindowHandle", &handle));
-    const std::vector<std::vector<int32_t>> sizedThenActivated = {{3, 0, handle.ToLong()},
-                                                                  {2, 1, handle.ToLong()}};
+    const std::vector<std::vector<int32_t>> sizedThenActivated = {
+        {3, 0, handle.ToLong()}, {2, 1, handle.ToLong()}, {1, 1, 0}};
     EXPECT_EQ(informed, sizedThenActivated);
     shared::OwnedScriptValue caption;
     ASSERT_TRUE(shared::GetPropertyByName(window, u"Caption", &caption));

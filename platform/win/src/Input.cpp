@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "StandardControls.h"
 #include "WindowManager.h"
@@ -275,6 +278,34 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return Focus().focus; }
 
+namespace {
+
+// The process and thread a window belongs to; 0 for none (no window, or
+// one already gone).
+struct WindowOwner {
+  DWORD process = 0;
+  DWORD thread = 0;
+};
+
+WindowOwner OwnerOf(HWND hwnd) {
+  WindowOwner owner;
+  if (hwnd && IsWindow(hwnd)) owner.thread = GetWindowThreadProcessId(hwnd, &owner.process);
+  return owner;
+}
+
+// Tells every top-level window of this process that activation came to
+// it or left it; otherThread is the thread of the window on the other side.
+void SendActivateApp(bool active, DWORD otherThread) {
+  const DWORD self = static_cast<DWORD>(getpid());
+  const std::vector<HWND> tops = TopLevelWindows();
+  for (HWND top : tops) {
+    if (OwnerOf(top).process != self) continue;
+    SendMessageW(top, WM_ACTIVATEAPP, active ? TRUE : FALSE, static_cast<LPARAM>(otherThread));
+  }
+}
+
+}  // namespace
+
 HWND SetActiveWindow(HWND hwnd) {
   InputFocus& f = Focus();
   if (hwnd) {
@@ -283,6 +314,10 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   HWND old = f.active;
   if (old == hwnd) return old;
+  const DWORD self = static_cast<DWORD>(getpid());
+  const WindowOwner losing = OwnerOf(old);
+  const WindowOwner gaining = OwnerOf(hwnd);
+  const bool processChanges = losing.process != gaining.process;
   f.active = hwnd;
   if (hwnd) {
     if (HWND owner = GetWindow(hwnd, GW_OWNER)) f.lastActivePopup[owner] = hwnd;
@@ -293,12 +328,14 @@ HWND SetActiveWindow(HWND hwnd) {
   if (old && IsWindow(old)) {
     SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
   }
+  if (processChanges && losing.process == self) SendActivateApp(false, gaining.thread);
   if (f.focus && (!hwnd || (f.focus != hwnd && !IsChild(hwnd, f.focus)))) {
     HWND lost = f.focus;
     f.focus = nullptr;
     if (IsWindow(lost)) SendMessageW(lost, WM_KILLFOCUS, 0, 0);
   }
-  if (hwnd)
+  if (processChanges && gaining.process == self) SendActivateApp(true, losing.thread);
+  if (hwnd && IsWindow(hwnd))
     SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
   // On a palette display the window coming to the front may realise its
   // palette in the foreground.

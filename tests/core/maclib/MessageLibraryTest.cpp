@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "../../../core/commondialogs/MessageBoxes.h"
+#include "../../../core/commondialogs/MessageDialogs.h"
+#include "../commondialogs/MessageTestSupport.h"
 #include "FakeScriptObject.h"
 #include "MessageLibrary.h"
+#include "ProcessStateGuard.h"
 #include "SystemServices.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -113,6 +120,96 @@ TEST_F(MessageLibrary, WithTheAutomaticAnswerOnlyOkCancelAndAbortRetryIgnoreBoxe
   boxes.clear();
   EXPECT_EQ(core::ShowMessageBox(0x02030102, nullptr, MB_YESNO, 1, 0, 0), IDNO);
   EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A code without an installed record comes from the message modules of
+// the message-box service: the module's kind is its category, its text
+// fills the error record, and its box is the service's, answering the
+// result codes of the module's buttons in the set the flags choose.
+class ModuleMessages : public MessageLibrary {
+ protected:
+  static constexpr uint32_t kRestoreQuestion = 0x02030777;
+
+  void SetUp() override {
+    MessageLibrary::SetUp();
+    guard_.Reset(core::messages::FreeMessageModules).AtEnd([] { BwSetDialogResponder({}); });
+    testsupport::TestModule module;
+    module.header[8] = 1;
+    module.header[9] = 0x0203;
+    module.group = 0x0203;
+    testsupport::TestMessage question;
+    question.number = 0x0777;
+    question.kind = 3;
+    question.text = u"「」を復元しますか？";
+    question.placeholders = {{u"PLACE01", 2}};
+    question.helpContext = 4100;
+    question.helpFile = u"drav.hlp";
+    module.messages.push_back(question);
+    ASSERT_EQ(core::messages::RegisterMessageModule(
+                  folder_.Write("core.ira", module.Resources()).c_str()),
+              0);
+    // The user presses the button press_ of each box shown (1-based).
+    BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
+      auto* box = dynamic_cast<core::messages::CMessageBoxDialog*>(&dialog);
+      if (!box) return IDCANCEL;
+      for (int i = 0; i < box->Info().lineCount; ++i)
+        shown.push_back(win::AnsiToWideLenient(box->Info().lines[i]));
+      SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND,
+                   static_cast<WPARAM>(core::messages::kFirstButtonControl + press_ - 1), 0);
+      return IDOK;
+    });
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  testsupport::ModuleFolder folder_;
+  std::vector<std::u16string> shown;
+  int press_ = 1;
+};
+
+TEST_F(ModuleMessages, TheCategoryIsTheModulesKind) {
+  EXPECT_EQ(core::GetMessageCategory(kRestoreQuestion), 3);
+  EXPECT_EQ(core::GetMessageCategory(0x02030778), core::kNoMessageRecord);
+}
+
+TEST_F(ModuleMessages, TheErrorRecordHoldsTheModulesTextWithItsPlaceholderFilled) {
+  shared::OwnedScriptValue info;
+  Info(info, u"図面1");
+  shared::OwnedScriptValue record;
+  core::BuildErrorRecord(&record, kRestoreQuestion, &info);
+  ASSERT_EQ(record.tag, kSprOwnedRecordTag);
+  EXPECT_EQ(TextOf(*MemberOf(record, u"Category")), u"Question");
+  EXPECT_EQ(TextOf(*MemberOf(record, u"Message")), u"「図面1」を復元しますか？");
+  EXPECT_EQ(MemberOf(record, u"Code")->payload.i32, 0x0777);
+  EXPECT_EQ(TextOf(*MemberOf(record, u"HelpFile")), u"drav.hlp");
+  EXPECT_EQ(MemberOf(record, u"TopicID")->payload.i32, 4100);
+}
+
+TEST_F(ModuleMessages, TheBoxAnswersTheResultOfThePressedButtonOfTheChosenSet) {
+  shared::OwnedScriptValue info;
+  Info(info, u"図面1");
+  // Set 2 of the module's table: はい (5) and いいえ (6); set 1: OK (1).
+  const struct {
+    UINT set;
+    int press;
+    int answer;
+  } cases[] = {{2, 1, 5}, {2, 2, 6}, {1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.press);
+    shown.clear();
+    press_ = c.press;
+    EXPECT_EQ(core::ShowMessageBox(kRestoreQuestion, &info, c.set, 1, 0, 0), c.answer);
+    EXPECT_EQ(shown, std::vector<std::u16string>{u"「図面1」を復元しますか？"});
+  }
+  EXPECT_TRUE(boxes.empty()) << "no system message box";
+  // An installed record of the code comes first.
+  const core::MessageRecord installed[] = {
+      {kRestoreQuestion, 1, u"Question", u"installed", 0x777, 1, u"", 0}};
+  core::InstallMessageRecords(installed);
+  shown.clear();
+  EXPECT_EQ(core::ShowMessageBox(kRestoreQuestion, nullptr, MB_YESNO, 1, 0, 0), IDNO);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"installed");
 }
 
 }  // namespace

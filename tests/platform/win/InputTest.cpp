@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "WindowTestSupport.h"
 
 namespace {
@@ -291,6 +295,70 @@ TEST_F(Input, TheLastActivePopupIsTheOwnedWindowActivatedLast) {
   SetActiveWindow(first);
   DestroyWindow(first);
   EXPECT_EQ(GetLastActivePopup(owner), owner);
+}
+
+// Activation that passes between this process and another (or no window)
+// tells every top-level window of this process, hidden ones too: FALSE
+// after the losing window's WM_ACTIVATE, TRUE before the new window's, with
+// the thread of the window on the other side. Activation within either
+// side tells nobody.
+TEST_F(Input, ActivationPassingBetweenProcessesSendsActivateAppToEveryTopLevelWindow) {
+  HWND a = MakeTopLevel(0, 0, 50, 50);
+  HWND b = MakeTopLevel(100, 0, 50, 50);
+  HWND hidden = MakeTopLevel(200, 0, 50, 50, 0);
+  HWND outside = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 1);
+  HWND secondOutside = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 2);
+  ASSERT_EQ(GetActiveWindow(), b);
+  const auto outsideThread = static_cast<LPARAM>(GetWindowThreadProcessId(outside, nullptr));
+  ASSERT_NE(outsideThread, 0);
+  struct Case {
+    const char* what;
+    HWND to;
+    WPARAM told;    // the WM_ACTIVATEAPP sent, when sent
+    LPARAM thread;  // its lParam
+    bool sent;
+  };
+  const Case cases[] = {
+      {"within this process", a, 0, 0, false},
+      {"to another process", outside, FALSE, outsideThread, true},
+      {"within the other processes", secondOutside, 0, 0, false},
+      {"back from another process", b, TRUE, outsideThread, true},
+      {"to no window", nullptr, FALSE, 0, true},
+      {"from no window", a, TRUE, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND from = GetActiveWindow();
+    Log().clear();
+    SetActiveWindow(c.to);
+    EXPECT_EQ(GetActiveWindow(), c.to);
+    std::vector<HWND> told;
+    for (const auto& l : LogOf(WM_ACTIVATEAPP)) {
+      told.push_back(l.hwnd);
+      EXPECT_EQ(l.wParam, c.told);
+      EXPECT_EQ(l.lParam, c.thread);
+    }
+    std::sort(told.begin(), told.end());
+    std::vector<HWND> expected;
+    if (c.sent) expected = {a, b, hidden};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(told, expected);
+    if (!c.sent) continue;
+    // Where it falls among the activation messages of this process's
+    // window on its side.
+    HWND ours = c.told ? c.to : from;
+    std::vector<UINT> order;
+    for (const auto& l : Log()) {
+      if ((l.hwnd == ours && l.message == WM_ACTIVATE) ||
+          (l.hwnd == hidden && l.message == WM_ACTIVATEAPP)) {
+        order.push_back(l.message);
+      }
+    }
+    EXPECT_EQ(order, c.told ? (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE})
+                            : (std::vector<UINT>{WM_ACTIVATE, WM_ACTIVATEAPP}));
+  }
+  DestroyWindow(outside);
+  DestroyWindow(secondOutside);
 }
 
 TEST_F(Input, NonClientPointsGiveNonClientMessages) {

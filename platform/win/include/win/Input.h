@@ -76,7 +76,12 @@ HWND GetFocus();
 // Sends WM_ACTIVATE (WA_INACTIVE) to the window losing activation and
 // WM_ACTIVATE (WA_ACTIVE) to the new one, whose DefWindowProc gives it the
 // focus; the window comes to the top of the z-order. On a palette display
-// (win/Palette.h) the new one is then sent WM_QUERYNEWPALETTE.
+// (win/Palette.h) the new one is then sent WM_QUERYNEWPALETTE. When
+// activation passes between processes (an outside window stands for
+// another's, see BwCreateOutsideWindow) or between no window and this
+// process's, every top-level window of this process, hidden ones too, is
+// sent WM_ACTIVATEAPP: FALSE after the losing window's WM_ACTIVATE, TRUE
+// before the new window's.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
