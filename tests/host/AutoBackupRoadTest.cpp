@@ -253,6 +253,7 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(BooleanOf(restored, u"IsNew")) << "an untitled copy";
     EXPECT_NE(TextOf(restored, u"FullName"), plan);
+    restored->Release();
     EXPECT_TRUE(Backups().empty());
   }
 }
