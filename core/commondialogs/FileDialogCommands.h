@@ -114,10 +114,11 @@ class CFileDialogCommands {
   // cleared.
   void OnOkAccepted();
   // OK's request to the catalog: a search condition record for OK goes
-  // with the opening of the list's selection; then the dialog's file name
-  // is emptied and the search state word cleared, and a kind 1 dialog
-  // gives the file list the focus. Nothing is asked when no record can
-  // be built.
+  // with the list's selection when OK chooses, and without items (a search
+  // by the record) when OK searches or nothing is selected; then the
+  // dialog's file name is emptied and the search state word cleared, and a
+  // kind 1 dialog gives the file list the focus. Nothing is asked when no
+  // record can be built.
   void RunOkRequest();
 
   // The search state word (kSearchNameTyped, kSearchFieldEdited) and the
