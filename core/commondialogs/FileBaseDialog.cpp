@@ -60,6 +60,13 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
    static_cast<CBxFileBaseDialog*>(target)->OnPathViewChange();
    return TRUE;
  }},
+{core::filedialog::CViewerPane::kViewerId, CxbwViewerCtrl::kKeyDownEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   short key = 0, shift = 0;
+   if (!CViewerDocument::KeyDownArguments(params, &key, &shift)) return FALSE;
+   static_cast<CBxFileBaseDialog*>(target)->Commands().ViewerPane().OnPasswordKey(key, shift);
+   return TRUE;
+ }},
 {core::filedialog::CFileDialogDownload::kPaneViewerId, CxbwViewerCtrl::kLoadingEvent,
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    static_cast<CBxFileBaseDialog*>(target)->Download().OnProgress(
@@ -653,7 +660,11 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           if ((change->uChanged & LVIF_STATE) &&
               ((change->uNewState ^ change->uOldState) & (LVIS_SELECTED | LVIS_FOCUSED))) {
             OnFileSelectionChanged();
+            Commands().OnListSelectionChanged();
           }
+        }
+        if (header->idFrom == kFileListId && header->code == LVN_KEYDOWN) {
+          Commands().OnFileListKey(reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey);
         }
         if (header->idFrom == kFileListId && code == CATN_RESULT) {
           OnChosenItems(*reinterpret_cast<CatalogNotify*>(header));
@@ -685,6 +696,9 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      return 0;
+    case WM_MENUSELECT:
+      Commands().OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
       return 0;
     case WM_GETMINMAXINFO:
       // The arranged window is the least size: below it the splitter's band

@@ -9,6 +9,7 @@
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogListView.h"
 #include "../framework/BxDlgItem.h"
+#include "../framework/Toolbar.h"
 #include "FileBaseDialog.h"
 #include "FileDialogInfoPanes.h"
 #include "FileDialogSearch.h"
@@ -25,6 +26,7 @@
 #include "win/Network.h"
 #include "win/StatusBar.h"
 #include "win/Text.h"
+#include "win/Timer.h"
 
 namespace core::filedialog {
 
@@ -157,6 +159,12 @@ FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
     command = ControlKeyCommand(key, context);
   }
   if (!command) return {};
+  // In the toolbar's menu mode only the two list styles run, once the
+  // mode has ended; every other key command is dropped without a sound.
+  if (context.toolbarMenuMode) {
+    if (command == 60202 || command == 60203) return {command, false, true, false};
+    return {0, false, false, true};
+  }
   // The focused control decides; a command dropped here makes no sound.
   switch (context.focus) {
     case KeyFocus::kFileList:
@@ -210,6 +218,28 @@ KeyFocus CFileDialogCommands::FocusKind(bool* onControl) const {
   return KeyFocus::kOther;
 }
 
+namespace {
+
+// Shift is held, Ctrl and Alt are not.
+bool ShiftAlone() {
+  return ::GetKeyState(VK_SHIFT) < 0 && ::GetKeyState(VK_CONTROL) >= 0 &&
+         ::GetKeyState(VK_MENU) >= 0;
+}
+
+}  // namespace
+
+void CFileDialogCommands::OnListSelectionChanged() {
+  if (dialog_.ViewStyle() >= 3) {
+    ::SetTimer(dialog_.m_hWnd, CBxFileBaseDialog::kInfoPaneTimer, CBxFileBaseDialog::kInfoPaneDelay,
+               nullptr);
+  }
+}
+
+void CFileDialogCommands::OnFileListKey(UINT key) {
+  if (key != static_cast<UINT>(CViewerDocument::kPasswordKey) || !ShiftAlone()) return;
+  viewerPane_.OnPasswordKey(CViewerDocument::kPasswordKey, CViewerDocument::kPasswordShift);
+}
+
 BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
   TrackFocus();
   const bool shift = ::GetKeyState(VK_SHIFT) < 0;
@@ -221,6 +251,15 @@ BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
       dialog_.toolbar_ && !dialog_.MenuBarShown()) {
     ShowButtonPopup(31756, 60276);
     return TRUE;
+  }
+  const bool menuMode = ToolbarMenuMode();
+  if (menuMode && msg.message == WM_KEYDOWN) {
+    // Esc leaves the menu mode; Enter must not reach the dialog's OK.
+    if (msg.wParam == VK_ESCAPE || msg.wParam == VK_CANCEL) {
+      dialog_.toolbar_->SendMessage(BFXTB_CANCELFLYOUT, 0, 0);
+      return TRUE;
+    }
+    if (msg.wParam == VK_RETURN || msg.wParam == VK_EXECUTE) return TRUE;
   }
   if (msg.message != WM_KEYDOWN || !dialog_.Browser()) return FALSE;
   // Ctrl+S in the name field hands its text to the catalog's text request.
@@ -240,6 +279,7 @@ BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
   context.desktopShell = !CCatalogBrowser::IsOldWindowsNT();
   context.locationList = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kLocationListId) != nullptr;
   context.engineState = EngineState();
+  context.toolbarMenuMode = menuMode;
   const UINT modifiers = (shift ? kKeyShift : 0) | (ctrl ? kKeyCtrl : 0) | (alt ? kKeyAlt : 0);
   const FileDialogKeyAction action =
       TranslateFileDialogKey(static_cast<UINT>(msg.wParam), modifiers, context);
@@ -247,9 +287,15 @@ BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
     ::MessageBeep(MB_ICONEXCLAMATION);
     return TRUE;
   }
-  if (!action.command) return FALSE;
+  if (!action.command) return action.swallowed ? TRUE : FALSE;
+  if (action.endMenuMode) dialog_.toolbar_->SendMessage(BFXTB_CANCELFLYOUT, 0, 0);
   ::SendMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(action.command, 0), 0);
   return TRUE;
+}
+
+bool CFileDialogCommands::ToolbarMenuMode() const {
+  return dialog_.toolbar_ && dialog_.toolbar_->m_hWnd &&
+         dialog_.toolbar_->SendMessage(BFXTB_GETFLYOUT, 0, 0) != 0;
 }
 
 BOOL CFileDialogCommands::RunFileCommand(UINT id) {
@@ -290,7 +336,8 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       LaunchSelection();
       return TRUE;
     case 60189:
-      if (browser) browser->OpenSelection();
+      // The catalog opens only what the focused file list selects.
+      if (browser && list && ::GetFocus() == list) browser->OpenSelection();
       return TRUE;
     case 60191:
       if (!browser) return TRUE;
@@ -565,7 +612,10 @@ void CFileDialogCommands::OnOkAccepted() {
 void CFileDialogCommands::RunOkRequest() {
   okRecord_ = BuildSearchRecord(dialog_, true);
   if (!okRecord_) return;
-  if (CCatalogBrowser* browser = dialog_.Browser()) browser->OpenSelection();
+  // OK that chooses takes the list's selection along; OK that searches,
+  // or a list with nothing selected, asks with no items: a search by the
+  // record.
+  if (CCatalogBrowser* browser = dialog_.Browser()) browser->RequestWithRecord(!OkSearches());
   // The catalog has taken the request with its own reference.
   okRecord_.reset();
   dialog_.fileName.clear();
@@ -787,11 +837,12 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       return TRUE;
     }
     case CATN_BEFOREOPEN:
-      // Opening the selection takes the record of OK while OK asks; a
-      // listing gets a record of its own, which stays until the next one:
-      // the catalog borrows it.
-      if (notify.values[1] == 0) {
-        if (okRecord_) notify.values[0] = reinterpret_cast<LONG_PTR>(HandSearchRecord(*okRecord_));
+      // Opening the selection takes the record of OK while OK asks. Any
+      // other request (a listing, opening the selection by its command)
+      // gets a record of its own, which stays until the next one: the
+      // catalog borrows it.
+      if (notify.values[1] == 0 && okRecord_) {
+        notify.values[0] = reinterpret_cast<LONG_PTR>(HandSearchRecord(*okRecord_));
         return TRUE;
       }
       engineRecord_ = BuildSearchRecord(dialog_, false);
@@ -807,6 +858,11 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       return TRUE;
     case CATN_FLAGS:
       UpdateToolbarStates();
+      return TRUE;
+    case CATN_CHAR:
+      // The "!" of Shift+1 belongs to the viewer pane's password while it
+      // waits for one: the list does not look for an item by it.
+      *result = notify.values[0] == u'!' && ShiftAlone() && viewerPane_.WaitsForPassword();
       return TRUE;
     case CATN_FAILURE: {
       const auto* path = reinterpret_cast<const char16_t*>(notify.values[2]);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FileDialogInfoPanes.h"
 #include "FileDialogOperations.h"
 #include "FileDialogSearch.h"
 #include "win/Window.h"
@@ -46,12 +47,19 @@ struct FileDialogKeyContext {
   bool desktopShell = true;
   bool locationList = false;
   uint32_t engineState = 0;
+  // The toolbar is in its menu mode (a flyout of it is open): only the
+  // list and details styles run, and nothing beeps.
+  bool toolbarMenuMode = false;
 };
 
-// What a key does: a command to run (0: none), or a beep instead.
+// What a key does: a command to run (0: none), or a beep instead; with
+// endMenuMode the toolbar's menu mode ends first. A key command dropped in
+// the menu mode is swallowed: the focused control does not get it either.
 struct FileDialogKeyAction {
   UINT command = 0;
   bool beep = false;
+  bool endMenuMode = false;
+  bool swallowed = false;
 };
 
 // The key's command for a WM_KEYDOWN with the engine present.
@@ -75,6 +83,17 @@ class CFileDialogCommands {
   BOOL OnEngineNotify(CatalogNotify& notify, LRESULT* result);
   // A menu of the dialog is about to open.
   void OnInitMenuPopup(HMENU menu);
+  // A menu item was highlighted (WM_MENUSELECT with the item's command or
+  // position and flags): the status bar shows the item's status text in
+  // its simple mode. The menu's closing (flags 0xFFFF, no menu) ends the
+  // mode.
+  void OnMenuSelect(UINT item, UINT itemFlags, HMENU menu);
+  // The status text of a command: the sort columns (60225-60233) and the
+  // order (60234) name the catalog's columns, the clip folders
+  // (60215-60223) their folders, the drive list (60211) of an old system
+  // its own text; any other command of 60160-60927 the string of its
+  // number (empty when there is none).
+  std::u16string MenuStatusText(UINT command);
   // Timer 2003.
   void OnPopupGuardTimer() { popupGuard_.Expire(); }
 
@@ -95,10 +114,11 @@ class CFileDialogCommands {
   // cleared.
   void OnOkAccepted();
   // OK's request to the catalog: a search condition record for OK goes
-  // with the opening of the list's selection; then the dialog's file name
-  // is emptied and the search state word cleared, and a kind 1 dialog
-  // gives the file list the focus. Nothing is asked when no record can
-  // be built.
+  // with the list's selection when OK chooses, and without items (a search
+  // by the record) when OK searches or nothing is selected; then the
+  // dialog's file name is emptied and the search state word cleared, and a
+  // kind 1 dialog gives the file list the focus. Nothing is asked when no
+  // record can be built.
   void RunOkRequest();
 
   // The search state word (kSearchNameTyped, kSearchFieldEdited) and the
@@ -121,6 +141,15 @@ class CFileDialogCommands {
   std::optional<std::u16string> SearchName(bool forOk);
   // OK searches (the caption "検索") rather than choosing the list's items.
   bool OkSearches() const { return IsChoiceOk(CaptionContext()); }
+
+  // The user changed the file list's selection: the information pane's
+  // timer (2002) starts again, so the pane follows once the selection rests.
+  void OnListSelectionChanged();
+  // The viewer pane of the fourth view style.
+  CViewerPane& ViewerPane() { return viewerPane_; }
+  // A key the file list reports (LVN_KEYDOWN): Shift+1 asks the password
+  // of the protected document the viewer pane waits with.
+  void OnFileListKey(UINT key);
 
   // Operations (FileDialogOperations.cpp).
   void GoToLocation(uint16_t code, bool focusList);
@@ -155,6 +184,8 @@ class CFileDialogCommands {
   // The selected rows of the file list, in order.
   std::vector<int> SelectedRows() const;
   KeyFocus FocusKind(bool* onControl) const;
+  // The toolbar answers its menu-mode query: one of its flyouts is open.
+  bool ToolbarMenuMode() const;
   void RunNetworkDialog(bool connect);
   // The Myhome change dialog; its OK lists the current folder again.
   void RunMyhomeChange();
@@ -170,6 +201,7 @@ class CFileDialogCommands {
   UINT TrackMenu(UINT menuId, int x, int y);
 
   CBxFileBaseDialog& dialog_;
+  CViewerPane viewerPane_{dialog_};
   CPopupReopenGuard popupGuard_;
   // Deferred requests: 0x1 document information, 0x2 launch.
   uint32_t deferred_ = 0;

@@ -113,14 +113,17 @@ void CFileDialogDownload::Ended(DownloadViewer viewer) {
     viewerWindow_->SetStopping(false);
   }
   ::KillTimer(dialog_.m_hWnd, kWatchTimer);
-  if (operationWaiting_) {
-    operationWaiting_ = false;
-    // The file list's operation held back for the download goes on.
-    if (CCatalogBrowser* browser = dialog_.Browser()) browser->Resume(0);
-  }
+  ResumeWaitingOperation();
   PostPending();
   EnableStop(false);
   dialog_.SetBusyBits(0, BusyBit(viewer));
+}
+
+void CFileDialogDownload::ResumeWaitingOperation() {
+  if (!operationWaiting_) return;
+  operationWaiting_ = false;
+  // The file list's operation held back for the download goes on.
+  if (CCatalogBrowser* browser = dialog_.Browser()) browser->Resume(0);
 }
 
 void CFileDialogDownload::PostPending() {
@@ -164,9 +167,11 @@ void CFileDialogDownload::OnWatchTimer() {
   state_.pending = FALSE;
   state_.busy = FALSE;
   // A stop that never reported its end counts as ended: the window's stop is
-  // over too, and the command held for the end goes out now. Otherwise it
-  // would stay held and every later command would be swallowed.
+  // over too, and the operation and the command held for the end go on
+  // now. Otherwise they would stay held and every later command would be
+  // swallowed.
   if (viewerWindow_) viewerWindow_->SetStopping(false);
+  ResumeWaitingOperation();
   PostPending();
 }
 

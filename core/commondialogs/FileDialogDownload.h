@@ -116,7 +116,8 @@ class CFileDialogDownload {
   CBxFilePreviewState& State() { return state_; }
   const CBxFilePreviewState& State() const { return state_; }
   // Set by the file list when it stopped a download before an operation on
-  // an item; cleared at the download's end.
+  // an item; at the download's end (or when the watch timer gives up on
+  // it) the file list is asked to resume the operation, once.
   void SetOperationWaiting(bool waiting) { operationWaiting_ = waiting; }
   PendingCommand& Pending() { return pending_; }
 
@@ -128,6 +129,8 @@ class CFileDialogDownload {
   void Ended(DownloadViewer viewer);
   // Sends the OK or Cancel held while a stop was on its way.
   void PostPending();
+  // The file list's operation that waited for the download goes on.
+  void ResumeWaitingOperation();
   DWORD BusyBit(DownloadViewer viewer) const;
 
   CBxFileBaseDialog& dialog_;

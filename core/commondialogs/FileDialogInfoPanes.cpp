@@ -6,6 +6,7 @@
 #include "DocumentInfoDialog.h"
 #include "FileAccess.h"
 #include "FileBaseDialog.h"
+#include "FileDialogCommands.h"
 #include "win/Font.h"
 #include "win/ListControls.h"
 #include "win/Text.h"
@@ -107,9 +108,51 @@ DocumentInformation ShowDocumentInformation(const std::string& path) {
   return DocumentInformation::kShown;
 }
 
+bool CViewerPane::Make() {
+  if (viewer_) return viewer_->m_hWnd != nullptr;
+  // Not built yet: the outside-view templates bring a viewer control of
+  // their own, which is not bound here; their pane stays empty.
+  if (!dialog_.m_hWnd || ::GetDlgItem(dialog_.m_hWnd, kViewerId)) return false;
+  auto viewer = std::make_unique<CxbwViewerCtrl>();
+  // The dialog places it with the style's pane and shows it.
+  if (!viewer->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 0, 0), &dialog_, kViewerId)) {
+    return false;
+  }
+  viewer_ = std::move(viewer);
+  document_ = std::make_unique<CViewerDocument>(*viewer_);
+  document_->TurnOnDisplay();
+  dialog_.Download().SetPaneViewer(viewer_.get());
+  return true;
+}
+
+void CViewerPane::Refresh(bool force) {
+  if (!document_ || !viewer_->m_hWnd) return;
+  std::string path;
+  if (dialog_.GetSelectedItemPath(path) < 0 || path.empty()) return;
+  if (!force && path == shownPath_) return;
+  CBxFileInfo* info = core::files::GetFreeFileInfo();
+  if (!info) return;
+  const int opened = core::files::OpenFileItem(info, path, 0, 1, 1, nullptr, false, false);
+  shownPath_ = path;
+  document_->Show(info, opened, path);
+  info->Close();
+}
+
+bool CViewerPane::WaitsForPassword() const {
+  return document_ && !document_->WaitingPath().empty();
+}
+
+bool CViewerPane::OnPasswordKey(short key, short shift) {
+  if (!document_ || !(dialog_.paneMask & kPasswordKeyPaneBit)) return false;
+  return document_->OnKeyDown(key, shift, &dialog_);
+}
+
 }  // namespace core::filedialog
 
 void CBxFileBaseDialog::RefreshInfoPane(int, int) {
-  if (ViewStyle() != 3) return;
-  core::filedialog::ShowNoDocumentInformation(::GetDlgItem(m_hWnd, kInfoListId));
+  if (ViewStyle() == 3) {
+    core::filedialog::ShowNoDocumentInformation(::GetDlgItem(m_hWnd, kInfoListId));
+  } else if (ViewStyle() == 4) {
+    Commands().ViewerPane().Refresh(false);
+  }
 }

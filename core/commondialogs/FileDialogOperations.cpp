@@ -1,6 +1,9 @@
 #include "FileDialogOperations.h"
 
 #include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "../controls/CatalogBrowser.h"
 #include "../controls/CatalogBrowserMenus.h"
@@ -14,6 +17,7 @@
 #include "PathUtilities.h"
 #include "win/ListControls.h"
 #include "win/Shell.h"
+#include "win/StatusBar.h"
 #include "win/Text.h"
 #include "win/Timer.h"
 
@@ -605,6 +609,81 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
     context.registerPath = ItemPath(rows.front());
   }
   return context;
+}
+
+namespace {
+
+// Status texts of the menu items that name what the catalog holds.
+constexpr UINT kClipFolderStatus = 65421;
+constexpr UINT kSortColumnStatus = 65422;
+constexpr UINT kSortOrderStatus = 65423;
+constexpr UINT kDriveListStatus = 65424;
+constexpr UINT kAscendingText = 65415;
+constexpr UINT kDescendingText = 65416;
+// The commands whose status text is the string of their own number.
+constexpr UINT kFirstStatusCommand = 60160;
+constexpr UINT kLastStatusCommand = 60927;
+// WM_MENUSELECT's flags when the menu closes.
+constexpr UINT kMenuClosedFlags = 0xFFFF;
+
+// The text with each "%s" in turn replaced by the next value; a "%s" left
+// without a value stays as it is.
+std::u16string FillPlaceholders(std::u16string text, std::initializer_list<std::u16string> values) {
+  size_t from = 0;
+  for (const std::u16string& value : values) {
+    const size_t at = text.find(u"%s", from);
+    if (at == std::u16string::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+}  // namespace
+
+std::u16string CFileDialogCommands::MenuStatusText(UINT command) {
+  CCatalogBrowser* browser = dialog_.Browser();
+  if (command >= 60225 && command <= 60233) {
+    if (!browser) return {};
+    const CCatalogBrowser::SortColumns columns = browser->SortColumnList();
+    const size_t index = command - 60225;
+    if (index >= columns.names.size()) return {};
+    return FillPlaceholders(ResourceText(kSortColumnStatus), {columns.names[index]});
+  }
+  if (command == 60234) {
+    if (!browser) return {};
+    const CCatalogBrowser::SortColumns columns = browser->SortColumnList();
+    if (columns.current < 0 || columns.current >= static_cast<int>(columns.names.size())) {
+      return {};
+    }
+    return FillPlaceholders(ResourceText(kSortOrderStatus),
+                            {columns.names[static_cast<size_t>(columns.current)],
+                             ResourceText(columns.orderFlag ? kAscendingText : kDescendingText)});
+  }
+  if (command >= 60215 && command <= 60223) {
+    if (!browser) return {};
+    const std::vector<CCatalogBrowser::ClipFolder> folders = browser->ClipFolders();
+    const size_t index = command - 60215;
+    if (index >= folders.size()) return {};
+    return FillPlaceholders(ResourceText(kClipFolderStatus), {folders[index].text});
+  }
+  if (command == 60211 && CCatalogBrowser::IsOldWindowsNT()) return ResourceText(kDriveListStatus);
+  if (command >= kFirstStatusCommand && command <= kLastStatusCommand) return ResourceText(command);
+  return {};
+}
+
+void CFileDialogCommands::OnMenuSelect(UINT item, UINT itemFlags, HMENU menu) {
+  HWND bar = dialog_.statusBar_;
+  if (!bar) return;
+  if (itemFlags == kMenuClosedFlags && !menu) {
+    ::SendMessageW(bar, SB_SIMPLE, FALSE, 0);
+    return;
+  }
+  // An item that opens a sub-menu is named by its position: it has no text.
+  const std::u16string text =
+      (itemFlags & (MF_POPUP | MF_SEPARATOR)) ? std::u16string() : MenuStatusText(item);
+  ::SendMessageW(bar, SB_SIMPLE, TRUE, 0);
+  ::SendMessageW(bar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void CFileDialogCommands::OnInitMenuPopup(HMENU menu) {

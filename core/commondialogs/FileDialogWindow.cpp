@@ -13,6 +13,7 @@
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
 #include "FileBaseDialog.h"
+#include "FileDialogCommands.h"
 #include "FileDialogFolderList.h"
 #include "MessageBoxes.h"
 #include "win/Image.h"
@@ -747,9 +748,9 @@ void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
   viewStyle_ = style;
   if (style <= 2) lastListStyle_ = style;
   // Styles 3 and 4 show their pane right of the file list in place of a
-  // folder tree; 1 and 2 hide both panes.
-  // Not built yet: the panes' contents (the document information and the
-  // viewer's document) wait for the information panes.
+  // folder tree; 1 and 2 hide both panes. A template without a viewer gets
+  // one made for style 4.
+  if (style == 4) Commands().ViewerPane().Make();
   ShowItem(*this, kInfoListId, style == 3);
   ShowItem(*this, kViewerId, style == 4);
   if (style >= 3 && treeShown_) {
@@ -758,6 +759,7 @@ void CBxFileBaseDialog::SetViewStyle(int style, bool toEngine) {
     if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandFolderTree, FALSE);
   }
   LayoutPanes();
+  RefreshInfoPane(-1, -1);
 }
 
 void CBxFileBaseDialog::ShowSwitchStyle(int style) {

@@ -6,12 +6,10 @@
 #include "../controls/CatalogBrowser.h"
 #include "../controls/ControlNumbers.h"
 #include "../framework/DialogTemplate.h"
-#include "DocumentPasswordDialog.h"
 #include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogDownload.h"
 #include "PathUtilities.h"
-#include "com/Variant.h"
 #include "win/Menu.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
@@ -19,14 +17,8 @@
 
 namespace {
 
-constexpr char16_t kPasswordCaption[] =
-    u"パスワードが設定されています。\n    ! でパスワードが入力できます。";
-constexpr char16_t kMissingFileCaption[] = u"ファイルが見つかりません。";
-constexpr char16_t kFolderCaption[] = u"フォルダはビューア表示できません。";
 // Path-middle shortening of the path label.
 constexpr int kShortenPathMiddle = 2;
-// The share code of an open that lets other readers keep the file open.
-constexpr int kShareWithReaders = 0;
 // Room between the path label, the viewer and the buttons.
 constexpr int kGap = 4;
 
@@ -34,32 +26,6 @@ constexpr int kGap = 4;
 std::vector<CFileViewerWindow*>& OpenWindows() {
   static std::vector<CFileViewerWindow*> windows;
   return windows;
-}
-
-// The caller's inquiry; empty: the document password dialog asks.
-CFileViewerWindow::PasswordInquiry& Inquiry() {
-  static CFileViewerWindow::PasswordInquiry inquiry;
-  return inquiry;
-}
-
-// The document password dialog over the waiting file, opened once more for
-// reading (sharing it with the readers that hold it) so that the dialog can
-// test each entry against it: the accepted password (empty when the file
-// turned out unprotected), nothing when cancelled or the file cannot be
-// opened.
-std::optional<std::string> AskWithPasswordDialog(const std::string& path, CWnd* parent) {
-  CBxFileInfo* file = core::files::GetFreeFileInfo();
-  if (!file) return std::nullopt;
-  std::optional<std::string> accepted;
-  if (core::files::OpenFileItem(file, path, 0, kShareWithReaders, 1, nullptr, false, false) == 0) {
-    std::string password;
-    if (core::files::AskDocumentPassword(file, parent, &password) !=
-        core::files::PasswordAnswer::kCancelled) {
-      accepted = password;
-    }
-  }
-  file->Close();
-  return accepted;
 }
 
 RECT ChildRect(HWND dialog, UINT id) {
@@ -77,11 +43,9 @@ RECT ChildRect(HWND dialog, UINT id) {
 BEGIN_EVENTSINK_MAP(CFileViewerWindow, CBxDialog)
 {CFileViewerWindow::kViewerId, CxbwViewerCtrl::kKeyDownEvent,
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
-   // (short* key code, short shift state), last first.
-   if (!params || params->cArgs < 2) return FALSE;
-   const VARIANT& key = params->rgvarg[1];
-   const short code = (key.vt & VT_BYREF) ? (key.piVal ? *key.piVal : 0) : key.iVal;
-   static_cast<CFileViewerWindow*>(target)->OnViewerKeyDown(code, params->rgvarg[0].iVal);
+   short key = 0, shift = 0;
+   if (!CViewerDocument::KeyDownArguments(params, &key, &shift)) return FALSE;
+   static_cast<CFileViewerWindow*>(target)->OnViewerKeyDown(key, shift);
    return TRUE;
  }},
 {CFileViewerWindow::kViewerId, CxbwViewerCtrl::kLoadingEvent,
@@ -119,10 +83,6 @@ CFileViewerWindow::~CFileViewerWindow() {
   if (!owner_) return;
   owner_->Download().SetViewerWindow(nullptr);
   owner_->EndBusy();
-}
-
-void CFileViewerWindow::SetPasswordInquiry(PasswordInquiry inquiry) {
-  Inquiry() = std::move(inquiry);
 }
 
 bool CFileViewerWindow::PlacementFitsScreen(const RECT& placement, int screenWidth,
@@ -171,12 +131,7 @@ BOOL CFileViewerWindow::OnInitDialog() {
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   lastSize_ = {window.right - window.left, window.bottom - window.top};
-  if (viewer_.m_hWnd) {
-    viewer_.SetBool14(TRUE);
-    viewer_.SetLong15(1);
-    viewer_.SetBorderStyle(1);
-    viewer_.SetBool92(TRUE);
-  }
+  document_.TurnOnDisplay();
   ready_ = true;
   if (hasPlacement_ && PlacementFitsScreen(savedPlacement_, ::GetSystemMetrics(SM_CXSCREEN),
                                            ::GetSystemMetrics(SM_CYSCREEN))) {
@@ -206,40 +161,14 @@ void CFileViewerWindow::ShowFile(const char* path) {
 void CFileViewerWindow::ShowFile(CBxFileInfo* file, int openResult) {
   if (file && file->Path().GetLength() > 0) path_ = win::WideToAnsiLenient(file->Path().str());
   if (!ready_ || !viewer_.m_hWnd) return;
-  const std::u16string wide = win::AnsiToWideLenient(path_);
-  if (viewer_.GetText4().str() == wide) return;
+  // The file the control shows is not loaded again; a text in its caption
+  // (a folder or a missing file chosen after it) does not count as
+  // showing it.
+  if (!document_.ShowsCaption() && viewer_.GetText4().str() == win::AnsiToWideLenient(path_)) {
+    return;
+  }
   ShowPathLabel();
-  waitingPath_.clear();
-  // The library does not open folders as items: a folder counts as opened
-  // as one whatever the open answered.
-  if (core::files::FolderExists(path_)) {
-    openResult = kOpenedFolder;
-  } else if (openResult != kOpenedFolder && !core::files::ItemExists(path_)) {
-    openResult = kMissingFile;
-  }
-  VARIANT noPassword;
-  VariantInit(&noPassword);
-  if (openResult == 0) {
-    const int protection = core::files::CheckItemPassword(file);
-    if (protection == 1 || protection == 2) {
-      waitingPath_ = path_;
-      ShowCaption(kPasswordCaption);
-    } else if (protection == 0) {
-      viewer_.Method2(wide.c_str(), noPassword);
-    }
-  } else if (openResult == kMissingFile) {
-    ShowCaption(kMissingFileCaption);
-  } else if (openResult == kOpenedFolder) {
-    ShowCaption(kFolderCaption);
-  } else {
-    viewer_.Method2(u"", noPassword);
-  }
-  viewer_.Refresh();
-}
-
-void CFileViewerWindow::ShowCaption(const char16_t* text) {
-  viewer_.SetCaption(text);
-  viewer_.SetBool16(TRUE);
+  document_.Show(file, openResult, path_);
 }
 
 void CFileViewerWindow::ShowPathLabel() {
@@ -250,20 +179,7 @@ void CFileViewerWindow::ShowPathLabel() {
 }
 
 void CFileViewerWindow::OnViewerKeyDown(short key, short shift) {
-  if (waitingPath_.empty() || key != kPasswordKey || shift != kPasswordShift) return;
-  const std::string path = waitingPath_;
-  const std::optional<std::string> password =
-      Inquiry() ? Inquiry()(path) : AskWithPasswordDialog(path, this);
-  if (!password) return;
-  viewer_.SetBool16(FALSE);
-  const std::u16string widePassword = win::AnsiToWideLenient(*password);
-  VARIANT text;
-  VariantInit(&text);
-  text.vt = VT_BSTR;
-  text.bstrVal = SysAllocString(widePassword.c_str());
-  viewer_.Method2(win::AnsiToWideLenient(path).c_str(), text);
-  VariantClear(&text);
-  waitingPath_.clear();
+  document_.OnKeyDown(key, shift, this);
 }
 
 void CFileViewerWindow::OnViewerLoading(LONG code, LONG value) {

@@ -10,13 +10,12 @@
 // window is destroyed.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "../framework/BxDialog.h"
 #include "../framework/BxFileInfo.h"
 #include "../framework/FileDialogControls.h"
+#include "ViewerDocument.h"
 
 class CBxFileBaseDialog;
 
@@ -32,17 +31,6 @@ class CFileViewerWindow : public CBxDialog {
   // The window cannot be made smaller.
   static constexpr int kMinimumWidth = 350;
   static constexpr int kMinimumHeight = 300;
-  // The key that opens the password dialog: Shift with the 1 key.
-  static constexpr short kPasswordKey = 49;
-  static constexpr short kPasswordShift = 1;
-  // Open results the window tells apart.
-  static constexpr int kOpenedFolder = -2;
-  static constexpr int kMissingFile = -101;
-
-  // Asks the password of a protected file: the accepted password, or
-  // nothing when the user cancelled.
-  using PasswordInquiry = std::function<std::optional<std::string>(const std::string& path)>;
-
   // Makes the window hidden, owned by the owner's window; the saved
   // placement (screen coordinates) is taken when it lies on the screen and
   // is smaller than it. Null placement: the template's. Null when the
@@ -66,12 +54,7 @@ class CFileViewerWindow : public CBxDialog {
   bool OperationWaiting() const { return operationWaiting_; }
   void SetOperationWaiting(bool waiting) { operationWaiting_ = waiting; }
   // The protected file waiting for its password; empty when none.
-  const std::string& WaitingProtectedPath() const { return waitingPath_; }
-
-  // Replaces the password inquiry (tests, and the dialogs that bring
-  // their own); an empty one restores the default, the document password
-  // dialog over the file.
-  static void SetPasswordInquiry(PasswordInquiry inquiry);
+  const std::string& WaitingProtectedPath() const { return document_.WaitingPath(); }
 
   CxbwViewerCtrl& Viewer() { return viewer_; }
 
@@ -95,7 +78,6 @@ class CFileViewerWindow : public CBxDialog {
  private:
   CFileViewerWindow(const RECT* savedPlacement, CBxFileBaseDialog* owner);
   ~CFileViewerWindow() override;
-  void ShowCaption(const char16_t* text);
   void ShowPathLabel();
   // Enter and Escape while the control loads: the command is stored with
   // the owner and the loading stopped; true when so.
@@ -106,10 +88,10 @@ class CFileViewerWindow : public CBxDialog {
   RECT savedPlacement_{};
   bool hasPlacement_ = false;
   CxbwViewerCtrl viewer_;
+  CViewerDocument document_{viewer_};
   SIZE lastSize_{0, 0};
   bool ready_ = false;
   std::string path_;
-  std::string waitingPath_;
   bool busy_ = false;
   bool stopping_ = false;
   bool operationWaiting_ = false;

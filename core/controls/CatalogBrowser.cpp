@@ -5,14 +5,15 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../commondialogs/FileBaseDialog.h"
 #include "CatalogListView.h"
 #include "CatalogLocationCombo.h"
 #include "CatalogObjects.h"
 #include "CatalogSink.h"
 #include "CatalogTreeView.h"
-#include "../commondialogs/FileBaseDialog.h"
 #include "bwvda/VdaFolderHistory.h"
 #include "bwvda/VdaLibrary.h"
 #include "bwvda/VdaSize.h"
@@ -296,14 +297,43 @@ int CCatalogBrowser::ExpandNode(int index) {
   return 1;
 }
 
+bool CCatalogBrowser::HoldForDownload(std::function<void()> operation) {
+  auto* dialog = dynamic_cast<CBxFileBaseDialog*>(owner_);
+  if (!dialog) return false;
+  core::filedialog::CFileDialogDownload& download = dialog->Download();
+  if (!download.Downloading() && !download.Stopping()) return false;
+  heldOperation_ = std::move(operation);
+  download.SetOperationWaiting(true);
+  download.StopDownload();
+  return true;
+}
+
+BOOL CCatalogBrowser::Resume(LONG value) {
+  if (value != 0 || !heldOperation_) return FALSE;
+  const std::function<void()> operation = std::exchange(heldOperation_, nullptr);
+  operation();
+  return TRUE;
+}
+
 void CCatalogBrowser::OpenItem(int row) {
+  if (!source_) return;
+  VdaObject item = ItemObject(row);
+  if (item && VdaAddObjectReference(item) >= 0) {
+    // The held opening keeps its item: the rows may be listed anew meanwhile.
+    const auto held = std::make_shared<CatalogHeld>(item);
+    if (HoldForDownload([this, held] { OpenItemObject(held->object); })) return;
+  }
+  OpenItemObject(item);
+}
+
+void CCatalogBrowser::OpenItemObject(VdaObject item) {
   if (!source_) return;
   SaveColumns();
   CatalogNotify payload{{}, {0, 1, 0, 0, 0}};
   SendNotify(CATN_BEFOREOPEN, &payload);
   if (viewMode_ == 2) SaveColumns();
   auto object = reinterpret_cast<VdaObject>(payload.values[0]);
-  source_->OpenItem(0, ItemObject(row), object);
+  source_->OpenItem(0, item, object);
   VdaFreeObject(object);
 }
 
@@ -311,7 +341,19 @@ void CCatalogBrowser::OpenSelection() {
   if (!source_) return;
   VdaObject items = SelectedItems(0);
   if (!items) return;
+  const auto held = std::make_shared<CatalogHeld>(items);
+  if (HoldForDownload([this, held] { OpenItemsWithRecord(held->object); })) return;
+  OpenItemsWithRecord(items);
+}
+
+void CCatalogBrowser::RequestWithRecord(bool withSelection) {
+  if (!source_) return;
+  VdaObject items = withSelection ? SelectedItems(0) : nullptr;
   CatalogHeld itemsGuard{items};
+  OpenItemsWithRecord(items);
+}
+
+void CCatalogBrowser::OpenItemsWithRecord(VdaObject items) {
   SaveColumns();
   CatalogNotify payload{{}, {0, 0, 0, 0, 0}};
   SendNotify(CATN_BEFOREOPEN, &payload);

@@ -148,8 +148,18 @@ class CCatalogBrowser : public CWnd {
   void SelectLocation(int index);
   int SelectNode(int index);
   int ExpandNode(int index);
+  // Opening items (a double click on a row, Enter or the open command on
+  // the selection). While the owning file dialog's viewer pane downloads,
+  // the download is stopped first and the opening held until the dialog
+  // reports the download's end (Resume); a later opening replaces a held
+  // one.
   void OpenItem(int row);
   void OpenSelection();
+  // A request of the owner's OK: the source carries it out with the list's
+  // selected items (withSelection, when any are selected) or with none,
+  // and the condition record the owner hands over (CATN_BEFOREOPEN, value
+  // 1 = 0). With no items the source searches by the record.
+  void RequestWithRecord(bool withSelection);
   int SortByColumn(int column);
   void RenameItem(int row);
   void RenameNode(int index);
@@ -169,7 +179,8 @@ class CCatalogBrowser : public CWnd {
   BOOL NewFolder();
   // Stops the source's listing or search under way.
   BOOL StopWork();
-  // Resumes the item operation that waited for a download (value 0).
+  // Carries out the item operation held for a download (value 0); FALSE
+  // when none is held.
   BOOL Resume(LONG value);
   // Registers the current folder, or the list's selected items (the parent
   // entry left out; FALSE with none), in the clip folder.
@@ -318,6 +329,13 @@ class CCatalogBrowser : public CWnd {
  private:
   friend class CCatalogPaintProbe;
 
+  // The source opens items (null: none) with the owner's condition record.
+  void OpenItemsWithRecord(VdaObject items);
+  void OpenItemObject(VdaObject item);
+  // True when the owning file dialog's viewer pane downloads (or its stop
+  // waits for the end): the download is stopped, the dialog told that an
+  // operation waits, and the operation kept for Resume.
+  bool HoldForDownload(std::function<void()> operation);
   // Message handlers of the window (one per CATM_ message).
   LRESULT OnSetColumns(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetItems(WPARAM wParam, LPARAM lParam);
@@ -395,6 +413,8 @@ class CCatalogBrowser : public CWnd {
 
   LONG views_ = 0;
   CWnd* owner_ = nullptr;
+  // The item operation held for a download (empty: none).
+  std::function<void()> heldOperation_;
   CCatalogListView* list_ = nullptr;
   CCatalogTreeView* tree_ = nullptr;
   CCatalogLocationCombo* combo_ = nullptr;

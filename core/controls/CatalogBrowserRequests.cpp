@@ -1,7 +1,7 @@
 // The controller's requests that the file dialogs' commands make of the
-// source: a new folder, stopping its work, resuming an operation held for a
-// download, the clip folders, the sort columns and their order, the view
-// flags, and a list of paths as the view's content.
+// source: a new folder, stopping its work, the clip folders, the sort
+// columns and their order, the view flags, and a list of paths as the
+// view's content.
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +25,6 @@ BOOL CCatalogBrowser::NewFolder() {
 
 BOOL CCatalogBrowser::StopWork() {
   return source_ && source_->Command(kCatalogCommandStop, nullptr) >= 0;
-}
-
-BOOL CCatalogBrowser::Resume(LONG value) {
-  // The source knows one operation to resume: the value names no other.
-  if (!source_ || value != 0) return FALSE;
-  return source_->Command(kCatalogCommandResume, nullptr) >= 0;
 }
 
 BOOL CCatalogBrowser::RegisterCurrentLocation() {

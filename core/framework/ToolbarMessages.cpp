@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ToolbarWindow.h"
+#include "win/Dialog.h"
 #include "win/MouseTracking.h"
 #include "win/Resources.h"
 #include "win/Text.h"
@@ -100,6 +101,11 @@ LRESULT ToolbarWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CancelFlyout();
         return 0;
       }
+      return DefWindowProcW(window, message, wParam, lParam);
+    case WM_GETDLGCODE:
+      // While a flyout is open Enter and Escape belong to it (its owner ends
+      // the flyout), not to the dialog's default and cancel buttons.
+      if (flyoutOpen && !flyoutApplied) return DLGC_WANTALLKEYS;
       return DefWindowProcW(window, message, wParam, lParam);
     case WM_KILLFOCUS:
       if (flyoutOpen && !flyoutSelected) CancelFlyout();

@@ -1343,6 +1343,13 @@ void MouseMove(HWND hwnd, ViewState& s, WPARAM keys, LPARAM lParam) {
 }
 
 LRESULT KeyDown(HWND hwnd, ViewState& s, WPARAM key) {
+  // The parent hears of every key first; it may destroy the view.
+  NMLVKEYDOWN heard{
+      {hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_KEYDOWN}, static_cast<WORD>(key), 0};
+  if (HWND parent = GetParent(hwnd)) {
+    SendMessageW(parent, WM_NOTIFY, heard.hdr.idFrom, reinterpret_cast<LPARAM>(&heard));
+  }
+  if (!IsWindow(hwnd)) return 0;
   const int count = static_cast<int>(s.items.size());
   if (count == 0) return 0;
   const int focused = FocusedItem(s);

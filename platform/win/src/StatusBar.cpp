@@ -22,6 +22,14 @@ struct Part {
 
 struct StatusBar {
   std::vector<Part> parts{{-1, u""}};
+  bool simple = false;
+  std::u16string simpleText;
+  // The text of part number (SB_SIMPLEID: the simple text); null when the
+  // bar has no such part.
+  std::u16string* TextOf(size_t part) {
+    if (part == SB_SIMPLEID) return &simpleText;
+    return part < parts.size() ? &parts[part].text : nullptr;
+  }
 };
 
 StatusBar* StateOf(HWND hwnd) { return reinterpret_cast<StatusBar*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -42,8 +50,10 @@ void Paint(HWND hwnd, const StatusBar& s) {
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  // Simple mode shows its one text as a single part across the bar.
+  const std::vector<Part> simple{{-1, s.simpleText}};
   int left = 0;
-  for (const Part& part : s.parts) {
+  for (const Part& part : s.simple ? simple : s.parts) {
     RECT box{left, 2, part.right < 0 ? client.right : part.right, client.bottom};
     if (box.right > box.left) {
       DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
@@ -90,19 +100,30 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       for (int i = 0; rights && i < room; ++i) rights[i] = s->parts[static_cast<size_t>(i)].right;
       return static_cast<LRESULT>(s->parts.size());
     }
+    case SB_SIMPLE: {
+      if (!s) return 0;
+      const bool simple = wParam != 0;
+      if (simple != s->simple) {
+        s->simple = simple;
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return 0;
+    }
+    case SB_ISSIMPLE:
+      return s && s->simple ? TRUE : FALSE;
     case SB_SETTEXTW: {
-      const size_t part = LOBYTE(LOWORD(wParam));
-      if (!s || part >= s->parts.size()) return FALSE;
+      std::u16string* target = s ? s->TextOf(LOBYTE(LOWORD(wParam))) : nullptr;
+      if (!target) return FALSE;
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-      s->parts[part].text = text ? text : u"";
+      *target = text ? text : u"";
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
     case SB_GETTEXTLENGTHW:
     case SB_GETTEXTW: {
-      const size_t part = LOBYTE(LOWORD(wParam));
-      if (!s || part >= s->parts.size()) return 0;
-      const std::u16string& text = s->parts[part].text;
+      const std::u16string* found = s ? s->TextOf(LOBYTE(LOWORD(wParam))) : nullptr;
+      if (!found) return 0;
+      const std::u16string& text = *found;
       if (message == SB_GETTEXTW && lParam) {
         auto* out = reinterpret_cast<LPWSTR>(lParam);
         std::copy(text.begin(), text.end(), out);

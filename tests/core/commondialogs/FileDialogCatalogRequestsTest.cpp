@@ -416,42 +416,154 @@ TEST_F(FileDialogCatalogRequests, TheFindUtilitysResultIsListedInTheFileList) {
   EXPECT_EQ(names, (std::vector<std::u16string>{u"a.drv", u"b.drv"}));
 }
 
-// An item operation the file list held back for the pane's download goes
-// on at the download's end (the catalog resumes it), once; without one
-// nothing is resumed.
-TEST_F(FileDialogCatalogRequests, TheEndOfADownloadResumesTheHeldOperation) {
+// Opening items while the viewer pane downloads (the open command on the
+// selection, or a double click on a row) stops the download and holds the
+// opening: the catalog is asked nothing until the download has ended, or
+// the watch timer gave up on it, and then once; a later download's end
+// opens nothing more.
+TEST_F(FileDialogCatalogRequests, AnOpeningWaitsForTheDownloadItStopped) {
   using core::filedialog::CFileDialogDownload;
-  TempFolder folder;
-  CBxFileCommonDialog dialog;
-  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
-  dialog.defaultPanes = 0x4;
-  std::vector<int64_t> resumed;
-  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       auto download = [&] {
+  struct Case {
+    const char* name;
+    bool doubleClick;
+    bool watchTimer;
+  };
+  const Case cases[] = {
+      {"the open command, then the download's end", false, false},
+      {"a double click, then the download's end", true, false},
+      {"the open command, then the watch timer", false, true},
+  };
+  auto openings = [] {
+    const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
+    return std::count_if(calls.begin(), calls.end(), [](const BwCatalogCall& call) {
+      return call.slot == 17 || call.slot == 18;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    bool stopping = false;
+    long during = -1, after = -1, later = -1;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, {2});
+                         filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId,
+                                                     core::filedialog::kDownloadStart, 0);
+                         if (c.doubleClick) {
+                           HWND list = Control(window, CBxFileBaseDialog::kFileListId);
+                           RECT r{LVIR_BOUNDS, 0, 0, 0};
+                           SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+                           const LPARAM at =
+                               MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                           SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                           SendMessageW(list, WM_LBUTTONUP, 0, at);
+                           SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+                           SendMessageW(list, WM_LBUTTONUP, 0, at);
+                         } else {
+                           SendMessageW(window, WM_COMMAND, MAKEWPARAM(60189, 0), 0);
+                         }
+                         stopping = dialog.Download().Stopping();
+                         during = openings();
+                         if (c.watchTimer) {
+                           SendMessageW(window, WM_TIMER, CFileDialogDownload::kWatchTimer, 0);
+                         } else {
+                           filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId,
+                                                       core::filedialog::kDownloadEnd, 0);
+                         }
+                         after = openings();
                          filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId,
                                                      core::filedialog::kDownloadStart, 0);
                          filedialogtest::FireLoading(dialog, CFileDialogDownload::kPaneViewerId,
                                                      core::filedialog::kDownloadEnd, 0);
-                         const std::vector<int64_t> commands =
-                             filedialogcommandtest::CatalogCommands();
-                         resumed.push_back(
-                             std::count(commands.begin(), commands.end(), kCatalogCommandResume));
-                       };
-                       download();
-                       dialog.Download().SetOperationWaiting(true);
-                       download();
-                       download();
-                       Close(window);
-                     }}});
-  EXPECT_EQ(resumed, (std::vector<int64_t>{0, 1, 1}));
+                         later = openings();
+                         Close(window);
+                       }}});
+    EXPECT_TRUE(stopping) << "the download was stopped for the opening";
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(later, 1);
+  }
+}
+
+// The open command opens only the selection of the focused file list, and
+// with the dialog's search condition record (the kind pattern, the
+// template's date fields and search text), as every request of the catalog
+// but OK's.
+TEST_F(FileDialogCatalogRequests, TheOpenCommandOpensTheFocusedListsSelectionWithARecord) {
+  for (bool listFocused : {true, false}) {
+    SCOPED_TRACE(listFocused ? "the list focused" : "the name field focused");
+    BwVdaCatalogReset();
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    dialog.filterPattern = "*.bdd";
+    std::vector<BwCatalogCall> openings;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, {2});
+                         if (!listFocused)
+                           SetFocus(Control(window, CBxFileBaseDialog::kNameFieldId));
+                         SendMessageW(window, WM_COMMAND, MAKEWPARAM(60189, 0), 0);
+                         for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                           if (call.slot == 18) openings.push_back(call);
+                         }
+                         Close(window);
+                       }}});
+    if (!listFocused) {
+      EXPECT_TRUE(openings.empty());
+      continue;
+    }
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_EQ(openings[0].args, (std::vector<int64_t>{0, 1, 0x70, 0, 0}));
+    EXPECT_EQ(openings[0].text, u"*.bdd");
+    EXPECT_EQ(openings[0].objects.size(), 1u);
+  }
+}
+
+// OK asks the catalog whether or not anything is selected: with nothing
+// selected the request goes without items, a search by the record; with a
+// document selected it goes with that item.
+TEST_F(FileDialogCatalogRequests, OkWithNothingSelectedSearchesByTheRecord) {
+  struct Case {
+    const char* name;
+    std::vector<int> rows;
+    size_t items;
+  };
+  const Case cases[] = {{"nothing selected", {}, 0}, {"a document selected", {2}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    TempFolder folder;
+    CBxFileOpenDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    dialog.filterPattern = "*.bdd";
+    std::vector<BwCatalogCall> openings;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         filedialogcommandtest::SelectRows(window, c.rows);
+                         SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                         SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                         for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                           if (call.slot == 18) openings.push_back(call);
+                         }
+                         Close(window);
+                       }}});
+    ASSERT_EQ(openings.size(), 1u);
+    // The name takes part for OK (0x1) with the kind pattern, the date
+    // fields and the search text.
+    EXPECT_EQ(openings[0].args, (std::vector<int64_t>{0, 1, 0x71, 0, 0}));
+    EXPECT_EQ(openings[0].objects.size(), c.items);
+  }
 }
 
 // Before each listing the catalog asks for the search condition record
 // (-9988): the dialog hands one whose kind patterns filter the listing
 // (flag 0x10), keeps its parts while the catalog borrows it and frees
 // them once (the address sanitizer sees no double free); opening the
-// selection asks for none.
+// selection by its command takes one as well.
 TEST_F(FileDialogCatalogRequests, TheCatalogListsWithTheDialogsSearchConditionRecord) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
@@ -489,7 +601,7 @@ TEST_F(FileDialogCatalogRequests, TheCatalogListsWithTheDialogsSearchConditionRe
   }
   // The sub-folder and the two documents.
   EXPECT_EQ(rows, (std::vector<int>{3, 3}));
-  EXPECT_EQ(openings, (std::vector<std::vector<int64_t>>{{0, 0}}));
+  EXPECT_EQ(openings, (std::vector<std::vector<int64_t>>{{0, 1, 0x70, 0, 0}}));
 }
 
 // OK of an open dialog with an empty name field hands the catalog its

@@ -7,19 +7,21 @@
 // nothing usable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../../core/framework/Toolbar.h"
 #include "FileCommonDialog.h"
 #include "FileDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileViewerWindow.h"
-#include "ViewerEvents.h"
 #include "MyhomeChangeDialog.h"
+#include "ViewerEvents.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Menu.h"
@@ -123,6 +125,44 @@ TEST(FileDialogKeys, TheFocusTheFlagsAndTheEngineStateDecide) {
   }
 }
 
+// While the toolbar is in its menu mode only the two list styles run, each
+// ending the mode first; every other key command is swallowed without a
+// sound, refused or not, and other keys go on as usual.
+TEST(FileDialogKeys, InTheToolbarsMenuModeOnlyTheListStylesRun) {
+  struct Case {
+    const char* name;
+    UINT key;
+    UINT modifiers;
+    KeyFocus focus;
+    uint32_t state;
+    UINT command;
+    bool swallowed;
+  };
+  const Case cases[] = {
+      {"Ctrl+L", 'L', kCtrl, KeyFocus::kFileList, 0, 60202, false},
+      {"Ctrl+D in the name field", 'D', kCtrl, KeyFocus::kOther, 0, 60203, false},
+      {"Ctrl+D with its style greyed", 'D', kCtrl, KeyFocus::kFileList, 0x4, 60203, false},
+      {"Delete", VK_DELETE, 0, KeyFocus::kFileList, 0, 0, true},
+      {"F5", VK_F5, 0, KeyFocus::kOther, 0, 0, true},
+      {"Ctrl+X refused", 'X', kCtrl, KeyFocus::kFileList, 0x80000, 0, true},
+      {"Ctrl+Q refused", 'Q', kCtrl, KeyFocus::kOther, 0x1, 0, true},
+      {"a plain letter", 'X', 0, KeyFocus::kFileList, 0, 0, false},
+      {"Ctrl+Shift+L", 'L', kCtrl | kShift, KeyFocus::kFileList, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileDialogKeyContext context;
+    context.focus = c.focus;
+    context.engineState = c.state;
+    context.toolbarMenuMode = true;
+    const auto action = TranslateFileDialogKey(c.key, c.modifiers, context);
+    EXPECT_EQ(action.command, c.command);
+    EXPECT_FALSE(action.beep);
+    EXPECT_EQ(action.endMenuMode, c.command != 0);
+    EXPECT_EQ(action.swallowed, c.swallowed);
+  }
+}
+
 class FileDialogCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,6 +220,93 @@ TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
     EXPECT_EQ(beepsAfter, beepsBefore);
     EXPECT_TRUE(stopping);
   }
+}
+
+// While the list switch's flyout is open (the toolbar's menu mode) over
+// the focused file list: Enter is swallowed (it neither goes to the list
+// nor closes the flyout), a refused Ctrl+X makes no sound, Esc closes only
+// the flyout, and Ctrl+D closes the flyout and asks the catalog for the
+// details style.
+TEST_F(FileDialogCommands, TheToolbarsMenuModeTakesEnterEscAndTheListStyles) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  auto openFlyout = [](HWND window) {
+    HWND bar = Control(window, CBxFileBaseDialog::kToolbarId);
+    const std::vector<UINT> commands = filedialogtest::ToolbarCommands(window);
+    const auto at = std::find(commands.begin(), commands.end(), 60278u);
+    ASSERT_NE(at, commands.end());
+    RECT r{};
+    SendMessageW(bar, BFXTB_GETITEMRECT, static_cast<WPARAM>(at - commands.begin()),
+                 reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    // The arrow is the button's right end.
+    BwFeedClick(r.right - 2, (r.top + r.bottom) / 2);
+  };
+  auto flyoutOpen = [](HWND window) {
+    return SendMessageW(Control(window, CBxFileBaseDialog::kToolbarId), BFXTB_GETFLYOUT, 0, 0) != 0;
+  };
+  bool openAtFirst = false, openAfterEnter = false, openAfterCut = true, openAfterEsc = true;
+  bool openAgain = false, openAfterCtrlD = true, shownAfterEsc = false;
+  unsigned beepsBeforeCut = 0, beepsAfterCut = 0;
+  std::vector<int64_t> views, commandsAfterCut{-1};
+  int openingsAfterEnter = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::ReportEngineState(dialog, 0x80000);
+                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                       openFlyout(window);
+                     }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       openAtFirst = flyoutOpen(window);
+                       filedialogtest::Key(VK_RETURN);
+                     }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       openAfterEnter = flyoutOpen(window);
+                       for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                         openingsAfterEnter += call.slot == 18;
+                       }
+                       beepsBeforeCut = BwMessageBeepCount();
+                       CtrlKey('X');
+                     }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       beepsAfterCut = BwMessageBeepCount();
+                       commandsAfterCut = filedialogcommandtest::CatalogCommands();
+                       openAfterCut = flyoutOpen(window);
+                       filedialogtest::Key(VK_ESCAPE);
+                     }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       openAfterEsc = flyoutOpen(window);
+                       shownAfterEsc = IsWindowVisible(window) != FALSE;
+                       openFlyout(window);
+                     }},
+                    {USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       openAgain = flyoutOpen(window);
+                       BwVdaCatalogReset();
+                       CtrlKey('D');
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       openAfterCtrlD = flyoutOpen(window);
+                       views = filedialogtest::ViewRequests();
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_TRUE(openAtFirst);
+  EXPECT_TRUE(openAfterEnter) << "Enter went nowhere";
+  EXPECT_EQ(openingsAfterEnter, 0);
+  EXPECT_TRUE(openAfterCut);
+  EXPECT_EQ(beepsAfterCut, beepsBeforeCut);
+  EXPECT_EQ(commandsAfterCut, std::vector<int64_t>{}) << "nothing was cut";
+  EXPECT_FALSE(openAfterEsc);
+  EXPECT_TRUE(shownAfterEsc) << "Esc ended the menu mode, not the dialog";
+  EXPECT_TRUE(openAgain);
+  EXPECT_FALSE(openAfterCtrlD);
+  EXPECT_EQ(views, std::vector<int64_t>{2});
 }
 
 // Ctrl+X while the engine forbids cutting beeps and cuts nothing; Ctrl+A
@@ -608,12 +735,20 @@ TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
     std::vector<int64_t> args;
   };
   const Case cases[] = {
-      {60209, 6, {kLocationMyhome}},       {60210, 6, {kLocationHistoryFiles}},
-      {60211, 6, {kLocationDesktop}},      {60224, 6, {kLocationClipFolder}},
-      {60212, 6, {kLocationParent}},       {60202, 7, {0, 1}},
-      {60203, 7, {0, 2}},                  {60204, 7, {0, 4}},
-      {60205, 7, {0, 3}},                  {60189, 18, {0, 0}},
-      {60225, 9, {0x100, 4}},        {60163, 0, {}},
+      {60209, 6, {kLocationMyhome}},
+      {60210, 6, {kLocationHistoryFiles}},
+      {60211, 6, {kLocationDesktop}},
+      {60224, 6, {kLocationClipFolder}},
+      {60212, 6, {kLocationParent}},
+      {60202, 7, {0, 1}},
+      {60203, 7, {0, 2}},
+      {60204, 7, {0, 4}},
+      {60205, 7, {0, 3}},
+      // Opening takes the dialog's record: the template's date fields and
+      // search text.
+      {60189, 18, {0, 1, 0x60, 0, 0}},
+      {60225, 9, {0x100, 4}},
+      {60163, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

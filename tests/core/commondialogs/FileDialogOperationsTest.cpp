@@ -13,6 +13,7 @@
 #include "FileDialogCommandSteps.h"
 #include "FileDialogMenuSteps.h"
 #include "win/Menu.h"
+#include "win/StatusBar.h"
 #include "win/Version.h"
 
 namespace filedialogoperations_test {
@@ -377,6 +378,106 @@ TEST_F(FileDialogOperations, TheCatalogsFailureReportsShowTheirMessages) {
                                        MessageOf(0x040102C1), MessageOf(0x04010390, -1)}));
   EXPECT_EQ(handled, (std::vector<BOOL>(5, TRUE)));
   EXPECT_EQ(answers, (std::vector<LRESULT>(5, 0)));
+}
+
+// A highlighted menu item shows its status text in the status bar's simple
+// mode: the sort columns and the order name the catalog's columns, a clip
+// folder its place, the drive list item of an old system its own text, a
+// command without a text of its own nothing; the menu's closing gives the
+// bar its parts back. A popup the user moves through does the same.
+TEST_F(FileDialogOperations, HighlightedItemsTellWhatTheyDoInTheStatusBar) {
+  guard_.Reset(BwResetWindowsVersion).Reset([] { BwSetPopupMenuUser({}); });
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  dialog.defaultPanes = 0x4;  // the status bar
+  struct Seen {
+    bool simple = false;
+    std::u16string text;
+  };
+  auto look = [](HWND window) {
+    HWND bar = Control(window, CBxFileBaseDialog::kStatusBarId);
+    Seen seen;
+    seen.simple = SendMessageW(bar, SB_ISSIMPLE, 0, 0) != 0;
+    WCHAR text[128]{};
+    SendMessageW(bar, SB_GETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text));
+    seen.text = text;
+    return seen;
+  };
+  struct Case {
+    const char* name;
+    UINT command;
+    bool oldShell;
+    std::u16string text;  // "{}" stands for the folder
+  };
+  const Case cases[] = {
+      {"the first sort column", 60225, false, u"名前順に並べ替えます。"},
+      {"the second sort column", 60226, false, u"サイズ順に並べ替えます。"},
+      {"a sort column the catalog lacks", 60227, false, u""},
+      {"the order", 60234, false, u"名前の降順に並べ替えます。"},
+      {"the clip folder", 60215, false, u"{} に移動します。"},
+      {"a clip folder the catalog lacks", 60216, false, u""},
+      {"the desktop", 60211, false, u""},
+      {"the drive list of an old system", 60211, true, u"ﾄﾞﾗｲﾌﾞ一覧へ移動します。"},
+      {"a command without a text", 60189, false, u""},
+  };
+  std::vector<Seen> seen;
+  Seen closed{true, u"?"};
+  std::u16string partAfter;
+  Seen duringPopup, afterPopup{true, u"?"};
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       HWND bar = Control(window, CBxFileBaseDialog::kStatusBarId);
+                       ASSERT_NE(bar, nullptr);
+                       SendMessageW(bar, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(u"3 個"));
+                       // A place in the clip folder and a sort by the first column.
+                       dialog.Browser()->RegisterCurrentLocation();
+                       dialog.Browser()->SortByColumn(0);
+                       HMENU bar31750 = filedialogmenutest::LoadCoreMenu(31750);
+                       ASSERT_NE(bar31750, nullptr);
+                       HMENU sort = GetSubMenu(bar31750, 2);
+                       for (const Case& c : cases) {
+                         if (c.oldShell) BwSetWindowsVersion(3, 51, 1057, VER_PLATFORM_WIN32_NT);
+                         SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(c.command, MF_HILITE),
+                                      reinterpret_cast<LPARAM>(sort));
+                         seen.push_back(look(window));
+                         BwResetWindowsVersion();
+                       }
+                       SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+                       closed = look(window);
+                       WCHAR text[32]{};
+                       SendMessageW(bar, SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text));
+                       partAfter = text;
+                       // The clip folders' popup, highlighted by the user.
+                       BwSetPopupMenuUser([&](BwPopupMenuSession& session) -> UINT {
+                         HMENU menu = session.Menu();
+                         for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+                           if (GetMenuItemID(menu, at) == 60215) session.Select(menu, at);
+                         }
+                         duringPopup = look(window);
+                         return 0;
+                       });
+                       SendMessageW(window, WM_COMMAND, 60276, 0);
+                       afterPopup = look(window);
+                       DestroyMenu(bar31750);
+                       filedialogcommandtest::Close(window);
+                     }}});
+  const std::u16string place = folder.Wide();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::u16string expected = cases[i].text;
+    if (const size_t at = expected.find(u"{}"); at != std::u16string::npos) {
+      expected.replace(at, 2, place);
+    }
+    EXPECT_TRUE(seen[i].simple);
+    EXPECT_EQ(seen[i].text, expected);
+  }
+  EXPECT_FALSE(closed.simple);
+  EXPECT_EQ(partAfter, u"3 個") << "the parts keep their texts";
+  EXPECT_TRUE(duringPopup.simple);
+  EXPECT_EQ(duringPopup.text, place + u" に移動します。");
+  EXPECT_FALSE(afterPopup.simple);
 }
 
 }  // namespace filedialogoperations_test

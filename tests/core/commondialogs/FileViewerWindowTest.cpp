@@ -59,7 +59,7 @@ class FileViewerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     filedialogtest::GuardFileDialogState(guard_);
-    guard_.Reset([] { CFileViewerWindow::SetPasswordInquiry({}); });
+    guard_.Reset([] { CViewerDocument::SetPasswordInquiry({}); });
   }
 
   // Runs a dialog whose viewer window the step opens on the path; the step
@@ -172,26 +172,44 @@ TEST_F(FileViewerWindow, AFolderAndAMissingFileShowTheirMessages) {
   }
 }
 
+// The file the control shows, chosen again after a folder put its text in
+// the caption, is shown again in place of the text.
+TEST_F(FileViewerWindow, AFileChosenAgainAfterAFolderReplacesTheFoldersText) {
+  const std::string file = folder_.Windows() + "\\memo.txt";
+  WithViewer(std::nullopt, file, [&](CFileViewerWindow& window, RecordingControl& control) {
+    RemembersShownFile(control);
+    window.ShowFile(file.c_str());
+    ASSERT_EQ(Shows(control), 2);
+    window.ShowFile(folder_.Sub().c_str());
+    EXPECT_TRUE(CaptionShown(control));
+    window.ShowFile(file.c_str());
+    EXPECT_EQ(Shows(control), 3) << "shown again";
+    EXPECT_FALSE(CaptionShown(control));
+    window.ShowFile(file.c_str());
+    EXPECT_EQ(Shows(control), 3) << "and then not loaded again";
+  });
+}
+
 TEST_F(FileViewerWindow, ShiftOneAsksThePasswordOnlyUnderThePasswordCaption) {
   std::vector<std::string> asked;
-  CFileViewerWindow::SetPasswordInquiry([&asked](const std::string& path) {
+  CViewerDocument::SetPasswordInquiry([&asked](const std::string& path) {
     asked.push_back(path);
     return std::optional<std::string>("pw");
   });
   const std::string plain = folder_.Windows() + "\\memo.txt";
   const std::string locked = ProtectedDocument();
   WithViewer(std::nullopt, plain, [&](CFileViewerWindow& window, RecordingControl& control) {
-    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    KeyDown(window, CViewerDocument::kPasswordKey, CViewerDocument::kPasswordShift);
     EXPECT_TRUE(asked.empty()) << "no password caption";
     window.ShowFile(locked.c_str());
     EXPECT_EQ(Caption(control), kPasswordCaption);
     EXPECT_TRUE(CaptionShown(control));
     EXPECT_EQ(window.WaitingProtectedPath(), locked);
-    KeyDown(window, CFileViewerWindow::kPasswordKey, 0);  // 1 without Shift
-    KeyDown(window, 50, CFileViewerWindow::kPasswordShift);
+    KeyDown(window, CViewerDocument::kPasswordKey, 0);  // 1 without Shift
+    KeyDown(window, 50, CViewerDocument::kPasswordShift);
     EXPECT_TRUE(asked.empty());
     control.ForgetCalls();
-    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    KeyDown(window, CViewerDocument::kPasswordKey, CViewerDocument::kPasswordShift);
     EXPECT_EQ(asked, std::vector<std::string>{locked});
     EXPECT_FALSE(CaptionShown(control));
     ExpectShownWithPassword(control, locked, u"pw");
@@ -209,12 +227,12 @@ TEST_F(FileViewerWindow, ByDefaultShiftOneAsksThroughThePasswordDialog) {
     ASSERT_EQ(window.WaitingProtectedPath(), locked);
     control.ForgetCalls();
     ASSERT_TRUE(testsupport::StartDialogSteps({[](HWND) { dialogkeys::Key(VK_ESCAPE); }}));
-    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    KeyDown(window, CViewerDocument::kPasswordKey, CViewerDocument::kPasswordShift);
     EXPECT_EQ(Shows(control), 0) << "cancelled";
     EXPECT_EQ(window.WaitingProtectedPath(), locked);
     ASSERT_TRUE(testsupport::StartDialogSteps(
         {[](HWND) { dialogkeys::Type("pw"); }, [](HWND) { dialogkeys::Key(VK_RETURN); }}));
-    KeyDown(window, CFileViewerWindow::kPasswordKey, CFileViewerWindow::kPasswordShift);
+    KeyDown(window, CViewerDocument::kPasswordKey, CViewerDocument::kPasswordShift);
     ExpectShownWithPassword(control, locked, u"pw");
     EXPECT_TRUE(window.WaitingProtectedPath().empty());
   });

@@ -107,7 +107,8 @@ TEST_F(CatalogBrowserRequestsTest, ClipFoldersAreShownByNameOrPathAndLeadThere) 
 
 // Requests the browser refuses before the source hears of them: a new
 // folder the status flags forbid, registering with nothing selected,
-// resuming anything but 0; the others reach the source by their codes.
+// resuming when no opening waits for a download (the browser keeps what it
+// holds itself); the others reach the source by their codes.
 TEST_F(CatalogBrowserRequestsTest, RefusedRequestsReachNothingAndTheOthersTheirCodes) {
   BwCatalogScript script;
   script.items = {Item(u"a.bdd", 10, 0, kAll)};
@@ -124,15 +125,14 @@ TEST_F(CatalogBrowserRequestsTest, RefusedRequestsReachNothingAndTheOthersTheirC
   EXPECT_FALSE(browser_->NewFolder());
   EXPECT_FALSE(browser_->RegisterSelectedInClipFolder());
   EXPECT_FALSE(browser_->Resume(1));
-  EXPECT_TRUE(browser_->Resume(0));
+  EXPECT_FALSE(browser_->Resume(0));
   EXPECT_TRUE(browser_->StopWork());
   EXPECT_TRUE(browser_->RegisterCurrentLocation());
   Select({0});
   EXPECT_TRUE(browser_->RegisterSelectedInClipFolder());
   std::vector<int64_t> codes;
   for (const BwCatalogCall& call : CallsOf(19)) codes.push_back(call.args[0]);
-  EXPECT_EQ(codes, (std::vector<int64_t>{kCatalogCommandResume, kCatalogCommandStop,
-                                         kCatalogCommandRegisterLocation,
+  EXPECT_EQ(codes, (std::vector<int64_t>{kCatalogCommandStop, kCatalogCommandRegisterLocation,
                                          kCatalogCommandRegisterItems}));
   EXPECT_EQ(BwVdaCatalogClipFolders(),
             (std::vector<BwCatalogClipFolder>{{u"", u"C:\\Work\\a.bdd"}, {u"", u"C:\\Work"}}));

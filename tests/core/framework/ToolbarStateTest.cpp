@@ -6,6 +6,7 @@
 #include "ResourceModules.h"
 #include "ToolbarTestSupport.h"
 #include "com/SimpleUnknown.h"
+#include "win/Dialog.h"
 #include "zidu/ModuleState.h"
 #include "zidu/OleDataSource.h"
 
@@ -539,6 +540,8 @@ TEST_F(ToolbarFlyout, AHeldPressOpensTheFlyoutAndAReleaseOnItsButtonRestylesTheS
   ASSERT_TRUE(IsWindowVisible(flyout_));
   EXPECT_EQ(GetCapture(), flyout_);
   EXPECT_EQ(Send(*bar_, BFXTB_GETFLYOUT), reinterpret_cast<LRESULT>(flyout_));
+  // While it is open the bar wants Enter and Escape before its dialog does.
+  EXPECT_EQ(Send(*bar_, WM_GETDLGCODE) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
   // The flyout lies below the button; the user releases on its second one.
   const POINT onSecond = Center(ItemRect(flyout_, 1));
   MoveTo(flyout_, onSecond);
@@ -560,6 +563,7 @@ TEST_F(ToolbarFlyout, AHeldPressOpensTheFlyoutAndAReleaseOnItsButtonRestylesTheS
   ASSERT_EQ(owner_.Of(BFXTBN_FLYOUTCLOSED).size(), 1u);
   EXPECT_EQ(Val(owner_.Of(BFXTBN_FLYOUTCLOSED)[0].As<ToolbarFlyoutResultNotify>().selected), 0);
   EXPECT_EQ(Send(*bar_, BFXTB_GETFLYOUT), 0);
+  EXPECT_EQ(Send(*bar_, WM_GETDLGCODE) & DLGC_WANTALLKEYS, 0);
   // No command came from the press that opened the flyout.
   EXPECT_TRUE(owner_.Of(kCommand + 100).empty());
 }

@@ -370,4 +370,45 @@ TEST_F(ListViewRowsTest, TheOverlayOfAnItemIsDrawnOverItsIcon) {
   ImageList_Destroy(icons);
 }
 
+// Every key pressed in the view is told to its parent (LVN_KEYDOWN with the
+// key, from the view's id) before the view acts on it; keys the view does
+// not use are told too, and a parent that destroys the view on the notice
+// ends the key there.
+TEST_F(ListViewRowsTest, KeysAreToldToTheParentBeforeTheViewMoves) {
+  HWND view = MakeView(3);
+  SetState(view, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  struct Heard {
+    WORD key;
+    UINT_PTR from;
+    int focusedThen;
+  };
+  static std::vector<Heard> heard;
+  static bool destroy = false;
+  heard.clear();
+  destroy = false;
+  wintest::SetHandler([](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_NOTIFY) return false;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code != LVN_KEYDOWN) return false;
+    const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lParam);
+    heard.push_back({key->wVKey, header->idFrom, Focused(header->hwndFrom)});
+    EXPECT_EQ(key->flags, 0u);
+    if (destroy) DestroyWindow(header->hwndFrom);
+    *result = 0;
+    return true;
+  });
+  SendMessageW(view, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(view, WM_KEYDOWN, '1', 0);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].key, VK_DOWN);
+  EXPECT_EQ(heard[0].from, 21u);
+  EXPECT_EQ(heard[0].focusedThen, 0) << "told before the focus moved";
+  EXPECT_EQ(heard[1].key, '1');
+  EXPECT_EQ(Focused(view), 1);
+  destroy = true;
+  SendMessageW(view, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_FALSE(IsWindow(view));
+  EXPECT_EQ(heard.size(), 3u);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 // Virtual keys.
 inline constexpr BYTE VK_LBUTTON = 0x01;
 inline constexpr BYTE VK_RBUTTON = 0x02;
+inline constexpr BYTE VK_CANCEL = 0x03;
 inline constexpr BYTE VK_MBUTTON = 0x04;
 inline constexpr BYTE VK_BACK = 0x08;
 inline constexpr BYTE VK_TAB = 0x09;
@@ -36,6 +37,7 @@ inline constexpr BYTE VK_LEFT = 0x25;
 inline constexpr BYTE VK_UP = 0x26;
 inline constexpr BYTE VK_RIGHT = 0x27;
 inline constexpr BYTE VK_DOWN = 0x28;
+inline constexpr BYTE VK_EXECUTE = 0x2B;
 inline constexpr BYTE VK_INSERT = 0x2D;
 inline constexpr BYTE VK_DELETE = 0x2E;
 inline constexpr BYTE VK_ADD = 0x6B;

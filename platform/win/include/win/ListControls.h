@@ -444,6 +444,14 @@ inline constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
 // (LVIF_IMAGE) that the parent keeps; the parent may point pszText at a
 // text of its own instead of filling the buffer.
 inline constexpr UINT LVN_GETDISPINFOW = LVN_FIRST - 77;
+// Sent with an NMLVKEYDOWN for every key pressed in the view (WM_KEYDOWN),
+// before the view moves its focus for it; flags is 0.
+inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
+struct NMLVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
 inline constexpr UINT LVN_BEGINLABELEDITW = LVN_FIRST - 75;
 inline constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
 struct NMLVDISPINFOW {
