@@ -11,7 +11,13 @@
 // save: the path check, the document file helper's look at the file, then
 // the save in place). One run of the peer calls "Load"(the copy) and then
 // "Save" on the first document by name. The program prints the medians of
-// 5 runs of each and their ratio (target: at most 1.2).
+// 5 runs of each and their ratio (target: at most 1.2), and each side's
+// parts: the front end's open, the new window's first paint (which the
+// save command would make before it runs) and save; the peer's Load, Save
+// and its window's repaint, made after the timing so that the front end's
+// next open does not pay for it. The last two lines give the ratio with
+// the peer's repaint counted in (each side paints once what it loaded) and
+// without any paint.
 //
 //   bench_document_front_end FOLDER
 #include <algorithm>
@@ -30,10 +36,10 @@
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
 #include "win/ByteOrder.h"
+#include "win/MessageBox.h"
 #include "win/Modules.h"
 #include "win/Paths.h"
 #include "win/Text.h"
-#include "win/MessageBox.h"
 #include "win/Window.h"
 #include "zidu/Dialog.h"
 
@@ -85,10 +91,10 @@ bool Call(IScriptObject* object, const char16_t* name, std::vector<ScriptArg> ar
   std::vector<const ScriptArg*> pointers;
   for (const ScriptArg& arg : args) pointers.push_back(&arg);
   shared::OwnedScriptValue result;
-  const int code = shared::TryCallMethodByName(object, name, &result,
-                                               static_cast<uint32_t>(pointers.size()),
-                                               pointers.data());
-  if (code != shared::kCallDone) std::fprintf(stderr, "%s: 0x%08X\n", win::WideToUtf8(name).c_str(), code);
+  const int code = shared::TryCallMethodByName(
+      object, name, &result, static_cast<uint32_t>(pointers.size()), pointers.data());
+  if (code != shared::kCallDone)
+    std::fprintf(stderr, "%s: 0x%08X\n", win::WideToUtf8(name).c_str(), code);
   return code == shared::kCallDone;
 }
 
@@ -103,8 +109,40 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The timed parts of each run, in the order given.
+class Runs {
+ public:
+  explicit Runs(size_t parts) : parts_(parts) {}
+  void Add(const std::vector<double>& times) {
+    for (size_t i = 0; i < parts_.size(); ++i) parts_[i].push_back(times[i]);
+  }
+  double Last(size_t part) const { return parts_[part].back(); }
+  double MedianOf(size_t part) const { return Median(parts_[part]); }
+  // The median over the runs of the sum of the parts named.
+  double MedianSum(std::initializer_list<size_t> which) const {
+    std::vector<double> sums(parts_[0].size(), 0.0);
+    for (size_t part : which) {
+      for (size_t run = 0; run < sums.size(); ++run) sums[run] += parts_[part][run];
+    }
+    return Median(sums);
+  }
+
+ private:
+  std::vector<std::vector<double>> parts_;
+};
+
+// Paints every window whose paint is pending, as the message loop would.
+void PaintPendingWindows() {
+  constexpr int kMostPaints = 1000;
+  MSG message;
+  for (int i = 0; i < kMostPaints && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+       ++i) {
+    DispatchMessageW(&message);
+  }
 }
 
 }  // namespace
@@ -162,11 +200,11 @@ int main(int argc, char** argv) {
     core.Root().SetObject(u"Document", first);
     // Both sides call the component's members for the file work itself.
     PutFlag(first, u"xbwDravik", false);
-    const bool made = Call(first, u"SaveAs",
-                           {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(u""),
-                            ScriptArg::InitMissing(), ScriptArg::InitMissing(),
-                            ScriptArg::InitLong(1), ScriptArg::InitWideString(u"DravikV9.0"),
-                            ScriptArg::InitLong(0)});
+    const bool made =
+        Call(first, u"SaveAs",
+             {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(u""),
+              ScriptArg::InitMissing(), ScriptArg::InitMissing(), ScriptArg::InitLong(1),
+              ScriptArg::InitWideString(u"DravikV9.0"), ScriptArg::InitLong(0)});
     if (!made || !std::filesystem::exists(file)) {
       std::fprintf(stderr, "the document could not be saved\n");
       return 1;
@@ -187,7 +225,12 @@ int main(int argc, char** argv) {
       static_cast<shared::ScriptValue*>(result)->InitFromScriptString(
           shared::CScriptString(runPath.c_str()));
     });
-    std::vector<double> frontEnd, peer;
+    // The front end's parts: open, the new window's first paint, save; the
+    // peer's: Load, Save, and its window's repaint (not in its time).
+    enum : size_t { kOpen, kFirstPaint, kSave };
+    enum : size_t { kLoad, kSaveByName, kRepaint };
+    Runs frontEnd(3), peer(3);
+    PaintPendingWindows();
     for (int run = 0; run < kRuns; ++run) {
       const size_t windows = core.DocumentWindowCount();
       const std::filesystem::path runFile =
@@ -195,7 +238,7 @@ int main(int argc, char** argv) {
       std::filesystem::copy_file(file, runFile);
       runPath = win::WindowsPathFromLinux(runFile.string());
       const auto writtenBefore = std::filesystem::last_write_time(runFile);
-      auto start = Clock::now();
+      const auto start = Clock::now();
       const ScriptArg none = ScriptArg::InitLong(0);
       const ScriptArg list = ScriptArg::InitObject(&files);
       const ScriptArg* dropArgs[] = {&none, &list};
@@ -209,16 +252,23 @@ int main(int argc, char** argv) {
         status = 1;
         break;
       }
-      const double openSeconds = Seconds(start);
+      const auto openEnd = Clock::now();
+      // The new window's first paint, which the save command would
+      // otherwise make before it runs (a command first brings the screen
+      // up to date): timed here so that it shows as a part of its own.
+      PaintPendingWindows();
+      const auto paintEnd = Clock::now();
       PutFlag(opened, u"xbwDravik", false);
       core.Root().SetObject(u"Document", opened);
       const ScriptArg command = ScriptArg::InitLong(kSaveCommand);
       const ScriptArg* commandArgs[] = {&command};
       shared::OwnedScriptValue saved;
       shared::RunNamedFunction(u"DRAV_STDFUNCTION", &saved, 1, commandArgs);
-      frontEnd.push_back(Seconds(start));
-      std::fprintf(stderr, "run %d: open %.3f s, save %.3f s\n", run + 1, openSeconds,
-                   frontEnd.back() - openSeconds);
+      const auto saveEnd = Clock::now();
+      frontEnd.Add(
+          {Seconds(start, openEnd), Seconds(openEnd, paintEnd), Seconds(paintEnd, saveEnd)});
+      std::fprintf(stderr, "run %d: front end open %.3f s, first paint %.3f s, save %.3f s\n",
+                   run + 1, frontEnd.Last(kOpen), frontEnd.Last(kFirstPaint), frontEnd.Last(kSave));
       core.Root().SetObject(u"Document", first);
       opened->Release();
       if (saved.ToLong() != 1 || dialogs != 0 ||
@@ -228,10 +278,20 @@ int main(int argc, char** argv) {
         break;
       }
 
-      start = Clock::now();
+      const auto peerStart = Clock::now();
       const bool loaded = Call(first, u"Load", {ScriptArg::InitWideString(copyPath.c_str())});
+      const auto loadEnd = Clock::now();
       const bool savedByName = Call(first, u"Save", {});
-      peer.push_back(Seconds(start));
+      const auto peerEnd = Clock::now();
+      // The peer's window shows what it loaded at its next paint; it is
+      // made here, outside both timings, rather than at the front end's
+      // next open, which would otherwise pay for it.
+      PaintPendingWindows();
+      const auto repaintEnd = Clock::now();
+      peer.Add(
+          {Seconds(peerStart, loadEnd), Seconds(loadEnd, peerEnd), Seconds(peerEnd, repaintEnd)});
+      std::fprintf(stderr, "run %d: peer Load %.3f s, Save %.3f s (its window's repaint %.3f s)\n",
+                   run + 1, peer.Last(kLoad), peer.Last(kSaveByName), peer.Last(kRepaint));
       if (!loaded || !savedByName) {
         std::fprintf(stderr, "the component's load or save failed\n");
         status = 1;
@@ -240,11 +300,22 @@ int main(int argc, char** argv) {
     }
     first->Release();
     if (status == 0) {
-      const double ours = Median(frontEnd);
-      const double theirs = Median(peer);
-      std::printf("front end open + save (median of %d): %.3f s\n", kRuns, ours);
+      const double ours = frontEnd.MedianSum({kOpen, kFirstPaint, kSave});
+      const double theirs = peer.MedianSum({kLoad, kSaveByName});
+      std::printf("front end open + first paint + save (median of %d): %.3f s\n", kRuns, ours);
+      std::printf("  open %.3f s, the new window's first paint %.3f s, save %.3f s\n",
+                  frontEnd.MedianOf(kOpen), frontEnd.MedianOf(kFirstPaint),
+                  frontEnd.MedianOf(kSave));
       std::printf("component Load + Save by name (median of %d): %.3f s\n", kRuns, theirs);
+      std::printf("  Load %.3f s, Save %.3f s; its window's repaint afterwards %.3f s\n",
+                  peer.MedianOf(kLoad), peer.MedianOf(kSaveByName), peer.MedianOf(kRepaint));
       std::printf("ratio: %.2f (target at most %.1f)\n", ours / theirs, kTargetRatio);
+      // The same work on both sides: each window painted once with what
+      // was loaded into it.
+      std::printf("ratio with the peer's repaint counted in: %.2f\n",
+                  ours / peer.MedianSum({kLoad, kSaveByName, kRepaint}));
+      std::printf("ratio of open + save alone (no paint on either side): %.2f\n",
+                  frontEnd.MedianSum({kOpen, kSave}) / theirs);
       std::fflush(stdout);
     }
   }

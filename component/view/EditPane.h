@@ -214,7 +214,8 @@ class CEditPane : public CWnd, public ITextFramePane {
   // it again and a page that no longer exists gives way to the first
   // normal page.
   void RebindPageSet();
-  // The reset after a load (the kind is kept for the callers' own steps).
+  // The reset after a load (the kind is kept for the callers' own steps);
+  // the children are laid out again for the defaults' rulers.
   void ResetDisplayState(int kind);
   int GetLastResetKind() const { return lastResetKind_; }
   int GetStoreView() const { return storeView_; }

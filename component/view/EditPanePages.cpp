@@ -192,6 +192,11 @@ void CEditPane::ResetToDefaults() {
   state_.scrollBars = 1;
   state_.deskMargin = 1;
   settingsRestored_ = 0;
+  // The defaults may turn the rulers on or off: the children are placed
+  // for them now, so that the page is placed for the pane's own size and
+  // the pane is first painted where it stays, rather than painted, moved
+  // beside the rulers by its status box and painted again.
+  RelayoutChildren();
   ComputeDeskMarginsFromPage();
   ApplyZoom(state_.specialZoom, 1, 0);
 }

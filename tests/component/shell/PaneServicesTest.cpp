@@ -393,6 +393,9 @@ TEST_F(PaneServicesTest, RelayoutFinishesPendingStepsAndTabsRefreshOnlyInLayoutO
 }
 
 TEST_F(PaneServicesTest, ResetsAfterALoadPlaceThePanesAgainWithTheResetKind) {
+  // A reset takes the defaults' rulers, which a new pane does not, and lays
+  // the pane out beside them: the place to come back to is a reset's.
+  doc()->ResetAllPanes();
   const RECT placed = first->GetVisibleRect();
   panetest::ZoomIn(first);
   first->KeyScroll(15, 0);

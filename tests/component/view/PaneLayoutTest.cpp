@@ -1,5 +1,6 @@
 // The pane's child windows and their places around the drawing area.
 #include "PaneChildFixture.h"
+#include "view/PaneDefaults.h"
 #include "view/PaneLayout.h"
 
 namespace {
@@ -155,6 +156,34 @@ TEST_F(PaneLayoutTest, SwitchesLayTheChildrenOutAgain) {
   }
   pane->UpdateAll();
   EXPECT_FALSE(UpdatePending(pane->GetHorizontalRuler()->m_hWnd, &pending));
+}
+
+// A reset to the defaults (after a load) brings the defaults' rulers
+// switch: the children are placed for it at once, before anything is
+// painted, so that the pane's first paint is made where it stays. Were they
+// placed only when the status box next paints, the pane would be painted,
+// moved beside the rulers and painted again.
+TEST_F(PaneLayoutTest, AResetLaysTheChildrenOutForTheDefaultRulers) {
+  view->SetBorderFlag(false);
+  const int h = GetSystemMetrics(SM_CYHSCROLL);
+  for (int32_t rulers : {1, 0}) {
+    SCOPED_TRACE(rulers ? "rulers on" : "rulers off");
+    pane->SetDisplayScale(rulers ? 0 : 1);
+    pane->LayoutChildren(kArea);
+    UpdateWindow(view->m_hWnd);
+
+    TheDravApp().MutableSettings().paneDefaults[PaneViewDefaults::kRulers] = rulers;
+    pane->ResetDisplayState(0);
+    const int shift = rulers ? kRuler : 0;
+    ExpectRect(PaneRect(),
+               RECT{kArea.left + shift, kArea.top + shift, kArea.right - h, kArea.bottom - h});
+    EXPECT_EQ(IsWindowVisible(pane->GetHorizontalRuler()->m_hWnd) != FALSE, rulers != 0);
+    EXPECT_EQ(IsWindowVisible(pane->GetVerticalRuler()->m_hWnd) != FALSE, rulers != 0);
+    // One paint of the view and its children leaves nothing to paint.
+    UpdateWindow(view->m_hWnd);
+    RECT pending{};
+    EXPECT_FALSE(UpdatePending(pane->m_hWnd, &pending));
+  }
 }
 
 TEST_F(PaneLayoutTest, TheCornerAndSplitBoxesCarryTheirTips) {
