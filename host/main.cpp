@@ -247,10 +247,11 @@ int main(int argc, char** argv) {
   // The macro engines come with the product: a document's macros are made
   // and read by them. The macro host's document helper and utility check
   // the files the open and save dialogs name. The picture control shows
-  // the pictures of the dialogs that preview one.
+  // the pictures of the dialogs that preview one; the file viewer the
+  // template thumbnails.
   bool ok = RegisterLibrary(u"BWDRAV11.dll") && RegisterLibrary(u"D11COM.dll") &&
             RegisterLibrary(u"BWMACROS.dll") && RegisterLibrary(u"BWMACHOST.dll") &&
-            RegisterLibrary(u"BWPICT.dll");
+            RegisterLibrary(u"BWPICT.dll") && RegisterLibrary(u"BWFLVW.dll");
   CoInitialize(nullptr);
   for (const char16_t* progId : kProgIds) {
     CLSID clsid{};

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/CommandLine.h"
+#include "bwpre/Errors.h"
 #include "com/ComApi.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"

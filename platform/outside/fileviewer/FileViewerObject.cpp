@@ -308,7 +308,9 @@ class FileViewer final : public IFileViewer, public IConnectionPointContainer {
 
 }  // namespace
 
-class FileViewerClass::Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+namespace {
+
+class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
@@ -322,24 +324,38 @@ class FileViewerClass::Factory final : public com::SimpleUnknown<IClassFactory, 
   HRESULT LockServer(BOOL) override { return S_OK; }
 };
 
+bool SetDefault(const std::u16string& key, const std::u16string& value) {
+  return RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+IClassFactory* NewFileViewerFactory() { return new Factory; }
+
+bool RegisterFileViewerNames() {
+  const std::u16string clsid = com::GuidToString(kFileViewerClsid);
+  return SetDefault(std::u16string(kFileViewerProgId) + u"\\CLSID", clsid) &&
+         SetDefault(u"CLSID\\" + clsid + u"\\ProgID", kFileViewerProgId);
+}
+
+void UnregisterFileViewerNames() {
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, kFileViewerProgId);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(kFileViewerClsid)).c_str());
+}
+
 FileViewerClass::FileViewerClass() {
-  auto* factory = new Factory();
+  IClassFactory* factory = NewFileViewerFactory();
   CoRegisterClassObject(kFileViewerClsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                         &cookie_);
   factory->Release();
-  const std::u16string clsid = com::GuidToString(kFileViewerClsid);
-  RegSetValueW(HKEY_CLASSES_ROOT, (std::u16string(kFileViewerProgId) + u"\\CLSID").c_str(), REG_SZ,
-               clsid.c_str(), 0);
-  RegSetValueW(HKEY_CLASSES_ROOT, (u"CLSID\\" + clsid + u"\\ProgID").c_str(), REG_SZ,
-               kFileViewerProgId, 0);
+  RegisterFileViewerNames();
   RegisterCollectionViewerClass();
 }
 
 FileViewerClass::~FileViewerClass() {
   UnregisterCollectionViewerClass();
   CoRevokeClassObject(cookie_);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, kFileViewerProgId);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(kFileViewerClsid)).c_str());
+  UnregisterFileViewerNames();
 }
 
 }  // namespace outside

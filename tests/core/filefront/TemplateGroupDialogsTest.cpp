@@ -5,8 +5,11 @@
 // commands' group loop up to the viewer, and the group list's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,12 @@ void Click(HWND dialog, UINT id) { testsupport::ClickDialogItem(dialog, id); }
 void SelectLastRow(HWND dialog) {
   ClickRow(dialog, 0);
   dialogkeys::Key(VK_END);
+}
+// The first row by the keyboard: a click on the selected row (the list
+// reopens with the row last chosen in view), then Home.
+void SelectFirstRow(HWND dialog) {
+  ClickRow(dialog, std::max(SelectedRow(dialog), 0));
+  dialogkeys::Key(VK_HOME);
 }
 
 bool Enabled(HWND dialog, UINT id) {
@@ -332,7 +341,7 @@ TEST_F(TemplateGroupDialogs, AReadOnlyGroupListDisablesEditing) {
     dialog.SetEditingAllowed(c.editing);
     bool states[4] = {};
     testsupport::RunDialogWithSteps(
-        dialog, {[&](HWND w) { c.row == 0 ? ClickRow(w, 0) : SelectLastRow(w); },
+        dialog, {[&](HWND w) { c.row == 0 ? SelectFirstRow(w) : SelectLastRow(w); },
                  [&](HWND w) {
                    states[0] = Enabled(w, ff::TemplateGroupListDialog::kAddId);
                    states[1] = Enabled(w, ff::TemplateGroupListDialog::kDeleteId);
@@ -520,6 +529,69 @@ TEST_F(TemplateGroupDialogs, WithoutTheViewerTheOpenCommandEndsCancelled) {
   }});
   EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 2);
   EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄｸﾞﾙｰﾌﾟ一覧（開く）");
+}
+
+// The group list and the sort table keep their place and size from one
+// run to the next.
+TEST_F(TemplateGroupDialogs, TheResizableDialogsReopenAtTheSizeTheyClosedAt) {
+  ff::TemplateGroupList list;
+  GroupsWithUserGroups(list, {u"mine"});
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<CBxDialog>()> make;
+  } cases[] = {
+      {"group list", [&] { return std::make_unique<ff::TemplateGroupListDialog>(1, &list); }},
+      {"sort table", [&] { return std::make_unique<ff::TemplateGroupSortDialog>(&list, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RECT opened{}, closed{}, reopened{};
+    std::unique_ptr<CBxDialog> first = c.make();
+    testsupport::RunDialogWithSteps(*first, {[&](HWND w) {
+      GetWindowRect(w, &opened);
+      MoveWindow(w, 50, 40, opened.right - opened.left + 120, opened.bottom - opened.top + 90,
+                 TRUE);
+      GetWindowRect(w, &closed);
+      Click(w, IDCANCEL);
+    }});
+    std::unique_ptr<CBxDialog> again = c.make();
+    testsupport::RunDialogWithSteps(*again, {[&](HWND w) {
+      GetWindowRect(w, &reopened);
+      Click(w, IDCANCEL);
+    }});
+    EXPECT_EQ(closed.right - closed.left, opened.right - opened.left + 120);
+    EXPECT_EQ(reopened.left, closed.left);
+    EXPECT_EQ(reopened.top, closed.top);
+    EXPECT_EQ(reopened.right - reopened.left, closed.right - closed.left);
+    EXPECT_EQ(reopened.bottom - reopened.top, closed.bottom - closed.top);
+  }
+}
+
+// The add dialog offers the folder last entered in it, in a later run too.
+TEST_F(TemplateGroupDialogs, TheAddDialogOffersTheFolderLastEntered) {
+  ff::TemplateGroupList list;
+  GroupsWithUserGroups(list, {u"mine"});
+  const std::u16string folder = u"C:\\tg\\新しい";
+  std::u16string offeredFirst, offeredAgain;
+  {
+    ff::TemplateGroupEditDialog dialog(true, &list);
+    EXPECT_EQ(testsupport::RunDialogWithSteps(
+                  dialog, {[&](HWND w) {
+                             offeredFirst = dialogkeys::EditText(
+                                 w, ff::TemplateGroupEditDialog::kFolderEditId);
+                             TypeInto(w, ff::TemplateGroupEditDialog::kFolderEditId, folder);
+                           },
+                           [](HWND w) { Click(w, IDOK); }}),
+              IDOK);
+  }
+  ff::TemplateGroupEditDialog again(true, &list);
+  testsupport::RunDialogWithSteps(again, {[&](HWND w) {
+                                    offeredAgain = dialogkeys::EditText(
+                                        w, ff::TemplateGroupEditDialog::kFolderEditId);
+                                    Click(w, IDCANCEL);
+                                  }});
+  EXPECT_EQ(offeredFirst, Windows("templates") + u"\\");
+  EXPECT_EQ(offeredAgain, folder + u"\\");
 }
 
 // The group list as the user sees it: the twelve groups as large icons,

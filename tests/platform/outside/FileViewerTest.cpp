@@ -19,8 +19,10 @@
 #include "outside/FileViewer.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
+#include "win/Modules.h"
 #include "win/Notify.h"
 #include "win/Paths.h"
+#include "win/Registry.h"
 #include "win/Text.h"
 #include "win/Window.h"
 
@@ -335,6 +337,54 @@ TEST_F(FileViewerTest, TheViewerWindowShowsACollectionAndTellsItsParent) {
   EXPECT_EQ(IntOf(viewer, outside::kViewerGetCurrent), -1);
   EXPECT_EQ(TextOf(viewer, outside::kViewerGetFileName), "(none)");
   DestroyWindow(parent);
+}
+
+// The module registers the viewer's class and ProgID, so that COM makes
+// viewers from it, and makes its window class known with the class object;
+// unregistered, the ProgID is gone again.
+TEST(FileViewerModule, RegisteringTheModuleLetsCOMMakeViewersAndTheirWindows) {
+  using EntryFn = HRESULT (*)();
+  testsupport::ProcessStateGuard state;
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  state.AtEnd(CoUninitialize);
+  const std::u16string key = u"CLSID\\" + com::GuidToString(outside::kFileViewerClsid);
+  state.Reset([key] {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kFileViewerProgId);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+    UnregisterClassW(reinterpret_cast<LPCWSTR>(outside::kCollectionViewerClass), nullptr);
+  });
+  CLSID clsid{};
+  EXPECT_NE(CLSIDFromProgID(outside::kFileViewerProgId, &clsid), S_OK);
+  HMODULE module = LoadLibraryW(u"BWFLVW.dll");
+  ASSERT_NE(module, nullptr);
+  state.AtEnd([module] { FreeLibrary(module); });
+  ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module, "DllRegisterServer"))(), S_OK);
+  char16_t server[1024] = {};
+  LONG size = sizeof server;
+  ASSERT_EQ(RegQueryValueW(HKEY_CLASSES_ROOT, (key + u"\\InprocServer32").c_str(), server, &size),
+            ERROR_SUCCESS);
+  EXPECT_NE(std::u16string(server).find(u"BWFLVW"), std::u16string::npos);
+
+  ASSERT_EQ(CLSIDFromProgID(outside::kFileViewerProgId, &clsid), S_OK);
+  EXPECT_EQ(clsid, outside::kFileViewerClsid);
+  IFileViewer* viewer = nullptr;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IFileViewer,
+                             reinterpret_cast<void**>(&viewer)),
+            S_OK);
+  viewer->Release();
+  HWND window =
+      CreateWindowExW(0, reinterpret_cast<LPCWSTR>(outside::kCollectionViewerClass), nullptr,
+                      WS_POPUP, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(window, nullptr);
+  if (window) DestroyWindow(window);
+  // Another class is not the module's.
+  void* factory = nullptr;
+  EXPECT_EQ(reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(GetProcAddress(
+                module, "DllGetClassObject"))(IID_IFileViewer, IID_IClassFactory, &factory),
+            CLASS_E_CLASSNOTAVAILABLE);
+
+  ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module, "DllUnregisterServer"))(), S_OK);
+  EXPECT_NE(CLSIDFromProgID(outside::kFileViewerProgId, &clsid), S_OK);
 }
 
 }  // namespace

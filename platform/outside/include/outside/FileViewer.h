@@ -113,8 +113,15 @@ inline constexpr UINT kViewerItemActivated = 2;
 // What kViewerShowCollection answers for a file that is not a collection.
 inline constexpr int kCollectionUnreadable = -1;
 
+// The class object that makes file viewers, with one reference.
+IClassFactory* NewFileViewerFactory();
+// Writes (and removes) the ProgID's class and the class's ProgID.
+bool RegisterFileViewerNames();
+void UnregisterFileViewerNames();
+
 // Registers the viewer's class and ProgID and the window class in this
-// process for the object's lifetime.
+// process for the object's lifetime. The module BWFLVW.DLL serves the same
+// viewer through COM and registers it.
 class FileViewerClass {
  public:
   FileViewerClass();
@@ -123,7 +130,6 @@ class FileViewerClass {
   FileViewerClass& operator=(const FileViewerClass&) = delete;
 
  private:
-  class Factory;
   DWORD cookie_ = 0;
 };
 
