@@ -143,11 +143,6 @@ std::string DialogItemText(HWND dialog, UINT id) {
   return win::WideToAnsiLenient(text.c_str());
 }
 
-bool IsSpecialKind(int kind) {
-  return kind == static_cast<int>(kCatalogKindSpecial) ||
-         kind == static_cast<int>(kCatalogKindParent);
-}
-
 }  // namespace
 
 FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,

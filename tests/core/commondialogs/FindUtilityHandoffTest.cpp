@@ -352,6 +352,59 @@ TEST_F(FindUtility, WithoutTheInstallationTheItemIsGreyAndTheCommandStartsNothin
   EXPECT_EQ(*starts_, 0);
 }
 
+// With the file list focused, a selected special entry greys the item; a
+// selected document leaves it enabled.
+TEST_F(FindUtility, ASelectedSpecialEntryGreysTheItem) {
+  SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 1);
+  const struct {
+    const char* what;
+    int row;
+    bool grey;
+  } cases[] = {
+      {"the entry leading up", 0, true}, {"a special entry", 1, true}, {"a document", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    filedialogtest::TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+    std::vector<VdaObject> items;
+    const std::pair<const char16_t*, uint32_t> rows[] = {
+        {u"..", kCatalogKindParent}, {u"Clip", kCatalogKindSpecial}, {u"a.drv", 0}};
+    for (const auto& [name, kind] : rows) {
+      VdaCatalogItem fields{};
+      fields.kind = kind;
+      fields.columns[1] = name;
+      VdaObject item = nullptr;
+      ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+      items.push_back(item);
+    }
+    VdaObject list = nullptr;
+    ASSERT_EQ(VdaCreateList(items.data(), static_cast<uint32_t>(items.size()), &list), 0);
+    UINT state = static_cast<UINT>(-1);
+    filedialogtest::RunModal(
+        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                    filedialogcommandtest::WaitForListing(dialog);
+                    BwVdaCatalogReport(dialog.Browser()->Source(),
+                                       [list](ICatalogSink* sink, ICatalogEventSink*) {
+                                         sink->ClearItems(0);
+                                         sink->SetItems(1, 0, list, nullptr);
+                                       });
+                    filedialogtest::Pump();
+                    filedialogcommandtest::SelectRows(window, {c.row});
+                    HMENU menu = CreatePopupMenu();
+                    AppendMenuW(menu, MF_STRING, core::filedialog::kFindToolCommand, u"find");
+                    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+                    state = GetMenuState(menu, core::filedialog::kFindToolCommand, MF_BYCOMMAND);
+                    DestroyMenu(menu);
+                    filedialogcommandtest::Close(window);
+                  }}});
+    for (VdaObject item : items) VdaFreeObject(item);
+    VdaFreeObject(list);
+    ASSERT_NE(state, static_cast<UINT>(-1));
+    EXPECT_EQ((state & MF_GRAYED) != 0, c.grey);
+  }
+}
+
 TEST_F(FindUtility, TheDialogReadsTheInstallationWhenItsWindowStarts) {
   for (DWORD installed : {0u, 1u}) {
     SCOPED_TRACE(installed);
