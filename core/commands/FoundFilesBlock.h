@@ -22,9 +22,10 @@ struct FoundFiles {
 };
 
 // The folder is the block's first text (the whole block when it holds no
-// NUL). A count that does not fit in the block gives no names; names are
-// taken in order while the count lasts and each ends within the block, so
-// a last name cut off by the block's end is left out, never read past it.
+// NUL). Names are taken in order while the count lasts and each ends
+// within the block; a count larger than the block holds gives the names
+// found up to the block's end, marked incomplete. A last name cut off by
+// the block's end is left out, never read past it.
 FoundFiles ReadFoundFilesBlock(std::span<const uint8_t> block);
 
 }  // namespace core

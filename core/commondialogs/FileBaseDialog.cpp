@@ -718,14 +718,22 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_COPYDATA:
       if (findTool_.Receive(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
-        // The catalog lists the found files in place of the folder.
-        if (browser_ && findTool_.held) {
+        if (!browser_) {
+          // Without the catalog's view there is nothing to show the found
+          // files in: the result is not kept.
+          findTool_.Drop();
+        } else if (findTool_.held) {
+          // The catalog lists the found files in place of the folder.
           std::vector<std::u16string> found;
           for (const std::string& path : findTool_.paths)
             found.push_back(win::AnsiToWideLenient(path));
           browser_->ShowPaths(found);
         }
-        if (HWND list = ::GetDlgItem(m_hWnd, kFileListId)) ::SetFocus(list);
+        // The file view of the outside-view layout takes the focus where
+        // there is one, the file list otherwise.
+        HWND target = ::GetDlgItem(m_hWnd, kFileViewId);
+        if (!target) target = ::GetDlgItem(m_hWnd, kFileListId);
+        if (target) ::SetFocus(target);
         return 0;
       }
       break;

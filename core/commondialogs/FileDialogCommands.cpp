@@ -143,11 +143,6 @@ std::string DialogItemText(HWND dialog, UINT id) {
   return win::WideToAnsiLenient(text.c_str());
 }
 
-bool IsSpecialKind(int kind) {
-  return kind == static_cast<int>(kCatalogKindSpecial) ||
-         kind == static_cast<int>(kCatalogKindParent);
-}
-
 }  // namespace
 
 FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
@@ -247,8 +242,8 @@ BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
   const bool alt = ::GetKeyState(VK_MENU) < 0 || msg.message == WM_SYSKEYDOWN;
   // Alt+L opens the clip folders under their button while no menu bar is
   // shown.
-  if (msg.message == WM_SYSKEYDOWN && msg.wParam == 'L' && !shift && !ctrl &&
-      dialog_.toolbar_ && !dialog_.MenuBarShown()) {
+  if (msg.message == WM_SYSKEYDOWN && msg.wParam == 'L' && !shift && !ctrl && dialog_.toolbar_ &&
+      !dialog_.MenuBarShown()) {
     ShowButtonPopup(31756, 60276);
     return TRUE;
   }
@@ -277,7 +272,8 @@ BOOL CFileDialogCommands::TranslateKey(const MSG& msg) {
   context.focus = FocusKind(&context.onControl);
   context.flags = dialog_.flags;
   context.desktopShell = !CCatalogBrowser::IsOldWindowsNT();
-  context.locationList = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kLocationListId) != nullptr;
+  context.locationList =
+      ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kLocationListId) != nullptr;
   context.engineState = EngineState();
   context.toolbarMenuMode = menuMode;
   const UINT modifiers = (shift ? kKeyShift : 0) | (ctrl ? kKeyCtrl : 0) | (alt ? kKeyAlt : 0);
@@ -318,8 +314,8 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
     case 60163:
       return TRUE;
     case 60164:
-      ::SendMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(CBxFileBaseDialog::kCommandFolderTree, 0),
-                     0);
+      ::SendMessageW(dialog_.m_hWnd, WM_COMMAND,
+                     MAKEWPARAM(CBxFileBaseDialog::kCommandFolderTree, 0), 0);
       return TRUE;
     case 60165:
     case 60199:
@@ -333,7 +329,15 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       return TRUE;
     case 60166:
     case 60242:
-      LaunchSelection();
+      // As with 60165, the engine hands the item over with notification
+      // -9995 and the launch follows then; the dialog is busy until it
+      // comes or the engine cancels the request.
+      if (browser) {
+        if (!(deferred_ & 0x2)) dialog_.BeginBusy();
+        deferred_ |= 0x2;
+      } else {
+        LaunchSelection();
+      }
       return TRUE;
     case 60189:
       // The catalog opens only what the focused file list selects.
@@ -360,7 +364,6 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser && list) {
         const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         for (int row = 0; row < rows; ++row) {
-          if (IsSpecialKind(browser->ItemKind(row))) continue;
           LVITEMW state{};
           state.state = LVIS_SELECTED;
           state.stateMask = LVIS_SELECTED;
@@ -600,11 +603,9 @@ void CFileDialogCommands::OnOkAccepted() {
       (dialog_.flags & FileDialogFlags::FileNameEdit) ? 2008 : CBxFileBaseDialog::kNameFieldId;
   const std::string name = DialogItemText(dialog_.m_hWnd, nameId);
   if (!name.empty()) AddFileNameHistory(name);
-  HWND search = ::GetDlgItem(dialog_.m_hWnd, static_cast<int>(kSearchTextId));
-  if (search && ::IsWindowVisible(search)) {
-    const std::string text = DialogItemText(dialog_.m_hWnd, kSearchTextId);
-    if (!text.empty()) dialog_.AddSearchHistory(text);
-  }
+  // OK builds its search condition record, which takes the search text
+  // into the search history; the record itself is not needed here.
+  if (dialog_.flags & FileDialogFlags::PlainLayout) BuildSearchRecord(dialog_, true);
   searchState_ = 0;
   UpdateOkCaption();
 }
@@ -790,6 +791,7 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
     case CATN_LISTRESULT:
       if (deferred_ & 0x2) {
         deferred_ &= ~0x2u;
+        dialog_.EndBusy();
         LaunchSelection();
       } else if (deferred_ & 0x1) {
         deferred_ &= ~0x1u;
@@ -854,6 +856,7 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       *result = notify.values[0];
       return TRUE;
     case CATN_ENDCAPTURE:
+      if (deferred_ & 0x2) dialog_.EndBusy();
       deferred_ = 0;
       return TRUE;
     case CATN_FLAGS:
@@ -866,8 +869,7 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       return TRUE;
     case CATN_FAILURE: {
       const auto* path = reinterpret_cast<const char16_t*>(notify.values[2]);
-      ReportEngineError(static_cast<uint32_t>(notify.values[0]),
-                        static_cast<int>(notify.values[1]),
+      ReportEngineError(static_cast<uint32_t>(notify.values[0]), static_cast<int>(notify.values[1]),
                         path ? win::WideToAnsiLenient(path) : std::string());
       return TRUE;
     }

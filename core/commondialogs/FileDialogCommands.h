@@ -66,7 +66,6 @@ struct FileDialogKeyAction {
 FileDialogKeyAction TranslateFileDialogKey(UINT key, UINT modifiers,
                                            const FileDialogKeyContext& context);
 
-
 // The name history of the name field keeps this many names.
 inline constexpr int kNameHistoryLength = 8;
 
@@ -110,8 +109,8 @@ class CFileDialogCommands {
   // the plain layout without a name, message 0x040102C9).
   bool ConfirmOk();
   // OK goes through: the name in the name field goes to the name history,
-  // the search text to the search history, and the search state word is
-  // cleared.
+  // OK's search condition record is built (the search text goes to the
+  // search history) and the search state word is cleared.
   void OnOkAccepted();
   // OK's request to the catalog: a search condition record for OK goes
   // with the list's selection when OK chooses, and without items (a search

@@ -166,13 +166,9 @@ void CFileDialogDownload::OnWatchTimer() {
   ::KillTimer(dialog_.m_hWnd, kWatchTimer);
   state_.pending = FALSE;
   state_.busy = FALSE;
-  // A stop that never reported its end counts as ended: the window's stop is
-  // over too, and the operation and the command held for the end go on
-  // now. Otherwise they would stay held and every later command would be
-  // swallowed.
-  if (viewerWindow_) viewerWindow_->SetStopping(false);
-  ResumeWaitingOperation();
-  PostPending();
+  // Only the pane's flags are cleared: the viewer window keeps its own, and
+  // a command stored for the end stays stored until an end event arrives.
+  // With the stop flag cleared, later commands are no longer held back.
 }
 
 bool CFileDialogDownload::DeferCommand(UINT command) {

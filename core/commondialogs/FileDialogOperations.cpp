@@ -165,12 +165,12 @@ EngineErrorMessage ChooseEngineErrorMessage(uint32_t code, int operation, int ki
       message = {0x040102F5, 1, EngineErrorMessage::kPathInsert, false};
       break;
     case 1:
-      message = {code == 0x80030050 ? 0x04010430u : 0x0401041Eu, 1,
-                 EngineErrorMessage::kNoInsert, false};
+      message = {code == 0x80030050 ? 0x04010430u : 0x0401041Eu, 1, EngineErrorMessage::kNoInsert,
+                 false};
       break;
     case 2:
-      message = {code == 0x80030050 ? 0x04010431u : 0x0401041Fu, 1,
-                 EngineErrorMessage::kNoInsert, false};
+      message = {code == 0x80030050 ? 0x04010431u : 0x0401041Fu, 1, EngineErrorMessage::kNoInsert,
+                 false};
       break;
     case 3:
       message = {0x040102F1, 1, EngineErrorMessage::kNoInsert, false};
@@ -206,6 +206,11 @@ uint32_t ShellLaunchMessage(INT_PTR result) {
     default:
       return 0x040102D8;
   }
+}
+
+bool IsSpecialKind(int kind) {
+  return kind == static_cast<int>(kCatalogKindSpecial) ||
+         kind == static_cast<int>(kCatalogKindParent);
 }
 
 void UpdateMenuItem(HMENU menu, UINT command, const FileMenuContext& context) {
@@ -319,14 +324,13 @@ void UpdateMenuItem(HMENU menu, UINT command, const FileMenuContext& context) {
         RemoveWithSeparator(menu, command);
         return;
       }
-      // A selected item that is not a file is taken as a folder: the list
-      // does not yet tell special items apart here.
       FindToolMenuContext find;
       find.installed = context.findToolInstalled;
       find.engineState = engine ? s : 0;
       find.listFocused = context.listFocused;
       find.itemSelected = context.selectedCount > 0;
-      find.folderItem = context.firstSelectedNotFile;
+      find.specialItem = context.firstSelectedSpecial;
+      find.folderItem = context.firstSelectedNotFile && !context.firstSelectedSpecial;
       Grey(menu, command, !FindToolCommandEnabled(find));
       return;
     }
@@ -334,8 +338,7 @@ void UpdateMenuItem(HMENU menu, UINT command, const FileMenuContext& context) {
       if (!(flags & FileDialogFlags::MyhomeChange)) RemoveWithSeparator(menu, command);
       return;
     case 60293:
-      Grey(menu, command,
-           !context.folderHistory || bitSet(EngineStateBits::kFolderHistory));
+      Grey(menu, command, !context.folderHistory || bitSet(EngineStateBits::kFolderHistory));
       return;
     default:
       return;
@@ -400,9 +403,8 @@ std::vector<int> SelectedListRows(HWND list) {
   if (!list) return rows;
   for (auto row = static_cast<int>(
            ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-       row >= 0;
-       row = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
-                                             LVNI_SELECTED))) {
+       row >= 0; row = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM,
+                                                       static_cast<WPARAM>(row), LVNI_SELECTED))) {
     rows.push_back(row);
   }
   return rows;
@@ -440,8 +442,7 @@ std::string CFileDialogCommands::SelectedFolderToSearch() const {
   CCatalogBrowser* browser = dialog_.Browser();
   const VdaCatalogItem* item = browser && !rows.empty() ? browser->Item(rows.front()) : nullptr;
   if (!item) return {};
-  const uint32_t kind = item->kind & 0xF;
-  if (kind == kCatalogKindSpecial || kind == kCatalogKindParent) return {};
+  if (IsSpecialKind(static_cast<int>(item->kind & 0xF))) return {};
   const std::string path = ItemPath(rows.front());
   return core::files::FolderExists(path) ? path : std::string();
 }
@@ -530,10 +531,9 @@ UINT CFileDialogCommands::TrackMenu(UINT menuId, int x, int y) {
   HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(menuId)) : nullptr;
   if (!menu) return 0;
   HMENU popup = ::GetSubMenu(menu, 0);
-  const UINT chosen =
-      popup ? static_cast<UINT>(::TrackPopupMenu(popup, TPM_RETURNCMD, x, y, 0, dialog_.m_hWnd,
-                                                 nullptr))
-            : 0;
+  const UINT chosen = popup ? static_cast<UINT>(::TrackPopupMenu(popup, TPM_RETURNCMD, x, y, 0,
+                                                                 dialog_.m_hWnd, nullptr))
+                            : 0;
   ::DestroyMenu(menu);
   return chosen;
 }
@@ -561,8 +561,7 @@ void CFileDialogCommands::ShowContextMenu(UINT menuId, int x, int y) {
   if (chosen) ::SendMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
-void CFileDialogCommands::ReportEngineError(uint32_t code, int operation,
-                                            const std::string& path) {
+void CFileDialogCommands::ReportEngineError(uint32_t code, int operation, const std::string& path) {
   const EngineErrorMessage message = ChooseEngineErrorMessage(
       code, operation, dialog_.kind, (dialog_.flags & FileDialogFlags::MyhomeChange) != 0);
   if (!message.id) return;
@@ -599,6 +598,8 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
   const std::vector<int> rows = SelectedListRows(list);
   context.selectedCount = static_cast<int>(rows.size());
   context.firstSelectedNotFile = !rows.empty() && !ItemIsFileLike(rows.front());
+  context.firstSelectedSpecial =
+      browser && !rows.empty() && IsSpecialKind(browser->ItemKind(rows.front()));
   context.folderHistory = (dialog_.flags & FileDialogFlags::FolderHistory) != 0 && browser &&
                           browser->KeepsFolderHistory();
   context.foldersByName = browser && browser->FoldersByName();

@@ -75,6 +75,8 @@ struct FileMenuContext {
   int selectedCount = 0;
   // The first selected item is a special item or a folder.
   bool firstSelectedNotFile = false;
+  // The first selected item is a special item.
+  bool firstSelectedSpecial = false;
   // The engine keeps a folder history.
   bool folderHistory = false;
   bool foldersByName = false;
@@ -84,6 +86,11 @@ struct FileMenuContext {
   // single selected list item); empty: none.
   std::string registerPath;
 };
+
+// Whether a catalog item's kind (the low four bits of its kind word) is a
+// special item (the entry leading up, or one the catalog marks special)
+// rather than a file or folder.
+bool IsSpecialKind(int kind);
 
 // Sets the state of one item of menu (by command), removing it (and the
 // separator that goes with it) when it does not apply.

@@ -85,19 +85,25 @@ std::unique_ptr<SearchConditionRecord> BuildSearchRecord(CBxFileBaseDialog& dial
   if ((dialog.paneMask2 & kDateFieldPanes) &&
       ::GetDlgItem(dialog.m_hWnd, static_cast<int>(kDateModeListId))) {
     conditions.dateFields = true;
-    const LRESULT mode = ::SendDlgItemMessageW(dialog.m_hWnd, static_cast<int>(kDateModeListId),
-                                               CB_GETCURSEL, 0, 0);
-    if (dialog.SearchFieldsShown() && mode > kDateNone) conditions.dates = FieldRange(dialog.m_hWnd);
+    const LRESULT mode =
+        ::SendDlgItemMessageW(dialog.m_hWnd, static_cast<int>(kDateModeListId), CB_GETCURSEL, 0, 0);
+    if (dialog.SearchFieldsShown() && mode > kDateNone)
+      conditions.dates = FieldRange(dialog.m_hWnd);
   }
   if (HWND text = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(kSearchTextId))) {
     conditions.text = ::IsWindowVisible(text) ? WindowText(text) : std::u16string();
+    // The text searched for goes into the search history as soon as it is
+    // used, whether for OK or for the catalog's own search.
+    if (!conditions.text->empty())
+      dialog.AddSearchHistory(win::WideToAnsiLenient(*conditions.text));
   }
   auto box = [&dialog](unsigned id) -> std::optional<bool> {
     HWND check = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id));
     if (!check) return std::nullopt;
     return ::IsWindowVisible(check) && ::SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED;
   };
-  if (!(dialog.flags & FileDialogFlags::NoBodyTextSearch)) conditions.bodyText = box(kBodyTextCheckId);
+  if (!(dialog.flags & FileDialogFlags::NoBodyTextSearch))
+    conditions.bodyText = box(kBodyTextCheckId);
   conditions.subfolders = box(kSubfolderCheckId);
   auto record = std::make_unique<SearchConditionRecord>(conditions);
   if (!record->Get()) return nullptr;

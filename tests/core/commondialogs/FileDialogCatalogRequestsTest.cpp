@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "FileCommonDialog.h"
+#include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
-#include "FileOpenDialog.h"
 #include "FileDialogMenuSteps.h"
 #include "FileDialogSearchRecord.h"
-#include "ViewerEvents.h"
-#include "FileDialogCommandSteps.h"
+#include "FileOpenDialog.h"
 #include "MessageDialogs.h"
+#include "ViewerEvents.h"
 #include "bwvda/VdaFolderHistory.h"
 #include "win/Menu.h"
 #include "win/Paths.h"
@@ -30,11 +30,11 @@ namespace filedialogcatalogrequests_test {
 
 using filedialogcommandtest::Close;
 using filedialogcommandtest::Control;
-using filedialogtest::RunModal;
-using filedialogtest::TempFolder;
 using filedialogmenutest::Commands;
 using filedialogmenutest::Marks;
 using filedialogmenutest::Text;
+using filedialogtest::RunModal;
+using filedialogtest::TempFolder;
 
 class FileDialogCatalogRequests : public ::testing::Test {
  protected:
@@ -103,8 +103,8 @@ TEST_F(FileDialogCatalogRequests, NewFolderWaitsHalfASecondAndMakesTheFolder) {
                      }}});
   EXPECT_EQ(waited, 500u);
   EXPECT_TRUE(listFocused);
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"資料", u"新しいフォルダ", u"memo.txt", u"plan.bdd",
-                                                u"会議.bdd"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"資料", u"新しいフォルダ", u"memo.txt",
+                                                u"plan.bdd", u"会議.bdd"}));
   EXPECT_TRUE(std::filesystem::is_directory(HostPath(folder) / "新しいフォルダ"));
 }
 
@@ -179,7 +179,9 @@ TEST_F(FileDialogCatalogRequests, TheSortMenuFollowsTheCatalogsColumnsAndOrder) 
                          Open(window, sort);
                          seen.push_back({Commands(sort),
                                          {Text(sort, 60225), Text(sort, 60226), Text(sort, 60234)},
-                                         Marks(sort, 60225), Marks(sort, 60234), Marks(sort, 60239)});
+                                         Marks(sort, 60225),
+                                         Marks(sort, 60234),
+                                         Marks(sort, 60239)});
                        };
                        look();
                        SendMessageW(window, WM_COMMAND, MAKEWPARAM(60225, 0), 0);
@@ -214,8 +216,8 @@ TEST_F(FileDialogCatalogRequests, TheSortMenuFollowsTheCatalogsColumnsAndOrder) 
   EXPECT_EQ(seen[1].byNameMarks & MF_CHECKED, 0u);
   EXPECT_EQ(seen[2].byNameMarks & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(seen[3].byNameMarks & MF_CHECKED, 0u);
-  EXPECT_EQ(viewFlagsSet, (std::vector<int64_t>{kCatalogViewFoldersByName,
-                                                kCatalogViewFoldersAsSorted}));
+  EXPECT_EQ(viewFlagsSet,
+            (std::vector<int64_t>{kCatalogViewFoldersByName, kCatalogViewFoldersAsSorted}));
 }
 
 // 60213 and 60214 ask first; only answer 5 registers: the current folder,
@@ -280,8 +282,7 @@ TEST_F(FileDialogCatalogRequests, RegisteringWithNothingSelectedRegistersTheFold
                      }}});
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_EQ(asked_[0], filedialogcommandtest::MessageOf(0x0401041D).line);
-  EXPECT_EQ(BwVdaCatalogClipFolders(),
-            (std::vector<BwCatalogClipFolder>{{u"", folder.Wide()}}));
+  EXPECT_EQ(BwVdaCatalogClipFolders(), (std::vector<BwCatalogClipFolder>{{u"", folder.Wide()}}));
 }
 
 // 60293 with a folder history asks 0x04010625; answer 5 clears the
@@ -313,7 +314,8 @@ TEST_F(FileDialogCatalogRequests, DeletingTheFolderHistoryClearsItAfterAnswer5) 
                        VdaReadFolderHistory(history, &left);
                        const std::vector<BwCatalogCall> calls = BwVdaCatalogCalls();
                        for (size_t at = before; at < calls.size(); ++at) {
-                         if (calls[at].slot == 6 && calls[at].text == folder.Wide()) listedAgain = true;
+                         if (calls[at].slot == 6 && calls[at].text == folder.Wide())
+                           listedAgain = true;
                        }
                        VdaCloseFolderHistory(history);
                        Open(window, menu);
@@ -418,9 +420,9 @@ TEST_F(FileDialogCatalogRequests, TheFindUtilitysResultIsListedInTheFileList) {
 
 // Opening items while the viewer pane downloads (the open command on the
 // selection, or a double click on a row) stops the download and holds the
-// opening: the catalog is asked nothing until the download has ended, or
-// the watch timer gave up on it, and then once; a later download's end
-// opens nothing more.
+// opening: the catalog is asked nothing until a download's end arrives,
+// and then once. The watch timer only clears the stop: the opening still
+// waits for an end. A later end opens nothing more.
 TEST_F(FileDialogCatalogRequests, AnOpeningWaitsForTheDownloadItStopped) {
   using core::filedialog::CFileDialogDownload;
   struct Case {
@@ -483,7 +485,7 @@ TEST_F(FileDialogCatalogRequests, AnOpeningWaitsForTheDownloadItStopped) {
                        }}});
     EXPECT_TRUE(stopping) << "the download was stopped for the opening";
     EXPECT_EQ(during, 0);
-    EXPECT_EQ(after, 1);
+    EXPECT_EQ(after, c.watchTimer ? 0 : 1);
     EXPECT_EQ(later, 1);
   }
 }

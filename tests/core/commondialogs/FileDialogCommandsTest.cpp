@@ -187,36 +187,36 @@ TEST_F(FileDialogCommands, CtrlQStopsADownloadWhileTheEngineIsIdle) {
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
     unsigned beepsBefore = 0, beepsAfter = 0;
     bool stopping = false;
-    RunModal(dialog, {{USER_TIMER_MINIMUM,
-                       [&](HWND window) {
-                         filedialogcommandtest::WaitForListing(dialog);
-                         filedialogcommandtest::ReportEngineState(dialog, 0x1);
-                         if (inWindow) {
-                           dialog.OpenViewerWindow((folder.Windows() + "\\plan.bdd").c_str());
-                           CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
-                           ASSERT_NE(viewer, nullptr);
-                           viewer->OnViewerLoading(core::filedialog::kDownloadStart, 0);
-                           SetActiveWindow(window);
-                         } else {
-                           filedialogtest::FireLoading(
-                               dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
-                               core::filedialog::kDownloadStart, 0);
-                         }
-                         SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
-                         beepsBefore = BwMessageBeepCount();
-                         CtrlKey('Q');
-                       }},
-                      {USER_TIMER_MINIMUM, [&](HWND window) {
-                         beepsAfter = BwMessageBeepCount();
-                         CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
-                         stopping = inWindow ? viewer && viewer->Stopping()
-                                             : dialog.Download().Stopping();
-                         if (viewer) viewer->DestroyWindow();
-                         filedialogtest::FireLoading(
-                             dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
-                             core::filedialog::kDownloadEnd, 0);
-                         filedialogcommandtest::Close(window);
-                       }}});
+    RunModal(dialog,
+             {{USER_TIMER_MINIMUM,
+               [&](HWND window) {
+                 filedialogcommandtest::WaitForListing(dialog);
+                 filedialogcommandtest::ReportEngineState(dialog, 0x1);
+                 if (inWindow) {
+                   dialog.OpenViewerWindow((folder.Windows() + "\\plan.bdd").c_str());
+                   CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                   ASSERT_NE(viewer, nullptr);
+                   viewer->OnViewerLoading(core::filedialog::kDownloadStart, 0);
+                   SetActiveWindow(window);
+                 } else {
+                   filedialogtest::FireLoading(dialog,
+                                               core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                               core::filedialog::kDownloadStart, 0);
+                 }
+                 SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+                 beepsBefore = BwMessageBeepCount();
+                 CtrlKey('Q');
+               }},
+              {USER_TIMER_MINIMUM, [&](HWND window) {
+                 beepsAfter = BwMessageBeepCount();
+                 CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                 stopping = inWindow ? viewer && viewer->Stopping() : dialog.Download().Stopping();
+                 if (viewer) viewer->DestroyWindow();
+                 filedialogtest::FireLoading(dialog,
+                                             core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                             core::filedialog::kDownloadEnd, 0);
+                 filedialogcommandtest::Close(window);
+               }}});
     EXPECT_EQ(beepsAfter, beepsBefore);
     EXPECT_TRUE(stopping);
   }
@@ -320,34 +320,80 @@ TEST_F(FileDialogCommands, ARefusedCutBeepsAndCtrlAInTheTreeIsSilent) {
   UINT beepType = 0;
   int selectedAfterCtrlA = -1;
   std::vector<int64_t> commandsAfterCut;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       filedialogcommandtest::ReportEngineState(dialog, 0x80000);
-                       filedialogcommandtest::SelectRows(window, {1});
-                       CtrlKey('X');
-                     }},
-                    {USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       beepsAfterCut = BwMessageBeepCount();
-                       beepType = BwLastMessageBeepType();
-                       commandsAfterCut = filedialogcommandtest::CatalogCommands();
-                       filedialogcommandtest::SelectRows(window, {});
-                       SetFocus(Control(window, CBxFileBaseDialog::kFolderTreeId));
-                       CtrlKey('A');
-                     }},
-                    {USER_TIMER_MINIMUM, [&](HWND window) {
-                       beepsAfterSelectAll = BwMessageBeepCount();
-                       selectedAfterCtrlA = static_cast<int>(SendMessageW(
-                           Control(window, CBxFileBaseDialog::kFileListId),
-                           LVM_GETSELECTEDCOUNT, 0, 0));
-                       filedialogcommandtest::Close(window);
-                     }}});
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM,
+             [&](HWND window) {
+               filedialogcommandtest::WaitForListing(dialog);
+               filedialogcommandtest::ReportEngineState(dialog, 0x80000);
+               filedialogcommandtest::SelectRows(window, {1});
+               CtrlKey('X');
+             }},
+            {USER_TIMER_MINIMUM,
+             [&](HWND window) {
+               beepsAfterCut = BwMessageBeepCount();
+               beepType = BwLastMessageBeepType();
+               commandsAfterCut = filedialogcommandtest::CatalogCommands();
+               filedialogcommandtest::SelectRows(window, {});
+               SetFocus(Control(window, CBxFileBaseDialog::kFolderTreeId));
+               CtrlKey('A');
+             }},
+            {USER_TIMER_MINIMUM, [&](HWND window) {
+               beepsAfterSelectAll = BwMessageBeepCount();
+               selectedAfterCtrlA = static_cast<int>(SendMessageW(
+                   Control(window, CBxFileBaseDialog::kFileListId), LVM_GETSELECTEDCOUNT, 0, 0));
+               filedialogcommandtest::Close(window);
+             }}});
   EXPECT_EQ(beepsAfterCut, 1u);
   EXPECT_EQ(beepType, MB_ICONEXCLAMATION);
   EXPECT_EQ(commandsAfterCut, std::vector<int64_t>{}) << "nothing was cut";
   EXPECT_EQ(beepsAfterSelectAll, 1u);
   EXPECT_EQ(selectedAfterCtrlA, 0);
+}
+
+// Ctrl+A in the file list selects every row, the entry leading up and
+// other special entries as well.
+TEST_F(FileDialogCommands, CtrlAInTheListSelectsEveryRowSpecialOnesToo) {
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::MultiSelect);
+  std::vector<VdaObject> items;
+  const std::pair<const char16_t*, uint32_t> rows[] = {
+      {u"..", kCatalogKindParent}, {u"Clip", kCatalogKindSpecial}, {u"a.drv", 0}, {u"b.drv", 0}};
+  for (const auto& [name, kind] : rows) {
+    VdaCatalogItem fields{};
+    fields.kind = kind;
+    fields.columns[1] = name;
+    VdaObject item = nullptr;
+    ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+    items.push_back(item);
+  }
+  VdaObject list = nullptr;
+  ASSERT_EQ(VdaCreateList(items.data(), static_cast<uint32_t>(items.size()), &list), 0);
+  int listed = -1;
+  int selected = -1;
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM,
+             [&](HWND window) {
+               filedialogcommandtest::WaitForListing(dialog);
+               ASSERT_TRUE(BwVdaCatalogReport(dialog.Browser()->Source(),
+                                              [list](ICatalogSink* sink, ICatalogEventSink*) {
+                                                sink->ClearItems(0);
+                                                sink->SetItems(1, 0, list, nullptr);
+                                              }));
+               filedialogtest::Pump();
+               filedialogcommandtest::SelectRows(window, {});
+               CtrlKey('A');
+             }},
+            {USER_TIMER_MINIMUM, [&](HWND window) {
+               HWND files = Control(window, CBxFileBaseDialog::kFileListId);
+               listed = static_cast<int>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0));
+               selected = static_cast<int>(SendMessageW(files, LVM_GETSELECTEDCOUNT, 0, 0));
+               filedialogcommandtest::Close(window);
+             }}});
+  for (VdaObject item : items) VdaFreeObject(item);
+  VdaFreeObject(list);
+  EXPECT_EQ(listed, 4);
+  EXPECT_EQ(selected, 4);
 }
 
 // Ctrl+S in the name field hands the field's text to the catalog's text
@@ -395,32 +441,32 @@ TEST_F(FileDialogCommands, WithoutADesktopShellCtrlIGoesToTheDriveList) {
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::MultiSelect);
   std::vector<int64_t> afterT, afterI;
   int selected = 0;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       BwVdaCatalogReset();
-                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
-                       CtrlKey('T');
-                     }},
-                    {USER_TIMER_MINIMUM,
-                     [&](HWND) {
-                       afterT = filedialogcommandtest::NavigateCodes();
-                       CtrlKey('I');
-                     }},
-                    {USER_TIMER_MINIMUM,
-                     [&](HWND window) {
-                       afterI = filedialogcommandtest::NavigateCodes();
-                       BwVdaCatalogWait(dialog.Browser()->Source());
-                       filedialogtest::Pump();
-                       SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
-                       CtrlKey('A');
-                     }},
-                    {USER_TIMER_MINIMUM, [&](HWND window) {
-                       selected = static_cast<int>(
-                           SendMessageW(Control(window, CBxFileBaseDialog::kFileListId),
-                                        LVM_GETSELECTEDCOUNT, 0, 0));
-                       filedialogcommandtest::Close(window);
-                     }}});
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM,
+             [&](HWND window) {
+               filedialogcommandtest::WaitForListing(dialog);
+               BwVdaCatalogReset();
+               SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+               CtrlKey('T');
+             }},
+            {USER_TIMER_MINIMUM,
+             [&](HWND) {
+               afterT = filedialogcommandtest::NavigateCodes();
+               CtrlKey('I');
+             }},
+            {USER_TIMER_MINIMUM,
+             [&](HWND window) {
+               afterI = filedialogcommandtest::NavigateCodes();
+               BwVdaCatalogWait(dialog.Browser()->Source());
+               filedialogtest::Pump();
+               SetFocus(Control(window, CBxFileBaseDialog::kFileListId));
+               CtrlKey('A');
+             }},
+            {USER_TIMER_MINIMUM, [&](HWND window) {
+               selected = static_cast<int>(SendMessageW(
+                   Control(window, CBxFileBaseDialog::kFileListId), LVM_GETSELECTEDCOUNT, 0, 0));
+               filedialogcommandtest::Close(window);
+             }}});
   EXPECT_EQ(afterT, std::vector<int64_t>{});
   EXPECT_EQ(afterI, std::vector<int64_t>{kLocationDesktop});
   EXPECT_EQ(BwMessageBeepCount(), 0u);
@@ -478,10 +524,10 @@ TEST_F(FileDialogCommands, TheNameHistoryKeepsEightNewestFirst) {
                        field = text;
                        filedialogcommandtest::Close(window);
                      }}});
-  EXPECT_EQ(entries, (std::vector<std::u16string>{
-                         u"c:/data/DOC7.bdd", u"C:\\Data\\doc10.bdd", u"C:\\Data\\doc9.bdd",
-                         u"C:\\Data\\doc8.bdd", u"C:\\Data\\doc6.bdd", u"C:\\Data\\doc5.bdd",
-                         u"C:\\Data\\doc4.bdd", u"C:\\Data\\doc3.bdd"}));
+  EXPECT_EQ(entries, (std::vector<std::u16string>{u"c:/data/DOC7.bdd", u"C:\\Data\\doc10.bdd",
+                                                  u"C:\\Data\\doc9.bdd", u"C:\\Data\\doc8.bdd",
+                                                  u"C:\\Data\\doc6.bdd", u"C:\\Data\\doc5.bdd",
+                                                  u"C:\\Data\\doc4.bdd", u"C:\\Data\\doc3.bdd"}));
   EXPECT_EQ(field, u"c:/data/DOC7.bdd");
 }
 
@@ -550,8 +596,7 @@ TEST_F(FileDialogCommands, NameListsGoToTheClipboardOneLineAnItem) {
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::MultiSelect);
   std::string list, details, selected;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
                        SendMessageW(window, WM_COMMAND, 60288, 0);
                        list = ClipboardText();
@@ -580,7 +625,8 @@ TEST_F(FileDialogCommands, NameListsGoToTheClipboardOneLineAnItem) {
   const std::string folderName = Ansi(u"資料"), meeting = Ansi(u"会議.bdd");
   EXPECT_EQ(list, folderName + "\r\nmemo.txt\r\nplan.bdd\r\n" + meeting + "\r\n");
   EXPECT_EQ(selected, "memo.txt\r\n" + meeting + "\r\n");
-  EXPECT_EQ(details, folderName + "\t\r\nmemo.txt\t56\r\nplan.bdd\t340\r\n" + meeting + "\t1200\r\n");
+  EXPECT_EQ(details,
+            folderName + "\t\r\nmemo.txt\t56\r\nplan.bdd\t340\r\n" + meeting + "\t1200\r\n");
 }
 
 // A name the code page cannot hold is not lost: CF_TEXT shows it as well
@@ -767,7 +813,8 @@ TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
     std::vector<std::pair<int, std::vector<int64_t>>> seen;
     // Saving the columns (10) and the filter (8) go before every jump.
     for (const BwCatalogCall& call : calls) {
-      if (call.slot != 10 && call.slot != 8 && call.slot != 13) seen.emplace_back(call.slot, call.args);
+      if (call.slot != 10 && call.slot != 8 && call.slot != 13)
+        seen.emplace_back(call.slot, call.args);
     }
     if (c.slot == 0) {
       EXPECT_TRUE(seen.empty());

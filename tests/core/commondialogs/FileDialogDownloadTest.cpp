@@ -138,35 +138,35 @@ TEST_F(FileDialogDownload, CancelPressedAfterAStopIsCarriedOutAtTheEnd) {
   CBxFileCommonDialog dialog;
   Prepare(dialog);
   bool openBeforeEnd = false;
-  const INT_PTR result =
-      RunModal(dialog, {{USER_TIMER_MINIMUM,
-                         [&](HWND window) {
-                           Loading(dialog, kDownloadStart, 0);
-                           SendMessageW(window, WM_COMMAND,
-                                        MAKEWPARAM(core::filedialog::CFileDialogDownload::kStopCommand, 0), 0);
-                           SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                         }},
-                        {200,
-                         [&](HWND window) {
-                           openBeforeEnd = window && IsWindowVisible(window);
-                           Loading(dialog, kDownloadEnd, 0);
-                         }},
-                        // A dialog the end did not close is closed here, with OK.
-                        {200, [](HWND window) {
-                           if (window)
-                             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                         }}});
+  const INT_PTR result = RunModal(
+      dialog, {{USER_TIMER_MINIMUM,
+                [&](HWND window) {
+                  Loading(dialog, kDownloadStart, 0);
+                  SendMessageW(window, WM_COMMAND,
+                               MAKEWPARAM(core::filedialog::CFileDialogDownload::kStopCommand, 0),
+                               0);
+                  SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }},
+               {200,
+                [&](HWND window) {
+                  openBeforeEnd = window && IsWindowVisible(window);
+                  Loading(dialog, kDownloadEnd, 0);
+                }},
+               // A dialog the end did not close is closed here, with OK.
+               {200, [](HWND window) {
+                  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }}});
   EXPECT_TRUE(openBeforeEnd);
   EXPECT_EQ(result, IDCANCEL);
 }
 
-TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndCarriesOutTheCommand) {
+TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAndTheCommandWaitsForTheEnd) {
   CBxFileCommonDialog dialog;
   Prepare(dialog);
   std::vector<bool> stopping;
-  // Stays false when the dialog closed before the last step (the run then
-  // takes no more steps).
   bool openAfterWatch = false;
+  bool storedAfterWatch = false;
+  bool openAfterEnd = false;
   const INT_PTR result =
       RunModal(dialog, {{USER_TIMER_MINIMUM,
                          [&](HWND window) {
@@ -175,15 +175,24 @@ TEST_F(FileDialogDownload, WithoutAnEndTheWatchClearsTheStopAfter20SecondsAndCar
                          }},
                         {100, [&](HWND) { stopping.push_back(dialog.Download().Stopping()); }},
                         {19800, [&](HWND) { stopping.push_back(dialog.Download().Stopping()); }},
-                        // The held Cancel went out when the watch ended the stop.
+                        // The watch has fired: the stop is cleared, the Cancel still waits.
                         {200,
                          [&](HWND window) {
+                           stopping.push_back(dialog.Download().Stopping());
                            openAfterWatch = window && IsWindowVisible(window);
+                           storedAfterWatch = !dialog.Download().Pending().IsFree();
+                           Loading(dialog, kDownloadEnd, 0);
+                         }},
+                        // The end posted the Cancel; a dialog still open is closed with OK.
+                        {200, [&](HWND window) {
+                           openAfterEnd = window && IsWindowVisible(window);
                            if (window)
                              PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                          }}});
-  EXPECT_EQ(stopping, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(openAfterWatch);
+  EXPECT_EQ(stopping, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(openAfterWatch);
+  EXPECT_TRUE(storedAfterWatch);
+  EXPECT_FALSE(openAfterEnd);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_TRUE(dialog.Download().Pending().IsFree());
 }
@@ -208,9 +217,9 @@ TEST_F(FileDialogDownload, TheBrowserWaitsForAStoppedDownloadBeforeItPreviews) {
                        filedialogcommandtest::SelectRows(window, {2});
                        dialog.Browser()->SetPreviewSwitch(1);
                        Loading(dialog, kDownloadStart, 0);
-                       SendMessageW(window, WM_COMMAND,
-                                    MAKEWPARAM(core::filedialog::CFileDialogDownload::kStopCommand, 0),
-                                    0);
+                       SendMessageW(
+                           window, WM_COMMAND,
+                           MAKEWPARAM(core::filedialog::CFileDialogDownload::kStopCommand, 0), 0);
                        dialog.Browser()->Preview();
                        asked.push_back(previews());
                        wanted = dialog.PreviewState().wanted != FALSE;

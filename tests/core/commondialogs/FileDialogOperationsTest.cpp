@@ -78,7 +78,8 @@ TEST(FileDialogEngineErrors, TheCodeChoosesTheMessageAndTheOperationMayReplaceIt
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.code << " operation " << c.operation
                                       << " kind " << std::dec << c.kind);
-    const EngineErrorMessage message = ChooseEngineErrorMessage(c.code, c.operation, c.kind, c.myhome);
+    const EngineErrorMessage message =
+        ChooseEngineErrorMessage(c.code, c.operation, c.kind, c.myhome);
     EXPECT_EQ(message.id, c.id);
     if (!c.id) continue;
     EXPECT_EQ(message.buttonSet, c.buttonSet);
@@ -87,9 +88,9 @@ TEST(FileDialogEngineErrors, TheCodeChoosesTheMessageAndTheOperationMayReplaceIt
 }
 
 TEST(FileDialogLaunch, ShellResultsUpTo32ChooseTheMessage) {
-  const std::pair<INT_PTR, uint32_t> cases[] = {
-      {0, 0x040102EE},  {8, 0x040102EE},  {2, 0x040102C5}, {3, 0x040102C4},
-      {31, 0x040102D7}, {5, 0x040102D8},  {32, 0x040102D8}, {33, 0}, {42, 0}};
+  const std::pair<INT_PTR, uint32_t> cases[] = {{0, 0x040102EE},  {8, 0x040102EE},  {2, 0x040102C5},
+                                                {3, 0x040102C4},  {31, 0x040102D7}, {5, 0x040102D8},
+                                                {32, 0x040102D8}, {33, 0},          {42, 0}};
   for (const auto& [result, id] : cases) {
     EXPECT_EQ(core::filedialog::ShellLaunchMessage(result), id) << result;
   }
@@ -120,14 +121,24 @@ TEST_F(FileDialogMenus, ViewStylesJumpItemsAndTheirMarks) {
     std::u16string desktop;
   };
   const Case cases[] = {
-      {"plain", FileDialogFlags::SearchEnabled, false,
+      {"plain",
+       FileDialogFlags::SearchEnabled,
+       false,
        {60202, 60203, 60204, 60205, 0, 60201, 60206, 60207, 0, 60198, 60208},
-       MF_CHECKED | MFT_RADIOCHECK, u"デスクトップへ(&T)"},
-      {"no document views", FileDialogFlags::NoDocumentViews, false,
-       {60202, 60203, 60201, 60207, 0, 60198, 60208}, MF_CHECKED | MFT_RADIOCHECK,
+       MF_CHECKED | MFT_RADIOCHECK,
        u"デスクトップへ(&T)"},
-      {"old shell", 0, true, {60202, 60203, 60204, 60205, 0, 60201, 60207, 0, 60198, 60208},
-       MF_CHECKED, u"ドライブ一覧へ(&I)\tCtrl+I"},
+      {"no document views",
+       FileDialogFlags::NoDocumentViews,
+       false,
+       {60202, 60203, 60201, 60207, 0, 60198, 60208},
+       MF_CHECKED | MFT_RADIOCHECK,
+       u"デスクトップへ(&T)"},
+      {"old shell",
+       0,
+       true,
+       {60202, 60203, 60204, 60205, 0, 60201, 60207, 0, 60198, 60208},
+       MF_CHECKED,
+       u"ドライブ一覧へ(&I)\tCtrl+I"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,11 +226,12 @@ TEST_F(FileDialogOperations, APopupIsNotReopenedByTheClickThatClosedIt) {
     SendMessageW(window, WM_COMMAND, 60276, 0);
     counts.push_back(opened);
   };
-  RunModal(dialog, {{USER_TIMER_MINIMUM, press},
-                    {100, press},
-                    {100, press},
-                    {400, press},
-                    {USER_TIMER_MINIMUM, [](HWND window) { filedialogcommandtest::Close(window); }}});
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM, press},
+            {100, press},
+            {100, press},
+            {400, press},
+            {USER_TIMER_MINIMUM, [](HWND window) { filedialogcommandtest::Close(window); }}});
   EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 3}));
   EXPECT_TRUE(offersClipFolder);
 }
@@ -237,14 +249,15 @@ TEST_F(FileDialogOperations, AltLOpensTheClipFolders) {
     offersClipFolder = GetMenuState(menu, 60213, MF_BYCOMMAND) != 0xFFFFFFFFu;
     return 0;
   });
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [](HWND window) {
-                       SetFocus(filedialogcommandtest::Control(window, CBxFileBaseDialog::kFileListId));
-                       BwFeedKey(VK_MENU, true);
-                       filedialogtest::Key('L');
-                       BwFeedKey(VK_MENU, false);
-                     }},
-                    {USER_TIMER_MINIMUM, [](HWND window) { filedialogcommandtest::Close(window); }}});
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM,
+             [](HWND window) {
+               SetFocus(filedialogcommandtest::Control(window, CBxFileBaseDialog::kFileListId));
+               BwFeedKey(VK_MENU, true);
+               filedialogtest::Key('L');
+               BwFeedKey(VK_MENU, false);
+             }},
+            {USER_TIMER_MINIMUM, [](HWND window) { filedialogcommandtest::Close(window); }}});
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(offersClipFolder);
 }
@@ -268,19 +281,19 @@ TEST_F(FileDialogOperations, DeletingAsksOnceForTheSelection) {
     CBxFileCommonDialog dialog;
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::MultiSelect);
     std::vector<Asked> asked;
-    RunModal(dialog, {{USER_TIMER_MINIMUM,
-                       [&](HWND window) {
-                         filedialogcommandtest::WaitForListing(dialog);
-                         filedialogcommandtest::RecordBoxes(asked);
-                         filedialogcommandtest::SelectRows(window, c.rows);
-                         if (c.byKey) {
-                           filedialogtest::Key(VK_DELETE);
-                         } else {
-                           SendMessageW(window, WM_COMMAND, 60195, 0);
-                         }
-                       }},
-                      {USER_TIMER_MINIMUM,
-                       [](HWND window) { filedialogcommandtest::Close(window); }}});
+    RunModal(dialog,
+             {{USER_TIMER_MINIMUM,
+               [&](HWND window) {
+                 filedialogcommandtest::WaitForListing(dialog);
+                 filedialogcommandtest::RecordBoxes(asked);
+                 filedialogcommandtest::SelectRows(window, c.rows);
+                 if (c.byKey) {
+                   filedialogtest::Key(VK_DELETE);
+                 } else {
+                   SendMessageW(window, WM_COMMAND, 60195, 0);
+                 }
+               }},
+              {USER_TIMER_MINIMUM, [](HWND window) { filedialogcommandtest::Close(window); }}});
     BwSetDialogResponder({});
     ASSERT_EQ(asked.size(), 1u) << MessageOf(c.id).line;
     if (c.id == 0x040102D2) {
@@ -301,8 +314,7 @@ TEST_F(FileDialogOperations, RegisteringWithNothingSelectedAsksForThePlace) {
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
   std::vector<Asked> asked;
-  RunModal(dialog, {{USER_TIMER_MINIMUM,
-                     [&](HWND window) {
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
                        filedialogcommandtest::RecordBoxes(asked);
                        filedialogcommandtest::SelectRows(window, {});
@@ -317,22 +329,41 @@ TEST_F(FileDialogOperations, RegisteringWithNothingSelectedAsksForThePlace) {
   EXPECT_NE(asked[1], MessageOf(0x0401041D));
 }
 
-// A document whose type has no program: the launch reports it; an engine
-// failure of operation 5 shows its message with the one confirm button.
+void SendListResult(HWND window) {
+  CatalogNotify payload{};
+  payload.hdr.hwndFrom = Control(window, CBxFileBaseDialog::kFileListId);
+  payload.hdr.idFrom = CBxFileBaseDialog::kFileListId;
+  payload.hdr.code = static_cast<UINT>(CATN_LISTRESULT);
+  SendMessageW(window, WM_NOTIFY, CBxFileBaseDialog::kFileListId,
+               reinterpret_cast<LPARAM>(&payload));
+}
+
+// With the catalog, a launch waits for the catalog to hand over the item
+// (notification -9995), the dialog busy meanwhile; a document whose type
+// has no program then reports it. An engine failure of operation 5 shows
+// its message with the one confirm button.
 TEST_F(FileDialogOperations, FailedLaunchesAndEngineFailuresAreShown) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
   std::vector<Asked> asked;
+  size_t askedBeforeItem = 99;
+  std::vector<int> busy;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        filedialogcommandtest::WaitForListing(dialog);
                        filedialogcommandtest::RecordBoxes(asked);
                        filedialogcommandtest::SelectRows(window, {1});
                        SendMessageW(window, WM_COMMAND, 60166, 0);
+                       askedBeforeItem = asked.size();
+                       busy.push_back(dialog.BusyCount());
+                       SendListResult(window);
+                       busy.push_back(dialog.BusyCount());
                        dialog.Commands().ReportEngineError(0x80030106, 5, "");
                        dialog.Commands().ReportEngineError(0x800F0036, 6, "");
                        filedialogcommandtest::Close(window);
                      }}});
+  EXPECT_EQ(askedBeforeItem, 0u);
+  EXPECT_EQ(busy, (std::vector<int>{1, 0}));
   EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(0x040102D7), MessageOf(0x04010390, -1)}));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].buttons, 1);
@@ -357,8 +388,7 @@ TEST_F(FileDialogOperations, TheCatalogsFailureReportsShowTheirMessages) {
                          CatalogNotify payload{};
                          payload.hdr.hwndFrom = Control(window, CBxFileBaseDialog::kFileListId);
                          payload.hdr.idFrom = CBxFileBaseDialog::kFileListId;
-                         payload.hdr.code =
-                             static_cast<UINT>(CATN_FAILURE);
+                         payload.hdr.code = static_cast<UINT>(CATN_FAILURE);
                          payload.values[0] = static_cast<LONG_PTR>(static_cast<int32_t>(code));
                          payload.values[1] = operation;
                          payload.values[2] = reinterpret_cast<LONG_PTR>(where);

@@ -84,9 +84,9 @@ class FileDialogSearchRecord : public ::testing::Test {
 TEST_F(FileDialogSearchRecord, ATypedNameFiltersOneListingAndGoesIntoTheHistory) {
   struct Case {
     const char* what;
-    bool typed;             // the user typed it (else the dialog wrote it)
+    bool typed;  // the user typed it (else the dialog wrote it)
     const char16_t* name;
-    bool used;              // the listing's record carries it
+    bool used;  // the listing's record carries it
   };
   const Case cases[] = {
       {"typed pattern", true, u"p*", true},
@@ -98,8 +98,7 @@ TEST_F(FileDialogSearchRecord, ATypedNameFiltersOneListingAndGoesIntoTheHistory)
     SCOPED_TRACE(c.what);
     TempFolder folder;
     CBxFileCommonDialog dialog;
-    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1,
-                                              FileDialogFlags::SearchEnabled);
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::SearchEnabled);
     std::vector<Filter> first, second;
     int rows = -1;
     std::u16string nameAfter, historyTop;
@@ -113,7 +112,8 @@ TEST_F(FileDialogSearchRecord, ATypedNameFiltersOneListingAndGoesIntoTheHistory)
                          first = Relist(dialog, window);
                          rows = Rows(window);
                          HWND name = Control(window, CBxFileBaseDialog::kNameFieldId);
-                         historyTop = win::AnsiToWideLenient(core::filedialog::ComboEntryText(name, 0));
+                         historyTop =
+                             win::AnsiToWideLenient(core::filedialog::ComboEntryText(name, 0));
                          second = Relist(dialog, window);
                          nameAfter = NameText(window);
                          Close(window);
@@ -124,7 +124,8 @@ TEST_F(FileDialogSearchRecord, ATypedNameFiltersOneListingAndGoesIntoTheHistory)
     // The name takes part (flag 0x1) with the search enabled, whether a
     // name is left or not.
     EXPECT_TRUE(first[0].args[2] & 0x1);
-    EXPECT_EQ(first[0].text.find(u'|') != std::u16string::npos, c.used) << win::WideToAnsiLenient(first[0].text);
+    EXPECT_EQ(first[0].text.find(u'|') != std::u16string::npos, c.used)
+        << win::WideToAnsiLenient(first[0].text);
     if (c.used) {
       EXPECT_EQ(first[0].text.substr(0, first[0].text.find(u'|')), c.name);
       // The folder and plan.bdd.
@@ -202,39 +203,39 @@ TEST_F(FileDialogSearchRecord, ADateModeAnEditedDateAndClearingTheSearchListAgai
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::SearchEnabled);
   core::paths::Date today{};
   std::vector<Filter> chosen, edited, cleared, shown;
-  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
-                       filedialogcommandtest::WaitForListing(dialog);
-                       const CTime now = CTime::GetCurrentTime();
-                       today = {static_cast<uint16_t>(now.GetYear()),
-                                static_cast<uint16_t>(now.GetMonth()),
-                                static_cast<uint16_t>(now.GetDay())};
-                       const auto after = [&](const std::function<void()>& action) {
-                         const size_t from = BwVdaCatalogCalls().size();
-                         action();
-                         filedialogtest::Pump();
-                         filedialogcommandtest::WaitForListing(dialog);
-                         return Filters(from);
-                       };
-                       shown = after([&] { filedialogtest::ClickToolbarCommand(window, 60206); });
-                       HWND list = Control(window, core::filedialog::kDateModeListId);
-                       chosen = after([&] {
-                         SendMessageW(list, CB_SETCURSEL, core::filedialog::kDateLastMonth, 0);
-                         SendMessageW(window, WM_COMMAND,
-                                      MAKEWPARAM(core::filedialog::kDateModeListId, CBN_SELCHANGE),
-                                      reinterpret_cast<LPARAM>(list));
-                       });
-                       edited = after([&] {
-                         HWND year = Control(window, core::filedialog::kFromYearId);
-                         SetWindowTextW(year, u"2001");
-                       });
-                       cleared = after([&] {
-                         HWND button = Control(window, core::filedialog::kSearchClearButtonId);
-                         SendMessageW(window, WM_COMMAND,
-                                      MAKEWPARAM(core::filedialog::kSearchClearButtonId, BN_CLICKED),
-                                      reinterpret_cast<LPARAM>(button));
-                       });
-                       Close(window);
-                     }}});
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM, [&](HWND window) {
+               filedialogcommandtest::WaitForListing(dialog);
+               const CTime now = CTime::GetCurrentTime();
+               today = {static_cast<uint16_t>(now.GetYear()), static_cast<uint16_t>(now.GetMonth()),
+                        static_cast<uint16_t>(now.GetDay())};
+               const auto after = [&](const std::function<void()>& action) {
+                 const size_t from = BwVdaCatalogCalls().size();
+                 action();
+                 filedialogtest::Pump();
+                 filedialogcommandtest::WaitForListing(dialog);
+                 return Filters(from);
+               };
+               shown = after([&] { filedialogtest::ClickToolbarCommand(window, 60206); });
+               HWND list = Control(window, core::filedialog::kDateModeListId);
+               chosen = after([&] {
+                 SendMessageW(list, CB_SETCURSEL, core::filedialog::kDateLastMonth, 0);
+                 SendMessageW(window, WM_COMMAND,
+                              MAKEWPARAM(core::filedialog::kDateModeListId, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(list));
+               });
+               edited = after([&] {
+                 HWND year = Control(window, core::filedialog::kFromYearId);
+                 SetWindowTextW(year, u"2001");
+               });
+               cleared = after([&] {
+                 HWND button = Control(window, core::filedialog::kSearchClearButtonId);
+                 SendMessageW(window, WM_COMMAND,
+                              MAKEWPARAM(core::filedialog::kSearchClearButtonId, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(button));
+               });
+               Close(window);
+             }}});
   // Showing the rows starts no search.
   EXPECT_TRUE(shown.empty());
   const auto range = core::filedialog::DateSearchRange(core::filedialog::kDateLastMonth, today);
@@ -254,6 +255,47 @@ TEST_F(FileDialogSearchRecord, ADateModeAnEditedDateAndClearingTheSearchListAgai
   ASSERT_EQ(cleared[0].args.size(), 5u);
   EXPECT_EQ(cleared[0].args[3], 0);
   EXPECT_EQ(cleared[0].args[4], 0);
+}
+
+}  // namespace filedialogsearchrecord_test
+
+namespace filedialogsearchrecord_test {
+
+// The search text goes into the search history when a record is built for
+// a listing, before any OK; only a shown, non-empty text does.
+TEST_F(FileDialogSearchRecord, TheShownSearchTextEntersTheHistoryWithTheListing) {
+  const struct {
+    const char* what;
+    bool shown;
+    const char16_t* text;
+    std::vector<std::string> history;
+  } cases[] = {
+      {"shown text", true, u"budget", {"budget"}},
+      {"empty text", true, u"", {}},
+      {"hidden text", false, u"budget", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::SearchEnabled);
+    std::vector<std::string> history;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         HWND text = GetDlgItem(window, 2087);
+                         if (!text) {
+                           text = CreateWindowExW(
+                               0, u"COMBOBOX", u"", WS_CHILD | CBS_DROPDOWN, 0, 0, 80, 100, window,
+                               reinterpret_cast<HMENU>(UINT_PTR{2087}), nullptr, nullptr);
+                         }
+                         ShowWindow(text, c.shown ? SW_SHOW : SW_HIDE);
+                         SetWindowTextW(text, c.text);
+                         Relist(dialog, window);
+                         history = dialog.SearchHistory();
+                         Close(window);
+                       }}});
+    EXPECT_EQ(history, c.history);
+  }
 }
 
 }  // namespace filedialogsearchrecord_test

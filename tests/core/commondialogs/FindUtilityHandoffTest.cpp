@@ -198,27 +198,44 @@ TEST_F(FindUtility, AWholeBlockListsItsPathsAndAnythingElseListsNothing) {
   }
 }
 
-TEST_F(FindUtility, TheDialogWindowTakesBlock2003AndIgnores2002) {
+int ListedRows(HWND window) {
+  HWND list = GetDlgItem(window, CBxFileBaseDialog::kFileListId);
+  return list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+// Block 2003 shows its paths in the file list in place of the folder and
+// gives the list the focus; block 2002 changes nothing.
+TEST_F(FindUtility, TheDialogWindowListsBlock2003AndIgnores2002) {
+  filedialogtest::TempFolder folder;
   CBxFileCommonDialog dialog;
-  dialog.kind = 1;
-  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::FindToolCommand;
-  std::vector<size_t> listed;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+  std::vector<int> listed;
+  bool listFocused = false;
   LRESULT answer = -1;
   filedialogtest::RunModal(
       dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                  filedialogcommandtest::WaitForListing(dialog);
+                  HWND list = GetDlgItem(window, CBxFileBaseDialog::kFileListId);
+                  SetFocus(GetDlgItem(window, CBxFileBaseDialog::kNameFieldId));
+                  listed.push_back(ListedRows(window));
                   Block other(MakeBlock("C:\\Data", 1, {"C:\\Data\\a.drv"}), 2002);
                   SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other.data));
-                  listed.push_back(dialog.FindToolResults().paths.size());
+                  listed.push_back(ListedRows(window));
                   Block found(MakeBlock("C:\\Data", 2, {"C:\\Data\\a.drv", "C:\\Data\\b.drv"}));
                   answer =
                       SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&found.data));
-                  listed.push_back(dialog.FindToolResults().paths.size());
+                  filedialogtest::Pump();
+                  listed.push_back(ListedRows(window));
+                  listFocused = GetFocus() == list;
                   SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other.data));
-                  listed.push_back(dialog.FindToolResults().paths.size());
-                  PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                  filedialogtest::Pump();
+                  listed.push_back(ListedRows(window));
+                  filedialogcommandtest::Close(window);
                 }}});
-  EXPECT_EQ(listed, (std::vector<size_t>{0, 2, 2}));
+  // The folder's sub-folder and three documents, then the two found files.
+  EXPECT_EQ(listed, (std::vector<int>{4, 4, 2, 2}));
   EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(listFocused);
 }
 
 // The end of the search that showed a result keeps it (only its mark
@@ -257,24 +274,24 @@ TEST_F(FindUtility, AFolderSelectedInTheFocusedListIsSearched) {
     bool listFocused;
     bool subFolder;
   };
-  for (const Case& c : {Case{"the list on the sub-folder", true, true},
-                        Case{"the name field", false, false}}) {
+  for (const Case& c :
+       {Case{"the list on the sub-folder", true, true}, Case{"the name field", false, false}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(argsFile_);
     filedialogtest::TempFolder folder;
     CBxFileCommonDialog dialog;
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
-    filedialogtest::RunModal(
-        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
-                    filedialogcommandtest::WaitForListing(dialog);
-                    filedialogcommandtest::SelectRows(window, {0});
-                    if (!c.listFocused) {
-                      SetFocus(GetDlgItem(window, CBxFileBaseDialog::kNameFieldId));
-                    }
-                    SendMessageW(window, WM_COMMAND,
-                                 MAKEWPARAM(core::filedialog::kFindToolCommand, 0), 0);
-                    filedialogcommandtest::Close(window);
-                  }}});
+    filedialogtest::RunModal(dialog,
+                             {{USER_TIMER_MINIMUM, [&](HWND window) {
+                                 filedialogcommandtest::WaitForListing(dialog);
+                                 filedialogcommandtest::SelectRows(window, {0});
+                                 if (!c.listFocused) {
+                                   SetFocus(GetDlgItem(window, CBxFileBaseDialog::kNameFieldId));
+                                 }
+                                 SendMessageW(window, WM_COMMAND,
+                                              MAKEWPARAM(core::filedialog::kFindToolCommand, 0), 0);
+                                 filedialogcommandtest::Close(window);
+                               }}});
     const std::vector<std::string> arguments = RecordedArguments();
     ASSERT_EQ(arguments.size(), 2u);
     // The stand-in writes what it got in UTF-8.
@@ -333,6 +350,59 @@ TEST_F(FindUtility, WithoutTheInstallationTheItemIsGreyAndTheCommandStartsNothin
   EXPECT_NE(state, static_cast<UINT>(-1));
   EXPECT_TRUE(state & MF_GRAYED);
   EXPECT_EQ(*starts_, 0);
+}
+
+// With the file list focused, a selected special entry greys the item; a
+// selected document leaves it enabled.
+TEST_F(FindUtility, ASelectedSpecialEntryGreysTheItem) {
+  SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 1);
+  const struct {
+    const char* what;
+    int row;
+    bool grey;
+  } cases[] = {
+      {"the entry leading up", 0, true}, {"a special entry", 1, true}, {"a document", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    filedialogtest::TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+    std::vector<VdaObject> items;
+    const std::pair<const char16_t*, uint32_t> rows[] = {
+        {u"..", kCatalogKindParent}, {u"Clip", kCatalogKindSpecial}, {u"a.drv", 0}};
+    for (const auto& [name, kind] : rows) {
+      VdaCatalogItem fields{};
+      fields.kind = kind;
+      fields.columns[1] = name;
+      VdaObject item = nullptr;
+      ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+      items.push_back(item);
+    }
+    VdaObject list = nullptr;
+    ASSERT_EQ(VdaCreateList(items.data(), static_cast<uint32_t>(items.size()), &list), 0);
+    UINT state = static_cast<UINT>(-1);
+    filedialogtest::RunModal(
+        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                    filedialogcommandtest::WaitForListing(dialog);
+                    BwVdaCatalogReport(dialog.Browser()->Source(),
+                                       [list](ICatalogSink* sink, ICatalogEventSink*) {
+                                         sink->ClearItems(0);
+                                         sink->SetItems(1, 0, list, nullptr);
+                                       });
+                    filedialogtest::Pump();
+                    filedialogcommandtest::SelectRows(window, {c.row});
+                    HMENU menu = CreatePopupMenu();
+                    AppendMenuW(menu, MF_STRING, core::filedialog::kFindToolCommand, u"find");
+                    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+                    state = GetMenuState(menu, core::filedialog::kFindToolCommand, MF_BYCOMMAND);
+                    DestroyMenu(menu);
+                    filedialogcommandtest::Close(window);
+                  }}});
+    for (VdaObject item : items) VdaFreeObject(item);
+    VdaFreeObject(list);
+    ASSERT_NE(state, static_cast<UINT>(-1));
+    EXPECT_EQ((state & MF_GRAYED) != 0, c.grey);
+  }
 }
 
 TEST_F(FindUtility, TheDialogReadsTheInstallationWhenItsWindowStarts) {
