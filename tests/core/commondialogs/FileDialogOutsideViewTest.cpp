@@ -713,8 +713,9 @@ int InfoPaneRows(HWND window) {
 
 // In the style with document information the pane is filled 500 ms after
 // the file view's last selection change or folder change (timer 2002):
-// each change starts the wait again. In the list style the pane stays
-// empty.
+// each change starts the wait again. (Choosing the style fills it at
+// once; the test empties it then, so that only the timer's filling shows.)
+// In the list style the pane stays empty.
 TEST_F(FileDialogOutsideView, TheInformationPaneFollows500MillisecondsAfterTheLastChange) {
   struct Case {
     const char* name;
@@ -747,6 +748,8 @@ TEST_F(FileDialogOutsideView, TheInformationPaneFollows500MillisecondsAfterTheLa
     RunModal(dialog, {{600,
                        [&](HWND window) {
                          SendMessageW(window, WM_COMMAND, c.style, 0);
+                         SendDlgItemMessageW(window, CBxFileBaseDialog::kInfoListId,
+                                             LVM_DELETEALLITEMS, 0, 0);
                          change(window);
                        }},
                       {400, change},
