@@ -271,7 +271,12 @@ TEST_F(HostStartup, TheRootsDeleteFileRaisesTheErrorOfItsReason) {
     const shared::ScriptArg name = shared::ScriptArg::InitWideString(path.c_str());
     const shared::ScriptArg* args[] = {&name};
     shared::OwnedScriptValue ignored;
-    EXPECT_EQ(shared::TryCallMethodByName(&core.Root(), u"DeleteFile", &ignored, 1, args), c.error);
+    // A raised run-time error comes back as its result code.
+    const int expected = c.error == shared::kCallDone
+                             ? shared::kCallDone
+                             : static_cast<int>(kSprRuntimeErrorFacility | uint32_t(c.error));
+    EXPECT_EQ(shared::TryCallMethodByName(&core.Root(), u"DeleteFile", &ignored, 1, args),
+              expected);
   }
   EXPECT_FALSE(fs::exists(folder / "plan.bdd"));
   EXPECT_TRUE(fs::is_directory(folder / "sub"));

@@ -139,7 +139,14 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
 BOOL DeleteFileW(LPCWSTR path) {
   const std::optional<std::string> linux = LinuxPath(path);
   if (!linux) return Fail(ENOENT);
-  return ::unlink(linux->c_str()) == 0 ? TRUE : Fail(errno);
+  if (::unlink(linux->c_str()) == 0) return TRUE;
+  if (errno != ENOENT) return Fail(errno);
+  // The system tells a missing folder from a missing file in it.
+  struct stat folder {};
+  const std::string parent = std::filesystem::path(*linux).parent_path().string();
+  const bool folderThere = ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 &&
+                           S_ISDIR(folder.st_mode);
+  return Fail(folderThere ? ENOENT : ENOTDIR);
 }
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {

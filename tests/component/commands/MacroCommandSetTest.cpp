@@ -34,6 +34,9 @@ class MacroCommandSetTest : public ActiveViewTest {
 };
 
 TEST_F(MacroCommandSetTest, HelpersActOnThePanesOnlyWithAutomaticRedrawOn) {
+  // A reset takes the defaults' rulers, which a new pane does not, and lays
+  // the pane out beside them: the place a reset comes back to is a reset's.
+  doc_->get()->ResetAllPanes();
   const RECT placed = pane->GetVisibleRect();
   struct Case {
     const char* name;

@@ -64,6 +64,29 @@ TEST(Files, TemporaryNamesAreNewFilesWithThePrefix) {
   EXPECT_FALSE(BwCanOpenFileForReading(first));
 }
 
+// A file that cannot be deleted says why, as the system does: a missing
+// file, a missing folder, a folder named as a file.
+TEST(Files, AFailedDeleteSaysWhy) {
+  const std::u16string folder = TempPath() + u"deleting";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  struct Case {
+    std::u16string path;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {folder + u"\\none.txt", static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
+      {folder + u"\\missing\\none.txt", static_cast<DWORD>(ERROR_PATH_NOT_FOUND)},
+      {folder, static_cast<DWORD>(ERROR_ACCESS_DENIED)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    SetLastError(0);
+    EXPECT_FALSE(DeleteFileW(c.path.c_str()));
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
+}
+
 TEST(Files, FoldersAreMadeListedAndRemoved) {
   const std::u16string folder = TempPath() + u"made";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
