@@ -141,7 +141,7 @@ core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
   return options;
 }
 
-void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
+void CBxFileBaseDialog::LoadLayoutState(bool load, int part) {
   if (flags & FileDialogFlags::NoSavedLayout) return;
   if (load) {
     if (layout_.IsLoaded()) return;
@@ -168,6 +168,9 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     return;
   }
   if (!m_hWnd) return;
+  // When writing, part is kLayoutPartCancelled after a dialog that did not
+  // end with OK: the folder and catalog state read at the start are kept.
+  const bool ok = part != kLayoutPartCancelled;
   core::FileDialogClosingState closing;
   closing.current = layout_.State();
   std::string folder;
@@ -180,7 +183,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
     closing.current.nameHistory.push_back(win::AnsiToWideLenient(name));
   }
   closing.current.fileKindText = win::AnsiToWideLenient(KindText());
-  if (endedWithOk_ && !fileName.empty()) {
+  if (ok && !fileName.empty()) {
     closing.current.lastFileName = win::AnsiToWideLenient(fileName);
   }
   closing.current.viewStyle = static_cast<int16_t>(viewStyle_);
@@ -202,7 +205,7 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int) {
   closing.lastListStyle = static_cast<int16_t>(lastListStyle_);
   if (splitter_) layout_.Filer().splitterPosition = splitterX_;
   TakeFileViewColumns();
-  closing.endedWithOk = endedWithOk_;
+  closing.endedWithOk = ok;
   layout_.Save(LayoutOptions(), closing);
 }
 
@@ -740,7 +743,7 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_DESTROY:
       download_.StopAny();
       for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);
-      LoadLayoutState(false, 0);
+      LoadLayoutState(false, endedWithOk_ ? kLayoutPartOk : kLayoutPartCancelled);
       ReleaseWindowParts();
       break;
     default:

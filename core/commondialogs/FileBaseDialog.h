@@ -179,6 +179,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kStatusBarId = 2091;
   // The outside-view layout's button of the favourite folders.
   static constexpr UINT kFolderListButton = 2021;
+  // The push button of the clip folders, which carries kMenuKeyButtonText
+  // while no menu bar is shown.
+  static constexpr UINT kMenuKeyButtonId = 2061;
+  static constexpr const char16_t* kMenuKeyButtonText = u"&L";
   static constexpr UINT kWholeFileSearchButton = 2013;
   // The outside-view layout's folder tree and location list, and the
   // address field of the address template.
@@ -363,7 +367,11 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   virtual void RunWholeFileSearch(WholeFileSearchRequest* request);
   // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
   // Reading happens once per object, before the window opens; writing when
-  // the window is destroyed.
+  // the window is destroyed. When writing, part tells how the dialog
+  // ended: kLayoutPartOk, or kLayoutPartCancelled for any other end (and
+  // always kLayoutPartOk when reading).
+  static constexpr int kLayoutPartOk = 0;
+  static constexpr int kLayoutPartCancelled = 1;
   virtual void LoadLayoutState(bool load, int part);
 
   // The window. View styles: 1 list, 2 details, 3 with document
@@ -574,6 +582,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The two-pixel line (shadow over highlight) across the top of the
   // client area while the menu bar is shown.
   void PaintMenuBarLine();
+  // Gives the clip-folder push button its Alt+L text while no menu bar is
+  // shown, an empty text while one is.
+  void LabelMenuKeyButton();
   // The status bar's three parts end at a third and two thirds of the
   // window's width and at the right edge.
   void SetStatusBarParts();

@@ -13,11 +13,11 @@
 namespace {
 
 // The name field's labels of the built-in templates.
-constexpr UINT kSearchNameLabel = 65419;      // "ﾌｧｲﾙ名/検索(&N)"
-constexpr UINT kFolderNameLabel = 65351;      // "ﾌｫﾙﾀﾞ名(&N)"
-constexpr UINT kFolderAddressLabel = 65407;   // "ﾌｫﾙﾀﾞ名/URL(&N)"
-constexpr UINT kFileNameLabel = 65404;        // "ﾌｧｲﾙ名(&N)"
-constexpr UINT kFileAddressLabel = 65418;     // "ﾌｧｲﾙ名/URL(&N)"
+constexpr UINT kSearchNameLabel = 65419;     // "ﾌｧｲﾙ名/検索(&N)"
+constexpr UINT kFolderNameLabel = 65351;     // "ﾌｫﾙﾀﾞ名(&N)"
+constexpr UINT kFolderAddressLabel = 65407;  // "ﾌｫﾙﾀﾞ名/URL(&N)"
+constexpr UINT kFileNameLabel = 65404;       // "ﾌｧｲﾙ名(&N)"
+constexpr UINT kFileAddressLabel = 65418;    // "ﾌｧｲﾙ名/URL(&N)"
 
 // The engine's request to show an item again.
 constexpr LONG kShowItemAgainRequest = 0x1700;
@@ -44,7 +44,7 @@ CBxFileCommonDialog::CBxFileCommonDialog(UINT templateId, CWnd* parent)
 
 INT_PTR CBxFileCommonDialog::DoModal() {
   BeforeDoModal();
-  LoadLayoutState(true, 0);
+  LoadLayoutState(true, kLayoutPartOk);
   if (templateId == -1) {
     if (flags & FileDialogFlags::PlainLayout) {
       SetTemplateId(PlainTemplateId());
@@ -64,8 +64,9 @@ INT_PTR CBxFileCommonDialog::DoModal() {
   } else {
     customTemplate = 1;
   }
-  // A dialog centred over the main window is resizable; the framework's
-  // size grip stands in its lower right corner with SizeGrip.
+  // A dialog centred over the main window is resizable; with SizeGrip the
+  // framework's size grip stands in its lower right corner (OnInitDialog
+  // drops it again where the dialog cannot have one).
   BxStyleMasks masks;
   if (flags & FileDialogFlags::CenterOnMainWindow)
     masks.styleAdd = WS_THICKFRAME;
@@ -74,6 +75,9 @@ INT_PTR CBxFileCommonDialog::DoModal() {
   SetStyleMasks(masks);
   if ((flags & FileDialogFlags::CenterOnMainWindow) && (flags & FileDialogFlags::SizeGrip)) {
     SetOptionFlags(kDialogResizable, 0);
+    SetSizeGripId(kSizeGripId);
+  } else {
+    SetOptionFlags(0, kDialogResizable);
   }
   // The template's toolbar window needs its class before the window is made.
   RegisterToolbarClass(AfxGetInstanceHandle());
@@ -87,6 +91,12 @@ BOOL CBxFileCommonDialog::OnInitDialog() {
     core::LoadResourceStringA(caption, static_cast<UINT>(captionStringId));
   }
   const BOOL result = CBxFileBaseDialog::OnInitDialog();
+  // The size grip needs the Help button, above which it stands, and a
+  // desktop shell to draw it; the framework makes it after this returns.
+  if ((OptionFlags() & kDialogResizable) &&
+      (!FindItem(kHelpButtonId) || CCatalogBrowser::IsOldWindowsNT())) {
+    SetOptionFlags(0, kDialogResizable);
+  }
   // The proposed name.
   if (!fileName.empty() && NameFieldText().empty()) SetFileNameText(fileName.c_str());
   return result;
@@ -224,7 +234,8 @@ void CBxFileCommonDialog::WidenNameFields() {
 void CBxFileCommonDialog::ApplyTemplateHelpIds(DWORD dialogHelp, const TemplateHelpId* first,
                                                const TemplateHelpId* last) {
   SetItemHelpId(kDialogHelpItem, dialogHelp);
-  for (const TemplateHelpId* pair = first; pair != last; ++pair) SetItemHelpId(pair->id, pair->help);
+  for (const TemplateHelpId* pair = first; pair != last; ++pair)
+    SetItemHelpId(pair->id, pair->help);
 }
 
 void CBxFileCommonDialog::ShowItemAgain(const std::string* itemPath) {
@@ -307,8 +318,8 @@ int CBxFileCommonDialog::CheckTypedName() {
       GetCurrentFolder(name);
       SetFileNameText(name.c_str());
     } else {
-      core::messages::ShowMessageBox(kind == 11 ? kNoFolderNameMessage : kNoNameMessage, nullptr,
-                                     1, 0, 0, nullptr);
+      core::messages::ShowMessageBox(kind == 11 ? kNoFolderNameMessage : kNoNameMessage, nullptr, 1,
+                                     0, 0, nullptr);
       SelectNameField();
       return 0;
     }
@@ -317,9 +328,9 @@ int CBxFileCommonDialog::CheckTypedName() {
     std::string folder;
     GetCurrentFolder(folder);
     const int nameKind = core::paths::GetPathKind(name);
-    const bool fits = nameKind == core::paths::kAddressPathKind ||
-                      (nameKind == 5 && core::paths::GetPathKind(folder) ==
-                                            core::paths::kAddressPathKind);
+    const bool fits =
+        nameKind == core::paths::kAddressPathKind ||
+        (nameKind == 5 && core::paths::GetPathKind(folder) == core::paths::kAddressPathKind);
     if (!fits) {
       core::messages::ShowMessageBox(kBadAddressMessage, nullptr, 1, 0, 0, nullptr);
       SelectNameField();

@@ -38,6 +38,8 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   static constexpr UINT kDetailsButtonId = 2902;
   static constexpr UINT kSearchAllButtonId = 2013;
   static constexpr UINT kHelpButtonId = 9;
+  // The size grip in the lower right corner of a resizable dialog.
+  static constexpr UINT kSizeGripId = 2903;
   // Messages of the name check.
   static constexpr uint32_t kNoNameMessage = 0x040102C9;
   static constexpr uint32_t kNoFolderNameMessage = 0x040102DE;

@@ -95,15 +95,36 @@ struct AnchorRule {
   UINT id;
   WORD layout;
 };
-constexpr std::array<AnchorRule, 26> kAnchorRules{{
+constexpr std::array<AnchorRule, 43> kAnchorRules{{
+    // The location lists (the plain layout's, the outside-view layout's)
+    // and the address field widen with the window.
     {2052, kLayoutStretchRight},
+    {2003, kLayoutStretchRight},
+    {2015, kLayoutStretchRight},
     {2007, kLayoutStretchRight | kLayoutMoveDown},
     {2008, kLayoutStretchRight | kLayoutMoveDown},
     {2010, kLayoutStretchRight | kLayoutMoveDown},
     {2110, kLayoutStretchRight | kLayoutMoveDown},
     {2006, kLayoutMoveDown},
     {2009, kLayoutMoveDown},
+    // The toolbar and the push buttons that stand in for it keep to the
+    // right edge.
     {2092, kLayoutMoveRight},
+    {2020, kLayoutMoveRight},
+    {2021, kLayoutMoveRight},
+    {2022, kLayoutMoveRight},
+    {2023, kLayoutMoveRight},
+    {2024, kLayoutMoveRight},
+    {2025, kLayoutMoveRight},
+    {2026, kLayoutMoveRight},
+    {2027, kLayoutMoveRight},
+    {2055, kLayoutMoveRight},
+    {2056, kLayoutMoveRight},
+    {2057, kLayoutMoveRight},
+    {2058, kLayoutMoveRight},
+    {2059, kLayoutMoveRight},
+    {2060, kLayoutMoveRight},
+    {2061, kLayoutMoveRight},
     {IDOK, kLayoutMoveRight | kLayoutMoveDown},
     {IDCANCEL, kLayoutMoveRight | kLayoutMoveDown},
     {9, kLayoutMoveRight | kLayoutMoveDown},
@@ -190,6 +211,7 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   ScaleInitialSize();
   ApplyStoredSize();
   if (savedMenuBar_ == 1) ShowMenuBar(true);
+  LabelMenuKeyButton();
   if (flags & FileDialogFlags::CenterOnMainWindow) {
     // Over the application's main window; without one over the parent or
     // the screen's work area.
@@ -634,11 +656,21 @@ void CBxFileBaseDialog::ShowMenuBar(bool show) {
   // client area, which keeps its size.
   RECT after{};
   ::GetClientRect(m_hWnd, &after);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + before.bottom - after.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER);
+  const int grown = before.bottom - after.bottom;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + grown, SWP_NOMOVE | SWP_NOZORDER);
   menuBarSizing_ = false;
+  // The least size keeps the whole client area: it follows the bar.
+  if (initialWindowSize_.cy > 0) initialWindowSize_.cy += grown;
+  LabelMenuKeyButton();
   if (toolbar_) toolbar_->SendMessage(BFXTB_CHECKCOMMAND, kCommandMenuBar, show);
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CBxFileBaseDialog::LabelMenuKeyButton() {
+  // Without a menu bar the clip-folder button answers Alt+L itself.
+  if (CBxDlgItem* button = FindItem(kMenuKeyButtonId)) {
+    button->SetWindowText(MenuBarShown() ? u"" : kMenuKeyButtonText);
+  }
 }
 
 void CBxFileBaseDialog::PaintMenuBarLine() {
@@ -678,8 +710,10 @@ void CBxFileBaseDialog::ShowStatusBar(bool show) {
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height + kStatusBarHeight,
                  SWP_NOMOVE | SWP_NOZORDER);
   holdLayout_ = false;
+  // A resizable dialog's bar carries a size grip at its right end.
+  const DWORD grip = (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_THICKFRAME) ? SBARS_SIZEGRIP : 0;
   statusBar_ = ::CreateWindowExW(
-      0, STATUSCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
+      0, STATUSCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE | grip, 0, 0, 0, 0, m_hWnd,
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusBarId)), nullptr, nullptr);
   SetStatusBarParts();
 }

@@ -293,7 +293,8 @@ TEST_F(FileDialogRestore, ACancelledSecondRunOfTheSameObjectStoresNoBrowsedFolde
   CBxFileCommonDialog dialog;
   Keep(dialog);
   dialog.initialFolder = first.Windows();
-  filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [](HWND window) { Close(window, IDOK); }}});
+  filedialogtest::RunModal(dialog,
+                           {{USER_TIMER_MINIMUM, [](HWND window) { Close(window, IDOK); }}});
   ASSERT_TRUE(BwVdaCatalogLoadFolder(second.Wide()));
   std::string during;
   filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -308,6 +309,63 @@ TEST_F(FileDialogRestore, ACancelledSecondRunOfTheSameObjectStoresNoBrowsedFolde
   core::FileDialogSavedLayout layout;
   layout.Load(options);
   EXPECT_NE(layout.State().currentFolder, second.Wide());
+}
+
+}  // namespace filedialogrestore_test
+
+namespace filedialogrestore_test {
+
+// A dialog that records how the saved layout is written when its window
+// closes.
+class PartRecordingDialog : public CBxFileCommonDialog {
+ public:
+  std::vector<int> written;
+
+ protected:
+  void LoadLayoutState(bool load, int part) override {
+    if (!load) written.push_back(part);
+    CBxFileCommonDialog::LoadLayoutState(load, part);
+  }
+};
+
+// The layout is written with part 0 after OK and 1 after any other end.
+TEST_F(FileDialogRestore, TheLayoutIsWrittenWithHowTheDialogEnded) {
+  const struct {
+    const char* name;
+    UINT button;
+    int part;
+  } cases[] = {{"OK", IDOK, 0}, {"Cancel", IDCANCEL, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::TempFolder folder;
+    ASSERT_TRUE(BwVdaCatalogLoadFolder(folder.Wide()));
+    PartRecordingDialog dialog;
+    Keep(dialog);
+    dialog.initialFolder = folder.Windows();
+    filedialogtest::RunModal(dialog,
+                             {{USER_TIMER_MINIMUM, [&](HWND window) { Close(window, c.button); }}});
+    EXPECT_EQ(dialog.written, std::vector<int>{c.part});
+  }
+}
+
+// With no catalog state stored, the stored folder comes before the
+// caller's initialFolder.
+TEST_F(FileDialogRestore, TheStoredFolderComesBeforeTheInitialFolder) {
+  TempFolder saved;
+  TempFolder initial;
+  core::FileDialogStateRecord record;
+  record.currentFolder = saved.Wide();
+  Store(record);
+  CBxFileCommonDialog dialog;
+  Keep(dialog);
+  dialog.initialFolder = initial.Windows();
+  FileDialogStart start;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       start = dialog.StartLocation();
+                       Close(window, IDCANCEL);
+                     }}});
+  EXPECT_EQ(start.source, FileDialogStart::kSavedFolder);
+  EXPECT_EQ(Navigated(), std::vector<std::u16string>{saved.Wide()});
 }
 
 }  // namespace filedialogrestore_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
+#include "OutsideViewStandIns.h"
 #include "win/Dialog.h"
 #include "win/Help.h"
 #include "win/Menu.h"
+#include "win/Modules.h"
 #include "win/StatusBar.h"
+#include "win/Version.h"
+#include "zidu/WinApp.h"
 
 namespace filedialogwindow_test {
 
@@ -731,8 +736,7 @@ TEST_F(FileDialogWindow, ATreeShownAtStartIsReportedToTheCatalog) {
     uint32_t flags;
     std::vector<int64_t> views;  // the catalog's tree requests at start
   };
-  const Case cases[] = {{"tree", FileDialogFlags::ShowFolderTree, {32}},
-                        {"no tree", 0, {}}};
+  const Case cases[] = {{"tree", FileDialogFlags::ShowFolderTree, {32}}, {"no tree", 0, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BwVdaCatalogReset();
@@ -745,8 +749,8 @@ TEST_F(FileDialogWindow, ATreeShownAtStartIsReportedToTheCatalog) {
                          for (int64_t view : filedialogtest::ViewRequests()) {
                            if (view == 16 || view == 32) views.push_back(view);
                          }
-                         treeVisible = IsWindowVisible(
-                             GetDlgItem(window, CBxFileBaseDialog::kFolderTreeId));
+                         treeVisible =
+                             IsWindowVisible(GetDlgItem(window, CBxFileBaseDialog::kFolderTreeId));
                          Close(window);
                        }}});
     EXPECT_EQ(views, c.views);
@@ -794,38 +798,39 @@ TEST_F(FileDialogWindow, HelpIdsGoToTheirControlsAndTheToolbarsButtons) {
   dialog.flags |= FileDialogFlags::PlainLayout;
   // Given before the window exists, as the external-character pickers do;
   // 2020 is the push button of "one folder up" (60212).
-  const HelpIdPair pairs[] = {
-      {0xFFFFFFFF, 3000000002u}, {2051, 3100000001u}, {2020, 3100000050u}};
+  const HelpIdPair pairs[] = {{0xFFFFFFFF, 3000000002u}, {2051, 3100000001u}, {2020, 3100000050u}};
   dialog.SetHelpIds(pairs, 3);
   DWORD dialogHelp = 0, listHelp = 0, toolbarHelp = 0;
   std::vector<BwWinHelpCall> upHelp, gapHelp;
-  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
-                       dialogHelp = dialog.DialogHelpId();
-                       listHelp = dialog.FindItem(2051)->GetContextHelpId();
-                       toolbarHelp =
-                           dialog.FindItem(CBxFileBaseDialog::kToolbarId)->GetContextHelpId();
-                       HWND toolbar = GetDlgItem(window, CBxFileBaseDialog::kToolbarId);
-                       // F1 over the first button (60212), then right of the last one.
-                       RECT first{};
-                       SendMessageW(toolbar, BFXTB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
-                       HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW,
-                                     static_cast<int>(CBxFileBaseDialog::kToolbarId), toolbar,
-                                     CBxFileBaseDialog::kToolbarHelpId, {}};
-                       info.MousePos = {(first.left + first.right) / 2,
-                                        (first.top + first.bottom) / 2};
-                       ClientToScreen(toolbar, &info.MousePos);
-                       BwClearWinHelpCalls();
-                       SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-                       upHelp = BwWinHelpCalls();
-                       RECT bar{};
-                       GetClientRect(toolbar, &bar);
-                       info.MousePos = {bar.right - 1, bar.bottom - 1};
-                       ClientToScreen(toolbar, &info.MousePos);
-                       BwClearWinHelpCalls();
-                       SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-                       gapHelp = BwWinHelpCalls();
-                       Close(window);
-                     }}});
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM, [&](HWND window) {
+               dialogHelp = dialog.DialogHelpId();
+               listHelp = dialog.FindItem(2051)->GetContextHelpId();
+               toolbarHelp = dialog.FindItem(CBxFileBaseDialog::kToolbarId)->GetContextHelpId();
+               HWND toolbar = GetDlgItem(window, CBxFileBaseDialog::kToolbarId);
+               // F1 over the first button (60212), then right of the last one.
+               RECT first{};
+               SendMessageW(toolbar, BFXTB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+               HELPINFO info{sizeof(HELPINFO),
+                             HELPINFO_WINDOW,
+                             static_cast<int>(CBxFileBaseDialog::kToolbarId),
+                             toolbar,
+                             CBxFileBaseDialog::kToolbarHelpId,
+                             {}};
+               info.MousePos = {(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+               ClientToScreen(toolbar, &info.MousePos);
+               BwClearWinHelpCalls();
+               SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+               upHelp = BwWinHelpCalls();
+               RECT bar{};
+               GetClientRect(toolbar, &bar);
+               info.MousePos = {bar.right - 1, bar.bottom - 1};
+               ClientToScreen(toolbar, &info.MousePos);
+               BwClearWinHelpCalls();
+               SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+               gapHelp = BwWinHelpCalls();
+               Close(window);
+             }}});
   EXPECT_EQ(dialogHelp, 3000000002u);
   EXPECT_EQ(listHelp, 3100000001u);
   EXPECT_EQ(toolbarHelp, 2999999999u);
@@ -866,41 +871,39 @@ TEST_F(FileDialogWindow, ADropDownListShowsItsRowsAndItsWidestItem) {
       }
     }
     int rows = 0, width = 0, expectedWidth = 0;
-    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
-                         HWND combo = GetDlgItem(window, static_cast<int>(c.id));
-                         if (c.id == CBxFileBaseDialog::kNameFieldId) {
-                           for (const std::u16string& entry : entries) {
-                             SendMessageW(combo, CB_ADDSTRING, 0,
-                                          reinterpret_cast<LPARAM>(entry.c_str()));
-                           }
-                         }
-                         // The widest entry in the list's font.
-                         HDC dc = GetDC(combo);
-                         SelectObject(dc, reinterpret_cast<HGDIOBJ>(
-                                              SendMessageW(combo, WM_GETFONT, 0, 0)));
-                         int widest = 0;
-                         for (const std::u16string& entry : entries) {
-                           SIZE extent{};
-                           GetTextExtentPoint32W(dc, entry.c_str(),
-                                                 static_cast<int>(entry.size()), &extent);
-                           widest = std::max<int>(widest, extent.cx);
-                         }
-                         ReleaseDC(combo, dc);
-                         RECT box{};
-                         GetWindowRect(combo, &box);
-                         expectedWidth = std::max<int>(box.right - box.left,
-                                                       widest + 4 + (c.scrollBar ? 17 : 0));
-                         SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-                         HWND list = FindWindowW(u"ComboLBox", nullptr);
-                         RECT shown{};
-                         GetClientRect(list, &shown);
-                         const auto itemHeight =
-                             static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
-                         rows = itemHeight > 0 ? (shown.bottom - shown.top) / itemHeight : 0;
-                         width = static_cast<int>(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0));
-                         SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-                         Close(window);
-                       }}});
+    RunModal(
+        dialog,
+        {{USER_TIMER_MINIMUM, [&](HWND window) {
+            HWND combo = GetDlgItem(window, static_cast<int>(c.id));
+            if (c.id == CBxFileBaseDialog::kNameFieldId) {
+              for (const std::u16string& entry : entries) {
+                SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+              }
+            }
+            // The widest entry in the list's font.
+            HDC dc = GetDC(combo);
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+            int widest = 0;
+            for (const std::u16string& entry : entries) {
+              SIZE extent{};
+              GetTextExtentPoint32W(dc, entry.c_str(), static_cast<int>(entry.size()), &extent);
+              widest = std::max<int>(widest, extent.cx);
+            }
+            ReleaseDC(combo, dc);
+            RECT box{};
+            GetWindowRect(combo, &box);
+            expectedWidth =
+                std::max<int>(box.right - box.left, widest + 4 + (c.scrollBar ? 17 : 0));
+            SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+            HWND list = FindWindowW(u"ComboLBox", nullptr);
+            RECT shown{};
+            GetClientRect(list, &shown);
+            const auto itemHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+            rows = itemHeight > 0 ? (shown.bottom - shown.top) / itemHeight : 0;
+            width = static_cast<int>(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0));
+            SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+            Close(window);
+          }}});
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(width, expectedWidth);
   }
@@ -938,6 +941,188 @@ TEST_F(FileDialogWindow, TheWholeFileSearchButtonHandsOnTheFolderAndTheFilter) {
   EXPECT_EQ(request.folder, folder.Wide());
   EXPECT_EQ(request.filter, u"*.bdd");
   EXPECT_EQ(request.reserved2 + request.reserved3, 0u);
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// The caller's template 4102 of the test module: no toolbar window, no
+// Help button, the push buttons 2020 and 2061.
+constexpr UINT kPushButtonTemplate = 4102;
+
+// Makes the test module the resource module of the dialogs made while it
+// lives; the guard gives the program's back.
+void UseTestTemplates(testsupport::ProcessStateGuard& guard) {
+  const HINSTANCE kept = AfxGetResourceHandle();
+  HMODULE module = LoadLibraryW(u"bwtestcommondialogs.dll");
+  ASSERT_NE(module, nullptr);
+  guard.AtEnd([kept, module] {
+    AfxSetResourceHandle(kept);
+    FreeLibrary(module);
+  });
+  AfxSetResourceHandle(module);
+}
+
+SIZE WindowSize(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// While the menu bar is shown the window cannot be made lower than its
+// initial height and the bar together; once hidden, than the initial
+// height alone.
+TEST_F(FileDialogWindow, TheLeastHeightFollowsTheMenuBar) {
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout;
+  SIZE initial{}, shown{}, shrunkShown{}, shrunkHidden{};
+  auto shrink = [](HWND window) {
+    SetWindowPos(window, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+    return WindowSize(window);
+  };
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       initial = WindowSize(window);
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandMenuBar, 0);
+                       shown = WindowSize(window);
+                       shrunkShown = shrink(window);
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandMenuBar, 0);
+                       shrunkHidden = shrink(window);
+                       Close(window);
+                     }}});
+  ASSERT_EQ(shown.cy, initial.cy + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(shrunkShown.cx, initial.cx);
+  EXPECT_EQ(shrunkShown.cy, shown.cy);
+  EXPECT_EQ(shrunkHidden.cx, initial.cx);
+  EXPECT_EQ(shrunkHidden.cy, initial.cy);
+}
+
+// The clip-folder push button answers Alt+L while no menu bar is shown:
+// "&L" at start and after the bar is hidden, empty while it is shown.
+TEST_F(FileDialogWindow, TheClipFolderButtonCarriesAltLWithoutTheMenuBar) {
+  UseTestTemplates(guard_);
+  CBxFileCommonDialog dialog(kPushButtonTemplate, nullptr);
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::NoSavedLayout;
+  std::vector<std::u16string> texts;
+  auto text = [&dialog](HWND) {
+    CBxDlgItem* button = dialog.FindItem(CBxFileBaseDialog::kMenuKeyButtonId);
+    return button ? button->GetWindowText() : std::u16string(u"(none)");
+  };
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       texts.push_back(text(window));
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandMenuBar, 0);
+                       texts.push_back(text(window));
+                       SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandMenuBar, 0);
+                       texts.push_back(text(window));
+                       Close(window);
+                     }}});
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"&L", u"", u"&L"}));
+}
+
+// A wider window widens the location list (or the address field) by the
+// same width and moves the push buttons by it, keeping their width.
+TEST_F(FileDialogWindow, TheLocationRowWidensAndItsButtonsKeepToTheRightEdge) {
+  constexpr int kWider = 40;
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    UINT widened;
+    std::vector<UINT> moved;
+  };
+  const Case cases[] = {
+      {"files", 0, CBxFileBaseDialog::kPathViewId, {2020, 2055, 2021, 2022, 2056}},
+      {"addresses",
+       FileDialogFlags::UrlMode,
+       CBxFileBaseDialog::kAddressFieldId,
+       {2020, 2021, 2056}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
+    RECT fieldBefore{}, fieldAfter{};
+    std::vector<RECT> before, after;
+    auto itemRect = [&dialog](UINT id) {
+      RECT r{};
+      if (CBxDlgItem* item = dialog.FindItem(id)) item->GetItemRect(&r);
+      return r;
+    };
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         fieldBefore = ClientRectOf(window, c.widened);
+                         for (UINT id : c.moved) before.push_back(itemRect(id));
+                         const SIZE size = WindowSize(window);
+                         SetWindowPos(window, nullptr, 0, 0, size.cx + kWider, size.cy,
+                                      SWP_NOMOVE | SWP_NOZORDER);
+                         fieldAfter = ClientRectOf(window, c.widened);
+                         for (UINT id : c.moved) after.push_back(itemRect(id));
+                         Close(window);
+                       }}});
+    ASSERT_LT(fieldBefore.left, fieldBefore.right);
+    EXPECT_EQ(fieldAfter.left, fieldBefore.left);
+    EXPECT_EQ(fieldAfter.right, fieldBefore.right + kWider);
+    ASSERT_EQ(after.size(), c.moved.size());
+    for (size_t i = 0; i < c.moved.size(); ++i) {
+      SCOPED_TRACE(c.moved[i]);
+      EXPECT_EQ(after[i].left, before[i].left + kWider);
+      EXPECT_EQ(after[i].right, before[i].right + kWider);
+      EXPECT_EQ(after[i].top, before[i].top);
+      EXPECT_LT(before[i].left, before[i].right);
+    }
+  }
+}
+
+// The size grip 2903 stands in the lower right corner of a resizable
+// dialog with a Help button on a system with a desktop shell, and nowhere
+// else; a resizable dialog's status bar carries its own grip.
+TEST_F(FileDialogWindow, TheSizeGripNeedsAResizableDialogAHelpButtonAndADesktopShell) {
+  guard_.Reset(BwResetWindowsVersion);
+  UseTestTemplates(guard_);
+  struct Case {
+    const char* name;
+    UINT templateId;  // 0: the built-in one
+    bool resizable;
+    bool desktopShell;
+    bool grip;
+  };
+  const Case cases[] = {
+      {"resizable", 0, true, true, true},
+      {"fixed size", 0, false, true, false},
+      {"no desktop shell", 0, true, false, false},
+      {"no Help button", kPushButtonTemplate, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.desktopShell)
+      BwResetWindowsVersion();
+    else
+      BwSetWindowsVersion(3, 51, 1057, VER_PLATFORM_WIN32_NT);
+    std::unique_ptr<CBxFileCommonDialog> dialog =
+        c.templateId ? std::make_unique<CBxFileCommonDialog>(c.templateId, nullptr)
+                     : std::make_unique<CBxFileCommonDialog>();
+    dialog->flags |= FileDialogFlags::PlainLayout | FileDialogFlags::NoSavedLayout;
+    if (!c.resizable) dialog->flags &= ~FileDialogFlags::CenterOnMainWindow;
+    bool grip = false, inCorner = false;
+    DWORD barStyle = 0;
+    RunModal(*dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                          if (HWND made = GetDlgItem(window, CBxFileCommonDialog::kSizeGripId)) {
+                            grip = true;
+                            RECT client{};
+                            GetClientRect(window, &client);
+                            const RECT r = ClientRectOf(window, CBxFileCommonDialog::kSizeGripId);
+                            inCorner = r.right == client.right && r.bottom == client.bottom &&
+                                       (GetWindowLongW(made, GWL_STYLE) & SBS_SIZEGRIP);
+                          }
+                          SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandStatusBar, 0);
+                          if (HWND bar = GetDlgItem(window, CBxFileBaseDialog::kStatusBarId))
+                            barStyle = static_cast<DWORD>(GetWindowLongW(bar, GWL_STYLE));
+                          Close(window);
+                        }}});
+    EXPECT_EQ(grip, c.grip);
+    EXPECT_EQ(inCorner, c.grip);
+    EXPECT_NE(barStyle, 0u);
+    EXPECT_EQ((barStyle & SBARS_SIZEGRIP) != 0, c.resizable);
+  }
 }
 
 }  // namespace filedialogwindow_test
