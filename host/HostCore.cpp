@@ -259,6 +259,17 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   status_.SetMethod(u"SetHostNames", [](const auto&, SprValue*) {});
   root_.SetObject(u"DravStatus", &status_);
   root_.SetObject(u"Document", nullptr);
+  // The run time's "Pane": the current window's current pane, asked anew
+  // at each call, so it follows the window and the pane the user works in.
+  root_.SetMethod(u"Pane", [this](const auto&, SprValue* result) {
+    IScriptObject* window = PropertyObject(&root_, u"Window");
+    IScriptObject* panes = window ? PropertyObject(window, u"Panes") : nullptr;
+    IScriptObject* pane = panes ? PropertyObject(panes, u"Current") : nullptr;
+    StoreObject(result, pane);
+    for (IScriptObject* held : {pane, panes, window}) {
+      if (held) held->Release();
+    }
+  });
   timers_ = SprTimers();
   root_.SetObject(u"Timers", timers_);
   timerHost = this;

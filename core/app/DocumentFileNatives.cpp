@@ -62,6 +62,14 @@ ScriptArg Unchanged(shared::OwnedScriptValue& value, shared::CScriptString& hold
 
 bool IsEmptyArgument(const shared::OwnedScriptValue& value) { return value.IsMissing(); }
 
+// A file name is text (or an object standing for one); a record or an
+// array cannot become one, so the run time's type mismatch is raised
+// before anything is closed, loaded or saved.
+void CheckFileNameArgument(const shared::OwnedScriptValue& value) {
+  const uint32_t type = SprTypeOf(value.tag);
+  if (type == kSprTypeRecord || type == kSprTypeArray) SprRaiseError(SprErrTypeMismatch);
+}
+
 // The last argument as the document object, AddRef'd; null for a value
 // that is no live object.
 IScriptObject* DocumentArgument(const shared::ArgFrame* frame) {
@@ -212,6 +220,8 @@ void RunConverted(shared::ArgFrame* frame, shared::ScriptValue* result, const ch
   std::vector<shared::CScriptString> texts(count);
   std::vector<std::u16string> planes(count);
   for (uint32_t i = 0; i < count; ++i) OwnArgument(frame, i, owned[i]);
+  // Every function with arguments takes the file name first.
+  if (count > 0) CheckFileNameArgument(owned[0]);
   std::vector<ScriptArg> args;
   size_t i = 0;
   for (Pass pass : passes) {

@@ -102,7 +102,9 @@ class AutoBackupRoad : public hosttest::RoadTest {
     });
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       if (dialog.GetTemplateId() != core::messages::kMessageBoxDialog) return IDCANCEL;
-      asked_.push_back(u"box");
+      // The box's first line, which tells the question asked.
+      const auto& box = static_cast<core::messages::CMessageBoxDialog&>(dialog).Info();
+      asked_.push_back(win::AnsiToWideLenient(box.lineCount > 0 ? box.lines[0] : std::string()));
       if (answer_ == kAnswerYes) {
         SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, core::messages::kFirstButtonControl, 0);
       }
@@ -206,13 +208,12 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
     EXPECT_TRUE(BooleanOf(drawing, u"xbwBackedUp"));
     EXPECT_EQ(RunningTimers(core), std::vector<std::u16string>{u"INT_AutoBackUp 60000"});
     EXPECT_EQ(FileBytes(plan_), saved);
-    const testsupport::ProgramResult read =
-        testsupport::RunProgram({"/usr/bin/python3", "-c",
-                                 "import sys, olefile; ole = olefile.OleFileIO(sys.argv[1]); "
-                                 "print(len(ole.listdir()))",
-                                 backup.string()});
+    const testsupport::ProgramResult read = hosttest::OlefileStreams(backup.string());
     EXPECT_EQ(read.exitCode, 0) << read.output;
-    EXPECT_NE(read.output, "0\n");
+    // A document's streams (its figures were all deleted: no figure
+    // stream).
+    EXPECT_NE(read.output.find("PageCount "), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("DocumentInfo/Page "), std::string::npos) << read.output;
 
     // After the next edit (the delete undone) the component's own backup
     // fails in its write (the file-size limit refuses the writes): the
@@ -243,7 +244,9 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
   {
     host::HostCore core(u"/NOLOGO");
     ASSERT_TRUE(core.Start());
-    EXPECT_EQ(asked_, std::vector<std::u16string>{u"box"});
+    // Message 0x02030A69, the restore question.
+    EXPECT_EQ(asked_,
+              std::vector<std::u16string>{u"自動バックアップされたファイルが残っています。"});
     IScriptObject* window = core.Root().Property(u"Window").payload.object;
     const std::u16string caption = TextOf(window, u"Caption");
     EXPECT_TRUE(caption.ends_with(kRestoredCaptionEnd)) << win::WideToUtf8(caption);

@@ -30,13 +30,6 @@ namespace {
 using hosttest::Click;
 
 // The streams olefile reads in the file, "<name> <size>" a line.
-constexpr char kOlefileStreams[] = R"(
-import sys, olefile
-ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
-for path in ole.listdir(streams=True, storages=False):
-    print("%s %d" % ("/".join(path), len(ole.openstream(path).read())))
-)";
-
 class ClipboardRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,8 +94,7 @@ TEST_F(ClipboardRoad, AClickedLineIsCopiedPastedAndTheCopyUndone) {
   hosttest::ComponentCommand(drawing, 2022);
   const std::string path = testsupport::TempRoot() + "/clipboard-road.cfb";
   ASSERT_TRUE(WriteClipboardStorage(path));
-  const testsupport::ProgramResult listed =
-      testsupport::RunProgram({"/usr/bin/python3", "-c", kOlefileStreams, path});
+  const testsupport::ProgramResult listed = hosttest::OlefileStreams(path);
   ASSERT_EQ(listed.exitCode, 0) << listed.output;
   // The document of version "DravikV9.0" keeps its figures in the stream
   // "VFK": the one copied line, a record of a few dozen bytes and more.

@@ -15,6 +15,7 @@
 #include "HostCore.h"
 #include "HostObject.h"
 #include "ProcessStateGuard.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
 #include "bwfdm/FdmSample.h"
 #include "bwfdm/FdmStore.h"
@@ -50,6 +51,45 @@ class RoadTest : public ::testing::Test {
 
   testsupport::ProcessStateGuard state_;
 };
+
+// The streams of a compound file as Debian's python3-olefile reads them,
+// an independent reader of the format: one line "path size" a stream. The
+// exit code is not 0 when olefile finds the file damaged.
+inline testsupport::ProgramResult OlefileStreams(const std::string& path) {
+  static constexpr char kListStreams[] = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+for path in ole.listdir(streams=True, storages=False):
+    print("%s %d" % ("/".join(path), len(ole.openstream(path).read())))
+)";
+  return testsupport::RunProgram({"/usr/bin/python3", "-c", kListStreams, path});
+}
+
+// The object a macro reaches as Window.Panes.Current (a reference the
+// caller releases); null, with a failure added, when a step answers none.
+inline IScriptObject* CurrentPane(host::HostCore& core) {
+  shared::OwnedScriptValue window;
+  EXPECT_TRUE(shared::GetPropertyByName(&core.Root(), u"Window", &window));
+  IScriptObject* windowObject = window.GetObject();
+  if (!windowObject) {
+    ADD_FAILURE() << "the host has a current window";
+    return nullptr;
+  }
+  shared::OwnedScriptValue panes;
+  EXPECT_TRUE(shared::CallMethodByName(windowObject, u"Panes", &panes, 0, nullptr));
+  windowObject->Release();
+  IScriptObject* panesObject = panes.GetObject();
+  if (!panesObject) {
+    ADD_FAILURE() << "the window answers its panes";
+    return nullptr;
+  }
+  shared::OwnedScriptValue current;
+  EXPECT_TRUE(shared::GetPropertyByName(panesObject, u"Current", &current));
+  panesObject->Release();
+  IScriptObject* pane = current.GetObject();
+  if (!pane) ADD_FAILURE() << "the panes answer a current pane";
+  return pane;
+}
 
 // One field of a persisted record, as an earlier run stored it.
 inline void StoreRecordField(uint16_t record, const char16_t* field, DWORD type,

@@ -97,35 +97,9 @@ ShownBox BoxIn(const testsupport::Picture& picture) {
   return box;
 }
 
-// The object a macro reaches as Window.Panes.Current (a reference the
-// caller releases); null, with a failure added, when a step answers none.
-IScriptObject* CurrentPane(host::HostCore& core) {
-  OwnedScriptValue window;
-  EXPECT_TRUE(shared::GetPropertyByName(&core.Root(), u"Window", &window));
-  IScriptObject* windowObject = window.GetObject();
-  if (!windowObject) {
-    ADD_FAILURE() << "the root answers a window";
-    return nullptr;
-  }
-  OwnedScriptValue panes;
-  EXPECT_TRUE(shared::GetPropertyByName(windowObject, u"Panes", &panes));
-  windowObject->Release();
-  IScriptObject* panesObject = panes.GetObject();
-  if (!panesObject) {
-    ADD_FAILURE() << "the window answers its panes";
-    return nullptr;
-  }
-  OwnedScriptValue current;
-  EXPECT_TRUE(shared::GetPropertyByName(panesObject, u"Current", &current));
-  panesObject->Release();
-  IScriptObject* pane = current.GetObject();
-  if (!pane) ADD_FAILURE() << "the panes answer a current pane";
-  return pane;
-}
-
 // A member of the current pane as a double (INT32_MIN without a pane).
 double PaneValue(host::HostCore& core, const char16_t* member) {
-  IScriptObject* pane = CurrentPane(core);
+  IScriptObject* pane = hosttest::CurrentPane(core);
   if (!pane) return INT32_MIN;
   OwnedScriptValue value;
   EXPECT_TRUE(shared::GetPropertyByName(pane, member, &value));

@@ -141,34 +141,8 @@ bool OnSearchPath(const std::string& program) {
   return false;
 }
 
-// The object a macro reaches as Window.Panes.Current (a reference the
-// caller releases); null, with a failure added, when a step answers none.
-IScriptObject* CurrentPane(host::HostCore& core) {
-  OwnedScriptValue window;
-  EXPECT_TRUE(shared::GetPropertyByName(&core.Root(), u"Window", &window));
-  IScriptObject* windowObject = window.GetObject();
-  if (!windowObject) {
-    ADD_FAILURE() << "the host has a current window";
-    return nullptr;
-  }
-  OwnedScriptValue panes;
-  EXPECT_TRUE(shared::CallMethodByName(windowObject, u"Panes", &panes, 0, nullptr));
-  windowObject->Release();
-  IScriptObject* panesObject = panes.GetObject();
-  if (!panesObject) {
-    ADD_FAILURE() << "the window answers its panes";
-    return nullptr;
-  }
-  OwnedScriptValue current;
-  EXPECT_TRUE(shared::GetPropertyByName(panesObject, u"Current", &current));
-  panesObject->Release();
-  IScriptObject* pane = current.GetObject();
-  if (!pane) ADD_FAILURE() << "the panes answer a current pane";
-  return pane;
-}
-
 int32_t PaneLong(host::HostCore& core, const char16_t* member) {
-  IScriptObject* pane = CurrentPane(core);
+  IScriptObject* pane = hosttest::CurrentPane(core);
   if (!pane) return INT32_MIN;
   OwnedScriptValue value;
   EXPECT_TRUE(shared::GetPropertyByName(pane, member, &value));
@@ -177,7 +151,7 @@ int32_t PaneLong(host::HostCore& core, const char16_t* member) {
 }
 
 double PaneDouble(host::HostCore& core, const char16_t* member) {
-  IScriptObject* pane = CurrentPane(core);
+  IScriptObject* pane = hosttest::CurrentPane(core);
   if (!pane) return -1;
   OwnedScriptValue value;
   EXPECT_TRUE(shared::GetPropertyByName(pane, member, &value));
@@ -186,7 +160,7 @@ double PaneDouble(host::HostCore& core, const char16_t* member) {
 }
 
 void PutPaneLong(host::HostCore& core, const char16_t* member, int32_t value) {
-  IScriptObject* pane = CurrentPane(core);
+  IScriptObject* pane = hosttest::CurrentPane(core);
   if (!pane) return;
   const ScriptArg arg = ScriptArg::InitLong(value);
   const ScriptArg* args[] = {&arg};

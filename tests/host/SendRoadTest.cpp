@@ -2,7 +2,9 @@
 // plan.bdd, then command 13 with a SendTo shortcut to a folder and the
 // template format (suffix bdt) chosen in the send dialog: plan.bdt is
 // written into the working folder as a compound file and copied into the
-// target folder, and the dialog opened again shows the choice.
+// target folder, and the dialog opened again shows the choice; a document
+// never saved is sent under its name, and the page choice on a background
+// page opens the page pane on that page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include "../../core/commondialogs/FileBaseDialog.h"
 #include "../../core/commondialogs/MessageDialogs.h"
 #include "../../core/commondialogs/SendDialog.h"
+#include "../../core/filefront/SaveRangePanes.h"
+#include "../../core/filefront/SendDocument.h"
 #include "HostCore.h"
 #include "HostObject.h"
 #include "HostRoad.h"
@@ -86,12 +90,14 @@ class SendRoad : public hosttest::RoadTest {
       }
       if (dialog.GetTemplateId() == CSendDialog::kTemplateId) {
         PumpTyped(bx);
-        const int row = static_cast<int>(SendDlgItemMessageW(
-            window, CSendDialog::kTargetListId, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-            LVNI_FOCUSED));
+        const int row = static_cast<int>(
+            SendDlgItemMessageW(window, CSendDialog::kTargetListId, LVM_GETNEXTITEM,
+                                static_cast<WPARAM>(-1), LVNI_FOCUSED));
         const LRESULT format =
             SendDlgItemMessageW(window, CSendDialog::kFormatListId, CB_GETCURSEL, 0, 0);
         seen_.push_back({row, static_cast<int>(format)});
+        // The range the dialog started with, as its record kept it.
+        seenRange_.push_back(static_cast<core::CSendDocumentDialog&>(dialog).ChosenRange());
         if (!send_) {
           Key(VK_ESCAPE);
           PumpTyped(bx);
@@ -101,6 +107,16 @@ class SendRoad : public hosttest::RoadTest {
         Key(VK_RETURN);
         PumpTyped(bx);
         return IDOK;
+      }
+      if (dialog.GetTemplateId() == core::kSavePageRangePaneId) {
+        // The page choice: what it shows, then Cancel.
+        WCHAR caption[64] = {};
+        GetWindowTextW(window, caption, 64);
+        // The range the send step gave the pane.
+        const auto& pane = static_cast<core::CSavePageRangeDialog&>(dialog);
+        pane_ = {caption, pane.pageKind == core::kBackgroundPageKind, pane.firstPage,
+                 pane.lastPage};
+        return IDCANCEL;
       }
       // The save-as dialog: "plan" and Enter.
       PumpTyped(bx);
@@ -115,6 +131,15 @@ class SendRoad : public hosttest::RoadTest {
     });
   }
 
+  // Pane 312 as it opened: caption, and the page kind (background or not)
+  // and first and last page it was given.
+  struct PaneSeen {
+    std::u16string caption;
+    bool background = false;
+    int32_t first = 0;
+    int32_t last = 0;
+    bool operator==(const PaneSeen&) const = default;
+  };
   struct Seen {
     int row;
     int format;
@@ -126,6 +151,8 @@ class SendRoad : public hosttest::RoadTest {
   std::vector<Seen> seen_;
   std::vector<std::string> asked_;
   bool send_ = true;
+  std::vector<int> seenRange_;
+  PaneSeen pane_;
 };
 
 TEST_F(SendRoad, TheSavedPlanIsSentAsATemplateIntoTheFolder) {
@@ -164,11 +191,16 @@ TEST_F(SendRoad, TheSavedPlanIsSentAsATemplateIntoTheFolder) {
   EXPECT_TRUE(asked_.empty()) << asked_.front();
   ASSERT_EQ(seen_.size(), 1u);
   ASSERT_TRUE(fs::exists(written));
-  EXPECT_EQ(StgIsStorageFile(u"C:\\WINDOWS\\TEMP\\plan.bdt"), S_OK);
+  // Both the template written and its copy in the target folder are
+  // documents an independent reader takes, with the figures' stream.
+  const testsupport::ProgramResult read = hosttest::OlefileStreams(written.string());
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_NE(read.output.find("VFK "), std::string::npos) << read.output;
   ASSERT_TRUE(fs::exists(folder_ / "outbox" / "plan.bdt"));
-  EXPECT_EQ(fs::file_size(folder_ / "outbox" / "plan.bdt"), fs::file_size(written));
-  const std::u16string copy = win::WindowsPathFromLinux((folder_ / "outbox" / "plan.bdt").string());
-  EXPECT_EQ(StgIsStorageFile(copy.c_str()), S_OK);
+  const testsupport::ProgramResult copy =
+      hosttest::OlefileStreams((folder_ / "outbox" / "plan.bdt").string());
+  EXPECT_EQ(copy.exitCode, 0) << copy.output;
+  EXPECT_EQ(copy.output, read.output);
 
   // Opened again, the dialog shows the target and the template format.
   send_ = false;
@@ -176,6 +208,58 @@ TEST_F(SendRoad, TheSavedPlanIsSentAsATemplateIntoTheFolder) {
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[1], (Seen{0, static_cast<int>(kTemplateFormat)}));
   EXPECT_EQ(std::count(shown_.begin(), shown_.end(), CSendDialog::kTemplateId), 2);
+}
+
+// A document never saved goes under its name; with the page choice on a
+// background page the page pane opens on that background page alone, and
+// the dialog opened again keeps the page choice.
+TEST_F(SendRoad, ANewDocumentGoesUnderItsNameAndABackgroundPageStartsThePageChoice) {
+  host::HostCore core(u"/NOLOGO");
+  const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
+  ASSERT_NE(road.drawing, nullptr);
+  IScriptObject* drawing = road.drawing;
+  shared::OwnedScriptValue nameValue;
+  ASSERT_TRUE(shared::GetPropertyByName(drawing, u"Name", &nameValue));
+  shared::CScriptString nameText;
+  nameValue.ToScriptString(nameText);
+  const std::u16string name(nameText.View());
+  ASSERT_FALSE(name.empty());
+  const fs::path sent = folder_ / "outbox" / (win::WideToUtf8(name) + ".bdt");
+  const fs::path written =
+      fs::path(win::DriveCFolder()) / "WINDOWS" / "TEMP" / (win::WideToUtf8(name) + ".bdt");
+  state_.AtEnd([written] { fs::remove(written); });
+
+  EXPECT_EQ(hosttest::StandardFunction(kSendCommand), shared::kCommandDone);
+  hosttest::PumpMessages();
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+  ASSERT_TRUE(fs::exists(sent)) << sent;
+  const testsupport::ProgramResult read = hosttest::OlefileStreams(sent.string());
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+
+  // The user turns to the third background page and sends pages.
+  IScriptObject* pane = hosttest::CurrentPane(core);
+  ASSERT_NE(pane, nullptr);
+  const ScriptArg background = ScriptArg::InitLong(-5);
+  const ScriptArg* args[] = {&background};
+  ASSERT_TRUE(shared::PutPropertyByName(pane, u"ViewPage", 1, args));
+  pane->Release();
+  // The page choice, as the last send left it in the dialog's record.
+  hosttest::StoreRecordField(core::kSendRecordId, u"3", REG_DWORD,
+                             {core::CSendDocumentDialog::kPages, 0, 0, 0});
+  // Cancel in the pane sends nothing.
+  const auto sentBefore = fs::last_write_time(sent);
+  EXPECT_EQ(hosttest::StandardFunction(kSendCommand), shared::kCommandDone);
+  EXPECT_EQ(pane_, (PaneSeen{u"ﾍﾟｰｼﾞ指定", true, 3, 3}));
+  EXPECT_EQ(fs::last_write_time(sent), sentBefore);
+
+  // Opened again, the dialog still starts on the page choice: the send's
+  // OK kept it.
+  send_ = false;
+  EXPECT_EQ(hosttest::StandardFunction(kSendCommand), shared::kCommandCancelled);
+  EXPECT_EQ(seenRange_, (std::vector<int>{core::CSendDocumentDialog::kWholeDrawing,
+                                          core::CSendDocumentDialog::kPages,
+                                          core::CSendDocumentDialog::kPages}));
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace

@@ -319,4 +319,26 @@ TEST_F(DocumentWindowClosing, LoadClosesTheOtherWindowUnlessTheCatalogViewShows)
   EXPECT_EQ(open[1]->CallsOf(u"Close").size(), 1u);
 }
 
+// A record cannot stand for a file name: the run time's type mismatch is
+// raised before any window closes and before anything loads or saves.
+TEST_F(DocumentWindowClosing, ARecordAsTheFileNameIsATypeMismatchBeforeAnything) {
+  document->On(u"xbwLoad", [](const auto&, SprValue*) {});
+  shared::OwnedScriptValue record;
+  record.InitRecord();
+  std::vector<ScriptArg> load(7, ScriptArg::InitMissing());
+  load[0] = ScriptArg::InitRecord(&record);
+  load.push_back(ScriptArg::InitObject(document));
+  EXPECT_EQ(Run(u"XBWLOAD", load) & 0xFFFF, SprErrTypeMismatch);
+  EXPECT_TRUE(document->CallsOf(u"xbwLoad").empty());
+  EXPECT_TRUE(open[1]->CallsOf(u"Close").empty());
+  EXPECT_FALSE(document->Get(u"Saved").ToBoolean());
+
+  std::vector<ScriptArg> save = SaveAsArguments();
+  save[0] = ScriptArg::InitRecord(&record);
+  EXPECT_EQ(Run(u"XBWSAVEAS", save) & 0xFFFF, SprErrTypeMismatch);
+  EXPECT_TRUE(document->CallsOf(u"xbwSaveAs").empty());
+  EXPECT_TRUE(document->CallsOf(u"RegisterMonikerRot").empty());
+  EXPECT_FALSE(document->Get(u"Saved").ToBoolean());
+}
+
 }  // namespace documentfilenativestest

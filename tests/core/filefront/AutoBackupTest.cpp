@@ -29,6 +29,10 @@ using openpathtest::Shown;
 using shared::ScriptArg;
 namespace fs = std::filesystem;
 
+// The two questions: whether to back up now, and whether to restore the
+// backups left by an earlier run.
+static_assert(core::kConfirmAutoBackupMessage == 0x02030A6A);
+static_assert(core::kRestoreBackupsMessage == 0x02030A69);
 constexpr uint32_t kBackupMessages[] = {core::kConfirmAutoBackupMessage,
                                         core::kRestoreBackupsMessage};
 constexpr uint32_t kDamagedBackup = 0x02020C01;
