@@ -237,7 +237,15 @@ uint32_t CBxFileBaseDialog::EngineFlags(bool withLocationList) const {
 
 FileDialogStart CBxFileBaseDialog::StartLocation() const {
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
-  auto isFolder = [url](const std::string& path) { return url || core::files::FolderExists(path); };
+  auto onDisk = [url](const std::string& path) { return url || core::files::FolderExists(path); };
+  // The plain layout's browser judges a path itself (it also knows places
+  // that are no folder on the disk): a path counts until it refused it.
+  const bool browserJudges = browser_ && (flags & FileDialogFlags::PlainLayout);
+  auto isFolder = [&](const std::string& path) {
+    if (!browserJudges) return onDisk(path);
+    return url || std::find(refusedStartPaths_.begin(), refusedStartPaths_.end(), path) ==
+                      refusedStartPaths_.end();
+  };
   // Where a path that is no folder falls back to.
   auto fallBack = [&](bool triedInitialFolder) {
     FileDialogStart start;
@@ -271,7 +279,7 @@ FileDialogStart CBxFileBaseDialog::StartLocation() const {
   if (browser_ && !engineStateRefused_ &&
       CCatalogBrowser::StateBlockFolder(savedEngineState_, &engineFolder)) {
     const std::string folder = win::WideToAnsi(engineFolder).value_or(std::string());
-    if (!folder.empty() && isFolder(folder)) {
+    if (!folder.empty() && onDisk(folder)) {
       FileDialogStart start;
       start.source = FileDialogStart::kEngineState;
       start.path = folder;

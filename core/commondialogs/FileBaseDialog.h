@@ -278,7 +278,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // the saved layout (when the browser can go back to it: a sound block
   // whose folder exists), the folder of the saved layout, initialFolder,
   // defaultLocation, the desktop; a path counts when it is a folder (an
-  // address in UrlMode is taken as it is).
+  // address in UrlMode is taken as it is; the plain layout's browser is
+  // given a path untested, and one it refuses counts as no folder).
   FileDialogStart StartLocation() const;
 
   // The folder shown: the browser's, else the one the file view reports,
@@ -442,7 +443,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   UINT NameFieldId() const;
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
-  // every kind other than 1 clears SearchEnabled.
+  // every kind other than 1 clears SearchEnabled; a folder selection (11)
+  // of the outside-view layout labels the name field for folders and
+  // starts with the folder tree shown unless the saved layout says
+  // otherwise.
   virtual void SetupForKind();
   // Places the optional parts and builds the toolbar.
   virtual void ArrangeControls();
@@ -489,6 +493,10 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Sizes the window at start; the controls follow as on the user's
   // resizing, and the size becomes the least the user can give it.
   void ResizeInitialWindow(SIZE size);
+  // Makes the window taller at start by pixels (nothing for 0 or less):
+  // the room is added below the controls, none of which moves, and the
+  // least height grows with it.
+  void GrowInitialWindow(int pixels);
   DECLARE_EVENTSINK_MAP()
 
   // What the saved layout gave at start: the folder, the window's size
@@ -501,6 +509,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // whether the browser refused it at start.
   std::vector<uint8_t> savedEngineState_;
   bool engineStateRefused_ = false;
+  // The start paths the plain layout's browser refused: the start order
+  // takes them as no folder.
+  std::vector<std::string> refusedStartPaths_;
   std::string savedKindText_;
   SIZE savedSize_{0, 0};
   int savedViewStyle_ = 0;
@@ -596,7 +607,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   HWND KindList() const;
   static std::string KindListText(HWND list, int index);
   // The name field's list: filled from the saved name history at start,
-  // read back when the window closes.
+  // read back when the window closes. The proposed name goes into the
+  // name field; an open or new-file dialog with the browser also selects
+  // it in the list when it is a file in initialPath.
   void FillNameHistory();
   std::vector<std::string> NameHistory() const;
   std::string KindText() const;
@@ -669,6 +682,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The style the list-switch button carries (1-4).
   int switchStyle_ = 1;
   bool treeShown_ = false;
+  // SetupForKind asks for the folder tree at start.
+  bool treeForKind_ = false;
   HMENU menuBar_ = nullptr;
   HWND statusBar_ = nullptr;
   // While set, a size change moves no control: the status bar takes or

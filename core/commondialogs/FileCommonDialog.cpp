@@ -65,13 +65,17 @@ INT_PTR CBxFileCommonDialog::DoModal() {
     customTemplate = 1;
   }
   // A dialog centred over the main window is resizable; with SizeGrip the
-  // framework's size grip stands in its lower right corner (OnInitDialog
+  // framework's size grip stands in its lower right corner (the start-up
   // drops it again where the dialog cannot have one).
+  // Without a desktop shell a sizing frame and a modal frame do not go
+  // together: the resizable dialog drops the modal frame.
   BxStyleMasks masks;
-  if (flags & FileDialogFlags::CenterOnMainWindow)
+  if (flags & FileDialogFlags::CenterOnMainWindow) {
     masks.styleAdd = WS_THICKFRAME;
-  else
+    if (CCatalogBrowser::IsOldWindowsNT()) masks.styleRemove = DS_MODALFRAME;
+  } else {
     masks.styleRemove = WS_THICKFRAME;
+  }
   SetStyleMasks(masks);
   if ((flags & FileDialogFlags::CenterOnMainWindow) && (flags & FileDialogFlags::SizeGrip)) {
     SetOptionFlags(kDialogResizable, 0);
@@ -91,15 +95,26 @@ BOOL CBxFileCommonDialog::OnInitDialog() {
     core::LoadResourceStringA(caption, static_cast<UINT>(captionStringId));
   }
   const BOOL result = CBxFileBaseDialog::OnInitDialog();
-  // The size grip needs the Help button, above which it stands, and a
-  // desktop shell to draw it; the framework makes it after this returns.
-  if ((OptionFlags() & kDialogResizable) &&
-      (!FindItem(kHelpButtonId) || CCatalogBrowser::IsOldWindowsNT())) {
-    SetOptionFlags(0, kDialogResizable);
-  }
   // The proposed name.
   if (!fileName.empty() && NameFieldText().empty()) SetFileNameText(fileName.c_str());
   return result;
+}
+
+void CBxFileCommonDialog::ScaleInitialSize() {
+  if (!(OptionFlags() & kDialogResizable)) return;
+  CBxDlgItem* help = FindItem(kHelpButtonId);
+  if (!help || CCatalogBrowser::IsOldWindowsNT()) {
+    SetOptionFlags(0, kDialogResizable);
+    return;
+  }
+  // The framework makes the grip in the client area's lower right corner
+  // once the start-up is done.
+  RECT button{};
+  help->GetItemRect(&button);
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const int room = client.bottom - button.bottom;
+  GrowInitialWindow(::GetSystemMetrics(SM_CYHSCROLL) - room);
 }
 
 void CBxFileCommonDialog::SetResizeRules() {

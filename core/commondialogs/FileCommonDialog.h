@@ -94,6 +94,11 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   BOOL OnInitDialog() override;
   void ArrangeControls() override;
   void SetResizeRules() override;
+  // The size grip 2903 needs the Help button, above which it stands, and a
+  // desktop shell to draw it; where it stands, the window grows at its
+  // bottom until the room below the Help button is a horizontal scroll
+  // bar's height (SM_CYHSCROLL), so that the grip does not cover the button.
+  void ScaleInitialSize() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   virtual void BeforeDoModal() {}
   // Called by the save and open dialogs after every run, accepted or not,

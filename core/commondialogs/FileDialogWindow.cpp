@@ -12,6 +12,7 @@
 #include "../controls/SplitterBar.h"
 #include "../framework/ResourceModules.h"
 #include "../framework/Toolbar.h"
+#include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogCommands.h"
 #include "FileDialogFolderList.h"
@@ -161,8 +162,10 @@ int CBxFileBaseDialog::ToolbarHeight(int given) {
 
 BOOL CBxFileBaseDialog::OnInitDialog() {
   CBxDialog::OnInitDialog();
-  // A reused object starts each run as not ended with OK.
+  // A reused object starts each run as not ended with OK, and with no
+  // start path refused yet.
   endedWithOk_ = false;
+  refusedStartPaths_.clear();
   if (kind == 2) flags &= ~FileDialogFlags::MultiSelect;
   if (!((flags & FileDialogFlags::PlainLayout) && kind == 1)) {
     flags &= ~FileDialogFlags::SearchEnabled;
@@ -189,9 +192,9 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   startDone_ = true;
   FillNameHistory();
   // The flag or a saved tree state shows the tree; without a saved layout
-  // the default panes decide.
+  // the kind (SetupForKind) and the default panes decide.
   const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
-                          (savedTreeShown_ == -1 && (defaultPanes & 0x2));
+                          (savedTreeShown_ == -1 && (treeForKind_ || (defaultPanes & 0x2)));
   MakeSplitter();
   const bool treeShown = treeWanted && FindItem(TreePaneId());
   // The browser keeps the tree's state too: it learns that the tree is
@@ -232,9 +235,11 @@ void CBxFileBaseDialog::SetupForKind() {
   if (kind == 2) {
     if (CBxDlgItem* name = FindItem(kNameFieldId)) name->SetFocus();
   }
-  // A folder selection of the outside-view layout names folders.
+  // A folder selection of the outside-view layout names folders and starts
+  // with the folder tree shown, unless the saved layout says otherwise.
+  treeForKind_ = kind == 11 && !(flags & FileDialogFlags::PlainLayout);
   CBxDlgItem* label = FindItem(kNameLabelId);
-  if (kind == 11 && !(flags & FileDialogFlags::PlainLayout) && (paneMask & 0x20) && label) {
+  if (treeForKind_ && (paneMask & 0x20) && label) {
     CString text;
     if (core::LoadResourceStringW(text, kFolderNameLabelString)) {
       label->SetWindowText(static_cast<LPCWSTR>(text));
@@ -345,9 +350,16 @@ void CBxFileBaseDialog::FillNameHistory() {
     }
   }
   // The proposed name stands in the field, selected.
-  if (!fileName.empty()) {
-    SetFileNameText(fileName.c_str());
-    if (name) ::SendMessageW(name, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (fileName.empty()) return;
+  SetFileNameText(fileName.c_str());
+  if (name) ::SendMessageW(name, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  // A dialog that opens a file or names one to create also selects the
+  // proposed file in the list, when it is a file in the start path.
+  if ((kind == 1 || kind == 3) && browser_ && !initialPath.empty()) {
+    const std::string path = core::paths::JoinPath(initialPath, fileName);
+    if (core::files::ItemExists(path) && !core::files::FolderExists(path)) {
+      browser_->SelectExisting(win::AnsiToWideLenient(path));
+    }
   }
 }
 
@@ -526,6 +538,15 @@ void CBxFileBaseDialog::ApplyStartLocation() {
       browser_->Navigate(start.location, nullptr);
     } else {
       GoToOutsideLocation(start.location);
+    }
+  } else if (browser_ && (flags & FileDialogFlags::PlainLayout)) {
+    // The browser is given the path untested; a path it refuses counts as
+    // no folder, and the order goes on from it.
+    currentFolder_ = start.path;
+    if (!browser_->NavigatePath(start.path.c_str())) {
+      refusedStartPaths_.push_back(start.path);
+      ApplyStartLocation();
+      return;
     }
   } else {
     GoToFolder(start.path.c_str());
@@ -732,6 +753,23 @@ void CBxFileBaseDialog::ResizeInitialWindow(SIZE size) {
   // The least size first, so that the sizing is not held to the old one.
   initialWindowSize_ = size;
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void CBxFileBaseDialog::GrowInitialWindow(int pixels) {
+  if (pixels <= 0) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  holdLayout_ = true;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top + pixels, SWP_NOMOVE | SWP_NOZORDER);
+  holdLayout_ = false;
+  initialWindowSize_.cy += pixels;
+  // A status bar keeps to the bottom edge.
+  if (statusBar_) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    ::SendMessageW(statusBar_, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+  }
 }
 
 void CBxFileBaseDialog::ApplyStoredSize() {

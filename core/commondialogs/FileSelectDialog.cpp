@@ -90,6 +90,7 @@ void CBxFileSelectDialog::ArrangeControls() {
 }
 
 void CBxFileSelectDialog::ScaleInitialSize() {
+  CBxFileCommonDialog::ScaleInitialSize();
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   const int width = window.right - window.left;

@@ -211,6 +211,8 @@ LRESULT CCatalogBrowser::NotifyOwner(int code, LONG_PTR v0, LONG_PTR v1, LONG_PT
 
 BOOL CCatalogBrowser::NavigateWith(LONG code, VdaObject target, bool saveTwice) {
   if (!source_) return FALSE;
+  // The item asked for belongs to the folder the list showed.
+  askedName_.clear();
   SaveColumns();
   if (saveTwice && viewMode_ == 2) SaveColumns();
   CatalogNotify payload{{}, {0, 1, 0, 0, 0}};
@@ -256,6 +258,12 @@ BOOL CCatalogBrowser::NavigatePath(const char* text) {
     return FALSE;
   }
   return Navigate(kCatalogGoToPath, path.data()) ? 1 : 0;
+}
+
+void CCatalogBrowser::SelectExisting(const std::u16string& path) {
+  const size_t separator = path.find_last_of(u"\\/");
+  askedName_ = separator == std::u16string::npos ? path : path.substr(separator + 1);
+  SelectAskedRow(0, ItemCount());
 }
 
 BOOL CCatalogBrowser::GoUp() {

@@ -144,6 +144,10 @@ class CCatalogBrowser : public CWnd {
   void KeepPatternList(const std::vector<std::u16string>& patterns) { patterns_ = patterns; }
   const std::vector<std::u16string>& PatternList() const { return patterns_; }
   BOOL NavigateObject(VdaObject object);
+  // Selects the item the path names (by its name part, ignoring case) in
+  // the file list: at once when the list holds it, else in the listings
+  // that follow, until another navigation is asked for.
+  void SelectExisting(const std::u16string& path);
   BOOL GoUp();
   void SelectLocation(int index);
   int SelectNode(int index);
@@ -380,6 +384,9 @@ class CCatalogBrowser : public CWnd {
   // at once (callback texts), then places them in the small-icon column
   // and tracks the widest text in list view.
   void InsertRows(int first, int end, int* widest);
+  // Selects the row among first to end (the rows a listing brought) whose
+  // name SelectExisting asked for.
+  void SelectAskedRow(int first, int end);
   // The focused row (-1: none).
   int FocusedRow() const;
   bool ListHasWindow() const;
@@ -432,6 +439,8 @@ class CCatalogBrowser : public CWnd {
   int selectedNode_ = -1;
   int lastSelectedNode_ = -1;
   int firstRelayoutRow_ = -1;
+  // The name SelectExisting waits for (empty: none).
+  std::u16string askedName_;
   bool firstSelectionDone_ = false;
   bool savedWindowKept_ = false;
   HWND savedWindow_ = nullptr;

@@ -19,6 +19,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paint.h"
+#include "win/Paths.h"
 #include "win/Text.h"
 #include "win/TreeView.h"
 #include "win/Window.h"
@@ -260,7 +261,23 @@ LRESULT CCatalogBrowser::OnSetItems(WPARAM wParam, LPARAM lParam) {
   if (hadFocus) ::SetFocus(list);
   const std::string total = TotalText();
   SetStatusTexts(nullptr, total.c_str(), nullptr);
+  SelectAskedRow(start, static_cast<int>(std::min<int64_t>(count, int64_t{start} + given)));
   return 0;
+}
+
+void CCatalogBrowser::SelectAskedRow(int first, int end) {
+  if (askedName_.empty()) return;
+  for (int row = first; row < end; ++row) {
+    const VdaCatalogItem* item = Item(row);
+    if (!item) continue;
+    // A name holds no wildcard, so the pattern match is an equality that
+    // ignores case.
+    const std::u16string name = CatalogRecordText(ItemObject(row), item->columns[1]);
+    if (!name.empty() && win::MatchesFilePattern(name, askedName_)) {
+      OnSelectItem(static_cast<WPARAM>(row), 0);
+      return;
+    }
+  }
 }
 
 LRESULT CCatalogBrowser::OnUpdateItem(WPARAM wParam, LPARAM lParam) {

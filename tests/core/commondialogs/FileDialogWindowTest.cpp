@@ -288,6 +288,7 @@ TEST_F(FileDialogWindow, AFedDragMovesTheSplitterWithinItsBand) {
   }
 }
 
+// The plain layout's browser judges the start path: here it refuses it.
 TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
   TempFolder folder;
   struct Case {
@@ -295,6 +296,7 @@ TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
     std::string initialPath;
     uint32_t flags;
     std::vector<std::u16string> seen;
+    bool refused = true;
   };
   const Case cases[] = {
       {"missing",
@@ -302,10 +304,12 @@ TEST_F(FileDialogWindow, AMissingStartFolderIsWarnedOfAfter500Milliseconds) {
        FileDialogFlags::WarnMissingFolder,
        {u"", u"", u"フォルダが見つかりません。", u""}},
       {"not asked", folder.Windows() + "\\gone", 0, {u"", u"", u"", u""}},
-      {"there", folder.Windows(), FileDialogFlags::WarnMissingFolder, {u"", u"", u"", u""}},
+      {"there", folder.Windows(), FileDialogFlags::WarnMissingFolder, {u"", u"", u"", u""}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    if (c.refused) BwVdaCatalogFail(6);
     CBxFileCommonDialog dialog;
     dialog.flags |= FileDialogFlags::PlainLayout | c.flags;
     dialog.initialPath = c.initialPath;
@@ -558,8 +562,11 @@ TEST_F(FileDialogWindow, TheStatusBarHasThreePartsAndItsOwnHeight) {
   };
   SIZE plain{};
   {
+    // Without the size grip, for which the window would grow where no
+    // status bar gives it room below the Help button.
     CBxFileCommonDialog dialog;
     dialog.flags |= FileDialogFlags::PlainLayout;
+    dialog.flags &= ~FileDialogFlags::SizeGrip;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                          plain = size(window);
                          EXPECT_EQ(GetDlgItem(window, CBxFileBaseDialog::kStatusBarId), nullptr);

@@ -1054,3 +1054,41 @@ TEST_F(CatalogBrowserTest, ColumnsThatFindNoMemoryAreDropped) {
   Feed([&](ICatalogSink* sink, ICatalogEventSink*) { sink->SetColumns(0, set, columns, nullptr); });
   EXPECT_EQ(browser_->ColumnCount(), 64);
 }
+
+namespace {
+
+// The rows the list shows selected.
+std::vector<int> SelectedListRows(HWND list) {
+  std::vector<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(
+              SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The item a path names is selected by its name, in any letters: at once
+// when the list holds it, else when a listing brings it; a navigation asked
+// for in between drops the wish.
+TEST_F(CatalogBrowserTest, SelectExistingSelectsTheNamedRowNowOrWhenItIsListed) {
+  MakeBrowser(false, false);
+  SetRows({Item(u"a"), Item(u"Plan.bdd"), Item(u"c")});
+  browser_->SelectExisting(u"C:\\docs\\PLAN.BDD");
+  EXPECT_EQ(SelectedListRows(ListWindow()), std::vector<int>{1});
+  EXPECT_EQ(SendMessageW(ListWindow(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 1);
+
+  browser_->SelectExisting(u"C:\\docs\\later.txt");
+  SetRows({Item(u"x")});
+  EXPECT_TRUE(SelectedListRows(ListWindow()).empty());
+  SetRows({Item(u"x"), Item(u"y"), Item(u"later.txt")});
+  EXPECT_EQ(SelectedListRows(ListWindow()), std::vector<int>{2});
+
+  browser_->SelectExisting(u"C:\\docs\\gone.txt");
+  ASSERT_TRUE(browser_->NavigatePath("C:\\other"));
+  Settle();
+  SetRows({Item(u"gone.txt")});
+  EXPECT_TRUE(SelectedListRows(ListWindow()).empty());
+}
+
+}  // namespace
