@@ -437,6 +437,49 @@ TEST_F(FileDialogFileViewOperations, DeletingTheSelectionAsksAndTheFileViewDelet
   }
 }
 
+// In UrlMode the selection is deleted as addresses: a name that does not
+// make an address is told and nothing is asked; an address is asked about
+// by name, and one the library cannot delete is told; the file view's
+// folder object deletes nothing.
+TEST_F(FileDialogFileViewOperations, InUrlModeTheSelectionIsDeletedAsAddresses) {
+  struct Case {
+    const char* name;
+    std::u16string folder;
+    std::vector<uint32_t> asked;
+  };
+  const Case cases[] = {
+      {"a folder on the disk", u"C:\\Data", {0x040102F1}},
+      {"an address", u"http://example.com/docs/", {0x040102D3, 0x040102F1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::NoSavedLayout | FileDialogFlags::UrlMode;
+    std::vector<Asked> asked;
+    std::vector<std::u16string> deleted;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         RecordingControl* view = standIns.fileView.Last();
+                         Show(view, c.folder, 2, {u"plan.bdd"});
+                         SetObject(view, 6);
+                         AnswerBoxes(asked, 5);
+                         SendMessageW(window, WM_COMMAND, 60160, 0);
+                         BwSetDialogResponder({});
+                         deleted = DeletedNames(view);
+                         filedialogtest::Key(VK_ESCAPE);
+                       }}});
+    ASSERT_EQ(asked.size(), c.asked.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+      EXPECT_EQ(asked[i].buttons, MessageOf(c.asked[i]).buttons);
+    }
+    if (c.asked.size() > 1) {
+      EXPECT_NE(asked[0].line.find("plan.bdd"), std::string::npos) << asked[0].line;
+    }
+    EXPECT_EQ(asked.back(), MessageOf(0x040102F1));
+    EXPECT_TRUE(deleted.empty());
+  }
+}
+
 // The new folder button refuses where no folder can be made: while the
 // file view lists the drives, and in UrlMode in a folder that is no
 // address.
