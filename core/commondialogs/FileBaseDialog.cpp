@@ -60,6 +60,29 @@ BEGIN_EVENTSINK_MAP(CBxFileBaseDialog, CBxDialog)
    static_cast<CBxFileBaseDialog*>(target)->OnPathViewChange();
    return TRUE;
  }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewQueryEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   return static_cast<CBxFileBaseDialog*>(target)->Commands().OnFileViewQuery(params);
+ }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kFileViewOperationEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   return static_cast<CBxFileBaseDialog*>(target)->Commands().OnFileViewOperation(params);
+ }},
+{CBxFileBaseDialog::kFileViewId, CBxFileBaseDialog::kOutsideKeyDownEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   return static_cast<CBxFileBaseDialog*>(target)->Commands().OnOutsideViewKey(
+       CBxFileBaseDialog::kFileViewId, params);
+ }},
+{CBxFileBaseDialog::kPathViewId, CBxFileBaseDialog::kOutsideKeyDownEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   return static_cast<CBxFileBaseDialog*>(target)->Commands().OnOutsideViewKey(
+       CBxFileBaseDialog::kPathViewId, params);
+ }},
+{CBxFileBaseDialog::kDirectoryViewId, CBxFileBaseDialog::kOutsideKeyDownEvent,
+ [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
+   return static_cast<CBxFileBaseDialog*>(target)->Commands().OnOutsideViewKey(
+       CBxFileBaseDialog::kDirectoryViewId, params);
+ }},
 {core::filedialog::CViewerPane::kViewerId, CxbwViewerCtrl::kKeyDownEvent,
  [](CCmdTarget* target, DISPPARAMS* params) -> BOOL {
    short key = 0, shift = 0;

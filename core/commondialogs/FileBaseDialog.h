@@ -179,6 +179,7 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kStatusBarId = 2091;
   // The outside-view layout's button of the favourite folders.
   static constexpr UINT kFolderListButton = 2021;
+  static constexpr UINT kFolderListMenu = 31749;
   // The push button of the clip folders, which carries kMenuKeyButtonText
   // while no menu bar is shown.
   static constexpr UINT kMenuKeyButtonId = 2061;
@@ -211,6 +212,17 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr DISPID kDirectoryViewChangeEvent = 2;
   // The location list's report that the user chose another folder in it.
   static constexpr DISPID kPathViewChangeEvent = 1;
+  // The file view's question before it acts on an item (4: the answer by
+  // reference, then the item's type) and its report of an operation (5:
+  // operation, item type, path, a second text, result).
+  static constexpr DISPID kFileViewQueryEvent = 4;
+  static constexpr DISPID kFileViewOperationEvent = 5;
+  // A key pressed in the file view, the location list or the folder tree
+  // (the stock key-down event: the key code by reference, the shift state).
+  static constexpr DISPID kOutsideKeyDownEvent = -602;
+  // The outside-view layout's push buttons: one folder up, new folder.
+  static constexpr UINT kUpPushButton = 2020;
+  static constexpr UINT kNewFolderPushButton = 2022;
   // Window timers: each dies when it fires. 2001 brings the file view to
   // the folder tree's folder, 2002 refreshes the information pane after a
   // selection change, 2004 warns of a missing start folder, 2005-2008
@@ -349,6 +361,11 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Opens the file view's context menu at x, y (screen): 31748 for
   // addresses, 31744 on a file, 31747 otherwise.
   virtual void ShowContextMenu(int x, int y);
+  // Asked before a popup menu opens, with its kind (1 and 2 the file
+  // view's context menus, 3, 4, 11 and 16 the push buttons' menus, 12 to 15
+  // the catalog's context menus) and the screen point it opens at, which a
+  // class may move; FALSE keeps the menu closed. The base agrees.
+  virtual BOOL OnBeforePopupMenu(int menuKind, POINT* at);
   // The file list's selection changed: for kinds 1 and 3 the name field
   // shows the focused file's name (emptied for a folder or nothing), with
   // MultiSelect the selected files' names, quoted when there are several;

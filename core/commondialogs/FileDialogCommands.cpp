@@ -344,7 +344,10 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser && list && ::GetFocus() == list) browser->OpenSelection();
       return TRUE;
     case 60191:
-      if (!browser) return TRUE;
+      if (!browser) {
+        CreateNewFolder();
+        return TRUE;
+      }
       if (list) ::SetFocus(list);
       // The list takes the focus before the catalog's new folder shows in it.
       ::Sleep(500);

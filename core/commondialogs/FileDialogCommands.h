@@ -23,12 +23,27 @@
 
 class CBxFileBaseDialog;
 struct CatalogNotify;
+struct DISPPARAMS;
 
 namespace core::filedialog {
 
 // The first and last command the dialog handles itself.
 inline constexpr UINT kFirstFileCommand = 60160;
 inline constexpr UINT kLastFileCommand = 60294;
+
+// What the outside file view lists (its property 10): a folder's content,
+// the drives.
+inline constexpr short kFileViewListsFolder = 2;
+inline constexpr short kFileViewListsDrives = 3;
+
+// The catalog's new folder command.
+inline constexpr UINT kNewFolderCommand = 60191;
+
+// The kind OnBeforePopupMenu is asked with for a menu: 1 and 2 the file
+// view's context menus (2 the one off a file), 3, 4, 11 and 16 the push
+// buttons' menus, 12, 13 and 15 the catalog's context menus on a file, a
+// folder and the folder tree, 14 any other menu.
+int PopupMenuKind(UINT menuId);
 
 // Where a key arrived: the control last reported as focused.
 enum class KeyFocus { kFileList, kFolderTree, kLocationList, kOther };
@@ -150,6 +165,19 @@ class CFileDialogCommands {
   // of the protected document the viewer pane waits with.
   void OnFileListKey(UINT key);
 
+  // The outside-view layout (FileDialogFileViewOperations.cpp): the file
+  // view's question before it acts on an item (event 4: FALSE is answered
+  // for an address item, type 3, in UrlMode), its report of an operation
+  // (event 5), and the keys pressed in the file view, the location list or
+  // the folder tree. Each answers FALSE when the arguments are not the
+  // event's.
+  BOOL OnFileViewQuery(DISPPARAMS* params);
+  BOOL OnFileViewOperation(DISPPARAMS* params);
+  BOOL OnOutsideViewKey(UINT control, DISPPARAMS* params);
+  // A new folder in the file view's current folder (button 2022, and
+  // 60191 without the catalog), named in the new folder dialog.
+  void CreateNewFolder();
+
   // Operations (FileDialogOperations.cpp).
   void GoToLocation(uint16_t code, bool focusList);
   void GoUpOneFolder();
@@ -196,8 +224,28 @@ class CFileDialogCommands {
   // The engine moved to another folder: the window's title becomes the
   // title it had at start, " - " and the folder's name.
   void ShowFolderInTitle();
-  // The menu's first popup, chosen from at the screen point; 0: none.
-  UINT TrackMenu(UINT menuId, int x, int y);
+  // The menu's first popup, chosen from at the screen point, once the
+  // dialog agreed to its opening (OnBeforePopupMenu with the menu's kind);
+  // 0: none. *opened (when given) tells whether the menu opened.
+  UINT TrackMenu(UINT menuId, int x, int y, bool* opened = nullptr);
+
+  // What the outside file view lists and has selected.
+  struct FileViewState {
+    bool present = false;
+    bool focused = false;
+    short listing = 0;  // kFileViewListsFolder, kFileViewListsDrives
+    bool selected = false;
+    std::vector<std::string> names;  // the selected items' names
+  };
+  FileViewState ReadFileView() const;
+  // The selected items of the file view deleted after the user's answer.
+  void DeleteInFileView();
+  // One folder up in the file view, or in UrlMode from the address field.
+  void FileViewGoUp();
+  // Deletes an address; one the library opens (opens) in the second form.
+  // A failure shows its message and answers false; a success refreshes
+  // the file view.
+  bool DeleteAddress(const std::string& path, bool opens);
 
   CBxFileBaseDialog& dialog_;
   CViewerPane viewerPane_{dialog_};

@@ -57,6 +57,25 @@ constexpr std::array<CommandBit, 21> kCommandBits{{
 
 constexpr uint32_t kFacilityCode = 0x800F0000;
 
+struct MenuKind {
+  UINT menu;
+  int kind;
+};
+// The kinds OnBeforePopupMenu is asked with.
+constexpr std::array<MenuKind, 10> kPopupMenuKinds{{
+    {31744, 1},
+    {31745, 3},
+    {31747, 2},
+    {31748, 1},
+    {31749, 4},
+    {31751, 12},
+    {31752, 13},
+    {31754, 15},
+    {31755, 11},
+    {31756, 16},
+}};
+constexpr int kOtherMenuKind = 14;
+
 std::u16string ResourceText(UINT id) {
   std::string text;
   core::LoadResourceStringA(text, id);
@@ -91,6 +110,13 @@ void ReplaceText(HMENU menu, UINT command, const std::u16string& text) {
 }
 
 }  // namespace
+
+int PopupMenuKind(UINT menuId) {
+  for (const MenuKind& entry : kPopupMenuKinds) {
+    if (entry.menu == menuId) return entry.kind;
+  }
+  return kOtherMenuKind;
+}
 
 uint32_t EngineStateBitOf(UINT command) {
   for (const CommandBit& entry : kCommandBits) {
@@ -218,7 +244,22 @@ void UpdateMenuItem(HMENU menu, UINT command, const FileMenuContext& context) {
   const uint32_t s = context.engineState;
   const bool engine = context.hasEngine;
   auto bitSet = [&](uint32_t bit) { return engine && (s & bit) != 0; };
+  const bool severalInView = (flags & FileDialogFlags::MultiSelect) && context.fileViewSelected > 1;
   switch (command) {
+    // The file view's own items; nothing changes without a file view.
+    case 60160:
+    case 60161:
+    case 60162:
+    case 60164:
+    case 60165:
+      if (!context.fileView) return;
+      if (command == 60164) {
+        Grey(menu, command, context.viewStyle == 3 || context.viewStyle == 4);
+      } else {
+        const bool unusable = (command == 60160 || command == 60161) && !context.fileViewItemUsable;
+        Grey(menu, command, unusable || (command != 60160 && severalInView));
+      }
+      return;
     case 60189:
     case 60190:
       Grey(menu, command,
@@ -458,12 +499,19 @@ void CFileDialogCommands::GoToLocation(uint16_t code, bool focusList) {
 
 void CFileDialogCommands::GoUpOneFolder() {
   if (dialog_.flags & FileDialogFlags::NoParentFolder) return;
-  if (CCatalogBrowser* browser = dialog_.Browser()) browser->GoUp();
+  if (CCatalogBrowser* browser = dialog_.Browser()) {
+    browser->GoUp();
+    return;
+  }
+  FileViewGoUp();
 }
 
 void CFileDialogCommands::DeleteSelection() {
   CCatalogBrowser* browser = dialog_.Browser();
-  if (!browser) return;
+  if (!browser) {
+    DeleteInFileView();
+    return;
+  }
   HWND tree = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFolderTreeId);
   HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
   int answer = 0;
@@ -526,14 +574,17 @@ void CFileDialogCommands::RegisterPlace(bool selection) {
   }
 }
 
-UINT CFileDialogCommands::TrackMenu(UINT menuId, int x, int y) {
+UINT CFileDialogCommands::TrackMenu(UINT menuId, int x, int y, bool* opened) {
   HMODULE module = core::FindResourceModule(MAKEINTRESOURCEA(menuId), MAKEINTRESOURCEA(4));
   HMENU menu = module ? core::LoadMenuFromModule(module, MAKEINTRESOURCEA(menuId)) : nullptr;
   if (!menu) return 0;
   HMENU popup = ::GetSubMenu(menu, 0);
-  const UINT chosen = popup ? static_cast<UINT>(::TrackPopupMenu(popup, TPM_RETURNCMD, x, y, 0,
-                                                                 dialog_.m_hWnd, nullptr))
-                            : 0;
+  POINT at{x, y};
+  const bool open = popup && dialog_.OnBeforePopupMenu(PopupMenuKind(menuId), &at);
+  if (opened) *opened = open;
+  const UINT chosen = open ? static_cast<UINT>(::TrackPopupMenu(popup, TPM_RETURNCMD, at.x, at.y, 0,
+                                                                dialog_.m_hWnd, nullptr))
+                           : 0;
   ::DestroyMenu(menu);
   return chosen;
 }
@@ -551,8 +602,9 @@ void CFileDialogCommands::ShowButtonPopup(UINT menuId, UINT button) {
       ::ClientToScreen(dialog_.toolbar_->m_hWnd, &at);
     }
   }
-  const UINT chosen = TrackMenu(menuId, at.x, at.y);
-  popupGuard_.PopupClosed(dialog_.m_hWnd);
+  bool opened = false;
+  const UINT chosen = TrackMenu(menuId, at.x, at.y, &opened);
+  if (opened) popupGuard_.PopupClosed(dialog_.m_hWnd);
   if (chosen) ::SendMessageW(dialog_.m_hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
@@ -604,6 +656,16 @@ FileMenuContext CFileDialogCommands::MenuContext() const {
                           browser->KeepsFolderHistory();
   context.foldersByName = browser && browser->FoldersByName();
   context.findToolInstalled = dialog_.FindToolInstalled();
+  const FileViewState view = ReadFileView();
+  if (view.present) {
+    context.fileView = true;
+    context.fileViewSelected = static_cast<int>(view.names.size());
+    std::string path;
+    context.fileViewItemUsable =
+        view.selected && view.focused && view.listing != kFileViewListsDrives &&
+        !(view.listing == kFileViewListsFolder &&
+          (dialog_.GetSelectedItemPath(path) == -1 || !core::files::ItemExists(path)));
+  }
   if (context.treeFocused) {
     dialog_.GetCurrentFolder(context.registerPath);
   } else if (rows.size() == 1) {

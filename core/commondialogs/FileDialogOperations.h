@@ -82,6 +82,14 @@ struct FileMenuContext {
   bool foldersByName = false;
   // The find utility is installed (60283).
   bool findToolInstalled = false;
+  // The outside file view of the outside-view layout: whether there is
+  // one, whether the item its selection names may be deleted or renamed
+  // (something is selected, the view has the focus, it does not list the
+  // drives, and in a folder the selected item still exists), and how many
+  // items are selected.
+  bool fileView = false;
+  bool fileViewItemUsable = false;
+  int fileViewSelected = 0;
   // The path of the item 60214 registers (the focused tree item or the
   // single selected list item); empty: none.
   std::string registerPath;

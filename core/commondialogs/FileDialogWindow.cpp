@@ -891,6 +891,18 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
     return TRUE;
   }
   if (RunFolderListCommand(id)) return TRUE;
+  if (id == kUpPushButton) {
+    Commands().GoUpOneFolder();
+    return TRUE;
+  }
+  if (id == kNewFolderPushButton) {
+    if (browser_) {
+      Commands().RunFileCommand(core::filedialog::kNewFolderCommand);
+    } else {
+      Commands().CreateNewFolder();
+    }
+    return TRUE;
+  }
   if (id == kCommandStatusBar) {
     if (flags & FileDialogFlags::PlainLayout) ShowStatusBar(!StatusBarShown());
     return TRUE;
@@ -940,7 +952,8 @@ bool CBxFileBaseDialog::RunFolderListCommand(UINT id) {
 }
 
 void CBxFileBaseDialog::ShowFolderListMenu() {
-  HWND button = ::GetDlgItem(m_hWnd, kFolderListButton);
+  // The push button may be windowless: its item gives its place.
+  CBxDlgItem* button = FindItem(kFolderListButton);
   if (!button) return;
   HMENU menu = ::CreatePopupMenu();
   if (!menu) return;
@@ -948,9 +961,12 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
   // Not built yet: the rest of the button's menu (adding and editing the
   // list) waits for the file operations' menus.
   RECT r{};
-  ::GetWindowRect(button, &r);
-  const UINT chosen = static_cast<UINT>(
-      ::TrackPopupMenu(menu, TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr));
+  button->GetWindowRect(&r);
+  POINT at{r.left, r.bottom};
+  const UINT chosen =
+      OnBeforePopupMenu(core::filedialog::PopupMenuKind(kFolderListMenu), &at)
+          ? static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr))
+          : 0;
   ::DestroyMenu(menu);
   if (chosen) RunFolderListCommand(chosen);
 }

@@ -134,6 +134,35 @@ TEST_F(FileDialogDownload, EscapeDuringADownloadClosesWithCancelOnlyAfterTheEnd)
   EXPECT_EQ(result, IDCANCEL);
 }
 
+// A dialog that counts its OKs.
+class CountingDialog : public CBxFileCommonDialog {
+ public:
+  int oks = 0;
+
+ protected:
+  void OnOK() override { ++oks; }
+};
+
+// OK pressed twice while a download runs is held back; the end of the
+// download carries it out once.
+TEST_F(FileDialogDownload, OkDuringADownloadRunsOnceAtTheEnd) {
+  CountingDialog dialog;
+  Prepare(dialog);
+  std::vector<int> oks;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       Loading(dialog, kDownloadStart, 0);
+                       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       filedialogtest::Pump();
+                       oks.push_back(dialog.oks);
+                       Loading(dialog, kDownloadEnd, 0);
+                       filedialogtest::Pump();
+                       oks.push_back(dialog.oks);
+                       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                     }}});
+  EXPECT_EQ(oks, (std::vector<int>{0, 1}));
+}
+
 TEST_F(FileDialogDownload, CancelPressedAfterAStopIsCarriedOutAtTheEnd) {
   CBxFileCommonDialog dialog;
   Prepare(dialog);

@@ -13,6 +13,8 @@
 #include "FileDialogCommandSteps.h"
 #include "FileDialogMenuSteps.h"
 #include "win/Menu.h"
+#include "win/Process.h"
+#include "win/Registry.h"
 #include "win/StatusBar.h"
 #include "win/Version.h"
 
@@ -367,6 +369,44 @@ TEST_F(FileDialogOperations, FailedLaunchesAndEngineFailuresAreShown) {
   EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(0x040102D7), MessageOf(0x04010390, -1)}));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].buttons, 1);
+}
+
+// A launch of a file whose type has a program starts that program with the
+// file's path and tells the user nothing; the dialog is no longer busy.
+TEST_F(FileDialogOperations, ALaunchStartsTheProgramOfTheFilesType) {
+  guard_.Reset([] { BwSetProcessStartResponder({}); });
+  for (const char16_t* extension : {u".bdd", u".txt"}) {
+    ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, extension, u"", u"BwTestDocument"));
+  }
+  ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u"BwTestDocument\\shell\\open\\command", u"",
+                                  u"C:\\Tools\\viewer.exe \"%1\""));
+  std::vector<std::pair<std::u16string, std::vector<std::u16string>>> started;
+  BwSetProcessStartResponder(
+      [&started](const std::u16string& program,
+                 const std::vector<std::u16string>& arguments) -> std::optional<DWORD> {
+        started.emplace_back(program, arguments);
+        return 77;
+      });
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<Asked> asked;
+  int busy = -1;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       filedialogcommandtest::RecordBoxes(asked);
+                       filedialogcommandtest::SelectRows(window, {1});
+                       SendMessageW(window, WM_COMMAND, 60166, 0);
+                       SendListResult(window);
+                       busy = dialog.BusyCount();
+                       filedialogcommandtest::Close(window);
+                     }}});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(busy, 0);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_NE(started[0].first.find(u"viewer"), std::u16string::npos);
+  ASSERT_EQ(started[0].second.size(), 1u);
+  EXPECT_EQ(started[0].second[0].rfind(folder.Wide(), 0), 0u) << "the selected file's path";
 }
 
 // The catalog's failure reports reach the dialog as its notification

@@ -33,90 +33,14 @@ using filedialogtest::TempFolder;
 using outside::RecordingControl;
 using outside::RecordingControlClass;
 
-// The texts put into property id of the control, oldest first.
-std::vector<std::u16string> PutTexts(const RecordingControl* control, DISPID id) {
-  std::vector<std::u16string> texts;
-  if (!control) return texts;
-  for (const outside::RecordedControlCall& call : control->Calls()) {
-    if (call.id != id || !(call.flags & DISPATCH_PROPERTYPUT) || call.args.empty()) continue;
-    if (call.args.back().value.vt == VT_BSTR) {
-      texts.emplace_back(com::BstrView(call.args.back().value.bstrVal));
-    }
-  }
-  return texts;
-}
-
-std::vector<int32_t> PutNumbers(const RecordingControl* control, DISPID id) {
-  std::vector<int32_t> numbers;
-  if (!control) return numbers;
-  for (const outside::RecordedControlCall& call : control->Calls()) {
-    if (call.id != id || !(call.flags & DISPATCH_PROPERTYPUT) || call.args.empty()) continue;
-    if (call.args.back().value.vt == VT_I4) numbers.push_back(call.args.back().value.lVal);
-  }
-  return numbers;
-}
-
-size_t MethodCalls(const RecordingControl* control, DISPID id) {
-  size_t count = 0;
-  for (const outside::RecordedControlCall& call : control->Calls()) {
-    count += call.id == id && (call.flags & DISPATCH_METHOD);
-  }
-  return count;
-}
-
-void SetText(RecordingControl* control, DISPID id, const char16_t* text) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_BSTR;
-  value.bstrVal = SysAllocString(text);
-  control->SetProperty(id, value);
-  VariantClear(&value);
-}
-
-void SetNumber(RecordingControl* control, DISPID id, VARTYPE type, int32_t number) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = type;
-  if (type == VT_I2) {
-    value.iVal = static_cast<SHORT>(number);
-  } else {
-    value.lVal = number;
-  }
-  control->SetProperty(id, value);
-}
-
-// An object property of the control: a recording object of its own.
-RecordingControl* SetObject(RecordingControl* control, DISPID id) {
-  auto* object = new RecordingControl;
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_DISPATCH;
-  value.pdispVal = object;
-  control->SetProperty(id, value);
-  object->Release();  // the property keeps it
-  return object;
-}
-
-// An event of the file view (no arguments, or x and y) as its site routes
-// it to the dialog.
-void FireEvent(CCmdTarget& dialog, UINT control, DISPID event, std::vector<LONG> args = {}) {
-  std::vector<VARIANT> values(args.size());  // last first
-  for (size_t i = 0; i < args.size(); ++i) {
-    VariantInit(&values[i]);
-    values[i].vt = VT_I4;
-    values[i].lVal = args[args.size() - 1 - i];
-  }
-  DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr,
-                    static_cast<UINT>(values.size()), 0};
-  AFX_EVENT fired;
-  fired.m_dispid = event;
-  fired.m_pDispParams = &params;
-  EXPECT_TRUE(dialog.OnCmdMsg(control, CN_EVENT, &fired, nullptr));
-}
-
-void FireFileViewEvent(CCmdTarget& dialog, DISPID event, std::vector<LONG> args = {}) {
-  FireEvent(dialog, CBxFileBaseDialog::kFileViewId, event, std::move(args));
-}
+using filedialogtest::FireEvent;
+using filedialogtest::FireFileViewEvent;
+using filedialogtest::MethodCalls;
+using filedialogtest::PutNumbers;
+using filedialogtest::PutTexts;
+using filedialogtest::SetNumber;
+using filedialogtest::SetObject;
+using filedialogtest::SetText;
 
 // The text of a dialog item, windowless or not.
 std::u16string ItemText(HWND window, UINT id) {

@@ -13,6 +13,7 @@
 #include "FileDialogCommandSteps.h"
 #include "FileDialogRun.h"
 #include "FindUtilityHandoff.h"
+#include "OutsideViewStandIns.h"
 #include "TestSupport.h"
 #include "win/Handles.h"
 #include "win/Process.h"
@@ -236,6 +237,76 @@ TEST_F(FindUtility, TheDialogWindowListsBlock2003AndIgnores2002) {
   EXPECT_EQ(listed, (std::vector<int>{4, 4, 2, 2}));
   EXPECT_EQ(answer, 0);
   EXPECT_TRUE(listFocused);
+}
+
+// Without the catalog's view (the outside-view layout) a result has
+// nothing to be shown in: it is not kept, and the file view gets the focus.
+TEST_F(FindUtility, AResultWithoutTheCatalogsViewIsNotKept) {
+  filedialogtest::TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout | FileDialogFlags::FindToolCommand;
+  dialog.initialFolder = folder.Windows();
+  LRESULT answer = -1;
+  bool held = true;
+  size_t paths = 99;
+  bool viewFocused = false;
+  filedialogtest::RunModal(
+      dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                  SetFocus(GetDlgItem(window, IDCANCEL));
+                  Block found(MakeBlock("C:\\Data", 2, {"C:\\Data\\a.drv", "C:\\Data\\b.drv"}));
+                  answer =
+                      SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&found.data));
+                  held = dialog.FindToolResults().held;
+                  paths = dialog.FindToolResults().paths.size();
+                  viewFocused = GetFocus() == GetDlgItem(window, CBxFileBaseDialog::kFileViewId);
+                  filedialogtest::Key(VK_ESCAPE);
+                }}});
+  EXPECT_EQ(answer, 0);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(paths, 0u);
+  EXPECT_TRUE(viewFocused);
+}
+
+// The command hands the utility the entry chosen in the dialog's kind
+// list after ":"; a kind typed by the user ("指定のﾌｧｲﾙ") is left out.
+TEST_F(FindUtility, TheCommandHandsOnTheChosenKind) {
+  InstallStandIn();
+  SetDword(std::u16string(kRoot) + u"\\SETUP\\FileGroupSelection", u"10840", 1);
+  const std::u16string drawings = u"図面(*.drv)";
+  const std::u16string typed = u"指定のﾌｧｲﾙ(*.png)";
+  struct Case {
+    const char* name;
+    std::u16string kind;
+    std::u16string suffix;  // what the first argument ends in
+  };
+  const Case cases[] = {
+      {"a listed kind", drawings, u":" + drawings},
+      {"a typed kind", typed, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(argsFile_);
+    filedialogtest::TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+    dialog.filterNames = {Ansi(c.kind)};
+    DWORD window = 0;
+    filedialogtest::RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND dialogWindow) {
+                                         filedialogcommandtest::WaitForListing(dialog);
+                                         window = BwHandleValue(dialogWindow);
+                                         SendMessageW(
+                                             dialogWindow, WM_COMMAND,
+                                             MAKEWPARAM(core::filedialog::kFindToolCommand, 0), 0);
+                                         filedialogcommandtest::Close(dialogWindow);
+                                       }}});
+    const std::vector<std::string> arguments = RecordedArguments();
+    ASSERT_EQ(arguments.size(), 2u);
+    // The stand-in writes what it got in UTF-8.
+    const std::u16string expected =
+        u"/XHWND" + win::AnsiToWideLenient(std::to_string(static_cast<int32_t>(window))) + c.suffix;
+    EXPECT_EQ(arguments[0], std::filesystem::path(expected).string());
+  }
 }
 
 // The end of the search that showed a result keeps it (only its mark
