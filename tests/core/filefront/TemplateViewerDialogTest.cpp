@@ -492,6 +492,9 @@ TEST_F(TemplateViewerTest, EachToolbarButtonHasItsTip) {
         char16_t text[80] = {};
         if (tip && IsWindowVisible(tip)) GetWindowTextW(tip, reinterpret_cast<LPWSTR>(text), 80);
         tips.emplace_back(text);
+        // The tip goes as it does after its time, uncovering the next
+        // button.
+        if (tip) SendMessageW(tip, TTM_POP, 0, 0);
       }
       if (i == expected.size()) {
         testsupport::ClickDialogItem(w, IDCANCEL);
