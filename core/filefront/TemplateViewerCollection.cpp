@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "../app/ApplicationRecords.h"
+#include "../app/ApplicationViewMode.h"
 #include "../app/CoreErrors.h"
 #include "../app/DialogManager.h"
 #include "../app/GuardedMembers.h"
@@ -123,9 +124,14 @@ int TemplateViewerDialog::BuildCollection(const std::string& folder) {
   // flag and so the check of command 3349.
   const bool partsPaletteHidden = GetPartsPaletteShown() != 0;
   if (partsPaletteHidden) TogglePartsClipWindow();
+  // The previews are drawn in the normal view; the user's view comes back
+  // after the build.
+  const int16_t viewMode = ApplicationViewMode();
+  if (viewMode != kNormalViewMode) SetApplicationViewMode(kNormalViewMode, false);
   SetPreviewSessionActive(true);
-  const auto restorePalettes = [partsPaletteHidden] {
+  const auto restorePalettes = [partsPaletteHidden, viewMode] {
     SetPreviewSessionActive(false);
+    if (viewMode != kNormalViewMode) SetApplicationViewMode(viewMode, false);
     if (partsPaletteHidden) TogglePartsClipWindow();
     RestoreHiddenDialogs(kKeepPartsPalette);
   };

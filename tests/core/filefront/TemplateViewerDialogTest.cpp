@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../core/app/ApplicationRecords.h"
+#include "../../core/app/ApplicationViewMode.h"
 #include "../../core/app/DialogManager.h"
 #include "../../core/filefront/TemplateSave.h"
 #include "../../core/framework/Toolbar.h"
@@ -513,31 +514,38 @@ TEST_F(TemplateViewerTest, EachToolbarButtonHasItsTip) {
 
 // While a collection is built, the floating palettes and the parts palette
 // are put away and stay so through the document events of the build (a
-// window's activation brings the hidden palettes back otherwise); then
-// both come back.
+// window's activation brings the hidden palettes back otherwise), and the
+// previews are drawn in the normal view; then the palettes and the user's
+// layout view come back.
 TEST_F(TemplateViewerTest, ThePalettesStayAwayWhileACollectionIsBuilt) {
   Template("a.bdt", u"見積書", u"山田", 0x3050C0);
   constexpr uint32_t kPalette = 224;
   guard_.AtEnd([] {
     core::DestroyAllDialogs();
     core::SetPartsPaletteShown(0);
+    core::SetApplicationViewMode(core::kNormalViewMode, false);
   });
   core::SetPartsPaletteShown(1);
+  core::SetApplicationViewMode(core::kLayoutViewMode, false);
   ASSERT_EQ(core::RunDialogById(kPalette, nullptr, nullptr), 1);
   ASSERT_NE(core::FindDialogWindow(kPalette), nullptr);
   std::vector<bool> paletteDuringLoad;
   std::vector<int32_t> partsDuringLoad;
+  std::vector<int16_t> viewDuringLoad;
   document.On(u"Load", [&](const auto&, SprValue*) {
     // What a document window's activation does.
     core::RestoreHiddenDialogs(false);
     paletteDuringLoad.push_back(core::FindDialogWindow(kPalette) != nullptr);
     partsDuringLoad.push_back(core::GetPartsPaletteShown());
+    viewDuringLoad.push_back(core::ApplicationViewMode());
   });
   auto* client = ff::ConnectedFileViewerClient();
   ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
   EXPECT_EQ(dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder())), 1);
   EXPECT_EQ(paletteDuringLoad, std::vector<bool>{false});
   EXPECT_EQ(partsDuringLoad, std::vector<int32_t>{0});
+  EXPECT_EQ(viewDuringLoad, std::vector<int16_t>{core::kNormalViewMode});
+  EXPECT_EQ(core::ApplicationViewMode(), core::kLayoutViewMode);
   EXPECT_NE(core::FindDialogWindow(kPalette), nullptr);
   EXPECT_EQ(core::GetPartsPaletteShown(), 1);
   EXPECT_FALSE(core::PreviewSessionActive());
