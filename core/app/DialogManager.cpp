@@ -57,6 +57,7 @@ struct DialogManagerState {
   int modalDialogDepth = 0;
   bool hiddenListInUse = false;
   bool restoring = false;
+  bool previewSession = false;
 };
 
 DialogManagerState& Manager() {
@@ -337,7 +338,7 @@ void HideModelessDialogs(bool keepParts) {
 void RestoreHiddenDialogs(bool keepParts) {
   DialogManagerState& manager = Manager();
   if (OpenDocumentCount() == 0 || HiddenCount() == 0 || manager.restoring ||
-      FirstDocumentCreating()) {
+      FirstDocumentCreating() || PreviewSessionActive()) {
     return;
   }
   manager.restoring = true;
@@ -367,6 +368,9 @@ void RestoreHiddenDialogs(bool keepParts) {
 }
 
 bool ArePalettesHidden() { return Manager().hiddenListInUse; }
+
+void SetPreviewSessionActive(bool active) { Manager().previewSession = active; }
+bool PreviewSessionActive() { return Manager().previewSession; }
 
 std::array<int32_t, kHiddenDialogIdCount>& HiddenDialogIds() {
   static std::array<int32_t, kHiddenDialogIdCount> ids = [] {

@@ -89,6 +89,10 @@ void RestoreHiddenDialogs(bool keepParts);
 // Whether dialogs are put away: set when HideModelessDialogs put any away,
 // cleared once they are all back.
 bool ArePalettesHidden();
+// Set while previews are drawn in a document of their own: the dialogs put
+// away then stay hidden (RestoreHiddenDialogs does nothing).
+void SetPreviewSessionActive(bool active);
+bool PreviewSessionActive();
 
 // The dialogs hidden, ended by -1 (20 entries at most); also the list the
 // last quit saved.

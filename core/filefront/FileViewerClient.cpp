@@ -8,6 +8,7 @@
 
 #include "../app/AutoMacros.h"
 #include "../app/CoreErrors.h"
+#include "../app/DialogManager.h"
 #include "../app/GuardedMembers.h"
 #include "../app/MacroCalls.h"
 #include "../app/ObjectAccessors.h"
@@ -335,6 +336,8 @@ HRESULT CFileViewerClient::OnBeginPreviews() {
   // With a document open, each file is loaded into the current document.
   CScriptObjectProxy documents(u"Documents");
   if (TryReadLong(documents.Object(), u"Count").value_or(0) > 0) return S_OK;
+  // The palettes put away stay so while the previews' document is open.
+  SetPreviewSessionActive(true);
   CScriptObjectProxy windows(u"Windows");
   TryPutLong(windows.Object(), u"WindowState", 1);
   try {
@@ -347,6 +350,7 @@ HRESULT CFileViewerClient::OnBeginPreviews() {
 }
 
 void CFileViewerClient::OnEndPreviews() {
+  SetPreviewSessionActive(false);
   if (!temporaryDocument_) return;
   // Marked saved first, so that closing it never asks the user.
   CDocumentProxy document;

@@ -17,6 +17,7 @@
 #include "../app/DialogValueRecord.h"
 #include "../framework/AliasWnd.h"
 #include "../framework/BxDialog.h"
+#include "TemplateGroupWindowParts.h"
 #include "TemplateGroups.h"
 
 namespace core::filefront {
@@ -48,7 +49,7 @@ std::u16string GetNewGroupDefaultFolder();
 // Dialog 373. mode 0 opens a template, 1 saves the current document as
 // one. Results: 1 (Selection() names the chosen row), kBackToGroupList,
 // IDCANCEL, kTemplateListNotFilled.
-class TemplateGroupListDialog : public CBxDialog {
+class TemplateGroupListDialog : public KeptSizeDialog {
  public:
   static constexpr UINT kListId = 1000;
   static constexpr UINT kAddId = 1004;
@@ -75,7 +76,7 @@ class TemplateGroupListDialog : public CBxDialog {
  private:
   HWND List() const;
   bool FillList();
-  void LayOut();
+  void LayOut() override;
   void UpdateButtons();
   void SelectRow(int row);
   void OnNotify(const NMHDR& header);
@@ -83,14 +84,13 @@ class TemplateGroupListDialog : public CBxDialog {
   void OnChange();
   void OnDelete();
   void OnSort();
-  void OnDestroy();
+  void OnDestroy() override;
 
   int mode_;
   TemplateGroupList* list_;  // not owned
   int categoryLevel_;
   int selection_ = 0;
   int editingAllowed_ = 1;
-  int initialised_ = 0;
   NumbersRecord<7> record_{kRecordId};
 };
 

@@ -76,7 +76,7 @@ bool CheckGroupFolder(const TemplateGroupRecord& record) {
 }  // namespace
 
 TemplateGroupListDialog::TemplateGroupListDialog(int mode, TemplateGroupList* list, CWnd* parent)
-    : CBxDialog(kTemplateGroupListDialogId, parent),
+    : KeptSizeDialog(kTemplateGroupListDialogId, parent, kMinimumTrackSize),
       mode_(mode),
       list_(list),
       categoryLevel_(list->IsCategoryList() ? 1 : 0) {}
@@ -296,19 +296,10 @@ LRESULT TemplateGroupListDialog::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_NOTIFY:
       OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
       break;
-    case WM_SIZE:
-      if (initialised_) LayOut();
-      break;
-    case WM_GETMINMAXINFO:
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = kMinimumTrackSize;
-      return 0;
-    case WM_DESTROY:
-      OnDestroy();
-      break;
     default:
       break;
   }
-  return CBxDialog::WindowProc(message, wParam, lParam);
+  return KeptSizeDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace core::filefront

@@ -33,6 +33,23 @@ void StoreWindowRect(CBxDialog& dialog, int32_t* fields) {
   fields[kHeight] = r.bottom - r.top + 1;
 }
 
+LRESULT KeptSizeDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (initialised_) LayOut();
+      break;
+    case WM_GETMINMAXINFO:
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = leastSize_;
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
+    default:
+      break;
+  }
+  return CBxDialog::WindowProc(message, wParam, lParam);
+}
+
 void SelectListRow(HWND list, int row) {
   if (!list || row < 0) return;
   LVITEMW none{};

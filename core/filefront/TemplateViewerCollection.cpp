@@ -4,10 +4,14 @@
 // a template.
 #include <iterator>
 
+#include "../app/ApplicationRecords.h"
+#include "../app/ApplicationViewMode.h"
 #include "../app/CoreErrors.h"
+#include "../app/DialogManager.h"
 #include "../app/GuardedMembers.h"
 #include "../app/MacroCalls.h"
 #include "../app/ObjectAccessors.h"
+#include "../commands/PartsPaletteCommands.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "FileHelpers.h"
 #include "FileViewerClient.h"
@@ -31,6 +35,9 @@ constexpr HRESULT kViewerStopped = 2;
 constexpr int kReadWrite = 1;
 constexpr int kShareNone = 0;
 constexpr int kShareDenyWrite = 1;
+// The floating palettes are put away without the parts palette, which has
+// its own shown flag (and the check of command 3349).
+constexpr bool kKeepPartsPalette = true;
 
 struct DeleteError {
   int error;
@@ -110,20 +117,38 @@ int TemplateViewerDialog::RefreshCollection(const std::string& folder) {
 
 int TemplateViewerDialog::BuildCollection(const std::string& folder) {
   if (!client_) return -1;
-  // Not built yet: the floating palettes and the parts palette stay shown
-  // while the previews are drawn; waits for the palette windows' hiding.
+  // The palettes are put away while the previews are drawn, and stay so
+  // through the document events of the build (the preview session).
+  HideModelessDialogs(kKeepPartsPalette);
+  // The parts palette goes through its own command, which clears its shown
+  // flag and so the check of command 3349.
+  const bool partsPaletteHidden = GetPartsPaletteShown() != 0;
+  if (partsPaletteHidden) TogglePartsClipWindow();
+  // The previews are drawn in the normal view; the user's view comes back
+  // after the build.
+  const int16_t viewMode = ApplicationViewMode();
+  if (viewMode != kNormalViewMode) SetApplicationViewMode(kNormalViewMode, false);
+  SetPreviewSessionActive(true);
+  const auto restorePalettes = [partsPaletteHidden, viewMode] {
+    SetPreviewSessionActive(false);
+    if (viewMode != kNormalViewMode) SetApplicationViewMode(viewMode, false);
+    if (partsPaletteHidden) TogglePartsClipWindow();
+    RestoreHiddenDialogs(kKeepPartsPalette);
+  };
   IScriptObject* added = nullptr;
   try {
     CScriptObjectProxy documents(u"Documents");
     added = CallAdd(documents.Object(), {});
   } catch (...) {
     SprClearErrorState();
+    restorePalettes();
     return -1;
   }
   const std::string own = CollectionFilePath(folder, kOwnCollection);
   const HRESULT answer = PathExists(own) ? client_->UpdateCollection(Wide(own), kCollectionPattern)
                                          : client_->CreateCollection(Wide(folder), kCollectionName,
                                                                      kCollectionPattern, 0, 0);
+  restorePalettes();
   if (initialised_) ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   CDocumentProxy document;
   TryCallWith(document.Object(), u"Close", {shared::ScriptArg::InitLong(1)});

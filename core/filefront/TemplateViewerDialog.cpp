@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
+#include <string_view>
 
 #include "../app/CoreErrors.h"
 #include "../framework/ResourceModules.h"
 #include "FileHelpers.h"
+#include "PaneItems.h"
 #include "TemplateCommands.h"
 #include "TemplateGroupWindowParts.h"
 #include "TemplateSave.h"
@@ -41,22 +44,29 @@ constexpr WPARAM kViewerStartKind = 2;
 constexpr int kTreePictureSize = 16;
 constexpr WORD kTreePictures[] = {612, 616};
 constexpr char16_t kDummyChild[] = u"  ";
+// The place box's events: its list is about to open, its list closed.
+constexpr DISPID kPlaceListOpening = 2;
+constexpr DISPID kPlaceListClosed = 5;
+// The dialog's Alt mnemonics that put the dropped-down tree away.
+constexpr char16_t kTreeClosingMnemonics[] = u"BCHMNP";
 // The toolbar: style, square buttons and their placement.
 constexpr DWORD kToolbarStyle = 0x54000000;
 constexpr int kToolbarButtonSize = 32;
 constexpr int kToolbarRightMargin = 8;
+// Each button's tip is the core's string of its tip id.
 struct ToolbarButton {
   UINT command;
   WORD bitmap;
+  UINT tip;
   bool check;
 };
 constexpr ToolbarButton kToolbarButtons[] = {
-    {TemplateViewerDialog::kRefreshCommand, 619, false},
-    {TemplateViewerDialog::kDeleteCommand, 618, false},
-    {TemplateViewerDialog::kGridViewCommand, 613, true},
-    {TemplateViewerDialog::kEnlargedViewCommand, 614, true},
-    {TemplateViewerDialog::kPreviousCommand, 617, false},
-    {TemplateViewerDialog::kNextCommand, 615, false},
+    {TemplateViewerDialog::kRefreshCommand, 619, 1038, false},
+    {TemplateViewerDialog::kDeleteCommand, 618, 1031, false},
+    {TemplateViewerDialog::kGridViewCommand, 613, 1079, true},
+    {TemplateViewerDialog::kEnlargedViewCommand, 614, 1080, true},
+    {TemplateViewerDialog::kPreviousCommand, 617, 1028, false},
+    {TemplateViewerDialog::kNextCommand, 615, 1027, false},
 };
 // The layout: the viewer ends this far from the client's right edge and
 // above the first field row; the window is never smaller than this.
@@ -133,8 +143,19 @@ void MoveItem(CBxDialog& dialog, UINT id, const RECT& r) {
 
 }  // namespace
 
+// clang-format off
+BEGIN_EVENTSINK_MAP(TemplateViewerDialog, KeptSizeDialog)
+ON_EVENT(TemplateViewerDialog, TemplateViewerDialog::kPlaceBoxId, kPlaceListOpening,
+         OnPlaceListOpening)
+ON_EVENT(TemplateViewerDialog, TemplateViewerDialog::kPlaceBoxId, kPlaceListClosed,
+         OnPlaceListClosed)
+END_EVENTSINK_MAP()
+// clang-format on
+
 TemplateViewerDialog::TemplateViewerDialog(int mode, CFileViewerClient* client, CWnd* parent)
-    : CBxDialog(kTemplateViewerDialogId, parent), mode_(mode), client_(client) {}
+    : KeptSizeDialog(kTemplateViewerDialogId, parent, kMinimumTrackSize),
+      mode_(mode),
+      client_(client) {}
 
 TemplateViewerDialog::~TemplateViewerDialog() {
   if (treeImages_) ImageList_Destroy(treeImages_);
@@ -210,11 +231,7 @@ BOOL TemplateViewerDialog::OnInitDialog() {
 }
 
 bool TemplateViewerDialog::SetUpFolderTree() {
-  HWND combo = ::GetDlgItem(m_hWnd, kPlaceBoxId);
-  ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-  const std::u16string name = FolderName(folder_);
-  ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  ShowPlace(folder_);
   HWND tree = Tree();
   if (!tree) return false;
   treeImages_ = ImageList_Create(kTreePictureSize, kTreePictureSize, ILC_COLOR24 | ILC_MASK, 2, 0);
@@ -262,11 +279,16 @@ bool TemplateViewerDialog::SetUpToolbar() {
   }
   const int32_t size[] = {kToolbarButtonSize, kToolbarButtonSize};
   toolbar_->SendMessage(BFXTB_SETBUTTONSIZE, 0, reinterpret_cast<LPARAM>(size));
+  // The tips ask the dialog for their texts (WM_NOTIFY); the tip window
+  // belongs to the module of the buttons' pictures. Without a tip window
+  // the buttons still serve.
+  HMODULE pictures = FindResourceModule(kResourceTypeBitmap, kToolbarButtons[0].bitmap);
+  toolbar_->SendMessage(BFXTB_CREATETOOLTIP, reinterpret_cast<WPARAM>(pictures), 0);
   for (const ToolbarButton& button : kToolbarButtons) {
     const bool checked = button.command == (enlarged_ ? kEnlargedViewCommand : kGridViewCommand);
     const WORD style = button.check ? kTbbImage | kTbbCheck : kTbbImage;
     const WORD state = checked ? kTbstEnabled | kTbstChecked : kTbstEnabled;
-    const int index = toolbar_->InsertButton(button.command, 0, style, state, 0, 0, 0, -1);
+    const int index = toolbar_->InsertButton(button.command, 0, style, state, 0, 0, button.tip, -1);
     toolbar_->SetButtonBitmapIds(index, 1, &button.bitmap);
   }
   ToolbarLayoutRequest request{static_cast<uint16_t>(kTblayHorizontalLine | kTblayApply), 0, 0, 0};
@@ -296,11 +318,7 @@ std::string TemplateViewerDialog::FolderOfItem(HTREEITEM item) const {
 
 void TemplateViewerDialog::SelectFolder(HTREEITEM item) {
   const std::string folder = FolderOfItem(item);
-  HWND combo = ::GetDlgItem(m_hWnd, kPlaceBoxId);
-  ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-  const std::u16string name = FolderName(folder);
-  ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  ShowPlace(folder);
   ::SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   // While the dialog is set up, the caller has brought the collection up
   // to date and the set-up shows it.
@@ -342,6 +360,50 @@ void TemplateViewerDialog::AddSubfolders(HTREEITEM item, const std::string& fold
       ::SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
     }
   }
+}
+
+void TemplateViewerDialog::ShowPlace(const std::string& folder) {
+  paneitems::SendToItem(*this, kPlaceBoxId, CB_RESETCONTENT, 0, 0);
+  paneitems::AddListTexts(*this, kPlaceBoxId, {FolderName(folder)});
+  paneitems::SendToItem(*this, kPlaceBoxId, CB_SETCURSEL, 0, 0);
+}
+
+BOOL TemplateViewerDialog::OnPlaceListOpening(DISPPARAMS*) {
+  // The place box's own list never stays open: the folder tree takes its
+  // place once the list has closed again.
+  ::PostMessageW(::GetDlgItem(m_hWnd, kPlaceBoxId), CB_SHOWDROPDOWN, FALSE, 0);
+  return TRUE;
+}
+
+BOOL TemplateViewerDialog::OnPlaceListClosed(DISPPARAMS*) {
+  ShowTree(!::IsWindowVisible(Tree()));
+  return TRUE;
+}
+
+bool TemplateViewerDialog::ClosesTree(const MSG& msg) const {
+  HWND tree = Tree();
+  HWND place = ::GetDlgItem(m_hWnd, kPlaceBoxId);
+  const auto within = [&msg](HWND window) {
+    return window && (msg.hwnd == window || ::IsChild(window, msg.hwnd));
+  };
+  switch (msg.message) {
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+      return !within(tree) && !within(place);
+    case WM_SYSCHAR: {
+      const auto key = static_cast<char16_t>(std::towupper(static_cast<wint_t>(msg.wParam)));
+      return std::u16string_view(kTreeClosingMnemonics).find(key) != std::u16string_view::npos;
+    }
+    default:
+      return false;
+  }
+}
+
+BOOL TemplateViewerDialog::PreTranslateMessage(MSG* msg) {
+  // The dropped-down tree goes up at a press elsewhere or at one of the
+  // dialog's mnemonics, which then acts as usual.
+  if (msg && ::IsWindowVisible(Tree()) && ClosesTree(*msg)) ShowTree(false);
+  return KeptSizeDialog::PreTranslateMessage(msg);
 }
 
 void TemplateViewerDialog::ShowTree(bool show) {
@@ -601,13 +663,6 @@ void TemplateViewerDialog::OnDestroy() {
 LRESULT TemplateViewerDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == kPlaceBoxId && HIWORD(wParam) == CBN_DROPDOWN) {
-        // The place box's own list never opens: the folder tree takes its
-        // place, dropped down and up again by the same click.
-        ::PostMessageW(::GetDlgItem(m_hWnd, kPlaceBoxId), CB_SHOWDROPDOWN, FALSE, 0);
-        ShowTree(!::IsWindowVisible(Tree()));
-        return 0;
-      }
       if (LOWORD(wParam) == kBackId) {
         initialised_ = 0;
         back_ = true;
@@ -620,7 +675,7 @@ LRESULT TemplateViewerDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       }
       break;
     case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header && header->idFrom == kViewerId) {
         OnViewerNotify(header->code);
         return 0;
@@ -629,21 +684,15 @@ LRESULT TemplateViewerDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         OnTreeNotify(*header);
         return 0;
       }
+      if (header && header->idFrom == kToolbarId && toolbarTips_.Answer(header)) {
+        return 0;
+      }
       break;
     }
-    case WM_SIZE:
-      if (initialised_) LayOut();
-      break;
-    case WM_GETMINMAXINFO:
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = kMinimumTrackSize;
-      return 0;
-    case WM_DESTROY:
-      OnDestroy();
-      break;
     default:
       break;
   }
-  return CBxDialog::WindowProc(message, wParam, lParam);
+  return KeptSizeDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace core::filefront

@@ -22,6 +22,8 @@
 #include "../app/DialogValueRecord.h"
 #include "../framework/BxDialog.h"
 #include "../framework/Toolbar.h"
+#include "../framework/ToolbarTips.h"
+#include "TemplateGroupWindowParts.h"
 #include "win/TreeView.h"
 
 namespace core::filefront {
@@ -57,7 +59,7 @@ std::string CollectionFilePath(const std::string& folder, int variant);
 // The message of an access-check error of a template to delete.
 uint32_t DeleteErrorMessage(int error);
 
-class TemplateViewerDialog : public CBxDialog {
+class TemplateViewerDialog : public KeptSizeDialog {
  public:
   static constexpr UINT kPlaceLabelId = 1001;
   static constexpr UINT kPlaceBoxId = 1013;
@@ -98,11 +100,14 @@ class TemplateViewerDialog : public CBxDialog {
   bool Back() const { return back_; }
 
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   void OnOK() override;
   void OnCancel() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  DECLARE_EVENTSINK_MAP()
 
  private:
   HWND Viewer() const;
@@ -120,6 +125,12 @@ class TemplateViewerDialog : public CBxDialog {
   void AddSubfolders(HTREEITEM item, const std::string& folder);
   std::string FolderOfItem(HTREEITEM item) const;
   void ShowTree(bool show);
+  // The place box shows the folder's name.
+  void ShowPlace(const std::string& folder);
+  BOOL OnPlaceListOpening(DISPPARAMS* params);
+  BOOL OnPlaceListClosed(DISPPARAMS* params);
+  // Whether the message puts the dropped-down tree away.
+  bool ClosesTree(const MSG& msg) const;
   void OnTreeNotify(const NMHDR& header);
   void OnViewerNotify(UINT code);
   void OnToolbarCommand(UINT command);
@@ -132,8 +143,8 @@ class TemplateViewerDialog : public CBxDialog {
   std::u16string ViewerText(UINT message) const;
   bool CheckOpen();
   bool CheckSave();
-  void LayOut();
-  void OnDestroy();
+  void LayOut() override;
+  void OnDestroy() override;
 
   int mode_;
   CFileViewerClient* client_;  // not owned
@@ -143,12 +154,12 @@ class TemplateViewerDialog : public CBxDialog {
   std::u16string defaultHeading_;
   int clickTemplate_ = 0;
   bool back_ = false;
-  int initialised_ = 0;
   int collectionWritable_ = 0;
   int distributedShown_ = 0;
   bool enlarged_ = false;
   HIMAGELIST treeImages_ = nullptr;
   std::unique_ptr<CBxToolBarCtrl> toolbar_;
+  CToolbarStringTips toolbarTips_;
   SIZE lastSize_{0, 0};
   NumbersRecord<7> record_{kRecordId};
 };

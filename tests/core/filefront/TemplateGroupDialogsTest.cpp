@@ -27,16 +27,10 @@ namespace templatedialogtest {
 
 namespace ff = core::filefront;
 namespace fs = std::filesystem;
+using templatetest::CodeText;
 using testsupport::DialogStep;
 
 constexpr UINT kList = 1000;
-
-// Each message shows its code as its text, so a test reads which was shown.
-std::u16string CodeText(uint32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", code);
-  return std::u16string(text, text + 8);
-}
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, kList); }
 
@@ -128,22 +122,9 @@ class TemplateGroupDialogs : public templatetest::TemplateGroups {
     dialogkeys::GuardDialogRun(guard_);
     guard_.AtEnd([] { ff::SetTemplateViewerStandIn(nullptr); });
     guard_.AtEnd([] { BwSetDriveType('C', std::nullopt); });
-    std::vector<core::MessageRecord> records;
-    for (uint32_t code : {ff::kGroupFolderUncheckable, ff::kGroupFolderMissingOnCdRom,
-                          ff::kGroupFolderMissing, ff::kDeleteGroupQuestion, ff::kEmptyGroupName,
-                          ff::kGroupNameInUse, ff::kStockFileNotWritable}) {
-      records.push_back(
-          {code, 1, u"Question", CodeText(code), static_cast<int32_t>(code & 0xFFFF), 1, u"", 0});
-    }
-    core::InstallMessageRecords(records);
-    BwSetMessageBoxResponder([this](HWND, std::u16string_view text, std::u16string_view, UINT) {
-      // The code alone: the text after it shows the placeholder's value.
-      shown.emplace_back(text.substr(0, 8));
-      if (answers.empty()) return 1;
-      const int next = answers.front();
-      answers.pop_front();
-      return next;
-    });
+    AnswerMessages({ff::kGroupFolderUncheckable, ff::kGroupFolderMissingOnCdRom,
+                    ff::kGroupFolderMissing, ff::kDeleteGroupQuestion, ff::kEmptyGroupName,
+                    ff::kGroupNameInUse, ff::kStockFileNotWritable});
   }
 
   // The built-in groups, then user groups of these names whose folders
@@ -161,9 +142,6 @@ class TemplateGroupDialogs : public templatetest::TemplateGroups {
       if (text.find(CodeText(code)) != std::u16string::npos) return true;
     return false;
   }
-
-  std::vector<std::u16string> shown;
-  std::deque<int> answers;
 };
 
 // "新規" + the smallest free number: the first new group is 新規1, the

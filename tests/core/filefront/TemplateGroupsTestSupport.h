@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,7 @@
 #include "ProcessStateGuard.h"
 #include "TemplateStockBytes.h"
 #include "bwvda/VdaContainer.h"
+#include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -31,6 +34,13 @@ namespace fs = std::filesystem;
 namespace ff = core::filefront;
 
 inline constexpr uint32_t kSaveFailedText = 0x0203127E;
+
+// Each message shows its code as its text, so a test reads which was shown.
+inline std::u16string CodeText(uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", code);
+  return std::u16string(text, text + 8);
+}
 
 inline uint32_t StockWordAt(const std::vector<uint8_t>& bytes, size_t at) {
   uint32_t value = 0;
@@ -96,6 +106,26 @@ class TemplateGroups : public coretest::CoreTest {
     coretest::CoreTest::TearDown();
   }
 
+  // The messages of the codes, each shown with its code as its text: a
+  // shown message is noted by its code in `shown` and answered with the
+  // next of `answers` (1 once they run out).
+  void AnswerMessages(const std::vector<uint32_t>& codes) {
+    std::vector<core::MessageRecord> records;
+    for (uint32_t code : codes)
+      records.push_back(
+          {code, 1, u"Question", CodeText(code), static_cast<int32_t>(code & 0xFFFF), 1, u"", 0});
+    core::InstallMessageRecords(records);
+    BwSetMessageBoxResponder([this](HWND, std::u16string_view text, std::u16string_view, UINT) {
+      // The code alone: the text after it shows the placeholder's value.
+      shown.emplace_back(text.substr(0, 8));
+      if (answers.empty()) return 1;
+      const int next = answers.front();
+      answers.pop_front();
+      return next;
+    });
+    guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
+  }
+
   std::u16string Windows(const std::string& below = "") const {
     return win::WindowsPathFromLinux((below.empty() ? dir_ : dir_ / below).string());
   }
@@ -137,6 +167,8 @@ class TemplateGroups : public coretest::CoreTest {
   }
 
   fs::path dir_;
+  std::vector<std::u16string> shown;
+  std::deque<int> answers;
   testsupport::ProcessStateGuard guard_;
   coretest::FakeScriptObject helper_;
   coretest::FakeScriptObject engine_;

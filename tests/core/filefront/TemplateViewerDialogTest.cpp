@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "../../core/app/ApplicationRecords.h"
+#include "../../core/app/ApplicationViewMode.h"
+#include "../../core/app/DialogManager.h"
 #include "../../core/filefront/TemplateSave.h"
 #include "../../core/framework/Toolbar.h"
 #include "../commondialogs/DialogKeys.h"
@@ -82,6 +85,25 @@ bool IsToolbarEnabled(HWND toolbar, UINT command) {
   SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(index),
                reinterpret_cast<LPARAM>(&info));
   return (info.state & kTbstEnabled) != 0;
+}
+
+// A click on the place box's drop button (at its right edge).
+void ClickPlaceBoxButton(HWND dialog) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(dialog, ff::TemplateViewerDialog::kPlaceBoxId), &r);
+  BwFeedClick(r.right - 4, (r.top + r.bottom) / 2);
+  BwFeedMouseMove(-100, -100);
+}
+
+// A key with Alt held.
+void AltKey(BYTE key) {
+  BwFeedKey(VK_MENU, true);
+  dialogkeys::Key(key);
+  BwFeedKey(VK_MENU, false);
+}
+
+bool TreeShown(HWND dialog) {
+  return IsWindowVisible(GetDlgItem(dialog, ff::TemplateViewerDialog::kFolderTreeId)) != FALSE;
 }
 
 // The user group "mine" is the group list's last row.
@@ -353,12 +375,14 @@ TEST_F(TemplateViewerTest, TheFolderTreeMovesToASubfolder) {
   testsupport::RunDialogWithSteps(
       dialog,
       {[&](HWND w) {
-         HWND tree = GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId);
-         treeHidden = !IsWindowVisible(tree);
-         SendMessageW(
-             w, WM_COMMAND, MAKEWPARAM(ff::TemplateViewerDialog::kPlaceBoxId, CBN_DROPDOWN),
-             reinterpret_cast<LPARAM>(GetDlgItem(w, ff::TemplateViewerDialog::kPlaceBoxId)));
-         treeShown = IsWindowVisible(tree) != FALSE;
+         treeHidden = !TreeShown(w);
+         ClickPlaceBoxButton(w);
+       },
+       [&](HWND w) {
+         // The place box's own list closed at once; the tree took its place.
+         treeShown =
+             TreeShown(w) && SendMessageW(GetDlgItem(w, ff::TemplateViewerDialog::kPlaceBoxId),
+                                          CB_GETDROPPEDSTATE, 0, 0) == 0;
          // The dropped-down tree has the focus: the right arrow opens the
          // group folder.
          dialogkeys::Key(VK_RIGHT);
@@ -390,6 +414,141 @@ TEST_F(TemplateViewerTest, TheFolderTreeMovesToASubfolder) {
   EXPECT_EQ(caption, u"ﾃﾝﾌﾟﾚｰﾄﾋﾞｭｰｱ（開く）- " + GroupFolder() + u"sub");
   EXPECT_EQ(fileName, u"c.bdt");
   EXPECT_TRUE(fs::exists(group_ / "sub" / "DravFile.jmv"));
+}
+
+// The dropped-down tree stays at a press inside it or on the place box;
+// a press elsewhere or one of the dialog's Alt mnemonics puts it away, and
+// the mnemonic still acts (Alt+M focuses the heading).
+TEST_F(TemplateViewerTest, APressElsewhereOrAMnemonicPutsTheTreeAway) {
+  fs::create_directories(group_ / "sub");
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateSaveMode, client);
+  dialog.SetFolder(GroupFolder());
+  dialog.SetDefaults(u"plan.bdt", u"見積");
+  std::vector<bool> shown;
+  bool headingFocused = false;
+  const auto note = [&](HWND w) { shown.push_back(TreeShown(w)); };
+  testsupport::RunDialogWithSteps(
+      dialog, {ClickPlaceBoxButton,
+               [&](HWND w) {
+                 note(w);
+                 // Below the tree's only item.
+                 RECT r{};
+                 GetWindowRect(GetDlgItem(w, ff::TemplateViewerDialog::kFolderTreeId), &r);
+                 BwFeedClick((r.left + r.right) / 2, r.bottom - 4);
+               },
+               [&](HWND w) {
+                 note(w);
+                 testsupport::ClickDialogItem(w, ff::TemplateViewerDialog::kFileNameId);
+               },
+               [&](HWND w) {
+                 note(w);
+                 ClickPlaceBoxButton(w);
+               },
+               [&](HWND w) {
+                 note(w);
+                 AltKey('M');
+               },
+               [&](HWND w) {
+                 note(w);
+                 headingFocused = GetFocus() == GetDlgItem(w, ff::TemplateViewerDialog::kHeadingId);
+                 ClickPlaceBoxButton(w);
+               },
+               [&](HWND w) {
+                 note(w);
+                 AltKey('P');
+               },
+               [&](HWND w) {
+                 note(w);
+                 ClickPlaceBoxButton(w);
+               },
+               [&](HWND w) {
+                 note(w);
+                 // A second click on the place box puts it away too.
+                 ClickPlaceBoxButton(w);
+               },
+               [&](HWND w) {
+                 note(w);
+                 testsupport::ClickDialogItem(w, IDCANCEL);
+               }});
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true, false, true, false, true, false}));
+  EXPECT_TRUE(headingFocused);
+}
+
+// Each toolbar button shows its tip, the core's string of the button.
+TEST_F(TemplateViewerTest, EachToolbarButtonHasItsTip) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  const std::vector<std::u16string> expected = {u"情報更新", u"削除", u"格子状表示",
+                                                u"拡大表示", u"前へ", u"次へ"};
+  std::vector<std::u16string> tips;
+  std::vector<testsupport::DialogStep> steps;
+  for (size_t i = 0; i <= expected.size(); ++i) {
+    steps.push_back([&tips, i, &expected](HWND w) {
+      HWND toolbar = GetDlgItem(w, ff::TemplateViewerDialog::kToolbarId);
+      HWND tip = reinterpret_cast<HWND>(SendMessageW(toolbar, BFXTB_GETTOOLTIP, 0, 0));
+      if (i > 0) {
+        char16_t text[80] = {};
+        if (tip && IsWindowVisible(tip)) GetWindowTextW(tip, reinterpret_cast<LPWSTR>(text), 80);
+        tips.emplace_back(text);
+        // The tip goes as it does after its time, uncovering the next
+        // button.
+        if (tip) SendMessageW(tip, TTM_POP, 0, 0);
+      }
+      if (i == expected.size()) {
+        testsupport::ClickDialogItem(w, IDCANCEL);
+        return;
+      }
+      RECT r{};
+      SendMessageW(toolbar, BFXTB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+      POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      ClientToScreen(toolbar, &at);
+      BwFeedMouseMove(at.x, at.y);
+    });
+  }
+  testsupport::RunDialogWithSteps(dialog, steps);
+  EXPECT_EQ(tips, expected);
+}
+
+// While a collection is built, the floating palettes and the parts palette
+// are put away and stay so through the document events of the build (a
+// window's activation brings the hidden palettes back otherwise), and the
+// previews are drawn in the normal view; then the palettes and the user's
+// layout view come back.
+TEST_F(TemplateViewerTest, ThePalettesStayAwayWhileACollectionIsBuilt) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  constexpr uint32_t kPalette = 224;
+  guard_.AtEnd([] {
+    core::DestroyAllDialogs();
+    core::SetPartsPaletteShown(0);
+    core::SetApplicationViewMode(core::kNormalViewMode, false);
+  });
+  core::SetPartsPaletteShown(1);
+  core::SetApplicationViewMode(core::kLayoutViewMode, false);
+  ASSERT_EQ(core::RunDialogById(kPalette, nullptr, nullptr), 1);
+  ASSERT_NE(core::FindDialogWindow(kPalette), nullptr);
+  std::vector<bool> paletteDuringLoad;
+  std::vector<int32_t> partsDuringLoad;
+  std::vector<int16_t> viewDuringLoad;
+  document.On(u"Load", [&](const auto&, SprValue*) {
+    // What a document window's activation does.
+    core::RestoreHiddenDialogs(false);
+    paletteDuringLoad.push_back(core::FindDialogWindow(kPalette) != nullptr);
+    partsDuringLoad.push_back(core::GetPartsPaletteShown());
+    viewDuringLoad.push_back(core::ApplicationViewMode());
+  });
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  EXPECT_EQ(dialog.RefreshCollection(win::WideToAnsiLenient(GroupFolder())), 1);
+  EXPECT_EQ(paletteDuringLoad, std::vector<bool>{false});
+  EXPECT_EQ(partsDuringLoad, std::vector<int32_t>{0});
+  EXPECT_EQ(viewDuringLoad, std::vector<int16_t>{core::kNormalViewMode});
+  EXPECT_EQ(core::ApplicationViewMode(), core::kLayoutViewMode);
+  EXPECT_NE(core::FindDialogWindow(kPalette), nullptr);
+  EXPECT_EQ(core::GetPartsPaletteShown(), 1);
+  EXPECT_FALSE(core::PreviewSessionActive());
 }
 
 // The window keeps its place and size from one run to the next, and a

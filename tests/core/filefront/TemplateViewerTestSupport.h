@@ -43,12 +43,6 @@ using coretest::FakeScriptObject;
 using coretest::LongValue;
 using coretest::TextOf;
 
-inline std::u16string CodeText(uint32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", code);
-  return std::u16string(text, text + 8);
-}
-
 // The page capture: code 37 a 4 x 6 packed DIB of the loaded file's
 // colour, 38 the bytes "GIF89a" and the file's name.
 class PageCapture final : public IDocumentAccess {
@@ -127,19 +121,7 @@ class TemplateViewerTest : public templatetest::TemplateGroups {
     guard_.Keep(core::DocumentAccessReference());
     core::DocumentAccessReference() = &capture;
 
-    std::vector<core::MessageRecord> records;
-    for (uint32_t code : kShownCodes)
-      records.push_back(
-          {code, 1, u"Question", CodeText(code), static_cast<int32_t>(code & 0xFFFF), 1, u"", 0});
-    core::InstallMessageRecords(records);
-    BwSetMessageBoxResponder([this](HWND, std::u16string_view text, std::u16string_view, UINT) {
-      shown.emplace_back(text.substr(0, 8));
-      if (answers.empty()) return 1;
-      const int next = answers.front();
-      answers.pop_front();
-      return next;
-    });
-    guard_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
+    AnswerMessages(std::vector<uint32_t>(std::begin(kShownCodes), std::end(kShownCodes)));
 
     documents.Property(u"Count", LongValue(1));
     documents.On(u"Add", [this](const auto&, SprValue*) {
@@ -257,8 +239,6 @@ class TemplateViewerTest : public templatetest::TemplateGroups {
   fs::path group_;
   PageCapture capture;
   std::map<std::u16string, uint32_t> colours;
-  std::vector<std::u16string> shown;
-  std::deque<int> answers;
   // The unit before the document that holds it.
   FakeScriptObject unit;
   FakeScriptObject documents;
