@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../../core/filefront/DocumentSaving.h"
 #include "../../core/filefront/TemplateSave.h"
 #include "../../core/framework/Toolbar.h"
 #include "../commondialogs/DialogKeys.h"
 #include "../commondialogs/ModalDialogSteps.h"
 #include "TemplateViewerTestSupport.h"
 #include "WindowPicture.h"
+#include "shared/ScopeExit.h"
 #include "win/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -476,6 +478,52 @@ TEST_F(TemplateViewerTest, SaveModeChecksTheTypedName) {
     EXPECT_EQ(result, c.savedAs.empty() ? IDCANCEL : IDOK);
     EXPECT_EQ(stayed, !c.shown.empty());
   }
+}
+
+// Command 3029 proposes the name SuggestSaveName gives the document, and
+// the document's title as the heading.
+TEST_F(TemplateViewerTest, SavingProposesTheSuggestedName) {
+  StoreGroupList();
+  // A saved document that may be edited, in a local folder.
+  FakeScriptObject information;
+  information.Property(u"Editable", BooleanValue(true));
+  FakeScriptObject utility;
+  utility.On(u"CheckPathType", [](const auto&, SprValue* result) {
+    static_cast<shared::ScriptValue*>(result)->SetLong(0);
+  });
+  const auto serve = [this](IScriptObject* other) {
+    engine_.On(u"CreateObject",
+               [this, other](const std::vector<const SprValue*>& args, SprValue* result) {
+                 const std::u16string progId = TextOf(*args.at(0));
+                 IScriptObject* made = progId == u"BW.Document.1"          ? &helper_
+                                       : progId == u"BW.DocumentUtility.1" ? other
+                                                                           : nullptr;
+                 shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), made);
+               });
+  };
+  serve(&utility);
+  document.ObjectProperty(u"Information", &information);
+  const shared::ScopeExit forget([&] {
+    document.Property(u"Information", shared::ScriptValue());
+    serve(nullptr);
+  });
+  document.Property(u"IsNew", BooleanValue(false));
+  document.Property(u"Type", coretest::TextValue(u"DravikV9.0"));
+  document.Property(u"Name", coretest::TextValue(u"見積書.bdd"));
+  document.Property(u"FullName", coretest::TextValue(u"C:\\work\\見積書.bdd"));
+  document.Property(u"Title", coretest::TextValue(u"見積"));
+  core::SaveNameSuggestion suggestion;
+  ASSERT_EQ(core::SuggestSaveName(&document, suggestion), 0u);
+  ASSERT_EQ(suggestion.name, u"見積書.bdd");
+  std::u16string proposed, heading;
+  testsupport::StartDialogSteps({ChooseMyGroup, [&](HWND w) {
+                                   proposed = Text(w, ff::TemplateViewerDialog::kFileNameId);
+                                   heading = Text(w, ff::TemplateViewerDialog::kHeadingId);
+                                   SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+                                 }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kSaveAsTemplateCommand), 2);
+  EXPECT_EQ(proposed, suggestion.name);
+  EXPECT_EQ(heading, u"見積");
 }
 
 // Command 3028 on a group whose folder holds no documents shows an empty
