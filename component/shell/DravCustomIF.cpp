@@ -65,8 +65,8 @@ enum AccessCode : LONG {
 enum ExecuteCode : LONG {
   kExecuteNothing1 = 35,
   kExecuteNothing2 = 36,
-  kExecutePageDib = 37,
-  kExecutePageGif = 38,
+  kExecutePageGif = 37,
+  kExecutePageDib = 38,
   kExecutePagePicture = 39,
   kExecuteSelectionPicture = 41,
   kExecuteReplaceWithPicture = 42,
@@ -119,7 +119,7 @@ void HandOver(const std::vector<uint8_t>& bytes, PictureOut* out) {
   out->size = static_cast<uint32_t>(bytes.size());
 }
 
-// Codes 37 to 39: the page picture as a packed DIB, as GIF bytes, or as it
+// Codes 37 to 39: the page picture as GIF bytes, as a packed DIB, or as it
 // is (the graphics library's bitmap handed over).
 void ExecutePagePicture(LONG code, const void* first, void* second) {
   if (!first || !second) RaiseNotConnected();

@@ -51,8 +51,8 @@ constexpr int16_t kToPoints = 1;
 // size; the rest (the area) stays empty, which draws the whole page.
 constexpr LONG kCaptureBegin = 35;
 constexpr LONG kCaptureEnd = 36;
-constexpr LONG kCapturePageDib = 37;
-constexpr LONG kCapturePageGif = 38;
+constexpr LONG kCapturePageGif = 37;
+constexpr LONG kCapturePageDib = 38;
 constexpr uint32_t kBitmapRequest[] = {129, 120, 120};
 constexpr uint32_t kPictureFlags = 18;
 // The side of the GIF picture, in points, at the scale PictureScale gives.
@@ -81,7 +81,8 @@ std::u16string Wide(const std::string& text) {
 
 BSTR Bstr(const std::u16string& text) { return SysAllocString(text.c_str()); }
 
-// A BSTR an event hands the sink, freed after its handler.
+// A BSTR the viewer hands over (an event's text, a text out), freed when
+// read.
 class EventText {
  public:
   explicit EventText(BSTR text) : text_(text) {}
@@ -249,6 +250,38 @@ HRESULT CFileViewerClientBase::CheckCollection(const std::u16string& path,
   return viewer_ ? viewer_->CheckCollection(Bstr(path), Bstr(pattern)) : E_FAIL;
 }
 
+HRESULT CFileViewerClientBase::Reserved6(const std::u16string& first,
+                                         const std::u16string& second) {
+  return viewer_ ? viewer_->Reserved6(Bstr(first), Bstr(second)) : E_FAIL;
+}
+
+HRESULT CFileViewerClientBase::Reserved7(const std::u16string& first,
+                                         const std::u16string& second) {
+  return viewer_ ? viewer_->Reserved7(Bstr(first), Bstr(second)) : E_FAIL;
+}
+
+HRESULT CFileViewerClientBase::Reserved8(const std::u16string& first, const std::u16string& second,
+                                         const std::u16string& third) {
+  return viewer_ ? viewer_->Reserved8(Bstr(first), Bstr(second), Bstr(third)) : E_FAIL;
+}
+
+std::u16string CFileViewerClientBase::Reserved10(const std::u16string& text, LONG first,
+                                                 LONG second) {
+  if (!viewer_) return std::u16string();
+  BSTR out = nullptr;
+  viewer_->Reserved10(Bstr(text), first, second, &out);
+  const EventText answer(out);
+  return answer.Text();
+}
+
+HRESULT CFileViewerClientBase::Reserved11(const std::u16string& text) {
+  return viewer_ ? viewer_->Reserved11(Bstr(text)) : E_FAIL;
+}
+
+HRESULT CFileViewerClientBase::Reserved12(const std::u16string& text) {
+  return viewer_ ? viewer_->Reserved12(Bstr(text)) : E_FAIL;
+}
+
 HRESULT CFileViewerClientBase::SetPreview(const std::u16string&, const std::u16string&,
                                           const std::u16string&, const std::u16string&, void*,
                                           void*, LONG, LONG) {
@@ -331,18 +364,19 @@ void CFileViewerClient::OnTextNotice(const std::u16string& text) { noticeText_ =
 HRESULT CFileViewerClient::OnStatusNotice(LONG, const std::u16string&) { return S_OK; }
 
 HRESULT CFileViewerClient::OnBeginPreviews() {
-  temporaryDocument_ = false;
+  ClosePreviewDocument();
   failures_ = 0;
-  // With a document open, each file is loaded into the current document.
+  // Previews are always drawn in a document of their own: loading a file
+  // into the user's current document would replace its contents.
   CScriptObjectProxy documents(u"Documents");
-  if (TryReadLong(documents.Object(), u"Count").value_or(0) > 0) return S_OK;
   // The palettes put away stay so while the previews' document is open.
   SetPreviewSessionActive(true);
-  CScriptObjectProxy windows(u"Windows");
-  TryPutLong(windows.Object(), u"WindowState", 1);
+  if (TryReadLong(documents.Object(), u"Count").value_or(0) == 0) {
+    CScriptObjectProxy windows(u"Windows");
+    TryPutLong(windows.Object(), u"WindowState", 1);
+  }
   try {
-    CScriptObjectProxy added(CallAdd(documents.Object(), {}));
-    temporaryDocument_ = true;
+    previewDocument_.InitFromObject(CallAdd(documents.Object(), {}), TRUE);
   } catch (...) {
     SprClearErrorState();
   }
@@ -351,12 +385,15 @@ HRESULT CFileViewerClient::OnBeginPreviews() {
 
 void CFileViewerClient::OnEndPreviews() {
   SetPreviewSessionActive(false);
-  if (!temporaryDocument_) return;
+  ClosePreviewDocument();
+}
+
+void CFileViewerClient::ClosePreviewDocument() {
+  if (previewDocument_.IsNull()) return;
   // Marked saved first, so that closing it never asks the user.
-  CDocumentProxy document;
-  TryPutBoolean(document.Object(), u"Saved", true);
-  TryCallWith(document.Object(), u"Close", {ScriptArg::InitLong(1)});
-  temporaryDocument_ = false;
+  TryPutBoolean(previewDocument_.Object(), u"Saved", true);
+  TryCallWith(previewDocument_.Object(), u"Close", {ScriptArg::InitLong(1)});
+  previewDocument_.ReleaseObject();
 }
 
 HRESULT CFileViewerClient::OnRequestPreview(const std::u16string& path) {
@@ -410,17 +447,23 @@ HRESULT CFileViewerClient::ProtectedPreview(const std::u16string& path) {
 }
 
 HRESULT CFileViewerClient::LoadedPreview(const std::u16string& path) {
+  // Without a document of its own the file is not loaded at all.
+  if (previewDocument_.IsNull()) {
+    ++failures_;
+    return E_FAIL;
+  }
   double width = 0;
   double height = 0;
   SetAutoMacroSuppressed(true);
   try {
-    CDocumentProxy document;
+    CDocumentProxy document(previewDocument_.Object(), FALSE);
     CallMethodVarArgs(
         document.Object(), u"Load",
         {ScriptArg::InitWideString(path.c_str()), ScriptArg::InitWideString(u""),
          ScriptArg::InitWideString(kAllPlanes), ScriptArg::InitMissing(),
          ScriptArg::InitBool(false), ScriptArg::InitBool(false), ScriptArg::InitLong(kLoadMode)});
     CCoordinateUnitProxy unit;
+    unit.InitFromObject(document.GetObjectProperty(u"CoordinateUnit"), TRUE);
     const int16_t mode = unit.GetMode();
     const auto left =
         static_cast<int32_t>(unit.ConvertUnit_PointX(document.GetPaperLeft(), mode, kToPoints));
@@ -453,8 +496,7 @@ HRESULT CFileViewerClient::LoadedPreview(const std::u16string& path) {
     SprClearErrorState();
     DocumentAccessExecuteByCode(kCaptureEnd, nullptr, nullptr);
     EndCaptureSession();
-    CDocumentProxy document;
-    TryCallWith(document.Object(), u"Close", {ScriptArg::InitLong(1)});
+    ClosePreviewDocument();
     ++failures_;
     return E_FAIL;
   }

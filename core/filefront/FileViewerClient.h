@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../proxies/ScriptObjectProxy.h"
 #include "outside/FileViewer.h"
 #include "zidu/CmdTarget.h"
 
@@ -38,6 +39,16 @@ class CFileViewerClientBase : public CCmdTarget {
   HRESULT UpdateCollection(const std::u16string& path, const std::u16string& pattern);
   // 0 when the collection must be brought up to date.
   HRESULT CheckCollection(const std::u16string& path, const std::u16string& pattern);
+  // The viewer's slots 6 to 8 and 10 to 12, kept for other callers of the
+  // viewer; nothing here calls them. Reserved10 answers its text out, ""
+  // without a viewer.
+  HRESULT Reserved6(const std::u16string& first, const std::u16string& second);
+  HRESULT Reserved7(const std::u16string& first, const std::u16string& second);
+  HRESULT Reserved8(const std::u16string& first, const std::u16string& second,
+                    const std::u16string& third);
+  std::u16string Reserved10(const std::u16string& text, LONG first, LONG second);
+  HRESULT Reserved11(const std::u16string& text);
+  HRESULT Reserved12(const std::u16string& text);
   virtual HRESULT SetPreview(const std::u16string& path, const std::u16string& updater,
                              const std::u16string& title, const std::u16string& date, void* bitmap,
                              void* picture, LONG width, LONG height);
@@ -72,9 +83,9 @@ class CFileViewerClientBase : public CCmdTarget {
   IFileViewer* viewer_ = nullptr;
 };
 
-// The client of the template viewer: loads each requested file into the
-// current document (or a document of its own while none is open) and
-// hands back its pictures.
+// The client of the template viewer: loads each requested file into a
+// document it adds for the batch (closed unsaved at its end, so that the
+// user's documents are never loaded over) and hands back its pictures.
 class CFileViewerClient : public CFileViewerClientBase {
  public:
   // Empties the notice text; when not connected makes the viewer, advises
@@ -106,10 +117,13 @@ class CFileViewerClient : public CFileViewerClientBase {
  private:
   HRESULT ProtectedPreview(const std::u16string& path);
   HRESULT LoadedPreview(const std::u16string& path);
+  // Marks the batch's document saved and closes it.
+  void ClosePreviewDocument();
 
   bool connected_ = false;
   std::u16string noticeText_;
-  bool temporaryDocument_ = false;
+  // The batch's own document, from BeginPreviews to EndPreviews.
+  CScriptObjectProxy previewDocument_;
   int failures_ = 0;
 };
 

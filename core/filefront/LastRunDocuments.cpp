@@ -7,6 +7,7 @@
 #include "../app/RegistryKeys.h"
 #include "DocumentOpenPath.h"
 #include "FileFrontEnd.h"
+#include "win/Text.h"
 #include "win/WinTypes.h"
 
 namespace core {
@@ -30,6 +31,13 @@ std::u16string EntryName(LONG i) {
 // (mode 4) without the document's automatic macros.
 constexpr int32_t kNormalLoad = 4;
 constexpr int32_t kNoAutoMacros = 1;
+// The largest entry taken: its bytes in the system code page with the NUL.
+constexpr size_t kLargestEntryBytes = 256;
+
+// Whether an entry is short enough to be a path the list keeps.
+bool FitsTheList(const std::u16string& path) {
+  return win::WideToAnsiLenient(path).size() + 1 <= kLargestEntryBytes;
+}
 
 }  // namespace
 
@@ -40,8 +48,7 @@ void ReopenLastRunDocuments() {
   for (LONG i = 1; i <= count; ++i) {
     std::u16string path;
     if (key.ReadText(kHistorySubKey, EntryName(i).c_str(), path) != ERROR_SUCCESS) continue;
-    // MAX_PATH counts the path's NUL.
-    if (path.empty() || path.size() >= MAX_PATH) continue;
+    if (path.empty() || !FitsTheList(path)) continue;
     OpenDocumentByPath(path, 0, 0, kNormalLoad, 0, kNoAutoMacros, 0, 0, 0);
   }
 }

@@ -59,15 +59,19 @@ GroupChoice ChooseGroup(int mode, TemplateGroupList& groups, BOOL writable,
 // user changed it. Answers the viewer's last run (result 1 when chosen).
 TemplateViewerRun RunTemplateGroupLoop(int mode,
                                        const std::function<void(TemplateViewerRun&)>& fill) {
-  // The file viewer is made and connected when the viewer first runs
-  // (RunTemplateViewer); without it the loop ends cancelled there.
+  TemplateViewerRun run;
+  // The thumbnails come from the file viewer: without it there is nothing
+  // to choose from, and the command ends before any dialog.
+  if (!ConnectedFileViewerClient()) {
+    run.result = kTemplateViewerNotAvailable;
+    return run;
+  }
   const BOOL writable = CanWriteStockFile();
   if (!writable) ReportError(kStockFileNotWritable, 1, nullptr);
   TemplateGroupList groups;
   groups.LoadStockFileOrDefaults();
   TemplateGroupList snapshot;
   snapshot.CopyFrom(groups);
-  TemplateViewerRun run;
   for (;;) {
     TemplateGroupRecord chosen;
     if (ChooseGroup(mode, groups, writable, &chosen) == GroupChoice::kCancelled) {
@@ -114,8 +118,6 @@ int SaveDocumentAsTemplate() {
 
 int RunTemplateViewer(TemplateViewerRun& run) {
   if (ViewerStandIn()) return ViewerStandIn()(run);
-  // The thumbnails come from the file viewer: without it there is nothing
-  // to choose from.
   CFileViewerClient* client = ConnectedFileViewerClient();
   if (!client) return kTemplateViewerNotAvailable;
   TemplateViewerDialog dialog(run.mode, client);

@@ -20,6 +20,8 @@
 #include "outside/FileViewer.h"
 #include "outside/MacroHostObjects.h"
 #include "win/Dialog.h"
+#include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
@@ -42,6 +44,10 @@ constexpr int kGroupNameField = 1020;
 constexpr int kGroupFolderField = 1021;
 constexpr int kViewerWindow = 1025;
 constexpr int kTemplateNameField = 1017;
+constexpr int kGroupList = 1000;
+// The viewer's grid cells, in pixels.
+constexpr int kCellWidth = 120;
+constexpr int kCellHeight = 136;
 // Where the core keeps the group list and finds the built-in groups.
 constexpr char16_t kSetupFolderKey[] = u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder";
 constexpr char16_t kCommonProfileValue[] = u"CommonProfileDravik11";
@@ -71,6 +77,60 @@ std::u16string CurrentFileName(HWND viewer) {
   GlobalUnlock(block);
   GlobalFree(block);
   return name;
+}
+
+// The row of the group list that shows the text; -1 when none does.
+int RowNamed(HWND dialog, const std::u16string& name) {
+  HWND list = GetDlgItem(dialog, kGroupList);
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    char16_t text[300] = {};
+    LVITEMW item{};
+    item.pszText = reinterpret_cast<LPWSTR>(text);
+    item.cchTextMax = 300;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    if (name == text) return row;
+  }
+  return -1;
+}
+
+// Two fed clicks on the point of the window's client area.
+void DoubleClickAt(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  BwFeedClick(at.x, at.y);
+  BwFeedClick(at.x, at.y);
+  BwFeedMouseMove(-100, -100);
+}
+
+void DoubleClickRow(HWND dialog, int row) {
+  RECT r{};
+  r.left = LVIR_LABEL;
+  HWND list = GetDlgItem(dialog, kGroupList);
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+  DoubleClickAt(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// Handles the fed input as the dialog's own loop does: keys go through the
+// dialog first (Enter presses its default button).
+void PumpDialog(HWND dialog) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (IsWindow(dialog) && IsDialogMessageW(dialog, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// The file names of the viewer's items, in order.
+std::vector<std::u16string> ViewerFileNames(HWND viewer) {
+  int count = 0;
+  SendMessageW(viewer, outside::kViewerGetCount, 0, reinterpret_cast<LPARAM>(&count));
+  std::vector<std::u16string> names;
+  for (int item = 0; item < count; ++item) {
+    SendMessageW(viewer, outside::kViewerSetCurrent, 0, item);
+    names.push_back(CurrentFileName(viewer));
+  }
+  return names;
 }
 
 class TemplateRoad : public hosttest::RoadTest {
@@ -224,6 +284,101 @@ TEST_F(TemplateRoad, APageSavedAsTemplateOpensFromItInANewWindow) {
 
   // The user quits without saving the pages: the core lets the file
   // viewer go.
+  saveOnQuit_ = IDNO;
+  EXPECT_TRUE(core.Close());
+  hosttest::EndRoadDocument(core, road.drawing);
+}
+
+// Command 3029 through the built-in groups: a double click on "ビジネス"
+// shows its categories, one on "企画書" opens the viewer over the
+// category's folder in save mode with no name proposed for the new
+// document; the keys "a" and Enter save it there as "a.bdt", a compound
+// file olefile reads, and the refreshed collection shows it. Command 3028
+// on the same category shows the template, and a double click on its
+// thumbnail opens it in a new window.
+TEST_F(TemplateRoad, ATemplateSavedInACategoryOpensFromIt) {
+  const std::string category = root_ + "/templates/ビジネス/企画書";
+  fs::create_directories(category);
+  host::HostCore core(u"/NOLOGO");
+  const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
+  ASSERT_NE(road.drawing, nullptr);
+  std::vector<int> categoryRows;
+  std::u16string proposed, typed;
+  std::vector<std::u16string> afterSave, offered;
+  bool saving = true;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    const UINT id = dialog.GetTemplateId();
+    shown_.push_back(id);
+    HWND window = static_cast<CWnd&>(dialog).GetSafeHwnd();
+    // The user sees the dialog: it is shown before the clicks go to it.
+    ShowWindow(window, SW_SHOWNORMAL);
+    PumpDialog(window);
+    if (id == kGroupListDialog) {
+      const int business = RowNamed(window, u"ビジネス");
+      const int plan = RowNamed(window, u"企画書");
+      if (business < 0) categoryRows.push_back(plan);
+      DoubleClickRow(window, business >= 0 ? business : plan);
+      PumpDialog(window);
+      return IDOK;
+    }
+    if (id != kTemplateViewerDialog) {
+      ADD_FAILURE() << "dialog " << id << " was not expected";
+      return IDCANCEL;
+    }
+    HWND viewer = GetDlgItem(window, kViewerWindow);
+    if (!viewer) {
+      ADD_FAILURE() << "the viewer shows no collection window";
+      return IDCANCEL;
+    }
+    if (saving) {
+      WCHAR text[300] = {};
+      GetDlgItemTextW(window, kTemplateNameField, text, 300);
+      proposed = reinterpret_cast<const char16_t*>(text);
+      HWND name = GetDlgItem(window, kTemplateNameField);
+      SetFocus(name);
+      SendMessageW(name, EM_SETSEL, 0, -1);
+      BwFeedKey(static_cast<BYTE>(VkKeyScanW(u'a') & 0xFF), true);
+      BwFeedKey(static_cast<BYTE>(VkKeyScanW(u'a') & 0xFF), false);
+      PumpDialog(window);
+      GetDlgItemTextW(window, kTemplateNameField, text, 300);
+      typed = reinterpret_cast<const char16_t*>(text);
+      BwFeedKey(VK_RETURN, true);
+      BwFeedKey(VK_RETURN, false);
+      PumpDialog(window);
+      afterSave = ViewerFileNames(viewer);
+      return IDOK;
+    }
+    offered = ViewerFileNames(viewer);
+    SendMessageW(viewer, outside::kViewerSetCurrent, 0, 0);
+    DoubleClickAt(viewer, POINT{kCellWidth / 2, kCellHeight / 2});
+    PumpDialog(window);
+    return IDOK;
+  });
+
+  EXPECT_EQ(hosttest::StandardFunction(kSaveAsTemplateCommand), 1);
+  EXPECT_EQ(shown_, (std::vector<UINT>{kGroupListDialog, kGroupListDialog, kTemplateViewerDialog}));
+  ASSERT_EQ(categoryRows.size(), 1u);
+  EXPECT_GE(categoryRows[0], 0);
+  EXPECT_EQ(proposed, u"");
+  EXPECT_EQ(typed, u"a");
+  const std::string written = category + "/a.bdt";
+  ASSERT_TRUE(fs::exists(written));
+  const testsupport::ProgramResult read = testsupport::RunProgram(
+      {"/usr/bin/python3", "-c",
+       "import sys, olefile; ole = olefile.OleFileIO(sys.argv[1]); print(len(ole.listdir()))",
+       written});
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_NE(read.output, "0\n");
+  EXPECT_EQ(afterSave, std::vector<std::u16string>{u"a.bdt"});
+
+  shown_.clear();
+  saving = false;
+  EXPECT_EQ(hosttest::StandardFunction(kNewFromTemplateCommand), 1);
+  EXPECT_EQ(shown_, (std::vector<UINT>{kGroupListDialog, kGroupListDialog, kTemplateViewerDialog}));
+  EXPECT_EQ(offered, std::vector<std::u16string>{u"a.bdt"});
+  EXPECT_EQ(core.DocumentWindowCount(), 2u);
+  EXPECT_EQ(messages_, std::vector<std::u16string>{});
+
   saveOnQuit_ = IDNO;
   EXPECT_TRUE(core.Close());
   hosttest::EndRoadDocument(core, road.drawing);

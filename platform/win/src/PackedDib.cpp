@@ -67,6 +67,10 @@ Parts PartsOf(const void* dib) {
   if (width <= 0 || height == 0) return {};
   size_t table = 0;
   if (IsKnownDepth(bits)) {
+    // A 16- or 32-bit DIB with masks may still carry a colour table of its
+    // own (biClrUsed entries, a palette hint for 8-bit displays) after the
+    // masks: its pixels start behind both, so both count, or a copy made by
+    // this size would lose the image's last bytes.
     if ((bits == 16 || bits == 32) && compression == BI_BITFIELDS) table += kMaskBytes;
     table += kInfoEntryBytes * (used != 0 ? used : FullTable(bits));
   }

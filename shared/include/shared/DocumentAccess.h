@@ -20,7 +20,7 @@ inline constexpr IID IID_IDocumentAccess = com::MakeGuid("FAF88BB0-C512-11D1-909
 // size means and which side follows the page's aspect), i32 width and
 // height, then the rectangle of the page to draw in document units (i32
 // left, top, right, bottom; an empty one draws the whole page). The second
-// argument receives the picture: 37 a packed DIB and 38 GIF bytes, each a
+// argument receives the picture: 37 GIF bytes and 38 a packed DIB, each a
 // block the caller frees with free(); 39 the page picture itself, a bitmap
 // of the graphics library (HGCI) that the caller frees with GciFreeBitmap,
 // and the size of its 32-bit handle.

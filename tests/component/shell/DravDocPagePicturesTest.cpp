@@ -321,8 +321,8 @@ class PagePicturesByCodeTest : public PagePicturesTest {
   LONG code = 0;
 };
 
-TEST_F(PagePicturesByCodeTest, Code37HandsOutTheCurrentPageAsAPackedDib) {
-  ASSERT_EQ(Execute(37), 1);
+TEST_F(PagePicturesByCodeTest, Code38HandsOutTheCurrentPageAsAPackedDib) {
+  ASSERT_EQ(Execute(38), 1);
   ASSERT_NE(out.data, nullptr);
   const auto* dib = static_cast<const uint8_t*>(out.data);
   const uint32_t stride = (100 * 24 + 31) / 32 * 4;
@@ -335,8 +335,8 @@ TEST_F(PagePicturesByCodeTest, Code37HandsOutTheCurrentPageAsAPackedDib) {
   EXPECT_EQ(DibPixel(dib, 50, 2), 0xFFFFFFu);
 }
 
-TEST_F(PagePicturesByCodeTest, Code38HandsOutTheCurrentPageAsGifBytes) {
-  ASSERT_EQ(Execute(38), 1);
+TEST_F(PagePicturesByCodeTest, Code37HandsOutTheCurrentPageAsGifBytes) {
+  ASSERT_EQ(Execute(37), 1);
   ASSERT_NE(out.data, nullptr);
   const auto* bytes = static_cast<const uint8_t*>(out.data);
   const std::vector<uint8_t> copy(bytes, bytes + out.size);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "../../../core/filefront/StartAction.h"
 #include "AppLibraryState.h"
 #include "ApplicationStartup.h"
 #include "BxDialog.h"
@@ -17,6 +18,7 @@
 #include "StatusBar.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
+#include "win/Registry.h"
 #include "zidu/Dialog.h"
 #include "zidu/ModuleState.h"
 #include "zidu/OleMessageFilter.h"
@@ -268,6 +270,57 @@ TEST_F(ApplicationStartupTest, TheIntroductionShowsAtStartOnlyWhileItsSettingIsO
     shown.clear();
     Initialize();
     EXPECT_EQ(shown, c.dialogs);
+  }
+}
+
+// Record 5055 decides whether the start dialog runs; either way the
+// start-up clears the list of the last run's documents, so that it lasts
+// one start.
+TEST_F(ApplicationStartupTest, TheStartDialogFollowsRecord5055AndTheLastRunIsCleared) {
+  constexpr char16_t kListKey[] =
+      u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\System\\Template\\History";
+  int runs = 0;
+  testsupport::ProcessStateGuard guard;
+  guard.AtEnd([] { core::SetStartDialogStandIn(nullptr); });
+  guard.AtEnd([kListKey] { RegDeleteTreeW(HKEY_CURRENT_USER, kListKey); });
+  core::SetStartDialogStandIn([&runs](core::StartDialogValues&) {
+    ++runs;
+    return IDCANCEL;
+  });
+  struct Case {
+    int32_t stored;
+    int runs;
+  };
+  const Case cases[] = {{1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    coretest::ClearMakerSettings();
+    coretest::StoreLong(5055, 1, c.stored);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kListKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD count = 1;
+    RegSetValueExW(key, u"PreFileNumber", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count),
+                   sizeof count);
+    const std::u16string path = u"C:\\gone\\last.bdd";
+    RegSetValueExW(key, u"1", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+    SetCommandLine(u"/NOLOGO");
+    ASSERT_EQ(Run(u"DRAV_INITIALIZEEXECUTEOPTION", {ScriptArg::InitLong(0)}), 0);
+    runs = 0;
+    Initialize();
+    EXPECT_EQ(runs, c.runs);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kListKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD left = 99, size = sizeof left;
+    EXPECT_EQ(RegQueryValueExW(key, u"PreFileNumber", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&left), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(left, 0u);
+    size = 0;
+    EXPECT_NE(RegQueryValueExW(key, u"1", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
   }
 }
 

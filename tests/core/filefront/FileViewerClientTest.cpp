@@ -9,6 +9,7 @@
 
 #include "TemplateViewerTestSupport.h"
 #include "com/ConnectionPoint.h"
+#include "win/ByteOrder.h"
 
 namespace templateviewertest {
 
@@ -42,18 +43,45 @@ TEST(FileViewerClientScale, TheGifShowsTheLongerSideAt150Points) {
   }
 }
 
-// Without the viewer registered no client is had, and the open command
-// ends cancelled once a group is chosen.
-TEST_F(TemplateViewerTest, WithoutTheViewerNoClientIsMadeAndTheCommandEndsCancelled) {
+// Without the viewer registered no client is had, and both template
+// commands end cancelled before anything: no report of a stock file that
+// cannot be written, no group list.
+TEST_F(TemplateViewerTest, WithoutTheViewerNoClientIsMadeAndTheCommandsEndAtOnce) {
   viewerClass_.reset();
   EXPECT_EQ(ff::ConnectedFileViewerClient(), nullptr);
-  StoreGroupList();
-  testsupport::StartDialogSteps({[](HWND) {
-    dialogkeys::Key(VK_END);
-    dialogkeys::Key(VK_RETURN);
-  }});
-  EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 2);
+  SetFolderValue(u"CommonProfileDravik11", Windows("none") + u"\\deeper\\");
+  for (uint32_t command : {ff::kNewFromTemplateCommand, ff::kSaveAsTemplateCommand}) {
+    SCOPED_TRACE(command);
+    int dialogs = 0;
+    testsupport::StartDialogSteps({[&](HWND w) {
+      ++dialogs;
+      SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    }});
+    EXPECT_EQ(ff::RunTemplateCommand(command), 2);
+    EXPECT_EQ(dialogs, 0);
+    testsupport::ForgetDialogSteps();
+  }
+  EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(loads.empty());
+}
+
+// The wrappers of the viewer's other slots answer E_FAIL (slot 10 an
+// empty text) while no viewer is had, and the viewer's own answer once
+// connected (the stand-in serves none of them).
+TEST_F(TemplateViewerTest, TheOtherSlotsReachTheViewerOnlyOnceConnected) {
+  auto* unconnected = new ff::CFileViewerClient();
+  ff::CFileViewerClient* client = ff::ConnectedFileViewerClient();
+  ASSERT_NE(client, nullptr);
+  const auto answers = [](ff::CFileViewerClient& c) {
+    return std::vector<HRESULT>{c.Reserved6(u"a", u"b"), c.Reserved7(u"a", u"b"),
+                                c.Reserved8(u"a", u"b", u"c"), c.Reserved11(u"a"),
+                                c.Reserved12(u"a")};
+  };
+  EXPECT_EQ(answers(*unconnected), std::vector<HRESULT>(5, E_FAIL));
+  EXPECT_EQ(answers(*client), std::vector<HRESULT>(5, E_NOTIMPL));
+  EXPECT_EQ(unconnected->Reserved10(u"a", 1, 2), u"");
+  EXPECT_EQ(client->Reserved10(u"a", 1, 2), u"");
+  unconnected->InternalRelease();
 }
 
 // The sink's answers: a request without a path fails and changes nothing,
@@ -83,11 +111,11 @@ TEST_F(TemplateViewerTest, TheSinkAnswersTheViewersEvents) {
   EXPECT_FALSE(client->Connected());
 }
 
-// With no document open the batch adds one and closes it marked saved,
-// so that the user is never asked about it; with one open nothing is
-// added. Each batch counts its failures from 0: a file that is no product
-// document is never loaded.
-TEST_F(TemplateViewerTest, ABatchWithoutADocumentAddsOneAndClosesItSaved) {
+// Every batch adds a document of its own and closes it marked saved, so
+// that the user is never asked about it; with no document open the
+// windows are first shown normal. Each batch counts its failures from 0:
+// a file that is no product document is never loaded.
+TEST_F(TemplateViewerTest, EveryBatchAddsADocumentOfItsOwnAndClosesItSaved) {
   std::ofstream(group_ / "note.bdt") << "plain text";
   ff::CFileViewerClient* client = ff::ConnectedFileViewerClient();
   ASSERT_NE(client, nullptr);
@@ -98,7 +126,7 @@ TEST_F(TemplateViewerTest, ABatchWithoutADocumentAddsOneAndClosesItSaved) {
     int added;
     std::vector<bool> closes;
   };
-  const Case cases[] = {{0, 1, {true}}, {1, 0, {}}};
+  const Case cases[] = {{0, 1, {true}}, {1, 1, {true}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.open);
     documents.Property(u"Count", LongValue(c.open));
@@ -118,6 +146,48 @@ TEST_F(TemplateViewerTest, ABatchWithoutADocumentAddsOneAndClosesItSaved) {
   sink->Release();
   EXPECT_TRUE(loads.empty());
   EXPECT_TRUE(capture.codes.empty());
+}
+
+// With the user's document open, the previews are loaded, measured and
+// captured in the batch's own document, which is closed saved at the end:
+// the user's document is neither loaded over, saved nor closed.
+TEST_F(TemplateViewerTest, PreviewsNeverTouchTheUsersDocument) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  FakeScriptObject preview;
+  std::vector<std::u16string> previewLoads;
+  preview.Property(u"Saved", BooleanValue(false));
+  preview.ObjectProperty(u"CoordinateUnit", &unit);
+  preview.Property(u"PaperLeft", bindingtest::DoubleValue(0));
+  preview.Property(u"PaperTop", bindingtest::DoubleValue(0));
+  preview.Property(u"PaperRight", bindingtest::DoubleValue(842));
+  preview.Property(u"PaperBottom", bindingtest::DoubleValue(595));
+  preview.On(u"Load", [&](const std::vector<const SprValue*>& args, SprValue*) {
+    previewLoads.push_back(TextOf(*args.at(0)));
+  });
+  bool closedSaved = false;
+  preview.On(u"Close",
+             [&](const auto&, SprValue*) { closedSaved = preview.Get(u"Saved").ToLong() != 0; });
+  addedDocument = &preview;
+  ff::CFileViewerClient* client = ff::ConnectedFileViewerClient();
+  ASSERT_NE(client, nullptr);
+  IFileViewerEvents* sink = SinkOf(client);
+  ASSERT_EQ(sink->BeginPreviews(), S_OK);
+  sink->RequestPreview(SysAllocString((GroupFolder() + u"a.bdt").c_str()));
+  EXPECT_EQ(sink->EndPreviews(), S_OK);
+  sink->Release();
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(previewLoads, std::vector<std::u16string>{GroupFolder() + u"a.bdt"});
+  EXPECT_EQ(capture.codes, (std::vector<LONG>{35, 38, 37, 36}));
+  // The landscape page's longer side is its width.
+  ASSERT_EQ(capture.records.size(), 2u);
+  EXPECT_EQ(win::ReadU32LE(capture.records[1].data() + 4), 150u * 100 / 842);
+  EXPECT_TRUE(closedSaved);
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(closes.empty());
+  EXPECT_TRUE(document.CallsOf(u"Load").empty());
+  EXPECT_TRUE(document.CallsOf(u"Close").empty());
+  EXPECT_TRUE(document.puts.empty());
+  addedDocument = &document;
 }
 
 // A failed load is counted and nothing is captured.

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "../../../core/filefront/LastRunDocuments.h"
 #include "OpenPathTestSupport.h"
+#include "win/Paths.h"
 #include "win/Registry.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -56,18 +60,61 @@ class LastRunDocuments : public OpenPathTest {
     for (const auto& load : Loads()) paths.push_back(load.at(0));
     return paths;
   }
+  // A document in a folder of the test's own whose path takes bytes bytes
+  // in the system code page (without the NUL): the folder's name is the
+  // given characters, then 'd' up to the length.
+  std::u16string FileOfBytes(size_t bytes, const std::u16string& lead) {
+    std::u16string prefix = Path("x");
+    prefix.pop_back();
+    const size_t base = win::WideToAnsiLenient(prefix + u"n.bdd").size();
+    const size_t leadBytes = win::WideToAnsiLenient(lead).size();
+    // The folder's name and its backslash.
+    EXPECT_GE(bytes, base + leadBytes + 2);
+    const std::u16string folder = lead + std::u16string(bytes - base - leadBytes - 1, u'd');
+    const std::string linuxFolder = win::LinuxPathFromWindows(prefix + folder).value_or("");
+    std::filesystem::create_directories(linuxFolder);
+    std::ofstream(linuxFolder + "/n.bdd") << "x";
+    const std::u16string path = prefix + folder + u"\\n.bdd";
+    EXPECT_EQ(win::WideToAnsiLenient(path).size(), bytes);
+    return path;
+  }
 };
+
+// An entry is taken while its text in the system code page with its NUL
+// fits in 256 bytes; a Japanese character takes two of them, so a path
+// far shorter than any path limit in characters can still be too long.
+TEST_F(LastRunDocuments, AnEntryOver256BytesIsPassedOver) {
+  struct Case {
+    size_t bytes;
+    const char16_t* lead;
+    bool opened;
+  };
+  const Case cases[] = {
+      {255, u"", true},
+      {256, u"", false},
+      {255, u"日本語のフォルダ名の文字列はバイト数が倍", true},
+      {256, u"日本語のフォルダ名の文字列はバイト数が倍", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes << (c.lead[0] ? " with Japanese" : ""));
+    RegDeleteTreeW(HKEY_CURRENT_USER, kListKey);
+    const std::u16string path = FileOfBytes(c.bytes, c.lead);
+    SetCount(1);
+    SetEntry(u"1", path);
+    const size_t before = Opened().size();
+    core::ReopenLastRunDocuments();
+    std::vector<std::u16string> opened = Opened();
+    opened.erase(opened.begin(), opened.begin() + static_cast<long>(before));
+    EXPECT_EQ(opened, c.opened ? std::vector<std::u16string>{path} : std::vector<std::u16string>{});
+  }
+}
 
 // Each kept entry is opened in turn; an empty one or one longer than any
 // path is passed over, and a path the road refuses is reported while the
-// next one is still opened. A path of 200 characters (400 bytes) opens.
+// next one is still opened. A path of 200 characters opens.
 TEST_F(LastRunDocuments, EachKeptPathIsOpenedAndTheUnusableOnesPassedOver) {
   const std::u16string first = File("first.bdd");
-  const std::string folder(180, 'd');
-  std::filesystem::create_directories(dir_ / folder);
-  const std::u16string deep = File((folder + "/deep.bdd").c_str());
-  ASSERT_GT(deep.size(), 128u);
-  ASSERT_LT(deep.size(), 260u);
+  const std::u16string deep = FileOfBytes(200, u"");
   SetCount(5);
   SetEntry(u"1", first);
   SetEntry(u"2", u"");

@@ -4,6 +4,7 @@
 // modeless dialogs of the last run reopened; and command 3109.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "../../../core/app/ApplicationSettings.h"
 #include "../../../core/app/DialogManager.h"
 #include "../../../core/filefront/FileCommands.h"
+#include "../../../core/filefront/FileViewerClient.h"
 #include "../../../core/filefront/LastRunDocuments.h"
 #include "../../../core/filefront/NewDocument.h"
 #include "../../../core/filefront/StartAction.h"
 #include "../commondialogs/DialogKeys.h"
 #include "OpenPathTestSupport.h"
+#include "com/ComApi.h"
+#include "outside/FileViewer.h"
 #include "shared/ByNameCalls.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Registry.h"
@@ -257,6 +261,14 @@ TEST_F(StartAction, ContinuingOpensTheDocumentsOfTheLastRun) {
 // there, the start answers the command's cancelled.
 TEST_F(StartAction, TheTemplateChoiceShowsTheGroupListForOpening) {
   dialogkeys::GuardDialogRun(state_);
+  // The template commands connect to the file viewer first.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  state_.AtEnd(CoUninitialize);
+  auto viewer = std::make_shared<outside::FileViewerClass>();
+  state_.AtEnd([viewer]() mutable {
+    core::filefront::ReleaseFileViewerClient();
+    viewer.reset();
+  });
   HKEY key = nullptr;
   RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder", 0, nullptr, 0,
                   KEY_ALL_ACCESS, nullptr, &key, nullptr);

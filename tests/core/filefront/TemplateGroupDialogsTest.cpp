@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "../../core/filefront/FileViewerClient.h"
 #include "../../core/filefront/TemplateCommands.h"
 #include "../../core/filefront/TemplateGroupDialogs.h"
 #include "../commondialogs/DialogKeys.h"
 #include "../commondialogs/ModalDialogSteps.h"
 #include "TemplateGroupsTestSupport.h"
 #include "WindowPicture.h"
+#include "com/ComApi.h"
+#include "outside/FileViewer.h"
 #include "win/Drives.h"
 #include "win/ListControls.h"
 #include "win/MessageBox.h"
@@ -122,6 +125,14 @@ class TemplateGroupDialogs : public templatetest::TemplateGroups {
     dialogkeys::GuardDialogRun(guard_);
     guard_.AtEnd([] { ff::SetTemplateViewerStandIn(nullptr); });
     guard_.AtEnd([] { BwSetDriveType('C', std::nullopt); });
+    // The template commands connect to the file viewer before any dialog.
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    guard_.AtEnd(CoUninitialize);
+    auto viewer = std::make_shared<outside::FileViewerClass>();
+    guard_.AtEnd([viewer]() mutable {
+      ff::ReleaseFileViewerClient();
+      viewer.reset();
+    });
     AnswerMessages({ff::kGroupFolderUncheckable, ff::kGroupFolderMissingOnCdRom,
                     ff::kGroupFolderMissing, ff::kDeleteGroupQuestion, ff::kEmptyGroupName,
                     ff::kGroupNameInUse, ff::kStockFileNotWritable});
@@ -489,9 +500,10 @@ TEST_F(TemplateGroupDialogs, TheGroupLoopGoesDownToTheCategoriesAndBackFromTheVi
   EXPECT_TRUE(shown.empty());
 }
 
-// Without a template viewer command 3028 ends cancelled once a group is
-// chosen.
-TEST_F(TemplateGroupDialogs, WithoutTheViewerTheOpenCommandEndsCancelled) {
+// Command 3028 shows the group list for opening; a viewer that is
+// cancelled ends the command cancelled.
+TEST_F(TemplateGroupDialogs, TheOpenCommandsGroupListIsForOpening) {
+  ff::SetTemplateViewerStandIn([](ff::TemplateViewerRun&) { return IDCANCEL; });
   fs::create_directories(dir_ / "user" / "mine");
   ff::TemplateGroupList list;
   list.LoadDefaultGroups();

@@ -11,12 +11,14 @@
 #include "../../core/app/ApplicationRecords.h"
 #include "../../core/app/ApplicationViewMode.h"
 #include "../../core/app/DialogManager.h"
+#include "../../core/filefront/DocumentSaving.h"
 #include "../../core/filefront/TemplateSave.h"
 #include "../../core/framework/Toolbar.h"
 #include "../commondialogs/DialogKeys.h"
 #include "../commondialogs/ModalDialogSteps.h"
 #include "TemplateViewerTestSupport.h"
 #include "WindowPicture.h"
+#include "shared/ScopeExit.h"
 #include "win/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -116,8 +118,8 @@ void ChooseMyGroup(HWND) {
 
 // Command 3028: the viewer shows the group's three templates with their
 // headings (the protected one never loaded, its preview the fixed picture
-// with its real texts), each other file loaded once in the document the
-// viewer's build added and captured as a bitmap and a GIF picture; a click
+// with its real texts), each other file loaded once in the previews' own
+// document and captured as a bitmap and a GIF picture; a click
 // on the second template shows its file name and updater, a double click
 // hands that file to the open road, which checks it through the document
 // file helper.
@@ -172,7 +174,7 @@ TEST_F(TemplateViewerTest, ChoosingATemplateInTheViewerOpensIt) {
     EXPECT_EQ(loads[i][2], u"ABCDEFGHIJKLMN");
   }
   EXPECT_EQ(opened, GroupFolder() + u"b.bdt");
-  EXPECT_EQ(capture.codes, (std::vector<LONG>{35, 37, 38, 36, 35, 37, 38, 36}));
+  EXPECT_EQ(capture.codes, (std::vector<LONG>{35, 38, 37, 36, 35, 38, 37, 36}));
   // The bitmap's request {129, 120, 120}; the GIF's {18, K, K} with K the
   // scale that puts 150 points on the page's longer side (842 points).
   ASSERT_EQ(capture.records.size(), 4u);
@@ -183,9 +185,10 @@ TEST_F(TemplateViewerTest, ChoosingATemplateInTheViewerOpensIt) {
     EXPECT_EQ(win::ReadU32LE(capture.records[0].data() + 4 * i), bitmapRequest[i]);
     EXPECT_EQ(win::ReadU32LE(capture.records[1].data() + 4 * i), pictureRequest[i]);
   }
-  // The build's document was added and closed again.
-  EXPECT_EQ(added, 1);
-  EXPECT_EQ(closes.size(), 1u);
+  // The viewer's document and the previews' own document were added and
+  // closed again.
+  EXPECT_EQ(added, 2);
+  EXPECT_EQ(closes.size(), 2u);
 
   const std::vector<outside::CollectionEntry> entries = OwnCollection();
   ASSERT_EQ(entries.size(), 3u);
@@ -584,6 +587,119 @@ TEST_F(TemplateViewerTest, TheWindowKeepsItsSizeFromOneRunToTheNext) {
   EXPECT_GT(viewerAfter.bottom - viewerAfter.top, viewerBefore.bottom - viewerBefore.top);
   EXPECT_GT(okAfter.left, okBefore.left);
   EXPECT_EQ(okAfter.right - okAfter.left, okBefore.right - okBefore.left);
+}
+
+// OK in save mode checks the typed name: an empty one and one whose path
+// reaches 260 characters are reported and the dialog stays; a name
+// without the template extension gets ".bdt", one with it in capitals is
+// kept as typed.
+TEST_F(TemplateViewerTest, SaveModeChecksTheTypedName) {
+  std::vector<std::u16string> saved;
+  document.On(u"SaveAs", [&](const std::vector<const SprValue*>& args, SprValue*) {
+    saved.push_back(TextOf(*args.at(0)));
+  });
+  const size_t folderChars = GroupFolder().size();
+  // Names that make the path 259 and 260 characters long with ".bdt".
+  const std::u16string longest(259 - folderChars - 4, u'n');
+  const std::u16string tooLong(260 - folderChars - 4, u'n');
+  struct Case {
+    std::u16string typed;
+    std::u16string shown;    // the code reported, empty for none
+    std::u16string savedAs;  // the file saved, empty for none
+  };
+  const Case cases[] = {
+      {u"", u"02030EE4", u""},     {tooLong + u".bdt", u"02031227", u""},
+      {tooLong, u"02031227", u""}, {longest, u"", longest + u".bdt"},
+      {u"x.BDT", u"", u"x.BDT"},   {u"x", u"", u"x.bdt"},
+  };
+  auto* client = ff::ConnectedFileViewerClient();
+  ASSERT_NE(client, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed.size() << " characters");
+    shown.clear();
+    saved.clear();
+    ff::TemplateViewerDialog dialog(ff::kTemplateSaveMode, client);
+    dialog.SetFolder(GroupFolder());
+    dialog.SetDefaults(u"proposed.bdt", u"heading");
+    bool stayed = false;
+    const INT_PTR result = testsupport::RunDialogWithSteps(
+        dialog, {[&](HWND w) {
+          SetDlgItemTextW(w, ff::TemplateViewerDialog::kFileNameId,
+                          reinterpret_cast<LPCWSTR>(c.typed.c_str()));
+          SendMessageW(w, WM_COMMAND, IDOK, 0);
+          stayed = IsWindowVisible(w) && !shown.empty();
+          if (stayed) SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+        }});
+    EXPECT_EQ(shown, c.shown.empty() ? std::vector<std::u16string>{}
+                                     : std::vector<std::u16string>{c.shown});
+    EXPECT_EQ(saved, c.savedAs.empty() ? std::vector<std::u16string>{}
+                                       : std::vector<std::u16string>{GroupFolder() + c.savedAs});
+    EXPECT_EQ(result, c.savedAs.empty() ? IDCANCEL : IDOK);
+    EXPECT_EQ(stayed, !c.shown.empty());
+  }
+}
+
+// Command 3029 proposes the name SuggestSaveName gives the document, and
+// the document's title as the heading.
+TEST_F(TemplateViewerTest, SavingProposesTheSuggestedName) {
+  StoreGroupList();
+  // A saved document that may be edited, in a local folder.
+  FakeScriptObject information;
+  information.Property(u"Editable", BooleanValue(true));
+  FakeScriptObject utility;
+  utility.On(u"CheckPathType", [](const auto&, SprValue* result) {
+    static_cast<shared::ScriptValue*>(result)->SetLong(0);
+  });
+  const auto serve = [this](IScriptObject* other) {
+    engine_.On(u"CreateObject",
+               [this, other](const std::vector<const SprValue*>& args, SprValue* result) {
+                 const std::u16string progId = TextOf(*args.at(0));
+                 IScriptObject* made = progId == u"BW.Document.1"          ? &helper_
+                                       : progId == u"BW.DocumentUtility.1" ? other
+                                                                           : nullptr;
+                 shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), made);
+               });
+  };
+  serve(&utility);
+  document.ObjectProperty(u"Information", &information);
+  const shared::ScopeExit forget([&] {
+    document.Property(u"Information", shared::ScriptValue());
+    serve(nullptr);
+  });
+  document.Property(u"IsNew", BooleanValue(false));
+  document.Property(u"Type", coretest::TextValue(u"DravikV9.0"));
+  document.Property(u"Name", coretest::TextValue(u"見積書.bdd"));
+  document.Property(u"FullName", coretest::TextValue(u"C:\\work\\見積書.bdd"));
+  document.Property(u"Title", coretest::TextValue(u"見積"));
+  core::SaveNameSuggestion suggestion;
+  ASSERT_EQ(core::SuggestSaveName(&document, suggestion), 0u);
+  ASSERT_EQ(suggestion.name, u"見積書.bdd");
+  std::u16string proposed, heading;
+  testsupport::StartDialogSteps({ChooseMyGroup, [&](HWND w) {
+                                   proposed = Text(w, ff::TemplateViewerDialog::kFileNameId);
+                                   heading = Text(w, ff::TemplateViewerDialog::kHeadingId);
+                                   SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+                                 }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kSaveAsTemplateCommand), 2);
+  EXPECT_EQ(proposed, suggestion.name);
+  EXPECT_EQ(heading, u"見積");
+}
+
+// Command 3028 on a group whose folder holds no documents shows an empty
+// viewer; OK there answers the folder, which opens nothing and ends the
+// command cancelled.
+TEST_F(TemplateViewerTest, AnEmptyGroupOpensNothing) {
+  StoreGroupList();
+  int count = -1;
+  testsupport::StartDialogSteps({ChooseMyGroup, [&](HWND w) {
+                                   count = ViewerInt(w, outside::kViewerGetCount);
+                                   SendMessageW(w, WM_COMMAND, IDOK, 0);
+                                 }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 2);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(shown.empty());
 }
 
 // The messages of the access check before a template is deleted.

@@ -43,8 +43,8 @@ using coretest::FakeScriptObject;
 using coretest::LongValue;
 using coretest::TextOf;
 
-// The page capture: code 37 a 4 x 6 packed DIB of the loaded file's
-// colour, 38 the bytes "GIF89a" and the file's name.
+// The page capture: code 38 a 4 x 6 packed DIB of the loaded file's
+// colour, 37 the bytes "GIF89a" and the file's name.
 class PageCapture final : public IDocumentAccess {
  public:
   HRESULT QueryInterface(REFIID, void** object) override {
@@ -62,7 +62,7 @@ class PageCapture final : public IDocumentAccess {
                                   static_cast<const uint8_t*>(first) + kPictureRequestRecordBytes);
       records.push_back(record);
       auto* out = static_cast<PictureOut*>(second);
-      const std::vector<uint8_t> bytes = code == 37 ? Dib() : Gif();
+      const std::vector<uint8_t> bytes = code == 38 ? Dib() : Gif();
       out->data = std::malloc(bytes.size());
       std::memcpy(out->data, bytes.data(), bytes.size());
       out->size = static_cast<uint32_t>(bytes.size());
@@ -124,9 +124,10 @@ class TemplateViewerTest : public templatetest::TemplateGroups {
     AnswerMessages(std::vector<uint32_t>(std::begin(kShownCodes), std::end(kShownCodes)));
 
     documents.Property(u"Count", LongValue(1));
-    documents.On(u"Add", [this](const auto&, SprValue*) {
+    documents.On(u"Add", [this](const auto&, SprValue* result) {
       ++added;
       documents.Property(u"Count", LongValue(documents.Get(u"Count").ToLong() + 1));
+      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), addedDocument);
     });
     windows.Property(u"WindowState", LongValue(0));
     document.Property(u"Saved", BooleanValue(false));
@@ -244,6 +245,8 @@ class TemplateViewerTest : public templatetest::TemplateGroups {
   FakeScriptObject documents;
   FakeScriptObject windows;
   FakeScriptObject document;
+  // What Documents.Add answers: the document that becomes current.
+  IScriptObject* addedDocument = &document;
   coretest::RegisteredGlobal documentsGlobal_{u"Documents", &documents};
   coretest::RegisteredGlobal windowsGlobal_{u"Windows", &windows};
   coretest::RegisteredGlobal documentGlobal_{u"Document", &document};
