@@ -462,53 +462,42 @@ void EnsureVisible(HWND hwnd, ViewState& s, int index) {
   }
 }
 
-// The icon grid's place after a bar request: a line is a row of cells, a
-// page the client area.
-int ScrolledGridTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
-  const int line = GridCellsOf(hwnd, s).height;
-  const int page = std::max(1, ClientHeight(hwnd));
+// Where a vertical bar request moves a view shown from `position`: a line
+// or a page up or down, to the thumb, or to the top or `bottom`.
+int ScrolledPosition(WPARAM wParam, int position, int line, int page, int bottom) {
   switch (LOWORD(wParam)) {
     case SB_LINEUP:
-      return s.gridTop - line;
+      return position - line;
     case SB_LINEDOWN:
-      return s.gridTop + line;
+      return position + line;
     case SB_PAGEUP:
-      return s.gridTop - page;
+      return position - page;
     case SB_PAGEDOWN:
-      return s.gridTop + page;
+      return position + page;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
       return static_cast<short>(HIWORD(wParam));
     case SB_TOP:
       return 0;
     case SB_BOTTOM:
-      return GridHeight(hwnd, s);
+      return bottom;
     default:
-      return s.gridTop;
+      return position;
   }
 }
 
+// The icon grid's place after a bar request: a line is a row of cells, a
+// page the client area.
+int ScrolledGridTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
+  return ScrolledPosition(wParam, s.gridTop, GridCellsOf(hwnd, s).height,
+                          std::max(1, ClientHeight(hwnd)), GridHeight(hwnd, s));
+}
+
+// The report view's top row after a bar request: a line is a row, a page
+// the rows that fit.
 int ScrolledTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
-  const int page = std::max(1, PerPage(hwnd, s));
-  switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-      return s.top - 1;
-    case SB_LINEDOWN:
-      return s.top + 1;
-    case SB_PAGEUP:
-      return s.top - page;
-    case SB_PAGEDOWN:
-      return s.top + page;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      return static_cast<short>(HIWORD(wParam));
-    case SB_TOP:
-      return 0;
-    case SB_BOTTOM:
-      return static_cast<int>(s.items.size());
-    default:
-      return s.top;
-  }
+  return ScrolledPosition(wParam, s.top, 1, std::max(1, PerPage(hwnd, s)),
+                          static_cast<int>(s.items.size()));
 }
 
 // ---- item states ----
