@@ -213,6 +213,25 @@ void CPaintedInfoDialog::FitWidthToBanner(UINT bannerId) {
                  window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int CPaintedInfoDialog::RightAlignedLeft(UINT id) const {
+  RECT client{};
+  ::GetClientRect(GetSafeHwnd(), &client);
+  const RECT item = ItemRect(id);
+  return client.right - kEdgeGap - (item.right - item.left);
+}
+
+RECT CPaintedInfoDialog::LayOutBannerAndLeftPicture(UINT bannerId, UINT leftPictureId) {
+  ShowPicture(bannerId, kBannerPicture);
+  ShowPicture(leftPictureId, kLeftPicture);
+  for (UINT id : PictureIds()) HideFrame(id);
+  FitWidthToBanner(bannerId);
+  const RECT banner = ItemRect(bannerId);
+  MoveItemTo(leftPictureId, 0, banner.bottom);
+  const RECT left = ItemRect(leftPictureId);
+  SetTextOrigin(POINT{left.right + kTextLeftGap, banner.bottom + kTextTopGap});
+  return left;
+}
+
 void CPaintedInfoDialog::EndBelow(UINT id, int gap) {
   RECT client{}, window{};
   ::GetClientRect(GetSafeHwnd(), &client);
@@ -267,27 +286,17 @@ BOOL CInternetDiskIntroDialog::OnInitDialog() {
   if (auto* toggle = ControlOf<CBxBitmapLabelBase>(GetSafeHwnd(), kToggleId))
     toggle->SetLabelStyle(toggle->LabelStyle() | kToggleNotifies, FALSE);
   ShowToggle();
-  ShowPicture(kBannerId, kBannerPicture);
-  ShowPicture(kLeftPictureId, kLeftPicture);
   ShowFace(kFirstUseId, kFirstUseFace);
   ShowFace(kSignUpPageId, kSignUpPageFace);
   ShowFace(kCloseId, kCloseFace);
-  for (UINT id : kIntroPictures) HideFrame(id);
-  FitWidthToBanner(kBannerId);
-  const RECT banner = ItemRect(kBannerId);
-  MoveItemTo(kLeftPictureId, 0, banner.bottom);
-  const RECT left = ItemRect(kLeftPictureId);
-  RECT client{};
-  ::GetClientRect(GetSafeHwnd(), &client);
-  const RECT close = ItemRect(kCloseId);
+  const RECT left = LayOutBannerAndLeftPicture(kBannerId, kLeftPictureId);
   const int top = left.bottom + kEdgeGap;
-  const int closeLeft = client.right - kEdgeGap - (close.right - close.left);
+  const int closeLeft = RightAlignedLeft(kCloseId);
   MoveItemTo(kCloseId, closeLeft, top);
   const RECT page = ItemRect(kSignUpPageId);
   MoveItemTo(kSignUpPageId, closeLeft - kButtonGap - (page.right - page.left), top);
   MoveItemTo(kFirstUseId, kEdgeGap, top);
   EndBelow(kCloseId, kEdgeGap);
-  SetTextOrigin(POINT{left.right + kTextLeftGap, banner.bottom + kTextTopGap});
   if (CBxDlgItem* close = FindItem(kCloseId)) close->SetFocus();
   // The focus is placed here.
   return FALSE;
@@ -365,24 +374,13 @@ std::span<const UINT> CInternetDiskHintDialog::PictureIds() const { return kHint
 
 BOOL CInternetDiskHintDialog::OnInitDialog() {
   CPaintedInfoDialog::OnInitDialog();
-  ShowPicture(kBannerId, kBannerPicture);
-  ShowPicture(kLeftPictureId, kLeftPicture);
   ShowFace(kCloseId, kCloseFace);
-  for (UINT id : kHintPictures) HideFrame(id);
-  FitWidthToBanner(kBannerId);
-  const RECT banner = ItemRect(kBannerId);
-  MoveItemTo(kLeftPictureId, 0, banner.bottom);
-  const RECT left = ItemRect(kLeftPictureId);
-  SetTextOrigin(POINT{left.right + kTextLeftGap, banner.bottom + kTextTopGap});
+  LayOutBannerAndLeftPicture(kBannerId, kLeftPictureId);
   return TRUE;
 }
 
 void CInternetDiskHintDialog::OnFirstPaint() {
-  RECT client{};
-  ::GetClientRect(GetSafeHwnd(), &client);
-  const RECT close = ItemRect(kCloseId);
-  MoveItemTo(kCloseId, client.right - kEdgeGap - (close.right - close.left),
-             TextOrigin().y + kToggleDrop);
+  MoveItemTo(kCloseId, RightAlignedLeft(kCloseId), TextOrigin().y + kToggleDrop);
   EndBelow(kCloseId, kEdgeGap);
 }
 

@@ -88,6 +88,13 @@ class CPaintedInfoDialog : public CBxDialog {
   RECT ItemRect(UINT id) const;
   void MoveItemTo(UINT id, int x, int y);
   void SetTextOrigin(POINT origin) { textOrigin_ = origin; }
+  // The left edge that puts the control at the client area's right edge,
+  // less the edge gap.
+  int RightAlignedLeft(UINT id) const;
+  // The banner on top, the dialog as wide as it, the left picture under
+  // it and the texts beside that; both show their pictures and every
+  // picture control loses its frame. Answers the left picture's rectangle.
+  RECT LayOutBannerAndLeftPicture(UINT bannerId, UINT leftPictureId);
 
  private:
   void BuildPalette();

@@ -1,6 +1,5 @@
 #include "outside/StandInControls.h"
 
-#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -78,13 +77,9 @@ constexpr com::TypeDescription kTypes[] = {
 constexpr com::TypeLibDescription kLib{kLibId,  1,       0,     0, 0, u"StandInControls",
                                        nullptr, nullptr, kTypes};
 
-class Control final : public IOleObject,
-                      public IPersistStorage,
-                      public IOleInPlaceObject,
-                      public IProvideClassInfo,
-                      public IConnectionPointContainer,
-                      public IBwPictureControl,
-                      public IStandInControl {
+class Control final
+    : public com::CountedUnknown<IOleObject, IPersistStorage, IOleInPlaceObject, IProvideClassInfo,
+                                 IConnectionPointContainer, IBwPictureControl, IStandInControl> {
  public:
   explicit Control(REFCLSID clsid) : clsid_(clsid), events_(IID_StandInControlEvents, this) {}
 
@@ -111,12 +106,6 @@ class Control final : public IOleObject,
     }
     AddRef();
     return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   // IOleObject.
@@ -346,7 +335,6 @@ class Control final : public IOleObject,
     return kFirstPropertyId + static_cast<DISPID>(properties_.size() - 1);
   }
 
-  std::atomic<ULONG> refs_{1};
   CLSID clsid_;
   com::ConnectionPoint events_;
   com::OleAdviseHolder advise_;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "com/Bstr.h"
-#include "com/ConnectionPoint.h"
-#include "com/Dispatch.h"
 #include "com/Variant.h"
+#include "standin/ConnectableObject.h"
+#include "standin/NamelessDispatch.h"
 
 namespace outside::standin {
 
@@ -62,53 +62,12 @@ inline void AnswerText(VARIANT* result, const std::u16string& text) {
 // IDispatch and IConnectionPointContainer (one connection point, for the
 // events interface it is made with), has no type information and knows no
 // names; the derived control answers Invoke.
-class DispatchControl : public IDispatch, public IConnectionPointContainer {
+class DispatchControl : public NamelessDispatch<ConnectableObject<IDispatch, IID_IDispatch>> {
  public:
-  explicit DispatchControl(REFIID events) : events_(events, this) {}
-  DispatchControl(const DispatchControl&) = delete;
-  DispatchControl& operator=(const DispatchControl&) = delete;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::EnumConnectionPointsOf(all, points);
-  }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    com::ConnectionPoint* all[] = {&events_};
-    return com::FindConnectionPointIn(all, iid, point);
-  }
+  explicit DispatchControl(REFIID events) : NamelessDispatch(events) {}
 
  protected:
-  virtual ~DispatchControl() = default;
+  ~DispatchControl() override = default;
 
   // The arguments in the caller's order (the container passes them last
   // first).
@@ -119,11 +78,6 @@ class DispatchControl : public IDispatch, public IConnectionPointContainer {
     }
     return args;
   }
-
-  com::ConnectionPoint events_;
-
- private:
-  ULONG refs_ = 1;
 };
 
 }  // namespace outside::standin

@@ -1,7 +1,6 @@
 #include "outside/EmbedServer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -36,10 +35,8 @@ HWND CreateInPlaceWindow(HWND parent, const RECT& position) {
                          position.bottom - position.top, parent, nullptr, nullptr, nullptr);
 }
 
-class EmbedObject final : public IOleObject,
-                          public IPersistStorage,
-                          public IStandInEmbed,
-                          public IOleInPlaceObject {
+class EmbedObject final
+    : public com::CountedUnknown<IOleObject, IPersistStorage, IStandInEmbed, IOleInPlaceObject> {
  public:
   explicit EmbedObject(REFCLSID clsid) : clsid_(clsid) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -58,12 +55,6 @@ class EmbedObject final : public IOleObject,
     }
     AddRef();
     return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT SetClientSite(IOleClientSite* site) override {
@@ -303,7 +294,6 @@ class EmbedObject final : public IOleObject,
   }
 
   const CLSID clsid_;
-  std::atomic<ULONG> refs_{1};
   com::OleAdviseHolder advise_;
   IOleClientSite* site_ = nullptr;
   // The site of the in-place activation (with a reference) and the

@@ -1,12 +1,9 @@
 // The file viewer's module: its class object and its registration, as the
 // viewer's installation leaves them in the registry.
-#include <string>
-
 #include "CollectionViewerWindow.h"
 #include "com/ComApi.h"
 #include "outside/FileViewer.h"
-#include "win/Modules.h"
-#include "win/Registry.h"
+#include "standin/ServerRegistration.h"
 #include "win/Window.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,16 +11,8 @@
 namespace {
 
 constexpr const char16_t* kTypeName = u"BW File Viewer";
-constexpr DWORD kMostModulePath = 1024;
-
-std::u16string ModulePath() {
-  static const int anchor = 0;
-  char16_t path[kMostModulePath] = {};
-  GetModuleFileNameW(BwModuleFromAddress(&anchor), path, kMostModulePath);
-  return path;
-}
-
-std::u16string ClassKey() { return u"CLSID\\" + com::GuidToString(outside::kFileViewerClsid); }
+// A static of this module's own, which tells the module's path.
+constexpr int kModuleAnchor = 0;
 
 }  // namespace
 
@@ -38,10 +27,7 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
   known.cbSize = sizeof known;
   if (!GetClassInfoExW(nullptr, reinterpret_cast<LPCWSTR>(outside::kCollectionViewerClass), &known))
     outside::RegisterCollectionViewerClass();
-  IClassFactory* factory = outside::NewFileViewerFactory();
-  const HRESULT hr = factory->QueryInterface(iid, object);
-  factory->Release();
-  return hr;
+  return outside::standin::HandOutClassObject(outside::NewFileViewerFactory(), iid, object);
 }
 
 // Its window class stays registered while the process runs, so the module
@@ -49,14 +35,11 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
 BW_EXPORT HRESULT DllCanUnloadNow() { return S_FALSE; }
 
 BW_EXPORT HRESULT DllRegisterServer() {
-  const std::u16string key = ClassKey();
-  if (RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, kTypeName, 0) != ERROR_SUCCESS ||
-      RegSetValueW(HKEY_CLASSES_ROOT, (key + u"\\InprocServer32").c_str(), REG_SZ,
-                   ModulePath().c_str(), 0) != ERROR_SUCCESS ||
-      !outside::RegisterFileViewerNames()) {
-    return SELFREG_E_CLASS;
-  }
-  return S_OK;
+  return outside::standin::RegisterInprocServer(outside::kFileViewerClsid, kTypeName,
+                                                outside::standin::ModulePathOf(&kModuleAnchor)) &&
+                 outside::RegisterFileViewerNames()
+             ? S_OK
+             : SELFREG_E_CLASS;
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {

@@ -1,7 +1,6 @@
 // The file viewer object: builds and checks collection files, asking its
 // client for each file's preview through the connection point.
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -12,10 +11,10 @@
 
 #include "CollectionViewerWindow.h"
 #include "com/ComApi.h"
-#include "com/ConnectionPoint.h"
 #include "com/SimpleUnknown.h"
 #include "outside/CollectionFile.h"
 #include "outside/FileViewer.h"
+#include "standin/ConnectableObject.h"
 #include "win/PackedDib.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
@@ -113,38 +112,9 @@ bool IsCurrent(const std::vector<CollectionEntry>& entries, const std::vector<Fo
   return true;
 }
 
-class FileViewer final : public IFileViewer, public IConnectionPointContainer {
+class FileViewer final : public standin::ConnectableObject<IFileViewer, IID_IFileViewer> {
  public:
-  FileViewer() : events_(IID_IFileViewerEvents, this) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IFileViewer) {
-      *object = static_cast<IFileViewer*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-    com::ConnectionPoint* const all[] = {&events_};
-    return com::EnumConnectionPointsOf(all, points);
-  }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    com::ConnectionPoint* const all[] = {&events_};
-    return com::FindConnectionPointIn(all, iid, point);
-  }
+  FileViewer() : ConnectableObject(IID_IFileViewerEvents) {}
 
   HRESULT Initialize(HINSTANCE) override { return S_OK; }
 
@@ -300,8 +270,6 @@ class FileViewer final : public IFileViewer, public IConnectionPointContainer {
     return WriteCollectionFile(*linux, entries) ? kBuilt : E_FAIL;
   }
 
-  std::atomic<ULONG> refs_{1};
-  com::ConnectionPoint events_;
   std::u16string requested_;
   std::optional<CollectionEntry> delivered_;
 };

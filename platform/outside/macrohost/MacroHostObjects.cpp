@@ -19,6 +19,7 @@
 #include "outside/MacroOpenDialogs.h"
 #include "outside/MacroVisor.h"
 #include "ruzare/Printer.h"
+#include "standin/ServerRegistration.h"
 #include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -770,16 +771,8 @@ class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_ICla
   const ObjectClass& class_;
 };
 
-std::u16string ModulePath() {
-  static const int anchor = 0;
-  char16_t path[1024] = {};
-  GetModuleFileNameW(BwModuleFromAddress(&anchor), path, 1024);
-  return path;
-}
-
-bool SetDefault(const std::u16string& key, const std::u16string& value) {
-  return RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS;
-}
+// A static of this module's own, which tells the module's path.
+constexpr int kModuleAnchor = 0;
 
 constexpr const char16_t* kTypeName = u"BW Macro Hosting";
 
@@ -790,29 +783,18 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
   *object = nullptr;
   for (const ObjectClass& c : Classes()) {
     if (c.clsid == clsid) {
-      auto* factory = new RecordingFactory(c);
-      const HRESULT hr = factory->QueryInterface(iid, object);
-      factory->Release();
-      return hr;
+      return outside::standin::HandOutClassObject(new RecordingFactory(c), iid, object);
     }
   }
   if (clsid == kMacroVisorClsid) {
-    auto* factory = new SimpleFactory<MacroVisor>;
-    const HRESULT hr = factory->QueryInterface(iid, object);
-    factory->Release();
-    return hr;
+    return outside::standin::HandOutClassObject(new SimpleFactory<MacroVisor>, iid, object);
   }
   if (clsid == kMacroEditManagerClsid) {
-    auto* factory = new SimpleFactory<MacroEditManager>;
-    const HRESULT hr = factory->QueryInterface(iid, object);
-    factory->Release();
-    return hr;
+    return outside::standin::HandOutClassObject(new SimpleFactory<MacroEditManager>, iid, object);
   }
   if (clsid == kBackupDirectoryClsid) {
-    auto* factory = new SimpleFactory<IDispatch, &NewCountedBackupDirectory>;
-    const HRESULT hr = factory->QueryInterface(iid, object);
-    factory->Release();
-    return hr;
+    return outside::standin::HandOutClassObject(
+        new SimpleFactory<IDispatch, &NewCountedBackupDirectory>, iid, object);
   }
   return CLASS_E_CLASSNOTAVAILABLE;
 }
@@ -821,24 +803,18 @@ BW_EXPORT HRESULT DllCanUnloadNow() {
   return liveObjects == 0 && serverLocks == 0 ? S_OK : S_FALSE;
 }
 
-static bool RegisterOneClass(const CLSID& clsidValue, const char16_t* progId,
-                             const std::u16string& module) {
-  const std::u16string clsid = com::GuidToString(clsidValue);
-  const std::u16string classKey = u"CLSID\\" + clsid;
-  return SetDefault(progId, kTypeName) && SetDefault(std::u16string(progId) + u"\\CLSID", clsid) &&
-         SetDefault(classKey, kTypeName) && SetDefault(classKey + u"\\ProgID", progId) &&
-         SetDefault(classKey + u"\\InprocServer32", module);
-}
-
 BW_EXPORT HRESULT DllRegisterServer() {
-  const std::u16string module = ModulePath();
+  const std::u16string module = outside::standin::ModulePathOf(&kModuleAnchor);
   for (const ObjectClass& c : Classes()) {
-    if (!RegisterOneClass(c.clsid, c.progId, module)) return SELFREG_E_CLASS;
+    if (!outside::standin::RegisterInprocServer(c.clsid, kTypeName, module, c.progId))
+      return SELFREG_E_CLASS;
   }
-  return RegisterOneClass(kMacroVisorClsid, outside::kMacroVisorProgId, module) &&
-                 RegisterOneClass(kMacroEditManagerClsid, outside::kMacroEditManagerProgId,
-                                  module) &&
-                 RegisterOneClass(kBackupDirectoryClsid, outside::kBackupDirectoryProgId, module)
+  return outside::standin::RegisterInprocServer(kMacroVisorClsid, kTypeName, module,
+                                                outside::kMacroVisorProgId) &&
+                 outside::standin::RegisterInprocServer(kMacroEditManagerClsid, kTypeName, module,
+                                                        outside::kMacroEditManagerProgId) &&
+                 outside::standin::RegisterInprocServer(kBackupDirectoryClsid, kTypeName, module,
+                                                        outside::kBackupDirectoryProgId)
              ? S_OK
              : SELFREG_E_CLASS;
 }

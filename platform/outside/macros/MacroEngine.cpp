@@ -16,6 +16,7 @@
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
 #include "com/Persist.h"
+#include "com/SimpleUnknown.h"
 #include "win/ByteOrder.h"
 
 namespace outside {
@@ -154,7 +155,10 @@ class MacroObject final : public IDispatch {
   std::shared_ptr<MacroEntry> entry_;
 };
 
-class MacroEngine final : public IScriptObject, public IPersistStorage {
+// IUnknown and IScriptObject answer the script side, IPersistStorage and
+// IPersist the storage side; both count the one reference count.
+class MacroEngine final : public com::PairUnknown<IScriptObject, IID_IScriptObject, IPersistStorage,
+                                                  IID_IPersistStorage, IID_IPersist> {
  public:
   explicit MacroEngine(const CLSID& clsid) : clsid_(clsid) { ++liveObjects; }
   ~MacroEngine() {
@@ -164,27 +168,6 @@ class MacroEngine final : public IScriptObject, public IPersistStorage {
   }
 
   void MarkChanged() { dirty_ = true; }
-
-  // IUnknown, for both interfaces.
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IScriptObject) {
-      *object = static_cast<IScriptObject*>(this);
-    } else if (iid == IID_IPersistStorage || iid == IID_IPersist) {
-      *object = static_cast<IPersistStorage*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   // IScriptObject: the automation slots carry the members.
   HRESULT GetTypeInfoCount(UINT* count) override {
@@ -297,7 +280,6 @@ class MacroEngine final : public IScriptObject, public IPersistStorage {
   static HRESULT ReadMacros(IStorage* storage, std::vector<std::shared_ptr<MacroEntry>>* macros);
   HRESULT WriteMacros(IStorage* storage) const;
 
-  std::atomic<ULONG> refs_{1};
   CLSID clsid_;
   std::vector<std::shared_ptr<MacroEntry>> macros_;
   IUnknown* parent_ = nullptr;

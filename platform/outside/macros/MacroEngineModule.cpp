@@ -6,7 +6,7 @@
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "outside/MacroEngine.h"
-#include "win/Modules.h"
+#include "standin/ServerRegistration.h"
 #include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -44,16 +44,8 @@ const EngineClass kClasses[] = {{outside::kMacroEngine1Clsid, outside::kMacroEng
                                 {outside::kMacroEngine2Clsid, outside::kMacroEngine2ProgId}};
 constexpr const char16_t* kTypeName = u"BW Macros";
 
-std::u16string ModulePath() {
-  static const int anchor = 0;
-  char16_t path[1024] = {};
-  GetModuleFileNameW(BwModuleFromAddress(&anchor), path, 1024);
-  return path;
-}
-
-bool SetDefault(const std::u16string& key, const std::u16string& value) {
-  return RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS;
-}
+// A static of this module's own, which tells the module's path.
+constexpr int kModuleAnchor = 0;
 
 }  // namespace
 
@@ -62,10 +54,7 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
   *object = nullptr;
   for (const EngineClass& c : kClasses) {
     if (c.clsid == clsid) {
-      auto* factory = new MacroEngineFactory(clsid);
-      const HRESULT hr = factory->QueryInterface(iid, object);
-      factory->Release();
-      return hr;
+      return outside::standin::HandOutClassObject(new MacroEngineFactory(clsid), iid, object);
     }
   }
   return CLASS_E_CLASSNOTAVAILABLE;
@@ -76,14 +65,9 @@ BW_EXPORT HRESULT DllCanUnloadNow() {
 }
 
 BW_EXPORT HRESULT DllRegisterServer() {
-  const std::u16string module = ModulePath();
+  const std::u16string module = outside::standin::ModulePathOf(&kModuleAnchor);
   for (const EngineClass& c : kClasses) {
-    const std::u16string clsid = com::GuidToString(c.clsid);
-    const std::u16string classKey = u"CLSID\\" + clsid;
-    if (!SetDefault(c.progId, kTypeName) ||
-        !SetDefault(std::u16string(c.progId) + u"\\CLSID", clsid) ||
-        !SetDefault(classKey, kTypeName) || !SetDefault(classKey + u"\\ProgID", c.progId) ||
-        !SetDefault(classKey + u"\\InprocServer32", module)) {
+    if (!outside::standin::RegisterInprocServer(c.clsid, kTypeName, module, c.progId)) {
       return SELFREG_E_CLASS;
     }
   }

@@ -10,6 +10,7 @@
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "outside/PartsFile.h"
+#include "standin/NamelessDispatch.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -122,20 +123,9 @@ std::u16string WideOf(const VARIANT& given) {
 }
 
 class PartsControl final
-    : public com::SimpleUnknown<IPartsControl, IID_IDispatch, IID_IPartsControl> {
+    : public standin::NamelessDispatch<
+          com::SimpleUnknown<IPartsControl, IID_IDispatch, IID_IPartsControl>> {
  public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
-    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-  }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override;
 

@@ -11,6 +11,7 @@
 #include "com/SimpleUnknown.h"
 #include "com/Variant.h"
 #include "outside/PictureControlClass.h"
+#include "standin/NamelessDispatch.h"
 #include "win/ByteOrder.h"
 #include "win/Paths.h"
 
@@ -54,19 +55,9 @@ PixelSize GifSizeOf(const std::u16string& path) {
 LONG Himetric(LONG pixels) { return pixels * kHimetricPerInch / kPixelsPerInch; }
 
 class Control final
-    : public com::SimpleUnknown<IBwPictureControl, IID_IBwPictureControl, IID_IDispatch> {
+    : public standin::NamelessDispatch<
+          com::SimpleUnknown<IBwPictureControl, IID_IBwPictureControl, IID_IDispatch>> {
  public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
     VARIANT* member = Member(id);

@@ -144,8 +144,8 @@ BOOL DeleteFileW(LPCWSTR path) {
   // The system tells a missing folder from a missing file in it.
   struct stat folder {};
   const std::string parent = std::filesystem::path(*linux).parent_path().string();
-  const bool folderThere = ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 &&
-                           S_ISDIR(folder.st_mode);
+  const bool folderThere =
+      ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
   return Fail(folderThere ? ENOENT : ENOTDIR);
 }
 

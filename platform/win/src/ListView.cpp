@@ -340,7 +340,7 @@ int HitItem(HWND hwnd, const ViewState& s, POINT p, UINT* flags) {
     }
     if (index < 0) return -1;
     *flags = Inside(ItemRect(hwnd, s, static_cast<size_t>(index), LVIR_ICON), p) ? LVHT_ONITEMICON
-                                                                                  : LVHT_ONITEMLABEL;
+                                                                                 : LVHT_ONITEMLABEL;
     return index;
   }
   // Rows scrolled away above the header cannot be hit.
@@ -362,21 +362,26 @@ int HitItem(HWND hwnd, const ViewState& s, POINT p, UINT* flags) {
 
 // ---- scrolling ----
 
-// Sets the vertical bar to the rows once they do not all fit, and again
-// while it was set for them.
-void UpdateBar(HWND hwnd, ViewState& s) {
-  const int count = static_cast<int>(s.items.size());
-  const int page = PerPage(hwnd, s);
-  if (!IsReport(hwnd) || (count <= page && !s.barSet)) return;
-  s.barSet = count > page;
+// Sets the vertical bar over `extent` units, a page of `page` shown from
+// `position`, once they do not all fit, and again while it was set for
+// them.
+void SetVerticalBar(HWND hwnd, ViewState& s, int extent, int page, int position) {
+  if (extent <= page && !s.barSet) return;
+  s.barSet = extent > page;
   SCROLLINFO info{sizeof(SCROLLINFO),
                   SIF_RANGE | SIF_PAGE | SIF_POS,
                   0,
-                  std::max(0, count - 1),
+                  std::max(0, extent - 1),
                   static_cast<UINT>(page),
-                  s.top,
+                  position,
                   0};
   SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// The report view's vertical bar: over its rows, a page the rows that fit.
+void UpdateBar(HWND hwnd, ViewState& s) {
+  if (!IsReport(hwnd)) return;
+  SetVerticalBar(hwnd, s, static_cast<int>(s.items.size()), PerPage(hwnd, s), s.top);
 }
 
 // Shows the list view's columns from `first` on, kept so that the last
@@ -391,18 +396,7 @@ void ScrollColumnsTo(HWND hwnd, ViewState& s, int first) {
 // The icon grid's vertical bar, set as the report view's is: over the
 // grid's height in pixels, a page the client area's height.
 void UpdateGridBar(HWND hwnd, ViewState& s) {
-  const int height = GridHeight(hwnd, s);
-  const int page = ClientHeight(hwnd);
-  if (height <= page && !s.barSet) return;
-  s.barSet = height > page;
-  SCROLLINFO info{sizeof(SCROLLINFO),
-                  SIF_RANGE | SIF_PAGE | SIF_POS,
-                  0,
-                  std::max(0, height - 1),
-                  static_cast<UINT>(page),
-                  s.gridTop,
-                  0};
-  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  SetVerticalBar(hwnd, s, GridHeight(hwnd, s), ClientHeight(hwnd), s.gridTop);
 }
 
 // Shows the icon grid from `top` pixels down, kept so that the last row
@@ -468,53 +462,42 @@ void EnsureVisible(HWND hwnd, ViewState& s, int index) {
   }
 }
 
-// The icon grid's place after a bar request: a line is a row of cells, a
-// page the client area.
-int ScrolledGridTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
-  const int line = GridCellsOf(hwnd, s).height;
-  const int page = std::max(1, ClientHeight(hwnd));
+// Where a vertical bar request moves a view shown from `position`: a line
+// or a page up or down, to the thumb, or to the top or `bottom`.
+int ScrolledPosition(WPARAM wParam, int position, int line, int page, int bottom) {
   switch (LOWORD(wParam)) {
     case SB_LINEUP:
-      return s.gridTop - line;
+      return position - line;
     case SB_LINEDOWN:
-      return s.gridTop + line;
+      return position + line;
     case SB_PAGEUP:
-      return s.gridTop - page;
+      return position - page;
     case SB_PAGEDOWN:
-      return s.gridTop + page;
+      return position + page;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
       return static_cast<short>(HIWORD(wParam));
     case SB_TOP:
       return 0;
     case SB_BOTTOM:
-      return GridHeight(hwnd, s);
+      return bottom;
     default:
-      return s.gridTop;
+      return position;
   }
 }
 
+// The icon grid's place after a bar request: a line is a row of cells, a
+// page the client area.
+int ScrolledGridTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
+  return ScrolledPosition(wParam, s.gridTop, GridCellsOf(hwnd, s).height,
+                          std::max(1, ClientHeight(hwnd)), GridHeight(hwnd, s));
+}
+
+// The report view's top row after a bar request: a line is a row, a page
+// the rows that fit.
 int ScrolledTop(HWND hwnd, const ViewState& s, WPARAM wParam) {
-  const int page = std::max(1, PerPage(hwnd, s));
-  switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-      return s.top - 1;
-    case SB_LINEDOWN:
-      return s.top + 1;
-    case SB_PAGEUP:
-      return s.top - page;
-    case SB_PAGEDOWN:
-      return s.top + page;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      return static_cast<short>(HIWORD(wParam));
-    case SB_TOP:
-      return 0;
-    case SB_BOTTOM:
-      return static_cast<int>(s.items.size());
-    default:
-      return s.top;
-  }
+  return ScrolledPosition(wParam, s.top, 1, std::max(1, PerPage(hwnd, s)),
+                          static_cast<int>(s.items.size()));
 }
 
 // ---- item states ----
@@ -655,8 +638,7 @@ LRESULT InsertColumn(HWND hwnd, ViewState& s, WPARAM index, const LVCOLUMNW* col
     for (ViewItem& item : s.items)
       if (item.subItems.size() >= at)
         item.subItems.insert(item.subItems.begin() + static_cast<ptrdiff_t>(at - 1),
-                             item.textCallback ? std::nullopt
-                                               : std::optional<std::u16string>(u""));
+                             item.textCallback ? std::nullopt : std::optional<std::u16string>(u""));
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return static_cast<LRESULT>(at);
@@ -738,8 +720,7 @@ LRESULT InsertItem(HWND hwnd, ViewState& s, const LVITEMW* item) {
   if ((item->mask & LVIF_IMAGE) ? item->iImage == I_IMAGECALLBACK : added.textCallback)
     added.imageCallback = true;
   // A new item's small-icon place is below the last item's.
-  if (!s.items.empty())
-    added.position = POINT{0, s.items.back().position.y + RowHeight(hwnd, s)};
+  if (!s.items.empty()) added.position = POINT{0, s.items.back().position.y + RowHeight(hwnd, s)};
   if (item->mask & LVIF_PARAM) added.data = item->lParam;
   if (item->mask & LVIF_IMAGE) added.image = item->iImage;
   if (item->mask & LVIF_STATE) added.state = item->state & item->stateMask & kKeptStates;
@@ -987,9 +968,9 @@ LRESULT EditLabel(HWND hwnd, ViewState& s, WPARAM index) {
   // The parent may have destroyed the view or deleted the item meanwhile.
   if (!IsWindow(hwnd) || !ValidItem(s, index)) return 0;
   const RECT r = ItemRect(hwnd, s, index, LVIR_LABEL);
-  HWND edit = CreateWindowExW(0, WC_EDITW, label.c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
+  HWND edit =
+      CreateWindowExW(0, WC_EDITW, label.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top,
+                      r.right - r.left, r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
   if (!edit) return 0;
   if (s.font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), 0);
   SetPropW(edit, kEditProcProperty,
@@ -1034,7 +1015,8 @@ COLORREF LitColour(HWND hwnd, const ViewItem& item, bool focused) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
   if ((item.state & LVIS_DROPHILITED) || ((item.state & LVIS_SELECTED) && focused))
     return GetSysColor(COLOR_HIGHLIGHT);
-  if ((item.state & LVIS_SELECTED) && (style & LVS_SHOWSELALWAYS)) return GetSysColor(COLOR_BTNFACE);
+  if ((item.state & LVIS_SELECTED) && (style & LVS_SHOWSELALWAYS))
+    return GetSysColor(COLOR_BTNFACE);
   return CLR_NONE;
 }
 
@@ -1059,7 +1041,8 @@ void PaintIcon(const ViewState& s, HIMAGELIST images, HDC dc, const RECT& icon, 
 void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused) {
   // What the parent gives is asked first: it may change the item meanwhile.
   std::vector<std::u16string> texts(s.columns.size());
-  for (size_t c = 0; c < s.columns.size(); ++c) TextOf(hwnd, s, index, static_cast<int>(c), &texts[c]);
+  for (size_t c = 0; c < s.columns.size(); ++c)
+    TextOf(hwnd, s, index, static_cast<int>(c), &texts[c]);
   const int image = ImageOf(hwnd, s, index);
   if (!ValidItem(s, index)) return;
   const ViewItem& item = s.items[index];
@@ -1076,7 +1059,8 @@ void PaintRow(HWND hwnd, const ViewState& s, HDC dc, size_t index, bool focused)
     int left = 0, right = 0;
     ColumnSpan(s, static_cast<int>(c), &left, &right);
     RECT cell{c == 0 ? label.left + 2 : left + 6, label.top, right - 6, label.bottom};
-    SetTextColor(dc, light && (c == 0 || fullRow) ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
+    SetTextColor(dc,
+                 light && (c == 0 || fullRow) ? GetSysColor(COLOR_HIGHLIGHTTEXT) : s.textColour);
     const UINT align = s.columns[c].format == LVCFMT_RIGHT    ? DT_RIGHT
                        : s.columns[c].format == LVCFMT_CENTER ? DT_CENTER
                                                               : DT_LEFT;
@@ -1200,8 +1184,8 @@ void PlaceHeader(HWND hwnd, const ViewState& s) {
 
 void MakeHeader(HWND hwnd, ViewState& s) {
   RegisterHeaderClass();
-  s.header = CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD, 0, 0, 0, 0, hwnd, nullptr, nullptr,
-                             nullptr);
+  s.header =
+      CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
   PlaceHeader(hwnd, s);
 }
 

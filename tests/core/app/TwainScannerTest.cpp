@@ -13,6 +13,7 @@
 
 #include "../commands/CommandLayer.h"
 #include "DocumentAccess.h"
+#include "QuietDocumentAccess.h"
 #include "StartupTestSupport.h"
 #include "TestSupport.h"
 #include "TwainScanner.h"
@@ -29,16 +30,8 @@ constexpr char16_t kSetupFolderKey[] = u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Fo
 
 // The component's document access object, keeping each image handed over
 // with code 46 and whether the main window was enabled then.
-class ScanRecordingAccess final : public IDocumentAccess {
+class ScanRecordingAccess final : public coretest::QuietDocumentAccess {
  public:
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT GetByCode(LONG, void*) override { return 0; }
-  HRESULT SetByCode(LONG, void*) override { return 0; }
   HRESULT ExecuteByCode(LONG code, void* first, void* second) override {
     codes.push_back(code);
     const auto* data = static_cast<const uint8_t*>(first);
@@ -47,11 +40,6 @@ class ScanRecordingAccess final : public IDocumentAccess {
     enabledAtHandOver.push_back(IsWindowEnabled(mainWindow) != FALSE);
     return 1;
   }
-  HRESULT ReplaceWithImage(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithReference(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithText(void*) override { return 0; }
-  HRESULT ReplaceWithFigure(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithPart(LONG, LONG) override { return 0; }
 
   HWND mainWindow = nullptr;
   std::vector<LONG> codes;

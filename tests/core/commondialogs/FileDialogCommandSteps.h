@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../core/controls/CatalogBrowser.h"
@@ -129,6 +131,44 @@ inline std::vector<int64_t> CatalogCommands() {
 inline void Close(HWND window) {
   if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
+
+// Rows (name, catalog kind) as the catalog hands them over: their items
+// and the list that holds them, freed when the object goes.
+class CatalogRows {
+ public:
+  explicit CatalogRows(std::initializer_list<std::pair<const char16_t*, uint32_t>> rows) {
+    for (const auto& [name, kind] : rows) {
+      VdaCatalogItem fields{};
+      fields.kind = kind;
+      fields.columns[1] = name;
+      VdaObject item = nullptr;
+      EXPECT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
+      items_.push_back(item);
+    }
+    EXPECT_EQ(VdaCreateList(items_.data(), static_cast<uint32_t>(items_.size()), &list_), 0);
+  }
+  ~CatalogRows() {
+    for (VdaObject item : items_) VdaFreeObject(item);
+    VdaFreeObject(list_);
+  }
+  CatalogRows(const CatalogRows&) = delete;
+  CatalogRows& operator=(const CatalogRows&) = delete;
+
+  // The catalog reports the rows as its whole listing and the window
+  // thread takes them.
+  void Report(CBxFileBaseDialog& dialog) const {
+    ASSERT_TRUE(BwVdaCatalogReport(dialog.Browser()->Source(),
+                                   [list = list_](ICatalogSink* sink, ICatalogEventSink*) {
+                                     sink->ClearItems(0);
+                                     sink->SetItems(1, 0, list, nullptr);
+                                   }));
+    filedialogtest::Pump();
+  }
+
+ private:
+  std::vector<VdaObject> items_;
+  VdaObject list_ = nullptr;
+};
 
 // A plain-layout dialog over the folder.
 inline void PreparePlainDialog(CBxFileBaseDialog& dialog, const filedialogtest::TempFolder& folder,

@@ -356,42 +356,23 @@ TEST_F(FileDialogCommands, CtrlAInTheListSelectsEveryRowSpecialOnesToo) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
   filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::MultiSelect);
-  std::vector<VdaObject> items;
-  const std::pair<const char16_t*, uint32_t> rows[] = {
+  const filedialogcommandtest::CatalogRows rows{
       {u"..", kCatalogKindParent}, {u"Clip", kCatalogKindSpecial}, {u"a.drv", 0}, {u"b.drv", 0}};
-  for (const auto& [name, kind] : rows) {
-    VdaCatalogItem fields{};
-    fields.kind = kind;
-    fields.columns[1] = name;
-    VdaObject item = nullptr;
-    ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
-    items.push_back(item);
-  }
-  VdaObject list = nullptr;
-  ASSERT_EQ(VdaCreateList(items.data(), static_cast<uint32_t>(items.size()), &list), 0);
   int listed = -1;
   int selected = -1;
-  RunModal(dialog,
-           {{USER_TIMER_MINIMUM,
-             [&](HWND window) {
-               filedialogcommandtest::WaitForListing(dialog);
-               ASSERT_TRUE(BwVdaCatalogReport(dialog.Browser()->Source(),
-                                              [list](ICatalogSink* sink, ICatalogEventSink*) {
-                                                sink->ClearItems(0);
-                                                sink->SetItems(1, 0, list, nullptr);
-                                              }));
-               filedialogtest::Pump();
-               filedialogcommandtest::SelectRows(window, {});
-               CtrlKey('A');
-             }},
-            {USER_TIMER_MINIMUM, [&](HWND window) {
-               HWND files = Control(window, CBxFileBaseDialog::kFileListId);
-               listed = static_cast<int>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0));
-               selected = static_cast<int>(SendMessageW(files, LVM_GETSELECTEDCOUNT, 0, 0));
-               filedialogcommandtest::Close(window);
-             }}});
-  for (VdaObject item : items) VdaFreeObject(item);
-  VdaFreeObject(list);
+  RunModal(dialog, {{USER_TIMER_MINIMUM,
+                     [&](HWND window) {
+                       filedialogcommandtest::WaitForListing(dialog);
+                       rows.Report(dialog);
+                       filedialogcommandtest::SelectRows(window, {});
+                       CtrlKey('A');
+                     }},
+                    {USER_TIMER_MINIMUM, [&](HWND window) {
+                       HWND files = Control(window, CBxFileBaseDialog::kFileListId);
+                       listed = static_cast<int>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0));
+                       selected = static_cast<int>(SendMessageW(files, LVM_GETSELECTEDCOUNT, 0, 0));
+                       filedialogcommandtest::Close(window);
+                     }}});
   EXPECT_EQ(listed, 4);
   EXPECT_EQ(selected, 4);
 }

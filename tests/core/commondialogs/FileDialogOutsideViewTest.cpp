@@ -49,6 +49,14 @@ std::u16string ItemText(HWND window, UINT id) {
   return item ? item->GetWindowText() : std::u16string();
 }
 
+// A dialog of the kind over the folder that leaves the saved layout aside.
+void PrepareOverFolder(CBxFileBaseDialog& dialog, const TempFolder& folder, uint16_t kind,
+                       uint32_t flags = 0) {
+  dialog.kind = kind;
+  dialog.flags |= FileDialogFlags::NoSavedLayout | flags;
+  dialog.initialFolder = folder.Windows();
+}
+
 class FileDialogOutsideView : public ::testing::Test {
  protected:
   void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
@@ -554,8 +562,7 @@ TEST_F(FileDialogOutsideView, TheFileViewFollowsTheLocationListsChoice) {
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOverFolder(dialog, folder, 1);
     std::string current;
     size_t refreshes = 0;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
@@ -610,9 +617,7 @@ TEST_F(FileDialogOutsideView, TheNamesFollowTheSelectionAsTheFlagsSay) {
     filedialogtest::TempFolder folder;
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.kind = c.kind;
-    dialog.flags |= FileDialogFlags::NoSavedLayout | c.flags;
-    dialog.initialFolder = folder.Windows();
+    PrepareOverFolder(dialog, folder, c.kind, c.flags);
     std::u16string field;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                          SetDlgItemTextW(window, CBxFileBaseDialog::kNameFieldId, u"typed");
@@ -657,8 +662,7 @@ TEST_F(FileDialogOutsideView, TheInformationPaneFollows500MillisecondsAfterTheLa
     filedialogtest::TempFolder folder;
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOverFolder(dialog, folder, 1);
     std::vector<int> rows;
     auto change = [&](HWND window) {
       FireFileViewEvent(dialog, c.change,
@@ -836,8 +840,7 @@ TEST_F(FileDialogOutsideView, AFolderOnARemovableDriveIsCheckedWhenTheFileViewGo
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOverFolder(dialog, folder, 1);
     std::u16string told;
     RunModal(dialog, {{USER_TIMER_MINIMUM,
                        [&](HWND) {
@@ -880,9 +883,7 @@ TEST_F(FileDialogOutsideView, OpeningAnItemChoosesItOrProposesItsName) {
     filedialogtest::TempFolder folder;
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.kind = c.kind;
-    dialog.flags |= FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOverFolder(dialog, folder, c.kind);
     std::u16string field;
     bool nameFocused = false;
     const INT_PTR result =

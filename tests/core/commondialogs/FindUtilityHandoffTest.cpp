@@ -438,29 +438,13 @@ TEST_F(FindUtility, ASelectedSpecialEntryGreysTheItem) {
     filedialogtest::TempFolder folder;
     CBxFileCommonDialog dialog;
     filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
-    std::vector<VdaObject> items;
-    const std::pair<const char16_t*, uint32_t> rows[] = {
+    const filedialogcommandtest::CatalogRows rows{
         {u"..", kCatalogKindParent}, {u"Clip", kCatalogKindSpecial}, {u"a.drv", 0}};
-    for (const auto& [name, kind] : rows) {
-      VdaCatalogItem fields{};
-      fields.kind = kind;
-      fields.columns[1] = name;
-      VdaObject item = nullptr;
-      ASSERT_EQ(VdaCreateCatalogItem(&fields, &item), 0);
-      items.push_back(item);
-    }
-    VdaObject list = nullptr;
-    ASSERT_EQ(VdaCreateList(items.data(), static_cast<uint32_t>(items.size()), &list), 0);
     UINT state = static_cast<UINT>(-1);
     filedialogtest::RunModal(
         dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                     filedialogcommandtest::WaitForListing(dialog);
-                    BwVdaCatalogReport(dialog.Browser()->Source(),
-                                       [list](ICatalogSink* sink, ICatalogEventSink*) {
-                                         sink->ClearItems(0);
-                                         sink->SetItems(1, 0, list, nullptr);
-                                       });
-                    filedialogtest::Pump();
+                    rows.Report(dialog);
                     filedialogcommandtest::SelectRows(window, {c.row});
                     HMENU menu = CreatePopupMenu();
                     AppendMenuW(menu, MF_STRING, core::filedialog::kFindToolCommand, u"find");
@@ -469,8 +453,6 @@ TEST_F(FindUtility, ASelectedSpecialEntryGreysTheItem) {
                     DestroyMenu(menu);
                     filedialogcommandtest::Close(window);
                   }}});
-    for (VdaObject item : items) VdaFreeObject(item);
-    VdaFreeObject(list);
     ASSERT_NE(state, static_cast<UINT>(-1));
     EXPECT_EQ((state & MF_GRAYED) != 0, c.grey);
   }

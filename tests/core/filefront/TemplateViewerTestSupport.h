@@ -27,6 +27,7 @@
 #include "../../core/proxies/DocumentAccess.h"
 #include "../commondialogs/DialogKeys.h"
 #include "../commondialogs/ModalDialogSteps.h"
+#include "QuietDocumentAccess.h"
 #include "TemplateGroupsTestSupport.h"
 #include "bwdoc/DocProp.h"
 #include "com/ComApi.h"
@@ -45,16 +46,8 @@ using coretest::TextOf;
 
 // The page capture: code 38 a 4 x 6 packed DIB of the loaded file's
 // colour, 37 the bytes "GIF89a" and the file's name.
-class PageCapture final : public IDocumentAccess {
+class PageCapture final : public coretest::QuietDocumentAccess {
  public:
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT GetByCode(LONG, void*) override { return 0; }
-  HRESULT SetByCode(LONG, void*) override { return 0; }
   HRESULT ExecuteByCode(LONG code, void* first, void* second) override {
     codes.push_back(code);
     if (code == 37 || code == 38) {
@@ -69,11 +62,6 @@ class PageCapture final : public IDocumentAccess {
     }
     return 1;
   }
-  HRESULT ReplaceWithImage(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithReference(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithText(void*) override { return 0; }
-  HRESULT ReplaceWithFigure(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithPart(LONG, LONG) override { return 0; }
 
   static constexpr int kWidth = 4;
   static constexpr int kHeight = 6;

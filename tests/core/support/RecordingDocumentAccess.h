@@ -5,18 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "shared/DocumentAccess.h"
+#include "QuietDocumentAccess.h"
 
 namespace coretest {
 
-class RecordingDocumentAccess final : public IDocumentAccess {
+class RecordingDocumentAccess final : public QuietDocumentAccess {
  public:
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
   HRESULT GetByCode(LONG code, void*) override {
     gets.push_back(code);
     return 0;
@@ -29,11 +23,6 @@ class RecordingDocumentAccess final : public IDocumentAccess {
     executes.emplace_back(code, first);
     return 1;
   }
-  HRESULT ReplaceWithImage(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithReference(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithText(void*) override { return 0; }
-  HRESULT ReplaceWithFigure(LONG, LONG) override { return 0; }
-  HRESULT ReplaceWithPart(LONG, LONG) override { return 0; }
 
   std::vector<LONG> Codes() const {
     std::vector<LONG> codes;

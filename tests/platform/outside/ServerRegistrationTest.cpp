@@ -1,0 +1,111 @@
+// The registration the stand-ins' modules share: the class key of an
+// in-process server, with and without its program id, the module path it
+// names, and the class object handed out of a factory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ProcessStateGuard.h"
+#include "com/SimpleUnknown.h"
+#include "standin/ServerRegistration.h"
+#include "win/Modules.h"
+#include "win/Registry.h"
+
+namespace {
+
+constexpr CLSID kClass = com::MakeGuid("5A1E7C20-3B9D-4E61-8F0A-2C4D6E8F1A3B");
+constexpr char16_t kProgId[] = u"BW.RegistrationTest.1";
+constexpr char16_t kTypeName[] = u"BW Registration Test";
+constexpr char16_t kModule[] = u"C:\\Program Files\\BW\\BWTEST.DLL";
+const int kProgramAnchor = 0;
+
+std::optional<std::u16string> DefaultOf(const std::u16string& key) {
+  return win::RegReadString(HKEY_CLASSES_ROOT, key, nullptr);
+}
+
+class ServerRegistration : public testing::Test {
+ protected:
+  void SetUp() override {
+    state_.Reset([this] {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, classKey_.c_str());
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgId);
+    });
+  }
+  void TearDown() override { state_.Release(); }
+
+  const std::u16string clsidText_ = com::GuidToString(kClass);
+  const std::u16string classKey_ = u"CLSID\\" + clsidText_;
+  testsupport::ProcessStateGuard state_;
+};
+
+TEST_F(ServerRegistration, TheClassKeyNamesTheTypeAndTheModule) {
+  ASSERT_TRUE(outside::standin::RegisterInprocServer(kClass, kTypeName, kModule));
+  EXPECT_EQ(DefaultOf(classKey_), kTypeName);
+  EXPECT_EQ(DefaultOf(classKey_ + u"\\InprocServer32"), kModule);
+  // Without a program id none is written.
+  EXPECT_EQ(DefaultOf(classKey_ + u"\\ProgID"), std::nullopt);
+  EXPECT_EQ(DefaultOf(kProgId), std::nullopt);
+}
+
+TEST_F(ServerRegistration, AProgramIdLinksBothWays) {
+  ASSERT_TRUE(outside::standin::RegisterInprocServer(kClass, kTypeName, kModule, kProgId));
+  EXPECT_EQ(DefaultOf(kProgId), kTypeName);
+  EXPECT_EQ(DefaultOf(std::u16string(kProgId) + u"\\CLSID"), clsidText_);
+  EXPECT_EQ(DefaultOf(classKey_), kTypeName);
+  EXPECT_EQ(DefaultOf(classKey_ + u"\\ProgID"), kProgId);
+  EXPECT_EQ(DefaultOf(classKey_ + u"\\InprocServer32"), kModule);
+}
+
+TEST_F(ServerRegistration, WithoutAModulePathNothingIsRegistered) {
+  EXPECT_FALSE(outside::standin::RegisterInprocServer(kClass, kTypeName, u"", kProgId));
+  EXPECT_EQ(DefaultOf(classKey_), std::nullopt);
+  EXPECT_EQ(DefaultOf(kProgId), std::nullopt);
+}
+
+TEST_F(ServerRegistration, TheModulePathIsTheOneHoldingTheAddress) {
+  char16_t program[1024] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, program, 1024);
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(outside::standin::ModulePathOf(&kProgramAnchor), std::u16string(program, length));
+  // An address no module holds has no path (not the program's).
+  const auto loose = std::make_unique<int>(0);
+  EXPECT_EQ(outside::standin::ModulePathOf(loose.get()), u"");
+}
+
+// A factory that counts the references held to it.
+class CountingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit CountingFactory(int& alive) : alive_(alive) { ++alive_; }
+  HRESULT CreateInstance(IUnknown*, REFIID, void** object) override {
+    if (object) *object = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  ~CountingFactory() override { --alive_; }
+  int& alive_;
+};
+
+TEST_F(ServerRegistration, TheClassObjectIsHandedOutAndTheCallersReferenceLetGo) {
+  int alive = 0;
+  void* object = nullptr;
+  ASSERT_EQ(
+      outside::standin::HandOutClassObject(new CountingFactory(alive), IID_IClassFactory, &object),
+      S_OK);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(alive, 1) << "the handed-out reference keeps it";
+  static_cast<IClassFactory*>(object)->Release();
+  EXPECT_EQ(alive, 0);
+
+  object = &alive;
+  EXPECT_EQ(
+      outside::standin::HandOutClassObject(new CountingFactory(alive), IID_IDispatch, &object),
+      E_NOINTERFACE);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(alive, 0) << "an interface it does not have leaves no reference";
+}
+
+}  // namespace
