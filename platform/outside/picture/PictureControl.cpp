@@ -1,10 +1,8 @@
 #include "outside/PictureControl.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string>
 
+#include "PictureView.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -12,45 +10,16 @@
 #include "com/Variant.h"
 #include "outside/PictureControlClass.h"
 #include "standin/NamelessDispatch.h"
-#include "win/ByteOrder.h"
-#include "win/Paths.h"
 
 namespace outside {
 
 namespace {
 
-// A GIF file opens with its signature and the picture's width and height
-// (little-endian, in pixels).
-constexpr char kGifSignature87[] = "GIF87a";
-constexpr char kGifSignature89[] = "GIF89a";
-constexpr size_t kGifSignatureSize = 6;
-constexpr size_t kGifHeaderSize = 10;
-constexpr size_t kGifWidthAt = 6;
-constexpr size_t kGifHeightAt = 8;
 // HIMETRIC units in an inch, and the dots an inch a picture pixel stands
 // for.
 constexpr LONG kHimetricPerInch = 2540;
 constexpr LONG kPixelsPerInch = 96;
 constexpr LONG kReadyForCopy = 1;
-
-struct PixelSize {
-  LONG width = 0;
-  LONG height = 0;
-};
-
-// The size of the GIF picture at the path; 0 by 0 when there is none.
-PixelSize GifSizeOf(const std::u16string& path) {
-  const std::optional<std::string> file = win::LinuxPathFromWindows(path);
-  if (path.empty() || !file) return {};
-  std::ifstream in(*file, std::ios::binary);
-  uint8_t header[kGifHeaderSize] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
-  if (std::memcmp(header, kGifSignature87, kGifSignatureSize) != 0 &&
-      std::memcmp(header, kGifSignature89, kGifSignatureSize) != 0) {
-    return {};
-  }
-  return {win::ReadU16LE(header + kGifWidthAt), win::ReadU16LE(header + kGifHeightAt)};
-}
 
 LONG Himetric(LONG pixels) { return pixels * kHimetricPerInch / kPixelsPerInch; }
 
@@ -72,15 +41,25 @@ class Control final
 
   HRESULT GetImageWidth(LONG* width) override {
     if (!width) return E_POINTER;
-    *width = Himetric(shown_.width);
+    *width = Himetric(view_.Width());
     return S_OK;
   }
   HRESULT GetImageHeight(LONG* height) override {
     if (!height) return E_POINTER;
-    *height = Himetric(shown_.height);
+    *height = Himetric(view_.Height());
     return S_OK;
   }
   HRESULT PrepareCopy(LONG flag) override { return flag == kReadyForCopy ? S_OK : E_INVALIDARG; }
+
+  // The control draws itself through its view.
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object && iid == IID_IViewObject) {
+      *object = static_cast<IViewObject*>(&view_);
+      AddRef();
+      return S_OK;
+    }
+    return SimpleUnknown::QueryInterface(iid, object);
+  }
 
  private:
   ~Control() override {
@@ -106,15 +85,14 @@ class Control final
     VariantClear(&member);
     member = value;
     if (id == kPictureFileMember) {
-      shown_ =
-          GifSizeOf(member.bstrVal ? std::u16string(member.bstrVal, SysStringLen(member.bstrVal))
-                                   : std::u16string());
+      view_.Show(member.bstrVal ? std::u16string(member.bstrVal, SysStringLen(member.bstrVal))
+                                : std::u16string());
     }
     return S_OK;
   }
 
   VARIANT members_[kPictureStretchMember] = {};
-  PixelSize shown_;
+  PictureView view_{static_cast<IBwPictureControl*>(this)};
 };
 
 class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {

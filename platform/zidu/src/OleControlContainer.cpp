@@ -4,6 +4,9 @@
 
 #include "com/ComApi.h"
 #include "com/ConnectionPoint.h"
+#include "com/SimpleUnknown.h"
+#include "com/ViewObject.h"
+#include "win/Paint.h"
 #include "zidu/DlgInitRecords.h"
 #include "zidu/ModuleState.h"
 #include "zidu/Wnd.h"
@@ -15,10 +18,26 @@ bool IsClassIdItem(const BwDialogItem& item) {
          item.windowClass.text[0] == u'{';
 }
 
-// The class of a control site's window: the system's default handling
-// only, so that the window objects that subclass it (the dialog's items and
-// wrappers) chain to no window procedure of the library's.
+// The class of a control site's window. Its procedure is no window
+// object's, so that the window objects that subclass it (the dialog's items
+// and wrappers) chain to it: it paints the control that draws itself and
+// leaves the rest to the system's default handling.
 constexpr char16_t kSiteWindowClass[] = u"ZiduControlSite";
+// The window property that names the site of a control that draws itself.
+constexpr char16_t kDrawnSiteProperty[] = u"ZiduDrawnControlSite";
+
+LRESULT SiteWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    if (auto* site = static_cast<COleControlSite*>(::GetPropW(hwnd, kDrawnSiteProperty))) {
+      PAINTSTRUCT paint{};
+      HDC dc = ::BeginPaint(hwnd, &paint);
+      site->DrawControl(dc);
+      ::EndPaint(hwnd, &paint);
+      return 0;
+    }
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
 
 LPCWSTR SiteWindowClass() {
   WNDCLASSEXW info{};
@@ -26,7 +45,7 @@ LPCWSTR SiteWindowClass() {
   if (!::GetClassInfoExW(nullptr, kSiteWindowClass, &info)) {
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &::DefWindowProcW;
+    wc.lpfnWndProc = &SiteWindowProc;
     wc.lpszClassName = kSiteWindowClass;
     ::RegisterClassW(&wc);
   }
@@ -97,7 +116,29 @@ class COleControlSite::EventSink final : public IDispatch {
   ULONG refs_ = 1;
 };
 
+// The site's receiver of its control's view changes: each one paints the
+// site window again. The site lets go of it before the site goes; the
+// control may keep a reference a little longer, and the sink then paints
+// nothing.
+class COleControlSite::ViewSink final : public com::SimpleUnknown<IAdviseSink, IID_IAdviseSink> {
+ public:
+  explicit ViewSink(HWND window) : window_(window) {}
+  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  void OnViewChange(DWORD, LONG) override {
+    if (window_) ::InvalidateRect(window_, nullptr, TRUE);
+  }
+  void OnRename(IMoniker*) override {}
+  void OnSave() override {}
+  void OnClose() override {}
+
+  void Forget() { window_ = nullptr; }
+
+ private:
+  HWND window_;
+};
+
 COleControlSite::~COleControlSite() {
+  DisconnectView();
   DisconnectEvents();
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
 }
@@ -133,6 +174,39 @@ void COleControlSite::ConnectEvents() {
     points->Release();
   }
   container->Release();
+}
+
+void COleControlSite::ConnectView() {
+  IDispatch* control = m_dispDriver.m_lpDispatch;
+  IViewObject* view = nullptr;
+  if (!control ||
+      FAILED(control->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view))) || !view) {
+    return;
+  }
+  m_viewObject = view;
+  m_viewSink = new ViewSink(m_hWnd);
+  view->SetAdvise(DVASPECT_CONTENT, 0, m_viewSink);
+  ::SetPropW(m_hWnd, kDrawnSiteProperty, this);
+}
+
+void COleControlSite::DisconnectView() {
+  if (!m_viewObject) return;
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::RemovePropW(m_hWnd, kDrawnSiteProperty);
+  m_viewSink->Forget();
+  m_viewObject->SetAdvise(DVASPECT_CONTENT, 0, nullptr);
+  m_viewObject->Release();
+  m_viewSink->Release();
+  m_viewObject = nullptr;
+  m_viewSink = nullptr;
+}
+
+bool COleControlSite::DrawControl(HDC dc) {
+  if (!m_viewObject || !dc) return false;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const RECTL bounds{client.left, client.top, client.right, client.bottom};
+  return SUCCEEDED(m_viewObject->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds,
+                                      nullptr, nullptr, 0));
 }
 
 void COleControlSite::DisconnectEvents() {
@@ -171,6 +245,7 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, LPCWSTR windowName, DWORD
   m_nID = id;
   m_clsid = clsid;
   ConnectEvents();
+  ConnectView();
   return S_OK;
 }
 

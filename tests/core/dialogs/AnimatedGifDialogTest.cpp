@@ -3,9 +3,11 @@
 // none, the delay it shows for none, the pages exchanged when read, the
 // ratio kept while typing, the settings the document keeps after OK, pages
 // outside the document refused, the browser page it writes and hands to
-// the browser, and its temporary files going with it.
+// the browser, its temporary files going with it, and the preview picture
+// shown and shown again after a refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "AnimatedGifDialog.h"
 #include "FrameTestSupport.h"
 #include "MessageLibrary.h"
+#include "PictureFiles.h"
 #include "ProcessHandles.h"
 #include "RecordingScriptObject.h"
 #include "ReferencePicture.h"
@@ -65,6 +68,36 @@ struct SaveCall {
   std::vector<int32_t> numbers;
 };
 
+// The places of the picture size among SaveGIFAnimation's numbers.
+constexpr size_t kSavedHeight = 5;
+constexpr size_t kSavedWidth = 6;
+
+// The colours of the page picture the test's document draws.
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+constexpr COLORREF kPaperEdge = RGB(128, 128, 128);
+constexpr COLORREF kFigure = RGB(200, 20, 60);
+constexpr COLORREF kLine = RGB(30, 60, 200);
+
+// A page as the component draws it into the GIF: white paper with a grey
+// edge, a red figure over its middle half and a blue line across its top
+// eighth.
+picturefiles::Bytes PagePicture(int width, int height) {
+  std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t& at = indices[static_cast<size_t>(y) * width + x];
+      if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+        at = 1;
+      } else if (y == height / 8) {
+        at = 3;
+      } else if (x >= width / 4 && x < width * 3 / 4 && y >= height / 4 && y < height * 3 / 4) {
+        at = 2;
+      }
+    }
+  }
+  return picturefiles::Gif(width, height, {kPaper, kPaperEdge, kFigure, kLine}, indices, -1);
+}
+
 class AnimatedGifDialog : public frametest::FrameTest {
  protected:
   void SetUp() override {
@@ -96,17 +129,19 @@ class AnimatedGifDialog : public frametest::FrameTest {
                    const bool figureCheck = SprToInteger(args.at(0)) == 1;
                    frametest::AnswerLong(result, figureCheck ? figureCheckAnswer : lastPage);
                  });
-    // The component draws the picture: here a file of a few bytes.
-    document->On(u"SaveGIFAnimation",
-                 [this](const std::vector<const SprValue*>& args, SprValue* result) {
-                   SaveCall call{coretest::TextOf(*args.at(0)), {}};
-                   for (size_t i = 1; i < args.size(); ++i)
-                     call.numbers.push_back(SprToInteger(args[i]));
-                   if (const std::optional<std::string> local = LocalPath(call.path))
-                     std::ofstream(*local, std::ios::binary) << "GIF89a";
-                   saves.push_back(call);
-                   frametest::AnswerLong(result, drawAnswer);
-                 });
+    // The component draws the picture: here the page picture of the size
+    // asked for.
+    document->On(
+        u"SaveGIFAnimation", [this](const std::vector<const SprValue*>& args, SprValue* result) {
+          SaveCall call{coretest::TextOf(*args.at(0)), {}};
+          for (size_t i = 1; i < args.size(); ++i) call.numbers.push_back(SprToInteger(args[i]));
+          if (const std::optional<std::string> local = LocalPath(call.path)) {
+            picturefiles::Write(
+                *local, PagePicture(call.numbers.at(kSavedWidth), call.numbers.at(kSavedHeight)));
+          }
+          saves.push_back(call);
+          frametest::AnswerLong(result, drawAnswer);
+        });
     pageSetup = &Object();
     document->ObjectProperty(u"PageSetup", pageSetup);
     pageSetup->Property(u"PaperName", TextValue(u"Wide"));
@@ -178,10 +213,30 @@ class AnimatedGifDialog : public frametest::FrameTest {
       item->SendMessage(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     Click(id);
   }
+  HWND Preview() { return GetDlgItem(Window(), static_cast<int>(Dialog::kPreviewId)); }
   SIZE PreviewBox() {
     RECT r{};
-    GetClientRect(GetDlgItem(Window(), static_cast<int>(Dialog::kPreviewId)), &r);
+    GetClientRect(Preview(), &r);
     return SIZE{r.right, r.bottom};
+  }
+  // The part of the preview box the page picture covers in what the user
+  // sees: the paper's pixels, the figure's and the line's.
+  RECT ShownPage(const testsupport::Picture& seen) {
+    const SIZE box = PreviewBox();
+    RECT page{box.cx, box.cy, 0, 0};
+    for (int y = 0; y < box.cy; ++y) {
+      for (int x = 0; x < box.cx; ++x) {
+        const uint32_t pixel = testsupport::WindowPicturePixel(Preview(), seen, x, y);
+        const COLORREF colour = RGB(pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        if (colour != kPaperEdge && colour != kFigure && colour != kLine && colour != kPaper)
+          continue;
+        page.left = std::min<LONG>(page.left, x);
+        page.top = std::min<LONG>(page.top, y);
+        page.right = std::max<LONG>(page.right, x + 1);
+        page.bottom = std::max<LONG>(page.bottom, y + 1);
+      }
+    }
+    return page;
   }
   int32_t Stored(const char16_t* name) { return document->Get(name).ToLong(); }
   // The picture file the preview control was given, read back from it.
@@ -261,7 +316,7 @@ TEST_F(AnimatedGifDialog, AStoredDelayOfZeroIsShownAsFiftyAndAStoredSizeKept) {
   document->Property(u"AGifHeight", LongValue(90));
   document->Property(u"AGifTransparent", BooleanValue(true));
   Open();
-  // What the user sees (the preview is the outside control's, blank here).
+  // What the user sees: the page drawn at 160 x 90 in the preview.
   const testsupport::Picture picture = testsupport::WrittenWindowPicture(Window(), "gif-settings");
   EXPECT_TRUE(testsupport::MatchesReferencePicture(
       testsupport::WindowClientPicture(Window(), picture), "dialogs/animated_gif_settings.png"));
@@ -276,6 +331,35 @@ TEST_F(AnimatedGifDialog, AStoredDelayOfZeroIsShownAsFiftyAndAStoredSizeKept) {
   // Pages 1 to 3, transparent with white, the paper, 90 high, 160 wide,
   // delay 50.
   EXPECT_EQ(saves[0].numbers, (std::vector<int32_t>{1, 3, 1, 0xFFFFFF, 0, 90, 160, 50}));
+}
+
+TEST_F(AnimatedGifDialog, ThePreviewShowsTheDrawnPageAndShowsItAgainAfterARefresh) {
+  document->Property(u"AGifWidth", LongValue(160));
+  document->Property(u"AGifHeight", LongValue(90));
+  Open();
+  const SIZE box = PreviewBox();
+  ASSERT_GT(box.cx, 160);
+  ASSERT_GT(box.cy, 90);
+  // The page at its own size in the middle of the box, its figure at the
+  // middle of the page.
+  const testsupport::Picture first = testsupport::WrittenWindowPicture(Window(), "gif-preview-1");
+  const RECT page = ShownPage(first);
+  EXPECT_EQ(page.right - page.left, 160);
+  EXPECT_EQ(page.bottom - page.top, 90);
+  EXPECT_EQ(page.left, (box.cx - 160) / 2);
+  EXPECT_EQ(page.top, (box.cy - 90) / 2);
+  EXPECT_EQ(testsupport::WindowPicturePixel(Preview(), first, box.cx / 2, box.cy / 2) & 0xFFFFFF,
+            0xC8143Cu);
+
+  // A new size drawn into the same picture file shows at once.
+  Type(Dialog::kWidthId, "60");
+  Type(Dialog::kHeightId, "40");
+  Click(Dialog::kRefreshId);
+  const testsupport::Picture second = testsupport::WrittenWindowPicture(Window(), "gif-preview-2");
+  const RECT smaller = ShownPage(second);
+  EXPECT_EQ(smaller.right - smaller.left, 60);
+  EXPECT_EQ(smaller.bottom - smaller.top, 40);
+  EXPECT_EQ(smaller.left, (box.cx - 60) / 2);
 }
 
 TEST_F(AnimatedGifDialog, ALastPageBeforeTheFirstIsExchangedWhenTheFieldsAreRead) {

@@ -1,6 +1,7 @@
 // The picture control dialogs show a picture in: the file it is given, the
-// size of that picture as a container reads it, its other members, and
-// its module's class registration.
+// size of that picture as a container reads it, the picture it draws into
+// its container's rectangle, the view change it tells its container, its
+// other members, and its module's class registration.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -13,12 +14,16 @@
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
 #include "com/Variant.h"
+#include "com/ViewObject.h"
 #include "outside/PictureControl.h"
 #include "outside/PictureControlClass.h"
+#include "win/Gdi.h"
 #include "win/Modules.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
+#include "win/SystemInfo.h"
 
 namespace picture_control_test {
 
@@ -92,6 +97,71 @@ std::u16string GetText(IDispatch* control, DISPID id) {
   return text;
 }
 
+// tests/fixtures/picture/two_frames.gif: a 12 x 8 picture of two frames.
+// The first is red (200, 20, 60) in its left six columns and blue (30, 60,
+// 200) in its right six, but for its top-left pixel, which is white; the
+// second frame is all green (20, 160, 40).
+constexpr char kTwoFrames[] = BW_PICTURE_FILES_DIR "/two_frames.gif";
+constexpr int kTwoFramesWidth = 12;
+constexpr int kTwoFramesHeight = 8;
+constexpr COLORREF kRed = RGB(200, 20, 60);
+constexpr COLORREF kBlue = RGB(30, 60, 200);
+constexpr COLORREF kGreen = RGB(20, 160, 40);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kUntouched = RGB(0, 0, 0);
+
+// A memory device context on a black 32-bit picture, as a container draws
+// into.
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader =
+        BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    dc_ = CreateCompatibleDC(nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Canvas() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  HDC Dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  int Count(COLORREF colour) const {
+    int n = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) n += At(x, y) == colour ? 1 : 0;
+    return n;
+  }
+
+ private:
+  int width_, height_;
+  HBITMAP bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+HRESULT DrawInto(IViewObject* view, const Canvas& canvas, const RECTL& bounds) {
+  return view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,
+                    nullptr, 0);
+}
+
+// Counts the view changes it is told of.
+class ViewSink : public com::SimpleUnknown<IAdviseSink, IID_IAdviseSink> {
+ public:
+  int changes = 0;
+  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  void OnViewChange(DWORD aspect, LONG) override { changes += aspect == DVASPECT_CONTENT; }
+  void OnRename(IMoniker*) override {}
+  void OnSave() override {}
+  void OnClose() override {}
+};
+
 class PictureControl : public testing::Test {
  protected:
   void SetUp() override {
@@ -152,6 +222,142 @@ TEST_F(PictureControl, ItShowsTheGivenPictureAndAnswersItsSizeInHimetric) {
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
   }
+}
+
+TEST_F(PictureControl, ItDrawsTheFirstFrameOfAGifAtTheCentreOfItsBoxShrunkWhenTooLarge) {
+  struct Case {
+    const char* name;
+    int canvasWidth, canvasHeight;
+    RECTL box;
+    RECT shown;  // where the picture is expected, within the box
+  };
+  const Case cases[] = {
+      // It fits: its own size, at the centre.
+      {"roomy box", 20, 12, {0, 0, 20, 12}, {4, 2, 16, 10}},
+      {"box away from the corner", 40, 24, {10, 5, 30, 17}, {14, 7, 26, 15}},
+      {"exact box", 12, 8, {0, 0, 12, 8}, {0, 0, 12, 8}},
+      // Too wide or too high: shrunk with its proportion (3 to 2) kept.
+      {"narrow box", 6, 10, {0, 0, 6, 10}, {0, 3, 6, 7}},
+      {"low box", 30, 4, {0, 0, 30, 4}, {12, 0, 18, 4}},
+  };
+  outside::PictureControlClass registered;
+  Ref<IDispatch> control;
+  MakeControl(control);
+  ASSERT_NE(control.p, nullptr);
+  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, win::WindowsPathFromLinux(kTwoFrames)),
+            S_OK);
+  Ref<IViewObject> view;
+  ASSERT_EQ(control.p->QueryInterface(IID_IViewObject, view.Out()), S_OK);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(c.canvasWidth, c.canvasHeight);
+    ASSERT_EQ(DrawInto(view.p, canvas, c.box), S_OK);
+    const int shownWidth = c.shown.right - c.shown.left;
+    const int shownHeight = c.shown.bottom - c.shown.top;
+    for (int y = 0; y < c.canvasHeight; ++y) {
+      for (int x = 0; x < c.canvasWidth; ++x) {
+        SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+        const bool inBox = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom;
+        const bool inPicture =
+            x >= c.shown.left && x < c.shown.right && y >= c.shown.top && y < c.shown.bottom;
+        COLORREF expected = !inBox ? kUntouched : !inPicture ? face : 0;
+        if (inPicture) {
+          // The picture's own pixel under this one's centre.
+          const int px = ((x - c.shown.left) * 2 + 1) * kTwoFramesWidth / (2 * shownWidth);
+          const int py = ((y - c.shown.top) * 2 + 1) * kTwoFramesHeight / (2 * shownHeight);
+          expected = px == 0 && py == 0 ? kWhite : px < kTwoFramesWidth / 2 ? kRed : kBlue;
+        }
+        ASSERT_EQ(canvas.At(x, y), expected);
+      }
+    }
+    // Nothing of the second frame.
+    EXPECT_EQ(canvas.Count(kGreen), 0);
+  }
+  // The container reads the first frame's size too.
+  Ref<IBwPictureControl> picture;
+  ASSERT_EQ(control.p->QueryInterface(IID_IBwPictureControl, picture.Out()), S_OK);
+  LONG width = 0;
+  ASSERT_EQ(picture.p->GetImageWidth(&width), S_OK);
+  EXPECT_EQ(width, kTwoFramesWidth * 2540 / 96);
+}
+
+TEST_F(PictureControl, EachPathGivenIsReadAgainAndTellsTheContainerToDrawAgain) {
+  outside::PictureControlClass registered;
+  Ref<IDispatch> control;
+  MakeControl(control);
+  ASSERT_NE(control.p, nullptr);
+  Ref<IViewObject> view;
+  ASSERT_EQ(control.p->QueryInterface(IID_IViewObject, view.Out()), S_OK);
+  auto* sink = new ViewSink;
+  ASSERT_EQ(view.p->SetAdvise(DVASPECT_CONTENT, 0, sink), S_OK);
+  const RECTL box{0, 0, 50, 40};
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+
+  ASSERT_TRUE(WriteGif(folder_ + "/page.gif", 40, 30));
+  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("page.gif")), S_OK);
+  EXPECT_EQ(sink->changes, 1);
+  {
+    Canvas canvas(50, 40);
+    ASSERT_EQ(DrawInto(view.p, canvas, box), S_OK);
+    EXPECT_EQ(canvas.Count(kRed), 40 * 30);
+  }
+  // The file drawn again under the same path: the new picture shows.
+  ASSERT_TRUE(WriteGif(folder_ + "/page.gif", 20, 10));
+  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("page.gif")), S_OK);
+  EXPECT_EQ(sink->changes, 2);
+  {
+    Canvas canvas(50, 40);
+    ASSERT_EQ(DrawInto(view.p, canvas, box), S_OK);
+    EXPECT_EQ(canvas.Count(kRed), 20 * 10);
+    EXPECT_EQ(canvas.At(15, 15), kRed);
+    EXPECT_EQ(canvas.At(14, 15), face);
+  }
+  // A path without a picture: the box only.
+  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("missing.gif")), S_OK);
+  EXPECT_EQ(sink->changes, 3);
+  {
+    Canvas canvas(50, 40);
+    ASSERT_EQ(DrawInto(view.p, canvas, box), S_OK);
+    EXPECT_EQ(canvas.Count(face), 50 * 40);
+  }
+  // The other members change no picture.
+  ASSERT_EQ(PutLong(control.p, outside::kPictureStretchMember, 1), S_OK);
+  EXPECT_EQ(sink->changes, 3);
+  // Dropped, the sink hears no more and the control keeps no reference.
+  ASSERT_EQ(view.p->SetAdvise(DVASPECT_CONTENT, 0, nullptr), S_OK);
+  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("page.gif")), S_OK);
+  EXPECT_EQ(sink->changes, 3);
+  EXPECT_EQ(sink->Release(), 0u);
+}
+
+TEST_F(PictureControl, ItsViewIsPartOfTheControlAndRefusesWhatItCannotDraw) {
+  outside::PictureControlClass registered;
+  Ref<IDispatch> control;
+  MakeControl(control);
+  ASSERT_NE(control.p, nullptr);
+  Ref<IViewObject> view;
+  ASSERT_EQ(control.p->QueryInterface(IID_IViewObject, view.Out()), S_OK);
+  Ref<IUnknown> fromControl, fromView;
+  ASSERT_EQ(control.p->QueryInterface(IID_IUnknown, fromControl.Out()), S_OK);
+  ASSERT_EQ(view.p->QueryInterface(IID_IUnknown, fromView.Out()), S_OK);
+  EXPECT_EQ(fromControl.p, fromView.p);
+  Ref<IDispatch> back;
+  ASSERT_EQ(view.p->QueryInterface(IID_IDispatch, back.Out()), S_OK);
+  EXPECT_EQ(back.p, control.p);
+
+  Canvas canvas(8, 8);
+  const RECTL box{0, 0, 8, 8};
+  EXPECT_EQ(view.p->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, canvas.Dc(), &box, nullptr,
+                         nullptr, 0),
+            DV_E_DVASPECT);
+  EXPECT_EQ(view.p->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, nullptr, &box, nullptr,
+                         nullptr, 0),
+            E_INVALIDARG);
+  EXPECT_EQ(view.p->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), nullptr,
+                         nullptr, nullptr, 0),
+            E_INVALIDARG);
+  EXPECT_EQ(canvas.Count(kUntouched), 64);
 }
 
 TEST_F(PictureControl, ItKeepsItsOtherMembersAndRefusesWhatItDoesNotKnow) {

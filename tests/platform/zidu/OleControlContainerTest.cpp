@@ -1,14 +1,19 @@
 // The control container: outside controls taken out of a dialog template,
-// made in the dialog's container from its initialisation data, and the
-// window objects of the dialog's code wired to their sites.
+// made in the dialog's container from its initialisation data, the window
+// objects of the dialog's code wired to their sites, and the controls that
+// draw themselves painted in their site windows.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
+#include "com/ViewObject.h"
 #include "outside/RecordingControl.h"
 #include "win/Dialog.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
 #include "win/Window.h"
 #include "zidu/Dialog.h"
 #include "zidu/ModuleState.h"
@@ -467,6 +472,144 @@ TEST(OleControlEvents, TheControlsEventsReachTheContainersSinkMap) {
   EXPECT_EQ(control->EventSinkCount(), 0u);
   EXPECT_EQ(control->FireEvent(3, numbers(1, 1)), S_OK);
   EXPECT_EQ(window.heard.size(), 1u);
+}
+
+// A control that draws itself: it fills the bounds it is given with its
+// colour and notes each drawing; it tells its advised view sink when the
+// colour changes.
+class DrawnControl final
+    : public com::PairUnknown<IDispatch, IID_IDispatch, IViewObject, IID_IViewObject> {
+ public:
+  COLORREF colour = RGB(10, 120, 200);
+  std::vector<RECTL> drawn;
+
+  void Recolour(COLORREF next) {
+    colour = next;
+    advise_.SendOnViewChange(DVASPECT_CONTENT);
+  }
+  bool Advised() const {
+    IAdviseSink* sink = nullptr;
+    advise_.Get(nullptr, nullptr, &sink);
+    if (sink) sink->Release();
+    return sink != nullptr;
+  }
+
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  HRESULT Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
+               BOOL (*)(ULONG_PTR), ULONG_PTR) override {
+    if (aspect != DVASPECT_CONTENT || !dc || !bounds) return E_INVALIDARG;
+    drawn.push_back(*bounds);
+    const RECT box{bounds->left, bounds->top, bounds->right, bounds->bottom};
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    ::FillRect(dc, &box, brush);
+    ::DeleteObject(brush);
+    return S_OK;
+  }
+  HRESULT SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override {
+    return advise_.Set(aspects, flags, sink);
+  }
+  HRESULT GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override {
+    return advise_.Get(aspects, flags, sink);
+  }
+
+ private:
+  com::ViewAdviseSlot advise_;
+};
+
+// Serves one DrawnControl under kDrawnClass for its life, and keeps it.
+constexpr CLSID kDrawnClass = com::MakeGuid("6B1D2E33-5A40-4C1B-8E21-7F3A0C9D4E14");
+
+class DrawnControlClass final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  DrawnControl* made = nullptr;
+  HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
+    if (made) made->Release();
+    made = new DrawnControl;
+    return made->QueryInterface(iid, object);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  ~DrawnControlClass() override {
+    if (made) made->Release();
+  }
+};
+
+// The pixel of a window's client area as the window layer shows it.
+COLORREF ShownPixel(HWND window, int x, int y) {
+  HDC dc = ::GetDC(window);
+  const COLORREF pixel = ::GetPixel(dc, x, y);
+  ::ReleaseDC(window, dc);
+  return pixel;
+}
+
+void PaintPending() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+}
+
+TEST_F(OleControlContainerTest, AControlThatDrawsItselfIsPaintedInItsSiteWindowAndAgainOnAChange) {
+  auto* served = new DrawnControlClass;
+  DWORD cookie = 0;
+  ASSERT_EQ(::CoRegisterClassObject(kDrawnClass, served, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                    &cookie),
+            S_OK);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, 0));
+  ASSERT_TRUE(host.InitControlContainer());
+  const RECT place{10, 20, 50, 45};
+  COleControlSite* site =
+      host.GetControlContainer()->CreateControl(kDrawnClass, u"", WS_CHILD | WS_VISIBLE, place, 7);
+  ASSERT_NE(site, nullptr);
+  DrawnControl* control = served->made;
+  ASSERT_NE(control, nullptr);
+  control->AddRef();
+  EXPECT_TRUE(control->Advised());
+  HWND window = site->GetWindow();
+
+  PaintPending();
+  // Drawn over the whole client area of its window.
+  ASSERT_FALSE(control->drawn.empty());
+  const RECTL& bounds = control->drawn.back();
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.top, 0);
+  EXPECT_EQ(bounds.right, 40);
+  EXPECT_EQ(bounds.bottom, 25);
+  EXPECT_EQ(ShownPixel(window, 0, 0), RGB(10, 120, 200));
+  EXPECT_EQ(ShownPixel(window, 39, 24), RGB(10, 120, 200));
+
+  // A window object that subclasses the window still lets it be drawn.
+  CWnd wired;
+  ASSERT_TRUE(wired.SubclassWindow(window));
+  // A change of the control's picture paints the window again.
+  const size_t before = control->drawn.size();
+  control->Recolour(RGB(220, 40, 0));
+  RECT pending{};
+  EXPECT_TRUE(::GetUpdateRect(window, &pending, FALSE));
+  PaintPending();
+  EXPECT_EQ(control->drawn.size(), before + 1);
+  EXPECT_EQ(ShownPixel(window, 20, 12), RGB(220, 40, 0));
+  wired.UnsubclassWindow();
+
+  // The site goes with its window: the control keeps no sink of it, and a
+  // change later paints nothing.
+  host.DestroyWindow();
+  EXPECT_FALSE(control->Advised());
+  control->Recolour(RGB(0, 0, 0));
+  // The class's reference is all that is left.
+  EXPECT_EQ(control->Release(), 1u);
+  ::CoRevokeClassObject(cookie);
+  served->Release();
 }
 
 }  // namespace

@@ -3,14 +3,24 @@
 // picture file (the animated GIF settings show their preview in it).
 //
 // Members by dispatch id, put and read back through IDispatch:
-// - 1 the picture file's path (text). Putting it reads the picture's size
-//   from the file; a path that is empty, missing or not a GIF picture is
-//   kept and shows nothing (size 0 by 0), as a preview not drawn yet must
-//   not stop the dialog.
+// - 1 the picture file's path (text). Putting it reads the picture from
+//   the file (a GIF's first frame, a PNG or a JPEG picture), also when the
+//   path is the one it had, since the file may have been drawn again; a
+//   path that is empty, missing or no such picture is kept and shows
+//   nothing (size 0 by 0), as a preview not drawn yet must not stop the
+//   dialog.
 // - 2 the clip file's path (text), 3 the preview switch, 4 the clip style
-//   and 5 the stretch switch (numbers): kept as given.
+//   and 5 the stretch switch (numbers): kept as given. Not built yet: the
+//   picture is neither clipped by a clip outline nor stretched to one; it
+//   waits for the outline reading of clip metafiles.
 // Any other member answers DISP_E_MEMBERNOTFOUND; a text member given a
 // number, or a number member a text, DISP_E_TYPEMISMATCH.
+//
+// The control draws itself (IViewObject, DVASPECT_CONTENT): it fills the
+// rectangle its container gives with the dialog face colour and draws the
+// picture at the centre, at its own size when it fits and otherwise shrunk
+// to fit with its proportion kept. Each put of member 1 tells the view sink
+// its container advised, so the container draws it again.
 //
 // The control also answers its private interface IBwPictureControl: places
 // 16 and 18 give the shown picture's width and height in HIMETRIC (a

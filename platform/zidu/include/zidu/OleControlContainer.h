@@ -13,9 +13,13 @@
 //   container, which goes with its window's WM_NCDESTROY.
 // - COleControlSite holds one control: its automation interface (one
 //   reference), its control id and its window, a child window at the
-//   control's place that has only the system's default handling. The window has no window
-//   object of its own, so dialog code may subclass it (DDX) and reach the
-//   control through the site (CWnd::AttachControlSite). When the control
+//   control's place. The window has no window object of its own, so dialog
+//   code may subclass it (DDX) and reach the control through the site
+//   (CWnd::AttachControlSite). A control that draws itself (IViewObject)
+//   is drawn into the whole client area of that window whenever it is
+//   painted, and the site advises the control's view so that a change of
+//   its picture paints the window again; without IViewObject the window
+//   paints nothing of its own. When the control
 //   has outgoing interfaces (IConnectionPointContainer), the site connects
 //   to the first that is not IPropertyNotifySink and hands each event to
 //   the container window as CN_EVENT with the control id, where the
@@ -38,6 +42,7 @@
 class CWnd;
 class COleControlContainer;
 struct IConnectionPoint;
+struct IViewObject;
 
 // The records of the dialog-initialisation data that carry an outside
 // control's saved state.
@@ -65,6 +70,10 @@ class COleControlSite : public std::enable_shared_from_this<COleControlSite> {
   UINT GetControlId() const { return m_nID; }
   COleControlContainer* Container() const { return m_pCtrlCont; }
 
+  // Draws the control into dc over the site window's client area; false,
+  // nothing drawn, when the control does not draw itself.
+  bool DrawControl(HDC dc);
+
   COleControlContainer* m_pCtrlCont;
   HWND m_hWnd = nullptr;
   UINT m_nID = 0;
@@ -72,15 +81,21 @@ class COleControlSite : public std::enable_shared_from_this<COleControlSite> {
 
  private:
   class EventSink;
+  class ViewSink;
   // Connects the site's event sink to the control's event interface, when
   // it has one; and lets go of it again.
   void ConnectEvents();
   void DisconnectEvents();
+  // Advises the control's view, when it draws itself; and lets go of it.
+  void ConnectView();
+  void DisconnectView();
 
   COleDispatchDriver m_dispDriver;
   IConnectionPoint* m_eventPoint = nullptr;
   DWORD m_eventCookie = 0;
   EventSink* m_eventSink = nullptr;
+  IViewObject* m_viewObject = nullptr;
+  ViewSink* m_viewSink = nullptr;
 };
 
 class COleControlContainer {
