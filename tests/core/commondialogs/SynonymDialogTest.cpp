@@ -48,9 +48,9 @@ class SynonymDialogTest : public ::testing::Test {
   }
   // The default dictionary in the dictionary folder: "車" has two groups,
   // the second of one synonym; "走る" one group.
-  void InstallDictionary() {
-    std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary)
-        << win::WideToUtf8(u"車\t自動車,カー\t車両\n走る\t駆ける,疾走する\n");
+  void InstallDictionary(
+      const std::u16string& text = u"車\t自動車,カー\t車両\n走る\t駆ける,疾走する\n") {
+    std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary) << win::WideToUtf8(text);
     std::ofstream(folder_.Linux() / "RURUVE3.dsd") << "index";
     ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kFolders, u"Ridiz",
                                     win::AnsiToWideLenient(folder_.Windows())));
@@ -158,24 +158,32 @@ TEST_F(SynonymDialogTest, TheCaretJumpsOverTheSeparator) {
 }
 
 // A missing dictionary (or companion) is reported before the control is
-// touched; a word without synonyms shows the list's message; both leave
-// the list disabled.
+// touched; a file the control cannot open as a dictionary is reported with
+// its own message; a word without synonyms shows the list's message; each
+// leaves the list disabled.
 TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
   struct Case {
     const char* what;
-    bool install;
+    std::optional<std::u16string> dictionary;
     std::u16string word;
     std::u16string message;
     std::vector<std::u16string> entries;
   };
+  const std::u16string kWords = u"車\t自動車,カー\t車両\n";
   const Case cases[] = {
-      {"no dictionary", false, u"車", u"類義語辞書が見つかりません。", {u""}},
-      {"nothing found", true, u"船", u"", {u"類義語が見つかりませんでした"}},
+      {"no dictionary", std::nullopt, u"車", u"類義語辞書が見つかりません。", {u""}},
+      {"nothing found", kWords, u"船", u"", {u"類義語が見つかりませんでした"}},
+      // The control cannot open a file without one headword (-4).
+      {"not a dictionary",
+       u"no headword here\n",
+       u"車",
+       u"類義語辞書の形式が正しくありません。",
+       {u""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
-    if (c.install) InstallDictionary();
+    if (c.dictionary) InstallDictionary(*c.dictionary);
     Dialog dialog;
     dialog.Word() = c.word;
     std::u16string message;
