@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +28,11 @@ using Group = std::vector<std::u16string>;
 struct Headword {
   std::u16string word;
   std::vector<Group> groups;
+  // A search of the headword fails with this detail.
+  std::optional<LONG> failure;
 };
+// The mark before the detail of a failing headword's one group ("!-2").
+constexpr char16_t kFailureMark = u'!';
 
 std::vector<std::u16string> Split(const std::u16string& text, char16_t separator) {
   std::vector<std::u16string> parts;
@@ -53,7 +59,17 @@ std::vector<Headword> ReadDictionary(const std::u16string& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::u16string> fields = Split(win::Utf8ToWide(line), u'\t');
     if (fields.size() < 2) continue;
-    Headword word{fields[0], {}};
+    Headword word{fields[0], {}, std::nullopt};
+    if (fields[1].size() > 1 && fields[1][0] == kFailureMark) {
+      const std::string number = win::WideToUtf8(fields[1].substr(1));
+      char* end = nullptr;
+      const long detail = std::strtol(number.c_str(), &end, 10);
+      if (end != number.c_str() && *end == 0) {
+        word.failure = static_cast<LONG>(detail);
+        words.push_back(std::move(word));
+        continue;
+      }
+    }
     for (size_t i = 1; i < fields.size(); ++i) word.groups.push_back(Split(fields[i], u','));
     words.push_back(std::move(word));
   }
@@ -80,7 +96,6 @@ class Control final : public standin::DispatchControl {
     }
     return Call(id, args, result);
   }
-
 
  private:
   ~Control() override = default;
@@ -142,6 +157,11 @@ class Control final : public standin::DispatchControl {
       const bool match =
           partial_ ? headword.word.find(word) != std::u16string::npos : headword.word == word;
       if (!match) continue;
+      if (headword.failure) {
+        groups_.clear();
+        detail_ = *headword.failure;
+        return kFailed;
+      }
       groups_.insert(groups_.end(), headword.groups.begin(), headword.groups.end());
     }
     return static_cast<LONG>(groups_.size());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/framework/BxDlgItem.h"
 #include "CoreDialogTemplate.h"
 #include "DialogKeys.h"
 #include "ModalDialogSteps.h"
@@ -201,6 +202,47 @@ TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
                                              Click(IDCANCEL)});
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(entries, c.entries);
+    EXPECT_FALSE(listEnabled);
+  }
+}
+
+// A search the control cannot make is reported by its failure detail:
+// -2 too little memory, -1 failed, 3 in use; another detail says nothing.
+// The search button reads "類義語検索(&S)" again and the list stays off.
+TEST_F(SynonymDialogTest, AFailedSearchIsReportedByItsDetail) {
+  struct Case {
+    std::u16string word;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {u"車", u"メモリが不足しているため類義語を検索できません。"},
+      {u"船", u"類義語を検索できませんでした。"},
+      {u"港", u"類義語辞書は使用中です。"},
+      {u"空", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.word));
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+    InstallDictionary(u"車\t!-2\n船\t!-1\n港\t!3\n空\t!7\n");
+    Dialog dialog;
+    dialog.Word() = c.word;
+    std::u16string message;
+    std::u16string caption;
+    bool listEnabled = true;
+    testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                             [&](HWND) {
+                                               message = dialogkeys::MessageShown();
+                                               if (!message.empty()) dialogkeys::Key(VK_RETURN);
+                                             },
+                                             [&](HWND w) {
+                                               if (CBxDlgItem* button =
+                                                       dialog.FindItem(Dialog::kSearchId))
+                                                 caption = button->GetWindowText();
+                                               listEnabled = IsWindowEnabled(List(w));
+                                             },
+                                             Click(IDCANCEL)});
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(caption, u"類義語検索(&S)");
     EXPECT_FALSE(listEnabled);
   }
 }

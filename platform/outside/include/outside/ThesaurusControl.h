@@ -6,7 +6,9 @@
 // one headword a line, "headword<TAB>group<TAB>group...", each group its
 // synonyms separated by ","; and its companion (".dsd", the same path with
 // the last three characters "dsd"), which must exist and is not read.
-// Lines without a tab are passed over.
+// Lines without a tab are passed over. A headword whose one group is "!"
+// and a number ("車<TAB>!-2") stands for a search that fails: 10 answers -1
+// for it and 9 then answers that number.
 //
 // Members by dispatch id, as the dialogs use them:
 // - 1 the go-on flag (BOOL, TRUE at first), 2 the dictionary's path,
