@@ -229,18 +229,18 @@ TEST_F(SynonymDialogTest, AFailedSearchIsReportedByItsDetail) {
     std::u16string message;
     std::u16string caption;
     bool listEnabled = true;
-    testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
-                                             [&](HWND) {
-                                               message = dialogkeys::MessageShown();
-                                               if (!message.empty()) dialogkeys::Key(VK_RETURN);
-                                             },
-                                             [&](HWND w) {
-                                               if (CBxDlgItem* button =
-                                                       dialog.FindItem(Dialog::kSearchId))
-                                                 caption = button->GetWindowText();
-                                               listEnabled = IsWindowEnabled(List(w));
-                                             },
-                                             Click(IDCANCEL)});
+    testsupport::RunDialogWithSteps(dialog,
+                                    {Click(Dialog::kSearchId),
+                                     [&](HWND) {
+                                       message = dialogkeys::MessageShown();
+                                       if (!message.empty()) dialogkeys::Key(VK_RETURN);
+                                     },
+                                     [&](HWND w) {
+                                       if (CBxDlgItem* button = dialog.FindItem(Dialog::kSearchId))
+                                         caption = button->GetWindowText();
+                                       listEnabled = IsWindowEnabled(List(w));
+                                     },
+                                     Click(IDCANCEL)});
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(caption, u"類義語検索(&S)");
     EXPECT_FALSE(listEnabled);
