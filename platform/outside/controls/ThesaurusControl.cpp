@@ -15,6 +15,7 @@
 #include "com/SimpleUnknown.h"
 #include "win/Paths.h"
 #include "win/Text.h"
+#include "win/Window.h"
 
 namespace outside {
 
@@ -167,12 +168,22 @@ class Control final : public standin::DispatchControl {
     return static_cast<LONG>(groups_.size());
   }
 
+  // A long search lets the user's pending commands through (a stop button
+  // among them), as the control does between its steps.
+  static void LetCommandsThrough() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      DispatchMessageW(&message);
+    }
+  }
+
   bool ValidGroup(LONG id) const { return id > 0 && static_cast<size_t>(id) <= groups_.size(); }
 
   HRESULT Call(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result) {
     auto arg = [&](size_t i) { return i < args.size() ? LongOf(*args[i]) : 0; };
     switch (id) {
       case kThesaurusStep: {
+        LetCommandsThrough();
         const LONG group = arg(0);
         if (!ValidGroup(group)) return S_OK;
         VARIANT event[2];

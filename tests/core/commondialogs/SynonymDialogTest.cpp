@@ -247,6 +247,34 @@ TEST_F(SynonymDialogTest, AFailedSearchIsReportedByItsDetail) {
   }
 }
 
+// The search button reads "検索中止(&S)" while a search runs: a click on it
+// then stops the search, the list says so and the button reads
+// "類義語検索(&S)" again.
+TEST_F(SynonymDialogTest, TheStopButtonEndsARunningSearch) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"車";
+  std::u16string after;
+  std::vector<std::u16string> entries;
+  const auto captionOf = [&dialog] {
+    CBxDlgItem* button = dialog.FindItem(Dialog::kSearchId);
+    return button ? button->GetWindowText() : std::u16string();
+  };
+  testsupport::RunDialogWithSteps(
+      dialog, {[&](HWND w) {
+                 // The second click comes while the first one's search runs.
+                 PostMessageW(w, WM_COMMAND, MAKEWPARAM(Dialog::kSearchId, BN_CLICKED), 0);
+                 SendMessageW(w, WM_COMMAND, MAKEWPARAM(Dialog::kSearchId, BN_CLICKED), 0);
+               },
+               [&](HWND w) {
+                 entries = Entries(w);
+                 after = captionOf();
+               },
+               Click(IDCANCEL)});
+  EXPECT_EQ(entries, std::vector<std::u16string>{u"検索を中止しました"});
+  EXPECT_EQ(after, u"類義語検索(&S)");
+}
+
 // An entry longer than the control's 16-bit length can say is given as
 // far as that length reaches, never as an empty entry (the length must not
 // wrap below zero); the entry after it is whole.

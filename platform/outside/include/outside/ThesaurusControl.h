@@ -23,8 +23,10 @@
 //   file order), 0 for none, -1 with nothing open (9 then answers -2).
 //   11, 13 and 14 answer 0 once a search found something, else -1; 16 the
 //   number of groups; 18 (n) the id of group n (n + 1; 0 past the last).
-// - 5 (id, n) with a group's id fires event 1 (count of its entries, id)
-//   to the sinks of the control's event interface; 5 (0, 0) does nothing.
+// - 5 (id, n) first lets the thread's pending commands (WM_COMMAND)
+//   through, as the control does between the steps of a long search; with
+//   a group's id it then fires event 1 (count of its entries, id) to the
+//   sinks of the control's event interface; 5 (0, 0) does nothing more.
 // - 19 (id, index, text out, length out): 0 with the entry's text and its
 //   length in units, -1 for no such entry.
 #pragma once
