@@ -23,6 +23,7 @@ namespace {
 
 constexpr LONG kFailed = -1;
 constexpr LONG kBadDictionary = -4;
+constexpr LONG kInUse = -5;
 constexpr LONG kNotOpen = -2;
 
 using Group = std::vector<std::u16string>;
@@ -99,7 +100,27 @@ class Control final : public standin::DispatchControl {
   }
 
  private:
-  ~Control() override = default;
+  ~Control() override { CloseDictionary(); }
+
+  // The dictionaries the process's controls hold open (letter case
+  // ignored): a second control cannot open one of them.
+  static std::vector<std::u16string>& OpenDictionaries() {
+    static std::vector<std::u16string> open;
+    return open;
+  }
+  static std::u16string Folded(std::u16string path) {
+    for (char16_t& c : path) {
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return path;
+  }
+  void CloseDictionary() {
+    if (!open_) return;
+    std::vector<std::u16string>& open = OpenDictionaries();
+    const auto held = std::find(open.begin(), open.end(), Folded(opened_));
+    if (held != open.end()) open.erase(held);
+    open_ = false;
+  }
 
   HRESULT Put(DISPID id, const VARIANT& value) {
     switch (id) {
@@ -144,6 +165,10 @@ class Control final : public standin::DispatchControl {
     if (!FileExists(companion)) return kBadDictionary;
     words_ = ReadDictionary(prepared_);
     if (words_.empty()) return kBadDictionary;
+    std::vector<std::u16string>& open = OpenDictionaries();
+    if (std::find(open.begin(), open.end(), Folded(prepared_)) != open.end()) return kInUse;
+    opened_ = prepared_;
+    open.push_back(Folded(opened_));
     open_ = true;
     return 0;
   }
@@ -208,7 +233,7 @@ class Control final : public standin::DispatchControl {
         Answer(result, Open(arg(0)));
         return S_OK;
       case kThesaurusClose:
-        open_ = false;
+        CloseDictionary();
         groups_.clear();
         Answer(result, 0);
         return S_OK;
@@ -262,6 +287,7 @@ class Control final : public standin::DispatchControl {
   bool goOn_ = true;
   bool partial_ = false;
   bool open_ = false;
+  std::u16string opened_;
   LONG detail_ = 0;
   std::u16string path_;
   std::u16string prepared_;

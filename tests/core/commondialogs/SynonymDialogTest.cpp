@@ -206,6 +206,53 @@ TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
   }
 }
 
+// A dictionary another thesaurus control of the program holds open (the
+// path in other letter case) cannot be opened for the search: the dialog
+// says it is in use.
+TEST_F(SynonymDialogTest, ADictionaryInUseIsReported) {
+  InstallDictionary();
+  IDispatch* other = nullptr;
+  ASSERT_EQ(CoCreateInstance(outside::CLSID_ThesaurusSearchControl, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IDispatch, reinterpret_cast<void**>(&other)),
+            S_OK);
+  const auto invoke = [other](DISPID id, WORD flags, std::vector<VARIANT> args) {
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{args.data(), flags == DISPATCH_PROPERTYPUT ? &named : nullptr,
+                      static_cast<UINT>(args.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+    VARIANT result;
+    VariantInit(&result);
+    other->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
+    for (VARIANT& arg : args) VariantClear(&arg);
+    const LONG answer = result.vt == VT_I4 ? result.lVal : 0;
+    VariantClear(&result);
+    return answer;
+  };
+  VARIANT path;
+  VariantInit(&path);
+  path.vt = VT_BSTR;
+  const std::u16string upper = win::AnsiToWideLenient(folder_.Windows("RURUVE3.DSI"));
+  path.bstrVal = SysAllocStringLen(upper.c_str(), static_cast<UINT>(upper.size()));
+  invoke(outside::kThesaurusPath, DISPATCH_PROPERTYPUT, {path});
+  invoke(outside::kThesaurusPrepare, DISPATCH_METHOD, {});
+  VARIANT key;
+  VariantInit(&key);
+  key.vt = VT_I4;
+  key.lVal = outside::kThesaurusOpenKey;
+  ASSERT_EQ(invoke(outside::kThesaurusOpen, DISPATCH_METHOD, {key}), 0);
+
+  Dialog dialog;
+  dialog.Word() = u"車";
+  std::u16string message;
+  testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                           [&](HWND) {
+                                             message = dialogkeys::MessageShown();
+                                             if (!message.empty()) dialogkeys::Key(VK_RETURN);
+                                           },
+                                           Click(IDCANCEL)});
+  EXPECT_EQ(message, u"類義語辞書は使用中です。");
+  other->Release();
+}
+
 // A search the control cannot make is reported by its failure detail:
 // -2 too little memory, -1 failed, 3 in use; another detail says nothing.
 // The search button reads "類義語検索(&S)" again and the list stays off.

@@ -17,8 +17,9 @@
 // - 6 takes the path of 2 for opening (and sets the go-on flag again); 24 answers the argument 7
 // wants;
 //   7 (argument) opens it: 0, -4 for a companion that is missing or a file
-//   without one headword, -1 for another argument or a missing file; 8
-//   closes it (0).
+//   without one headword, -5 while another control of the process holds
+//   it open (letter case ignored), -1 for another argument or a missing
+//   file; 8 closes it (0), as does the control's end.
 // - 10 (word) searches: the number of groups of the matching headwords (in
 //   file order), 0 for none, -1 with nothing open (9 then answers -2).
 //   11, 13 and 14 answer 0 once a search found something, else -1; 16 the
