@@ -7,7 +7,6 @@
 #include <string>
 
 #include "../app/CoreErrors.h"
-#include "../app/GuardedMembers.h"
 #include "../app/SystemHelpers.h"
 #include "../commands/WebLinks.h"
 #include "../commondialogs/GuardedControlCall.h"
@@ -15,11 +14,13 @@
 #include "../controls/BuiltInCtrl.h"
 #include "../controls/ImageControls.h"
 #include "../proxies/AxControlWrapper.h"
+#include "../proxies/PageProxies.h"
 #include "../proxies/PrintObjectProxies.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "bwpre/Errors.h"
 #include "win/Files.h"
 #include "win/Paths.h"
+#include "win/Shell.h"
 #include "win/Window.h"
 #include "zidu/OleControlContainer.h"
 #include "zidu/WaitCursor.h"
@@ -61,33 +62,48 @@ bool DocumentHasNoFigures() {
   return CDocumentProxy().GetLastFigurePageNumber(kFigureCheckQuery) == kNoFigurePages;
 }
 
-// The part of the paper inside the margins (in the document's unit); zero
-// when the page setup or the paper cannot be read.
+// The part of the paper inside the margins (in the document's unit), from
+// the page setup's style record and the paper of its name; zero when they
+// cannot be read.
 struct PrintableSize {
   double width = 0;
   double height = 0;
 };
 
+// A member of the page setup's style record: false when it has none.
+bool StyleMember(const shared::ScriptValue& style, const char16_t* name,
+                 shared::OwnedScriptValue& member) {
+  const shared::ScriptArg key = shared::ScriptArg::InitWideString(name);
+  const shared::ScriptArg* keys[] = {&key};
+  return shared::TryGetRecordMember(style, &member, 1, keys) == shared::kRecordRead;
+}
+
+// A margin of the style record; a missing one is none.
+double StyleMargin(const shared::ScriptValue& style, const char16_t* name) {
+  shared::OwnedScriptValue member;
+  return StyleMember(style, name, member) ? member.ToReal() : 0;
+}
+
 PrintableSize PrintablePaperSize() {
   PrintableSize size;
-  IScriptObject* pageSetup = CDocumentProxy().GetPageSetup();
-  if (!pageSetup) return size;
-  shared::CScriptString paperName;
-  const bool named = TryReadText(pageSetup, u"PaperName", paperName);
-  const double top = TryReadReal(pageSetup, u"TopMargin").value_or(0);
-  const double bottom = TryReadReal(pageSetup, u"BottomMargin").value_or(0);
-  const double left = TryReadReal(pageSetup, u"LeftMargin").value_or(0);
-  const double right = TryReadReal(pageSetup, u"RightMargin").value_or(0);
-  pageSetup->Release();
-  if (!named) return size;
   try {
-    CPaperInformationsProxy papers;
+    const CPageSetupProxy pageSetup;
+    if (!pageSetup.Object()) return size;
+    shared::OwnedScriptValue style;
+    pageSetup.GetTextDrawingStyle(style);
+    shared::OwnedScriptValue named;
+    if (!StyleMember(style, u"PaperName", named)) return size;
+    shared::CScriptString paperName;
+    named.ToScriptString(paperName);
     const std::u16string name(paperName.View());
+    CPaperInformationsProxy papers;
     CPaperInformationProxy paper(papers.Item(shared::ScriptArg::InitWideString(name.c_str())),
                                  TRUE);
     if (!paper.Object()) return size;
-    size.width = paper.GetWidth() - left - right;
-    size.height = paper.GetLength() - top - bottom;
+    size.width =
+        paper.GetWidth() - StyleMargin(style, u"LeftMargin") - StyleMargin(style, u"RightMargin");
+    size.height =
+        paper.GetLength() - StyleMargin(style, u"TopMargin") - StyleMargin(style, u"BottomMargin");
   } catch (...) {
     SprClearErrorState();
     return PrintableSize{};
@@ -384,11 +400,11 @@ void CAnimatedGifDialog::CheckInBrowser() {
   }
   CString browser;
   if (GetHtmlOpenCommand(browser) != 0 && !browser.IsEmpty()) {
-    // A browser that cannot be started leaves the page to the program of
-    // its type, as when no browser is named.
-    if (OpenWithShell(static_cast<const char16_t*>(browser), m_htmlPath) > kShellFailureLimit) {
-      return;
-    }
+    // A browser that cannot be found leaves the page to the program of its
+    // type, as when no browser is named; one the shell has no program for
+    // was reported already and is not tried again.
+    const intptr_t answer = OpenWithShell(static_cast<const char16_t*>(browser), m_htmlPath);
+    if (answer > kShellFailureLimit || answer == SE_ERR_NOASSOC) return;
   }
   OpenWithShell(m_htmlPath);
 }

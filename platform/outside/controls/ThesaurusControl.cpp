@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "com/SimpleUnknown.h"
 #include "win/Paths.h"
 #include "win/Text.h"
+#include "win/Window.h"
 
 namespace outside {
 
@@ -20,13 +23,18 @@ namespace {
 
 constexpr LONG kFailed = -1;
 constexpr LONG kBadDictionary = -4;
+constexpr LONG kInUse = -5;
 constexpr LONG kNotOpen = -2;
 
 using Group = std::vector<std::u16string>;
 struct Headword {
   std::u16string word;
   std::vector<Group> groups;
+  // A search of the headword fails with this detail.
+  std::optional<LONG> failure;
 };
+// The mark before the detail of a failing headword's one group ("!-2").
+constexpr char16_t kFailureMark = u'!';
 
 std::vector<std::u16string> Split(const std::u16string& text, char16_t separator) {
   std::vector<std::u16string> parts;
@@ -53,7 +61,17 @@ std::vector<Headword> ReadDictionary(const std::u16string& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::u16string> fields = Split(win::Utf8ToWide(line), u'\t');
     if (fields.size() < 2) continue;
-    Headword word{fields[0], {}};
+    Headword word{fields[0], {}, std::nullopt};
+    if (fields[1].size() > 1 && fields[1][0] == kFailureMark) {
+      const std::string number = win::WideToUtf8(fields[1].substr(1));
+      char* end = nullptr;
+      const long detail = std::strtol(number.c_str(), &end, 10);
+      if (end != number.c_str() && *end == 0) {
+        word.failure = static_cast<LONG>(detail);
+        words.push_back(std::move(word));
+        continue;
+      }
+    }
     for (size_t i = 1; i < fields.size(); ++i) word.groups.push_back(Split(fields[i], u','));
     words.push_back(std::move(word));
   }
@@ -81,9 +99,28 @@ class Control final : public standin::DispatchControl {
     return Call(id, args, result);
   }
 
-
  private:
-  ~Control() override = default;
+  ~Control() override { CloseDictionary(); }
+
+  // The dictionaries the process's controls hold open (letter case
+  // ignored): a second control cannot open one of them.
+  static std::vector<std::u16string>& OpenDictionaries() {
+    static std::vector<std::u16string> open;
+    return open;
+  }
+  static std::u16string Folded(std::u16string path) {
+    for (char16_t& c : path) {
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return path;
+  }
+  void CloseDictionary() {
+    if (!open_) return;
+    std::vector<std::u16string>& open = OpenDictionaries();
+    const auto held = std::find(open.begin(), open.end(), Folded(opened_));
+    if (held != open.end()) open.erase(held);
+    open_ = false;
+  }
 
   HRESULT Put(DISPID id, const VARIANT& value) {
     switch (id) {
@@ -128,6 +165,10 @@ class Control final : public standin::DispatchControl {
     if (!FileExists(companion)) return kBadDictionary;
     words_ = ReadDictionary(prepared_);
     if (words_.empty()) return kBadDictionary;
+    std::vector<std::u16string>& open = OpenDictionaries();
+    if (std::find(open.begin(), open.end(), Folded(prepared_)) != open.end()) return kInUse;
+    opened_ = prepared_;
+    open.push_back(Folded(opened_));
     open_ = true;
     return 0;
   }
@@ -142,9 +183,23 @@ class Control final : public standin::DispatchControl {
       const bool match =
           partial_ ? headword.word.find(word) != std::u16string::npos : headword.word == word;
       if (!match) continue;
+      if (headword.failure) {
+        groups_.clear();
+        detail_ = *headword.failure;
+        return kFailed;
+      }
       groups_.insert(groups_.end(), headword.groups.begin(), headword.groups.end());
     }
     return static_cast<LONG>(groups_.size());
+  }
+
+  // A long search lets the user's pending commands through (a stop button
+  // among them), as the control does between its steps.
+  static void LetCommandsThrough() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      DispatchMessageW(&message);
+    }
   }
 
   bool ValidGroup(LONG id) const { return id > 0 && static_cast<size_t>(id) <= groups_.size(); }
@@ -153,6 +208,7 @@ class Control final : public standin::DispatchControl {
     auto arg = [&](size_t i) { return i < args.size() ? LongOf(*args[i]) : 0; };
     switch (id) {
       case kThesaurusStep: {
+        LetCommandsThrough();
         const LONG group = arg(0);
         if (!ValidGroup(group)) return S_OK;
         VARIANT event[2];
@@ -177,7 +233,7 @@ class Control final : public standin::DispatchControl {
         Answer(result, Open(arg(0)));
         return S_OK;
       case kThesaurusClose:
-        open_ = false;
+        CloseDictionary();
         groups_.clear();
         Answer(result, 0);
         return S_OK;
@@ -231,6 +287,7 @@ class Control final : public standin::DispatchControl {
   bool goOn_ = true;
   bool partial_ = false;
   bool open_ = false;
+  std::u16string opened_;
   LONG detail_ = 0;
   std::u16string path_;
   std::u16string prepared_;

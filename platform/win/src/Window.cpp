@@ -11,6 +11,7 @@
 #include "win/LayeredWindow.h"
 #include "win/Mdi.h"
 #include "win/Menu.h"
+#include "win/OutsideWindowHang.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -616,6 +617,11 @@ HWND BwCreateOutsideWindow(DWORD processId, WNDPROC proc) {
     if (proc) w->proc = proc;
   }
   return hwnd;
+}
+
+void BwSetOutsideWindowHung(HWND window, bool hung) {
+  auto w = FindWindow(window);
+  if (w && w->outsideProcess) w->hung = hung;
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
@@ -1256,6 +1262,10 @@ LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   auto w = FindWindow(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (w->hung) {
+    SetLastError(ERROR_TIMEOUT);
     return 0;
   }
   const LRESULT answer = w->proc ? w->proc(hwnd, message, wParam, lParam) : 0;

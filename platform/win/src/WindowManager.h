@@ -71,6 +71,7 @@ struct Window {
   std::map<std::u16string, HANDLE> props;
   DWORD thread = 0;
   DWORD outsideProcess = 0;  // a window of another program: its process id
+  bool hung = false;         // that program answers no sent message
   Region update;             // client coordinates
   bool erase = false;
   bool destroying = false;

@@ -2,11 +2,13 @@
 // codes, the start-up history, the first-run marker, the hidden-dialog
 // record, the toolbar layout, and the documents' close confirmation.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ApplicationQuit.h"
@@ -17,6 +19,7 @@
 #include "StartContext.h"
 #include "win/Events.h"
 #include "win/Registry.h"
+#include "win/Window.h"
 
 namespace quittest {
 
@@ -237,6 +240,35 @@ TEST_F(ApplicationQuit, TheUnloadKeepsNineNamesTheMarkerAndTheHiddenDialogs) {
   EXPECT_EQ(shared::ReadI32LE(&(*stored)[8]), 224);
   for (size_t i = 2; i < 20; ++i) EXPECT_EQ(shared::ReadI32LE(&(*stored)[4 + 4 * i]), -1);
   EXPECT_EQ(core::HiddenDialogIds()[0], core::kHiddenDialogListEnd);
+}
+
+// A document edited for the word processor tells its master, at the
+// unload, that the editing ended (2, 0) when the master accepted the
+// document, else that it failed (0, 0).
+TEST_F(ApplicationQuit, TheMasterOfTransparentEditingLearnsHowTheEditingEnded) {
+  static std::vector<std::pair<WPARAM, LPARAM>> heard;
+  const WNDPROC proc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == RegisterWindowMessageW(u"BWTransparencyEdit")) {
+      heard.emplace_back(wParam, lParam);
+      return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  };
+  HWND master = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 1, proc);
+  FakeScriptObject& document = AddDocument(u"Z:\\docs\\figure.doc", true);
+  document.Property(u"xdeVizarud9Exec", BooleanValue(true));
+  document.Property(u"xbwTEMngMasterWnd", LongValue(static_cast<int32_t>(BwHandleValue(master))));
+  document.Property(u"xbwTEMngMessageID",
+                    LongValue(static_cast<int32_t>(RegisterWindowMessageW(u"BWTransparencyEdit"))));
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted ? "accepted" : "not accepted");
+    heard.clear();
+    document.Property(u"xbwTEMngIACorRT", BooleanValue(accepted));
+    EXPECT_EQ(Run(u"DRAV_ONQUERYUNLOADAPP", {ScriptArg::InitLong(1)}), 0);
+    const std::pair<WPARAM, LPARAM> told{accepted ? 2 : 0, 0};
+    EXPECT_EQ(heard, (std::vector<std::pair<WPARAM, LPARAM>>{told}));
+  }
+  DestroyWindow(master);
 }
 
 // With the print switch of this start the toolbar layout is not saved.

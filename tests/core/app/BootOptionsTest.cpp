@@ -328,6 +328,9 @@ std::u16string ExchangeFile(const std::string& name, DWORD handle) {
 // nothing.
 TEST_F(BootOptionsTest, TransparentEditingStartsOnlyForALiveMasterOfAnotherProgram) {
   root.Property(u"hWnd", LongValue(0x4321));
+  const core::MessageRecord unknownMaster[] = {
+      {0x020311F4, 4, u"Error", u"no master", 0x11F4, 1, u"", 0}};
+  core::InstallMessageRecords(unknownMaster);
   const auto start = [this](bool liveMaster) {
     MasterGot().clear();
     HWND master = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 1, MasterProc);
@@ -342,7 +345,7 @@ TEST_F(BootOptionsTest, TransparentEditingStartsOnlyForALiveMasterOfAnotherProgr
       EXPECT_TRUE(boxes.empty());
     } else {
       EXPECT_TRUE(MasterGot().empty());
-      EXPECT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(Texts(), std::vector<std::u16string>{u"no master"});
       ASSERT_FALSE(Log().empty());
       EXPECT_EQ(Log().front().rfind(u"Quit", 0), 0u);
     }

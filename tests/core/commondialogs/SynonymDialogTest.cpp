@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/framework/BxDlgItem.h"
 #include "CoreDialogTemplate.h"
 #include "DialogKeys.h"
 #include "ModalDialogSteps.h"
@@ -48,9 +49,9 @@ class SynonymDialogTest : public ::testing::Test {
   }
   // The default dictionary in the dictionary folder: "車" has two groups,
   // the second of one synonym; "走る" one group.
-  void InstallDictionary() {
-    std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary)
-        << win::WideToUtf8(u"車\t自動車,カー\t車両\n走る\t駆ける,疾走する\n");
+  void InstallDictionary(
+      const std::u16string& text = u"車\t自動車,カー\t車両\n走る\t駆ける,疾走する\n") {
+    std::ofstream(folder_.Linux() / "RURUVE3.DSI", std::ios::binary) << win::WideToUtf8(text);
     std::ofstream(folder_.Linux() / "RURUVE3.dsd") << "index";
     ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kFolders, u"Ridiz",
                                     win::AnsiToWideLenient(folder_.Windows())));
@@ -158,24 +159,32 @@ TEST_F(SynonymDialogTest, TheCaretJumpsOverTheSeparator) {
 }
 
 // A missing dictionary (or companion) is reported before the control is
-// touched; a word without synonyms shows the list's message; both leave
-// the list disabled.
+// touched; a file the control cannot open as a dictionary is reported with
+// its own message; a word without synonyms shows the list's message; each
+// leaves the list disabled.
 TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
   struct Case {
     const char* what;
-    bool install;
+    std::optional<std::u16string> dictionary;
     std::u16string word;
     std::u16string message;
     std::vector<std::u16string> entries;
   };
+  const std::u16string kWords = u"車\t自動車,カー\t車両\n";
   const Case cases[] = {
-      {"no dictionary", false, u"車", u"類義語辞書が見つかりません。", {u""}},
-      {"nothing found", true, u"船", u"", {u"類義語が見つかりませんでした"}},
+      {"no dictionary", std::nullopt, u"車", u"類義語辞書が見つかりません。", {u""}},
+      {"nothing found", kWords, u"船", u"", {u"類義語が見つかりませんでした"}},
+      // The control cannot open a file without one headword (-4).
+      {"not a dictionary",
+       u"no headword here\n",
+       u"車",
+       u"類義語辞書の形式が正しくありません。",
+       {u""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
-    if (c.install) InstallDictionary();
+    if (c.dictionary) InstallDictionary(*c.dictionary);
     Dialog dialog;
     dialog.Word() = c.word;
     std::u16string message;
@@ -195,6 +204,122 @@ TEST_F(SynonymDialogTest, AMissingDictionaryAndNothingFoundAreShown) {
     EXPECT_EQ(entries, c.entries);
     EXPECT_FALSE(listEnabled);
   }
+}
+
+// A dictionary another thesaurus control of the program holds open (the
+// path in other letter case) cannot be opened for the search: the dialog
+// says it is in use.
+TEST_F(SynonymDialogTest, ADictionaryInUseIsReported) {
+  InstallDictionary();
+  IDispatch* other = nullptr;
+  ASSERT_EQ(CoCreateInstance(outside::CLSID_ThesaurusSearchControl, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IDispatch, reinterpret_cast<void**>(&other)),
+            S_OK);
+  const auto invoke = [other](DISPID id, WORD flags, std::vector<VARIANT> args) {
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{args.data(), flags == DISPATCH_PROPERTYPUT ? &named : nullptr,
+                      static_cast<UINT>(args.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+    VARIANT result;
+    VariantInit(&result);
+    other->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
+    for (VARIANT& arg : args) VariantClear(&arg);
+    const LONG answer = result.vt == VT_I4 ? result.lVal : 0;
+    VariantClear(&result);
+    return answer;
+  };
+  VARIANT path;
+  VariantInit(&path);
+  path.vt = VT_BSTR;
+  const std::u16string upper = win::AnsiToWideLenient(folder_.Windows("RURUVE3.DSI"));
+  path.bstrVal = SysAllocStringLen(upper.c_str(), static_cast<UINT>(upper.size()));
+  invoke(outside::kThesaurusPath, DISPATCH_PROPERTYPUT, {path});
+  invoke(outside::kThesaurusPrepare, DISPATCH_METHOD, {});
+  VARIANT key;
+  VariantInit(&key);
+  key.vt = VT_I4;
+  key.lVal = outside::kThesaurusOpenKey;
+  ASSERT_EQ(invoke(outside::kThesaurusOpen, DISPATCH_METHOD, {key}), 0);
+
+  Dialog dialog;
+  dialog.Word() = u"車";
+  std::u16string message;
+  testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
+                                           [&](HWND) {
+                                             message = dialogkeys::MessageShown();
+                                             if (!message.empty()) dialogkeys::Key(VK_RETURN);
+                                           },
+                                           Click(IDCANCEL)});
+  EXPECT_EQ(message, u"類義語辞書は使用中です。");
+  other->Release();
+}
+
+// A search the control cannot make is reported by its failure detail:
+// -2 too little memory, -1 failed, 3 in use; another detail says nothing.
+// The search button reads "類義語検索(&S)" again and the list stays off.
+TEST_F(SynonymDialogTest, AFailedSearchIsReportedByItsDetail) {
+  struct Case {
+    std::u16string word;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {u"車", u"メモリが不足しているため類義語を検索できません。"},
+      {u"船", u"類義語を検索できませんでした。"},
+      {u"港", u"類義語辞書は使用中です。"},
+      {u"空", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.word));
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+    InstallDictionary(u"車\t!-2\n船\t!-1\n港\t!3\n空\t!7\n");
+    Dialog dialog;
+    dialog.Word() = c.word;
+    std::u16string message;
+    std::u16string caption;
+    bool listEnabled = true;
+    testsupport::RunDialogWithSteps(dialog,
+                                    {Click(Dialog::kSearchId),
+                                     [&](HWND) {
+                                       message = dialogkeys::MessageShown();
+                                       if (!message.empty()) dialogkeys::Key(VK_RETURN);
+                                     },
+                                     [&](HWND w) {
+                                       if (CBxDlgItem* button = dialog.FindItem(Dialog::kSearchId))
+                                         caption = button->GetWindowText();
+                                       listEnabled = IsWindowEnabled(List(w));
+                                     },
+                                     Click(IDCANCEL)});
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(caption, u"類義語検索(&S)");
+    EXPECT_FALSE(listEnabled);
+  }
+}
+
+// The search button reads "検索中止(&S)" while a search runs: a click on it
+// then stops the search, the list says so and the button reads
+// "類義語検索(&S)" again.
+TEST_F(SynonymDialogTest, TheStopButtonEndsARunningSearch) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"車";
+  std::u16string after;
+  std::vector<std::u16string> entries;
+  const auto captionOf = [&dialog] {
+    CBxDlgItem* button = dialog.FindItem(Dialog::kSearchId);
+    return button ? button->GetWindowText() : std::u16string();
+  };
+  testsupport::RunDialogWithSteps(
+      dialog, {[&](HWND w) {
+                 // The second click comes while the first one's search runs.
+                 PostMessageW(w, WM_COMMAND, MAKEWPARAM(Dialog::kSearchId, BN_CLICKED), 0);
+                 SendMessageW(w, WM_COMMAND, MAKEWPARAM(Dialog::kSearchId, BN_CLICKED), 0);
+               },
+               [&](HWND w) {
+                 entries = Entries(w);
+                 after = captionOf();
+               },
+               Click(IDCANCEL)});
+  EXPECT_EQ(entries, std::vector<std::u16string>{u"検索を中止しました"});
+  EXPECT_EQ(after, u"類義語検索(&S)");
 }
 
 // An entry longer than the control's 16-bit length can say is given as

@@ -32,6 +32,7 @@
 #include "com/Variant.h"
 #include "outside/PictureControlClass.h"
 #include "win/Paths.h"
+#include "win/Registry.h"
 #include "win/Text.h"
 #include "zidu/OleControlContainer.h"
 
@@ -103,9 +104,9 @@ class AnimatedGifDialog : public frametest::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     const core::MessageRecord records[] = {
-        {core::kGifPagesOutsideMessage, 4, u"Error", u"pages outside", 0xE23, 1, u"", 0},
-        {core::kGifPageNotWrittenMessage, 4, u"Error", u"not written", 0xA29, 1, u"", 0},
-        {core::kAddressNotOpenedMessage, 4, u"Error", u"not opened", 0x119F, 1, u"", 0},
+        {0x02020E23, 4, u"Error", u"pages outside", 0xE23, 1, u"", 0},
+        {0x02030A29, 4, u"Error", u"not written", 0xA29, 1, u"", 0},
+        {0x0203119F, 4, u"Error", u"not opened", 0x119F, 1, u"", 0},
     };
     core::InstallMessageRecords(records);
     document = &OpenDocument();
@@ -144,11 +145,20 @@ class AnimatedGifDialog : public frametest::FrameTest {
         });
     pageSetup = &Object();
     document->ObjectProperty(u"PageSetup", pageSetup);
-    pageSetup->Property(u"PaperName", TextValue(u"Wide"));
-    pageSetup->Property(u"TopMargin", bindingtest::DoubleValue(10));
-    pageSetup->Property(u"BottomMargin", bindingtest::DoubleValue(10));
-    pageSetup->Property(u"LeftMargin", bindingtest::DoubleValue(20));
-    pageSetup->Property(u"RightMargin", bindingtest::DoubleValue(20));
+    // The page setup's style record names the paper and its margins.
+    shared::ScriptValue style;
+    style.InitRecord();
+    const auto put = [&style](const char16_t* name, shared::ScriptValue value) {
+      shared::OwnedScriptValue key;
+      key.InitFromScriptString(shared::CScriptString(name));
+      shared::AssignRuntimeSlot(style, key, value);
+    };
+    put(u"PaperName", TextValue(u"Wide"));
+    put(u"TopMargin", bindingtest::DoubleValue(10));
+    put(u"BottomMargin", bindingtest::DoubleValue(10));
+    put(u"LeftMargin", bindingtest::DoubleValue(20));
+    put(u"RightMargin", bindingtest::DoubleValue(20));
+    pageSetup->Property(u"TextDrawingStyle", style);
     // The paper "Wide", 440 x 220 with the margins above: 400 x 200 inside.
     FakeScriptObject& engine = Global(u"MacroEngine");
     engine.On(u"CreateObject", [this](const std::vector<const SprValue*>& args, SprValue* result) {
@@ -502,6 +512,44 @@ TEST_F(AnimatedGifDialog, WithoutAProgramForPagesTheBrowserCheckIsReported) {
   Click(Dialog::kBrowserId);
   EXPECT_TRUE(Exists(dialog.m_htmlPath));
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not opened"});
+  EXPECT_TRUE(launches.NothingStarted());
+  EXPECT_TRUE(IsWindow(Window()));
+}
+
+// A page type whose command names a browser the shell has no program for
+// (a blank command): the missing program is reported once, not again for
+// the page itself.
+TEST_F(AnimatedGifDialog, ABrowserWithoutAProgramIsReportedOnce) {
+  shelltest::ShellLaunches launches;
+  win::RegWriteString(HKEY_CLASSES_ROOT, u".htm", nullptr, u"BwBlankPage");
+  win::RegWriteString(HKEY_CLASSES_ROOT, u"BwBlankPage\\shell\\open\\command", nullptr, u"  ");
+  document->Property(u"AGifWidth", LongValue(100));
+  document->Property(u"AGifHeight", LongValue(80));
+  Dialog& dialog = Open();
+  Click(Dialog::kBrowserId);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BwBlankPage");
+  EXPECT_TRUE(Exists(dialog.m_htmlPath));
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not opened"});
+  EXPECT_TRUE(launches.NothingStarted());
+  EXPECT_TRUE(IsWindow(Window()));
+}
+
+// A page that cannot be written (a folder stands where it goes) is
+// reported; no browser is started and the dialog stays.
+TEST_F(AnimatedGifDialog, APageThatCannotBeWrittenIsReportedAndNothingStarted) {
+  shelltest::ShellLaunches launches;
+  document->Property(u"AGifWidth", LongValue(100));
+  document->Property(u"AGifHeight", LongValue(80));
+  Dialog& dialog = Open();
+  std::u16string page = dialog.m_gifPath;
+  ASSERT_TRUE(page.ends_with(u"~TmpDrav.gif"));
+  page.replace(page.size() - 3, 3, u"htm");
+  const std::optional<std::string> local = LocalPath(page);
+  ASSERT_TRUE(local);
+  std::filesystem::create_directories(*local);
+  Click(Dialog::kBrowserId);
+  std::filesystem::remove_all(*local);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not written"});
   EXPECT_TRUE(launches.NothingStarted());
   EXPECT_TRUE(IsWindow(Window()));
 }

@@ -4,7 +4,8 @@
 // file is taken, an existing one only when the user agrees to replace it
 // (the question names the file), the file layer's refusals are reported
 // each with its own message and not taken, and any other state is refused
-// without a word.
+// without a word. The dialog lists only "*.GIF" files, has its own help and
+// keeps its layout in record 2028.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,9 @@ TEST(GifFileDialogRun, ItStartsInThePictureFolderAndSavesATypedNameAsAGif) {
                                   pictures.Wide()));
   core::CGifFileDialog dialog;
   std::u16string caption, style;
+  std::string filter;
+  std::vector<std::u16string> listed;
+  DWORD help = 0;
   const auto textOf = [](HWND w, UINT id) {
     CBxDialog* framework = CBxDialog::FromDialogWindow(w);
     CBxDlgItem* item = framework ? framework->FindItem(id) : nullptr;
@@ -92,6 +96,9 @@ TEST(GifFileDialogRun, ItStartsInThePictureFolderAndSavesATypedNameAsAGif) {
                   GetWindowTextW(w, reinterpret_cast<LPWSTR>(text), 64);
                   caption = reinterpret_cast<const char16_t*>(text);
                   style = textOf(w, CBxFileDialog::kFixedStyleId);
+                  filter = dialog.Filter();
+                  if (dialog.Browser()) listed = dialog.Browser()->PatternList();
+                  help = dialog.DialogHelpId();
                   SetDlgItemTextW(w, CBxFileBaseDialog::kNameFieldId, u"anim");
                   SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 }}});
@@ -99,6 +106,20 @@ TEST(GifFileDialogRun, ItStartsInThePictureFolderAndSavesATypedNameAsAGif) {
   EXPECT_EQ(caption, u"ｱﾆﾒｰｼｮﾝGIFﾌｧｲﾙの保存");
   EXPECT_EQ(style, u"GIFﾌｧｲﾙ");
   EXPECT_EQ(dialog.m_path, pictures.Wide() + u"\\anim.gif");
+  // Only GIF files are listed; F1 gives the dialog's own help.
+  EXPECT_EQ(filter, "*.GIF");
+  EXPECT_EQ(listed, std::vector<std::u16string>{u"*.GIF"});
+  EXPECT_EQ(help, 20288u);
+  // Addresses, the plain layout, the opened file handed back, no heading.
+  EXPECT_EQ(dialog.flags & 0x1028010u, 0x1028010u);
+  // The dialog's layout is kept in its own record, 2028, with the other
+  // dialogs' records.
+  HKEY record = nullptr;
+  EXPECT_EQ(
+      RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\Dialog2\\2028",
+                    0, KEY_QUERY_VALUE, &record),
+      ERROR_SUCCESS);
+  if (record) RegCloseKey(record);
 }
 
 }  // namespace gif_file_dialog_test

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "../../core/controls/BitmapLabels.h"
+#include "../../core/controls/BuiltInCtrl.h"
 #include "../../core/framework/BxDlgItem.h"
+#include "../../core/framework/ResourceModules.h"
 #include "../commondialogs/FileDialogRun.h"
 #include "ApplicationRecords.h"
 #include "FrameTestSupport.h"
@@ -19,6 +22,7 @@
 #include "ReferencePicture.h"
 #include "WindowPicture.h"
 #include "win/Process.h"
+#include "win/Resources.h"
 #include "zidu/Dialog.h"
 
 namespace internet_disk_dialogs_test {
@@ -153,6 +157,39 @@ TEST_F(InternetDiskDialogs, TheToggleSwitchesAndEveryButtonButItSavesItsState) {
     // The setting is kept where the next run reads it.
     core::ReleaseLibraryRecords();
     EXPECT_EQ(core::IsIntroductionShownAtStart(), c.saved);
+  }
+}
+
+// The bitmap resource a DIB label shows for a picture number.
+const void* PictureResource(WORD picture) {
+  HMODULE module = core::FindResourceModule(kResourceTypeBitmap, picture);
+  DWORD size = 0;
+  return module ? core::GetRawResource(module, MAKEINTRESOURCEA(picture),
+                                       MAKEINTRESOURCEA(kResourceTypeBitmap), &size)
+                : nullptr;
+}
+
+// The toggle is a label that tells its clicks (style bit 0x80); a click on
+// its own window switches the setting and its picture, 0x304 while off and
+// 0x305 while on.
+TEST_F(InternetDiskDialogs, AClickOnTheToggleItselfSwitchesItsPicture) {
+  core::SetIntroductionShownAtStart(FALSE);
+  Intro& dialog = Open(std::make_unique<Intro>(), core::kInternetDiskIntroDialogId);
+  HWND toggle = GetDlgItem(Window(), static_cast<int>(Intro::kToggleId));
+  IBxCtrl* part = FindNativeControl(toggle);
+  auto* label = part ? dynamic_cast<BWDIBLabel10*>(part->Control()) : nullptr;
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label->LabelStyle() & 0x80, 0u);
+  ASSERT_NE(PictureResource(0x304), nullptr);
+  ASSERT_NE(PictureResource(0x305), nullptr);
+  EXPECT_EQ(static_cast<const void*>(label->Dib()), PictureResource(0x304));
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    SendMessageW(toggle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(toggle, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    Pump();
+    EXPECT_EQ(dialog.ShowsAtNextStart(), on ? TRUE : FALSE);
+    EXPECT_EQ(static_cast<const void*>(label->Dib()), PictureResource(on ? 0x305 : 0x304));
   }
 }
 

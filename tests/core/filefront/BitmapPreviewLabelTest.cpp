@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BitmapLabel.h"
@@ -12,11 +13,14 @@
 #include "PreviewDib.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
+#include "TestSupport.h"
 #include "WindowPicture.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
+#include "win/Modules.h"
 #include "win/ScrollBar.h"
 #include "win/Windows.h"
+#include "zadaruzi/Zadaruzi.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -321,6 +325,54 @@ TEST_F(BitmapPreview, TheEffectSeesItsParametersScaledToTheZoom) {
     DestroyWindow(host_);
     host_ = nullptr;
   }
+}
+
+// The maker's filter library, loaded by name as the image-effect commands
+// load it, runs the preview's effect: at 50 % a kind-18 block reaches it
+// scaled, all four words of it.
+TEST_F(BitmapPreview, TheFilterLibraryLoadedByNameGetsTheScaledBlock) {
+  const char* path = std::getenv("BW_LIBRARY_PATH");
+  const std::string kept = path ? path : "";
+  const bool hadPath = path != nullptr;
+  state_.AtEnd([kept, hadPath] {
+    if (hadPath) {
+      setenv("BW_LIBRARY_PATH", kept.c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+  });
+  setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+  HMODULE library = LoadLibraryW(u"ZADARUZI.DLL");
+  ASSERT_NE(library, nullptr);
+  state_.AtEnd([library] { FreeLibrary(library); });
+  const auto execute = reinterpret_cast<core::ImageEffectFunction>(
+      GetProcAddress(library, zadaruzi::kExecuteFilterName));
+  const auto calls =
+      reinterpret_cast<zadaruzi::CallsEntry>(GetProcAddress(library, zadaruzi::kCallsName));
+  ASSERT_NE(execute, nullptr);
+  ASSERT_NE(calls, nullptr);
+  core::CBitmapPreviewLabel* label = Open(250, 250);
+  ASSERT_NE(label, nullptr);
+  std::vector<int32_t> block = {1, 1, 7, 9};
+  label->effectFunction = execute;
+  label->effectKind = 18;
+  label->effectParameters = block.data();
+  Show(label, Plain(400, 400));
+  label->SetPreviewZoom(500);
+  const int32_t before = calls(nullptr, 0);
+  Paint();
+  std::vector<zadaruzi::FilterCall> seen(static_cast<size_t>(calls(nullptr, 0)));
+  ASSERT_GT(seen.size(), static_cast<size_t>(before));
+  calls(seen.data(), static_cast<int32_t>(seen.size()));
+  const zadaruzi::FilterCall& last = seen.back();
+  EXPECT_EQ(last.filter, 18);
+  ASSERT_EQ(last.parameterCount, 4);
+  EXPECT_EQ(std::vector<int32_t>(last.parameters, last.parameters + 4),
+            (std::vector<int32_t>{1, 1, 3, 4}));
+  // The caller's block is left as it was.
+  EXPECT_EQ(block, (std::vector<int32_t>{1, 1, 7, 9}));
+  DestroyWindow(host_);
+  host_ = nullptr;
 }
 
 TEST_F(BitmapPreview, AKind18ClickPicksAPointAndTellsTheParent) {

@@ -1,9 +1,11 @@
 // The link with the master of transparent editing: its window read from
 // the exchange file, the registered message posted and sent to it, and
-// only to a live top-level window of another program.
+// only to a live top-level window of another program or of another thread
+// of this one; a master that hangs is given up.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "TestSupport.h"
 #include "TransparentEditLink.h"
 #include "com/ComApi.h"
+#include "win/OutsideWindowHang.h"
 #include "win/Paths.h"
 #include "win/Windows.h"
 
@@ -169,6 +172,37 @@ TEST_F(TransparentEditLinkTest, AnExchangeFileThatNamesNoUsableMasterIsRefused) 
   EXPECT_TRUE(ReceivedMessages().empty());
   DestroyWindow(child);
   DestroyWindow(own);
+}
+
+// A master whose program hangs is given up after the time-out: the ended
+// and failed notices return without reaching it.
+TEST_F(TransparentEditLinkTest, AHangingMasterIsGivenUp) {
+  const std::u16string path = WriteExchangeFile("hung.doc", partner, core::kEditInfoBytes);
+  core::TransparentEditLink link;
+  ASSERT_TRUE(link.Open(path.c_str()));
+  BwSetOutsideWindowHung(partner, true);
+  link.NotifyEnded();
+  link.NotifyFailed();
+  EXPECT_TRUE(ReceivedMessages().empty());
+  BwSetOutsideWindowHung(partner, false);
+  link.NotifyFailed();
+  ASSERT_EQ(ReceivedMessages().size(), 1u);
+  EXPECT_EQ(ReceivedMessages()[0].wParam, 0u);
+}
+
+// A top-level window of another thread of this program may be the master.
+TEST_F(TransparentEditLinkTest, AWindowOfAnotherThreadOfThisProgramIsAccepted) {
+  HWND other = nullptr;
+  std::thread([&other] {
+    other = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
+  }).join();
+  ASSERT_NE(other, nullptr);
+  const std::u16string path = WriteExchangeFile("thread.doc", other, core::kEditInfoBytes);
+  core::TransparentEditLink link;
+  EXPECT_TRUE(link.Open(path.c_str()));
+  EXPECT_EQ(link.MasterWindow(), other);
+  DestroyWindow(other);
 }
 
 // A file without the stream is refused.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "win/OutsideWindowHang.h"
 
 namespace {
 
@@ -517,6 +518,36 @@ TEST_F(FindingWindows, AnOutsideWindowAnswersThroughItsOwnProcedure) {
   EXPECT_EQ(SendMessageTimeoutW(outside, WM_USER + 7, 6, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(received.size(), 1u);
+}
+
+// A send with a time-out to an outside window whose program hangs gives up
+// without running its procedure; once the program answers again the send
+// goes through. A window of this program cannot be marked hung.
+TEST_F(FindingWindows, ASendToAHungOutsideWindowRunsOutOfTime) {
+  static std::vector<UINT> received;
+  received.clear();
+  const WNDPROC proc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_USER + 8) received.push_back(static_cast<UINT>(wParam));
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  };
+  HWND outside = BwCreateOutsideWindow(4244, proc);
+  ASSERT_NE(outside, nullptr);
+  BwSetOutsideWindowHung(outside, true);
+  DWORD_PTR answer = 0;
+  SetLastError(0);
+  EXPECT_EQ(SendMessageTimeoutW(outside, WM_USER + 8, 1, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
+  EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+  EXPECT_TRUE(received.empty());
+  BwSetOutsideWindowHung(outside, false);
+  EXPECT_NE(SendMessageTimeoutW(outside, WM_USER + 8, 2, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
+  EXPECT_EQ(received, std::vector<UINT>{2});
+  DestroyWindow(outside);
+
+  HWND own = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+  BwSetOutsideWindowHung(own, true);
+  EXPECT_NE(SendMessageTimeoutW(own, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
+  DestroyWindow(own);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The stand-in of the maker's image filter library "ZADARUZI.DLL". Its
 // filters are plain: 0 inverts the picture's colours, 1 turns it grey,
-// every other filter answers an unchanged copy. Its probe entries let a
-// caller ask for an error or a malformed answer and read back the runs
-// made since the library was loaded.
+// every other filter (among them the preview's effect kinds 3 to 7, 14, 18
+// and 19) answers an unchanged copy and keeps the words of its parameter
+// block. Its probe entries let a caller ask for an error or a malformed
+// answer and read back the runs made since the library was loaded.
 #include "zadaruzi/Zadaruzi.h"
 
 #include <algorithm>
@@ -104,9 +105,13 @@ void* MalformedAnswer(int32_t shape) {
 
 BW_EXPORT void* IFLT_ExecuteFilter(int32_t filter, const void* image, void* parameters,
                                    int32_t* error) {
-  int32_t firstWord = -1;
-  if (parameters) std::memcpy(&firstWord, parameters, sizeof firstWord);
-  state.calls.push_back({filter, state.progress, firstWord});
+  zadaruzi::FilterCall call{filter, state.progress, -1, 0, {}};
+  if (parameters) {
+    call.parameterCount = zadaruzi::ParameterWords(filter);
+    std::memcpy(call.parameters, parameters, sizeof(int32_t) * call.parameterCount);
+    call.firstWord = call.parameters[0];
+  }
+  state.calls.push_back(call);
   if (error) *error = 0;
   if (state.error) {
     if (error) *error = state.error;

@@ -535,8 +535,8 @@ inline constexpr UINT SMTO_BLOCK = 0x0001;
 inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 // A send that gives up after timeout milliseconds: nonzero with the
 // answer in *result; 0 (ERROR_INVALID_WINDOW_HANDLE) for a dead window.
-// The windows of this layer answer at once, so the time-out never runs
-// out.
+// The windows of this layer answer at once; the time-out runs out only for
+// an outside window whose program hangs (win/OutsideWindowHang.h).
 LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                             UINT timeout, PDWORD_PTR result);
 // FALSE, with nothing queued, for a dead window.

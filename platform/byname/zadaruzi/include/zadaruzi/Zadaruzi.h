@@ -88,13 +88,29 @@ enum AnswerShape : int32_t {
   kZeroHeight = 4,
   kNegativeWidth = 5,
 };
+// The 32-bit words of a filter's parameter block, by the filter: 1 for 3,
+// 4, 5, 6 and 19, 3 for 7 and 14, 4 for 18, else the first word only.
+inline constexpr int32_t kMostParameterWords = 4;
+inline constexpr int32_t ParameterWords(int32_t filter) {
+  switch (filter) {
+    case 7:
+    case 14:
+      return 3;
+    case 18:
+      return 4;
+    default:
+      return 1;
+  }
+}
 // One filter run as the stand-in saw it: the filter, its progress display
-// flag at the time, and the first 32-bit word of the parameter block (-1
-// without one).
+// flag at the time, the first 32-bit word of the parameter block (-1
+// without one) and the block's words for that filter (none without one).
 struct FilterCall {
   int32_t filter;
   int32_t progress;
   int32_t firstWord;
+  int32_t parameterCount;
+  int32_t parameters[kMostParameterWords];
 };
 // "BwZadaruziCalls"(calls, capacity) -> the number of runs since the load;
 // the first capacity of them go to calls.
