@@ -626,6 +626,25 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
   return 1;
 }
 
+void SettleLoadedDocument(DocumentFileContext& context, const shared::PageSetRecord& loaded,
+                          int generation) {
+  HFDM store = context.document->FigureStore();
+  const FDMPAGESET set = ToStorePageSet(loaded);
+  MergeReferencesByName(context, set);
+  PostProcessLoadedPages(context, loaded, generation);
+  if (FigureCount(store, set, 0) >= page_transfer::kMostReferenceFigures) {
+    ThrowDocumentError(page_transfer::kErrTooManyReferences);
+  }
+  int slots = 0;
+  if (!FdmGetPageCount(store, &set, &slots, nullptr)) RaiseFigureStoreError(store);
+  for (int slot = page_transfer::kLastSlot + 1; slot <= slots; ++slot) {
+    if (FigureCount(store, set, slot) > 0 && !FdmClearPage(store, &set, slot)) {
+      RaiseFigureStoreError(store);
+    }
+  }
+  RestoreStoreMarks(context, set);
+}
+
 void NoteDroppedFigure(DocumentFileContext& context) {
   DocumentTransferOptions& o = *context.options;
   if (!o.figureEdit || o.notice) return;
