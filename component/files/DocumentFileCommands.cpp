@@ -62,9 +62,12 @@ void KeepAsBackup(const std::string& target, const fs::path& backup) {
   fs::create_hard_link(target, linked, error);
   if (!error) {
     fs::rename(linked, backup, error);
-    if (!error) return;
+    // A backup that already is a name of the old file (a save that failed
+    // after making it) leaves the rename nothing to do and the new name
+    // behind.
     std::error_code ignored;
     fs::remove(linked, ignored);
+    if (!error) return;
     error.clear();
   }
   fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);

@@ -557,6 +557,21 @@ TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
   EXPECT_EQ(Leftovers({"plan.bdd", "plan.BAK"}), std::vector<std::string>{});
 }
 
+// A backup that is already another name of the file being replaced (left
+// so by a save that failed after making it) still ends as the old file,
+// with nothing left beside it.
+TEST_F(DocumentFileCommandsTest, ABackupThatNamesTheOldFileAlreadyLeavesNothingBehind) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  fs::create_hard_link(path, PathOf("plan.BAK"));
+  PutBoolean(doc(), u"xbwMakeBackFile", true);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+  EXPECT_EQ(FileBytes(PathOf("plan.BAK")), old);
+  EXPECT_NE(FileBytes(path), old);
+  EXPECT_EQ(Leftovers({"plan.bdd", "plan.BAK"}), std::vector<std::string>{});
+}
+
 TEST_F(DocumentFileCommandsTest, SaveCopyAsKeepsNewNameAndSavedState) {
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   doc()->SetModified();
