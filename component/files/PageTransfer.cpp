@@ -420,6 +420,9 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
   const DocumentTransferOptions& o = *context.options;
   HFDM store = document.FigureStore();
   const FigureEditRecord* edit = o.figureEdit ? document.GetFigureEditRecord() : nullptr;
+  // Most of a document's slots are empty: they have nothing to read and
+  // need no record buffer.
+  if (FdmGetFigureCount(store, &set, slot) == 0) return;
   Record record(kRecordBufferBytes);
   // The slot's figures as read, in one call: a figure the steps leave as it
   // was is not stored again. Figure n of the slot is always the next one
