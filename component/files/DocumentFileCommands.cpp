@@ -51,6 +51,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The old file becomes the backup before the new one takes its name. The
+// backup is a second name of the old file, given beside it and then put in
+// place of an earlier backup in one step, so the old bytes are neither read
+// nor written again; where the file system has no second names, they are
+// copied.
+void KeepAsBackup(const std::string& target, const fs::path& backup) {
+  std::error_code error;
+  const std::string linked = TemporaryPathBeside(target);
+  fs::create_hard_link(target, linked, error);
+  if (!error) {
+    fs::rename(linked, backup, error);
+    // A backup that already is a name of the old file (a save that failed
+    // after making it) leaves the rename nothing to do and the new name
+    // behind.
+    std::error_code ignored;
+    fs::remove(linked, ignored);
+    if (!error) return;
+    error.clear();
+  }
+  fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);
+  if (error) ThrowDocumentError(file_rules::kErrSaveFailed);
+}
+
 // Context flags the commands here set: 0x2 means "becomes the document's
 // file" for a load and "Readonly" for a save.
 constexpr uint32_t kFlagBecomesFile = 0x2;
@@ -899,7 +922,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   shared::PageSetRecord set = document_->GetPageSet();
   int loaded = 0;
   try {
-    loaded = LoadNativeDocumentInto(context, &set);
+    loaded = LoadNativeDocumentIntoEmptied(context, &set);
   } catch (...) {
     clear();
     throw;
@@ -1385,8 +1408,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
         *format->backupExtension ? format->backupExtension : kDefaultBackupExtension;
     fs::path backup(target);
     backup.replace_extension(win::WideToUtf8(backupExtension));
-    fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);
-    if (error) ThrowDocumentError(file_rules::kErrSaveFailed);
+    KeepAsBackup(target, backup);
   }
   fs::rename(temporary, target, error);
   if (error) ThrowDocumentError(file_rules::kErrSaveFailed);

@@ -160,7 +160,7 @@ int CDocumentFileCommands::LoadFromStorage(IStorage* storage, shared::PageSetRec
   const int loaded = RunInternal(context, [&] {
     RaiseStorageError(VdaOrd31(storage, kVdaModeByDescriptor, 0, &context.file));
     ClearDocument(false);
-    return LoadNativeDocumentInto(context, pageSet);
+    return LoadNativeDocumentIntoEmptied(context, pageSet);
   });
   if (!loaded) {
     // No half-read document stays: it is cleared again.

@@ -500,3 +500,24 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
   PromoteLoadedItems(document);
   return 1;
 }
+
+int LoadNativeDocumentIntoEmptied(DocumentFileContext& context, shared::PageSetRecord* pageSet) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(*pageSet);
+  int slots = 0;
+  int background = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  // The scratch set's pages map one to one onto the document's only when
+  // both have the usual background pages.
+  if (options.transferKind != transfer_kind::kWholeDocument ||
+      background != page_transfer::kBackgroundPages || document.PageSetHasFigures(*pageSet)) {
+    return LoadNativeDocumentInto(context, pageSet);
+  }
+  options.pageSet = pageSet;
+  if (!LoadNativeDocument(context, pageSet)) return 0;
+  SettleLoadedDocument(context, *pageSet, kNativeFigureGeneration);
+  PromoteLoadedItems(document);
+  return 1;
+}

@@ -54,6 +54,13 @@ int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* sour
 // the page set's figures untouched; text and internal loads read straight
 // into it and are post-processed there. 1, or 0 when the read failed.
 int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* pageSet);
+// The load of a whole document into a document its caller has just
+// emptied and empties again when the load fails: the figures are read
+// straight into the page set and settled there (SettleLoadedDocument), as
+// a scratch set would only be copied into its empty pages. A load of
+// another kind, or into a page set that still holds figures, goes through
+// LoadNativeDocumentInto. 1, or 0 when the read failed.
+int LoadNativeDocumentIntoEmptied(DocumentFileContext& context, shared::PageSetRecord* pageSet);
 
 // 16 when all four words were read, 12 when three (generation 1 or a
 // 12-byte stream), 0 when the stream is absent or shorter than 12 bytes.

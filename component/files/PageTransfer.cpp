@@ -420,6 +420,9 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
   const DocumentTransferOptions& o = *context.options;
   HFDM store = document.FigureStore();
   const FigureEditRecord* edit = o.figureEdit ? document.GetFigureEditRecord() : nullptr;
+  // Most of a document's slots are empty: they have nothing to read and
+  // need no record buffer.
+  if (FdmGetFigureCount(store, &set, slot) == 0) return;
   Record record(kRecordBufferBytes);
   // The slot's figures as read, in one call: a figure the steps leave as it
   // was is not stored again. Figure n of the slot is always the next one
@@ -624,6 +627,25 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
   }
   RestoreStoreMarks(context, to);
   return 1;
+}
+
+void SettleLoadedDocument(DocumentFileContext& context, const shared::PageSetRecord& loaded,
+                          int generation) {
+  HFDM store = context.document->FigureStore();
+  const FDMPAGESET set = ToStorePageSet(loaded);
+  MergeReferencesByName(context, set);
+  PostProcessLoadedPages(context, loaded, generation);
+  if (FigureCount(store, set, 0) >= page_transfer::kMostReferenceFigures) {
+    ThrowDocumentError(page_transfer::kErrTooManyReferences);
+  }
+  int slots = 0;
+  if (!FdmGetPageCount(store, &set, &slots, nullptr)) RaiseFigureStoreError(store);
+  for (int slot = page_transfer::kLastSlot + 1; slot <= slots; ++slot) {
+    if (FigureCount(store, set, slot) > 0 && !FdmClearPage(store, &set, slot)) {
+      RaiseFigureStoreError(store);
+    }
+  }
+  RestoreStoreMarks(context, set);
 }
 
 void NoteDroppedFigure(DocumentFileContext& context) {

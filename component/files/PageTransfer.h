@@ -89,6 +89,14 @@ int CheckTargetRange(DocumentFileContext& context);
 // declined; 1.
 int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
                      const shared::PageSetRecord& target, int generation);
+// What MergeLoadedPages does for a whole document, done in place on a
+// whole document read straight into an emptied page set: the reference
+// figures refreshed, the figures post-processed, 0x2020DFF when the
+// reference figures reach the limit, the figures of the slots past the
+// last page dropped (a move takes none of them), the store's marks given
+// back in figure edit.
+void SettleLoadedDocument(DocumentFileContext& context, const shared::PageSetRecord& loaded,
+                          int generation);
 // The post-processing alone, for reads straight into the target: planes
 // (255 becomes 1, planes outside the file plane mask deleted, the input
 // plane mask's lowest plane given), the overlap offset, the store's mark

@@ -98,9 +98,7 @@ const uint8_t* PageReader::Record(int page, int n, uint32_t* length) const {
   return RecordIn(entries_->data(), slot, n, length);
 }
 
-const uint8_t* PageReader::Entries(int page) const {
-  return entries_->data() + Slot(page).start;
-}
+const uint8_t* PageReader::Entries(int page) const { return entries_->data() + Slot(page).start; }
 
 std::vector<uint8_t> PageReader::ReadRecord(int page, int n) const {
   uint32_t length = 0;
@@ -288,15 +286,15 @@ void PageSet::CopySlot(int page, const PageSet& source, int sourcePage) {
 void PageSet::AppendSlot(int page, const PageSet& source, int sourcePage) {
   Changed(page);
   const IndexedSlot& from = source.Slot(sourcePage);
-  std::vector<IndexedFigure> figures = from.figures;
   if (from.bytes == 0) return;
   if (source.EntryBlock() != EntryBlock()) {
-    // Another page set's entries go in straight from its block.
+    // Another page set's entries and index go in straight from it.
     BlockLock entries(source.EntryBlock());
-    AppendEntries(page, entries.data() + from.start, from.bytes, figures);
+    AppendEntries(page, entries.data() + from.start, from.bytes, from.figures);
     return;
   }
   // Copied out first: the source may be this very slot.
+  std::vector<IndexedFigure> figures = from.figures;
   std::vector<uint8_t> bytes;
   {
     BlockLock entries(source.EntryBlock());

@@ -547,6 +547,29 @@ TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
   ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
   EXPECT_EQ(FileBytes(PathOf("plan.BAK")), old);
   EXPECT_NE(FileBytes(path), old);
+  // The next save puts the file it replaces in place of the earlier
+  // backup, and leaves nothing else beside them.
+  const std::vector<uint8_t> second = FileBytes(path);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(9, 1).data()), 1);
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+  EXPECT_EQ(FileBytes(PathOf("plan.BAK")), second);
+  EXPECT_NE(FileBytes(path), second);
+  EXPECT_EQ(Leftovers({"plan.bdd", "plan.BAK"}), std::vector<std::string>{});
+}
+
+// A backup that is already another name of the file being replaced (left
+// so by a save that failed after making it) still ends as the old file,
+// with nothing left beside it.
+TEST_F(DocumentFileCommandsTest, ABackupThatNamesTheOldFileAlreadyLeavesNothingBehind) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  fs::create_hard_link(path, PathOf("plan.BAK"));
+  PutBoolean(doc(), u"xbwMakeBackFile", true);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+  EXPECT_EQ(FileBytes(PathOf("plan.BAK")), old);
+  EXPECT_NE(FileBytes(path), old);
+  EXPECT_EQ(Leftovers({"plan.bdd", "plan.BAK"}), std::vector<std::string>{});
 }
 
 TEST_F(DocumentFileCommandsTest, SaveCopyAsKeepsNewNameAndSavedState) {
@@ -1324,6 +1347,38 @@ TEST_F(DocumentFileCommandsTest, ReferenceFiguresSavedAndInsertedMergeByName) {
   ASSERT_EQ(Call(empty.get(), u"xbwSaveAs", {Text(Name(plain))}), 0);
   EXPECT_NE(Call(target.get(), u"xbwInsertReferFig", {Text(Name(plain))}), 0);
   EXPECT_EQ(target->GetReferenceMasterCount(), 2);
+}
+
+// Load reads a whole document into the document it empties: each page
+// holds the file's figures alone, in the file's order, whatever the
+// document held before and however often the same file is loaded, and the
+// file's reference figure definitions replace the document's.
+TEST_F(DocumentFileCommandsTest, LoadLeavesEachPageWithTheFilesFiguresAlone) {
+  HFDM store = doc()->FigureStore();
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "door", 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(1, LineRecord(10, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(20, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(30, 2).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(107, LineRecord(40, 1).data()), 1);
+  const std::string path = PathOf("pages.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  ASSERT_EQ(target->AppendFigure(0, NamedGroup(store, "window", 5).data()), 1);
+  ASSERT_EQ(target->AppendFigure(9, LineRecord(50, 1).data()), 1);
+  ASSERT_EQ(target->AppendFigure(10, LineRecord(60, 1).data()), 1);
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    ASSERT_EQ(Call(target.get(), u"Load", {Text(Name(path))}), 0);
+    ASSERT_EQ(target->GetReferenceMasterCount(), 1);
+    EXPECT_EQ(target->GetReferenceMasterName(0), "door");
+    EXPECT_EQ(FirstXs(target.get(), 1), std::vector<int32_t>{10});
+    EXPECT_EQ(FirstXs(target.get(), 9), (std::vector<int32_t>{20, 30}));
+    EXPECT_EQ(target->GetFigureCount(10), 0);
+    EXPECT_EQ(FirstXs(target.get(), 107), std::vector<int32_t>{40});
+    EXPECT_FALSE(target->IsModified());
+  }
 }
 
 // A password given to SaveAs protects the file: the file keeps only the
