@@ -375,6 +375,13 @@ TEST_F(FileDialogOperations, FailedLaunchesAndEngineFailuresAreShown) {
 // file's path and tells the user nothing; the dialog is no longer busy.
 TEST_F(FileDialogOperations, ALaunchStartsTheProgramOfTheFilesType) {
   guard_.Reset([] { BwSetProcessStartResponder({}); });
+  // The file types registered here go with the test: a later launch must
+  // find no program.
+  guard_.AtEnd([] {
+    for (const char16_t* key : {u".bdd", u".txt", u"BwTestDocument"}) {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    }
+  });
   for (const char16_t* extension : {u".bdd", u".txt"}) {
     ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, extension, u"", u"BwTestDocument"));
   }
