@@ -196,21 +196,14 @@ TEST(MainLibrary, TheChartNamesForwardToTheChartLibraryWithTheirDeclaredTypes) {
     std::vector<uint8_t> signature;
     uint32_t required;
   } cases[] = {
-      {u"PMR_GETFONTSIZELIST",
-       &shared::DeziThunk<&core::PmrGetFontSizeList>,
-       {0, 19, 19, 19, 0},
-       3},
+      {u"PMR_GETFONTSIZELIST", &shared::DeziThunk<&core::PmrGetFontSizeList>, {0, 19, 19, 19, 0}, 3},
       {u"PMR_DF_GETSMPTYPE", &shared::DeziThunk<&core::PmrDfGetSmpType>, {5, 0}, 0},
       {u"PMR_DF_GETSMP", &shared::DeziThunk<&core::PmrDfGetSmp>, {0, 5, 25, 25, 25, 0}, 4},
       {u"PMR_DF_SETSMP", &shared::DeziThunk<&core::PmrDfSetSmp>, {0, 5, 14, 14, 14, 0}, 1},
-      {u"PMR_GETNUMBERFORMATDIALOGDATA",
-       &shared::DeziThunk<&core::PmrGetNumberFormatDialogData>,
-       {19, 16, 0},
-       1},
-      {u"PMR_SETNUMBERFORMATDIALOGDATA",
-       &shared::DeziThunk<&core::PmrSetNumberFormatDialogData>,
-       {0, 16, 19, 0},
-       2},
+      {u"PMR_GETNUMBERFORMATDIALOGDATA", &shared::DeziThunk<&core::PmrGetNumberFormatDialogData>,
+       {19, 16, 0}, 1},
+      {u"PMR_SETNUMBERFORMATDIALOGDATA", &shared::DeziThunk<&core::PmrSetNumberFormatDialogData>,
+       {0, 16, 19, 0}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
@@ -222,6 +215,13 @@ TEST(MainLibrary, TheChartNamesForwardToTheChartLibraryWithTheirDeclaredTypes) {
   }
 }
 
+// Until the chart command library is built, each of its functions answers
+// that it is not available and leaves its result untouched.
+TEST(ChartFunctions, EachAnswersFunctionNotDefinedUntilTheChartLibraryIsBuilt) {
+  using Forward = void (*)(shared::ArgFrame*, shared::ScriptValue*);
+  for (Forward forward : {&core::PmrGetFontSizeList, &core::PmrDfGetSmpType, &core::PmrDfGetSmp,
+                          &core::PmrDfSetSmp, &core::PmrGetNumberFormatDialogData,
+                          &core::PmrSetNumberFormatDialogData}) {
 // The document file functions: every parameter any value (25) and
 // required, the result a long (5); XBWCLOSE answers nothing, XBWADD the
 // document object, and CLOSEWINDOWSOFDOC takes a required long and an
@@ -268,13 +268,6 @@ TEST(MainLibrary, TheDocumentFileFunctionsAreDeclaredWithTheirTypes) {
   EXPECT_EQ(*close.minimum, 1u);
 }
 
-// Until the chart command library is built, each of its functions answers
-// that it is not available and leaves its result untouched.
-TEST(ChartFunctions, EachAnswersFunctionNotDefinedUntilTheChartLibraryIsBuilt) {
-  using Forward = void (*)(shared::ArgFrame*, shared::ScriptValue*);
-  for (Forward forward :
-       {&core::PmrGetFontSizeList, &core::PmrDfGetSmpType, &core::PmrDfGetSmp, &core::PmrDfSetSmp,
-        &core::PmrGetNumberFormatDialogData, &core::PmrSetNumberFormatDialogData}) {
     shared::ScriptValue result;
     result.SetLong(41);
     SprArgFrame frame{SprValueStack.top, 0, 0, 0};

@@ -39,8 +39,9 @@ class InsertCommands : public savingtest::SavingTest {
   void SetUp() override {
     SavingTest::SetUp();
     pane = &ShowCurrentPane(2);
-    for (const char16_t* name : {u"InsertDocumentOverlap", u"InsertDocumentPage",
-                                 u"InsertDocumentText", u"InsertReferFig", u"LoadFormat", u"EC"}) {
+    for (const char16_t* name :
+         {u"InsertDocumentOverlap", u"InsertDocumentPage", u"InsertDocumentText", u"InsertReferFig",
+          u"LoadFormat", u"EC"}) {
       document->On(name, [](const auto&, SprValue*) {});
     }
     editSetup = &Object();
@@ -49,7 +50,6 @@ class InsertCommands : public savingtest::SavingTest {
     document->ObjectProperty(u"EditSetup", editSetup);
     state_.AtEnd(core::ResetPointInsert);
   }
-
   // The user's click in the view: the component's "MousePoint" event of
   // kind 1 with one point.
   void Click(double x, double y) {
@@ -59,6 +59,7 @@ class InsertCommands : public savingtest::SavingTest {
     FakeScriptObject& click = EventArguments({LongValue(1), LongValue(1), at[0], at[1]});
     Dispatch(nullptr, u"MousePoint", 4, &click);
   }
+
 
   FakeScriptObject* editSetup = nullptr;
   FakeScriptObject* pane = nullptr;

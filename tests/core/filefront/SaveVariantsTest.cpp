@@ -39,8 +39,7 @@ class SaveVariants : public savingtest::SavingTest {
     });
     range = &Object();
     range->Property(u"Count", LongValue(0));
-    range->On(u"IsSelectedTextFrame",
-              [](const auto&, SprValue* r) { frametest::AnswerLong(r, 0); });
+    range->On(u"IsSelectedTextFrame", [](const auto&, SprValue* r) { frametest::AnswerLong(r, 0); });
     range->On(u"IsThereOpenText", [](const auto&, SprValue* r) {
       static_cast<shared::ScriptValue*>(r)->SetBoolean(false);
     });
@@ -73,8 +72,8 @@ TEST(PageTexts, ViewPagesBecomeNormalOrBackgroundPageTexts) {
     int32_t viewPage;
     const char16_t* text;
   };
-  for (const Case& c :
-       {Case{-5, u"B3"}, Case{0, u"B8"}, Case{3, u"P3"}, Case{-7, u"B1"}, Case{99, u"P99"}}) {
+  for (const Case& c : {Case{-5, u"B3"}, Case{0, u"B8"}, Case{3, u"P3"}, Case{-7, u"B1"},
+                        Case{99, u"P99"}}) {
     const core::PageReference page = core::PageOfViewPage(c.viewPage);
     EXPECT_EQ(core::PageText(page.kind, page.number), c.text) << c.viewPage;
   }
@@ -142,21 +141,22 @@ TEST_F(SaveVariants, APageSaveFromBackgroundPageThreePreselectsItsPage) {
   BwSetDialogResponder(nullptr);
   bool background = false;
   LONG first = 0, last = 0;
-  const int result = static_cast<int>(
-      filedialogtest::RunWithSteps([] { return static_cast<INT_PTR>(core::RunFileCommand(1744)); },
-                                   {{50, [&](HWND w) {
-                                       CBxDialog& d = *CBxDialog::FromDialogWindow(w);
-                                       background = dialoginput::ItemChecked(d, 1001);
-                                       first = panetest::FieldNumber(w, 1002, kValueEditValue);
-                                       last = panetest::FieldNumber(w, 1003, kValueEditValue);
-                                       dialoginput::ClickItem(d, IDCANCEL);
-                                     }}}));
+  const int result = static_cast<int>(filedialogtest::RunWithSteps(
+      [] { return static_cast<INT_PTR>(core::RunFileCommand(1744)); },
+      {{50, [&](HWND w) {
+          CBxDialog& d = *CBxDialog::FromDialogWindow(w);
+          background = dialoginput::ItemChecked(d, 1001);
+          first = panetest::FieldNumber(w, 1002, kValueEditValue);
+          last = panetest::FieldNumber(w, 1003, kValueEditValue);
+          dialoginput::ClickItem(d, IDCANCEL);
+        }}}));
   EXPECT_EQ(result, shared::kCommandCancelled);
   EXPECT_TRUE(background);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(last, 3);
 }
 
+TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {
 // What the save dialog meets when a partial save runs it: the range it
 // saves and whether an earlier password prompt still counts as cancelled
 // (2) or is reset (1).
@@ -220,15 +220,14 @@ TEST_F(SaveVariants, APageSaveTakesTheRangeChosenInItsPane) {
   EXPECT_EQ(meets.passwordPromptCancelled, 1);
 }
 
-TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {
   core::SaveAsRequest request;
   request.fileName = u"Z:\\docs\\part.bdd";
   request.comment = u"heading";
   request.keyword = u"key";
   request.savePlane = 2;
   request.type = u"DravikV9.0";
-  EXPECT_EQ(core::SavePageRangeOf(document, core::SavePageRange{core::kBackgroundPageKind, 3, 3},
-                                  request),
+  EXPECT_EQ(core::SavePageRangeOf(document,
+                                  core::SavePageRange{core::kBackgroundPageKind, 3, 3}, request),
             0u);
   EXPECT_EQ(SentArguments(u"SavePage"),
             (std::vector<std::u16string>{u"Z:\\docs\\part.bdd", u"heading", u"(missing)", u"key",
@@ -261,8 +260,8 @@ TEST_F(SaveVariants, TheSaveDialogSavesItsModesPartThroughTheWorkers) {
   text.textCodeSet = u"utf-8";
   text.styleName = u"Text";
   EXPECT_EQ(text.SaveChoice(), 0u);
-  EXPECT_EQ(SentArguments(u"SaveText"), (std::vector<std::u16string>{u"Z:\\docs\\notes.txt", u"",
-                                                                     u"utf-8", u"Text", u"False"}));
+  EXPECT_EQ(SentArguments(u"SaveText"),
+            (std::vector<std::u16string>{u"Z:\\docs\\notes.txt", u"", u"utf-8", u"Text", u"False"}));
 }
 
 }  // namespace savevariantstest
