@@ -215,13 +215,6 @@ TEST(MainLibrary, TheChartNamesForwardToTheChartLibraryWithTheirDeclaredTypes) {
   }
 }
 
-// Until the chart command library is built, each of its functions answers
-// that it is not available and leaves its result untouched.
-TEST(ChartFunctions, EachAnswersFunctionNotDefinedUntilTheChartLibraryIsBuilt) {
-  using Forward = void (*)(shared::ArgFrame*, shared::ScriptValue*);
-  for (Forward forward : {&core::PmrGetFontSizeList, &core::PmrDfGetSmpType, &core::PmrDfGetSmp,
-                          &core::PmrDfSetSmp, &core::PmrGetNumberFormatDialogData,
-                          &core::PmrSetNumberFormatDialogData}) {
 // The document file functions: every parameter any value (25) and
 // required, the result a long (5); XBWCLOSE answers nothing, XBWADD the
 // document object, and CLOSEWINDOWSOFDOC takes a required long and an
@@ -268,6 +261,13 @@ TEST(MainLibrary, TheDocumentFileFunctionsAreDeclaredWithTheirTypes) {
   EXPECT_EQ(*close.minimum, 1u);
 }
 
+// Until the chart command library is built, each of its functions answers
+// that it is not available and leaves its result untouched.
+TEST(ChartFunctions, EachAnswersFunctionNotDefinedUntilTheChartLibraryIsBuilt) {
+  using Forward = void (*)(shared::ArgFrame*, shared::ScriptValue*);
+  for (Forward forward : {&core::PmrGetFontSizeList, &core::PmrDfGetSmpType, &core::PmrDfGetSmp,
+                          &core::PmrDfSetSmp, &core::PmrGetNumberFormatDialogData,
+                          &core::PmrSetNumberFormatDialogData}) {
     shared::ScriptValue result;
     result.SetLong(41);
     SprArgFrame frame{SprValueStack.top, 0, 0, 0};

@@ -50,6 +50,7 @@ class InsertCommands : public savingtest::SavingTest {
     document->ObjectProperty(u"EditSetup", editSetup);
     state_.AtEnd(core::ResetPointInsert);
   }
+
   // The user's click in the view: the component's "MousePoint" event of
   // kind 1 with one point.
   void Click(double x, double y) {
@@ -59,7 +60,6 @@ class InsertCommands : public savingtest::SavingTest {
     FakeScriptObject& click = EventArguments({LongValue(1), LongValue(1), at[0], at[1]});
     Dispatch(nullptr, u"MousePoint", 4, &click);
   }
-
 
   FakeScriptObject* editSetup = nullptr;
   FakeScriptObject* pane = nullptr;

@@ -156,7 +156,6 @@ TEST_F(SaveVariants, APageSaveFromBackgroundPageThreePreselectsItsPage) {
   EXPECT_EQ(last, 3);
 }
 
-TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {
 // What the save dialog meets when a partial save runs it: the range it
 // saves and whether an earlier password prompt still counts as cancelled
 // (2) or is reset (1).
@@ -220,6 +219,7 @@ TEST_F(SaveVariants, APageSaveTakesTheRangeChosenInItsPane) {
   EXPECT_EQ(meets.passwordPromptCancelled, 1);
 }
 
+TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {
   core::SaveAsRequest request;
   request.fileName = u"Z:\\docs\\part.bdd";
   request.comment = u"heading";
