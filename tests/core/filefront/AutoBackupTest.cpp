@@ -405,6 +405,7 @@ TEST_F(AutoBackupTest, ABackupThatWasNotOpenedStaysInTheFolder) {
   EXPECT_EQ(Texts(), std::vector<std::u16string>{Shown(core::kRestoreBackupsMessage)});
   EXPECT_EQ(testsupport::NextDialogStep(), 2u) << "the password was asked";
   EXPECT_EQ(CopiesLoaded(), (std::vector<std::u16string>{cancelled, cancelled, locked}));
+  EXPECT_EQ(TextOf(document->CallsOf(u"LoadCopy").back()->args.at(1)), u"pw");
   EXPECT_FALSE(InFolder(locked));
   EXPECT_EQ(deleted, std::vector<std::u16string>{locked});
 
