@@ -501,6 +501,7 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_GETAPLDEFAULTFILEPATH", kDeziAny, &DravGetAplDefaultFilePath>>,
     PassBoth<DeziMethod<u"DRAV_SETAPLDEFAULTFILEPATH", kDeziNone, &DravSetAplDefaultFilePath,
                         OptionalArg(kDeziAny)>>,
+    // XBWADD declares a result because it answers the document object (or Nothing).
     XbwEntry<u"XBWADD", kDeziAny, &XbwAdd, 1>, XbwEntry<u"XBWOPEN", kDeziLong, &XbwOpen, 8>,
     XbwEntry<u"XBWLOAD", kDeziLong, &XbwLoad, 8>,
     XbwEntry<u"XBWLOADCOPY", kDeziLong, &XbwLoadCopy, 5>,

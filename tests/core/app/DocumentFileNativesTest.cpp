@@ -291,7 +291,17 @@ class DocumentWindowClosing : public DocumentFileNatives {
   std::unique_ptr<coretest::ObjectEnumerator> enumerator;
 };
 
+// Each close is one the user asked for: the application's IsQuitFromUI is
+// true when the window closes.
 TEST_F(DocumentWindowClosing, TheFlagKeepsTheCurrentWindowOrClosesAll) {
+  std::vector<bool> askedByUser;
+  for (FakeScriptObject* window : open) {
+    window->On(u"Close", [this, &askedByUser](const auto&, SprValue*) {
+      askedByUser.push_back(root.Get(u"IsQuitFromUI").ToBoolean());
+      root.Property(u"IsQuitFromUI", coretest::BooleanValue(false));
+    });
+  }
+  root.Property(u"IsQuitFromUI", coretest::BooleanValue(false));
   ASSERT_EQ(Run(u"CLOSEWINDOWSOFDOC", {ScriptArg::InitLong(1)}), 0);
   EXPECT_TRUE(open[0]->CallsOf(u"Close").empty());
   ASSERT_EQ(open[1]->CallsOf(u"Close").size(), 1u);
@@ -299,6 +309,7 @@ TEST_F(DocumentWindowClosing, TheFlagKeepsTheCurrentWindowOrClosesAll) {
   ASSERT_EQ(Run(u"CLOSEWINDOWSOFDOC", {ScriptArg::InitLong(0)}), 0);
   EXPECT_EQ(open[0]->CallsOf(u"Close").size(), 1u);
   EXPECT_EQ(open[1]->CallsOf(u"Close").size(), 2u);
+  EXPECT_EQ(askedByUser, (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(DocumentWindowClosing, LoadClosesTheOtherWindowUnlessTheCatalogViewShows) {

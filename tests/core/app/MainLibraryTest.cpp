@@ -10,6 +10,7 @@
 
 #include "../../../core/chart/ChartFunctions.h"
 #include "CoreIds.h"
+#include "DocumentFileNatives.h"
 #include "MainLibrary.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -212,6 +213,52 @@ TEST(MainLibrary, TheChartNamesForwardToTheChartLibraryWithTheirDeclaredTypes) {
     EXPECT_EQ(signature, c.signature);
     EXPECT_EQ(*record.minimum, c.required);
   }
+}
+
+// The document file functions: every parameter any value (25) and
+// required, the result a long (5); XBWCLOSE answers nothing, XBWADD the
+// document object, and CLOSEWINDOWSOFDOC takes a required long and an
+// optional object.
+TEST(MainLibrary, TheDocumentFileFunctionsAreDeclaredWithTheirTypes) {
+  const struct {
+    const char16_t* name;
+    SprHandler handler;
+    size_t parameters;
+    uint8_t result;
+  } cases[] = {
+      {u"XBWOPEN", &shared::DeziThunk<&core::XbwOpen>, 8, 5},
+      {u"XBWLOAD", &shared::DeziThunk<&core::XbwLoad>, 8, 5},
+      {u"XBWLOADCOPY", &shared::DeziThunk<&core::XbwLoadCopy>, 5, 5},
+      {u"XBWLOADFORMAT", &shared::DeziThunk<&core::XbwLoadFormat>, 6, 5},
+      {u"XBWINSERTDOCUMENTOVERLAP", &shared::DeziThunk<&core::XbwInsertDocumentOverlap>, 10, 5},
+      {u"XBWINSERTDOCUMENTPAGE", &shared::DeziThunk<&core::XbwInsertDocumentPage>, 8, 5},
+      {u"XBWINSERTREFERFIG", &shared::DeziThunk<&core::XbwInsertReferFig>, 3, 5},
+      {u"XBWINSERTDOCUMENTTEXT", &shared::DeziThunk<&core::XbwInsertDocumentText>, 3, 5},
+      {u"XBWSAVE", &shared::DeziThunk<&core::XbwSave>, 1, 5},
+      {u"XBWSAVEAS", &shared::DeziThunk<&core::XbwSaveAs>, 8, 5},
+      {u"XBWSAVECOPYAS", &shared::DeziThunk<&core::XbwSaveCopyAs>, 8, 5},
+      {u"XBWSAVEBACKUP", &shared::DeziThunk<&core::XbwSaveBackUp>, 1, 5},
+      {u"XBWSAVEAREA", &shared::DeziThunk<&core::XbwSaveArea>, 8, 5},
+      {u"XBWSAVEPAGE", &shared::DeziThunk<&core::XbwSavePage>, 10, 5},
+      {u"XBWSAVETEXT", &shared::DeziThunk<&core::XbwSaveText>, 6, 5},
+      {u"XBWSAVEREFERFIG", &shared::DeziThunk<&core::XbwSaveReferFig>, 7, 5},
+      {u"XBWCLOSE", &shared::DeziThunk<&core::XbwClose>, 1, 0},
+      {u"XBWADD", &shared::DeziThunk<&core::XbwAdd>, 1, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    const SprHandlerRecord& record = HandlerOf(c.name);
+    EXPECT_EQ(record.handler, c.handler);
+    std::vector<uint8_t> expected{c.result};
+    expected.insert(expected.end(), c.parameters, 25);
+    expected.push_back(0);
+    EXPECT_EQ(std::vector<uint8_t>(record.signature, record.signature + expected.size()), expected);
+    EXPECT_EQ(*record.minimum, c.parameters);
+  }
+  const SprHandlerRecord& close = HandlerOf(u"CLOSEWINDOWSOFDOC");
+  EXPECT_EQ(std::vector<uint8_t>(close.signature, close.signature + 4),
+            (std::vector<uint8_t>{0, 5, 16, 0}));
+  EXPECT_EQ(*close.minimum, 1u);
 }
 
 // Until the chart command library is built, each of its functions answers

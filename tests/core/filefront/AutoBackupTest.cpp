@@ -248,36 +248,54 @@ TEST_F(AutoBackupTest, AChangedDocumentIsBackedUpOnceTheUserIsIdle) {
   EXPECT_TRUE(boxes.empty());
 }
 
-// What the idle tick does when the user is not idle enough, or the
-// component or the application is not free for a backup.
+// What the idle tick does when the user is not idle enough, holds the
+// mouse captured (a drag in progress), or the component or the
+// application is not free for a backup.
 TEST_F(AutoBackupTest, TheIdleTickWaitsWhileTheApplicationIsNotFree) {
   core::SetAutoBackupSettings({1, 1, 0, 3, 5});
   FakeScriptObject& changed = OpenDocument(false);
+  const HWND main = ShowApplicationWindow(100, 100);
+  state_.AtEnd([main] {
+    ReleaseCapture();
+    DestroyWindow(main);
+  });
   struct Case {
     const char* what;
     LONG notBusy;
     LONG idleSeconds;
     bool active;
     bool fails;
+    bool captured;
     std::vector<std::u16string> running;
   };
   const Case cases[] = {
-      {"busy", 0, 60, true, false, {u"IDL_AutoBackUp 5000"}},
-      {"another application active", 1, 60, false, false, {u"IDL_AutoBackUp 5000"}},
-      {"four seconds idle", 1, 4, true, false, {u"IDL_AutoBackUp 1000"}},
-      {"no idle figures", 1, 60, true, true, {u"INT_AutoBackUp 180000"}},
+      {"busy", 0, 60, true, false, false, {u"IDL_AutoBackUp 5000"}},
+      {"another application active", 1, 60, false, false, false, {u"IDL_AutoBackUp 5000"}},
+      {"the mouse captured", 1, 60, true, false, true, {u"IDL_AutoBackUp 5000"}},
+      {"four seconds idle", 1, 4, true, false, false, {u"IDL_AutoBackUp 1000"}},
+      {"no idle figures", 1, 60, true, true, false, {u"INT_AutoBackUp 180000"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     idle.notBusy = c.notBusy;
     idle.idleSeconds = c.idleSeconds;
     idle.fails = c.fails;
+    if (c.captured) {
+      SetCapture(main);
+    } else {
+      ReleaseCapture();
+    }
     ASSERT_EQ(Run(c.active ? u"DRAV_ONACTIVATEAPP" : u"DRAV_ONDEACTIVATEAPP", {}), 0);
     core::RestartAutoBackup();
     core::OnIntervalTick();
     EXPECT_EQ(Timers(), c.running);
     EXPECT_EQ(Backups(changed), 0u);
   }
+  // Free, idle and without the capture, the waiting document is backed up.
+  idle.fails = false;
+  ReleaseCapture();
+  core::OnIdleTick();
+  EXPECT_EQ(Backups(changed), 1u);
 }
 
 TEST_F(AutoBackupTest, TheConfirmationIsAskedOnceAndANoBacksUpNothing) {
@@ -377,6 +395,19 @@ TEST_F(AutoBackupTest, ABackupThatWasNotOpenedStaysInTheFolder) {
   EXPECT_TRUE(InFolder(locked));
   EXPECT_TRUE(deleted.empty());
   EXPECT_EQ(TextOf(window->Get(u"Caption")), u"図面1");
+
+  // At the next start the password is asked again; given, the locked
+  // backup loads and goes.
+  boxes.clear();
+  ASSERT_TRUE(testsupport::StartDialogSteps(
+      {[](HWND) { dialogkeys::Type("pw"); }, [](HWND) { dialogkeys::Key(VK_RETURN); }}));
+  EXPECT_EQ(core::RecoverBackups(), 2);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{Shown(core::kRestoreBackupsMessage)});
+  EXPECT_EQ(testsupport::NextDialogStep(), 2u) << "the password was asked";
+  EXPECT_EQ(CopiesLoaded(), (std::vector<std::u16string>{cancelled, cancelled, locked}));
+  EXPECT_EQ(TextOf(document->CallsOf(u"LoadCopy").back()->args.at(1)), u"pw");
+  EXPECT_FALSE(InFolder(locked));
+  EXPECT_EQ(deleted, std::vector<std::u16string>{locked});
 
   EXPECT_EQ(core::RecoverBackup(nullptr, nullptr), core::kNoBackupItem);
 }

@@ -1,15 +1,19 @@
 // Inserting a file into the current document: the plane letters of a
 // selection, the input plane's letter, the text insert's code set, the
-// point insert armed by BeginPointInsert and done at the first point of
-// the view (with and without the point), and a failing insert reported.
+// point insert armed by BeginPointInsert and done at the user's click in
+// the view (with and without the point), also for a macro's standard
+// function waiting for the click, and a failing insert reported.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "FrontEndEvents.h"
+#include "../../../core/commands/CommandLayer.h"
+#include "../../../core/commands/HelpContext.h"
 #include "InsertCommands.h"
 #include "SavingTestSupport.h"
+#include "StatusElements.h"
+#include "StdFunctionWait.h"
 #include "shared/ByNameCalls.h"
 
 namespace insertcommandstest {
@@ -45,6 +49,16 @@ class InsertCommands : public savingtest::SavingTest {
     editSetup->Property(u"PointMode", LongValue(0));
     document->ObjectProperty(u"EditSetup", editSetup);
     state_.AtEnd(core::ResetPointInsert);
+  }
+
+  // The user's click in the view: the component's "MousePoint" event of
+  // kind 1 with one point.
+  void Click(double x, double y) {
+    shared::ScriptValue at[2];
+    at[0].SetDouble(x);
+    at[1].SetDouble(y);
+    FakeScriptObject& click = EventArguments({LongValue(1), LongValue(1), at[0], at[1]});
+    Dispatch(nullptr, u"MousePoint", 4, &click);
   }
 
   FakeScriptObject* editSetup = nullptr;
@@ -121,7 +135,7 @@ TEST_F(InsertCommands, APointInsertPassesThePointOnlyWhenItUsesIt) {
     EXPECT_EQ(document->CallsOf(u"InsertDocumentOverlap").size(), c.usePoint ? 1u : 0u)
         << "nothing is inserted before the click";
     pane->Property(u"ViewPage", LongValue(-5));
-    core::OnMousePointFirst(12.5, -40);
+    Click(12.5, -40);
     EXPECT_EQ(SentArguments(u"InsertDocumentOverlap"),
               (std::vector<std::u16string>{u"Z:\\docs\\stamp.bdd", u"pw", c.x, c.y, u"P2", u"P2",
                                            u"B3", u"ABCDEFGHIJKLMN", u"(missing)"}));
@@ -132,12 +146,91 @@ TEST_F(InsertCommands, APointInsertPassesThePointOnlyWhenItUsesIt) {
 }
 
 TEST_F(InsertCommands, AFailingPointInsertIsReportedAndAnUnarmedClickInsertsNothing) {
-  core::OnMousePointFirst(1, 1);
+  Click(1, 1);
   EXPECT_TRUE(document->CallsOf(u"InsertDocumentOverlap").empty());
   document->On(u"InsertDocumentOverlap",
                [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
-  core::BeginPointInsert(core::filefront::DocumentRequest(core::filefront::DocumentRequest::kInsert));
-  core::OnMousePointFirst(1, 1);
+  core::BeginPointInsert(
+      core::filefront::DocumentRequest(core::filefront::DocumentRequest::kInsert));
+  Click(1, 1);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A macro's standard function whose command arms the point insert: the
+// call waits until the user's click, the component's "MousePoint" event
+// of kind 1, inserts there and ends the wait with 1, or with 2 after a
+// failed insert.
+class PointInsertFromAMacro : public InsertCommands {
+ protected:
+  void SetUp() override {
+    InsertCommands::SetUp();
+    state_.AtEnd(core::CommandLayerCleanup);
+    state_.AtEnd([] { core::TakeRefreshFlag(); });
+    state_.AtEnd([helpId = core::GetCurrentHelpId()] { core::SetCurrentHelpId(helpId); });
+    state_.Keep(running);
+    running = this;
+    const shared::CommandTableEntry entries[] = {{kArmCommand, &ArmPointInsert}};
+    core::AddStandInCommandHandlers(entries);
+    // The nested loop of the wait: the user clicks while it runs.
+    workPlace->On(u"Revolve", [this](const auto& args, SprValue* result) {
+      if (!args.empty()) {
+        revolvePuts.push_back(SprToInteger(args.back()));
+        return;
+      }
+      ++waits;
+      Click(12, -40);
+      frametest::AnswerLong(result, revolvePuts.empty() ? 0 : revolvePuts.back());
+    });
+  }
+
+  // The command the macro runs: arms an insert that uses the point, and
+  // notes what a running call was told.
+  static int ArmPointInsert(uint32_t) {
+    core::filefront::DocumentRequest request(core::filefront::DocumentRequest::kInsert);
+    request.path = u"Z:\\docs\\stamp.bdd";
+    request.sourcePageKind = 1;
+    request.sourceStartPage = 1;
+    request.sourceEndPage = 1;
+    request.usePoint = 1;
+    core::BeginPointInsert(request);
+    running->reported = core::StdFunctionReportedValue();
+    return shared::kCommandDone;
+  }
+
+  // Runs the command as a macro's standard function; its answer.
+  int32_t RunStandardFunction() {
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(Run(u"DRAV_STDFUNCTIONMACRO", {ScriptArg::InitLong(kArmCommand)}, &result), 0);
+    return result.ToLong();
+  }
+
+  static constexpr uint32_t kArmCommand = 4000;
+  static inline PointInsertFromAMacro* running = nullptr;
+  int32_t reported = 0;
+  int waits = 0;
+  std::vector<int32_t> revolvePuts;
+};
+
+TEST_F(PointInsertFromAMacro, TheCallWaitsForTheClickAndEndsWithOneAfterTheInsert) {
+  core::SetCurrentHelpId(0);
+  EXPECT_EQ(RunStandardFunction(), core::kInsertSucceeded);
+  EXPECT_EQ(reported, core::kInsertWaitsForPoint);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(revolvePuts, std::vector<int32_t>{core::kInsertSucceeded});
+  EXPECT_EQ(SentArguments(u"InsertDocumentOverlap"),
+            (std::vector<std::u16string>{u"Z:\\docs\\stamp.bdd", u"", u"12", u"-40", u"P1", u"P1",
+                                         u"P2", u"ABCDEFGHIJKLMN", u"(missing)"}));
+  EXPECT_EQ(core::GetCurrentHelpId(), 1739);
+  EXPECT_TRUE(core::TakeRefreshFlag()) << "the next command refresh is suppressed";
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PointInsertFromAMacro, AFailedInsertEndsTheWaitWithTwoAndIsReported) {
+  document->On(u"InsertDocumentOverlap",
+               [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
+  EXPECT_EQ(RunStandardFunction(), core::kInsertFailed);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(revolvePuts, std::vector<int32_t>{core::kInsertFailed});
   EXPECT_EQ(boxes.size(), 1u);
 }
 

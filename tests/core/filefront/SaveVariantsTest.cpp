@@ -1,16 +1,20 @@
 // The partial saves: the page texts of the view's page numbers, the
 // refusals of commands 1743, 1745 and 1746 with nothing to save, the road
 // of a selection save through pane 313 and the save dialog, the page save
-// from a background page (pane 312 run for real), and the workers' calls
-// of the document's partial-save members.
+// from a background page (pane 312 run for real), the choices of both
+// panes taken into the save range, and the workers' calls of the
+// document's partial-save members.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../commondialogs/FileDialogRun.h"
 #include "DialogInput.h"
+#include "DocumentOpenPath.h"
 #include "FileCommands.h"
+#include "PaneItems.h"
 #include "PaneTestSupport.h"
 #include "SaveAsDialog.h"
 #include "SaveVariants.h"
@@ -150,6 +154,69 @@ TEST_F(SaveVariants, APageSaveFromBackgroundPageThreePreselectsItsPage) {
   EXPECT_TRUE(background);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(last, 3);
+}
+
+// What the save dialog meets when a partial save runs it: the range it
+// saves and whether an earlier password prompt still counts as cancelled
+// (2) or is reset (1).
+struct SaveDialogMeets {
+  core::SaveRangeSettings range;
+  int32_t passwordPromptCancelled = 0;
+  bool run = false;
+};
+
+// The steps in the first pane of a save command: the user's choice, then
+// OK; the save dialog that follows is cancelled after noting what it met.
+int RunSaveCommandWithPane(uint32_t command, const std::function<void(CBxDialog&)>& choose,
+                           SaveDialogMeets& meets) {
+  BwSetDialogResponder(nullptr);
+  return static_cast<int>(filedialogtest::RunWithSteps(
+      [command] { return static_cast<INT_PTR>(core::RunFileCommand(command)); },
+      {{50, [&](HWND w) {
+          CBxDialog& pane = *CBxDialog::FromDialogWindow(w);
+          choose(pane);
+          BwSetDialogResponder([&meets](CDialog& dialog) -> INT_PTR {
+            meets.run = dynamic_cast<core::CDocumentSaveDialog*>(&dialog) != nullptr;
+            meets.range = core::CurrentSaveRange();
+            meets.passwordPromptCancelled = core::PasswordPromptCancelled();
+            return IDCANCEL;
+          });
+          dialoginput::ClickItem(pane, IDOK);
+        }}}));
+}
+
+// "絶対(&A)" in pane 313 makes the partial save's area mode absolute (1);
+// a password prompt cancelled before is reset.
+TEST_F(SaveVariants, APartialSaveTakesTheCoordinatesChosenInItsPane) {
+  range->Property(u"Count", LongValue(2));
+  state_.Keep(core::PasswordPromptCancelled());
+  core::PasswordPromptCancelled() = 2;
+  SaveDialogMeets meets;
+  const int result = RunSaveCommandWithPane(
+      1743, [](CBxDialog& pane) { dialoginput::ClickItem(pane, 1001); }, meets);
+  EXPECT_EQ(result, shared::kCommandCancelled);
+  ASSERT_TRUE(meets.run);
+  EXPECT_EQ(meets.range.areaMode, 1);
+  EXPECT_EQ(meets.passwordPromptCancelled, 1);
+}
+
+// Pages 2 to 3 of the background chosen in pane 312 are the range the
+// page save takes: start 2, end 3, kind 2.
+TEST_F(SaveVariants, APageSaveTakesTheRangeChosenInItsPane) {
+  pane->Property(u"ViewPage", LongValue(-5));
+  state_.Keep(core::PasswordPromptCancelled());
+  core::PasswordPromptCancelled() = 2;
+  SaveDialogMeets meets;
+  const int result = RunSaveCommandWithPane(
+      1744,
+      [](CBxDialog& pane) { core::paneitems::SetFieldNumber(pane, 1002, kValueEditValue, 2); },
+      meets);
+  EXPECT_EQ(result, shared::kCommandCancelled);
+  ASSERT_TRUE(meets.run);
+  EXPECT_EQ(meets.range.areaMode, 2);
+  EXPECT_EQ(meets.range.endPage, 3);
+  EXPECT_EQ(meets.range.pageKind, core::kBackgroundPageKind);
+  EXPECT_EQ(meets.passwordPromptCancelled, 1);
 }
 
 TEST_F(SaveVariants, TheWorkersSendTheRangeAndLeaveAnEmptyPasswordOut) {
