@@ -177,7 +177,10 @@ void CBxFileBaseDialog::LoadLayoutState(bool load, int part) {
     }
     savedKindText_ = win::WideToAnsi(state.fileKindText).value_or(std::string());
     savedEngineState_ = state.engineState;
-    savedTreeShown_ = state.folderTreeShown ? 1 : 0;
+    // Only a stored record says whether the tree was shown; without one the
+    // kind and the default panes decide at start-up.
+    savedTreeShown_ =
+        (layout_.ItemsRead() & core::kStateItemFolderTree) ? (state.folderTreeShown ? 1 : 0) : -1;
     savedViewStyle_ = state.viewStyle;
     savedMenuBar_ = state.menuBarShown ? 1 : 0;
     savedStatusBar_ = state.statusBarShown ? 1 : 0;

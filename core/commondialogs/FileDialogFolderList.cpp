@@ -171,26 +171,22 @@ void GoToListedFolder(const FolderListCommandTarget& target, UINT commandId) {
 }
 
 int FillFolderListMenu(HMENU menu, bool urlMode) {
-  CBxCommonKey key;
-  if (!menu || !key.Open(FolderListKeyPath(urlMode), kKeyRead)) return 0;
+  if (!menu) return 0;
+  const std::vector<std::u16string> folders = ReadFolderList(urlMode);
   // The menu has commands for twenty folders; a larger capacity lists no
   // more than those, so that no entry takes another command's number.
-  const int shown =
-      std::min<int>(CapacityOf(key), kLastListedFolderCommand - kEditFolderListCommand);
-  int inserted = 0;
+  const int shown = std::min<int>(static_cast<int>(folders.size()),
+                                  kLastListedFolderCommand - kEditFolderListCommand);
   for (int n = 1; n <= shown; ++n) {
-    const std::optional<std::u16string> folder =
-        ReadBounded(key, FolderValueName(n).c_str(), kFolderValueUnits);
-    if (!folder) break;
-    const std::u16string text = ShortenedForDisplay(*folder, kMenuShortening, kFolderMenuTextWidth);
+    const std::u16string text = ShortenedForDisplay(folders[static_cast<size_t>(n - 1)],
+                                                    kMenuShortening, kFolderMenuTextWidth);
     InsertMenuW(menu, static_cast<UINT>(n - 1), MF_BYPOSITION | MF_STRING,
                 kEditFolderListCommand + static_cast<UINT>(n), text.c_str());
-    ++inserted;
   }
-  if (inserted > 0) {
-    InsertMenuW(menu, static_cast<UINT>(inserted), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  if (shown > 0) {
+    InsertMenuW(menu, static_cast<UINT>(shown), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
   }
-  return inserted;
+  return shown;
 }
 
 bool HandleFolderListCommand(const FolderListCommandTarget& target, UINT commandId) {

@@ -285,7 +285,7 @@ std::vector<uint8_t> BuildStateRecordBlock(const FileDialogStateRecord& record) 
 }
 
 bool ReadStateRecordBlock(std::span<const uint8_t> block, uint32_t itemMask,
-                          FileDialogStateRecord& record) {
+                          FileDialogStateRecord& record, uint32_t* itemsTaken) {
   const auto opened = OpenBlock(block);
   if (!opened) return false;
   const auto [version, items] = *opened;
@@ -293,8 +293,11 @@ bool ReadStateRecordBlock(std::span<const uint8_t> block, uint32_t itemMask,
   const int itemCount = kItemsOfVersion[version];
   ItemReader in(items);
   FileDialogStateRecord read = record;
+  uint32_t taken = 0;
   auto take = [&](uint32_t bit, auto& member, auto&& value) {
-    if (value && (itemMask & bit)) member = std::move(*value);
+    if (!value || !(itemMask & bit)) return;
+    member = std::move(*value);
+    taken |= bit;
   };
   take(kStateItemFolder, read.currentFolder, in.Text());
   take(kStateItemFolderTree, read.folderTreeShown, in.Short());
@@ -315,6 +318,7 @@ bool ReadStateRecordBlock(std::span<const uint8_t> block, uint32_t itemMask,
   if (itemCount >= 15) take(kStateItemEngineState, read.engineState, in.Bytes());
   if (in.Failed()) return false;
   record = std::move(read);
+  if (itemsTaken) *itemsTaken |= taken;
   return true;
 }
 
@@ -376,19 +380,19 @@ void FileDialogSavedLayout::LoadState(const FileDialogLayoutOptions& options) {
     CBxProfileKey key;
     if (!key.Open(path.c_str(), kKeyWriteCreate)) return;
     if (const auto bytes = key.ReadBinary(name.c_str())) {
-      ReadStateRecordBlock(*bytes, kAllStateItems, state_);
+      ReadStateRecordBlock(*bytes, kAllStateItems, state_, &itemsRead_);
     }
     return;
   }
   if (options.recordId != kNoStateRecord) {
     StateProfileRecord record(options.recordId, options.recordPath);
     record.Exchange(kExchangeLoad);
-    ReadStateRecordBlock(WithLengthWord(record.bytes), kAllStateItems, state_);
+    ReadStateRecordBlock(WithLengthWord(record.bytes), kAllStateItems, state_, &itemsRead_);
   }
   if (options.recordId2 != kNoStateRecord) {
     StateProfileRecord record(options.recordId2, options.recordPath);
     record.Exchange(kExchangeLoad);
-    ReadStateRecordBlock(WithLengthWord(record.bytes), options.record2Items, state_);
+    ReadStateRecordBlock(WithLengthWord(record.bytes), options.record2Items, state_, &itemsRead_);
   }
 }
 

@@ -124,10 +124,11 @@ struct FilerLayoutValue {
 std::vector<uint8_t> BuildStateRecordBlock(const FileDialogStateRecord& record);
 // Reads a block into record: the items in itemMask replace record's, the
 // others are read and dropped; the items of a version higher than the
-// block's are not read. False, with record untouched, for a block that is
-// not sound (see above).
+// block's are not read. itemsTaken, when given, gains the bits of the
+// items that replaced record's. False, with record and itemsTaken
+// untouched, for a block that is not sound (see above).
 bool ReadStateRecordBlock(std::span<const uint8_t> block, uint32_t itemMask,
-                          FileDialogStateRecord& record);
+                          FileDialogStateRecord& record, uint32_t* itemsTaken = nullptr);
 
 std::vector<uint8_t> BuildFilerLayoutBlock(const FilerLayoutValue& value);
 // Only a sound block of version 1 is taken; false, value untouched,
@@ -181,6 +182,10 @@ class FileDialogSavedLayout {
 
   // What was read (the defaults where nothing was): the window applies it.
   const FileDialogStateRecord& State() const { return state_; }
+  // The kStateItem... bits of the items a stored record supplied; the
+  // others hold their defaults, which the window may replace by its own
+  // (a folder selection shows its tree unless a record says otherwise).
+  uint32_t ItemsRead() const { return itemsRead_; }
   // The shared layout: read at Load; the dialog updates it while it runs
   // (splitter, viewer placement, the file view's columns) and it is
   // written whole by Save.
@@ -205,6 +210,7 @@ class FileDialogSavedLayout {
   void SaveState(const FileDialogLayoutOptions& options, const std::vector<uint8_t>& block) const;
 
   bool loaded_ = false;
+  uint32_t itemsRead_ = 0;
   FileDialogStateRecord state_;
   FilerLayoutValue filer_;
 };

@@ -193,8 +193,9 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   FillNameHistory();
   // The flag or a saved tree state shows the tree; without a saved layout
   // the kind (SetupForKind) and the default panes decide.
-  const bool treeWanted = (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
-                          (savedTreeShown_ == -1 && (treeForKind_ || (defaultPanes & 0x2)));
+  const bool treeWanted =
+      (flags & FileDialogFlags::ShowFolderTree) || savedTreeShown_ == 1 ||
+      (savedTreeShown_ == -1 && (treeForKind_ || (defaultPanes & core::kDefaultPaneFolderTree)));
   MakeSplitter();
   const bool treeShown = treeWanted && FindItem(TreePaneId());
   // The browser keeps the tree's state too: it learns that the tree is
@@ -208,8 +209,9 @@ BOOL CBxFileBaseDialog::OnInitDialog() {
   SetResizeRules();
   // The status bar of the plain layout; the stored height holds it, but
   // leaves out the menu bar, which then adds its own.
-  const bool statusWanted =
-      savedStatusBar_ != -1 ? savedStatusBar_ == 1 : (defaultPanes & 0x4) != 0;
+  const bool statusWanted = savedStatusBar_ != -1
+                                ? savedStatusBar_ == 1
+                                : (defaultPanes & core::kDefaultPaneStatusBar) != 0;
   if ((flags & FileDialogFlags::PlainLayout) && statusWanted) ShowStatusBar(true);
   ScaleInitialSize();
   ApplyStoredSize();

@@ -147,6 +147,11 @@ TEST_F(FileDialogBase, AnEmptyCaptionBecomesTheClassesDefault) {
     EXPECT_EQ(TitleAtStart(open), u"開く");
   }
   {
+    CBxFileOpenDialog address;
+    address.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::UrlMode;
+    EXPECT_EQ(TitleAtStart(address), u"URLから開く");
+  }
+  {
     CBxFileOpenDialog named;
     named.flags |= FileDialogFlags::PlainLayout;
     named.caption = win::WideToAnsi(u"画像の挿入").value_or("");

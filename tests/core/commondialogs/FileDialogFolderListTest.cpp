@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "CoreDialogTemplate.h"
 #include "../../core/framework/ResourceModules.h"
+#include "CoreDialogTemplate.h"
 #include "FileAccess.h"
 #include "FileDialogFolderList.h"
 #include "MessageDialogs.h"
@@ -217,6 +217,13 @@ TEST_F(FolderList, AGapEndsTheListAndAddingRewritesTheFirstTwo) {
   Put(kFolders, Name(1), u"C:\\one");
   Put(kFolders, Name(3), u"C:\\three");
   EXPECT_EQ(core::ReadFolderList(false), std::vector<std::u16string>{u"C:\\one"});
+  // The menu offers the first entry only, and its separator.
+  HMENU menu = CreatePopupMenu();
+  EXPECT_EQ(core::FillFolderListMenu(menu, false), 1);
+  ASSERT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(GetMenuItemID(menu, 0), 60169u);
+  EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR);
+  DestroyMenu(menu);
   core::AddCurrentFolderToList(Target(u"C:\\new"));
   EXPECT_EQ(Get(kFolders, 1), u"C:\\new");
   EXPECT_EQ(Get(kFolders, 2), u"C:\\one");

@@ -236,6 +236,48 @@ TEST_F(FileDialogLayout, AVersionOneRecordRestoresItemsOneToTenOnly) {
   EXPECT_EQ(layout.State(), want);
 }
 
+// The layout tells which items a stored record supplied, so that the
+// window can tell a stored state from a default: none without a record or
+// with a block shorter than its header; items 1-10 (bits 0x07F) from a
+// version-1 record, 1-14 (0x7FF) from version 2, all (0xFFF) from version
+// 3; a second record adds the items of its mask.
+TEST_F(FileDialogLayout, TheLayoutTellsWhichItemsARecordSupplied) {
+  struct Case {
+    const char* name;
+    uint16_t recordId;
+    std::vector<uint8_t> first;  // empty: nothing stored
+    std::vector<uint8_t> second;
+    uint32_t itemsRead;
+  };
+  const std::vector<uint8_t> shortBlock(40, 0);
+  const Case cases[] = {
+      {"no record id", 0xFFFF, {}, {}, 0},
+      {"nothing stored", 2003, {}, {}, 0},
+      {"a block shorter than its header", 2003, shortBlock, {}, 0},
+      {"version 1", 2003, SampleItems(10).Block(1), {}, 0x07F},
+      {"version 2", 2003, SampleItems(14).Block(2), {}, 0x7FF},
+      {"version 3", 2003, SampleItems(15).Block(3), {}, 0xFFF},
+      {"the second record alone", 2003, {}, SampleItems(15).Block(3), 0xB86},
+      // Items 1-10 and the second record's; item 14 from neither.
+      {"a version-1 first and a second record", 2003, SampleItems(10).Block(1),
+       SampleItems(15).Block(3), 0xBFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+    if (!c.first.empty()) PutRecord(2003, c.first);
+    if (!c.second.empty()) PutRecord(2004, c.second);
+    FileDialogLayoutOptions options = Options();
+    options.recordId = c.recordId;
+    options.recordId2 = 2004;
+    options.record2Items = 2950;
+    options.defaultPanes = core::kDefaultPaneFolderTree;
+    FileDialogSavedLayout layout;
+    layout.Load(options);
+    EXPECT_EQ(layout.ItemsRead(), c.itemsRead);
+  }
+}
+
 TEST_F(FileDialogLayout, AVersionOneRecordIgnoresItemsItDoesNotHold) {
   // Items 11-15 after a version-1 record's ten are not read.
   PutRecord(2003, SampleItems(15).Block(1));
@@ -591,8 +633,8 @@ TEST_F(FileDialogLayout, MissingKeysAreMadeWhenTheLayoutIsWritten) {
   closing.current = SampleRecord();
   closing.endedWithOk = true;
   layout.Save(options, closing);
-  EXPECT_EQ(GetBinary(HKEY_CURRENT_USER,
-                      std::u16string(kMakerRoot) + u"Common\\Fresh\\Deeper", u"FileSelect1"),
+  EXPECT_EQ(GetBinary(HKEY_CURRENT_USER, std::u16string(kMakerRoot) + u"Common\\Fresh\\Deeper",
+                      u"FileSelect1"),
             SampleItems(15).Block(3));
   FileDialogSavedLayout again;
   again.Load(options);
@@ -628,9 +670,9 @@ TEST_F(FileDialogLayout, ARecordOrKeyThatCannotBeOpenedLeavesTheDefaults) {
     defaults.statusBarShown = true;
     EXPECT_EQ(layout.State(), defaults);
     layout.Save(options, closing);
-    EXPECT_TRUE(GetBinary(HKEY_CURRENT_USER, std::u16string(kMakerRoot) + u"Common\\Filer",
-                          u"Dialog")
-                    .has_value());
+    EXPECT_TRUE(
+        GetBinary(HKEY_CURRENT_USER, std::u16string(kMakerRoot) + u"Common\\Filer", u"Dialog")
+            .has_value());
     std::vector<std::u16string> made = SubKeys(std::u16string(kMakerRoot));
     EXPECT_EQ(made, std::vector<std::u16string>{u"Common"});
     EXPECT_EQ(SubKeys(std::u16string(kMakerRoot) + u"Common"),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "FileDialogCommandSteps.h"
 #include "FileDialogLayout.h"
 #include "FileDialogRun.h"
+#include "FileSelectDialog.h"
 #include "OutsideViewStandIns.h"
 #include "win/SystemInfo.h"
 #include "win/Version.h"
@@ -145,44 +147,66 @@ TEST_F(FileDialogStartUp, AnOpenOrNewFileDialogSelectsTheProposedFile) {
 }
 
 // A folder selection of the outside-view layout starts with its folder
-// tree shown, unless the saved layout says the tree was hidden; the plain
-// layout's folder selection and the other kinds do not.
+// tree shown, unless a stored record says the tree was hidden: without a
+// record (no record id, a record id with nothing stored under it, or
+// NoSavedLayout) the tree shows, the selection dialog's own default panes
+// (status bar only) notwithstanding. The plain layout's folder selection
+// and the other kinds do not.
 TEST_F(FileDialogStartUp, AFolderSelectionOfTheOutsideViewLayoutStartsWithItsTree) {
   filedialogtest::OutsideViewStandIns standIns;
+  constexpr uint16_t kRecordId = 2003;
+  constexpr char kRecordPath[] = "\\Dravik\\11.0\\USER\\Dialog2\\";
+  enum class Saved { kNoSavedLayout, kNoRecordId, kNothingStored, kTreeHidden, kTreeShown };
   struct Case {
     const char* name;
+    bool selectDialog;  // else the common dialog
     uint16_t kind;
     uint32_t flags;
-    int savedTree;  // -1: no saved layout
+    Saved saved;
     bool shown;
   };
   const Case cases[] = {
-      {"folder selection", 11, 0, -1, true},
-      {"folder selection, the tree saved hidden", 11, 0, 0, false},
-      {"folder selection, the tree saved shown", 11, 0, 1, true},
-      {"open", 1, 0, -1, false},
-      {"plain layout", 11, FileDialogFlags::PlainLayout, -1, false},
+      {"folder selection, no saved layout", false, 11, 0, Saved::kNoSavedLayout, true},
+      {"folder selection, no record id", false, 11, 0, Saved::kNoRecordId, true},
+      {"folder selection, nothing stored", false, 11, 0, Saved::kNothingStored, true},
+      {"folder selection, the tree saved hidden", false, 11, 0, Saved::kTreeHidden, false},
+      {"folder selection, the tree saved shown", false, 11, 0, Saved::kTreeShown, true},
+      {"selection dialog, no record id", true, 11, 0, Saved::kNoRecordId, true},
+      {"selection dialog, nothing stored", true, 11, 0, Saved::kNothingStored, true},
+      {"selection dialog, the tree saved hidden", true, 11, 0, Saved::kTreeHidden, false},
+      {"open", false, 1, 0, Saved::kNoSavedLayout, false},
+      {"open, no record id", false, 1, 0, Saved::kNoRecordId, false},
+      {"plain layout", false, 11, FileDialogFlags::PlainLayout, Saved::kNoSavedLayout, false},
+      {"plain layout, no record id", false, 11, FileDialogFlags::PlainLayout, Saved::kNoRecordId,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-    CBxFileCommonDialog dialog;
+    std::unique_ptr<CBxFileCommonDialog> made;
+    if (c.selectDialog) {
+      made = std::make_unique<CBxFileSelectDialog>();
+    } else {
+      made = std::make_unique<CBxFileCommonDialog>();
+    }
+    CBxFileCommonDialog& dialog = *made;
     dialog.kind = c.kind;
     dialog.flags |= c.flags;
-    if (c.savedTree == -1) {
-      dialog.flags |= FileDialogFlags::NoSavedLayout;
-    } else {
+    if (c.saved == Saved::kNoSavedLayout) dialog.flags |= FileDialogFlags::NoSavedLayout;
+    if (c.saved == Saved::kTreeHidden || c.saved == Saved::kTreeShown) {
       core::FileDialogLayoutOptions options;
-      options.recordId = 2003;
-      options.recordPath = u"\\Dravik\\11.0\\USER\\Dialog2\\";
+      options.recordId = kRecordId;
+      options.recordPath = win::AnsiToWideLenient(kRecordPath);
       core::FileDialogSavedLayout layout;
       layout.Load(options);
       core::FileDialogClosingState closing;
-      closing.current.folderTreeShown = static_cast<int16_t>(c.savedTree);
+      closing.current.folderTreeShown = c.saved == Saved::kTreeShown ? 1 : 0;
       closing.endedWithOk = true;
       layout.Save(options, closing);
-      dialog.recordId = 2003;
-      dialog.recordPath = "\\Dravik\\11.0\\USER\\Dialog2\\";
+    }
+    if (c.saved != Saved::kNoSavedLayout && c.saved != Saved::kNoRecordId) {
+      dialog.recordId = kRecordId;
+      dialog.recordPath = kRecordPath;
     }
     const UINT treeId = (c.flags & FileDialogFlags::PlainLayout)
                             ? CBxFileBaseDialog::kFolderTreeId
@@ -197,6 +221,76 @@ TEST_F(FileDialogStartUp, AFolderSelectionOfTheOutsideViewLayoutStartsWithItsTre
                        }}});
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(visible, c.shown);
+  }
+}
+
+// A plain dialog without a start path goes to a place the catalog knows
+// by its code, and asks for it once and for no path: the caller's
+// initialLocation (the history files), else defaultLocation (Myhome), else
+// the desktop.
+TEST_F(FileDialogStartUp, APlainDialogWithoutAPathStartsAtALocationCode) {
+  struct Case {
+    const char* name;
+    uint16_t initialLocation;
+    uint16_t defaultLocation;
+    std::vector<int64_t> codes;
+  };
+  const Case cases[] = {
+      {"initialLocation", 5120, 4864, {5120}},
+      {"defaultLocation", 0, 4864, {4864}},
+      {"the desktop", 0, 0, {1280}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::NoSavedLayout;
+    dialog.initialLocation = c.initialLocation;
+    dialog.defaultLocation = c.defaultLocation;
+    std::vector<int64_t> codes;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         codes = filedialogcommandtest::NavigateCodes();
+                         Close(window);
+                       }}});
+    EXPECT_EQ(codes, c.codes);
+  }
+}
+
+// A save dialog names one file: MultiSelect, set by the caller, is gone
+// from the option block after the start and Ctrl+A in its list selects
+// nothing; an open dialog keeps the flag and Ctrl+A selects every row (the
+// sub-folder and the three documents).
+TEST_F(FileDialogStartUp, ASaveDialogDropsMultiSelect) {
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    bool multiSelect;
+    int selected;
+  };
+  const Case cases[] = {
+      {"open", 1, true, 4},
+      {"save", 2, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BwVdaCatalogReset();
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, c.kind, FileDialogFlags::MultiSelect);
+    int selected = -1;
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         WaitForListing(dialog);
+                         SetFocus(GetDlgItem(window, CBxFileBaseDialog::kFileListId));
+                         filedialogcommandtest::CtrlKey('A');
+                       }},
+                      {USER_TIMER_MINIMUM, [&](HWND window) {
+                         selected = static_cast<int>(SendDlgItemMessageW(
+                             window, CBxFileBaseDialog::kFileListId, LVM_GETSELECTEDCOUNT, 0, 0));
+                         Close(window);
+                       }}});
+    EXPECT_EQ((dialog.flags & FileDialogFlags::MultiSelect) != 0, c.multiSelect);
+    EXPECT_EQ(selected, c.selected);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "../../core/controls/SplitterBar.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
+#include "FileDialogDownload.h"
 #include "FileDialogRun.h"
 #include "OutsideViewStandIns.h"
+#include "ViewerEvents.h"
 #include "win/Dialog.h"
 #include "win/Help.h"
 #include "win/Menu.h"
@@ -540,6 +543,42 @@ TEST_F(FileDialogWindow, AListedFolderCommandGoesToThatFolder) {
   EXPECT_EQ(navigated, std::vector<std::u16string>{second.Wide()});
 }
 
+// Adding to the favourite folders in a running dialog of the outside-view
+// layout, the confirmation answered yes, puts the folder the file view
+// shows now (the user browsed there) at the top of the list.
+TEST_F(FileDialogWindow, AddingToTheListedFoldersTakesTheFolderShown) {
+  TempFolder start;
+  TempFolder browsed;
+  constexpr char16_t kKey[] = u"SOFTWARE\\Brindlewax\\Common\\FileList";
+  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kKey, u"Folder1", start.Wide()));
+  // The boxes the dialog asks while it runs: the first button ("はい(&Y)")
+  // is pressed.
+  std::vector<std::u16string> asked;
+  auto answerYes = [&asked](CDialog& box) -> INT_PTR {
+    auto* message = dynamic_cast<core::messages::CMessageDialogBase*>(&box);
+    asked.push_back(message ? message->ControlText(1000) : u"no message");
+    SendMessageW(box.GetSafeHwnd(), WM_COMMAND, 1008, 0);
+    return 1008;
+  };
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = start.Windows();
+  std::string current;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       BwSetDialogResponder(answerYes);
+                       filedialogtest::SetText(standIns.fileView.Last(), 9, browsed.Wide().c_str());
+                       SendMessageW(window, WM_COMMAND, MAKEWPARAM(60167, 0), 0);
+                       dialog.GetCurrentFolder(current);
+                       Close(window);
+                     }}});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].ends_with(u"をフォルダリストに追加しますか?")) << win::WideToUtf8(asked[0]);
+  EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, kKey, u"Folder1"), browsed.Wide());
+  EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, kKey, u"Folder2"), start.Wide());
+  EXPECT_EQ(current, browsed.Windows());
+}
+
 }  // namespace filedialogwindow_test
 
 namespace filedialogwindow_test {
@@ -948,6 +987,99 @@ TEST_F(FileDialogWindow, TheWholeFileSearchButtonHandsOnTheFolderAndTheFilter) {
   EXPECT_EQ(request.folder, folder.Wide());
   EXPECT_EQ(request.filter, u"*.bdd");
   EXPECT_EQ(request.reserved2 + request.reserved3, 0u);
+}
+
+}  // namespace filedialogwindow_test
+
+namespace filedialogwindow_test {
+
+// Counts the WM_TIMER messages of one timer id that reach a window, in
+// front of the window's own procedure.
+class TimerCounter {
+ public:
+  TimerCounter(HWND window, UINT_PTR timer) : window_(window) {
+    counted_ = timer;
+    count_ = 0;
+    kept_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Count)));
+  }
+  ~TimerCounter() { SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kept_)); }
+  TimerCounter(const TimerCounter&) = delete;
+  TimerCounter& operator=(const TimerCounter&) = delete;
+
+  static int Counted() { return count_; }
+
+ private:
+  static LRESULT Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == counted_) ++count_;
+    return CallWindowProcW(kept_, window, message, wParam, lParam);
+  }
+
+  HWND window_;
+  static inline UINT_PTR counted_ = 0;
+  static inline int count_ = 0;
+  static inline WNDPROC kept_ = nullptr;
+};
+
+// The window's one-shot timers reach it once, however long the dialog
+// stays open afterwards: 2001 (the file view follows the folder tree
+// 500 ms after the tree changed), 2002 (the information pane follows a
+// selection), 2003 (the guard against reopening a popup runs out 300 ms
+// after it closed) and 2009 (the watch of a stopped download, 20 s).
+TEST_F(FileDialogWindow, TheOneShotTimersFireOnce) {
+  guard_.Reset([] { BwSetPopupMenuResponder({}); });
+  BwSetPopupMenuResponder([](HMENU, POINT) -> UINT { return 0; });
+  struct Case {
+    const char* name;
+    UINT_PTR timer;
+    bool plainLayout;
+    std::function<void(CBxFileCommonDialog&, HWND)> start;
+  };
+  const Case cases[] = {
+      {"2001 the folder tree changed", 2001, false,
+       [](CBxFileCommonDialog& dialog, HWND) {
+         filedialogtest::FireEvent(dialog, CBxFileBaseDialog::kDirectoryViewId,
+                                   CBxFileBaseDialog::kDirectoryViewChangeEvent);
+       }},
+      {"2002 the selection changed", 2002, false,
+       [](CBxFileCommonDialog& dialog, HWND) {
+         filedialogtest::FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewSelectionEvent,
+                                           {0, 1});
+       }},
+      {"2003 the clip-folder popup closed", 2003, true,
+       [](CBxFileCommonDialog&, HWND window) { SendMessageW(window, WM_COMMAND, 60276, 0); }},
+      {"2009 a download stopped", 2009, true,
+       [](CBxFileCommonDialog& dialog, HWND window) {
+         filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                     core::filedialog::kDownloadStart, 0);
+         SendMessageW(window, WM_COMMAND, core::filedialog::CFileDialogDownload::kStopCommand, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    dialog.flags |= FileDialogFlags::NoSavedLayout;
+    if (c.plainLayout) {
+      filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+    } else {
+      dialog.initialFolder = folder.Windows();
+    }
+    std::unique_ptr<TimerCounter> counter;
+    int fired = -1;
+    RunModal(dialog, {{USER_TIMER_MINIMUM,
+                       [&](HWND window) {
+                         counter = std::make_unique<TimerCounter>(window, c.timer);
+                         c.start(dialog, window);
+                       }},
+                      {60000, [&](HWND window) {
+                         fired = TimerCounter::Counted();
+                         counter.reset();
+                         Close(window);
+                       }}});
+    EXPECT_EQ(fired, 1);
+  }
 }
 
 }  // namespace filedialogwindow_test
