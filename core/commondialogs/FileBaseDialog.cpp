@@ -18,6 +18,7 @@
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "zidu/Frame.h"
 
 IMPLEMENT_DYNAMIC(CBxFileBaseDialog, CBxDialog)
 
@@ -726,7 +727,15 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_HELP:
+      if (Commands().MenuOpen()) return TRUE;
       if (lParam && OnToolbarHelp(*reinterpret_cast<const HELPINFO*>(lParam))) return TRUE;
+      break;
+    case WM_COMMANDHELP:
+      if (Commands().MenuOpen()) return TRUE;
+      break;
+    case WM_CANCELMODE:
+      // A download of the viewer ends with the mode.
+      download_.StopAny();
       break;
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
