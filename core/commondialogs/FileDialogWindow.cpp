@@ -1013,8 +1013,9 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
   POINT at{r.left, r.bottom};
   const bool open = OnBeforePopupMenu(core::filedialog::PopupMenuKind(kFolderListMenu), &at);
   const UINT chosen =
-      open ? static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr))
-           : 0;
+      open
+          ? static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr))
+          : 0;
   ::DestroyMenu(menu);
   if (open) Commands().OnButtonPopupClosed();
   if (chosen) RunFolderListCommand(chosen);

@@ -794,6 +794,9 @@ TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
       // search text.
       {60189, 18, {0, 1, 0x60, 0, 0}},
       {60225, 9, {0x100, 4}},
+      // Pasting into the current folder: no item, although one is
+      // selected.
+      {60194, 19, {9, 0}},
       {60163, 0, {}},
   };
   for (const Case& c : cases) {

@@ -15,9 +15,9 @@
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileDialogRun.h"
+#include "FileViewerWindow.h"
 #include "OutsideViewStandIns.h"
 #include "com/Bstr.h"
-#include "FileViewerWindow.h"
 #include "outside/RecordingControl.h"
 #include "win/Menu.h"
 #include "win/Process.h"
@@ -638,6 +638,38 @@ TEST_F(FileDialogFileViewOperations, TheViewerInformationAndLaunchTakeTheFileVie
   ASSERT_EQ(started.size(), 1u);
   ASSERT_EQ(started[0].size(), 1u);
   EXPECT_EQ(started[0][0], folder.Wide() + u"\\plan.bdd");
+}
+
+// An open viewer window follows the selection: once the selection rests
+// (timer 2002) the window is given the newly selected file.
+TEST_F(FileDialogFileViewOperations, TheViewerWindowFollowsTheSelection) {
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = folder.Windows();
+  std::vector<std::u16string> before, after;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       RecordingControl* view = standIns.fileView.Last();
+                       Show(view, folder.Wide(), 2, {u"plan.bdd"});
+                       SendMessageW(window, WM_COMMAND, 60162, 0);
+                       CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                       ASSERT_NE(viewer, nullptr);
+                       RecordingControl* control = standIns.viewer.Last();
+                       Show(view, folder.Wide(), 2, {u"memo.txt"});
+                       before = TextsGiven(control);
+                       SendMessageW(window, WM_TIMER, CBxFileBaseDialog::kInfoPaneTimer, 0);
+                       after = TextsGiven(control);
+                       viewer->DestroyWindow();
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  auto names = [](const std::vector<std::u16string>& texts, const char16_t* name) {
+    return std::count_if(texts.begin(), texts.end(), [name](const std::u16string& text) {
+      return text.find(name) != std::u16string::npos;
+    });
+  };
+  EXPECT_EQ(names(before, u"memo.txt"), 0);
+  EXPECT_GT(names(after, u"memo.txt"), 0);
 }
 
 }  // namespace filedialogfileviewoperations_test

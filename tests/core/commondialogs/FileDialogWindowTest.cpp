@@ -22,6 +22,7 @@
 #include "win/Modules.h"
 #include "win/StatusBar.h"
 #include "win/Version.h"
+#include "zidu/Frame.h"
 #include "zidu/WinApp.h"
 
 namespace filedialogwindow_test {
@@ -1161,43 +1162,42 @@ TEST_F(FileDialogWindow, ThePushButtonsCarryOutTheirActions) {
   bool listFocused = false;
   std::vector<bool> tree, menuBar;
   bool stopping = false;
-  RunModal(dialog,
-           {{USER_TIMER_MINIMUM, [&](HWND window) {
-               filedialogcommandtest::WaitForListing(dialog);
-               auto click = [window](UINT id) {
-                 SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-               };
-               BwVdaCatalogReset();
-               for (UINT id = 2023; id <= 2026; ++id) click(id);
-               for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
-                 if (call.slot == kCatalogViewSlot && call.args.size() == 2) {
-                   views.push_back(call.args[1]);
-                 }
-               }
-               SetFocus(GetDlgItem(window, IDCANCEL));
-               BwVdaCatalogReset();
-               click(2055);
-               jumps = filedialogcommandtest::NavigateCodes();
-               listFocused = GetFocus() == GetDlgItem(window, CBxFileBaseDialog::kFileListId);
-               tree.push_back(dialog.FolderTreeShown());
-               click(2057);
-               tree.push_back(dialog.FolderTreeShown());
-               menuBar.push_back(dialog.MenuBarShown());
-               click(2059);
-               menuBar.push_back(dialog.MenuBarShown());
-               filedialogtest::FireLoading(dialog,
-                                           core::filedialog::CFileDialogDownload::kPaneViewerId,
-                                           core::filedialog::kDownloadStart, 0);
-               click(2060);
-               stopping = dialog.Download().Stopping();
-               filedialogtest::FireLoading(dialog,
-                                           core::filedialog::CFileDialogDownload::kPaneViewerId,
-                                           core::filedialog::kDownloadEnd, 0);
-               click(2056);
-               SendMessageW(window, WM_TIMER, core::filedialog::CPopupReopenGuard::kTimer, 0);
-               click(2061);
-               filedialogcommandtest::Close(window);
-             }}});
+  RunModal(
+      dialog,
+      {{USER_TIMER_MINIMUM, [&](HWND window) {
+          filedialogcommandtest::WaitForListing(dialog);
+          auto click = [window](UINT id) {
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+          };
+          BwVdaCatalogReset();
+          for (UINT id = 2023; id <= 2026; ++id) click(id);
+          for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+            if (call.slot == kCatalogViewSlot && call.args.size() == 2) {
+              views.push_back(call.args[1]);
+            }
+          }
+          SetFocus(GetDlgItem(window, IDCANCEL));
+          BwVdaCatalogReset();
+          click(2055);
+          jumps = filedialogcommandtest::NavigateCodes();
+          listFocused = GetFocus() == GetDlgItem(window, CBxFileBaseDialog::kFileListId);
+          tree.push_back(dialog.FolderTreeShown());
+          click(2057);
+          tree.push_back(dialog.FolderTreeShown());
+          menuBar.push_back(dialog.MenuBarShown());
+          click(2059);
+          menuBar.push_back(dialog.MenuBarShown());
+          filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                      core::filedialog::kDownloadStart, 0);
+          click(2060);
+          stopping = dialog.Download().Stopping();
+          filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                      core::filedialog::kDownloadEnd, 0);
+          click(2056);
+          SendMessageW(window, WM_TIMER, core::filedialog::CPopupReopenGuard::kTimer, 0);
+          click(2061);
+          filedialogcommandtest::Close(window);
+        }}});
   // The catalog's views of the four modes: list, details, viewer,
   // document information.
   EXPECT_EQ(views, (std::vector<int64_t>{1, 2, 4, 3}));
@@ -1209,6 +1209,37 @@ TEST_F(FileDialogWindow, ThePushButtonsCarryOutTheirActions) {
   EXPECT_NE(menuBar[0], menuBar[1]);
   EXPECT_TRUE(stopping);
   EXPECT_EQ(dialog.kinds, (std::vector<int>{11, 16}));
+}
+
+// While a popup menu is open, help asked for one of its items (F1, and the
+// framework's help request) is answered as handled and opens no help.
+TEST_F(FileDialogWindow, HelpWhileAPopupIsOpenIsTakenWithoutShowingHelp) {
+  guard_.Reset([] {
+    BwSetPopupMenuResponder({});
+    BwClearWinHelpCalls();
+  });
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<LRESULT> answers;
+  size_t helpCalls = 99;
+  RunModal(
+      dialog,
+      {{USER_TIMER_MINIMUM, [&](HWND window) {
+          filedialogcommandtest::WaitForListing(dialog);
+          BwClearWinHelpCalls();
+          BwSetPopupMenuResponder([&](HMENU, POINT) -> UINT {
+            HELPINFO info{sizeof(HELPINFO), HELPINFO_MENUITEM, 60224, nullptr, 0, {0, 0}};
+            answers.push_back(SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)));
+            answers.push_back(SendMessageW(window, WM_COMMANDHELP, 0, 0));
+            helpCalls = BwWinHelpCalls().size();
+            return 0;
+          });
+          SendMessageW(window, WM_COMMAND, 60276, 0);
+          filedialogcommandtest::Close(window);
+        }}});
+  EXPECT_EQ(answers, (std::vector<LRESULT>{TRUE, TRUE}));
+  EXPECT_EQ(helpCalls, 0u);
 }
 
 }  // namespace filedialogwindow_test
