@@ -240,7 +240,25 @@ core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
 
 BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
 
+void CBxFileBaseDialog::SelectNameField() {
+  const UINT id = NameFieldId();
+  CBxDlgItem* field = FindItem(id);
+  if (!field) return;
+  field->SetFocus();
+  if (id == kNameFieldId)
+    field->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  else
+    field->SendMessage(EM_SETSEL, 0, -1);
+}
+
+bool CBxFileBaseDialog::OkStopsAtFolderTree() {
+  if (!Commands().OkFromFolderTree()) return false;
+  if (kind == 11) SelectNameField();
+  return true;
+}
+
 void CBxFileBaseDialog::OnOK() {
+  if (OkStopsAtFolderTree()) return;
   if (!Commands().ConfirmOk()) return;
   Commands().OnOkAccepted();
   endedWithOk_ = true;

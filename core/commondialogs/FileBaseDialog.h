@@ -461,6 +461,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // OK in the plain layout while the folder tree had the focus last: a
+  // kind 11 dialog selects its name field, and OK goes no further (true).
+  bool OkStopsAtFolderTree();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
   BOOL PreTranslateHook(MSG* msg) override;
@@ -468,6 +471,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The name field's id: the edit 2008 with FileNameEdit (when the
   // template has it), else the combo box 2007.
   UINT NameFieldId() const;
+  // Selects the name field's whole text and focuses it.
+  void SelectNameField();
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled; a folder selection (11)

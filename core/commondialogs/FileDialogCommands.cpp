@@ -567,6 +567,12 @@ bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
   return placed;
 }
 
+bool CFileDialogCommands::OkFromFolderTree() {
+  if (!(dialog_.flags & FileDialogFlags::PlainLayout)) return false;
+  TrackFocus();
+  return focusId_ == CBxFileBaseDialog::kFolderTreeId;
+}
+
 bool CFileDialogCommands::ConfirmOk() {
   if (!(dialog_.flags & FileDialogFlags::PlainLayout) || dialog_.kind != 2) return true;
   HWND field = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kNameFieldId);

@@ -131,6 +131,9 @@ class CFileDialogCommands {
   // Before OK goes on: false when OK must do nothing more (a save dialog of
   // the plain layout without a name, message 0x040102C9).
   bool ConfirmOk();
+  // In the plain layout: whether the control focused last before OK is the
+  // folder tree.
+  bool OkFromFolderTree();
   // OK goes through: the name in the name field goes to the name history,
   // OK's search condition record is built (the search text goes to the
   // search history) and the search state word is cleared.
