@@ -597,7 +597,14 @@ TEST_F(FileDialogFileViewOperations, TheRenameCommandsRenameThroughTheFileView) 
 // the information dialog runs, and the program of the file's type starts
 // with its path.
 TEST_F(FileDialogFileViewOperations, TheViewerInformationAndLaunchTakeTheFileViewsItem) {
-  guard_.Reset([] { BwSetProcessStartResponder({}); });
+  // The file types registered here go again: a later launch must find
+  // no program.
+  guard_.Reset([] {
+    BwSetProcessStartResponder({});
+    for (const char16_t* key : {u".bdd", u".txt", u"BwTestDocument"}) {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    }
+  });
   ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u".bdd", u"", u"BwTestDocument"));
   ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u"BwTestDocument\\shell\\open\\command", u"",
                                   u"C:\\Tools\\viewer.exe \"%1\""));
