@@ -18,6 +18,7 @@
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "zidu/Frame.h"
 
 IMPLEMENT_DYNAMIC(CBxFileBaseDialog, CBxDialog)
 
@@ -242,7 +243,25 @@ core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
 
 BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
 
+void CBxFileBaseDialog::SelectNameField() {
+  const UINT id = NameFieldId();
+  CBxDlgItem* field = FindItem(id);
+  if (!field) return;
+  field->SetFocus();
+  if (id == kNameFieldId)
+    field->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  else
+    field->SendMessage(EM_SETSEL, 0, -1);
+}
+
+bool CBxFileBaseDialog::OkStopsAtFolderTree() {
+  if (!Commands().OkFromFolderTree()) return false;
+  if (kind == 11) SelectNameField();
+  return true;
+}
+
 void CBxFileBaseDialog::OnOK() {
+  if (OkStopsAtFolderTree()) return;
   if (!Commands().ConfirmOk()) return;
   Commands().OnOkAccepted();
   endedWithOk_ = true;
@@ -729,7 +748,15 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_HELP:
+      if (Commands().MenuOpen()) return TRUE;
       if (lParam && OnToolbarHelp(*reinterpret_cast<const HELPINFO*>(lParam))) return TRUE;
+      break;
+    case WM_COMMANDHELP:
+      if (Commands().MenuOpen()) return TRUE;
+      break;
+    case WM_CANCELMODE:
+      // A download of the viewer ends with the mode.
+      download_.StopAny();
       break;
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
