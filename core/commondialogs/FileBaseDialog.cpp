@@ -284,12 +284,13 @@ FileDialogStart CBxFileBaseDialog::StartLocation() const {
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
   auto onDisk = [url](const std::string& path) { return url || core::files::FolderExists(path); };
   // The plain layout's browser judges a path itself (it also knows places
-  // that are no folder on the disk): a path counts until it refused it.
+  // that are no folder on the disk): a path or address counts until it
+  // refused it.
   const bool browserJudges = browser_ && (flags & FileDialogFlags::PlainLayout);
   auto isFolder = [&](const std::string& path) {
     if (!browserJudges) return onDisk(path);
-    return url || std::find(refusedStartPaths_.begin(), refusedStartPaths_.end(), path) ==
-                      refusedStartPaths_.end();
+    return std::find(refusedStartPaths_.begin(), refusedStartPaths_.end(), path) ==
+           refusedStartPaths_.end();
   };
   // Where a path that is no folder falls back to.
   auto fallBack = [&](bool triedInitialFolder) {
