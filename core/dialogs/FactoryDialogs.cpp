@@ -17,9 +17,12 @@ constexpr uint32_t kFactoryDialogIds[] = {109, 117, 122, 172, 209, 219, 224, 226
 
 constexpr uint32_t kPartsWindowIds[] = {172, 209, 369};
 
+// Never destroyed: the dialog manager's own store of dialogs goes at the
+// process's end, and the dialogs it still holds count down then, after
+// other statics may be gone.
 std::map<uint32_t, int>& AliveDialogObjects() {
-  static std::map<uint32_t, int> alive;
-  return alive;
+  static auto* alive = new std::map<uint32_t, int>;
+  return *alive;
 }
 
 }  // namespace
