@@ -46,6 +46,7 @@ struct ListState {
   int selection = -1;
   int anchor = -1;
   bool extended = false;  // a list box made with LBS_EXTENDEDSEL
+  bool pressed = false;   // the left button went down in the list and is held
   HFONT font = nullptr;
   int itemHeight = 16;
   int columnWidth = 100;  // of a multi-column list
@@ -289,6 +290,18 @@ void ExtendSelection(HWND hwnd, ListState& s, int index, WPARAM keys) {
   s.selection = index;
   InvalidateRect(hwnd, nullptr, TRUE);
   if (StyleOf(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SELCHANGE);
+}
+
+// Whether exactly the items from the anchor to index are marked, with the
+// caret on index: a drag that has nothing to change tells nobody.
+bool MarksRun(const ListState& s, int index) {
+  if (s.selection != index) return false;
+  const int from = Valid(s, s.anchor) ? s.anchor : index;
+  for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
+    const bool inRun = i >= std::min(from, index) && i <= std::max(from, index);
+    if (s.items[i].selected != inRun) return false;
+  }
+  return true;
 }
 
 // The user chose an item: it becomes the selection, and the parent of a
@@ -714,8 +727,32 @@ bool UserMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lP
         if (message == WM_LBUTTONDBLCLK && hit >= 0 && IsWindow(hwnd) &&
             (StyleOf(hwnd) & LBS_NOTIFY))
           Notify(hwnd, LBN_DBLCLK);
+        if (IsWindow(hwnd)) StateOf(hwnd)->pressed = true;
         return true;
       }
+    case WM_MOUSEMOVE:
+      // A move with the button held after a press in the list drags the
+      // selection: an extended list marks the items from the anchor to the
+      // one under the mouse, another list selects that one.
+      if (combo) return false;
+      if (!(wParam & MK_LBUTTON)) {
+        s.pressed = false;
+        return false;
+      }
+      if (s.pressed) {
+        const int hit = ItemAt(hwnd, s, lParam);
+        if (!Valid(s, hit)) return true;
+        if (!s.extended) {
+          UserSelect(hwnd, s, hit, false);
+        } else if (!MarksRun(s, hit)) {
+          ExtendSelection(hwnd, s, hit, MK_SHIFT);
+        }
+      }
+      return true;
+    case WM_LBUTTONUP:
+      if (combo) return false;
+      s.pressed = false;
+      return false;
     case WM_KEYDOWN:
       // A combo box's list keys run while its list is closed; Alt+Down
       // and F4 belong to the combo itself.

@@ -19,9 +19,11 @@
 #include "ModalDialogSteps.h"
 #include "PathUtilities.h"
 #include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
 #include "SynonymDialog.h"
 #include "SynonymDictionary.h"
 #include "ThesaurusSearch.h"
+#include "WindowPicture.h"
 #include "com/ComApi.h"
 #include "outside/ThesaurusControl.h"
 #include "win/Dialog.h"
@@ -76,6 +78,15 @@ class SynonymDialogTest : public ::testing::Test {
     const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(5, index * height + 1));
     SendMessageW(list, WM_LBUTTONUP, keys, MAKELPARAM(5, index * height + 1));
+  }
+  // The selected entries' indices, in list order.
+  static std::vector<int> Selected(HWND w) {
+    std::vector<int> picked;
+    const auto count = static_cast<int>(SendMessageW(List(w), LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      if (SendMessageW(List(w), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) picked.push_back(i);
+    }
+    return picked;
   }
   static int Caret(HWND w) {
     return static_cast<int>(SendMessageW(List(w), LB_GETCARETINDEX, 0, 0));
@@ -212,6 +223,103 @@ TEST_F(SynonymDialogTest, TheCaretJumpsOverTheSeparator) {
                },
                Click(IDCANCEL)});
   EXPECT_EQ(carets, (std::vector<int>{3, 3, 1, 0, 0}));
+}
+
+// With the button held, a move onto the separator leaves the caret where
+// it is and a move onto another entry brings the caret there first, so the
+// list's own drag selects up to it; a double click changes nothing.
+TEST_F(SynonymDialogTest, DragsStopShortOfTheSeparatorAndDoubleClicksDoNothing) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"車";
+  struct Seen {
+    int caret = -1;
+    std::vector<int> selected;
+  };
+  std::vector<Seen> seen;
+  const auto note = [&](HWND w) { seen.push_back({Caret(w), Selected(w)}); };
+  const auto move = [](HWND w, int index) {
+    const auto height = static_cast<int>(SendMessageW(List(w), LB_GETITEMHEIGHT, 0, 0));
+    SendMessageW(List(w), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, index * height + 1));
+  };
+  testsupport::RunDialogWithSteps(
+      dialog, {Click(Dialog::kSearchId),
+               [&](HWND w) {
+                 const auto height =
+                     static_cast<int>(SendMessageW(List(w), LB_GETITEMHEIGHT, 0, 0));
+                 SendMessageW(List(w), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 1));
+                 move(w, 1);
+                 note(w);
+                 move(w, 2);  // the separator
+                 note(w);
+                 move(w, 3);
+                 note(w);
+                 SendMessageW(List(w), WM_LBUTTONUP, 0, MAKELPARAM(5, 3 * height + 1));
+                 SendMessageW(List(w), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 1));
+                 SendMessageW(List(w), WM_LBUTTONUP, 0, MAKELPARAM(5, 1));
+                 note(w);
+               },
+               Click(IDCANCEL)});
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].caret, 1);
+  EXPECT_EQ(seen[0].selected, (std::vector<int>{0, 1}));
+  EXPECT_EQ(seen[1].caret, 1);
+  EXPECT_EQ(seen[1].selected, (std::vector<int>{0, 1}));
+  EXPECT_EQ(seen[2].caret, 3);
+  EXPECT_EQ(seen[2].selected, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(seen[3].caret, seen[2].caret);
+  EXPECT_EQ(seen[3].selected, seen[2].selected);
+}
+
+// The entries as drawn: the picked ones in the highlight colours, the
+// separator as a grey line through the middle of its row, the others in
+// the window colours, the text three pixels in, the caret's entry framed.
+TEST_F(SynonymDialogTest, TheListDrawsPickedEntriesTheSeparatorAndTheCaret) {
+  InstallDictionary();
+  Dialog dialog;
+  dialog.Word() = u"車";
+  testsupport::Picture picture;
+  struct Probe {
+    const char* what;
+    int entry;
+    int x;           // from the entry's left edge
+    bool middleRow;  // else the entry's second row
+    int colour;      // a system colour
+  };
+  const Probe probes[] = {
+      {"picked", 0, 1, false, COLOR_HIGHLIGHT},
+      {"not picked", 1, 1, false, COLOR_WINDOW},
+      {"separator line", 2, 20, true, COLOR_GRAYTEXT},
+      {"separator above its line", 2, 20, false, COLOR_WINDOW},
+      {"picked last", 3, 1, false, COLOR_HIGHLIGHT},
+  };
+  std::vector<uint32_t> shown;
+  testsupport::RunDialogWithSteps(
+      dialog,
+      {Click(Dialog::kSearchId),
+       [&](HWND w) {
+         PressEntry(w, 0);
+         PressEntry(w, 3, MK_CONTROL);
+         SetFocus(List(w));
+         InvalidateRect(List(w), nullptr, TRUE);
+         UpdateWindow(w);
+         const testsupport::Picture whole = testsupport::WrittenWindowPicture(w, "SynonymList.png");
+         picture = testsupport::WindowClientPicture(List(w), whole);
+         const auto height = static_cast<int>(SendMessageW(List(w), LB_GETITEMHEIGHT, 0, 0));
+         for (const Probe& probe : probes) {
+           const int y = probe.entry * height + (probe.middleRow ? height / 2 : 1);
+           shown.push_back(testsupport::WindowPicturePixel(List(w), whole, probe.x, y));
+         }
+       },
+       Click(IDCANCEL)});
+  ASSERT_EQ(shown.size(), std::size(probes));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(probes[i].what);
+    const COLORREF c = GetSysColor(probes[i].colour);
+    EXPECT_EQ(shown[i],
+              (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "commondialogs/SynonymList.png"));
 }
 
 // A missing dictionary (or companion) is reported before the control is
@@ -389,16 +497,16 @@ TEST_F(SynonymDialogTest, AnEntryLongerThanAShortLengthIsNotLost) {
   Dialog dialog;
   dialog.Word() = u"長";
   std::vector<LRESULT> lengths;
-  testsupport::RunDialogWithSteps(dialog, {Click(Dialog::kSearchId),
-                                           [&](HWND w) {
-                                             HWND list = List(w);
-                                             const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-                                             for (LRESULT i = 0; i < count; ++i) {
-                                               lengths.push_back(SendMessageW(
-                                                   list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
-                                             }
-                                           },
-                                           Click(IDCANCEL)});
+  testsupport::RunDialogWithSteps(
+      dialog, {Click(Dialog::kSearchId),
+               [&](HWND w) {
+                 HWND list = List(w);
+                 const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+                 for (LRESULT i = 0; i < count; ++i) {
+                   lengths.push_back(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+                 }
+               },
+               Click(IDCANCEL)});
   EXPECT_EQ(lengths, (std::vector<LRESULT>{0x7FFF, 1}));
 }
 
@@ -437,7 +545,8 @@ TEST_F(SynonymDialogTest, TheControlsEntryCallNeedsPlacesForItsAnswers) {
   BSTR word = SysAllocString(u"車");
   call(outside::kThesaurusPath, DISPATCH_PROPERTYPUT, {text(path)});
   call(outside::kThesaurusPrepare, DISPATCH_METHOD, {});
-  ASSERT_EQ(call(outside::kThesaurusOpen, DISPATCH_METHOD, {number(outside::kThesaurusOpenKey)}), 0);
+  ASSERT_EQ(call(outside::kThesaurusOpen, DISPATCH_METHOD, {number(outside::kThesaurusOpenKey)}),
+            0);
   ASSERT_EQ(call(outside::kThesaurusSearch, DISPATCH_METHOD, {text(word)}), 2);
   BSTR given = nullptr;
   SHORT length = 0;

@@ -520,6 +520,50 @@ TEST_F(ListControlsTest, AComboBoxsListOpensAndClosesTellingTheParent) {
   EXPECT_EQ(Send(list, CB_GETDROPPEDSTATE, 0), 0);
 }
 
+// A move with the left button held after a press in the list drags the
+// selection: an extended list marks the run from the pressed item to the
+// one under the mouse (back and forth), a single-selection list selects
+// that one; a move without the button, or without a press in the list,
+// selects nothing.
+TEST_F(ListControlsTest, ADragWithTheButtonHeldSelectsAsItGoes) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool press;
+    std::vector<int> dragTo;  // rows moved over with the button held
+    std::vector<int> marked;  // the marks afterwards (the selection of a single list)
+    int caret;
+  };
+  const Case cases[] = {
+      {"extended, down", LBS_EXTENDEDSEL, true, {2, 3}, {1, 2, 3}, 3},
+      {"extended, down then back up", LBS_EXTENDEDSEL, true, {4, 0}, {0, 1}, 0},
+      {"extended, without a press", LBS_EXTENDEDSEL, false, {3}, {}, -1},
+      {"single", 0, true, {2, 4}, {4}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND list = Make(WC_LISTBOXW, c.style | LBS_NOTIFY);
+    Send(list, LB_SETITEMHEIGHT, 0, 10);
+    for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
+      Send(list, LB_ADDSTRING, 0, Text(text));
+    if (c.press) Send(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 15));  // b
+    for (const int row : c.dragTo)
+      Send(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, row * 10 + 5));
+    Send(list, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    // After the release a move with the button held is no drag.
+    Send(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 25));
+    if (c.style & LBS_EXTENDEDSEL) {
+      int items[8] = {};
+      const LRESULT count = Send(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(items));
+      EXPECT_EQ(std::vector<int>(items, items + std::max<LRESULT>(count, 0)), c.marked);
+      EXPECT_EQ(Send(list, LB_GETCARETINDEX, 0), c.caret);
+    } else {
+      EXPECT_EQ(Send(list, LB_GETCURSEL, 0), c.marked.front());
+    }
+    DestroyWindow(parent_);
+  }
+}
+
 // The anchor of a Shift click stays on its item when items before it are
 // inserted or deleted, and goes with its item.
 TEST_F(ListControlsTest, TheShiftAnchorFollowsItsItem) {
