@@ -7,8 +7,10 @@
 
 #include "../app/StatusElements.h"
 #include "../commands/ImageEffectCommands.h"
+#include "../framework/ResourceModules.h"
 #include "win/Dialog.h"
 #include "win/Gdi.h"
+#include "win/Resources.h"
 #include "zidu/Exceptions.h"
 #include "zidu/ModuleState.h"
 
@@ -47,7 +49,9 @@ void CBitmapPreviewLabel::ClientSize() {
   clientHeight_ = client.bottom - client.top;
 }
 
-void CBitmapPreviewLabel::ScaleParameters() { scaled_ = ScaleEffectParameters(effectKind, zoom_, effectParameters); }
+void CBitmapPreviewLabel::ScaleParameters() {
+  scaled_ = ScaleEffectParameters(effectKind, zoom_, effectParameters);
+}
 
 void* CBitmapPreviewLabel::RunEffect(const void* dib) {
   if (!dib) return nullptr;
@@ -257,8 +261,9 @@ void CBitmapPreviewLabel::BuildDisplay(bool withEffect) {
   const int width = std::min(clientWidth_, shownWidth - position_[0]);
   const int height = std::min(clientHeight_, shownHeight - position_[1]);
   size_t bytes = 0;
-  display_ = withEffect ? EffectOnVisiblePart(position_[0], position_[1], width, height, &bytes)
-                        : ScaledDibPart(view_, zoom_, position_[0], position_[1], width, height, &bytes);
+  display_ = withEffect
+                 ? EffectOnVisiblePart(position_[0], position_[1], width, height, &bytes)
+                 : ScaledDibPart(view_, zoom_, position_[0], position_[1], width, height, &bytes);
   displaySize_ = bytes;
 }
 
@@ -266,8 +271,8 @@ void CBitmapPreviewLabel::DrawDib(HDC dc, const void* dib, int x, int y) {
   // Every image drawn was made here (or checked) with the source's header
   // and colour table.
   const auto* header = static_cast<const BITMAPINFOHEADER*>(dib);
-  StretchDIBits(dc, x, y, header->biWidth, header->biHeight, 0, 0, header->biWidth, header->biHeight,
-                static_cast<const BYTE*>(dib) + view_.layout.bitsOffset,
+  StretchDIBits(dc, x, y, header->biWidth, header->biHeight, 0, 0, header->biWidth,
+                header->biHeight, static_cast<const BYTE*>(dib) + view_.layout.bitsOffset,
                 reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -338,30 +343,50 @@ void CBitmapPreviewLabel::Scroll(int bar, int code, int thumb) {
   const int page = bar == SB_HORZ ? clientWidth_ : clientHeight_;
   int position = position_[bar];
   switch (code) {
-    case SB_LINEUP: --position; break;
-    case SB_LINEDOWN: ++position; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
+    case SB_LINEUP:
+      --position;
+      break;
+    case SB_LINEDOWN:
+      ++position;
+      break;
+    case SB_PAGEUP:
+      position -= page;
+      break;
+    case SB_PAGEDOWN:
+      position += page;
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumb; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = range; break;
+    case SB_THUMBTRACK:
+      position = thumb;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = range;
+      break;
     case SB_ENDSCROLL:
       paintMode_ = PreviewPaint::kFull;
       displayValid_ = 0;
       ::InvalidateRect(m_hWnd, nullptr, FALSE);
       return;
-    default: return;
+    default:
+      return;
   }
-  const PreviewPaint strip = bar == SB_HORZ ? PreviewPaint::kHorizontalStrip : PreviewPaint::kVerticalStrip;
-  if (bar == SB_HORZ) MoveTo(position, position_[1], strip);
-  else MoveTo(position_[0], position, strip);
+  const PreviewPaint strip =
+      bar == SB_HORZ ? PreviewPaint::kHorizontalStrip : PreviewPaint::kVerticalStrip;
+  if (bar == SB_HORZ)
+    MoveTo(position, position_[1], strip);
+  else
+    MoveTo(position_[0], position, strip);
 }
 
 bool CBitmapPreviewLabel::OverImage(POINT p) const {
   if (!source_) return false;
-  const int width = std::min(clientWidth_, static_cast<int>(int64_t{view_.width} * zoom_ / kFullZoom));
-  const int height = std::min(clientHeight_, static_cast<int>(int64_t{view_.height} * zoom_ / kFullZoom));
+  const int width =
+      std::min(clientWidth_, static_cast<int>(int64_t{view_.width} * zoom_ / kFullZoom));
+  const int height =
+      std::min(clientHeight_, static_cast<int>(int64_t{view_.height} * zoom_ / kFullZoom));
   return p.x >= axis_[0].offset && p.x < axis_[0].offset + width && p.y >= axis_[1].offset &&
          p.y < axis_[1].offset + height;
 }
@@ -382,8 +407,10 @@ void CBitmapPreviewLabel::OnButtonUp(POINT p) {
   EndDrag();
   if (effectKind == kEffectKindPick) {
     if (OverImage(p)) {
-      picked_.x = static_cast<LONG>(int64_t{p.x - axis_[0].offset + position_[0]} * kFullZoom / zoom_);
-      picked_.y = static_cast<LONG>(int64_t{p.y - axis_[1].offset + position_[1]} * kFullZoom / zoom_);
+      picked_.x =
+          static_cast<LONG>(int64_t{p.x - axis_[0].offset + position_[0]} * kFullZoom / zoom_);
+      picked_.y =
+          static_cast<LONG>(int64_t{p.y - axis_[1].offset + position_[1]} * kFullZoom / zoom_);
     } else {
       picked_ = POINT{view_.width / 2, view_.height / 2};
     }
@@ -422,11 +449,34 @@ void CBitmapPreviewLabel::Notify(WORD code) {
   SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
-void CBitmapPreviewLabel::LoadLabelBitmap(LPARAM id) {
-  // Not built yet: waits for a loader of bitmaps with the system colours
-  // mapped; a label of style bit 0x100 loads its bitmap as it is stored, and
-  // WM_SYSCOLORCHANGE reloads nothing.
-  HBITMAP loaded = LoadBitmapW(AfxGetResourceHandle(), reinterpret_cast<LPCWSTR>(id));
+HBITMAP CBitmapPreviewLabel::LoadResourceBitmap(WORD id) const {
+  HMODULE module = FindResourceModule(kResourceTypeBitmap, id);
+  if (!module) return nullptr;
+  // Under style bit 0x100 the bitmap's standard greys take the button
+  // colours.
+  if (styleBits_ & kLabelMapsSystemColours) {
+    return LoadSysColorBitmapFromModule(module, MAKEINTRESOURCEA(id));
+  }
+  return LoadBitmapFromModule(module, MAKEINTRESOURCEA(id));
+}
+
+BOOL CBitmapPreviewLabel::SetLabelBitmap(LPARAM id) {
+  // Only an integer resource id names a bitmap here: anything else would
+  // be read as a pointer the sender chose.
+  if (!IS_INTRESOURCE(reinterpret_cast<const void*>(id)) || id == 0) return FALSE;
+  HBITMAP loaded = LoadResourceBitmap(static_cast<WORD>(id));
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = loaded;
+  bitmapId_ = static_cast<WORD>(id);
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return loaded != nullptr;
+}
+
+void CBitmapPreviewLabel::ReloadLabelBitmap() {
+  if (!(styleBits_ & kLabelMapsSystemColours) || bitmapId_ == 0) return;
+  // A failed load keeps the bitmap shown.
+  HBITMAP loaded = LoadResourceBitmap(bitmapId_);
+  if (!loaded) return;
   if (bitmap_) DeleteObject(bitmap_);
   bitmap_ = loaded;
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -443,7 +493,8 @@ LRESULT CBitmapPreviewLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_STYLECHANGED: {
       const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
-      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change && (change->styleNew & ~kLabelStyleBits & 0xFFFF) == 0)
+      if (wParam == static_cast<WPARAM>(GWL_STYLE) && change &&
+          (change->styleNew & ~kLabelStyleBits & 0xFFFF) == 0)
         styleBits_ = change->styleNew & kLabelStyleBits;
       break;
     }
@@ -457,7 +508,8 @@ LRESULT CBitmapPreviewLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
-      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam),
+             static_cast<int16_t>(HIWORD(wParam)));
       return 0;
     case WM_LBUTTONDOWN:
       OnButtonDown(PointOf(lParam));
@@ -478,8 +530,10 @@ LRESULT CBitmapPreviewLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       if (styleBits_ & kLabelNotifiesDoubleClick) Notify(kLabelDoubleClicked);
       return 0;
     case BM_SETIMAGE:
-      LoadLabelBitmap(lParam);
-      return 0;
+      return SetLabelBitmap(lParam);
+    case WM_SYSCOLORCHANGE:
+      ReloadLabelBitmap();
+      break;
     default:
       break;
   }

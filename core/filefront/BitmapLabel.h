@@ -18,7 +18,8 @@ inline constexpr char16_t kBitmapLabelClassName[] = u"BWDravBitmapLabel10";
 
 // (effect kind, packed bitmap, parameter block, &error) -> a new packed
 // bitmap (malloc), or null with the error set.
-using ImageEffectFunction = void* (*)(int32_t kind, const void* dib, void* parameters, int32_t* error);
+using ImageEffectFunction = void* (*)(int32_t kind, const void* dib, void* parameters,
+                                      int32_t* error);
 
 // Style bits of the label.
 inline constexpr DWORD kLabelNotifiesDoubleClick = 0x80;
@@ -30,7 +31,13 @@ inline constexpr WORD kPreviewPointPicked = 0;
 inline constexpr WORD kLabelDoubleClicked = 1;
 
 // Paint modes of the preview.
-enum class PreviewPaint { kWithoutEffect = 0, kFull = 1, kVerticalStrip = 2, kHorizontalStrip = 3, kPan = 4 };
+enum class PreviewPaint {
+  kWithoutEffect = 0,
+  kFull = 1,
+  kVerticalStrip = 2,
+  kHorizontalStrip = 3,
+  kPan = 4
+};
 
 class CBitmapPreviewLabel : public CWnd {
  public:
@@ -92,11 +99,20 @@ class CBitmapPreviewLabel : public CWnd {
   void OnMove(WPARAM keys, POINT p);
   void EndDrag();
   void Notify(WORD code);
-  void LoadLabelBitmap(LPARAM id);
+  // BM_SETIMAGE: loads the bitmap resource id (with the system colours
+  // mapped under style bit 0x100) in place of the label's bitmap and
+  // repaints; FALSE when it could not be loaded (the label then has none)
+  // or lParam is no resource id (nothing changes).
+  BOOL SetLabelBitmap(LPARAM id);
+  // WM_SYSCOLORCHANGE: a resource bitmap with mapped colours is loaded
+  // again in the new colours.
+  void ReloadLabelBitmap();
+  HBITMAP LoadResourceBitmap(WORD id) const;
   void FreeDisplay();
 
   DWORD styleBits_ = 0;
   HBITMAP bitmap_ = nullptr;
+  WORD bitmapId_ = 0;  // the resource id the bitmap came from
   const void* source_ = nullptr;
   bool ownsSource_ = false;
   size_t sourceSize_ = 0;

@@ -15,6 +15,7 @@
 #include "ReferencePicture.h"
 #include "TestSupport.h"
 #include "WindowPicture.h"
+#include "win/Dialog.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Modules.h"
@@ -62,7 +63,8 @@ std::vector<BYTE> MakeDib(int width, int height, Colour colour, WORD bits = 24) 
 }
 
 std::vector<BYTE> Plain(int width, int height) {
-  return MakeDib(width, height, [](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF); });
+  return MakeDib(width, height,
+                 [](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF); });
 }
 
 // The colour of pixel (x, y) of a 24-bit packed bitmap made by the preview.
@@ -151,9 +153,9 @@ class BitmapPreview : public coretest::CoreTest {
   core::CBitmapPreviewLabel* Open(int width, int height, int scrollMode = 1, DWORD style = 0) {
     host_ = CreateWindowExW(0, u"PreviewHost", u"host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 600,
                             nullptr, nullptr, AfxGetInstanceHandle(), nullptr);
-    window_ = CreateWindowExW(0, core::kBitmapLabelClassName, u"ﾌﾟﾚﾋﾞｭｰ", WS_CHILD | WS_VISIBLE | style, 10, 10,
-                              width, height, host_, reinterpret_cast<HMENU>(kPreviewId),
-                              AfxGetInstanceHandle(), nullptr);
+    window_ = CreateWindowExW(0, core::kBitmapLabelClassName, u"ﾌﾟﾚﾋﾞｭｰ",
+                              WS_CHILD | WS_VISIBLE | style, 10, 10, width, height, host_,
+                              reinterpret_cast<HMENU>(kPreviewId), AfxGetInstanceHandle(), nullptr);
     auto* label = dynamic_cast<core::CBitmapPreviewLabel*>(CWnd::FromHandlePermanent(window_));
     if (label) label->scrollMode = scrollMode;
     return label;
@@ -181,9 +183,7 @@ class BitmapPreview : public coretest::CoreTest {
   HWND window_ = nullptr;
 };
 
-TEST_F(BitmapPreview, TheClassAttachesAPreviewToEveryWindow) {
-  ASSERT_NE(Open(250, 250), nullptr);
-}
+TEST_F(BitmapPreview, TheClassAttachesAPreviewToEveryWindow) { ASSERT_NE(Open(250, 250), nullptr); }
 
 struct FitCase {
   int width, height, client, zoom;
@@ -191,10 +191,10 @@ struct FitCase {
 
 TEST_F(BitmapPreview, FitModeShowsTheWholeImageAtTheZoomThatFits) {
   const FitCase cases[] = {
-      {1000, 100, 250, 250},  // wider than the window
-      {100, 1000, 250, 250},  // taller
-      {1000, 2000, 250, 125}, // the height decides after the width
-      {200, 100, 250, 1000},  // fits as it is
+      {1000, 100, 250, 250},   // wider than the window
+      {100, 1000, 250, 250},   // taller
+      {1000, 2000, 250, 125},  // the height decides after the width
+      {200, 100, 250, 1000},   // fits as it is
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -259,7 +259,8 @@ TEST_F(BitmapPreview, SettingTheSameImageAgainLaysItOutAnewAt100Percent) {
   EXPECT_EQ(label->SetPreviewImage(dib.data(), dib.size(), false), nullptr);
   label->SetPreviewZoom(2000);
   SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 300), 0);
-  EXPECT_EQ(label->SetPreviewImage(dib.data(), dib.size(), false), nullptr) << "kept, not handed back";
+  EXPECT_EQ(label->SetPreviewImage(dib.data(), dib.size(), false), nullptr)
+      << "kept, not handed back";
   EXPECT_EQ(label->Zoom(), 1000);
   EXPECT_EQ(label->HorizontalPosition(), 0);
   EXPECT_EQ(label->HorizontalRange(), 1000 - Client().right);
@@ -298,13 +299,13 @@ struct ParameterCase {
 
 TEST_F(BitmapPreview, TheEffectSeesItsParametersScaledToTheZoom) {
   const ParameterCase cases[] = {
-      {7, 1000, {5, 3, 2, 0}, {1, 3, 2, 0}},       // first always 1
-      {7, 500, {5, 3, 2, 0}, {1, 3, 14, 0}},       // third at least 14 when reduced
-      {14, 500, {9, 3, 40, 0}, {9, 2, 40, 0}},     // 3 × 0.5 = 1, raised to 2
+      {7, 1000, {5, 3, 2, 0}, {1, 3, 2, 0}},    // first always 1
+      {7, 500, {5, 3, 2, 0}, {1, 3, 14, 0}},    // third at least 14 when reduced
+      {14, 500, {9, 3, 40, 0}, {9, 2, 40, 0}},  // 3 × 0.5 = 1, raised to 2
       {14, 250, {9, 80, 40, 0}, {9, 20, 40, 0}},
-      {14, 1000, {9, 1, 40, 0}, {9, 1, 40, 0}},    // at 100 % as given
+      {14, 1000, {9, 1, 40, 0}, {9, 1, 40, 0}},  // at 100 % as given
       {3, 500, {9, 0, 0, 0}, {4, 0, 0, 0}},
-      {5, 125, {4, 0, 0, 0}, {1, 0, 0, 0}},        // at least 1
+      {5, 125, {4, 0, 0, 0}, {1, 0, 0, 0}},  // at least 1
       {18, 500, {1, 1, 7, 9}, {1, 1, 3, 4}},
   };
   for (const ParameterCase& c : cases) {
@@ -446,6 +447,152 @@ TEST_F(BitmapPreview, ADoubleClickTellsTheParentOnlyWithItsStyleBit) {
   }
 }
 
+// The bitmap label: bitmap resources of the picture-button tests' module
+// (2 x 1 pixels: 201 red, 205 grey 0x808080) put in by BM_SETIMAGE, with
+// the button shadow colour set apart from that grey.
+class BitmapLabel : public BitmapPreview {
+ protected:
+  static constexpr COLORREF kShadow = RGB(10, 20, 30);
+  static constexpr COLORREF kNewShadow = RGB(40, 50, 60);
+  static constexpr WORD kRed = 201;
+  static constexpr WORD kGrey = 205;
+  static constexpr WORD kMissing = 203;
+
+  void SetUp() override {
+    BitmapPreview::SetUp();
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    HINSTANCE kept = AfxGetResourceHandle();
+    HMODULE resources =
+        LoadLibraryExW(u"bwtestpicturebuttons.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    state_.AtEnd([kept, resources, shadow] {
+      AFX_MANAGE_STATE(AfxGetStaticModuleState());
+      AfxSetResourceHandle(kept);
+      FreeLibrary(resources);
+      SetShadow(shadow);
+    });
+    AfxSetResourceHandle(resources);
+    SetShadow(kShadow);
+  }
+  static void SetShadow(COLORREF colour) {
+    const INT element = COLOR_BTNSHADOW;
+    SetSysColors(1, &element, &colour);
+  }
+  // The colour of the label's bitmap's first pixel; CLR_INVALID without one.
+  static COLORREF FirstPixel(const core::CBitmapPreviewLabel& label) {
+    HBITMAP bitmap = label.GetBitmap();
+    if (!bitmap) return CLR_INVALID;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ kept = SelectObject(dc, bitmap);
+    const COLORREF colour = GetPixel(dc, 0, 0);
+    SelectObject(dc, kept);
+    DeleteDC(dc);
+    return colour;
+  }
+  // The painted pixel (x, y) of the label.
+  COLORREF Painted(int x, int y) {
+    InvalidateRect(window_, nullptr, TRUE);
+    UpdateWindow(host_);
+    const testsupport::Picture picture =
+        testsupport::WrittenWindowPicture(window_, "bitmap_label.png");
+    const uint32_t p = testsupport::WindowPicturePixel(window_, picture, x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+};
+
+// BM_SETIMAGE loads the resource as stored, or under style bit 0x100 with
+// its greys in the button colours, which follow a system colour change
+// only under that bit; the bitmap is drawn at the label's corner.
+TEST_F(BitmapLabel, ABitmapResourceTakesTheButtonColoursOnlyUnderItsStyleBit) {
+  const struct {
+    DWORD style;
+    COLORREF loaded;
+    COLORREF afterChange;
+  } cases[] = {
+      {0, RGB(128, 128, 128), RGB(128, 128, 128)},
+      {core::kLabelMapsSystemColours, kShadow, kNewShadow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    SetShadow(kShadow);
+    core::CBitmapPreviewLabel* label = Open(40, 30, 1, c.style);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(SendMessageW(window_, BM_SETIMAGE, 0, kGrey));
+    EXPECT_EQ(FirstPixel(*label), c.loaded);
+    SetShadow(kNewShadow);
+    SendMessageW(window_, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(FirstPixel(*label), c.afterChange);
+    EXPECT_TRUE(SendMessageW(window_, BM_SETIMAGE, 0, kRed));
+    EXPECT_EQ(Painted(0, 0), RGB(200, 0, 0));
+    EXPECT_EQ(Painted(1, 0), RGB(200, 0, 0));
+    EXPECT_NE(Painted(2, 0), RGB(200, 0, 0));
+    DestroyWindow(host_);
+    host_ = nullptr;
+  }
+}
+
+// A missing resource leaves the label without a bitmap; a value that is no
+// resource id changes nothing.
+TEST_F(BitmapLabel, OnlyAResourceIdReplacesTheBitmap) {
+  core::CBitmapPreviewLabel* label = Open(40, 30);
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(SendMessageW(window_, BM_SETIMAGE, 0, kRed));
+  static const char16_t kText[] = u"not an id";
+  EXPECT_FALSE(SendMessageW(window_, BM_SETIMAGE, 0, reinterpret_cast<LPARAM>(kText)));
+  EXPECT_EQ(FirstPixel(*label), RGB(200, 0, 0));
+  EXPECT_FALSE(SendMessageW(window_, BM_SETIMAGE, 0, kMissing));
+  EXPECT_EQ(label->GetBitmap(), nullptr);
+  EXPECT_EQ(Painted(0, 0), kShadow);
+}
+
+// A style change takes the new low bits unless a bit above 0x1FF is set:
+// the double click then tells the parent, or not, by the bits taken.
+TEST_F(BitmapLabel, AStyleChangeTakesTheLabelBitsWithinTheirRange) {
+  const struct {
+    const char* what;
+    DWORD from;
+    DWORD to;
+    size_t notes;
+  } cases[] = {
+      {"notify bit set", 0, core::kLabelNotifiesDoubleClick, 1},
+      {"notify bit cleared", core::kLabelNotifiesDoubleClick, 0, 0},
+      {"a bit beyond the range", 0, core::kLabelNotifiesDoubleClick | 0x200, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_commands.clear();
+    ASSERT_NE(Open(40, 30, 1, c.from), nullptr);
+    const LONG style = GetWindowLongW(window_, GWL_STYLE);
+    SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>((style & ~0xFFFF) | c.to));
+    SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(g_commands.size(), c.notes);
+    DestroyWindow(host_);
+    host_ = nullptr;
+  }
+}
+
+// Enabling or disabling repaints the label only under style bit 0x100,
+// whose colours may follow the state.
+TEST_F(BitmapLabel, EnablingRepaintsOnlyUnderTheColourBit) {
+  const struct {
+    DWORD style;
+    bool repaints;
+  } cases[] = {{core::kLabelMapsSystemColours, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    ASSERT_NE(Open(40, 30, 1, c.style), nullptr);
+    UpdateWindow(host_);
+    ASSERT_FALSE(GetUpdateRect(window_, nullptr, FALSE));
+    EnableWindow(window_, FALSE);
+    EXPECT_EQ(GetUpdateRect(window_, nullptr, FALSE) != FALSE, c.repaints);
+    UpdateWindow(host_);
+    EnableWindow(window_, TRUE);
+    EXPECT_EQ(GetUpdateRect(window_, nullptr, FALSE) != FALSE, c.repaints);
+    DestroyWindow(host_);
+    host_ = nullptr;
+  }
+}
+
 struct ErrorCase {
   int32_t error;
   std::vector<std::u16string> shown;
@@ -453,11 +600,8 @@ struct ErrorCase {
 
 TEST_F(BitmapPreview, EffectErrorsAreReportedAndLeaveNoImage) {
   const ErrorCase cases[] = {
-      {2, {u"out of memory"}},
-      {3, {u"general"}},
-      {100, {u"no filter library"}},
-      {101, {u"general"}},
-      {55, {}},  // the library's own codes are not shown
+      {2, {u"out of memory"}}, {3, {u"general"}}, {100, {u"no filter library"}},
+      {101, {u"general"}},     {55, {}},  // the library's own codes are not shown
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -581,7 +725,8 @@ TEST_F(BitmapPreview, ThePreviewAt200PercentLooksLikeItsReferencePicture) {
   SendMessageW(window_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
   SendMessageW(window_, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
   Paint();
-  const testsupport::Picture written = testsupport::WrittenWindowPicture(window_, "bitmap_preview.png");
+  const testsupport::Picture written =
+      testsupport::WrittenWindowPicture(window_, "bitmap_preview.png");
   const testsupport::Picture client = testsupport::WindowClientPicture(window_, written);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(client, "preview/bitmap_preview_200.png"));
 }
@@ -643,7 +788,8 @@ TEST_F(BitmapPreview, BlocksThatDisagreeWithTheirHeaderAreRefused) {
 }
 
 TEST_F(BitmapPreview, AnEightBitImageNeedsItsWholeColourTable) {
-  const std::vector<BYTE> grey = MakeDib(8, 4, [](int x, int) { return static_cast<uint32_t>(x * 30); }, 8);
+  const std::vector<BYTE> grey = MakeDib(
+      8, 4, [](int x, int) { return static_cast<uint32_t>(x * 30); }, 8);
   ASSERT_TRUE(core::PreviewDibOf(grey.data(), grey.size()).has_value());
   std::vector<BYTE> cut(grey.begin(), grey.begin() + 40 + 255 * 4);
   EXPECT_FALSE(core::PreviewDibOf(cut.data(), cut.size()).has_value());
@@ -669,7 +815,8 @@ TEST(PreviewDib, ScaledPartsShowTheSourcePixelOfEachDisplayPixel) {
       }
     }
     std::free(part);
-    EXPECT_EQ(core::ScaledDibPart(*view, zoom, x0, y0, w + 1, h, &bytes), nullptr) << "past the image";
+    EXPECT_EQ(core::ScaledDibPart(*view, zoom, x0, y0, w + 1, h, &bytes), nullptr)
+        << "past the image";
   }
 }
 
