@@ -158,10 +158,16 @@ void ExecuteToolStart(const StartContext& context, int32_t number) {
   Put(doc, u"xbwSpecialBAM", ScriptArg::InitBool(false));
 }
 
-void FailTransparencyEdit() {
+// The edit could not go on after the master heard that it started: the
+// master hears, after the start, that it ended without a result, once,
+// since the document is no longer marked as its figure for the quit to
+// tell it again.
+void FailTransparencyEdit(TransparentEditLink& link) {
+  link.NotifyFailedAfterStart();
   ReportError(kTransparencyEditFailed, 1, nullptr);
   CDocumentProxy document;
   Put(document.Object(), u"xbwTEMngIACorRT", ScriptArg::InitBool(false));
+  Put(document.Object(), u"xdeVizarud9Exec", ScriptArg::InitBool(false));
   QuitAfterStart();
 }
 
@@ -170,9 +176,9 @@ void FailTransparencyEdit() {
 void ExecuteTransparencyEdit(const StartContext& context) {
   CScriptObjectProxy root(TryGetRootObject());
   const shared::CScriptString& path = context.deVizArud.text;
+  TransparentEditLink link;
   try {
     Call(root.Object(), u"RegisterMessage", {ScriptArg::InitWideString(kTransparencyEditMessage)});
-    TransparentEditLink link;
     if (!link.Open(path.Text())) {
       link.NotifyFailed();
       ReportError(kTransparencyEditFailed, 1, nullptr);
@@ -194,10 +200,10 @@ void ExecuteTransparencyEdit(const StartContext& context) {
         OpenDocumentByPath(std::u16string(path.View()), 0, 0, kLoadModeNormal, 0, 1, 1, 0, 0);
     Put(doc, u"xbwSpecialBAM", ScriptArg::InitBool(false));
     link.Close();
-    if (opened != 0) FailTransparencyEdit();
+    if (opened != 0) FailTransparencyEdit(link);
   } catch (...) {
     ReportCaught();
-    FailTransparencyEdit();
+    FailTransparencyEdit(link);
   }
 }
 

@@ -19,8 +19,8 @@ constexpr char16_t kMessageMember[] = u"xbwTEMngMessageID";
 void SendToMaster(HWND master, UINT message, WPARAM wParam) {
   if (!IsUsableMasterWindow(master)) return;
   DWORD_PTR answer = 0;
-  SendMessageTimeoutW(master, message, wParam, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
-                      kMasterSendTimeout, &answer);
+  SendMessageTimeoutW(master, message, wParam, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, kMasterSendTimeout,
+                      &answer);
 }
 
 }  // namespace
@@ -71,10 +71,17 @@ void TransparentEditLink::NotifyStarted(HWND window) {
                static_cast<LPARAM>(BwHandleValue(window)));
 }
 
-void TransparentEditLink::NotifyEnded() { SendToMaster(masterWindow_, message_, kTransparencyEnded); }
+void TransparentEditLink::NotifyEnded() {
+  SendToMaster(masterWindow_, message_, kTransparencyEnded);
+}
 
 void TransparentEditLink::NotifyFailed() {
   SendToMaster(masterWindow_, message_, kTransparencyFailed);
+}
+
+void TransparentEditLink::NotifyFailedAfterStart() {
+  if (!IsUsableMasterWindow(masterWindow_)) return;
+  PostMessageW(masterWindow_, message_, kTransparencyFailed, 0);
 }
 
 void TransparentEditLink::StoreInDocument() {

@@ -47,6 +47,9 @@ class TransparentEditLink {
   void NotifyEnded();
   // Editing ended without a result, or could not start: sends (0, 0).
   void NotifyFailed();
+  // Editing failed right after NotifyStarted: posts (0, 0) behind the
+  // posted start, where a send would reach the master before it.
+  void NotifyFailedAfterStart();
   // Puts the master and the message into the current document
   // ("xbwTEMngMasterWnd", "xbwTEMngMessageID").
   void StoreInDocument();

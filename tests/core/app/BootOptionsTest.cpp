@@ -2,6 +2,7 @@
 // of the application, as the host's start-up macro and the running
 // instance call them by name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,18 +11,17 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <unistd.h>
 
-#include "BootOptions.h"
 #include "../../../core/filefront/TransparentEditLink.h"
-#include "CommandLayer.h"
 #include "../../../core/maclib/DocumentHelper.h"
+#include "BootOptions.h"
+#include "CommandLayer.h"
 #include "StartupTestSupport.h"
 #include "TestSupport.h"
+#include "com/Storage.h"
 #include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Text.h"
-#include "com/Storage.h"
 
 namespace {
 
@@ -52,9 +52,8 @@ class BootOptionsTest : public coretest::StartupTest {
     NewDocumentRuns = 0;
     documents = &Global(u"Documents");
     documents->Property(u"Count", LongValue(0));
-    documents->On(u"Add", [this](const auto&, SprValue*) {
-      documents->Property(u"Count", LongValue(1));
-    });
+    documents->On(u"Add",
+                  [this](const auto&, SprValue*) { documents->Property(u"Count", LongValue(1)); });
     document = &Global(u"Document");
     document->On(u"Load", [this](const auto& args, SprValue*) {
       const std::u16string path = TextOf(*args.at(0));
@@ -94,7 +93,8 @@ class BootOptionsTest : public coretest::StartupTest {
     helper.On(u"OpenFile", [](const auto&, SprValue* result) {
       static_cast<shared::ScriptValue*>(result)->SetLong(0);
     });
-    for (const char16_t* name : {u"xbwDocClose", u"Close"}) helper.On(name, [](const auto&, SprValue*) {});
+    for (const char16_t* name : {u"xbwDocClose", u"Close"})
+      helper.On(name, [](const auto&, SprValue*) {});
     helper.On(u"CheckTargetFilekind", [](const auto&, SprValue* result) {
       static_cast<shared::ScriptValue*>(result)->SetLong(0);
     });
@@ -360,10 +360,15 @@ TEST_F(BootOptionsTest, TransparentEditingStartsOnlyForALiveMasterOfAnotherProgr
       EXPECT_EQ(TextOf(registered[0]->args[0]), core::kTransparencyEditMessage);
     }
     if (c.liveMaster) {
-      EXPECT_EQ(MasterGot(), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0x4321}}));
+      // A load that fails after the start is told to the master, after
+      // the start, as an edit ended without a result, and the document is
+      // no longer its figure, so the quit does not tell it a second time.
+      std::vector<std::pair<WPARAM, LPARAM>> told{{1, 0x4321}};
+      if (c.loadFails) told.emplace_back(0, 0);
+      EXPECT_EQ(MasterGot(), told);
       ASSERT_FALSE(Log().empty());
       EXPECT_EQ(Log().front(), u"Load " + path);
-      EXPECT_TRUE(document->Get(u"xdeVizarud9Exec").ToBoolean());
+      EXPECT_EQ(document->Get(u"xdeVizarud9Exec").ToBoolean(), !c.loadFails);
       EXPECT_EQ(TextOf(document->Get(u"xbwFullName")), path);
       EXPECT_TRUE(root.Get(u"RunDeVizArud").ToBoolean());
       const auto names = status.CallsOf(u"SetHostNames");
