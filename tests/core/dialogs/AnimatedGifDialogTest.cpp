@@ -530,35 +530,41 @@ TEST_F(AnimatedGifDialog, TheBrowserCheckWritesThePictureTagAndHandsThePageToThe
   EXPECT_TRUE(Texts().empty());
 }
 
-TEST_F(AnimatedGifDialog, WithoutAProgramForPagesTheBrowserCheckIsReported) {
-  shelltest::ShellLaunches launches;
-  launches.ForgetPages();
-  document->Property(u"AGifWidth", LongValue(100));
-  document->Property(u"AGifHeight", LongValue(80));
-  Dialog& dialog = Open();
-  Click(Dialog::kBrowserId);
-  EXPECT_TRUE(Exists(dialog.m_htmlPath));
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not opened"});
-  EXPECT_TRUE(launches.NothingStarted());
-  EXPECT_TRUE(IsWindow(Window()));
-}
-
-// A page type whose command names a browser the shell has no program for
-// (a blank command): the missing program is reported once, not again for
-// the page itself.
-TEST_F(AnimatedGifDialog, ABrowserWithoutAProgramIsReportedOnce) {
-  shelltest::ShellLaunches launches;
-  win::RegWriteString(HKEY_CLASSES_ROOT, u".htm", nullptr, u"BwBlankPage");
-  win::RegWriteString(HKEY_CLASSES_ROOT, u"BwBlankPage\\shell\\open\\command", nullptr, u"  ");
-  document->Property(u"AGifWidth", LongValue(100));
-  document->Property(u"AGifHeight", LongValue(80));
-  Dialog& dialog = Open();
-  Click(Dialog::kBrowserId);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BwBlankPage");
-  EXPECT_TRUE(Exists(dialog.m_htmlPath));
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not opened"});
-  EXPECT_TRUE(launches.NothingStarted());
-  EXPECT_TRUE(IsWindow(Window()));
+// The browser check without a program for pages: none at all, or a page
+// type whose command names a browser the shell has no program for (a blank
+// command). The missing program is reported once, not again for the page
+// itself, and the dialog stays.
+TEST_F(AnimatedGifDialog, ABrowserCheckWithoutAProgramIsReportedOnce) {
+  struct Case {
+    const char* what;
+    void (*prepare)(shelltest::ShellLaunches& launches);
+  };
+  const Case cases[] = {
+      {"no program for pages", [](shelltest::ShellLaunches& launches) { launches.ForgetPages(); }},
+      {"a page type with a blank command",
+       [](shelltest::ShellLaunches&) {
+         win::RegWriteString(HKEY_CLASSES_ROOT, u".htm", nullptr, u"BwBlankPage");
+         win::RegWriteString(HKEY_CLASSES_ROOT, u"BwBlankPage\\shell\\open\\command", nullptr,
+                             u"  ");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    shelltest::ShellLaunches launches;
+    c.prepare(launches);
+    document->Property(u"AGifWidth", LongValue(100));
+    document->Property(u"AGifHeight", LongValue(80));
+    Dialog& dialog = Open();
+    Click(Dialog::kBrowserId);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BwBlankPage");
+    EXPECT_TRUE(Exists(dialog.m_htmlPath));
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{u"not opened"});
+    EXPECT_TRUE(launches.NothingStarted());
+    EXPECT_TRUE(IsWindow(Window()));
+    dialog_->DestroyWindow();
+    dialog_.reset();
+  }
 }
 
 // A page that cannot be written (a folder stands where it goes) is
