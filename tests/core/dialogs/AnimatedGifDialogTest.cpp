@@ -4,7 +4,7 @@
 // ratio kept while typing, the settings the document keeps after OK, pages
 // outside the document refused, the browser page it writes and hands to
 // the browser, its temporary files going with it, and the preview picture
-// shown and shown again after a refresh.
+// shown and shown again after a refresh; and the template it is made from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "../../core/controls/BuiltInCtrl.h"
 #include "../../core/framework/BxDlgItem.h"
 #include "AnimatedGifDialog.h"
+#include "CoreDialogTemplate.h"
 #include "FrameTestSupport.h"
 #include "MessageLibrary.h"
 #include "PictureFiles.h"
@@ -603,6 +604,77 @@ TEST_F(AnimatedGifDialog, ThePictureGoesWithTheWindowAndThePageWithTheDialog) {
   EXPECT_TRUE(Exists(page));
   dialog_.reset();
   EXPECT_FALSE(Exists(page));
+}
+
+// Template 359: its caption and size, and each item's id, kind and text;
+// the number fields and the preview are outside controls named by their
+// class ids.
+TEST_F(AnimatedGifDialog, TheTemplateHoldsTheFieldsButtonsAndPreview) {
+  const std::optional<BwDialogTemplate> parsed = testsupport::CoreDialogTemplate(359);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->title, u"ｱﾆﾒｰｼｮﾝGIF形式で保存");
+  EXPECT_EQ(parsed->cx, 314);
+  EXPECT_EQ(parsed->cy, 182);
+  constexpr char16_t kNumberField[] = u"{145E2023-03D5-11CF-96D6-0020AFD806F4}";
+  constexpr char16_t kPicture[] = u"{C1D69033-0852-11CF-96E0-0020AFD806F4}";
+  constexpr WORD kButtonClass = 0x80;
+  constexpr WORD kLabelClass = 0x82;
+  struct Expected {
+    UINT id;
+    WORD ordinal;               // the system class, 0 for a named one
+    const char16_t* className;  // the named class
+    const char16_t* text;
+    DWORD kind;  // the button kind (the style's low four bits)
+  };
+  const Expected items[] = {
+      {1014, kButtonClass, nullptr, u"ﾍﾟｰｼﾞ指定", BS_GROUPBOX},
+      {1015, kLabelClass, nullptr, u"指定(&P)", 0},
+      {Dialog::kFirstPageId, 0, kNumberField, u"", 0},
+      {1016, kLabelClass, nullptr, u"ﾍﾟｰｼﾞ ～", 0},
+      {Dialog::kLastPageId, 0, kNumberField, u"", 0},
+      {1017, kLabelClass, nullptr, u"ﾍﾟｰｼﾞ", 0},
+      {1018, kButtonClass, nullptr, u"ｻｲｽﾞ指定\u3000(単位：ﾋﾟｸｾﾙ)", BS_GROUPBOX},
+      {Dialog::kMinimumAreaId, kButtonClass, nullptr, u"最小図形を含む領域で保存(&M)",
+       BS_AUTORADIOBUTTON},
+      {Dialog::kPaperSizeId, kButtonClass, nullptr, u"用紙ｻｲｽﾞで保存(&Y)", BS_AUTORADIOBUTTON},
+      {1019, kLabelClass, nullptr, u"幅(&W)", 0},
+      {Dialog::kWidthId, 0, kNumberField, u"", 0},
+      {1011, kLabelClass, nullptr, u"高さ(&R)", 0},
+      {Dialog::kHeightId, 0, kNumberField, u"", 0},
+      {Dialog::kKeepRatioId, kButtonClass, nullptr, u"縦横比率を保持する(&F)", BS_AUTOCHECKBOX},
+      {1012, kLabelClass, nullptr, u"遅延時間(&T)", 0},
+      {Dialog::kDelayId, 0, kNumberField, u"", 0},
+      {1013, kLabelClass, nullptr, u"秒", 0},
+      {Dialog::kTransparentId, kButtonClass, nullptr, u"透過する(&D)", BS_AUTOCHECKBOX},
+      {Dialog::kPreviewId, 0, kPicture, u"", 0},
+      {Dialog::kRefreshId, 0, u"BWBitmapButton10", u"反映(&A)", 0},
+      {Dialog::kBrowserId, kButtonClass, nullptr, u"ﾌﾞﾗｳｻﾞで確認(&B)", BS_PUSHBUTTON},
+      {IDOK, kButtonClass, nullptr, u"保存(&S)..", BS_DEFPUSHBUTTON},
+      {IDCANCEL, kButtonClass, nullptr, u"ｷｬﾝｾﾙ", BS_PUSHBUTTON},
+      {9, kButtonClass, nullptr, u"ﾍﾙﾌﾟ(&H)", BS_PUSHBUTTON},
+  };
+  ASSERT_EQ(parsed->items.size(), std::size(items));
+  for (const Expected& e : items) {
+    SCOPED_TRACE(e.id);
+    const auto found = std::find_if(parsed->items.begin(), parsed->items.end(),
+                                    [&e](const BwDialogItem& item) { return item.id == e.id; });
+    ASSERT_NE(found, parsed->items.end());
+    EXPECT_EQ(found->windowClass.isOrdinal, e.ordinal != 0);
+    if (e.ordinal) {
+      EXPECT_EQ(found->windowClass.ordinal, e.ordinal);
+    } else {
+      // Class names compare without regard to case.
+      const auto upper = [](std::u16string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; });
+        return text;
+      };
+      EXPECT_EQ(upper(found->windowClass.text), upper(e.className));
+    }
+    EXPECT_EQ(found->title.text, e.text);
+    if (e.ordinal == kButtonClass) EXPECT_EQ(found->style & 0xF, e.kind);
+    EXPECT_NE(found->style & WS_VISIBLE, 0u);
+  }
 }
 
 }  // namespace animated_gif_dialog_test
