@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BitmapLabels.h"
+#include "BitmapPixel.h"
 #include "ControlRoad.h"
 #include "ImageControls.h"
 #include "PictureOptionButton.h"
@@ -30,16 +31,6 @@ HBITMAP LabelBitmap(int width, int height, Fill fill) {
     }
   }
   return CreateBitmap(width, height, 1, 32, pixels.data());
-}
-
-// The colour of a bitmap's top-left pixel.
-COLORREF FirstPixel(HBITMAP bitmap) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ kept = SelectObject(dc, bitmap);
-  const COLORREF colour = GetPixel(dc, 0, 0);
-  SelectObject(dc, kept);
-  DeleteDC(dc);
-  return colour;
 }
 
 class BitmapLabels : public ControlRoadTest {
@@ -187,7 +178,7 @@ TEST_F(BitmapLabels, TheMultiBitmapLabelAppendsARangeAndShowsOneOfIt) {
   for (int number = 4; number >= 1; --number) {
     SCOPED_TRACE(number);
     EXPECT_TRUE(label.SetCurrentImage(number, FALSE));
-    EXPECT_EQ(FirstPixel(label.GetLabelBitmap()), expected[number - 1]);
+    EXPECT_EQ(testsupport::BitmapPixel(label.GetLabelBitmap()), expected[number - 1]);
   }
   for (int number : {0, 5, 1}) EXPECT_FALSE(label.SetCurrentImage(number, TRUE));
   EXPECT_EQ(label.ShownImage(), 1);
@@ -313,7 +304,7 @@ TEST_F(BitmapLabels, TheWrapperLoadsTheLabelsPicturesById) {
   auto& dibLabel = Control<BWDIBLabel10>(dib);
   plain.SetBitmapById(201, FALSE);
   ASSERT_NE(plainLabel.GetLabelBitmap(), nullptr);
-  EXPECT_EQ(FirstPixel(plainLabel.GetLabelBitmap()), RGB(200, 0, 0));
+  EXPECT_EQ(testsupport::BitmapPixel(plainLabel.GetLabelBitmap()), RGB(200, 0, 0));
   HBITMAP shown = plainLabel.GetLabelBitmap();
   plain.SetBitmapById(0x10000 + 202, TRUE);
   plain.SetImageById(202, TRUE);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BitmapLabels.h"
+#include "BitmapPixel.h"
 #include "ControlRoad.h"
 #include "ImageControls.h"
 #include "PictureOptionButton.h"
@@ -282,14 +283,6 @@ class SystemColourPictures : public PictureButtonAnswers {
       SetSysColors(1, &element, &shadow);
     });
   }
-  static COLORREF FirstPixel(HBITMAP bitmap) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ kept = SelectObject(dc, bitmap);
-    const COLORREF pixel = GetPixel(dc, 0, 0);
-    SelectObject(dc, kept);
-    DeleteDC(dc);
-    return pixel;
-  }
   static void ChangeShadow(COLORREF colour, std::initializer_list<HWND> windows) {
     const INT element = COLOR_BTNSHADOW;
     SetSysColors(1, &element, &colour);
@@ -310,7 +303,7 @@ TEST_F(SystemColourPictures, GreyTonesFollowTheButtonColours) {
   auto& menuControl = Control<BWPopupMenuButton10>(menuButton);
   menuControl.SetButtonStyle(kPopupImage | kPopupSystemColours);
   ASSERT_TRUE(menuControl.LoadButtonBitmap(205, FALSE));
-  EXPECT_EQ(FirstPixel(menuControl.ButtonBitmap()), first);
+  EXPECT_EQ(testsupport::BitmapPixel(menuControl.ButtonBitmap()), first);
   auto& plainButton = Control<BWBitmapButton10>(plain);
   auto& mappedButton = Control<BWBitmapButton10>(mapped);
   auto& labelControl = Control<BWBitmapLabel10>(label);
@@ -325,23 +318,25 @@ TEST_F(SystemColourPictures, GreyTonesFollowTheButtonColours) {
   ASSERT_TRUE(labelControl.SetLabelImage(205, FALSE));
   ASSERT_TRUE(multiControl.AddLabelImage(205));
   ASSERT_TRUE(optionControl.SetPicture(205, kPictureBitmap, FALSE));
-  EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(plainButton.Image(0))), RGB(0x80, 0x80, 0x80));
-  EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(mappedButton.Image(0))), first);
-  EXPECT_EQ(FirstPixel(labelControl.GetLabelBitmap()), first);
-  EXPECT_EQ(FirstPixel(multiControl.GetLabelBitmap()), first);
-  EXPECT_EQ(FirstPixel(optionControl.PictureBitmap()), first);
+  EXPECT_EQ(testsupport::BitmapPixel(static_cast<HBITMAP>(plainButton.Image(0))),
+            RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(testsupport::BitmapPixel(static_cast<HBITMAP>(mappedButton.Image(0))), first);
+  EXPECT_EQ(testsupport::BitmapPixel(labelControl.GetLabelBitmap()), first);
+  EXPECT_EQ(testsupport::BitmapPixel(multiControl.GetLabelBitmap()), first);
+  EXPECT_EQ(testsupport::BitmapPixel(optionControl.PictureBitmap()), first);
 
   ChangeShadow(second, {plain.GetSafeHwnd(), mapped.GetSafeHwnd(), label.GetSafeHwnd(),
                         multi.GetSafeHwnd(), option.GetSafeHwnd(), menuButton.GetSafeHwnd()});
-  EXPECT_EQ(FirstPixel(menuControl.ButtonBitmap()), second);
-  EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(plainButton.Image(0))), RGB(0x80, 0x80, 0x80));
-  EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(mappedButton.Image(0))), second);
-  EXPECT_EQ(FirstPixel(labelControl.GetLabelBitmap()), second);
-  EXPECT_EQ(FirstPixel(multiControl.GetLabelBitmap()), second);
-  EXPECT_EQ(FirstPixel(optionControl.PictureBitmap()), second);
+  EXPECT_EQ(testsupport::BitmapPixel(menuControl.ButtonBitmap()), second);
+  EXPECT_EQ(testsupport::BitmapPixel(static_cast<HBITMAP>(plainButton.Image(0))),
+            RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(testsupport::BitmapPixel(static_cast<HBITMAP>(mappedButton.Image(0))), second);
+  EXPECT_EQ(testsupport::BitmapPixel(labelControl.GetLabelBitmap()), second);
+  EXPECT_EQ(testsupport::BitmapPixel(multiControl.GetLabelBitmap()), second);
+  EXPECT_EQ(testsupport::BitmapPixel(optionControl.PictureBitmap()), second);
   // Other colours keep theirs: the red bitmap 201.
   ASSERT_EQ(SendMessageW(mapped.GetSafeHwnd(), BM_SETIMAGE, 1, 201), 1);
-  EXPECT_EQ(FirstPixel(static_cast<HBITMAP>(mappedButton.Image(1))), RGB(0xC8, 0, 0));
+  EXPECT_EQ(testsupport::BitmapPixel(static_cast<HBITMAP>(mappedButton.Image(1))), RGB(0xC8, 0, 0));
 }
 
 }  // namespace

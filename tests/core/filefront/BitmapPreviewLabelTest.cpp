@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BitmapLabel.h"
+#include "BitmapPixel.h"
 #include "CoreAppTestSupport.h"
 #include "PreviewDib.h"
 #include "ProcessStateGuard.h"
@@ -478,17 +479,6 @@ class BitmapLabel : public BitmapPreview {
     const INT element = COLOR_BTNSHADOW;
     SetSysColors(1, &element, &colour);
   }
-  // The colour of the label's bitmap's first pixel; CLR_INVALID without one.
-  static COLORREF FirstPixel(const core::CBitmapPreviewLabel& label) {
-    HBITMAP bitmap = label.GetBitmap();
-    if (!bitmap) return CLR_INVALID;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ kept = SelectObject(dc, bitmap);
-    const COLORREF colour = GetPixel(dc, 0, 0);
-    SelectObject(dc, kept);
-    DeleteDC(dc);
-    return colour;
-  }
   // The painted pixel (x, y) of the label.
   COLORREF Painted(int x, int y) {
     InvalidateRect(window_, nullptr, TRUE);
@@ -518,10 +508,10 @@ TEST_F(BitmapLabel, ABitmapResourceTakesTheButtonColoursOnlyUnderItsStyleBit) {
     core::CBitmapPreviewLabel* label = Open(40, 30, 1, c.style);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(SendMessageW(window_, BM_SETIMAGE, 0, kGrey));
-    EXPECT_EQ(FirstPixel(*label), c.loaded);
+    EXPECT_EQ(testsupport::BitmapPixel(label->GetBitmap()), c.loaded);
     SetShadow(kNewShadow);
     SendMessageW(window_, WM_SYSCOLORCHANGE, 0, 0);
-    EXPECT_EQ(FirstPixel(*label), c.afterChange);
+    EXPECT_EQ(testsupport::BitmapPixel(label->GetBitmap()), c.afterChange);
     EXPECT_TRUE(SendMessageW(window_, BM_SETIMAGE, 0, kRed));
     EXPECT_EQ(Painted(0, 0), RGB(200, 0, 0));
     EXPECT_EQ(Painted(1, 0), RGB(200, 0, 0));
@@ -539,7 +529,7 @@ TEST_F(BitmapLabel, OnlyAResourceIdReplacesTheBitmap) {
   ASSERT_TRUE(SendMessageW(window_, BM_SETIMAGE, 0, kRed));
   static const char16_t kText[] = u"not an id";
   EXPECT_FALSE(SendMessageW(window_, BM_SETIMAGE, 0, reinterpret_cast<LPARAM>(kText)));
-  EXPECT_EQ(FirstPixel(*label), RGB(200, 0, 0));
+  EXPECT_EQ(testsupport::BitmapPixel(label->GetBitmap()), RGB(200, 0, 0));
   EXPECT_FALSE(SendMessageW(window_, BM_SETIMAGE, 0, kMissing));
   EXPECT_EQ(label->GetBitmap(), nullptr);
   EXPECT_EQ(Painted(0, 0), kShadow);
