@@ -8,6 +8,8 @@
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
 #include "edit/ClipboardCommands.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileContext.h"
 #include "files/StorageErrors.h"
@@ -178,31 +180,38 @@ void InsertTextFile(DocumentFileContext& context, const std::u16string& path) {
   RaiseStorageError(VdaOrd87(file, kVdaInterfaceRead, &released.stream));
   const int kind = StartsAsRtf(released.stream) ? TextConverter::kRtf : TextConverter::kDetected;
 
-  CTextFrameEditor* editor = OpenTextFrameEditor(&document);
-  std::unique_ptr<CTextFrameEditor> temporary;
-  bool newFrame = false;
-  if (!editor) {
-    temporary = std::make_unique<CTextFrameEditor>(&document);
-    temporary->BeginEditing();
-    if (!temporary->OpenSelectedFrame()) {
-      newFrame = OpenNewTextFrame(&document, temporary.get(), document.GetCurrentPage(),
-                                  MiddleOfVisibleArea(document));
-      if (!newFrame) ThrowDocumentError(CDocumentFileCommands::kErrReadFailed);
+  if (CTextFrameEditor* editor = OpenTextFrameEditor(&document)) {
+    if (!editor->InsertTextFile(released.stream, kind)) {
+      ThrowDocumentError(CDocumentFileCommands::kErrReadFailed);
     }
-    editor = temporary.get();
+    return;
   }
-  int inserted = 0;
+  CTextFrameEditor temporary(&document);
+  temporary.BeginEditing();
+  if (temporary.OpenSelectedFrame()) {
+    if (!temporary.InsertTextFile(released.stream, kind)) {
+      ThrowDocumentError(CDocumentFileCommands::kErrReadFailed);
+    }
+    temporary.EndEditing(CTextFrameEditor::kEndCommit);
+    return;
+  }
+  // A new frame and its text are one appending group: one undo takes the
+  // frame back. A frame whose text cannot be read goes again with its group.
+  CUndoManager* undo = document.GetUndoManager();
+  if (undo) undo->BeginGroup(undo_category::kAppend, nullptr);
   try {
-    inserted = editor->InsertTextFile(released.stream, kind);
+    if (!OpenNewTextFrame(&document, &temporary, document.GetCurrentPage(),
+                          MiddleOfVisibleArea(document)) ||
+        !temporary.InsertTextFile(released.stream, kind)) {
+      ThrowDocumentError(CDocumentFileCommands::kErrReadFailed);
+    }
+    temporary.EndEditing(CTextFrameEditor::kEndCommit);
   } catch (...) {
-    if (newFrame) editor->EndEditing(kEndDiscarding);
+    if (temporary.IsOpen()) temporary.EndEditing(kEndDiscarding);
+    if (undo) undo->AbortGroup();
     throw;
   }
-  if (!inserted) {
-    if (newFrame) editor->EndEditing(kEndDiscarding);
-    ThrowDocumentError(CDocumentFileCommands::kErrReadFailed);
-  }
-  if (temporary) temporary->EndEditing(CTextFrameEditor::kEndCommit);
+  if (undo) undo->EndGroup();
 }
 
 }  // namespace text_frame_files

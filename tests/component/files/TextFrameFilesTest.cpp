@@ -13,6 +13,7 @@
 #include "DocumentMemberCalls.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "edit/UndoManager.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
@@ -214,6 +215,9 @@ TEST_F(TextFrameFilesTest, WithoutAFrameBeingEditedTheTextGoesIntoTheSelectedFra
   ASSERT_EQ(doc()->GetFigureCount(kFirstPage), 3);
   doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 2, 0);
   EXPECT_EQ(SaveText("new.txt", u"Text"), "new ");
+  // One undo takes the new frame back whole.
+  doc()->GetUndoManager()->Undo(0);
+  EXPECT_EQ(doc()->GetFigureCount(kFirstPage), 2);
 }
 
 // A file whose text cannot be read changes nothing: no frame is left for
