@@ -1,7 +1,9 @@
 #include "files/TextFrameFiles.h"
 
 #include <array>
+#include <cctype>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
@@ -10,6 +12,7 @@
 #include "edit/ClipboardCommands.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "files/DocFileLayer.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileContext.h"
 #include "files/StorageErrors.h"
@@ -33,8 +36,14 @@ using Writer = int (CTextFrameEditor::*)(IStream*);
 // A frame whose text an insert cannot take ends discarded: the new frame
 // made for the text goes again.
 constexpr int kEndDiscarding = 2;
-// An RTF file starts with this group and control word.
-constexpr std::array<char, 5> kRtfStart = {'{', '\\', 'r', 't', 'f'};
+// An RTF file starts with this group and control word; an HTML file, after
+// white space, with one of these tags (in any case).
+constexpr std::string_view kRtfStart = "{\\rtf";
+constexpr std::string_view kHtmlStarts[] = {"<!doctype html", "<html"};
+// The bytes a file's form is told from.
+constexpr size_t kFormBytes = 64;
+// HTML is read as text only from a file named as text.
+constexpr char16_t kTextExtension[] = u"txt";
 
 struct ReleasedStream {
   IStream* stream = nullptr;
@@ -128,18 +137,35 @@ void WriteWith(DocumentFileContext& context, Writer writer, int kind) {
   }
 }
 
-// Whether the stream starts as an RTF file does; the stream is at its start
-// again afterwards.
-bool StartsAsRtf(IStream* stream) {
-  std::array<char, kRtfStart.size()> start{};
+enum class PlainForm { kText, kRtf, kHtml };
+
+// Whether the bytes, after leading white space, start with the mark (ASCII
+// case ignored).
+bool StartsWithMark(std::string_view bytes, std::string_view mark) {
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || bytes.size() - first < mark.size()) return false;
+  for (size_t i = 0; i < mark.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(bytes[first + i])) != mark[i]) return false;
+  }
+  return true;
+}
+
+// The form the stream's first bytes tell; the stream is at its start again
+// afterwards.
+PlainForm FormOf(IStream* stream) {
+  std::array<char, kFormBytes> start{};
   ULONG read = 0;
-  const bool rtf = SUCCEEDED(stream->Read(start.data(), start.size(), &read)) &&
-                   read == start.size() && start == kRtfStart;
+  if (FAILED(stream->Read(start.data(), start.size(), &read))) read = 0;
+  const std::string_view bytes(start.data(), read);
   LARGE_INTEGER origin{};
   if (FAILED(stream->Seek(origin, STREAM_SEEK_SET, nullptr))) {
     ThrowDocumentError(CDocumentFileCommands::kErrReadFailed);
   }
-  return rtf;
+  if (bytes.substr(0, kRtfStart.size()) == kRtfStart) return PlainForm::kRtf;
+  for (std::string_view mark : kHtmlStarts) {
+    if (StartsWithMark(bytes, mark)) return PlainForm::kHtml;
+  }
+  return PlainForm::kText;
 }
 
 // The middle of the active pane's visible area; the origin without a pane.
@@ -178,7 +204,11 @@ void InsertTextFile(DocumentFileContext& context, const std::u16string& path) {
   } closed{file};
   ReleasedStream released;
   RaiseStorageError(VdaOrd87(file, kVdaInterfaceRead, &released.stream));
-  const int kind = StartsAsRtf(released.stream) ? TextConverter::kRtf : TextConverter::kDetected;
+  const PlainForm form = FormOf(released.stream);
+  if (form == PlainForm::kHtml && !HasExtension(context.fileName, kTextExtension)) {
+    ThrowDocumentError(CDocumentFileCommands::kErrNotNativeDocument);
+  }
+  const int kind = form == PlainForm::kRtf ? TextConverter::kRtf : TextConverter::kDetected;
 
   if (CTextFrameEditor* editor = OpenTextFrameEditor(&document)) {
     if (!editor->InsertTextFile(released.stream, kind)) {

@@ -13,7 +13,8 @@
 // caret, or else into the one selected text frame at its start, or else into
 // a new frame at the middle of the active pane's visible area. A file
 // starting with "{\rtf" is read as RTF, any other as text whose encoding
-// its first byte tells (a byte-order mark, or code page 932).
+// its first byte tells (a byte-order mark, or code page 932). An HTML file
+// is read as text only when its name ends in ".txt" (else 0x2020CD9).
 #pragma once
 
 #include <string>

@@ -220,6 +220,28 @@ TEST_F(TextFrameFilesTest, WithoutAFrameBeingEditedTheTextGoesIntoTheSelectedFra
   EXPECT_EQ(doc()->GetFigureCount(kFirstPage), 2);
 }
 
+// An HTML file is text only when it is named as text.
+TEST_F(TextFrameFilesTest, AnHtmlFileIsReadAsTextOnlyUnderATextName) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    int frames;
+  };
+  const Case cases[] = {
+      {"page.htm", 0x2020CD9, 1},
+      {"page.html", 0x2020CD9, 1},
+      {"page.TXT", 0, 2},
+  };
+  AddFrame(u"ab");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InsertText(FileOf(c.name, "\r\n <!DOCTYPE HTML><p>hi")), c.code);
+    EXPECT_EQ(doc()->GetFigureCount(kFirstPage), c.frames);
+  }
+  doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 1, 0);
+  EXPECT_EQ(SaveText("saved.txt", u"Text"), "\r\n <!DOCTYPE HTML><p>hi ");
+}
+
 // A file whose text cannot be read changes nothing: no frame is left for
 // it, and an open frame keeps its text.
 TEST_F(TextFrameFilesTest, AFileThatCannotBeReadLeavesTheFramesAsTheyWere) {
