@@ -16,6 +16,7 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileContext.h"
 #include "files/StorageErrors.h"
+#include "geometry/PlaneMasks.h"
 #include "geometry/RectGeometry.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
