@@ -71,6 +71,17 @@ CTextFrameEditor* OpenTextFrameEditor(CDravDoc* document) {
   return editor && editor->IsOpen() ? editor : nullptr;
 }
 
+bool OpenNewTextFrame(CDravDoc* document, CTextFrameEditor* editor, int page, POINT at) {
+  const int32_t side = TenthPointToInternal(kNewFramePoints * kTenthsPerPoint);
+  const FDMRECT rect{at.x, at.y, at.x + side, at.y + side};
+  std::vector<uint8_t> record = editor->CreateFrameRecord(rect, 0);
+  if (record.empty()) return false;
+  document->StampInputPlaneOfActivePane(record.data());
+  if (!document->AppendFigureTo(&document->GetPageSet(), page, record.data())) return false;
+  editor->SetPageSlot(page);
+  return editor->OpenFrameAt(page, document->GetFigureCount(page) - 1, kQuietOpen);
+}
+
 CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMode,
                              std::optional<POINT> point, int32_t insertIndex, int16_t page)
     : CEditCommand(document),
@@ -294,16 +305,7 @@ int CPasteCommand::PasteText(COleDataObject& clipboard) {
     // in.
     document->EndTextEditing(true);
     worker_ = std::make_unique<CTextFrameEditor>(document);
-    const int32_t side = TenthPointToInternal(kNewFramePoints * kTenthsPerPoint);
-    const FDMRECT rect{pastePoint_.x, pastePoint_.y, pastePoint_.x + side, pastePoint_.y + side};
-    std::vector<uint8_t> record = worker_->CreateFrameRecord(rect, 0);
-    const int page = GetTarget()->GetPage();
-    if (!record.empty()) document->StampInputPlaneOfActivePane(record.data());
-    if (record.empty() || !document->AppendFigureTo(&document->GetPageSet(), page, record.data())) {
-      return 0;
-    }
-    worker_->SetPageSlot(page);
-    if (!worker_->OpenFrameAt(page, document->GetFigureCount(page) - 1, kQuietOpen)) return 0;
+    if (!OpenNewTextFrame(document, worker_.get(), GetTarget()->GetPage(), pastePoint_)) return 0;
     editor = worker_.get();
   }
   const int pasted = kind == 0 ? editor->InsertTransferAtCaret(object.get(), 0)

@@ -42,6 +42,11 @@ class CFigureDataSource;
 
 // The editor of the frame open in text editing; null when none is open.
 CTextFrameEditor* OpenTextFrameEditor(CDravDoc* document);
+// Appends an empty text frame with its top-left corner at the point to the
+// page (on the active pane's input plane) and opens it quietly in the
+// editor; whether it is open. Text brought in from outside lands there
+// when no frame is open.
+bool OpenNewTextFrame(CDravDoc* document, CTextFrameEditor* editor, int page, POINT at);
 
 class CCopyCommand : public CEditCommand {
  public:

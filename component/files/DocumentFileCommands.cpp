@@ -694,17 +694,22 @@ void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
   context.fileName = FileNameArgument(frame, kLoadFileName);
 }
 
-void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
+std::string CDocumentFileCommands::FetchForReading(DocumentFileContext& context) {
   // A remote file is read from its local copy once it is downloaded.
-  if (VdaIsRemoteName(context.fileName)) {
+  if (VdaIsRemoteName(context.fileName) && !context.remote) {
     context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
     const CDravDocFile* file = document_->GetFile();
     file_transfer::Download(*context.remote, TransferParent(*document_),
                             file && file->State().Has(CDocumentFileState::kProhibitURLCache));
   }
-  const std::string path = LinuxPath(LocalNameOf(context));
+  std::string path = LinuxPath(LocalNameOf(context));
   std::error_code error;
   if (!fs::is_regular_file(path, error)) ThrowDocumentError(kErrFileNotFound);
+  return path;
+}
+
+void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
+  const std::string path = FetchForReading(context);
   // A file the compound-file reader does not take is of no format known.
   if (VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file) != 0) {
     context.file = kVdaNoHandle;
@@ -1092,11 +1097,16 @@ void CDocumentFileCommands::InsertDocumentText(shared::ArgFrame* frame,
     }
     context.fileName = FileNameArgument(frame, kTextFileName);
   };
-  // Not built yet: waits for the text reader. A native document is not
-  // text (0x2020CD9); any other file answers as an unknown format.
+  // A container file is a document, not text (0x2020CD9), or one of no
+  // format known when the storage library cannot read it.
   Run(context, parse, [&] {
-    OpenForReading(context);
-    ThrowDocumentError(kErrNotNativeDocument);
+    const std::u16string path = win::WindowsPathFromLinux(FetchForReading(context));
+    if (!text_frame_files::IsPlainFile(path)) {
+      OpenForReading(context);
+      ThrowDocumentError(kErrNotNativeDocument);
+    }
+    text_frame_files::InsertTextFile(context, path);
+    document_->SetModified();
   });
   result->SetLong(context.result);
 }

@@ -179,6 +179,9 @@ class CDocumentFileCommands {
   bool TakeFileInformation(DocumentFileContext& context);
   // A text item of the document's own information; empty when absent.
   std::u16string OwnText(int item) const;
+  // The local file the command reads (a remote file downloaded first);
+  // 0x2020CC9 when there is none.
+  std::string FetchForReading(DocumentFileContext& context);
   // Opens the named file for reading: 0x2020CC9 when there is none,
   // 0x2020CE6 when it is not a document file; runs the password step, then
   // has the document library identify the file for the command's purpose

@@ -1,6 +1,7 @@
 #include "text/convert/RtfReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstring>
 #include <map>
@@ -163,7 +164,11 @@ struct RtfField {
   std::string instruction;
   int code = -1;
   bool symbolDone = false;
+  bool overlayDone = false;
 };
+
+// The field code of EQ, whose overlay form the reader follows.
+constexpr int kFieldEq = 2;
 
 // The fonts of the text being built, by id; a font is found again by its
 // "face,style" key.
@@ -278,6 +283,7 @@ class RtfParser {
   int InsertUnits(const std::u16string& text);
   int InsertBytes(const std::string& bytes);
   int InsertQuote(int which);
+  int InsertOverlay(const std::string& instruction);
   int EndFontTable();
   void EndFontEntry();
   void StoreColour();
@@ -623,6 +629,13 @@ int RtfParser::Translate() {
   switch (found->kind) {
     case kRtfCharacter:
       if (found->index == 0) return kRtfOk;
+      // An escaped backslash or brace is part of a field's instruction.
+      if (state_.dest == Dest::kFieldInst) {
+        if (state_.field >= 0 && found->index < 128) {
+          fields_[state_.field].instruction += static_cast<char>(found->index);
+        }
+        return kRtfOk;
+      }
       if (state_.dest != Dest::kNormal) return kRtfOk;
       if (state_.pap.inTable && (found->index == 11 || found->index == 12)) return kRtfOk;
       if (!fontTableRead_) return kRtfBadStructure;
@@ -692,10 +705,13 @@ int RtfParser::Translate() {
             }
           }
           state_.dest = Dest::kSkip;
-        } else if (field.code == 0 || field.code == 2 || field.code < 0) {
-          // Not built yet: waits for the overlay form of EQ fields, whose
-          // base text is inserted and whose upper text goes to the sink's
-          // annotation hook; the whole field is left out until then.
+        } else if (field.code == kFieldEq) {
+          if (!field.overlayDone) {
+            field.overlayDone = true;
+            if (const int code = InsertOverlay(field.instruction)) return code;
+          }
+          state_.dest = Dest::kSkip;
+        } else if (field.code == 0 || field.code < 0) {
           state_.dest = Dest::kSkip;
         }
       }
@@ -1153,6 +1169,101 @@ int RtfParser::InsertBytes(const std::string& bytes) {
   const std::u16string text = Convert(bytes, &ok);
   if (!ok) return kRtfBadText;
   return InsertUnits(text);
+}
+
+namespace {
+
+// Reads an EQ field's instruction: words, numbers and texts up to a mark.
+// The marks (",", ")", '"') lie below the second bytes of double-byte
+// characters, so a text is cut at a whole character.
+class EqInstruction {
+ public:
+  explicit EqInstruction(const std::string& text) : text_(text) {
+    SkipSpaces();
+    while (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+  }
+  void SkipSpaces() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  void SkipNumber() {
+    SkipSpaces();
+    if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
+    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    SkipSpaces();
+  }
+  // Steps over the word when it comes next.
+  bool Take(std::string_view word) {
+    if (text_.compare(pos_, word.size(), word) != 0) return false;
+    pos_ += word.size();
+    return true;
+  }
+  bool At(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+  // The text up to the first of the marks; false when none comes.
+  bool TextUpTo(std::string_view marks, std::string* out) {
+    const size_t start = pos_;
+    const size_t end = text_.find_first_of(marks, start);
+    if (end == std::string::npos) return false;
+    *out = text_.substr(start, end - start);
+    pos_ = end;
+    return true;
+  }
+
+ private:
+  const std::string& text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+// The overlay form of an EQ field, "\o" with an optional alignment ("\ac",
+// "\al", "\ar", "\ad") and its parts in parentheses separated by commas:
+// the base text (plain or quoted) and the parts placed below ("\s\do n(...)")
+// go into the text; a part placed above ("\s\up n(...)", a reading set over
+// its base) has no place in a frame's text and is left out, and so are
+// displacements ("\d", "\fo"). Any other form ends the interpretation with
+// what was inserted so far.
+int RtfParser::InsertOverlay(const std::string& instruction) {
+  EqInstruction eq(instruction);
+  eq.SkipSpaces();
+  if (!eq.Take("\\o")) return kRtfOk;
+  for (const char* alignment : {"\\ac", "\\al", "\\ar", "\\ad"}) {
+    if (eq.Take(alignment)) break;
+  }
+  eq.SkipSpaces();
+  if (!eq.Take("(")) return kRtfOk;
+  for (;;) {
+    eq.SkipSpaces();
+    std::string text;
+    bool kept = true;
+    if (eq.Take("\\s")) {
+      eq.SkipSpaces();
+      if (eq.Take("\\up")) {
+        kept = false;
+      } else if (!eq.Take("\\do")) {
+        return kRtfOk;
+      }
+      eq.SkipNumber();
+      if (!eq.Take("(") || !eq.TextUpTo(")", &text)) return kRtfOk;
+      eq.Take(")");
+    } else if (eq.Take("\\d") || eq.Take("\\fo")) {
+      kept = false;
+      eq.Take("\\fo");
+      eq.SkipNumber();
+      if (eq.Take("(") && (!eq.TextUpTo(")", &text) || !eq.Take(")"))) return kRtfOk;
+    } else if (eq.Take("\"")) {
+      if (!eq.TextUpTo("\"", &text)) return kRtfOk;
+      eq.Take("\"");
+    } else if (!eq.TextUpTo(",)", &text)) {
+      return kRtfOk;
+    }
+    if (kept && !text.empty()) {
+      if (!fontTableRead_) return kRtfBadStructure;
+      StartBody();
+      if (const int code = InsertBytes(text)) return code;
+    }
+    eq.SkipSpaces();
+    if (!eq.Take(",")) return kRtfOk;
+  }
 }
 
 // The full-width marks of "bullet", "ldblquote", "lquote", "rdblquote" and

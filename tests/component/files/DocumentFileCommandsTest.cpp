@@ -1082,7 +1082,8 @@ TEST_F(DocumentFileCommandsTest, UndoAfterLoadFormatGivesTheEarlierFormatsBack) 
 // or a document cut short (which the compound-file reader no longer takes),
 // is of no known format (0x2020CE6). The file stays as it was, and so do
 // the document's figures, settings and undo history. (A read that fails
-// inside a file the reader takes is shown above.)
+// inside a file the reader takes is shown above; text that is no document
+// at all is what the text insert reads, in TextFrameFilesTest.)
 TEST_F(DocumentFileCommandsTest, ADamagedFileGivenToLoadFormatOrAnInsertChangesNothing) {
   SetFocus(view->m_hWnd);
   PutBoolean(doc(), u"DisplayRuler", true);
@@ -1102,7 +1103,6 @@ TEST_F(DocumentFileCommandsTest, ADamagedFileGivenToLoadFormatOrAnInsertChangesN
       {"garbage, LoadFormat", garbage, u"LoadFormat", 0x2020CE6},
       {"garbage, overlap insert", garbage, u"InsertDocumentOverlap", 0x2020CE6},
       {"garbage, page insert", garbage, u"InsertDocumentPage", 0x2020CE6},
-      {"garbage, text insert", garbage, u"InsertDocumentText", 0x2020CE6},
       {"garbage, reference insert", garbage, u"InsertReferFig", 0x2020CE6},
       {"truncated, LoadFormat", truncated, u"LoadFormat", 0x2020CE6},
       {"truncated, overlap insert", truncated, u"InsertDocumentOverlap", 0x2020CE6},

@@ -1,5 +1,6 @@
-// Text files of a text frame: SaveText while the frame is being edited
-// writes the frame's current text as multibyte text, UTF-16 text or RTF.
+// Text files of text frames: SaveText writes the text of the frame being
+// edited, or of the selected frames, as multibyte text, UTF-16 text or RTF;
+// InsertDocumentText reads a text or RTF file into a frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "DocumentMemberCalls.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "edit/UndoManager.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
@@ -82,6 +84,34 @@ class TextFrameFilesTest : public ActiveViewTest {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
+  // A file of the bytes in the test's folder; its Windows path.
+  std::u16string FileOf(const std::string& name, const std::string& bytes) {
+    const std::string path = folder_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return win::WindowsPathFromLinux(path);
+  }
+  int32_t InsertText(const std::u16string& path) {
+    shared::OwnedScriptValue result;
+    return membercalls::Call(doc(), u"InsertDocumentText", kSprInvokeMethod, {T(path.c_str())},
+                             &result);
+  }
+  CTextFrameEditor* OpenFrame(int index = 0) {
+    doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, index, 0);
+    EXPECT_EQ(doc()->SetInputMode(kTextEditingMode), 1);
+    auto* editor = dynamic_cast<CTextFrameEditor*>(doc()->GetCurrentMode());
+    return editor && editor->IsOpen() ? editor : nullptr;
+  }
+  // The UTF-16 file SaveText writes of the units.
+  static std::string UnicodeFileOf(const std::u16string& units) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : units + u'\0') {
+      bytes += static_cast<char>(u & 0xFF);
+      bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+  }
+
+  static constexpr int16_t kFirstPage = 9;
   std::string folder_;
 };
 
@@ -110,9 +140,133 @@ TEST_F(TextFrameFilesTest, TheEditedFramesCurrentTextIsWritten) {
   EXPECT_EQ(doc()->GetInputModeType(), kTextEditingMode) << "the frame stays open";
 }
 
-TEST_F(TextFrameFilesTest, WithoutAFrameBeingEditedNothingIsWritten) {
+TEST_F(TextFrameFilesTest, WithoutAFrameNothingIsWritten) {
   EXPECT_EQ(SaveText("empty.txt", u"Text"), "");
   EXPECT_TRUE(fs::exists(folder_ + "/empty.txt"));
+}
+
+TEST_F(TextFrameFilesTest, TheOneSelectedFramesTextIsWrittenWithoutOpeningIt) {
+  AddFrame(u"ab");
+  AddFrame(u"xy");
+  doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 1, 0);
+  EXPECT_EQ(SaveText("one.txt", u"UnicodeText"), UnicodeFileOf(u"xy"));
+  EXPECT_EQ(SaveText("one.txt", u"Text"), "xy ");
+  const std::string rtf = SaveText("one.rtf", u"RTFV1.0");
+  EXPECT_EQ(rtf.substr(0, 5), "{\\rtf");
+  EXPECT_NE(rtf.find("xy"), std::string::npos);
+  EXPECT_EQ(rtf.find("ab"), std::string::npos);
+  EXPECT_NE(doc()->GetInputModeType(), kTextEditingMode);
+}
+
+// Several selected frames: the plain texts follow one another, each frame's
+// text on a line of its own; RTF holds one frame, so nothing is written.
+TEST_F(TextFrameFilesTest, TheTextsOfSeveralSelectedFramesAreJoinedInTheirOrder) {
+  AddFrame(u"ab");
+  AddFrame(u"c\u65E5");
+  AddFrame(u"ef");
+  ASSERT_EQ(doc()->GetSelectionManager()->SelectAll(), 3);
+  EXPECT_EQ(SaveText("three.txt", u"UnicodeText"), UnicodeFileOf(u"ab\r\nc\u65E5\r\nef"));
+  EXPECT_EQ(SaveText("three.txt", u"Text"), "ab\r\nc\x93\xFA\r\nef ");
+  EXPECT_EQ(SaveText("three.rtf", u"RTFV1.0"), "");
+}
+
+// The file's text goes in at the caret of the frame being edited, whatever
+// its form: multibyte (code page 932), UTF-16 after either byte-order mark,
+// or RTF. (A line end read as a paragraph end is saved as 13 10 again.)
+TEST_F(TextFrameFilesTest, AFilesTextGoesInAtTheCaretOfTheFrameBeingEdited) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"multibyte", "x\x93\xFA\r\ny", u"x\u65E5\r\ny"},
+      {"UTF-16 little-endian", std::string("\xFF\xFEx\0\xE5\x65", 6), u"x\u65E5"},
+      {"UTF-16 big-endian", std::string("\xFE\xFF\0x\x65\xE5", 6), u"x\u65E5"},
+      {"RTF", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 x\\'93\\'fay}", u"x\u65E5y"},
+  };
+  int frame = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddFrame(u"ab");
+    CTextFrameEditor* editor = OpenFrame(frame++);
+    ASSERT_NE(editor, nullptr);
+    editor->SetCaret(1, 2);
+    EXPECT_EQ(InsertText(FileOf("in.txt", c.bytes)), 0);
+    EXPECT_EQ(SaveText("out.txt", u"UnicodeText"), UnicodeFileOf(u"a" + c.text + u"b"));
+    EXPECT_EQ(doc()->GetInputModeType(), kTextEditingMode) << "the frame stays open";
+    doc()->SetInputMode(1);
+  }
+}
+
+TEST_F(TextFrameFilesTest, WithoutAFrameBeingEditedTheTextGoesIntoTheSelectedFrameOrANewOne) {
+  AddFrame(u"ab");
+  AddFrame(u"cd");
+  doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 1, 0);
+  EXPECT_EQ(InsertText(FileOf("in.txt", "xy")), 0);
+  EXPECT_EQ(doc()->GetFigureCount(kFirstPage), 2);
+  EXPECT_NE(doc()->GetInputModeType(), kTextEditingMode);
+  doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 1, 0);
+  EXPECT_EQ(SaveText("selected.txt", u"Text"), "xycd ");
+  EXPECT_TRUE(doc()->IsModified());
+
+  doc()->GetSelectionManager()->ClearSlot(CSelectionManager::kCurrentSlot);
+  EXPECT_EQ(InsertText(FileOf("in.txt", "new")), 0);
+  ASSERT_EQ(doc()->GetFigureCount(kFirstPage), 3);
+  doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 2, 0);
+  EXPECT_EQ(SaveText("new.txt", u"Text"), "new ");
+  // One undo takes the new frame back whole.
+  doc()->GetUndoManager()->Undo(0);
+  EXPECT_EQ(doc()->GetFigureCount(kFirstPage), 2);
+}
+
+// An HTML file is text only when it is named as text.
+TEST_F(TextFrameFilesTest, AnHtmlFileIsReadAsTextOnlyUnderATextName) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    int frames;
+  };
+  const Case cases[] = {
+      {"page.htm", 0x2020CD9, 1},
+      {"page.html", 0x2020CD9, 1},
+      {"page.TXT", 0, 2},
+  };
+  AddFrame(u"ab");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InsertText(FileOf(c.name, "\r\n <!DOCTYPE HTML><p>hi")), c.code);
+    EXPECT_EQ(doc()->GetFigureCount(kFirstPage), c.frames);
+  }
+  doc()->GetSelectionManager()->ToggleFigureAndCommit(1, kFirstPage, 1, 0);
+  EXPECT_EQ(SaveText("saved.txt", u"Text"), "\r\n <!DOCTYPE HTML><p>hi ");
+}
+
+// A file whose text cannot be read changes nothing: no frame is left for
+// it, and an open frame keeps its text.
+TEST_F(TextFrameFilesTest, AFileThatCannotBeReadLeavesTheFramesAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"RTF with a stray closing brace", "{\\rtf1 a}}", 0x2020CD1},
+      {"RTF cut inside its group", "{\\rtf1{\\fonttbl{\\f0 A;}} a", 0x2020CD1},
+      {"an empty file", "", 0x2020CD1},
+  };
+  AddFrame(u"ab");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(InsertText(FileOf("bad.rtf", c.bytes)), c.code);
+    EXPECT_EQ(doc()->GetFigureCount(kFirstPage), 1) << "no new frame stays";
+    CTextFrameEditor* editor = OpenFrame();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(InsertText(FileOf("bad.rtf", c.bytes)), c.code);
+    EXPECT_EQ(SaveText("kept.txt", u"Text"), "ab ");
+    doc()->SetInputMode(1);
+    doc()->GetSelectionManager()->ClearSlot(CSelectionManager::kCurrentSlot);
+  }
 }
 
 }  // namespace text_frame_files_test

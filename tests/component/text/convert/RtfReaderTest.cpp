@@ -180,6 +180,35 @@ TEST(RtfReaderTest, ParagraphsTablesFieldsAndMarks) {
   }
 }
 
+// An EQ field in its overlay form gives its base text and the parts set
+// below it; a reading set above, displacements and the field's result are
+// left out, and any other form stops at what it gave so far.
+TEST(RtfReaderTest, EqFieldsGiveTheirBaseTextAndThePartsBelowIt) {
+  struct Case {
+    const char* what;
+    std::string instruction;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {"a reading above its base", "EQ \\\\o\\\\ad(\\\\s\\\\up 9(\\'82\\'a9\\'82\\'f1),\\'8a\\'bf)",
+       u"漢"},
+      {"lower case, centred, a part below", "eq \\\\o\\\\ac(\\\\s\\\\do 4(lo),base)", u"lobase"},
+      {"a quoted base after a displacement", "EQ \\\\o(\\\\d\\\\fo4(),\"b,c\")", u"b,c"},
+      {"a base whose second byte is a backslash", "EQ \\\\o\\\\al(\\'95\\\\,x)", u"表x"},
+      {"a form that is no overlay", "EQ \\\\f(1,2)", u""},
+      {"a part of no known form", "EQ \\\\o(a,\\\\s\\\\x(b),c)", u"a"},
+      {"an overlay cut short", "EQ \\\\o(a,\\\\s\\\\up 2(b", u"a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadResult r;
+    Read(kHead + "\\pard\\plain x{\\field{\\*\\fldinst " + c.instruction + "}{\\fldrslt result}}y}",
+         &r);
+    ASSERT_EQ(r.code, kRtfOk);
+    EXPECT_EQ(r.text.Text(), kAlignmentRun + u"x" + c.text + u"y");
+  }
+}
+
 TEST(RtfReaderTest, QuoteMarksHaveNoFontAndStylesApply) {
   ReadResult r;
   Read("{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\s1\\b\\fs48 Heading;}{\\*\\cs2\\additive\\i Em;}}"
