@@ -1,8 +1,9 @@
 // What the stand-ins' own modules share: their path as the registry names
-// it, the class key an in-process server leaves, and the class object they
-// hand out.
+// it, the class key an in-process server leaves, the registration entries
+// over the classes a module serves, and the class object they hand out.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,22 @@ std::u16string ModulePathOf(const void* address);
 // when the path is empty or the registry refuses.
 bool RegisterInprocServer(REFCLSID clsid, std::u16string_view typeName,
                           std::u16string_view modulePath, std::u16string_view progId = {});
+
+// A class a module serves, with its program id (empty: none).
+struct ServedClass {
+  CLSID clsid;
+  std::u16string_view progId;
+};
+
+// A module's DllRegisterServer: each class registered as an in-process
+// server of the module that holds `anchor` (a static of the module's own),
+// named typeName. S_OK, or SELFREG_E_CLASS from the first class the
+// registry refuses (the module's path cannot be told: the first class).
+HRESULT RegisterModuleClasses(const void* anchor, std::u16string_view typeName,
+                              std::span<const ServedClass> classes);
+// A module's DllUnregisterServer: each class's key and its program id's
+// key removed, with all below them. S_OK.
+HRESULT UnregisterModuleClasses(std::span<const ServedClass> classes);
 
 // The factory's iid interface for the caller; the caller's reference to
 // the factory is let go of either way.
