@@ -594,13 +594,7 @@ template <typename Made, Made* (*Make)() = &NewObject<Made>>
 class SimpleFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = Make();
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return Make(); });
   }
   HRESULT LockServer(BOOL lock) override {
     serverLocks += lock ? 1 : -1;
@@ -753,13 +747,8 @@ class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_ICla
  public:
   explicit RecordingFactory(const ObjectClass& objectClass) : class_(objectClass) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new RecordingObject(class_);
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object,
+                                          [&] { return new RecordingObject(class_); });
   }
   HRESULT LockServer(BOOL lock) override {
     serverLocks += lock ? 1 : -1;

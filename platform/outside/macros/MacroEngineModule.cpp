@@ -17,13 +17,8 @@ class MacroEngineFactory final : public com::SimpleUnknown<IClassFactory, IID_IC
  public:
   explicit MacroEngineFactory(const CLSID& clsid) : clsid_(clsid) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    IUnknown* engine = outside::NewMacroEngine(clsid_);
-    const HRESULT hr = engine->QueryInterface(iid, object);
-    engine->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object,
+                                          [&] { return outside::NewMacroEngine(clsid_); });
   }
   HRESULT LockServer(BOOL lock) override {
     serverLocks += lock ? 1 : -1;

@@ -1,6 +1,7 @@
 // What the stand-ins' own modules share: their path as the registry names
 // it, the class key an in-process server leaves, the registration entries
-// over the classes a module serves, and the class object they hand out.
+// over the classes a module serves, the class object they hand out and its
+// making of objects.
 #pragma once
 
 #include <span>
@@ -41,5 +42,20 @@ HRESULT UnregisterModuleClasses(std::span<const ServedClass> classes);
 // The factory's iid interface for the caller; the caller's reference to
 // the factory is let go of either way.
 HRESULT HandOutClassObject(IClassFactory* factory, REFIID iid, void** object);
+
+// A class object's CreateInstance: aggregation is refused, else the object
+// `make` answers (with the one reference it is made with) is handed out as
+// iid and that reference let go of, so that an interface it lacks leaves
+// nothing alive.
+template <class Make>
+HRESULT CreateObject(IUnknown* outer, REFIID iid, void** object, Make make) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  auto* made = make();
+  const HRESULT hr = made->QueryInterface(iid, object);
+  made->Release();
+  return hr;
+}
 
 }  // namespace outside::standin

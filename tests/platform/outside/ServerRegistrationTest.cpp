@@ -1,7 +1,7 @@
 // The registration the stand-ins' modules share: the class key of an
 // in-process server, with and without its program id, the module path it
-// names, the entries that register and unregister a module's classes, and
-// the class object handed out of a factory.
+// names, the entries that register and unregister a module's classes, the
+// class object handed out of a factory and the objects a factory makes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -153,6 +153,70 @@ TEST_F(ServerRegistration, TheClassObjectIsHandedOutAndTheCallersReferenceLetGo)
       E_NOINTERFACE);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(alive, 0) << "an interface it does not have leaves no reference";
+}
+
+}  // namespace
+
+namespace {
+
+// An object that counts the live ones of its kind.
+class CountingObject final : public com::SimpleUnknown<IPersist, IID_IPersist> {
+ public:
+  explicit CountingObject(int& alive) : alive_(alive) { ++alive_; }
+  HRESULT GetClassID(CLSID* clsid) override {
+    if (clsid) *clsid = kClass;
+    return S_OK;
+  }
+
+ private:
+  ~CountingObject() override { --alive_; }
+  int& alive_;
+};
+
+TEST(ServerRegistrationObjects, AnObjectIsMadeOnlyForAnInterfaceItHasAndWithoutAnOuterObject) {
+  int alive = 0;
+  int made = 0;
+  const auto make = [&] {
+    ++made;
+    return new CountingObject(alive);
+  };
+  int outerAlive = 0;
+  auto* outer = new CountingObject(outerAlive);
+  struct Case {
+    const char* what;
+    IUnknown* outer;
+    IID iid;
+    bool withPlace;
+    HRESULT answer;
+    int made;
+  };
+  const Case cases[] = {
+      {"an interface it has", nullptr, IID_IPersist, true, S_OK, 1},
+      {"its IUnknown", nullptr, IID_IUnknown, true, S_OK, 1},
+      {"an interface it lacks", nullptr, IID_IDispatch, true, E_NOINTERFACE, 1},
+      {"an outer object", outer, IID_IPersist, true, CLASS_E_NOAGGREGATION, 0},
+      {"no place for the object", nullptr, IID_IPersist, false, E_POINTER, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    made = 0;
+    int dummy = 0;
+    void* object = &dummy;
+    EXPECT_EQ(outside::standin::CreateObject(c.outer, c.iid, c.withPlace ? &object : nullptr, make),
+              c.answer);
+    EXPECT_EQ(made, c.made);
+    if (!c.withPlace) continue;
+    if (c.answer != S_OK) {
+      EXPECT_EQ(object, nullptr);
+      EXPECT_EQ(alive, 0) << "nothing is left alive";
+      continue;
+    }
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(alive, 1) << "the handed-out reference keeps it";
+    EXPECT_EQ(static_cast<IUnknown*>(object)->Release(), 0u) << "and is its only one";
+    EXPECT_EQ(alive, 0);
+  }
+  EXPECT_EQ(outer->Release(), 0u) << "the outer object is not kept";
 }
 
 }  // namespace
