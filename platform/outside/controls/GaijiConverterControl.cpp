@@ -10,6 +10,7 @@
 #include "StandInDispatch.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
+#include "standin/ServerRegistration.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -327,13 +328,7 @@ class GaijiConverterControlClass::Factory final
     : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* control = new Control;
-    const HRESULT hr = control->QueryInterface(iid, object);
-    control->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return new Control; });
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 };

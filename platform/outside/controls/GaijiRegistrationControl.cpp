@@ -5,6 +5,7 @@
 #include "StandInDispatch.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
+#include "standin/ServerRegistration.h"
 
 namespace outside {
 
@@ -102,13 +103,7 @@ class GaijiRegistrationControlClass::Factory final
  public:
   explicit Factory(GaijiRegistrationTable& table) : table_(table) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* control = new Control(table_);
-    const HRESULT hr = control->QueryInterface(iid, object);
-    control->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return new Control(table_); });
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 

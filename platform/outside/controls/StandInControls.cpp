@@ -13,6 +13,7 @@
 #include "com/Storage.h"
 #include "com/TypeLib.h"
 #include "outside/PictureControl.h"
+#include "standin/ServerRegistration.h"
 #include "win/Registry.h"
 
 namespace {
@@ -354,13 +355,7 @@ class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory
  public:
   explicit Factory(REFCLSID clsid) : clsid_(clsid) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new Control(clsid_);
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return new Control(clsid_); });
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 

@@ -10,6 +10,7 @@
 #include "com/Persist.h"
 #include "com/SimpleUnknown.h"
 #include "com/Storage.h"
+#include "standin/ServerRegistration.h"
 #include "win/Registry.h"
 #include "win/Window.h"
 
@@ -312,13 +313,8 @@ class EmbedFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFa
  public:
   explicit EmbedFactory(REFCLSID clsid) : clsid_(clsid) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new EmbedObject(clsid_);
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object,
+                                          [&] { return new EmbedObject(clsid_); });
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 

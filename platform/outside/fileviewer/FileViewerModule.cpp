@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char16_t* kTypeName = u"BW File Viewer";
+const outside::standin::ServedClass kServed[] = {
+    {outside::kFileViewerClsid, outside::kFileViewerProgId}};
 // A static of this module's own, which tells the module's path.
 constexpr int kModuleAnchor = 0;
 
@@ -35,14 +37,9 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
 BW_EXPORT HRESULT DllCanUnloadNow() { return S_FALSE; }
 
 BW_EXPORT HRESULT DllRegisterServer() {
-  return outside::standin::RegisterInprocServer(outside::kFileViewerClsid, kTypeName,
-                                                outside::standin::ModulePathOf(&kModuleAnchor)) &&
-                 outside::RegisterFileViewerNames()
-             ? S_OK
-             : SELFREG_E_CLASS;
+  return outside::standin::RegisterModuleClasses(&kModuleAnchor, kTypeName, kServed);
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {
-  outside::UnregisterFileViewerNames();
-  return S_OK;
+  return outside::standin::UnregisterModuleClasses(kServed);
 }

@@ -15,6 +15,7 @@
 #include "outside/CollectionFile.h"
 #include "outside/FileViewer.h"
 #include "standin/ConnectableObject.h"
+#include "standin/ServerRegistration.h"
 #include "win/PackedDib.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
@@ -281,13 +282,7 @@ namespace {
 class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* viewer = new FileViewer();
-    const HRESULT hr = viewer->QueryInterface(iid, object);
-    viewer->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return new FileViewer(); });
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 };

@@ -20,7 +20,6 @@
 #include "outside/MacroVisor.h"
 #include "ruzare/Printer.h"
 #include "standin/ServerRegistration.h"
-#include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -595,13 +594,7 @@ template <typename Made, Made* (*Make)() = &NewObject<Made>>
 class SimpleFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = Make();
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return Make(); });
   }
   HRESULT LockServer(BOOL lock) override {
     serverLocks += lock ? 1 : -1;
@@ -754,13 +747,8 @@ class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_ICla
  public:
   explicit RecordingFactory(const ObjectClass& objectClass) : class_(objectClass) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new RecordingObject(class_);
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object,
+                                          [&] { return new RecordingObject(class_); });
   }
   HRESULT LockServer(BOOL lock) override {
     serverLocks += lock ? 1 : -1;
@@ -775,6 +763,16 @@ class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_ICla
 constexpr int kModuleAnchor = 0;
 
 constexpr const char16_t* kTypeName = u"BW Macro Hosting";
+
+// Every class the module serves, as its registration names them.
+std::vector<outside::standin::ServedClass> ServedClasses() {
+  std::vector<outside::standin::ServedClass> served;
+  for (const ObjectClass& c : Classes()) served.push_back({c.clsid, c.progId});
+  served.push_back({kMacroVisorClsid, outside::kMacroVisorProgId});
+  served.push_back({kMacroEditManagerClsid, outside::kMacroEditManagerProgId});
+  served.push_back({kBackupDirectoryClsid, outside::kBackupDirectoryProgId});
+  return served;
+}
 
 }  // namespace
 
@@ -804,35 +802,11 @@ BW_EXPORT HRESULT DllCanUnloadNow() {
 }
 
 BW_EXPORT HRESULT DllRegisterServer() {
-  const std::u16string module = outside::standin::ModulePathOf(&kModuleAnchor);
-  for (const ObjectClass& c : Classes()) {
-    if (!outside::standin::RegisterInprocServer(c.clsid, kTypeName, module, c.progId))
-      return SELFREG_E_CLASS;
-  }
-  return outside::standin::RegisterInprocServer(kMacroVisorClsid, kTypeName, module,
-                                                outside::kMacroVisorProgId) &&
-                 outside::standin::RegisterInprocServer(kMacroEditManagerClsid, kTypeName, module,
-                                                        outside::kMacroEditManagerProgId) &&
-                 outside::standin::RegisterInprocServer(kBackupDirectoryClsid, kTypeName, module,
-                                                        outside::kBackupDirectoryProgId)
-             ? S_OK
-             : SELFREG_E_CLASS;
+  return outside::standin::RegisterModuleClasses(&kModuleAnchor, kTypeName, ServedClasses());
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {
-  for (const ObjectClass& c : Classes()) {
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(c.clsid)).c_str());
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, c.progId);
-  }
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(kMacroVisorClsid)).c_str());
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroVisorProgId);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT,
-                 (u"CLSID\\" + com::GuidToString(kMacroEditManagerClsid)).c_str());
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroEditManagerProgId);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT,
-                 (u"CLSID\\" + com::GuidToString(kBackupDirectoryClsid)).c_str());
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kBackupDirectoryProgId);
-  return S_OK;
+  return outside::standin::UnregisterModuleClasses(ServedClasses());
 }
 
 BW_EXPORT const char16_t* BwOutsideCallLog() {

@@ -1,13 +1,11 @@
 // The engines' module: class objects and registration of both classes.
 #include <atomic>
-#include <string>
 
 #include "MacroEngineObjects.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "outside/MacroEngine.h"
 #include "standin/ServerRegistration.h"
-#include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -19,13 +17,8 @@ class MacroEngineFactory final : public com::SimpleUnknown<IClassFactory, IID_IC
  public:
   explicit MacroEngineFactory(const CLSID& clsid) : clsid_(clsid) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    IUnknown* engine = outside::NewMacroEngine(clsid_);
-    const HRESULT hr = engine->QueryInterface(iid, object);
-    engine->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object,
+                                          [&] { return outside::NewMacroEngine(clsid_); });
   }
   HRESULT LockServer(BOOL lock) override {
     serverLocks += lock ? 1 : -1;
@@ -36,12 +29,9 @@ class MacroEngineFactory final : public com::SimpleUnknown<IClassFactory, IID_IC
   CLSID clsid_;
 };
 
-struct EngineClass {
-  const CLSID& clsid;
-  const char16_t* progId;
-};
-const EngineClass kClasses[] = {{outside::kMacroEngine1Clsid, outside::kMacroEngine1ProgId},
-                                {outside::kMacroEngine2Clsid, outside::kMacroEngine2ProgId}};
+const outside::standin::ServedClass kClasses[] = {
+    {outside::kMacroEngine1Clsid, outside::kMacroEngine1ProgId},
+    {outside::kMacroEngine2Clsid, outside::kMacroEngine2ProgId}};
 constexpr const char16_t* kTypeName = u"BW Macros";
 
 // A static of this module's own, which tells the module's path.
@@ -52,7 +42,7 @@ constexpr int kModuleAnchor = 0;
 BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  for (const EngineClass& c : kClasses) {
+  for (const outside::standin::ServedClass& c : kClasses) {
     if (c.clsid == clsid) {
       return outside::standin::HandOutClassObject(new MacroEngineFactory(clsid), iid, object);
     }
@@ -65,19 +55,9 @@ BW_EXPORT HRESULT DllCanUnloadNow() {
 }
 
 BW_EXPORT HRESULT DllRegisterServer() {
-  const std::u16string module = outside::standin::ModulePathOf(&kModuleAnchor);
-  for (const EngineClass& c : kClasses) {
-    if (!outside::standin::RegisterInprocServer(c.clsid, kTypeName, module, c.progId)) {
-      return SELFREG_E_CLASS;
-    }
-  }
-  return S_OK;
+  return outside::standin::RegisterModuleClasses(&kModuleAnchor, kTypeName, kClasses);
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {
-  for (const EngineClass& c : kClasses) {
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(c.clsid)).c_str());
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, c.progId);
-  }
-  return S_OK;
+  return outside::standin::UnregisterModuleClasses(kClasses);
 }

@@ -10,6 +10,7 @@
 #include "com/Variant.h"
 #include "outside/PictureControlClass.h"
 #include "standin/NamelessDispatch.h"
+#include "standin/ServerRegistration.h"
 
 namespace outside {
 
@@ -98,13 +99,7 @@ class Control final
 class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    IUnknown* control = NewPictureControl();
-    const HRESULT hr = control->QueryInterface(iid, object);
-    control->Release();
-    return hr;
+    return outside::standin::CreateObject(outer, iid, object, [&] { return NewPictureControl(); });
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 };

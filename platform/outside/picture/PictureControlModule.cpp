@@ -1,17 +1,15 @@
 // The picture control's module: its class object and its registration, as
 // the product's installation leaves them in the registry.
-#include <string>
-
 #include "com/ComApi.h"
 #include "outside/PictureControlClass.h"
 #include "standin/ServerRegistration.h"
-#include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 constexpr const char16_t* kTypeName = u"BW Picture Control";
+const outside::standin::ServedClass kServed[] = {{outside::CLSID_PictureControl, {}}};
 // A static of this module's own, which tells the module's path.
 constexpr int kModuleAnchor = 0;
 
@@ -29,14 +27,9 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
 BW_EXPORT HRESULT DllCanUnloadNow() { return S_FALSE; }
 
 BW_EXPORT HRESULT DllRegisterServer() {
-  return outside::standin::RegisterInprocServer(outside::CLSID_PictureControl, kTypeName,
-                                                outside::standin::ModulePathOf(&kModuleAnchor))
-             ? S_OK
-             : SELFREG_E_CLASS;
+  return outside::standin::RegisterModuleClasses(&kModuleAnchor, kTypeName, kServed);
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {
-  RegDeleteTreeW(HKEY_CLASSES_ROOT,
-                 (u"CLSID\\" + com::GuidToString(outside::CLSID_PictureControl)).c_str());
-  return S_OK;
+  return outside::standin::UnregisterModuleClasses(kServed);
 }

@@ -43,6 +43,27 @@ bool RegisterInprocServer(REFCLSID clsid, std::u16string_view typeName,
   return SetDefault(classKey, typeName) && SetDefault(classKey + u"\\InprocServer32", modulePath);
 }
 
+HRESULT RegisterModuleClasses(const void* anchor, std::u16string_view typeName,
+                              std::span<const ServedClass> classes) {
+  const std::u16string module = ModulePathOf(anchor);
+  for (const ServedClass& served : classes) {
+    if (!RegisterInprocServer(served.clsid, typeName, module, served.progId)) {
+      return SELFREG_E_CLASS;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT UnregisterModuleClasses(std::span<const ServedClass> classes) {
+  for (const ServedClass& served : classes) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(served.clsid)).c_str());
+    if (!served.progId.empty()) {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, std::u16string(served.progId).c_str());
+    }
+  }
+  return S_OK;
+}
+
 HRESULT HandOutClassObject(IClassFactory* factory, REFIID iid, void** object) {
   const HRESULT hr = factory->QueryInterface(iid, object);
   factory->Release();

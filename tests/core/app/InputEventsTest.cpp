@@ -12,18 +12,13 @@
 
 namespace inputeventstest {
 
+using bindingtest::DoubleValue;
 using frametest::AnswerObject;
 using frametest::BooleanValue;
 using frametest::FakeEnumerator;
 using frametest::FakeScriptObject;
 using frametest::LongValue;
 using frametest::TextValue;
-
-shared::ScriptValue RealValue(double v) {
-  shared::ScriptValue value;
-  value.SetDouble(v);
-  return value;
-}
 
 class InputEvents : public frametest::FrameTest {
  protected:
@@ -77,26 +72,26 @@ class InputEvents : public frametest::FrameTest {
 };
 
 TEST_F(InputEvents, ADecidedPointIsTheAnswerAndAnUndecidedOneOnlyEndsTheWait) {
-  Send(u"InputPoint", {LongValue(1), RealValue(12.5), RealValue(-3)});
+  Send(u"InputPoint", {LongValue(1), DoubleValue(12.5), DoubleValue(-3)});
   ASSERT_NE(core::RecursiveEditResult(), nullptr);
   EXPECT_EQ(PointOf(*core::RecursiveEditResult()), std::make_pair(12.5, -3.0));
   const SprValue* kept = core::RecursiveEditResult();
-  Send(u"InputPoint", {LongValue(0), RealValue(99), RealValue(99)});
+  Send(u"InputPoint", {LongValue(0), DoubleValue(99), DoubleValue(99)});
   EXPECT_EQ(core::RecursiveEditResult(), kept);
   EXPECT_EQ(PointOf(*core::RecursiveEditResult()), std::make_pair(12.5, -3.0));
-  Send(u"InputBoxPoint", {LongValue(2), RealValue(1), RealValue(2)});
+  Send(u"InputBoxPoint", {LongValue(2), DoubleValue(1), DoubleValue(2)});
   EXPECT_EQ(PointOf(*core::RecursiveEditResult()), std::make_pair(1.0, 2.0));
   EXPECT_EQ(RevolvePuts(), (std::vector<int32_t>{1, 0, 2}));
   // No macro waits: nothing is ended.
   workPlace->calls.clear();
   workPlace->Property(u"RevolveDepth", LongValue(0));
-  Send(u"InputPoint", {LongValue(1), RealValue(0), RealValue(0)});
+  Send(u"InputPoint", {LongValue(1), DoubleValue(0), DoubleValue(0)});
   EXPECT_TRUE(RevolvePuts().empty());
 }
 
 TEST_F(InputEvents, APointThatCannotBeMadeIsNothingAndTheWaitStillEnds) {
   pointsMade = false;
-  Send(u"InputPoint", {LongValue(1), RealValue(1), RealValue(2)});
+  Send(u"InputPoint", {LongValue(1), DoubleValue(1), DoubleValue(2)});
   ASSERT_NE(core::RecursiveEditResult(), nullptr);
   EXPECT_EQ(core::RecursiveEditResult()->payload.object, SprNothingObject);
   EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{1});
@@ -106,7 +101,8 @@ TEST_F(InputEvents, ARegionsTwoPointsLieAtTheArrayBaseAndTheNextIndex) {
   for (const int32_t base : {0, 1}) {
     SCOPED_TRACE(base);
     SprSetArrayLowerBound(base);
-    Send(u"InputRegion", {LongValue(1), RealValue(1), RealValue(2), RealValue(3), RealValue(4)});
+    Send(u"InputRegion",
+         {LongValue(1), DoubleValue(1), DoubleValue(2), DoubleValue(3), DoubleValue(4)});
     const shared::ScriptValue* region = core::RecursiveEditResult();
     ASSERT_NE(region, nullptr);
     ASSERT_EQ(SprArrayCount(&region->payload), 2u);

@@ -20,18 +20,12 @@
 
 namespace {
 
+using bindingtest::DoubleValue;
 using coretest::BooleanValue;
 using coretest::FakeScriptObject;
 using coretest::LongValue;
 using coretest::TextValue;
 using frametest::AnswerObject;
-
-shared::ScriptValue RealValue(double value) {
-  shared::ScriptValue v;
-  v.tag = kSprDoubleTag;
-  v.payload.f64 = value;
-  return v;
-}
 
 class AttributeSync : public frametest::FrameTest {
  protected:
@@ -151,7 +145,7 @@ TEST_F(AttributeSync, TheLineWeightSetsItsValueTextAndGroupCommand) {
     chosen.Property(u"Switch", BooleanValue(true));
     other.Property(u"Switch", BooleanValue(true));
     other.Property(u"Value", BooleanValue(true));
-    sets[u"Border"]->Property(u"Weight", RealValue(c.weight));
+    sets[u"Border"]->Property(u"Weight", DoubleValue(c.weight));
     core::SyncLineWeightCommand(0);
     EXPECT_EQ(box.Get(u"Value").ToLong(), c.value);
     if (c.text) {

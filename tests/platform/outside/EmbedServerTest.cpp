@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceRef.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "com/ComApi.h"
@@ -19,18 +20,7 @@
 
 namespace {
 
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  Ref() = default;
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() {
-    if (p) p->Release();
-  }
-  void** Out() { return reinterpret_cast<void**>(&p); }
-  T* operator->() const { return p; }
-};
+using outsidetest::Ref;
 
 class EmbedServerTest : public ::testing::Test {
  protected:

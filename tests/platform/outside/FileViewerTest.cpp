@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleEntries.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "com/ComApi.h"
@@ -343,7 +344,6 @@ TEST_F(FileViewerTest, TheViewerWindowShowsACollectionAndTellsItsParent) {
 // viewers from it, and makes its window class known with the class object;
 // unregistered, the ProgID is gone again.
 TEST(FileViewerModule, RegisteringTheModuleLetsCOMMakeViewersAndTheirWindows) {
-  using EntryFn = HRESULT (*)();
   testsupport::ProcessStateGuard state;
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   state.AtEnd(CoUninitialize);
@@ -355,15 +355,10 @@ TEST(FileViewerModule, RegisteringTheModuleLetsCOMMakeViewersAndTheirWindows) {
   });
   CLSID clsid{};
   EXPECT_NE(CLSIDFromProgID(outside::kFileViewerProgId, &clsid), S_OK);
-  HMODULE module = LoadLibraryW(u"BWFLVW.dll");
+  HMODULE module = outsidetest::LoadModule(state, u"BWFLVW.dll");
   ASSERT_NE(module, nullptr);
-  state.AtEnd([module] { FreeLibrary(module); });
-  ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module, "DllRegisterServer"))(), S_OK);
-  char16_t server[1024] = {};
-  LONG size = sizeof server;
-  ASSERT_EQ(RegQueryValueW(HKEY_CLASSES_ROOT, (key + u"\\InprocServer32").c_str(), server, &size),
-            ERROR_SUCCESS);
-  EXPECT_NE(std::u16string(server).find(u"BWFLVW"), std::u16string::npos);
+  ASSERT_EQ(outsidetest::CallEntry(module, "DllRegisterServer"), S_OK);
+  EXPECT_NE(outsidetest::ServerOf(outside::kFileViewerClsid).find(u"BWFLVW"), std::u16string::npos);
 
   ASSERT_EQ(CLSIDFromProgID(outside::kFileViewerProgId, &clsid), S_OK);
   EXPECT_EQ(clsid, outside::kFileViewerClsid);
@@ -378,12 +373,10 @@ TEST(FileViewerModule, RegisteringTheModuleLetsCOMMakeViewersAndTheirWindows) {
   EXPECT_NE(window, nullptr);
   if (window) DestroyWindow(window);
   // Another class is not the module's.
-  void* factory = nullptr;
-  EXPECT_EQ(reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(GetProcAddress(
-                module, "DllGetClassObject"))(IID_IFileViewer, IID_IClassFactory, &factory),
-            CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(outsidetest::ClassObjectAnswer(module, IID_IFileViewer), CLASS_E_CLASSNOTAVAILABLE);
 
-  ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module, "DllUnregisterServer"))(), S_OK);
+  ASSERT_EQ(outsidetest::CallEntry(module, "DllUnregisterServer"), S_OK);
+  EXPECT_EQ(outsidetest::ServerOf(outside::kFileViewerClsid), u"");
   EXPECT_NE(CLSIDFromProgID(outside::kFileViewerProgId, &clsid), S_OK);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ModuleEntries.h"
+#include "ProcessStateGuard.h"
 #include "VariantArgs.h"
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
@@ -24,7 +26,6 @@ namespace {
 using outsidetest::Bool;
 using outsidetest::Long;
 using outsidetest::Text;
-using EntryFn = HRESULT (*)();
 
 // Invokes a member by name with the arguments (first argument first).
 HRESULT Call(IUnknown* object, const char16_t* name, WORD flags, std::vector<VARIANT> args,
@@ -69,16 +70,17 @@ HRESULT Call(IUnknown* object, const char16_t* name, WORD flags, std::vector<VAR
 
 class MacroEngineTest : public testing::Test {
  protected:
+  // The module is let go of last, after COM; its classes are known only
+  // while the test runs.
   void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    module_ = LoadLibraryW(outside::kMacroEngineModule);
+    module_ = outsidetest::LoadModule(state_, outside::kMacroEngineModule);
     ASSERT_NE(module_, nullptr);
-    ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module_, "DllRegisterServer"))(), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd(CoUninitialize);
+    state_.AtEnd([this] { outsidetest::CallEntry(module_, "DllUnregisterServer"); });
+    ASSERT_EQ(outsidetest::CallEntry(module_, "DllRegisterServer"), S_OK);
   }
-  void TearDown() override {
-    CoUninitialize();
-    FreeLibrary(module_);
-  }
+  void TearDown() override { state_.Release(); }
 
   // A new engine of BW.Macros.2 started on a new storage.
   IUnknown* NewEngine(IStorage* storage) {
@@ -136,6 +138,7 @@ class MacroEngineTest : public testing::Test {
   }
 
  private:
+  testsupport::ProcessStateGuard state_;
   HMODULE module_ = nullptr;
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceRef.h"
+#include "ModuleEntries.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "com/AutomationErrors.h"
@@ -29,17 +31,7 @@ namespace picture_control_test {
 
 namespace fs = std::filesystem;
 
-template <typename Interface>
-struct Ref {
-  Interface* p = nullptr;
-  Ref() = default;
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() {
-    if (p) p->Release();
-  }
-  void** Out() { return reinterpret_cast<void**>(&p); }
-};
+using outsidetest::Ref;
 
 // Writes a one-colour GIF picture of the size with giflib.
 bool WriteGif(const std::string& path, int width, int height) {
@@ -294,32 +286,33 @@ TEST_F(PictureControl, EachPathGivenIsReadAgainAndTellsTheContainerToDrawAgain) 
   const RECTL box{0, 0, 50, 40};
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
 
-  ASSERT_TRUE(WriteGif(folder_ + "/page.gif", 40, 30));
-  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("page.gif")), S_OK);
-  EXPECT_EQ(sink->changes, 1);
-  {
+  // Each path given, even the same one again, is read anew: the picture
+  // drawn is the file's of now, at the centre of the box on the box's face.
+  struct Case {
+    const char* what;
+    const char* name;
+    int width, height;  // the picture written first; 0: none
+  };
+  const Case cases[] = {
+      {"a picture", "page.gif", 40, 30},
+      {"the file drawn again under the same path", "page.gif", 20, 10},
+      {"a path without a picture: the box only", "missing.gif", 0, 0},
+  };
+  int changes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.width > 0) ASSERT_TRUE(WriteGif(folder_ + "/" + c.name, c.width, c.height));
+    ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf(c.name)), S_OK);
+    EXPECT_EQ(sink->changes, ++changes);
     Canvas canvas(50, 40);
     ASSERT_EQ(DrawInto(view.p, canvas, box), S_OK);
-    EXPECT_EQ(canvas.Count(kRed), 40 * 30);
-  }
-  // The file drawn again under the same path: the new picture shows.
-  ASSERT_TRUE(WriteGif(folder_ + "/page.gif", 20, 10));
-  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("page.gif")), S_OK);
-  EXPECT_EQ(sink->changes, 2);
-  {
-    Canvas canvas(50, 40);
-    ASSERT_EQ(DrawInto(view.p, canvas, box), S_OK);
-    EXPECT_EQ(canvas.Count(kRed), 20 * 10);
-    EXPECT_EQ(canvas.At(15, 15), kRed);
-    EXPECT_EQ(canvas.At(14, 15), face);
-  }
-  // A path without a picture: the box only.
-  ASSERT_EQ(PutText(control.p, outside::kPictureFileMember, PathOf("missing.gif")), S_OK);
-  EXPECT_EQ(sink->changes, 3);
-  {
-    Canvas canvas(50, 40);
-    ASSERT_EQ(DrawInto(view.p, canvas, box), S_OK);
-    EXPECT_EQ(canvas.Count(face), 50 * 40);
+    EXPECT_EQ(canvas.Count(kRed), c.width * c.height);
+    EXPECT_EQ(canvas.Count(face), 50 * 40 - c.width * c.height);
+    if (c.width == 0) continue;
+    const int left = (50 - c.width) / 2;
+    const int top = (40 - c.height) / 2;
+    EXPECT_EQ(canvas.At(left, top), kRed);
+    EXPECT_EQ(canvas.At(left - 1, top), face);
   }
   // The other members change no picture.
   ASSERT_EQ(PutLong(control.p, outside::kPictureStretchMember, 1), S_OK);
@@ -402,7 +395,6 @@ TEST_F(PictureControl, ItKeepsItsOtherMembersAndRefusesWhatItDoesNotKnow) {
 }
 
 TEST_F(PictureControl, TheModuleRegistersTheClassSoThatCOMMakesItsControls) {
-  using EntryFn = HRESULT (*)();
   const std::u16string key = u"CLSID\\" + com::GuidToString(outside::CLSID_PictureControl);
   state_.Reset([key] { RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str()); });
   // Without the module's registration there is no such class.
@@ -410,15 +402,11 @@ TEST_F(PictureControl, TheModuleRegistersTheClassSoThatCOMMakesItsControls) {
   EXPECT_EQ(CoCreateInstance(outside::CLSID_PictureControl, nullptr, CLSCTX_INPROC_SERVER,
                              IID_IDispatch, none.Out()),
             REGDB_E_CLASSNOTREG);
-  HMODULE module = LoadLibraryW(u"BWPICT.dll");
+  HMODULE module = outsidetest::LoadModule(state_, u"BWPICT.dll");
   ASSERT_NE(module, nullptr);
-  state_.AtEnd([module] { FreeLibrary(module); });
-  ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module, "DllRegisterServer"))(), S_OK);
-  char16_t server[1024] = {};
-  LONG size = sizeof server;
-  ASSERT_EQ(RegQueryValueW(HKEY_CLASSES_ROOT, (key + u"\\InprocServer32").c_str(), server, &size),
-            ERROR_SUCCESS);
-  EXPECT_NE(std::u16string(server).find(u"BWPICT"), std::u16string::npos);
+  ASSERT_EQ(outsidetest::CallEntry(module, "DllRegisterServer"), S_OK);
+  EXPECT_NE(outsidetest::ServerOf(outside::CLSID_PictureControl).find(u"BWPICT"),
+            std::u16string::npos);
 
   ASSERT_TRUE(WriteGif(folder_ + "/page.gif", 40, 30));
   Ref<IDispatch> control;
@@ -431,10 +419,14 @@ TEST_F(PictureControl, TheModuleRegistersTheClassSoThatCOMMakesItsControls) {
   ASSERT_EQ(picture.p->GetImageWidth(&width), S_OK);
   EXPECT_EQ(width, 40 * 2540 / 96);
   // Another class is not the module's.
-  void* factory = nullptr;
-  EXPECT_EQ(reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(GetProcAddress(
-                module, "DllGetClassObject"))(IID_IDispatch, IID_IClassFactory, &factory),
-            CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(outsidetest::ClassObjectAnswer(module, IID_IDispatch), CLASS_E_CLASSNOTAVAILABLE);
+
+  // Unregistered, COM makes no more controls.
+  ASSERT_EQ(outsidetest::CallEntry(module, "DllUnregisterServer"), S_OK);
+  EXPECT_EQ(outsidetest::ServerOf(outside::CLSID_PictureControl), u"");
+  EXPECT_EQ(CoCreateInstance(outside::CLSID_PictureControl, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IDispatch, none.Out()),
+            REGDB_E_CLASSNOTREG);
 }
 
 }  // namespace picture_control_test

@@ -2,6 +2,7 @@
 // storage and whether the picture control was readied before it saved.
 #include <gtest/gtest.h>
 
+#include "InterfaceRef.h"
 #include "com/ComApi.h"
 #include "com/Persist.h"
 #include "com/Storage.h"
@@ -10,17 +11,7 @@
 
 namespace stand_in_controls_test {
 
-template <typename Interface>
-struct StandInRef {
-  Interface* p = nullptr;
-  StandInRef() = default;
-  StandInRef(const StandInRef&) = delete;
-  StandInRef& operator=(const StandInRef&) = delete;
-  ~StandInRef() {
-    if (p) p->Release();
-  }
-  void** Out() { return reinterpret_cast<void**>(&p); }
-};
+using outsidetest::Ref;
 
 IStorage* NewMemoryStorage() {
   IStorage* storage = nullptr;
@@ -33,14 +24,14 @@ IStorage* NewMemoryStorage() {
 
 TEST(StandInControls, APictureControlTellsHowOftenItWasReadiedWhenItLastSaved) {
   StandInControls controls;
-  StandInRef<IBwPictureControl> picture;
+  Ref<IBwPictureControl> picture;
   ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StandInPictureCtrl, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_IBwPictureControl, picture.Out()));
-  StandInRef<IStandInControl> control;
+  Ref<IStandInControl> control;
   ASSERT_EQ(S_OK, picture.p->QueryInterface(IID_IStandInControl, control.Out()));
-  StandInRef<IPersistStorage> persist;
+  Ref<IPersistStorage> persist;
   ASSERT_EQ(S_OK, picture.p->QueryInterface(IID_IPersistStorage, persist.Out()));
-  StandInRef<IStorage> storage;
+  Ref<IStorage> storage;
   storage.p = NewMemoryStorage();
 
   EXPECT_EQ(0u, control.p->PreparedCountAtSave());
@@ -62,10 +53,10 @@ TEST(StandInControls, APictureControlTellsHowOftenItWasReadiedWhenItLastSaved) {
 TEST(StandInControls, AControlCountsTheUpdatesItWasAskedFor) {
   StandInControls controls;
   for (const CLSID& clsid : {CLSID_StandInChart, CLSID_StandInPictureCtrl}) {
-    StandInRef<IOleObject> object;
+    Ref<IOleObject> object;
     ASSERT_EQ(S_OK,
               CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object.Out()));
-    StandInRef<IStandInControl> control;
+    Ref<IStandInControl> control;
     ASSERT_EQ(S_OK, object.p->QueryInterface(IID_IStandInControl, control.Out()));
     EXPECT_EQ(0u, control.p->UpdateCount());
     ASSERT_EQ(S_OK, object.p->Update());
@@ -76,15 +67,15 @@ TEST(StandInControls, AControlCountsTheUpdatesItWasAskedFor) {
 
 TEST(StandInControls, AControlKeepsItsExtentInItsStorageAndNoClass) {
   StandInControls controls;
-  StandInRef<IOleObject> chart;
+  Ref<IOleObject> chart;
   ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StandInChart, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_IOleObject, chart.Out()));
   SIZE extent{1234, 567};
   ASSERT_EQ(S_OK, chart.p->SetExtent(DVASPECT_CONTENT, &extent));
-  StandInRef<IPersistStorage> persist;
+  Ref<IPersistStorage> persist;
   ASSERT_EQ(S_OK, chart.p->QueryInterface(IID_IPersistStorage, persist.Out()));
   EXPECT_EQ(S_OK, persist.p->IsDirty());
-  StandInRef<IStorage> storage;
+  Ref<IStorage> storage;
   storage.p = NewMemoryStorage();
   ASSERT_EQ(S_OK, persist.p->Save(storage.p, FALSE));
   ASSERT_EQ(S_OK, persist.p->SaveCompleted(nullptr));
@@ -93,11 +84,11 @@ TEST(StandInControls, AControlKeepsItsExtentInItsStorageAndNoClass) {
   CLSID clsid = CLSID_StandInChart;
   ASSERT_EQ(S_OK, ReadClassStg(storage.p, &clsid));
   EXPECT_EQ(CLSID{}, clsid);
-  StandInRef<IPersistStorage> again;
+  Ref<IPersistStorage> again;
   ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StandInChart, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_IPersistStorage, again.Out()));
   ASSERT_EQ(S_OK, again.p->Load(storage.p));
-  StandInRef<IOleObject> loaded;
+  Ref<IOleObject> loaded;
   ASSERT_EQ(S_OK, again.p->QueryInterface(IID_IOleObject, loaded.Out()));
   SIZE read{};
   ASSERT_EQ(S_OK, loaded.p->GetExtent(DVASPECT_CONTENT, &read));
