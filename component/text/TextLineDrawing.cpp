@@ -219,13 +219,19 @@ void CTextFrameEditor::FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORRE
                    std::max(a.y, b.y), colour, rows);
 }
 
+int32_t CTextFrameEditor::ReachAlong(int line) const {
+  return kDecorationReach + ItalicWidening(lines_[line].height, kWidestItalic);
+}
+
+int32_t CTextFrameEditor::ReachAcross() const {
+  return std::max<int32_t>(kDecorationReach, LineGap() / 2);
+}
+
 bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decorations) {
   const TextLineRecord& rec = lines_[line];
   const FDMRECT frame = LayoutFrameRect();
-  // Decorations reach past the characters' cells: half a border's pen and
-  // an italic box's widening along the line, a border's growth across it.
-  const int32_t along = kDecorationReach + ItalicWidening(rec.height, kWidestItalic);
-  const int32_t across = std::max<int32_t>(kDecorationReach, LineGap() / 2);
+  const int32_t along = ReachAlong(line);
+  const int32_t across = ReachAcross();
   const int32_t top = LineTop(line);
   // Across the lines the characters stop at the frame's edges, the
   // decorations a pen's reach past them: a border on the first or last
@@ -304,10 +310,34 @@ void CTextFrameEditor::RestoreTailHighlight(ITextFramePane* pane, int line, int 
   RestoreDC(dc, saved);
 }
 
+bool CTextFrameEditor::CellMeetsClip(ITextFramePane* pane, int line, int32_t cellX, int32_t advance,
+                                     const RECT& clip) const {
+  const int32_t along = ReachAlong(line);
+  const int32_t across = ReachAcross();
+  const int32_t top = LineTop(line);
+  FDMRECT box{cellX - along, top - across, cellX + std::max<int32_t>(advance, 0) + along,
+              top + lines_[line].height + across};
+  LayoutToDocRect(&box);
+  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
+  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
+  return std::max(a.x, b.x) >= clip.left && std::min(a.x, b.x) < clip.right &&
+         std::max(a.y, b.y) >= clip.top && std::min(a.y, b.y) < clip.bottom;
+}
+
 void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromIndex,
                                      bool marksOnly) {
   const TextLineRecord rec = lines_[line];
   LoadLineSlots(line);
+  // Characters wholly outside the clip are not sent. The cells meeting a
+  // rectangle follow one another along the line, so the first cell past it
+  // after one that met it ends the line.
+  HDC dc = nullptr;
+  RECT clip{};
+  // One-line frames keep every character: their cells are not mapped
+  // about the centre their characters turn about.
+  const bool clipped =
+      LayoutDirection() <= 1 && GciGetDC(gci_, &dc) && dc && GetClipBox(dc, &clip) != ERROR;
+  bool metClip = false;
   const int count = std::clamp(slotCount_, 0, kSlotCount);
   const POINT origin = pane->TextPaneDocToClient(0, 0);
   int32_t x = LineOrigin(line);
@@ -325,6 +355,13 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
     if (fromIndex > 0 && index < fromIndex) continue;
     const char16_t code = static_cast<char16_t>(s.code);
     if (marksOnly && code != kParagraphEnd) continue;
+    if (clipped) {
+      if (!CellMeetsClip(pane, line, cellX, s.advance + s.spacing, clip)) {
+        if (metClip) break;
+        continue;
+      }
+      metClip = true;
+    }
     if (s.flags & kSlotStacked) {
       // A superscript group's members are drawn as its parts, from the
       // group's first member.

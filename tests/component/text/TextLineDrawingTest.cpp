@@ -46,6 +46,8 @@ class TextLineDrawingTest : public TextCaretTest {
 };
 
 TEST_F(TextLineDrawingTest, ABatchFlushesAt100Entries) {
+  // The 150 characters within the pane's 200 pixels.
+  pane_->scale = 100;
   SetRect(0, 0, 30000, 10000);
   LayEach(std::u16string(150, u'一'), std::vector<std::array<uint8_t, 20>>(150, Plain()));
   editor->DrawLine(pane_.get(), dc_, 1, 0);
