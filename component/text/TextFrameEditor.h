@@ -1675,7 +1675,7 @@ class CTextFrameEditor {
                      const RECT& clip) const;
   // The frame's line spacing (the gap between lines).
   int32_t LineGap() const;
-  void DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels);
+  void DrawEditMark(ITextFramePane* pane, double x, double y);
   int DrawColumnLines(ITextFramePane* pane, int first, int last, int start, int mode);
   void ForEachPaneOfCaretPage(const std::function<void(ITextFramePane*, HDC)>& work);
   void DrawReverseBoxes(ITextFramePane* pane, int line, int fromIndex);

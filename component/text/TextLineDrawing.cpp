@@ -11,6 +11,7 @@
 #include "bwgci/GciDraw.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
+#include "text/EditMarkFont.h"
 #include "text/TextFrameEditor.h"
 #include "text/TextFramePane.h"
 #include "win/Gdi.h"
@@ -137,6 +138,9 @@ void CTextFrameEditor::EmitCharacter(const GciTextOutput& output, double x, doub
   if (batchCount_ == kBatchEntries) FlushBatch();
 }
 
+// Each entry's point is its character's cell centre, and the library
+// centres the glyph's em square there: characters of a reduced size, and
+// those of a turned frame, stand centred in their cells without a shift.
 void CTextFrameEditor::FlushBatch() {
   if (batchCount_ > 0 && ScreenUpdating() && gci_) {
     GciDrawTextEx(gci_, &batchOutput_, batch_.data(), batchCount_);
@@ -378,7 +382,7 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
     const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
     if (code == kParagraphEnd) {
       FlushBatch();
-      DrawEditMark(pane, centre.x, centre.y, pixels);
+      DrawEditMark(pane, centre.x, centre.y);
       continue;
     }
     EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
@@ -431,30 +435,22 @@ int CTextFrameEditor::LoadedCharSize() const {
 
 int32_t CTextFrameEditor::LineGap() const { return shared::ReadU16LE(record_.data() + kLineGapAt); }
 
-void CTextFrameEditor::DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels) {
-  // A paragraph end shows as a return arrow, in the active pane only.
-  if (!document_ || document_->ActiveTextPane() != pane || !gci_) return;
-  const COLORREF colour = drawingBackground_ == kBlack ? kWhite : kBlack;
-  const double s = sizePixels;
-  HGCIOBJ pen = nullptr;
-  const GciPenDescription d{GCI_PEN_SOLID, colour, std::max(1, static_cast<int>(s / 12))};
-  if (!GciCreatePen(gci_, &d, &pen)) return;
-  HGCIOBJ before = GciSelectObject(gci_, pen);
-  auto at = [&](double fx, double fy) {
-    return POINT{static_cast<LONG>(std::lround(x + fx * s)),
-                 static_cast<LONG>(std::lround(y + fy * s))};
-  };
-  const POINT top = at(0.25, -0.3);
-  const POINT corner = at(0.25, 0.15);
-  const POINT tip = at(-0.25, 0.15);
-  const POINT barbUp = at(-0.05, 0.0);
-  const POINT barbDown = at(-0.05, 0.3);
-  GciLine(gci_, top.x, top.y, corner.x, corner.y);
-  GciLine(gci_, corner.x, corner.y, tip.x, tip.y);
-  GciLine(gci_, tip.x, tip.y, barbUp.x, barbUp.y);
-  GciLine(gci_, tip.x, tip.y, barbDown.x, barbDown.y);
-  GciSelectObject(gci_, before);
-  GciReleaseObject(pen);
+void CTextFrameEditor::DrawEditMark(ITextFramePane* pane, double x, double y) {
+  // A paragraph end shows the edit-mark font's mark at the frame's
+  // character size, in the active pane only.
+  if (!document_ || document_->ActiveTextPane() != pane || !gci_ || !editmark::RegisterFont()) {
+    return;
+  }
+  const POINT origin = pane->TextPaneDocToClient(0, 0);
+  GciTextOutput mark{};
+  mark.font = editmark::FontDescription();
+  mark.size = std::abs(pane->TextPaneDocToClient(baseSize_, 0).x - origin.x);
+  mark.scaleX = GCI_TEXT_SCALE_ONE;
+  mark.scaleY = GCI_TEXT_SCALE_ONE;
+  mark.kind = GCI_TEXT_FILLED;
+  mark.colour = drawingBackground_ == kBlack ? kWhite : kBlack;
+  const GciGlyph glyph{x, y, editmark::kMarkCode};
+  GciDrawTextEx(gci_, &mark, &glyph, 1);
 }
 
 void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {

@@ -12,10 +12,13 @@ ASCENT = 880
 DESCENT = 144
 MARK_CODE = 0x41
 
+# The mark is half an em wide, as the paragraph end's cell is.
+ADVANCE = UNITS_PER_EM // 2
+
 # The return arrow, one closed outline turning clockwise (y up): a bar down
 # the right side, a bar along the bottom and the arrow's head at its left.
-ARROW = [(720, 700), (800, 700), (800, 240), (330, 240), (330, 90), (120, 280), (330, 470),
-         (330, 320), (720, 320)]
+ARROW = [(390, 700), (450, 700), (450, 240), (180, 240), (180, 110), (40, 275), (180, 440),
+         (180, 310), (390, 310)]
 
 
 def checksum(data):
@@ -76,15 +79,15 @@ def font(family):
                                   0x000B, UNITS_PER_EM, 0, 0, min(xs), min(ys), max(xs),
                                   max(ys), 0, 8, 2, 0, 0)
     tables[b"hhea"] = struct.pack(">IhhhHhhhhhhhhhhhH", 0x00010000, ASCENT, -DESCENT, 0,
-                                  UNITS_PER_EM, 0, 0, max(xs), 1, 0, 0, 0, 0, 0, 0, 0, 2)
+                                  ADVANCE, 0, 0, max(xs), 1, 0, 0, 0, 0, 0, 0, 0, 2)
     tables[b"maxp"] = struct.pack(">IHHHHHHHHHHHHHH", 0x00010000, 2, len(ARROW), 1, 0, 0, 2, 0,
                                   0, 0, 0, 0, 0, 0, 0)
-    tables[b"OS/2"] = struct.pack(">HhHHH" + "h" * 11 + "10sIIII4sHHHhhhHHIIhhHHH", 4, UNITS_PER_EM,
+    tables[b"OS/2"] = struct.pack(">HhHHH" + "h" * 11 + "10sIIII4sHHHhhhHHIIhhHHH", 4, ADVANCE,
                                   400, 5, 0, 512, 512, 0, 0, 512, 512, 0, 0, 50, 300, 0,
                                   b"\0" * 10, 0, 0, 0, 0, b"BRIN", 0x40, MARK_CODE, MARK_CODE,
                                   ASCENT, -DESCENT, 0, ASCENT, DESCENT, 1, 0, 500, 700, 0, 32,
                                   1)
-    tables[b"hmtx"] = struct.pack(">HhHh", UNITS_PER_EM, 0, UNITS_PER_EM, min(xs))
+    tables[b"hmtx"] = struct.pack(">HhHh", ADVANCE, 0, ADVANCE, min(xs))
     tables[b"loca"] = struct.pack(">HHH", 0, 0, len(arrow) // 2)
     tables[b"glyf"] = arrow
     tables[b"cmap"] = cmap()

@@ -226,8 +226,8 @@ TEST(Fonts, EnumerationListsInstalledFamiliesWithCharacterSets) {
   EXPECT_EQ(one, (std::set<std::pair<std::u16string, int>>{{u"ＭＳ ゴシック", SHIFTJIS_CHARSET}}));
 }
 
-// The test font holds one glyph, at 'A', a whole em wide; the family its
-// name falls back to without it gives 'A' less.
+// The test font holds one glyph, at 'A', half an em wide; the family its
+// name falls back to without it gives 'A' another width.
 std::vector<char> MemoryFontBytes() {
   std::ifstream file(BW_FONT_FIXTURES_DIR "/memory-font.ttf", std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(file), {});
@@ -248,7 +248,7 @@ LONG AdvanceOfAInMemoryFontFamily() {
 TEST(Fonts, AFontAddedFromMemoryServesItsFamilyUntilItIsTakenBack) {
   std::vector<char> bytes = MemoryFontBytes();
   ASSERT_FALSE(bytes.empty());
-  EXPECT_LT(AdvanceOfAInMemoryFontFamily(), 100);
+  EXPECT_NE(AdvanceOfAInMemoryFontFamily(), 50);
   DWORD count = 0;
   HANDLE fonts =
       AddFontMemResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &count);
@@ -256,9 +256,9 @@ TEST(Fonts, AFontAddedFromMemoryServesItsFamilyUntilItIsTakenBack) {
   EXPECT_EQ(count, 1u);
   // The bytes were copied: the caller's may go.
   std::fill(bytes.begin(), bytes.end(), '\0');
-  EXPECT_EQ(AdvanceOfAInMemoryFontFamily(), 100);
+  EXPECT_EQ(AdvanceOfAInMemoryFontFamily(), 50);
   EXPECT_TRUE(RemoveFontMemResourceEx(fonts));
-  EXPECT_LT(AdvanceOfAInMemoryFontFamily(), 100);
+  EXPECT_NE(AdvanceOfAInMemoryFontFamily(), 50);
   EXPECT_FALSE(RemoveFontMemResourceEx(fonts));
 }
 
@@ -284,7 +284,7 @@ TEST(Fonts, BytesHoldingNoFontAddNothing) {
   std::vector<char> bytes = font;
   EXPECT_EQ(AddFontMemResourceEx(bytes.data(), 0, nullptr, &count), nullptr);
   EXPECT_EQ(count, 0u);
-  EXPECT_LT(AdvanceOfAInMemoryFontFamily(), 100);
+  EXPECT_NE(AdvanceOfAInMemoryFontFamily(), 50);
 }
 
 }  // namespace
