@@ -1657,15 +1657,25 @@ class CTextFrameEditor {
   // DrawLineInBox draws the characters inside it.
   void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex, bool marksOnly = false);
   bool ClipToLineBox(ITextFramePane* pane, int line, bool decorations);
+  // How far a character or its decorations may reach past its cell: along
+  // line (half a border's pen and an italic box's widening) and across the
+  // lines (a border's growth).
+  int32_t ReachAlong(int line) const;
+  int32_t ReachAcross() const;
   // The box (layout space) erased before the tail of line from fromIndex
   // is drawn again, by the line's loaded slots.
   FDMRECT TailBox(int line, int fromIndex) const;
   // The highlighted cells of that erased tail inverted again.
   void RestoreTailHighlight(ITextFramePane* pane, int line, int fromIndex);
   void DrawLineInBox(ITextFramePane* pane, int line, int fromIndex, bool marksOnly);
+  // Whether the cell of line's character at cellX, grown by what a
+  // character or its decorations may reach beyond it, meets the clip box
+  // (client pixels).
+  bool CellMeetsClip(ITextFramePane* pane, int line, int32_t cellX, int32_t advance,
+                     const RECT& clip) const;
   // The frame's line spacing (the gap between lines).
   int32_t LineGap() const;
-  void DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels);
+  void DrawEditMark(ITextFramePane* pane, double x, double y);
   int DrawColumnLines(ITextFramePane* pane, int first, int last, int start, int mode);
   void ForEachPaneOfCaretPage(const std::function<void(ITextFramePane*, HDC)>& work);
   void DrawReverseBoxes(ITextFramePane* pane, int line, int fromIndex);

@@ -11,6 +11,7 @@
 #include "bwgci/GciDraw.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
+#include "text/EditMarkFont.h"
 #include "text/TextFrameEditor.h"
 #include "text/TextFramePane.h"
 #include "win/Gdi.h"
@@ -137,6 +138,9 @@ void CTextFrameEditor::EmitCharacter(const GciTextOutput& output, double x, doub
   if (batchCount_ == kBatchEntries) FlushBatch();
 }
 
+// Each entry's point is its character's cell centre, and the library
+// centres the glyph's em square there: characters of a reduced size, and
+// those of a turned frame, stand centred in their cells without a shift.
 void CTextFrameEditor::FlushBatch() {
   if (batchCount_ > 0 && ScreenUpdating() && gci_) {
     GciDrawTextEx(gci_, &batchOutput_, batch_.data(), batchCount_);
@@ -219,13 +223,19 @@ void CTextFrameEditor::FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORRE
                    std::max(a.y, b.y), colour, rows);
 }
 
+int32_t CTextFrameEditor::ReachAlong(int line) const {
+  return kDecorationReach + ItalicWidening(lines_[line].height, kWidestItalic);
+}
+
+int32_t CTextFrameEditor::ReachAcross() const {
+  return std::max<int32_t>(kDecorationReach, LineGap() / 2);
+}
+
 bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decorations) {
   const TextLineRecord& rec = lines_[line];
   const FDMRECT frame = LayoutFrameRect();
-  // Decorations reach past the characters' cells: half a border's pen and
-  // an italic box's widening along the line, a border's growth across it.
-  const int32_t along = kDecorationReach + ItalicWidening(rec.height, kWidestItalic);
-  const int32_t across = std::max<int32_t>(kDecorationReach, LineGap() / 2);
+  const int32_t along = ReachAlong(line);
+  const int32_t across = ReachAcross();
   const int32_t top = LineTop(line);
   // Across the lines the characters stop at the frame's edges, the
   // decorations a pen's reach past them: a border on the first or last
@@ -304,10 +314,34 @@ void CTextFrameEditor::RestoreTailHighlight(ITextFramePane* pane, int line, int 
   RestoreDC(dc, saved);
 }
 
+bool CTextFrameEditor::CellMeetsClip(ITextFramePane* pane, int line, int32_t cellX, int32_t advance,
+                                     const RECT& clip) const {
+  const int32_t along = ReachAlong(line);
+  const int32_t across = ReachAcross();
+  const int32_t top = LineTop(line);
+  FDMRECT box{cellX - along, top - across, cellX + std::max<int32_t>(advance, 0) + along,
+              top + lines_[line].height + across};
+  LayoutToDocRect(&box);
+  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
+  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
+  return std::max(a.x, b.x) >= clip.left && std::min(a.x, b.x) < clip.right &&
+         std::max(a.y, b.y) >= clip.top && std::min(a.y, b.y) < clip.bottom;
+}
+
 void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromIndex,
                                      bool marksOnly) {
   const TextLineRecord rec = lines_[line];
   LoadLineSlots(line);
+  // Characters wholly outside the clip are not sent. The cells meeting a
+  // rectangle follow one another along the line, so the first cell past it
+  // after one that met it ends the line.
+  HDC dc = nullptr;
+  RECT clip{};
+  // One-line frames keep every character: their cells are not mapped
+  // about the centre their characters turn about.
+  const bool clipped =
+      LayoutDirection() <= 1 && GciGetDC(gci_, &dc) && dc && GetClipBox(dc, &clip) != ERROR;
+  bool metClip = false;
   const int count = std::clamp(slotCount_, 0, kSlotCount);
   const POINT origin = pane->TextPaneDocToClient(0, 0);
   int32_t x = LineOrigin(line);
@@ -325,6 +359,13 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
     if (fromIndex > 0 && index < fromIndex) continue;
     const char16_t code = static_cast<char16_t>(s.code);
     if (marksOnly && code != kParagraphEnd) continue;
+    if (clipped) {
+      if (!CellMeetsClip(pane, line, cellX, s.advance + s.spacing, clip)) {
+        if (metClip) break;
+        continue;
+      }
+      metClip = true;
+    }
     if (s.flags & kSlotStacked) {
       // A superscript group's members are drawn as its parts, from the
       // group's first member.
@@ -341,7 +382,7 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
     const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
     if (code == kParagraphEnd) {
       FlushBatch();
-      DrawEditMark(pane, centre.x, centre.y, pixels);
+      DrawEditMark(pane, centre.x, centre.y);
       continue;
     }
     EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
@@ -394,30 +435,22 @@ int CTextFrameEditor::LoadedCharSize() const {
 
 int32_t CTextFrameEditor::LineGap() const { return shared::ReadU16LE(record_.data() + kLineGapAt); }
 
-void CTextFrameEditor::DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels) {
-  // A paragraph end shows as a return arrow, in the active pane only.
-  if (!document_ || document_->ActiveTextPane() != pane || !gci_) return;
-  const COLORREF colour = drawingBackground_ == kBlack ? kWhite : kBlack;
-  const double s = sizePixels;
-  HGCIOBJ pen = nullptr;
-  const GciPenDescription d{GCI_PEN_SOLID, colour, std::max(1, static_cast<int>(s / 12))};
-  if (!GciCreatePen(gci_, &d, &pen)) return;
-  HGCIOBJ before = GciSelectObject(gci_, pen);
-  auto at = [&](double fx, double fy) {
-    return POINT{static_cast<LONG>(std::lround(x + fx * s)),
-                 static_cast<LONG>(std::lround(y + fy * s))};
-  };
-  const POINT top = at(0.25, -0.3);
-  const POINT corner = at(0.25, 0.15);
-  const POINT tip = at(-0.25, 0.15);
-  const POINT barbUp = at(-0.05, 0.0);
-  const POINT barbDown = at(-0.05, 0.3);
-  GciLine(gci_, top.x, top.y, corner.x, corner.y);
-  GciLine(gci_, corner.x, corner.y, tip.x, tip.y);
-  GciLine(gci_, tip.x, tip.y, barbUp.x, barbUp.y);
-  GciLine(gci_, tip.x, tip.y, barbDown.x, barbDown.y);
-  GciSelectObject(gci_, before);
-  GciReleaseObject(pen);
+void CTextFrameEditor::DrawEditMark(ITextFramePane* pane, double x, double y) {
+  // A paragraph end shows the edit-mark font's mark at the frame's
+  // character size, in the active pane only.
+  if (!document_ || document_->ActiveTextPane() != pane || !gci_ || !editmark::RegisterFont()) {
+    return;
+  }
+  const POINT origin = pane->TextPaneDocToClient(0, 0);
+  GciTextOutput mark{};
+  mark.font = editmark::FontDescription();
+  mark.size = std::abs(pane->TextPaneDocToClient(baseSize_, 0).x - origin.x);
+  mark.scaleX = GCI_TEXT_SCALE_ONE;
+  mark.scaleY = GCI_TEXT_SCALE_ONE;
+  mark.kind = GCI_TEXT_FILLED;
+  mark.colour = drawingBackground_ == kBlack ? kWhite : kBlack;
+  const GciGlyph glyph{x, y, editmark::kMarkCode};
+  GciDrawTextEx(gci_, &mark, &glyph, 1);
 }
 
 void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {

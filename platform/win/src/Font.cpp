@@ -3,16 +3,20 @@
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "GdiObjects.h"
 #include "MetafileRecorder.h"
@@ -35,16 +39,25 @@ struct FaceAlias {
   const char* family;
 };
 constexpr FaceAlias kAliases[] = {
-    {u"ＭＳ 明朝", "IPAMincho"},      {u"MS 明朝", "IPAMincho"},
-    {u"MS Mincho", "IPAMincho"},      {u"ＭＳ Ｐ明朝", "IPAPMincho"},
-    {u"MS P明朝", "IPAPMincho"},      {u"MS PMincho", "IPAPMincho"},
-    {u"ＭＳ ゴシック", "IPAGothic"},  {u"MS ゴシック", "IPAGothic"},
-    {u"MS Gothic", "IPAGothic"},      {u"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {u"MS Pゴシック", "IPAPGothic"},  {u"MS PGothic", "IPAPGothic"},
-    {u"MS UI Gothic", "IPAPGothic"},  {u"System", "sans-serif"},
-    {u"MS Sans Serif", "sans-serif"}, {u"MS Shell Dlg", "sans-serif"},
+    {u"ＭＳ 明朝", "IPAMincho"},
+    {u"MS 明朝", "IPAMincho"},
+    {u"MS Mincho", "IPAMincho"},
+    {u"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {u"MS P明朝", "IPAPMincho"},
+    {u"MS PMincho", "IPAPMincho"},
+    {u"ＭＳ ゴシック", "IPAGothic"},
+    {u"MS ゴシック", "IPAGothic"},
+    {u"MS Gothic", "IPAGothic"},
+    {u"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {u"MS Pゴシック", "IPAPGothic"},
+    {u"MS PGothic", "IPAPGothic"},
+    {u"MS UI Gothic", "IPAPGothic"},
+    {u"System", "sans-serif"},
+    {u"MS Sans Serif", "sans-serif"},
+    {u"MS Shell Dlg", "sans-serif"},
     // The maker's own standard faces.
-    {u"標準ゴシック", "IPAGothic"},   {u"標準明朝", "IPAMincho"},
+    {u"標準ゴシック", "IPAGothic"},
+    {u"標準明朝", "IPAMincho"},
 };
 
 std::u16string FaceNameOf(const LOGFONTW& lf) {
@@ -86,11 +99,15 @@ FaceKey KeyOf(const LOGFONTW& lf) {
 }
 
 // Font faces are made once per family, weight and slant and kept for the
-// life of the process.
+// life of the process. Fonts added later may serve a family differently:
+// the faces made before are then retired (kept, as fonts made from them may
+// still draw) and made anew when next asked for.
+std::mutex faceMutex;
+std::map<FaceKey, std::pair<cairo_font_face_t*, bool>> faces;
+std::vector<cairo_font_face_t*> retiredFaces;
+
 cairo_font_face_t* FaceFor(const FaceKey& key, bool* japanese) {
-  static std::mutex mutex;
-  static std::map<FaceKey, std::pair<cairo_font_face_t*, bool>> faces;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(faceMutex);
   auto it = faces.find(key);
   if (it != faces.end()) {
     *japanese = it->second.second;
@@ -266,9 +283,8 @@ class TextFont {
     cairo_glyph_t* g = nullptr;
     int n = 0;
     std::optional<cairo_glyph_t> glyph;
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         &g, &n, nullptr, nullptr,
-                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &g,
+                                         &n, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
         n > 0) {
       cairo_text_extents_t ext;
       cairo_scaled_font_glyph_extents(font, &g[0], 1, &ext);
@@ -306,23 +322,34 @@ double MappingScaleY(const DcState& s) {
 
 // Fonts made for a LOGFONTW at a mapping scale, kept for reuse: making a
 // scaled font and its metrics costs more than drawing a short text.
+std::mutex textFontMutex;
+std::map<std::string, std::shared_ptr<TextFont>> textFonts;
+
 std::shared_ptr<TextFont> FontOf(const DcObject& dc) {
   auto f = FindFont(dc.state.font);
   if (!f) return nullptr;
   double scale = MappingScaleY(dc.state);
   std::string key(reinterpret_cast<const char*>(&f->font), sizeof f->font);
   key.append(reinterpret_cast<const char*>(&scale), sizeof scale);
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<TextFont>> cache;
   constexpr size_t kCacheLimit = 64;
-  std::lock_guard lock(mutex);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  std::lock_guard lock(textFontMutex);
+  auto it = textFonts.find(key);
+  if (it != textFonts.end()) return it->second;
   auto font = std::make_shared<TextFont>(f->font, scale);
   if (!font->ok()) return nullptr;
-  if (cache.size() >= kCacheLimit) cache.clear();
-  cache[key] = font;
+  if (textFonts.size() >= kCacheLimit) textFonts.clear();
+  textFonts[key] = font;
   return font;
+}
+
+void ForgetFaces() {
+  {
+    std::lock_guard lock(faceMutex);
+    for (auto& [key, face] : faces) retiredFaces.push_back(face.first);
+    faces.clear();
+  }
+  std::lock_guard lock(textFontMutex);
+  textFonts.clear();
 }
 
 void FillDeviceRect(DrawTarget& target, const RECT& device, uint32_t colour) {
@@ -566,8 +593,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   std::u16string_view raw =
       count < 0 ? std::u16string_view(text) : std::u16string_view(text, count);
   size_t mnemonic = std::u16string::npos;
-  std::u16string shown =
-      (format & DT_NOPREFIX) ? std::u16string(raw) : StripPrefix(raw, &mnemonic);
+  std::u16string shown = (format & DT_NOPREFIX) ? std::u16string(raw) : StripPrefix(raw, &mnemonic);
   LONG width = rect->right - rect->left;
   auto measure = [&](std::u16string_view s) { return font->Width(s); };
   std::vector<std::u16string> lines = BreakLines(shown, format, width, measure);
@@ -709,3 +735,68 @@ cairo_font_face_t* BwFontFaceOf(const LOGFONTW* font) {
 }
 
 const cairo_font_options_t* BwTextFontOptions() { return TextOptions(); }
+
+namespace {
+
+// The fonts added from memory: each file's bytes in an anonymous file of
+// the process, which fontconfig reads by its path under /proc.
+struct MemoryFonts {
+  MemoryFonts() = default;
+  MemoryFonts(const MemoryFonts&) = delete;
+  MemoryFonts& operator=(const MemoryFonts&) = delete;
+  ~MemoryFonts() {
+    if (fd >= 0) close(fd);
+  }
+  int fd = -1;
+  std::string path;
+};
+std::mutex memoryFontMutex;
+std::vector<std::unique_ptr<MemoryFonts>> memoryFonts;
+
+int ApplicationFontCount() {
+  FcFontSet* set = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+  return set ? set->nfont : 0;
+}
+
+}  // namespace
+
+HANDLE AddFontMemResourceEx(LPVOID data, DWORD size, LPVOID, DWORD* count) {
+  if (count) *count = 0;
+  if (!data || size == 0 || !count) return nullptr;
+  auto fonts = std::make_unique<MemoryFonts>();
+  fonts->fd = memfd_create("bw-memory-font", MFD_CLOEXEC);
+  if (fonts->fd < 0) return nullptr;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (DWORD written = 0; written < size;) {
+    const ssize_t n = write(fonts->fd, bytes + written, size - written);
+    if (n <= 0) return nullptr;
+    written += static_cast<DWORD>(n);
+  }
+  fonts->path = "/proc/self/fd/" + std::to_string(fonts->fd);
+  std::lock_guard lock(memoryFontMutex);
+  const int before = ApplicationFontCount();
+  const auto* path = reinterpret_cast<const FcChar8*>(fonts->path.c_str());
+  if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), path) || ApplicationFontCount() <= before) {
+    return nullptr;
+  }
+  *count = static_cast<DWORD>(ApplicationFontCount() - before);
+  win::detail::ForgetFaces();
+  memoryFonts.push_back(std::move(fonts));
+  return memoryFonts.back().get();
+}
+
+BOOL RemoveFontMemResourceEx(HANDLE handle) {
+  std::lock_guard lock(memoryFontMutex);
+  auto it = std::find_if(memoryFonts.begin(), memoryFonts.end(),
+                         [&](const auto& f) { return f.get() == handle; });
+  if (it == memoryFonts.end()) return FALSE;
+  // fontconfig takes back all fonts of the process at once: the others are
+  // added again.
+  FcConfigAppFontClear(FcConfigGetCurrent());
+  memoryFonts.erase(it);
+  for (const auto& f : memoryFonts) {
+    FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(f->path.c_str()));
+  }
+  win::detail::ForgetFaces();
+  return TRUE;
+}

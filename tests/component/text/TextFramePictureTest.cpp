@@ -4,6 +4,8 @@
 // pixel with the reference picture (BW_UPDATE_PICTURES=1 writes it anew).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ReferencePicture.h"
@@ -71,6 +73,42 @@ TEST_F(TextFramePictureTest, AHorizontalAndAVerticalFrameMatchTheirReferencePict
   Frame(0, 2300, 300, 3900, 2500);
   editor->RedrawFrameInPane(pane_.get(), canvas_.dc());
   EXPECT_TRUE(testsupport::MatchesReferencePicture(Picture(), "textframe/open-frames.png"));
+}
+
+// A stored superscript group of three parts between two full-size
+// characters, in a horizontal and in a vertical frame: the half-size "乙丙"
+// (type 7) stands on the line's reference, "丁" (type 4) is centred half a
+// size past it and "戊己" (type 1) hangs a size past it, the three in the
+// room of the widest part. The header holds the layout values the
+// superscript command works out for such parts (the width of the widest
+// part, the largest size, each part moved off the one before just as far
+// as it would overlap).
+TEST_F(TextFramePictureTest, AStackedSuperscriptGroupMatchesItsReferencePicture) {
+  document_.active = pane_.get();
+  pane_->scale = 4;
+  canvas_.Make(300, 260);
+  constexpr int kSmall = textengine::kSize / 2;
+  const Attrs small = textengine::Attributes(kSmall);
+  constexpr char16_t kWidth = 2 * kSmall;
+  constexpr char16_t kLargest = kSmall;
+  std::u16string text = u"甲";
+  text += std::u16string{28,     16,         39,     kWidth, kLargest, 0, 0,  0,
+                         0x0702, kSmall / 2, 0x0401, kSmall, 0x0102,   5, 16, 28};
+  text += u"乙丙丁戊己";
+  text += u"\x1D\x05\x1D";
+  text += u"庚";
+  std::vector<Attrs> attrs(text.size(), small);
+  attrs.front() = Plain();
+  attrs.back() = Plain();
+  for (const auto& [direction, rect] :
+       std::vector<std::pair<int, FDMRECT>>{{1, {60, 60, 660, 460}}, {0, {760, 60, 1160, 1000}}}) {
+    SCOPED_TRACE(direction);
+    SetDirection(direction);
+    SetRect(rect.left, rect.top, rect.right, rect.bottom);
+    LayEach(text, attrs);
+    editor->RedrawFrameInPane(pane_.get(), canvas_.dc());
+  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(Picture(), "textframe/stacked-group.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the frame's writing mode give.
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "TextCaretFixture.h"
@@ -46,6 +47,8 @@ class TextLineDrawingTest : public TextCaretTest {
 };
 
 TEST_F(TextLineDrawingTest, ABatchFlushesAt100Entries) {
+  // The 150 characters within the pane's 200 pixels.
+  pane_->scale = 100;
   SetRect(0, 0, 30000, 10000);
   LayEach(std::u16string(150, u'一'), std::vector<std::array<uint8_t, 20>>(150, Plain()));
   editor->DrawLine(pane_.get(), dc_, 1, 0);
@@ -187,6 +190,28 @@ TEST_F(TextLineDrawingTest, ASuperscriptGroupsPartsAreDrawnStacked) {
   std::u16string codes;
   for (const Drawn& d : DrawnGlyphs(Calls())) codes += d.code;
   EXPECT_EQ(codes, u"甲一二四五乙");
+}
+
+// A paragraph end in the active pane is the edit-mark font's letter 'A'
+// (character set 224) at the frame's character size, whatever its own,
+// black on the pane's white, drawn alone at its cell's centre.
+TEST_F(TextLineDrawingTest, AParagraphEndIsTheEditMarkFontsLetterAAtTheFramesSize) {
+  document_.active = pane_.get();
+  LayEach(u"一\r", {Plain(), textengine::Attributes(2 * textengine::kSize)});
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  std::vector<BwGciTextCall> marks;
+  for (const BwGciTextCall& c : Calls()) {
+    if (std::u16string_view(c.output.font.lfFaceName) == u"BrinEditMark") marks.push_back(c);
+  }
+  ASSERT_EQ(marks.size(), 1u);
+  const BwGciTextCall& mark = marks[0];
+  EXPECT_EQ(mark.output.font.lfCharSet, 224);
+  EXPECT_EQ(mark.output.size, textengine::kSize / kPixel);
+  EXPECT_EQ(mark.output.colour, 0x000000u);
+  ASSERT_EQ(mark.glyphs.size(), 1u);
+  EXPECT_EQ(mark.glyphs[0].code, u'A');
+  const int32_t cellX = editor->Line(1).startX + editor->Slot(0).advance + editor->Slot(0).spacing;
+  EXPECT_EQ(mark.glyphs[0].x, (cellX + editor->Slot(1).advance / 2) / kPixel);
 }
 
 TEST_F(TextLineDrawingTest, CharactersLandOnTheirCellsAndNothingIsDrawnWithUpdatingOff) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "TextCaretFixture.h"
 #include "TextPaneCanvas.h"
+#include "bwgci/GciText.h"
 #include "bwtex/TexFont.h"
 #include "win/Paint.h"
 
@@ -232,3 +234,54 @@ TEST_F(TextLineRedrawTest, ALineIsDrawnOnlyInsideThePanesVisibleRectangle) {
 }
 
 }  // namespace
+
+// A line drawn into a clip of one character's cell sends the graphics
+// library only that character and the neighbours whose reach (a border's
+// pen, an italic widening: less than a cell) meets the clip, and leaves the
+// same pixels in the clip as the line drawn whole; in a horizontal frame
+// the clip is a band of columns, in a vertical one a band of rows.
+TEST_F(TextLineRedrawTest, ALineDrawnIntoAClipSendsOnlyTheCharactersMeetingIt) {
+  const std::u16string text = u"一二三四五六七八九十百千万甲乙丙丁戊己庚";
+  struct Case {
+    int direction;
+    FDMRECT frame;
+    RECT clip;
+  };
+  for (const Case& c : {Case{1, {0, 0, 3000, 1000}, {100, 0, 110, 200}},
+                        Case{0, {0, 0, 1000, 3000}, {0, 100, 200, 110}}}) {
+    SCOPED_TRACE(c.direction);
+    SetDirection(c.direction);
+    SetRect(c.frame.left, c.frame.top, c.frame.right, c.frame.bottom);
+    Lay(text);
+    ASSERT_EQ(editor->LineCount(), 1);
+    canvas_.Clear();
+    editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+    const std::vector<uint8_t> whole = canvas_.Snapshot();
+    canvas_.Clear();
+    BwGciRecordTextCalls(true);
+    const int saved = SaveDC(canvas_.dc());
+    IntersectClipRect(canvas_.dc(), c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+    RestoreDC(canvas_.dc(), saved);
+    std::u16string sent;
+    for (const BwGciTextCall& call : BwGciTextCalls()) {
+      for (const GciGlyph& g : call.glyphs) sent += g.code;
+    }
+    BwGciRecordTextCalls(false);
+    // The clip covers the eleventh character's cell.
+    EXPECT_EQ(sent, text.substr(9, 3));
+    int differing = 0;
+    int ink = 0;
+    for (int y = 0; y < canvas_.height(); ++y) {
+      for (int x = 0; x < canvas_.width(); ++x) {
+        const bool inside =
+            x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+        const COLORREF before = canvas_.Pixel(whole, x, y);
+        if (inside) ink += before != kWhite;
+        differing += canvas_.Pixel(x, y) != (inside ? before : kWhite);
+      }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differing, 0);
+  }
+}

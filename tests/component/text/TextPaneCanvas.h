@@ -51,6 +51,12 @@ class PaneCanvas {
   std::vector<uint8_t> Snapshot() const {
     return std::vector<uint8_t>(bits_, bits_ + static_cast<size_t>(stride_) * height_);
   }
+  // A pixel of a snapshot taken of this canvas.
+  COLORREF Pixel(const std::vector<uint8_t>& snapshot, int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    const uint8_t* p = snapshot.data() + static_cast<size_t>(stride_) * y + 3 * x;
+    return RGB(p[2], p[1], p[0]);
+  }
   void Restore(const std::vector<uint8_t>& snapshot) {
     ASSERT_EQ(snapshot.size(), static_cast<size_t>(stride_) * height_);
     std::memcpy(bits_, snapshot.data(), snapshot.size());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GdiTestSupport.h"
 
@@ -52,8 +55,8 @@ TEST(Fonts, MinchoTextStaysInsideItsReportedExtent) {
 // system's own Gothic and Mincho faces are.
 TEST(Fonts, TheMakersStandardFacesDrawAsTheSystemsJapaneseFaces) {
   const std::u16string text = u"標準の字";
-  const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"標準ゴシック", u"ＭＳ ゴシック"}, {u"標準明朝", u"ＭＳ 明朝"}};
+  const std::pair<std::u16string, std::u16string> cases[] = {{u"標準ゴシック", u"ＭＳ ゴシック"},
+                                                             {u"標準明朝", u"ＭＳ 明朝"}};
   for (const auto& [maker, system] : cases) {
     std::vector<std::vector<COLORREF>> drawn;
     for (const std::u16string& face : {maker, system}) {
@@ -221,6 +224,67 @@ TEST(Fonts, EnumerationListsInstalledFamiliesWithCharacterSets) {
   std::copy(name.begin(), name.end(), only.lfFaceName);
   EnumFontFamiliesExW(c.dc(), &only, CollectFace, reinterpret_cast<LPARAM>(&one), 0);
   EXPECT_EQ(one, (std::set<std::pair<std::u16string, int>>{{u"ＭＳ ゴシック", SHIFTJIS_CHARSET}}));
+}
+
+// The test font holds one glyph, at 'A', half an em wide; the family its
+// name falls back to without it gives 'A' another width.
+std::vector<char> MemoryFontBytes() {
+  std::ifstream file(BW_FONT_FIXTURES_DIR "/memory-font.ttf", std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+LONG AdvanceOfAInMemoryFontFamily() {
+  Canvas c(10, 10);
+  HFONT font = CreateFontW(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                           u"BwMemoryFontTest");
+  HGDIOBJ before = SelectObject(c.dc(), font);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(c.dc(), u"A", 1, &size));
+  SelectObject(c.dc(), before);
+  DeleteObject(font);
+  return size.cx;
+}
+
+TEST(Fonts, AFontAddedFromMemoryServesItsFamilyUntilItIsTakenBack) {
+  std::vector<char> bytes = MemoryFontBytes();
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_NE(AdvanceOfAInMemoryFontFamily(), 50);
+  DWORD count = 0;
+  HANDLE fonts =
+      AddFontMemResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &count);
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(count, 1u);
+  // The bytes were copied: the caller's may go.
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  EXPECT_EQ(AdvanceOfAInMemoryFontFamily(), 50);
+  EXPECT_TRUE(RemoveFontMemResourceEx(fonts));
+  EXPECT_NE(AdvanceOfAInMemoryFontFamily(), 50);
+  EXPECT_FALSE(RemoveFontMemResourceEx(fonts));
+}
+
+TEST(Fonts, BytesHoldingNoFontAddNothing) {
+  const std::vector<char> font = MemoryFontBytes();
+  ASSERT_GT(font.size(), 12u);
+  const std::string text = "not a font file";
+  struct Case {
+    const char* name;
+    std::vector<char> bytes;
+  };
+  for (const Case& c :
+       {Case{"text", std::vector<char>(text.begin(), text.end())},
+        Case{"a font's first 12 bytes", std::vector<char>(font.begin(), font.begin() + 12)}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<char> bytes = c.bytes;
+    DWORD count = 7;
+    EXPECT_EQ(AddFontMemResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &count),
+              nullptr);
+    EXPECT_EQ(count, 0u);
+  }
+  DWORD count = 7;
+  std::vector<char> bytes = font;
+  EXPECT_EQ(AddFontMemResourceEx(bytes.data(), 0, nullptr, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+  EXPECT_NE(AdvanceOfAInMemoryFontFamily(), 50);
 }
 
 }  // namespace

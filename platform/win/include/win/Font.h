@@ -146,3 +146,13 @@ using FONTENUMPROCW = int (*)(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM
 // NEWTEXTMETRICEXW. Stops when proc answers 0 and answers proc's last answer.
 int EnumFontFamiliesExW(HDC hdc, const LOGFONTW* filter, FONTENUMPROCW proc, LPARAM param,
                         DWORD flags);
+
+// As Win32: the fonts of a font file held in memory become available to
+// this process (not listed by EnumFontFamiliesExW): faces asked for by their
+// family name are found among them from now on. The bytes are copied.
+// Answers a handle for RemoveFontMemResourceEx and the number of fonts
+// added in *count, or null (and *count 0) when the bytes hold no font.
+HANDLE AddFontMemResourceEx(LPVOID data, DWORD size, LPVOID reserved, DWORD* count);
+// Takes the fonts of an AddFontMemResourceEx away again; FALSE for a handle
+// it did not give or already took back.
+BOOL RemoveFontMemResourceEx(HANDLE fonts);
