@@ -7,19 +7,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../../core/framework/BxWinApp.h"
+#include "../../core/framework/ResourceModules.h"
 #include "DocumentInfoDialog.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileDialogRun.h"
 #include "FileViewerWindow.h"
+#include "NewFolderDialog.h"
 #include "OutsideViewStandIns.h"
 #include "com/Bstr.h"
 #include "outside/RecordingControl.h"
 #include "win/Menu.h"
+#include "win/Modules.h"
+#include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Registry.h"
 
@@ -555,6 +562,81 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonRefusesWhereNoFolderCanBe
     EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(c.told)}));
     EXPECT_EQ(prepared, 0u);
   }
+}
+
+// The shared dialog module, where the new folder dialog's template lives,
+// loaded as the resource module of an application for the test's time.
+class SharedDialogModule {
+ public:
+  SharedDialogModule() {
+    state_.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
+    state_.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
+    app_ = std::make_unique<CBxWinApp>(nullptr, &state_);
+    AFX_MANAGE_STATE(&state_);
+    module_ = core::LoadResourceModule("BWDLGRES.DLL");
+  }
+  ~SharedDialogModule() {
+    if (module_) FreeLibrary(module_);
+    app_->m_pResourceModules->Head()->module = nullptr;
+  }
+  bool Loaded() const { return module_ != nullptr; }
+  AFX_MODULE_STATE* State() { return &state_; }
+
+ private:
+  AFX_MODULE_STATE state_;
+  std::unique_ptr<CBxWinApp> app_;
+  HMODULE module_ = nullptr;
+};
+
+// The new folder button with a free name typed: the file view is prepared
+// (its method 15) and its folder object makes the folder (method 5 with
+// the type 2 and the name); nothing is told and the dialog makes nothing
+// on the disk itself.
+TEST_F(FileDialogFileViewOperations, TheNewFolderButtonHasTheFileViewMakeTheFolder) {
+  SharedDialogModule shared;
+  ASSERT_TRUE(shared.Loaded());
+  AFX_MANAGE_STATE(shared.State());
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = folder.Windows();
+  const std::u16string name = u"新規";
+  std::vector<Asked> asked;
+  size_t prepared = 0;
+  std::vector<std::pair<short, std::u16string>> made;
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM, [&](HWND window) {
+               RecordingControl* view = standIns.fileView.Last();
+               Show(view, folder.Wide(), 2, {});
+               RecordingControl* folderObject = SetObject(view, 6);
+               BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+                 auto* ask = dynamic_cast<CNewFolderDialog*>(&shown);
+                 if (!ask) {
+                   if (auto* box = dynamic_cast<core::messages::CMessageDialogBase*>(&shown)) {
+                     asked.push_back({box->Info().lines[0], box->Info().buttonCount});
+                   }
+                   return IDCANCEL;
+                 }
+                 SetDlgItemTextW(ask->m_hWnd, CNewFolderDialog::kNameEditId, name.c_str());
+                 ask->SendMessage(WM_COMMAND, IDOK, 0);
+                 return ask->Name().empty() ? IDCANCEL : IDOK;
+               });
+               SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kNewFolderPushButton, 0);
+               BwSetDialogResponder({});
+               prepared = MethodCalls(view, 15);
+               for (const auto& call : folderObject->Calls()) {
+                 if (call.id != 5 || call.args.size() != 2) continue;
+                 made.emplace_back(call.args[0].value.iVal,
+                                   std::u16string(com::BstrView(call.args[1].value.bstrVal)));
+               }
+               filedialogtest::Key(VK_ESCAPE);
+             }}});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(prepared, 1u);
+  EXPECT_EQ(made, (std::vector<std::pair<short, std::u16string>>{{2, name}}));
+  EXPECT_FALSE(std::filesystem::exists(
+      win::LinuxPathFromWindows(folder.Wide() + u"\\" + name).value_or("")));
 }
 
 // Every text the control was given, by a method or a property.
