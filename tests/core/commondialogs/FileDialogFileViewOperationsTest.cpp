@@ -37,6 +37,7 @@ using filedialogcommandtest::MessageOf;
 using filedialogtest::FireEventWith;
 using filedialogtest::FireFileViewEvent;
 using filedialogtest::MethodCalls;
+using filedialogtest::PrepareOutsideDialog;
 using filedialogtest::RunModal;
 using filedialogtest::SetNumber;
 using filedialogtest::SetObject;
@@ -115,16 +116,15 @@ void AnswerBoxes(std::vector<Asked>& asked, int answer) {
   });
 }
 
-class FileDialogFileViewOperations : public ::testing::Test {
+class FileDialogFileViewOperations : public filedialogtest::FileDialogRunTest {
  protected:
   void SetUp() override {
-    filedialogtest::GuardFileDialogState(guard_);
+    FileDialogRunTest::SetUp();
     guard_.Reset([] {
       BwSetPopupMenuResponder({});
       BwSetDialogResponder({});
     });
   }
-  testsupport::ProcessStateGuard guard_;
 };
 
 // The file view's context menu on a file: delete and rename need a
@@ -161,8 +161,7 @@ TEST_F(FileDialogFileViewOperations, TheFileMenuGreysWhatTheSelectionCannotDo) {
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder, c.flags);
     std::vector<bool> grey;
     BwSetPopupMenuResponder([&](HMENU menu, POINT) -> UINT {
       for (UINT id : items) grey.push_back(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED);
@@ -206,8 +205,7 @@ TEST_F(FileDialogFileViewOperations, ThePopupsOpenOnlyWhenTheDialogAgrees) {
     filedialogtest::OutsideViewStandIns standIns;
     AskingDialog dialog;
     dialog.agree = agree;
-    dialog.flags |= FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder);
     std::vector<LONG> shownAt;
     BwSetPopupMenuResponder([&](HMENU, POINT at) -> UINT {
       shownAt.push_back(at.x);
@@ -243,8 +241,7 @@ TEST_F(FileDialogFileViewOperations, TheClickThatClosesTheFolderListDoesNotReope
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   int opened = 0;
   BwSetPopupMenuResponder([&](HMENU, POINT) -> UINT {
     ++opened;
@@ -285,7 +282,7 @@ TEST_F(FileDialogFileViewOperations, TheFileViewIsToldNotToActOnAddressItems) {
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
+    PrepareOutsideDialog(dialog, c.flags);
     VARIANT_BOOL answer = 7;
     BOOL handled = FALSE;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
@@ -316,8 +313,7 @@ TEST_F(FileDialogFileViewOperations, TheFileViewsOperationReportsAreToldOrPassed
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<Asked> asked;
   RunModal(
       dialog,
@@ -361,8 +357,7 @@ TEST_F(FileDialogFileViewOperations, TheOutsideViewsKeysRunTheirOperations) {
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<Asked> asked;
   std::vector<int> styles;
   std::vector<size_t> renames, ups;
@@ -449,8 +444,7 @@ TEST_F(FileDialogFileViewOperations, DeletingTheSelectionAsksAndTheFileViewDelet
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout | FileDialogFlags::MultiSelect;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder, FileDialogFlags::MultiSelect);
     std::vector<Asked> asked;
     std::vector<std::u16string> deleted;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -501,7 +495,7 @@ TEST_F(FileDialogFileViewOperations, InUrlModeTheSelectionIsDeletedAsAddresses) 
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout | FileDialogFlags::UrlMode;
+    PrepareOutsideDialog(dialog, FileDialogFlags::UrlMode);
     std::vector<Asked> asked;
     std::vector<std::u16string> deleted;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -545,8 +539,7 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonRefusesWhereNoFolderCanBe
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder, c.flags);
     std::vector<Asked> asked;
     size_t prepared = 99;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -599,8 +592,7 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonHasTheFileViewMakeTheFold
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   const std::u16string name = u"新規";
   std::vector<Asked> asked;
   size_t prepared = 0;
@@ -656,8 +648,7 @@ TEST_F(FileDialogFileViewOperations, TheRenameCommandsRenameThroughTheFileView) 
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<size_t> renames;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        RecordingControl* view = standIns.fileView.Last();
@@ -700,8 +691,7 @@ TEST_F(FileDialogFileViewOperations, TheViewerInformationAndLaunchTakeTheFileVie
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<std::u16string> viewerTexts;
   int informationShown = 0;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -735,8 +725,7 @@ TEST_F(FileDialogFileViewOperations, TheViewerWindowFollowsTheSelection) {
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<std::u16string> before, after;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        RecordingControl* view = standIns.fileView.Last();
