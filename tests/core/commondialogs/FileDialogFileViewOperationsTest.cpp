@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "FileViewerWindow.h"
 #include "NewFolderDialog.h"
 #include "OutsideViewStandIns.h"
+#include "TestSupport.h"
 #include "com/Bstr.h"
 #include "outside/RecordingControl.h"
 #include "win/Menu.h"
@@ -629,6 +631,78 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonHasTheFileViewMakeTheFold
   EXPECT_EQ(made, (std::vector<std::pair<short, std::u16string>>{{2, name}}));
   EXPECT_FALSE(std::filesystem::exists(
       win::LinuxPathFromWindows(folder.Wide() + u"\\" + name).value_or("")));
+}
+
+// In UrlMode the new folder is made at the address the name gives in the
+// current address (the remote side of the data library stands in for the
+// server), and the file view is refreshed; a name the library refuses is
+// told as a bad name with two buttons, any other failure as a folder not
+// made, and the file view is then left as it is.
+TEST_F(FileDialogFileViewOperations, InUrlModeTheNewFolderIsMadeAtItsAddress) {
+  namespace fs = std::filesystem;
+  const fs::path remote = fs::path(testsupport::TempRoot()) / "new-folder-remote";
+  const std::optional<std::string> oldRoot =
+      getenv("BW_REMOTE_ROOT") ? std::optional<std::string>(getenv("BW_REMOTE_ROOT"))
+                               : std::nullopt;
+  // The guard puts the remote side back now and after the test.
+  guard_.Reset([remote, oldRoot] {
+    if (oldRoot) {
+      setenv("BW_REMOTE_ROOT", oldRoot->c_str(), 1);
+    } else {
+      unsetenv("BW_REMOTE_ROOT");
+    }
+    std::error_code ignored;
+    fs::remove_all(remote, ignored);
+  });
+  fs::create_directories(remote / "host" / "plans" / "taken");
+  setenv("BW_REMOTE_ROOT", remote.c_str(), 1);
+  struct Case {
+    const char* what;
+    std::u16string name;
+    std::vector<Asked> told;
+    const char* made;  // below the remote side; null: nothing new
+  };
+  const Case cases[] = {
+      {"a new name", u"新規", {}, "host/plans/新規"},
+      {"a name the library refuses", u"..", {MessageOf(0x040102C1, 2)}, nullptr},
+      {"a folder there already", u"taken", {MessageOf(0x040102F4)}, nullptr},
+  };
+  SharedDialogModule shared;
+  ASSERT_TRUE(shared.Loaded());
+  AFX_MANAGE_STATE(shared.State());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    PrepareOutsideDialog(dialog, FileDialogFlags::UrlMode);
+    std::vector<Asked> asked;
+    size_t refreshed = 99;
+    RunModal(dialog,
+             {{USER_TIMER_MINIMUM, [&](HWND window) {
+                 RecordingControl* view = standIns.fileView.Last();
+                 Show(view, u"http://host/plans/", 2, {});
+                 BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+                   auto* ask = dynamic_cast<CNewFolderDialog*>(&shown);
+                   if (!ask) {
+                     if (auto* box = dynamic_cast<core::messages::CMessageDialogBase*>(&shown)) {
+                       asked.push_back({box->Info().lines[0], box->Info().buttonCount});
+                     }
+                     return IDCANCEL;
+                   }
+                   SetDlgItemTextW(ask->m_hWnd, CNewFolderDialog::kNameEditId, c.name.c_str());
+                   ask->SendMessage(WM_COMMAND, IDOK, 0);
+                   return ask->Name().empty() ? IDCANCEL : IDOK;
+                 });
+                 SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kNewFolderPushButton, 0);
+                 BwSetDialogResponder({});
+                 refreshed = MethodCalls(view, 16);
+                 filedialogtest::Key(VK_ESCAPE);
+               }}});
+    EXPECT_EQ(asked, c.told);
+    EXPECT_EQ(refreshed, c.made ? 1u : 0u);
+    if (c.made) EXPECT_TRUE(fs::is_directory(remote / fs::path(c.made)));
+  }
+  EXPECT_FALSE(fs::exists(remote / "host" / "新規"));
 }
 
 // Every text the control was given, by a method or a property.
