@@ -15,6 +15,7 @@
 #include "bwvda/VdaKinds.h"
 #include "bwvda/VdaPassword.h"
 #include "bwvda/VdaStorage.h"
+#include "bwvda/VdaTransfer.h"
 #include "win/Files.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -349,6 +350,10 @@ bool DeleteFileItem(const std::string& path, int flag, uint32_t baseFlags) {
 
 bool CreateFolder(const std::string& path) {
   return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+}
+
+VdaResult CreateAddressFolder(const std::string& address) {
+  return VdaCreateRemoteFolder(Wide(address).c_str());
 }
 
 bool CreateFolderTree(const std::string& path) {

@@ -84,6 +84,9 @@ bool IsContainerFlagged(VdaHandle handle);
 // second form; flag 1 adds 0x20000000. True when the file was deleted.
 bool DeleteFileItem(const std::string& path, int flag = 0, uint32_t baseFlags = 0);
 bool CreateFolder(const std::string& path);
+// Makes the folder of an internet address on the data library's remote
+// side: 0, or the library's error (kVdaErrBadName for a name it refuses).
+VdaResult CreateAddressFolder(const std::string& address);
 // Creates the folder after its parent (made first the same way).
 bool CreateFolderTree(const std::string& path);
 bool CreateFolderPath(const std::string& path);

@@ -154,6 +154,11 @@ void CBxFileBaseDialog::OnWholeFileSearch() {
   RunWholeFileSearch(wholeFileSearch_.get());
 }
 
+void CBxFileBaseDialog::DropFindToolResult() {
+  findTool_.Drop();
+  wholeFileSearch_.reset();
+}
+
 core::FileDialogLayoutOptions CBxFileBaseDialog::LayoutOptions() const {
   core::FileDialogLayoutOptions options;
   options.flags = flags;
@@ -639,23 +644,26 @@ void CBxFileBaseDialog::EndPendingPreview() {
 void CBxFileBaseDialog::RefreshPreviewPane() {
   CBxFilePreviewState& preview = download_.State();
   if (!preview.pane.showing) return;
-  ::SetTimer(m_hWnd, kPreviewGuardTimer, kPreviewGuardMilliseconds, nullptr);
   preview.pane.refreshWanted = FALSE;
   if (preview.pane.window) {
     ::InvalidateRect(preview.pane.window, nullptr, TRUE);
     ::UpdateWindow(preview.pane.window);
   }
+  // The pane's download of the item it showed is stopped, and only that
+  // stop is watched by timer 2009. A refresh with nothing loading starts
+  // no watch: it would either prolong the watch of an earlier stop or,
+  // when it ran out, take the pane's next download for ended while it
+  // still runs. The viewer window's download keeps its busy bit.
+  if (download_.Downloading()) download_.StopDownload();
   SendDefaultCommandIfAllowed();
-  busyBits_ &= ~kBusyPreviewWindow;
 }
 
 LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:
-      // The guard is one-shot: a preview that never reported its end stops
-      // counting as busy once it ran out.
-      if (wParam == kPreviewGuardTimer) {
-        ::KillTimer(m_hWnd, kPreviewGuardTimer);
+      // The watch is one-shot: a stopped download that never reported its
+      // end stops counting as busy once it ran out.
+      if (wParam == core::filedialog::CFileDialogDownload::kWatchTimer) {
         download_.OnWatchTimer();
         return 0;
       }
@@ -781,27 +789,30 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         OnSize(LOWORD(lParam), HIWORD(lParam));
       return result;
     }
-    case WM_COPYDATA:
-      if (findTool_.Receive(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
-        if (!browser_) {
-          // Without the catalog's view there is nothing to show the found
-          // files in: the result is not kept.
-          findTool_.Drop();
-        } else if (findTool_.held) {
-          // The catalog lists the found files in place of the folder.
-          std::vector<std::u16string> found;
-          for (const std::string& path : findTool_.paths)
-            found.push_back(win::AnsiToWideLenient(path));
-          browser_->ShowPaths(found);
-        }
-        // The file view of the outside-view layout takes the focus where
-        // there is one, the file list otherwise.
-        HWND target = ::GetDlgItem(m_hWnd, kFileViewId);
-        if (!target) target = ::GetDlgItem(m_hWnd, kFileListId);
-        if (target) ::SetFocus(target);
-        return 0;
+    case WM_COPYDATA: {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (!data || data->dwData != core::filedialog::kFindToolResultData) break;
+      // A new result replaces the earlier one and whatever went with it.
+      DropFindToolResult();
+      findTool_.Receive(data);
+      if (!browser_) {
+        // Without the catalog's view there is nothing to show the found
+        // files in: the result is not kept.
+        findTool_.Drop();
+      } else if (findTool_.held) {
+        // The catalog lists the found files in place of the folder.
+        std::vector<std::u16string> found;
+        for (const std::string& path : findTool_.paths)
+          found.push_back(win::AnsiToWideLenient(path));
+        browser_->ShowPaths(found);
       }
-      break;
+      // The file view of the outside-view layout takes the focus where
+      // there is one, the file list otherwise.
+      HWND target = ::GetDlgItem(m_hWnd, kFileViewId);
+      if (!target) target = ::GetDlgItem(m_hWnd, kFileListId);
+      if (target) ::SetFocus(target);
+      return 0;
+    }
     case WM_DESTROY:
       download_.StopAny();
       for (UINT_PTR timer = kFirstTimer; timer <= kLastTimer; ++timer) ::KillTimer(m_hWnd, timer);

@@ -15,9 +15,9 @@
 //
 // The preview state: the file list marks its 500 ms preview timer here
 // (list timer mark 1 while it runs); a preview in progress is "pending"
-// until it is ended, then "busy" until the 20-second guard timer 2009 runs
-// out; the preview pane has its own showing, locked and refresh-wanted
-// flags.
+// until it is ended, then "busy" until its end is reported or the
+// 20-second download watch 2009 runs out; the preview pane has its own
+// showing, locked and refresh-wanted flags.
 #pragma once
 
 #include <cstdint>
@@ -236,7 +236,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // Window timers: each dies when it fires. 2001 brings the file view to
   // the folder tree's folder, 2002 refreshes the information pane after a
   // selection change, 2004 warns of a missing start folder, 2005-2008
-  // apply a view style after the list switch.
+  // apply a view style after the list switch, 2009 watches a stopped
+  // download (CFileDialogDownload::kWatchTimer).
   static constexpr UINT_PTR kFirstTimer = 2001;
   static constexpr UINT_PTR kFollowTreeTimer = 2001;
   static constexpr UINT kFollowTreeDelay = 500;
@@ -248,11 +249,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   static constexpr UINT kMissingFolderDelay = 500;
   static constexpr UINT kListSwitchDelay = 500;
   static constexpr uint32_t kMissingFolderMessage = 0x040102ED;
-  // The guard timer of an ended preview, one-shot.
-  static constexpr UINT_PTR kPreviewGuardTimer = 2009;
-  static constexpr UINT kPreviewGuardMilliseconds = 20000;
-  // Busy bits of the dialog: the engine works, a preview of the pane, of
-  // the preview window.
+  // Busy bits of the dialog: the engine works, the viewer pane's
+  // download, the viewer window's download.
   static constexpr DWORD kBusyEngine = 0x1;
   static constexpr DWORD kBusyPreviewPane = 0x2;
   static constexpr DWORD kBusyPreviewWindow = 0x4;
@@ -349,13 +347,15 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // the cursor is set anew by moving it to where it is.
   void SetBusyBits(DWORD set, DWORD clear);
 
-  // Only while a preview is pending: starts the guard timer, turns the
+  // Only while a preview is pending: starts the download watch, turns the
   // pending preview into a busy one, sends the default command when the
   // browser's command state has bit 0, and clears the pane's busy bit.
   void EndPendingPreview();
-  // Only while the preview pane is showing: starts the guard timer,
-  // refreshes the pane, sends the default command as EndPendingPreview
-  // does, and clears the preview window's busy bit.
+  // Only while the preview pane is showing: refreshes the pane, stops the
+  // pane's running download as EndPendingPreview does (the download
+  // watch runs only then) and sends the default command when the
+  // browser's command state has bit 0. The viewer window's download and
+  // its busy bit are left as they are.
   void RefreshPreviewPane();
 
   // The file view of the outside-view layout moved to another folder: the
@@ -391,8 +391,14 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   virtual int AcceptChosenItems(const VdaHandle* items, int count);
   // The whole-file search the button 2013 asks for; the family does
   // nothing with it (a dialog derived from the open dialog carries it
-  // out). The dialog keeps the request until it is destroyed.
+  // out). The dialog keeps the request until the find result it goes with
+  // is dropped or the dialog is destroyed: code that carries the search
+  // out reads it through HeldWholeFileSearch rather than keeping the
+  // pointer.
   virtual void RunWholeFileSearch(WholeFileSearchRequest* request);
+  // The request of the last press of 2013 while it is kept; null after a
+  // drop of the find result.
+  const WholeFileSearchRequest* HeldWholeFileSearch() const { return wholeFileSearch_.get(); }
   // Reads (load) or writes the saved layout; nothing with NoSavedLayout.
   // Reading happens once per object, before the window opens; writing when
   // the window is destroyed. When writing, part tells how the dialog
@@ -687,6 +693,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   std::unique_ptr<WholeFileSearchRequest> wholeFileSearch_;
   // Button 2013: the request is made and handed on.
   void OnWholeFileSearch();
+  // The find result goes, and with it the whole-file search request.
+  void DropFindToolResult();
   core::filedialog::CFileDialogDownload download_{*this};
   std::optional<RECT> viewerPlacement_;
   core::filedialog::FindToolResult findTool_;

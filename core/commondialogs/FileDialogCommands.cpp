@@ -666,7 +666,7 @@ std::optional<std::u16string> CFileDialogCommands::SearchName(bool forOk) {
   // OK that chooses the list's items takes no name with them.
   if (!OkSearches()) name.clear();
   const bool pathLike = !name.empty() && core::paths::IsPathLikeKind(name, false);
-  if (pathLike) dialog_.findTool_.Drop();
+  if (pathLike) dialog_.DropFindToolResult();
   // A listing searches only by a pattern the user typed. The field keeps
   // its text: a listing is no reason to lose what the user wrote there.
   if (!forOk && searchEnabled && (pathLike || !(searchState_ & kSearchNameTyped))) name.clear();
@@ -790,7 +790,7 @@ BOOL CFileDialogCommands::OnEngineNotify(CatalogNotify& notify, LRESULT* result)
       if (found.newResult) {
         found.newResult = false;
       } else if (found.held) {
-        found.Drop();
+        dialog_.DropFindToolResult();
       }
       return TRUE;
     }

@@ -2,6 +2,9 @@
 // selected items, new folders, going up, the file view's question before it
 // acts on an item and its reports of operations, and the keys the file
 // view, the location list and the folder tree report.
+#include <algorithm>
+#include <iterator>
+
 #include "../controls/ControlNumbers.h"
 #include "../framework/FileDialogControls.h"
 #include "FileAccess.h"
@@ -42,6 +45,12 @@ constexpr uint32_t kFolderNotMade = 0x040102F4;
 constexpr uint32_t kItemNotRenamed = 0x040102F5;
 constexpr uint32_t kNoFolderForNewFolder = 0x040102CA;
 constexpr uint32_t kNotAnAddress = 0x04010368;
+// A name the data library refuses for a new address folder, told with the
+// message of a bad name and its own buttons.
+constexpr VdaResult kNameRefusedErrors[] = {static_cast<VdaResult>(0x800F0007u),
+                                            static_cast<VdaResult>(0x800F000Du)};
+constexpr uint32_t kBadFolderName = 0x040102C1;
+constexpr int kBadFolderNameButtons = 2;
 
 std::string FileViewText(const CString& text) {
   return win::WideToAnsi(static_cast<LPCWSTR>(text)).value_or(std::string());
@@ -211,8 +220,15 @@ void CFileDialogCommands::CreateNewFolder() {
     }
     return;
   }
-  if (!core::files::CreateFolder(core::paths::ResolveNameInFolder(ask.Name(), folder))) {
-    Tell(kFolderNotMade);
+  const VdaResult made =
+      core::files::CreateAddressFolder(core::paths::ResolveNameInFolder(ask.Name(), folder));
+  if (made != 0) {
+    if (std::find(std::begin(kNameRefusedErrors), std::end(kNameRefusedErrors), made) !=
+        std::end(kNameRefusedErrors)) {
+      core::messages::ShowMessageBox(kBadFolderName, nullptr, kBadFolderNameButtons, 0, 0, nullptr);
+    } else {
+      Tell(kFolderNotMade);
+    }
     return;
   }
   if (view) GuardedControlCall([&] { view->Method16(); });

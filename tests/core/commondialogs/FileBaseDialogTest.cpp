@@ -1,8 +1,9 @@
 // The least file dialog base: the file view's events 1 and 7 fired by a
 // control of id 2001 reach UpdateFromFileView and ShowContextMenu through
-// the dialog's virtual table; ending a pending preview and refreshing the
-// preview pane start the 20-second guard, send the default command when
-// the browser's command state allows it, and clear their busy bits.
+// the dialog's virtual table; ending a pending preview starts the
+// 20-second download watch, refreshing the preview pane repaints it and
+// stops only the pane's own download, and both send the default command
+// when the browser's command state allows it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +14,9 @@
 #include "../../core/controls/CatalogBrowser.h"
 #include "../../core/framework/ControlRegistry.h"
 #include "FileBaseDialog.h"
+#include "FileDialogDownload.h"
 #include "ProcessStateGuard.h"
+#include "ViewerEvents.h"
 #include "bwvda/VdaCatalogScript.h"
 #include "win/Timer.h"
 #include "win/Windows.h"
@@ -118,9 +121,8 @@ TEST_F(FileBaseDialog, AnEndedPreviewIsBusyForTwentySeconds) {
   EXPECT_TRUE(dialog_.PreviewState().busy);
 }
 
-// Refreshing the showing pane repaints the pane's window, clears its
-// refresh-wanted flag and the preview window's busy bit, and starts the
-// guard.
+// Refreshing the showing pane repaints the pane's window and clears its
+// refresh-wanted flag; the viewer window's download keeps its busy bit.
 TEST_F(FileBaseDialog, RefreshingTheShowingPaneRepaintsIt) {
   HWND pane = CreateWindowExW(0, u"STATIC", nullptr, WS_CHILD | WS_VISIBLE, 50, 4, 40, 30,
                               dialog_.GetSafeHwnd(), nullptr, nullptr, nullptr);
@@ -136,10 +138,63 @@ TEST_F(FileBaseDialog, RefreshingTheShowingPaneRepaintsIt) {
   RECT update{};
   EXPECT_FALSE(GetUpdateRect(pane, &update, FALSE));
   EXPECT_FALSE(state.pane.refreshWanted);
-  EXPECT_EQ(dialog_.BusyBits(), 0u);
-  state.busy = TRUE;
-  BwAdvanceClock(20000);
-  EXPECT_FALSE(state.busy);
+  EXPECT_EQ(dialog_.BusyBits(), CBxFileBaseDialog::kBusyPreviewWindow);
+}
+
+// The pane's download as its viewer reports it.
+void StartPaneDownload(CBxFileBaseDialog& dialog) {
+  filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                              core::filedialog::kDownloadStart, 0);
+}
+
+// A refresh stops the pane's running download and watches that stop for
+// 20 s; it starts no watch of its own, so it neither prolongs the watch
+// of an earlier stop nor ends the pane's next download while it runs.
+TEST_F(FileBaseDialog, ARefreshWatchesOnlyTheDownloadItStops) {
+  using core::filedialog::CFileDialogDownload;
+  struct Case {
+    const char* name;
+    bool loadingBefore;  // the pane downloads when the refresh comes
+    int stoppedBefore;   // ms between an earlier stop and the refresh; -1: none
+    bool loadingAfter;   // the pane starts a download after the refresh
+    // 20 s after the first thing that happened:
+    bool downloading;
+    bool stopping;
+  };
+  const Case cases[] = {
+      {"the refresh stops the download", true, -1, false, false, false},
+      {"a stop 15 s before", true, 15000, false, false, false},
+      {"a download after the refresh", false, -1, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog_.PreviewState() = CBxFilePreviewState();
+    dialog_.PreviewState().pane.showing = TRUE;
+    if (c.loadingBefore) StartPaneDownload(dialog_);
+    int waited = 0;
+    if (c.stoppedBefore >= 0) {
+      dialog_.EndPendingPreview();
+      BwAdvanceClock(static_cast<UINT>(c.stoppedBefore));
+      waited = c.stoppedBefore;
+    }
+    dialog_.RefreshPreviewPane();
+    if (c.loadingBefore) {
+      // The stop is under way: the pane's busy bit is off at once.
+      EXPECT_FALSE(dialog_.Download().Downloading());
+      EXPECT_EQ(dialog_.BusyBits() & CBxFileBaseDialog::kBusyPreviewPane, 0u);
+    }
+    if (c.loadingAfter) StartPaneDownload(dialog_);
+    if (c.stoppedBefore < 0 && c.loadingBefore) {
+      BwAdvanceClock(CFileDialogDownload::kWatchMilliseconds - 1);
+      EXPECT_TRUE(dialog_.Download().Stopping()) << "the watch runs its full 20 s";
+      waited += CFileDialogDownload::kWatchMilliseconds - 1;
+    }
+    BwAdvanceClock(CFileDialogDownload::kWatchMilliseconds - static_cast<UINT>(waited));
+    EXPECT_EQ(dialog_.Download().Downloading(), c.downloading);
+    EXPECT_EQ(dialog_.Download().Stopping(), c.stopping);
+    filedialogtest::FireLoading(dialog_, CFileDialogDownload::kPaneViewerId,
+                                core::filedialog::kDownloadEnd, 0);
+  }
 }
 
 // With a browser whose command state has bit 0 (here: the focus is in none

@@ -128,9 +128,7 @@ inline std::vector<int64_t> CatalogCommands() {
   return codes;
 }
 
-inline void Close(HWND window) {
-  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-}
+using filedialogtest::Close;
 
 // Rows (name, catalog kind) as the catalog hands them over: their items
 // and the list that holds them, freed when the object goes.

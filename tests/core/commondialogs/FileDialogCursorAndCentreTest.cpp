@@ -14,17 +14,11 @@
 
 namespace filedialogcursor_test {
 
+using filedialogtest::Close;
 using filedialogtest::RunModal;
 using filedialogtest::TempFolder;
 
-class FileDialogCursorAndCentre : public ::testing::Test {
- protected:
-  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
-  static void Close(HWND window) {
-    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-  testsupport::ProcessStateGuard guard_;
-};
+class FileDialogCursorAndCentre : public filedialogtest::FileDialogRunTest {};
 
 TEST_F(FileDialogCursorAndCentre, TheDialogOpensCentredOverTheMainWindow) {
   CWinApp app(u"Dravik 11", AfxGetModuleState());

@@ -7,19 +7,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../../core/framework/BxWinApp.h"
+#include "../../core/framework/ResourceModules.h"
 #include "DocumentInfoDialog.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
 #include "FileDialogDownload.h"
 #include "FileDialogRun.h"
 #include "FileViewerWindow.h"
+#include "NewFolderDialog.h"
 #include "OutsideViewStandIns.h"
+#include "TestSupport.h"
 #include "com/Bstr.h"
 #include "outside/RecordingControl.h"
 #include "win/Menu.h"
+#include "win/Modules.h"
+#include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Registry.h"
 
@@ -30,6 +39,7 @@ using filedialogcommandtest::MessageOf;
 using filedialogtest::FireEventWith;
 using filedialogtest::FireFileViewEvent;
 using filedialogtest::MethodCalls;
+using filedialogtest::PrepareOutsideDialog;
 using filedialogtest::RunModal;
 using filedialogtest::SetNumber;
 using filedialogtest::SetObject;
@@ -108,16 +118,15 @@ void AnswerBoxes(std::vector<Asked>& asked, int answer) {
   });
 }
 
-class FileDialogFileViewOperations : public ::testing::Test {
+class FileDialogFileViewOperations : public filedialogtest::FileDialogRunTest {
  protected:
   void SetUp() override {
-    filedialogtest::GuardFileDialogState(guard_);
+    FileDialogRunTest::SetUp();
     guard_.Reset([] {
       BwSetPopupMenuResponder({});
       BwSetDialogResponder({});
     });
   }
-  testsupport::ProcessStateGuard guard_;
 };
 
 // The file view's context menu on a file: delete and rename need a
@@ -154,8 +163,7 @@ TEST_F(FileDialogFileViewOperations, TheFileMenuGreysWhatTheSelectionCannotDo) {
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder, c.flags);
     std::vector<bool> grey;
     BwSetPopupMenuResponder([&](HMENU menu, POINT) -> UINT {
       for (UINT id : items) grey.push_back(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED);
@@ -199,8 +207,7 @@ TEST_F(FileDialogFileViewOperations, ThePopupsOpenOnlyWhenTheDialogAgrees) {
     filedialogtest::OutsideViewStandIns standIns;
     AskingDialog dialog;
     dialog.agree = agree;
-    dialog.flags |= FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder);
     std::vector<LONG> shownAt;
     BwSetPopupMenuResponder([&](HMENU, POINT at) -> UINT {
       shownAt.push_back(at.x);
@@ -236,8 +243,7 @@ TEST_F(FileDialogFileViewOperations, TheClickThatClosesTheFolderListDoesNotReope
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   int opened = 0;
   BwSetPopupMenuResponder([&](HMENU, POINT) -> UINT {
     ++opened;
@@ -278,7 +284,7 @@ TEST_F(FileDialogFileViewOperations, TheFileViewIsToldNotToActOnAddressItems) {
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
+    PrepareOutsideDialog(dialog, c.flags);
     VARIANT_BOOL answer = 7;
     BOOL handled = FALSE;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND) {
@@ -309,8 +315,7 @@ TEST_F(FileDialogFileViewOperations, TheFileViewsOperationReportsAreToldOrPassed
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<Asked> asked;
   RunModal(
       dialog,
@@ -354,8 +359,7 @@ TEST_F(FileDialogFileViewOperations, TheOutsideViewsKeysRunTheirOperations) {
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<Asked> asked;
   std::vector<int> styles;
   std::vector<size_t> renames, ups;
@@ -442,8 +446,7 @@ TEST_F(FileDialogFileViewOperations, DeletingTheSelectionAsksAndTheFileViewDelet
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout | FileDialogFlags::MultiSelect;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder, FileDialogFlags::MultiSelect);
     std::vector<Asked> asked;
     std::vector<std::u16string> deleted;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -494,7 +497,7 @@ TEST_F(FileDialogFileViewOperations, InUrlModeTheSelectionIsDeletedAsAddresses) 
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= FileDialogFlags::NoSavedLayout | FileDialogFlags::UrlMode;
+    PrepareOutsideDialog(dialog, FileDialogFlags::UrlMode);
     std::vector<Asked> asked;
     std::vector<std::u16string> deleted;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -538,8 +541,7 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonRefusesWhereNoFolderCanBe
     SCOPED_TRACE(c.name);
     filedialogtest::OutsideViewStandIns standIns;
     CBxFileCommonDialog dialog;
-    dialog.flags |= c.flags | FileDialogFlags::NoSavedLayout;
-    dialog.initialFolder = folder.Windows();
+    PrepareOutsideDialog(dialog, folder, c.flags);
     std::vector<Asked> asked;
     size_t prepared = 99;
     RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -555,6 +557,152 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonRefusesWhereNoFolderCanBe
     EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(c.told)}));
     EXPECT_EQ(prepared, 0u);
   }
+}
+
+// The shared dialog module, where the new folder dialog's template lives,
+// loaded as the resource module of an application for the test's time.
+class SharedDialogModule {
+ public:
+  SharedDialogModule() {
+    state_.m_hCurrentResourceHandle = GetModuleHandleW(nullptr);
+    state_.m_hCurrentInstanceHandle = GetModuleHandleW(nullptr);
+    app_ = std::make_unique<CBxWinApp>(nullptr, &state_);
+    AFX_MANAGE_STATE(&state_);
+    module_ = core::LoadResourceModule("BWDLGRES.DLL");
+  }
+  ~SharedDialogModule() {
+    if (module_) FreeLibrary(module_);
+    app_->m_pResourceModules->Head()->module = nullptr;
+  }
+  bool Loaded() const { return module_ != nullptr; }
+  AFX_MODULE_STATE* State() { return &state_; }
+
+ private:
+  AFX_MODULE_STATE state_;
+  std::unique_ptr<CBxWinApp> app_;
+  HMODULE module_ = nullptr;
+};
+
+// The new folder button with a free name typed: the file view is prepared
+// (its method 15) and its folder object makes the folder (method 5 with
+// the type 2 and the name); nothing is told and the dialog makes nothing
+// on the disk itself.
+TEST_F(FileDialogFileViewOperations, TheNewFolderButtonHasTheFileViewMakeTheFolder) {
+  SharedDialogModule shared;
+  ASSERT_TRUE(shared.Loaded());
+  AFX_MANAGE_STATE(shared.State());
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  PrepareOutsideDialog(dialog, folder);
+  const std::u16string name = u"新規";
+  std::vector<Asked> asked;
+  size_t prepared = 0;
+  std::vector<std::pair<short, std::u16string>> made;
+  RunModal(dialog,
+           {{USER_TIMER_MINIMUM, [&](HWND window) {
+               RecordingControl* view = standIns.fileView.Last();
+               Show(view, folder.Wide(), 2, {});
+               RecordingControl* folderObject = SetObject(view, 6);
+               BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+                 auto* ask = dynamic_cast<CNewFolderDialog*>(&shown);
+                 if (!ask) {
+                   if (auto* box = dynamic_cast<core::messages::CMessageDialogBase*>(&shown)) {
+                     asked.push_back({box->Info().lines[0], box->Info().buttonCount});
+                   }
+                   return IDCANCEL;
+                 }
+                 SetDlgItemTextW(ask->m_hWnd, CNewFolderDialog::kNameEditId, name.c_str());
+                 ask->SendMessage(WM_COMMAND, IDOK, 0);
+                 return ask->Name().empty() ? IDCANCEL : IDOK;
+               });
+               SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kNewFolderPushButton, 0);
+               BwSetDialogResponder({});
+               prepared = MethodCalls(view, 15);
+               for (const auto& call : folderObject->Calls()) {
+                 if (call.id != 5 || call.args.size() != 2) continue;
+                 made.emplace_back(call.args[0].value.iVal,
+                                   std::u16string(com::BstrView(call.args[1].value.bstrVal)));
+               }
+               filedialogtest::Key(VK_ESCAPE);
+             }}});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(prepared, 1u);
+  EXPECT_EQ(made, (std::vector<std::pair<short, std::u16string>>{{2, name}}));
+  EXPECT_FALSE(std::filesystem::exists(
+      win::LinuxPathFromWindows(folder.Wide() + u"\\" + name).value_or("")));
+}
+
+// In UrlMode the new folder is made at the address the name gives in the
+// current address (the remote side of the data library stands in for the
+// server), and the file view is refreshed; a name the library refuses is
+// told as a bad name with two buttons, any other failure as a folder not
+// made, and the file view is then left as it is.
+TEST_F(FileDialogFileViewOperations, InUrlModeTheNewFolderIsMadeAtItsAddress) {
+  namespace fs = std::filesystem;
+  const fs::path remote = fs::path(testsupport::TempRoot()) / "new-folder-remote";
+  const std::optional<std::string> oldRoot =
+      getenv("BW_REMOTE_ROOT") ? std::optional<std::string>(getenv("BW_REMOTE_ROOT"))
+                               : std::nullopt;
+  // The guard puts the remote side back now and after the test.
+  guard_.Reset([remote, oldRoot] {
+    if (oldRoot) {
+      setenv("BW_REMOTE_ROOT", oldRoot->c_str(), 1);
+    } else {
+      unsetenv("BW_REMOTE_ROOT");
+    }
+    std::error_code ignored;
+    fs::remove_all(remote, ignored);
+  });
+  fs::create_directories(remote / "host" / "plans" / "taken");
+  setenv("BW_REMOTE_ROOT", remote.c_str(), 1);
+  struct Case {
+    const char* what;
+    std::u16string name;
+    std::vector<Asked> told;
+    const char* made;  // below the remote side; null: nothing new
+  };
+  const Case cases[] = {
+      {"a new name", u"新規", {}, "host/plans/新規"},
+      {"a name the library refuses", u"..", {MessageOf(0x040102C1, 2)}, nullptr},
+      {"a folder there already", u"taken", {MessageOf(0x040102F4)}, nullptr},
+  };
+  SharedDialogModule shared;
+  ASSERT_TRUE(shared.Loaded());
+  AFX_MANAGE_STATE(shared.State());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    filedialogtest::OutsideViewStandIns standIns;
+    CBxFileCommonDialog dialog;
+    PrepareOutsideDialog(dialog, FileDialogFlags::UrlMode);
+    std::vector<Asked> asked;
+    size_t refreshed = 99;
+    RunModal(dialog,
+             {{USER_TIMER_MINIMUM, [&](HWND window) {
+                 RecordingControl* view = standIns.fileView.Last();
+                 Show(view, u"http://host/plans/", 2, {});
+                 BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+                   auto* ask = dynamic_cast<CNewFolderDialog*>(&shown);
+                   if (!ask) {
+                     if (auto* box = dynamic_cast<core::messages::CMessageDialogBase*>(&shown)) {
+                       asked.push_back({box->Info().lines[0], box->Info().buttonCount});
+                     }
+                     return IDCANCEL;
+                   }
+                   SetDlgItemTextW(ask->m_hWnd, CNewFolderDialog::kNameEditId, c.name.c_str());
+                   ask->SendMessage(WM_COMMAND, IDOK, 0);
+                   return ask->Name().empty() ? IDCANCEL : IDOK;
+                 });
+                 SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kNewFolderPushButton, 0);
+                 BwSetDialogResponder({});
+                 refreshed = MethodCalls(view, 16);
+                 filedialogtest::Key(VK_ESCAPE);
+               }}});
+    EXPECT_EQ(asked, c.told);
+    EXPECT_EQ(refreshed, c.made ? 1u : 0u);
+    if (c.made) EXPECT_TRUE(fs::is_directory(remote / fs::path(c.made)));
+  }
+  EXPECT_FALSE(fs::exists(remote / "host" / "新規"));
 }
 
 // Every text the control was given, by a method or a property.
@@ -574,8 +722,7 @@ TEST_F(FileDialogFileViewOperations, TheRenameCommandsRenameThroughTheFileView) 
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<size_t> renames;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        RecordingControl* view = standIns.fileView.Last();
@@ -618,8 +765,7 @@ TEST_F(FileDialogFileViewOperations, TheViewerInformationAndLaunchTakeTheFileVie
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<std::u16string> viewerTexts;
   int informationShown = 0;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
@@ -653,8 +799,7 @@ TEST_F(FileDialogFileViewOperations, TheViewerWindowFollowsTheSelection) {
   TempFolder folder;
   filedialogtest::OutsideViewStandIns standIns;
   CBxFileCommonDialog dialog;
-  dialog.flags |= FileDialogFlags::NoSavedLayout;
-  dialog.initialFolder = folder.Windows();
+  PrepareOutsideDialog(dialog, folder);
   std::vector<std::u16string> before, after;
   RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
                        RecordingControl* view = standIns.fileView.Last();

@@ -14,13 +14,12 @@
 
 namespace filedialogfilter_test {
 
+using filedialogtest::Close;
 using filedialogtest::RunModal;
 using filedialogtest::TempFolder;
 
-class FileDialogFilter : public ::testing::Test {
+class FileDialogFilter : public filedialogtest::FileDialogRunTest {
  protected:
-  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
-
   // The names the file list shows once the catalog has listed.
   static std::vector<std::u16string> Listed(CBxFileBaseDialog& dialog, HWND window) {
     BwVdaCatalogWait(dialog.Browser()->Source());
@@ -41,12 +40,6 @@ class FileDialogFilter : public ::testing::Test {
     }
     return names;
   }
-
-  static void Close(HWND window) {
-    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-
-  testsupport::ProcessStateGuard guard_;
 };
 
 // The first kind's pattern filters the listing at start; choosing the

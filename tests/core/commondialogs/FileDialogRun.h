@@ -249,4 +249,18 @@ inline void GuardFileDialogState(testsupport::ProcessStateGuard& guard) {
   BwUseManualClock(true);
 }
 
+// Cancels the dialog of the window, as the user's Cancel button would.
+inline void Close(HWND window) {
+  if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The fixture of tests that run file dialogs: the process state a run
+// touches is reset around each test.
+class FileDialogRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GuardFileDialogState(guard_); }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
 }  // namespace filedialogtest

@@ -22,6 +22,7 @@ namespace filedialogsearch_test {
 
 using core::filedialog::DateRange;
 using core::paths::Date;
+using filedialogtest::Close;
 
 std::string Ansi(std::u16string_view text) { return win::WideToAnsiLenient(text); }
 
@@ -242,12 +243,8 @@ TEST(FileDialogSearch, TheOkCaptionRules) {
 }
 
 // The dialog's side, in an open dialog of the plain layout.
-class FileDialogSearchFields : public ::testing::Test {
+class FileDialogSearchFields : public filedialogtest::FileDialogRunTest {
  protected:
-  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
-  static void Close(HWND window) {
-    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
   // A button's caption (the buttons may be windowless items).
   static std::u16string Text(HWND window, UINT id) {
     CBxDialog* dialog = CBxDialog::FromDialogWindow(window);
@@ -259,7 +256,6 @@ class FileDialogSearchFields : public ::testing::Test {
     CBxDlgItem* item = dialog ? dialog->FindItem(id) : nullptr;
     return item ? item->GetContextHelpId() : 0;
   }
-  testsupport::ProcessStateGuard guard_;
 };
 
 TEST_F(FileDialogSearchFields, TypingANameWithSearchEnabledRecaptionsOk) {

@@ -23,16 +23,12 @@ namespace filedialogstartup_test {
 
 using filedialogcommandtest::WaitForListing;
 using filedialogtest::ClientRectOf;
+using filedialogtest::Close;
 using filedialogtest::RunModal;
 using filedialogtest::TempFolder;
 
-class FileDialogStartUp : public ::testing::Test {
+class FileDialogStartUp : public filedialogtest::FileDialogRunTest {
  protected:
-  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
-
-  static void Close(HWND window) {
-    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
   // The folders and paths the browser was sent to, in order.
   static std::vector<std::u16string> Navigated() {
     std::vector<std::u16string> paths;
@@ -41,8 +37,6 @@ class FileDialogStartUp : public ::testing::Test {
     }
     return paths;
   }
-
-  testsupport::ProcessStateGuard guard_;
 };
 
 // With the plain layout the start path goes to the browser without a look

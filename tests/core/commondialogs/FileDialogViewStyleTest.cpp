@@ -17,13 +17,12 @@
 namespace filedialogviewstyle_test {
 
 using filedialogtest::ClientRectOf;
+using filedialogtest::Close;
 using filedialogtest::RunModal;
 using filedialogtest::TempFolder;
 
-class FileDialogViewStyle : public ::testing::Test {
+class FileDialogViewStyle : public filedialogtest::FileDialogRunTest {
  protected:
-  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
-
   static void Keep(CBxFileBaseDialog& dialog) {
     dialog.flags |= FileDialogFlags::PlainLayout;
     dialog.recordId = 2003;
@@ -36,11 +35,6 @@ class FileDialogViewStyle : public ::testing::Test {
     });
     filedialogtest::Pump();
   }
-  static void Close(HWND window) {
-    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-
-  testsupport::ProcessStateGuard guard_;
 };
 
 // The file list of the plain template is a list: attaching it asks the

@@ -30,20 +30,12 @@ namespace filedialogwindow_test {
 
 using filedialogtest::ClickToolbarCommand;
 using filedialogtest::ClientRectOf;
+using filedialogtest::Close;
 using filedialogtest::RunModal;
 using filedialogtest::Step;
 using filedialogtest::TempFolder;
 
-class FileDialogWindow : public ::testing::Test {
- protected:
-  void SetUp() override { filedialogtest::GuardFileDialogState(guard_); }
-
-  static void Close(HWND window) {
-    if (window) PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-
-  testsupport::ProcessStateGuard guard_;
-};
+class FileDialogWindow : public filedialogtest::FileDialogRunTest {};
 
 TEST_F(FileDialogWindow, TheToolbarHoldsTheMaskedButtonsInTheTablesOrder) {
   struct Case {

@@ -1,7 +1,8 @@
 // The find utility hand-off: the utility's two arguments (with the
 // utility's stand-in, which records what it got), the refusals (no
 // library folder, a line past the limit), the found-files block read
-// within its byte count only, and the menu item's state.
+// within its byte count only, the menu item's state, and the whole-file
+// search request that goes when the result is dropped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -333,6 +334,73 @@ TEST_F(FindUtility, TheResultOutlivesTheFirstSearchEndAndGoesWithTheNext) {
                   filedialogcommandtest::Close(window);
                 }}});
   EXPECT_EQ(seen, (std::vector<std::pair<size_t, bool>>{{2, true}, {2, false}, {0, false}}));
+}
+
+// A dialog that carries the whole-file search out: it notes the request
+// it was handed.
+class WholeFileSearchDialog : public CBxFileCommonDialog {
+ public:
+  const WholeFileSearchRequest* handed = nullptr;
+
+ protected:
+  void RunWholeFileSearch(WholeFileSearchRequest* request) override { handed = request; }
+};
+
+// The whole-file search request goes with the find result it belongs to:
+// a new result of the utility drops it, as does the second end of the
+// search that showed a result; another program's block and the first end
+// after a result keep it.
+TEST_F(FindUtility, TheWholeFileSearchRequestGoesWithTheDroppedResult) {
+  const std::vector<std::string> two{"C:\\Data\\a.drv", "C:\\Data\\b.drv"};
+  struct Case {
+    const char* name;
+    bool resultFirst;  // a result is shown before the button is pressed
+    ULONG_PTR block;   // the block sent after the press (0: none)
+    int searchEnds;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"another program's block", false, 2002, 0, true},
+      {"the utility's block", false, 2003, 0, false},
+      {"the end of the search that showed a result", true, 0, 1, true},
+      {"the next end", true, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    filedialogtest::TempFolder folder;
+    WholeFileSearchDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, FileDialogFlags::FindToolCommand);
+    bool handedHeld = false;
+    bool kept = !c.kept;
+    bool newRequest = false;
+    filedialogtest::RunModal(
+        dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                    filedialogcommandtest::WaitForListing(dialog);
+                    Block found(MakeBlock("C:\\Data", 2, two));
+                    if (c.resultFirst) {
+                      SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&found.data));
+                    }
+                    SendMessageW(window, WM_COMMAND, MAKEWPARAM(2013, BN_CLICKED), 0);
+                    handedHeld = dialog.handed && dialog.handed == dialog.HeldWholeFileSearch();
+                    if (c.block) {
+                      Block sent(MakeBlock("C:\\Data", 2, two), c.block);
+                      SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&sent.data));
+                    }
+                    for (int i = 0; i < c.searchEnds; ++i) {
+                      filedialogcommandtest::ReportSearchEnded(dialog);
+                    }
+                    kept = dialog.HeldWholeFileSearch() != nullptr;
+                    // A later press makes a new request, whatever went before.
+                    SendMessageW(window, WM_COMMAND, MAKEWPARAM(2013, BN_CLICKED), 0);
+                    newRequest = dialog.HeldWholeFileSearch() != nullptr &&
+                                 dialog.HeldWholeFileSearch() == dialog.handed &&
+                                 dialog.handed->folder == folder.Wide();
+                    filedialogcommandtest::Close(window);
+                  }}});
+    EXPECT_TRUE(handedHeld);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_TRUE(newRequest);
+  }
 }
 
 // With the file list focused on its selected sub-folder, the utility

@@ -10,6 +10,7 @@
 
 #include "../../core/framework/FileDialogControls.h"
 #include "FileBaseDialog.h"
+#include "FileDialogRun.h"
 #include "com/Bstr.h"
 #include "outside/RecordingControl.h"
 #include "zidu/CmdTarget.h"
@@ -22,6 +23,17 @@ struct OutsideViewStandIns {
   outside::RecordingControlClass pathView{CxbwDropDownPathViewCtrl::kClsid};
   outside::RecordingControlClass viewer{CxbwViewerCtrl::kClsid};
 };
+
+// A dialog of the outside-view layout, its saved layout left alone,
+// starting in the folder when one is given.
+inline void PrepareOutsideDialog(CBxFileBaseDialog& dialog, uint32_t flags = 0) {
+  dialog.flags |= flags | FileDialogFlags::NoSavedLayout;
+}
+inline void PrepareOutsideDialog(CBxFileBaseDialog& dialog, const TempFolder& folder,
+                                 uint32_t flags = 0) {
+  PrepareOutsideDialog(dialog, flags);
+  dialog.initialFolder = folder.Windows();
+}
 
 // The texts put into property id of the control, oldest first.
 inline std::vector<std::u16string> PutTexts(const outside::RecordingControl* control, DISPID id) {

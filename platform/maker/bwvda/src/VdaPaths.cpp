@@ -182,6 +182,14 @@ VdaResult VdaComposePath(const char16_t* first, const char16_t* second, uint32_t
         if (kind == kVdaPathFull || kind == kVdaPathNetwork)
           return Normalise(name, out) ? 0 : kVdaErrBadName;
       }
+      if (KindOf(folder) == kVdaPathInternet) {
+        // A name in an address folder joins it with "/"; the address is no
+        // file-system path to normalise.
+        *out = std::u16string(folder);
+        if (!out->empty() && out->back() != u'/' && !name.empty()) *out += u'/';
+        *out += name;
+        return 0;
+      }
       std::u16string joined(folder);
       if (!joined.empty() && !IsPathSeparator(joined.back()) && !name.empty() &&
           !IsPathSeparator(name[0]) && !(joined.size() == 2 && HasDrive(joined)))

@@ -16,6 +16,7 @@
 
 #include "VdaInternal.h"
 #include "bwvda/VdaFormats.h"
+#include "com/Storage.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -242,6 +243,17 @@ VdaResult VdaOpenRemote(const char16_t* name, VdaHandle* remote) {
   file.remote = *path;
   file.local = *local;
   return 0;
+}
+
+VdaResult VdaCreateRemoteFolder(const char16_t* name) {
+  if (auto failed = EnterTransferEntry("VdaCreateRemoteFolder", {})) return *failed;
+  if (!name) return kVdaErrBadName;
+  const std::optional<fs::path> path = RemotePath(name);
+  if (!path) return kVdaErrBadName;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(*path, error))) return STG_E_FILEALREADYEXISTS;
+  if (!fs::is_directory(path->parent_path(), error)) return kVdaErrRemoteRefused;
+  return fs::create_directory(*path, error) ? 0 : kVdaErrRemoteRefused;
 }
 
 VdaResult VdaCloseRemote(VdaHandle remote) {

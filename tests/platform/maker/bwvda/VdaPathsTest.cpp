@@ -94,6 +94,8 @@ TEST(VdaPaths, ComposesJoinsAndResolves) {
       {u"..\\y.bdd", u"C:\\docs\\sub", kVdaComposeResolve, 0, u"C:\\docs\\y.bdd"},
       {u"D:\\z.bdd", u"C:\\docs", kVdaComposeResolve, 0, u"D:\\z.bdd"},
       {u"a*b", u"C:\\docs", kVdaComposeResolve, kVdaErrBadName, u""},
+      {u"new", u"http://host/docs/", kVdaComposeResolve, 0, u"http://host/docs/new"},
+      {u"new", u"http://host/docs", kVdaComposeResolve, 0, u"http://host/docs/new"},
       {u"C:\\a", nullptr, 2, kVdaErrBadName, u""},
   };
   for (const Case& c : cases) {

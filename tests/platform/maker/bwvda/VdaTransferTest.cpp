@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "bwvda/VdaTransfer.h"
+#include "com/Storage.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -183,6 +184,36 @@ TEST_F(VdaTransferTest, AnUploadIntoAMissingFolderIsRefusedAndAnAbandonedDownloa
   VdaRemoteLocalName(download, &local);
   EXPECT_EQ(fs::file_size(*win::LinuxPathFromWindows(local)), 0u);
   EXPECT_EQ(VdaCloseRemote(download), 0);
+}
+
+// A remote folder is made inside the remote side only, into a folder that
+// is there, and never over something of its name.
+TEST_F(VdaTransferTest, ARemoteFolderIsMadeInAFolderThatIsThere) {
+  Write(folder_ / "host" / "plans" / "a.bdd", "x");
+  struct Case {
+    const char* what;
+    const char16_t* name;
+    VdaResult result;
+    const char* made;  // below the remote side; null: nothing
+  };
+  const Case cases[] = {
+      {"a new folder", u"http://host/plans/新規", 0, "host/plans/新規"},
+      {"again", u"http://host/plans/新規", STG_E_FILEALREADYEXISTS, nullptr},
+      {"over a file", u"http://host/plans/a.bdd", STG_E_FILEALREADYEXISTS, nullptr},
+      {"in a missing folder", u"https://host/gone/new", kVdaErrRemoteRefused, nullptr},
+      {"a host alone", u"http://newhost", kVdaErrBadName, nullptr},
+      {"out of the remote side", u"http://host/../outside", kVdaErrBadName, nullptr},
+      {"no address", u"C:\\Data\\new", kVdaErrBadName, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(VdaCreateRemoteFolder(c.name), c.result);
+    if (c.made) EXPECT_TRUE(fs::is_directory(folder_ / fs::path(c.made)));
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "newhost"));
+  EXPECT_FALSE(fs::exists(folder_ / "outside"));
+  EXPECT_FALSE(fs::exists(folder_.parent_path() / "outside"));
+  EXPECT_EQ(VdaCreateRemoteFolder(nullptr), kVdaErrBadName);
 }
 
 }  // namespace

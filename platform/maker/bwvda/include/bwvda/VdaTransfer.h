@@ -97,5 +97,11 @@ VdaResult VdaStartUpload(VdaHandle remote, uint32_t flags);
 // library takes them: 1, 0 and 2, 0).
 VdaResult VdaAbandonDownload(VdaHandle remote, int32_t how, int32_t reserved);
 VdaResult VdaAbandonUpload(VdaHandle remote, int32_t how, int32_t reserved);
+// Makes the remote folder of the name ("http://host/folder/new"); the
+// folder it goes into must be there already. kVdaErrBadName for a name
+// refused as above or of a host alone, STG_E_FILEALREADYEXISTS when
+// something of that name is there, kVdaErrRemoteRefused when the folder it
+// goes into is missing or cannot be written.
+VdaResult VdaCreateRemoteFolder(const char16_t* name);
 // Remote files open now (for tests that check nothing is left open).
 int VdaRemoteCount();
