@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ProcessStateGuard.h"
 #include "files/AutoBackup.h"
+#include "ProcessStateGuard.h"
 #include "win/Timer.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "files/DravDocFile.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaLibrary.h"
-#include "files/DravDocFile.h"
 
 namespace {
 

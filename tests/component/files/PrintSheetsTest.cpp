@@ -37,7 +37,7 @@ TEST(PrintSheetsTest, SelectionAndOrderOfWholePages) {
     std::vector<int> pages;
   };
   const Case cases[] = {
-      {1, false, {1, 2, 3, 4, 5}}, {2, false, {1, 3, 5}},      {2, true, {5, 3, 1}},
+      {1, false, {1, 2, 3, 4, 5}}, {2, false, {1, 3, 5}}, {2, true, {5, 3, 1}},
       {3, false, {2, 4}},          {1, true, {5, 4, 3, 2, 1}},
   };
   for (const Case& c : cases) {
@@ -172,11 +172,13 @@ TEST(PrintSheetsTest, StatusesOfThePrinterGiveTheirStatesAndErrors) {
     int state;
     int32_t error;
   };
-  const Case cases[] = {
-      {1001, kPrintStateStopped, 0x2020AEB},    {1005, kPrintStateDiskFull, 0x2020AEA},
-      {2001, kPrintStateSpooler, 0x2020AE9},    {1003, kPrintStateSpooler, 0x2020AE9},
-      {4, kPrintStateNoMemory, 0x20209BD},      {1002, kPrintStateAsked, 0},
-      {77, kPrintStateSheetNotEnded, 0x2020AEE}};
+  const Case cases[] = {{1001, kPrintStateStopped, 0x2020AEB},
+                        {1005, kPrintStateDiskFull, 0x2020AEA},
+                        {2001, kPrintStateSpooler, 0x2020AE9},
+                        {1003, kPrintStateSpooler, 0x2020AE9},
+                        {4, kPrintStateNoMemory, 0x20209BD},
+                        {1002, kPrintStateAsked, 0},
+                        {77, kPrintStateSheetNotEnded, 0x2020AEE}};
   for (const Case& c : cases) {
     const int state = PrintStateOfStatus(c.status, kPrintStateSheetNotEnded);
     EXPECT_EQ(state, c.state) << c.status;
@@ -226,9 +228,8 @@ TEST(PrintSheetsTest, OrnamentPlaceholdersAndPageNumbers) {
     const char16_t* expected;
   };
   const Case cases[] = {
-      {u"%P-%F", 3, u"3-a"},      {u"%X", 3, u"%X"},
-      {u"％ｐ/%p", 12, u"12/12"}, {u"%D %T", 1, u"26/12/06 09:05"},
-      {u"[%P]", 0, u"[ ]"},       {u"%m%", 1, u"T%"},
+      {u"%P-%F", 3, u"3-a"},       {u"%X", 3, u"%X"},          {u"％ｐ/%p", 12, u"12/12"},
+      {u"%D %T", 1, u"26/12/06 09:05"}, {u"[%P]", 0, u"[ ]"}, {u"%m%", 1, u"T%"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExpandOrnamentText(c.text, c.page, u"a", u"T", time, 255), c.expected);
