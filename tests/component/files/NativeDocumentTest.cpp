@@ -322,21 +322,11 @@ TEST(DocumentTransferOptionsTest, ACommandsOptionsStartFromTheirInitialValues) {
     EXPECT_EQ(o.lastWord, 10);
     EXPECT_EQ(o.itemContainer, nullptr);
     EXPECT_EQ(o.loadedItems, nullptr);
-    const int32_t zeros[] = {o.pageCount,
-                             o.backgroundPageCount,
-                             o.displayedPlanesChosen,
-                             o.areaCode,
-                             o.notice,
-                             o.fitToPaper,
-                             o.splitState,
-                             o.redraw,
-                             o.inputPage,
-                             o.usedPageCount,
-                             o.usedBackgroundPageCount,
-                             o.offsetX,
-                             o.offsetY,
-                             o.inputPlaneMask,
-                             o.firstPage,
+    const int32_t zeros[] = {o.pageCount,   o.backgroundPageCount,  o.displayedPlanesChosen,
+                             o.areaCode,    o.notice,               o.fitToPaper,
+                             o.splitState,  o.redraw,               o.inputPage,
+                             o.usedPageCount, o.usedBackgroundPageCount, o.offsetX,
+                             o.offsetY,     o.inputPlaneMask,       o.firstPage,
                              o.figureEdit};
     for (size_t i = 0; i < std::size(zeros); ++i) EXPECT_EQ(zeros[i], 0) << "field " << i;
     EXPECT_EQ(context.file, kVdaNoHandle);
@@ -661,10 +651,10 @@ TEST_F(NativeDocumentTest, AnimationSettingsAreWrittenByWholeSavesAndReadByAnyLo
     int32_t value;
     bool truth;
   };
-  const Setting settings[] = {{u"AGifStartPage", 2, false},  {u"AGifEndPage", 3, false},
-                              {u"AGifWidth", 320, false},    {u"AGifHeight", 240, false},
-                              {u"AGifDelay", 50, false},     {u"AGifMinimumRect", 1, true},
-                              {u"AGifTransparent", 0, true}, {u"AGifRatio", 1, true}};
+  const Setting settings[] = {
+      {u"AGifStartPage", 2, false},  {u"AGifEndPage", 3, false},    {u"AGifWidth", 320, false},
+      {u"AGifHeight", 240, false},   {u"AGifDelay", 50, false},     {u"AGifMinimumRect", 1, true},
+      {u"AGifTransparent", 0, true}, {u"AGifRatio", 1, true}};
   for (const Setting& setting : settings) {
     shared::OwnedScriptValue ignored;
     ASSERT_EQ(InvokeMember(doc(), setting.name, kSprInvokePut, {value(setting.value)}, &ignored),
@@ -676,15 +666,7 @@ TEST_F(NativeDocumentTest, AnimationSettingsAreWrittenByWholeSavesAndReadByAnyLo
   const Listed listed = ListWithOlefile(whole);
   ASSERT_EQ(listed.streams.count("DocumentInfo/AnimationInf"), 1u);
   EXPECT_EQ(listed.streams.at("DocumentInfo/AnimationInf").second,
-            "0002"
-            "0003"
-            "0140"
-            "00f0"
-            "0032"
-            "00000001"
-            "00000000"
-            "00000001"
-            "0000000000000000");
+            "0002" "0003" "0140" "00f0" "0032" "00000001" "00000000" "00000001" "0000000000000000");
 
   const std::string pages = NewPath("gif-pages");
   {
@@ -854,23 +836,23 @@ TEST_F(NativeDocumentTest, TheControlRecordHoldsEachFieldAtItsOffset) {
   const auto& [size, hex] = listed.streams.at("DocumentInfo/ControlInfo");
   ASSERT_EQ(size, 880u);
   const std::pair<size_t, const char*> fields[] = {
-      {8, "000004d2"},                            // origin x
-      {12, "ffffffc8"},                           // origin y
-      {16, "ffff0001"},                           // x reversed, y as it is
-      {20, "00020000"},                           // the user unit, 0
-      {24, "0000000000000440"},                   // 2.5, in memory order
-      {32, "04b0fffe"},                           // 1200, exponent -2
-      {36, "006b0065006e0000"},                   // "ken"
-      {54, "00000000"},                           // 0, the split state of an unsplit view
-      {58, "000101050000"},                       // per-page planes on, used planes, 0
-      {64, "0041006200000000"},                   // plane A
-      {64 + 13 * 36, "004e006e0000"},             // plane N
-      {64 + 13 * 36 + 34, "0000"},                // each name followed by 0
-      {568, "004200310000"},                      // the first further name
-      {568 + 7 * 36, "004200380000"},             // the eighth
-      {856, "80040000"},                          // change marks, 0
+      {8, "000004d2"},          // origin x
+      {12, "ffffffc8"},         // origin y
+      {16, "ffff0001"},         // x reversed, y as it is
+      {20, "00020000"},         // the user unit, 0
+      {24, "0000000000000440"}, // 2.5, in memory order
+      {32, "04b0fffe"},         // 1200, exponent -2
+      {36, "006b0065006e0000"}, // "ken"
+      {54, "00000000"},         // 0, the split state of an unsplit view
+      {58, "000101050000"},     // per-page planes on, used planes, 0
+      {64, "0041006200000000"}, // plane A
+      {64 + 13 * 36, "004e006e0000"},     // plane N
+      {64 + 13 * 36 + 34, "0000"},        // each name followed by 0
+      {568, "004200310000"},              // the first further name
+      {568 + 7 * 36, "004200380000"},     // the eighth
+      {856, "80040000"},                  // change marks, 0
       {860, "00000064000000c80000012c00000190"},  // margins
-      {876, "00010000"},                          // draft mode, 0
+      {876, "00010000"},                  // draft mode, 0
   };
   for (const auto& [offset, bytes] : fields) {
     SCOPED_TRACE(offset);
@@ -1623,10 +1605,10 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     int32_t sourceHeight;  // 1/40 mm; -1: the file has no "DocumentInfo"
     int32_t firstX;
   };
-  const Case cases[] = {
-      {5940, -16384 + (kOnPage + 16384) * percent / 100},
-      {0, kOnPage},
-      {-1, -16384 + static_cast<int32_t>(std::lround((kOnPage + 16384) * defaultPercent / 100.0))}};
+  const Case cases[] = {{5940, -16384 + (kOnPage + 16384) * percent / 100},
+                        {0, kOnPage},
+                        {-1, -16384 + static_cast<int32_t>(std::lround(
+                                          (kOnPage + 16384) * defaultPercent / 100.0))}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sourceHeight);
@@ -2024,8 +2006,7 @@ TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
   ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
   // A count of 1, then the undivided root holding pane 0.
   const std::string single =
-      "00000001"
-      "000000000000000000000000000000000000000000000000ffff000200000000ffff0000";
+      "00000001" "000000000000000000000000000000000000000000000000ffff000200000000ffff0000";
   struct Case {
     const char* what;
     uint32_t command;
@@ -2034,8 +2015,8 @@ TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
     size_t splits, panes;
   };
   const Case cases[] = {
-      {"internal", file_command::kInternalSave, transfer_kind::kInternal, CDravView::kLayoutNormal,
-       1, 1},
+      {"internal", file_command::kInternalSave, transfer_kind::kInternal, CDravView::kLayoutNormal, 1,
+       1},
       {"layout display", file_command::kSaveAs, transfer_kind::kWholeDocument,
        CDravView::kLayoutDisplay, 1, 1},
       {"plain", file_command::kSaveAs, transfer_kind::kWholeDocument, CDravView::kLayoutNormal, 2,
@@ -2841,7 +2822,8 @@ TEST_F(NativeDocumentTest, TheFigureEditRecordSetsTheRecordAndTheActivePane) {
     const DocumentCoordinateState& coordinates = doc()->Coordinates();
     for (int i = 0; i < 4; ++i) {
       const int32_t origin = i % 2 ? coordinates.originY : coordinates.originX;
-      EXPECT_EQ(edit->figureRect[static_cast<size_t>(i)], area[i] * 40 / 100 - origin - 16384) << i;
+      EXPECT_EQ(edit->figureRect[static_cast<size_t>(i)], area[i] * 40 / 100 - origin - 16384)
+          << i;
     }
     EXPECT_EQ(edit->zoom, 2500);
     EXPECT_EQ(edit->backgroundColour, c.colour);
