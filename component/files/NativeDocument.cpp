@@ -144,8 +144,29 @@ constexpr int32_t kDefaultSourceBottom = -6104;
 constexpr int kFigureBufferBytes = static_cast<int>(shared::kMaxCompositeBytes);
 
 // The figures of the source as the transfer kind asks, through a scratch
-// page set, and the OLE items of the saved paste frames beside them. False
-// when the figure-file library refuses.
+// page set of the source's slot and background page counts.
+bool SaveThroughScratch(DocumentFileContext& context, IStorage* storage, int slots,
+                        int background) {
+  CDravDoc& document = *context.document;
+  HFDM store = document.FigureStore();
+  shared::PageSetRecord scratch{};
+  document.CreatePageSet(&scratch, slots - background - 2, background);
+  struct Freed {
+    CDravDoc& document;
+    shared::PageSetRecord& set;
+    ~Freed() { document.FreePageSet(&set); }
+  } freed{document, scratch};
+  if (context.options->transferKind == transfer_kind::kArea) {
+    CopySelectionForSave(context, scratch, 0);
+  } else {
+    CopyPagesForSave(context, scratch);
+  }
+  return SaveFigures(storage, store, scratch) != byname::kFileStatusFailed;
+}
+
+// The figures of the source as the transfer kind asks, and the OLE items
+// of the saved paste frames beside them. False when the figure-file library
+// refuses.
 bool SaveFigureData(DocumentFileContext& context, IStorage* storage,
                     const shared::PageSetRecord& source, CDravItemContainer& items) {
   CDravDoc& document = *context.document;
@@ -164,19 +185,16 @@ bool SaveFigureData(DocumentFileContext& context, IStorage* storage,
   } saving{items};
   items.SetSavingWord(1);
   items.SetSaveMarks(0);
-  shared::PageSetRecord scratch{};
-  document.CreatePageSet(&scratch, slots - background - 2, background);
-  struct Freed {
-    CDravDoc& document;
-    shared::PageSetRecord& set;
-    ~Freed() { document.FreePageSet(&set); }
-  } freed{document, scratch};
-  if (context.options->transferKind == transfer_kind::kArea) {
-    CopySelectionForSave(context, scratch, 0);
-  } else {
-    CopyPagesForSave(context, scratch);
+  // Figures the copy would keep as they are stored are written from the
+  // document's own page set: a scratch copy of a large document costs more
+  // than the writing.
+  if (SavesPagesAsStored(context, source)) {
+    if (SaveFigures(storage, store, *context.options->pageSet) == byname::kFileStatusFailed) {
+      return false;
+    }
+  } else if (!SaveThroughScratch(context, storage, slots, background)) {
+    return false;
   }
-  if (SaveFigures(storage, store, scratch) == byname::kFileStatusFailed) return false;
   // A document without items keeps its file free of an empty item list.
   if (items.GetItemCount() == 0) return true;
   const HRESULT hr = SaveOleItems(&items, storage);

@@ -221,6 +221,8 @@ class SlotEntries {
     at_ += kEntryHeadBytes + ((*length + 3) & ~size_t{3});
     return true;
   }
+  // The store's mark of the entry Next gave last.
+  uint8_t Mark() const { return entries_[last_ + kEntryMarkAt]; }
   // Keeps the entry Next gave last, as it now is and without its mark,
   // behind those kept before it: the kept entries close up in place.
   void Keep() {
@@ -951,6 +953,79 @@ void CopyPagesForSave(DocumentFileContext& context, const shared::PageSetRecord&
   if (kind == transfer_kind::kWholeDocument && file && !file->State().xbwSaveUnusedReferFig) {
     DropUnusedReferences(store, to);
   }
+}
+
+namespace {
+
+// Whether CopyPages keeps a page figure of a whole document's save exactly
+// as the store holds it: nothing leaves it out, PrepareForSave changes
+// none of its bytes, it names no text of the text block and carries no
+// store's mark (a copy carries none), and a read of it alone would not
+// fail. Paste frames are never taken so: the copy stores their items.
+bool KeptAsStored(DocumentFileContext& context, const CopyFilter& filter, uint32_t planes,
+                  const uint8_t* r, size_t length, uint8_t mark) {
+  CDravDoc& document = *context.document;
+  const DocumentTransferOptions& o = *context.options;
+  if (mark != 0 || length > static_cast<size_t>(kRecordBufferBytes) || IsPasteFrame(r)) {
+    return false;
+  }
+  if (filter.area && IsOutsideArea(document, document.FigureStore(), r)) return false;
+  if (o.displayedPlanesChosen && !(planes & PlaneBit(r[figures::kPlaneAt]))) return false;
+  if (KindOf(r) == shared::FigureKind::ImageFrame &&
+      !(r[figures::kImageFlagsAt] & kFrameSavedFlag)) {
+    return false;
+  }
+  return !(r[figures::kDisplayFlagsAt] & kMarkBitOfSecondByte) &&
+         !textarea::LiesInTextBlock(r, length);
+}
+
+}  // namespace
+
+bool SavesPagesAsStored(DocumentFileContext& context, const shared::PageSetRecord& scratchShape) {
+  CDravDoc& document = *context.document;
+  const DocumentTransferOptions& o = *context.options;
+  if (o.transferKind != transfer_kind::kWholeDocument || o.figureEdit || !o.pageSet) return false;
+  if (std::max(o.firstPage, 1) != 1 || std::max(o.inputPage, 1) != 1) return false;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET from = ToStorePageSet(*o.pageSet);
+  const FDMPAGESET shape = ToStorePageSet(scratchShape);
+  int slots = 0;
+  int reserved = 0;
+  int shapeSlots = 0;
+  int shapeReserved = 0;
+  if (!FdmGetPageCount(store, &from, &slots, &reserved) ||
+      !FdmGetPageCount(store, &shape, &shapeSlots, &shapeReserved)) {
+    RaiseFigureStoreError(store);
+  }
+  if (slots != shapeSlots || reserved != shapeReserved) return false;
+  const CDravDocFile* file = document.GetFile();
+  CopyFilter filter;
+  filter.area = !file || !file->State().xbwSaveWorkSpace;
+  const int references = std::max(FigureCount(store, from, 0), 0);
+  std::vector<bool> used(static_cast<size_t>(references), false);
+  for (int slot = 1; slot <= slots; ++slot) {
+    if (FigureCount(store, from, slot) <= 0) continue;
+    if (slot > o.lastPage) return false;  // the copy leaves the page out
+    uint32_t planes = static_cast<uint32_t>(o.filePlaneMask);
+    if (o.displayedPlanesChosen && document.GetPageRegist() == 1) {
+      if (const PagePlaneSettings* settings = document.GetPageObject(slot))
+        planes = settings->viewPlanes;
+    }
+    SlotEntries entries(store, from, slot);
+    const uint8_t* r = nullptr;
+    size_t length = 0;
+    while (entries.Next(&r, &length)) {
+      if (!KeptAsStored(context, filter, planes, r, length, entries.Mark())) return false;
+      if (KindOf(r) != shared::FigureKind::Reference) continue;
+      const uint16_t source = shared::ReadU16LE(r + figures::kReferenceSourceAt);
+      if (source < used.size()) used[source] = true;
+    }
+  }
+  // A whole save drops the reference figures no page uses, unless told to
+  // keep them.
+  const bool dropsReferences = file && !file->State().xbwSaveUnusedReferFig &&
+                               std::find(used.begin(), used.end(), false) != used.end();
+  return !dropsReferences;
 }
 
 void CopySelectionForSave(DocumentFileContext& context, const shared::PageSetRecord& scratch,

@@ -114,6 +114,14 @@ void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetR
 // document without xbwSaveUnusedReferFig drops the reference figures no
 // page refers to.
 void CopyPagesForSave(DocumentFileContext& context, const shared::PageSetRecord& scratch);
+// Whether CopyPagesForSave would fill a scratch set of the shape given (its
+// slot and background page counts) with the options' page set exactly as
+// the store holds it, so that a writer may take that page set itself: a
+// whole document whose page figures are all kept unchanged and unmarked,
+// none a paste frame or a frame of the text block, whose pages all lie in
+// the saved range, and that drops no reference figure. Reads each page's
+// figures once; no side effect.
+bool SavesPagesAsStored(DocumentFileContext& context, const shared::PageSetRecord& scratchShape);
 // Copies count pages of the options' page set from firstSource into the
 // target from firstTarget on, leaving out hidden paste frames, figures
 // outside the work area (unless xbwSaveWorkSpace), figures on planes not

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "FdmFillPaint.h"
@@ -184,9 +185,35 @@ Box BoundsOf(const uint8_t* r, int flag) {
   return box;
 }
 
+// The bounds of a figure bounded by its points alone (a point, a line, a
+// point set, a polyline, a free curve): their coordinates are whole units, so the
+// extremes are the bounds Outward gives, without the rounding a curve's
+// bounds need. A page's first drawing works them out for every figure.
+std::optional<IntBox> WholePointBounds(const uint8_t* r) {
+  const int kind = KindOf(r);
+  if (kind != kPoint && kind != kLine && !IsPointList(kind)) return std::nullopt;
+  bool any = false;
+  IntBox box{};
+  ForEachRecordPoint(r, [&](DPoint p) {
+    const auto x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+    if (!any) {
+      box = {x, y, x, y};
+      any = true;
+      return;
+    }
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+           std::max(box.bottom, y)};
+  });
+  if (!any) return IntBox{kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate};
+  return box;
+}
+
 }  // namespace
 
 FDMRECT GeometryBounds(const uint8_t* r) {
+  if (std::optional<IntBox> points = WholePointBounds(r)) {
+    return {points->left, points->top, points->right, points->bottom};
+  }
   IntBox b = Outward(BoundsOf(r, 0));
   return {b.left, b.top, b.right, b.bottom};
 }

@@ -98,6 +98,31 @@ cairo_surface_t* MakeImage(cairo_format_t format, int width, int height, PixelAt
   return image;
 }
 
+// Which pixels of a one-pixel line a pen's dash runs draw, counted from
+// the line's first pixel: the runs repeat, an odd count of them with drawn
+// and left-out lengths exchanged, as GDI's user styles do. No runs: all.
+class DashRuns {
+ public:
+  explicit DashRuns(const std::vector<int>& runs) : runs_(runs) {
+    if (runs_.size() % 2 == 1) runs_.insert(runs_.end(), runs.begin(), runs.end());
+    for (int run : runs_) period_ += run;
+  }
+  bool Solid() const { return period_ == 0; }
+  bool Drawn(long long step) const {
+    if (period_ == 0) return true;
+    long long at = step % period_;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      if (at < runs_[i]) return i % 2 == 0;
+      at -= runs_[i];
+    }
+    return true;
+  }
+
+ private:
+  std::vector<int> runs_;
+  long long period_ = 0;
+};
+
 class CairoCanvas : public Canvas {
  public:
   CairoCanvas(HDC dc, const std::optional<RECT>& clip) : Canvas(dc, clip) {}
@@ -319,6 +344,7 @@ class CairoCanvas : public Canvas {
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
     pixelsKnown_ = false;
+    clipExtents_.reset();
   }
 
   void PopClip() override {
@@ -326,6 +352,7 @@ class CairoCanvas : public Canvas {
     pushed_.pop_back();
     cairo_restore(cr_);
     pixelsKnown_ = false;
+    clipExtents_.reset();
     RestoreDC(dc_, saved_dcs_.back());
     saved_dcs_.pop_back();
   }
@@ -350,6 +377,69 @@ class CairoCanvas : public Canvas {
     int stride = 0;  // pixels
     LONG dx = 0, dy = 0;
     std::vector<RECT> clip;  // device pixels
+
+    // Whether every pixel of the segment a to b (user space) lies inside
+    // one clip rectangle.
+    bool Holds(POINT a, POINT b) const {
+      const long long left = std::min<long long>(a.x, b.x) + dx;
+      const long long right = std::max<long long>(a.x, b.x) + dx;
+      const long long top = std::min<long long>(a.y, b.y) + dy;
+      const long long bottom = std::max<long long>(a.y, b.y) + dy;
+      return std::any_of(clip.begin(), clip.end(), [&](const RECT& c) {
+        return left >= c.left && right < c.right && top >= c.top && bottom < c.bottom;
+      });
+    }
+
+    // Sets the drawn pixels of a segment Holds() takes, pixel by pixel as
+    // HairlineSegment walks it (b left out); answers the pixels walked.
+    long long SetSegment(POINT a, POINT b, long long first, const DashRuns& dashes,
+                         uint32_t colour) const {
+      const long long adx = std::llabs(static_cast<long long>(b.x) - a.x);
+      const long long ady = std::llabs(static_cast<long long>(b.y) - a.y);
+      const bool xMajor = adx >= ady;
+      const long long major = std::max(adx, ady), minor = std::min(adx, ady);
+      if (major == 0) return 0;
+      // Pixel offsets of a step along and across.
+      const ptrdiff_t along = xMajor ? (a.x < b.x ? 1 : -1) : (a.y < b.y ? stride : -stride);
+      const ptrdiff_t across = xMajor ? (a.y < b.y ? stride : -stride) : (a.x < b.x ? 1 : -1);
+      ptrdiff_t at = static_cast<ptrdiff_t>(a.y + dy) * stride + (a.x + dx);
+      // Step 0 lies floor(major / (2 major)) = 0 pixels across, with major
+      // left over; each step adds 2 minor (see HairlineSegment).
+      const long long twiceMajor = 2 * major;
+      long long remainder = major;
+      auto walk = [&](auto drawn) {
+        for (long long n = 0; n < major; ++n) {
+          if (drawn(first + n)) data[at] = colour;
+          at += along;
+          remainder += 2 * minor;
+          if (remainder >= twiceMajor) {
+            remainder -= twiceMajor;
+            at += across;
+          }
+        }
+      };
+      if (dashes.Solid()) {
+        walk([](long long) { return true; });
+      } else {
+        walk([&](long long step) { return dashes.Drawn(step); });
+      }
+      return major;
+    }
+
+    // Sets the pixels of a run (device pixels) inside the clip. A line
+    // writes many short runs, so the cut to each clip rectangle is made
+    // here rather than by a call per run.
+    void Fill(const RECT& run, uint32_t colour) const {
+      for (const RECT& c : clip) {
+        const LONG left = std::max(run.left, c.left), right = std::min(run.right, c.right);
+        const LONG top = std::max(run.top, c.top), bottom = std::min(run.bottom, c.bottom);
+        if (left >= right || top >= bottom) continue;
+        for (LONG row = top; row < bottom; ++row) {
+          uint32_t* at = data + static_cast<ptrdiff_t>(row) * stride;
+          std::fill(at + left, at + right, colour);
+        }
+      }
+    }
   };
 
   const PixelTarget* Pixels() {
@@ -402,47 +492,29 @@ class CairoCanvas : public Canvas {
   // the target where it allows, else filled by cairo as boxes, or painted
   // through a stencil on a vector target.
   void StrokeHairline(const std::vector<POINT>& points, bool closed, const Pen& pen) {
-    int period = 0;
-    for (int run : pen.runs) period += run;
-    std::vector<int> runs = pen.runs;
-    if (runs.size() % 2 == 1) runs.insert(runs.end(), pen.runs.begin(), pen.runs.end());
-    period *= runs.size() == pen.runs.size() ? 1 : 2;
-    auto drawn = [&](long long step) {
-      if (period == 0) return true;
-      long long at = step % period;
-      for (size_t i = 0; i < runs.size(); ++i) {
-        if (at < runs[i]) return i % 2 == 0;
-        at -= runs[i];
-      }
-      return true;
-    };
-    double x1, y1, x2, y2;
-    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-    RECT window{static_cast<LONG>(std::floor(x1)), static_cast<LONG>(std::floor(y1)),
-                static_cast<LONG>(std::ceil(x2)), static_cast<LONG>(std::ceil(y2))};
-    size_t segments = closed ? points.size() : points.size() - 1;
+    const DashRuns dashes(pen.runs);
+    const RECT window = ClipExtents();
+    const size_t segments = closed ? points.size() : points.size() - 1;
     auto walk = [&](auto emit) {
       long long step = 0;
       for (size_t i = 0; i < segments; ++i) {
         POINT a = points[i], b = points[(i + 1) % points.size()];
-        step += HairlineSegment(a, b, window, step, drawn, emit);
+        step += HairlineSegment(a, b, window, step, dashes, emit);
       }
     };
     if (const PixelTarget* p = Pixels()) {
       cairo_surface_t* target = cairo_get_target(cr_);
       cairo_surface_flush(target);
-      uint32_t colour = PixelOf(pen.colour);
-      walk([&](LONG x, LONG y, LONG width, LONG height) {
-        RECT run{x + p->dx, y + p->dy, x + p->dx + width, y + p->dy + height};
-        for (const RECT& c : p->clip) {
-          RECT part;
-          if (!IntersectRect(&part, &run, &c)) continue;
-          for (LONG row = part.top; row < part.bottom; ++row) {
-            uint32_t* at = p->data + static_cast<ptrdiff_t>(row) * p->stride;
-            std::fill(at + part.left, at + part.right, colour);
-          }
-        }
-      });
+      const uint32_t colour = PixelOf(pen.colour);
+      auto fill = [&](LONG x, LONG y, LONG width, LONG height) {
+        p->Fill(RECT{x + p->dx, y + p->dy, x + p->dx + width, y + p->dy + height}, colour);
+      };
+      long long step = 0;
+      for (size_t i = 0; i < segments; ++i) {
+        POINT a = points[i], b = points[(i + 1) % points.size()];
+        step += p->Holds(a, b) ? p->SetSegment(a, b, step, dashes, colour)
+                               : HairlineSegment(a, b, window, step, dashes, fill);
+      }
       cairo_surface_mark_dirty(target);
       return;
     }
@@ -495,9 +567,9 @@ class CairoCanvas : public Canvas {
 
   // Emits the drawn pixels of the segment a to b (b left out) inside the
   // window as boxes {x, y, width, height}; answers the pixels walked.
-  template <typename Drawn, typename Emit>
-  long long HairlineSegment(POINT a, POINT b, const RECT& window, long long first, Drawn drawn,
-                            Emit emit) {
+  template <typename Emit>
+  static long long HairlineSegment(POINT a, POINT b, const RECT& window, long long first,
+                                   const DashRuns& dashes, Emit emit) {
     long long dx = std::llabs(static_cast<long long>(b.x) - a.x), sx = a.x < b.x ? 1 : -1;
     long long dy = std::llabs(static_cast<long long>(b.y) - a.y), sy = a.y < b.y ? 1 : -1;
     bool xMajor = dx >= dy;
@@ -505,11 +577,27 @@ class CairoCanvas : public Canvas {
     long long from = xMajor ? a.x : a.y, sign = xMajor ? sx : sy;
     long long low = xMajor ? window.left : window.top;
     long long high = xMajor ? window.right : window.bottom;
+    long long minorFrom = xMajor ? a.y : a.x, minorSign = xMajor ? sy : sx;
+    // A segment wholly beside the window across its major axis leaves no
+    // pixel in it.
+    long long minorTo = xMajor ? b.y : b.x;
+    long long minorLow = xMajor ? window.top : window.left;
+    long long minorHigh = xMajor ? window.bottom : window.right;
+    if (std::max(minorFrom, minorTo) < minorLow || std::min(minorFrom, minorTo) >= minorHigh) {
+      return major;
+    }
     // Step n moves n pixels along the major axis; only the steps inside the
     // window are walked, so far-off end points cost nothing.
     long long begin = std::max(0LL, sign > 0 ? low - from : from - (high - 1));
     long long end = std::min(major, sign > 0 ? high - from : from - low + 1);
-    long long minorFrom = xMajor ? a.y : a.x, minorSign = xMajor ? sy : sx;
+    if (begin >= end) return major;
+    // Step n lies floor((2 n minor + major) / (2 major)) pixels across: the
+    // first walked step's place is divided out once, the following ones
+    // carry its remainder (each step adds 2 minor, at most one pixel more).
+    const long long twiceMajor = 2 * major;
+    const __int128 start = static_cast<__int128>(2) * begin * minor + major;
+    auto across = static_cast<long long>(start / twiceMajor);
+    auto remainder = static_cast<long long>(start % twiceMajor);
     // A run of drawn steps [runStart, stop) on one row (or column).
     long long runStart = -1, runMinor = 0;
     auto flush = [&](long long stop) {
@@ -517,36 +605,48 @@ class CairoCanvas : public Canvas {
       long long alongA = from + sign * runStart, alongB = from + sign * (stop - 1);
       auto along = static_cast<LONG>(std::min(alongA, alongB));
       auto length = static_cast<LONG>(stop - runStart);
-      auto across = static_cast<LONG>(minorFrom + minorSign * runMinor);
+      auto at = static_cast<LONG>(minorFrom + minorSign * runMinor);
       if (xMajor) {
-        emit(along, across, length, 1);
+        emit(along, at, length, 1);
       } else {
-        emit(across, along, 1, length);
+        emit(at, along, 1, length);
       }
       runStart = -1;
     };
     for (long long n = begin; n < end; ++n) {
-      auto k = static_cast<long long>((static_cast<__int128>(2) * n * minor + major) /
-                                      (static_cast<__int128>(2) * std::max(major, 1LL)));
-      bool on = drawn(first + n);
-      if (runStart >= 0 && (!on || k != runMinor)) flush(n);
+      bool on = dashes.Drawn(first + n);
+      if (runStart >= 0 && (!on || across != runMinor)) flush(n);
       if (on && runStart < 0) {
         runStart = n;
-        runMinor = k;
+        runMinor = across;
+      }
+      remainder += 2 * minor;
+      if (remainder >= twiceMajor) {
+        remainder -= twiceMajor;
+        ++across;
       }
     }
     flush(end);
     return major;
   }
 
+  // The whole pixels the clip in force reaches, read from cairo once per
+  // clip: a page draws thousands of lines under the same clip.
+  const RECT& ClipExtents() {
+    if (!clipExtents_) {
+      double x1, y1, x2, y2;
+      cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+      clipExtents_ = RECT{static_cast<LONG>(std::floor(x1)), static_cast<LONG>(std::floor(y1)),
+                          static_cast<LONG>(std::ceil(x2)), static_cast<LONG>(std::ceil(y2))};
+    }
+    return *clipExtents_;
+  }
+
   // The window the area's polygons are cut to: the clip, a little wider.
-  RECT Window() const {
-    double x1, y1, x2, y2;
-    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-    return RECT{static_cast<LONG>(std::floor(x1)) - kCutMargin,
-                static_cast<LONG>(std::floor(y1)) - kCutMargin,
-                static_cast<LONG>(std::ceil(x2)) + kCutMargin,
-                static_cast<LONG>(std::ceil(y2)) + kCutMargin};
+  RECT Window() {
+    const RECT& clip = ClipExtents();
+    return RECT{clip.left - kCutMargin, clip.top - kCutMargin, clip.right + kCutMargin,
+                clip.bottom + kCutMargin};
   }
 
   // What cairo is given of a polygon: the whole of it while cairo takes its
@@ -557,7 +657,7 @@ class CairoCanvas : public Canvas {
   }
 
   // The bounding box of the area's pixels inside the clip; none when empty.
-  std::optional<RECT> AreaBox(const Area& area) const {
+  std::optional<RECT> AreaBox(const Area& area) {
     RECT window = Window();
     DrawnBox box;
     for (const auto& polygon : area.polygons) box.Add(Shown(polygon, window), 0);
@@ -723,8 +823,9 @@ class CairoCanvas : public Canvas {
   RECT clipBox_{};        // the target's clip when it is one rectangle, else empty
   POINT targetOffset_{};  // target pixels of logical (0, 0)
   DrawnBox dirty_;
-  DrawnBox pending_;          // drawn into the scratch since it was last copied back
-  bool pixelsKnown_ = false;  // pixels_ read for the clip in force
+  DrawnBox pending_;                 // drawn into the scratch since it was last copied back
+  bool pixelsKnown_ = false;         // pixels_ read for the clip in force
+  std::optional<RECT> clipExtents_;  // ClipExtents() of the clip in force, once read
   std::optional<PixelTarget> pixels_;
   std::vector<int> saved_dcs_;
   std::vector<std::vector<POINT>> pushed_;  // the polygons of PushClip, cut to the window

@@ -1,4 +1,6 @@
 // The drawing entries of views.
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "FdmCanvas.h"
@@ -45,17 +47,35 @@ std::vector<int> PassPages(const View& v) {
   return pages;
 }
 
-// Each stored record of the pages that wanted (when given) lets through,
+// Whether a readable record may touch the window of the pass, by its
+// bounds in the store's index.
+using PassFilter = std::function<bool(const FDMRECT&, const uint8_t*)>;
+
+// Each stored record of the pages that mayTouch (when given) lets through,
 // with where it is stored; records the store cannot read are passed over.
+// Records are read in place up to the first whose drawing may call the
+// drawing callback.
 template <typename Visit>
-void ForEachPassRecord(const View& v, Visit visit, const PageRecordFilter& wanted = nullptr) {
+void ForEachPassRecord(const View& v, Visit visit, const PassFilter& mayTouch = nullptr) {
+  // With a filter the records it lets through are readable already; without
+  // one the index's bounds are not asked for.
+  auto readable = [&](std::span<const uint8_t> record) {
+    return mayTouch != nullptr || Readable(record);
+  };
+  PageRecordFilter wanted;
+  if (mayTouch) {
+    wanted = [&](const FDMRECT& bounds, std::span<const uint8_t> record) {
+      return Readable(record) && mayTouch(bounds, record.data());
+    };
+  }
+  auto callsOut = [&](std::span<const uint8_t> record) {
+    return readable(record) && FigureDrawer::MayCallBack(record.data());
+  };
   for (int page : PassPages(v)) {
-    ForEachPageRecord(
-        v.pageSet, page,
-        [&](int index, std::span<const uint8_t> record) {
-          if (Readable(record)) visit(record.data(), page, index);
-        },
-        wanted);
+    auto toVisit = [&](int index, std::span<const uint8_t> record) {
+      if (readable(record)) visit(record.data(), page, index);
+    };
+    ForEachPageRecord(v.pageSet, page, toVisit, wanted, callsOut);
   }
 }
 
@@ -93,8 +113,8 @@ int DrawPass(HFDM store, int view, bool needOutput) {
       ForEachPassRecord(v, draw);
       return 1;
     }
-    ForEachPassRecord(v, draw, [&](const FDMRECT& bounds, std::span<const uint8_t> record) {
-      return Readable(record) && reach.MayTouch(bounds, record.data(), window);
+    ForEachPassRecord(v, draw, [&](const FDMRECT& bounds, const uint8_t* record) {
+      return reach.MayTouch(bounds, record, window);
     });
     return 1;
   });

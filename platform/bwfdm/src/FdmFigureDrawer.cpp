@@ -159,6 +159,23 @@ void FigureDrawer::Draw(const uint8_t* r, const Affine& place, int depth) {
   }
 }
 
+bool FigureDrawer::MayCallBack(const uint8_t* r, int depth) {
+  if (depth > kMaxNesting) return false;
+  switch (KindOf(r)) {
+    case kPasteFrame:
+    case kPasteLink:
+    case kReference:
+      return true;
+    case kComposite:
+      for (int i = 0; i < ChildCount(r); ++i) {
+        if (MayCallBack(ChildAt(r, i), depth + 1)) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 void FigureDrawer::DrawDots(const uint8_t* r, const Affine& place) {
   uint16_t styleWord = ReadU16LE(r + kStyleAt);
   int style = (styleWord & 0x7F) + 1;
@@ -233,9 +250,11 @@ void FigureDrawer::DrawDot(POINT centre, int style, int diameter, COLORREF colou
 void FigureDrawer::DrawLine(const uint8_t* r, const Affine& place, bool asOutline) {
   std::optional<Pen> pen = LinePen(r);
   if (!pen) return;
-  DevicePath path = LinePath(r, place, asOutline);
+  DevicePath& path = linePath_;
+  LinePath(r, place, asOutline, path);
   if (path.points.empty()) return;
-  canvas_.Stroke(ToPixels(path.points), path.closed, *pen);
+  ToPixels(path.points, linePixels_);
+  canvas_.Stroke(linePixels_, path.closed, *pen);
   if (asOutline || path.closed) return;
   EndTypes ends = ArrowTypes(r);
   Pen solid = *pen;

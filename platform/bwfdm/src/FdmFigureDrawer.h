@@ -38,6 +38,10 @@ class FigureDrawer {
   // still empty; true when the frame has one to draw. Other records: false.
   static bool FetchPresentationOf(const uint8_t* record, int page, int index,
                                   const DrawCallback& callback);
+  // Whether drawing a readable record may call the callback: a paste frame,
+  // a reference figure (its source may hold one) or a composite holding
+  // either, as deep as drawing goes.
+  static bool MayCallBack(const uint8_t* record, int depth = 0);
 
  private:
   void Draw(const uint8_t* r, const Affine& place, int depth);
@@ -81,6 +85,10 @@ class FigureDrawer {
   double unit_;         // device pixels per document unit
   double zoom_;         // zoom / resolution of pattern tiles
   double deviceScale_;  // the output's dots per inch / 96
+  // The path and pixels of the line being drawn, whose room one line leaves
+  // to the next.
+  DevicePath linePath_;
+  std::vector<POINT> linePixels_;
 };
 
 }  // namespace fdm

@@ -161,13 +161,24 @@ POINT ToPixel(DPoint p) {
 
 std::vector<POINT> ToPixels(const std::vector<DPoint>& points) {
   std::vector<POINT> pixels;
-  pixels.reserve(points.size());
-  for (DPoint p : points) pixels.push_back(ToPixel(p));
+  ToPixels(points, pixels);
   return pixels;
+}
+
+void ToPixels(const std::vector<DPoint>& points, std::vector<POINT>& pixels) {
+  pixels.resize(points.size());
+  std::transform(points.begin(), points.end(), pixels.begin(), ToPixel);
 }
 
 DevicePath LinePath(const uint8_t* r, const Affine& place, bool asOutline) {
   DevicePath path;
+  LinePath(r, place, asOutline, path);
+  return path;
+}
+
+void LinePath(const uint8_t* r, const Affine& place, bool asOutline, DevicePath& path) {
+  path.points.clear();
+  path.closed = false;
   int n = ReadU16LE(r + kCountAt);
   switch (KindOf(r)) {
     case kLine:
@@ -207,7 +218,6 @@ DevicePath LinePath(const uint8_t* r, const Affine& place, bool asOutline) {
     path.points.pop_back();
   }
   if (path.points.size() < 2) path.points.clear();
-  return path;
 }
 
 std::optional<std::vector<int>> LineCells(const uint8_t* r) {

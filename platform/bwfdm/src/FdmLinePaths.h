@@ -27,6 +27,8 @@ struct Affine {
 // The device pixel of a device position (floor(v + 0.5), held in range).
 POINT ToPixel(DPoint p);
 std::vector<POINT> ToPixels(const std::vector<DPoint>& points);
+// The same into pixels, whose room is kept from one call to the next.
+void ToPixels(const std::vector<DPoint>& points, std::vector<POINT>& pixels);
 
 struct DevicePath {
   std::vector<DPoint> points;
@@ -38,6 +40,9 @@ struct DevicePath {
 // chord or through its centre). Curves are flattened to chords of a few
 // pixels. No points for a record of another kind or too few points.
 DevicePath LinePath(const uint8_t* r, const Affine& place, bool asOutline);
+// The same into path, whose room is kept from one call to the next (a page
+// draws its lines one after another).
+void LinePath(const uint8_t* r, const Affine& place, bool asOutline, DevicePath& path);
 
 // The dash cells of a line record's style, the first drawn; empty for a
 // solid line, none for a style that draws nothing.

@@ -21,12 +21,20 @@ int BackgroundPageCount(const FDMPAGESET& pageSet);
 // Picks figures of a slot by their bounds in the store's index and their
 // record, read in place.
 using PageRecordFilter = std::function<bool(const FDMRECT&, std::span<const uint8_t>)>;
+// Whether visiting a record may reach code outside the store (a drawing
+// callback), which may change the page set.
+using CallsOutTest = std::function<bool(std::span<const uint8_t>)>;
 
 // Hands each record of the slot (each one wanted lets through, when given)
-// to visit in figure order, with its number, in one pass over the slot's
-// entries.
+// to visit in figure order, with its number. Records are visited where the
+// store keeps them while no visit can change the page set; from the first
+// record that callsOut names on, the rest are copied out and the page set
+// let go before they are visited. Every entry of the slot is checked before
+// the first visit: a slot holding an entry the store cannot walk is not
+// visited at all.
 void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
                        const std::function<void(int, std::span<const uint8_t>)>& visit,
-                       const PageRecordFilter& wanted = nullptr);
+                       const PageRecordFilter& wanted = nullptr,
+                       const CallsOutTest& callsOut = nullptr);
 
 }  // namespace fdm

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "FdmBounds.h"
@@ -65,39 +67,38 @@ std::span<const uint8_t> EntryRecord(const uint8_t* entries, size_t size, uint32
 
 void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
                        const std::function<void(int, std::span<const uint8_t>)>& visit,
-                       const PageRecordFilter& wanted) {
-  // The slot's entries are copied out and the block let go before any
-  // visit: a visitor (the drawing callback) may change the page. Without a
-  // filter the whole slot goes in one move; with one, only the entries it
-  // keeps.
-  std::vector<uint8_t> entries;
-  std::vector<uint32_t> offsets;
-  std::vector<int> numbers;
-  {
-    PageReader reader(&pageSet);
-    const IndexedSlot& slot = reader.Slot(page);
-    if (slot.figures.empty()) return;
-    uint32_t length = 0;
-    const uint8_t* first = reader.Record(page, 0, &length) - kEntryHead - slot.figures[0].offset;
-    if (!wanted) {
-      entries.assign(first, first + slot.bytes);
-      for (size_t i = 0; i < slot.figures.size(); ++i) {
-        offsets.push_back(slot.figures[i].offset);
-        numbers.push_back(static_cast<int>(i));
-      }
-    } else {
-      for (size_t i = 0; i < slot.figures.size(); ++i) {
-        const IndexedFigure& figure = slot.figures[i];
-        std::span<const uint8_t> record = EntryRecord(first, slot.bytes, figure.offset);
-        if (!wanted(reader.Bounds(page, static_cast<int>(i)), record)) continue;
-        offsets.push_back(static_cast<uint32_t>(entries.size()));
-        numbers.push_back(static_cast<int>(i));
-        entries.insert(entries.end(), record.data() - kEntryHead, record.data() + record.size());
-      }
+                       const PageRecordFilter& wanted, const CallsOutTest& callsOut) {
+  // A visit that calls out may change the page while its entries are
+  // locked (an edit of the same size goes through a lock) or try to resize
+  // them (refused while locked), so the entries such a visit and those after
+  // it read are copies, taken before the lock is let go.
+  std::optional<PageReader> reader(std::in_place, &pageSet);
+  const IndexedSlot& slot = reader->Slot(page);
+  if (slot.figures.empty()) return;
+  const uint8_t* first = reader->Entries(page);
+  const uint32_t bytes = slot.bytes;
+  for (const IndexedFigure& figure : slot.figures) EntryRecord(first, bytes, figure.offset);
+  // Checked above: read again without the checks.
+  auto recordAt = [&](uint32_t offset) {
+    const uint8_t* entry = first + offset;
+    return std::span<const uint8_t>(entry + kEntryHead, ReadU32LE(entry));
+  };
+  std::vector<uint8_t> copied;
+  std::vector<std::pair<int, uint32_t>> rest;  // figure numbers and their offsets in copied
+  for (size_t i = 0; i < slot.figures.size(); ++i) {
+    const auto number = static_cast<int>(i);
+    std::span<const uint8_t> record = recordAt(slot.figures[i].offset);
+    if (wanted && !wanted(reader->Bounds(page, number), record)) continue;
+    if (rest.empty() && !(callsOut && callsOut(record))) {
+      visit(number, record);
+      continue;
     }
+    rest.emplace_back(number, static_cast<uint32_t>(copied.size()));
+    copied.insert(copied.end(), record.data() - kEntryHead, record.data() + record.size());
   }
-  for (size_t i = 0; i < offsets.size(); ++i) {
-    visit(numbers[i], EntryRecord(entries.data(), entries.size(), offsets[i]));
+  reader.reset();
+  for (const auto& [number, offset] : rest) {
+    visit(number, EntryRecord(copied.data(), copied.size(), offset));
   }
 }
 

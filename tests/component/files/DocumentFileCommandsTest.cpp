@@ -46,6 +46,7 @@
 #include "files/DravDocFile.h"
 #include "files/PageTransfer.h"
 #include "files/TransferDialog.h"
+#include "geometry/PlaneMasks.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "objectmodel/attributes/CoordinateUnit.h"
@@ -357,11 +358,13 @@ TEST_F(DocumentFileCommandsTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) 
   }
 }
 
-// The writer copies the pages into a scratch page set of the figure store
-// before it writes them; when the store refuses a figure there (it is
-// full), the save fails as the writer's failure, the file on disk stays as
-// it was and the document keeps its figures. Both the
-// save to another name and the save onto the document's own file are shown.
+// A page figure that must change on its way into the file (here the
+// store's mark, which a saved figure never carries) makes the
+// writer copy the pages into a scratch page set of the figure store before
+// it writes them; when the store refuses a figure there (it is full), the
+// save fails as the writer's failure, the file on disk stays as it was and
+// the document keeps its figures. Both the save to another name and the
+// save onto the document's own file are shown.
 TEST_F(DocumentFileCommandsTest, ASaveTheFigureStoreRefusesLeavesTheOldFileAndTheDocument) {
   const std::string path = SavedPlan();
   const std::vector<uint8_t> old = FileBytes(path);
@@ -369,6 +372,9 @@ TEST_F(DocumentFileCommandsTest, ASaveTheFigureStoreRefusesLeavesTheOldFileAndTh
   ASSERT_NE(loaded.Activate(), nullptr);
   ASSERT_EQ(Call(loaded.get(), u"Load", {Text(Name(path))}), 0);
   ASSERT_EQ(loaded->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  const FDMPAGESET pages = ToStorePageSet(loaded->GetPageSet());
+  ASSERT_TRUE(FdmSelectEditPage(loaded->FigureStore(), &pages, 10));
+  ASSERT_TRUE(FdmSetFigureMark(loaded->FigureStore(), 0, 1));
   struct Case {
     const char16_t* member;
     std::vector<ScriptValue> args;

@@ -2430,6 +2430,72 @@ TEST_F(PageTransferTest, AnOverlapInsertFiltersMovesAndReplanesItsFigures) {
 // settings per page, a page keeps only its view planes' figures; without
 // xbwSaveUnusedReferFig the definitions no page refers to are dropped and
 // the references renumbered.
+// A whole save writes each page figure as the copy for the writer keeps it:
+// as stored, or without the store's mark or the mark bit of its display
+// flags; the figure data holds every slot of the page set in the reader's
+// layout (count, then entries of length, mark, three zero bytes, record).
+TEST_F(NativeDocumentTest, AWholeSaveWritesEachFigureAsItsCopyKeepsIt) {
+  constexpr int kPage = 9;
+  constexpr uint8_t kFlagMark = 0x40;  // 0x4000 of the first word
+  struct Case {
+    const char* name;
+    bool storeMark;
+    bool flagMark;
+  };
+  const Case cases[] = {
+      {"as stored", false, false}, {"store's mark", true, false}, {"flag mark", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HFDM store = doc()->FigureStore();
+    const FDMPAGESET pages = ToStorePageSet(doc()->GetPageSet());
+    ASSERT_TRUE(FdmClearPage(store, &pages, kPage));
+    std::vector<std::vector<uint8_t>> written;
+    for (int i = 0; i < 3; ++i) {
+      std::vector<uint8_t> r = LineRecord(kOnPage + 10 * i, 1, kOnPage);
+      written.push_back(r);
+      if (i == 1 && c.flagMark) r[figures::kDisplayFlagsAt] |= kFlagMark;
+      ASSERT_TRUE(FdmSelectEditPage(store, &pages, kPage));
+      ASSERT_TRUE(FdmAppendFigure(store, r.data()));
+    }
+    if (c.storeMark) ASSERT_TRUE(FdmSetFigureMark(store, 2, 1));
+    std::vector<uint8_t> stored(64);
+    ASSERT_TRUE(FdmSelectPage(store, &pages, kPage));
+    ASSERT_GT(FdmReadFigure(store, 1, stored.data(), 64, FDM_PART_WHOLE), 0);
+    ASSERT_EQ((stored[figures::kDisplayFlagsAt] & kFlagMark) != 0, c.flagMark);
+    int slots = 0;
+    int reserved = 0;
+    ASSERT_TRUE(FdmGetPageCount(store, &pages, &slots, &reserved));
+    std::vector<uint8_t> expected(4, 0);
+    shared::PutU32LE(expected.data(), static_cast<uint32_t>(slots));
+    for (int slot = 0; slot <= slots; ++slot) {
+      const size_t at = expected.size();
+      expected.resize(at + 4, 0);
+      if (slot != kPage) continue;
+      shared::PutU32LE(expected.data() + at, static_cast<uint32_t>(written.size()));
+      for (const std::vector<uint8_t>& r : written) {
+        const size_t entry = expected.size();
+        expected.resize(entry + 8, 0);
+        shared::PutU32LE(expected.data() + entry, static_cast<uint32_t>(r.size()));
+        expected.insert(expected.end(), r.begin(), r.end());
+      }
+    }
+    std::string hex;
+    for (uint8_t b : expected) {
+      constexpr char kDigits[] = "0123456789abcdef";
+      hex += kDigits[b >> 4];
+      hex += kDigits[b & 15];
+    }
+    const std::string path = NewPath("as-kept");
+    ASSERT_EQ(Save(doc(), path), 1);
+    const Listed listed = ListWithOlefile(path);
+    ASSERT_EQ(listed.streams.count("VFK"), 1u);
+    EXPECT_EQ(listed.streams.at("VFK").second, hex);
+    // The document keeps its own marks.
+    ASSERT_TRUE(FdmSelectPage(store, &pages, kPage));
+    EXPECT_EQ(FdmGetFigureMark(store, 2), c.storeMark ? 1 : 0);
+  }
+}
+
 TEST_F(PageTransferTest, SavedPagesPassThePlaneAreaAndReferenceFilters) {
   HFDM store = doc()->FigureStore();
   ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "unused", kOnPage).data()), 1);

@@ -4,6 +4,7 @@
 // the 10,000 figures of the drawing benchmarks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "BenchmarkPage.h"
@@ -144,6 +145,41 @@ TEST_F(FdmDrawClip, BenchmarkPageInsideAClipIsTheWholePageThere) {
                              RECT{0, h - 16, w, h}, RECT{w - 40, 100, w + 40, 180}}) {
       ExpectClippedDrawMatches(whole, clip);
     }
+  }
+}
+
+// One-pixel lines in every direction, solid and dashed: a line lying inside
+// one clip rectangle is written pixel by pixel, one the clip cuts is walked
+// in runs cut to it; both leave the pixels of the whole line, in clips and
+// in tiles of odd sizes alike.
+TEST_F(FdmDrawClip, OnePixelLinesCutByTheClipAreTheWholeLinesThere) {
+  constexpr int kDirections = 72;
+  constexpr int kCentre = 2000, kRadius = 1900;
+  constexpr uint16_t kStyles[] = {0, 1, 2, 3, 4};
+  const COLORREF colours[] = {kRed, kGreen, kBlue, kBlack};
+  for (int i = 0; i < kDirections; ++i) {
+    const double angle = 2 * 3.14159265358979 * i / kDirections;
+    const auto x = static_cast<int32_t>(kCentre + kRadius * std::cos(angle));
+    const auto y = static_cast<int32_t>(kCentre + kRadius * std::sin(angle));
+    Add(kShown,
+        Styled(fdmtest::Line(kCentre + i, kCentre - i, x, y), kStyles[i % 5], 0, colours[i % 4]));
+  }
+  constexpr int kSize = 380;
+  MakeSurface(kSize, kSize);
+  Show(kShown, 0, 0, 1000);
+  ASSERT_EQ(Clip(RECT{0, 0, kSize, kSize}), 1);
+  ASSERT_EQ(FdmDrawView(store_, pageView_), 1);
+  const std::vector<COLORREF> whole = surface_->Pixels();
+  ASSERT_GT(surface_->Count(kRed), kSize);
+  for (const RECT& clip : {RECT{0, 0, 64, 64}, RECT{150, 150, 230, 230}, RECT{0, 177, kSize, 203},
+                           RECT{181, 0, 199, kSize}, RECT{300, 20, kSize + 40, 140}}) {
+    ExpectClippedDrawMatches(whole, clip);
+  }
+  for (const SIZE tile : {SIZE{37, 29}, SIZE{7, 113}, SIZE{1, 64}}) {
+    SCOPED_TRACE(testing::Message() << "tiles " << tile.cx << "x" << tile.cy);
+    MakeSurface(kSize, kSize);
+    DrawInTiles(tile.cx, tile.cy);
+    EXPECT_EQ(surface_->Pixels(), whole);
   }
 }
 

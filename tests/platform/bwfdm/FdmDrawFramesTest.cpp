@@ -265,6 +265,50 @@ TEST_F(FdmDrawFrames, ACallbackMayChangeThePageOrCloseTheViewItIsDrawnFor) {
   EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_NO_VIEW);
 }
 
+// A paste frame held in a composite, or in the source a reference figure
+// draws, asks the callback as one on its own does: the callback's change of
+// the page (every figure deleted, others appended) is taken, and the figures
+// before and after the holder are drawn as they were stored.
+TEST_F(FdmDrawFrames, ACallbackAskedForAHeldFrameMayChangeThePage) {
+  ::fdmframetest::Block picture(StorePicture8(kFourColours));
+  enum class Holder { kGroup, kReference };
+  for (Holder holder : {Holder::kGroup, Holder::kReference}) {
+    SCOPED_TRACE(holder == Holder::kGroup ? "group" : "reference");
+    Presenter presenter;
+    presenter.answer = 3;
+    presenter.meanwhile = [&] {
+      ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
+      while (FdmGetFigureCount(store_, &set_, 1) > 0) ASSERT_EQ(FdmDeleteFigure(store_, 0), 1);
+      for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(FdmAppendFigure(store_, fdmtest::Line(-100, -100, -50, -50).data()), 1);
+      }
+    };
+    ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
+    ::fdmframetest::Block presentation({});
+    Rec frame = PasteFrame({0, 0, 800, 800}, presentation.handle(), false);
+    ASSERT_EQ(FdmClearPage(store_, &set_, 0), 1);
+    ASSERT_EQ(FdmClearPage(store_, &set_, 1), 1);
+    Rec held = Refreshed(Group({frame}));
+    if (holder == Holder::kReference) {
+      AddSource(held);
+      held = Reference(0, 0, 0, 1024, 1024, 0);
+    }
+    ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
+    ASSERT_EQ(FdmAppendFigure(store_, Styled(fdmtest::Line(0, 900, 800, 900), 0, 0, kBlack).data()),
+              1);
+    ASSERT_EQ(FdmAppendFigure(store_, held.data()), 1);
+    ASSERT_EQ(FdmAppendFigure(store_, ImageFrame({0, 0, 800, 800}, picture.handle(), false).data()),
+              1);
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(FdmDrawView(store_, view_), 1);
+    EXPECT_EQ(presenter.calls.size(), 1u);
+    EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 200);
+    // The one-pixel line before the holder and the image frame after it.
+    EXPECT_EQ(surface_->Count(kBlack), FdmDocToDeviceLengthX(store_, view_, 800));
+    for (COLORREF c : {kRed, kGreen, kBlue, kWhite}) EXPECT_NEAR(Block(c).cx, 38, 1);
+  }
+}
+
 // The finishing pass of an edit command: no output, yet every paste frame
 // of the page gets its presentation.
 TEST_F(FdmDrawFrames, AFlushWithoutAnOutputFetchesThePresentations) {
