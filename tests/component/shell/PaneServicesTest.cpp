@@ -21,6 +21,7 @@
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravCustomIF.h"
+#include "text/EditMarkFont.h"
 #include "text/TextFrameEditor.h"
 #include "view/LayoutDisplay.h"
 #include "view/PaneRuler.h"
@@ -636,6 +637,16 @@ void LayTwoCharacters(CTextFrameEditor* editor) {
   editor->Reflow(1, 0, editor->CharCount() + 1, 0);
 }
 
+// The recorded text calls that drew the edit-mark font's paragraph-end
+// mark, and those that drew the line's characters.
+size_t MarkCalls() {
+  return std::count_if(BwGciTextCalls().begin(), BwGciTextCalls().end(),
+                       [](const BwGciTextCall& call) {
+                         return std::u16string(call.output.font.lfFaceName) == editmark::kFontFace;
+                       });
+}
+size_t CharacterCalls() { return BwGciTextCalls().size() - MarkCalls(); }
+
 }  // namespace
 
 TEST_F(PaneServicesTest, AnOpenFramesLineIsDrawnInEveryPaneOfItsPageWhileUpdatingIsOn) {
@@ -660,7 +671,8 @@ TEST_F(PaneServicesTest, AnOpenFramesLineIsDrawnInEveryPaneOfItsPageWhileUpdatin
   ASSERT_EQ(editor->GetCaretWindow(), first->m_hWnd);
   BwGciRecordTextCalls(true);
   editor->DrawLineInAllPanes(1, 0);
-  EXPECT_EQ(BwGciTextCalls().size(), 2u);  // one batch in each pane
+  EXPECT_EQ(CharacterCalls(), 2u);  // one batch in each pane
+  EXPECT_EQ(MarkCalls(), 1u);       // the paragraph end's mark in the active pane
   int32_t& updating = TheDravApp().MutableSettings().updating;
   updating = 0;
   BwGciRecordTextCalls(true);
