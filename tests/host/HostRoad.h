@@ -34,6 +34,9 @@ namespace hosttest {
 
 // The colours of the figure store's sample page as a picture holds them
 // (0x00RRGGBB).
+// The start dialog the core shows when it starts without files; a road's
+// dialog responder closes it.
+inline constexpr uint32_t kStartDialogId = 332;
 inline constexpr uint32_t kSampleNavy = 0x003080;
 inline constexpr uint32_t kSampleCrimson = 0xDC143C;
 inline constexpr uint32_t kSampleGold = 0xFFD700;

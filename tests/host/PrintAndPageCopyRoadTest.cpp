@@ -239,6 +239,7 @@ class PrintAndPageCopyRoad : public hosttest::RoadTest {
         if (printChoice_.gradationMode) print.gradationMode = *printChoice_.gradationMode;
         return IDOK;
       }
+      if (dialog.GetTemplateId() == hosttest::kStartDialogId) return IDCANCEL;
       if (dialog.GetTemplateId() == core::kPageCopyDialogId) {
         auto& copy = static_cast<core::CPageCopyDialog&>(dialog);
         ++copyShown_;
