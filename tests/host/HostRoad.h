@@ -29,6 +29,7 @@
 #include "win/Paint.h"
 #include "win/Registry.h"
 #include "win/Timer.h"
+#include "zidu/Dialog.h"
 
 namespace hosttest {
 
@@ -230,7 +231,12 @@ struct RoadDocument {
 // Starts the host with one document window; an empty RoadDocument, with a
 // failure added, when a step fails.
 inline RoadDocument StartRoadDocument(host::HostCore& core) {
-  if (!core.Start() || core.DocumentWindowCount() != 1u) {
+  // A road that answers no dialogs of its own has the start dialog closed.
+  const bool answered = BwHasDialogResponder();
+  if (!answered) BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDCANCEL; });
+  const bool started = core.Start();
+  if (!answered) BwSetDialogResponder(nullptr);
+  if (!started || core.DocumentWindowCount() != 1u) {
     ADD_FAILURE() << "the host starts with one document window";
     return {};
   }
